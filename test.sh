@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds Zandor and runs the whole test suite headless.
+#   ./test.sh                 normal build in build/
+#   ZD_SANITIZE=ON ./test.sh  ASan+UBSan build in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")"
+source ./tools/setup.sh
+
+zd_install_packages
+zd_ensure_german_locale
+
+if [[ "${ZD_SANITIZE:-OFF}" == "ON" ]]; then
+    BUILD_DIR="${ZD_BUILD_DIR:-build-asan}"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+else
+    BUILD_DIR="${ZD_BUILD_DIR:-build}"
+fi
+zd_configure_and_build "$BUILD_DIR" -DZD_SANITIZE="${ZD_SANITIZE:-OFF}"
+
+# Tests run headless and never touch the real home folder.
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$(mktemp -d)"
+chmod 700 "$XDG_RUNTIME_DIR"
+JOBS="$(nproc)"
+
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || status=1
+
+# Number text must not follow the process locale: run the base and math suites once more
+# under a German locale (decimal comma).
+echo "== base and math suites under ${ZD_GERMAN_LOCALE} =="
+LANG="$ZD_GERMAN_LOCALE" LC_ALL="$ZD_GERMAN_LOCALE" \
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -R '^(base|math)\.' || status=1
+
+rm -rf "$XDG_RUNTIME_DIR"
+exit $status

@@ -1,0 +1,55 @@
+# Shared set-up of run.sh and test.sh: Debian packages, locale, configure and build.
+# Sourced, not run.
+
+ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+    libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+    libocct-ocaf-dev libocct-visualization-dev libocct-data-exchange-dev libtbb-dev
+    qt6-base-dev libqt6opengl6-dev libfreeimage-dev xvfb xauth libgl1-mesa-dev libglu1-mesa-dev
+    libegl-dev libspnav-dev libavformat-dev libavcodec-dev libswscale-dev zlib1g-dev libjpeg-dev
+    libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 locales)
+
+zd_sudo() {
+    if [[ "$(id -u)" == "0" ]]; then "$@"; else sudo "$@"; fi
+}
+
+zd_install_packages() {
+    local missing=()
+    local p
+    for p in "${ZD_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        zd_sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive zd_sudo apt-get install -y -qq --no-install-recommends \
+            "${ZD_PACKAGES[@]}" >/dev/null
+    fi
+}
+
+# Picks a German locale for the second test pass, generating de_DE.UTF-8 when missing.
+zd_ensure_german_locale() {
+    ZD_GERMAN_LOCALE=de_DE.UTF-8
+    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        if command -v localedef >/dev/null; then
+            zd_sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
+        fi
+    fi
+    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        echo "warning: de_DE.UTF-8 is not available; the second pass uses C.UTF-8" >&2
+        ZD_GERMAN_LOCALE=C.UTF-8
+    fi
+    export ZD_GERMAN_LOCALE
+}
+
+zd_configure_and_build() {
+    local dir="$1"
+    shift
+    if [[ ! -f "$dir/build.ninja" ]]; then
+        cmake -S . -B "$dir" -G Ninja "$@"
+    else
+        cmake "$dir" "$@" >/dev/null
+    fi
+    cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,126 @@
+// The preferences store and the groups the foundation reads, with their built-in defaults.
+#include "prefs/prefs_store.h"
+
+#include <cstring>
+
+PrefsStore* gPrefsStore = nullptr;
+
+// ---- qenPrefsGroup ------------------------------------------------------------------------
+
+qenPrefsGroup::qenPrefsGroup(uint16_t groupId, const char* section)
+    : groupId_(groupId), section_(section) {}
+
+qenPrefsGroup::~qenPrefsGroup() = default;
+
+PrefsEntry* qenPrefsGroup::FindEntry(const char* key) {
+    if (!key)
+        return nullptr;
+    for (PrefsEntry& entry : entries_)
+        if (std::strcmp(entry.key, key) == 0)
+            return &entry;
+    return nullptr;
+}
+
+void qenPrefsGroup::ResetToDefaults() {
+    for (PrefsEntry& entry : entries_) {
+        entry.number = entry.defaultNumber;
+        entry.text = entry.defaultText;
+    }
+}
+
+size_t qenPrefsGroup::AddNumber(const char* key, int16_t defaultValue) {
+    PrefsEntry entry;
+    entry.key = key;
+    entry.kind = PrefsKind::Int16;
+    entry.defaultNumber = defaultValue;
+    entry.number = defaultValue;
+    entries_.push_back(std::move(entry));
+    return entries_.size() - 1;
+}
+
+size_t qenPrefsGroup::AddBool(const char* key, bool defaultValue) {
+    size_t index = AddNumber(key, defaultValue ? 1 : 0);
+    entries_[index].kind = PrefsKind::Bool;
+    return index;
+}
+
+size_t qenPrefsGroup::AddText(const char* key, const char* defaultValue) {
+    PrefsEntry entry;
+    entry.key = key;
+    entry.kind = PrefsKind::Text;
+    entry.defaultText = defaultValue ? defaultValue : "";
+    entry.text = entry.defaultText;
+    entries_.push_back(std::move(entry));
+    return entries_.size() - 1;
+}
+
+// ---- the groups ---------------------------------------------------------------------------
+
+qenUnitPrefsGroup::qenUnitPrefsGroup() : qenPrefsGroup(11, kSection) {
+    unitType_ = AddNumber("UnitType", 1);
+    decimalDigits_ = AddNumber("DisplayDecimalDigits", 3);
+    decimalAngles_ = AddBool("DisplayDecimalAngles", false);
+}
+
+qenLocalPrefsGroup::qenLocalPrefsGroup() : qenPrefsGroup(18, kSection) {
+    commaAsDecimal_ = AddBool("CommaAsDecimal", false);
+}
+
+qenPathesPrefsGroup::qenPathesPrefsGroup() : qenPrefsGroup(24, kSection) {
+    custom_ = AddText("Custom", "");
+    customIsChecked_ = AddBool("CustomIsChecked", false);
+}
+
+qenSkinPrefsGroup::qenSkinPrefsGroup()
+    : qenPrefsGroup(23, kSection), baseSkinName_(kDefaultBaseSkin) {
+    skinName_ = AddText("SkinName", kNoSkinName);
+}
+
+void qenSkinPrefsGroup::ResetToDefaults() {
+    qenPrefsGroup::ResetToDefaults();
+    baseSkinName_ = kDefaultBaseSkin;
+}
+
+// ---- PrefsStore ---------------------------------------------------------------------------
+
+template <class G> G* PrefsStore::Add() {
+    auto group = std::make_unique<G>();
+    G* raw = group.get();
+    groups_.push_back(std::move(group));
+    return raw;
+}
+
+PrefsStore::PrefsStore() {
+    // Creation order of the full store, restricted to the groups built so far.
+    localGroup_ = Add<qenLocalPrefsGroup>();
+    pathesGroup_ = Add<qenPathesPrefsGroup>();
+    skinGroup_ = Add<qenSkinPrefsGroup>();
+    unitGroup_ = Add<qenUnitPrefsGroup>();
+}
+
+PrefsStore::~PrefsStore() = default;
+
+qenPrefsGroup* PrefsStore::FindGroup(const char* section) const {
+    if (!section)
+        return nullptr;
+    for (const auto& group : groups_)
+        if (std::strcmp(group->Section(), section) == 0)
+            return group.get();
+    return nullptr;
+}
+
+void PrefsStore::ResetToDefaults() {
+    for (const auto& group : groups_)
+        group->ResetToDefaults();
+}
+
+int16_t PREFS_CreateStore() {
+    PREFS_DestroyStore();
+    gPrefsStore = new PrefsStore();
+    return 1;
+}
+
+void PREFS_DestroyStore() {
+    delete gPrefsStore;
+    gPrefsStore = nullptr;
+}

@@ -1,0 +1,155 @@
+// The preferences store and its groups: each group knows its settings-file section and the
+// key name, kind and built-in default of each of its preferences.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class PrefsKind : int8_t { Int16, Bool, Text };
+
+// One preference: key name, kind, built-in default and current value.
+struct PrefsEntry {
+    const char* key = nullptr;
+    PrefsKind kind = PrefsKind::Int16;
+    int16_t defaultNumber = 0;      // Int16 and Bool (0 or 1)
+    std::string defaultText;        // Text
+    int16_t number = 0;
+    std::string text;
+};
+
+// Base of every preference group: its section name and its table of entries.
+class qenPrefsGroup {
+public:
+    qenPrefsGroup(uint16_t groupId, const char* section);
+    virtual ~qenPrefsGroup();
+    qenPrefsGroup(const qenPrefsGroup&) = delete;
+    qenPrefsGroup& operator=(const qenPrefsGroup&) = delete;
+
+    uint16_t GroupId() const { return groupId_; }
+    // The section of the settings files that holds the group's keys.
+    const char* Section() const { return section_; }
+
+    const std::vector<PrefsEntry>& Entries() const { return entries_; }
+    std::vector<PrefsEntry>& Entries() { return entries_; }
+    // The entry of a key (exact case), null when the group has no such key.
+    PrefsEntry* FindEntry(const char* key);
+    // Every entry back to its built-in default.
+    virtual void ResetToDefaults();
+
+protected:
+    size_t AddNumber(const char* key, int16_t defaultValue);
+    size_t AddBool(const char* key, bool defaultValue);
+    size_t AddText(const char* key, const char* defaultValue);
+    int16_t Number(size_t index) const { return entries_[index].number; }
+    void SetNumber(size_t index, int16_t value) { entries_[index].number = value; }
+    bool Flag(size_t index) const { return entries_[index].number != 0; }
+    void SetFlag(size_t index, bool value) { entries_[index].number = value ? 1 : 0; }
+    const std::string& Text(size_t index) const { return entries_[index].text; }
+    void SetText(size_t index, const std::string& value) { entries_[index].text = value; }
+
+private:
+    uint16_t groupId_;
+    const char* section_;
+    std::vector<PrefsEntry> entries_;
+};
+
+// Units: unit code of lengths, decimals shown, decimal or d/m/s angles.
+class qenUnitPrefsGroup : public qenPrefsGroup {
+public:
+    static constexpr const char* kSection = "Units";
+    qenUnitPrefsGroup();
+    int16_t GetUnitType() const { return Number(unitType_); }
+    void SetUnitType(int16_t value) { SetNumber(unitType_, value); }
+    int16_t GetDisplayDecimalDigits() const { return Number(decimalDigits_); }
+    void SetDisplayDecimalDigits(int16_t value) { SetNumber(decimalDigits_, value); }
+    bool GetDisplayDecimalAngles() const { return Flag(decimalAngles_); }
+    void SetDisplayDecimalAngles(bool value) { SetFlag(decimalAngles_, value); }
+
+private:
+    size_t unitType_, decimalDigits_, decimalAngles_;
+};
+
+// Localization: decimal comma in number texts.
+class qenLocalPrefsGroup : public qenPrefsGroup {
+public:
+    static constexpr const char* kSection = "Localization";
+    qenLocalPrefsGroup();
+    int16_t GetCommaAsDecimal() const { return Number(commaAsDecimal_); }
+    void SetCommaAsDecimal(int16_t value) { SetNumber(commaAsDecimal_, value); }
+
+private:
+    size_t commaAsDecimal_;
+};
+
+// Folder paths: the custom data root and its switch.
+class qenPathesPrefsGroup : public qenPrefsGroup {
+public:
+    static constexpr const char* kSection = "Pathes";
+    qenPathesPrefsGroup();
+    const std::string& GetCustom() const { return Text(custom_); }
+    void SetCustom(const std::string& path) { SetText(custom_, path); }
+    bool GetCustomIsChecked() const { return Flag(customIsChecked_); }
+    void SetCustomIsChecked(bool value) { SetFlag(customIsChecked_, value); }
+
+private:
+    size_t custom_, customIsChecked_;
+};
+
+// Skins: the skin in use ("None" for none) and the base skin ("Default" or "Classic").
+class qenSkinPrefsGroup : public qenPrefsGroup {
+public:
+    static constexpr const char* kSection = "Skins";
+    static constexpr const char* kNoSkinName = "None";
+    static constexpr const char* kDefaultBaseSkin = "Default";
+    qenSkinPrefsGroup();
+    const std::string& GetSkinName() const { return Text(skinName_); }
+    void SetSkinName(const std::string& name) { SetText(skinName_, name); }
+    // The base skin is decided by the group, not read from a key.
+    const std::string& GetBaseSkinName() const { return baseSkinName_; }
+    void SetBaseSkinName(const std::string& name) { baseSkinName_ = name; }
+    void ResetToDefaults() override;
+
+private:
+    size_t skinName_;
+    std::string baseSkinName_;
+};
+
+// The single owner of all preference groups, reached through gPrefsStore.
+class PrefsStore {
+public:
+    PrefsStore();
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    qenUnitPrefsGroup* UnitGroup() const { return unitGroup_; }
+    qenLocalPrefsGroup* LocalGroup() const { return localGroup_; }
+    qenPathesPrefsGroup* PathesGroup() const { return pathesGroup_; }
+    qenSkinPrefsGroup* SkinGroup() const { return skinGroup_; }
+
+    // Every group in creation order.
+    const std::vector<std::unique_ptr<qenPrefsGroup>>& Groups() const { return groups_; }
+    // The group of a section name (exact case), null when there is none.
+    qenPrefsGroup* FindGroup(const char* section) const;
+    // Every preference of every group back to its built-in default.
+    void ResetToDefaults();
+
+private:
+    template <class G> G* Add();
+    std::vector<std::unique_ptr<qenPrefsGroup>> groups_;
+    qenLocalPrefsGroup* localGroup_ = nullptr;
+    qenPathesPrefsGroup* pathesGroup_ = nullptr;
+    qenSkinPrefsGroup* skinGroup_ = nullptr;
+    qenUnitPrefsGroup* unitGroup_ = nullptr;
+};
+
+// The store; null before PREFS_CreateStore and after PREFS_DestroyStore.
+extern PrefsStore* gPrefsStore;
+
+// Creates the store with built-in defaults (replacing one that exists); returns 1.
+int16_t PREFS_CreateStore();
+// Destroys the store; harmless when there is none. Tests use it as the reset.
+void PREFS_DestroyStore();

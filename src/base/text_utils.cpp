@@ -3,6 +3,7 @@
 #include "base/text_utils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -323,8 +324,10 @@ int16_t ParseAngleText(const char* text, double* angle, double* degrees, double*
                 ++p;
             }
             char* end = nullptr;
+            errno = 0;
             double number = static_cast<double>(std::strtol(p, &end, 10));
-            if (*end == '.')
+            // A decimal number, or a whole number beyond the integer range, is read again.
+            if (*end == '.' || errno == ERANGE)
                 number = std::strtod(p, &end);
             if (end == p) {
                 error = true;  // no number where one was expected

@@ -199,6 +199,7 @@ TEST_F(TextUtils, ParseAngleTextCases) {
         {"12.5", 1, 12.5},
         {" 45d ", 1, 45.0},
         {"90/", 1, 90.0},
+        {"123456789012345678901234d", 1, 123456789012345678901234.0},  // beyond a long
         {"1 2 3 4", 1, 1.0 + 2.0 / 60 + 3.0 / 3600},
         // not degrees/minutes/seconds: the expression evaluator decides
         {"2*3", 1, 6.0},

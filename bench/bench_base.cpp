@@ -1,9 +1,16 @@
 // Benchmarks of the foundation services.
+#include "base/ini_document.h"
 #include "base/qen_list.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <locale>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -43,5 +50,54 @@ void BM_qenListAppendItems24(benchmark::State& state) {
 BENCHMARK(BM_qenListAppendItems24)->Arg(10)->Arg(-1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// ---- ini document engine ----------------------------------------------------------------------
+
+namespace {
+
+// A generated settings file of 10,000 lines, written once into a private temporary folder.
+class IniBenchFile {
+public:
+    explicit IniBenchFile(int sections) {
+        char pattern[] = "/tmp/zdbench-ini-XXXXXX";
+        if (mkdtemp(pattern))
+            folder_ = pattern;
+        path_ = folder_ + "/bench.ini";
+        const int linesPerSection = 10000 / sections;
+        std::ofstream out(path_, std::ios::binary);
+        out.imbue(std::locale::classic());
+        for (int s = 0; s < sections; ++s) {
+            out << "[Section " << s << "]\r\n";
+            for (int k = 1; k < linesPerSection; ++k)
+                out << "Key" << k << " = " << (k * 37 % 1000) << ".25, some text; [x]\r\n";
+        }
+    }
+    ~IniBenchFile() {
+        std::remove(path_.c_str());
+        if (!folder_.empty())
+            rmdir(folder_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+// Reads a 10,000-line file; the argument is the number of sections it is spread over (one
+// section of 10,000 keys shows the cost of the linear key lookups while reading).
+void BM_IniReadTenThousandLines(benchmark::State& state) {
+    IniBenchFile file(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        IniDocument doc;
+        IniReader(file.path()).Read(doc);
+        benchmark::DoNotOptimize(doc.Sections().size());
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_IniReadTenThousandLines)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
 
 BENCHMARK_MAIN();

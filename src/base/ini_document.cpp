@@ -30,19 +30,22 @@ bool IsReadableName(const std::string& name) {
         return false;
     for (char ch : name) {
         auto c = static_cast<unsigned char>(ch);
-        if (IsSeparator(c) || c == '\r' || c == '\n' || !(Ini::IsSpace(c) || Ini::IsPrintable(c)))
+        if (IsSeparator(c) || c == '\n' || !(Ini::IsSpace(c) || Ini::IsPrintable(c)))
             return false;
     }
     return true;
 }
 
-// Values and comments stay on their line: line breaks become spaces.
+// Values and comments stay on their line: a line feed, and a CR just before it, become spaces.
+// A CR elsewhere reads back as it is.
 std::string OneLine(const std::string& text) {
-    if (text.find_first_of("\r\n") == std::string::npos)
+    if (text.find('\n') == std::string::npos)
         return text;
     std::string line = text;
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    std::replace(line.begin(), line.end(), '\n', ' ');
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\n' || (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n'))
+            line[i] = ' ';
+    }
     return line;
 }
 

@@ -138,8 +138,9 @@ private:
 // Ini::ini_error.
 //
 // Names and keys that could not be read back (a section name or key that is blank or holds
-// one of "[];=", a line break or a control byte) are left out with a Warning, so a written
-// file always reads back; line breaks inside values and comments are written as spaces.
+// one of "[];=", a line feed or a control byte other than white space) are left out with a
+// Warning, so a written file always reads back; a line feed inside a value or comment (with a CR
+// just before it) is written as a space.
 class IniWriter {
 public:
     explicit IniWriter(std::string fileName);

@@ -6,4 +6,4 @@ source ./tools/setup.sh
 zd_install_packages
 BUILD_DIR="${ZD_BUILD_DIR:-build}"
 zd_configure_and_build "$BUILD_DIR" >/dev/null
-exec "$BUILD_DIR/zandor" "$@"
+exec "$BUILD_DIR/tree/bin/zandor" "$@"

@@ -4,7 +4,9 @@
 #include "app/run_application.h"
 
 #include "base/app_folders.h"
+#include "app/win_folders.h"
 #include "base/log.h"
+#include "prefs/prefs_store.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -33,12 +35,23 @@ bool OpenApplicationLog(std::string& logPath) {
     return true;
 }
 
+// The preferences: built-in defaults, then the factory file of the program tree, then the
+// user's own file.
+void LoadPreferences() {
+    PREFS_CreateStore();
+    std::string factory = std::string(WINF_GetProgramDir()) + "../Environ/zdFactoryPrefs.ini";
+    std::string user = FILE_GetUserRoot() + "Environ/zdPrefs.ini";
+    gPrefsStore->Load(factory, user);
+}
+
 } // namespace
 
 int RunApplication(int, char**) {
     std::string logPath;
     if (!OpenApplicationLog(logPath))
         return 1;
+    LoadPreferences();
+    PREFS_DestroyStore();
     std::printf("%s %s: foundation start-up done; log written to %s\n", kProductName,
                 ZD_VERSION_STRING, logPath.c_str());
     return 0;

@@ -1,6 +1,8 @@
 // The preferences store and the groups the foundation reads, with their built-in defaults.
 #include "prefs/prefs_store.h"
 
+#include "base/ini_file.h"
+
 #include <cstring>
 
 PrefsStore* gPrefsStore = nullptr;
@@ -123,4 +125,36 @@ int16_t PREFS_CreateStore() {
 void PREFS_DestroyStore() {
     delete gPrefsStore;
     gPrefsStore = nullptr;
+}
+
+namespace {
+
+// Reads each entry of every group from one file, keeping the current value as the default.
+void ReadGroupsFrom(const std::vector<std::unique_ptr<qenPrefsGroup>>& groups,
+                    const std::string& path) {
+    if (path.empty())
+        return;
+    IniFile file(path, false);
+    for (const auto& group : groups) {
+        for (PrefsEntry& entry : group->Entries()) {
+            switch (entry.kind) {
+            case PrefsKind::Int16:
+                entry.number = file.GetINT16(group->Section(), entry.key, entry.number);
+                break;
+            case PrefsKind::Bool:
+                entry.number = file.GetBOOL(group->Section(), entry.key, entry.number != 0) ? 1 : 0;
+                break;
+            case PrefsKind::Text:
+                entry.text = file.GetString(group->Section(), entry.key, entry.text);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void PrefsStore::Load(const std::string& factoryPath, const std::string& userPath) {
+    ReadGroupsFrom(groups_, factoryPath);
+    ReadGroupsFrom(groups_, userPath);
 }

@@ -136,6 +136,9 @@ public:
     qenPrefsGroup* FindGroup(const char* section) const;
     // Every preference of every group back to its built-in default.
     void ResetToDefaults();
+    // Reads every preference from the factory file (built-in value as default), then from the
+    // user's file with the factory value as default. Missing files or keys keep the default.
+    void Load(const std::string& factoryPath, const std::string& userPath);
 
 private:
     template <class G> G* Add();

@@ -1,0 +1,272 @@
+// Tests of Pt3D and DPt3D: zero-length rules, copies, near-equality and stream forms.
+#include "math/pt3d.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/log.h"
+#include "common/test_support.h"
+#include "document/document_stream.h"
+
+namespace {
+
+// Collects the texts of the assertion records posted while it is alive.
+class AssertCapture : public Log::IAppender {
+public:
+    void SetLevel(int32_t) override {}
+    void Append(Log::IFormatter&, const LogRecord& record) override {
+        if (record.level == 4)  // assertion records
+            texts->push_back(record.text);
+    }
+    std::vector<std::string>* texts = nullptr;
+};
+
+class NullFormatter : public Log::IFormatter {
+public:
+    void Format(std::ostream&, const LogRecord&) override {}
+};
+
+class Pt3DAsserts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogManager::Reset();
+        auto* appender = new AssertCapture;
+        appender->texts = &texts_;
+        LogManager::Instance().AddSink(new Log::Sink(appender, new NullFormatter));
+        texts_.clear();
+    }
+    void TearDown() override { LogManager::Reset(); }
+    bool Reported() const {
+        for (const std::string& t : texts_)
+            if (t == "p")
+                return true;
+        return false;
+    }
+    std::vector<std::string> texts_;
+};
+
+void ExpectPt(const Pt3D& p, double x, double y, double z) {
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    EXPECT_EQ(p.z, z);
+}
+
+TEST(Pt3D, NormalizeByTheZeroLengthRule) {
+    Pt3D tiny(5e-8, 0, 0);
+    EXPECT_EQ(tiny.Length(), 0.0);
+    EXPECT_EQ(tiny.Normalize(), 0);
+    ExpectPt(tiny, 0, 0, 0);
+
+    Pt3D small(2e-7, 0, 0);
+    EXPECT_EQ(small.Normalize(), 1);
+    ExpectPt(small, 1, 0, 0);
+
+    Pt3D v(3, 0, 4);
+    EXPECT_EQ(v.Length(), 5.0);
+    const Pt3D n = v.GetNormalized();
+    ExpectPt(v, 3, 0, 4);  // unchanged
+    ExpectPt(n, 0.6, 0, 0.8);
+    EXPECT_EQ(Pt3D(0, 0, 0).GetNormalized().Length(), 0.0);
+}
+
+TEST(Pt3D, ScalingToALength) {
+    Pt3D zero;
+    const Pt3D r = zero.SetLength(5);
+    ExpectPt(zero, 0, 0, 1);
+    ExpectPt(r, 0, 0, 1);
+    const Pt3D z0(0, 0, 0);
+    ExpectPt(Pt3DScaleToLength(&z0, 5), 0, 0, 0);
+    ExpectPt(Pt3DWithLength(5, &z0), 0, 0, 0);
+
+    Pt3D v(3, 0, 4);
+    ExpectPt(v.SetLength(-2), -1.2, 0, -1.6);
+    ExpectPt(v, -1.2, 0, -1.6);
+
+    const Pt3D w(0, 3, 4);
+    ExpectPt(Pt3DScaleToLength(&w, 10), 0, 6, 8);
+    ExpectPt(Pt3DWithLength(10, &w), 0, 6, 8);
+    const Pt3D almost(0, 0, 9e-8);  // below the limit: the copy is unchanged
+    ExpectPt(Pt3DScaleToLength(&almost, 10), 0, 0, 9e-8);
+}
+
+TEST(Pt3D, ArithmeticAndCross) {
+    Pt3D a(1, 0, 0);
+    a.CrossWith(Pt3D(0, 1, 0));
+    ExpectPt(a, 0, 0, 1);
+    Pt3D b(1, 2, 3);
+    b.CrossWith(b);
+    ExpectPt(b, 0, 0, 0);
+    Pt3D c(1, 2, 3);
+    c.Add(Pt3D(1, 1, 1)).Subtract(Pt3D(0, 0, 5));
+    ExpectPt(c, 2, 3, -1);
+    c.Negate();
+    ExpectPt(c, -2, -3, 1);
+    ExpectPt(c.GetNegated(), 2, 3, -1);
+    const Pt3D p(5, 5, 5), q(1, 2, 3);
+    ExpectPt(Pt3DSubtract(&p, &q), 4, 3, 2);
+    ExpectPt(Pt3D(1, 2, 3).Clear(), 0, 0, 0);
+}
+
+TEST_F(Pt3DAsserts, NullCopiesAreReported) {
+    Pt3D a(7, 8, 9);
+    a.CopyFrom(nullptr);
+    ExpectPt(a, 7, 8, 9);
+    EXPECT_TRUE(Reported());
+
+    texts_.clear();
+    const Pt3D b(static_cast<const Pt3D*>(nullptr));
+    ExpectPt(b, 0, 0, 0);
+    EXPECT_TRUE(Reported());
+
+    texts_.clear();
+    const Pt3D c(static_cast<const DPt3D*>(nullptr));
+    ExpectPt(c, 0, 0, 0);
+    EXPECT_TRUE(Reported());
+
+    texts_.clear();
+    DPt3D d(1, 2, 3);
+    d.CopyFrom(nullptr);
+    EXPECT_EQ(d.z, 3.0f);
+    const DPt3D e(static_cast<const DPt3D*>(nullptr));
+    EXPECT_EQ(e.x, 0.0f);
+    EXPECT_EQ(texts_.size(), 2u);
+
+    texts_.clear();
+    const Pt3D src(1, 2, 3);
+    a.CopyFrom(&src);
+    ExpectPt(a, 1, 2, 3);
+    EXPECT_TRUE(texts_.empty());
+}
+
+TEST(Pt3D, NearFloatPoint) {
+    const Pt3D p(1, 1, 1);
+    const DPt3D near(1, 1, 1.00005f), far(1, 1, 1.0002f);
+    EXPECT_EQ(Pt3DNearDPt3D(&p, &near), 1);
+    EXPECT_EQ(Pt3DDiffersDPt3D(&p, &near), 0);
+    EXPECT_EQ(Pt3DNearDPt3D(&p, &far), 0);
+    EXPECT_EQ(Pt3DDiffersDPt3D(&p, &far), 1);
+}
+
+TEST(DPt3D, SinglePrecisionTwin) {
+    DPt3D d;
+    d.SetFromPt3D(Pt3D(0.1, 0.2, 0.3));
+    EXPECT_EQ(d.x, 0.1f);
+    EXPECT_EQ(d.z, 0.3f);
+    const Pt3D back(&d);
+    EXPECT_NE(back.x, 0.1);
+    EXPECT_EQ(back.x, static_cast<double>(0.1f));
+
+    DPt3D tiny(5e-8f, 0, 0);
+    EXPECT_EQ(tiny.Length(), 0.0f);
+    EXPECT_EQ(tiny.Normalize(), 0);
+    EXPECT_EQ(tiny.x, 0.0f);
+    DPt3D v(3, 0, 4);
+    EXPECT_EQ(v.Length(), 5.0f);
+    EXPECT_EQ(v.GetNormalized().z, 0.8f);
+    EXPECT_EQ(v.Normalize(), 1);
+    EXPECT_EQ(v.x, 0.6f);
+    DPt3D z(0, 0, 0);
+    z.SetLength(2.0f);
+    EXPECT_EQ(z.z, 1.0f);
+    DPt3D w(0, 3, 4);
+    w.SetLength(10.0f);
+    EXPECT_EQ(w.y, 6.0f);
+    EXPECT_EQ(w.GetNegated().z, -8.0f);
+}
+
+class Pt3DStream : public ::testing::Test {
+protected:
+    DocumentStream* OpenWrite(uint8_t t) {
+        return STRM_OpenFile(t, STRM_MODE_WRITE, path_.c_str(), nullptr, 0);
+    }
+    DocumentStream* OpenRead(uint8_t t) {
+        return STRM_OpenFile(t, STRM_MODE_READ, path_.c_str(), nullptr, 0);
+    }
+    zdtest::TempDir dir_;
+    std::string path_ = dir_.file("pt.dat");
+};
+
+TEST_F(Pt3DStream, BinaryPointIsTwentyFourBigEndianBytes) {
+    DocumentStream* s = OpenWrite(STRM_BINARY_DOCUMENT);
+    EXPECT_EQ(Pt3D(1, 2, 3).WriteGroup(s, STRM_BINARY_DOCUMENT, "Origin"), 1);
+    STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
+    const std::string bytes = zdtest::ReadFileBytes(path_);
+    ASSERT_EQ(bytes.size(), 24u);
+    EXPECT_EQ(bytes, std::string("\x3F\xF0\0\0\0\0\0\0"
+                                 "\x40\0\0\0\0\0\0\0"
+                                 "\x40\x08\0\0\0\0\0\0",
+                                 24));
+    // In binary the group leaves no trace: both readers read it.
+    for (bool grouped : {false, true}) {
+        s = OpenRead(STRM_BINARY_DOCUMENT);
+        Pt3D p;
+        EXPECT_EQ(grouped ? p.ReadGroup(s, STRM_BINARY_DOCUMENT, nullptr) : p.Read(s, STRM_BINARY_DOCUMENT), 1);
+        ExpectPt(p, 1, 2, 3);
+        STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
+    }
+}
+
+TEST_F(Pt3DStream, AsciiGroupForm) {
+    DocumentStream* s = OpenWrite(STRM_ASCII_DOCUMENT);
+    Pt3D(1, -2.5, 0.1).WriteGroup(s, STRM_ASCII_DOCUMENT, "Origin");
+    Pt3D(4, 5, 6).Write(s, STRM_ASCII_DOCUMENT);
+    DPt3D(0.5f, 1, 2).WriteGroup(s, STRM_ASCII_DOCUMENT, "Normal");
+    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
+    EXPECT_EQ(zdtest::ReadFileBytes(path_),
+              "\n# Origin\n"
+              "        1.0000000000000000        -2.5000000000000000         0.1000000000000000 "
+              "\n#\n"
+              "        4.0000000000000000\n"
+              "        5.0000000000000000\n"
+              "        6.0000000000000000\n"
+              "\n# Normal\n"
+              "        0.50000000         1.00000000         2.00000000 "
+              "\n#\n");
+    s = OpenRead(STRM_ASCII_DOCUMENT);
+    Pt3D p, q;
+    DPt3D d;
+    EXPECT_EQ(p.ReadGroup(s, STRM_ASCII_DOCUMENT, "ignored"), 1);
+    EXPECT_EQ(q.Read(s, STRM_ASCII_DOCUMENT), 1);
+    EXPECT_EQ(d.ReadGroup(s, STRM_ASCII_DOCUMENT, nullptr), 1);
+    ExpectPt(p, 1, -2.5, 0.1);
+    ExpectPt(q, 4, 5, 6);
+    EXPECT_EQ(d.x, 0.5f);
+    EXPECT_EQ(d.z, 2.0f);
+    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
+
+    // Without the group reader the heading lines are taken for numbers.
+    s = OpenRead(STRM_ASCII_DOCUMENT);
+    Pt3D wrong;
+    wrong.Read(s, STRM_ASCII_DOCUMENT);
+    EXPECT_NE(wrong.x, 1.0);
+    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
+}
+
+TEST_F(Pt3DStream, FloatPointBinaryRoundTrip) {
+    DocumentStream* s = OpenWrite(STRM_PLAIN_BINARY);
+    DPt3D(1, -0.1f, 3e-20f).Write(s, STRM_PLAIN_BINARY);
+    STRM_CloseFile(s, STRM_PLAIN_BINARY);
+    EXPECT_EQ(zdtest::ReadFileBytes(path_).substr(0, 4), std::string("\x3F\x80\0\0", 4));
+    s = OpenRead(STRM_PLAIN_BINARY);
+    DPt3D d;
+    d.Read(s, STRM_PLAIN_BINARY);
+    EXPECT_EQ(d.y, -0.1f);
+    EXPECT_EQ(d.z, 3e-20f);
+    STRM_CloseFile(s, STRM_PLAIN_BINARY);
+}
+
+TEST(Pt3DStreamNull, NullStreamLeavesThePoint) {
+    Pt3D p(1, 2, 3);
+    EXPECT_EQ(p.Write(nullptr, 2), 0);
+    EXPECT_EQ(p.WriteGroup(nullptr, 1, "x"), 0);
+    EXPECT_EQ(p.Read(nullptr, 2), 0);
+    EXPECT_EQ(p.ReadGroup(nullptr, 1, "x"), 0);
+    ExpectPt(p, 1, 2, 3);
+    DPt3D d(1, 2, 3);
+    EXPECT_EQ(d.Read(nullptr, 2), 0);
+    EXPECT_EQ(d.x, 1.0f);
+}
+
+} // namespace

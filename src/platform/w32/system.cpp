@@ -190,11 +190,11 @@ HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
     c->system = false;
     const std::string folder = cs.folder.empty() ? DefaultCursorFolder() : cs.folder;
     QImageReader reader(QString::fromStdString(folder + "/" + std::to_string(id) + ".png"));
+    bool okX = false, okY = false;
+    const int hx = reader.canRead() ? reader.text("HotspotX").toInt(&okX) : 0;
+    const int hy = reader.canRead() ? reader.text("HotspotY").toInt(&okY) : 0;
     QImage picture = reader.read();
     if (!picture.isNull()) {
-        bool okX = false, okY = false;
-        const int hx = reader.text("HotspotX").toInt(&okX);
-        const int hy = reader.text("HotspotY").toInt(&okY);
         c->hotX = okX ? hx : picture.width() / 2;
         c->hotY = okY ? hy : picture.height() / 2;
         c->picture = picture.convertToFormat(QImage::Format_ARGB32);

@@ -106,6 +106,7 @@ public:
         last_ = ToQImage(image);
         Flush();
     }
+    Image Shown() const { return FromQImage(last_); }
     void Flush() {
         if (!isExposed() || last_.isNull())
             return;
@@ -278,7 +279,8 @@ void QtHost::SurfaceActivated(w32::HWND hwnd) {
     auto it = windows_.find(hwnd);
     if (it == windows_.end())
         return;
-    it->second->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        it->second->raise();
     it->second->requestActivate();
 }
 
@@ -358,9 +360,14 @@ void QtHost::WaitForEvents(uint64_t deadlineMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-QtHostWindow* QtHost::WindowOf(w32::HWND hwnd) const {
+QWindow* QtHost::WindowOf(w32::HWND hwnd) const {
     auto it = windows_.find(hwnd);
     return it == windows_.end() ? nullptr : it->second.get();
+}
+
+Image QtHost::ShownPicture(w32::HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? Image() : it->second->Shown();
 }
 
 }  // namespace plat

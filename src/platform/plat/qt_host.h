@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+class QWindow;
+
 namespace plat {
 
 class QtHostWindow;
@@ -34,8 +36,10 @@ public:
     void PollEvents() override;
     void WaitForEvents(uint64_t deadlineMs) override;
 
-    // The Qt window of a top-level window (null when it has none); for tests.
-    QtHostWindow* WindowOf(w32::HWND hwnd) const;
+    // The Qt window of a top-level window (null when it has none).
+    QWindow* WindowOf(w32::HWND hwnd) const;
+    // The picture last shown in the window (null when none was).
+    Image ShownPicture(w32::HWND hwnd) const;
 
 private:
     std::map<w32::HWND, std::unique_ptr<QtHostWindow>> windows_;

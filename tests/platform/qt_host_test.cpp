@@ -16,6 +16,7 @@ class QtHostTest : public PlatformTest {
 protected:
     QtHostTest() {
         auto host = std::make_unique<plat::QtHost>();
+        host->KeepShownPictures(true);
         host_ = host.get();
         plat::InstallHost(std::move(host));
         RegisterTestClass("Live", 0, 0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

@@ -63,8 +63,9 @@ public:
     virtual void SurfaceShown(w32::HWND, bool) {}
     virtual void SurfaceMoved(w32::HWND, const w32::RECT&) {}
     virtual void SurfaceActivated(w32::HWND) {}
-    // The composed picture of a top-level window changed; `image` is the whole window.
-    virtual void Present(w32::HWND, const Image&) {}
+    // The composed picture of a top-level window changed; the host fetches it with
+    // SnapshotWindow / ComposeWindowInto when it shows it.
+    virtual void Present(w32::HWND) {}
     virtual void CursorChanged(w32::HCURSOR) {}
     virtual void SetMouseGrab(w32::HWND, bool) {}
     virtual void Beep() {}

@@ -41,6 +41,21 @@ Image Image::Load(const std::string& path) {
     return FromQImage(q);
 }
 
+void CopyFromQImage(const QImage& source, Image& out) {
+    if (source.format() != QImage::Format_RGB32) {
+        out = FromQImage(source);
+        return;
+    }
+    if (out.Width() != source.width() || out.Height() != source.height())
+        out = Image(source.width(), source.height(), 0xFF000000u);
+    for (int y = 0; y < source.height(); ++y) {
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(source.constScanLine(y));
+        uint32_t* dst = out.Row(y);
+        for (int x = 0; x < source.width(); ++x)
+            dst[x] = src[x] | 0xFF000000u;
+    }
+}
+
 QImage ToQImage(const Image& image) {
     if (image.IsNull())
         return QImage();
@@ -53,6 +68,12 @@ QImage ToQImage(const Image& image) {
 Image FromQImage(const QImage& source, int x, int y, int w, int h) {
     if (source.isNull())
         return Image();
+    if (x == 0 && y == 0 && (w < 0 || w == source.width()) && (h < 0 || h == source.height()) &&
+        source.format() == QImage::Format_RGB32) {
+        Image out;
+        CopyFromQImage(source, out);
+        return out;
+    }
     if (w < 0)
         w = source.width();
     if (h < 0)

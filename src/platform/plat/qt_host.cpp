@@ -102,32 +102,30 @@ public:
     explicit QtHostWindow(w32::HWND hwnd) : hwnd_(hwnd), store_(this) {
         setFlags(Qt::Window | Qt::FramelessWindowHint);
     }
-    void Show(const Image& image) {
-        last_ = ToQImage(image);
-        Flush();
-    }
-    Image Shown() const { return FromQImage(last_); }
-    void Flush() {
-        if (!isExposed() || last_.isNull())
-            return;
-        const QRect r(QPoint(0, 0), last_.size());
-        store_.resize(last_.size());
+    // Composes the window and shows it; answers the picture when `keep` asks for a copy.
+    Image Flush(bool keep) {
+        if (!isExposed())
+            return Image();
+        // Shares the window's surface when it has no children: no copy per frame.
+        const QImage picture = w32::detail::ComposeWindowImage(hwnd_);
+        if (picture.isNull())
+            return Image();
+        const QRect r(QPoint(0, 0), picture.size());
+        store_.resize(picture.size());
         store_.beginPaint(r);
         {
             QPainter p(store_.paintDevice());
             p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(0, 0, last_);
+            p.drawImage(0, 0, picture);
         }
         store_.endPaint();
         store_.flush(r);
+        return keep ? FromQImage(picture) : Image();
     }
+    Image shown;
 
 protected:
-    void exposeEvent(QExposeEvent*) override {
-        if (last_.isNull())
-            last_ = ToQImage(FromQImage(w32::detail::ComposeWindowImage(hwnd_)));
-        Flush();
-    }
+    void exposeEvent(QExposeEvent*) override { Flush(false); }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseMove, e); }
     void mousePressEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseDown, e); }
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseUp, e); }
@@ -222,7 +220,6 @@ private:
 
     w32::HWND hwnd_;
     QBackingStore store_;
-    QImage last_;
 };
 
 QtHost::QtHost() {
@@ -284,11 +281,14 @@ void QtHost::SurfaceActivated(w32::HWND hwnd) {
     it->second->requestActivate();
 }
 
-void QtHost::Present(w32::HWND hwnd, const Image& image) {
+void QtHost::Present(w32::HWND hwnd) {
     auto it = windows_.find(hwnd);
     if (it == windows_.end())
         return;
-    it->second->Show(image);
+    ++presents_;
+    Image picture = it->second->Flush(keepShown_);
+    if (keepShown_)
+        it->second->shown = std::move(picture);
 }
 
 void QtHost::CursorChanged(w32::HCURSOR cursor) {
@@ -367,7 +367,7 @@ QWindow* QtHost::WindowOf(w32::HWND hwnd) const {
 
 Image QtHost::ShownPicture(w32::HWND hwnd) const {
     auto it = windows_.find(hwnd);
-    return it == windows_.end() ? Image() : it->second->Shown();
+    return it == windows_.end() ? Image() : it->second->shown;
 }
 
 }  // namespace plat

@@ -25,7 +25,7 @@ public:
     void SurfaceShown(w32::HWND hwnd, bool shown) override;
     void SurfaceMoved(w32::HWND hwnd, const w32::RECT& rect) override;
     void SurfaceActivated(w32::HWND hwnd) override;
-    void Present(w32::HWND hwnd, const Image& image) override;
+    void Present(w32::HWND hwnd) override;
     void CursorChanged(w32::HCURSOR cursor) override;
     void SetMouseGrab(w32::HWND hwnd, bool grab) override;
     void Beep() override;
@@ -38,11 +38,16 @@ public:
 
     // The Qt window of a top-level window (null when it has none).
     QWindow* WindowOf(w32::HWND hwnd) const;
-    // The picture last shown in the window (null when none was).
+    // Keeps a copy of every picture shown (for tests; it costs a copy per frame).
+    void KeepShownPictures(bool keep) { keepShown_ = keep; }
+    // The picture last shown in the window while KeepShownPictures was on (else null).
     Image ShownPicture(w32::HWND hwnd) const;
+    int PresentCount() const { return presents_; }
 
 private:
     std::map<w32::HWND, std::unique_ptr<QtHostWindow>> windows_;
+    bool keepShown_ = false;
+    int presents_ = 0;
 };
 
 }  // namespace plat

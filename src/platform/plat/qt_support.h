@@ -15,5 +15,7 @@ void EnsureGuiApplication(bool offscreen = true);
 QImage ToQImage(const Image& image);
 // The part (x, y, w, h) of a Qt image; w or h < 0 means to the edge.
 Image FromQImage(const QImage& source, int x = 0, int y = 0, int w = -1, int h = -1);
+// The whole RGB32 picture into `out`, reusing its memory when the size is the same.
+void CopyFromQImage(const QImage& source, Image& out);
 
 }  // namespace plat

@@ -11,5 +11,8 @@ namespace plat {
 Image SnapshotWindow(w32::HWND hwnd);
 // The client area of the composed picture.
 Image SnapshotClient(w32::HWND hwnd);
+// The composed picture into `out`, reusing its memory when the size is the same (for hosts
+// and benchmarks that take a picture per frame). False for a stale handle.
+bool ComposeWindowInto(w32::HWND hwnd, Image& out);
 
 }  // namespace plat

@@ -12,6 +12,13 @@
 namespace w32::detail {
 namespace {
 
+bool HasVisibleChild(const Window& w) {
+    for (HWND c : w.children)
+        if (Window* cw = FindWin(c); cw && (cw->style & WS_VISIBLE))
+            return true;
+    return false;
+}
+
 void ComposeInto(HWND hwnd, QImage& out) {
     Window* w = FindWin(hwnd);
     if (!w)
@@ -19,9 +26,11 @@ void ComposeInto(HWND hwnd, QImage& out) {
     EnsureSurface(*w);
     if (w->surface.isNull())
         return;
-    out = w->surface.copy();
-    if (w->children.empty())
+    if (!HasVisibleChild(*w)) {
+        out = w->surface;  // shared, not copied
         return;
+    }
+    out = w->surface.copy();
     const RECT c = ClientRectInWindow(*w);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -45,6 +54,7 @@ QImage ComposeWindowImage(HWND hwnd) {
     Window* w = FindWin(hwnd);
     QImage* overlay = ScreenOverlay(false);
     if (w && !w->parent && overlay && !out.isNull()) {
+        out.detach();
         const QPoint o(w->rect.left, w->rect.top);
         for (int y = 0; y < out.height(); ++y) {
             const int sy = y + o.y();
@@ -71,7 +81,7 @@ void PresentDirty() {
         Window* w = FindWin(h);
         if (!w || !w->hostSurface || !(w->style & WS_VISIBLE))
             continue;
-        host.Present(h, plat::FromQImage(ComposeWindowImage(h)));
+        host.Present(h);
     }
 }
 
@@ -81,6 +91,14 @@ namespace plat {
 
 Image SnapshotWindow(w32::HWND hwnd) {
     return FromQImage(w32::detail::ComposeWindowImage(hwnd));
+}
+
+bool ComposeWindowInto(w32::HWND hwnd, Image& out) {
+    const QImage picture = w32::detail::ComposeWindowImage(hwnd);
+    if (picture.isNull())
+        return false;
+    CopyFromQImage(picture, out);
+    return true;
 }
 
 Image SnapshotClient(w32::HWND hwnd) {

@@ -360,6 +360,35 @@ BOOL Rectangle(HDC h, int left, int top, int right, int bottom) {
     if (r.width() <= 0 || r.height() <= 0)
         return FindDC(h) ? TRUE : FALSE;
     DC* dc = FindDC(h);
+    if (!dc)
+        return FALSE;
+    const GdiObject* pen = dc->state.pen.get();
+    if ((!HasPen(pen) || IsCosmetic(pen)) && r.width() >= 2 && r.height() >= 2) {
+        // The common case straight into the surface: the fill inside, then the frame, whose
+        // closed outline meets every border pixel once.
+        Target t;
+        if (!ResolveTarget(*dc, t))
+            return TRUE;
+        const GdiObject* brush = dc->state.brush.get();
+        if (brush && brush->brushStyle != BS_NULL) {
+            const QRect fill = HasPen(pen) ? r.adjusted(1, 1, -1, -1) : r.adjusted(0, 0, -1, -1);
+            const int rop = dc->state.rop2;
+            FillArea(
+                t, QRegion(fill.translated(t.ox, t.oy)),
+                [&](int x, int y, uint32_t* c) { return BrushPixel(*dc, brush, t, x, y, c); },
+                [rop](uint32_t c, uint32_t d) { return ApplyRop2(rop, c, d); });
+        }
+        if (HasPen(pen)) {
+            const QRect q = r.translated(t.ox, t.oy);
+            dc->dashPos = 0;
+            CosmeticSegment(*dc, t, q.left(), q.top(), q.right(), q.top());
+            CosmeticSegment(*dc, t, q.right(), q.top(), q.right(), q.bottom());
+            CosmeticSegment(*dc, t, q.right(), q.bottom(), q.left(), q.bottom());
+            CosmeticSegment(*dc, t, q.left(), q.bottom(), q.left(), q.top());
+            TouchTarget(t);
+        }
+        return TRUE;
+    }
     return DrawFigure(
         h, r,
         [&](QPainter& p, bool fill, int ox, int oy, bool withPen) {

@@ -226,6 +226,10 @@ TEST_F(InputTest, AltKeysAreSystemKeysAndWithoutFocusGoToTheActiveWindow) {
     ASSERT_EQ(sys.size(), 2u);  // Alt, then F
     EXPECT_EQ(sys[1].wParam, static_cast<WPARAM>('F'));
     EXPECT_EQ(sys[1].lParam & KF_ALTDOWN_BIT, KF_ALTDOWN_BIT);
+    const std::vector<Logged> sysChar = Filtered({WM_SYSCHAR, WM_CHAR}, view_);
+    ASSERT_EQ(sysChar.size(), 1u);
+    EXPECT_EQ(sysChar[0].msg, WM_SYSCHAR);
+    EXPECT_EQ(sysChar[0].wParam, static_cast<WPARAM>('f'));
 }
 
 TEST_F(InputTest, ButtonSwapMakesThePhysicalLeftButtonTheRightOne) {

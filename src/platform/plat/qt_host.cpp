@@ -232,6 +232,18 @@ QtHost::QtHost() {
                              w32::InjectHostEvent(ev);
                          }
                      });
+    // Screens coming, going or changing tell every top-level window.
+    auto displayChanged = [] {
+        w32::EnumWindows(
+            [](w32::HWND h, w32::LPARAM) -> w32::BOOL {
+                w32::PostMessageA(h, w32::WM_DISPLAYCHANGE, 32, 0);
+                return w32::TRUE;
+            },
+            0);
+    };
+    QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, displayChanged);
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, qApp, displayChanged);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, qApp, displayChanged);
 }
 
 QtHost::~QtHost() = default;

@@ -364,6 +364,10 @@ BOOL TranslateMessage(const MSG* msg) {
     std::vector<uint32_t> chars;
     if (ctrl && !alt && vk >= 'A' && vk <= 'Z') {
         chars.push_back(static_cast<uint32_t>(vk - 'A' + 1));
+    } else if (alt && !ctrl && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
+        // Alt+letter types the letter as a system character (menu mnemonics).
+        const bool shift = key ? key->shift : (GetKeyState(VK_SHIFT) < 0);
+        chars.push_back(static_cast<uint32_t>((vk <= '9' || shift) ? vk : vk - 'A' + 'a'));
     } else if (vk == VK_ESCAPE) {
         chars.push_back(27);
     } else if (vk == VK_RETURN) {

@@ -175,8 +175,9 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 // Waits until a message is available (without taking it).
 BOOL WaitMessage();
 // WM_KEYDOWN / WM_SYSKEYDOWN make WM_CHAR / WM_SYSCHAR: Ctrl+letter the control character
-// (Ctrl+S = 19), Escape 27, Enter 13, Tab 9, Backspace 8, otherwise the typed text's
-// characters (Unicode code points). Answers whether a character was posted.
+// (Ctrl+S = 19), Alt+letter or digit the letter or digit, Escape 27, Enter 13, Tab 9,
+// Backspace 8, otherwise the typed text's characters (Unicode code points). Answers whether a
+// character was posted.
 BOOL TranslateMessage(const MSG* msg);
 // Calls the procedure of the message's window; a WM_TIMER with a timer procedure calls that
 // procedure (also for window-less thread timers). Answers the procedure's result.

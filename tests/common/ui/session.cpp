@@ -131,3 +131,9 @@ std::string CompareImages(const plat::Image& a, const plat::Image& b) {
 }
 
 }  // namespace zdtest::ui
+
+// Qt registers application fonts through fontconfig, which keeps its own records for the
+// life of the process without references the leak checker can follow.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libexpat.so\n";
+}

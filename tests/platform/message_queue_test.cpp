@@ -282,6 +282,20 @@ TEST_F(QueueTest, AStalledScriptNamesTheOpenLoops) {
     EXPECT_TRUE(plat::OpenLoops().empty());
 }
 
+TEST_F(QueueTest, PollingWithoutStepsLeftIsNotAStallUntilItRunsForever) {
+    MSG m;
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    bool stalled = false;
+    try {
+        for (int i = 0; i < plat::HeadlessHost::kEmptyPeeksStalled; ++i)
+            PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE);
+    } catch (const plat::ScriptExhausted&) {
+        stalled = true;
+    }
+    EXPECT_TRUE(stalled);
+}
+
 TEST_F(QueueTest, APollingLoopOnAnEmptyQueueTakesScriptSteps) {
     bool ran = false;
     driver().OnIdle([&] { PostMessageA(a_, WM_USER + 5, 0, 0); ran = true; });

@@ -40,11 +40,22 @@ void HeadlessHost::WaitForEvents(uint64_t deadlineMs) {
 }
 
 void HeadlessHost::EmptyPeek() {
-    if (++emptyPeeks_ < kEmptyPeeksBeforeStep)
+    if (!step_)
         return;
-    emptyPeeks_ = 0;
-    if (step_ && !step_())
+    ++emptyPeeks_;
+    const bool stepLeft = pending_ ? pending_() : true;
+    if (stepLeft) {
+        if (emptyPeeks_ < kEmptyPeeksBeforeStep)
+            return;
+        emptyPeeks_ = 0;
+        if (!step_())
+            throw ScriptExhausted(DescribeOpenLoops());
+        return;
+    }
+    if (emptyPeeks_ >= kEmptyPeeksStalled) {
+        emptyPeeks_ = 0;
         throw ScriptExhausted(DescribeOpenLoops());
+    }
 }
 
 }  // namespace plat

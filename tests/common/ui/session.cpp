@@ -40,7 +40,7 @@ Session::Session() : driver_(clock_) {
     plat::SetClock(&clock_);
     auto host = std::make_unique<plat::HeadlessHost>();
     host_ = host.get();
-    host_->SetScript([this] { return driver_.Step(); });
+    host_->SetScript([this] { return driver_.Step(); }, [this] { return driver_.Pending() > 0; });
     plat::InstallHost(std::move(host));
     plat::RegisterPinnedFonts();
     std::filesystem::create_directories(tree_.path() / "data" / "cursors");

@@ -353,3 +353,49 @@ TEST_F(MaterialTest, ChangedMarksDependantsOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// Damaged records (bytes changed, cut short, grown) never crash a reader, in either form.
+TEST_F(GenericTest, DamagedRecordsNeverCrashTheReaders) {
+    MaterialClass m;
+    m.material = SampleMaterial();
+    m.SetName("Steel");
+    const Pt3D pts[2] = {{1, 2, 3}, {4, 5, 6}};
+    m.AssignPts(pts, 2);
+    m.EnsureMiscData(3);
+    std::memset(m.MiscData, 7, 3);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        const std::string good = Write(type, [&](DocumentStream* s) { m.WriteBinary(s, type, 9); });
+        for (int round = 0; round < 150; ++round) {
+            std::string bytes = good;
+            const int changes = 1 + static_cast<int>(next() % 4);
+            for (int k = 0; k < changes; ++k) {
+                const size_t at = next() % bytes.size();
+                switch (next() % 3) {
+                case 0: bytes[at] = static_cast<char>(next()); break;
+                case 1: bytes.resize(at); break;
+                default: bytes.insert(at, 1, static_cast<char>(next())); break;
+                }
+                if (bytes.empty())
+                    bytes = "x";
+            }
+            Read(type, bytes, [&](DocumentStream* s) {
+                MaterialClass back;
+                back.ReadBinary(s, type);
+            });
+            Read(type, bytes, [&](DocumentStream* s) {
+                GenericClass back;
+                const int16_t r = back.ReadBinary(s, type);
+                EXPECT_TRUE(r == ENT_RECORD_DONE || r == ENT_RECORD_DROP || r == ENT_RECORD_STOP);
+            });
+        }
+    }
+}
+
+} // namespace

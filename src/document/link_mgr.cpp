@@ -612,3 +612,170 @@ bool LinkMgr::DumpMap(const char* suffix) {
     std::fprintf(f, "%s %ld \n", "CURID: ", static_cast<long>(GetEntityIdCounter()));
     return std::fclose(f) == 0;
 }
+
+// ---- feature chains and result replacement --------------------------------------------------
+
+bool LinkMgr::OverwriteRecord(LinkRecord* record, const LinkRecord* source, EntData* other) {
+    if (!record || !source)
+        return false;
+    LinkRecord* next = record->next;
+    uint8_t* oldData = record->data;
+    const bool ok = CopyRecord(source, record);
+    MemFree(oldData);
+    record->next = next;
+    record->other = other;
+    record->otherId = other ? other->GetId() : -1;
+    return ok;
+}
+
+int16_t LinkMgr::RemoveFeatureFromChain(EntData* feature) {
+    if (!feature)
+        return 2;
+    EntData* target = nullptr;
+    EntData* next = nullptr;
+    GetFlag4Parent(feature, 1, &target);
+    GetNthTargetSolid(feature, 1, &next, 1);
+    if (gUndo) {
+        if (target)
+            gUndo->SaveLinks(target);
+        if (target || next)
+            gUndo->SaveLinks(feature);
+        if (next)
+            gUndo->SaveLinks(next);
+    }
+    if (!feature->IsDeleted(255))
+        feature->UndoAction(UNDO_FLAG, 1);
+    if (target && next) {
+        LinkRecord* nextToFeature = FindRecordFor(next, feature);
+        LinkRecord* featureToNext = FindRecordFor(feature, next);
+        LinkRecord* featureToTarget = FindRecordFor(feature, target);
+        LinkRecord* targetToFeature = FindRecordFor(target, feature);
+        if (!nextToFeature || !featureToNext || !featureToTarget || !targetToFeature)
+            return 0;
+        // Target now acts on next with next's own link kind.
+        OverwriteRecord(targetToFeature, featureToNext, next);
+        nextToFeature->other = target;
+        nextToFeature->otherId = target->GetId();
+        if (RemoveRecord(feature, featureToTarget))
+            RemoveRecord(feature, featureToNext);
+        UnlinkEntity(feature, 1, 0);
+        PropagateChange(1, next);
+        return 1;
+    }
+    if (target) {
+        if (CutLinkPair(feature, FindRecordFor(feature, target)))
+            UnlinkEntity(feature, 1, 0);
+        if (target->Header.consumed)
+            target->UndoAction(UNDO_FLAG, 5);
+        target->Header.drawn = 1;
+    }
+    return next ? 1 : 2;
+}
+
+int16_t LinkMgr::MoveFeatureInChain(EntData* feature, EntData* after) {
+    if (!feature || !after || feature == after)
+        return 1;
+    EntData* target = nullptr;
+    EntData* next = nullptr;
+    EntData* afterNext = nullptr;
+    GetFlag4Parent(feature, 1, &target);
+    GetNthTargetSolid(feature, 1, &next, 0);
+    GetNthTargetSolid(after, 1, &afterNext, 0);
+    LinkRecord* afterToAfterNext = FindRecordFor(after, afterNext);
+    LinkRecord* targetToFeature = FindRecordFor(target, feature);
+    LinkRecord* afterNextToAfter = FindRecordFor(afterNext, after);
+    LinkRecord* featureToTarget = FindRecordFor(feature, target);
+    if (!afterNext || !target || !afterToAfterNext || !targetToFeature || !afterNextToAfter ||
+        !featureToTarget || afterNext == feature)
+        return 1;
+    PropagateChange(1, target);
+    if (next)
+        PropagateChange(1, next);
+    PropagateChange(1, afterNext);
+    if (gUndo)
+        for (EntData* e : {feature, next, target, after, afterNext})
+            if (e)
+                gUndo->SaveLinks(e);
+    // The values each link had before the move.
+    LinkRecord oldTargetToFeature, oldAfterToAfterNext, oldFeatureToNext;
+    CopyRecord(targetToFeature, &oldTargetToFeature);
+    CopyRecord(afterToAfterNext, &oldAfterToAfterNext);
+    LinkRecord* featureToNext = next ? FindRecordFor(feature, next) : nullptr;
+    LinkRecord* nextToFeature = next ? FindRecordFor(next, feature) : nullptr;
+    if (featureToNext)
+        CopyRecord(featureToNext, &oldFeatureToNext);
+    OverwriteRecord(afterToAfterNext, &oldTargetToFeature, feature);
+    if (featureToNext) {
+        OverwriteRecord(featureToNext, &oldAfterToAfterNext, afterNext);
+        OverwriteRecord(targetToFeature, &oldFeatureToNext, next);
+    }
+    featureToTarget->other = after;
+    featureToTarget->otherId = after->GetId();
+    afterNextToAfter->other = feature;
+    afterNextToAfter->otherId = feature->GetId();
+    if (nextToFeature) {
+        nextToFeature->other = target;
+        nextToFeature->otherId = target->GetId();
+    }
+    if (!next) {
+        LinkRecord* added = NewRecord();
+        if (added && CopyRecord(&oldAfterToAfterNext, added)) {
+            added->other = afterNext;
+            added->otherId = afterNext->GetId();
+            AppendRecord(feature, added);
+        } else {
+            FreeRecord(added);
+        }
+        RemoveRecord(target, targetToFeature);
+    }
+    MemFree(oldTargetToFeature.data);
+    MemFree(oldAfterToAfterNext.data);
+    MemFree(oldFeatureToNext.data);
+    return 1;
+}
+
+void LinkMgr::ReplaceResultsInOrder(EntData* owner, qenList* newList, uint8_t kind) {
+    if (!owner || !newList)
+        return;
+    qenList oldChildren;
+    for (LinkRecord* r = owner->Links; r; r = r->next)
+        if (r->direction == LINK_DIR_TO_CHILD && r->other && r->kind == kind)
+            oldChildren.Append(r->other);
+    EntData* lastReplaced = nullptr;
+    const int32_t count = newList->GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        auto* fresh = static_cast<EntData*>(newList->GetItem(i));
+        if (!fresh)
+            continue;
+        if (gEntList)
+            gEntList->Add(fresh);
+        if (i < oldChildren.GetCount()) {
+            auto* old = static_cast<EntData*>(oldChildren.GetItem(i));
+            ReplaceLinkedEntity(old, fresh);
+            fresh->Header.deleted = old->Header.deleted;
+            fresh->Header.consumed = old->Header.consumed;
+            EntData::CopyAttributes(old, fresh);
+            if (old->IsDisplayable()) {
+                old->Draw(5);
+                fresh->Draw(5);
+            }
+            old->SetDeleted(2);
+            lastReplaced = old;
+        } else {
+            AddLink(owner, fresh, kind, 0, 1);
+            if (lastReplaced)
+                EntData::CopyAttributes(lastReplaced, fresh);
+            fresh->Header.shown = 1;
+            if (fresh->IsDisplayable())
+                fresh->Draw(5);
+        }
+    }
+    for (int32_t i = count; i < oldChildren.GetCount(); ++i) {
+        auto* old = static_cast<EntData*>(oldChildren.GetItem(i));
+        old->Draw(5);
+        old->SetDeleted(1);
+        InvalidateChildren(old, 0, 1);
+    }
+    for (int32_t i = count; i < oldChildren.GetCount(); ++i)
+        UnlinkEntity(static_cast<EntData*>(oldChildren.GetItem(i)), 0, 0);
+}

@@ -123,6 +123,18 @@ void DemoteOnParentLoss(EntData* entity);
 // New takes the place of old in every link of the document.
 void ReplaceLinkedEntity(EntData* oldEntity, EntData* newEntity);
 
+// Rewrites a record in place from source (kind, direction, flag, number, a copy of the data)
+// pointing at other; its place in the chain stays. False when the data cannot be copied.
+bool OverwriteRecord(LinkRecord* record, const LinkRecord* source, EntData* other);
+// The owner's children of the kind are replaced in order by the new entities (added to the
+// document); surplus old children are deleted with their dependants and unlinked.
+void ReplaceResultsInOrder(EntData* owner, qenList* newList, uint8_t kind);
+// Takes a feature solid out of its flag-4 chain (its next feature then acts on its target);
+// 1 when there was a next feature, 2 otherwise, 0 when the chain's records do not agree.
+int16_t RemoveFeatureFromChain(EntData* feature);
+// Moves a feature between after and after's next feature; 1 (also when nothing was done).
+int16_t MoveFeatureInChain(EntData* feature, EntData* after);
+
 // ---- change propagation and regeneration --------------------------------------------------
 // Marks the dependants of an entity changed (option 1 marks the entity too); 0 when nothing
 // was done (propagation switched off, null or deleted entity).

@@ -327,3 +327,102 @@ TEST_F(LinkMgrTest, DumpGoesToTheTemporaryFolder) {
 }
 
 } // namespace
+
+namespace {
+
+// Both records of every link of the entities agree in kind, flag and number.
+void ExpectPairsAgree(std::initializer_list<EntData*> entities) {
+    for (EntData* e : entities)
+        for (const LinkRecord* r = e->Links; r; r = r->next) {
+            ASSERT_NE(r->other, nullptr);
+            const LinkRecord* back = LinkMgr::FindRecordFor(r->other, e);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->kind, r->kind);
+            EXPECT_EQ(back->flag, r->flag);
+            EXPECT_EQ(back->number, r->number);
+            EXPECT_NE(back->direction, r->direction);
+        }
+}
+
+EntData* NextFeature(EntData* e) {
+    EntData* out = nullptr;
+    GetNthTargetSolid(e, 1, &out, 0);
+    return out;
+}
+
+TEST_F(LinkMgrTest, RemovingAFeatureJoinsItsNeighbours) {
+    EntData* target = Add(QEN_SOLID, 100);
+    EntData* feature = Add(QEN_SOLID, 79);
+    EntData* next = Add(QEN_SOLID, 80);
+    LinkMgr::AddLink(target, feature, 79, 0, 4);
+    LinkMgr::AddLink(feature, next, 80, 0, 4);
+    gUndo->InitList("Delete feature", 1);
+    EXPECT_EQ(LinkMgr::RemoveFeatureFromChain(feature), 1);
+    EXPECT_EQ(feature->Links, nullptr);
+    EXPECT_EQ(NextFeature(target), next);
+    EXPECT_EQ(target->Links->kind, 80);
+    ExpectPairsAgree({target, next});
+    gUndo->CloseList();
+    // Undo gives the chain back.
+    Undo_DoUndo(0);
+    EXPECT_EQ(NextFeature(target), feature);
+    EXPECT_EQ(NextFeature(feature), next);
+    ExpectPairsAgree({target, feature, next});
+    // The last feature of a chain: result 2.
+    EXPECT_EQ(LinkMgr::RemoveFeatureFromChain(next), 2);
+    EXPECT_EQ(next->Links, nullptr);
+    EXPECT_EQ(NextFeature(feature), nullptr);
+}
+
+TEST_F(LinkMgrTest, MovingAFeatureRewiresTheChain) {
+    EntData* target = Add(QEN_SOLID, 100);
+    EntData* f = Add(QEN_SOLID, 79);
+    EntData* n = Add(QEN_SOLID, 80);
+    EntData* m = Add(QEN_SOLID, 81);
+    LinkMgr::AddLink(target, f, 79, 0, 4);
+    LinkMgr::AddLink(f, n, 80, 0, 4);
+    LinkMgr::AddLink(n, m, 81, 0, 4);
+    EXPECT_EQ(LinkMgr::MoveFeatureInChain(f, n), 1);
+    EXPECT_EQ(NextFeature(target), n);
+    EXPECT_EQ(NextFeature(n), f);
+    EXPECT_EQ(NextFeature(f), m);
+    EXPECT_EQ(NextFeature(m), nullptr);
+    ExpectPairsAgree({target, f, n, m});
+    // The last feature moved behind the first one.
+    EXPECT_EQ(LinkMgr::MoveFeatureInChain(m, target), 1);
+    EXPECT_EQ(NextFeature(target), m);
+    EXPECT_EQ(NextFeature(m), n);
+    EXPECT_EQ(NextFeature(n), f);
+    EXPECT_EQ(NextFeature(f), nullptr);
+    ExpectPairsAgree({target, f, n, m});
+}
+
+TEST_F(LinkMgrTest, ResultsAreReplacedInOrder) {
+    EntData* owner = Add();
+    EntData* old1 = Add();
+    EntData* old2 = Add();
+    EntData* old3 = Add();
+    EntData* user = Add();
+    for (EntData* c : {old1, old2, old3})
+        LinkMgr::AddLink(owner, c, 24, 0, 1);
+    LinkMgr::AddLink(old3, user, 11, 0, 1);
+    qenList fresh;
+    auto* n1 = new PlainEntity();
+    auto* n2 = new PlainEntity();
+    fresh.Append(n1);
+    fresh.Append(n2);
+    LinkMgr::ReplaceResultsInOrder(owner, &fresh, 24);
+    EntData* out = nullptr;
+    EXPECT_TRUE(LinkMgr::GetChild(owner->Links, 24, 1, &out));
+    EXPECT_EQ(out, n1);
+    EXPECT_TRUE(LinkMgr::GetChild(owner->Links, 24, 2, &out));
+    EXPECT_EQ(out, n2);
+    EXPECT_FALSE(LinkMgr::GetChild(owner->Links, 24, 3, &out));
+    EXPECT_EQ(old1->IsDeleted(255), 2);
+    EXPECT_EQ(old3->IsDeleted(255), 1);
+    EXPECT_EQ(user->IsDeleted(255), 2);  // a dependant of the dropped result
+    EXPECT_EQ(old3->Links, nullptr);
+    EXPECT_NE(gEntList->Find(n2), nullptr);
+}
+
+} // namespace

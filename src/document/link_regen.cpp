@@ -1,4 +1,6 @@
 // Change propagation over links and the regeneration of changed entities and their inputs.
+#include <algorithm>
+#include <cstddef>
 #include <unordered_set>
 #include <vector>
 
@@ -23,16 +25,16 @@ bool SketchMode() { return gAppContext && gAppContext->sketchMode; }
 
 const char* RegenText(uint32_t id) { return gIString ? gIString->GetString(id) : ""; }
 
-// Children of an entity that a change goes on into, in chain order.
+// Children of an entity that a change goes on into; pushed so that they come off the stack in
+// chain order.
 void PushPropagationChildren(EntData* e, std::vector<EntData*>& stack, bool* changed) {
-    std::vector<EntData*> children;
+    const size_t first = stack.size();
     for (LinkRecord* r = e->Links; r; r = r->next)
         if (r->direction == LINK_DIR_TO_CHILD && LinkMgr::ShouldPropagateTo(r->other))
-            children.push_back(r->other);
-    if (!children.empty() && changed)
+            stack.push_back(r->other);
+    if (stack.size() > first && changed)
         *changed = true;
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        stack.push_back(*it);
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
 }
 
 } // namespace

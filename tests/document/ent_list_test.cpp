@@ -273,7 +273,8 @@ TEST_F(EntListTest, PurgesStartBehindTheStartEntity) {
 }
 
 TEST_F(EntListTest, UnusedConsumedSolidsAndHistoryResultsArePurged) {
-    int destroyed = 0;
+    static int destroyed;  // outlives the test: the list frees the rest at tear-down
+    destroyed = 0;
     auto* tool = new CountedEntity(&destroyed, QEN_SOLID);
     auto* usedTool = new CountedEntity(&destroyed, QEN_SOLID);
     auto* surface = new CountedEntity(&destroyed, QEN_ASURFACE);

@@ -536,6 +536,11 @@ bool LayerClass::CopyItemPen(uint16_t number, dsLineFont* penOut) const {
     return true;
 }
 
+dsLineFont LayerClass::GetItemPen(uint16_t number) const {
+    const LayerItem* item = GetLayerItem(number);
+    return item ? item->pen : dsLineFont();
+}
+
 // ---- names ----------------------------------------------------------------------------------
 
 std::string LayerClass::DisplayName(uint16_t number) const {

@@ -129,6 +129,8 @@ public:
     void SetCurrentPen(const dsLineFont& pen);
     bool SetItemPen(uint16_t number, const dsLineFont& pen);
     bool CopyItemPen(uint16_t number, dsLineFont* penOut) const;
+    // A copy of an existing layer's pen (a default pen for an unknown number).
+    dsLineFont GetItemPen(uint16_t number) const;
 
     // Names: an empty name stores the default name.
     bool SetLayerName(uint16_t number, const char* name);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/message_box.h"
+#include "display/view_class.h"
 #include "document/doc_extents.h"
 #include "document/entity_test_support.h"
 #include "document/history_flatten.h"
@@ -370,6 +371,50 @@ TEST_F(RegenTest, DrawingPassDrawsSelectedEntitiesLast) {
     EXPECT_EQ(a->drawn, 2);
     EXPECT_EQ(b->drawn, 2);  // once, in the second pass
     EXPECT_EQ(b->Header.drawn, 1);
+}
+
+TEST_F(RegenTest, SinglePointReferenceGivesItsPointAsBothCorners) {
+    RegenEntity* e = Add("e");
+    const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(4, 5, 6), Pt3D(9, 9, 9)};
+    e->AssignPts(pts, 3);
+    e->AddRef(1, 1);
+    UpdateAllExtents(1);
+    Pt3D expected = pts[1];
+    if (gCurrentView)
+        gCurrentView->ProjectPoints(1, &expected, 0);
+    double b[6];
+    ComputeDocumentExtents(4, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], 0);
+    EXPECT_EQ(b[0], expected.x);
+    EXPECT_EQ(b[3], expected.x);
+    EXPECT_EQ(b[1], expected.y);
+    EXPECT_EQ(b[4], expected.y);
+}
+
+TEST_F(RegenTest, TheLayerFilterLeavesOutVisibleLayersByName) {
+    const auto filtered = static_cast<int16_t>(gLayers->AddLayer("Kind4789 notes", 0));
+    const auto hidden = static_cast<int16_t>(gLayers->AddLayer("Kind4789 hidden", 0));
+    RegenEntity* kept = Add("kept");
+    RegenEntity* onFiltered = Add("f");
+    RegenEntity* onHidden = Add("h");
+    const Pt3D far[2] = {Pt3D(100, 100, 100), Pt3D(200, 200, 200)};
+    onFiltered->AssignPts(far, 2);
+    onHidden->AssignPts(far, 2);
+    onFiltered->Header.layer = filtered;
+    onHidden->Header.layer = hidden;
+    gLayers->SetVisible(static_cast<uint16_t>(hidden), false);
+    for (RegenEntity* e : {kept, onFiltered, onHidden}) {
+        e->UpdateExtents(28);
+        e->SetHighlighted(1);
+    }
+    double b[6];
+    ComputeDocumentExtents(3, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], 1);
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(b[3], 200);  // the hidden layer is not in the filter list
+    ComputeDocumentExtents(3, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], 0);
+    EXPECT_EQ(b[3], 200);
+    onHidden->SetHighlighted(0);
+    ComputeDocumentExtents(3, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], 1);
+    EXPECT_EQ(b[3], 1);
 }
 
 } // namespace

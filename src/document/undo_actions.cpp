@@ -176,14 +176,19 @@ void UndoAction::RunMisc() {
     Redraw(entity);
     if (misc && restore) {
         // The class's present state is caught first so that the opposite run can restore it.
-        UndoList* list = command ? command->list : nullptr;
+        // The class records through the active history, which is normally this one.
+        UndoList* lists[2] = {command ? command->list : nullptr, gUndo};
         UndoAction caught;
-        if (list) {
-            UndoAction* saved = list->captureFor;
-            list->captureFor = &caught;
-            entity->UndoAction(UNDO_MISC_DATA, 0);
-            list->captureFor = saved;
-        }
+        UndoAction* saved[2] = {nullptr, nullptr};
+        for (int i = 0; i < 2; ++i)
+            if (lists[i]) {
+                saved[i] = lists[i]->captureFor;
+                lists[i]->captureFor = &caught;
+            }
+        entity->UndoAction(UNDO_MISC_DATA, 0);
+        for (int i = 1; i >= 0; --i)
+            if (lists[i])
+                lists[i]->captureFor = saved[i];
         restore(entity, misc, miscSize);
         MemFree(misc);
         misc = caught.misc;

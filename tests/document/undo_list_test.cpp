@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/doc_window.h"
+#include "display/view_class.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "menus/menu_bar.h"
@@ -463,6 +464,93 @@ TEST_F(UndoTest, RandomEditsUndoToTheStartAndRedoToTheEnd) {
     while (!gUndo->IsRedoEmpty())
         Undo_DoRedo(0);
     EXPECT_TRUE(Snap() == end);
+}
+
+// A curve whose copy carries its points back on undo.
+class CopyCurve : public PlainEntity {
+public:
+    static int copies;
+    EntData* CloneTransformed(const Matrix3D*) override {
+        auto* c = new CopyCurve();
+        c->AssignPts(Pts, NumDefPts);
+        ++copies;
+        return c;
+    }
+    int16_t ClearCache(EntData* other) override {
+        AssignPts(other->Pts, other->NumDefPts);
+        return Changed();
+    }
+    ~CopyCurve() override { --copies; }
+};
+int CopyCurve::copies = 0;
+
+TEST_F(UndoTest, UngroupReplaceLinksAndCurveCopies) {
+    StateEntity* group = Add();
+    group->SetSubType(7);
+    StateEntity* member = Add();
+    gUndo->InitList("Ungroup", 1);
+    gUndo->SaveUngroup(group, member);
+    gUndo->CloseList();
+    Undo_DoUndo(0);
+    EntData* out = nullptr;
+    EXPECT_TRUE(LinkMgr::GetChild(member->Links, LINK_GROUP, 1, &out));
+    EXPECT_EQ(out, group);
+    EXPECT_EQ(member->Header.groupKind, 7);
+    EXPECT_EQ(member->Header.consumed, 2);
+
+    StateEntity* oldOne = Add();
+    StateEntity* newOne = Add();
+    StateEntity* user = Add();
+    LinkMgr::AddLink(oldOne, user, 11, 0, 1);
+    gUndo->InitList("Replace", 1);
+    gUndo->SaveReplaceLinks(oldOne, newOne);
+    LinkMgr::ReplaceLinkedEntity(oldOne, newOne);
+    gUndo->CloseList();
+    Undo_DoUndo(0);
+    EXPECT_TRUE(LinkMgr::GetChild(oldOne->Links, 11, 1, &out));
+    EXPECT_EQ(newOne->Links, nullptr);
+    Undo_DoRedo(0);
+    EXPECT_EQ(oldOne->Links, nullptr);
+    EXPECT_TRUE(LinkMgr::GetChild(newOne->Links, 11, 1, &out));
+
+    auto* curve = new CopyCurve();
+    const Pt3D pts[2] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
+    curve->AssignPts(pts, 2);
+    gEntList->Add(curve);
+    gUndo->InitList("Trim", 1);
+    gUndo->SaveACurveCopy(curve);
+    EXPECT_EQ(CopyCurve::copies, 1);
+    curve->SetPts(0, Pt3D(7, 7, 7));
+    gUndo->CloseList();
+    Undo_DoUndo(0);
+    EXPECT_EQ(curve->Pts[0].x, 1);
+    EXPECT_EQ(CopyCurve::copies, 0);  // the copy is gone after use
+    // A copy never used is destroyed with its command.
+    gUndo->InitList("Trim", 1);
+    gUndo->SaveACurveCopy(curve);
+    gUndo->CloseList();
+    gUndo->ClearAll();
+    EXPECT_EQ(CopyCurve::copies, 0);
+}
+
+TEST_F(UndoTest, ViewActionsSwapTheViewCodeAndAskForARepaint) {
+    ViewClass view;
+    view.SetSubType(3);
+    ViewClass* saved = gCurrentView;
+    gCurrentView = &view;
+    gUndo->InitList("View", 1);
+    gUndo->SaveView();
+    view.SetSubType(5);
+    gUndo->CloseList();
+    gAppContext->extentsDirty = 0;
+    bool repaint = false;
+    gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
+    EXPECT_TRUE(repaint);
+    EXPECT_EQ(view.IsSubType(255), 3);
+    EXPECT_EQ(gAppContext->extentsDirty, 1);
+    gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
+    EXPECT_EQ(view.IsSubType(255), 5);
+    gCurrentView = saved;
 }
 
 } // namespace

@@ -425,4 +425,26 @@ TEST_F(LinkMgrTest, ResultsAreReplacedInOrder) {
     EXPECT_NE(gEntList->Find(n2), nullptr);
 }
 
+TEST_F(LinkMgrTest, AllocationFailuresLeaveNoPartialLink) {
+    EntData* a = Add();
+    EntData* b = Add();
+    MemSetFailAfter(1);  // the first record is made, the second is not
+    LinkMgr::AddLink(a, b, 11, 0, 1);
+    MemSetFailAfter(-1);
+    EXPECT_EQ(a->Links, nullptr);
+    EXPECT_EQ(b->Links, nullptr);
+    LinkMgr::AddLink(a, b, 11, 0, 1);
+    const uint8_t block[4] = {1, 2, 3, 4};
+    LinkMgr::AddLinkRecord(a, b, 66 + 256 + 65536, 0, block, 4);
+    // A chain copy that runs out of memory half way leaves nothing behind.
+    MemSetFailAfter(2);
+    EXPECT_EQ(LinkMgr::CopyChain(a->Links), nullptr);
+    MemSetFailAfter(-1);
+    LinkRecord* copy = LinkMgr::CopyChain(a->Links);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->next, nullptr);
+    EXPECT_EQ(copy->next->data[3], 4);
+    LinkMgr::FreeChain(copy);
+}
+
 } // namespace

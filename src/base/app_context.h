@@ -33,6 +33,13 @@ public:
     uint8_t linkPropagation = 1;   // changes propagate over links only while set
     int16_t errorCode = 0;         // last error code; -100 after a failed allocation
     EntData* activeDrawingView = nullptr;  // the drawing view being edited, null for the model
+    uint8_t propagationState = 0;  // 0 normal, 1 in a batch, 2 batch refreshed the interface
+    uint8_t escapeInterrupt = 1;   // the escape key interrupts long operations while set
+    uint8_t sketchMode = 0;        // set while a sketch is edited
+    uint8_t documentModified = 0;  // the active document has unsaved changes
+    uint8_t docBoxValid = 0;       // the cached document box is current
+    double docBoxMin[3] = {-10, -10, -10};  // cached box of the displayable entities
+    double docBoxMax[3] = {10, 10, 10};
 };
 
 // The context while it exists; null before it is created and after it is destroyed.

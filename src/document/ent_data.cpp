@@ -12,6 +12,7 @@
 #include "document/entity_names.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
+#include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "math/matrix3d.h"
 #include "select/select_set.h"
@@ -35,6 +36,8 @@ EntData::EntData() {
 EntData::EntData(const EntData& /*other*/) : EntData() { LOGGER_Assert("0", __FILE__, __LINE__); }
 
 EntData::~EntData() {
+    if (gUndo)
+        gUndo->ForgetEntity(this);  // no undo action keeps a pointer to a destroyed entity
     MemFree(DPts);
     DPts = nullptr;
     NumDPts = 0;

@@ -267,10 +267,14 @@ TEST_F(EntListTest, PurgesStartBehindTheStartEntity) {
     EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{first, e_[0]}));
     EXPECT_EQ(first->IsDeleted(255), 2);  // untouched in front of the start
     EXPECT_EQ(e_[0]->IsDeleted(255), 2);  // and the start itself
+    // Destroyed while its counter still exists.
+    gEntList->RemoveEnt(first);
+    delete first;
 }
 
 TEST_F(EntListTest, UnusedConsumedSolidsAndHistoryResultsArePurged) {
-    int destroyed = 0;
+    static int destroyed;  // outlives the test: the list frees the rest at tear-down
+    destroyed = 0;
     auto* tool = new CountedEntity(&destroyed, QEN_SOLID);
     auto* usedTool = new CountedEntity(&destroyed, QEN_SOLID);
     auto* surface = new CountedEntity(&destroyed, QEN_ASURFACE);

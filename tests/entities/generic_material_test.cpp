@@ -297,31 +297,41 @@ TEST_F(MaterialTest, UndoRecordsByKind) {
     m.material = SampleMaterial();
     const Pt3D p(1, 1, 1);
     m.AssignPts(&p, 1);
+    // The actions of the open command, oldest first.
+    auto actions = [] {
+        std::vector<UndoAction*> out;
+        if (gUndo->TopUndoCmd())
+            for (UndoAction* a = gUndo->TopUndoCmd()->FirstAction(); a; a = a->Next())
+                out.push_back(a);
+        return out;
+    };
 
+    gUndo->InitList("Edit", 1);
     EXPECT_EQ(m.UndoAction(UNDO_PTS, 0), 1);
-    ASSERT_EQ(gUndo->Actions().size(), 1u);
-    EXPECT_EQ(gUndo->Actions()[0].kind, UNDO_PTS);
+    ASSERT_EQ(actions().size(), 1u);
+    EXPECT_EQ(actions()[0]->kind, UNDO_PTS);
     m.UndoAction(UNDO_FLAGS, 0);
     m.UndoAction(UNDO_REMOVE, 2);
     m.UndoAction(UNDO_FLAG, 7);
     m.UndoAction(4, 0);  // nothing
     m.UndoAction(9, 0);  // nothing
-    ASSERT_EQ(gUndo->Actions().size(), 4u);
-    EXPECT_EQ(gUndo->Actions()[2].value, 2);
-    EXPECT_EQ(gUndo->Actions()[3].kind, UNDO_FLAG);
+    ASSERT_EQ(actions().size(), 4u);
+    EXPECT_EQ(actions()[2]->mode, 2);
+    EXPECT_EQ(actions()[3]->kind, UNDO_FLAG);
 
     gUndo->ClearAll();
+    gUndo->InitList("Edit", 1);
     m.UndoAction(6, 0);
-    ASSERT_EQ(gUndo->Actions().size(), 2u);
-    const UndoAction& snapshot = gUndo->Actions()[0];
+    ASSERT_EQ(actions().size(), 2u);
+    const UndoAction& snapshot = *actions()[0];
     EXPECT_EQ(snapshot.kind, UNDO_MISC);
-    ASSERT_EQ(snapshot.data.size(), sizeof(MaterialData));
-    EXPECT_EQ(gUndo->Actions()[1].kind, UNDO_PTS);
+    ASSERT_EQ(snapshot.miscSize, static_cast<int32_t>(sizeof(MaterialData)));
+    EXPECT_EQ(actions()[1]->kind, UNDO_PTS);
 
     // Restoring copies the whole block back, and only into a material.
     MaterialData changed = SampleMaterial();
     m.material = MaterialData();
-    std::vector<uint8_t> block = snapshot.data;
+    std::vector<uint8_t> block(snapshot.misc, snapshot.misc + snapshot.miscSize);
     EXPECT_EQ(snapshot.restore(&m, block.data(), static_cast<int32_t>(block.size())), 1);
     ExpectSameMaterial(m.material, changed);
     PlainEntity other;
@@ -336,7 +346,7 @@ TEST_F(MaterialTest, UndoKindsOutsideTheLimitsAreReported) {
     zdtest::LogCapture log;
     EXPECT_EQ(m.UndoAction(0, 0), 0);
     EXPECT_EQ(m.UndoAction(16, 0), 0);
-    EXPECT_TRUE(gUndo->Actions().empty());
+    EXPECT_TRUE(gUndo->IsUndoEmpty());
     ASSERT_EQ(log.records.size(), 2u);
     EXPECT_NE(log.records[0].text.find("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"),
               std::string::npos);

@@ -1,0 +1,32 @@
+// Document extents and the drawing pass: boxes of the document and of entity sets from the
+// entities' cached bounds, the stale mark that refreshes every cache, the pass that draws the
+// document, and the reset of far-away coordinates.
+#pragma once
+
+#include <cstdint>
+
+#include "math/pt3d.h"
+
+class qenList;
+class EntData;
+
+// Marks every entity's cached box stale (value non-zero) before the next box query.
+void SetExtentsStale(uint8_t value);
+// Refreshes the cache of every drawable entity when forced or stale; clears the stale mark.
+void UpdateAllExtents(int16_t force);
+// Box of the document's entities in a mode (-1, 1 to 6); the empty box is 1e12 .. -1e12.
+void ComputeDocumentExtents(int16_t mode, double* minX, double* minY, double* minZ, double* maxX,
+                            double* maxY, double* maxZ, int16_t layerFilter);
+// Box of the listed entities (mode 1 world, 2 projected); null outputs are left alone.
+void EntList_GetExtents(qenList* list, int16_t mode, double* minX, double* minY, double* minZ,
+                        double* maxX, double* maxY, double* maxZ);
+// Box of the document in mode 2, 4, 10 or 20 and its centre (zero for an empty box).
+void ComputeListExtents(int16_t mode, Pt3D* centre, Pt3D* min, Pt3D* max);
+// The box of an entity's referenced points (projected), or its projected cached box.
+void EntityRefBox(EntData* entity, Pt3D* min, Pt3D* max);
+// Draws the document into the current view (modes 1, 2, 3).
+void DrawDocument(int16_t mode);
+// One pass over the document (1 to 5); answers whether a selected drawable entity exists.
+bool DrawDocumentPass(int16_t pass);
+// Every point coordinate beyond +-1e12 becomes 0.
+void ClampFarCoordinates();

@@ -1,0 +1,325 @@
+// Change propagation over links and the regeneration of changed entities and their inputs.
+#include <algorithm>
+#include <cstddef>
+#include <unordered_set>
+#include <vector>
+
+#include "base/app_context.h"
+#include "base/istring.h"
+#include "base/log.h"
+#include "dialogs/message_box.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "document/undo_list.h"
+#include "input/message_line.h"
+#include "menus/menu_bar.h"
+#include "select/select_set.h"
+
+namespace {
+
+constexpr int16_t kEditMenu = 130;
+constexpr int16_t kResolveLinksItem = 21;
+
+bool SketchMode() { return gAppContext && gAppContext->sketchMode; }
+
+const char* RegenText(uint32_t id) { return gIString ? gIString->GetString(id) : ""; }
+
+// Children of an entity that a change goes on into; pushed so that they come off the stack in
+// chain order.
+void PushPropagationChildren(EntData* e, std::vector<EntData*>& stack, bool* changed) {
+    const size_t first = stack.size();
+    for (LinkRecord* r = e->Links; r; r = r->next)
+        if (r->direction == LINK_DIR_TO_CHILD && LinkMgr::ShouldPropagateTo(r->other))
+            stack.push_back(r->other);
+    if (stack.size() > first && changed)
+        *changed = true;
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+}
+
+} // namespace
+
+bool LinkMgr::ShouldPropagateTo(EntData* child) {
+    if (!child)
+        return false;
+    if (child->IsType(QEN_RENDERPROPS) || child->IsType(QEN_MODELRENDERPROPS))
+        return false;
+    if (child->IsType(QEN_SOLID) && child->IsSubType(255) == 53)
+        return CountLinked(child, LINK_DIR_TO_CHILD, LINK_ALL) > 0;
+    if (SketchMode() && child->IsType(QEN_SOLID) && child->IsSubType(255) == 237)
+        return false;
+    return true;
+}
+
+int16_t LinkMgr::PropagateChange(int16_t option, EntData* entity) {
+    if (option != 0 && option != 1) {
+        LOGGER_Assert("opt == 0 || opt == 1", "linkmgr", 3019);
+        option = 0;
+    }
+    if (gAppContext && !gAppContext->linkPropagation)
+        return 0;
+    if (!entity || entity->IsDeleted(255))
+        return 0;
+    if (entity->IsDirty(255))
+        return 1;  // already marked: also ends cycles
+    bool changed = false;
+    if (option == 1) {
+        entity->SetDirty(1);
+        changed = true;
+    }
+    // A work list marks every dependant once, however long the chain.
+    std::vector<EntData*> stack;
+    PushPropagationChildren(entity, stack, &changed);
+    while (!stack.empty()) {
+        EntData* e = stack.back();
+        stack.pop_back();
+        if (e->IsDeleted(255) || e->IsDirty(255))
+            continue;
+        e->SetDirty(1);
+        PushPropagationChildren(e, stack, nullptr);
+    }
+    if (!changed || !gAppContext || gAppContext->propagationState == 2)
+        return 1;
+    if (!SketchMode())
+        qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 1);
+    if (gAppContext->propagationState == 1)
+        gAppContext->propagationState = 2;
+    return 1;
+}
+
+void LinkMgr::InvalidateChildren(EntData* entity, int16_t saveUndo, int16_t alsoConsumedTargets) {
+    if (!entity || !entity->Links)
+        return;
+    std::unordered_set<EntData*> seen{entity};
+    std::vector<EntData*> work{entity};
+    while (!work.empty()) {
+        EntData* e = work.back();
+        work.pop_back();
+        for (LinkRecord* r = e->Links; r; r = r->next) {
+            EntData* other = r->other;
+            if (!other)
+                continue;
+            if (r->direction == LINK_DIR_TO_CHILD && (r->flag == 1 || r->flag == 4)) {
+                if (!seen.insert(other).second)
+                    continue;
+                if (other->IsDisplayable())
+                    other->Draw(5);
+                if (saveUndo)
+                    other->UndoAction(UNDO_FLAG, 1);
+                else
+                    other->SetDeleted(2);
+                work.push_back(other);
+            } else if (r->direction == LINK_DIR_TO_PARENT && r->flag == 4 && alsoConsumedTargets) {
+                if (other->IsDisplayable())
+                    other->Draw(5);
+                if (other->IsType(QEN_SOLID) && other->Header.consumed) {
+                    if (saveUndo)
+                        other->UndoAction(UNDO_FLAG, 1);
+                    else
+                        other->SetDeleted(2);
+                }
+            }
+        }
+    }
+}
+
+bool LinkMgr::NeedsRegeneration(EntData* parent, EntData* /*entity*/) {
+    // Kernel bodies do not exist in this build, so only the changed mark asks for a rebuild.
+    return parent && parent->IsDirty(255);
+}
+
+int16_t LinkMgr::UpdateSketchSources(EntData* parent) {
+    if (!parent || !parent->IsType(QEN_ASURFACE) || parent->IsSubType(255) != 36)
+        return 1;
+    EntData* source = nullptr;
+    for (int32_t n = 1; LINK_GetPLink(parent->Links, LINK_ALL, n, &source); ++n) {
+        EntData* driven = nullptr;
+        if (source && GetChild(source->Links, LINK_SKETCH, 1, &driven) && driven &&
+            driven->IsDirty(255) && !driven->Changed())
+            return 0;
+    }
+    return 1;
+}
+
+int16_t LinkMgr::UpdateDependents(EntData* entity) {
+    if (!entity || entity->IsDeleted(255))
+        return 1;
+    entity->SetFlags(ENT_FLAG_REGEN_GUARD);
+    EntData* parent = nullptr;
+    for (int32_t n = 1; LINK_GetPLink(entity->Links, LINK_ALL, n, &parent); ++n) {
+        if (!parent || parent->IsDeleted(255) || parent->TestFlags(ENT_FLAG_REGEN_GUARD, true))
+            continue;
+        UpdateSketchSources(parent);
+        if (NeedsRegeneration(parent, entity)) {
+            // The parent's inputs come first, then the parent itself.
+            if (!UpdateDependents(parent) || !parent->Changed()) {
+                entity->ClearFlags(ENT_FLAG_REGEN_GUARD);
+                return 0;
+            }
+        }
+    }
+    entity->ClearFlags(ENT_FLAG_REGEN_GUARD);
+    return 1;
+}
+
+bool CountDirtyEntities(int32_t* count) {
+    int32_t n = 0;
+    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+        EntData* e = node->GetEnt();
+        if (!e || e->IsDeleted(255) || !e->IsDirty(255))
+            continue;
+        ++n;
+        if (!count)
+            break;
+    }
+    if (count)
+        *count = n;
+    return n > 0;
+}
+
+bool LinkMgr::RebuildChangedSolids(bool* redrawView) {
+    bool result = true;
+    bool anyRebuilt = false;
+    for (EntListElement* node = EntListClass::GetFirst(gEntList); node && result;
+         node = node->GetNext()) {
+        EntData* e = node->GetEnt();
+        if (!e)
+            continue;
+        e->Header.linkCount = 0;  // the rebuilt mark
+        if (!e->IsType(QEN_SOLID) || e->IsSubType(255) == 237)
+            continue;
+        if (!e->IsDirty(255)) {
+            e->SetDirty(0);
+            continue;
+        }
+        if (e->IsDeleted(255)) {
+            e->SetDirty(0);
+            continue;
+        }
+        // A solid is its own feature chain in this product.
+        if (redrawView)
+            *redrawView = true;
+        anyRebuilt = true;
+        if (!UpdateDependents(e) || !e->Changed())
+            result = false;
+        else
+            e->Header.linkCount = 1;
+    }
+    if (anyRebuilt)
+        for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+            EntData* e = node->GetEnt();
+            if (e && e->IsType(QEN_SOLID) && e->IsDirty(255) && e->Header.linkCount)
+                e->SetDirty(0);
+        }
+    return result;
+}
+
+int16_t LinkMgr::RegenerateOne(EntData* entity, int32_t /*total*/, int32_t* index, bool* redrawView) {
+    if (!entity || entity->IsDeleted(255) || !entity->IsDirty(255))
+        return 1;
+    if (!UpdateDependents(entity))
+        return 1;  // passed over in this pass
+    if (index)
+        ++*index;
+    if (entity->IsDisplayable() && redrawView)
+        *redrawView = true;
+    if (!entity->IsDirty(255))
+        return 1;  // regenerated as an input of another entity meanwhile
+    return entity->Changed();
+}
+
+void LinkMgr::ClearAllChanged() {
+    bool any = false;
+    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+        EntData* e = node->GetEnt();
+        if (e && e->IsDirty(255)) {
+            e->SetDirty(0);
+            any = true;
+        }
+    }
+    if (any)
+        qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 0);
+}
+
+void LinkMgr::EnableResolveIfSolidsChanged() {
+    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+        EntData* e = node->GetEnt();
+        if (e && e->IsDirty(255) && e->IsType(QEN_SOLID)) {
+            qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 1);
+            return;
+        }
+    }
+}
+
+int16_t LinkMgr::UpdateAll(int16_t strict) {
+    if (!gAppContext)
+        return 1;
+    const uint8_t escape = gAppContext->escapeInterrupt;
+    gAppContext->escapeInterrupt = 0;
+    int32_t count = 0;
+    CountDirtyEntities(&count);
+    gAppContext->propagationState = 1;
+    int16_t result = 1;
+    bool redrawView = false;
+    if (count > 0 && !SketchMode()) {
+        result = RebuildChangedSolids(&redrawView) ? 1 : 0;
+        if (result) {
+            int32_t index = 1;
+            for (EntListElement* node = EntListClass::GetFirst(gEntList); node;
+                 node = node->GetNext())
+                if (node->GetEnt() && !RegenerateOne(node->GetEnt(), count, &index, &redrawView) &&
+                    strict)
+                    result = 0;
+        }
+    }
+    qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 0);
+    gAppContext->propagationState = 0;
+    if (result)
+        ClearAllChanged();
+    else
+        EnableResolveIfSolidsChanged();
+    gAppContext->escapeInterrupt = escape;
+    return result;
+}
+
+void LinkMgr::RegenerateChangedCurves() {
+    if (!gAppContext)
+        return;
+    const uint8_t escape = gAppContext->escapeInterrupt;
+    gAppContext->escapeInterrupt = 0;
+    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+        EntData* e = node->GetEnt();
+        if (!e || !e->IsDirty(255) || !e->IsDisplayable() || e->IsType(QEN_ASURFACE) ||
+            e->IsType(QEN_SOLID))
+            continue;
+        e->Draw(5);
+        e->Changed();
+        e->Draw(5);
+    }
+    gAppContext->escapeInterrupt = escape;
+}
+
+bool PlaySoundEntity(EntData* entity) { return entity && entity->IsType(QEN_SOUND); }
+
+void LinkMgr::DoLinkCommand(int16_t command) {
+    if (command != 5)
+        return;
+    if (Select_Count(1) == 0) {
+        MsgLine_Show(1, 2, RegenText(696));
+        return;
+    }
+    std::string text = std::string(RegenText(928)) + " " + RegenText(929);
+    if (!ShowMessageBox(2, text.c_str(), RegenText(930)))
+        return;
+    Select_RedrawBracket(1);
+    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+        EntData* e = node->GetEnt();
+        if (!e || !e->Header.highlight || !e->IsDisplayable())
+            continue;
+        e->DetachLinks(0, 1);
+        AddLink(e, e, LINK_SOLID_HISTORY, 0, 1);  // refused: each entity is its own result
+    }
+    Select_RedrawBracket(2);
+    if (gUndo)
+        gUndo->ClearAll();
+}

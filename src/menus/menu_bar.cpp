@@ -1,0 +1,47 @@
+// The menu item states: texts and enable states by menu id and item.
+#include "menus/menu_bar.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+struct ItemState {
+    bool enabled = true;
+    std::string text;
+    int32_t enableCount = 0;
+};
+
+std::map<std::pair<int16_t, int16_t>, ItemState>& Items() {
+    static std::map<std::pair<int16_t, int16_t>, ItemState> items;
+    return items;
+}
+
+} // namespace
+
+void qenMenuBar::EnableItem(int16_t menu, int16_t item, int16_t enable) {
+    ItemState& state = Items()[{menu, item}];
+    state.enabled = enable != 0;
+    ++state.enableCount;
+}
+
+void qenMenuBar::SetItemText(int16_t menu, int16_t item, const char* text) {
+    Items()[{menu, item}].text = text ? text : "";
+}
+
+bool qenMenuBar::IsItemEnabled(int16_t menu, int16_t item) {
+    auto it = Items().find({menu, item});
+    return it == Items().end() || it->second.enabled;
+}
+
+std::string qenMenuBar::GetItemText(int16_t menu, int16_t item) {
+    auto it = Items().find({menu, item});
+    return it == Items().end() ? std::string() : it->second.text;
+}
+
+int32_t qenMenuBar::EnableCount(int16_t menu, int16_t item) {
+    auto it = Items().find({menu, item});
+    return it == Items().end() ? 0 : it->second.enableCount;
+}
+
+void qenMenuBar::Reset() { Items().clear(); }

@@ -33,6 +33,7 @@ public:
     uint8_t linkPropagation = 1;   // changes propagate over links only while set
     int16_t errorCode = 0;         // last error code; -100 after a failed allocation
     EntData* activeDrawingView = nullptr;  // the drawing view being edited, null for the model
+    uint8_t regenerationEnabled = 1;  // while 0, solids and kernel surfaces are not rebuilt
 };
 
 // The context while it exists; null before it is created and after it is destroyed.

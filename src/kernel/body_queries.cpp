@@ -56,11 +56,11 @@ bool IsTolerantEdge(const TopoDS_Edge& e) {
 
 } // namespace
 
-int16_t GEI_PointInBody(const Pt3D& position, BodyData* body) {
+int16_t KernelPointInBody(const Pt3D& position, BodyData* body) {
     if (body == nullptr || body->Shape().IsNull())
         return 1;
     int16_t result = 1;
-    KernelTry("GEI_PointInBody", [&]() {
+    KernelTry("KernelPointInBody", [&]() {
         const gp_Pnt p = ToPnt(position);
         const double tol = std::max(KernelOptions_GetResAbs(), 1e-7);
         if (HasSolid(body->Shape())) {
@@ -94,7 +94,7 @@ int16_t GEI_GetKernelEntityArea(const KernelRef& entity, double* area) {
     return 1;
 }
 
-int16_t GEI_GetArea(BodyData* body, double* area) {
+int16_t KernelGetArea(BodyData* body, double* area) {
     if (area)
         *area = 0.0;
     if (body == nullptr)
@@ -120,7 +120,7 @@ int16_t GEI_BodyMassProps(BodyData* body, double* volume) {
     return value == -1.0 ? 0 : 1;
 }
 
-int16_t GEI_MassProperties(BodyData* body, double* record) {
+int16_t KernelMassProperties(BodyData* body, double* record) {
     if (record == nullptr)
         return 0;
     if (body == nullptr) {
@@ -128,7 +128,7 @@ int16_t GEI_MassProperties(BodyData* body, double* record) {
         return 0;
     }
     double out[kMassRecordSize] = {};
-    const KernelResult r = KernelGuard("GEI_MassProperties", KERR_PROPERTIES, [&]() {
+    const KernelResult r = KernelGuard("KernelMassProperties", KERR_PROPERTIES, [&]() {
         if (!HasSolid(body->Shape()))
             return KernelResult::Failure(KERR_PROPERTIES, "the body has no volume");
         GProp_GProps props;
@@ -285,12 +285,6 @@ int16_t KernelPlanarFaceProperties(const KernelRef& faceRef, double* record) {
     return 1;
 }
 
-int16_t GEI_PlanarFaceProperties(BodyData* body, double* record) {
-    if (body == nullptr || body->Faces().IsEmpty())
-        return 0;
-    return KernelPlanarFaceProperties(KernelRef{body, KernelKind::Face, 1}, record);
-}
-
 void KernelSetColor(const KernelRef& entity, const KernelRgb& rgb) {
     if (entity.IsNull())
         return;
@@ -344,11 +338,11 @@ void GEI_GetInverseBodyTransform(const KernelRef& entity, Matrix3D* out) {
         *out = inverse;
 }
 
-int32_t GEI_CountTopology(BodyData* body, int16_t kind) {
+int32_t KernelCountTopology(BodyData* body, int16_t kind) {
     if (body == nullptr || body->Shape().IsNull())
         return 0;
     int32_t count = 0;
-    const bool ok = KernelTry("GEI_CountTopology", [&]() {
+    const bool ok = KernelTry("KernelCountTopology", [&]() {
         const TopoDS_Shape& s = body->Shape();
         auto countUnique = [&](TopAbs_ShapeEnum t) {
             TopTools_IndexedMapOfShape map;

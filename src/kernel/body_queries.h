@@ -15,9 +15,9 @@ inline constexpr double kKernelMassAccuracy = 0.1 / 100.0;
 inline constexpr double kTolerantTolerance = 1e-4;
 
 // 0 when the point lies outside the body, else 1 (also for a null body).
-int16_t GEI_PointInBody(const Pt3D& position, BodyData* body);
+int16_t KernelPointInBody(const Pt3D& position, BodyData* body);
 // The area of the body's faces (accuracy 0.001); *area is 0 first. 1 on success.
-int16_t GEI_GetArea(BodyData* body, double* area);
+int16_t KernelGetArea(BodyData* body, double* area);
 // The area of a body, face or edge's faces (faces only); 1 on success, not reported.
 int16_t GEI_GetKernelEntityArea(const KernelRef& entity, double* area);
 // The volume of the body's solids; on failure *volume is -1.0 and the result 0.
@@ -28,7 +28,7 @@ int16_t GEI_BodyMassProps(BodyData* body, double* volume);
 // relative accuracy achieved.
 inline constexpr int32_t kMassRecordSize = 23;
 // Fills record (kMassRecordSize doubles); a failure is reported, result 0.
-int16_t GEI_MassProperties(BodyData* body, double* record);
+int16_t KernelMassProperties(BodyData* body, double* record);
 
 // 1 when the body is closed: every edge with a curve, other than a tolerant one, has at least
 // two face uses (a seam counts twice). A body of one face and no edges is closed when the
@@ -43,8 +43,6 @@ int32_t KernelTolerantEdges(const BodyData* body, int32_t* edges, int32_t capaci
 // area and perimeter; the eleven values between are 0.
 inline constexpr int32_t kPlanarFaceRecordSize = 13;
 int16_t KernelPlanarFaceProperties(const KernelRef& face, double* record);
-// The record for the body's first face.
-int16_t GEI_PlanarFaceProperties(BodyData* body, double* record);
 
 // Colour attributes (channels 0..1). A face or edge without a colour of its own inherits the
 // body's when inherit is set. 1 when a colour was found (the output is untouched otherwise).
@@ -60,4 +58,4 @@ void GEI_GetInverseBodyTransform(const KernelRef& entity, Matrix3D* out);
 // Number of topology items of a kind: 1 lumps, 2 shells, 3 loops, 4 faces, 5 wires, 6 edges,
 // 7 coedges, 8 vertices, 9 tolerant edges, 10 tolerant coedges, 11 tolerant vertices; any
 // other kind 0.
-int32_t GEI_CountTopology(BodyData* body, int16_t kind);
+int32_t KernelCountTopology(BodyData* body, int16_t kind);

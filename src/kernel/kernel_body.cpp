@@ -11,6 +11,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -298,6 +299,72 @@ KernelResult KernelCopyBody(const BodyData* source, BodyData** out) {
     });
 }
 
+KernelResult KernelCopyEntity(const KernelRef& entity, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (entity.IsNull())
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (entity.kind == KernelKind::Body)
+        return KernelCopyBody(entity.body, out);
+    const TopoDS_Shape shape = entity.body->Resolve(entity);
+    if (shape.IsNull())
+        return KernelResult::Failure(KERR_NOT_FOUND);
+    return KernelGuard("KernelCopyEntity", KERR_COPY, [&]() {
+        BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
+        if (!copier.IsDone() || copier.Shape().IsNull())
+            return KernelResult::Failure(KERR_COPY);
+        BodyData* copy = NewBodyData(copier.Shape());
+        if (copy == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        TopTools_ListOfShape args;
+        args.Append(shape);
+        BRepTools_History history(args, copier);
+        PropagateIds({entity.body}, &history, *copy);
+        copy->ownId = -1;
+        *out = copy;
+        return KernelResult::Success();
+    });
+}
+
+KernelResult KernelMakeWire(const BodyData* source, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (source == nullptr || source->Edges().IsEmpty())
+        return KernelResult::Failure(KERR_NO_BODY);
+    BodyData* copy = nullptr;
+    KernelResult r = KernelCopyBody(source, &copy);
+    if (!r.ok())
+        return r;
+    r = KernelGuard("KernelMakeWire", KERR_MAKE_SHAPE, [&]() {
+        if (copy->Shape().ShapeType() == TopAbs_WIRE)
+            return KernelResult::Success();
+        BRepBuilderAPI_MakeWire wire;
+        for (int32_t i = 1; i <= copy->Edges().Extent(); ++i)
+            wire.Add(TopoDS::Edge(copy->Edges()(i)));
+        if (!wire.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "the edges do not connect");
+        ReplaceShapeKeepingIds(*copy, wire.Wire(), nullptr);
+        return KernelResult::Success();
+    });
+    if (!r.ok()) {
+        GEI_DeleteAcisEntity(copy);
+        return r;
+    }
+    *out = copy;
+    return r;
+}
+
+KernelResult KernelReverseBody(BodyData* body) {
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    return KernelGuard("KernelReverseBody", KERR_NOT_DONE, [&]() {
+        ReplaceShapeKeepingIds(*body, body->Shape().Reversed(), nullptr);
+        return KernelResult::Success();
+    });
+}
+
 void GEI_DeleteAcisEntity(BodyData* body) {
     if (body == nullptr)
         return;
@@ -541,6 +608,10 @@ Matrix3D KernelBodyTransform(const BodyData* body) {
     m.m[3][3] = 1.0;
     m.SetType(trsf.Form() == gp_Translation ? MATRIX_TRANSLATION : MATRIX_GENERAL);
     return m;
+}
+
+bool KernelIsBody(const BodyData* body) {
+    return body && !body->Shape().IsNull() && body->Shape().ShapeType() != TopAbs_EDGE;
 }
 
 bool KernelIsWireBody(const BodyData* body) {

@@ -30,6 +30,12 @@ KernelResult KernelMakePointBody(const Pt3D& point, BodyData** out);
 // ---- copies, deletion, Booleans ---------------------------------------------------------
 // A copy with its own geometry; ids, colours and refinement come along.
 KernelResult KernelCopyBody(const BodyData* source, BodyData** out);
+// A copy of a face, edge or vertex (or a whole body) as a body of its own; ids come along.
+KernelResult KernelCopyEntity(const KernelRef& entity, BodyData** out);
+// A wire body made of copies of all the edges of a body (a wire, an edge, or a body's edges).
+KernelResult KernelMakeWire(const BodyData* source, BodyData** out);
+// Reverses the body in place (a solid turns inside out, a sheet's faces turn over); ids stay.
+KernelResult KernelReverseBody(BodyData* body);
 // Removes the ids, drops the facets and deletes the body; null does nothing.
 void GEI_DeleteAcisEntity(BodyData* body);
 
@@ -66,6 +72,8 @@ KernelResult KernelSheetFromFace(const BodyData* body, int32_t faceIndex, BodyDa
 int16_t KernelBodyBox(const BodyData* body, Pt3D* low, Pt3D* high);
 // The body transform (the placement of the shape) as a program matrix; identity when none.
 Matrix3D KernelBodyTransform(const BodyData* body);
+// Whether the kernel entity is a body (anything but a lone edge, which curves hold).
+bool KernelIsBody(const BodyData* body);
 // Whether the body is a wire or edge body (no faces, at least one edge).
 bool KernelIsWireBody(const BodyData* body);
 // The body's double-sided flag (sheets).

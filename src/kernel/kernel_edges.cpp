@@ -117,7 +117,7 @@ bool Summarise(const TopoDS_Edge& edge, EdgeSummary& s) {
     s.end = FromPnt(p1);
     s.startTangent = d0.Magnitude() > 1e-300 ? FromVec(d0.Normalized()) : Pt3D();
     s.endTangent = d1.Magnitude() > 1e-300 ? FromVec(d1.Normalized()) : Pt3D();
-    s.length = GCPnts_AbscissaPoint::Length(curve);
+    s.length = GCPnts_AbscissaPoint::Length(curve, 1e-10);
     return true;
 }
 
@@ -138,7 +138,7 @@ double GEI_EdgeLength(const KernelRef& edgeRef) {
     double length = 0.0;
     KernelTry("GEI_EdgeLength", [&]() {
         if (!BRep_Tool::Degenerated(edge))
-            length = GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(edge));
+            length = GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(edge), 1e-10);
     });
     return length;
 }
@@ -202,7 +202,7 @@ int16_t GEI_GetEllipseParams(const KernelRef& edgeRef, const Matrix3D* transform
     return result;
 }
 
-int16_t GEI_GetEdgeInfo(BodyData* body, int32_t edgeId, int16_t* curveType, Pt3D* start,
+int16_t KernelGetEdgeInfo(BodyData* body, int32_t edgeId, int16_t* curveType, Pt3D* start,
                         Pt3D* end, Pt3D* startTangent, Pt3D* endTangent, double* length,
                         int32_t* edgeCount) {
     if (body == nullptr)
@@ -212,7 +212,7 @@ int16_t GEI_GetEdgeInfo(BodyData* body, int32_t edgeId, int16_t* curveType, Pt3D
         return 0;
     EdgeSummary s;
     bool ok = false;
-    KernelTry("GEI_GetEdgeInfo", [&]() { ok = Summarise(TopoDS::Edge(body->Edges()(index)), s); });
+    KernelTry("KernelGetEdgeInfo", [&]() { ok = Summarise(TopoDS::Edge(body->Edges()(index)), s); });
     if (!ok)
         return 0;
     if (curveType)
@@ -232,13 +232,13 @@ int16_t GEI_GetEdgeInfo(BodyData* body, int32_t edgeId, int16_t* curveType, Pt3D
     return 1;
 }
 
-int32_t GEI_MatchEdge(BodyData* body, int16_t curveType, const Pt3D& start, const Pt3D& end,
+int32_t KernelMatchEdge(BodyData* body, int16_t curveType, const Pt3D& start, const Pt3D& end,
                       const Pt3D& startTangent, const Pt3D& endTangent, double length) {
     if (body == nullptr)
         return 0;
     constexpr double kTol = 0.005;
     int32_t found = 0;
-    KernelTry("GEI_MatchEdge", [&]() {
+    KernelTry("KernelMatchEdge", [&]() {
         for (int32_t i = 1; i <= body->Edges().Extent() && found == 0; ++i) {
             EdgeSummary s;
             if (!Summarise(TopoDS::Edge(body->Edges()(i)), s) || s.type != curveType)
@@ -252,22 +252,36 @@ int32_t GEI_MatchEdge(BodyData* body, int16_t curveType, const Pt3D& start, cons
     return found == -1 ? 0 : found;
 }
 
-int16_t GEI_GetEdgeFaceIds(BodyData* body, int32_t edgeId, int32_t* face1, int32_t* face2) {
+namespace {
+
+// The 1-based places of the first two faces using an edge (0 where there is none).
+void FacesOfEdge(const BodyData& body, int32_t edgeIndex, int32_t places[2]) {
+    places[0] = places[1] = 0;
+    const TopoDS_Shape& e = body.Edges()(edgeIndex);
+    int n = 0;
+    for (int32_t f = 1; f <= body.Faces().Extent() && n < 2; ++f)
+        for (TopExp_Explorer ex(body.Faces()(f), TopAbs_EDGE); ex.More(); ex.Next())
+            if (ex.Current().IsSame(e)) {
+                places[n++] = f;
+                break;
+            }
+}
+
+} // namespace
+
+int16_t KernelGetEdgeFaceIds(BodyData* body, int32_t edgeId, int32_t* face1, int32_t* face2) {
     if (body == nullptr)
         return 0;
     const KernelRef edge = GEI_FindEdge(body, edgeId, 0);
     if (edge.IsNull())
         return 0;
     int32_t ids[2] = {-1, -1};
-    const bool ok = KernelTry("GEI_GetEdgeFaceIds", [&]() {
-        const TopoDS_Shape& e = body->Edges()(edge.index);
-        int n = 0;
-        for (int32_t f = 1; f <= body->Faces().Extent() && n < 2; ++f)
-            for (TopExp_Explorer ex(body->Faces()(f), TopAbs_EDGE); ex.More(); ex.Next())
-                if (ex.Current().IsSame(e)) {
-                    ids[n++] = body->IdOf(body->Faces()(f));
-                    break;
-                }
+    const bool ok = KernelTry("KernelGetEdgeFaceIds", [&]() {
+        int32_t places[2];
+        FacesOfEdge(*body, edge.index, places);
+        for (int k = 0; k < 2; ++k)
+            if (places[k])
+                ids[k] = body->IdOf(body->Faces()(places[k]));
     });
     if (!ok)
         return 0;
@@ -278,14 +292,58 @@ int16_t GEI_GetEdgeFaceIds(BodyData* body, int32_t edgeId, int32_t* face1, int32
     return 1;
 }
 
-int16_t GEI_GetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int32_t* edge2) {
+int16_t KernelEdgeFaceIdsAt(BodyData* body, int32_t edgeIndex, int32_t* face1, int32_t* face2) {
+    if (body == nullptr || edgeIndex < 1 || edgeIndex > body->Edges().Extent())
+        return 0;
+    int32_t ids[2] = {0, 0};
+    KernelTry("KernelEdgeFaceIdsAt", [&]() {
+        int32_t places[2];
+        FacesOfEdge(*body, edgeIndex, places);
+        for (int k = 0; k < 2; ++k)
+            if (places[k])
+                ids[k] = body->IdOf(body->Faces()(places[k]));
+    });
+    if (face1)
+        *face1 = ids[0];
+    if (face2)
+        *face2 = ids[1];
+    return 1;
+}
+
+int32_t KernelEdgesAtPoint(BodyData* body, const Pt3D& point, double tol,
+                           std::vector<int32_t>& ids) {
+    if (body == nullptr)
+        return 0;
+    int32_t added = 0;
+    KernelTry("KernelEdgesAtPoint", [&]() {
+        TopTools_IndexedDataMapOfShapeListOfShape edgesOfVertex;
+        TopExp::MapShapesAndUniqueAncestors(body->Shape(), TopAbs_VERTEX, TopAbs_EDGE,
+                                            edgesOfVertex);
+        for (int32_t i = 1; i <= edgesOfVertex.Extent(); ++i) {
+            const Pt3D p = FromPnt(BRep_Tool::Pnt(TopoDS::Vertex(edgesOfVertex.FindKey(i))));
+            if (!(std::fabs(p.x - point.x) < tol && std::fabs(p.y - point.y) < tol &&
+                  std::fabs(p.z - point.z) < tol))
+                continue;
+            for (TopTools_ListOfShape::Iterator it(edgesOfVertex(i)); it.More(); it.Next()) {
+                const int32_t id = body->IdOf(it.Value());
+                if (id != -1) {
+                    ids.push_back(id);
+                    ++added;
+                }
+            }
+        }
+    });
+    return added;
+}
+
+int16_t KernelGetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int32_t* edge2) {
     if (body == nullptr)
         return 0;
     const KernelRef face = GEI_FindFace(body, faceId, 0);
     if (face.IsNull())
         return 0;
     int32_t ids[2] = {-1, -1};
-    KernelTry("GEI_GetFaceEdgeIds", [&]() {
+    KernelTry("KernelGetFaceEdgeIds", [&]() {
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(body->Faces()(face.index), TopAbs_EDGE, edges);
         for (int32_t i = 1; i <= edges.Extent() && i <= 2; ++i)
@@ -439,6 +497,25 @@ int16_t GEI_CoverPlanarProfile(const BodyData* wire, const Pt3D& normal, BodyDat
         return KernelResult::Success();
     });
     return r.ok() ? 1 : 0;
+}
+
+std::vector<KernelRef> KernelEdgesOfFace(const KernelRef& face) {
+    std::vector<KernelRef> edges;
+    if (face.IsNull() || face.kind != KernelKind::Face)
+        return edges;
+    const TopoDS_Shape f = face.body->Resolve(face);
+    if (f.IsNull())
+        return edges;
+    KernelTry("KernelEdgesOfFace", [&]() {
+        TopTools_IndexedMapOfShape map;
+        TopExp::MapShapes(f, TopAbs_EDGE, map);
+        for (int32_t i = 1; i <= map.Extent(); ++i) {
+            const KernelRef e = face.body->RefOfShape(map(i));
+            if (!e.IsNull())
+                edges.push_back(e);
+        }
+    });
+    return edges;
 }
 
 std::vector<Pt3D> KernelEdgePolyline(const KernelRef& edgeRef) {

@@ -33,19 +33,26 @@ int16_t GEI_GetEllipseParams(const KernelRef& edge, const Matrix3D* transform, P
 // The summary of an edge (edge id -1: the first edge): curve kind, start and end point, unit
 // tangents at both ends (in the edge's direction), length and the body's edge count.
 // 0 when the edge is not found.
-int16_t GEI_GetEdgeInfo(BodyData* body, int32_t edgeId, int16_t* curveType, Pt3D* start,
+int16_t KernelGetEdgeInfo(BodyData* body, int32_t edgeId, int16_t* curveType, Pt3D* start,
                         Pt3D* end, Pt3D* startTangent, Pt3D* endTangent, double* length,
                         int32_t* edgeCount);
 // The id of the first edge of that kind whose length and four vectors each lie within 0.005
 // of the given ones; 0 when none.
-int32_t GEI_MatchEdge(BodyData* body, int16_t curveType, const Pt3D& start, const Pt3D& end,
+int32_t KernelMatchEdge(BodyData* body, int16_t curveType, const Pt3D& start, const Pt3D& end,
                       const Pt3D& startTangent, const Pt3D& endTangent, double length);
 // The ids of the (first two) faces that meet at the edge; -1 for a missing face. 0 when the
 // edge is not found.
-int16_t GEI_GetEdgeFaceIds(BodyData* body, int32_t edgeId, int32_t* face1, int32_t* face2);
+int16_t KernelGetEdgeFaceIds(BodyData* body, int32_t edgeId, int32_t* face1, int32_t* face2);
+// The ids of the first and second face using the edge at a 1-based place: 0 for a missing
+// face, -1 for a face without id. 0 when the place is out of range.
+int16_t KernelEdgeFaceIdsAt(BodyData* body, int32_t edgeIndex, int32_t* face1, int32_t* face2);
+// Appends the ids of the edges (those that have one) meeting at every vertex within tol of the
+// point in each coordinate; answers how many were appended.
+int32_t KernelEdgesAtPoint(BodyData* body, const Pt3D& point, double tol,
+                           std::vector<int32_t>& ids);
 // The ids of the first two edges bounding the face; -1 where there is none. 0 when the face
 // is not found.
-int16_t GEI_GetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int32_t* edge2);
+int16_t KernelGetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int32_t* edge2);
 
 // A wire body through the positions (straight edges). 1 on success.
 int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, BodyData** out);
@@ -64,6 +71,8 @@ int16_t GEI_MakeEllipseWire(const Pt3D& centre, const Pt3D& normal, double radiu
 // (the face is reversed when needed); the face comes out as a sheet body. 1 on success.
 int16_t GEI_CoverPlanarProfile(const BodyData* wire, const Pt3D& normal, BodyData** face);
 
+// The edges of a face in kernel order of the body (each once).
+std::vector<KernelRef> KernelEdgesOfFace(const KernelRef& face);
 // Points along an edge in world space, close enough for drawing (straight edges: the two
 // ends). Empty for a degenerate edge.
 std::vector<Pt3D> KernelEdgePolyline(const KernelRef& edge);

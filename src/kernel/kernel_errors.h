@@ -8,6 +8,7 @@
 #include "kernel/kernel_types.h"
 
 class EntData;
+class SolidClass;
 
 // The reporting switch (1 at start); 0 turns reports off. Returns the flag.
 int16_t GEI_SetErrorReporting(int16_t flag);
@@ -22,6 +23,11 @@ void GEI_ReportError(const KernelResult& result, EntData* entity, const char* te
 void GEI_ComposeErrorText(const KernelResult& result, EntData* entity, const char* text,
                           char* buffer, int32_t capacity);
 
+// Appends ": ", text 5000, a blank and the name of the feature of the solid's chain that made
+// the first edge of the entity the result blames, when that feature is not the solid itself.
+void GEI_AppendFeatureName(SolidClass* solid, const KernelResult& result, char* buffer,
+                           int32_t capacity);
+
 // Checks a copy of the kernel entity (a body, face or edge); the findings go to `log` when
 // given, else to "checkEntity.log" in the temporary folder, which is then read back.
 // 1 passed, 0 failed; *warnings is set when the own log holds a warning line.
@@ -33,3 +39,7 @@ int16_t GEI_ScanCheckLog(int16_t* warnings);
 // GEI_CheckEntityLog with its own log, warnings dropped.
 int16_t GEI_CheckEntity(const KernelRef& entity);
 int16_t GEI_CheckEntity(BodyData* body);
+// GEI_CheckEntity on the entity's kernel entity; 0 when it has none.
+int16_t GEI_CheckEntityOf(EntData* entity);
+// GEI_CheckEntityLog on the entity's kernel entity into the caller's log; 0 without one.
+int16_t GEI_CheckEntityToLog(EntData* entity, int16_t* warnings, std::FILE* log);

@@ -69,13 +69,13 @@ double RayReach(const BodyData& body, const gp_Pnt& origin) {
 
 } // namespace
 
-int16_t GEI_GetVertexPositions(BodyData* body, Pt3D* points, int32_t max, int32_t* count) {
+int16_t KernelGetVertexPositions(BodyData* body, Pt3D* points, int32_t max, int32_t* count) {
     if (count)
         *count = 0;
     if (body == nullptr)
         return 0;
     int32_t n = 0;
-    KernelTry("GEI_GetVertexPositions", [&]() {
+    KernelTry("KernelGetVertexPositions", [&]() {
         for (int32_t i = 1; i <= body->Vertices().Extent() && n < max; ++i) {
             if (points)
                 points[n] = FromPnt(BRep_Tool::Pnt(TopoDS::Vertex(body->Vertices()(i))));
@@ -128,13 +128,13 @@ int16_t GEI_ClosestPointOnFaces(BodyData* body, const Pt3D& position, Pt3D* poin
     return 1;
 }
 
-int16_t GEI_ClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
+int16_t KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
                                double* v) {
     const KernelRef face = GEI_FindFace(body, faceId, 0);
     if (face.IsNull())
         return 0;
     double pu = 0.0, pv = 0.0;
-    const KernelResult r = KernelGuard("GEI_ClosestPointOnFace", KERR_DISTANCE, [&]() {
+    const KernelResult r = KernelGuard("KernelClosestPointOnFace", KERR_DISTANCE, [&]() {
         const TopoDS_Face& f = TopoDS::Face(body->Faces()(face.index));
         BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(ToPnt(position)).Vertex(), f);
         if (!dist.IsDone() || dist.NbSolution() < 1)
@@ -153,12 +153,12 @@ int16_t GEI_ClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& posit
     return 1;
 }
 
-int16_t GEI_Distance(BodyData* a, BodyData* b, Pt3D* pointA, Pt3D* pointB, double* distance) {
+int16_t KernelDistance(BodyData* a, BodyData* b, Pt3D* pointA, Pt3D* pointB, double* distance) {
     if (a == nullptr || b == nullptr)
         return 0;
     gp_Pnt pa, pb;
     double value = 0.0;
-    const KernelResult r = KernelGuard("GEI_Distance", KERR_DISTANCE, [&]() {
+    const KernelResult r = KernelGuard("KernelDistance", KERR_DISTANCE, [&]() {
         BRepExtrema_DistShapeShape dist(a->Shape(), b->Shape());
         if (!dist.IsDone() || dist.NbSolution() < 1)
             return KernelResult::Failure(KERR_DISTANCE);
@@ -228,7 +228,7 @@ int32_t KernelRayHits(BodyData* body, const Pt3D& origin, const Pt3D& direction,
     return n;
 }
 
-int16_t GEI_RayPick(BodyData* body, int16_t mode, const double direction[3],
+int16_t KernelRayPick(BodyData* body, int16_t mode, const double direction[3],
                     const double origin[3], double radius, Pt3D* point, Pt3D* vector, double* u,
                     double* v, int32_t* id) {
     if (body == nullptr || direction == nullptr || origin == nullptr)
@@ -261,7 +261,7 @@ int16_t GEI_RayPick(BodyData* body, int16_t mode, const double direction[3],
         gp_Pnt p;
         gp_Dir normal(0, 0, 1);
         bool hasNormal = false;
-        KernelTry("GEI_RayPick", [&]() {
+        KernelTry("KernelRayPick", [&]() {
             hasNormal = EvalOnFace(TopoDS::Face(body->Faces()(chosen->faceIndex)), chosen->u,
                                    chosen->v, p, normal);
         });
@@ -283,7 +283,7 @@ int16_t GEI_RayPick(BodyData* body, int16_t mode, const double direction[3],
     int32_t bestEdge = 0;
     double bestT = 0.0;
     gp_Pnt onEdge;
-    KernelTry("GEI_RayPick", [&]() {
+    KernelTry("KernelRayPick", [&]() {
         const gp_Pnt start = ToPnt(o);
         const gp_Dir dir = ToDir(d);
         const double reach = RayReach(*body, start);
@@ -311,7 +311,7 @@ int16_t GEI_RayPick(BodyData* body, int16_t mode, const double direction[3],
     if (point)
         point[0] = FromPnt(onEdge);
     int16_t result = 1;
-    KernelTry("GEI_RayPick", [&]() {
+    KernelTry("KernelRayPick", [&]() {
         BRepAdaptor_Curve curve(TopoDS::Edge(body->Edges()(bestEdge)));
         if (curve.GetType() == GeomAbs_Line) {
             const gp_Pnt mid =

@@ -9,7 +9,7 @@
 
 // The world positions of the body's vertices in kernel order, at most max. 1 when there is a
 // body (the count may be 0), else 0.
-int16_t GEI_GetVertexPositions(BodyData* body, Pt3D* points, int32_t max, int32_t* count);
+int16_t KernelGetVertexPositions(BodyData* body, Pt3D* points, int32_t max, int32_t* count);
 
 // The point of the body's faces (or of the one face whose id *faceId names, unless it is -1)
 // closest to the position, with its surface parameters; the first face wins a tie and a
@@ -19,10 +19,10 @@ int16_t GEI_ClosestPointOnFaces(BodyData* body, const Pt3D& position, Pt3D* poin
                                 double* v, int32_t* faceId);
 // The surface parameters of the point of the face with that id closest to the position; a
 // kernel failure is reported. 1 on success.
-int16_t GEI_ClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
+int16_t KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
                                double* v);
 // The minimum distance between two bodies and a point on each. 1 on success.
-int16_t GEI_Distance(BodyData* a, BodyData* b, Pt3D* pointA, Pt3D* pointB, double* distance);
+int16_t KernelDistance(BodyData* a, BodyData* b, Pt3D* pointA, Pt3D* pointB, double* distance);
 // The distance from a point to a body and the body's closest point. 1 on success.
 int16_t KernelPointDistance(BodyData* body, const Pt3D& point, Pt3D* closest, double* distance);
 
@@ -46,7 +46,7 @@ int32_t KernelRayHits(BodyData* body, const Pt3D& origin, const Pt3D& direction,
 // for other edges, 0 without a hit. Mode 3: the face with *id: the last hit on it gives point,
 // normal, u and v; 0 when no face has the id or the ray misses it. point must have room for
 // two points in mode 2.
-int16_t GEI_RayPick(BodyData* body, int16_t mode, const double direction[3],
+int16_t KernelRayPick(BodyData* body, int16_t mode, const double direction[3],
                     const double origin[3], double radius, Pt3D* point, Pt3D* vector, double* u,
                     double* v, int32_t* id);
 

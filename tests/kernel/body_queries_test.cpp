@@ -31,11 +31,11 @@ TEST_F(KernelTest, PointClassification) {
         {Pt3D(1.01, 0.5, 0.5), 0}, {Pt3D(-3, 0, 0), 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GEI_PointInBody(c.p, cube.get()), c.in) << c.p.x;
-    EXPECT_EQ(GEI_PointInBody(Pt3D(9, 9, 9), nullptr), 1);
+        EXPECT_EQ(KernelPointInBody(c.p, cube.get()), c.in) << c.p.x;
+    EXPECT_EQ(KernelPointInBody(Pt3D(9, 9, 9), nullptr), 1);
     BodyPtr sheet = Sheet();
-    EXPECT_EQ(GEI_PointInBody(Pt3D(0.5, 0.5, 0), sheet.get()), 1);
-    EXPECT_EQ(GEI_PointInBody(Pt3D(0.5, 0.5, 0.1), sheet.get()), 0);
+    EXPECT_EQ(KernelPointInBody(Pt3D(0.5, 0.5, 0), sheet.get()), 1);
+    EXPECT_EQ(KernelPointInBody(Pt3D(0.5, 0.5, 0.1), sheet.get()), 0);
 }
 
 TEST_F(KernelTest, VolumeAndArea) {
@@ -44,9 +44,9 @@ TEST_F(KernelTest, VolumeAndArea) {
     ASSERT_EQ(GEI_BodyMassProps(cube.get(), &volume), 1);
     EXPECT_NEAR(volume, 1.0, 0.001);
     double area = -1;
-    ASSERT_EQ(GEI_GetArea(cube.get(), &area), 1);
+    ASSERT_EQ(KernelGetArea(cube.get(), &area), 1);
     EXPECT_NEAR(area, 6.0, 0.006);
-    EXPECT_EQ(GEI_GetArea(nullptr, &area), 0);
+    EXPECT_EQ(KernelGetArea(nullptr, &area), 0);
     EXPECT_EQ(area, 0.0);
     EXPECT_EQ(GEI_BodyMassProps(nullptr, &volume), 0);
     EXPECT_EQ(volume, -1.0);
@@ -61,7 +61,7 @@ TEST_F(KernelTest, VolumeAndArea) {
 TEST_F(KernelTest, MassPropertiesOfBoxAndCylinder) {
     BodyPtr box = Block(0, 0, 0, 2, 3, 4);
     double r[kMassRecordSize];
-    ASSERT_EQ(GEI_MassProperties(box.get(), r), 1);
+    ASSERT_EQ(KernelMassProperties(box.get(), r), 1);
     EXPECT_NEAR(r[0], 24.0, 0.024);
     EXPECT_NEAR(r[1], 1.0, 1e-6);
     EXPECT_NEAR(r[2], 1.5, 1e-6);
@@ -89,7 +89,7 @@ TEST_F(KernelTest, MassPropertiesOfBoxAndCylinder) {
     EXPECT_LE(r[22], 0.001);
 
     BodyPtr cyl = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1);
-    ASSERT_EQ(GEI_MassProperties(cyl.get(), r), 1);
+    ASSERT_EQ(KernelMassProperties(cyl.get(), r), 1);
     EXPECT_NEAR(r[0], 2 * kPi, 0.002 * 2 * kPi);
     EXPECT_NEAR(r[3], 1.0, 1e-6);
     EXPECT_NEAR(r[6], kPi, 0.002 * kPi);            // m r^2 / 2
@@ -102,10 +102,10 @@ TEST_F(KernelTest, MassPropertiesOfBoxAndCylinder) {
         }
     EXPECT_TRUE(zAxisFound);
 
-    EXPECT_EQ(GEI_MassProperties(nullptr, r), 0);
+    EXPECT_EQ(KernelMassProperties(nullptr, r), 0);
     EXPECT_EQ(MessageBox_Count(), 1);
     BodyPtr sheet = Sheet();
-    EXPECT_EQ(GEI_MassProperties(sheet.get(), r), 0);
+    EXPECT_EQ(KernelMassProperties(sheet.get(), r), 0);
 }
 
 TEST_F(KernelTest, Closedness) {
@@ -157,7 +157,6 @@ TEST_F(KernelTest, PlanarFaceProperties) {
         EXPECT_NEAR(rec[11], 0.0, 1e-9);
     }
     EXPECT_TRUE(found);
-    ASSERT_EQ(GEI_PlanarFaceProperties(box.get(), rec), 1);
 
     // The side of a cylinder is not planar: area and perimeter (the two circles; the seam
     // bounds nothing) only.
@@ -170,7 +169,7 @@ TEST_F(KernelTest, PlanarFaceProperties) {
             EXPECT_NEAR(rec[12], 4 * kPi, 1e-6);
         }
     }
-    EXPECT_EQ(GEI_PlanarFaceProperties(nullptr, rec), 0);
+    EXPECT_EQ(KernelPlanarFaceProperties(KernelRef(), rec), 0);
 }
 
 TEST_F(KernelTest, ColoursInherit) {
@@ -195,19 +194,19 @@ TEST_F(KernelTest, TopologyCounts) {
     BodyPtr cube = UnitCube();
     const int32_t expected[] = {0, 1, 1, 6, 6, 0, 12, 24, 8, 0, 0, 0, 0};
     for (int16_t kind = 0; kind <= 12; ++kind)
-        EXPECT_EQ(GEI_CountTopology(cube.get(), kind), expected[kind]) << kind;
+        EXPECT_EQ(KernelCountTopology(cube.get(), kind), expected[kind]) << kind;
     BodyPtr sheet = Sheet();
-    EXPECT_EQ(GEI_CountTopology(sheet.get(), 1), 1);
-    EXPECT_EQ(GEI_CountTopology(sheet.get(), 7), 4);
+    EXPECT_EQ(KernelCountTopology(sheet.get(), 1), 1);
+    EXPECT_EQ(KernelCountTopology(sheet.get(), 7), 4);
     const Pt3D line[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
     BodyData* wire = nullptr;
     ASSERT_EQ(GEI_MakePolylineWire(line, 3, &wire), 1);
     BodyPtr owner(wire);
-    EXPECT_EQ(GEI_CountTopology(wire, 1), 1);
-    EXPECT_EQ(GEI_CountTopology(wire, 5), 1);
-    EXPECT_EQ(GEI_CountTopology(wire, 6), 2);
-    EXPECT_EQ(GEI_CountTopology(wire, 7), 2);
-    EXPECT_EQ(GEI_CountTopology(nullptr, 4), 0);
+    EXPECT_EQ(KernelCountTopology(wire, 1), 1);
+    EXPECT_EQ(KernelCountTopology(wire, 5), 1);
+    EXPECT_EQ(KernelCountTopology(wire, 6), 2);
+    EXPECT_EQ(KernelCountTopology(wire, 7), 2);
+    EXPECT_EQ(KernelCountTopology(nullptr, 4), 0);
 }
 
 TEST_F(KernelTest, BodyTransformFollowsRigidMoves) {

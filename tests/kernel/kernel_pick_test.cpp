@@ -13,7 +13,7 @@ TEST_F(KernelTest, RayThroughAFaceReturnsItFirst) {
     Pt3D point, normal;
     double u = -1, v = -1;
     int32_t id = -1;
-    ASSERT_EQ(GEI_RayPick(cube.get(), 1, down, above, 0, &point, &normal, &u, &v, &id), 1);
+    ASSERT_EQ(KernelRayPick(cube.get(), 1, down, above, 0, &point, &normal, &u, &v, &id), 1);
     EXPECT_NEAR(point.z, 1.0, 1e-9);
     EXPECT_NEAR(point.x, 0.25, 1e-9);
     EXPECT_NEAR(normal.z, 1.0, 1e-9);  // outward, as the face is oriented
@@ -33,11 +33,11 @@ TEST_F(KernelTest, RayThroughAFaceReturnsItFirst) {
     // Bottom face from below: its normal points down.
     const double up[3] = {0, 0, 1};
     const double below[3] = {0.5, 0.5, -5};
-    ASSERT_EQ(GEI_RayPick(cube.get(), 1, up, below, 0, &point, &normal, &u, &v, &id), 1);
+    ASSERT_EQ(KernelRayPick(cube.get(), 1, up, below, 0, &point, &normal, &u, &v, &id), 1);
     EXPECT_NEAR(normal.z, -1.0, 1e-9);
     // A miss.
     const double away[3] = {5, 5, 5};
-    EXPECT_EQ(GEI_RayPick(cube.get(), 1, down, away, 0, &point, &normal, &u, &v, &id), 0);
+    EXPECT_EQ(KernelRayPick(cube.get(), 1, down, away, 0, &point, &normal, &u, &v, &id), 0);
 }
 
 TEST_F(KernelTest, RayPickOneFaceAndEdges) {
@@ -52,21 +52,21 @@ TEST_F(KernelTest, RayPickOneFaceAndEdges) {
     {
         const double up[3] = {0, 0, 1};
         const double below[3] = {0.5, 0.5, -5};
-        ASSERT_EQ(GEI_RayPick(cube.get(), 1, up, below, 0, points, &normal, &u, &v, &bottomId), 1);
+        ASSERT_EQ(KernelRayPick(cube.get(), 1, up, below, 0, points, &normal, &u, &v, &bottomId), 1);
     }
     int32_t id = bottomId;
-    ASSERT_EQ(GEI_RayPick(cube.get(), 3, down, above, 0.001, points, &normal, &u, &v, &id), 1);
+    ASSERT_EQ(KernelRayPick(cube.get(), 3, down, above, 0.001, points, &normal, &u, &v, &id), 1);
     EXPECT_NEAR(points[0].z, 0.0, 1e-9);
     EXPECT_NEAR(normal.z, -1.0, 1e-9);
     id = 777;
-    EXPECT_EQ(GEI_RayPick(cube.get(), 3, down, above, 0.001, points, &normal, &u, &v, &id), 0);
+    EXPECT_EQ(KernelRayPick(cube.get(), 3, down, above, 0.001, points, &normal, &u, &v, &id), 0);
 
     // Mode 2: a ray along +y just above the top face passes near the edges y = 0 and y = 1
     // at z = 1; the first along the ray wins, and a straight edge gives its midpoint.
     const double along[3] = {0, 1, 0};
     const double start[3] = {0.3, -5, 1.0005};
     id = -1;
-    ASSERT_EQ(GEI_RayPick(cube.get(), 2, along, start, 0.01, points, &normal, &u, &v, &id), 2);
+    ASSERT_EQ(KernelRayPick(cube.get(), 2, along, start, 0.01, points, &normal, &u, &v, &id), 2);
     EXPECT_NE(id, -1);
     EXPECT_NEAR(points[0].x, 0.3, 1e-6);
     EXPECT_NEAR(points[0].y, 0.0, 1e-9);
@@ -74,13 +74,13 @@ TEST_F(KernelTest, RayPickOneFaceAndEdges) {
     EXPECT_NEAR(points[1].x, 0.5, 1e-9);
     EXPECT_NEAR(points[1].y, 0.0, 1e-9);
     const double far[3] = {0.3, -5, 1.5};
-    EXPECT_EQ(GEI_RayPick(cube.get(), 2, along, far, 0.01, points, &normal, &u, &v, &id), 0);
+    EXPECT_EQ(KernelRayPick(cube.get(), 2, along, far, 0.01, points, &normal, &u, &v, &id), 0);
     // A circular edge gives 1.
     BodyPtr cyl = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1);
     const double across[3] = {1, 0, 0};
     const double near[3] = {-5, 0, 1.0005};
-    EXPECT_EQ(GEI_RayPick(cyl.get(), 2, across, near, 0.01, points, &normal, &u, &v, &id), 1);
-    EXPECT_EQ(GEI_RayPick(cube.get(), 9, along, start, 0.01, points, &normal, &u, &v, &id), 0);
+    EXPECT_EQ(KernelRayPick(cyl.get(), 2, across, near, 0.01, points, &normal, &u, &v, &id), 1);
+    EXPECT_EQ(KernelRayPick(cube.get(), 9, along, start, 0.01, points, &normal, &u, &v, &id), 0);
 }
 
 TEST_F(KernelTest, ClosestPointsAndTies) {
@@ -117,12 +117,12 @@ TEST_F(KernelTest, ClosestPointsAndTies) {
     id = 999;
     EXPECT_EQ(GEI_ClosestPointOnFaces(cube.get(), Pt3D(2, 2, 0.5), &point, &u, &v, &id), 0);
 
-    ASSERT_EQ(GEI_ClosestPointOnFace(cube.get(), top, Pt3D(0.25, 0.75, 7), &u, &v), 1);
+    ASSERT_EQ(KernelClosestPointOnFace(cube.get(), top, Pt3D(0.25, 0.75, 7), &u, &v), 1);
     Pt3D on, normal;
     ASSERT_EQ(GEI_EvalFace(cube.get(), top, u, v, &on, &normal), 1);
     EXPECT_NEAR(on.x, 0.25, 1e-9);
     EXPECT_NEAR(on.y, 0.75, 1e-9);
-    EXPECT_EQ(GEI_ClosestPointOnFace(cube.get(), 555, Pt3D(), &u, &v), 0);
+    EXPECT_EQ(KernelClosestPointOnFace(cube.get(), 555, Pt3D(), &u, &v), 0);
 }
 
 TEST_F(KernelTest, DistancesBetweenBodies) {
@@ -130,14 +130,14 @@ TEST_F(KernelTest, DistancesBetweenBodies) {
     BodyPtr b = Block(3, 0, 0, 4, 1, 1);
     Pt3D pa, pb;
     double d = 0;
-    ASSERT_EQ(GEI_Distance(a.get(), b.get(), &pa, &pb, &d), 1);
+    ASSERT_EQ(KernelDistance(a.get(), b.get(), &pa, &pb, &d), 1);
     EXPECT_NEAR(d, 2.0, 1e-9);
     EXPECT_NEAR(pa.x, 1.0, 1e-9);
     EXPECT_NEAR(pb.x, 3.0, 1e-9);
     BodyPtr s = Sphere(Pt3D(0.5, 0.5, 5), 1);
-    ASSERT_EQ(GEI_Distance(a.get(), s.get(), &pa, &pb, &d), 1);
+    ASSERT_EQ(KernelDistance(a.get(), s.get(), &pa, &pb, &d), 1);
     EXPECT_NEAR(d, 3.0, 1e-6);
-    EXPECT_EQ(GEI_Distance(a.get(), nullptr, &pa, &pb, &d), 0);
+    EXPECT_EQ(KernelDistance(a.get(), nullptr, &pa, &pb, &d), 0);
     Pt3D closest;
     ASSERT_EQ(KernelPointDistance(a.get(), Pt3D(0.5, 0.5, -2), &closest, &d), 1);
     EXPECT_NEAR(d, 2.0, 1e-9);
@@ -152,7 +152,7 @@ TEST_F(KernelTest, FaceEvaluationByFraction) {
     Pt3D p, n;
     double u, v;
     int32_t top = -1;
-    ASSERT_EQ(GEI_RayPick(box.get(), 1, down, above, 0, &p, &n, &u, &v, &top), 1);
+    ASSERT_EQ(KernelRayPick(box.get(), 1, down, above, 0, &p, &n, &u, &v, &top), 1);
     ASSERT_EQ(GEI_EvalFace(box.get(), top, 1000.5, 1000.5, &p, &n), 1);
     EXPECT_NEAR(p.x, 1.0, 1e-9);
     EXPECT_NEAR(p.y, 2.0, 1e-9);
@@ -167,7 +167,7 @@ TEST_F(KernelTest, FaceEvaluationByFraction) {
     const double up[3] = {0, 0, 1};
     const double below[3] = {1, 1, -5};
     int32_t bottom = -1;
-    ASSERT_EQ(GEI_RayPick(box.get(), 1, up, below, 0, &p, &n, &u, &v, &bottom), 1);
+    ASSERT_EQ(KernelRayPick(box.get(), 1, up, below, 0, &p, &n, &u, &v, &bottom), 1);
     ASSERT_EQ(GEI_EvalFace(box.get(), bottom, 1000.5, 1000.5, &p, &n), 1);
     EXPECT_NEAR(n.z, -1.0, 1e-9);
 }
@@ -176,14 +176,14 @@ TEST_F(KernelTest, VertexPositions) {
     BodyPtr cube = UnitCube();
     Pt3D points[8];
     int32_t count = -1;
-    ASSERT_EQ(GEI_GetVertexPositions(cube.get(), points, 8, &count), 1);
+    ASSERT_EQ(KernelGetVertexPositions(cube.get(), points, 8, &count), 1);
     EXPECT_EQ(count, 8);
-    ASSERT_EQ(GEI_GetVertexPositions(cube.get(), points, 3, &count), 1);
+    ASSERT_EQ(KernelGetVertexPositions(cube.get(), points, 3, &count), 1);
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(GEI_GetVertexPositions(nullptr, points, 3, &count), 0);
+    EXPECT_EQ(KernelGetVertexPositions(nullptr, points, 3, &count), 0);
     EXPECT_EQ(count, 0);
     ASSERT_TRUE(KernelTranslateBody(cube.get(), Pt3D(10, 0, 0)).ok());
-    ASSERT_EQ(GEI_GetVertexPositions(cube.get(), points, 8, &count), 1);
+    ASSERT_EQ(KernelGetVertexPositions(cube.get(), points, 8, &count), 1);
     for (int32_t i = 0; i < count; ++i)
         EXPECT_GE(points[i].x, 10.0);
 }

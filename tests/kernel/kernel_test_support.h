@@ -74,3 +74,56 @@ protected:
 private:
     std::optional<zdtest::TempDir> temp_;
 };
+
+#include "document/entity_test_support.h"
+
+// The kernel fixture with the usual program state of a document (context, layers, entity list,
+// texts "Kind<id>", preferences, display settings), reset around each test.
+class GeiTest : public KernelTest {
+protected:
+    void SetUp() override {
+        KernelTest::SetUp();
+        ResetDocument();
+        context_ = std::make_unique<AppContext>();
+        gAppContext = context_.get();
+        gLayers = new LayerClass(1, 0);
+        gEntList = new EntListClass();
+        gSelect = new SelectSet();
+        gUndo = new UndoList();
+        gIString = new IString();
+        zdtest::LoadTestStrings(gIString);
+        PREFS_CreateStore();
+        gRenderOptions = new RenderOptions();
+    }
+    void TearDown() override {
+        ResetDocument();
+        KernelTest::TearDown();
+    }
+    void ResetDocument() {
+        if (gEntList) {
+            FreeEntList(gEntList);
+            delete gEntList;
+            gEntList = nullptr;
+        }
+        delete gSelect;
+        gSelect = nullptr;
+        delete gUndo;
+        gUndo = nullptr;
+        delete gLayers;
+        gLayers = nullptr;
+        delete gIString;
+        gIString = nullptr;
+        delete gRenderOptions;
+        gRenderOptions = nullptr;
+        PREFS_DestroyStore();
+        context_.reset();
+        gAppContext = nullptr;
+        ResetEntityIdCounter();
+        ViewDraw_ClearEvents();
+        PenStyleTable::Reset();
+        MsgLine_Reset();
+        Select_RedrawBracket(3);
+    }
+
+    std::unique_ptr<AppContext> context_;
+};

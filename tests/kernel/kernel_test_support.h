@@ -87,6 +87,7 @@ protected:
         context_ = std::make_unique<AppContext>();
         gAppContext = context_.get();
         gLayers = new LayerClass(1, 0);
+        gLayers->SetCurrentLayer(static_cast<uint16_t>(gLayers->AddLayer("Model", 0)));
         gEntList = new EntListClass();
         gSelect = new SelectSet();
         gUndo = new UndoList();

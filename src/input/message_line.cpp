@@ -1,4 +1,4 @@
-// The message line's prompt and message texts.
+// The message line: prompt and message texts, and the cursor coordinates.
 #include "input/message_line.h"
 
 #include <string>
@@ -25,3 +25,5 @@ void MsgLine_Reset() {
     gPrompt.clear();
     gShown.clear();
 }
+
+void MsgLine_ShowCoordinates(int16_t, int32_t, int32_t) {}

@@ -1,4 +1,5 @@
-// The message line: the prompt strip in which tools show their prompts and messages.
+// The message line: the prompt strip in which tools show their prompts and messages, and the
+// cursor coordinates.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +13,7 @@ const char* MsgLine_GetPrompt();
 const char* MsgLine_GetShown();
 // Empties both (start of a run, tests).
 void MsgLine_Reset();
+
+// Shows the cursor position in the current units (mode 2 redraws even when it did not change;
+// x and y both 0 clear the fields). The message line does not exist yet, so nothing is drawn.
+void MsgLine_ShowCoordinates(int16_t mode, int32_t x, int32_t y);

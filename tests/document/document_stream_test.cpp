@@ -264,6 +264,7 @@ TEST_F(DocumentStreamTest, NullStreamDoesNothing) {
     EXPECT_EQ(STRM_Seek(nullptr, 2, 0), -1);
     EXPECT_EQ(STRM_ReadBlockLength(nullptr, 2), 0);
     EXPECT_EQ(STRM_CloseFile(nullptr, 2), 0);
+    EXPECT_EQ(STRM_Flush(nullptr), 0);
     EXPECT_EQ(STRM_ReadStdString(nullptr, 1), "");
 }
 
@@ -343,6 +344,13 @@ TEST_F(DocumentStreamTest, BlocksPatchTheirLength) {
         STRM_WriteShort(s, STRM_BINARY_DOCUMENT, 77);  // written after the patch, at the end
     });
     EXPECT_EQ(bytes, std::string("\0\0\0\x04\0\0\0\x0C\x40\0\0\0\0\0\0\0\0\x4D", 18));
+
+    // Flushing commits what was written so far.
+    DocumentStream* w = STRM_OpenFile(STRM_PLAIN_BINARY, STRM_MODE_WRITE, path_.c_str(), nullptr, 0);
+    STRM_WriteLong(w, STRM_PLAIN_BINARY, 5);
+    EXPECT_EQ(STRM_Flush(w), 0);
+    EXPECT_EQ(zdtest::ReadFileBytes(path_), std::string("\0\0\0\x05", 4));
+    STRM_CloseFile(w, STRM_PLAIN_BINARY);
 
     const std::string text = Write(STRM_ASCII_DOCUMENT, [](DocumentStream* s) {
         const int64_t empty = STRM_BeginBlock(s, STRM_ASCII_DOCUMENT);
@@ -555,11 +563,13 @@ TEST_F(DocumentStreamTest, DamagedAsciiNumbersReadAsZeroInStep) {
     DocumentStream* s = Open(STRM_PLAIN_ASCII, "abc\n  +12\n70000\n0x1F\n1.5e3\n\n7\n");
     const uint8_t t = STRM_PLAIN_ASCII;
     EXPECT_EQ(STRM_ReadLong(s, t), 0);       // not a number
+    EXPECT_TRUE(s->LastReadFailed());
     EXPECT_EQ(STRM_ReadLong(s, t), 12);      // blanks and a plus sign
     EXPECT_EQ(STRM_ReadShort(s, t), 4464);   // 70000 keeps its low 16 bits
     EXPECT_EQ(STRM_ReadHex32(s, t), 0x1Fu);  // hexadecimal with its prefix
     EXPECT_EQ(STRM_ReadDouble(s, t), 1500.0);
     EXPECT_EQ(STRM_ReadLong(s, t), 0);  // empty line
+    EXPECT_TRUE(s->LastReadFailed());
     EXPECT_EQ(STRM_ReadLong(s, t), 7);
     EXPECT_FALSE(s->LastReadFailed());
     EXPECT_EQ(STRM_ReadLong(s, t), 0);
@@ -637,6 +647,12 @@ TEST_F(DocumentStreamTest, DamagedRecordListsStop) {
     EXPECT_EQ(STRM_ReadKeySetList(s, t, &sets), 1);
     EXPECT_EQ(sets.at(0), KeySet({5}));
     STRM_CloseFile(s, t);
+    // Text that is no number does not repeat forever.
+    s = Open(STRM_ASCII_DOCUMENT, "\n# g\n2000000000 x 5\n#\n");
+    STRM_ReadGroupBegin(s, STRM_ASCII_DOCUMENT);
+    EXPECT_EQ(STRM_ReadKeySetList(s, STRM_ASCII_DOCUMENT, &sets), 0);
+    EXPECT_EQ(sets.size(), 1u);
+    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
     s = Open(t, std::string("\xFF\xFF\xFF\xFF", 4));  // negative count
     KeySet keys;
     EXPECT_EQ(STRM_ReadKeySet(s, t, &keys), 0);

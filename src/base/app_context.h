@@ -40,6 +40,7 @@ public:
     uint8_t docBoxValid = 0;       // the cached document box is current
     double docBoxMin[3] = {-10, -10, -10};  // cached box of the displayable entities
     double docBoxMax[3] = {10, 10, 10};
+    uint8_t regenerationEnabled = 1;  // while 0, solids and kernel surfaces are not rebuilt
 };
 
 // The context while it exists; null before it is created and after it is destroyed.

@@ -46,3 +46,15 @@ void MSGBOX_Reset(bool quiet) {
     gAnswers.clear();
     gQuiet = quiet;
 }
+
+int32_t MessageBox_Count() { return static_cast<int32_t>(MSGBOX_Questions().size()); }
+
+std::string MessageBox_LastText() {
+    return MSGBOX_Questions().empty() ? std::string() : MSGBOX_Questions().back().text;
+}
+
+std::string MessageBox_LastTitle() {
+    return MSGBOX_Questions().empty() ? std::string() : MSGBOX_Questions().back().title;
+}
+
+void MessageBox_Reset() { MSGBOX_Reset(true); }

@@ -30,3 +30,11 @@ void MSGBOX_ScriptAnswer(int32_t answer);
 const std::vector<MessageBoxQuestion>& MSGBOX_Questions();
 // Forgets questions and scripted answers; quiet (true) stops the copies on stderr.
 void MSGBOX_Reset(bool quiet = false);
+
+// Test aids over the record above: how many questions since the last reset, and the last text
+// and title ("" when none).
+int32_t MessageBox_Count();
+std::string MessageBox_LastText();
+std::string MessageBox_LastTitle();
+// MSGBOX_Reset(true).
+void MessageBox_Reset();

@@ -1,0 +1,95 @@
+// Benchmarks of the kernel adapter: a chain of 50 Booleans regenerated through the adapter
+// (each result replacing the solid's body with its ids carried over) against the same OCCT
+// calls made directly. The adapter's chain should cost at most 10 % more.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <gp_Ax2.hxx>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/kernel_startup.h"
+#include "solids/solid_class.h"
+
+namespace {
+
+constexpr int kChain = 50;
+
+// The tools: 50 vertical cylinders on a 10 by 5 grid through a 10 by 5 by 1 plate.
+Pt3D ToolBase(int i) {
+    return Pt3D(0.5 + (i % 10), 0.5 + (i / 10), -1.0);
+}
+
+void BM_BooleanChainDirect(benchmark::State& state) {
+    std::vector<TopoDS_Shape> tools;
+    for (int i = 0; i < kChain; ++i) {
+        const Pt3D b = ToolBase(i);
+        tools.push_back(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(b.x, b.y, b.z), gp_Dir(0, 0, 1)),
+                                                 0.3, 3.0)
+                            .Shape());
+    }
+    for (auto _ : state) {
+        TopoDS_Shape current = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10.0, 5.0, 1.0).Shape();
+        for (int i = 0; i < kChain; ++i) {
+            BRepAlgoAPI_Cut cut;
+            TopTools_ListOfShape args, toolList;
+            args.Append(current);
+            toolList.Append(tools[static_cast<size_t>(i)]);
+            cut.SetArguments(args);
+            cut.SetTools(toolList);
+            cut.SetFuzzyValue(0.0);
+            cut.SetRunParallel(Standard_False);
+            cut.Build();
+            if (!cut.IsDone() || cut.HasErrors()) {
+                state.SkipWithError("Boolean failed");
+                return;
+            }
+            current = cut.Shape();
+        }
+        benchmark::DoNotOptimize(current);
+    }
+}
+
+void BM_BooleanChainAdapter(benchmark::State& state) {
+    GEI_StartKernel();
+    std::vector<BodyData*> tools;
+    for (int i = 0; i < kChain; ++i) {
+        const Pt3D b = ToolBase(i);
+        BodyData* tool = nullptr;
+        KernelMakeCylinderCone(b, Pt3D(b.x, b.y, b.z + 3.0), 0.3, 0.3, &tool);
+        tools.push_back(tool);
+    }
+    for (auto _ : state) {
+        SolidClass solid;
+        BodyData* plate = nullptr;
+        KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(10, 5, 1), &plate);
+        GEI_SetEntity(&solid, plate, 0);
+        for (int i = 0; i < kChain; ++i) {
+            BodyData* result = nullptr;
+            if (!KernelBoolean(KernelBooleanOp::Subtract, solid.Body, tools[static_cast<size_t>(i)],
+                               &result)
+                     .ok()) {
+                state.SkipWithError("Boolean failed");
+                return;
+            }
+            GEI_SetEntity(&solid, result, 0);
+        }
+        benchmark::DoNotOptimize(solid.Body);
+    }
+    for (BodyData* tool : tools)
+        GEI_DeleteAcisEntity(tool);
+    GEI_ResetIdCounter();
+}
+
+} // namespace
+
+BENCHMARK(BM_BooleanChainDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BooleanChainAdapter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+// The curve entities of the kernel adapter: base class, lines, kernel curves and B-splines.
+#include "curves/curve_class.h"
+
+#include <vector>
+
+#include "document/ent_data_stream.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_ids.h"
+
+CurveClass::CurveClass() = default;
+
+CurveClass::~CurveClass() {
+    GEI_DetachEntity(this);
+    GEI_DeleteAcisEntity(CachedEdge);
+    CachedEdge = nullptr;
+}
+
+int16_t CurveClass::WriteEdgeId(DocumentStream* s, uint8_t type) {
+    return WriteEdgeIdBlock(s, type, EdgeId);
+}
+
+int16_t CurveClass::ReadEdgeId(DocumentStream* s, uint8_t type) {
+    int32_t id = 0;
+    const int16_t r = ReadEdgeIdBlock(s, type, &id);
+    if (r == ENT_RECORD_DONE)
+        EdgeId = id;
+    return r;
+}
+
+LineClass::LineClass() {
+    SetType(QEN_LINE);
+    SetSubType(1);
+}
+
+LineClass::LineClass(const Pt3D& start, const Pt3D& end) : LineClass() {
+    const Pt3D points[2] = {start, end};
+    AssignPts(points, 2);
+    Changed();
+}
+
+ACurveClass::ACurveClass() {
+    SetType(QEN_ACURVE);
+}
+
+ACurveClass::~ACurveClass() {
+    GEI_DeleteAcisEntity(KernelCurve);
+    KernelCurve = nullptr;
+}
+
+int16_t ACurveClass::Changed() {
+    if (KernelCurve && KernelCount(KernelCurve, KernelKind::Edge) > 0) {
+        std::vector<Pt3D> points;
+        const int32_t edges = KernelCount(KernelCurve, KernelKind::Edge);
+        for (int32_t i = 1; i <= edges; ++i) {
+            const std::vector<Pt3D> p = KernelEdgePolyline(KernelRef{KernelCurve, KernelKind::Edge, i});
+            if (p.empty())
+                continue;
+            if (points.empty())
+                points.push_back(p.front());
+            points.push_back(p.back());
+        }
+        if (!points.empty())
+            AssignPts(points.data(), static_cast<int32_t>(points.size()));
+    }
+    return EntData::Changed();
+}
+
+BSplClass::BSplClass() {
+    SetType(QEN_BSPLINE);
+}
+
+BSplClass::~BSplClass() {
+    GEI_DeleteAcisEntity(KernelCurve);
+    KernelCurve = nullptr;
+}

@@ -1,0 +1,58 @@
+// The curve entities the kernel adapter makes and reads: the curve base class with its cached
+// kernel edge and edge id, lines, kernel curves and B-splines. Only what the adapter needs so
+// far; the curve subsystem completes them.
+#pragma once
+
+#include <cstdint>
+
+#include "document/ent_data.h"
+#include "kernel/kernel_types.h"
+
+class CurveClass : public EntData {
+public:
+    CurveClass();
+    // Detaches the kernel entity (nothing for curves) and frees the cached kernel edge.
+    ~CurveClass() override;
+
+    int16_t GetCategory() override { return ENT_CATEGORY_CURVE; }
+    // The edge-id block of the record frame, carrying this curve's edge id.
+    int16_t WriteEdgeId(DocumentStream* s, uint8_t type) override;
+    int16_t ReadEdgeId(DocumentStream* s, uint8_t type) override;
+
+    int32_t GetEdgeId() const { return EdgeId; }
+    void SetEdgeId(int32_t id) { EdgeId = id; }
+
+    BodyData* CachedEdge = nullptr;  // the kernel edge built for the curve on demand (owned)
+    int32_t EdgeId = 0;              // id of the kernel edge the curve was made from, 0 none
+};
+
+// A line (type 9) of two or more points; subtype 1 a plain line, 2 points drawn in pairs as
+// separate segments, 3 a construction line.
+class LineClass : public CurveClass {
+public:
+    LineClass();
+    // A line through two points, subtype 1, regenerated.
+    LineClass(const Pt3D& start, const Pt3D& end);
+};
+
+// The kernel-curve entity (type 16): its kernel entity (a wire body or an edge) lives in the
+// kernel-curve slot. Its points are the ends of that curve.
+class ACurveClass : public CurveClass {
+public:
+    ACurveClass();
+    ~ACurveClass() override;
+    // Takes the end points of its kernel curve as its points, then the base regeneration.
+    int16_t Changed() override;
+
+    BodyData* KernelCurve = nullptr;  // owned
+    int16_t StateFlag = 0;
+};
+
+// The B-spline entity (type 17); kernel-curve slot as for ACurveClass.
+class BSplClass : public CurveClass {
+public:
+    BSplClass();
+    ~BSplClass() override;
+
+    BodyData* KernelCurve = nullptr;  // owned
+};

@@ -1,0 +1,365 @@
+// Entity forms of the body queries, picks and edge services, and the conversions between
+// kernel edges and curve entities.
+#include "kernel/gei_queries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "app/win2d.h"
+#include "curves/curve_class.h"
+#include "kernel/body_queries.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_draw.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/kernel_pick.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+
+namespace {
+
+// Owns a body made for one query.
+struct TempBody {
+    BodyData* body = nullptr;
+    ~TempBody() { GEI_DeleteAcisEntity(body); }
+};
+
+uint8_t ToByte(double channel) {
+    const double c = std::clamp(channel, 0.0, 1.0) * 255.0;
+    return static_cast<uint8_t>(c);
+}
+
+} // namespace
+
+// ---- body queries -------------------------------------------------------------------------
+
+int16_t GEI_PointInBody(const Pt3D& position, EntData* entity) {
+    return KernelPointInBody(position, GEI_GetEntity(entity));
+}
+
+int16_t GEI_GetArea(EntData* entity, double* area) {
+    return KernelGetArea(GEI_GetEntity(entity), area);
+}
+
+int16_t GEI_MassProperties(EntData* entity, double* record) {
+    return KernelMassProperties(GEI_GetEntity(entity), record);
+}
+
+int16_t GEI_IsClosedEntity(EntData* entity, double* volume) {
+    BodyData* kernel = GEI_GetEntity(entity);
+    if (kernel == nullptr)
+        return 0;
+    const int16_t closed = GEI_IsClosedBody(kernel, 0);
+    if (volume)
+        GEI_BodyMassProps(kernel, volume);
+    return closed;
+}
+
+int16_t GEI_PlanarFaceProperties(EntData* entity, const Pt3D* normal, double* record) {
+    BodyData* kernel = GEI_GetEntity(entity);
+    if (kernel && KernelCount(kernel, KernelKind::Face) > 0)
+        return KernelPlanarFaceProperties(KernelRef{kernel, KernelKind::Face, 1}, record);
+    // A planar profile: its wire covered by a face for this query only.
+    TempBody wire, face;
+    if (!GEI_EntityToWire(entity, &wire.body))
+        return 0;
+    if (!GEI_CoverPlanarProfile(wire.body, normal ? *normal : Pt3D(), &face.body))
+        return 0;
+    return KernelPlanarFaceProperties(KernelRef{face.body, KernelKind::Face, 1}, record);
+}
+
+void GEI_SetEntityColor(EntData* entity, BodyData* kernel) {
+    if (entity == nullptr)
+        return;
+    if (kernel == nullptr)
+        kernel = GEI_GetEntity(entity);
+    if (kernel == nullptr)
+        return;
+    RGB8 pen;
+    entity->GetEffectivePen(&pen);
+    KernelSetColor(KernelRef::Of(kernel), KernelRgb{pen.red / 255.0, pen.green / 255.0, pen.blue / 255.0});
+}
+
+void GEI_GetEntityColor(const KernelRef& kernel, EntData* entity) {
+    if (entity == nullptr || kernel.IsNull())
+        return;
+    KernelRgb c;
+    KernelGetColor(kernel, 1, &c);
+    const RGB8 pen{ToByte(c.r), ToByte(c.g), ToByte(c.b)};
+    entity->SetPenRecord(&pen);
+}
+
+int32_t GEI_CountTopology(EntData* entity, int16_t kind) {
+    return KernelCountTopology(GEI_GetEntity(entity), kind);
+}
+
+int16_t GEI_DrawEntityBody(EntData* entity) {
+    GEI_DrawAcisEntity(GEI_GetEntity(entity), entity);
+    return 0;
+}
+
+int16_t GEI_HighlightSubEntity(int32_t id, EntData* entity, int16_t highlight) {
+    BodyData* kernel = GEI_GetEntity(entity);
+    if (kernel == nullptr)
+        return 0;
+    KernelRef found = GEI_FindFace(kernel, id, 0);
+    if (found.IsNull())
+        found = GEI_FindEdge(kernel, id, 0);
+    if (found.IsNull())
+        return 0;
+    if (highlight) {
+        const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
+        if (prefs)
+            W2D_SetColor(prefs->GetHighlightColor());
+    }
+    KernelDrawSubEntity(found);
+    if (highlight)
+        W2D_SetStdColor(0);
+    return 1;
+}
+
+int16_t GEI_TransformEntity(EntData* entity, const Matrix3D* matrix) {
+    BodyData* kernel = GEI_GetEntity(entity);
+    if (kernel == nullptr)
+        return 0;
+    return GEI_TransformAcisEntity(kernel, matrix);
+}
+
+// ---- picks and distances ------------------------------------------------------------------
+
+int16_t GEI_GetVertexPositions(EntData* entity, Pt3D* points, int32_t max, int32_t* count) {
+    return KernelGetVertexPositions(GEI_GetEntity(entity), points, max, count);
+}
+
+int16_t GEI_EntityClosestPoint(EntData* entity, const Pt3D& position, Pt3D* point, double* u,
+                               double* v, int32_t* faceId) {
+    BodyData* kernel = GEI_GetEntity(entity);
+    if (kernel == nullptr)
+        return 0;
+    return GEI_ClosestPointOnFaces(kernel, position, point, u, v, faceId);
+}
+
+int16_t GEI_ClosestPointOnFace(EntData* entity, int32_t faceId, const Pt3D& position,
+                               double* u, double* v) {
+    return KernelClosestPointOnFace(GEI_GetEntity(entity), faceId, position, u, v);
+}
+
+int16_t GEI_Distance(EntData* a, EntData* b, Pt3D* pointA, Pt3D* pointB, double* distance) {
+    if (a == nullptr || b == nullptr)
+        return 0;
+    TempBody wires[2];
+    BodyData* kernels[2] = {nullptr, nullptr};
+    EntData* entities[2] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        kernels[i] = GEI_GetEntity(entities[i]);
+        if (kernels[i])
+            continue;
+        if (entities[i]->GetCategory() == ENT_CATEGORY_CURVE) {
+            kernels[i] = GEI_EnsureEntity(entities[i]);
+        } else if (entities[i]->IsType(QEN_POLYGON)) {
+            GEI_EntityToWire(entities[i], &wires[i].body);
+            kernels[i] = wires[i].body;
+        }
+    }
+    if (kernels[0] == nullptr || kernels[1] == nullptr)
+        return 0;
+    Pt3D pa, pb;
+    double d = 0.0;
+    if (!KernelDistance(kernels[0], kernels[1], &pa, &pb, &d))
+        return 0;
+    if (a->GetCategory() == ENT_CATEGORY_CURVE && b->GetCategory() == ENT_CATEGORY_CURVE) {
+        // Refine by projecting the point on B onto A, and when that moved the distance by more
+        // than 0.001, alternately onto B and A five times more.
+        Pt3D onA;
+        double dA = d;
+        if (KernelPointDistance(kernels[0], pb, &onA, &dA)) {
+            const bool far = std::fabs(dA - d) > 0.001;
+            pa = onA;
+            d = dA;
+            if (far) {
+                for (int step = 0; step < 5; ++step) {
+                    Pt3D next;
+                    double dn = d;
+                    if (step % 2 == 0) {
+                        if (!KernelPointDistance(kernels[1], pa, &next, &dn))
+                            break;
+                        pb = next;
+                    } else {
+                        if (!KernelPointDistance(kernels[0], pb, &next, &dn))
+                            break;
+                        pa = next;
+                    }
+                    d = dn;
+                }
+            }
+        }
+    }
+    if (pointA)
+        *pointA = pa;
+    if (pointB)
+        *pointB = pb;
+    if (distance)
+        *distance = d;
+    return 1;
+}
+
+int16_t GEI_EdgeEllipseParams(EntData* entity, int32_t edgeId, Pt3D* centre, Pt3D* majorAxis,
+                              Pt3D* normal, double* ratio, double* start, double* end) {
+    const KernelRef edge = GEI_FindEdge(GEI_GetEntity(entity), edgeId, 0);
+    if (edge.IsNull())
+        return 0;
+    return GEI_GetEllipseParams(edge, nullptr, centre, majorAxis, normal, ratio, start, end);
+}
+
+int16_t GEI_RayPick(EntData* entity, int16_t mode, const double direction[3],
+                    const double origin[3], double radius, Pt3D* point, Pt3D* vector,
+                    double* u, double* v, int32_t* id) {
+    BodyData* kernel = GEI_GetEntity(entity);
+    if (!KernelIsBody(kernel))
+        return 0;
+    return KernelRayPick(kernel, mode, direction, origin, radius, point, vector, u, v, id);
+}
+
+int16_t GEI_EvalFaceOfEntity(EntData* entity, int32_t faceId, double u, double v, Pt3D* point,
+                             Pt3D* normal) {
+    BodyData* kernel = GEI_GetEntity(entity);
+    if (kernel == nullptr)
+        return 0;
+    return GEI_EvalFace(kernel, faceId, u, v, point, normal);
+}
+
+// ---- edges ------------------------------------------------------------------------------
+
+int16_t GEI_GetEdgeInfo(EntData* entity, int32_t edgeId, int16_t* curveType, Pt3D* start,
+                        Pt3D* end, Pt3D* startTangent, Pt3D* endTangent, double* length,
+                        int32_t* edgeCount) {
+    return KernelGetEdgeInfo(GEI_GetEntity(entity), edgeId, curveType, start, end,
+                             startTangent, endTangent, length, edgeCount);
+}
+
+int16_t GEI_GetEdgeFaceIds(EntData* entity, int32_t edgeId, int32_t* face1, int32_t* face2) {
+    return KernelGetEdgeFaceIds(GEI_GetEntity(entity), edgeId, face1, face2);
+}
+
+int32_t GEI_MatchEdge(EntData* entity, int16_t curveType, const Pt3D& start, const Pt3D& end,
+                      const Pt3D& startTangent, const Pt3D& endTangent, double length) {
+    return KernelMatchEdge(GEI_GetEntity(entity), curveType, start, end, startTangent,
+                           endTangent, length);
+}
+
+int16_t GEI_GetFaceEdgeIds(EntData* entity, int32_t faceId, int32_t* edge1, int32_t* edge2) {
+    return KernelGetFaceEdgeIds(GEI_GetEntity(entity), faceId, edge1, edge2);
+}
+
+// ---- curves and kernel edges --------------------------------------------------------------
+
+int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t,
+                        int16_t level, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (edge.IsNull() || edge.kind != KernelKind::Edge)
+        return 0;
+    const int16_t type = KernelCurveType(edge);
+    if (type == KCURVE_NONE)
+        return 0;
+    EntData* made = nullptr;
+    if (type == KCURVE_STRAIGHT) {
+        const std::vector<Pt3D> ends = KernelEdgePolyline(edge);
+        if (ends.size() < 2)
+            return 0;
+        Pt3D a = ends.front(), b = ends.back();
+        if (transform) {
+            a = TransformPoint(&a, transform);
+            b = TransformPoint(&b, transform);
+        }
+        made = new (std::nothrow) LineClass(a, b);
+    } else {
+        BodyData* copy = nullptr;
+        if (!KernelCopyEntity(edge, &copy).ok())
+            return 0;
+        if (transform && transform->GetType() != MATRIX_IDENTITY &&
+            !KernelApplyMatrix(copy, *transform).ok()) {
+            GEI_DeleteAcisEntity(copy);
+            return 0;
+        }
+        auto* curve = new (std::nothrow) ACurveClass();
+        if (curve == nullptr) {
+            GEI_DeleteAcisEntity(copy);
+            return 0;
+        }
+        curve->KernelCurve = copy;
+        curve->Changed();
+        made = curve;
+    }
+    if (made == nullptr)
+        return 0;
+    if (level >= 0 && level <= 5)
+        made->Header.displayQuality = static_cast<uint8_t>(level);
+    if (auto* curve = dynamic_cast<CurveClass*>(made)) {
+        const int32_t id = GEI_GetEntityId(edge);
+        curve->SetEdgeId(id == -1 ? 0 : id);
+    }
+    *out = made;
+    return 1;
+}
+
+KernelRef GEI_GetEdge(EntData* curve) {
+    BodyData* kernel = GEI_GetEntity(curve);
+    if (KernelCount(kernel, KernelKind::Edge) != 1)
+        return KernelRef();
+    return KernelRef{kernel, KernelKind::Edge, 1};
+}
+
+int16_t GEI_MakeCurveEntity(EntData* curve, BodyData** out) {
+    if (!GEI_EntityToWire(curve, out))
+        return 0;
+    // A curve of one piece is held as its edge, as the kernel keeps a single edge.
+    if (KernelCount(*out, KernelKind::Edge) == 1 && !GEI_GetEntity(curve)) {
+        BodyData* edge = nullptr;
+        if (KernelCopyEntity(KernelRef{*out, KernelKind::Edge, 1}, &edge).ok()) {
+            GEI_DeleteAcisEntity(*out);
+            *out = edge;
+        }
+    }
+    return 1;
+}
+
+BodyData* GEI_EnsureEntity(EntData* curve) {
+    BodyData* kernel = GEI_GetEntity(curve);
+    if (kernel || curve == nullptr)
+        return kernel;
+    BodyData* made = nullptr;
+    if (!GEI_MakeCurveEntity(curve, &made))
+        return nullptr;
+    GEI_StoreEntity(curve, made);
+    if (GEI_GetEntity(curve) != made) {
+        GEI_DeleteAcisEntity(made);
+        return nullptr;
+    }
+    return made;
+}
+
+int16_t GEI_EntityToWire(EntData* entity, BodyData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (entity == nullptr)
+        return 0;
+    if (BodyData* kernel = GEI_GetEntity(entity))
+        return KernelMakeWire(kernel, out).ok() ? 1 : 0;
+    const int32_t n = entity->GetNumPts();
+    if ((entity->IsType(QEN_LINE) || entity->IsType(QEN_POLYGON)) && n >= 2 && entity->Pts) {
+        const Pt3D& first = entity->Pts[0];
+        const Pt3D& last = entity->Pts[n - 1];
+        const bool closed = n > 3 && first.x == last.x && first.y == last.y && first.z == last.z;
+        const bool polygon = entity->IsType(QEN_POLYGON) != 0;
+        return KernelMakePolylineWire(entity->Pts, closed ? n - 1 : n, closed || polygon, out)
+                       .ok()
+                   ? 1
+                   : 0;
+    }
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Drawing of kernel bodies, faces and edges in the current view through the view's polyline
+// and point-symbol drawing.
+#include "kernel/kernel_draw.h"
+
+#include <vector>
+
+#include "app/win2d.h"
+#include "display/view_draw.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/kernel_pick.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+
+namespace {
+
+void DrawEdge(const KernelRef& edge) {
+    const std::vector<Pt3D> points = KernelEdgePolyline(edge);
+    if (points.size() >= 2)
+        ViewDrawPolyline(static_cast<int32_t>(points.size()), points.data(), nullptr, 2);
+}
+
+} // namespace
+
+void GEI_DrawBodyEdges(BodyData* kernel, const Matrix3D*, EntData*, int16_t) {
+    if (kernel == nullptr)
+        return;
+    const int32_t edges = KernelCount(kernel, KernelKind::Edge);
+    for (int32_t i = 1; i <= edges; ++i)
+        DrawEdge(KernelRef{kernel, KernelKind::Edge, i});
+    if (edges > 0)
+        return;
+    const int32_t vertices = KernelCount(kernel, KernelKind::Vertex);
+    std::vector<Pt3D> points(static_cast<size_t>(vertices));
+    int32_t count = 0;
+    KernelGetVertexPositions(kernel, points.data(), vertices, &count);
+    for (int32_t i = 0; i < count; ++i)
+        ViewDrawPointSymbol(&points[static_cast<size_t>(i)], 0);
+}
+
+void KernelDrawSubEntity(const KernelRef& entity) {
+    if (entity.IsNull())
+        return;
+    if (entity.kind == KernelKind::Edge) {
+        DrawEdge(entity);
+        return;
+    }
+    if (entity.kind == KernelKind::Face) {
+        for (const KernelRef& edge : KernelEdgesOfFace(entity))
+            DrawEdge(edge);
+        return;
+    }
+    GEI_DrawBodyEdges(entity.body, nullptr, nullptr, 0);
+}
+
+void KernelDrawTolerantEdge(const KernelRef& edge) {
+    const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
+    if (prefs)
+        W2D_SetColor(prefs->GetHighlightColor());
+    DrawEdge(edge);
+}

@@ -1,0 +1,542 @@
+// Edge and wire services on OCCT: lengths and curve kinds, ellipse data, edge summaries and
+// matching, edge-face neighbours, and the polyline, ellipse and covering makers.
+#include "kernel/kernel_edges.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gce_MakeElips.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
+
+namespace {
+
+bool EdgeOf(const KernelRef& ref, TopoDS_Edge& edge) {
+    if (ref.IsNull() || ref.kind != KernelKind::Edge)
+        return false;
+    const TopoDS_Shape s = ref.body->Resolve(ref);
+    if (s.IsNull())
+        return false;
+    edge = TopoDS::Edge(s);
+    return true;
+}
+
+int16_t CurveKindOf(GeomAbs_CurveType t) {
+    switch (t) {
+    case GeomAbs_Line:
+        return KCURVE_STRAIGHT;
+    case GeomAbs_Circle:
+    case GeomAbs_Ellipse:
+        return KCURVE_ELLIPSE;
+    default:
+        return KCURVE_SPLINE;
+    }
+}
+
+Pt3D Through(const Matrix3D* transform, const Pt3D& p) {
+    return transform ? TransformPoint(&p, transform) : p;
+}
+
+Pt3D ThroughVector(const Matrix3D* transform, const Pt3D& v) {
+    if (transform == nullptr)
+        return v;
+    const Pt3D origin;
+    const Pt3D a = TransformPoint(&origin, transform);
+    const Pt3D b = TransformPoint(&v, transform);
+    return Pt3DSubtract(&b, &a);
+}
+
+bool Near(const Pt3D& a, const Pt3D& b, double tol) {
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol &&
+           std::fabs(a.z - b.z) <= tol;
+}
+
+// The edge with an id (-1: the first), as a 1-based index; 0 when none.
+int32_t EdgeIndexById(const BodyData& body, int32_t id) {
+    if (body.Edges().IsEmpty())
+        return 0;
+    if (id == -1)
+        return 1;
+    for (int32_t i = 1; i <= body.Edges().Extent(); ++i)
+        if (body.IdOf(body.Edges()(i)) == id)
+            return i;
+    return 0;
+}
+
+struct EdgeSummary {
+    int16_t type = KCURVE_NONE;
+    Pt3D start, end, startTangent, endTangent;
+    double length = 0.0;
+};
+
+bool Summarise(const TopoDS_Edge& edge, EdgeSummary& s) {
+    if (BRep_Tool::Degenerated(edge))
+        return false;
+    BRepAdaptor_Curve curve(edge);
+    const double first = curve.FirstParameter();
+    const double last = curve.LastParameter();
+    gp_Pnt p0, p1;
+    gp_Vec d0, d1;
+    curve.D1(first, p0, d0);
+    curve.D1(last, p1, d1);
+    if (edge.Orientation() == TopAbs_REVERSED) {
+        std::swap(p0, p1);
+        std::swap(d0, d1);
+        d0.Reverse();
+        d1.Reverse();
+    }
+    s.type = CurveKindOf(curve.GetType());
+    s.start = FromPnt(p0);
+    s.end = FromPnt(p1);
+    s.startTangent = d0.Magnitude() > 1e-300 ? FromVec(d0.Normalized()) : Pt3D();
+    s.endTangent = d1.Magnitude() > 1e-300 ? FromVec(d1.Normalized()) : Pt3D();
+    s.length = GCPnts_AbscissaPoint::Length(curve, 1e-10);
+    return true;
+}
+
+TopoDS_Shape WrapFace(const TopoDS_Face& face) {
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    builder.Add(shell, face);
+    return shell;
+}
+
+} // namespace
+
+double GEI_EdgeLength(const KernelRef& edgeRef) {
+    TopoDS_Edge edge;
+    if (!EdgeOf(edgeRef, edge))
+        return 0.0;
+    double length = 0.0;
+    KernelTry("GEI_EdgeLength", [&]() {
+        if (!BRep_Tool::Degenerated(edge))
+            length = GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(edge), 1e-10);
+    });
+    return length;
+}
+
+int16_t KernelCurveType(const KernelRef& edgeRef) {
+    TopoDS_Edge edge;
+    if (!EdgeOf(edgeRef, edge))
+        return KCURVE_NONE;
+    int16_t type = KCURVE_NONE;
+    KernelTry("KernelCurveType", [&]() {
+        if (!BRep_Tool::Degenerated(edge))
+            type = CurveKindOf(BRepAdaptor_Curve(edge).GetType());
+    });
+    return type;
+}
+
+int16_t GEI_GetEllipseParams(const KernelRef& edgeRef, const Matrix3D* transform, Pt3D* centre,
+                             Pt3D* majorAxis, Pt3D* normal, double* ratio, double* start,
+                             double* end) {
+    TopoDS_Edge edge;
+    if (!EdgeOf(edgeRef, edge))
+        return 0;
+    int16_t result = 0;
+    KernelTry("GEI_GetEllipseParams", [&]() {
+        if (BRep_Tool::Degenerated(edge))
+            return;
+        BRepAdaptor_Curve curve(edge);
+        gp_Ax2 frame;
+        double major = 0.0, minor = 0.0;
+        if (curve.GetType() == GeomAbs_Circle) {
+            const gp_Circ c = curve.Circle();
+            frame = c.Position();
+            major = minor = c.Radius();
+        } else if (curve.GetType() == GeomAbs_Ellipse) {
+            const gp_Elips e = curve.Ellipse();
+            frame = e.Position();
+            major = e.MajorRadius();
+            minor = e.MinorRadius();
+        } else {
+            return;
+        }
+        const Pt3D c = FromPnt(frame.Location());
+        const Pt3D m = FromVec(gp_Vec(frame.XDirection()) * major);
+        const Pt3D n = FromDir(frame.Direction());
+        if (centre)
+            *centre = Through(transform, c);
+        if (majorAxis)
+            *majorAxis = ThroughVector(transform, m);
+        if (normal) {
+            *normal = ThroughVector(transform, n);
+            normal->Normalize();
+        }
+        if (ratio)
+            *ratio = major > 0.0 ? minor / major : 1.0;
+        if (start)
+            *start = curve.FirstParameter();
+        if (end)
+            *end = curve.LastParameter();
+        result = 1;
+    });
+    return result;
+}
+
+int16_t KernelGetEdgeInfo(BodyData* body, int32_t edgeId, int16_t* curveType, Pt3D* start,
+                        Pt3D* end, Pt3D* startTangent, Pt3D* endTangent, double* length,
+                        int32_t* edgeCount) {
+    if (body == nullptr)
+        return 0;
+    const int32_t index = EdgeIndexById(*body, edgeId);
+    if (index == 0)
+        return 0;
+    EdgeSummary s;
+    bool ok = false;
+    KernelTry("KernelGetEdgeInfo", [&]() { ok = Summarise(TopoDS::Edge(body->Edges()(index)), s); });
+    if (!ok)
+        return 0;
+    if (curveType)
+        *curveType = s.type;
+    if (start)
+        *start = s.start;
+    if (end)
+        *end = s.end;
+    if (startTangent)
+        *startTangent = s.startTangent;
+    if (endTangent)
+        *endTangent = s.endTangent;
+    if (length)
+        *length = s.length;
+    if (edgeCount)
+        *edgeCount = body->Edges().Extent();
+    return 1;
+}
+
+int32_t KernelMatchEdge(BodyData* body, int16_t curveType, const Pt3D& start, const Pt3D& end,
+                      const Pt3D& startTangent, const Pt3D& endTangent, double length) {
+    if (body == nullptr)
+        return 0;
+    constexpr double kTol = 0.005;
+    int32_t found = 0;
+    KernelTry("KernelMatchEdge", [&]() {
+        for (int32_t i = 1; i <= body->Edges().Extent() && found == 0; ++i) {
+            EdgeSummary s;
+            if (!Summarise(TopoDS::Edge(body->Edges()(i)), s) || s.type != curveType)
+                continue;
+            if (std::fabs(s.length - length) <= kTol && Near(s.start, start, kTol) &&
+                Near(s.end, end, kTol) && Near(s.startTangent, startTangent, kTol) &&
+                Near(s.endTangent, endTangent, kTol))
+                found = body->IdOf(body->Edges()(i));
+        }
+    });
+    return found == -1 ? 0 : found;
+}
+
+namespace {
+
+// The 1-based places of the first two faces using an edge (0 where there is none).
+void FacesOfEdge(const BodyData& body, int32_t edgeIndex, int32_t places[2]) {
+    places[0] = places[1] = 0;
+    const TopoDS_Shape& e = body.Edges()(edgeIndex);
+    int n = 0;
+    for (int32_t f = 1; f <= body.Faces().Extent() && n < 2; ++f)
+        for (TopExp_Explorer ex(body.Faces()(f), TopAbs_EDGE); ex.More(); ex.Next())
+            if (ex.Current().IsSame(e)) {
+                places[n++] = f;
+                break;
+            }
+}
+
+} // namespace
+
+int16_t KernelGetEdgeFaceIds(BodyData* body, int32_t edgeId, int32_t* face1, int32_t* face2) {
+    if (body == nullptr)
+        return 0;
+    const KernelRef edge = GEI_FindEdge(body, edgeId, 0);
+    if (edge.IsNull())
+        return 0;
+    int32_t ids[2] = {-1, -1};
+    const bool ok = KernelTry("KernelGetEdgeFaceIds", [&]() {
+        int32_t places[2];
+        FacesOfEdge(*body, edge.index, places);
+        for (int k = 0; k < 2; ++k)
+            if (places[k])
+                ids[k] = body->IdOf(body->Faces()(places[k]));
+    });
+    if (!ok)
+        return 0;
+    if (face1)
+        *face1 = ids[0];
+    if (face2)
+        *face2 = ids[1];
+    return 1;
+}
+
+int16_t KernelEdgeFaceIdsAt(BodyData* body, int32_t edgeIndex, int32_t* face1, int32_t* face2) {
+    if (body == nullptr || edgeIndex < 1 || edgeIndex > body->Edges().Extent())
+        return 0;
+    int32_t ids[2] = {0, 0};
+    KernelTry("KernelEdgeFaceIdsAt", [&]() {
+        int32_t places[2];
+        FacesOfEdge(*body, edgeIndex, places);
+        for (int k = 0; k < 2; ++k)
+            if (places[k])
+                ids[k] = body->IdOf(body->Faces()(places[k]));
+    });
+    if (face1)
+        *face1 = ids[0];
+    if (face2)
+        *face2 = ids[1];
+    return 1;
+}
+
+int32_t KernelEdgesAtPoint(BodyData* body, const Pt3D& point, double tol,
+                           std::vector<int32_t>& ids) {
+    if (body == nullptr)
+        return 0;
+    int32_t added = 0;
+    KernelTry("KernelEdgesAtPoint", [&]() {
+        TopTools_IndexedDataMapOfShapeListOfShape edgesOfVertex;
+        TopExp::MapShapesAndUniqueAncestors(body->Shape(), TopAbs_VERTEX, TopAbs_EDGE,
+                                            edgesOfVertex);
+        for (int32_t i = 1; i <= edgesOfVertex.Extent(); ++i) {
+            const Pt3D p = FromPnt(BRep_Tool::Pnt(TopoDS::Vertex(edgesOfVertex.FindKey(i))));
+            if (!(std::fabs(p.x - point.x) < tol && std::fabs(p.y - point.y) < tol &&
+                  std::fabs(p.z - point.z) < tol))
+                continue;
+            for (TopTools_ListOfShape::Iterator it(edgesOfVertex(i)); it.More(); it.Next()) {
+                const int32_t id = body->IdOf(it.Value());
+                if (id != -1) {
+                    ids.push_back(id);
+                    ++added;
+                }
+            }
+        }
+    });
+    return added;
+}
+
+int16_t KernelGetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int32_t* edge2) {
+    if (body == nullptr)
+        return 0;
+    const KernelRef face = GEI_FindFace(body, faceId, 0);
+    if (face.IsNull())
+        return 0;
+    int32_t ids[2] = {-1, -1};
+    KernelTry("KernelGetFaceEdgeIds", [&]() {
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(body->Faces()(face.index), TopAbs_EDGE, edges);
+        for (int32_t i = 1; i <= edges.Extent() && i <= 2; ++i)
+            ids[i - 1] = body->IdOf(edges(i));
+    });
+    if (edge1)
+        *edge1 = ids[0];
+    if (edge2)
+        *edge2 = ids[1];
+    return 1;
+}
+
+int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, BodyData** out) {
+    return KernelMakePolylineWire(points, count, false, out).ok() ? 1 : 0;
+}
+
+void GEI_ReferenceAxis(const Pt3D& normal, Pt3D* first, Pt3D* second) {
+    Pt3D n = normal;
+    n.Normalize();
+    constexpr double kLimit = 1.0 / 64.0;
+    Pt3D a;
+    if (std::fabs(n.x) >= kLimit || std::fabs(n.y) >= kLimit)
+        a.Set(-n.y, n.x, 0.0);
+    else
+        a.Set(n.z, 0.0, -n.x);
+    a.Normalize();
+    if (first)
+        *first = a;
+    if (second) {
+        Pt3D b = n;
+        b.CrossWith(a);
+        b.Normalize();
+        *second = b;
+    }
+}
+
+KernelResult KernelMakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis,
+                                   double ratio, double start, double end, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    const double major = majorAxis.Length();
+    if (!(ratio > 0.0) || !(major > 1e-12) || normal.Length() == 0.0 || !std::isfinite(start) ||
+        !std::isfinite(end) || !(end > start))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "ellipse");
+    return KernelGuard("KernelMakeEllipseEdge", KERR_MAKE_SHAPE, [&]() {
+        // The major axis is made perpendicular to the normal; a ratio above 1 turns the frame
+        // a quarter turn so that OCCT's major radius is the larger one (same points).
+        const gp_Dir n = ToDir(normal);
+        gp_Vec m = ToVec(majorAxis);
+        m -= gp_Vec(n) * m.Dot(gp_Vec(n));
+        if (m.Magnitude() < 1e-12)
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "major axis along the normal");
+        gp_Ax2 frame(ToPnt(centre), n, gp_Dir(m));
+        double a = major;
+        double b = major * ratio;
+        double shift = 0.0;
+        if (b > a) {
+            frame = gp_Ax2(ToPnt(centre), n, frame.YDirection());
+            std::swap(a, b);
+            shift = -kPi / 2.0;
+        }
+        Handle(Geom_Curve) curve;
+        if (std::fabs(a - b) <= 1e-12 * a)
+            curve = new Geom_Circle(gp_Circ(frame, a));
+        else
+            curve = new Geom_Ellipse(gce_MakeElips(frame, a, b).Value());
+        TopoDS_Edge edge;
+        if (end - start >= 2.0 * kPi - 1e-12) {
+            BRepBuilderAPI_MakeEdge make(curve);
+            if (!make.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE);
+            edge = make.Edge();
+        } else {
+            BRepBuilderAPI_MakeEdge make(curve, start + shift, end + shift);
+            if (!make.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE);
+            edge = make.Edge();
+        }
+        BodyData* body = NewBodyData(edge);
+        if (body == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        *out = body;
+        return KernelResult::Success();
+    });
+}
+
+int16_t GEI_MakeEllipseWire(const Pt3D& centre, const Pt3D& normal, double radius,
+                            BodyData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (!(radius > 0.0))
+        return 0;
+    Pt3D axis;
+    GEI_ReferenceAxis(normal, &axis, nullptr);
+    BodyData* edgeBody = nullptr;
+    if (!KernelMakeEllipseEdge(centre, normal, axis.SetLength(radius), 1.0, 0.0, 2.0 * kPi,
+                               &edgeBody)
+             .ok())
+        return 0;
+    const KernelResult r = KernelGuard("GEI_MakeEllipseWire", KERR_MAKE_SHAPE, [&]() {
+        BRepBuilderAPI_MakeWire wire(TopoDS::Edge(edgeBody->Shape()));
+        if (!wire.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        edgeBody->SetShape(wire.Wire());
+        return KernelResult::Success();
+    });
+    if (!r.ok()) {
+        GEI_DeleteAcisEntity(edgeBody);
+        return 0;
+    }
+    *out = edgeBody;
+    return 1;
+}
+
+int16_t GEI_CoverPlanarProfile(const BodyData* wire, const Pt3D& normal, BodyData** face) {
+    if (face == nullptr)
+        return 0;
+    *face = nullptr;
+    if (wire == nullptr || wire->Edges().IsEmpty())
+        return 0;
+    const KernelResult r = KernelGuard("GEI_CoverPlanarProfile", KERR_MAKE_SHAPE, [&]() {
+        TopoDS_Wire w;
+        if (wire->Shape().ShapeType() == TopAbs_WIRE) {
+            w = TopoDS::Wire(wire->Shape());
+        } else {
+            BRepBuilderAPI_MakeWire make;
+            for (int32_t i = 1; i <= wire->Edges().Extent(); ++i)
+                make.Add(TopoDS::Edge(wire->Edges()(i)));
+            if (!make.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE);
+            w = make.Wire();
+        }
+        if (!w.Closed() && !BRep_Tool::IsClosed(w))
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "the profile is not closed");
+        BRepBuilderAPI_MakeFace make(w, Standard_True);
+        if (!make.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "the profile is not planar");
+        TopoDS_Face f = make.Face();
+        BRepAdaptor_Surface surface(f);
+        gp_Dir n = surface.Plane().Axis().Direction();
+        if (f.Orientation() == TopAbs_REVERSED)
+            n.Reverse();
+        if (normal.Length() > 0.0 && n.Dot(ToDir(normal)) < 0.0)
+            f.Reverse();
+        BodyData* body = NewBodyData(WrapFace(f));
+        if (body == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        *face = body;
+        return KernelResult::Success();
+    });
+    return r.ok() ? 1 : 0;
+}
+
+std::vector<KernelRef> KernelEdgesOfFace(const KernelRef& face) {
+    std::vector<KernelRef> edges;
+    if (face.IsNull() || face.kind != KernelKind::Face)
+        return edges;
+    const TopoDS_Shape f = face.body->Resolve(face);
+    if (f.IsNull())
+        return edges;
+    KernelTry("KernelEdgesOfFace", [&]() {
+        TopTools_IndexedMapOfShape map;
+        TopExp::MapShapes(f, TopAbs_EDGE, map);
+        for (int32_t i = 1; i <= map.Extent(); ++i) {
+            const KernelRef e = face.body->RefOfShape(map(i));
+            if (!e.IsNull())
+                edges.push_back(e);
+        }
+    });
+    return edges;
+}
+
+std::vector<Pt3D> KernelEdgePolyline(const KernelRef& edgeRef) {
+    std::vector<Pt3D> points;
+    TopoDS_Edge edge;
+    if (!EdgeOf(edgeRef, edge))
+        return points;
+    KernelTry("KernelEdgePolyline", [&]() {
+        if (BRep_Tool::Degenerated(edge))
+            return;
+        BRepAdaptor_Curve curve(edge);
+        if (curve.GetType() == GeomAbs_Line) {
+            points.push_back(FromPnt(curve.Value(curve.FirstParameter())));
+            points.push_back(FromPnt(curve.Value(curve.LastParameter())));
+        } else {
+            GCPnts_TangentialDeflection sampler(curve, 0.1, 1e-3, 2);
+            for (int32_t i = 1; i <= sampler.NbPoints(); ++i)
+                points.push_back(FromPnt(sampler.Value(i)));
+        }
+        if (edge.Orientation() == TopAbs_REVERSED)
+            std::reverse(points.begin(), points.end());
+    });
+    return points;
+}

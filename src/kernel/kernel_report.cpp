@@ -1,0 +1,106 @@
+// The entity side of kernel error reports: the entity's name and the owning feature in the
+// text, the entity kept out of drawing and regeneration switched off while the box is open;
+// and the entity forms of the checks.
+#include "kernel/kernel_report.h"
+
+#include <cstdio>
+#include <string>
+
+#include "base/app_context.h"
+#include "base/istring.h"
+#include "base/text_utils.h"
+#include "dialogs/message_box.h"
+#include "document/ent_data.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_errors.h"
+#include "kernel/kernel_ids.h"
+#include "solids/solid_class.h"
+
+namespace {
+
+// The first edge of what a result blames: the edge itself, a face's first edge, or the
+// body's first edge.
+KernelRef FirstBlamedEdge(const KernelRef& blamed) {
+    if (blamed.IsNull())
+        return KernelRef();
+    switch (blamed.kind) {
+    case KernelKind::Edge:
+        return blamed;
+    case KernelKind::Face: {
+        const std::vector<KernelRef> edges = KernelEdgesOfFace(blamed);
+        return edges.empty() ? KernelRef() : edges.front();
+    }
+    case KernelKind::Body:
+        return KernelCount(blamed.body, KernelKind::Edge) > 0
+                   ? KernelRef{blamed.body, KernelKind::Edge, 1}
+                   : KernelRef();
+    default:
+        return KernelRef();
+    }
+}
+
+} // namespace
+
+void GEI_AppendFeatureName(SolidClass* solid, const KernelResult& result, char* buffer,
+                           int32_t capacity) {
+    if (solid == nullptr || buffer == nullptr || capacity <= 0)
+        return;
+    const KernelRef edge = FirstBlamedEdge(result.blamed);
+    if (edge.IsNull())
+        return;
+    const int32_t id = GEI_GetEntityId(edge);
+    if (id == -1)
+        return;
+    SolidClass* feature = nullptr;
+    if (!FindHistorySolid(solid, id, &feature, 2, 0) || feature == nullptr || feature == solid)
+        return;
+    IStringRef words(5000);
+    char name[256];
+    feature->GetName(name, static_cast<int32_t>(sizeof name));
+    const std::string tail = std::string(": ") + words.Text() + " " + name;
+    StrCatN(buffer, tail.c_str(), static_cast<uint32_t>(capacity));
+}
+
+void KernelReport_AppendEntity(const KernelResult& result, EntData* entity, char* buffer,
+                               int32_t capacity) {
+    if (entity == nullptr || buffer == nullptr || capacity <= 0)
+        return;
+    char name[256];
+    const char* text = entity->GetName(name, static_cast<int32_t>(sizeof name));
+    StrCatN(buffer, ":", static_cast<uint32_t>(capacity));
+    StrCatN(buffer, text ? text : "", static_cast<uint32_t>(capacity));
+    if (entity->IsType(QEN_SOLID))
+        if (auto* solid = dynamic_cast<SolidClass*>(entity))
+            GEI_AppendFeatureName(solid, result, buffer, capacity);
+}
+
+void KernelReport_Show(const char* text, EntData* entity) {
+    uint8_t consumed = 0;
+    if (entity) {
+        consumed = entity->Header.consumed;
+        entity->Header.consumed = 1;
+    }
+    if (gAppContext)
+        gAppContext->regenerationEnabled = 0;
+    {
+        IStringRef caption(1);
+        ShowMessageBox(3, text, caption.Text());
+    }
+    if (gAppContext)
+        gAppContext->regenerationEnabled = 1;
+    if (entity)
+        entity->Header.consumed = consumed;
+}
+
+int16_t GEI_CheckEntityOf(EntData* entity) {
+    BodyData* kernel = GEI_GetEntity(entity);
+    return kernel ? GEI_CheckEntity(kernel) : 0;
+}
+
+int16_t GEI_CheckEntityToLog(EntData* entity, int16_t* warnings, std::FILE* log) {
+    if (warnings)
+        *warnings = 0;
+    BodyData* kernel = GEI_GetEntity(entity);
+    return kernel ? GEI_CheckEntityLog(kernel, warnings, log) : 0;
+}

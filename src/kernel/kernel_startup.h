@@ -1,0 +1,36 @@
+// Kernel lifetime: start-up with the option set, the per-command release of delta states,
+// shut-down, and the kernel options that modelling calls read.
+#pragma once
+
+#include <cstdint>
+
+// Starts the kernel once: message routing into the program's log, the IGES translator, the
+// faceter set-up, the options "align_corners" and "match_corners" (1) and the SAT units
+// (25.4). 1 when the kernel runs (also when it ran already), 0 when it could not start.
+int16_t GEI_StartKernel();
+// Stops the kernel (translator, faceter set-up, message routing); 1 always.
+int16_t GEI_StopKernel();
+// Releases the delta state noted at start-up. Shapes are immutable here, so there is nothing
+// to roll back and this only keeps the call safe to repeat.
+void GEI_DeleteDeltaStates();
+// 1 always.
+int16_t GEI_IsModelerAvailable();
+// Whether the kernel runs (the started flag).
+int16_t GEI_IsKernelStarted();
+
+// ---- kernel options --------------------------------------------------------------------
+// The adapter keeps the kernel's option names. Integer options: "align_corners",
+// "match_corners" (1 while the kernel runs), "lop_repair_self_int" (resting value 0),
+// "lop_check_invert" (resting value 1). SPAresabs is the absolute resolution in model units
+// (resting value 1e-6); modelling calls pass it on as their fuzzy value when it is larger.
+// 1 when the name is known (the value is then stored or given), else 0.
+int16_t KernelOptions_SetInt(const char* name, int32_t value);
+int16_t KernelOptions_GetInt(const char* name, int32_t* value);
+void KernelOptions_SetResAbs(double value);
+double KernelOptions_GetResAbs();
+// The fuzzy value for Booleans and checks: 0 at the resting resolution, else SPAresabs.
+double KernelOptions_FuzzyValue();
+// Puts every option back to its resting value (used by start-up and by tests).
+void KernelOptions_Reset();
+
+inline constexpr double kKernelRestingResAbs = 1e-6;

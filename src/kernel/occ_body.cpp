@@ -1,0 +1,176 @@
+// The body record: its shape with the face, edge and vertex maps in kernel order, and the
+// carrying of ids and colours from input bodies through an operation's history.
+#include "kernel/occ_body.h"
+
+#include <BRepTools_History.hxx>
+#include <TopExp.hxx>
+#include <TopTools_ListOfShape.hxx>
+
+void BodyData::SetShape(const TopoDS_Shape& shape) {
+    shape_ = shape;
+    faces_.Clear();
+    edges_.Clear();
+    vertices_.Clear();
+    ids.Clear();
+    subColors.Clear();
+    meshed = false;
+    if (shape_.IsNull())
+        return;
+    TopExp::MapShapes(shape_, TopAbs_FACE, faces_);
+    TopExp::MapShapes(shape_, TopAbs_EDGE, edges_);
+    TopExp::MapShapes(shape_, TopAbs_VERTEX, vertices_);
+}
+
+const TopTools_IndexedMapOfShape& BodyData::MapOf(KernelKind kind) const {
+    switch (kind) {
+    case KernelKind::Face:
+        return faces_;
+    case KernelKind::Edge:
+        return edges_;
+    default:
+        return vertices_;
+    }
+}
+
+TopoDS_Shape BodyData::Resolve(const KernelRef& ref) const {
+    if (ref.body != this)
+        return TopoDS_Shape();
+    switch (ref.kind) {
+    case KernelKind::Body:
+        return shape_;
+    case KernelKind::Face:
+    case KernelKind::Edge:
+    case KernelKind::Vertex: {
+        const TopTools_IndexedMapOfShape& map = MapOf(ref.kind);
+        if (ref.index < 1 || ref.index > map.Extent())
+            return TopoDS_Shape();
+        return map(ref.index);
+    }
+    default:
+        return TopoDS_Shape();
+    }
+}
+
+KernelRef BodyData::RefOfShape(const TopoDS_Shape& sub) {
+    if (sub.IsNull())
+        return KernelRef();
+    KernelKind kind;
+    switch (sub.ShapeType()) {
+    case TopAbs_FACE:
+        kind = KernelKind::Face;
+        break;
+    case TopAbs_EDGE:
+        kind = KernelKind::Edge;
+        break;
+    case TopAbs_VERTEX:
+        kind = KernelKind::Vertex;
+        break;
+    default:
+        return sub.IsSame(shape_) ? KernelRef::Of(this) : KernelRef();
+    }
+    const int32_t index = MapOf(kind).FindIndex(sub);
+    return index > 0 ? KernelRef{this, kind, index} : KernelRef();
+}
+
+int32_t BodyData::IdOf(const TopoDS_Shape& sub) const {
+    const int32_t* id = ids.Seek(sub);
+    return id ? *id : -1;
+}
+
+BodyData* NewBodyData(const TopoDS_Shape& shape) {
+    if (shape.IsNull())
+        return nullptr;
+    BodyData* body = new (std::nothrow) BodyData();
+    if (body)
+        body->SetShape(shape);
+    return body;
+}
+
+namespace {
+
+// Gives `target` (a shape of out's maps) the id and colour of `source`, unless it has an id
+// already (first input wins).
+void CarryTo(const BodyData& in, const TopoDS_Shape& source, const TopoDS_Shape& target,
+             const TopTools_IndexedMapOfShape& outMap, ShapeIdMap& outIds, ShapeRgbMap& outRgb) {
+    if (!outMap.Contains(target))
+        return;
+    const int32_t* id = in.ids.Seek(source);
+    if (id && !outIds.IsBound(target))
+        outIds.Bind(target, *id);
+    const KernelRgb* rgb = in.subColors.Seek(source);
+    if (rgb && !outRgb.IsBound(target))
+        outRgb.Bind(target, *rgb);
+}
+
+void CarryMap(const BodyData& in, const TopTools_IndexedMapOfShape& inMap,
+              const BRepTools_History* history, const TopTools_IndexedMapOfShape& outMap,
+              ShapeIdMap& outIds, ShapeRgbMap& outRgb) {
+    for (int32_t i = 1; i <= inMap.Extent(); ++i) {
+        const TopoDS_Shape& s = inMap(i);
+        if (!in.ids.IsBound(s) && !in.subColors.IsBound(s))
+            continue;
+        if (history == nullptr) {
+            CarryTo(in, s, s, outMap, outIds, outRgb);
+            continue;
+        }
+        if (history->IsRemoved(s))
+            continue;
+        const TopTools_ListOfShape& modified = history->Modified(s);
+        if (modified.IsEmpty()) {
+            CarryTo(in, s, s, outMap, outIds, outRgb);
+            continue;
+        }
+        for (TopTools_ListOfShape::Iterator it(modified); it.More(); it.Next()) {
+            if (it.Value().ShapeType() == s.ShapeType())
+                CarryTo(in, s, it.Value(), outMap, outIds, outRgb);
+        }
+    }
+}
+
+} // namespace
+
+void PropagateIds(const std::vector<const BodyData*>& inputs, const BRepTools_History* history,
+                  BodyData& out) {
+    ShapeIdMap ids;
+    ShapeRgbMap rgb;
+    bool first = true;
+    for (const BodyData* in : inputs) {
+        if (in == nullptr)
+            continue;
+        if (first) {
+            out.ownId = in->ownId;
+            out.hasColor = in->hasColor;
+            out.color = in->color;
+            out.doubleSided = in->doubleSided;
+            first = false;
+        }
+        if (in->ids.IsEmpty() && in->subColors.IsEmpty())
+            continue;
+        CarryMap(*in, in->Faces(), history, out.Faces(), ids, rgb);
+        CarryMap(*in, in->Edges(), history, out.Edges(), ids, rgb);
+        CarryMap(*in, in->Vertices(), history, out.Vertices(), ids, rgb);
+    }
+    // Keep what out carried already where the inputs gave nothing.
+    for (ShapeIdMap::Iterator it(out.ids); it.More(); it.Next())
+        if (!ids.IsBound(it.Key()))
+            ids.Bind(it.Key(), it.Value());
+    out.ids = std::move(ids);
+    for (ShapeRgbMap::Iterator it(out.subColors); it.More(); it.Next())
+        if (!rgb.IsBound(it.Key()))
+            rgb.Bind(it.Key(), it.Value());
+    out.subColors = std::move(rgb);
+}
+
+void ReplaceShapeKeepingIds(BodyData& body, const TopoDS_Shape& shape,
+                            const BRepTools_History* history) {
+    BodyData old;
+    old.SetShape(body.Shape());
+    old.ids = body.ids;
+    old.subColors = body.subColors;
+    old.ownId = body.ownId;
+    old.hasColor = body.hasColor;
+    old.color = body.color;
+    old.doubleSided = body.doubleSided;
+    body.SetShape(shape);
+    PropagateIds({&old}, history, body);
+}

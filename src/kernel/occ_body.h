@@ -1,0 +1,81 @@
+// The body record behind the opaque BodyData handle, and the id carry-over through an
+// operation's history. OCCT inside: include only from src/kernel/*.cpp.
+#pragma once
+
+#include <NCollection_DataMap.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <vector>
+
+#include "kernel/kernel_types.h"
+
+class BRepTools_History;
+
+using ShapeIdMap = NCollection_DataMap<TopoDS_Shape, int32_t, TopTools_ShapeMapHasher>;
+using ShapeRgbMap = NCollection_DataMap<TopoDS_Shape, KernelRgb, TopTools_ShapeMapHasher>;
+
+struct BodyData {
+    // The shape in world space; its root location is the body transform.
+    const TopoDS_Shape& Shape() const { return shape_; }
+    // Replaces the shape, rebuilds the face, edge and vertex maps in kernel order (the order of
+    // TopExp::MapShapes) and drops everything keyed by the old sub-shapes: ids, sub-shape
+    // colours and the faceting state. The body's own id, colour and refinement stay.
+    void SetShape(const TopoDS_Shape& shape);
+
+    const TopTools_IndexedMapOfShape& Faces() const { return faces_; }
+    const TopTools_IndexedMapOfShape& Edges() const { return edges_; }
+    const TopTools_IndexedMapOfShape& Vertices() const { return vertices_; }
+    const TopTools_IndexedMapOfShape& MapOf(KernelKind kind) const;
+
+    // The sub-shape a reference names (the shape itself for a body reference); null when the
+    // reference does not belong to this body or is out of range.
+    TopoDS_Shape Resolve(const KernelRef& ref) const;
+    KernelRef RefOf(KernelKind kind, int32_t index) {
+        return KernelRef{this, kind, index};
+    }
+    // The reference of a sub-shape of this body (null when it is none of its faces, edges or
+    // vertices).
+    KernelRef RefOfShape(const TopoDS_Shape& sub);
+
+    // The id of a face, edge or vertex; -1 when it has none.
+    int32_t IdOf(const TopoDS_Shape& sub) const;
+    void SetIdOf(const TopoDS_Shape& sub, int32_t id) { ids.Bind(sub, id); }
+
+    ShapeIdMap ids;          // program ids of faces, edges (and vertices)
+    int32_t ownId = -1;      // id of the body itself, for a body without faces and edges
+    bool hasColor = false;   // colour of the whole body
+    KernelRgb color;
+    ShapeRgbMap subColors;   // colours of faces and edges
+    bool doubleSided = false;
+    bool hasRefinement = false;  // faceting refinement attached to the body
+    FacetParams refinement;
+    int16_t refinementFlag = 0;
+    bool meshed = false;     // the triangulation in the shape was made with these values
+    double meshDeflection = 0.0;
+    double meshAngle = 0.0;
+
+private:
+    TopoDS_Shape shape_;
+    TopTools_IndexedMapOfShape faces_;
+    TopTools_IndexedMapOfShape edges_;
+    TopTools_IndexedMapOfShape vertices_;
+};
+
+// A new body record holding the shape (caller owns it). Null for a null shape.
+BodyData* NewBodyData(const TopoDS_Shape& shape);
+
+// Carries ids (and sub-shape colours) of the inputs onto the faces, edges and vertices of out:
+// a sub-shape that the history keeps, or modifies into one or more shapes of out, gives each of
+// them its id (a split leaves the same id on every piece for the uniqueness pass); where
+// several inputs land on one shape of out, the first input in input order that has an id wins.
+// Removed and merely generated shapes carry nothing. A null history means every sub-shape of
+// the inputs is carried as it is. The body's own id and colour come from the first input.
+void PropagateIds(const std::vector<const BodyData*>& inputs, const BRepTools_History* history,
+                  BodyData& out);
+
+// Moves the ids of a body onto a new shape through a history (used when a body is changed in
+// place, as by a transform): the same rules as PropagateIds, then the body takes the shape.
+void ReplaceShapeKeepingIds(BodyData& body, const TopoDS_Shape& shape,
+                            const BRepTools_History* history);

@@ -1,0 +1,12 @@
+// The kernel-surface entity's body slot.
+#include "surfaces/asurf_class.h"
+
+#include "kernel/gei_entity.h"
+
+ASurfClass::ASurfClass() {
+    SetType(QEN_ASURFACE);
+}
+
+ASurfClass::~ASurfClass() {
+    GEI_DetachEntity(this);
+}

@@ -1,0 +1,282 @@
+// Interactive hidden lines: segments of a box seen from a corner direction, the modes, the
+// colour rules, collected lines with edge ids, highlighting and the document pass.
+#include "kernel_test_support.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/win2d.h"
+#include "curves/curve_class.h"
+#include "kernel/body_queries.h"
+#include "kernel/kernel_facets.h"
+#include "kernel/gei_entity.h"
+#include "kernel/hidden_lines.h"
+#include "kernel/kernel_hlr.h"
+#include "prefs/color_prefs_group.h"
+#include "solids/solid_class.h"
+
+namespace {
+
+const Pt3D kTarget(0.5, 0.5, 0.5);
+const Pt3D kEye(10.5, -9.5, 10.5);  // seen from (1, -1, 1)
+
+SolidClass* CubeSolid(RGB8 pen = RGB8(0, 0, 255)) {
+    auto* solid = new SolidClass();
+    BodyData* body = nullptr;
+    EXPECT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &body).ok());
+    GEI_SetEntity(solid, body, 0);
+    solid->Header.lineStyle.color = pen;
+    return solid;
+}
+
+int CountPolylines() {
+    int n = 0;
+    for (const DrawEvent& e : ViewDraw_Events())
+        n += e.kind == DrawEventKind::Polyline;
+    return n;
+}
+
+std::vector<EntData*> Entities(const qenList& list) {
+    std::vector<EntData*> v;
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        v.push_back(static_cast<EntData*>(list.GetItem(i)));
+    return v;
+}
+
+void DeleteAll(qenList& list) {
+    for (EntData* e : Entities(list))
+        delete e;
+    list.RemoveAll(0, 0);
+}
+
+} // namespace
+
+TEST_F(KernelTest, BoxFromACornerDirection) {
+    BodyPtr cube = UnitCube();
+    GEI_AssignIds(cube.get(), 0);
+    std::vector<KernelHlrSegment> segments;
+    ASSERT_TRUE(KernelHiddenLines({cube.get()}, kEye, kTarget, 0, segments).ok());
+    int visible = 0, hidden = 0;
+    std::set<int32_t> ids;
+    for (const KernelHlrSegment& s : segments) {
+        ASSERT_FALSE(s.edge.IsNull());
+        EXPECT_EQ(s.body, cube.get());
+        ids.insert(GEI_GetEntityId(s.edge));
+        if (s.visible) {
+            ++visible;
+        } else {
+            ++hidden;
+            // The hidden edges are the three that meet at the far corner (0, 1, 0).
+            const bool atFar = (s.start.x < 1e-9 && s.start.y > 1 - 1e-9 && s.start.z < 1e-9) ||
+                               (s.end.x < 1e-9 && s.end.y > 1 - 1e-9 && s.end.z < 1e-9);
+            EXPECT_TRUE(atFar);
+        }
+    }
+    EXPECT_EQ(visible, 9);
+    EXPECT_EQ(hidden, 3);
+    EXPECT_EQ(ids.size(), 12u);
+    EXPECT_EQ(*ids.begin(), 7);  // edge ids 7 .. 18
+    EXPECT_EQ(*ids.rbegin(), 18);
+    // Perspective from the same eye sees the same edges.
+    ASSERT_TRUE(KernelHiddenLines({cube.get()}, kEye, kTarget, 1, segments).ok());
+    EXPECT_EQ(std::count_if(segments.begin(), segments.end(),
+                            [](const KernelHlrSegment& s) { return s.visible; }),
+              9);
+    EXPECT_FALSE(KernelHiddenLines({cube.get()}, kTarget, kTarget, 0, segments).ok());
+}
+
+TEST_F(KernelTest, CurvedFacesHaveOutlinesWithoutEdges) {
+    BodyPtr cyl = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1);
+    std::vector<KernelHlrSegment> segments;
+    ASSERT_TRUE(KernelHiddenLines({cyl.get()}, Pt3D(10, 0, 1), Pt3D(0, 0, 1), 0, segments).ok());
+    int outlines = 0;
+    for (const KernelHlrSegment& s : segments)
+        if (s.edge.IsNull() && s.visible) {
+            ++outlines;
+            EXPECT_EQ(s.body, cyl.get());
+        }
+    EXPECT_GT(outlines, 0);
+}
+
+TEST_F(GeiTest, ModesDrawAndDim) {
+    std::unique_ptr<SolidClass> cube(CubeSolid(RGB8(0, 0, 255)));
+    qenList entities;
+    entities.Append(cube.get());
+    ViewDraw_ClearEvents();
+    ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN, &entities, nullptr), 1);
+    EXPECT_EQ(CountPolylines(), 9);
+    EXPECT_TRUE(GEI_IsHiddenLineStarted());
+
+    ViewDraw_ClearEvents();
+    ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN_DIMMED, &entities,
+                                              nullptr),
+              1);
+    EXPECT_EQ(CountPolylines(), 12);
+    // Each segment's colour is set before it is drawn: the edge colour, or for a hidden one
+    // 20 % of the way from the white background to it.
+    int dimmed = 0, full = 0;
+    for (const DrawEvent& e : ViewDraw_Events()) {
+        if (e.kind != DrawEventKind::Color)
+            continue;
+        if (e.color.Equals(RGB8(204, 204, 255)))
+            ++dimmed;
+        else if (e.color.Equals(RGB8(0, 0, 255)))
+            ++full;
+    }
+    EXPECT_EQ(dimmed, 3);
+    EXPECT_EQ(full, 9);
+
+    // Any other mode computes but shows nothing.
+    ViewDraw_ClearEvents();
+    EXPECT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, 3, &entities, nullptr), 1);
+    EXPECT_EQ(CountPolylines(), 0);
+}
+
+TEST_F(GeiTest, DimmedColourFollowsTheBackground) {
+    gPrefsStore->ColorGroup()->SetBackground(RGB8(0, 0, 0));
+    KernelHlrSegment s;
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &body).ok());
+    BodyPtr owner(body);
+    s.body = body;
+    s.edge = KernelRef{body, KernelKind::Edge, 1};
+    KernelSetColor(s.edge, KernelRgb{1.0, 0.5, 0.0});
+    const RGB8 shown = GEI_SegmentColor(s, 1);
+    EXPECT_TRUE(shown.Equals(RGB8(255, 127, 0)));
+    const RGB8 dim = GEI_SegmentColor(s, 0);
+    EXPECT_TRUE(dim.Equals(RGB8(51, 25, 0)));
+    EXPECT_TRUE(W2D_GetColor().Equals(dim));
+}
+
+TEST_F(GeiTest, CollectedLinesCarryEdgeIds) {
+    std::unique_ptr<SolidClass> cube(CubeSolid());
+    qenList entities;
+    entities.Append(cube.get());
+    qenList lines;
+    ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_DRAWING_VIEW, &entities,
+                                              &lines),
+              1);
+    ASSERT_EQ(lines.GetCount(), 9);
+    std::set<int32_t> ids;
+    for (EntData* e : Entities(lines)) {
+        auto* line = dynamic_cast<LineClass*>(e);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->IsSubType(255), 1);
+        EXPECT_EQ(line->GetNumPts(), 2);
+        ids.insert(line->GetEdgeId());
+    }
+    EXPECT_EQ(ids.size(), 9u);
+    EXPECT_EQ(ids.count(0), 0u);
+    DeleteAll(lines);
+
+    // A circle is cut into many segments that end up in one line of subtype 2 with the
+    // circle's id; outlines each make their own two-point line without an id.
+    auto cyl = std::make_unique<SolidClass>();
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1, 1, &body).ok());
+    GEI_SetEntity(cyl.get(), body, 0);
+    entities.RemoveAll(0, 0);
+    entities.Append(cyl.get());
+    ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(Pt3D(10, 3, 8), Pt3D(0, 0, 1), 0,
+                                              HLR_MODE_DRAWING_VIEW, &entities, &lines),
+              1);
+    int joined = 0, outlines = 0;
+    for (EntData* e : Entities(lines)) {
+        auto* line = static_cast<LineClass*>(e);
+        if (line->GetEdgeId() == 0) {
+            ++outlines;
+            EXPECT_EQ(line->GetNumPts(), 2);
+            EXPECT_EQ(line->IsSubType(255), 1);
+        } else if (line->IsSubType(255) == 2) {
+            ++joined;
+            EXPECT_GT(line->GetNumPts(), 2);
+            EXPECT_EQ(line->GetNumPts() % 2, 0);
+            EXPECT_EQ(line->Header.linkCount, 1);  // the segments lie on a circle
+        }
+    }
+    EXPECT_GE(joined, 1);
+    EXPECT_GT(outlines, 0);
+    std::set<int32_t> lineIds;
+    for (EntData* e : Entities(lines)) {
+        const int32_t id = static_cast<LineClass*>(e)->GetEdgeId();
+        if (id != 0) {
+            EXPECT_TRUE(lineIds.insert(id).second) << "one line per edge";
+        }
+    }
+    DeleteAll(lines);
+}
+
+TEST_F(GeiTest, HighlightColours) {
+    std::unique_ptr<SolidClass> cube(CubeSolid(RGB8(0, 0, 255)));
+    BodyData* body = cube->Body;
+    // Highlighted without references: everything in the select colour, every edge noted.
+    cube->Header.highlight = 1;
+    GEI_ColorBodyEdges(cube.get(), &cube->EdgeRecords, body);
+    KernelRgb c;
+    ASSERT_EQ(KernelGetColor(KernelRef{body, KernelKind::Edge, 5}, 0, &c), 1);
+    EXPECT_EQ(c.r, 1.0);
+    EXPECT_EQ(GEI_HighlightedEdgeIds().size(), 12u);
+    GEI_ClearHighlightedEdgeIds();
+
+    // With references: a picked edge (role 5) and the edges of a picked face (role 6).
+    SolidEdgeRecord blank;
+    for (int i = 0; i < 12; ++i)
+        cube->EdgeRecords.Append(&blank);
+    GEI_SyncEdgeRecords(cube.get());
+    cube->AddRef(9, 5);
+    cube->AddRef(1, 6);
+    cube->AddRef(4242, 5);  // noted although no edge has it
+    GEI_ColorBodyEdges(cube.get(), &cube->EdgeRecords, body);
+    const std::vector<int32_t> noted = GEI_HighlightedEdgeIds();
+    EXPECT_EQ(noted.front(), 9);
+    EXPECT_EQ(noted.back(), 4242);
+    EXPECT_EQ(noted.size(), 1u + 4u + 1u);
+    ASSERT_EQ(KernelGetColor(GEI_FindEdge(body, 9, 0), 0, &c), 1);
+    EXPECT_EQ(c.r, 1.0);
+    int32_t plain = -1;
+    for (int32_t id = 7; id <= 18 && plain < 0; ++id)
+        if (std::find(noted.begin(), noted.end(), id) == noted.end())
+            plain = id;
+    ASSERT_EQ(KernelGetColor(GEI_FindEdge(body, plain, 0), 0, &c), 1);
+    EXPECT_EQ(c.b, 1.0);
+    EXPECT_EQ(c.r, 0.0);
+
+    // The output pass draws the noted edges highlighted and empties the list.
+    qenList entities;
+    entities.Append(cube.get());
+    ViewDraw_ClearEvents();
+    ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN, nullptr, nullptr), 0)
+        << "the empty document has nothing to draw";
+    gEntList->Add(cube.get());
+    ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN, nullptr, nullptr), 1);
+    EXPECT_TRUE(GEI_HighlightedEdgeIds().empty());
+    int highlighted = 0;
+    for (const DrawEvent& e : ViewDraw_Events())
+        highlighted += e.kind == DrawEventKind::Polyline && e.hasPen;
+    EXPECT_EQ(highlighted, 9);  // every segment found its entity's pen
+    gEntList->RemoveEnt(cube.get());
+}
+
+TEST_F(GeiTest, DocumentPassTakesDrawnVisibleSolids) {
+    std::unique_ptr<SolidClass> shown(CubeSolid());
+    std::unique_ptr<SolidClass> hidden(CubeSolid());
+    std::unique_ptr<SolidClass> undrawn(CubeSolid());
+    zdtest::PlainEntity line(QEN_LINE);
+    hidden->Header.shown = 0;
+    undrawn->Header.drawn = 0;
+    gEntList->Add(shown.get());
+    gEntList->Add(hidden.get());
+    gEntList->Add(undrawn.get());
+    gEntList->Add(&line);
+    qenList out;
+    GEI_CollectVisibleSolids(&out);
+    ASSERT_EQ(out.GetCount(), 1);
+    EXPECT_EQ(out.GetItem(0), shown.get());
+    gEntList->Reset();
+
+    // Facets are dropped for solids only.
+    ASSERT_TRUE(KernelEnsureMesh(shown->Body, nullptr, 0).ok());
+    EXPECT_EQ(GEI_DeleteFacets(shown.get()), 0);
+    EXPECT_EQ(GEI_DeleteFacets(&line), 0);
+    EXPECT_EQ(GEI_DeleteFacets(nullptr), 0);
+}

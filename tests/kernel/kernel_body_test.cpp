@@ -1,0 +1,232 @@
+// Body operations: ids carried through Booleans, copies and transforms; transform rules; bad
+// arguments leave the body as it was.
+#include "kernel_test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+int32_t CountOf(const std::vector<int32_t>& ids, int32_t id) {
+    return static_cast<int32_t>(std::count(ids.begin(), ids.end(), id));
+}
+
+void ExpectBox(const BodyData* body, Pt3D low, Pt3D high, double tol = 1e-6) {
+    Pt3D l, h;
+    ASSERT_EQ(KernelBodyBox(body, &l, &h), 1);
+    EXPECT_NEAR(l.x, low.x, tol);
+    EXPECT_NEAR(l.y, low.y, tol);
+    EXPECT_NEAR(l.z, low.z, tol);
+    EXPECT_NEAR(h.x, high.x, tol);
+    EXPECT_NEAR(h.y, high.y, tol);
+    EXPECT_NEAR(h.z, high.z, tol);
+}
+
+} // namespace
+
+TEST_F(KernelTest, BooleanWithCylinderKeepsIds) {
+    BodyPtr block = Block(0, 0, 0, 4, 4, 1);
+    GEI_AssignIds(block.get(), 0);
+    const std::vector<int32_t> edgesBefore = Ids(block.get(), KernelKind::Edge);
+    BodyPtr tool = Cylinder(Pt3D(2, 2, -1), Pt3D(2, 2, 2), 0.5);
+    BodyPtr holed = Boolean(KernelBooleanOp::Subtract, block, tool);
+    ASSERT_EQ(KernelCount(holed.get(), KernelKind::Face), 7);
+    const std::vector<int32_t> faces = Ids(holed.get(), KernelKind::Face);
+    for (int32_t id = 1; id <= 6; ++id)
+        EXPECT_EQ(CountOf(faces, id), 1) << id;
+    EXPECT_EQ(CountOf(faces, -1), 1);  // the hole's face comes from the tool, which had none
+    const std::vector<int32_t> edges = Ids(holed.get(), KernelKind::Edge);
+    for (int32_t id : edgesBefore)
+        EXPECT_EQ(CountOf(edges, id), 1) << id;
+    // The inputs are untouched.
+    EXPECT_EQ(Ids(block.get(), KernelKind::Face).size(), 6u);
+}
+
+TEST_F(KernelTest, SplitFaceKeepsItsIdOnEveryPiece) {
+    BodyPtr bar = Block(0, 0, 0, 4, 1, 1);
+    GEI_AssignIds(bar.get(), 0);
+    // The top face (z = 1) is cut in two by a slot across the bar.
+    int32_t topId = -1;
+    BodyPtr slot = Block(1.5, -1, 0.5, 2.5, 2, 2);
+    BodyPtr cut = Boolean(KernelBooleanOp::Subtract, bar, slot);
+    const std::vector<int32_t> faces = Ids(cut.get(), KernelKind::Face);
+    // Exactly one id of the bar appears twice: the top face's.
+    for (int32_t id = 1; id <= 6; ++id)
+        if (CountOf(faces, id) == 2)
+            topId = id;
+    ASSERT_NE(topId, -1);
+    GEI_MakeIdsUnique(cut.get());
+    const std::vector<int32_t> unique = Ids(cut.get(), KernelKind::Face);
+    EXPECT_EQ(CountOf(unique, topId), 1);
+    EXPECT_EQ(CountOf(unique, topId + 100000), 1);
+    EXPECT_EQ(GEI_FindFace(cut.get(), topId + 100000, 1).index,
+              GEI_FindFace(cut.get(), topId, 0).index)
+        << "derived matching finds the base piece first";
+}
+
+TEST_F(KernelTest, MergeTakesTheFirstInputWithAnId) {
+    // Two blocks side by side united: their coplanar faces stay separate in OCCT, but the
+    // shared wall disappears; every surviving face keeps its input's id.
+    BodyPtr a = Block(0, 0, 0, 1, 1, 1);
+    BodyPtr b = Block(1, 0, 0, 2, 1, 1);
+    GEI_AssignIds(a.get(), 0);
+    GEI_AssignIds(b.get(), 0);
+    BodyPtr u = Boolean(KernelBooleanOp::Unite, a, b);
+    for (int32_t id : Ids(u.get(), KernelKind::Face))
+        EXPECT_NE(id, -1);
+}
+
+TEST_F(KernelTest, CopyCarriesIdsAndIsIndependent) {
+    BodyPtr block = UnitCube();
+    GEI_AssignIds(block.get(), 0);
+    BodyData* copy = nullptr;
+    ASSERT_TRUE(KernelCopyBody(block.get(), &copy).ok());
+    BodyPtr owner(copy);
+    EXPECT_EQ(Ids(copy, KernelKind::Face), Ids(block.get(), KernelKind::Face));
+    EXPECT_EQ(Ids(copy, KernelKind::Edge), Ids(block.get(), KernelKind::Edge));
+    ASSERT_TRUE(KernelTranslateBody(copy, Pt3D(5, 0, 0)).ok());
+    ExpectBox(block.get(), Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    ExpectBox(copy, Pt3D(5, 0, 0), Pt3D(6, 1, 1));
+    EXPECT_FALSE(KernelCopyBody(nullptr, &copy).ok());
+}
+
+TEST_F(KernelTest, TransformsKeepIds) {
+    BodyPtr block = Block(0, 0, 0, 1, 2, 3);
+    GEI_AssignIds(block.get(), 0);
+    const std::vector<int32_t> faces = Ids(block.get(), KernelKind::Face);
+    const std::vector<int32_t> edges = Ids(block.get(), KernelKind::Edge);
+
+    ASSERT_TRUE(KernelTranslateBody(block.get(), Pt3D(1, 1, 1)).ok());
+    ExpectBox(block.get(), Pt3D(1, 1, 1), Pt3D(2, 3, 4));
+    ASSERT_TRUE(KernelRotateBody(block.get(), Pt3D(1, 1, 1), Pt3D(0, 0, 1), 90).ok());
+    ExpectBox(block.get(), Pt3D(-1, 1, 1), Pt3D(1, 2, 4));
+    ASSERT_TRUE(KernelMirrorBody(block.get(), Pt3D(0, 0, 0), Pt3D(1, 0, 0)).ok());
+    ExpectBox(block.get(), Pt3D(-1, 1, 1), Pt3D(1, 2, 4));
+    ASSERT_TRUE(KernelScaleBody(block.get(), 2, 2, 2, Pt3D(0, 0, 0)).ok());
+    ExpectBox(block.get(), Pt3D(-2, 2, 2), Pt3D(2, 4, 8));
+    ASSERT_TRUE(KernelScaleBody(block.get(), 1, 0.5, 1, Pt3D(0, 0, 0)).ok());
+    ExpectBox(block.get(), Pt3D(-2, 1, 2), Pt3D(2, 2, 8));
+    EXPECT_EQ(Ids(block.get(), KernelKind::Face), faces);
+    EXPECT_EQ(Ids(block.get(), KernelKind::Edge), edges);
+    EXPECT_EQ(GEI_CheckEntity(block.get()), 1);
+}
+
+TEST_F(KernelTest, ScaleFactorsCloseTogetherAreUniform) {
+    // 2, 2, 2.0000005 is a uniform scale (by sx); 2, 2, 2.00001 is not.
+    BodyPtr a = UnitCube();
+    ASSERT_TRUE(KernelScaleBody(a.get(), 2, 2, 2.0000005, Pt3D(0, 0, 0)).ok());
+    ExpectBox(a.get(), Pt3D(0, 0, 0), Pt3D(2, 2, 2), 5e-7);
+    BodyPtr b = UnitCube();
+    ASSERT_TRUE(KernelScaleBody(b.get(), 2, 2, 2.00001, Pt3D(0, 0, 0)).ok());
+    ExpectBox(b.get(), Pt3D(0, 0, 0), Pt3D(2, 2, 2.00001), 5e-7);
+}
+
+TEST_F(KernelTest, ProgramMatrixRules) {
+    // Type 1: the translation row alone.
+    BodyPtr a = UnitCube();
+    Matrix3D move;
+    move.SetType(MATRIX_TRANSLATION);
+    move.m[3][0] = 3;
+    move.m[0][0] = 5;  // ignored for a translation
+    ASSERT_TRUE(KernelApplyMatrix(a.get(), move).ok());
+    ExpectBox(a.get(), Pt3D(3, 0, 0), Pt3D(4, 1, 1));
+
+    // Other types: rows normalised, so a scale in the matrix does not apply.
+    BodyPtr b = UnitCube();
+    Matrix3D scaled;
+    scaled.SetType(MATRIX_SCALE);
+    scaled.m[0][0] = scaled.m[1][1] = scaled.m[2][2] = 3;
+    ASSERT_TRUE(KernelApplyMatrix(b.get(), scaled).ok());
+    ExpectBox(b.get(), Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+
+    // Reflection flags.
+    struct Case {
+        int16_t type;
+        double diag[3];
+        int16_t rotation, reflection;
+    };
+    const Case cases[] = {
+        {MATRIX_SCALE, {1, 1, -1}, 0, 1},      {MATRIX_SCALE, {1, 1, -0.9999}, 0, 0},
+        {MATRIX_GENERAL, {-1, 1, 1}, 0, 1},    {MATRIX_GENERAL, {1, -1, 1}, 0, 1},
+        {MATRIX_MIRROR, {1, 1, 1}, 0, 1},      {MATRIX_ROTATION, {-1, 1, 1}, 1, 0},
+        {MATRIX_IDENTITY, {1, 1, 1}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Matrix3D m;
+        m.SetType(c.type);
+        for (int i = 0; i < 3; ++i)
+            m.m[i][i] = c.diag[i];
+        int16_t rot = -1, refl = -1;
+        KernelTransformFlags(m, &rot, &refl);
+        EXPECT_EQ(rot, c.rotation) << c.type;
+        EXPECT_EQ(refl, c.reflection) << c.type << " " << c.diag[2];
+        // Either way the body stays valid: a negative determinant is always applied as a
+        // reflection, so the body is never turned inside out.
+        BodyPtr body = UnitCube();
+        ASSERT_TRUE(KernelApplyMatrix(body.get(), m).ok());
+        EXPECT_EQ(GEI_CheckEntity(body.get()), 1);
+        Pt3D l, h;
+        ASSERT_EQ(KernelBodyBox(body.get(), &l, &h), 1);
+        EXPECT_NEAR(h.x - l.x, 1.0, 1e-6);
+    }
+}
+
+TEST_F(KernelTest, BadArgumentsLeaveTheBody) {
+    BodyPtr block = UnitCube();
+    GEI_AssignIds(block.get(), 0);
+    Matrix3D singular;
+    singular.SetType(MATRIX_GENERAL);
+    singular.m[2][2] = 0;
+    EXPECT_EQ(KernelApplyMatrix(block.get(), singular).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelScaleBody(block.get(), 0, 1, 1, Pt3D()).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelScaleBody(block.get(), NAN, 1, 1, Pt3D()).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelRotateBody(block.get(), Pt3D(), Pt3D(), 10).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelMirrorBody(block.get(), Pt3D(), Pt3D()).code, KERR_BAD_ARGUMENT);
+    ExpectBox(block.get(), Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    EXPECT_EQ(Ids(block.get(), KernelKind::Face), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+
+    BodyData* out = reinterpret_cast<BodyData*>(0x1);
+    EXPECT_EQ(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 0), &out).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(KernelMakeSphere(Pt3D(), -1, &out).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelMakeCylinderCone(Pt3D(), Pt3D(), 1, 1, &out).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelMakeTorus(Pt3D(), Pt3D(0, 0, 1), 1, 2, &out).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelMakePolygonSheet(nullptr, 3, &out).code, KERR_BAD_ARGUMENT);
+    const Pt3D skew[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 1), Pt3D(0, 1, 0)};
+    EXPECT_FALSE(KernelMakePolygonSheet(skew, 4, &out).ok());
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(KernelBoolean(KernelBooleanOp::Unite, block.get(), nullptr, &out).code, KERR_NO_BODY);
+    EXPECT_EQ(KernelSheetFromFace(block.get(), 7, &out).code, KERR_NOT_FOUND);
+}
+
+TEST_F(KernelTest, NothingWorksWhileTheKernelIsStopped) {
+    BodyPtr block = UnitCube();
+    GEI_StopKernel();
+    BodyData* out = nullptr;
+    EXPECT_EQ(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &out).code, KERR_NOT_STARTED);
+    EXPECT_EQ(KernelTranslateBody(block.get(), Pt3D(1, 0, 0)).code, KERR_NOT_STARTED);
+    ASSERT_EQ(GEI_StartKernel(), 1);
+    ExpectBox(block.get(), Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+}
+
+TEST_F(KernelTest, SheetFromFaceAndSplineConversion) {
+    BodyPtr block = UnitCube();
+    GEI_AssignIds(block.get(), 0);
+    BodyData* sheet = nullptr;
+    ASSERT_TRUE(KernelSheetFromFace(block.get(), 2, &sheet).ok());
+    BodyPtr owner(sheet);
+    EXPECT_TRUE(KernelIsSheetBody(sheet));
+    EXPECT_FALSE(KernelIsSheetBody(block.get()));
+    EXPECT_EQ(Ids(sheet, KernelKind::Face), (std::vector<int32_t>{2}));
+    EXPECT_EQ(KernelCount(sheet, KernelKind::Edge), 4);
+    for (int32_t id : Ids(sheet, KernelKind::Edge))
+        EXPECT_GE(id, 7);
+
+    BodyPtr sphere = Sphere(Pt3D(0, 0, 0), 1);
+    GEI_AssignIds(sphere.get(), 0);
+    BodyData* spline = nullptr;
+    ASSERT_TRUE(KernelConvertToSpline(sphere.get(), &spline).ok());
+    BodyPtr owner2(spline);
+    EXPECT_EQ(Ids(spline, KernelKind::Face), Ids(sphere.get(), KernelKind::Face));
+}

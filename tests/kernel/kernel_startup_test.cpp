@@ -1,0 +1,68 @@
+// Kernel start-up, options and shut-down; OCCT's messages reach the log, not standard output.
+#include "kernel_test_support.h"
+
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+
+#include "kernel/iges_translator.h"
+#include "kernel/kernel_facets.h"
+#include "kernel/sat_file_info.h"
+
+TEST_F(KernelTest, StartIsIdempotentAndSetsTheOptions) {
+    EXPECT_EQ(GEI_StartKernel(), 1);
+    EXPECT_EQ(GEI_IsKernelStarted(), 1);
+    int32_t value = -1;
+    ASSERT_EQ(KernelOptions_GetInt("align_corners", &value), 1);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(KernelOptions_GetInt("match_corners", &value), 1);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(KernelOptions_GetInt("lop_repair_self_int", &value), 1);
+    EXPECT_EQ(value, 0);
+    ASSERT_EQ(KernelOptions_GetInt("lop_check_invert", &value), 1);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(KernelOptions_GetInt("no_such_option", &value), 0);
+    EXPECT_EQ(KernelOptions_SetInt("no_such_option", 3), 0);
+    EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 25.4);
+    EXPECT_TRUE(IgesTranslator_IsStarted());
+    EXPECT_TRUE(GEI_IsFaceterSetUp());
+    EXPECT_EQ(GEI_IsModelerAvailable(), 1);
+    GEI_DeleteDeltaStates();
+    GEI_DeleteDeltaStates();
+}
+
+TEST_F(KernelTest, StopAndRestart) {
+    EXPECT_EQ(GEI_StopKernel(), 1);
+    EXPECT_EQ(GEI_IsKernelStarted(), 0);
+    EXPECT_FALSE(IgesTranslator_IsStarted());
+    EXPECT_FALSE(GEI_IsFaceterSetUp());
+    EXPECT_EQ(GEI_StopKernel(), 1);
+    GEI_DeleteDeltaStates();  // harmless while stopped
+    EXPECT_EQ(GEI_StartKernel(), 1);
+    EXPECT_TRUE(IgesTranslator_IsStarted());
+}
+
+TEST_F(KernelTest, ResolutionGivesTheFuzzyValue) {
+    EXPECT_DOUBLE_EQ(KernelOptions_GetResAbs(), kKernelRestingResAbs);
+    EXPECT_DOUBLE_EQ(KernelOptions_FuzzyValue(), 0.0);
+    KernelOptions_SetResAbs(1e-4);
+    EXPECT_DOUBLE_EQ(KernelOptions_FuzzyValue(), 1e-4);
+    KernelOptions_SetResAbs(-1);  // refused
+    EXPECT_DOUBLE_EQ(KernelOptions_GetResAbs(), 1e-4);
+    KernelOptions_SetResAbs(kKernelRestingResAbs);
+    EXPECT_DOUBLE_EQ(KernelOptions_FuzzyValue(), 0.0);
+}
+
+TEST_F(KernelTest, SatUnitsRefuseBadValues) {
+    EXPECT_EQ(GEI_SetSatUnits(0.0), 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 25.4);
+    EXPECT_EQ(GEI_SetSatUnits(1.0), 1);
+    EXPECT_EQ(GEI_SetSatUnits(25.4), 1);
+}
+
+TEST_F(KernelTest, KernelMessagesStayOffStandardOutput) {
+    testing::internal::CaptureStdout();
+    Message::DefaultMessenger()->Send("Statistics on Transfer", Message_Info);
+    Message::DefaultMessenger()->Send("a kernel warning", Message_Warning);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}

@@ -119,7 +119,8 @@ int16_t WriteBinaryHeader(DocumentStream* s, uint8_t type, EntData* entity, int1
         LinkMgr::CountLinked(entity, LINK_DIR_TO_PARENT, 124) > 1)
         header.subtype = 16;
     if (header.typeCode == QEN_GENERIC)
-        header.typeCode = static_cast<GenericClass*>(entity)->storedType;
+        if (const auto* generic = dynamic_cast<const GenericClass*>(entity))
+            header.typeCode = generic->storedType;
 
     // The type written decides the layout: a record written as a curve carries the edge id.
     const int32_t writtenType = header.typeCode;

@@ -109,7 +109,7 @@ void Unlink(EntListClass* list, EntListElement* node) {
 } // namespace
 
 EntListElement* EntListClass::Remove(EntListElement* node) {
-    if (!node || !node->IsOwner(this) || node->owner != this) {
+    if (!node || node->owner != this) {
         LOGGER_Assert("EntListClass::Remove -- not (cur && cur->IsOwner(this))", __FILE__, __LINE__);
         return node;
     }

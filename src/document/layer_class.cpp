@@ -5,12 +5,18 @@
 
 LayerClass* gLayers = nullptr;
 
-LayerClass::LayerClass(int16_t /*createDefaults*/, int16_t /*beep*/) {
+LayerClass::LayerClass(int16_t createDefaults, int16_t /*beep*/) {
     auto root = std::make_unique<LayerItem>();
     root->number = 0;
     root->name = "ROOT";
     root->flags = LAYER_SHOWN | LAYER_SELECTABLE | LAYER_KIND_ROOT;
     items_.push_back(std::move(root));
+    if (createDefaults) {
+        // Layers 1 "Construction", 2 "Dimension" and 3 (default name), the third current.
+        AddLayer("Construction", 0);
+        AddLayer("Dimension", 0);
+        SetCurrentLayer(static_cast<uint16_t>(AddLayer(nullptr, 0)));
+    }
 }
 
 LayerClass::~LayerClass() = default;

@@ -34,7 +34,8 @@ struct LayerItem {
 
 class LayerClass {
 public:
-    // An empty tree holding the root item "ROOT" (number 0); no current layer yet.
+    // A tree holding the root item "ROOT" (number 0); with createDefaults also the layers
+    // "Construction" (1), "Dimension" (2) and a third one (3), which is current.
     LayerClass(int16_t createDefaults, int16_t beep);
     virtual ~LayerClass();
     LayerClass(const LayerClass&) = delete;

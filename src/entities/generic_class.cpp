@@ -6,7 +6,7 @@
 #include "document/document_stream.h"
 #include "document/ent_data_stream.h"
 
-GenericClass::GenericClass() = default;
+GenericClass::GenericClass() { SetType(QEN_GENERIC); }
 
 GenericClass::~GenericClass() {
     MemFree(data);

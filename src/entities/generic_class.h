@@ -11,6 +11,8 @@ class GenericClass : public EntData {
 public:
     GenericClass();
     ~GenericClass() override;
+    GenericClass(const GenericClass&) = delete;
+    GenericClass& operator=(const GenericClass&) = delete;
 
     // The class data: a 32-bit length counting its own four bytes, then the bytes.
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;

@@ -1,0 +1,69 @@
+// libFuzzer target for entity records: any bytes, read as a material record and as a record
+// kept raw, in both stream forms, never crash; a record kept raw writes back to bytes that read
+// again to the same entity.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "entities/generic_class.h"
+#include "entities/material_class.h"
+
+namespace {
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/zdfuzz-entity-XXXXXX";
+        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
+    }();
+    return folder;
+}
+
+bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+template <class E>
+int16_t ReadOne(const std::string& path, uint8_t type, E* entity) {
+    DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), nullptr, 0);
+    if (!s)
+        return 0;
+    const int16_t result = entity->ReadBinary(s, type);
+    STRM_CloseFile(s, type);
+    return result;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = Folder() + "/record.zd";
+    const std::string again = Folder() + "/again.zd";
+    if (!WriteBytes(path, data, size))
+        return 0;
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        MaterialClass material;
+        ReadOne(path, type, &material);
+        GenericClass generic;
+        if (ReadOne(path, type, &generic) != ENT_RECORD_DONE)
+            continue;
+        DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0);
+        if (!out)
+            continue;
+        generic.WriteBinary(out, type, 9);
+        STRM_CloseFile(out, type);
+        GenericClass back;
+        if (ReadOne(again, type, &back) != ENT_RECORD_DONE || back.length != generic.length ||
+            back.storedType != generic.storedType ||
+            (generic.length > 0 && std::memcmp(back.data, generic.data, generic.length) != 0))
+            std::abort();
+    }
+    return 0;
+}

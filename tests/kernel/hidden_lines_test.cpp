@@ -272,7 +272,7 @@ TEST_F(GeiTest, DocumentPassTakesDrawnVisibleSolids) {
     GEI_CollectVisibleSolids(&out);
     ASSERT_EQ(out.GetCount(), 1);
     EXPECT_EQ(out.GetItem(0), shown.get());
-    gEntList->Reset();
+    gEntList->Clear(false);
 
     // Facets are dropped for solids only.
     ASSERT_TRUE(KernelEnsureMesh(shown->Body, nullptr, 0).ok());

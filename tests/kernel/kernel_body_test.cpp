@@ -2,6 +2,10 @@
 // arguments leave the body as it was.
 #include "kernel_test_support.h"
 
+#include <BRepTools_History.hxx>
+
+#include "kernel/occ_body.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -229,4 +233,47 @@ TEST_F(KernelTest, SheetFromFaceAndSplineConversion) {
     ASSERT_TRUE(KernelConvertToSpline(sphere.get(), &spline).ok());
     BodyPtr owner2(spline);
     EXPECT_EQ(Ids(spline, KernelKind::Face), Ids(sphere.get(), KernelKind::Face));
+}
+
+// The carry-over service on a hand-made history: merges take the first input in input order
+// that has an id, removed and merely generated shapes carry nothing, splits give every piece
+// the id.
+TEST_F(KernelTest, HistoryRulesOfTheCarryOver) {
+    BodyPtr a = UnitCube();
+    BodyPtr b = Block(2, 0, 0, 3, 1, 1);
+    BodyPtr out = Block(5, 0, 0, 6, 1, 1);
+    const TopoDS_Shape& a1 = a->Faces()(1);
+    const TopoDS_Shape& a2 = a->Faces()(2);
+    const TopoDS_Shape& a3 = a->Faces()(3);
+    const TopoDS_Shape& b1 = b->Faces()(1);
+    BRepTools_History history;
+    history.AddModified(a1, out->Faces()(1));  // merge of a1 and b1
+    history.AddModified(b1, out->Faces()(1));
+    history.Remove(a2);
+    history.AddGenerated(a3, out->Faces()(2));
+    history.AddModified(b->Faces()(2), out->Faces()(3));  // split into faces 3 and 4
+    history.AddModified(b->Faces()(2), out->Faces()(4));
+
+    GEI_SetEntityId(KernelRef{b.get(), KernelKind::Face, 1}, 9);
+    GEI_SetEntityId(KernelRef{b.get(), KernelKind::Face, 2}, 12);
+    GEI_SetEntityId(KernelRef{a.get(), KernelKind::Face, 2}, 5);
+    GEI_SetEntityId(KernelRef{a.get(), KernelKind::Face, 3}, 6);
+    PropagateIds({a.get(), b.get()}, &history, *out);
+    // The first input has no id on its merged face: the second's comes through.
+    EXPECT_EQ(Ids(out.get(), KernelKind::Face), (std::vector<int32_t>{9, -1, 12, 12, -1, -1}));
+
+    GEI_SetEntityId(KernelRef{a.get(), KernelKind::Face, 1}, 4);
+    BodyPtr out2 = Block(5, 0, 0, 6, 1, 1);
+    BRepTools_History history2;
+    history2.AddModified(a1, out2->Faces()(1));
+    history2.AddModified(b1, out2->Faces()(1));
+    PropagateIds({a.get(), b.get()}, &history2, *out2);
+    EXPECT_EQ(Ids(out2.get(), KernelKind::Face)[0], 4);
+    // In the other input order the other id wins.
+    BodyPtr out3 = Block(5, 0, 0, 6, 1, 1);
+    BRepTools_History history3;
+    history3.AddModified(a1, out3->Faces()(1));
+    history3.AddModified(b1, out3->Faces()(1));
+    PropagateIds({b.get(), a.get()}, &history3, *out3);
+    EXPECT_EQ(Ids(out3.get(), KernelKind::Face)[0], 9);
 }

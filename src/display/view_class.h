@@ -1,0 +1,41 @@
+// ViewClass: the view of a document window (its model-to-view transform, view box and
+// perspective switch) and the current view through which drawing and projection work.
+#pragma once
+
+#include <cstdint>
+
+#include "math/matrix3d.h"
+#include "math/pt3d.h"
+
+class ViewClass {
+public:
+    ViewClass() = default;
+
+    // 1 when the perspective distance is above 0 (perspective on), else 0.
+    int16_t IsPerspective() const { return perspDistance > 0.0 ? 1 : 0; }
+    void SetPerspective(int16_t on);
+    // The absolute perspective (eye) distance.
+    double GetPerspectiveDistance() const;
+
+    // Takes n points in place into view coordinates (x and y in the view plane, z along the
+    // line of sight); in perspective, points in front of the eye plane move towards the centre
+    // of the view window. The flag is not used. Answers n.
+    int32_t ProjectPoints(int32_t n, Pt3D* points, int16_t flag) const;
+
+    // The subtype byte of the view's header: with 255 the subtype itself, otherwise s when
+    // the subtype equals s, else 0.
+    uint8_t IsSubType(uint8_t s) const;
+    void SetSubType(uint8_t s) { subtype_ = s; }
+
+    Matrix3D viewMatrix;                   // model space to view space
+    Matrix3D viewInverse;                  // view space to model space
+    Pt3D viewMin = Pt3D(0, 0, -1000);      // view box in view space
+    Pt3D viewMax = Pt3D(1000, 1000, 1000);
+    double perspDistance = -100.0;         // positive: perspective on
+
+private:
+    uint8_t subtype_ = 0;  // 1-8 standard views, 20 named views
+};
+
+// The view drawing projects through; null while no document window is active.
+extern ViewClass* gCurrentView;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 
@@ -207,6 +208,54 @@ TEST_F(EvalExpressionTest, UnitWordsInAnInchDocument) {
         ASSERT_TRUE(Eval(c.text, &v));
         EXPECT_NEAR(v, c.value, 1e-12);
     }
+}
+
+TEST_F(EvalExpressionTest, UnitWordsInAMillimetreDocument) {
+    SetUnit(4);
+    struct Case {
+        const char* text;
+        double value;
+    } const cases[] = {
+        {"1in", 25.4},     {"2ft", 609.6},  {"3' 4\"", 1016}, {"1 1/2\"", 38.1}, {"3' 4 + 1", 919.4},
+        {"5", 5},          {"1cm", 10},     {"0.5m", 500},    {"1dm+1", 101},    {"2*1in", 50.8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = -99;
+        ASSERT_TRUE(Eval(c.text, &v));
+        EXPECT_NEAR(v, c.value, 1e-9);
+    }
+    double v = -99;
+    EXPECT_FALSE(Eval("2 in", &v));
+    EXPECT_FALSE(Eval("3in<4", &v));
+    // Variables hold plain numbers: no conversion when they are read.
+    ASSERT_TRUE(Eval("pi", &v));
+    EXPECT_EQ(v, 3.141592653589793);
+    ASSERT_TRUE(Eval("@d=1in", &v));
+    ASSERT_TRUE(Eval("d*2", &v));
+    EXPECT_NEAR(v, 50.8, 1e-9);
+    SetUnit(2);  // feet
+    ASSERT_TRUE(Eval("6in", &v));
+    EXPECT_NEAR(v, 0.5, 1e-12);
+}
+
+TEST_F(EvalExpressionTest, DecimalCommaUnderAGermanLocale) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    gPrefsStore->LocalGroup()->SetCommaAsDecimal(1);
+    double a = 0, b = 0, c = 0;
+    const bool okA = Eval("2,5*2", &a);
+    const bool okB = Eval("2.5*2", &b);
+    const bool okC = Eval("1,5in", &c);
+    std::setlocale(LC_ALL, previous.c_str());
+    if (!german)
+        GTEST_LOG_(INFO) << "de_DE.UTF-8 is not installed; ran under the current locale";
+    ASSERT_TRUE(okA);
+    EXPECT_EQ(a, 5);
+    ASSERT_TRUE(okB);
+    EXPECT_EQ(b, 5);
+    ASSERT_TRUE(okC);
+    EXPECT_EQ(c, 1.5);
 }
 
 TEST_F(EvalExpressionTest, UnitWordTable) {

@@ -174,9 +174,10 @@ std::string_view TrimForNumber(std::string_view t) {
     return t;
 }
 
-// Decimal or hexadecimal integer at the start of the text; 0 when none. Values beyond 64 bits
-// saturate; callers keep the low bits as a C conversion would.
-int64_t ParseInteger(std::string_view t, int base) {
+// Decimal or hexadecimal integer at the start of the text; false (value 0) when there is none.
+// Values beyond 64 bits saturate; callers keep the low bits as a C conversion would.
+bool ParseInteger(std::string_view t, int base, int64_t* value) {
+    *value = 0;
     t = TrimForNumber(t);
     bool negative = false;
     if (!t.empty() && t[0] == '-') {
@@ -188,28 +189,36 @@ int64_t ParseInteger(std::string_view t, int base) {
     uint64_t magnitude = 0;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), magnitude, base);
     if (r.ec == std::errc::invalid_argument)
-        return 0;
+        return false;
     if (r.ec == std::errc::result_out_of_range)
         magnitude = UINT64_MAX;
     const uint64_t bits = negative ? (0 - magnitude) : magnitude;
-    return static_cast<int64_t>(bits);
+    *value = static_cast<int64_t>(bits);
+    return true;
 }
 
 template <typename T>
-T ParseFloating(std::string_view t) {
+bool ParseFloating(std::string_view t, T* value) {
+    *value = 0;
     t = TrimForNumber(t);
-    T value = 0;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (r.ec == std::errc::invalid_argument)
-        return 0;
-    return value;  // out of range: from_chars leaves value alone (0) or rounds
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), *value);
+    if (r.ec == std::errc::invalid_argument) {
+        *value = 0;
+        return false;
+    }
+    return true;  // out of range: from_chars leaves the value at 0
 }
 
+// A number that does not parse reads as 0 and counts as a failed read, so that list readers
+// stop instead of taking the same text again and again.
 int64_t ReadAsciiInteger(DocumentStream* s, int base) {
     std::string text;
     if (!ReadNumberText(s, &text))
         return 0;
-    return ParseInteger(text, base);
+    int64_t value = 0;
+    if (!ParseInteger(text, base, &value))
+        A::ReadFailed(s) = true;
+    return value;
 }
 
 template <typename T>
@@ -217,7 +226,10 @@ T ReadAsciiFloating(DocumentStream* s) {
     std::string text;
     if (!ReadNumberText(s, &text))
         return 0;
-    return ParseFloating<T>(text);
+    T value = 0;
+    if (!ParseFloating<T>(text, &value))
+        A::ReadFailed(s) = true;
+    return value;
 }
 
 int WriteTextLine(DocumentStream* s, std::string_view text) {
@@ -726,7 +738,10 @@ int32_t STRM_ReadBlockLength(DocumentStream* s, uint8_t type) {
         A::ReadFailed(s) = true;
         return 0;
     }
-    return static_cast<int32_t>(static_cast<uint32_t>(ParseInteger(line, 10)));
+    int64_t length = 0;
+    if (!ParseInteger(line, 10, &length))
+        A::ReadFailed(s) = true;
+    return static_cast<int32_t>(static_cast<uint32_t>(length));
 }
 
 int STRM_Seek(DocumentStream* s, uint8_t type, int64_t position) {

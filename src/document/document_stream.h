@@ -38,7 +38,8 @@ public:
     // Group nesting depth of the ASCII form: values are followed by a blank above 0 and by a
     // line end at 0.
     int GetDepth() const { return depth_; }
-    // True when the last typed read found no data (end of file or a file error).
+    // True when the last typed read found no data (end of file, a file error, or text that is
+    // not a number where one was expected).
     bool LastReadFailed() const { return lastReadFailed_; }
 
 private:

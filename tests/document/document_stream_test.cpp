@@ -555,11 +555,13 @@ TEST_F(DocumentStreamTest, DamagedAsciiNumbersReadAsZeroInStep) {
     DocumentStream* s = Open(STRM_PLAIN_ASCII, "abc\n  +12\n70000\n0x1F\n1.5e3\n\n7\n");
     const uint8_t t = STRM_PLAIN_ASCII;
     EXPECT_EQ(STRM_ReadLong(s, t), 0);       // not a number
+    EXPECT_TRUE(s->LastReadFailed());
     EXPECT_EQ(STRM_ReadLong(s, t), 12);      // blanks and a plus sign
     EXPECT_EQ(STRM_ReadShort(s, t), 4464);   // 70000 keeps its low 16 bits
     EXPECT_EQ(STRM_ReadHex32(s, t), 0x1Fu);  // hexadecimal with its prefix
     EXPECT_EQ(STRM_ReadDouble(s, t), 1500.0);
     EXPECT_EQ(STRM_ReadLong(s, t), 0);  // empty line
+    EXPECT_TRUE(s->LastReadFailed());
     EXPECT_EQ(STRM_ReadLong(s, t), 7);
     EXPECT_FALSE(s->LastReadFailed());
     EXPECT_EQ(STRM_ReadLong(s, t), 0);
@@ -637,6 +639,12 @@ TEST_F(DocumentStreamTest, DamagedRecordListsStop) {
     EXPECT_EQ(STRM_ReadKeySetList(s, t, &sets), 1);
     EXPECT_EQ(sets.at(0), KeySet({5}));
     STRM_CloseFile(s, t);
+    // Text that is no number does not repeat forever.
+    s = Open(STRM_ASCII_DOCUMENT, "\n# g\n2000000000 x 5\n#\n");
+    STRM_ReadGroupBegin(s, STRM_ASCII_DOCUMENT);
+    EXPECT_EQ(STRM_ReadKeySetList(s, STRM_ASCII_DOCUMENT, &sets), 0);
+    EXPECT_EQ(sets.size(), 1u);
+    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
     s = Open(t, std::string("\xFF\xFF\xFF\xFF", 4));  // negative count
     KeySet keys;
     EXPECT_EQ(STRM_ReadKeySet(s, t, &keys), 0);

@@ -416,9 +416,10 @@ TEST(Matrix3D, SolveLinearSystem) {
         big[i][i] = 1;
         nine[i] = big[i];
     }
-    EXPECT_EQ(SolveLinearSystem(9, nine, x), 0);
-    EXPECT_EQ(SolveLinearSystem(0, nine, x), 0);
-    EXPECT_EQ(SolveLinearSystem(8, nine, x), 1);
+    double solution[9] = {};
+    EXPECT_EQ(SolveLinearSystem(9, nine, solution), 0);
+    EXPECT_EQ(SolveLinearSystem(0, nine, solution), 0);
+    EXPECT_EQ(SolveLinearSystem(8, nine, solution), 1);
 }
 
 class Matrix3DStream : public ::testing::Test {

@@ -264,6 +264,7 @@ TEST_F(DocumentStreamTest, NullStreamDoesNothing) {
     EXPECT_EQ(STRM_Seek(nullptr, 2, 0), -1);
     EXPECT_EQ(STRM_ReadBlockLength(nullptr, 2), 0);
     EXPECT_EQ(STRM_CloseFile(nullptr, 2), 0);
+    EXPECT_EQ(STRM_Flush(nullptr), 0);
     EXPECT_EQ(STRM_ReadStdString(nullptr, 1), "");
 }
 
@@ -343,6 +344,13 @@ TEST_F(DocumentStreamTest, BlocksPatchTheirLength) {
         STRM_WriteShort(s, STRM_BINARY_DOCUMENT, 77);  // written after the patch, at the end
     });
     EXPECT_EQ(bytes, std::string("\0\0\0\x04\0\0\0\x0C\x40\0\0\0\0\0\0\0\0\x4D", 18));
+
+    // Flushing commits what was written so far.
+    DocumentStream* w = STRM_OpenFile(STRM_PLAIN_BINARY, STRM_MODE_WRITE, path_.c_str(), nullptr, 0);
+    STRM_WriteLong(w, STRM_PLAIN_BINARY, 5);
+    EXPECT_EQ(STRM_Flush(w), 0);
+    EXPECT_EQ(zdtest::ReadFileBytes(path_), std::string("\0\0\0\x05", 4));
+    STRM_CloseFile(w, STRM_PLAIN_BINARY);
 
     const std::string text = Write(STRM_ASCII_DOCUMENT, [](DocumentStream* s) {
         const int64_t empty = STRM_BeginBlock(s, STRM_ASCII_DOCUMENT);

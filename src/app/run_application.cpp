@@ -1,11 +1,12 @@
 // The run function. Until the application shell exists it runs the foundation start-up:
-// opens the log in the application's temp folder, reads the preferences and reports where
-// the log is.
+// opens the log in the application's temp folder, loads the string table, reads the
+// preferences and reports where the log is.
 #include "app/run_application.h"
 
 #include "base/app_folders.h"
-#include "app/win_folders.h"
+#include "base/istring.h"
 #include "base/log.h"
+#include "dialogs/message_box.h"
 #include "prefs/prefs_store.h"
 
 #include <cerrno>
@@ -23,9 +24,9 @@ bool OpenApplicationLog(std::string& logPath) {
     FILE_GetTempFilePath(logPath, "AppLog.log");
     auto* appender = new Log::FileAppender(logPath, 2);
     if (!appender->IsOpen()) {
-        int err = errno;
-        std::fprintf(stderr, "LogManager.: Can't open file 'AppLog.log'. System error: %s\n",
-                     std::strerror(err));
+        const std::string text =
+            std::string("Can't open file 'AppLog.log'. System error: ") + std::strerror(errno);
+        ShowMessageBox(kMessageBoxOk, text.c_str(), "LogManager.");
         delete appender;
         return false;
     }
@@ -39,8 +40,10 @@ bool OpenApplicationLog(std::string& logPath) {
 // user's own file.
 void LoadPreferences() {
     PREFS_CreateStore();
-    std::string factory = std::string(WINF_GetProgramDir()) + "../Environ/zdFactoryPrefs.ini";
-    std::string user = FILE_GetUserRoot() + "Environ/zdPrefs.ini";
+    std::string factory;
+    std::string user;
+    FILE_GetIniFilePath(factory, 2, 2);
+    FILE_GetIniFilePath(user, 2, 0);
     gPrefsStore->Load(factory, user);
 }
 
@@ -50,8 +53,14 @@ int RunApplication(int, char**) {
     std::string logPath;
     if (!OpenApplicationLog(logPath))
         return 1;
+    if (!IString_LoadTable()) {
+        ShowMessageBox(kMessageBoxOk, "Unable to load 'strings' file.", "Installation problem!");
+        IString_UnloadTable();
+        return 2;
+    }
     LoadPreferences();
     PREFS_DestroyStore();
+    IString_UnloadTable();
     std::printf("%s %s: foundation start-up done; log written to %s\n", kProductName,
                 ZD_VERSION_STRING, logPath.c_str());
     return 0;

@@ -4,8 +4,9 @@
 
 #include "calc/expr_var_store.h"
 #include "math/numeric_helpers.h"
-#include "base/log.h"
-#include "prefs/prefs_store.h"
+#include "base/document_units.h"
+#include "base/istring.h"
+#include "dialogs/message_box.h"
 
 #include <algorithm>
 #include <charconv>
@@ -95,14 +96,17 @@ bool IsTrue(double v) { return std::fabs(v) > kTruthTol; }
 
 // Converts a number written in a unit into the current document unit, through inches.
 double UnitToDocument(double value, int16_t unit) {
-    static const double kInchesPerUnit[] = {1, 1, 12, 12, 1 / 25.4, 1 / 2.54, 1 / 0.0254, 1, 36, 1 / 0.254, 1 / 72.0};
-    auto factor = [](int16_t code) { return code >= 0 && code <= 10 ? kInchesPerUnit[code] : 1.0; };
-    int16_t current = gPrefsStore ? gPrefsStore->UnitGroup()->GetUnitType() : 1;
-    return value * factor(unit) / factor(current);
+    return InchesToUnits(UnitsToInches(value, unit), kUnitCurrent);
 }
 
 // Shows a raised error text in the program's message box.
-void ShowEvalError(const std::string& text) { Log::Warning(text); }
+void ShowEvalError(const std::string& text) {
+    constexpr uint32_t kErrorTitle = 5393;
+    const char* title = gIString ? gIString->GetString(kErrorTitle) : "";
+    RunMessageBox(text.c_str(), title, 1);
+    if (gIString)
+        gIString->ReleaseString(kErrorTitle);
+}
 
 void SortUnitWords() {
     if (gUnitWordsSorted)

@@ -237,7 +237,11 @@ void ExprVarStore::Save() {
 }
 
 std::string ExprVars_UserMacrosPath() {
-    return FILE_GetUserRoot() + "Environ/UserMacros.ini";
+    constexpr int16_t kEnvironFolder = 2;
+    constexpr int16_t kUserMacrosFile = 23;
+    std::string path;
+    FILE_GetIniFilePath(path, kEnvironFolder, kUserMacrosFile);
+    return path;
 }
 
 int16_t ExprVars_Load(const char* file, const char* paramsSection, const char* macrosSection,

@@ -95,6 +95,7 @@ TEST_F(EvalExpressionTest, RaisedErrorsAreShown) {
         EXPECT_FALSE(Eval(c.text, &v));
         ASSERT_EQ(Shown().size(), 1u);
         EXPECT_EQ(Shown()[0], c.error);
+        EXPECT_EQ(MSGBOX_Questions()[0].kind, 1);  // an OK box
     }
 }
 

@@ -1,9 +1,9 @@
 // Fixture of the evaluator suites: a private user root, a fresh evaluator and store, an inch
-// document, and the record of the error texts the evaluator showed.
+// document, and the record of the error texts the evaluator showed in its message box.
 #pragma once
 
 #include "base/ini_file.h"
-#include "base/ini_log_capture.h"
+#include "dialogs/message_box.h"
 #include "calc/eval_expression.h"
 #include "calc/expr_var_store.h"
 #include "common/test_support.h"
@@ -26,10 +26,10 @@ protected:
         gExprVarStore.Reset();
         PREFS_CreateStore();
         SetUnit(1);
-        capture = std::make_unique<LogCapture>();
+        MSGBOX_Reset(true);
     }
     void TearDown() override {
-        capture.reset();
+        MSGBOX_Reset(true);
         EvalExpression_Reset();
         gExprVarStore.Reset();
         ResetIniFileDocuments();
@@ -48,14 +48,13 @@ protected:
     // The error texts shown since the last clear.
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
-        for (const CapturedRecord& r : capture->AtLevel(3))
-            out.push_back(r.text);
+        for (const MessageBoxQuestion& q : MSGBOX_Questions())
+            out.push_back(q.text);
         return out;
     }
-    void ClearShown() { capture->records.clear(); }
+    void ClearShown() { MSGBOX_Reset(true); }
 
     TempDir dir;
-    std::unique_ptr<LogCapture> capture;
 };
 
 } // namespace zdtest

@@ -5,21 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
 
 class ExprVarStoreTest : public zdtest::EvalFixture {
 protected:
-    // Writes the user macros file (creating its folder).
+    // Writes the user macros file (its folder is made when its path is asked for).
     static void WriteMacrosFile(const std::string& bytes) {
-        const std::string path = ExprVars_UserMacrosPath();
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(zdtest::WriteFileBytes(path, bytes));
-    }
-    static void MakeMacrosFolder() {
-        std::filesystem::create_directories(std::filesystem::path(ExprVars_UserMacrosPath()).parent_path());
+        ASSERT_TRUE(zdtest::WriteFileBytes(ExprVars_UserMacrosPath(), bytes));
     }
     // Saves through the shut-down call of the evaluator (after its first-call set-up).
     static void SaveAtShutDown() {
@@ -100,7 +94,6 @@ TEST_F(ExprVarStoreTest, DefinitionRules) {
 }
 
 TEST_F(ExprVarStoreTest, MacroOnAConstantAndSaving) {
-    MakeMacrosFolder();
     ASSERT_EQ(gExprVarStore.SetMacro("pi", "2+1", 1), 1);
     EXPECT_EQ(Value("pi"), 3);
     SaveAtShutDown();
@@ -152,7 +145,6 @@ TEST_F(ExprVarStoreTest, FirstEvaluationLoadsTheUserMacrosFile) {
 }
 
 TEST_F(ExprVarStoreTest, SaveAndLoadAgainInANewRun) {
-    MakeMacrosFolder();
     double v = 0;
     ASSERT_TRUE(Eval("@w=2.5", &v));
     ASSERT_TRUE(Eval("@k=#4", &v));

@@ -201,6 +201,17 @@ void IString::ReleaseString(uint32_t id) {
         --entries_[id - 1].usesNow;
 }
 
+uint32_t IString::AppendEntry(const char* text) {
+    LngEntry entry;
+    entry.id = static_cast<int32_t>(entries_.size() + 1);
+    entry.text = text ? text : "";
+    entry.length = static_cast<int32_t>(entry.text.size());
+    entry.hasText = !entry.text.empty();
+    entries_.push_back(std::move(entry));
+    loaded_ = true;
+    return static_cast<uint32_t>(entries_.size());
+}
+
 int32_t IString::UsesNow(uint32_t id) const {
     return id >= 1 && id <= entries_.size() ? entries_[id - 1].usesNow : 0;
 }

@@ -25,6 +25,8 @@ public:
     const char* GetString(uint32_t id);
     // Ends one use of the text of an id.
     void ReleaseString(uint32_t id);
+    // Appends a text as the next id and answers that id (tests and tools build tables so).
+    uint32_t AppendEntry(const char* text);
 
     // Reads a whole language file from memory and expands the markers. Every count and length
     // is checked against the size first; a file of another version, a truncated file or one

@@ -2,6 +2,7 @@
 #include "prefs/prefs_store.h"
 
 #include "base/ini_file.h"
+#include "prefs/color_prefs_group.h"
 
 #include <cstring>
 
@@ -94,6 +95,7 @@ template <class G> G* PrefsStore::Add() {
 
 PrefsStore::PrefsStore() {
     // Creation order of the full store, restricted to the groups built so far.
+    colorGroup_ = Add<qenColorPrefsGroup>();
     localGroup_ = Add<qenLocalPrefsGroup>();
     pathesGroup_ = Add<qenPathesPrefsGroup>();
     skinGroup_ = Add<qenSkinPrefsGroup>();

@@ -117,6 +117,8 @@ private:
     std::string baseSkinName_;
 };
 
+class qenColorPrefsGroup;
+
 // The single owner of all preference groups, reached through gPrefsStore.
 class PrefsStore {
 public:
@@ -125,6 +127,7 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
+    qenColorPrefsGroup* ColorGroup() const { return colorGroup_; }
     qenUnitPrefsGroup* UnitGroup() const { return unitGroup_; }
     qenLocalPrefsGroup* LocalGroup() const { return localGroup_; }
     qenPathesPrefsGroup* PathesGroup() const { return pathesGroup_; }
@@ -143,6 +146,7 @@ public:
 private:
     template <class G> G* Add();
     std::vector<std::unique_ptr<qenPrefsGroup>> groups_;
+    qenColorPrefsGroup* colorGroup_ = nullptr;
     qenLocalPrefsGroup* localGroup_ = nullptr;
     qenPathesPrefsGroup* pathesGroup_ = nullptr;
     qenSkinPrefsGroup* skinGroup_ = nullptr;

@@ -1,0 +1,97 @@
+// Drawing into the current view, kept as a list of draw events.
+#include "display/view_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::vector<DrawEvent>& Events() {
+    static std::vector<DrawEvent> events;
+    return events;
+}
+
+int16_t ClampPixel(double v) {
+    if (std::isnan(v))
+        return 0;
+    if (v > 16000.0)
+        return 16000;
+    if (v < -16000.0)
+        return -16000;
+    return static_cast<int16_t>(v);
+}
+
+} // namespace
+
+void ViewDrawPolyline(int32_t n, const Pt3D* points, const dsLineFont* pen, int16_t mode) {
+    if (n < 1 || !points)
+        return;
+    DrawEvent e;
+    e.kind = DrawEventKind::Polyline;
+    e.points.assign(points, points + n);
+    e.hasPen = pen != nullptr;
+    if (pen)
+        e.pen = *pen;
+    e.mode = mode;
+    ViewDraw_Record(std::move(e));
+}
+
+void ViewDrawPointSymbol(const Pt3D* point, int16_t style) {
+    if (!point)
+        return;
+    DrawEvent e;
+    e.kind = DrawEventKind::PointSymbol;
+    e.points.push_back(*point);
+    e.value = style;
+    ViewDraw_Record(std::move(e));
+}
+
+void ViewDrawBox3D(const Pt3D* min, const Pt3D* max, Pt3D* viewMin, Pt3D* viewMax) {
+    if (!min || !max || !viewMin || !viewMax)
+        return;
+    Pt3D corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = Pt3D((i & 1) ? max->x : min->x, (i & 2) ? max->y : min->y,
+                          (i & 4) ? max->z : min->z);
+    ViewDraw_ProjectPoints(8, corners);
+    *viewMin = corners[0];
+    *viewMax = corners[0];
+    for (const Pt3D& c : corners) {
+        viewMin->x = std::min(viewMin->x, c.x);
+        viewMin->y = std::min(viewMin->y, c.y);
+        viewMin->z = std::min(viewMin->z, c.z);
+        viewMax->x = std::max(viewMax->x, c.x);
+        viewMax->y = std::max(viewMax->y, c.y);
+        viewMax->z = std::max(viewMax->z, c.z);
+    }
+}
+
+int16_t DimTextPixelSize(double size) {
+    // 96 pixels to the inch.
+    const double pixels = std::floor(std::fabs(size) * 96.0 + 0.5);
+    if (!(pixels >= 1.0))
+        return 1;
+    return pixels > 400.0 ? 400 : static_cast<int16_t>(pixels);
+}
+
+void ViewDraw_ProjectPoints(int32_t /*n*/, Pt3D* /*points*/) {}
+
+void ViewDraw_ViewToPixel(double x, double y, int16_t* px, int16_t* py) {
+    if (px)
+        *px = ClampPixel(x);
+    if (py)
+        *py = ClampPixel(y);
+}
+
+void ViewDraw_Record(DrawEvent event) {
+    // The list is bounded: when it is full the older half goes.
+    constexpr size_t kMaxEvents = 4096;
+    std::vector<DrawEvent>& events = Events();
+    if (events.size() >= kMaxEvents)
+        events.erase(events.begin(), events.begin() + kMaxEvents / 2);
+    events.push_back(std::move(event));
+}
+
+const std::vector<DrawEvent>& ViewDraw_Events() { return Events(); }
+
+void ViewDraw_ClearEvents() { Events().clear(); }

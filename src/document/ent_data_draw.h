@@ -1,0 +1,34 @@
+// Entity drawing services: colour and pen width for a drawing mode, the entity's screen area,
+// its bounds cache.
+#pragma once
+
+#include <cstdint>
+
+#include "document/ds_line_font.h"
+
+class EntData;
+
+// Drawing modes of Draw, DrawGeometry and the colour and width functions.
+constexpr int16_t DRAW_ERASE = 0;
+constexpr int16_t DRAW_NORMAL = 1;
+constexpr int16_t DRAW_ERASE_ALT = 4;
+constexpr int16_t DRAW_INVALIDATE = 5;
+constexpr int16_t DRAW_HIGHLIGHT = 10;
+constexpr int16_t DRAW_DIRECT = 20;
+
+// The display mode in force (1 when there are no display settings); modes 1 and 12 draw
+// entities straight into the window, others repaint it.
+int16_t CurrentDisplayMode();
+bool DisplayModeDrawsDirectly();
+
+// Selects the drawing colour (and the line width) for an entity in a mode; colour, when given,
+// replaces the entity's own. Nothing without a layer tree, colour preferences or entity.
+void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour);
+// Selects the line width and pen kind; nothing without colour preferences or entity.
+void SetEntityPenWidth(EntData* entity, int16_t mode);
+// The weight of the entity's line style, or def without an entity.
+float GetPenWeightValue(const EntData* entity, float def);
+// Invalidates the window area of an entity.
+void InvalidateEntityRect(EntData* entity);
+// Builds the bounds cache when the entity has none; true when one exists afterwards.
+bool EnsureExtentsCache(EntData* entity);

@@ -1,0 +1,84 @@
+// FlagData, the header record of every entity (type, subtype, id, layer, state bytes, line
+// style, flag mask) with its stored form; the program-wide entity id counter; and MeshBuffers,
+// the shading record that solids and kernel surfaces embed.
+#pragma once
+
+#include <cstdint>
+
+#include "document/ds_line_font.h"
+
+class DocumentStream;
+
+// The entity header.
+struct FlagData {
+    int32_t typeCode = 0;       // entity type (stored as one signed byte)
+    uint8_t subtype = 0;        // class-specific kind
+    uint8_t displayQuality = 2; // 0 to 5; 4 finest, 2 default
+    uint8_t groupKind = 0;      // subtype of the group the entity was added to
+    int32_t drawingViewId = 0;  // id of the drawing view it belongs to; 0 for the model
+    uint8_t changed = 0;        // must be regenerated
+    uint8_t classByte = 0;      // class-specific
+    uint8_t consumed = 0;       // used up by another entity (group member, feature tool)
+    int32_t id = 0;             // unique among the entities of the open documents
+    int16_t linkCount = 0;      // link records, filled by the document writer; scratch for passes
+    int16_t layer = 0;          // layer number
+    uint8_t shown = 1;          // 0 hides the entity
+    uint8_t deleted = 0;        // 0 live, 2 deleted by a command, 1 to be purged
+    uint8_t highlight = 0;      // selected or marked by a pass
+    uint8_t drawn = 1;          // set whenever the entity is drawn
+    uint8_t locked = 0;         // locked against picking
+    dsLineFont lineStyle;       // the entity's pen
+    uint8_t displayFlags = 0;   // bit 0 shows the defining points; bits 1, 2 widen invalidation
+    uint32_t flagMask = 0;      // flag bits of the entity base class
+
+    // Defaults of a new entity: the next id, the current layer, the current pen and display
+    // flags of the application.
+    static void Init(FlagData* header);
+    // target becomes a copy of source with the next id and no highlight; without a source,
+    // Init. While symbols are being edited the layer becomes "SymbolConLayer".
+    static void Copy(FlagData* target, const FlagData* source);
+
+    // The stored form. Write answers 1, 0 without a stream; Read also answers 0 for a record
+    // version it does not know (0 or above 5).
+    int16_t Write(DocumentStream* s, uint8_t type, int16_t formatVersion) const;
+    int16_t Read(DocumentStream* s, uint8_t type);
+};
+
+// Record version of the stored header for a document format version.
+int16_t FlagDataVersionFor(int16_t formatVersion);
+
+// The entity id counter: the next id to give, 1 at start.
+int32_t GetEntityIdCounter();
+// Sets the counter; values below 1 become 1. The document reader sets it past the highest id.
+void SetEntityIdCounter(int32_t next);
+// Answers the next id and raises the counter.
+int32_t TakeNextEntityId();
+// Back to 1 (when the last document closes, and in tests).
+void ResetEntityIdCounter();
+
+// Display data and shading percentages of solids and kernel surfaces.
+class MeshBuffers {
+public:
+    MeshBuffers() = default;
+    ~MeshBuffers() { Free(); }
+    MeshBuffers(const MeshBuffers&) = delete;
+    MeshBuffers& operator=(const MeshBuffers&) = delete;
+
+    // Frees the three arrays; they and the value become 0.
+    void Free();
+    // Takes the value, the flags and the percentages of other (not its arrays); its own arrays
+    // are freed. Nothing when other is this record.
+    void Assign(const MeshBuffers& other);
+    // Short 1, the third, first and second flag as booleans, then the percentages in the same
+    // order. Nothing without a stream or with stream type 0.
+    int16_t Write(DocumentStream* s, uint8_t type) const;
+    int16_t Read(DocumentStream* s, uint8_t type);
+    // True when no flag is on; otherwise false when any of the weights built from the enabled
+    // percentages is above 0.99.
+    bool CheckPercentages() const;
+
+    void* arrays[3] = {nullptr, nullptr, nullptr};  // filled and used by the owning class
+    int32_t value = 0;
+    uint8_t enabled[3] = {0, 0, 0};
+    double percent[3] = {100.0, 100.0, 100.0};
+};

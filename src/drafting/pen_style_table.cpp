@@ -1,0 +1,27 @@
+// The user pen-style table.
+#include "drafting/pen_style_table.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+std::vector<PenStyle>& Styles() {
+    static std::vector<PenStyle> styles;
+    return styles;
+}
+} // namespace
+
+int32_t PenStyleTable::GetCount() { return static_cast<int32_t>(Styles().size()); }
+
+const PenStyle* PenStyleTable::GetStyle(int32_t n) {
+    if (n < 1 || n > GetCount())
+        return nullptr;
+    return &Styles()[static_cast<size_t>(n - 1)];
+}
+
+int32_t PenStyleTable::AddStyle(const PenStyle& style) {
+    Styles().push_back(style);
+    return GetCount();
+}
+
+void PenStyleTable::Reset() { Styles().clear(); }

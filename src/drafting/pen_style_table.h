@@ -1,0 +1,28 @@
+// The user pen-style table: numbered pen styles (colour, pattern, pattern scale, weight) that a
+// line style can follow.
+#pragma once
+
+#include <cstdint>
+
+#include "document/ds_line_font.h"
+
+// One user pen style.
+struct PenStyle {
+    RGB8 color;
+    uint8_t pattern = 0;
+    float scale = 1.0f;
+    float weight = 1.0f;
+};
+
+// The program's one table; empty until styles are loaded.
+class PenStyleTable {
+public:
+    // Number of styles; 0 when none are loaded.
+    static int32_t GetCount();
+    // Style n (1-based); null for 0 or an n beyond the table.
+    static const PenStyle* GetStyle(int32_t n);
+    // Appends a style as the next number and answers that number.
+    static int32_t AddStyle(const PenStyle& style);
+    // Empties the table (shut-down and tests).
+    static void Reset();
+};

@@ -1,0 +1,8 @@
+// The system layers that symbol editing keeps its construction and display entities on.
+#pragma once
+
+#include <cstdint>
+
+// Number of the system layer "SymbolConLayer" of the active layer tree, made when it does not
+// exist; 0xFFFF without a layer tree or when it cannot be made.
+uint16_t CreateSymbolConLayer();

@@ -1,0 +1,36 @@
+// qenColorPrefsGroup: the colours of the model windows (foreground, background) and of
+// highlighted entities (colour, extra width, drawn in the highlight colour or marked).
+#pragma once
+
+#include <cstdint>
+
+#include "document/ds_line_font.h"
+#include "prefs/prefs_store.h"
+
+class qenColorPrefsGroup : public qenPrefsGroup {
+public:
+    static constexpr const char* kSection = "Colors";
+    qenColorPrefsGroup();
+
+    const RGB8* GetForeground() const { return &foreground_; }
+    void SetForeground(const RGB8& c) { foreground_ = c; }
+    const RGB8* GetBackground() const { return &background_; }
+    void SetBackground(const RGB8& c) { background_ = c; }
+    const RGB8* GetHighlightColor() const { return &highlight_; }
+    void SetHighlightColor(const RGB8& c) { highlight_ = c; }
+    // Pixels added to the pen width of highlighted drawing.
+    int16_t GetHighlightWidth() const { return highlightWidth_; }
+    void SetHighlightWidth(int16_t w) { highlightWidth_ = w; }
+    // On: highlighted entities are drawn in the highlight colour without selection marks;
+    // off: they keep their colour and get selection marks.
+    bool GetHighlightByColor() const { return highlightByColor_; }
+    void SetHighlightByColor(bool on) { highlightByColor_ = on; }
+    void ResetToDefaults() override;
+
+private:
+    RGB8 foreground_{0, 0, 0};
+    RGB8 background_{255, 255, 255};
+    RGB8 highlight_{255, 0, 0};
+    int16_t highlightWidth_ = 1;
+    bool highlightByColor_ = true;
+};

@@ -1,0 +1,157 @@
+// Shared fixture of the entity suites: every program-wide piece the entity code reads is reset
+// before and after each test, and entities are written to and read from a temporary document
+// stream.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/app_context.h"
+#include "base/istring.h"
+#include "base/memory.h"
+#include "common/test_support.h"
+#include "display/render_options.h"
+#include "display/view_draw.h"
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/undo_list.h"
+#include "drafting/pen_style_table.h"
+#include "input/message_line.h"
+#include "prefs/prefs_store.h"
+#include "select/select_set.h"
+
+namespace zdtest {
+
+// An entity of the base class with a given type and subtype (the base behaviour of every
+// operation).
+class PlainEntity : public EntData {
+public:
+    explicit PlainEntity(int32_t type = QEN_LINE, uint8_t subtype = 1) {
+        SetType(type);
+        SetSubType(subtype);
+    }
+    int16_t changedCalls = 0;
+    int16_t Changed() override {
+        ++changedCalls;
+        return EntData::Changed();
+    }
+};
+
+// The kind-name texts used by the tests: id -> "Kind<id>", and a few real-looking ones.
+inline void LoadTestStrings(IString* table) {
+    for (uint32_t id = 1; id <= 6000; ++id) {
+        std::string text = "Kind" + std::to_string(id);
+        if (id == 3617)
+            text = "Line";
+        else if (id == 5699)
+            text = "Construction Line";
+        else if (id == 3609)
+            text = "Object";
+        else if (id == 696)
+            text = "Select something first";
+        table->AppendEntry(text.c_str());
+    }
+}
+
+class EntityTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
+
+    void ResetAll() {
+        if (gEntList) {
+            FreeEntList(gEntList);
+            delete gEntList;
+            gEntList = nullptr;
+        }
+        delete gSelect;
+        gSelect = nullptr;
+        delete gUndo;
+        gUndo = nullptr;
+        delete gLayers;
+        gLayers = nullptr;
+        delete gIString;
+        gIString = nullptr;
+        delete gRenderOptions;
+        gRenderOptions = nullptr;
+        PREFS_DestroyStore();
+        context_.reset();
+        gAppContext = nullptr;
+        ResetEntityIdCounter();
+        ViewDraw_ClearEvents();
+        PenStyleTable::Reset();
+        MsgLine_Reset();
+        Select_RedrawBracket(3);
+        MemSetFailAfter(-1);
+        MemoryWatchReset();
+    }
+
+    // The usual program state: context, layer tree, document list, selection, undo, texts,
+    // preferences and display settings.
+    void MakeDocument() {
+        context_ = std::make_unique<AppContext>();
+        gAppContext = context_.get();
+        gLayers = new LayerClass(1, 0);
+        gEntList = new EntListClass();
+        gSelect = new SelectSet();
+        gUndo = new UndoList();
+        gIString = new IString();
+        LoadTestStrings(gIString);
+        PREFS_CreateStore();
+        gRenderOptions = new RenderOptions();
+    }
+
+    // Writes through a fresh stream of the type and answers the bytes.
+    std::string Write(uint8_t type, const std::function<void(DocumentStream*)>& body) {
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, path_.c_str(), nullptr, 0);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return {};
+        body(s);
+        EXPECT_EQ(STRM_CloseFile(s, type), 0);
+        return ReadFileBytes(path_);
+    }
+    // Reads the bytes through a fresh stream of the type.
+    void Read(uint8_t type, const std::string& bytes, const std::function<void(DocumentStream*)>& body) {
+        ASSERT_TRUE(WriteFileBytes(path_, bytes));
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path_.c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        body(s);
+        STRM_CloseFile(s, type);
+    }
+
+    std::unique_ptr<AppContext> context_;
+    TempDir dir_;
+    std::string path_ = dir_.file("entities.zd");
+};
+
+// Big-endian bytes of a hex text ("00 05 3F80...").
+inline std::string Bytes(const std::string& hex) {
+    std::string out;
+    int hi = -1;
+    for (char c : hex) {
+        int v = -1;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        if (v < 0)
+            continue;
+        if (hi < 0) {
+            hi = v;
+        } else {
+            out.push_back(static_cast<char>(hi << 4 | v));
+            hi = -1;
+        }
+    }
+    return out;
+}
+
+} // namespace zdtest

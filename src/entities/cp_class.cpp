@@ -2,10 +2,13 @@
 // projections onto the plane and along its axes, and the current-work-plane global.
 #include "entities/cp_class.h"
 
+#include "curves/curve_class.h"
 #include "display/view_class.h"
 #include "math/point_geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 CPClass* gWorkPlane = nullptr;
 
@@ -93,8 +96,10 @@ struct PixelSearch {
 
 } // namespace
 
-CPClass::CPClass(uint8_t kind)
-    : baseX(1, 0, 0), baseY(0, 1, 0), baseNormal(0, 0, 1), baseOrigin(0, 0, 0), subtype_(kind) {
+CPClass::CPClass(uint8_t kind) : baseX(1, 0, 0), baseY(0, 1, 0), baseNormal(0, 0, 1), baseOrigin(0, 0, 0) {
+    SetType(QEN_CPLANE);
+    SetSubType(kind);
+    Header.shown = 0;  // drawn only through its glyph
     baseNormal = Cross(baseX, baseY);
     workX = baseX;
     workY = baseY;
@@ -332,4 +337,33 @@ void CPClass::ProjectAlongAxis(int16_t mode, const Pt3D* reference, Pt3D* point)
     if (d2 <= dx && d2 <= dy && d2 < d1)
         r = f2;
     *point = r;
+}
+
+int16_t CPClass::LiesInPlane(EntData* entity) const {
+    if (!entity)
+        return 0;
+    const CPClass* plane = gWorkPlane ? gWorkPlane : this;
+    auto distance = [plane](const Pt3D& q) {
+        return std::fabs(PointPlaneDistance(&q, &plane->workNormal, &plane->workOrigin));
+    };
+    constexpr double kTolerance = 0.0001;
+    const int16_t category = entity->GetCategory();
+    if ((category == QEN_SURFACE || category == QEN_POINT) && entity->GetNumPts() > 0 && entity->HasPts()) {
+        Pt3D first;
+        entity->GetPts(&first, 0);
+        return distance(first) < kTolerance ? 1 : 0;
+    }
+    if (category != ENT_CATEGORY_CURVE)
+        return 0;
+    auto* curve = dynamic_cast<CurveClass*>(entity);
+    if (!curve)
+        return 0;
+    for (double t : {0.25, 0.5, 0.75}) {
+        Pt3D p, tangent;
+        if (!curve->Evaluate(1, t, &p, &tangent))
+            return 0;
+        if (distance(p) > kTolerance)
+            return 0;
+    }
+    return 1;
 }

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "document/ent_data.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
 
-class CPClass {
+// A work plane is an entity of type 24 whose subtype byte holds its stored kind. It is never
+// displayable as an ordinary entity (its header's shown byte is 0).
+class CPClass : public EntData {
 public:
-    static constexpr int16_t kEntityType = 24;
     // Stored kinds (subtype byte).
     static constexpr uint8_t kScratchPlane = 0;
     static constexpr uint8_t kGlobalPlane = 1;
@@ -20,13 +22,13 @@ public:
     explicit CPClass(uint8_t kind = kScratchPlane);
     // A plane through origin with the unit X axis and normal given; Y is normal x X.
     CPClass(const Pt3D& origin, const Pt3D& xAxis, const Pt3D& normal);
-    virtual ~CPClass() = default;
+    ~CPClass() override = default;
 
     // Copies the plane data: the eight frame vectors and the two transforms.
     void CopyFrom(const CPClass* other);
 
-    uint8_t GetKind() const { return subtype_; }
-    void SetKind(uint8_t kind) { subtype_ = kind; }
+    uint8_t GetKind() const { return static_cast<uint8_t>(IsSubType(255)); }
+    void SetKind(uint8_t kind) { SetSubType(kind); }
 
     // The working frame; each copies into out and returns out.
     Pt3D* GetXAxis(Pt3D* out) const;
@@ -67,15 +69,16 @@ public:
     // 3 the diagonal (X + Y) / 2, 4 the normal, 0 the nearest of X, Y and both diagonals.
     // Other modes leave the point as it is.
     void ProjectAlongAxis(int16_t mode, const Pt3D* reference, Pt3D* point) const;
+    // 1 when the entity lies in the current work plane (this plane while none is current):
+    // a surface (category 2) or a point (8) by its first point, a curve by its points at
+    // parameters 1/4, 1/2 and 3/4, each within 0.0001; 0 for anything else.
+    int16_t LiesInPlane(EntData* entity) const;
 
     // Base frame, working frame and the two carried transforms, in their stored order.
     Pt3D baseX, baseY, baseNormal, baseOrigin;
     Pt3D workX, workY, workNormal, workOrigin;
     Matrix3D transform1, transform2;
     uint8_t shown = 0;
-
-private:
-    uint8_t subtype_ = kScratchPlane;
 };
 
 // The current work plane: the active window's plane, or null while no window is open.

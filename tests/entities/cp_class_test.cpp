@@ -2,11 +2,15 @@
 // coordinates, projection onto the plane through the view, and projection along its axes.
 #include "entities/cp_class.h"
 
+#include "curves/curve_class.h"
 #include "display/view_class.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -277,6 +281,79 @@ TEST_F(WorkPlaneTest, ProjectAlongAxis) {
         plane.ProjectAlongAxis(c.mode, &r, &p);
         ExpectPoint(p, c.out.x, c.out.y, c.out.z, 1e-9);
     }
+}
+
+TEST_F(WorkPlaneTest, IsAnEntityThatIsNeverDisplayed) {
+    CPClass plane(CPClass::kNamedPlane);
+    EXPECT_EQ(plane.IsType(0), QEN_CPLANE);
+    EXPECT_EQ(plane.IsSubType(255), CPClass::kNamedPlane);
+    EXPECT_EQ(plane.IsDisplayable(), 0);
+    plane.SetKind(CPClass::kGlobalPlane);
+    EXPECT_EQ(plane.GetKind(), 1);
+}
+
+TEST_F(WorkPlaneTest, LiesInPlane) {
+    CPClass current;
+    current.SetBaseFrame(Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
+    gWorkPlane = &current;
+
+    auto entity = [](int32_t type, std::initializer_list<Pt3D> points) {
+        auto* e = new CurveClass;
+        e->SetType(type);
+        std::vector<Pt3D> v(points);
+        e->AssignPts(v.empty() ? nullptr : v.data(), static_cast<int32_t>(v.size()));
+        return std::unique_ptr<CurveClass>(e);
+    };
+    struct Case {
+        const char* what;
+        int32_t type;
+        std::initializer_list<Pt3D> points;
+        int16_t lies;
+    };
+    const Case cases[] = {
+        {"curve in the plane", QEN_SPLINE, {{0, 0, 1}, {5, 2, 1}, {9, -3, 1}}, 1},
+        {"curve touching at its ends only", QEN_SPLINE, {{0, 0, 1}, {5, 0, 4}, {10, 0, 1}}, 0},
+        {"line off by less than the tolerance", QEN_LINE, {{0, 0, 1.00005}, {4, 0, 0.99995}}, 1},
+        {"line leaving the plane", QEN_LINE, {{0, 0, 1}, {4, 0, 1.001}}, 0},
+        {"point on the plane", QEN_POINT, {{7, 7, 1.00009}}, 1},
+        {"point off the plane", QEN_POINT, {{7, 7, 1.0002}}, 0},
+        {"surface by its first point", QEN_SURFACE, {{1, 1, 1}, {1, 1, 9}}, 1},
+        {"point without points", QEN_POINT, {}, 0},
+        {"mesh", QEN_MESH, {{1, 1, 1}}, 0},
+        {"solid", QEN_SOLID, {{1, 1, 1}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto e = entity(c.type, c.points);
+        EXPECT_EQ(current.LiesInPlane(e.get()), c.lies);
+    }
+    // Always against the current work plane, whichever plane is asked.
+    CPClass other;
+    other.SetBaseFrame(Pt3D(), Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0));
+    auto flat = entity(QEN_LINE, {{0, 0, 1}, {3, 3, 1}});
+    EXPECT_EQ(other.LiesInPlane(flat.get()), 1);
+    gWorkPlane = nullptr;
+    EXPECT_EQ(other.LiesInPlane(flat.get()), 0);
+    EXPECT_EQ(current.LiesInPlane(flat.get()), 1);
+    EXPECT_EQ(current.LiesInPlane(nullptr), 0);
+}
+
+TEST_F(WorkPlaneTest, CurveEvaluationAlongItsPoints) {
+    CurveClass curve;
+    Pt3D p, t;
+    EXPECT_EQ(curve.Evaluate(1, 0.5, &p, nullptr), 0);
+    const Pt3D pts[] = {{0, 0, 0}, {2, 0, 0}, {2, 4, 0}};
+    curve.AssignPts(pts, 3);
+    ASSERT_EQ(curve.Evaluate(2, 0.25, &p, &t), 1);
+    ExpectPoint(p, 1, 0, 0);
+    ExpectPoint(t, 1, 0, 0);
+    ASSERT_EQ(curve.Evaluate(2, 0.75, &p, &t), 1);
+    ExpectPoint(p, 2, 2, 0);
+    ExpectPoint(t, 0, 1, 0);
+    curve.Evaluate(1, 1.0, &p, nullptr);
+    ExpectPoint(p, 2, 4, 0);
+    curve.Evaluate(1, -3, &p, nullptr);
+    ExpectPoint(p, 0, 0, 0);
 }
 
 } // namespace

@@ -410,6 +410,27 @@ int Definition(char* at, const char** end, double* value) {
     return 1;
 }
 
+// One evaluation of a text (steps after the set-up): copy, definition or whole expression.
+int Evaluate(const char* text, const char** end, double* value) {
+    gWorkingCopy = text;
+    std::replace(gWorkingCopy.begin(), gWorkingCopy.end(), ',', '.');
+    char* start = SkipWhite(gWorkingCopy.data());
+    if (end)
+        *end = start;
+    if (*start == '@')
+        return Definition(start, end, value);
+    if (!end || !value)
+        return 0;
+    char* stop = start;
+    double v = 0.0;
+    int ok = ExprEval_Full(start, &stop, &v);
+    *end = stop;
+    if (!ok || !std::isfinite(v))
+        return 0;
+    *value = v;
+    return 1;
+}
+
 class EvaluatingFlag {
 public:
     EvaluatingFlag() { gEvaluating = true; }
@@ -723,29 +744,24 @@ int EvalExpression(const char* text, const char** end, double* value) {
     }
     if (!text)
         return 0;
-    EvaluatingFlag evaluating;
-    try {
-        gWorkingCopy = text;
-        std::replace(gWorkingCopy.begin(), gWorkingCopy.end(), ',', '.');
-        char* start = SkipWhite(gWorkingCopy.data());
-        if (end)
-            *end = start;
-        if (*start == '@')
-            return Definition(start, end, value);
-        if (!end || !value)
-            return 0;
-        char* stop = start;
-        double v = 0.0;
-        int ok = ExprEval_Full(start, &stop, &v);
-        *end = stop;
-        if (!ok || !std::isfinite(v))
-            return 0;
-        *value = v;
-        return 1;
-    } catch (const ExprEvalError& error) {
-        ShowEvalError(error.text);
-        return 0;
-    } catch (const std::bad_alloc&) {
+    std::string error;
+    bool raised = false;
+    int result = 0;
+    {
+        EvaluatingFlag evaluating;
+        try {
+            result = Evaluate(text, end, value);
+        } catch (const ExprEvalError& e) {
+            error = e.text;
+            raised = true;
+        } catch (const std::bad_alloc&) {
+            result = 0;
+        }
+    }
+    // Shown once the evaluation is over, so that the message box may evaluate texts itself.
+    if (raised) {
+        ShowEvalError(error);
         return 0;
     }
+    return result;
 }

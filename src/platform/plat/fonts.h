@@ -1,0 +1,28 @@
+// The program's fonts: the metric-compatible Liberation faces that stand in for the Windows
+// faces the program names, their registration and their font files.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// The family that stands in for a Windows face name: "MS Sans Serif", "Arial", "Helvetica",
+// "MS Shell Dlg", "Tahoma", "System" and the empty name -> "Liberation Sans"; "Courier New",
+// "Courier", "Fixedsys", "Terminal", "Lucida Console" -> "Liberation Mono"; "Times New Roman",
+// "Times", "MS Serif" -> "Liberation Serif"; any other name stays as it is.
+std::string MapFaceName(const std::string& face);
+
+// The folder holding the Liberation font files: data/fonts beside the program, else the
+// system's fonts-liberation2 (or fonts-liberation) folder; empty when none has them.
+std::string PinnedFontFolder();
+
+// Registers the Liberation Sans, Mono and Serif files (all four styles) with the GUI
+// application, so text metrics do not depend on the machine's font configuration. Answers
+// whether Sans and Mono were found. Registering again does nothing.
+bool RegisterPinnedFonts();
+
+// The font file of a family and style: the pinned files first, then fontconfig's best match.
+// Empty when there is none.
+std::string FontFilePath(const std::string& family, bool bold, bool italic);
+
+}  // namespace plat

@@ -1,0 +1,312 @@
+// OpenGL contexts on EGL's surfaceless platform with one framebuffer object per model window,
+// read back into the window's surface.
+#define EGL_NO_X11
+#define MESA_EGL_NO_X11_HEADERS
+#include "platform/plat/gl_context.h"
+
+#include "base/log.h"
+#include "platform/w32/window_system.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace plat {
+namespace {
+
+struct EglState {
+    bool tried = false;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    std::string error;
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    GlContext* current = nullptr;
+};
+
+EglState& E() {
+    static EglState* s = new EglState();
+    return *s;
+}
+
+template <class F>
+bool Load(F& f, const char* name) {
+    f = reinterpret_cast<F>(eglGetProcAddress(name));
+    return f != nullptr;
+}
+
+bool InitDisplay() {
+    EglState& s = E();
+    if (s.tried)
+        return s.display != EGL_NO_DISPLAY;
+    s.tried = true;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) {
+        s.error = "EGL has no eglGetPlatformDisplayEXT";
+        return false;
+    }
+    EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+        s.error = "the EGL surfaceless platform is not available";
+        return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        s.error = "EGL cannot bind desktop OpenGL";
+        return false;
+    }
+    const bool ok = Load(s.genFramebuffers, "glGenFramebuffers") &&
+                    Load(s.deleteFramebuffers, "glDeleteFramebuffers") &&
+                    Load(s.bindFramebuffer, "glBindFramebuffer") &&
+                    Load(s.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+                    Load(s.checkFramebufferStatus, "glCheckFramebufferStatus") &&
+                    Load(s.genRenderbuffers, "glGenRenderbuffers") &&
+                    Load(s.deleteRenderbuffers, "glDeleteRenderbuffers") &&
+                    Load(s.bindRenderbuffer, "glBindRenderbuffer") &&
+                    Load(s.renderbufferStorage, "glRenderbufferStorage");
+    if (!ok) {
+        s.error = "OpenGL has no framebuffer objects";
+        return false;
+    }
+    s.display = d;
+    return true;
+}
+
+EGLContext MakeContext(EGLDisplay d) {
+    const EGLint compat[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                             EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                             EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    EGLContext c = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, compat);
+    if (c == EGL_NO_CONTEXT)
+        c = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
+    return c;
+}
+
+// Client size of a window (at least 1 x 1), or false when it is gone.
+bool ClientSize(w32::HWND hwnd, int& w, int& h) {
+    w32::detail::Window* win = w32::detail::FindWin(hwnd);
+    if (!win)
+        return false;
+    const w32::RECT c = w32::detail::ClientRectInWindow(*win);
+    w = std::max(1, static_cast<int>(c.right - c.left));
+    h = std::max(1, static_cast<int>(c.bottom - c.top));
+    return true;
+}
+
+}  // namespace
+
+bool GlContext::Available() { return InitDisplay(); }
+
+std::unique_ptr<GlContext> GlContext::Create(w32::HWND window, std::string* error) {
+    int w = 0, h = 0;
+    if (!ClientSize(window, w, h)) {
+        if (error)
+            *error = "no such window";
+        return nullptr;
+    }
+    if (!InitDisplay()) {
+        if (error)
+            *error = E().error;
+        return nullptr;
+    }
+    EGLContext c = MakeContext(E().display);
+    if (c == EGL_NO_CONTEXT) {
+        if (error)
+            *error = "EGL cannot make an OpenGL context";
+        return nullptr;
+    }
+    std::unique_ptr<GlContext> ctx(new GlContext());
+    ctx->window_ = window;
+    ctx->context_ = c;
+    if (!ctx->MakeCurrent()) {
+        if (error)
+            *error = "the OpenGL context cannot be made current";
+        return nullptr;
+    }
+    return ctx;
+}
+
+GlContext::~GlContext() {
+    EglState& s = E();
+    if (!context_)
+        return;
+    GlContext* previous = s.current == this ? nullptr : s.current;
+    if (eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_))) {
+        if (fbo_)
+            s.deleteFramebuffers(1, &fbo_);
+        GLuint rbs[2] = {colour_, depthStencil_};
+        s.deleteRenderbuffers(2, rbs);
+    }
+    eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    s.current = nullptr;
+    eglDestroyContext(s.display, static_cast<EGLContext>(context_));
+    if (previous)
+        previous->MakeCurrent();
+}
+
+bool GlContext::Resize(int width, int height) {
+    EglState& s = E();
+    if (!fbo_) {
+        s.genFramebuffers(1, &fbo_);
+        s.genRenderbuffers(1, &colour_);
+        s.genRenderbuffers(1, &depthStencil_);
+    }
+    s.bindRenderbuffer(GL_RENDERBUFFER, colour_);
+    s.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    s.bindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
+    s.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    s.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    s.bindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    s.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    s.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+    s.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
+    if (s.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("OpenGL: the frame buffer of a model window is incomplete");
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+bool GlContext::MakeCurrent() {
+    EglState& s = E();
+    int w = 0, h = 0;
+    if (!context_ || !ClientSize(window_, w, h))
+        return false;
+    if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_)))
+        return false;
+    s.current = this;
+    if (!fbo_ || w != width_ || h != height_) {
+        if (!Resize(w, h))
+            return false;
+    }
+    s.bindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    return true;
+}
+
+void GlContext::ReleaseCurrent() {
+    EglState& s = E();
+    if (s.display != EGL_NO_DISPLAY)
+        eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    s.current = nullptr;
+}
+
+GlContext* GlContext::Current() { return E().current; }
+
+namespace {
+struct PackState {
+    GLint rowLength = 0, alignment = 4, skipRows = 0, skipPixels = 0;
+    PackState() {
+        glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
+        glGetIntegerv(GL_PACK_SKIP_PIXELS, &skipPixels);
+    }
+    ~PackState() {
+        glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
+    }
+};
+
+// Turns rows read bottom-up into top-down and makes every pixel opaque.
+void FlipRows(uint8_t* first, int rows, int rowBytes, size_t stride) {
+    std::vector<uint8_t> tmp(static_cast<size_t>(rowBytes));
+    for (int y = 0; y < rows / 2; ++y) {
+        uint8_t* a = first + static_cast<size_t>(y) * stride;
+        uint8_t* b = first + static_cast<size_t>(rows - 1 - y) * stride;
+        std::memcpy(tmp.data(), a, static_cast<size_t>(rowBytes));
+        std::memcpy(a, b, static_cast<size_t>(rowBytes));
+        std::memcpy(b, tmp.data(), static_cast<size_t>(rowBytes));
+    }
+    for (int y = 0; y < rows; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(first + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < rowBytes / 4; ++x)
+            row[x] |= 0xFF000000u;
+    }
+}
+}  // namespace
+
+bool GlContext::SwapBuffers() {
+    if (E().current != this && !MakeCurrent())
+        return false;
+    w32::detail::Window* win = w32::detail::FindWin(window_);
+    if (!win)
+        return false;
+    w32::detail::EnsureSurface(*win);
+    if (win->surface.isNull())
+        return false;
+    const w32::RECT c = w32::detail::ClientRectInWindow(*win);
+    const int w = std::min(width_, static_cast<int>(c.right - c.left));
+    const int h = std::min(height_, static_cast<int>(c.bottom - c.top));
+    if (w <= 0 || h <= 0)
+        return true;
+    QImage& img = win->surface;
+    const size_t stride = static_cast<size_t>(img.bytesPerLine());
+    uint8_t* first = img.scanLine(c.top) + static_cast<size_t>(c.left) * 4;
+    {
+        PackState saved;
+        glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        // Rows of the frame from its top: the bottom-left origin is the first row read.
+        glReadPixels(0, height_ - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, first);
+    }
+    FlipRows(first, h, w * 4, stride);
+    w32::detail::MarkDirty(window_);
+    return true;
+}
+
+Image GlContext::ReadPixels() {
+    if (E().current != this && !MakeCurrent())
+        return Image();
+    Image out(width_, height_);
+    {
+        PackState saved;
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, out.Row(0));
+    }
+    FlipRows(reinterpret_cast<uint8_t*>(out.Row(0)), height_, width_ * 4,
+             static_cast<size_t>(width_) * 4);
+    return out;
+}
+
+bool GlContext::HasExtension(const char* name) {
+    if (!name || (E().current != this && !MakeCurrent()))
+        return false;
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all)
+        return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = all; (p = std::strstr(p, name)) != nullptr; p += n)
+        if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == 0))
+            return true;
+    return false;
+}
+
+void* GlContext::ProcAddress(const char* name) {
+    if (!name || !InitDisplay())
+        return nullptr;
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
+}  // namespace plat

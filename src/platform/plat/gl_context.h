@@ -1,0 +1,61 @@
+// OpenGL for model windows: a compatibility-profile context from EGL's surfaceless platform
+// (no X server needed) rendering into a framebuffer object the size of the window's client
+// area; "swapping" reads the frame back into the window's surface, over which GDI feedback is
+// then drawn. One context per model window; at most one is current at a time.
+#pragma once
+
+#include "platform/plat/image.h"
+#include "platform/w32/types.h"
+
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class GlContext {
+public:
+    // A context for the window with colour (RGBA 8), 24-bit depth and 8-bit stencil buffers;
+    // null when OpenGL is not available (the reason goes to `error`).
+    static std::unique_ptr<GlContext> Create(w32::HWND window, std::string* error = nullptr);
+    // Whether a context can be made on this machine.
+    static bool Available();
+    ~GlContext();
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    // Makes the context current and binds its framebuffer, which follows the window's client
+    // size (re-made when it changed; at least 1 x 1). False when the window is gone or EGL
+    // refuses.
+    bool MakeCurrent();
+    // Makes no context current.
+    static void ReleaseCurrent();
+    static GlContext* Current();
+
+    // Reads the frame into the window's client area (top row first) and marks the window for
+    // the screen. Legacy callers' own state (pixel packing) is left as it was.
+    bool SwapBuffers();
+    // The frame as a picture, top row first.
+    Image ReadPixels();
+
+    w32::HWND Window() const { return window_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Whether the implementation offers the extension (e.g. "GL_EXT_compiled_vertex_array").
+    bool HasExtension(const char* name);
+    // An OpenGL entry point by name (extension functions such as glLockArraysEXT), or null.
+    static void* ProcAddress(const char* name);
+
+private:
+    GlContext() = default;
+    bool Resize(int width, int height);
+
+    w32::HWND window_ = nullptr;
+    void* context_ = nullptr;  // EGLContext
+    unsigned fbo_ = 0;
+    unsigned colour_ = 0;
+    unsigned depthStencil_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace plat

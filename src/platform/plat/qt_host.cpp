@@ -1,0 +1,385 @@
+// The live host: frameless QWindows with backing stores showing the composed window pictures,
+// and Qt's input events translated into the window system's input.
+#include "platform/plat/qt_host.h"
+
+#include "platform/plat/clock.h"
+#include "platform/plat/qt_support.h"
+#include "platform/w32/user.h"
+#include "platform/w32/window_system.h"
+
+#include <QBackingStore>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QWindow>
+#include <limits>
+
+namespace plat {
+
+namespace {
+
+int VirtualKeyOf(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return w32::VK_F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return w32::VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return w32::VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return w32::VK_RETURN;
+    case Qt::Key_Shift: return w32::VK_SHIFT;
+    case Qt::Key_Control: return w32::VK_CONTROL;
+    case Qt::Key_Alt: return w32::VK_MENU;
+    case Qt::Key_Pause: return w32::VK_PAUSE;
+    case Qt::Key_CapsLock: return w32::VK_CAPITAL;
+    case Qt::Key_Escape: return w32::VK_ESCAPE;
+    case Qt::Key_Space: return w32::VK_SPACE;
+    case Qt::Key_PageUp: return w32::VK_PRIOR;
+    case Qt::Key_PageDown: return w32::VK_NEXT;
+    case Qt::Key_End: return w32::VK_END;
+    case Qt::Key_Home: return w32::VK_HOME;
+    case Qt::Key_Left: return w32::VK_LEFT;
+    case Qt::Key_Up: return w32::VK_UP;
+    case Qt::Key_Right: return w32::VK_RIGHT;
+    case Qt::Key_Down: return w32::VK_DOWN;
+    case Qt::Key_Print: return w32::VK_SNAPSHOT;
+    case Qt::Key_Insert: return w32::VK_INSERT;
+    case Qt::Key_Delete: return w32::VK_DELETE;
+    case Qt::Key_Help: return w32::VK_HELP;
+    case Qt::Key_Meta: return w32::VK_LWIN;
+    case Qt::Key_Menu: return w32::VK_APPS;
+    case Qt::Key_NumLock: return w32::VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return w32::VK_SCROLL;
+    case Qt::Key_Asterisk: return w32::VK_MULTIPLY;
+    case Qt::Key_Plus: return w32::VK_OEM_PLUS;
+    case Qt::Key_Minus: return w32::VK_OEM_MINUS;
+    case Qt::Key_Comma: return w32::VK_OEM_COMMA;
+    case Qt::Key_Period: return w32::VK_OEM_PERIOD;
+    case Qt::Key_Slash: return w32::VK_OEM_2;
+    case Qt::Key_Semicolon: return w32::VK_OEM_1;
+    case Qt::Key_QuoteLeft: return w32::VK_OEM_3;
+    // The US layout: [ and ] are VK_OEM_4 and VK_OEM_6.
+    case Qt::Key_BracketLeft: return w32::VK_OEM_4;
+    case Qt::Key_Backslash: return w32::VK_OEM_5;
+    case Qt::Key_BracketRight: return w32::VK_OEM_6;
+    case Qt::Key_Apostrophe: return w32::VK_OEM_7;
+    case Qt::Key_Equal: return w32::VK_OEM_PLUS;
+    default: return 0;
+    }
+}
+
+MouseButton ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::None;
+    }
+}
+
+w32::RECT ToRect(const QRect& r) {
+    return w32::RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+}  // namespace
+
+class QtHostWindow : public QWindow {
+public:
+    explicit QtHostWindow(w32::HWND hwnd) : hwnd_(hwnd), store_(this) {
+        setFlags(Qt::Window | Qt::FramelessWindowHint);
+    }
+    // Composes the window and shows it; answers the picture when `keep` asks for a copy.
+    Image Flush(bool keep) {
+        if (!isExposed())
+            return Image();
+        // Shares the window's surface when it has no children: no copy per frame.
+        const QImage picture = w32::detail::ComposeWindowImage(hwnd_);
+        if (picture.isNull())
+            return Image();
+        const QRect r(QPoint(0, 0), picture.size());
+        store_.resize(picture.size());
+        store_.beginPaint(r);
+        {
+            QPainter p(store_.paintDevice());
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, picture);
+        }
+        store_.endPaint();
+        store_.flush(r);
+        return keep ? FromQImage(picture) : Image();
+    }
+    Image shown;
+
+protected:
+    void exposeEvent(QExposeEvent*) override { Flush(false); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseMove, e); }
+    void mousePressEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseDown, e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseUp, e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        // Our own double-click rule decides; Qt's double click is a plain press here.
+        Mouse(HostEvent::MouseDown, e);
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        HostEvent ev;
+        ev.kind = HostEvent::Wheel;
+        const QPoint g = e->globalPosition().toPoint();
+        ev.x = g.x();
+        ev.y = g.y();
+        ev.wheelDelta = e->angleDelta().y();
+        w32::InjectHostEvent(ev);
+        e->accept();
+    }
+    void keyPressEvent(QKeyEvent* e) override { Key(HostEvent::KeyDown, e); }
+    void keyReleaseEvent(QKeyEvent* e) override { Key(HostEvent::KeyUp, e); }
+    void focusInEvent(QFocusEvent*) override {
+        HostEvent ev;
+        ev.kind = HostEvent::AppActive;
+        ev.window = hwnd_;
+        w32::InjectHostEvent(ev);
+    }
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Close: {
+            e->ignore();
+            HostEvent ev;
+            ev.kind = HostEvent::Close;
+            ev.window = hwnd_;
+            w32::InjectHostEvent(ev);
+            return true;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (d->mimeData() && d->mimeData()->hasUrls())
+                d->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* d = static_cast<QDropEvent*>(e);
+            HostEvent ev;
+            ev.kind = HostEvent::Drop;
+            const QPoint g = mapToGlobal(d->position().toPoint());
+            ev.x = g.x();
+            ev.y = g.y();
+            if (d->mimeData())
+                for (const QUrl& u : d->mimeData()->urls())
+                    if (u.isLocalFile())
+                        ev.files.push_back(u.toLocalFile().toStdString());
+            d->acceptProposedAction();
+            w32::InjectHostEvent(ev);
+            return true;
+        }
+        default: return QWindow::event(e);
+        }
+    }
+
+private:
+    void Mouse(HostEvent::Kind kind, QMouseEvent* e) {
+        HostEvent ev;
+        ev.kind = kind;
+        const QPoint g = e->globalPosition().toPoint();
+        ev.x = g.x();
+        ev.y = g.y();
+        ev.button = kind == HostEvent::MouseMove ? MouseButton::None : ButtonOf(e->button());
+        if (kind != HostEvent::MouseMove && ev.button == MouseButton::None)
+            return;
+        w32::InjectHostEvent(ev);
+        e->accept();
+    }
+    void Key(HostEvent::Kind kind, QKeyEvent* e) {
+        HostEvent ev;
+        ev.kind = kind;
+        ev.vk = VirtualKeyOf(e->key());
+        ev.scanCode = e->nativeScanCode() >= 8 ? e->nativeScanCode() - 8 : 0;
+        ev.autoRepeat = e->isAutoRepeat();
+        ev.extended = (e->modifiers() & Qt::KeypadModifier) != 0;
+        if (kind == HostEvent::KeyDown) {
+            const QString text = e->text();
+            if (!text.isEmpty() && text[0].isPrint())
+                ev.text = text.toStdString();
+        }
+        if (ev.vk == 0 && ev.text.empty())
+            return;
+        w32::InjectHostEvent(ev);
+        e->accept();
+    }
+
+    w32::HWND hwnd_;
+    QBackingStore store_;
+};
+
+QtHost::QtHost() {
+    EnsureGuiApplication(false);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
+                     [](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) {
+                             HostEvent ev;
+                             ev.kind = HostEvent::AppInactive;
+                             w32::InjectHostEvent(ev);
+                         }
+                     });
+    // Screens coming, going or changing tell every top-level window.
+    auto displayChanged = [] {
+        w32::EnumWindows(
+            [](w32::HWND h, w32::LPARAM) -> w32::BOOL {
+                w32::PostMessageA(h, w32::WM_DISPLAYCHANGE, 32, 0);
+                return w32::TRUE;
+            },
+            0);
+    };
+    QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, displayChanged);
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, qApp, displayChanged);
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, qApp, displayChanged);
+}
+
+QtHost::~QtHost() = default;
+
+void QtHost::SurfaceCreated(w32::HWND hwnd, const w32::RECT& rect) {
+    auto w = std::make_unique<QtHostWindow>(hwnd);
+    w->setGeometry(QRect(rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
+                         std::max<int>(1, rect.bottom - rect.top)));
+    const w32::LONG_PTR ex = w32::GetWindowLongPtrA(hwnd, w32::GWL_EXSTYLE);
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    if (ex & w32::WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (ex & w32::WS_EX_NOACTIVATE)
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    const w32::HWND owner = w32::GetWindow(hwnd, w32::GW_OWNER);
+    if (owner && windows_.count(owner)) {
+        flags |= Qt::Tool;
+        w->setTransientParent(windows_[owner].get());
+    }
+    w->setFlags(flags);
+    windows_[hwnd] = std::move(w);
+}
+
+void QtHost::SurfaceDestroyed(w32::HWND hwnd) { windows_.erase(hwnd); }
+
+void QtHost::SurfaceShown(w32::HWND hwnd, bool shown) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end())
+        return;
+    it->second->setVisible(shown);
+}
+
+void QtHost::SurfaceMoved(w32::HWND hwnd, const w32::RECT& rect) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end())
+        return;
+    it->second->setGeometry(QRect(rect.left, rect.top, std::max<int>(1, rect.right - rect.left),
+                                  std::max<int>(1, rect.bottom - rect.top)));
+}
+
+void QtHost::SurfaceActivated(w32::HWND hwnd) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end())
+        return;
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        it->second->raise();
+    it->second->requestActivate();
+}
+
+void QtHost::Present(w32::HWND hwnd) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end())
+        return;
+    ++presents_;
+    Image picture = it->second->Flush(keepShown_);
+    if (keepShown_)
+        it->second->shown = std::move(picture);
+}
+
+void QtHost::CursorChanged(w32::HCURSOR cursor) {
+    QCursor c(Qt::ArrowCursor);
+    if (!cursor) {
+        c = QCursor(Qt::BlankCursor);
+    } else if (w32::detail::CursorObject* obj = w32::detail::FindCursorObject(cursor)) {
+        if (!obj->picture.isNull()) {
+            c = QCursor(QPixmap::fromImage(obj->picture), obj->hotX, obj->hotY);
+        } else {
+            switch (obj->id) {
+            case w32::IDC_IBEAM: c = QCursor(Qt::IBeamCursor); break;
+            case w32::IDC_WAIT: c = QCursor(Qt::WaitCursor); break;
+            case w32::IDC_CROSS: c = QCursor(Qt::CrossCursor); break;
+            case w32::IDC_UPARROW: c = QCursor(Qt::UpArrowCursor); break;
+            case w32::IDC_SIZENWSE: c = QCursor(Qt::SizeFDiagCursor); break;
+            case w32::IDC_SIZENESW: c = QCursor(Qt::SizeBDiagCursor); break;
+            case w32::IDC_SIZEWE: c = QCursor(Qt::SizeHorCursor); break;
+            case w32::IDC_SIZENS: c = QCursor(Qt::SizeVerCursor); break;
+            case w32::IDC_SIZEALL: c = QCursor(Qt::SizeAllCursor); break;
+            case w32::IDC_NO: c = QCursor(Qt::ForbiddenCursor); break;
+            case w32::IDC_HAND: c = QCursor(Qt::PointingHandCursor); break;
+            case w32::IDC_APPSTARTING: c = QCursor(Qt::BusyCursor); break;
+            case w32::IDC_HELP: c = QCursor(Qt::WhatsThisCursor); break;
+            default: break;
+            }
+        }
+    }
+    for (auto& [h, w] : windows_)
+        w->setCursor(c);
+}
+
+void QtHost::SetMouseGrab(w32::HWND hwnd, bool grab) {
+    auto it = windows_.find(hwnd);
+    if (it != windows_.end())
+        it->second->setMouseGrabEnabled(grab);
+}
+
+void QtHost::Beep() {}
+
+w32::RECT QtHost::ScreenRect() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? ToRect(s->virtualGeometry()) : Host::ScreenRect();
+}
+
+w32::RECT QtHost::WorkArea() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? ToRect(s->availableGeometry()) : Host::WorkArea();
+}
+
+int QtHost::Dpi() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? std::max(72, static_cast<int>(s->logicalDotsPerInch() + 0.5)) : 96;
+}
+
+int QtHost::MonitorCount() const {
+    return std::max(1, static_cast<int>(QGuiApplication::screens().size()));
+}
+
+void QtHost::PollEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtHost::WaitForEvents(uint64_t deadlineMs) {
+    QTimer wake;
+    wake.setSingleShot(true);
+    if (deadlineMs != std::numeric_limits<uint64_t>::max()) {
+        const uint64_t now = NowMs();
+        wake.start(static_cast<int>(deadlineMs > now ? std::min<uint64_t>(deadlineMs - now, 60000) : 0));
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+QWindow* QtHost::WindowOf(w32::HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+Image QtHost::ShownPicture(w32::HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? Image() : it->second->shown;
+}
+
+}  // namespace plat

@@ -1,0 +1,218 @@
+// The default window procedure: text, hit testing, cursors, activation, painting, closing,
+// position notifications and the forwarding rules of the default handling.
+#include "platform/w32/gdi.h"
+#include "platform/w32/gdi_internal.h"
+#include "platform/w32/user.h"
+#include "platform/w32/window_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace w32 {
+namespace detail {
+namespace {
+
+LRESULT HitTest(HWND hwnd, int sx, int sy) {
+    Window* w = FindWin(hwnd);
+    if (!w)
+        return HTNOWHERE;
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    if (sx < wr.left || sx >= wr.right || sy < wr.top || sy >= wr.bottom)
+        return HTNOWHERE;
+    const RECT c = ClientRectInWindow(*w);
+    const int x = sx - wr.left, y = sy - wr.top;
+    if (x >= c.left && x < c.right && y >= c.top && y < c.bottom)
+        return HTCLIENT;
+    const int width = wr.right - wr.left, height = wr.bottom - wr.top;
+    if (w->style & WS_THICKFRAME) {
+        const int f = 4, corner = 16;
+        const bool left = x < f, right = x >= width - f, top = y < f, bottom = y >= height - f;
+        if (left || right || top || bottom) {
+            const bool nearLeft = x < corner, nearRight = x >= width - corner;
+            const bool nearTop = y < corner, nearBottom = y >= height - corner;
+            if ((top && nearLeft) || (left && nearTop))
+                return HTTOPLEFT;
+            if ((top && nearRight) || (right && nearTop))
+                return HTTOPRIGHT;
+            if ((bottom && nearLeft) || (left && nearBottom))
+                return HTBOTTOMLEFT;
+            if ((bottom && nearRight) || (right && nearBottom))
+                return HTBOTTOMRIGHT;
+            if (left)
+                return HTLEFT;
+            if (right)
+                return HTRIGHT;
+            if (top)
+                return HTTOP;
+            return HTBOTTOM;
+        }
+    }
+    const RECT in = NonClientInsets(*w);
+    if ((w->style & WS_CAPTION) == WS_CAPTION) {
+        const int captionHeight = (w->exStyle & WS_EX_TOOLWINDOW) ? 15 : 19;
+        int frame = in.left;
+        if (w->exStyle & WS_EX_CLIENTEDGE)
+            frame -= 2;
+        else if (w->exStyle & WS_EX_STATICEDGE)
+            frame -= 1;
+        if (y >= frame && y < frame + captionHeight) {
+            if ((w->style & WS_SYSMENU) && x >= width - frame - captionHeight)
+                return HTCLOSE;
+            return HTCAPTION;
+        }
+        if (w->menu && !(w->style & WS_CHILD) && y >= frame + captionHeight &&
+            y < frame + captionHeight + 19)
+            return HTMENU;
+    }
+    if ((w->style & WS_VSCROLL) && x >= c.right && x < c.right + 17 && y >= c.top && y < c.bottom)
+        return HTVSCROLL;
+    if ((w->style & WS_HSCROLL) && y >= c.bottom && y < c.bottom + 17 && x >= c.left && x < c.right)
+        return HTHSCROLL;
+    return HTBORDER;
+}
+
+LRESULT HandleSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Window* w = FindWin(hwnd);
+    if (!w)
+        return FALSE;
+    const int hit = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
+    const UINT mouseMsg = HIWORD(static_cast<uintptr_t>(lParam));
+    if ((w->style & WS_CHILD) && w->parent && hit != HTERROR && (hit < HTLEFT || hit > HTBOTTOMRIGHT)) {
+        if (SendMessageA(w->parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (!(w = FindWin(hwnd)))
+            return FALSE;
+    }
+    switch (hit) {
+    case HTERROR:
+        if (mouseMsg == WM_LBUTTONDOWN || mouseMsg == WM_RBUTTONDOWN || mouseMsg == WM_MBUTTONDOWN)
+            MessageBeep(MB_OK);
+        return FALSE;
+    case HTCLIENT:
+        if (w->cls->cursor) {
+            SetCursor(w->cls->cursor);
+            return TRUE;
+        }
+        return FALSE;
+    case HTLEFT:
+    case HTRIGHT: SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_SIZEWE))); return TRUE;
+    case HTTOP:
+    case HTBOTTOM: SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_SIZENS))); return TRUE;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_SIZENWSE))); return TRUE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_SIZENESW))); return TRUE;
+    default: SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(IDC_ARROW))); return TRUE;
+    }
+}
+
+LRESULT CtlColor(UINT msg, WPARAM wParam) {
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_3DFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_3DFACE));
+}
+
+}  // namespace
+}  // namespace detail
+
+using namespace detail;
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = FindWin(hwnd);
+    if (!w)
+        return 0;
+    switch (msg) {
+    case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            w->text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_SETTEXT:
+        w->text = (lParam && !IS_INTRESOURCE(reinterpret_cast<const char*>(lParam)))
+                      ? reinterpret_cast<const char*>(lParam)
+                      : "";
+        MarkDirty(hwnd);
+        return TRUE;
+    case WM_GETTEXT: {
+        char* buffer = reinterpret_cast<char*>(lParam);
+        const int size = static_cast<int>(wParam);
+        if (!buffer || size <= 0)
+            return 0;
+        const int n = std::min(static_cast<int>(w->text.size()), size - 1);
+        std::memcpy(buffer, w->text.data(), static_cast<size_t>(n));
+        buffer[n] = 0;
+        return n;
+    }
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_NCHITTEST: return HitTest(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_SETCURSOR: return HandleSetCursor(hwnd, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+        if ((w->style & WS_CHILD) && w->parent) {
+            const LRESULT r = SendMessageA(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+            if (r)
+                return r;
+        }
+        return MA_ACTIVATE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hwnd))
+            SetFocus(hwnd);
+        return 0;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        default: break;
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == static_cast<WPARAM>(VK_F4) && (lParam & KF_ALTDOWN_BIT))
+            PostMessageA(RootOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        if (!w->cls->background)
+            return 0;
+        FillWithClassBackground(hwnd, reinterpret_cast<HDC>(wParam));
+        return 1;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!wp)
+            return 0;
+        const RECT c = ClientRectInWindow(*w);
+        if (!(wp->flags & SWP_NOMOVE))
+            SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(w->rect.left + c.left, w->rect.top + c.top));
+        if (!(wp->flags & SWP_NOSIZE) && (w = FindWin(hwnd))) {
+            const WPARAM kind = w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED
+                                                                             : SIZE_RESTORED;
+            SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+        }
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+        if ((w->style & WS_CHILD) && w->parent)
+            return SendMessageA(w->parent, WM_MOUSEWHEEL, wParam, lParam);
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return CtlColor(msg, wParam);
+    default: return 0;
+    }
+}
+
+}  // namespace w32

@@ -1,0 +1,180 @@
+// Internal state of the window system: classes, windows, the message queue, timers and the
+// input state. Only the platform layer's own sources include this header.
+#pragma once
+
+#include "platform/w32/handle_table.h"
+#include "platform/w32/types.h"
+
+#include <QImage>
+#include <QRegion>
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace w32::detail {
+
+struct WindowClass {
+    std::string name;  // as registered
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    std::map<int, LONG_PTR> classData;
+    int windows = 0;  // live windows of the class
+};
+
+struct Window {
+    HWND self = nullptr;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC proc = nullptr;
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // child windows only
+    HWND owner = nullptr;   // top-level windows only
+    std::vector<HWND> children;  // z-order, front first
+    RECT rect;  // window rectangle: parent client coordinates for children, screen otherwise
+    LONG_PTR id = 0;  // GWLP_ID (the menu handle value of a top-level window)
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    std::map<int, LONG_PTR> data;  // window data slots by byte index
+    std::map<std::string, uintptr_t> props;
+    HMENU menu = nullptr;
+
+    QRegion update;  // client coordinates
+    bool erasePending = false;
+    bool internalPaint = false;
+    bool destroying = false;
+    bool minimized = false;
+    bool maximized = false;
+    RECT restoreRect;
+
+    QImage surface;  // the whole window, RGB32
+    HDC ownDC = nullptr;
+    bool hostSurface = false;  // the host has a surface for this top-level window
+};
+
+struct Timer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    UINT period = 0;
+    TIMERPROC proc = nullptr;
+    uint64_t due = 0;
+};
+
+// Text and modifiers of a key press, kept with its key message so TranslateMessage can make
+// the character messages.
+struct KeyPayload : MessagePayload {
+    std::string text;  // UTF-8
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+};
+
+// A cursor: a system cursor (IDC_*) or one of the program's cursor pictures.
+struct CursorObject {
+    int id = 0;
+    bool system = true;
+    QImage picture;  // empty for system cursors and for missing pictures
+    int hotX = 0;
+    int hotY = 0;
+};
+CursorObject* FindCursorObject(HCURSOR cursor);
+
+struct WindowSystem {
+    HandleTable<Window, HWND> windows;
+    std::map<std::string, std::shared_ptr<WindowClass>> classes;  // key: lower-case name
+    std::vector<HWND> topLevels;  // z-order, front first
+
+    std::deque<MSG> queue;
+    std::vector<Timer> timers;
+    UINT_PTR nextThreadTimerId = 1;
+    bool quitPosted = false;
+    int quitCode = 0;
+    UINT queueBitsSeen = 0;
+    const MessagePayload* currentPayload = nullptr;
+    MSG lastRetrieved;
+
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    bool appActive = false;
+
+    // Input state.
+    std::array<uint8_t, 256> asyncKeys{};  // bit 0x80 held, bit 0x01 toggled
+    std::array<uint8_t, 256> syncKeys{};
+    POINT cursorPos;
+    bool buttonsSwapped = false;
+    UINT doubleClickTime = 500;
+    // Double-click candidate: the last button press.
+    HWND lastDownWindow = nullptr;
+    UINT lastDownMessage = 0;
+    DWORD lastDownTime = 0;
+    POINT lastDownPos;
+    bool lastDownValid = false;
+
+    // Cursors.
+    HCURSOR cursor = nullptr;
+    int cursorShowCount = 0;
+    int beeps = 0;
+
+    int cascadeIndex = 0;
+};
+
+WindowSystem& WS();
+Window* FindWin(HWND hwnd);
+// Non-client insets of a window from its styles: left, top, right, bottom.
+RECT NonClientInsets(const Window& w);
+// Client rectangle in the window's own coordinates (0, 0 = the window's top left corner).
+RECT ClientRectInWindow(const Window& w);
+// Screen position of the window's top left corner.
+POINT WindowOriginOnScreen(const Window& w);
+// Screen position of the client area's top left corner.
+POINT ClientOriginOnScreen(const Window& w);
+// Window and all its ancestors visible.
+bool IsVisibleChain(const Window& w);
+// The top-level window that holds the window.
+HWND RootOf(HWND hwnd);
+// Makes sure the window's surface has the window's size.
+void EnsureSurface(Window& w);
+// Marks a window's top-level composition as changed.
+void MarkDirty(HWND hwnd);
+// The surfaces of top-level windows whose pictures changed since the last call.
+std::vector<HWND> TakeDirtyTopLevels();
+// Sends the host the composed pictures of the top-level windows that changed.
+void PresentDirty();
+// The composed picture of a window and its visible children (and the screen overlay for a
+// top-level window).
+QImage ComposeWindowImage(HWND hwnd);
+
+// Queue internals.
+void PostInternal(MSG msg);
+DWORD MessageTime();
+// Destroys every window and clears the queue, timers and input state.
+void ResetWindowSystem();
+// Drops every posted message and timer of the window.
+void ForgetWindowMessages(HWND hwnd);
+
+// Brings a top-level window and the windows it owns to the front.
+void BringTopLevelForward(HWND hwnd);
+// The DC of a CS_OWNDC window, made once with the window.
+HDC CreateOwnDC(HWND hwnd);
+
+// Input internals.
+void OnWindowHiddenOrDestroyed(HWND hwnd, bool destroyed);
+void ActivateWindowInternal(HWND top, WPARAM how);
+
+// GDI internals used by the window system.
+void ReleaseWindowDCs(HWND hwnd);
+void FillWithClassBackground(HWND hwnd, HDC dc);
+void ResetGdi();
+
+}  // namespace w32::detail

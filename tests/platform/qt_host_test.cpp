@@ -1,0 +1,112 @@
+// Tests of the live host on Qt's offscreen platform: real Qt windows for top-level windows,
+// the composed picture in their backing store, and Qt input events turned into messages.
+#include "platform_test_support.h"
+
+#include "platform/plat/qt_host.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace zdtest::platform {
+namespace {
+
+class QtHostTest : public PlatformTest {
+protected:
+    QtHostTest() {
+        auto host = std::make_unique<plat::QtHost>();
+        host->KeepShownPictures(true);
+        host_ = host.get();
+        plat::InstallHost(std::move(host));
+        RegisterTestClass("Live", 0, 0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    // Takes what arrived without waiting (the live host waits on real input).
+    std::vector<Logged> Drain() {
+        MessageLog().clear();
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        return MessageLog();
+    }
+    plat::QtHost* host_ = nullptr;
+};
+
+TEST_F(QtHostTest, TopLevelWindowsAreQtWindowsShowingTheComposedPicture) {
+    HWND w = MakeTop("Live", 30, 40, 120, 90);
+    QWindow* qw = host_->WindowOf(w);
+    ASSERT_NE(qw, nullptr);
+    EXPECT_EQ(qw->geometry(), QRect(30, 40, 120, 90));
+    EXPECT_TRUE(qw->isVisible());
+    EXPECT_TRUE(qw->flags() & Qt::FramelessWindowHint);
+    HWND child = MakeChild("Live", w, 10, 10, 20, 20);
+    Drain();  // the first paint (white backgrounds)
+    HDC dc = GetDC(child);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 20, 20};
+    FillRect(dc, &all, red);
+    ReleaseDC(child, dc);
+    Drain();  // presents what changed
+    const plat::Image shown = host_->ShownPicture(w);
+    ASSERT_FALSE(shown.IsNull());
+    EXPECT_EQ(shown.Pixel(15, 15), plat::Argb(255, 0, 0));
+    EXPECT_EQ(shown.Pixel(5, 5), plat::Argb(255, 255, 255));
+    MoveWindow(w, 60, 70, 100, 80, TRUE);
+    EXPECT_EQ(qw->geometry(), QRect(60, 70, 100, 80));
+    ShowWindow(w, SW_HIDE);
+    EXPECT_FALSE(qw->isVisible());
+    DestroyWindow(w);
+    EXPECT_EQ(host_->WindowOf(w), nullptr);
+    DeleteObject(red);
+}
+
+TEST_F(QtHostTest, QtInputBecomesMessages) {
+    HWND w = MakeTop("Live", 100, 100, 80, 60);
+    QWindow* qw = host_->WindowOf(w);
+    ASSERT_NE(qw, nullptr);
+    Drain();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 6), QPointF(105, 106), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(qw, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(105, 106), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(qw, &release);
+    std::vector<Logged> log = Drain();
+    std::vector<Logged> down;
+    for (const Logged& l : log)
+        if (l.msg == WM_LBUTTONDOWN)
+            down.push_back(l);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].lParam, MAKELPARAM(5, 6));
+
+    SetFocus(w);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_BracketLeft, Qt::NoModifier, QStringLiteral("["));
+    QCoreApplication::sendEvent(qw, &key);
+    QKeyEvent keyUp(QEvent::KeyRelease, Qt::Key_BracketLeft, Qt::NoModifier);
+    QCoreApplication::sendEvent(qw, &keyUp);
+    log = Drain();
+    std::vector<WPARAM> keys, chars;
+    for (const Logged& l : log) {
+        if (l.msg == WM_KEYDOWN)
+            keys.push_back(l.wParam);
+        if (l.msg == WM_CHAR)
+            chars.push_back(l.wParam);
+    }
+    EXPECT_EQ(keys, std::vector<WPARAM>{static_cast<WPARAM>(VK_OEM_4)});
+    EXPECT_EQ(chars, std::vector<WPARAM>{'['});
+
+    // The window manager's close becomes the system command, whose default is WM_CLOSE.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(qw, &close);
+    log = Drain();
+    bool closed = false;
+    for (const Logged& l : log)
+        closed = closed || l.msg == WM_CLOSE;
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(IsWindow(w));
+}
+
+}  // namespace
+}  // namespace zdtest::platform

@@ -5,8 +5,8 @@ void Win_GetWorkArea(int32_t* left, int32_t* top, int32_t* right, int32_t* botto
                      int16_t screen, int32_t unused) {
     (void)screen;
     (void)unused;
-    constexpr int32_t kWidth = 1024;
-    constexpr int32_t kHeight = 768;
+    constexpr int32_t kWidth = 1920;
+    constexpr int32_t kHeight = 1080;
     if (left)
         *left = 0;
     if (top)

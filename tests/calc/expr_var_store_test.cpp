@@ -43,8 +43,8 @@ TEST_F(ExprVarStoreTest, FreshStoreHoldsThePredefinedConstants) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(gExprVarStore.GetSlot(i).isConst, 1);
     EXPECT_EQ(Value("PI"), 3.141592653589793);
-    EXPECT_EQ(Value("screenwd"), 1023);  // right minus left of a 1024-pixel work area
-    EXPECT_EQ(Value("screenHt"), 767);
+    EXPECT_EQ(Value("screenwd"), 1919);  // right minus left of a 1920-pixel work area
+    EXPECT_EQ(Value("screenHt"), 1079);
     double v = 0;
     EXPECT_EQ(gExprVarStore.Find("", &v), 0);
     EXPECT_EQ(gExprVarStore.Find("p", &v), 0);  // whole names only
@@ -135,8 +135,8 @@ TEST_F(ExprVarStoreTest, FirstEvaluationLoadsTheUserMacrosFile) {
     // A constant that names a macro not yet computable is skipped; predefined ones stay.
     EXPECT_FALSE(Eval("use", &v));
     EXPECT_EQ(Value("pi"), 3.141592653589793);
-    EXPECT_EQ(Value("screenHt"), 767);
-    EXPECT_EQ(Value("screenWd"), 1023);
+    EXPECT_EQ(Value("screenHt"), 1079);
+    EXPECT_EQ(Value("screenWd"), 1919);
     EXPECT_TRUE(Shown().empty());
     // Loaded once per run.
     EXPECT_EQ(gExprVarStore.SetParam("len", 9, 1), 1);
@@ -156,7 +156,7 @@ TEST_F(ExprVarStoreTest, SaveAndLoadAgainInANewRun) {
     EXPECT_EQ(Entry("Consts", "k"), "4.0000000000000000");
     EXPECT_EQ(Entry("Macros", "m"), "w*k");
     EXPECT_EQ(Entry("Params", "$private"), "<none>");
-    EXPECT_EQ(Entry("Consts", "screenWd"), "1023.0000000000000000");
+    EXPECT_EQ(Entry("Consts", "screenWd"), "1919.0000000000000000");
 
     // A new run: the store starts over and reads the file on its first evaluation.
     EvalExpression_Reset();

@@ -5,6 +5,7 @@
 
 #include "base/app_folders.h"
 #include "base/istring.h"
+#include "calc/eval_expression.h"
 #include "base/log.h"
 #include "dialogs/message_box.h"
 #include "prefs/prefs_store.h"
@@ -59,6 +60,8 @@ int RunApplication(int, char**) {
         return 2;
     }
     LoadPreferences();
+    // Shut-down: the evaluator saves its variables to the user macros file.
+    EvalExpression(nullptr, nullptr, nullptr);
     PREFS_DestroyStore();
     IString_UnloadTable();
     std::printf("%s %s: foundation start-up done; log written to %s\n", kProductName,

@@ -359,7 +359,8 @@ int16_t ParseAngleText(const char* text, double* angle, double* degrees, double*
     }
     double value = 0.0;
     if (error) {
-        if (!EvalExpression(text, nullptr, &value))
+        const char* end = nullptr;
+        if (!EvalExpression(text, &end, &value))
             return 0;
     } else {
         value = slots[0] + slots[1] / 60.0 + slots[2] / 3600.0;

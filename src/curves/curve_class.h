@@ -7,6 +7,7 @@
 
 #include "document/ent_data.h"
 #include "kernel/kernel_types.h"
+#include "math/pt3d.h"
 
 class CurveClass : public EntData {
 public:
@@ -18,6 +19,11 @@ public:
     // The edge-id block of the record frame, carrying this curve's edge id.
     int16_t WriteEdgeId(DocumentStream* s, uint8_t type) override;
     int16_t ReadEdgeId(DocumentStream* s, uint8_t type) override;
+
+    // The point at parameter t (clamped to 0..1) and, for mode 2, the unit tangent there
+    // (tangent may be null otherwise). The base curve is the polyline through its points,
+    // each segment an equal share of the parameter. 0 when the curve has no points.
+    virtual int16_t Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent);
 
     int32_t GetEdgeId() const { return EdgeId; }
     void SetEdgeId(int32_t id) { EdgeId = id; }

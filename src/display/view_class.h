@@ -22,6 +22,24 @@ public:
     // of the view window. The flag is not used. Answers n.
     int32_t ProjectPoints(int32_t n, Pt3D* points, int16_t flag) const;
 
+    // Sets the model-to-view transform, its inverse and the viewing direction (the model-space
+    // direction of the view's z axis, towards the viewer). A singular matrix is refused (0).
+    int16_t SetViewMatrix(const Matrix3D& matrix);
+    // A view-space point in model space (through the inverse view transform).
+    Pt3D* ViewToWorld(double x, double y, double z, Pt3D* out) const;
+    // True when the view has a positive scale: a pixel rectangle and a view window that both
+    // have a width.
+    bool IsValid() const;
+    // Pixels per view unit (0 for a view that is not valid).
+    double GetScale() const;
+    // Window pixels of a model point, as doubles, not clamped (through ProjectPoints, so in
+    // perspective too). Pixel y grows downwards.
+    void WorldToPixelF(const Pt3D* point, double* px, double* py) const;
+    // View-plane coordinates (z = 0) of window pixels given as doubles.
+    Pt3D* PixelToViewF(double px, double py, Pt3D* out) const;
+    // The model point of a window pixel: its view-plane point taken into model space.
+    void PixelToModel(double px, double py, double* x, double* y, double* z) const;
+
     // The subtype byte of the view's header: with 255 the subtype itself, otherwise s when
     // the subtype equals s, else 0.
     uint8_t IsSubType(uint8_t s) const;
@@ -32,6 +50,9 @@ public:
     Pt3D viewMin = Pt3D(0, 0, -1000);      // view box in view space
     Pt3D viewMax = Pt3D(1000, 1000, 1000);
     double perspDistance = -100.0;         // positive: perspective on
+    Pt3D viewDirection = Pt3D(0, 0, 1);    // model-space direction of the view's z axis
+    // The pixel rectangle of the view in its window; no width until the window sets it.
+    int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 
 private:
     uint8_t subtype_ = 0;  // 1-8 standard views, 20 named views
@@ -39,3 +60,5 @@ private:
 
 // The view drawing projects through; null while no document window is active.
 extern ViewClass* gCurrentView;
+// The view shown in the active document window; null while none is active.
+extern ViewClass* gMainView;

@@ -1,29 +1,85 @@
-// CPClass: a construction (work) plane, an origin with unit X axis and normal, and the
-// program's current work plane.
+// CPClass: the work (construction) plane: a base frame, the working frame that follows the
+// view, the plane math every tool maps its input with, and the current-work-plane global.
 #pragma once
 
+#include <cstdint>
+
+#include "document/ent_data.h"
+#include "math/matrix3d.h"
 #include "math/pt3d.h"
 
-class CPClass {
+// A work plane is an entity of type 24 whose subtype byte holds its stored kind. It is never
+// displayable as an ordinary entity (its header's shown byte is 0).
+class CPClass : public EntData {
 public:
-    // The world plane: origin (0, 0, 0), X axis (1, 0, 0), normal (0, 0, 1).
-    CPClass();
-    // A plane through origin with the given unit X axis and normal; Y is normal x X.
-    CPClass(const Pt3D& origin, const Pt3D& xAxis, const Pt3D& normal);
+    // Stored kinds (subtype byte).
+    static constexpr uint8_t kScratchPlane = 0;
+    static constexpr uint8_t kGlobalPlane = 1;
+    static constexpr uint8_t kNamedPlane = 10;
 
-    // Each copies the value into out and returns out.
-    Pt3D* GetOrigin(Pt3D* out) const;
+    // The global frame (X (1, 0, 0), Y (0, 1, 0), normal X x Y, origin 0) as base and working
+    // frame, identity transforms, the shown flag from the shown mirror.
+    explicit CPClass(uint8_t kind = kScratchPlane);
+    // A plane through origin with the unit X axis and normal given; Y is normal x X.
+    CPClass(const Pt3D& origin, const Pt3D& xAxis, const Pt3D& normal);
+    ~CPClass() override = default;
+
+    // Copies the plane data: the eight frame vectors and the two transforms.
+    void CopyFrom(const CPClass* other);
+
+    uint8_t GetKind() const { return static_cast<uint8_t>(IsSubType(255)); }
+    void SetKind(uint8_t kind) { SetSubType(kind); }
+
+    // The working frame; each copies into out and returns out.
     Pt3D* GetXAxis(Pt3D* out) const;
     Pt3D* GetYAxis(Pt3D* out) const;
     Pt3D* GetNormal(Pt3D* out) const;
+    Pt3D* GetOrigin(Pt3D* out) const;
 
-private:
-    Pt3D origin_;
-    Pt3D xAxis_;
-    Pt3D yAxis_;
-    Pt3D normal_;
+    // Sets the base frame (read by the grid, the glyph and the plane commands) and brings the
+    // working frame up to date.
+    void SetBaseFrame(const Pt3D& origin, const Pt3D& xAxis, const Pt3D& yAxis, const Pt3D& normal);
+
+    uint8_t IsShown() const { return shown; }
+    // Sets the shown flag and the shown mirror that new planes start with.
+    void SetShown(uint8_t flag);
+    static uint8_t GetShownMirror();
+    // Back to the start-up state of the shared state (tests).
+    static void ResetShared();
+
+    // The working frame from the base frame and the current view: the base frame, or the
+    // view plane while the base plane is seen edge-on.
+    void UpdateWorkingFrame();
+    // The working frame becomes the screen frame of the current view (base frame untouched).
+    void AlignToScreen();
+
+    // The point of the working plane that the current view shows under the model point.
+    Pt3D* ProjectToPlane(const Pt3D* point, Pt3D* out) const;
+    // Steps taken by the longest pixel search of the last ProjectToPlane (0 when none ran);
+    // a search stops after kMaxSearchSteps.
+    static constexpr int32_t kMaxSearchSteps = 100;
+    static int32_t GetLastSearchSteps();
+    // Plane coordinates (u, v, w) of a model point, and back.
+    Pt3D* WorldToPlane(const Pt3D* point, Pt3D* out) const;
+    Pt3D* PlaneToWorldOffset(const Pt3D* uvw, Pt3D* out) const;
+    // Plane components of a model direction, and back (no origin).
+    Pt3D* WorldVectorToPlane(const Pt3D* vector, Pt3D* out) const;
+    Pt3D* PlaneToWorld(const Pt3D* uvw, Pt3D* out) const;
+    // Moves the point onto a line through the reference point: mode 1 working X, 2 working Y,
+    // 3 the diagonal (X + Y) / 2, 4 the normal, 0 the nearest of X, Y and both diagonals.
+    // Other modes leave the point as it is.
+    void ProjectAlongAxis(int16_t mode, const Pt3D* reference, Pt3D* point) const;
+    // 1 when the entity lies in the current work plane (this plane while none is current):
+    // a surface (category 2) or a point (8) by its first point, a curve by its points at
+    // parameters 1/4, 1/2 and 3/4, each within 0.0001; 0 for anything else.
+    int16_t LiesInPlane(EntData* entity) const;
+
+    // Base frame, working frame and the two carried transforms, in their stored order.
+    Pt3D baseX, baseY, baseNormal, baseOrigin;
+    Pt3D workX, workY, workNormal, workOrigin;
+    Matrix3D transform1, transform2;
+    uint8_t shown = 0;
 };
 
-// The current work plane; null until a document window sets one (readers then use the world
-// plane).
+// The current work plane: the active window's plane, or null while no window is open.
 extern CPClass* gWorkPlane;

@@ -1,0 +1,35 @@
+// libFuzzer target for the expression evaluator: any text, definitions included, evaluates or
+// fails without a crash, and a success gives a finite value with an end inside the text.
+#include "base/app_folders.h"
+#include "calc/eval_expression.h"
+#include "calc/expr_var_store.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        char pattern[] = "/tmp/zdfuzz-eval-XXXXXX";
+        FILE_SetUserRoot(mkdtemp(pattern) ? pattern : "/tmp/zdfuzz-eval");
+        return true;
+    }();
+    (void)ready;
+    static int runs = 0;
+    if (++runs % 1000 == 0)
+        gExprVarStore.Reset();
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text = text.c_str();  // up to the first zero byte
+    const char* end = nullptr;
+    double value = 0.0;
+    if (EvalExpression(text.c_str(), &end, &value)) {
+        if (!std::isfinite(value))
+            std::abort();
+        if (end && std::strlen(end) > text.size())
+            std::abort();
+    }
+    return 0;
+}

@@ -297,12 +297,13 @@ TEST_F(WorkPlaneTest, LiesInPlane) {
     current.SetBaseFrame(Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
     gWorkPlane = &current;
 
+    // Curves are curve entities; every other kind is a plain entity of its type.
     auto entity = [](int32_t type, std::initializer_list<Pt3D> points) {
-        auto* e = new CurveClass;
+        EntData* e = (type == QEN_SPLINE || type == QEN_LINE) ? new CurveClass : new EntData;
         e->SetType(type);
         std::vector<Pt3D> v(points);
         e->AssignPts(v.empty() ? nullptr : v.data(), static_cast<int32_t>(v.size()));
-        return std::unique_ptr<CurveClass>(e);
+        return std::unique_ptr<EntData>(e);
     };
     struct Case {
         const char* what;

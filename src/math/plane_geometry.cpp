@@ -8,6 +8,10 @@
 
 #include "base/app_context.h"
 #include "base/memory.h"
+#include "base/qen_list.h"
+#include "curves/curve_class.h"
+#include "curves/curve_utils.h"
+#include "document/ent_data.h"
 #include "display/view_class.h"
 #include "display/view_draw.h"
 #include "math/matrix3d.h"
@@ -20,8 +24,15 @@ constexpr double kBoxStart = 1e12;
 
 double AbsSum(const Pt3D& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
 
-// The rotation that turns the direction n onto +Z.
-Matrix3D RotationToZ(const Pt3D& n) { return Matrix3D(n, Pt3D(0, 0, 1)); }
+// The rotation that turns the direction n onto +Z. A direction opposite to +Z is turned by a
+// half turn about X: a mirror would keep x and y and so reverse the sense of every outline.
+Matrix3D RotationToZ(const Pt3D& n) {
+    Pt3D u = n;
+    u.Normalize();
+    if (std::fabs(u.x) < 1e-6 && std::fabs(u.y) < 1e-6 && u.z < 0.0)
+        return Matrix3D(1, 180.0);
+    return Matrix3D(u, Pt3D(0, 0, 1));
+}
 
 // 2 when p projects strictly inside the segment a-b, else 0 (the 3D edge rule).
 int16_t OnEdge3D(const Pt3D* p, const Pt3D* a, const Pt3D* b) {
@@ -401,4 +412,66 @@ double PolygonSignedArea(const Pt3D* points, const Pt3D* normal, int32_t n) {
     if (Pt3DGetDistance(&outline.front(), &outline.back(), nullptr) > 0.001)
         sum += term(outline.back(), outline.front());
     return sum;
+}
+
+int16_t CurveList_GetPlaneNormal(qenList* list, Pt3D* normal) {
+    if (!list || !normal)
+        return 0;
+    const int32_t count = list->GetCount();
+    std::vector<Pt3D> samples;
+    const size_t capacity = 4000;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* e = static_cast<EntData*>(list->GetItem(i));
+        if (!e)
+            continue;
+        if (e->GetCategory() == QEN_POLYGON || e->IsType(QEN_TEXT)) {
+            // Polygons and texts carry their own plane; their classes answer it through
+            // GetEntityNormal.
+            GetEntityNormal(e, normal);
+            return 1;
+        }
+    }
+    for (int32_t i = 0; i < count && samples.size() < capacity; ++i) {
+        auto* e = static_cast<EntData*>(list->GetItem(i));
+        if (!e || e->GetCategory() != ENT_CATEGORY_CURVE)
+            continue;
+        auto* curve = static_cast<CurveClass*>(e);
+        for (int k = 0; k <= 4 && samples.size() < capacity; ++k) {
+            Pt3D p;
+            curve->Evaluate(1, k / 4.0, &p, nullptr);
+            if (samples.empty() || !Pt3DIsEqual(&p, &samples.back()))
+                samples.push_back(p);
+        }
+    }
+    const int32_t n = static_cast<int32_t>(samples.size());
+    Pt3D found;
+    if (!PointsPlaneNormal(samples.data(), n, &found))
+        return 0;
+    const double area = PolygonSignedArea(samples.data(), &found, n);
+    if (area != 0.0 && std::fabs(found.z) > 0.999999)
+        found.z = area < 0.0 ? 1.0 : -1.0;
+    *normal = found;
+    return 1;
+}
+
+int16_t GetEntityNormal(EntData* entity, Pt3D* normal) {
+    if (!entity || !normal)
+        return 0;
+    int16_t result = 1;
+    if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
+        result = GetCurvePlane(entity, normal, nullptr);
+    } else {
+        // Polygons, surfaces, sketches, groups and texts answer the plane of their own class
+        // once those classes exist; until then their plane is the XY plane.
+        normal->Set(0, 0, 1);
+    }
+    normal->Normalize();
+    return result;
+}
+
+int16_t GetEntityExtentsCenter(EntData* entity, Pt3D* centre) {
+    if (!entity || !centre || !entity->Extents)
+        return 0;
+    Pt3DLerp(0.5, &entity->Extents->modelMin, &entity->Extents->modelMax, centre);
+    return 1;
 }

@@ -187,6 +187,10 @@ TEST_F(PlaneGeometry, PolygonSignedAreaOrientation) {
     EXPECT_DOUBLE_EQ(PolygonSignedArea(ccw, &n, 5), -1.0);
     const Pt3D cw[4] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
     EXPECT_DOUBLE_EQ(PolygonSignedArea(cw, &n, 4), 1.0);
+    // Seen from below, the same outline runs counter-clockwise.
+    const Pt3D down(0, 0, -1);
+    EXPECT_NEAR(PolygonSignedArea(cw, &down, 4), -1.0, 1e-12);
+    EXPECT_NEAR(PolygonSignedArea(ccw, &down, 4), 1.0, 1e-12);
     // Without a normal the points give their own, so the sign follows the first turn.
     EXPECT_NEAR(PolygonSignedArea(ccw, nullptr, 4), -1.0, 1e-12);
     const Pt3D line[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};

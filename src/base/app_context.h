@@ -1,7 +1,5 @@
-// The global run-time context of the program: one instance, created at start-up, reached
-// through gAppContext. It holds the state that belongs to no document: the active window and
-// pending command, window slots, event cells and hooks, pens, text style, scratch buffers,
-// extents, error codes and mode flags.
+// The global run-time context of the program (active window, window slots, event hooks, pens,
+// text style, scratch buffers, extents, error codes and mode flags), reached through gAppContext.
 #pragma once
 
 #include <cstdint>

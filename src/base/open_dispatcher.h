@@ -1,6 +1,5 @@
-// The open and import dispatcher: the one road by which a named file becomes model content.
-// It checks native documents, prepares the document (a fresh window, or one undo step for a
-// merge), hands the file to the reader of its type and brings windows and palettes up to date.
+// The open and import dispatcher: checks native documents, prepares the document, hands the
+// file to the reader of its type and brings windows and palettes up to date.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Nearest points on entities: snapping and picking measure in the current view's plane and
-// answer a model point on the entity; a model-space polyline search with parameter and
-// direction; and the circle tangent to three curves.
+// Nearest points on entities (measured in the current view's plane), on polylines in model
+// space with parameter and direction, and the circle tangent to three curves.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Plane, polygon and point-set geometry: box corners, plane normals of point sets and entities,
-// point-array clean-up, segment chaining, circle tangent points, triangle areas and point-in-
-// triangle and point-in-polygon tests, the view pick rectangle and signed outline areas.
+// Plane, polygon and point-set geometry: box corners, plane normals, point-array clean-up,
+// segment chaining, tangent points, triangle and polygon tests, signed outline areas.
 #pragma once
 
 #include <cstdint>

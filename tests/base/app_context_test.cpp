@@ -1,6 +1,5 @@
-// Tests of the application context: initial values, window slots and the Window menu, colours
-// and their pop-ups, hooks, the default text style read from and written to the preferences,
-// the error log and the support-mail reader.
+// Tests of the application context: initial values, window slots, colours and pop-ups, hooks,
+// text defaults in the preferences, the error log and the support-mail reader.
 #include "base/app_context.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
-// Tests of the open and import dispatcher with recording readers: the handler of every file
-// type, native-file checks, the merge's undo group, the PDF question, unknown extensions,
-// failed reads that leave the document unbound, and the in-use locks of network sharing.
+// Tests of the open and import dispatcher with recording readers: handlers, native checks,
+// merge undo group, PDF question, unknown types, unbound failed reads, in-use locks.
 #include "base/open_dispatcher.h"
 
 #include <fcntl.h>

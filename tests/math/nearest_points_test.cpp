@@ -1,6 +1,5 @@
-// Tests of the nearest-point searches on entities (in the view plane), the model-space polyline
-// search with parameter and direction, the tangent circle of three curves, and the entity
-// plane normals.
+// Tests of the nearest-point searches, the polyline parameter search, the tangent circle of
+// three curves and the entity plane normals.
 #include "math/nearest_points.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 int16_t GetCurvePlane(EntData* curve, Pt3D* normal, Pt3D* origin) {
     Pt3D n(0, 0, 1), o;
     int16_t result = 2;
-    if (curve && curve->IsType(QEN_CIRCLE)) {
-        auto* circle = static_cast<CircleClass*>(curve);
+    auto* circle = dynamic_cast<CircleClass*>(curve);
+    if (circle) {
         n = circle->Normal;
         o = circle->Center;
         result = 1;

@@ -105,8 +105,8 @@ int16_t NearestPointOnCircleEntity(EntData* circle, const Pt3D* q, Pt3D* out) {
         if (SegmentStep(a, b, q, &best, out, nullptr))
             found = true;
     }
-    if (found && circle->IsType(QEN_CIRCLE)) {
-        auto* c = static_cast<CircleClass*>(circle);
+    auto* c = dynamic_cast<CircleClass*>(circle);
+    if (found && c) {
         Pt3D centre;
         c->GetCenter(&centre);
         Pt3D radial = Pt3DSubtract(out, &centre);
@@ -210,11 +210,12 @@ int16_t NearestPointOnPolylineParam(const DPt3D* points, int32_t n, Pt3D p, Pt3D
 
 Pt3D TangentPointOnCurve(EntData* curve, const Pt3D* previous, const Pt3D* centre) {
     Pt3D r;
-    if (!curve || !centre || curve->GetCategory() != ENT_CATEGORY_CURVE)
+    auto* asCurve = dynamic_cast<CurveClass*>(curve);
+    if (!asCurve || !centre)
         return r;
-    static_cast<CurveClass*>(curve)->ClosestPoint(1, *centre, &r, nullptr, nullptr);
-    if (curve->IsType(QEN_CIRCLE) && previous) {
-        auto* circle = static_cast<CircleClass*>(curve);
+    asCurve->ClosestPoint(1, *centre, &r, nullptr, nullptr);
+    auto* circle = dynamic_cast<CircleClass*>(curve);
+    if (circle && previous) {
         if (circle->GetAngle() > 359.0) {
             Pt3D m;
             circle->GetCenter(&m);

@@ -12,6 +12,8 @@
 #include "curves/curve_class.h"
 #include "curves/curve_utils.h"
 #include "document/ent_data.h"
+#include "drafting/poly_class.h"
+#include "entities/text_class.h"
 #include "display/view_class.h"
 #include "display/view_draw.h"
 #include "math/matrix3d.h"
@@ -424,18 +426,19 @@ int16_t CurveList_GetPlaneNormal(qenList* list, Pt3D* normal) {
         auto* e = static_cast<EntData*>(list->GetItem(i));
         if (!e)
             continue;
-        if (e->GetCategory() == QEN_POLYGON || e->IsType(QEN_TEXT)) {
-            // Polygons and texts carry their own plane; their classes answer it through
-            // GetEntityNormal.
-            GetEntityNormal(e, normal);
+        if (auto* poly = dynamic_cast<PolyClass*>(e)) {
+            poly->GetNormal(normal);
+            return 1;
+        }
+        if (auto* text = dynamic_cast<TextClass*>(e)) {
+            *normal = text->Normal;
             return 1;
         }
     }
     for (int32_t i = 0; i < count && samples.size() < capacity; ++i) {
-        auto* e = static_cast<EntData*>(list->GetItem(i));
-        if (!e || e->GetCategory() != ENT_CATEGORY_CURVE)
+        auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(list->GetItem(i)));
+        if (!curve)
             continue;
-        auto* curve = static_cast<CurveClass*>(e);
         for (int k = 0; k <= 4 && samples.size() < capacity; ++k) {
             Pt3D p;
             curve->Evaluate(1, k / 4.0, &p, nullptr);
@@ -460,9 +463,13 @@ int16_t GetEntityNormal(EntData* entity, Pt3D* normal) {
     int16_t result = 1;
     if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
         result = GetCurvePlane(entity, normal, nullptr);
+    } else if (auto* poly = dynamic_cast<PolyClass*>(entity)) {
+        poly->GetNormal(normal);
+    } else if (auto* text = dynamic_cast<TextClass*>(entity)) {
+        *normal = text->Normal;
     } else {
-        // Polygons, surfaces, sketches, groups and texts answer the plane of their own class
-        // once those classes exist; until then their plane is the XY plane.
+        // Surfaces, sketches and groups answer the plane of their own class once those
+        // classes exist; until then, like every other entity, the XY plane.
         normal->Set(0, 0, 1);
     }
     normal->Normalize();

@@ -11,6 +11,8 @@
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "display/view_class.h"
+#include "drafting/poly_class.h"
+#include "entities/text_class.h"
 #include "document/ent_data.h"
 #include "math/plane_geometry.h"
 
@@ -197,6 +199,35 @@ TEST_F(NearestPoints, EntityAndCurveListNormals) {
     list.Append(&l1);
     list.Append(&l2);
     EXPECT_EQ(CurveList_GetPlaneNormal(&list, &n), 0);
+}
+
+TEST_F(NearestPoints, PolygonAndTextNormalsComeFirstInCurveLists) {
+    const Pt3D sq[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    PolyClass poly(sq, 4, Pt3D(0, 2, 0), Pt3D(0, 0, 1), true);  // normal -(2, 0, 0)
+    TextClass text(Pt3D(0, 0, 0));
+    text.Normal = Pt3D(0, 1, 0);
+    const Pt3D seg[2] = {{0, 0, 0}, {1, 0, 0}};
+    LineClass line(seg, 2);
+    Pt3D n;
+    qenList a;
+    a.Append(&line);
+    a.Append(&text);
+    a.Append(&poly);
+    ASSERT_EQ(CurveList_GetPlaneNormal(&a, &n), 1);
+    ExpectNear(n, 0, 1, 0);
+    qenList b;
+    b.Append(&poly);
+    b.Append(&text);
+    ASSERT_EQ(CurveList_GetPlaneNormal(&b, &n), 1);
+    ExpectNear(n, -2, 0, 0);  // not normalised here
+    ASSERT_EQ(GetEntityNormal(&poly, &n), 1);
+    ExpectNear(n, -1, 0, 0);
+    ASSERT_EQ(GetEntityNormal(&text, &n), 1);
+    ExpectNear(n, 0, 1, 0);
+    EntData other;
+    other.SetType(QEN_GROUP + 1);
+    ASSERT_EQ(GetEntityNormal(&other, &n), 1);
+    ExpectNear(n, 0, 0, 1);
 }
 
 TEST_F(NearestPoints, ExtentsCentre) {

@@ -3,6 +3,7 @@
 // preferences and reports where the log is.
 #include "app/run_application.h"
 
+#include "base/app_context.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "calc/eval_expression.h"
@@ -46,6 +47,9 @@ void LoadPreferences() {
     FILE_GetIniFilePath(factory, 2, 2);
     FILE_GetIniFilePath(user, 2, 0);
     gPrefsStore->Load(factory, user);
+    // The run-time context comes right after the preferences store.
+    gAppContext = new AppContext();
+    gAppContext->OpenErrorLog();
 }
 
 } // namespace
@@ -64,6 +68,8 @@ int RunApplication(int, char**) {
     EvalExpression(nullptr, nullptr, nullptr);
     PREFS_DestroyStore();
     IString_UnloadTable();
+    delete gAppContext;
+    gAppContext = nullptr;
     std::printf("%s %s: foundation start-up done; log written to %s\n", kProductName,
                 ZD_VERSION_STRING, logPath.c_str());
     return 0;

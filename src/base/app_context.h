@@ -1,47 +1,193 @@
-// The global run-time context of the program: one instance, created at start-up, reached
-// through gAppContext.
+// The global run-time context of the program (active window, window slots, event hooks, pens,
+// text style, scratch buffers, extents, error codes and mode flags), reached through gAppContext.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "document/ds_line_font.h"
+#include "entities/text_style.h"
+#include "math/pt3d.h"
 
 class EntData;
-struct Pt3D;
+class EntListClass;
+class IniFile;
 
-// The fields so far are those the foundation and the entity model read; the others come with
-// the rest of the context.
+// The seven event hooks. Arguments are 16-bit values except hook 4 (three integers) and hook 6
+// (the document, pointer-sized).
+using AppHook16 = int16_t (*)(int16_t);
+using AppMenuHook = int16_t (*)(int32_t menuId, int32_t item, int32_t flag);
+using AppDocumentHook = int16_t (*)(intptr_t document);
+
+// Number of window slots (1..24) and of event-layer input cells.
+constexpr int kWindowSlots = 24;
+constexpr int kInputCells = 18;
+
 class AppContext {
 public:
-    // Every field as below; the scratch point buffer is allocated (null when that fails).
+    // Every field as below: the clipboard list is created and the three scratch buffers are
+    // allocated (a failed one stays null with errorCode -100). The error log is opened by
+    // OpenErrorLog.
     AppContext();
+    // Closes the error log, frees the clipboard's entities, the clipboard and the buffers.
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    int16_t glDrawing = 0;         // 1 while a view is drawn through OpenGL
-    int16_t glAvailable = 0;       // OpenGL set up
-    uint8_t penMode = 1;           // drawing mode last selected by W2D_SetPen
-    int16_t activeWindow = -1;     // window-table id of the active document window, -1 none
-    uint8_t curveDisplayFlag = 0;  // display flags byte of new entity headers
-    int16_t scratchCapacity = 4000;    // capacity of the scratch buffer in points
+    // Creates (empties) "VORNErr.log" in the application's temp folder; the handle stays null
+    // when that fails. Nothing writes to it.
+    void OpenErrorLog();
+
+    // ---- window slots 1..24 ----
+    // Sets the checked byte and, for slots with a Window menu item (1..10, 12..22), checks the
+    // item; 0 for a slot outside 1..24.
+    int16_t SetWindowSlotChecked(int16_t slot, int16_t checked);
+    int16_t UncheckWindowSlot(int16_t slot) { return SetWindowSlotChecked(slot, 0); }
+    // The checked byte of a slot whose window id is not 0; 0 otherwise.
+    int16_t IsWindowSlotChecked(int16_t slot) const;
+    // The first slot holding the window id, 0 when none does.
+    int16_t FindWindowSlot(int16_t windowId) const;
+    // The window id of a slot; -1 for a slot outside 1..24.
+    int16_t GetWindowInSlot(int16_t slot) const;
+    // Stores the window id of a slot (the palettes do this when they create their windows).
+    int16_t SetWindowInSlot(int16_t slot, int16_t windowId);
+
+    // ---- colours ----
+    void GetPenColor(RGB8* out) const;
+    void GetDimPenColor(RGB8* out) const;
+    void GetFillColor(RGB8* out) const;
+    // Sets the colour when it differs and brings the open colour pop-up (251 pen, 250 fill) to
+    // the matching named colour; 1 when the colour differed.
+    int16_t SetPenColor(const RGB8& colour);
+    int16_t SetFillColor(const RGB8& colour);
+    int16_t SetDimPenColor(const RGB8& colour);
+
+    // ---- the default text style ----
+    // Reads section "DefaultText": each key from the user preferences file, else the factory
+    // file.
+    void LoadTextDefaults();
+    // Change the default style and write the key to the user preferences file; each 1.
+    int16_t SetTextFont(int16_t fontId);
+    int16_t SetTextFlags(uint8_t flags);
+    int16_t SetTextHeight(float height, float scale);
+    int16_t SetTextHeightD(double height, double scale);
+    int16_t GetTextFontId() const { return defaultTextStyle.fontId; }
+    uint8_t GetTextFlags() const { return defaultTextStyle.flags; }
+    double GetTextHeight(double scale) const { return defaultTextStyle.height * scale; }
+
+    // ---- hooks ----
+    void SetCallback1(AppHook16 f) { hook1 = f; }
+    void SetCallback2(AppHook16 f) { hook2 = f; }
+    void SetCallback3(AppHook16 f) { hook3 = f; }
+    void SetCallback4(AppMenuHook f) { hook4 = f; }
+    void SetCallback5(AppHook16 f) { hook5 = f; }
+    void SetCallback6(AppDocumentHook f) { hook6 = f; }
+    void SetCallback7(AppHook16 f) { hook7 = f; }
+    AppHook16 GetCallback1() const { return hook1; }
+    AppHook16 GetCallback2() const { return hook2; }
+    AppHook16 GetCallback3() const { return hook3; }
+    AppMenuHook GetCallback4() const { return hook4; }
+    AppHook16 GetCallback5() const { return hook5; }
+    AppDocumentHook GetCallback6() const { return hook6; }
+    AppHook16 GetCallback7() const { return hook7; }
+    // Call the hook when it is set and return its result, else 0.
+    int16_t CallCallback1(int16_t a) const { return hook1 ? hook1(a) : 0; }
+    int16_t CallEventHook(int16_t a) const { return hook2 ? hook2(a) : 0; }
+    int16_t CallCallback3(int16_t a) const { return hook3 ? hook3(a) : 0; }
+    int16_t CallCallback4(int32_t menuId, int32_t item, int32_t flag) const {
+        return hook4 ? hook4(menuId, item, flag) : 0;
+    }
+    int16_t CallCallback5(int16_t a) const { return hook5 ? hook5(a) : 0; }
+    int16_t CallCallback6(intptr_t document) const { return hook6 ? hook6(document) : 0; }
+    int16_t CallCallback7(int16_t windowId) const { return hook7 ? hook7(windowId) : 0; }
+
+    // ---- fields, defaults as the constructor sets them ----
+    FILE* errorLog = nullptr;          // "VORNErr.log", created empty, never written
+    int16_t glDrawing = 0;             // 1 while a view is drawn through OpenGL
+    int16_t glAvailable = 0;           // OpenGL set up
+    int16_t drawDetail = 1;            // detail of the current OpenGL pass
+    uint8_t queueIdle = 0;             // set when the event function found no message
+    uint8_t penMode = 1;               // drawing mode last selected by W2D_SetPen
+    uint8_t drawNotErase = 1;          // 1 while entities are drawn, 0 while erased
+    float printScale = 1.0f;           // device scale while printing
+    int16_t slotWindow[kWindowSlots];  // window id per slot 1..24, -1 none
+    uint8_t slotChecked[kWindowSlots]; // shown state per slot
+    int16_t activeWindow = -1;         // window-table id of the active document window, -1 none
+    int16_t pendingPalette = 100;      // palette of the pending command (100 main tools)
+    int16_t pendingItem = 3;           // item of the pending command
+    uint8_t curveDisplayFlag = 0;      // display flags byte of new entity headers
+    TextStyle defaultTextStyle;        // every new text style starts as a copy
+    TextStyle editTextStyle;           // the style of the text being typed
+    EntListClass* clipboard = nullptr; // the program's own clipboard of entities
+    int16_t scratchCapacity = 4000;    // capacity of the three scratch buffers
     Pt3D* scratchPoints = nullptr;     // scratch points for tessellation and drawing
-    uint8_t printing = 0;          // printing: line widths and colours for paper
-    dsLineFont currentPen;         // the pen of new entities
-    uint8_t symbolEditing = 0;     // set while a symbol definition is edited
-    uint8_t extentsDirty = 0;      // set when an entity's extents changed
-    uint8_t linkPropagation = 1;   // changes propagate over links only while set
-    int16_t errorCode = 0;         // last error code; -100 after a failed allocation
+    int16_t* scratchShortsA = nullptr; // scratch 16-bit values for polygon and text drawing
+    int16_t* scratchShortsB = nullptr;
+    int32_t inputCells[kInputCells];   // event-layer cells (pending input, key times)
+    uint8_t epsOutput = 0;             // set while an EPS file is written
+    uint8_t printing = 0;              // printing: line widths and colours for paper
+    uint8_t renderBusy = 0;            // set while the renderer runs
+    uint8_t perspectiveFlag = 0;
+    uint8_t progressAllowed = 1;       // cleared around kernel calls
+    double perspectiveDistance = 0.8;
+    double perspectiveAux = 0.0;
+    uint8_t featureTreeRefresh = 1;    // the design explorer rebuilds its tree only while set
+    dsLineFont currentPen;             // the pen of new entities
+    dsLineFont dimensionPen;           // the pen of new dimensions
+    RGB8 fillColor;                    // the current fill colour
+    uint8_t sketchMode = 0;
+    uint8_t toolRunning = 0;           // set while a tool dispatcher runs
+    uint8_t sketchFlag = 1;
+    uint8_t documentReady = 1;         // cleared while a native document is read
+    uint8_t regenAllowed = 1;          // cleared while a kernel error is shown
+    int16_t cursorId = 0;              // the tool cursor last applied
+    uint8_t documentModified = 0;      // modified flag of the active document
+    uint8_t symbolEditing = 0;         // set while a symbol definition is edited
+    uint8_t extentsStale = 0;          // entity extents must be recomputed
+    uint8_t documentChanged = 0;       // set by importers and changed entities
+    uint8_t linkPropagation = 1;       // changes propagate over links only while set
+    int16_t closeRequest = 0;          // 1 close the active window, 2 close all and quit, -1 done
+    int16_t quitMirror = 0;
+    int16_t errorCode = 0;             // last error code; -100 after a failed allocation
+    int16_t interruptCode = 0;         // 333 after Escape interrupted a kernel computation
+    int16_t pastePending = 0;
+    int16_t pasteX = -1;               // position of the last click in the active window
+    int16_t pasteY = -1;
+    uint8_t escapeAllowed = 1;
+    uint8_t shortcutsAllowed = 1;
+    Pt3D extentsMin;                   // the model's extents box
+    Pt3D extentsMax;
+    uint8_t extentsDirty = 0;          // set when the document changed
+    double combScale = 1.0;            // curvature comb scale
+    double combDensity = 40.0;         // curvature comb samples
+    int16_t drawingViewsDrawn = 0;
+    int16_t workPlaneFlag = 0;
     EntData* activeDrawingView = nullptr;  // the drawing view being edited, null for the model
     uint8_t propagationState = 0;  // 0 normal, 1 in a batch, 2 batch refreshed the interface
-    uint8_t escapeInterrupt = 1;   // the escape key interrupts long operations while set
-    uint8_t sketchMode = 0;        // set while a sketch is edited
-    uint8_t documentModified = 0;  // the active document has unsaved changes
     uint8_t docBoxValid = 0;       // the cached document box is current
     double docBoxMin[3] = {-10, -10, -10};  // cached box of the displayable entities
     double docBoxMax[3] = {10, 10, 10};
-    uint8_t regenerationEnabled = 1;  // while 0, solids and kernel surfaces are not rebuilt
+    void* activeDocument = nullptr;    // the document data of the active window
+    int16_t pageOption = 0;
+
+private:
+    AppHook16 hook1 = nullptr;
+    AppHook16 hook2 = nullptr;
+    AppHook16 hook3 = nullptr;
+    AppMenuHook hook4 = nullptr;
+    AppHook16 hook5 = nullptr;
+    AppDocumentHook hook6 = nullptr;
+    AppHook16 hook7 = nullptr;
 };
 
 // The context while it exists; null before it is created and after it is destroyed.
 extern AppContext* gAppContext;
+
+// A support e-mail description: texts 0..2 are the address, the subject and the body (lines
+// from "str1", "str2", ... each followed by "%0A"); the Help menu fills the others.
+struct SupportMailRecord {
+    std::string texts[15];
+};
+// Reads the first three texts from a section of an open settings file.
+SupportMailRecord SupportMail_Read(const IniFile& file, const char* section);

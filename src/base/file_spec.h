@@ -18,7 +18,7 @@ public:
     int16_t volumeId = -255;                   // 0 once the folder is resolved
     int32_t directoryId = -255;                // 0 once the folder is resolved
     int16_t spare16 = 0;
-    int32_t stream = 0;        // the document stream open on the file while it is read
+    intptr_t stream = 0;       // the document stream open on the file while it is read
     int16_t openReadOnly = 0;  // 1 when the user agreed to open a read-only document
     int16_t spare16b = 1;
 

@@ -32,17 +32,6 @@ int16_t CurveClass::ReadEdgeId(DocumentStream* s, uint8_t type) {
     return r;
 }
 
-LineClass::LineClass() {
-    SetType(QEN_LINE);
-    SetSubType(1);
-}
-
-LineClass::LineClass(const Pt3D& start, const Pt3D& end) : LineClass() {
-    const Pt3D points[2] = {start, end};
-    AssignPts(points, 2);
-    Changed();
-}
-
 ACurveClass::ACurveClass() {
     SetType(QEN_ACURVE);
 }
@@ -105,5 +94,16 @@ int16_t CurveClass::Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent)
         d.Normalize();
         *tangent = d;
     }
+    return 1;
+}
+
+int16_t CurveClass::ClosestPoint(int16_t /*mode*/, Pt3D /*p*/, Pt3D* out, Pt3D* second,
+                                 double* param) {
+    Pt3D scratch;
+    GetPts(out ? out : &scratch, 0);
+    if (second)
+        GetPts(second, 0);
+    if (param)
+        *param = 0.0;
     return 1;
 }

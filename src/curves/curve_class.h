@@ -1,5 +1,5 @@
 // The curve entities the kernel adapter makes and reads: the curve base class with its cached
-// kernel edge and edge id, lines, kernel curves and B-splines. Only what the adapter needs so
+// kernel edge and edge id, kernel curves and B-splines (lines: line_class.h). Only what the adapter needs so
 // far; the curve subsystem completes them.
 #pragma once
 
@@ -24,21 +24,15 @@ public:
     // (tangent may be null otherwise). The base curve is the polyline through its points,
     // each segment an equal share of the parameter. 0 when the curve has no points.
     virtual int16_t Evaluate(int16_t mode, double t, Pt3D* point, Pt3D* tangent);
+    // With mode 1: the point of the curve nearest to p into out (null outputs are replaced by
+    // scratch storage). The base answers its first point.
+    virtual int16_t ClosestPoint(int16_t mode, Pt3D p, Pt3D* out, Pt3D* second, double* param);
 
     int32_t GetEdgeId() const { return EdgeId; }
     void SetEdgeId(int32_t id) { EdgeId = id; }
 
     BodyData* CachedEdge = nullptr;  // the kernel edge built for the curve on demand (owned)
     int32_t EdgeId = 0;              // id of the kernel edge the curve was made from, 0 none
-};
-
-// A line (type 9) of two or more points; subtype 1 a plain line, 2 points drawn in pairs as
-// separate segments, 3 a construction line.
-class LineClass : public CurveClass {
-public:
-    LineClass();
-    // A line through two points, subtype 1, regenerated.
-    LineClass(const Pt3D& start, const Pt3D& end);
 };
 
 // The kernel-curve entity (type 16): its kernel entity (a wire body or an edge) lives in the

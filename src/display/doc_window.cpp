@@ -3,9 +3,4 @@
 
 #include "base/app_context.h"
 
-void SetDocumentModified(int16_t modified) {
-    if (gAppContext)
-        gAppContext->documentModified = modified ? 1 : 0;
-}
-
 bool IsDocumentModified() { return gAppContext && gAppContext->documentModified != 0; }

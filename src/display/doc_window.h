@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
-// Marks (non-zero) or clears the modified state of the active document.
-void SetDocumentModified(int16_t modified);
+#include "display/window_table.h"  // SetDocumentModified
+
+// True while the active document has unsaved changes.
 bool IsDocumentModified();

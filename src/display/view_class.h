@@ -21,6 +21,9 @@ public:
     // line of sight); in perspective, points in front of the eye plane move towards the centre
     // of the view window. The flag is not used. Answers n.
     int32_t ProjectPoints(int32_t n, Pt3D* points, int16_t flag) const;
+    // Runs a view command on a view (null: the current view): 1 redraw, 12 a view step,
+    // 25 fit the view to the model.
+    static int16_t HandleViewCommand(ViewClass* view, int16_t command);
 
     // Sets the model-to-view transform, its inverse and the viewing direction (the model-space
     // direction of the view's z axis, towards the viewer). A singular matrix is refused (0).

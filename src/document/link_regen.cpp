@@ -254,8 +254,8 @@ void LinkMgr::EnableResolveIfSolidsChanged() {
 int16_t LinkMgr::UpdateAll(int16_t strict) {
     if (!gAppContext)
         return 1;
-    const uint8_t escape = gAppContext->escapeInterrupt;
-    gAppContext->escapeInterrupt = 0;
+    const uint8_t escape = gAppContext->escapeAllowed;
+    gAppContext->escapeAllowed = 0;
     int32_t count = 0;
     CountDirtyEntities(&count);
     gAppContext->propagationState = 1;
@@ -278,15 +278,15 @@ int16_t LinkMgr::UpdateAll(int16_t strict) {
         ClearAllChanged();
     else
         EnableResolveIfSolidsChanged();
-    gAppContext->escapeInterrupt = escape;
+    gAppContext->escapeAllowed = escape;
     return result;
 }
 
 void LinkMgr::RegenerateChangedCurves() {
     if (!gAppContext)
         return;
-    const uint8_t escape = gAppContext->escapeInterrupt;
-    gAppContext->escapeInterrupt = 0;
+    const uint8_t escape = gAppContext->escapeAllowed;
+    gAppContext->escapeAllowed = 0;
     for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || !e->IsDirty(255) || !e->IsDisplayable() || e->IsType(QEN_ASURFACE) ||
@@ -296,7 +296,7 @@ void LinkMgr::RegenerateChangedCurves() {
         e->Changed();
         e->Draw(5);
     }
-    gAppContext->escapeInterrupt = escape;
+    gAppContext->escapeAllowed = escape;
 }
 
 bool PlaySoundEntity(EntData* entity) { return entity && entity->IsType(QEN_SOUND); }

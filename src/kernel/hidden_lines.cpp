@@ -9,6 +9,7 @@
 #include "base/app_context.h"
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
+#include "curves/line_class.h"
 #include "display/view_draw.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"

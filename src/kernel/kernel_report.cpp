@@ -82,13 +82,13 @@ void KernelReport_Show(const char* text, EntData* entity) {
         entity->Header.consumed = 1;
     }
     if (gAppContext)
-        gAppContext->regenerationEnabled = 0;
+        gAppContext->regenAllowed = 0;
     {
         IStringRef caption(1);
         ShowMessageBox(3, text, caption.Text());
     }
     if (gAppContext)
-        gAppContext->regenerationEnabled = 1;
+        gAppContext->regenAllowed = 1;
     if (entity)
         entity->Header.consumed = consumed;
 }

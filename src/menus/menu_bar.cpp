@@ -1,4 +1,4 @@
-// The menu item states: texts and enable states by menu id and item.
+// The menu item states: texts, enable states and check marks by menu id and item.
 #include "menus/menu_bar.h"
 
 #include <map>
@@ -45,3 +45,15 @@ int32_t qenMenuBar::EnableCount(int16_t menu, int16_t item) {
 }
 
 void qenMenuBar::Reset() { Items().clear(); }
+
+qenMenuBar* gMenuBar = nullptr;
+
+void qenMenuBar::CheckItem(int16_t menuId, int16_t item, int16_t checked) {
+    checked_[{menuId, item}] = checked != 0;
+    ++checkCount_;
+}
+
+int16_t qenMenuBar::IsItemChecked(int16_t menuId, int16_t item) const {
+    auto it = checked_.find({menuId, item});
+    return (it != checked_.end() && it->second) ? 1 : 0;
+}

@@ -139,7 +139,7 @@ TEST_F(RegenTest, UpdateAllRegeneratesInputsFirst) {
     EXPECT_FALSE(CountDirtyEntities(&count));
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(qenMenuBar::IsItemEnabled(130, 21));
-    EXPECT_EQ(gAppContext->escapeInterrupt, 1);  // restored
+    EXPECT_EQ(gAppContext->escapeAllowed, 1);  // restored
 }
 
 TEST_F(RegenTest, FailuresAreReportedByStrictnessAndKind) {

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "curves/curve_class.h"
+#include "curves/line_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/curve_makers.h"
 #include "kernel/gei_entity.h"

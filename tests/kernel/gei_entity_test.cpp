@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "curves/curve_class.h"
+#include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "kernel/body_queries.h"
@@ -273,7 +274,7 @@ TEST_F(GeiTest, ReportNamesTheEntityAndTheFeature) {
     EXPECT_EQ(MessageBox_LastText(), "The Boolean operation failed.:Hole: Kind5000 Base");
     EXPECT_EQ(MessageBox_LastTitle(), "Kind1");
     EXPECT_EQ(feature.Header.consumed, 0);
-    EXPECT_EQ(gAppContext->regenerationEnabled, 1);
+    EXPECT_EQ(gAppContext->regenAllowed, 1);
     // Blaming an edge of the solid itself, or one without id: the name ends the text.
     failed.blamed = KernelRef{root.Body, KernelKind::Edge, 3};
     GEI_ReportError(failed, &root, "Own");

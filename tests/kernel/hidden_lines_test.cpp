@@ -7,6 +7,7 @@
 
 #include "app/win2d.h"
 #include "curves/curve_class.h"
+#include "curves/line_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/gei_entity.h"

@@ -1,0 +1,338 @@
+// The open and import dispatcher with its handler table, the native document opener and the
+// in-use locks of network file sharing.
+#include "base/open_dispatcher.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "base/app_context.h"
+#include "base/file_spec.h"
+#include "base/istring.h"
+#include "base/log.h"
+#include "dialogs/design_explorer.h"
+#include "dialogs/message_box.h"
+#include "display/view_class.h"
+#include "display/window_table.h"
+#include "document/document_file.h"
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "entities/cp_class.h"
+#include "input/entry_bar.h"
+#include "prefs/autosave.h"
+#include "prefs/file_prefs_group.h"
+
+namespace {
+
+constexpr int kHandlerCount = 15;
+constexpr int16_t kHandlerNone = 14;
+
+// Handler of file-type ids 1..63 (index id - 1).
+constexpr uint8_t kHandlerOfId[63] = {
+    0,  0,  1,  14, 14, 14, 2,  3,  14, 14,  // 1..10: zd, asc, dxf, fac, wmf
+    14, 14, 14, 14, 4,  5,  14, 1,  14, 14,  // 11..20: spl, drm, dwg
+    14, 14, 14, 14, 14, 14, 14, 14, 14, 14,  // 21..30
+    14, 6,  7,  14, 14, 8,  14, 9,  14, 14,  // 31..40: ai, 3ds, cgm, model
+    14, 14, 10, 11, 12, 14, 14, 14, 14, 14,  // 41..50: txt, dat, cob
+    14, 14, 14, 14, 14, 14, 14, 14, 0,  14,  // 51..60: ds
+    14, 14, 13,                              // 61..63: pdf
+};
+
+// Handlers whose reader's result is the dispatcher's result.
+bool ReaderResultIsResult(int16_t handler) {
+    return handler == 0 || handler == 5 || handler == 6 || handler == 7 || handler == 9 ||
+           handler == 11;
+}
+
+// Handlers followed by "fit the view to the model".
+bool FitsViewAfter(int16_t handler) {
+    return handler == 1 || handler == 2 || handler == 6 || handler == 7 || handler == 8 ||
+           handler == 10 || handler == 12;
+}
+
+int16_t NotAvailableReader(FileSpec* spec, int16_t fileTypeId, int16_t /*mode*/) {
+    char ext[32] = {};
+    if (!FILE_GetKindExtension(fileTypeId, ext, sizeof ext))
+        std::strcpy(ext, "?");
+    std::string text = std::string("Files of type \"") + ext +
+                       "\" cannot be read: the reader for this format is not available.";
+    if (spec && spec->name[0])
+        text += std::string("\n") + spec->name;
+    ShowMessageBox(kMessageBoxOk, text.c_str(), "Open");
+    return 0;
+}
+
+int16_t NativeReader(FileSpec* spec, int16_t fileTypeId, int16_t mode) {
+    return FILE_OpenNativeDocument(spec, fileTypeId, mode);
+}
+
+FileKindReader BuiltInReader(int16_t handler) {
+    return handler == 0 ? NativeReader : NotAvailableReader;
+}
+
+FileKindReader gReaders[kHandlerCount] = {};
+
+FileKindReader ReaderOf(int16_t handler) {
+    if (handler < 0 || handler >= kHandlerCount)
+        return nullptr;
+    return gReaders[handler] ? gReaders[handler] : BuiltInReader(handler);
+}
+
+MergeUndoGroup gMergeGroup;
+
+// The undo step of a merge. The undo history records the creation of every entity the import
+// added (their kind-3 undo action) into one group named by the caller.
+void BeginMergeUndoGroup(const std::string& name) {
+    gMergeGroup.name = name;
+    gMergeGroup.open = true;
+    gMergeGroup.creations = 0;
+    ++gMergeGroup.groupsOpened;
+}
+
+void CloseMergeUndoGroup(EntData* lastBefore) {
+    if (!gMergeGroup.open)
+        return;
+    if (gEntList) {
+        for (EntListElement* e = gEntList->GetNextAfter(lastBefore); e; e = e->GetNext()) {
+            if (EntData* entity = e->GetEnt()) {
+                entity->UndoAction(3, 0);
+                ++gMergeGroup.creations;
+            }
+        }
+    }
+    gMergeGroup.open = false;
+    if (gAppContext)
+        gAppContext->extentsDirty = 1;
+}
+
+bool WorkPlaneIsWorld() {
+    if (!gWorkPlane)
+        return true;
+    Pt3D o, x, y, z;
+    gWorkPlane->GetOrigin(&o);
+    gWorkPlane->GetXAxis(&x);
+    gWorkPlane->GetYAxis(&y);
+    gWorkPlane->GetNormal(&z);
+    const Pt3D want[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const Pt3D have[4] = {o, x, y, z};
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(have[i].x - want[i].x) > 1e-6 || std::fabs(have[i].y - want[i].y) > 1e-6 ||
+            std::fabs(have[i].z - want[i].z) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+std::string LockPath(const FileSpec& spec) {
+    return std::string(spec.folder) + "." + spec.name + ".lock";
+}
+
+std::map<std::string, int>& HeldLocks() {
+    static std::map<std::string, int> locks;
+    return locks;
+}
+
+}  // namespace
+
+int16_t FILE_GetKindHandler(int32_t fileTypeId) {
+    if (fileTypeId < 1 || fileTypeId > 63)
+        return kHandlerNone;
+    return kHandlerOfId[fileTypeId - 1];
+}
+
+FileKindReader FILE_SetKindReader(int16_t handler, FileKindReader reader) {
+    if (handler < 0 || handler >= kHandlerCount)
+        return nullptr;
+    FileKindReader old = ReaderOf(handler);
+    gReaders[handler] = reader;
+    return old;
+}
+
+bool FILE_MarkInUse(const FileSpec& spec) {
+    const std::string path = LockPath(spec);
+    if (HeldLocks().count(path))
+        return true;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    HeldLocks()[path] = fd;
+    return true;
+}
+
+void FILE_ReleaseInUse(const FileSpec& spec) {
+    const std::string path = LockPath(spec);
+    auto it = HeldLocks().find(path);
+    if (it == HeldLocks().end())
+        return;
+    ::unlink(path.c_str());
+    ::flock(it->second, LOCK_UN);
+    ::close(it->second);
+    HeldLocks().erase(it);
+}
+
+bool FILE_IsInUse(const FileSpec& spec) {
+    const std::string path = LockPath(spec);
+    if (HeldLocks().count(path))
+        return false;  // held by this program: that is the document itself
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return busy;
+}
+
+void FILE_ReleaseAllInUse() {
+    for (auto& [path, fd] : HeldLocks()) {
+        ::unlink(path.c_str());
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
+    }
+    HeldLocks().clear();
+}
+
+const MergeUndoGroup& FILE_LastMergeUndoGroup() { return gMergeGroup; }
+void FILE_ResetMergeUndoGroup() { gMergeGroup = MergeUndoGroup(); }
+
+int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t fileTypeId, int16_t mode) {
+    if (!spec)
+        return 0;
+    char path[kFileSpecTextSize + 1];
+    if (!spec->GetFullPath(path, sizeof path))
+        return 0;
+    double version = 82.4 / 10;
+    uint8_t kind = fileTypeId == 2 ? 1 : 2;
+    DocumentStream* stream = STRM_OpenFile(kind, 20, path, &version, 1);
+    if (!stream && kind == 2) {
+        kind = 4;
+        stream = STRM_OpenFile(kind, 20, path, &version, 1);
+    }
+    if (!stream) {
+        IStringRef text(3765);
+        ShowMessageBox(kMessageBoxOk, text.Text(), "Open");
+        return 0;
+    }
+    spec->stream = reinterpret_cast<intptr_t>(stream);
+    const bool wasEmpty = !gEntList || !gEntList->GetFirstEnt();
+    DocReadResult result;
+    const int16_t ok = FILE_ReadDocument(spec, kind, &result, 82.4 / 10, mode, 1);
+    STRM_CloseFile(stream, kind);
+    spec->stream = 0;
+    if (!ok)
+        return 0;
+    if (!(mode == kOpenModeMerge && !wasEmpty))
+        PREFS_FilePrefs().currentFile = *spec;
+    if (result.showStoredView)
+        ViewClass::HandleViewCommand(gCurrentView, 25);
+    else
+        ViewClass::HandleViewCommand(gCurrentView, 1);
+    return 1;
+}
+
+int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
+    if (!spec)
+        return 0;
+    PREFS_SuspendAutoSave();
+    const bool native = fileTypeId == 1 || fileTypeId == 59;
+    if (native) {
+        bool readOnly = false;
+        if (!spec->Exists(&readOnly)) {
+            IStringRef text(812), title(813);
+            ShowMessageBox(kMessageBoxOk, text.Text(), title.Text());
+            PREFS_ResumeAutoSave();
+            return 0;
+        }
+        if ((readOnly || FILE_IsInUse(*spec)) && mode != kOpenModeMerge) {
+            IStringRef a(814), b(815), title(803);
+            const std::string text = std::string(a.Text()) + "!!" + b.Text();
+            if (!ShowMessageBox(kMessageBoxOkCancel, text.c_str(), title.Text())) {
+                PREFS_ResumeAutoSave();
+                return 0;
+            }
+            spec->openReadOnly = 1;
+        } else {
+            spec->openReadOnly = 0;
+        }
+    }
+
+    EntData* lastBefore = gEntList ? gEntList->GetLastEnt() : nullptr;
+    WindowRecord* window = nullptr;
+    if (mode == kOpenModeMerge) {
+        IStringRef text(770);
+        std::string name = std::string(text.Text()) + " " + std::string(spec->name).substr(0, 10);
+        BeginMergeUndoGroup(name);
+    } else {
+        if (gEntList && gEntList->GetFirstEnt())
+            OpenModelWindow(0);
+        if (gAppContext)
+            FindWindowById(gAppContext->activeWindow, &window);
+    }
+
+    const int16_t handler = FILE_GetKindHandler(fileTypeId);
+    int16_t result = 1;
+    bool readOk = true;
+    switch (handler) {
+    case 1:
+    case 8:
+        break;  // the AutoCAD and CGM filters read these files before they call
+    case 13:
+        ShowMessageBox(kMessageBoxOk, "Export to PDF second time", "Export to PDF");
+        readOk = false;
+        break;
+    case kHandlerNone:
+        // Nothing can read the file: say so, and leave the document unbound to it.
+        NotAvailableReader(spec, static_cast<int16_t>(fileTypeId), mode);
+        readOk = false;
+        result = 0;
+        break;
+    default: {
+        if (handler == 3)
+            ViewClass::HandleViewCommand(gCurrentView, 12);
+        const int16_t r = ReaderOf(handler)(spec, static_cast<int16_t>(fileTypeId), mode);
+        readOk = r != 0;
+        if (ReaderResultIsResult(handler))
+            result = r;
+        if (handler == 0 && readOk && fileTypeId != 2) {
+            PREFS_FilePrefs().AddRecentFile(*spec);
+            if (PREFS_FilePrefs().GetNetFileSharing() && !spec->openReadOnly &&
+                mode != kOpenModeMerge)
+                FILE_MarkInUse(*spec);
+        }
+        break;
+    }
+    }
+    if (FitsViewAfter(handler))
+        ViewClass::HandleViewCommand(gCurrentView, 25);
+
+    if (mode == kOpenModeMerge) {
+        CloseMergeUndoGroup(lastBefore);
+    } else if (window && readOk) {
+        // Only a document that was read is bound to its file and counts as unmodified.
+        window->spec = *spec;
+        window->rememberedView = 1;
+        PREFS_FilePrefs().currentFile = *spec;
+        SetDocumentModified(0);
+    }
+
+    if (gAppContext) {
+        WindowCommand(gAppContext->activeWindow, 2);
+        UpdateWindowTitle(gAppContext->activeWindow);
+    }
+    View_UpdateViewMenuMarks();
+    if (EntryBar_Exists())
+        EntryBar_SetEntityMode(WorkPlaneIsWorld() ? 1 : 2, 0);
+    DesignExplorer_RefreshAll();
+    SelectMaskDlgNotify(0, 15);
+    EquationDlg_Update(1);
+    PREFS_ResumeAutoSave();
+    return result;
+}

@@ -1,0 +1,49 @@
+// The open and import dispatcher: checks native documents, prepares the document, hands the
+// file to the reader of its type and brings windows and palettes up to date.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class FileSpec;
+
+// Modes: open into the current window, merge into the open document, open handed over.
+constexpr int16_t kOpenModeOpen = 101;
+constexpr int16_t kOpenModeMerge = 102;
+constexpr int16_t kOpenModeHandOver = 103;
+
+// The reader of a handler: reads the file into the document; 1 on success.
+using FileKindReader = int16_t (*)(FileSpec* spec, int16_t fileTypeId, int16_t mode);
+
+// Handler numbers 0..14 of the file-type ids (ids outside 1..63 and unlisted ids: 14).
+int16_t FILE_GetKindHandler(int32_t fileTypeId);
+// The reader of a handler (0 native documents, 2 facets, 3 pictures, 4 spline text, 5 older
+// 3D format, 6 Illustrator, 7 3D Studio, 9 CATIA, 10 text, 11 surface grids, 12 COB). Formats
+// whose reader is not built answer "not available" in a message box and read nothing. Null
+// restores the built-in reader; the previous reader is returned.
+FileKindReader FILE_SetKindReader(int16_t handler, FileKindReader reader);
+
+// Opens or imports the file as the file type in the mode; see the handler table for the result.
+int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode);
+// Reads a native document (types 1 and 59 binary, 2 ASCII); 1 on success.
+int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t fileTypeId, int16_t mode);
+
+// Network file sharing marks an open document as in use with an advisory lock on a lock file
+// beside it ("." + name + ".lock"); the user's file itself is never changed.
+bool FILE_MarkInUse(const FileSpec& spec);
+void FILE_ReleaseInUse(const FileSpec& spec);
+// True when another open of the file holds its in-use lock.
+bool FILE_IsInUse(const FileSpec& spec);
+// Releases every lock held (shut-down and tests).
+void FILE_ReleaseAllInUse();
+
+// The undo group of the last merge: its name and whether it is open (the undo history records
+// the creations into it).
+struct MergeUndoGroup {
+    std::string name;
+    bool open = false;
+    int32_t creations = 0;
+    int32_t groupsOpened = 0;
+};
+const MergeUndoGroup& FILE_LastMergeUndoGroup();
+void FILE_ResetMergeUndoGroup();

@@ -1,0 +1,69 @@
+// The window table of the document windows.
+#include "display/window_table.h"
+
+#include <memory>
+#include <vector>
+
+#include "base/app_context.h"
+
+namespace {
+std::vector<std::unique_ptr<WindowRecord>>& Windows() {
+    static std::vector<std::unique_ptr<WindowRecord>> windows;
+    return windows;
+}
+int16_t gNextId = 1;
+}  // namespace
+
+int16_t OpenModelWindow(int16_t /*flags*/) {
+    auto record = std::make_unique<WindowRecord>();
+    record->id = gNextId++;
+    const int16_t id = record->id;
+    Windows().push_back(std::move(record));
+    if (gAppContext)
+        gAppContext->activeWindow = id;
+    return id;
+}
+
+int16_t FindWindowById(int16_t windowId, WindowRecord** out) {
+    for (auto& w : Windows()) {
+        if (w->id == windowId) {
+            if (out)
+                *out = w.get();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int16_t WindowCommand(int16_t windowId, int16_t operation) {
+    WindowRecord* w = nullptr;
+    if (!FindWindowById(windowId, &w))
+        return 0;
+    if (operation == 2)
+        ++w->refreshCount;
+    return 1;
+}
+
+void UpdateWindowTitle(int16_t windowId) {
+    WindowRecord* w = nullptr;
+    if (FindWindowById(windowId, &w))
+        ++w->titleUpdates;
+}
+
+void View_UpdateViewMenuMarks() {}
+
+void SetDocumentModified(int16_t flag) {
+    if (!gAppContext)
+        return;
+    gAppContext->documentModified = flag ? 1 : 0;
+    WindowRecord* w = nullptr;
+    if (FindWindowById(gAppContext->activeWindow, &w))
+        w->modified = flag ? 1 : 0;
+}
+
+void WindowTable_Reset() {
+    Windows().clear();
+    gNextId = 1;
+}
+
+int32_t WindowTable_Count() { return static_cast<int32_t>(Windows().size()); }

@@ -1,0 +1,36 @@
+// The window table: the records of the program's document windows (their file, modified state
+// and view), the active window, and the operations the open path applies to them.
+#pragma once
+
+#include <cstdint>
+
+#include "base/file_spec.h"
+
+class ViewClass;
+
+struct WindowRecord {
+    int16_t id = 0;
+    FileSpec spec;             // the document's file
+    int16_t modified = 0;
+    int16_t rememberedView = 0;  // the window remembers the current view after an open
+    int16_t resetField = 0;
+    int32_t refreshCount = 0;  // window operation 2 applied
+    int32_t titleUpdates = 0;
+};
+
+// Opens a fresh model window at its default position and makes it active; answers its id.
+int16_t OpenModelWindow(int16_t flags);
+// The record of a window id into *out; 1 when found.
+int16_t FindWindowById(int16_t windowId, WindowRecord** out);
+// Applies an operation (1 activate and show, 2 the refresh after opening) to a window.
+int16_t WindowCommand(int16_t windowId, int16_t operation);
+// Sets the window title from the document name and state.
+void UpdateWindowTitle(int16_t windowId);
+// Checks the View menu items of the current display mode.
+void View_UpdateViewMenuMarks();
+// Sets or clears the modified flag of the active window's document and of the context.
+void SetDocumentModified(int16_t flag);
+// Forgets every window (tests).
+void WindowTable_Reset();
+// Number of windows.
+int32_t WindowTable_Count();

@@ -1,0 +1,15 @@
+// The value-entry bar's entity mode.
+#include "input/entry_bar.h"
+
+namespace {
+bool gExists = false;
+int16_t gEntityMode = 1;
+}  // namespace
+
+bool EntryBar_Exists() { return gExists; }
+void EntryBar_SetExists(bool exists) {
+    gExists = exists;
+    gEntityMode = 1;
+}
+void EntryBar_SetEntityMode(int16_t mode, int16_t) { gEntityMode = mode; }
+int16_t EntryBar_GetEntityMode() { return gEntityMode; }

@@ -1,0 +1,484 @@
+// Plane, polygon and point-set geometry shared by the modelling, drafting, selection and
+// rendering code. Outlines are copied into local storage, so no outline length overflows.
+#include "math/plane_geometry.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/app_context.h"
+#include "base/memory.h"
+#include "base/qen_list.h"
+#include "curves/curve_class.h"
+#include "curves/curve_utils.h"
+#include "document/ent_data.h"
+#include "drafting/poly_class.h"
+#include "entities/text_class.h"
+#include "display/view_class.h"
+#include "display/view_draw.h"
+#include "math/matrix3d.h"
+#include "math/numeric_helpers.h"
+#include "math/point_geometry.h"
+
+namespace {
+
+constexpr double kBoxStart = 1e12;
+
+double AbsSum(const Pt3D& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
+
+// The rotation that turns the direction n onto +Z. A direction opposite to +Z is turned by a
+// half turn about X: a mirror would keep x and y and so reverse the sense of every outline.
+Matrix3D RotationToZ(const Pt3D& n) {
+    Pt3D u = n;
+    u.Normalize();
+    if (std::fabs(u.x) < 1e-6 && std::fabs(u.y) < 1e-6 && u.z < 0.0)
+        return Matrix3D(1, 180.0);
+    return Matrix3D(u, Pt3D(0, 0, 1));
+}
+
+// 2 when p projects strictly inside the segment a-b, else 0 (the 3D edge rule).
+int16_t OnEdge3D(const Pt3D* p, const Pt3D* a, const Pt3D* b) {
+    Pt3D foot;
+    const double t = ProjectPointOnLine(p, a, b, &foot);
+    return (t > 0.0 && t < 1.0) ? 2 : 0;
+}
+
+double AbsArea2D(const Pt3D& a, const Pt3D& b, const Pt3D& c) {
+    const Pt3D tri[3] = {a, b, c};
+    return std::fabs(TriangleSignedArea2D(tri));
+}
+
+}  // namespace
+
+int16_t DPt3DNearPt3D(const DPt3D* a, const Pt3D* b) { return Pt3DNearDPt3D(b, a); }
+
+int16_t BoxCornersBounds(const Pt3D* corners, Pt3D* min, Pt3D* max) {
+    if (!corners || !min || !max)
+        return 0;
+    min->Set(kBoxStart, kBoxStart, kBoxStart);
+    max->Set(-kBoxStart, -kBoxStart, -kBoxStart);
+    for (int i = 0; i < 8; ++i) {
+        const Pt3D& c = corners[i];
+        if (c.x < min->x) min->x = c.x;
+        if (c.y < min->y) min->y = c.y;
+        if (c.z < min->z) min->z = c.z;
+        if (c.x > max->x) max->x = c.x;
+        if (c.y > max->y) max->y = c.y;
+        if (c.z > max->z) max->z = c.z;
+    }
+    return 1;
+}
+
+int16_t Pt3DBoxCorners(const Pt3D* c0, const Pt3D* c1, Pt3D* out) {
+    if (!out || !c0 || !c1)
+        return 0;
+    const Pt3D a = *c0, b = *c1;
+    out[0].Set(a.x, a.y, a.z);
+    out[1].Set(b.x, a.y, a.z);
+    out[2].Set(b.x, a.y, b.z);
+    out[3].Set(a.x, a.y, b.z);
+    out[4].Set(a.x, b.y, a.z);
+    out[5].Set(b.x, b.y, a.z);
+    out[6].Set(b.x, b.y, b.z);
+    out[7].Set(a.x, b.y, b.z);
+    return 1;
+}
+
+int16_t PointsPlaneNormal(const Pt3D* points, int32_t n, Pt3D* normal) {
+    if (!points || !normal || n < 3)
+        return 0;
+    bool haveFirst = false;
+    Pt3D first;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const Pt3D e = Pt3DSubtract(&points[i + 1], &points[i]);
+        if (!haveFirst) {
+            if (AbsSum(e) > 1e-7) {
+                first = e;
+                first.Normalize();
+                haveFirst = true;
+            }
+            continue;
+        }
+        if (AbsSum(e) > 1e-7) {
+            Pt3D c = first;
+            c.CrossWith(e);
+            *normal = c;
+            if (c.Length() > 1e-7) {
+                normal->Normalize();
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int16_t Pt3DArray_RemoveDuplicates(Pt3D* points, int32_t n, int32_t* kept) {
+    if (!points || n < 1)
+        return 0;
+    if (kept)
+        *kept = 0;
+    auto* copy = static_cast<Pt3D*>(MemAlloc(sizeof(Pt3D) * static_cast<size_t>(n)));
+    if (!copy)
+        return 0;
+    int32_t count = 0;
+    copy[count++] = points[0];
+    for (int32_t i = 1; i < n; ++i) {
+        if (!Pt3DIsEqual(&points[i], &copy[count - 1]))
+            copy[count++] = points[i];
+    }
+    std::memcpy(static_cast<void*>(points), copy, sizeof(Pt3D) * static_cast<size_t>(count));
+    if (kept)
+        *kept = count;
+    MemFree(copy);
+    return 1;
+}
+
+int16_t PointNearPolyline(const Pt3D* points, int32_t n, const Pt3D* p, double tol) {
+    if (!points || !p)
+        return 0;
+    for (int32_t k = 0; k + 1 < n; ++k) {
+        Pt3D foot;
+        const double t = ProjectPointOnLine(p, &points[k], &points[k + 1], &foot);
+        if (t >= 0.0 && t <= 1.0 && Pt3DGetDistance(&foot, p, nullptr) <= tol)
+            return 1;
+    }
+    return 0;
+}
+
+int16_t Pt3DArray_SimplifyPass(double tol, Pt3D* points, int32_t* count, const Pt3D* original,
+                               int32_t originalCount) {
+    if (!points || !count)
+        return 0;
+    int32_t c = *count;
+    int32_t i = 1;
+    while (i < c - 1) {
+        if (Pt3DIsEqual(&points[i - 1], &points[i + 1])) {
+            ++i;
+            continue;
+        }
+        Pt3D mid;
+        Pt3DLerp(0.5, &points[i - 1], &points[i + 1], &mid);
+        if (PointNearPolyline(original, originalCount, &mid, tol)) {
+            std::memmove(static_cast<void*>(&points[i]), &points[i + 1],
+                         sizeof(Pt3D) * static_cast<size_t>(c - i - 1));
+            --c;
+        } else {
+            ++i;
+        }
+    }
+    *count = c;
+    return 1;
+}
+
+int16_t Pt3DArray_Simplify(double tol, Pt3D* points, int32_t n, int32_t* newCount) {
+    if (!points || !newCount || n < 0)
+        return 0;
+    auto* copy = static_cast<Pt3D*>(MemAlloc(sizeof(Pt3D) * static_cast<size_t>(n)));
+    if (!copy)
+        return 0;
+    std::memcpy(static_cast<void*>(copy), points, sizeof(Pt3D) * static_cast<size_t>(n));
+    *newCount = n;
+    while (*newCount > 1) {
+        const int32_t before = *newCount;
+        Pt3DArray_SimplifyPass(tol, points, newCount, copy, n);
+        if (*newCount == before)
+            break;
+    }
+    MemFree(copy);
+    return 1;
+}
+
+int16_t ChainSegments(Pt3D* points, int32_t n) {
+    if (!points)
+        return 0;
+    for (int32_t b = 0; b + 4 < n; b += 2) {
+        const Pt3D e = points[b + 1];
+        double best = kBoxStart;
+        int32_t bestIndex = -1;
+        for (int32_t s = b + 2; s < n - 1; s += 2) {
+            for (int32_t k = s; k <= s + 1; ++k) {
+                const double d = Pt3DGetDistance(&points[k], &e, nullptr);
+                if (d < best) {
+                    best = d;
+                    bestIndex = k;
+                }
+            }
+        }
+        if (bestIndex < 0)
+            continue;
+        const bool isStart = ((bestIndex - b) % 2) == 0;
+        const int32_t s = isStart ? bestIndex : bestIndex - 1;
+        if (isStart) {
+            std::swap(points[b + 2], points[s]);
+            std::swap(points[b + 3], points[s + 1]);
+        } else {
+            // Swap the end first: when s is b + 2 the pair is simply reversed in place.
+            Pt3D p2 = points[b + 2], p3 = points[b + 3];
+            Pt3D fs = points[s], fe = points[s + 1];
+            points[s + 1] = p2;
+            points[s] = p3;
+            points[b + 2] = fe;
+            points[b + 3] = fs;
+        }
+        Pt3D local[2];
+        Pt3D* seg = local;
+        if (gAppContext && gAppContext->scratchPoints && gAppContext->scratchCapacity >= 2)
+            seg = gAppContext->scratchPoints;
+        seg[0] = points[b + 2];
+        seg[1] = points[b + 3];
+        ViewDrawPolyline(2, seg, nullptr, 2);
+    }
+    return 1;
+}
+
+int16_t CircleTangentPoints(const Pt3D* normal, const Pt3D* centre, double radius, Pt3D p,
+                            Pt3D* out) {
+    if (!normal || !centre || !out)
+        return 0;
+    Matrix3D move;
+    move.Translate(-centre->x, -centre->y, -centre->z);
+    const Matrix3D turn = RotationToZ(*normal);
+    const Matrix3D m = Matrix3DMultiply(&move, &turn);
+    const Pt3D q = TransformPoint(&p, &m);
+    const double d2 = q.x * q.x + q.y * q.y;
+    if (d2 < 1e-4)
+        return 0;
+    if (SafeSqrt(d2) < radius)
+        return 0;
+    const double o = radius * radius / d2;
+    const double s = SafeSqrt(std::fabs(o - o * o));
+    Pt3D t[2] = {Pt3D(q.x * o - q.y * s, q.y * o + q.x * s, 0.0),
+                 Pt3D(q.x * o + q.y * s, q.y * o - q.x * s, 0.0)};
+    Matrix3D back;
+    if (!Matrix3DInverse(&m, &back))
+        return 0;
+    out[0] = TransformPoint(&t[0], &back);
+    out[1] = TransformPoint(&t[1], &back);
+    return 1;
+}
+
+double TriangleArea(const Pt3D* tri) {
+    if (!tri)
+        return 0.0;
+    Pt3D a = Pt3DSubtract(&tri[0], &tri[1]);
+    const Pt3D b = Pt3DSubtract(&tri[2], &tri[1]);
+    a.CrossWith(b);
+    return a.Length() / 2.0;
+}
+
+double TriangleSignedArea2D(const Pt3D* tri) {
+    if (!tri)
+        return 0.0;
+    return ((tri[0].x - tri[1].x) * (tri[2].y - tri[1].y) -
+            (tri[0].y - tri[1].y) * (tri[2].x - tri[1].x)) / 2.0;
+}
+
+int16_t PointInTriangle3D(const Pt3D* p, const Pt3D* tri) {
+    if (!p || !tri)
+        return 0;
+    const double area = TriangleArea(tri);
+    if (area < 1e-4)
+        return 0;
+    const Pt3D t1[3] = {tri[0], tri[1], *p};
+    const Pt3D t2[3] = {tri[1], tri[2], *p};
+    const Pt3D t3[3] = {tri[2], tri[0], *p};
+    const double a1 = TriangleArea(t1), a2 = TriangleArea(t2), a3 = TriangleArea(t3);
+    if (a1 < 1e-4)
+        return OnEdge3D(p, &tri[0], &tri[1]);
+    if (a2 < 1e-4)
+        return OnEdge3D(p, &tri[1], &tri[2]);
+    if (a3 < 1e-4)
+        return OnEdge3D(p, &tri[2], &tri[0]);
+    return (a1 + a2 + a3 - area < 1e-4) ? 1 : 0;
+}
+
+int16_t PointInTriangleXY(const Pt3D* p, const Pt3D* tri) {
+    if (!p || !tri)
+        return 0;
+    constexpr double m = 1e-6;
+    bool allRight = true, allAbove = true, allLeft = true, allBelow = true;
+    for (int i = 0; i < 3; ++i) {
+        allRight = allRight && (tri[i].x - m > p->x);
+        allAbove = allAbove && (tri[i].y - m > p->y);
+        allLeft = allLeft && (tri[i].x + m < p->x);
+        allBelow = allBelow && (tri[i].y + m < p->y);
+    }
+    if (allRight || allAbove || allLeft || allBelow)
+        return 0;
+    const double area = std::fabs(TriangleSignedArea2D(tri));
+    if (area < 1e-8)
+        return 0;
+    const double a1 = AbsArea2D(tri[0], tri[1], *p);
+    const double a2 = AbsArea2D(tri[1], tri[2], *p);
+    const double a3 = AbsArea2D(tri[2], tri[0], *p);
+    const Pt3D flat[3] = {Pt3D(tri[0].x, tri[0].y, 0), Pt3D(tri[1].x, tri[1].y, 0),
+                          Pt3D(tri[2].x, tri[2].y, 0)};
+    const Pt3D q(p->x, p->y, 0);
+    auto edge = [&](int a, int b) -> int16_t {
+        Pt3D foot;
+        const double t = ProjectPointOnLine(&q, &flat[a], &flat[b], &foot);
+        return (t > -m && t < 1.0 + m) ? 2 : 0;
+    };
+    if (a1 < m)
+        return edge(0, 1);
+    if (a2 < m)
+        return edge(1, 2);
+    if (a3 < m)
+        return edge(2, 0);
+    return (a1 + a2 + a3 - area < m) ? 1 : 0;
+}
+
+int16_t PointInPolygon3D(Pt3D p, const Pt3D* normal, const Pt3D* points, int32_t n) {
+    if (!points || n < 1)
+        return 0;
+    Matrix3D m;
+    if (normal) {
+        m = RotationToZ(*normal);
+        p = TransformPoint(&p, &m);
+    } else if (gCurrentView) {
+        m = gCurrentView->viewMatrix;
+    }
+    std::vector<Pt3D> outline(points, points + n);
+    TransformPoints(n, outline.data(), &m);
+    double minX = kBoxStart, minY = kBoxStart, maxX = -kBoxStart, maxY = -kBoxStart;
+    for (const Pt3D& q : outline) {
+        if (q.x < minX) minX = q.x;
+        if (q.y < minY) minY = q.y;
+        if (q.x > maxX) maxX = q.x;
+        if (q.y > maxY) maxY = q.y;
+    }
+    if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY)
+        return 0;
+    const double w = std::fabs(maxX - minX);
+    Pt3D seg[4];
+    seg[0] = p;
+    seg[1] = Pt3D(p.x + 3.0 * w, p.y, p.z);
+    constexpr int kStored = 10;
+    Pt3D stored[kStored];
+    int storedCount = 0;
+    int32_t crossings = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        seg[2] = outline[static_cast<size_t>(i)];
+        seg[3] = outline[static_cast<size_t>((i + 1) % n)];
+        Pt3D hit;
+        if (!Seg3DIntersect(seg, &hit, nullptr, 3, 0))
+            continue;
+        bool seen = false;
+        for (int k = 0; k < storedCount && !seen; ++k)
+            seen = Pt3DIsEqual(&hit, &stored[k]) != 0;
+        if (seen)
+            continue;
+        if (storedCount < kStored)
+            stored[storedCount++] = hit;
+        ++crossings;
+    }
+    if (crossings == 0)
+        return 0;
+    return (crossings % 2) ? 1 : 0;
+}
+
+int16_t ViewRectangleFromCorners(const Pt3D* c1, const Pt3D* c2, Pt3D* out) {
+    if (!c1 || !c2 || !out)
+        return 0;
+    out[0] = *c1;
+    out[1] = Pt3D(0, 0, 0);
+    out[2] = *c2;
+    if (gCurrentView)
+        gCurrentView->ProjectPoints(3, out, 0);
+    Pt3D up(out[2].x, out[2].y + 1.0, out[2].z);
+    ProjectPointOnLine(&out[0], &out[2], &up, &out[1]);
+    Pt3D across(out[2].x + 1.0, out[2].y, out[2].z);
+    ProjectPointOnLine(&out[0], &out[2], &across, &out[3]);
+    out[4] = out[0];
+    return 1;
+}
+
+double PolygonSignedArea(const Pt3D* points, const Pt3D* normal, int32_t n) {
+    if (!points || n < 2)
+        return 0.0;
+    std::vector<Pt3D> outline(points, points + n);
+    Pt3D axis;
+    if (normal) {
+        axis = *normal;
+    } else if (!PointsPlaneNormal(outline.data(), n, &axis)) {
+        return 0.0;
+    }
+    const Matrix3D m = RotationToZ(axis);
+    TransformPoints(n, outline.data(), &m);
+    auto term = [](const Pt3D& a, const Pt3D& b) {
+        return (b.x - a.x) * (b.y - a.y) / 2.0 + (b.x - a.x) * a.y;
+    };
+    double sum = 0.0;
+    for (int32_t i = 0; i + 1 < n; ++i)
+        sum += term(outline[static_cast<size_t>(i)], outline[static_cast<size_t>(i + 1)]);
+    if (Pt3DGetDistance(&outline.front(), &outline.back(), nullptr) > 0.001)
+        sum += term(outline.back(), outline.front());
+    return sum;
+}
+
+int16_t CurveList_GetPlaneNormal(qenList* list, Pt3D* normal) {
+    if (!list || !normal)
+        return 0;
+    const int32_t count = list->GetCount();
+    std::vector<Pt3D> samples;
+    const size_t capacity = 4000;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* e = static_cast<EntData*>(list->GetItem(i));
+        if (!e)
+            continue;
+        if (auto* poly = dynamic_cast<PolyClass*>(e)) {
+            poly->GetNormal(normal);
+            return 1;
+        }
+        if (auto* text = dynamic_cast<TextClass*>(e)) {
+            *normal = text->Normal;
+            return 1;
+        }
+    }
+    for (int32_t i = 0; i < count && samples.size() < capacity; ++i) {
+        auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(list->GetItem(i)));
+        if (!curve)
+            continue;
+        for (int k = 0; k <= 4 && samples.size() < capacity; ++k) {
+            Pt3D p;
+            curve->Evaluate(1, k / 4.0, &p, nullptr);
+            if (samples.empty() || !Pt3DIsEqual(&p, &samples.back()))
+                samples.push_back(p);
+        }
+    }
+    const int32_t n = static_cast<int32_t>(samples.size());
+    Pt3D found;
+    if (!PointsPlaneNormal(samples.data(), n, &found))
+        return 0;
+    const double area = PolygonSignedArea(samples.data(), &found, n);
+    if (area != 0.0 && std::fabs(found.z) > 0.999999)
+        found.z = area < 0.0 ? 1.0 : -1.0;
+    *normal = found;
+    return 1;
+}
+
+int16_t GetEntityNormal(EntData* entity, Pt3D* normal) {
+    if (!entity || !normal)
+        return 0;
+    int16_t result = 1;
+    if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
+        result = GetCurvePlane(entity, normal, nullptr);
+    } else if (auto* poly = dynamic_cast<PolyClass*>(entity)) {
+        poly->GetNormal(normal);
+    } else if (auto* text = dynamic_cast<TextClass*>(entity)) {
+        *normal = text->Normal;
+    } else {
+        // Surfaces, sketches and groups answer the plane of their own class once those
+        // classes exist; until then, like every other entity, the XY plane.
+        normal->Set(0, 0, 1);
+    }
+    normal->Normalize();
+    return result;
+}
+
+int16_t GetEntityExtentsCenter(EntData* entity, Pt3D* centre) {
+    if (!entity || !centre || !entity->Extents)
+        return 0;
+    Pt3DLerp(0.5, &entity->Extents->modelMin, &entity->Extents->modelMax, centre);
+    return 1;
+}

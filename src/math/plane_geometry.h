@@ -1,0 +1,68 @@
+// Plane, polygon and point-set geometry: box corners, plane normals, point-array clean-up,
+// segment chaining, tangent points, triangle and polygon tests, signed outline areas.
+#pragma once
+
+#include <cstdint>
+
+#include "math/pt3d.h"
+
+class EntData;
+class qenList;
+
+// 1 when every coordinate of the float point and the double point differs by less than 1e-4.
+int16_t DPt3DNearPt3D(const DPt3D* a, const Pt3D* b);
+
+// Minimum and maximum of eight points; 0 when a pointer is null.
+int16_t BoxCornersBounds(const Pt3D* corners, Pt3D* min, Pt3D* max);
+// The eight corners of the box with opposite corners c0 and c1 in the fixed corner order;
+// 0 when out is null.
+int16_t Pt3DBoxCorners(const Pt3D* c0, const Pt3D* c1, Pt3D* out);
+
+// Unit normal following the turn at the first non-degenerate corner of the point sequence
+// (the closing edge is not used); 0 for fewer than three points or no two non-parallel edges.
+int16_t PointsPlaneNormal(const Pt3D* points, int32_t n, Pt3D* normal);
+// Normal of the plane holding a list of entities (polygon or text first, else sampled curves).
+int16_t CurveList_GetPlaneNormal(qenList* list, Pt3D* normal);
+// Unit normal of the plane of one entity; 0 when a pointer is null.
+int16_t GetEntityNormal(EntData* entity, Pt3D* normal);
+
+// Removes in place every point that coincides (1e-6) with the last point kept; *kept receives
+// the number left. 0 for n < 1 or no work memory.
+int16_t Pt3DArray_RemoveDuplicates(Pt3D* points, int32_t n, int32_t* kept);
+// Removes polyline vertices in place while the result stays within tol of the input; the
+// first and last points stay.
+int16_t Pt3DArray_Simplify(double tol, Pt3D* points, int32_t n, int32_t* newCount);
+// One pass of Pt3DArray_Simplify, measured against the input polyline `original`.
+int16_t Pt3DArray_SimplifyPass(double tol, Pt3D* points, int32_t* count, const Pt3D* original,
+                               int32_t originalCount);
+// 1 when p lies within tol of a segment of the polyline (foot inside the segment).
+int16_t PointNearPolyline(const Pt3D* points, int32_t n, const Pt3D* p, double tol);
+// Reorders loose segments (point pairs 2m, 2m+1) in place into a chain, drawing each placed
+// segment in the current view.
+int16_t ChainSegments(Pt3D* points, int32_t n);
+
+// Centre of the entity's cached extents box; 0 without a cache.
+int16_t GetEntityExtentsCenter(EntData* entity, Pt3D* centre);
+
+// The two points of a circle whose tangents pass through p; 0 when p lies inside the circle or
+// too near its centre.
+int16_t CircleTangentPoints(const Pt3D* normal, const Pt3D* centre, double radius, Pt3D p,
+                            Pt3D* out);
+
+// Half the length of (P0 - P1) x (P2 - P1); never negative.
+double TriangleArea(const Pt3D* tri);
+// Signed 2D area on x and y; positive when P0, P1, P2 run clockwise seen from +Z.
+double TriangleSignedArea2D(const Pt3D* tri);
+// 0 outside, 1 inside, 2 on an edge.
+int16_t PointInTriangle3D(const Pt3D* p, const Pt3D* tri);
+int16_t PointInTriangleXY(const Pt3D* p, const Pt3D* tri);
+// 1 when p lies inside the closed outline of n points seen along the normal (null: p and the
+// outline in the current view's coordinates).
+int16_t PointInPolygon3D(Pt3D p, const Pt3D* normal, const Pt3D* points, int32_t n);
+
+// The closed rectangle c1, (c2.x, c1.y), c2, (c1.x, c2.y), c1 in view coordinates.
+int16_t ViewRectangleFromCorners(const Pt3D* c1, const Pt3D* c2, Pt3D* out);
+
+// Signed area of a closed outline about the normal (null: from the points): negative when it
+// runs counter-clockwise seen from the normal's tip. 0 when no normal can be found.
+double PolygonSignedArea(const Pt3D* points, const Pt3D* normal, int32_t n);

@@ -1,0 +1,43 @@
+// Pop-up palettes: the table of open pop-ups and their current item.
+#include "menus/popup_class.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+std::vector<PopUpClass*>& OpenPopUps() {
+    static std::vector<PopUpClass*> list;
+    return list;
+}
+}  // namespace
+
+PopUpClass::~PopUpClass() { Close(); }
+
+void PopUpClass::Open(bool shown) {
+    shown_ = shown;
+    if (!open_)
+        OpenPopUps().push_back(this);
+    open_ = true;
+}
+
+void PopUpClass::Close() {
+    if (open_) {
+        auto& list = OpenPopUps();
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    open_ = false;
+    shown_ = false;
+}
+
+void PopUpClass::Draw(int16_t, int16_t, int16_t) { ++drawCount_; }
+
+int16_t PopUp_FindByMenuId(int16_t menuId, PopUpClass** out) {
+    for (PopUpClass* p : OpenPopUps()) {
+        if (p->GetMenuId() == menuId) {
+            if (out)
+                *out = p;
+            return 1;
+        }
+    }
+    return 0;
+}

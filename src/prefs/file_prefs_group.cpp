@@ -1,0 +1,30 @@
+// The filing preferences: recent files, network sharing, current document file.
+#include "prefs/file_prefs_group.h"
+
+#include <algorithm>
+
+namespace {
+qenFilePrefsGroup* gFilePrefs = nullptr;
+}
+
+void qenFilePrefsGroup::AddRecentFile(const FileSpec& spec) {
+    char path[kFileSpecTextSize * 2];
+    if (!spec.GetFullPath(path, sizeof path))
+        return;
+    const std::string p(path);
+    recent_.erase(std::remove(recent_.begin(), recent_.end(), p), recent_.end());
+    recent_.insert(recent_.begin(), p);
+    if (recent_.size() > 10)
+        recent_.resize(10);
+}
+
+qenFilePrefsGroup& PREFS_FilePrefs() {
+    if (!gFilePrefs)
+        gFilePrefs = new qenFilePrefsGroup();
+    return *gFilePrefs;
+}
+
+void PREFS_ResetFilePrefs() {
+    delete gFilePrefs;
+    gFilePrefs = nullptr;
+}

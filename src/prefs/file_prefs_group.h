@@ -1,0 +1,29 @@
+// qenFilePrefsGroup: the filing preferences: the recent-files list, network file sharing and
+// the current document file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/file_spec.h"
+
+class qenFilePrefsGroup {
+public:
+    // Puts the file at the top of the recent-files list (once; at most 10 entries).
+    void AddRecentFile(const FileSpec& spec);
+    const std::vector<std::string>& RecentFiles() const { return recent_; }
+    bool GetNetFileSharing() const { return netFileSharing_; }
+    void SetNetFileSharing(bool on) { netFileSharing_ = on; }
+    // The specification of the current document file.
+    FileSpec currentFile;
+
+private:
+    std::vector<std::string> recent_;
+    bool netFileSharing_ = false;
+};
+
+// The filing preferences of the program.
+qenFilePrefsGroup& PREFS_FilePrefs();
+// Back to the defaults (tests).
+void PREFS_ResetFilePrefs();

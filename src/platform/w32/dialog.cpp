@@ -64,11 +64,10 @@ bool IsPushButton(HWND h) {
 
 // Moves the default look from the old default button to the new one.
 void SetDefaultId(HWND dlg, DialogState* s, int id) {
-    if (s->defId == id)
-        return;
-    HWND old = s->defId ? GetDlgItem(dlg, s->defId) : nullptr;
-    if (old && (DlgCode(old, nullptr) & DLGC_DEFPUSHBUTTON))
-        SendMessageA(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    // Every other button that looks like the default loses the look.
+    for (HWND h = GetWindow(dlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (GetDlgCtrlID(h) != id && (DlgCode(h, nullptr) & DLGC_DEFPUSHBUTTON))
+            SendMessageA(h, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     s->defId = id;
     HWND now = id ? GetDlgItem(dlg, id) : nullptr;
     if (now && (DlgCode(now, nullptr) & DLGC_UNDEFPUSHBUTTON))

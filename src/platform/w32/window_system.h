@@ -175,6 +175,8 @@ HDC CreateOwnDC(HWND hwnd);
 void EnsureSystemClasses();
 // Destroys every menu and accelerator table and ends any pop-up tracking (reset only).
 void ResetMenus();
+// A press in the menu bar of a top-level window (screen point).
+void MenuBarClick(HWND hwnd, POINT screen);
 
 // Input internals.
 void OnWindowHiddenOrDestroyed(HWND hwnd, bool destroyed);

@@ -152,11 +152,14 @@ TEST_F(MenuTest, AcceleratorsMatchCharactersAndVirtualKeys) {
         {0, '~', 102},                   // a plain character
         {FALT, '1', 103},                // Alt+1
         {FVIRTKEY, VK_F5, 104},          // F5 alone
+        {FALT, '[', 105},                // Alt+[
     };
-    HACCEL table = CreateAcceleratorTableA(entries, 5);
+    HACCEL table = CreateAcceleratorTableA(entries, 6);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 5);
+    EXPECT_EQ(CopyAcceleratorTableA(table, nullptr, 0), 6);
     driver().Key('S', kCtrl).Key(VK_F4, kAlt).Type("~").Key('1', kAlt).Key(VK_F5).Key(VK_F5, kCtrl);
+    // "[" typed without Alt is a plain character and fires nothing; with Alt it fires.
+    driver().Key(VK_OEM_4, 0, "[").Key(VK_OEM_4, kAlt, "[");
     // The control character 19 arriving without Ctrl held does not fire.
     driver().OnIdle([&] { PostMessageA(frame_, WM_CHAR, 19, 0); });
     driver().Type("s").Quit();
@@ -169,7 +172,7 @@ TEST_F(MenuTest, AcceleratorsMatchCharactersAndVirtualKeys) {
             }
     }));
     EXPECT_EQ(Commands(frame_), (std::vector<UINT>{MAKEWPARAM(100, 1), MAKEWPARAM(101, 1), MAKEWPARAM(102, 1),
-                                                   MAKEWPARAM(103, 1), MAKEWPARAM(104, 1)}));
+                                                   MAKEWPARAM(103, 1), MAKEWPARAM(104, 1), MAKEWPARAM(105, 1)}));
     // Alt+F4 went to the accelerator, not to the default close.
     EXPECT_TRUE(IsWindow(frame_));
     EXPECT_EQ(DestroyAcceleratorTable(table), TRUE);

@@ -365,3 +365,27 @@ TEST_F(ControlsTest, StandardClassesComeBackAfterAReset) {
 
 }  // namespace
 }  // namespace zdtest::platform
+
+namespace zdtest::platform {
+namespace {
+
+uint32_t ArgbOf(COLORREF c) { return plat::Argb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+TEST_F(ControlsTest, TheSelectedListItemIsPaintedInTheHighlightColour) {
+    HWND h = CreateWindowExA(0, WC_LISTBOX, "", WS_CHILD | WS_VISIBLE, 10, 10, 120, 80, owner_,
+                             reinterpret_cast<HMENU>(uintptr_t{8}), nullptr, nullptr);
+    FillList(h);
+    SendMessageA(h, LB_SETCURSEL, 1, 0);
+    UpdateWindow(h);
+    const RECT r = ListItemRect(h, 1);
+    const zdtest::ui::Box box =
+        zdtest::ui::BoundingBox(zdtest::ui::SnapshotClient(h), ArgbOf(GetSysColor(COLOR_HIGHLIGHT)));
+    ASSERT_FALSE(box.empty);
+    EXPECT_EQ(box.left, r.left);
+    EXPECT_EQ(box.top, r.top);
+    EXPECT_EQ(box.right, r.right);
+    EXPECT_EQ(box.bottom, r.bottom);
+}
+
+}  // namespace
+}  // namespace zdtest::platform

@@ -131,6 +131,10 @@ TEST_F(DialogTest, CloseBecomesCancelAndMessagesOutsideTheDialogAreLeft) {
     m.message = WM_KEYDOWN;
     m.wParam = VK_RETURN;
     EXPECT_EQ(IsDialogMessageA(dlg_, &m), FALSE);
+    // The dialog procedure called for a control's window leaves the control's state alone.
+    EXPECT_EQ(DefDlgProcA(edit_, DM_SETDEFID, 5, 0), 0);
+    SetWindowTextA(edit_, "kept");
+    EXPECT_EQ(WindowText(edit_), "kept");
     driver().Quit();
     ASSERT_TRUE(Pump());
     EXPECT_EQ(Commands(), (std::vector<int>{IDCANCEL}));

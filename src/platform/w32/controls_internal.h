@@ -12,15 +12,25 @@
 
 namespace w32::detail {
 
+template <class T>
+struct StateTag {
+    static constexpr char id = 0;
+};
+
 // The control's state object, made on first use and freed with the window. Null for a stale
-// handle.
+// handle, and for a window that already holds another kind of state (a procedure of one kind
+// of control called for a window of another kind).
 template <class T>
 T* ControlState(HWND hwnd) {
     Window* w = FindWin(hwnd);
     if (!w)
         return nullptr;
-    if (!w->controlState)
+    if (!w->controlState) {
         w->controlState = std::make_shared<T>();
+        w->controlStateType = &StateTag<T>::id;
+    }
+    if (w->controlStateType != &StateTag<T>::id)
+        return nullptr;
     return static_cast<T*>(w->controlState.get());
 }
 

@@ -103,6 +103,8 @@ LRESULT DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return AnswersDirectly(msg) ? r : GetWindowLongPtrA(hwnd, DWLP_MSGRESULT);
     }
     DialogState* s = EnsureState(hwnd);
+    if (!s)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case DM_SETDEFID:
         SetDefaultId(hwnd, s, static_cast<int>(LOWORD(wParam)));

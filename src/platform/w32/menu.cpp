@@ -387,6 +387,14 @@ void Activate(Tracking& t, size_t level, int item, bool notify) {
     }
 }
 
+// The submenu of an item of an open level, or null (also when the menu went away).
+HMENU SubOf(const Tracking& t, size_t level, int item) {
+    Menu* m = level < t.levels.size() ? FindMenu(t.levels[level].menu) : nullptr;
+    if (!m || item < 0 || item >= static_cast<int>(m->items.size()))
+        return nullptr;
+    return m->items[static_cast<size_t>(item)].sub;
+}
+
 int NextItem(const Menu& m, int from, int step) {
     const int n = static_cast<int>(m.items.size());
     for (int k = 1; k <= n; ++k) {
@@ -661,14 +669,13 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
                 }
                 if (m.message == WM_MOUSEMOVE) {
                     SetHot(t.levels[level], item);
-                    if (level + 1 < t.levels.size() && t.levels[level + 1].menu !=
-                        (item >= 0 ? FindMenu(t.levels[level].menu)->items[static_cast<size_t>(item)].sub : nullptr))
+                    if (level + 1 < t.levels.size() && t.levels[level + 1].menu != SubOf(t, level, item))
                         CloseLevelsFrom(t, level + 1);
                     if (item >= 0)
                         OpenSubmenuOf(t, level, item, notify);
                 } else if (release || press) {
                     SetHot(t.levels[level], item);
-                    if (release || (item >= 0 && FindMenu(t.levels[level].menu)->items[static_cast<size_t>(item)].sub))
+                    if (release || SubOf(t, level, item))
                         Activate(t, level, item, notify);
                 }
                 continue;

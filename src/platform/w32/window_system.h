@@ -50,6 +50,7 @@ struct Window {
     HMENU menu = nullptr;
     // Private state of the standard controls, dialogs and MDI windows; freed with the window.
     std::shared_ptr<void> controlState;
+    const void* controlStateType = nullptr;  // which kind of state controlState holds
 
     QRegion update;  // client coordinates
     bool erasePending = false;

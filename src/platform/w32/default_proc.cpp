@@ -65,6 +65,8 @@ LRESULT HitTest(HWND hwnd, int sx, int sy) {
             y < frame + captionHeight + 19)
             return HTMENU;
     }
+    if (w->menu && !(w->style & WS_CHILD) && y >= c.top - 19 && y < c.top && x >= c.left && x < c.right)
+        return HTMENU;
     if ((w->style & WS_VSCROLL) && x >= c.right && x < c.right + 17 && y >= c.top && y < c.bottom)
         return HTVSCROLL;
     if ((w->style & WS_HSCROLL) && y >= c.bottom && y < c.bottom + 17 && x >= c.left && x < c.right)
@@ -162,6 +164,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetFocus(hwnd);
         return 0;
     case WM_NCACTIVATE: return TRUE;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == static_cast<WPARAM>(HTMENU))
+            MenuBarClick(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

@@ -319,6 +319,7 @@ void ResetWindowSystem() {
     ws.beeps = 0;
     ws.cascadeIndex = 0;
     DirtySet().clear();
+    ResetMenus();
     ResetGdi();
 }
 
@@ -375,6 +376,10 @@ BOOL GetClassInfoA(HINSTANCE, const char* className, WNDCLASSA* out) {
     if (!className || IS_INTRESOURCE(className) || !out)
         return FALSE;
     auto it = WS().classes.find(Lower(className));
+    if (it == WS().classes.end()) {
+        EnsureSystemClasses();
+        it = WS().classes.find(Lower(className));
+    }
     if (it == WS().classes.end())
         return FALSE;
     const WindowClass& c = *it->second;
@@ -453,6 +458,10 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
         return nullptr;
     WindowSystem& ws = WS();
     auto it = ws.classes.find(Lower(className));
+    if (it == ws.classes.end()) {
+        EnsureSystemClasses();
+        it = ws.classes.find(Lower(className));
+    }
     if (it == ws.classes.end())
         return nullptr;
     const bool child = (style & WS_CHILD) != 0;

@@ -48,6 +48,9 @@ struct Window {
     std::map<int, LONG_PTR> data;  // window data slots by byte index
     std::map<std::string, uintptr_t> props;
     HMENU menu = nullptr;
+    // Private state of the standard controls, dialogs and MDI windows; freed with the window.
+    std::shared_ptr<void> controlState;
+    const void* controlStateType = nullptr;  // which kind of state controlState holds
 
     QRegion update;  // client coordinates
     bool erasePending = false;
@@ -167,6 +170,14 @@ void ForgetWindowMessages(HWND hwnd);
 void BringTopLevelForward(HWND hwnd);
 // The DC of a CS_OWNDC window, made once with the window.
 HDC CreateOwnDC(HWND hwnd);
+
+// Registers the standard control, dialog and MDI classes when they are missing (after a reset
+// the first creation or class query of such a class registers them again).
+void EnsureSystemClasses();
+// Destroys every menu and accelerator table and ends any pop-up tracking (reset only).
+void ResetMenus();
+// A press in the menu bar of a top-level window (screen point).
+void MenuBarClick(HWND hwnd, POINT screen);
 
 // Input internals.
 void OnWindowHiddenOrDestroyed(HWND hwnd, bool destroyed);

@@ -2,7 +2,10 @@
 #include "common/ui/driver.h"
 
 #include "common/ui/fake_clock.h"
+#include "platform/w32/controls.h"
 #include "platform/w32/user.h"
+
+#include <gtest/gtest.h>
 
 #include <cctype>
 
@@ -118,6 +121,16 @@ Driver& Driver::Key(int vk, unsigned mods, const std::string& text) {
             InjectKey(HostEvent::KeyUp, w32::VK_CONTROL, "", false);
         if (mods & kShift)
             InjectKey(HostEvent::KeyUp, w32::VK_SHIFT, "", false);
+    });
+}
+
+Driver& Driver::Menu(unsigned commandId, bool* accepted) {
+    return Add([=] {
+        const bool ok = w32::PickMenuCommand(commandId) != w32::FALSE;
+        if (accepted)
+            *accepted = ok;
+        else if (!ok)
+            ADD_FAILURE() << "menu command " << commandId << " cannot be chosen";
     });
 }
 

@@ -45,6 +45,11 @@ public:
     // Each character as a key press and release.
     Driver& Type(const std::string& text);
 
+    // Chooses a menu command as the user would: in the open pop-up, or else in the active
+    // window's menu bar. A greyed, disabled or missing item is refused; the refusal fails the
+    // test unless `accepted` is given, which then receives the answer.
+    Driver& Menu(unsigned commandId, bool* accepted = nullptr);
+
     // Moves the fake clock on.
     Driver& Advance(uint64_t ms);
     // Runs a check or an action (it may add steps or post a quit).

@@ -51,8 +51,8 @@ void PollFor(SingleInstance& first, const std::vector<InstanceRecord>& got, size
 TEST(SingleInstance, ASecondProcessForwardsItsFilesInOrder) {
     zdtest::TempDir dir;
     const std::string a = dir.file("a.zd"), b = dir.file("b c.zd");
-    zdtest::WriteFileBytes(a, {'a'});
-    zdtest::WriteFileBytes(b, {'b'});
+    zdtest::WriteFileBytes(a, "a");
+    zdtest::WriteFileBytes(b, "b");
     SingleInstance first("zandor", dir.path().string());
     ASSERT_EQ(first.Start({}), SingleInstance::Role::First);
     std::vector<InstanceRecord> got;
@@ -79,7 +79,7 @@ TEST(SingleInstance, ASecondProcessForwardsItsFilesInOrder) {
 TEST(SingleInstance, MalformedRecordsAreRefused) {
     zdtest::TempDir dir;
     const std::string good = dir.file("good.zd");
-    zdtest::WriteFileBytes(good, {'g'});
+    zdtest::WriteFileBytes(good, "g");
     SingleInstance first("zandor", dir.path().string());
     ASSERT_EQ(first.Start({}), SingleInstance::Role::First);
     std::vector<InstanceRecord> got;

@@ -56,7 +56,7 @@ TEST(SystemDialogs, ScriptedSaveAnswersAPathAndRecordsTheQuestion) {
 TEST(SystemDialogs, SavingOverAnExistingFileIsConfirmed) {
     zdtest::ui::Session session;
     const std::string existing = session.programTree().string() + "/old.zd";
-    zdtest::WriteFileBytes(existing, {'x'});
+    zdtest::WriteFileBytes(existing, "x");
     FileDialogRequest request;
     request.save = true;
     request.title = "Save";

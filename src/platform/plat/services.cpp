@@ -77,12 +77,18 @@ std::string PrivateRuntimeFolder() {
     return EnsurePrivateFolder(folder) ? folder : std::string();
 }
 
-std::string PrivateTempFolder() {
+namespace {
+std::string PrivateTempPath() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    const std::string folder = base + "/zandor-tmp-" + std::to_string(geteuid());
+    return base + "/zandor-tmp-" + std::to_string(geteuid());
+}
+}  // namespace
+
+std::string PrivateTempFolder() {
+    const std::string folder = PrivateTempPath();
     return EnsurePrivateFolder(folder) ? folder : std::string();
 }
 
@@ -119,7 +125,7 @@ std::vector<std::string> DeletionRoots() {
     roots.push_back(WINF_GetProgramDir());
     roots.push_back(WINF_GetAppDataDir());
     roots.push_back(WINF_GetCommonAppDataDir());
-    roots.push_back(PrivateTempFolder());
+    roots.push_back(PrivateTempPath());  // named, not made, by the check
     std::vector<std::string> out;
     for (std::string& r : roots) {
         // A root must be a real folder of some depth; "/" or a relative text never counts.
@@ -257,7 +263,6 @@ int StartProcess(const std::string& program, const std::vector<std::string>& arg
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return -1;
-    // posix_spawn reports a missing program as exit code 127 from the child.
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/plat/clock.h"
 #include "platform/plat/fonts.h"
 #include "platform/plat/snapshot.h"
+#include "platform/w32/clipboard.h"
 #include "platform/w32/user.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ Session::Session() : driver_(clock_) {
     plat::ScriptedDialogs::Instance().SetFailureHandler(
         [](const std::string& problem) { ADD_FAILURE() << problem; });
     plat::RegisterPinnedFonts();
+    w32::ResetClipboard();
     std::filesystem::create_directories(tree_.path() / "data" / "cursors");
     w32::SetCursorFolder((tree_.path() / "data" / "cursors").string());
 }

@@ -233,6 +233,8 @@ std::string OnlyReport(const fs::path& folder) {
 }
 
 TEST(CrashHandler, FatalSignalsAndUncaughtExceptionsLeaveOneReport) {
+    // The child must write into this test's folders: fork without a fresh start.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "fast");
     zdtest::TempDir segv, thrown;
     EXPECT_EXIT(CrashWith(segv.path().string(), 0), ::testing::KilledBySignal(SIGSEGV), "");
@@ -242,6 +244,7 @@ TEST(CrashHandler, FatalSignalsAndUncaughtExceptionsLeaveOneReport) {
     EXPECT_NE(OnlyReport(thrown.path()).find("reason: unhandled exception: nobody catches this"),
               std::string::npos)
         << OnlyReport(thrown.path());
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

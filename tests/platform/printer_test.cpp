@@ -6,15 +6,37 @@
 #include "platform/w32/gdi.h"
 
 #include <gtest/gtest.h>
-#include <regex>
+#include <charconv>
 
 namespace {
 
 using namespace w32;
 
-int CountMatches(const std::string& text, const std::regex& re) {
-    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), re),
-                                          std::sregex_iterator()));
+// Occurrences of `word` not followed by `notNext` (0: any).
+int Count(const std::string& text, const std::string& word, char notNext = 0) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        if (!notNext || at + word.size() >= text.size() || text[at + word.size()] != notNext)
+            ++n;
+    return n;
+}
+
+// The page boxes' width and height in whole points, one pair per page.
+std::vector<std::pair<int, int>> MediaBoxes(const std::string& pdf) {
+    std::vector<std::pair<int, int>> boxes;
+    const std::string key = "/MediaBox [";
+    for (size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
+        double v[4] = {};
+        const char* p = pdf.data() + at + key.size();
+        const char* end = pdf.data() + pdf.size();
+        for (double& x : v) {
+            while (p < end && *p == ' ')
+                ++p;
+            p = std::from_chars(p, end, x).ptr;
+        }
+        boxes.emplace_back(static_cast<int>(v[2] + 0.5), static_cast<int>(v[3] + 0.5));
+    }
+    return boxes;
 }
 
 TEST(Printer, TwoPagesMakeATwoPagePdfOfThePaperSize) {
@@ -22,10 +44,8 @@ TEST(Printer, TwoPagesMakeATwoPagePdfOfThePaperSize) {
     zdtest::TempDir dir;
     const struct {
         bool landscape;
-        const char* mediaBox;  // points, as a pattern
-        int width, height;     // pixels at 72 dpi
-    } cases[] = {{false, "0 0 595(\\.0+)? 842(\\.0+)?", 595, 842},
-                   {true, "0 0 842(\\.0+)? 595(\\.0+)?", 842, 595}};
+        int width, height;  // points, and pixels at 72 dpi
+    } cases[] = {{false, 595, 842}, {true, 842, 595}};
     for (const auto& c : cases) {
         plat::PrinterOptions options;
         options.dpi = 72;
@@ -63,10 +83,10 @@ TEST(Printer, TwoPagesMakeATwoPagePdfOfThePaperSize) {
 
         const std::string pdf = zdtest::ReadFileBytes(options.settings.outputFile);
         ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
-        EXPECT_EQ(CountMatches(pdf, std::regex("/Type /Page[^s]")), 2);
-        EXPECT_GE(CountMatches(pdf, std::regex("/Subtype /Image")), 1);  // the page pictures
-        EXPECT_EQ(CountMatches(pdf, std::regex(std::string("/MediaBox \\[") + c.mediaBox + "\\]")), 2)
-            << c.mediaBox << " in " << pdf.substr(pdf.find("MediaBox"), 40);
+        EXPECT_EQ(Count(pdf, "/Type /Page", 's'), 2);
+        EXPECT_GE(Count(pdf, "/Subtype /Image"), 1);  // the page pictures
+        const std::pair<int, int> size{c.width, c.height};
+        EXPECT_EQ(MediaBoxes(pdf), (std::vector<std::pair<int, int>>{size, size}));
     }
 }
 

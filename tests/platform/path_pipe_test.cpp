@@ -26,7 +26,8 @@ TEST(PathPipe, TwoConnectionsTheRequestOutAndTheLastMessageBack) {
     PathPipe pipe(dir.path().string());
     ASSERT_TRUE(pipe.Create());
     EXPECT_EQ(pipe.Path(), dir.file("mynamedpipe"));
-    const std::string request("S*.zd\0\0/home\0" "42\0part", 24);
+    static const char kRequest[] = "S*.zd\0\0/home\0" "42\0part";
+    const std::string request(kRequest, sizeof(kRequest) - 1);
     ASSERT_TRUE(pipe.StartWorker(RequestOf(request)));
 
     // The companion: the first connection reads the request, the second sends two messages.

@@ -2,6 +2,7 @@
 // the overwrite question and the failure of an unscripted dialog.
 #include "common/ui/session.h"
 #include "platform/plat/system_dialogs.h"
+#include "platform/w32/message_box.h"
 
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
@@ -115,6 +116,21 @@ TEST(SystemDialogs, OtherDialogsTakeTheirScriptedAnswers) {
     EXPECT_EQ(settings.copies, 1);
     EXPECT_EQ(Dialogs().MessageBox(nullptr, "Save changes?", "Zandor", kMbYesNoCancel), kIdCancel);
     EXPECT_EQ(session.dialogs().Questions().back().text, "Save changes?");
+}
+
+TEST(SystemDialogs, MessageBoxAAsksThroughTheScriptedDialogs) {
+    zdtest::ui::Session session;
+    session.dialogs().ScriptMessageBox(kIdRetry);
+    EXPECT_EQ(w32::MessageBoxA(nullptr, "Disk full", nullptr, kMbRetryCancel | w32::MB_ICONHAND),
+              kIdRetry);
+    session.dialogs().ScriptMessageBox(kIdOk);
+    EXPECT_EQ(w32::MessageBoxA(nullptr, "Low priority!", "", w32::MB_OK), kIdOk);
+    const auto& q = session.dialogs().Questions();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].title, "Error");
+    EXPECT_EQ(q[0].type, kMbRetryCancel | w32::MB_ICONHAND);
+    EXPECT_EQ(q[1].text, "Low priority!");
+    EXPECT_EQ(q[1].title, "");
 }
 
 TEST(SystemDialogs, AnUnscriptedDialogFailsTheTestNamingIt) {

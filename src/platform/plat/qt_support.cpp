@@ -1,9 +1,10 @@
-// The one QGuiApplication of the process, made on demand.
+// The one GUI application of the process, made on demand (a QApplication, so the system
+// dialogs and the printer set-up can use Qt's widgets).
 #include "platform/plat/qt_support.h"
 
 #include "platform/plat/host.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdlib>
 
 namespace plat {
@@ -17,7 +18,7 @@ void EnsureGuiApplication(bool offscreen) {
     static char name[] = "zandor";
     static char* argv[] = {name, nullptr};
     // Lives until the process ends; Qt objects made later may rely on it at exit.
-    new QGuiApplication(argc, argv);
+    new QApplication(argc, argv);
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 // GDI objects and device contexts: creation, selection, deletion, DC state and clipping, the
 // drawing targets behind DCs and the per-pixel raster operations.
+#include "platform/plat/printer.h"
 #include "platform/plat/host.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/gdi_internal.h"
@@ -905,6 +906,9 @@ int GetClipBox(HDC dc, RECT* rect) {
 int GetDeviceCaps(HDC dc, int index) {
     if (!FindDC(dc))
         return 0;
+    // A printer DC answers for its paper.
+    if (int value = 0; plat::PrinterDeviceCaps(dc, index, &value))
+        return value;
     const RECT s = plat::CurrentHost().ScreenRect();
     const int dpi = plat::CurrentHost().Dpi();
     const int w = s.right - s.left, h = s.bottom - s.top;

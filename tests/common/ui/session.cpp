@@ -4,6 +4,7 @@
 #include "platform/plat/clock.h"
 #include "platform/plat/fonts.h"
 #include "platform/plat/snapshot.h"
+#include "platform/w32/clipboard.h"
 #include "platform/w32/user.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +43,22 @@ Session::Session() : driver_(clock_) {
     host_ = host.get();
     host_->SetScript([this] { return driver_.Step(); }, [this] { return driver_.Pending() > 0; });
     plat::InstallHost(std::move(host));
+    plat::ScriptedDialogs::Instance().Reset();
+    plat::ScriptedDialogs::Instance().SetFailureHandler(
+        [](const std::string& problem) { ADD_FAILURE() << problem; });
     plat::RegisterPinnedFonts();
+    w32::ResetClipboard();
     std::filesystem::create_directories(tree_.path() / "data" / "cursors");
     w32::SetCursorFolder((tree_.path() / "data" / "cursors").string());
 }
 
 Session::~Session() {
+    plat::ScriptedDialogs& dialogs = plat::ScriptedDialogs::Instance();
+    if (dialogs.PendingAnswers() > 0)
+        ADD_FAILURE() << dialogs.PendingAnswers()
+                      << " scripted system dialog answer(s) left over, the first for a "
+                      << plat::DialogKindName(dialogs.NextAnswerKind());
+    dialogs.Reset();
     w32::ResetWindowSystem();
     w32::SetCursorFolder(std::string());
     plat::InstallHost(nullptr);

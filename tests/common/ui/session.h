@@ -7,6 +7,7 @@
 #include "common/ui/fake_clock.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/image.h"
+#include "platform/plat/system_dialogs.h"
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,9 @@ public:
     Driver& driver() { return driver_; }
     FakeClock& clock() { return clock_; }
     plat::HeadlessHost& host() { return *host_; }
+    // The system dialogs of the session: script their answers, read the questions asked. An
+    // unscripted dialog, or answers left over at the end, fail the test naming the dialog.
+    plat::ScriptedDialogs& dialogs() { return plat::ScriptedDialogs::Instance(); }
     // A private program tree (data/, data/cursors/ ...) for the test.
     const std::filesystem::path& programTree() const { return tree_.path(); }
 

@@ -1,0 +1,265 @@
+// Single instance: QLockFile for the first start, QLocalServer/QLocalSocket for the records
+// a second start sends, each record checked before it is delivered.
+#include "platform/plat/single_instance.h"
+
+#include "base/log.h"
+#include "platform/plat/qt_support.h"
+#include "platform/plat/services.h"
+#include "platform/w32/user.h"
+
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <list>
+#include <sys/stat.h>
+
+namespace plat {
+
+std::string EncodeInstanceRecord(const InstanceRecord& record) {
+    std::string out;
+    out += static_cast<char>(record.kind);
+    const uint32_t n = static_cast<uint32_t>(record.path.size());
+    out += static_cast<char>((n >> 24) & 0xFF);
+    out += static_cast<char>((n >> 16) & 0xFF);
+    out += static_cast<char>((n >> 8) & 0xFF);
+    out += static_cast<char>(n & 0xFF);
+    out += record.path;
+    return out;
+}
+
+std::string CheckInstanceRecord(const InstanceRecord& record) {
+    if (record.kind == InstanceRecord::Activate)
+        return record.path.empty() ? std::string() : "an activate record carries no path";
+    if (record.kind != InstanceRecord::Open)
+        return "unknown record kind";
+    if (record.path.empty() || record.path.size() > kInstanceRecordMaxPath)
+        return "path length out of bounds";
+    if (record.path.find('\0') != std::string::npos)
+        return "path holds a NUL byte";
+    if (record.path.front() != '/')
+        return "path is not absolute";
+    struct stat st {};
+    if (stat(record.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return "not an existing regular file: " + record.path;
+    return std::string();
+}
+
+bool HasSwitchArgument(const std::vector<std::string>& args, std::string_view word) {
+    for (const std::string& arg : args) {
+        std::string_view a(arg);
+        if (a.substr(0, 2) == "--")
+            a.remove_prefix(2);
+        else if (!a.empty() && (a.front() == '-' || a.front() == '/'))
+            a.remove_prefix(1);
+        if (a.size() != word.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < a.size() && same; ++i) {
+            auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+            same = low(a[i]) == low(word[i]);
+        }
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Reads records from one connection as bytes arrive.
+struct Connection {
+    QLocalSocket* socket = nullptr;
+    std::string buffer;
+    bool dead = false;
+};
+
+constexpr int kConnectTimeoutMs = 2000;
+
+}  // namespace
+
+struct SingleInstance::Impl {
+    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<QLocalServer> server;
+    std::list<Connection> connections;
+    int refused = 0;
+    int accepted = 0;
+};
+
+SingleInstance::SingleInstance(std::string name, std::string folder) : impl_(new Impl) {
+    if (folder.empty())
+        folder = PrivateRuntimeFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    if (!folder.empty()) {
+        lockPath_ = folder + name + ".lock";
+        serverPath_ = folder + name + ".sock";
+    }
+}
+
+SingleInstance::~SingleInstance() {
+    for (Connection& c : impl_->connections)
+        delete c.socket;
+    impl_->connections.clear();
+    impl_->server.reset();
+    if (impl_->lock)
+        impl_->lock->unlock();
+}
+
+void SingleInstance::PostRecordsTo(w32::HWND window, w32::UINT msg) {
+    target_ = window;
+    targetMsg_ = msg;
+}
+
+void SingleInstance::Deliver(const InstanceRecord& record) {
+    ++impl_->accepted;
+    if (handler_)
+        handler_(record);
+    if (target_) {
+        auto payload = std::make_shared<InstanceRecordPayload>();
+        payload->record = record;
+        w32::PostMessageOwned(target_, targetMsg_, 0, payload);
+    }
+}
+
+SingleInstance::Role SingleInstance::Start(const std::vector<std::string>& files) {
+    EnsureGuiApplication(true);
+    if (lockPath_.empty()) {
+        Log::Error("Single instance: no private runtime folder.");
+        return role_ = Role::Failed;
+    }
+    impl_->lock = std::make_unique<QLockFile>(QString::fromStdString(lockPath_));
+    // A lock counts as stale only when the process that holds it is gone.
+    impl_->lock->setStaleLockTime(0);
+    if (impl_->lock->tryLock(0)) {
+        QLocalServer::removeServer(QString::fromStdString(serverPath_));  // left by a crash
+        impl_->server = std::make_unique<QLocalServer>();
+        impl_->server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!impl_->server->listen(QString::fromStdString(serverPath_))) {
+            Log::Warning("Single instance: the local server could not start; second starts open their own window.");
+            impl_->server.reset();
+            return role_ = Role::First;
+        }
+        Impl* impl = impl_.get();
+        QObject::connect(impl_->server.get(), &QLocalServer::newConnection, [this, impl] {
+            while (QLocalSocket* s = impl->server->nextPendingConnection()) {
+                impl->connections.push_back(Connection{s, {}, false});
+                Connection* c = &impl->connections.back();
+                QObject::connect(s, &QLocalSocket::readyRead, [this, c] {
+                    if (c->dead)
+                        return;
+                    const QByteArray bytes = c->socket->readAll();
+                    c->buffer.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+                    while (c->buffer.size() >= 5) {
+                        const auto* b = reinterpret_cast<const unsigned char*>(c->buffer.data());
+                        const uint32_t n = (uint32_t(b[1]) << 24) | (uint32_t(b[2]) << 16) |
+                                           (uint32_t(b[3]) << 8) | uint32_t(b[4]);
+                        InstanceRecord r;
+                        r.kind = static_cast<InstanceRecord::Kind>(b[0]);
+                        std::string why;
+                        if (n > kInstanceRecordMaxPath)
+                            why = "path length out of bounds";
+                        else if (c->buffer.size() < 5 + size_t(n))
+                            return;  // the rest is still on its way
+                        if (why.empty()) {
+                            r.path = c->buffer.substr(5, n);
+                            why = CheckInstanceRecord(r);
+                        }
+                        if (!why.empty()) {
+                            Log::Warning(("Single instance: record refused (" + why +
+                                          "); the connection is dropped.").c_str());
+                            ++impl_->refused;
+                            c->dead = true;
+                            c->buffer.clear();
+                            c->socket->abort();
+                            return;
+                        }
+                        c->buffer.erase(0, 5 + size_t(n));
+                        Deliver(r);
+                    }
+                });
+            }
+        });
+        return role_ = Role::First;
+    }
+    std::vector<InstanceRecord> records;
+    for (const std::string& f : files) {
+        std::error_code ec;
+        InstanceRecord r{InstanceRecord::Open,
+                         std::filesystem::absolute(f, ec).lexically_normal().string()};
+        if (CheckInstanceRecord(r).empty())
+            records.push_back(std::move(r));
+        else
+            Log::Warning(("Single instance: not forwarded: " + f).c_str());
+    }
+    if (records.empty())
+        records.push_back(InstanceRecord{InstanceRecord::Activate, {}});
+    return role_ = Forward(serverPath_, records) ? Role::Forwarded : Role::Failed;
+}
+
+bool SingleInstance::Forward(const std::string& serverPath,
+                             const std::vector<InstanceRecord>& records) {
+    EnsureGuiApplication(true);
+    std::string bytes;
+    for (const InstanceRecord& r : records) {
+        if (!CheckInstanceRecord(r).empty())
+            return false;
+        bytes += EncodeInstanceRecord(r);
+    }
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(serverPath));
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    qint64 written = 0;
+    while (written < static_cast<qint64>(bytes.size())) {
+        const qint64 n = socket.write(bytes.data() + written,
+                                      static_cast<qint64>(bytes.size()) - written);
+        if (n < 0)
+            return false;
+        written += n;
+    }
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(kConnectTimeoutMs))
+            return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kConnectTimeoutMs);
+    return true;
+}
+
+int SingleInstance::Poll(int waitMs) {
+    if (!impl_->server)
+        return 0;
+    const int before = impl_->accepted;
+    QElapsedTimer timer;
+    timer.start();
+    bool timedOut = false;
+    if (impl_->connections.empty())
+        impl_->server->waitForNewConnection(waitMs, &timedOut);
+    // Reads what the connections have, each until it closes or the time is up.
+    for (auto it = impl_->connections.begin(); it != impl_->connections.end();) {
+        Connection& c = *it;
+        while (!c.dead && c.socket->state() == QLocalSocket::ConnectedState) {
+            const int left = std::max<int>(0, waitMs - static_cast<int>(timer.elapsed()));
+            if (!c.socket->waitForReadyRead(left))
+                break;
+        }
+        if (!c.dead && c.socket->bytesAvailable() > 0)
+            emit c.socket->readyRead();
+        if (c.dead || c.socket->state() != QLocalSocket::ConnectedState) {
+            QObject::disconnect(c.socket, nullptr, nullptr, nullptr);
+            delete c.socket;
+            it = impl_->connections.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return impl_->accepted - before;
+}
+
+int SingleInstance::Refused() const { return impl_->refused; }
+
+}  // namespace plat

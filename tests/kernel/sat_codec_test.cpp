@@ -1,0 +1,270 @@
+// SAT and SAB codec: token round trips, hand-made files of several save versions, body round
+// trips with ids and volumes, records of unknown kinds, damaged input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/body_queries.h"
+#include "kernel/kernel_test_support.h"
+#include "kernel/sat_body.h"
+#include "kernel/sat_tokens.h"
+
+namespace {
+
+std::string ReadText(const std::string& name) {
+    auto bytes = zdtest::ReadFileBytes(zdtest::FixturePath("sat/" + name));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+double Volume(BodyData* body) {
+    double v = 0;
+    EXPECT_EQ(GEI_BodyMassProps(body, &v), 1);
+    return v;
+}
+
+// id -> area of the faces (kind Face) or length-free presence of the edges.
+std::vector<std::pair<int32_t, double>> FaceIdsWithArea(BodyData* body) {
+    std::vector<std::pair<int32_t, double>> out;
+    for (int32_t i = 1; i <= KernelCount(body, KernelKind::Face); ++i) {
+        KernelRef ref{body, KernelKind::Face, i};
+        double area = 0;
+        GEI_GetKernelEntityArea(ref, &area);
+        out.emplace_back(GEI_GetEntityId(ref), area);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<int32_t> SortedIds(BodyData* body, KernelKind kind) {
+    std::vector<int32_t> ids;
+    for (int32_t i = 1; i <= KernelCount(body, kind); ++i) ids.push_back(GEI_GetEntityId(KernelRef{body, kind, i}));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Degenerate edges of the test bodies: the apex of the cone, the poles of the sphere and the
+// piece of a sphere.
+int DegenerateCount(const std::string& name) {
+    if (name == "cone") return 1;
+    if (name == "sphere") return 2;
+    if (name == "block minus sphere") return 1;  // the pole of the sphere piece
+    return 0;
+}
+
+}  // namespace
+
+TEST(SatTokens, TextAndBinaryRoundTrip) {
+    SatFile f;
+    f.header.version = 700;
+    f.header.entityCount = 1;
+    f.header.date = "Thu Dec 17 11:00:00 2026";
+    SatRecord r{"spline-surface", {}};
+    r.tokens = {SatToken::Ptr(-1), SatToken::Int(-1), SatToken::Ptr(3), SatToken::Word("forward"),
+                SatToken::Open(), SatToken::Word("exactsur"), SatToken::Real(0.1), SatToken::Real(-2.5e-17),
+                SatToken::Real(3.0), SatToken::Str("two words #"), SatToken::Close(), SatToken::Int(123456789)};
+    f.records.push_back(r);
+    f.records.push_back(SatRecord{"point", {SatToken::Ptr(-1), SatToken::Real(1e300), SatToken::Int(0), SatToken::Real(-0.0)}});
+
+    auto check = [&](const SatFile& g) {
+        ASSERT_EQ(g.records.size(), f.records.size());
+        EXPECT_EQ(g.header.version, 700);
+        EXPECT_EQ(g.header.date, f.header.date);
+        EXPECT_EQ(g.header.product, "Zandor");
+        EXPECT_DOUBLE_EQ(g.header.units, 25.4);
+        for (size_t k = 0; k < f.records.size(); ++k) {
+            ASSERT_EQ(g.records[k].type, f.records[k].type);
+            ASSERT_EQ(g.records[k].tokens.size(), f.records[k].tokens.size());
+            for (size_t j = 0; j < f.records[k].tokens.size(); ++j) {
+                const SatToken &a = f.records[k].tokens[j], &b = g.records[k].tokens[j];
+                EXPECT_EQ(a.kind, b.kind) << k << ":" << j;
+                EXPECT_EQ(a.i, b.i);
+                EXPECT_EQ(a.d[0], b.d[0]);  // bit-exact doubles in both forms
+                EXPECT_EQ(a.text, b.text);
+            }
+        }
+    };
+    std::string text = SatWriteText(f);
+    SatFile g;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), g, err)) << err;
+    check(g);
+    EXPECT_EQ(SatWriteText(g), text);
+
+    std::vector<uint8_t> bin = SatWriteBinary(f);
+    ASSERT_TRUE(SatIsBinary(reinterpret_cast<const char*>(bin.data()), bin.size()));
+    SatFile h;
+    size_t used = 0;
+    ASSERT_TRUE(SatParse(reinterpret_cast<const char*>(bin.data()), bin.size(), h, err, &used)) << err;
+    EXPECT_EQ(used, bin.size());
+    check(h);
+}
+
+// Every prefix and a sweep of single-byte damage: a clear error or a parse, never a crash or a
+// read past the end (the sanitizer build watches the latter).
+TEST(SatTokens, DamagedInputIsRefused) {
+    std::string text = ReadText("square_v4.sat");
+    SatFile f;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err)) << err;
+    std::vector<uint8_t> bin = SatWriteBinary(f);
+    for (size_t n = 0; n + 1 < text.size(); n += 3) {
+        std::vector<char> cut(text.begin(), text.begin() + static_cast<long>(n));
+        SatFile g;
+        if (n < text.size() - 20) {
+            EXPECT_FALSE(SatParse(cut.data(), cut.size(), g, err)) << n;
+        }
+    }
+    for (size_t n = 0; n < bin.size(); ++n) {
+        std::vector<char> cut(bin.begin(), bin.begin() + static_cast<long>(n));
+        SatFile g;
+        EXPECT_FALSE(SatParse(cut.data(), cut.size(), g, err)) << n;
+        std::vector<char> flipped(bin.begin(), bin.end());
+        flipped[n] = static_cast<char>(flipped[n] ^ 0x5a);
+        SatParse(flipped.data(), flipped.size(), g, err);
+    }
+    const char* cases[] = {"", "700", "700 0 1 0\n99 short", "700 0 1 0\n1 a 1 b 1 c\n1 2 3\nbody $x #\nEnd-of-ACIS-data",
+                           "700 0 1 0\n1 a 1 b 1 c\n1 2 3\nbody { { } #\nEnd-of-ACIS-data"};
+    for (const char* c : cases) {
+        SatFile g;
+        EXPECT_FALSE(SatParseText(c, std::strlen(c), g, err)) << c;
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+class SatBodyTest : public KernelTest {};
+
+TEST_F(SatBodyTest, HandMadeVersion4SheetWithReversedEdge) {
+    std::string text = ReadText("square_v4.sat");
+    std::vector<SatReadBody> bodies;
+    std::string err;
+    SatHeader header;
+    ASSERT_TRUE(SatLoadBodies(text.data(), text.size(), bodies, err, &header)) << err;
+    EXPECT_EQ(header.version, 400);
+    ASSERT_EQ(bodies.size(), 1u);
+    ASSERT_NE(bodies[0].body, nullptr) << bodies[0].message;
+    BodyPtr body(bodies[0].body);
+    EXPECT_EQ(KernelCount(body.get(), KernelKind::Face), 1);
+    EXPECT_EQ(KernelCount(body.get(), KernelKind::Edge), 4);
+    EXPECT_EQ(KernelCount(body.get(), KernelKind::Vertex), 4);
+    double area = 0;
+    ASSERT_EQ(KernelGetArea(body.get(), &area), 1);
+    EXPECT_NEAR(area, 100.0, 1e-9);
+    EXPECT_EQ(GEI_GetEntityId(KernelRef{body.get(), KernelKind::Face, 1}), 7);
+    KernelRgb c;
+    ASSERT_EQ(KernelGetColor(KernelRef::Of(body.get()), 0, &c), 1);
+    EXPECT_DOUBLE_EQ(c.r, 1.0);
+    EXPECT_DOUBLE_EQ(c.g, 0.0);
+}
+
+TEST_F(SatBodyTest, HandMadeVersion7Sphere) {
+    std::string text = ReadText("sphere_v7.sat");
+    std::vector<SatReadBody> bodies;
+    std::string err;
+    ASSERT_TRUE(SatLoadBodies(text.data(), text.size(), bodies, err)) << err;
+    ASSERT_EQ(bodies.size(), 1u);
+    ASSERT_NE(bodies[0].body, nullptr) << bodies[0].message;
+    BodyPtr body(bodies[0].body);
+    EXPECT_NEAR(Volume(body.get()), 4.0 / 3.0 * M_PI * 125.0, 1e-6);
+    EXPECT_EQ(GEI_GetEntityId(KernelRef{body.get(), KernelKind::Face, 1}), 42);
+    Pt3D lo, hi;
+    ASSERT_EQ(KernelBodyBox(body.get(), &lo, &hi), 1);
+    EXPECT_NEAR(lo.x, -4.0, 1e-6);
+    EXPECT_NEAR(hi.z, 8.0, 1e-6);
+}
+
+TEST_F(SatBodyTest, UnknownSurfaceKindKeepsItsRecords) {
+    std::string text = ReadText("unknown_surface_v7.sat");
+    std::vector<SatReadBody> bodies;
+    std::string err;
+    ASSERT_TRUE(SatLoadBodies(text.data(), text.size(), bodies, err)) << err;
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].body, nullptr);
+    EXPECT_NE(bodies[0].message.find("meshsurf-surface"), std::string::npos) << bodies[0].message;
+    // The records themselves come through a read and a write unchanged.
+    SatFile f, g;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err));
+    std::string again = SatWriteText(f);
+    ASSERT_TRUE(SatParseText(again.data(), again.size(), g, err));
+    ASSERT_EQ(f.records.size(), g.records.size());
+    EXPECT_EQ(g.records[4].type, "meshsurf-surface");
+    EXPECT_EQ(g.records[4].tokens[3].text, "handmade;");
+    EXPECT_EQ(SatWriteText(g), again);
+}
+
+TEST_F(SatBodyTest, BodiesRoundTripInTextAndBinary) {
+    std::vector<std::pair<const char*, BodyPtr>> bodies;
+    bodies.emplace_back("block", Block(0, 0, 0, 3, 4, 5));
+    bodies.emplace_back("cylinder", Cylinder(Pt3D(1, 1, 1), Pt3D(1, 4, 5), 2.0));
+    {
+        BodyData* b = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 6), 3.0, 1.0, &b).ok());
+        bodies.emplace_back("frustum", BodyPtr(b));
+        b = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(2, 0, 6), 3.0, 0.0, &b).ok());
+        bodies.emplace_back("cone", BodyPtr(b));
+        b = nullptr;
+        ASSERT_TRUE(KernelMakeTorus(Pt3D(1, 2, 3), Pt3D(0, 1, 1), 5.0, 1.5, &b).ok());
+        bodies.emplace_back("torus", BodyPtr(b));
+    }
+    bodies.emplace_back("sphere", Sphere(Pt3D(-1, 2, 0.5), 2.5));
+    bodies.emplace_back("block minus sphere", Boolean(KernelBooleanOp::Subtract, Block(0, 0, 0, 4, 4, 4),
+                                                      Sphere(Pt3D(4, 4, 4), 2.0)));
+    for (auto& [name, body] : bodies) {
+        ASSERT_NE(body, nullptr) << name;
+        GEI_AssignIds(body.get(), 0);
+        for (bool binary : {false, true}) {
+            for (int major : {4, 7, 16}) {
+                SCOPED_TRACE(std::string(name) + (binary ? " SAB " : " SAT ") + std::to_string(major));
+                std::vector<uint8_t> bytes;
+                std::string err;
+                SatWriteOptions opt;
+                opt.major = major;
+                ASSERT_TRUE(SatSaveBodies({body.get()}, opt, binary, bytes, err)) << err;
+                std::vector<SatReadBody> back;
+                ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
+                ASSERT_EQ(back.size(), 1u);
+                ASSERT_NE(back[0].body, nullptr) << back[0].message;
+                BodyPtr copy(back[0].body);
+                for (KernelKind k : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex})
+                    EXPECT_EQ(KernelCount(copy.get(), k), KernelCount(body.get(), k));
+                double v0 = Volume(body.get()), v1 = Volume(copy.get());
+                EXPECT_NEAR(v1, v0, 1e-9 * std::abs(v0));
+                // Degenerate edges (poles, apexes) have no counterpart in the format: they come
+                // back without an id. Every other edge keeps its own.
+                auto ea = SortedIds(body.get(), KernelKind::Edge), eb = SortedIds(copy.get(), KernelKind::Edge);
+                eb.erase(std::remove(eb.begin(), eb.end(), -1), eb.end());
+                EXPECT_TRUE(std::includes(ea.begin(), ea.end(), eb.begin(), eb.end()));
+                EXPECT_GE(eb.size() + static_cast<size_t>(DegenerateCount(name)), ea.size());
+                auto fa = FaceIdsWithArea(body.get()), fb = FaceIdsWithArea(copy.get());
+                ASSERT_EQ(fa.size(), fb.size());
+                for (size_t k = 0; k < fa.size(); ++k) {
+                    EXPECT_EQ(fa[k].first, fb[k].first);
+                    EXPECT_NEAR(fa[k].second, fb[k].second, 1e-7 * std::max(1.0, fa[k].second));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SatBodyTest, WireBodyRoundTrips) {
+    Pt3D pts[] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 2, 0), Pt3D(0, 2, 3)};
+    BodyData* b = nullptr;
+    ASSERT_TRUE(KernelMakePolylineWire(pts, 4, false, &b).ok());
+    BodyPtr wire(b);
+    GEI_AssignIds(wire.get(), 0);
+    std::vector<uint8_t> bytes;
+    std::string err;
+    ASSERT_TRUE(SatSaveBodies({wire.get()}, SatWriteOptions{}, false, bytes, err)) << err;
+    std::vector<SatReadBody> back;
+    ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_NE(back[0].body, nullptr) << back[0].message;
+    BodyPtr copy(back[0].body);
+    EXPECT_EQ(KernelCount(copy.get(), KernelKind::Face), 0);
+    EXPECT_EQ(KernelCount(copy.get(), KernelKind::Edge), 3);
+    EXPECT_EQ(SortedIds(copy.get(), KernelKind::Edge), SortedIds(wire.get(), KernelKind::Edge));
+}

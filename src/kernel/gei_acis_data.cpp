@@ -1,0 +1,201 @@
+// Kernel data in native documents: file information, save selection, and the SAB data of each
+// solid, kernel surface and kernel curve record.
+#include "kernel/gei_acis_data.h"
+
+#include <cstdio>
+#include <unordered_map>
+
+#include "base/app_folders.h"
+#include "base/log.h"
+#include "curves/curve_class.h"
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/sat_body.h"
+#include "kernel/sat_file_info.h"
+
+namespace {
+std::string gProductId = "Zandor v8.0.824";
+int16_t gSaveMajor = 7, gSaveMinor = 0;
+int16_t gSaveSelection = 1;
+std::unordered_map<EntData*, std::vector<uint8_t>> gRaw;
+
+bool IsAsciiStream(DocumentStream* s) {
+    uint8_t t = s->GetType();
+    return !(t == 2 || t == 4 || t == 11);
+}
+}  // namespace
+
+double GEI_SaveVersionForFormat(int16_t format, int16_t* major, int16_t* minor) {
+    int16_t ma = 7, mi = 0;
+    switch (format) {
+    case 0: ma = 4; break;
+    case 1: case 2: ma = 5; break;
+    case 5: ma = 6; break;
+    case 6: ma = 7; break;
+    case 7: ma = 8; break;
+    case 8: ma = 12; break;
+    default: ma = 7; break;  // our kernel's own version
+    }
+    if (major) *major = ma;
+    if (minor) *minor = mi;
+    return ma + mi * 0.1;
+}
+
+double GEI_GetSaveVersion(int16_t* major, int16_t* minor) {
+    return GEI_SaveVersionForFormat(GetFileFormatVersion(), major, minor);
+}
+
+void GEI_SetSatProductId(const char* text) { gProductId = text ? text : ""; }
+const std::string& GEI_GetSatProductId() { return gProductId; }
+
+int16_t GEI_SetSatSaveVersion(int16_t major, int16_t minor) {
+    if (major < 4 || major > 16 || minor < 0 || minor > 9) {
+        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "SAT save version"), nullptr, nullptr);
+        return 0;
+    }
+    gSaveMajor = major;
+    gSaveMinor = minor;
+    return 1;
+}
+
+void GEI_GetSatSaveVersion(int16_t* major, int16_t* minor) {
+    if (major) *major = gSaveMajor;
+    if (minor) *minor = gSaveMinor;
+}
+
+void GEI_SetSatFileInfo() {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s v%ld.%ld.%ld", "Zandor", 8L, 0L, 824L);
+    GEI_SetSatProductId(text);
+    int16_t major = 7, minor = 0;
+    GEI_GetSaveVersion(&major, &minor);
+    GEI_SetSatSaveVersion(major, minor);
+    if (GEI_GetSatUnits() != 25.4) GEI_SetSatUnits(25.4);
+}
+
+void GEI_SetSaveSelection(int16_t mode) { gSaveSelection = mode; }
+int16_t GEI_GetSaveSelection() { return gSaveSelection; }
+
+int16_t GEI_IsSavable(EntData* entity, int16_t mode) {
+    if (!entity) return 0;
+    switch (mode) {
+    case 3: return entity->IsHighlighted(255) != 0 && entity->IsDeleted(255) == 0 ? 1 : 0;
+    case 4: return entity->IsDisplayable() ? 1 : 0;
+    case 5: return entity->Header.consumed == 0 ? 1 : 0;
+    default: return 1;
+    }
+}
+
+int16_t GEI_HasAcisData(EntData* entity) {
+    if (!entity) return 0;
+    int32_t type = entity->IsType(0);
+    if (type == 4 || type == 15) return 1;
+    if (type == 16) {
+        if (entity->IsSubType(255) == 1) {
+            auto* curve = dynamic_cast<ACurveClass*>(entity);
+            if (curve && curve->StateFlag == 1) return 0;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+bool KernelBodyToSab(const BodyData* body, int16_t major, int16_t minor, std::vector<uint8_t>& out,
+                     std::string& error) {
+    SatWriteOptions opt;
+    opt.major = major;
+    opt.minor = minor;
+    opt.units = GEI_GetSatUnits();
+    opt.product = gProductId;
+    return SatSaveBodies({body}, opt, true, out, error);
+}
+
+int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream) {
+    if (!entity || !stream) return 0;
+    if (!GEI_IsSavable(entity, gSaveSelection)) return 0;
+    BodyData* body = GEI_GetEntity(entity);
+    std::vector<uint8_t> bytes;
+    if (body) {
+        GEI_SetSatFileInfo();
+        std::string error;
+        if (!KernelBodyToSab(body, gSaveMajor, gSaveMinor, bytes, error)) {
+            GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, error), nullptr, nullptr);
+            return -1;
+        }
+    } else {
+        auto it = gRaw.find(entity);
+        if (it == gRaw.end() || it->second.empty()) return 0;
+        bytes = it->second;  // unchanged data of a body we could not read
+    }
+    const int32_t count = static_cast<int32_t>(bytes.size());
+    if (IsAsciiStream(stream) && STRM_WriteLong(stream, stream->GetType(), count) <= 0) return -1;
+    if (STRM_WriteHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
+    return 1;
+}
+
+int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream) {
+    if (!entity || !stream) return -1;
+    std::vector<uint8_t> bytes;
+    if (IsAsciiStream(stream)) {
+        int32_t count = STRM_ReadLong(stream, stream->GetType());
+        if (stream->LastReadFailed() || count <= 0 || count > (1 << 30)) return -1;
+        bytes.resize(static_cast<size_t>(count));
+        if (STRM_ReadHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
+    } else {
+        // SAB ends itself: read what is left, parse, then step back behind its end marker.
+        std::FILE* f = stream->GetFile();
+        long start = std::ftell(f);
+        if (start < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+        long end = std::ftell(f);
+        if (end < start || std::fseek(f, start, SEEK_SET) != 0) return -1;
+        bytes.resize(static_cast<size_t>(end - start));
+        if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return -1;
+        SatFile probe;
+        std::string error;
+        size_t used = 0;
+        if (!SatParseBinary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), probe, error, &used)) {
+            std::fseek(f, start, SEEK_SET);
+            Log::Warning("Kernel data of an entity is damaged: " + error);
+            return -1;
+        }
+        bytes.resize(used);
+        if (std::fseek(f, start + static_cast<long>(used), SEEK_SET) != 0) return -1;
+    }
+    std::vector<SatReadBody> bodies;
+    std::string error;
+    bool ok = SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), bodies, error);
+    BodyData* body = ok && !bodies.empty() ? bodies.front().body : nullptr;
+    for (size_t k = 1; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);
+    if (!body) {
+        // Keep the bytes: the entity shows no body and writes them back while unchanged.
+        gRaw[entity] = std::move(bytes);
+        Log::Warning("A body could not be read and is kept unchanged: " +
+                     (ok && !bodies.empty() ? bodies.front().message : error));
+        if (GEI_HasAcisData(entity)) GEI_StoreEntity(entity, nullptr);
+        return 0;
+    }
+    gRaw.erase(entity);
+    if (!GEI_HasAcisData(entity)) {
+        GEI_DeleteAcisEntity(body);
+        return 0;
+    }
+    GEI_StoreEntity(entity, body);
+    if (entity->GetCategory() != ENT_CATEGORY_CURVE) {
+        GEI_MakeIdsUnique(body);
+        GEI_AssignIds(body, 0);
+        GEI_SyncIdCounter(entity);
+    }
+    if (entity->IsDeleted(255)) GEI_DetachEntity(entity);
+    return 1;
+}
+
+const std::vector<uint8_t>* GEI_GetRawAcisData(EntData* entity) {
+    auto it = gRaw.find(entity);
+    return it == gRaw.end() ? nullptr : &it->second;
+}
+void GEI_ForgetRawAcisData(EntData* entity) { gRaw.erase(entity); }
+void GEI_ResetRawAcisData() { gRaw.clear(); }

@@ -1,0 +1,169 @@
+// Kernel data in entity records: save versions by document format, selection modes, the SAB
+// data of a solid through binary and ASCII streams, kept bytes of unreadable data, failed
+// writes.
+#include "kernel_test_support.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "curves/curve_class.h"
+#include "document/document_stream.h"
+#include "kernel/body_queries.h"
+#include "kernel/gei_acis_data.h"
+#include "kernel/gei_entity.h"
+#include "kernel/sat_body.h"
+#include "kernel/sat_file_info.h"
+#include "kernel/sat_tokens.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+
+namespace {
+
+class AcisDataTest : public GeiTest {
+protected:
+    void TearDown() override {
+        GEI_ResetRawAcisData();
+        GEI_SetSaveSelection(1);
+        GeiTest::TearDown();
+    }
+    std::string Path() const { return Temp().path().string() + "/data.bin"; }
+};
+
+}  // namespace
+
+TEST(AcisDataVersions, SaveVersionByFormat) {
+    const struct { int16_t format, major; } table[] = {{0, 4}, {1, 5}, {2, 5}, {5, 6}, {6, 7},
+                                                       {7, 8}, {8, 12}, {9, 7}, {12, 7}, {3, 7}};
+    for (const auto& row : table) {
+        int16_t major = -1, minor = -1;
+        EXPECT_DOUBLE_EQ(GEI_SaveVersionForFormat(row.format, &major, &minor), row.major) << row.format;
+        EXPECT_EQ(major, row.major);
+        EXPECT_EQ(minor, 0);
+    }
+    EXPECT_DOUBLE_EQ(GEI_SaveVersionForFormat(8, nullptr, nullptr), 12.0);
+    GEI_SetSatFileInfo();
+    EXPECT_EQ(GEI_GetSatProductId(), "Zandor v8.0.824");
+    EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 25.4);
+}
+
+TEST_F(AcisDataTest, SelectionModesAndKinds) {
+    SolidClass solid;
+    ASurfClass surface;
+    ACurveClass curve;
+    EXPECT_EQ(GEI_IsSavable(nullptr, 1), 0);
+    EXPECT_EQ(GEI_IsSavable(&solid, 1), 1);
+    EXPECT_EQ(GEI_IsSavable(&solid, 3), 0);
+    solid.SetHighlighted(1);
+    EXPECT_EQ(GEI_IsSavable(&solid, 3), 1);
+    solid.SetDeleted(1);
+    EXPECT_EQ(GEI_IsSavable(&solid, 3), 0);
+    EXPECT_EQ(GEI_IsSavable(&solid, 5), 1);
+    solid.Header.consumed = 1;
+    EXPECT_EQ(GEI_IsSavable(&solid, 5), 0);
+    EXPECT_EQ(GEI_HasAcisData(&solid), 1);
+    EXPECT_EQ(GEI_HasAcisData(&surface), 1);
+    EXPECT_EQ(GEI_HasAcisData(&curve), 1);
+    curve.SetSubType(1);
+    curve.StateFlag = 1;
+    EXPECT_EQ(GEI_HasAcisData(&curve), 0);
+    EXPECT_EQ(GEI_HasAcisData(nullptr), 0);
+}
+
+TEST_F(AcisDataTest, SolidDataRoundTripsThroughBothStreamKinds) {
+    for (uint8_t type : {uint8_t(2), uint8_t(1)}) {
+        SCOPED_TRACE(int(type));
+        GEI_ResetIdCounter();
+        SolidClass solid;
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 4), 2.0, 2.0, &body).ok());
+        GEI_SetEntity(&solid, body, 1);
+        const double volume = [&] { double v = 0; GEI_BodyMassProps(body, &v); return v; }();
+        std::vector<int32_t> ids(64);
+        int32_t n = KernelCollectIds(body, 1, ids.data(), 64);
+        n += KernelCollectIds(body, 2, ids.data() + n, 64 - n);
+        ids.resize(static_cast<size_t>(n));
+        std::sort(ids.begin(), ids.end());
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        STRM_WriteShort(s, type, 1);
+        EXPECT_EQ(GEI_WriteAcisData(&solid, s), 1);
+        STRM_WriteLong(s, type, 777);
+        STRM_CloseFile(s, type);
+
+        GEI_ResetIdCounter();
+        SolidClass back;
+        s = STRM_OpenFile(type, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(STRM_ReadShort(s, type), 1);
+        EXPECT_EQ(GEI_ReadAcisData(&back, s), 1);
+        EXPECT_EQ(STRM_ReadLong(s, type), 777);  // the reader stops right behind the data
+        STRM_CloseFile(s, type);
+        BodyData* got = GEI_GetEntity(&back);
+        ASSERT_NE(got, nullptr);
+        double v = 0;
+        GEI_BodyMassProps(got, &v);
+        EXPECT_NEAR(v, volume, 1e-9 * volume);
+        std::vector<int32_t> ids2(64);
+        int32_t n2 = KernelCollectIds(got, 1, ids2.data(), 64);
+        n2 += KernelCollectIds(got, 2, ids2.data() + n2, 64 - n2);
+        ids2.resize(static_cast<size_t>(n2));
+        std::sort(ids2.begin(), ids2.end());
+        // The cylinder has no degenerate edges: every id comes back.
+        EXPECT_EQ(ids2, ids);
+        EXPECT_GT(GEI_GetIdCounter(), ids.back());
+    }
+}
+
+TEST_F(AcisDataTest, UnreadableDataIsKeptAndWrittenBackUnchanged) {
+    auto text = zdtest::ReadFileBytes(zdtest::FixturePath("sat/unknown_surface_v7.sat"));
+    SatFile f;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err)) << err;
+    std::vector<uint8_t> sab = SatWriteBinary(f);
+    const uint8_t type = 2;
+    {
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        STRM_WriteHexBytes(s, type, sab.data(), static_cast<int32_t>(sab.size()));
+        STRM_WriteLong(s, type, 4242);
+        STRM_CloseFile(s, type);
+    }
+    SolidClass solid;
+    DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GEI_ReadAcisData(&solid, s), 0);
+    EXPECT_EQ(STRM_ReadLong(s, type), 4242);
+    STRM_CloseFile(s, type);
+    EXPECT_EQ(GEI_GetEntity(&solid), nullptr);
+    const std::vector<uint8_t>* kept = GEI_GetRawAcisData(&solid);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, sab);
+
+    std::string second = Temp().path().string() + "/again.bin";
+    s = STRM_OpenFile(type, STRM_MODE_WRITE, second.c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GEI_WriteAcisData(&solid, s), 1);
+    STRM_CloseFile(s, type);
+    auto again = zdtest::ReadFileBytes(second);
+    EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.end()), sab);
+}
+
+TEST_F(AcisDataTest, NothingToWriteAndFailedWrite) {
+    SolidClass empty;
+    DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GEI_WriteAcisData(&empty, s), 0);
+    // A body the format cannot hold (a lone vertex) fails the write instead of passing silently.
+    SolidClass point;
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakePointBody(Pt3D(1, 2, 3), &body).ok());
+    GEI_StoreEntity(&point, body);
+    GEI_SetErrorReporting(0);
+    EXPECT_EQ(GEI_WriteAcisData(&point, s), -1);
+    GEI_SetErrorReporting(1);
+    // The selection decides too.
+    GEI_SetSaveSelection(3);
+    EXPECT_EQ(GEI_WriteAcisData(&point, s), 0);
+    STRM_CloseFile(s, 2);
+}

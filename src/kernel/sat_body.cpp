@@ -3,6 +3,7 @@
 #include "kernel/sat_body.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -42,6 +43,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <map>
 #include <unordered_map>
 
@@ -1062,4 +1065,104 @@ bool SatLoadBodies(const char* data, size_t size, std::vector<SatReadBody>& out,
     if (!SatParse(data, size, file, error)) return false;
     if (header) *header = file.header;
     return SatReadBodies(file, out, error);
+}
+
+void SatScaleForUnitCode(int16_t unitCode, double* scale, double* units) {
+    double s = 1.0, u = 25.4;
+    switch (unitCode) {
+    case 2: case 3: s = 1.0 / 12.0; u = 304.8; break;
+    case 4: s = 25.4; u = 1.0; break;
+    case 5: s = 2.54; u = 10.0; break;
+    case 6: s = 0.0254; u = 1000.0; break;
+    default: break;
+    }
+    if (scale) *scale = s;
+    if (units) *units = u;
+}
+
+double SatImportFactor(double units) {
+    if (!std::isfinite(units)) return 0.0;
+    if (std::abs(units - 25.4) <= 0.0001) return 1.0;
+    double f = units == -1.0 ? 1.0 / 25.4 : units / 25.4;
+    return f > 0.0 ? f : 0.0;
+}
+
+BodyData* SatScaledCopy(const BodyData* body, double scale) {
+    if (!body || !(scale > 0.0) || !std::isfinite(scale)) return nullptr;
+    BodyData* out = nullptr;
+    KernelResult r = KernelGuard("SatScaledCopy", KERR_TRANSFORM, [&]() {
+        gp_Trsf t;
+        t.SetScale(gp_Pnt(0, 0, 0), scale);
+        BRepBuilderAPI_Transform tr(body->Shape(), t, true);
+        if (!tr.IsDone()) return KernelResult::Failure(KERR_TRANSFORM);
+        std::unique_ptr<BodyData> copy(NewBodyData(tr.Shape()));
+        if (!copy) return KernelResult::Failure(KERR_TRANSFORM);
+        for (const TopTools_IndexedMapOfShape* map : {&body->Faces(), &body->Edges(), &body->Vertices()}) {
+            for (int k = 1; k <= map->Extent(); ++k) {
+                TopoDS_Shape now = tr.ModifiedShape((*map)(k));
+                int32_t id = body->IdOf((*map)(k));
+                if (id >= 0) copy->SetIdOf(now, id);
+                if (const KernelRgb* c = body->subColors.Seek((*map)(k))) copy->subColors.Bind(now, *c);
+            }
+        }
+        copy->ownId = body->ownId;
+        copy->hasColor = body->hasColor;
+        copy->color = body->color;
+        out = copy.release();
+        return KernelResult::Success();
+    });
+    return r.ok() ? out : nullptr;
+}
+
+bool SatExportFile(const std::vector<const BodyData*>& bodies, const char* path, int16_t major,
+                   int16_t minor, int16_t unitCode, bool binary, std::string& error) {
+    if (!path) { error = "no path"; return false; }
+    double scale = 1.0, units = 25.4;
+    SatScaleForUnitCode(unitCode, &scale, &units);
+    std::vector<std::unique_ptr<BodyData>> copies;
+    std::vector<const BodyData*> list;
+    for (const BodyData* b : bodies) {
+        if (scale == 1.0) { list.push_back(b); continue; }
+        BodyData* c = SatScaledCopy(b, scale);
+        if (!c) { error = "a body could not be scaled"; return false; }
+        copies.emplace_back(c);
+        list.push_back(c);
+    }
+    SatWriteOptions opt;
+    opt.major = major;
+    opt.minor = minor;
+    opt.units = units;
+    std::vector<uint8_t> bytes;
+    if (!SatSaveBodies(list, opt, binary, bytes, error)) return false;
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) { error = std::string("cannot create ") + path; return false; }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) { error = std::string("cannot write ") + path; std::remove(path); }
+    return ok;
+}
+
+bool SatImportFile(const char* path, std::vector<SatReadBody>& out, std::string& error, SatHeader* header) {
+    out.clear();
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) { error = std::string("cannot open ") + (path ? path : ""); return false; }
+    std::vector<char> bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    SatHeader h;
+    if (!SatLoadBodies(bytes.data(), bytes.size(), out, error, &h)) return false;
+    if (header) *header = h;
+    double factor = SatImportFactor(h.units);
+    if (factor > 0.0 && factor != 1.0) {
+        for (SatReadBody& one : out) {
+            if (!one.body) continue;
+            BodyData* scaled = SatScaledCopy(one.body, factor);
+            delete one.body;
+            one.body = scaled;
+            if (!scaled) one.message = "the body could not be scaled to the file's units";
+        }
+    }
+    return true;
 }

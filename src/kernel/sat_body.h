@@ -40,3 +40,22 @@ bool SatSaveBodies(const std::vector<const BodyData*>& bodies, const SatWriteOpt
                    bool binary, std::vector<uint8_t>& out, std::string& error);
 bool SatLoadBodies(const char* data, size_t size, std::vector<SatReadBody>& out, std::string& error,
                    SatHeader* header = nullptr);
+
+// ---- units of SAT files ----------------------------------------------------------------------
+// The scale applied to copies written in a document's length unit and the units value written
+// with them: feet (2, 3) 1/12 and 304.8, millimetres (4) 25.4 and 1, centimetres (5) 2.54 and
+// 10, metres (6) 0.0254 and 1000, inches and every other code 1 and 25.4.
+void SatScaleForUnitCode(int16_t unitCode, double* scale, double* units);
+// The factor that brings a file of the given units value to inches: units / 25.4, -1 counting
+// as millimetres; 1 when the units are within 0.0001 of 25.4; 0 for an unusable value.
+double SatImportFactor(double units);
+// A copy of the body scaled about the origin, ids and colours carried (caller owns it); null
+// when the scale is not positive or the copy fails.
+BodyData* SatScaledCopy(const BodyData* body, double scale);
+
+// A SAT (text or binary) file of the bodies in a document unit (unit code as above).
+bool SatExportFile(const std::vector<const BodyData*>& bodies, const char* path, int16_t major,
+                   int16_t minor, int16_t unitCode, bool binary, std::string& error);
+// The bodies of a SAT or SAB file, scaled to inches by the file's units (header given back).
+bool SatImportFile(const char* path, std::vector<SatReadBody>& out, std::string& error,
+                   SatHeader* header = nullptr);

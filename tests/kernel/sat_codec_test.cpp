@@ -268,3 +268,59 @@ TEST_F(SatBodyTest, WireBodyRoundTrips) {
     EXPECT_EQ(KernelCount(copy.get(), KernelKind::Edge), 3);
     EXPECT_EQ(SortedIds(copy.get(), KernelKind::Edge), SortedIds(wire.get(), KernelKind::Edge));
 }
+
+TEST(SatUnits, ExportScalesAndImportFactors) {
+    const struct { int16_t code; double scale, units; } table[] = {
+        {1, 1.0, 25.4}, {2, 1.0 / 12.0, 304.8}, {3, 1.0 / 12.0, 304.8}, {4, 25.4, 1.0},
+        {5, 2.54, 10.0}, {6, 0.0254, 1000.0}, {0, 1.0, 25.4}, {9, 1.0, 25.4}};
+    for (const auto& row : table) {
+        double s = 0, u = 0;
+        SatScaleForUnitCode(row.code, &s, &u);
+        EXPECT_DOUBLE_EQ(s, row.scale) << row.code;
+        EXPECT_DOUBLE_EQ(u, row.units) << row.code;
+    }
+    EXPECT_DOUBLE_EQ(SatImportFactor(25.4), 1.0);
+    EXPECT_DOUBLE_EQ(SatImportFactor(25.40005), 1.0);
+    EXPECT_DOUBLE_EQ(SatImportFactor(1.0), 1.0 / 25.4);
+    EXPECT_DOUBLE_EQ(SatImportFactor(-1.0), 1.0 / 25.4);
+    EXPECT_DOUBLE_EQ(SatImportFactor(1000.0), 1000.0 / 25.4);
+    EXPECT_DOUBLE_EQ(SatImportFactor(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(SatImportFactor(-5.0), 0.0);
+}
+
+TEST_F(SatBodyTest, FilesInMillimetresAndMetresComeBackInInches) {
+    BodyPtr block = Block(0, 0, 0, 2, 3, 4);
+    GEI_AssignIds(block.get(), 0);
+    for (int16_t code : {int16_t(4), int16_t(6), int16_t(1)}) {
+        SCOPED_TRACE(code);
+        std::string path = Temp().path().string() + "/out.sat";
+        std::string err;
+        ASSERT_TRUE(SatExportFile({block.get()}, path.c_str(), 7, 0, code, false, err)) << err;
+        // The file holds the scaled geometry.
+        std::string text = [&] { auto b = zdtest::ReadFileBytes(path); return std::string(b.begin(), b.end()); }();
+        SatFile f;
+        ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err));
+        std::vector<SatReadBody> raw;
+        ASSERT_TRUE(SatReadBodies(f, raw, err));
+        ASSERT_NE(raw[0].body, nullptr);
+        BodyPtr rawBody(raw[0].body);
+        double scale = 0, units = 0;
+        SatScaleForUnitCode(code, &scale, &units);
+        EXPECT_DOUBLE_EQ(f.header.units, units);
+        Pt3D lo, hi;
+        ASSERT_EQ(KernelBodyBox(rawBody.get(), &lo, &hi), 1);
+        EXPECT_NEAR(hi.z - lo.z, 4.0 * scale, 1e-6 * scale);
+        // Imported, it is back in inches with its ids.
+        std::vector<SatReadBody> back;
+        SatHeader header;
+        ASSERT_TRUE(SatImportFile(path.c_str(), back, err, &header)) << err;
+        ASSERT_NE(back[0].body, nullptr) << back[0].message;
+        BodyPtr body(back[0].body);
+        EXPECT_NEAR(Volume(body.get()), 24.0, 1e-9 * 24.0);
+        EXPECT_EQ(SortedIds(body.get(), KernelKind::Face), SortedIds(block.get(), KernelKind::Face));
+    }
+    std::string err;
+    std::vector<SatReadBody> none;
+    EXPECT_FALSE(SatImportFile((Temp().path().string() + "/missing.sat").c_str(), none, err));
+    EXPECT_FALSE(err.empty());
+}

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "kernel/body_queries.h"
+#include "kernel/gei_entity.h"
+#include "solids/solid_class.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_tokens.h"
@@ -323,4 +325,41 @@ TEST_F(SatBodyTest, FilesInMillimetresAndMetresComeBackInInches) {
     std::vector<SatReadBody> none;
     EXPECT_FALSE(SatImportFile((Temp().path().string() + "/missing.sat").c_str(), none, err));
     EXPECT_FALSE(err.empty());
+}
+
+// B-spline faces and curves (exact splines and intcurves): a cylinder and a torus converted to
+// splines keep their volume, counts and ids through both forms.
+TEST_F(SatBodyTest, SplineBodiesRoundTrip) {
+    BodyPtr cyl = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 3), 1.5);
+    BodyData* t = nullptr;
+    ASSERT_TRUE(KernelMakeTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 4.0, 1.0, &t).ok());
+    BodyPtr torus(t);
+    for (BodyPtr* source : {&cyl, &torus}) {
+        SolidClass solid;
+        GEI_SetEntity(&solid, source->release(), 1);
+        ASSERT_EQ(GEI_ConvertToSpline(&solid), 1);
+        BodyData* body = GEI_GetEntity(&solid);
+        ASSERT_NE(body, nullptr);
+        for (bool binary : {false, true}) {
+            std::vector<uint8_t> bytes;
+            std::string err;
+            ASSERT_TRUE(SatSaveBodies({body}, SatWriteOptions{}, binary, bytes, err)) << err;
+            std::string text(bytes.begin(), bytes.end());
+            if (!binary) {
+                EXPECT_NE(text.find("spline-surface"), std::string::npos);
+            }
+            std::vector<SatReadBody> back;
+            ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
+            ASSERT_NE(back[0].body, nullptr) << back[0].message;
+            BodyPtr copy(back[0].body);
+            // The volume of spline faces is integrated numerically over their parameter-space
+            // bounds, which the reader rebuilds by projection: the measure itself differs by
+            // about 1e-5 between two equal bodies.
+            double v0 = Volume(body), v1 = Volume(copy.get());
+            EXPECT_NEAR(v1, v0, 1e-4 * std::abs(v0));
+            EXPECT_EQ(KernelCount(copy.get(), KernelKind::Face), KernelCount(body, KernelKind::Face));
+            EXPECT_EQ(KernelCount(copy.get(), KernelKind::Edge), KernelCount(body, KernelKind::Edge));
+            EXPECT_EQ(SortedIds(copy.get(), KernelKind::Face), SortedIds(body, KernelKind::Face));
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // solid, kernel surface and kernel curve record.
 #include "kernel/gei_acis_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@
 #include "curves/curve_class.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
+#include "document/ent_list.h"
 #include "kernel/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
@@ -199,3 +201,105 @@ const std::vector<uint8_t>* GEI_GetRawAcisData(EntData* entity) {
 }
 void GEI_ForgetRawAcisData(EntData* entity) { gRaw.erase(entity); }
 void GEI_ResetRawAcisData() { gRaw.clear(); }
+
+namespace {
+// The remaining bytes of a stream's data: a counted run in ASCII streams; in binary streams
+// everything up to the end of the file, with the position put back to the start.
+bool ReadRest(DocumentStream* s, std::vector<uint8_t>& bytes, long* start) {
+    if (IsAsciiStream(s)) {
+        int32_t count = STRM_ReadLong(s, s->GetType());
+        if (s->LastReadFailed() || count <= 0 || count > (1 << 30)) return false;
+        bytes.resize(static_cast<size_t>(count));
+        *start = -1;
+        return STRM_ReadHexBytes(s, s->GetType(), bytes.data(), count) == count;
+    }
+    std::FILE* f = s->GetFile();
+    *start = std::ftell(f);
+    if (*start < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
+    long end = std::ftell(f);
+    if (end < *start || std::fseek(f, *start, SEEK_SET) != 0) return false;
+    bytes.resize(static_cast<size_t>(end - *start));
+    return bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+}
+}  // namespace
+
+int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode) {
+    if (!stream || !gEntList) return 0;
+    std::vector<const BodyData*> list;
+    int32_t counted = 0;
+    for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
+        EntData* entity = e->entity;
+        if (!GEI_HasAcisData(entity) || !GEI_IsSavable(entity, mode)) continue;
+        BodyData* body = GEI_GetEntity(entity);
+        if (!body) continue;
+        ++counted;
+        if (std::find(list.begin(), list.end(), body) == list.end()) list.push_back(body);
+        GEI_SetEntityId(KernelRef::Of(body), entity->GetId());
+    }
+    if (static_cast<int32_t>(list.size()) < counted) Log::Warning("A kernel body is held by two entities");
+    if (list.empty()) return 0;
+    GEI_SetSatFileInfo();
+    SatWriteOptions opt;
+    opt.major = major;
+    opt.minor = minor;
+    opt.units = GEI_GetSatUnits();
+    opt.product = gProductId;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!SatSaveBodies(list, opt, false, bytes, error)) {
+        GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, error), nullptr, nullptr);
+        return -1;
+    }
+    const int32_t count = static_cast<int32_t>(bytes.size());
+    if (IsAsciiStream(stream) && STRM_WriteLong(stream, stream->GetType(), count) <= 0) return -1;
+    if (STRM_WriteHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
+    return 1;
+}
+
+int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
+    if (!stream || !gEntList) return 0;
+    std::vector<EntData*> takers;
+    bool from = firstEntity == nullptr;
+    for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
+        if (e->entity == firstEntity) from = true;
+        if (from && GEI_HasAcisData(e->entity) && GEI_GetEntity(e->entity)) takers.push_back(e->entity);
+    }
+    if (takers.empty()) return 1;  // the block stays unread: nothing needs it
+    std::vector<uint8_t> bytes;
+    long start = -1;
+    if (!ReadRest(stream, bytes, &start)) return 0;
+    SatFile file;
+    std::string error;
+    size_t used = 0;
+    if (!SatParse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), file, error, &used)) {
+        Log::Warning("The kernel data of the document is damaged: " + error);
+        GEI_SetSatUnits(25.4);
+        return 0;
+    }
+    if (start >= 0) std::fseek(stream->GetFile(), start + static_cast<long>(used), SEEK_SET);
+    std::vector<SatReadBody> bodies;
+    if (!SatReadBodies(file, bodies, error)) {
+        GEI_SetSatUnits(25.4);
+        return 0;
+    }
+    size_t k = 0;
+    for (EntData* entity : takers) {
+        if (k >= bodies.size()) break;
+        SatReadBody& one = bodies[k++];
+        if (!one.body) {
+            Log::Warning("A body of the document could not be read: " + one.message);
+            continue;
+        }
+        GEI_DeleteAcisEntity(GEI_GetEntity(entity));
+        GEI_StoreEntity(entity, one.body);
+        one.body = nullptr;
+        if (entity->GetCategory() != ENT_CATEGORY_CURVE) {
+            BodyData* body = GEI_GetEntity(entity);
+            GEI_MakeIdsUnique(body);
+            GEI_AssignIds(body, 0);
+            GEI_SyncIdCounter(entity);
+        }
+    }
+    for (; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);
+    return 1;
+}

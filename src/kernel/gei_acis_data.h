@@ -57,3 +57,15 @@ void GEI_ResetRawAcisData();
 // SAB bytes of one body at a save version (the core of GEI_WriteAcisData).
 bool KernelBodyToSab(const BodyData* body, int16_t major, int16_t minor, std::vector<uint8_t>& out,
                      std::string& error);
+
+// ---- the SAT text block of document formats 0 to 5 ------------------------------------------
+// Writes the kernel data of every savable entity of the document's entity list (from its first
+// entity) as one SAT text block at the given save version: binary streams get the text
+// itself, ASCII streams a 32-bit count and the bytes in hexadecimal lines. 1 when the block
+// held at least one body, 0 when there was none (nothing written), -1 when the write failed.
+int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode);
+// The document branch of the SAT import: reads the block GEI_SaveSolidsSat wrote and hands the
+// bodies out in order to the entities from firstEntity on that have kernel data and hold a
+// kernel entity. Bodies that cannot be built leave their entity's body in place with a
+// warning. 1 when bodies were restored (or none were needed), 0 otherwise.
+int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity);

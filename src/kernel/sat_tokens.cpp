@@ -190,7 +190,7 @@ std::string SatFormatReal(double v) {
     return s;
 }
 
-bool SatParseText(const char* data, size_t size, SatFile& out, std::string& error) {
+bool SatParseText(const char* data, size_t size, SatFile& out, std::string& error, size_t* used) {
     out = SatFile{};
     if (!data) { error = "no data"; return false; }
     TextCursor c{data, data + size};
@@ -214,14 +214,22 @@ bool SatParseText(const char* data, size_t size, SatFile& out, std::string& erro
     bool inHistory = false;
     for (;;) {
         if (c.AtEnd()) {
-            if (out.header.recordCount > 0 && out.records.size() >= static_cast<size_t>(out.header.recordCount))
+            if (out.header.recordCount > 0 && out.records.size() >= static_cast<size_t>(out.header.recordCount)) {
+                if (used) *used = size;
                 return true;
+            }
             error = "SAT data ends without its end marker";
             return false;
         }
         std::string_view w = c.Word();
         if (w.empty()) { ++c.p; continue; }  // a stray terminator
-        if (w == kEndMarker) return true;
+        if (w == kEndMarker) {
+            // The line end behind the marker belongs to the data; nothing further does.
+            if (c.p < c.end && *c.p == '\r') ++c.p;
+            if (c.p < c.end && *c.p == '\n') ++c.p;
+            if (used) *used = static_cast<size_t>(c.p - data);
+            return true;
+        }
         if (w == kHistoryBegin) { inHistory = true; continue; }
         if (inHistory) {
             if (w.rfind("End-of-ACIS-History", 0) == 0) inHistory = false;
@@ -304,7 +312,7 @@ std::string SatWriteText(const SatFile& file) {
         s += " #\n";
     }
     s += kEndMarker;
-    s += ' ';
+    s += '\n';
     return s;
 }
 
@@ -472,7 +480,5 @@ std::vector<uint8_t> SatWriteBinary(const SatFile& file) {
 
 bool SatParse(const char* data, size_t size, SatFile& out, std::string& error, size_t* used) {
     if (SatIsBinary(data, size)) return SatParseBinary(data, size, out, error, used);
-    bool ok = SatParseText(data, size, out, error);
-    if (ok && used) *used = size;
-    return ok;
+    return SatParseText(data, size, out, error, used);
 }

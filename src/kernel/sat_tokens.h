@@ -67,7 +67,9 @@ inline constexpr char kSabMagic[] = "ACIS BinaryFile";  // 15 bytes, no terminat
 inline constexpr size_t kSabMagicSize = 15;
 
 // Parses SAT text. False with a message for damaged input (never reads past size).
-bool SatParseText(const char* data, size_t size, SatFile& out, std::string& error);
+// Consumed bytes (through the end marker) go to *used.
+bool SatParseText(const char* data, size_t size, SatFile& out, std::string& error,
+                  size_t* used = nullptr);
 // Writes SAT text, one record a line, closed by the end marker.
 std::string SatWriteText(const SatFile& file);
 // True when the bytes start with the SAB magic.

@@ -4,6 +4,7 @@
 #include "kernel_test_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,58 @@ TEST_F(AcisDataTest, NothingToWriteAndFailedWrite) {
     GEI_SetSaveSelection(3);
     EXPECT_EQ(GEI_WriteAcisData(&point, s), 0);
     STRM_CloseFile(s, 2);
+}
+
+// The SAT text block of old formats: every savable body of the document in one block, handed
+// back in order to the entities that hold kernel data.
+TEST_F(AcisDataTest, SatBlockOfTheDocument) {
+    for (uint8_t type : {uint8_t(2), uint8_t(1)}) {
+        SCOPED_TRACE(int(type));
+        FreeEntList(gEntList);
+        GEI_ResetIdCounter();
+        auto* a = new SolidClass();
+        auto* b = new SolidClass();
+        gEntList->Add(a);
+        gEntList->Add(b);
+        BodyData* ba = nullptr;
+        BodyData* bb = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 2, 3), &ba).ok());
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(5, 5, 5), Pt3D(5, 5, 7), 1.0, 1.0, &bb).ok());
+        GEI_SetEntity(a, ba, 1);
+        GEI_SetEntity(b, bb, 1);
+        const int32_t counter = GEI_GetIdCounter();
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GEI_SaveSolidsSat(s, 4, 0, 1), 1);
+        STRM_WriteLong(s, type, 99);
+        STRM_CloseFile(s, type);
+
+        // Reading: the entities hold stand-in bodies until the block hands out the real ones.
+        GEI_ResetIdCounter();
+        BodyData* standIn = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &standIn).ok());
+        GEI_StoreEntity(a, standIn);
+        standIn = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &standIn).ok());
+        GEI_StoreEntity(b, standIn);
+        s = STRM_OpenFile(type, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GEI_ImportSatBlock(s, a), 1);
+        EXPECT_EQ(STRM_ReadLong(s, type), 99);
+        STRM_CloseFile(s, type);
+        double va = 0, vb = 0;
+        GEI_BodyMassProps(GEI_GetEntity(a), &va);
+        GEI_BodyMassProps(GEI_GetEntity(b), &vb);
+        EXPECT_NEAR(va, 6.0, 1e-9);
+        EXPECT_NEAR(vb, 2.0 * M_PI, 1e-9);
+        int32_t highest = -1;
+        for (SolidClass* e : {a, b}) {
+            std::vector<int32_t> ids(64);
+            int32_t n = KernelCollectIds(GEI_GetEntity(e), 1, ids.data(), 32);
+            n += KernelCollectIds(GEI_GetEntity(e), 2, ids.data() + n, 32);
+            for (int32_t k = 0; k < n; ++k) highest = std::max(highest, ids[static_cast<size_t>(k)]);
+        }
+        EXPECT_EQ(highest, counter - 1);   // the ids written came back
+        EXPECT_GT(GEI_GetIdCounter(), highest);  // and the counter goes on above them
+    }
 }

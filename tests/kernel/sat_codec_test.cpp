@@ -363,3 +363,33 @@ TEST_F(SatBodyTest, SplineBodiesRoundTrip) {
         }
     }
 }
+
+// Damaged references inside well-formed records: every pointer of the hand-made sheet bent to
+// a missing record, to itself and to a record of another kind, one at a time. The reader
+// refuses the body with a reason or builds something; it never crashes.
+TEST_F(SatBodyTest, BentPointersAreRefusedCleanly) {
+    std::string text = ReadText("square_v4.sat");
+    SatFile f;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err)) << err;
+    int refused = 0;
+    for (size_t r = 0; r < f.records.size(); ++r) {
+        for (size_t k = 0; k < f.records[r].tokens.size(); ++k) {
+            if (f.records[r].tokens[k].kind != SatTokKind::Pointer) continue;
+            for (int64_t target : {int64_t(999), static_cast<int64_t>(r), int64_t(7)}) {
+                SatFile g = f;
+                g.records[r].tokens[k].i = target;
+                std::vector<SatReadBody> out;
+                ASSERT_TRUE(SatReadBodies(g, out, err));
+                for (auto& one : out) {
+                    if (!one.body) {
+                        EXPECT_FALSE(one.message.empty());
+                        ++refused;
+                    }
+                    GEI_DeleteAcisEntity(one.body);
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 10);
+}

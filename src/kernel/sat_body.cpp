@@ -953,8 +953,9 @@ struct Reader {
         }
         if (trsf >= 0) fixed = fixed.Moved(TopLoc_Location(Transform(trsf)));
 
-        BodyData* body = NewBodyData(fixed);
-        if (!body) throw Standard_Failure("an empty body");
+        std::unique_ptr<BodyData> owned(NewBodyData(fixed));
+        if (!owned) throw Standard_Failure("an empty body");
+        BodyData* body = owned.get();
         // Ids and colours go by the kernel shape each record became.
         std::map<const TopoDS_TShape*, std::pair<int32_t, std::pair<bool, KernelRgb>>> attrs;
         for (const auto& [shape0, rec] : owners) {
@@ -986,7 +987,7 @@ struct Reader {
         int32_t id;
         Attributes(idx, id, body->hasColor, body->color);
         body->ownId = id;
-        return body;
+        return owned.release();
     }
 };
 

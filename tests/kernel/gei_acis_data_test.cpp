@@ -195,6 +195,8 @@ TEST_F(AcisDataTest, SatBlockOfTheDocument) {
 
         // Reading: the entities hold stand-in bodies until the block hands out the real ones.
         GEI_ResetIdCounter();
+        GEI_DeleteAcisEntity(GEI_GetEntity(a));
+        GEI_DeleteAcisEntity(GEI_GetEntity(b));
         BodyData* standIn = nullptr;
         ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &standIn).ok());
         GEI_StoreEntity(a, standIn);

@@ -1,0 +1,336 @@
+// Kernel data in native documents: file information, save selection, and the SAB data of each
+// solid, kernel surface and kernel curve record.
+#include "kernel/gei_acis_data.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "base/app_folders.h"
+#include "base/log.h"
+#include "curves/curve_class.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/sat_body.h"
+#include "kernel/sat_file_info.h"
+
+namespace {
+std::string gProductId = "Zandor v8.0.824";
+int16_t gSaveMajor = 7, gSaveMinor = 0;
+int16_t gSaveSelection = 1;
+std::unordered_map<EntData*, std::vector<uint8_t>> gRaw;
+
+bool IsAsciiStream(DocumentStream* s) {
+    uint8_t t = s->GetType();
+    return !(t == 2 || t == 4 || t == 11);
+}
+}  // namespace
+
+double GEI_SaveVersionForFormat(int16_t format, int16_t* major, int16_t* minor) {
+    int16_t ma = 7, mi = 0;
+    switch (format) {
+    case 0: ma = 4; break;
+    case 1: case 2: ma = 5; break;
+    case 5: ma = 6; break;
+    case 6: ma = 7; break;
+    case 7: ma = 8; break;
+    case 8: ma = 12; break;
+    default: ma = 7; break;  // our kernel's own version
+    }
+    if (major) *major = ma;
+    if (minor) *minor = mi;
+    return ma + mi * 0.1;
+}
+
+double GEI_GetSaveVersion(int16_t* major, int16_t* minor) {
+    return GEI_SaveVersionForFormat(GetFileFormatVersion(), major, minor);
+}
+
+void GEI_SetSatProductId(const char* text) { gProductId = text ? text : ""; }
+const std::string& GEI_GetSatProductId() { return gProductId; }
+
+int16_t GEI_SetSatSaveVersion(int16_t major, int16_t minor) {
+    if (major < 4 || major > 16 || minor < 0 || minor > 9) {
+        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "SAT save version"), nullptr, nullptr);
+        return 0;
+    }
+    gSaveMajor = major;
+    gSaveMinor = minor;
+    return 1;
+}
+
+void GEI_GetSatSaveVersion(int16_t* major, int16_t* minor) {
+    if (major) *major = gSaveMajor;
+    if (minor) *minor = gSaveMinor;
+}
+
+void GEI_SetSatFileInfo() {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s v%ld.%ld.%ld", "Zandor", 8L, 0L, 824L);
+    GEI_SetSatProductId(text);
+    int16_t major = 7, minor = 0;
+    GEI_GetSaveVersion(&major, &minor);
+    GEI_SetSatSaveVersion(major, minor);
+    if (GEI_GetSatUnits() != 25.4) GEI_SetSatUnits(25.4);
+}
+
+void GEI_SetSaveSelection(int16_t mode) { gSaveSelection = mode; }
+int16_t GEI_GetSaveSelection() { return gSaveSelection; }
+
+int16_t GEI_IsSavable(EntData* entity, int16_t mode) {
+    if (!entity) return 0;
+    switch (mode) {
+    case 3: return entity->IsHighlighted(255) != 0 && entity->IsDeleted(255) == 0 ? 1 : 0;
+    case 4: return entity->IsDisplayable() ? 1 : 0;
+    case 5: return entity->Header.consumed == 0 ? 1 : 0;
+    default: return 1;
+    }
+}
+
+int16_t GEI_HasAcisData(EntData* entity) {
+    if (!entity) return 0;
+    int32_t type = entity->IsType(0);
+    if (type == 4 || type == 15) return 1;
+    if (type == 16) {
+        if (entity->IsSubType(255) == 1) {
+            auto* curve = dynamic_cast<ACurveClass*>(entity);
+            if (curve && curve->StateFlag == 1) return 0;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+bool KernelBodyToSab(const BodyData* body, int16_t major, int16_t minor, std::vector<uint8_t>& out,
+                     std::string& error) {
+    SatWriteOptions opt;
+    opt.major = major;
+    opt.minor = minor;
+    opt.units = GEI_GetSatUnits();
+    opt.product = gProductId;
+    return SatSaveBodies({body}, opt, true, out, error);
+}
+
+int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream) {
+    if (!entity || !stream) return 0;
+    if (!GEI_IsSavable(entity, gSaveSelection)) return 0;
+    BodyData* body = GEI_GetEntity(entity);
+    std::vector<uint8_t> bytes;
+    if (body) {
+        GEI_SetSatFileInfo();
+        std::string error;
+        if (!KernelBodyToSab(body, gSaveMajor, gSaveMinor, bytes, error)) {
+            GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, error), nullptr, nullptr);
+            return -1;
+        }
+    } else {
+        auto it = gRaw.find(entity);
+        if (it == gRaw.end() || it->second.empty()) return 0;
+        bytes = it->second;  // unchanged data of a body we could not read
+    }
+    const int32_t count = static_cast<int32_t>(bytes.size());
+    if (IsAsciiStream(stream) && STRM_WriteLong(stream, stream->GetType(), count) <= 0) return -1;
+    if (STRM_WriteHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
+    return 1;
+}
+
+int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream) {
+    if (!entity || !stream) return -1;
+    std::vector<uint8_t> bytes;
+    if (IsAsciiStream(stream)) {
+        int32_t count = STRM_ReadLong(stream, stream->GetType());
+        if (stream->LastReadFailed() || count <= 0 || count > (1 << 30)) return -1;
+        bytes.resize(static_cast<size_t>(count));
+        if (STRM_ReadHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
+    } else {
+        // SAB ends itself: read what is left, parse, then step back behind its end marker.
+        std::FILE* f = stream->GetFile();
+        long start = std::ftell(f);
+        if (start < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+        long end = std::ftell(f);
+        if (end < start || std::fseek(f, start, SEEK_SET) != 0) return -1;
+        bytes.resize(static_cast<size_t>(end - start));
+        if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return -1;
+        SatFile probe;
+        std::string error;
+        size_t used = 0;
+        if (!SatParseBinary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), probe, error, &used)) {
+            std::fseek(f, start, SEEK_SET);
+            Log::Warning("Kernel data of an entity is damaged: " + error);
+            return -1;
+        }
+        bytes.resize(used);
+        if (std::fseek(f, start + static_cast<long>(used), SEEK_SET) != 0) return -1;
+    }
+    std::vector<SatReadBody> bodies;
+    std::string error;
+    bool ok = SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), bodies, error);
+    BodyData* body = ok && !bodies.empty() ? bodies.front().body : nullptr;
+    for (size_t k = 1; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);
+    if (!body) {
+        // Keep the bytes: the entity shows no body and writes them back while unchanged.
+        gRaw[entity] = std::move(bytes);
+        Log::Warning("A body could not be read and is kept unchanged: " +
+                     (ok && !bodies.empty() ? bodies.front().message : error));
+        if (GEI_HasAcisData(entity)) GEI_StoreEntity(entity, nullptr);
+        return 0;
+    }
+    gRaw.erase(entity);
+    if (!GEI_HasAcisData(entity)) {
+        GEI_DeleteAcisEntity(body);
+        return 0;
+    }
+    GEI_StoreEntity(entity, body);
+    if (entity->GetCategory() != ENT_CATEGORY_CURVE) {
+        GEI_MakeIdsUnique(body);
+        GEI_AssignIds(body, 0);
+        GEI_SyncIdCounter(entity);
+    }
+    if (entity->IsDeleted(255)) GEI_DetachEntity(entity);
+    return 1;
+}
+
+const std::vector<uint8_t>* GEI_GetRawAcisData(EntData* entity) {
+    auto it = gRaw.find(entity);
+    return it == gRaw.end() ? nullptr : &it->second;
+}
+void GEI_ForgetRawAcisData(EntData* entity) { gRaw.erase(entity); }
+void GEI_ResetRawAcisData() { gRaw.clear(); }
+
+namespace {
+// The remaining bytes of a stream's data: a counted run in ASCII streams; in binary streams
+// everything up to the end of the file, with the position put back to the start.
+bool ReadRest(DocumentStream* s, std::vector<uint8_t>& bytes, long* start) {
+    if (IsAsciiStream(s)) {
+        int32_t count = STRM_ReadLong(s, s->GetType());
+        if (s->LastReadFailed() || count <= 0 || count > (1 << 30)) return false;
+        bytes.resize(static_cast<size_t>(count));
+        *start = -1;
+        return STRM_ReadHexBytes(s, s->GetType(), bytes.data(), count) == count;
+    }
+    std::FILE* f = s->GetFile();
+    *start = std::ftell(f);
+    if (*start < 0 || std::fseek(f, 0, SEEK_END) != 0) return false;
+    long end = std::ftell(f);
+    if (end < *start || std::fseek(f, *start, SEEK_SET) != 0) return false;
+    bytes.resize(static_cast<size_t>(end - *start));
+    return bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+}
+}  // namespace
+
+int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode) {
+    if (!stream || !gEntList) return 0;
+    std::vector<const BodyData*> list;
+    int32_t counted = 0;
+    for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
+        EntData* entity = e->entity;
+        if (!GEI_HasAcisData(entity) || !GEI_IsSavable(entity, mode)) continue;
+        BodyData* body = GEI_GetEntity(entity);
+        if (!body) continue;
+        ++counted;
+        if (std::find(list.begin(), list.end(), body) == list.end()) list.push_back(body);
+        GEI_SetEntityId(KernelRef::Of(body), entity->GetId());
+    }
+    if (static_cast<int32_t>(list.size()) < counted) Log::Warning("A kernel body is held by two entities");
+    if (list.empty()) return 0;
+    GEI_SetSatFileInfo();
+    SatWriteOptions opt;
+    opt.major = major;
+    opt.minor = minor;
+    opt.units = GEI_GetSatUnits();
+    opt.product = gProductId;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!SatSaveBodies(list, opt, false, bytes, error)) {
+        GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, error), nullptr, nullptr);
+        return -1;
+    }
+    const int32_t count = static_cast<int32_t>(bytes.size());
+    if (IsAsciiStream(stream) && STRM_WriteLong(stream, stream->GetType(), count) <= 0) return -1;
+    if (STRM_WriteHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
+    return 1;
+}
+
+int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
+    if (!stream || !gEntList) return 0;
+    std::vector<EntData*> takers;
+    bool from = firstEntity == nullptr;
+    for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
+        if (e->entity == firstEntity) from = true;
+        if (from && GEI_HasAcisData(e->entity) && GEI_GetEntity(e->entity)) takers.push_back(e->entity);
+    }
+    if (takers.empty()) return 1;  // the block stays unread: nothing needs it
+    std::vector<uint8_t> bytes;
+    long start = -1;
+    if (!ReadRest(stream, bytes, &start)) return 0;
+    SatFile file;
+    std::string error;
+    size_t used = 0;
+    if (!SatParse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), file, error, &used)) {
+        Log::Warning("The kernel data of the document is damaged: " + error);
+        GEI_SetSatUnits(25.4);
+        return 0;
+    }
+    if (start >= 0) std::fseek(stream->GetFile(), start + static_cast<long>(used), SEEK_SET);
+    std::vector<SatReadBody> bodies;
+    if (!SatReadBodies(file, bodies, error)) {
+        GEI_SetSatUnits(25.4);
+        return 0;
+    }
+    size_t k = 0;
+    for (EntData* entity : takers) {
+        if (k >= bodies.size()) break;
+        SatReadBody& one = bodies[k++];
+        if (!one.body) {
+            Log::Warning("A body of the document could not be read: " + one.message);
+            continue;
+        }
+        GEI_DeleteAcisEntity(GEI_GetEntity(entity));
+        GEI_StoreEntity(entity, one.body);
+        one.body = nullptr;
+        if (entity->GetCategory() != ENT_CATEGORY_CURVE) {
+            BodyData* body = GEI_GetEntity(entity);
+            GEI_MakeIdsUnique(body);
+            GEI_AssignIds(body, 0);
+            GEI_SyncIdCounter(entity);
+        }
+    }
+    for (; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);
+    return 1;
+}
+
+int32_t GEI_ImportSatFile(const char* path, std::string* error) {
+    std::vector<SatReadBody> bodies;
+    std::string why;
+    int32_t added = 0;
+    if (SatImportFile(path, bodies, why)) {
+        for (SatReadBody& one : bodies) {
+            if (!one.body) {
+                Log::Warning("A body of the SAT file could not be read: " + one.message);
+                continue;
+            }
+            SolidClass* solid = nullptr;
+            ASurfClass* surface = nullptr;
+            ACurveClass* curve = nullptr;
+            if (!GEI_BodyToEntity(one.body, &solid, &surface, &curve)) {
+                GEI_DeleteAcisEntity(one.body);
+                continue;
+            }
+            EntData* made = solid ? static_cast<EntData*>(solid)
+                                  : surface ? static_cast<EntData*>(surface) : static_cast<EntData*>(curve);
+            if (gEntList) gEntList->Add(made);
+            ++added;
+        }
+        if (added == 0) why = "the SAT file holds no body that could be read";
+    }
+    if (added == 0) GEI_SetSatUnits(25.4);
+    if (error) *error = why;
+    return added;
+}

@@ -1,0 +1,78 @@
+// Kernel data in native documents: the SAT file information (product id, save version by
+// document format, units), the save selection, and each entity's kernel data written into and
+// read from its record as SAB. Records the reader cannot turn into a body keep their bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kernel/kernel_types.h"
+
+class EntData;
+class DocumentStream;
+
+// ---- file information -----------------------------------------------------------------------
+// The save version for the document format in force (GetFileFormatVersion): 0 -> 4.0,
+// 1 and 2 -> 5.0, 5 -> 6.0, 6 -> 7.0, 7 -> 8.0, 8 -> 12.0, any other -> 7.0 (our own). Either
+// out-pointer may be null; returns major + minor * 0.1.
+double GEI_GetSaveVersion(int16_t* major, int16_t* minor);
+// The same for a given format version.
+double GEI_SaveVersionForFormat(int16_t formatVersion, int16_t* major, int16_t* minor);
+void GEI_SetSatProductId(const char* text);
+const std::string& GEI_GetSatProductId();
+// 1 when set; a version outside 4.0 to 16.0 is refused and reported.
+int16_t GEI_SetSatSaveVersion(int16_t major, int16_t minor);
+void GEI_GetSatSaveVersion(int16_t* major, int16_t* minor);
+// Restores the defaults: "Zandor v8.0.824", the save version of the format in force, 25.4.
+void GEI_SetSatFileInfo();
+
+// ---- selection ------------------------------------------------------------------------------
+void GEI_SetSaveSelection(int16_t mode);
+int16_t GEI_GetSaveSelection();
+// Mode 3: highlighted and not deleted; 4: displayable; 5: not consumed; others: always.
+int16_t GEI_IsSavable(EntData* entity, int16_t mode);
+// 1 for solids (4), kernel surfaces (15) and kernel curves (16, except subtype 1 with state
+// flag 1).
+int16_t GEI_HasAcisData(EntData* entity);
+
+// ---- one entity's data in its record --------------------------------------------------------
+// Writes the entity's kernel data as SAB at the current save version (binary streams: the
+// bytes; ASCII streams: a 32-bit count, then the bytes in hexadecimal lines). Returns 1 when
+// data was written, 0 when there was nothing to write, and -1 when the write failed: the save
+// must then fail (nothing is reported as saved that was not).
+int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream);
+// Reads what GEI_WriteAcisData wrote. 1 when the entity received a body. When the data is
+// there but cannot be turned into a body (a kind the reader does not know, a failed check),
+// the bytes are kept for the entity (GEI_GetRawAcisData) and written back unchanged while the
+// entity holds no body; one warning is logged. -1 when the stream is damaged.
+int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream);
+
+// Kept bytes of entities whose data could not be read; null when none.
+const std::vector<uint8_t>* GEI_GetRawAcisData(EntData* entity);
+// Forgets an entity's kept bytes (on deletion or when it gets a body of its own).
+void GEI_ForgetRawAcisData(EntData* entity);
+void GEI_ResetRawAcisData();
+
+// SAB bytes of one body at a save version (the core of GEI_WriteAcisData).
+bool KernelBodyToSab(const BodyData* body, int16_t major, int16_t minor, std::vector<uint8_t>& out,
+                     std::string& error);
+
+// ---- the SAT text block of document formats 0 to 5 ------------------------------------------
+// Writes the kernel data of every savable entity of the document's entity list (from its first
+// entity) as one SAT text block at the given save version: binary streams get the text
+// itself, ASCII streams a 32-bit count and the bytes in hexadecimal lines. 1 when the block
+// held at least one body, 0 when there was none (nothing written), -1 when the write failed.
+int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode);
+// The document branch of the SAT import: reads the block GEI_SaveSolidsSat wrote and hands the
+// bodies out in order to the entities from firstEntity on that have kernel data and hold a
+// kernel entity. Bodies that cannot be built leave their entity's body in place with a
+// warning. 1 when bodies were restored (or none were needed), 0 otherwise.
+int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity);
+
+// ---- SAT file import into the document ------------------------------------------------------
+// Reads a SAT or SAB file, scales it to inches by its units, and adds one program entity per
+// body to the document's entity list: a solid for a closed body, a kernel surface for an open
+// one, a kernel curve for a wire body. Bodies that cannot be built are skipped with a warning
+// each. Returns the number of entities added; 0 (with the reason in *error) when none.
+int32_t GEI_ImportSatFile(const char* path, std::string* error);

@@ -1,0 +1,21 @@
+// libFuzzer target for the SAT text reader: any bytes parse or fail with a message, and what
+// parses writes back to text that parses to the same number of records.
+#include "kernel/sat_tokens.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SatFile file;
+    std::string error;
+    if (!SatParseText(reinterpret_cast<const char*>(data), size, file, error)) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    std::string text = SatWriteText(file);
+    SatFile again;
+    if (!SatParseText(text.data(), text.size(), again, error) || again.records.size() != file.records.size())
+        std::abort();
+    return 0;
+}

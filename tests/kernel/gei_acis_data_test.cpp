@@ -1,0 +1,261 @@
+// Kernel data in entity records: save versions by document format, selection modes, the SAB
+// data of a solid through binary and ASCII streams, kept bytes of unreadable data, failed
+// writes.
+#include "kernel_test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "curves/curve_class.h"
+#include "document/document_stream.h"
+#include "kernel/body_queries.h"
+#include "kernel/gei_acis_data.h"
+#include "kernel/gei_entity.h"
+#include "kernel/sat_body.h"
+#include "kernel/sat_file_info.h"
+#include "kernel/sat_tokens.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+
+namespace {
+
+class AcisDataTest : public GeiTest {
+protected:
+    void TearDown() override {
+        GEI_ResetRawAcisData();
+        GEI_SetSaveSelection(1);
+        GeiTest::TearDown();
+    }
+    std::string Path() const { return Temp().path().string() + "/data.bin"; }
+};
+
+}  // namespace
+
+TEST(AcisDataVersions, SaveVersionByFormat) {
+    const struct { int16_t format, major; } table[] = {{0, 4}, {1, 5}, {2, 5}, {5, 6}, {6, 7},
+                                                       {7, 8}, {8, 12}, {9, 7}, {12, 7}, {3, 7}};
+    for (const auto& row : table) {
+        int16_t major = -1, minor = -1;
+        EXPECT_DOUBLE_EQ(GEI_SaveVersionForFormat(row.format, &major, &minor), row.major) << row.format;
+        EXPECT_EQ(major, row.major);
+        EXPECT_EQ(minor, 0);
+    }
+    EXPECT_DOUBLE_EQ(GEI_SaveVersionForFormat(8, nullptr, nullptr), 12.0);
+    GEI_SetSatFileInfo();
+    EXPECT_EQ(GEI_GetSatProductId(), "Zandor v8.0.824");
+    EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 25.4);
+}
+
+TEST_F(AcisDataTest, SelectionModesAndKinds) {
+    SolidClass solid;
+    ASurfClass surface;
+    ACurveClass curve;
+    EXPECT_EQ(GEI_IsSavable(nullptr, 1), 0);
+    EXPECT_EQ(GEI_IsSavable(&solid, 1), 1);
+    EXPECT_EQ(GEI_IsSavable(&solid, 3), 0);
+    solid.SetHighlighted(1);
+    EXPECT_EQ(GEI_IsSavable(&solid, 3), 1);
+    solid.SetDeleted(1);
+    EXPECT_EQ(GEI_IsSavable(&solid, 3), 0);
+    EXPECT_EQ(GEI_IsSavable(&solid, 5), 1);
+    solid.Header.consumed = 1;
+    EXPECT_EQ(GEI_IsSavable(&solid, 5), 0);
+    EXPECT_EQ(GEI_HasAcisData(&solid), 1);
+    EXPECT_EQ(GEI_HasAcisData(&surface), 1);
+    EXPECT_EQ(GEI_HasAcisData(&curve), 1);
+    curve.SetSubType(1);
+    curve.StateFlag = 1;
+    EXPECT_EQ(GEI_HasAcisData(&curve), 0);
+    EXPECT_EQ(GEI_HasAcisData(nullptr), 0);
+}
+
+TEST_F(AcisDataTest, SolidDataRoundTripsThroughBothStreamKinds) {
+    for (uint8_t type : {uint8_t(2), uint8_t(1)}) {
+        SCOPED_TRACE(int(type));
+        GEI_ResetIdCounter();
+        SolidClass solid;
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 4), 2.0, 2.0, &body).ok());
+        GEI_SetEntity(&solid, body, 1);
+        const double volume = [&] { double v = 0; GEI_BodyMassProps(body, &v); return v; }();
+        std::vector<int32_t> ids(64);
+        int32_t n = KernelCollectIds(body, 1, ids.data(), 64);
+        n += KernelCollectIds(body, 2, ids.data() + n, 64 - n);
+        ids.resize(static_cast<size_t>(n));
+        std::sort(ids.begin(), ids.end());
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        STRM_WriteShort(s, type, 1);
+        EXPECT_EQ(GEI_WriteAcisData(&solid, s), 1);
+        STRM_WriteLong(s, type, 777);
+        STRM_CloseFile(s, type);
+
+        GEI_ResetIdCounter();
+        SolidClass back;
+        s = STRM_OpenFile(type, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(STRM_ReadShort(s, type), 1);
+        EXPECT_EQ(GEI_ReadAcisData(&back, s), 1);
+        EXPECT_EQ(STRM_ReadLong(s, type), 777);  // the reader stops right behind the data
+        STRM_CloseFile(s, type);
+        BodyData* got = GEI_GetEntity(&back);
+        ASSERT_NE(got, nullptr);
+        double v = 0;
+        GEI_BodyMassProps(got, &v);
+        EXPECT_NEAR(v, volume, 1e-9 * volume);
+        std::vector<int32_t> ids2(64);
+        int32_t n2 = KernelCollectIds(got, 1, ids2.data(), 64);
+        n2 += KernelCollectIds(got, 2, ids2.data() + n2, 64 - n2);
+        ids2.resize(static_cast<size_t>(n2));
+        std::sort(ids2.begin(), ids2.end());
+        // The cylinder has no degenerate edges: every id comes back.
+        EXPECT_EQ(ids2, ids);
+        EXPECT_GT(GEI_GetIdCounter(), ids.back());
+    }
+}
+
+TEST_F(AcisDataTest, UnreadableDataIsKeptAndWrittenBackUnchanged) {
+    auto text = zdtest::ReadFileBytes(zdtest::FixturePath("sat/unknown_surface_v7.sat"));
+    SatFile f;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err)) << err;
+    std::vector<uint8_t> sab = SatWriteBinary(f);
+    const uint8_t type = 2;
+    {
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        STRM_WriteHexBytes(s, type, sab.data(), static_cast<int32_t>(sab.size()));
+        STRM_WriteLong(s, type, 4242);
+        STRM_CloseFile(s, type);
+    }
+    SolidClass solid;
+    DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GEI_ReadAcisData(&solid, s), 0);
+    EXPECT_EQ(STRM_ReadLong(s, type), 4242);
+    STRM_CloseFile(s, type);
+    EXPECT_EQ(GEI_GetEntity(&solid), nullptr);
+    const std::vector<uint8_t>* kept = GEI_GetRawAcisData(&solid);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, sab);
+
+    std::string second = Temp().path().string() + "/again.bin";
+    s = STRM_OpenFile(type, STRM_MODE_WRITE, second.c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GEI_WriteAcisData(&solid, s), 1);
+    STRM_CloseFile(s, type);
+    auto again = zdtest::ReadFileBytes(second);
+    EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.end()), sab);
+}
+
+TEST_F(AcisDataTest, NothingToWriteAndFailedWrite) {
+    SolidClass empty;
+    DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GEI_WriteAcisData(&empty, s), 0);
+    // A body the format cannot hold (a lone vertex) fails the write instead of passing silently.
+    SolidClass point;
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakePointBody(Pt3D(1, 2, 3), &body).ok());
+    GEI_StoreEntity(&point, body);
+    GEI_SetErrorReporting(0);
+    EXPECT_EQ(GEI_WriteAcisData(&point, s), -1);
+    GEI_SetErrorReporting(1);
+    // The selection decides too.
+    GEI_SetSaveSelection(3);
+    EXPECT_EQ(GEI_WriteAcisData(&point, s), 0);
+    STRM_CloseFile(s, 2);
+}
+
+// The SAT text block of old formats: every savable body of the document in one block, handed
+// back in order to the entities that hold kernel data.
+TEST_F(AcisDataTest, SatBlockOfTheDocument) {
+    for (uint8_t type : {uint8_t(2), uint8_t(1)}) {
+        SCOPED_TRACE(int(type));
+        FreeEntList(gEntList);
+        GEI_ResetIdCounter();
+        auto* a = new SolidClass();
+        auto* b = new SolidClass();
+        gEntList->Add(a);
+        gEntList->Add(b);
+        BodyData* ba = nullptr;
+        BodyData* bb = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 2, 3), &ba).ok());
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(5, 5, 5), Pt3D(5, 5, 7), 1.0, 1.0, &bb).ok());
+        GEI_SetEntity(a, ba, 1);
+        GEI_SetEntity(b, bb, 1);
+        const int32_t counter = GEI_GetIdCounter();
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GEI_SaveSolidsSat(s, 4, 0, 1), 1);
+        STRM_WriteLong(s, type, 99);
+        STRM_CloseFile(s, type);
+
+        // Reading: the entities hold stand-in bodies until the block hands out the real ones.
+        GEI_ResetIdCounter();
+        GEI_DeleteAcisEntity(GEI_GetEntity(a));
+        GEI_DeleteAcisEntity(GEI_GetEntity(b));
+        BodyData* standIn = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &standIn).ok());
+        GEI_StoreEntity(a, standIn);
+        standIn = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &standIn).ok());
+        GEI_StoreEntity(b, standIn);
+        s = STRM_OpenFile(type, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GEI_ImportSatBlock(s, a), 1);
+        EXPECT_EQ(STRM_ReadLong(s, type), 99);
+        STRM_CloseFile(s, type);
+        double va = 0, vb = 0;
+        GEI_BodyMassProps(GEI_GetEntity(a), &va);
+        GEI_BodyMassProps(GEI_GetEntity(b), &vb);
+        EXPECT_NEAR(va, 6.0, 1e-9);
+        EXPECT_NEAR(vb, 2.0 * M_PI, 1e-9);
+        int32_t highest = -1;
+        for (SolidClass* e : {a, b}) {
+            std::vector<int32_t> ids(64);
+            int32_t n = KernelCollectIds(GEI_GetEntity(e), 1, ids.data(), 32);
+            n += KernelCollectIds(GEI_GetEntity(e), 2, ids.data() + n, 32);
+            for (int32_t k = 0; k < n; ++k) highest = std::max(highest, ids[static_cast<size_t>(k)]);
+        }
+        EXPECT_EQ(highest, counter - 1);   // the ids written came back
+        EXPECT_GT(GEI_GetIdCounter(), highest);  // and the counter goes on above them
+    }
+}
+
+// Import of SAT files into the document: a closed body becomes a solid, an open sheet a kernel
+// surface, a wire a kernel curve; a body that cannot be read adds nothing.
+TEST_F(AcisDataTest, ImportedBodiesBecomeEntities) {
+    const struct { const char* file; int32_t type; } cases[] = {
+        {"sphere_v7.sat", 4}, {"square_v4.sat", 15}, {"unknown_surface_v7.sat", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        FreeEntList(gEntList);
+        std::string err;
+        int32_t n = GEI_ImportSatFile(zdtest::FixturePath(std::string("sat/") + c.file).c_str(), &err);
+        if (c.type == 0) {
+            EXPECT_EQ(n, 0);
+            EXPECT_FALSE(err.empty());
+            EXPECT_EQ(gEntList->GetFirstEnt(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(n, 1) << err;
+        EntData* e = gEntList->GetFirstEnt();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->IsType(0), c.type);
+        EXPECT_NE(GEI_GetEntity(e), nullptr);
+    }
+    // A wire body file becomes a curve.
+    FreeEntList(gEntList);
+    Pt3D pts[] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
+    BodyData* w = nullptr;
+    ASSERT_TRUE(KernelMakePolylineWire(pts, 3, false, &w).ok());
+    BodyPtr wire(w);
+    std::string path = Temp().path().string() + "/wire.sat";
+    std::string err;
+    ASSERT_TRUE(SatExportFile({wire.get()}, path.c_str(), 7, 0, 1, false, err)) << err;
+    ASSERT_EQ(GEI_ImportSatFile(path.c_str(), &err), 1) << err;
+    EXPECT_EQ(gEntList->GetFirstEnt()->IsType(0), 16);
+}

@@ -1,0 +1,395 @@
+// SAT and SAB codec: token round trips, hand-made files of several save versions, body round
+// trips with ids and volumes, records of unknown kinds, damaged input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/body_queries.h"
+#include "kernel/gei_entity.h"
+#include "solids/solid_class.h"
+#include "kernel/kernel_test_support.h"
+#include "kernel/sat_body.h"
+#include "kernel/sat_tokens.h"
+
+namespace {
+
+std::string ReadText(const std::string& name) {
+    auto bytes = zdtest::ReadFileBytes(zdtest::FixturePath("sat/" + name));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+double Volume(BodyData* body) {
+    double v = 0;
+    EXPECT_EQ(GEI_BodyMassProps(body, &v), 1);
+    return v;
+}
+
+// id -> area of the faces (kind Face) or length-free presence of the edges.
+std::vector<std::pair<int32_t, double>> FaceIdsWithArea(BodyData* body) {
+    std::vector<std::pair<int32_t, double>> out;
+    for (int32_t i = 1; i <= KernelCount(body, KernelKind::Face); ++i) {
+        KernelRef ref{body, KernelKind::Face, i};
+        double area = 0;
+        GEI_GetKernelEntityArea(ref, &area);
+        out.emplace_back(GEI_GetEntityId(ref), area);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<int32_t> SortedIds(BodyData* body, KernelKind kind) {
+    std::vector<int32_t> ids;
+    for (int32_t i = 1; i <= KernelCount(body, kind); ++i) ids.push_back(GEI_GetEntityId(KernelRef{body, kind, i}));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Degenerate edges of the test bodies: the apex of the cone, the poles of the sphere and the
+// piece of a sphere.
+int DegenerateCount(const std::string& name) {
+    if (name == "cone") return 1;
+    if (name == "sphere") return 2;
+    if (name == "block minus sphere") return 1;  // the pole of the sphere piece
+    return 0;
+}
+
+}  // namespace
+
+TEST(SatTokens, TextAndBinaryRoundTrip) {
+    SatFile f;
+    f.header.version = 700;
+    f.header.entityCount = 1;
+    f.header.date = "Thu Dec 17 11:00:00 2026";
+    SatRecord r{"spline-surface", {}};
+    r.tokens = {SatToken::Ptr(-1), SatToken::Int(-1), SatToken::Ptr(3), SatToken::Word("forward"),
+                SatToken::Open(), SatToken::Word("exactsur"), SatToken::Real(0.1), SatToken::Real(-2.5e-17),
+                SatToken::Real(3.0), SatToken::Str("two words #"), SatToken::Close(), SatToken::Int(123456789)};
+    f.records.push_back(r);
+    f.records.push_back(SatRecord{"point", {SatToken::Ptr(-1), SatToken::Real(1e300), SatToken::Int(0), SatToken::Real(-0.0)}});
+
+    auto check = [&](const SatFile& g) {
+        ASSERT_EQ(g.records.size(), f.records.size());
+        EXPECT_EQ(g.header.version, 700);
+        EXPECT_EQ(g.header.date, f.header.date);
+        EXPECT_EQ(g.header.product, "Zandor");
+        EXPECT_DOUBLE_EQ(g.header.units, 25.4);
+        for (size_t k = 0; k < f.records.size(); ++k) {
+            ASSERT_EQ(g.records[k].type, f.records[k].type);
+            ASSERT_EQ(g.records[k].tokens.size(), f.records[k].tokens.size());
+            for (size_t j = 0; j < f.records[k].tokens.size(); ++j) {
+                const SatToken &a = f.records[k].tokens[j], &b = g.records[k].tokens[j];
+                EXPECT_EQ(a.kind, b.kind) << k << ":" << j;
+                EXPECT_EQ(a.i, b.i);
+                EXPECT_EQ(a.d[0], b.d[0]);  // bit-exact doubles in both forms
+                EXPECT_EQ(a.text, b.text);
+            }
+        }
+    };
+    std::string text = SatWriteText(f);
+    SatFile g;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), g, err)) << err;
+    check(g);
+    EXPECT_EQ(SatWriteText(g), text);
+
+    std::vector<uint8_t> bin = SatWriteBinary(f);
+    ASSERT_TRUE(SatIsBinary(reinterpret_cast<const char*>(bin.data()), bin.size()));
+    SatFile h;
+    size_t used = 0;
+    ASSERT_TRUE(SatParse(reinterpret_cast<const char*>(bin.data()), bin.size(), h, err, &used)) << err;
+    EXPECT_EQ(used, bin.size());
+    check(h);
+}
+
+// Every prefix and a sweep of single-byte damage: a clear error or a parse, never a crash or a
+// read past the end (the sanitizer build watches the latter).
+TEST(SatTokens, DamagedInputIsRefused) {
+    std::string text = ReadText("square_v4.sat");
+    SatFile f;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err)) << err;
+    std::vector<uint8_t> bin = SatWriteBinary(f);
+    for (size_t n = 0; n + 1 < text.size(); n += 3) {
+        std::vector<char> cut(text.begin(), text.begin() + static_cast<long>(n));
+        SatFile g;
+        if (n < text.size() - 20) {
+            EXPECT_FALSE(SatParse(cut.data(), cut.size(), g, err)) << n;
+        }
+    }
+    for (size_t n = 0; n < bin.size(); ++n) {
+        std::vector<char> cut(bin.begin(), bin.begin() + static_cast<long>(n));
+        SatFile g;
+        EXPECT_FALSE(SatParse(cut.data(), cut.size(), g, err)) << n;
+        std::vector<char> flipped(bin.begin(), bin.end());
+        flipped[n] = static_cast<char>(flipped[n] ^ 0x5a);
+        SatParse(flipped.data(), flipped.size(), g, err);
+    }
+    const char* cases[] = {"", "700", "700 0 1 0\n99 short", "700 0 1 0\n1 a 1 b 1 c\n1 2 3\nbody $x #\nEnd-of-ACIS-data",
+                           "700 0 1 0\n1 a 1 b 1 c\n1 2 3\nbody { { } #\nEnd-of-ACIS-data"};
+    for (const char* c : cases) {
+        SatFile g;
+        EXPECT_FALSE(SatParseText(c, std::strlen(c), g, err)) << c;
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+class SatBodyTest : public KernelTest {};
+
+TEST_F(SatBodyTest, HandMadeVersion4SheetWithReversedEdge) {
+    std::string text = ReadText("square_v4.sat");
+    std::vector<SatReadBody> bodies;
+    std::string err;
+    SatHeader header;
+    ASSERT_TRUE(SatLoadBodies(text.data(), text.size(), bodies, err, &header)) << err;
+    EXPECT_EQ(header.version, 400);
+    ASSERT_EQ(bodies.size(), 1u);
+    ASSERT_NE(bodies[0].body, nullptr) << bodies[0].message;
+    BodyPtr body(bodies[0].body);
+    EXPECT_EQ(KernelCount(body.get(), KernelKind::Face), 1);
+    EXPECT_EQ(KernelCount(body.get(), KernelKind::Edge), 4);
+    EXPECT_EQ(KernelCount(body.get(), KernelKind::Vertex), 4);
+    double area = 0;
+    ASSERT_EQ(KernelGetArea(body.get(), &area), 1);
+    EXPECT_NEAR(area, 100.0, 1e-9);
+    EXPECT_EQ(GEI_GetEntityId(KernelRef{body.get(), KernelKind::Face, 1}), 7);
+    KernelRgb c;
+    ASSERT_EQ(KernelGetColor(KernelRef::Of(body.get()), 0, &c), 1);
+    EXPECT_DOUBLE_EQ(c.r, 1.0);
+    EXPECT_DOUBLE_EQ(c.g, 0.0);
+}
+
+TEST_F(SatBodyTest, HandMadeVersion7Sphere) {
+    std::string text = ReadText("sphere_v7.sat");
+    std::vector<SatReadBody> bodies;
+    std::string err;
+    ASSERT_TRUE(SatLoadBodies(text.data(), text.size(), bodies, err)) << err;
+    ASSERT_EQ(bodies.size(), 1u);
+    ASSERT_NE(bodies[0].body, nullptr) << bodies[0].message;
+    BodyPtr body(bodies[0].body);
+    EXPECT_NEAR(Volume(body.get()), 4.0 / 3.0 * M_PI * 125.0, 1e-6);
+    EXPECT_EQ(GEI_GetEntityId(KernelRef{body.get(), KernelKind::Face, 1}), 42);
+    Pt3D lo, hi;
+    ASSERT_EQ(KernelBodyBox(body.get(), &lo, &hi), 1);
+    EXPECT_NEAR(lo.x, -4.0, 1e-6);
+    EXPECT_NEAR(hi.z, 8.0, 1e-6);
+}
+
+TEST_F(SatBodyTest, UnknownSurfaceKindKeepsItsRecords) {
+    std::string text = ReadText("unknown_surface_v7.sat");
+    std::vector<SatReadBody> bodies;
+    std::string err;
+    ASSERT_TRUE(SatLoadBodies(text.data(), text.size(), bodies, err)) << err;
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].body, nullptr);
+    EXPECT_NE(bodies[0].message.find("meshsurf-surface"), std::string::npos) << bodies[0].message;
+    // The records themselves come through a read and a write unchanged.
+    SatFile f, g;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err));
+    std::string again = SatWriteText(f);
+    ASSERT_TRUE(SatParseText(again.data(), again.size(), g, err));
+    ASSERT_EQ(f.records.size(), g.records.size());
+    EXPECT_EQ(g.records[4].type, "meshsurf-surface");
+    EXPECT_EQ(g.records[4].tokens[3].text, "handmade;");
+    EXPECT_EQ(SatWriteText(g), again);
+}
+
+TEST_F(SatBodyTest, BodiesRoundTripInTextAndBinary) {
+    std::vector<std::pair<const char*, BodyPtr>> bodies;
+    bodies.emplace_back("block", Block(0, 0, 0, 3, 4, 5));
+    bodies.emplace_back("cylinder", Cylinder(Pt3D(1, 1, 1), Pt3D(1, 4, 5), 2.0));
+    {
+        BodyData* b = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 6), 3.0, 1.0, &b).ok());
+        bodies.emplace_back("frustum", BodyPtr(b));
+        b = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(2, 0, 6), 3.0, 0.0, &b).ok());
+        bodies.emplace_back("cone", BodyPtr(b));
+        b = nullptr;
+        ASSERT_TRUE(KernelMakeTorus(Pt3D(1, 2, 3), Pt3D(0, 1, 1), 5.0, 1.5, &b).ok());
+        bodies.emplace_back("torus", BodyPtr(b));
+    }
+    bodies.emplace_back("sphere", Sphere(Pt3D(-1, 2, 0.5), 2.5));
+    bodies.emplace_back("block minus sphere", Boolean(KernelBooleanOp::Subtract, Block(0, 0, 0, 4, 4, 4),
+                                                      Sphere(Pt3D(4, 4, 4), 2.0)));
+    for (auto& [name, body] : bodies) {
+        ASSERT_NE(body, nullptr) << name;
+        GEI_AssignIds(body.get(), 0);
+        for (bool binary : {false, true}) {
+            for (int major : {4, 7, 16}) {
+                SCOPED_TRACE(std::string(name) + (binary ? " SAB " : " SAT ") + std::to_string(major));
+                std::vector<uint8_t> bytes;
+                std::string err;
+                SatWriteOptions opt;
+                opt.major = major;
+                ASSERT_TRUE(SatSaveBodies({body.get()}, opt, binary, bytes, err)) << err;
+                std::vector<SatReadBody> back;
+                ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
+                ASSERT_EQ(back.size(), 1u);
+                ASSERT_NE(back[0].body, nullptr) << back[0].message;
+                BodyPtr copy(back[0].body);
+                for (KernelKind k : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex})
+                    EXPECT_EQ(KernelCount(copy.get(), k), KernelCount(body.get(), k));
+                double v0 = Volume(body.get()), v1 = Volume(copy.get());
+                EXPECT_NEAR(v1, v0, 1e-9 * std::abs(v0));
+                // Degenerate edges (poles, apexes) have no counterpart in the format: they come
+                // back without an id. Every other edge keeps its own.
+                auto ea = SortedIds(body.get(), KernelKind::Edge), eb = SortedIds(copy.get(), KernelKind::Edge);
+                eb.erase(std::remove(eb.begin(), eb.end(), -1), eb.end());
+                EXPECT_TRUE(std::includes(ea.begin(), ea.end(), eb.begin(), eb.end()));
+                EXPECT_GE(eb.size() + static_cast<size_t>(DegenerateCount(name)), ea.size());
+                auto fa = FaceIdsWithArea(body.get()), fb = FaceIdsWithArea(copy.get());
+                ASSERT_EQ(fa.size(), fb.size());
+                for (size_t k = 0; k < fa.size(); ++k) {
+                    EXPECT_EQ(fa[k].first, fb[k].first);
+                    EXPECT_NEAR(fa[k].second, fb[k].second, 1e-7 * std::max(1.0, fa[k].second));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SatBodyTest, WireBodyRoundTrips) {
+    Pt3D pts[] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 2, 0), Pt3D(0, 2, 3)};
+    BodyData* b = nullptr;
+    ASSERT_TRUE(KernelMakePolylineWire(pts, 4, false, &b).ok());
+    BodyPtr wire(b);
+    GEI_AssignIds(wire.get(), 0);
+    std::vector<uint8_t> bytes;
+    std::string err;
+    ASSERT_TRUE(SatSaveBodies({wire.get()}, SatWriteOptions{}, false, bytes, err)) << err;
+    std::vector<SatReadBody> back;
+    ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_NE(back[0].body, nullptr) << back[0].message;
+    BodyPtr copy(back[0].body);
+    EXPECT_EQ(KernelCount(copy.get(), KernelKind::Face), 0);
+    EXPECT_EQ(KernelCount(copy.get(), KernelKind::Edge), 3);
+    EXPECT_EQ(SortedIds(copy.get(), KernelKind::Edge), SortedIds(wire.get(), KernelKind::Edge));
+}
+
+TEST(SatUnits, ExportScalesAndImportFactors) {
+    const struct { int16_t code; double scale, units; } table[] = {
+        {1, 1.0, 25.4}, {2, 1.0 / 12.0, 304.8}, {3, 1.0 / 12.0, 304.8}, {4, 25.4, 1.0},
+        {5, 2.54, 10.0}, {6, 0.0254, 1000.0}, {0, 1.0, 25.4}, {9, 1.0, 25.4}};
+    for (const auto& row : table) {
+        double s = 0, u = 0;
+        SatScaleForUnitCode(row.code, &s, &u);
+        EXPECT_DOUBLE_EQ(s, row.scale) << row.code;
+        EXPECT_DOUBLE_EQ(u, row.units) << row.code;
+    }
+    EXPECT_DOUBLE_EQ(SatImportFactor(25.4), 1.0);
+    EXPECT_DOUBLE_EQ(SatImportFactor(25.40005), 1.0);
+    EXPECT_DOUBLE_EQ(SatImportFactor(1.0), 1.0 / 25.4);
+    EXPECT_DOUBLE_EQ(SatImportFactor(-1.0), 1.0 / 25.4);
+    EXPECT_DOUBLE_EQ(SatImportFactor(1000.0), 1000.0 / 25.4);
+    EXPECT_DOUBLE_EQ(SatImportFactor(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(SatImportFactor(-5.0), 0.0);
+}
+
+TEST_F(SatBodyTest, FilesInMillimetresAndMetresComeBackInInches) {
+    BodyPtr block = Block(0, 0, 0, 2, 3, 4);
+    GEI_AssignIds(block.get(), 0);
+    for (int16_t code : {int16_t(4), int16_t(6), int16_t(1)}) {
+        SCOPED_TRACE(code);
+        std::string path = Temp().path().string() + "/out.sat";
+        std::string err;
+        ASSERT_TRUE(SatExportFile({block.get()}, path.c_str(), 7, 0, code, false, err)) << err;
+        // The file holds the scaled geometry.
+        std::string text = [&] { auto b = zdtest::ReadFileBytes(path); return std::string(b.begin(), b.end()); }();
+        SatFile f;
+        ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err));
+        std::vector<SatReadBody> raw;
+        ASSERT_TRUE(SatReadBodies(f, raw, err));
+        ASSERT_NE(raw[0].body, nullptr);
+        BodyPtr rawBody(raw[0].body);
+        double scale = 0, units = 0;
+        SatScaleForUnitCode(code, &scale, &units);
+        EXPECT_DOUBLE_EQ(f.header.units, units);
+        Pt3D lo, hi;
+        ASSERT_EQ(KernelBodyBox(rawBody.get(), &lo, &hi), 1);
+        EXPECT_NEAR(hi.z - lo.z, 4.0 * scale, 1e-6 * scale);
+        // Imported, it is back in inches with its ids.
+        std::vector<SatReadBody> back;
+        SatHeader header;
+        ASSERT_TRUE(SatImportFile(path.c_str(), back, err, &header)) << err;
+        ASSERT_NE(back[0].body, nullptr) << back[0].message;
+        BodyPtr body(back[0].body);
+        EXPECT_NEAR(Volume(body.get()), 24.0, 1e-9 * 24.0);
+        EXPECT_EQ(SortedIds(body.get(), KernelKind::Face), SortedIds(block.get(), KernelKind::Face));
+    }
+    std::string err;
+    std::vector<SatReadBody> none;
+    EXPECT_FALSE(SatImportFile((Temp().path().string() + "/missing.sat").c_str(), none, err));
+    EXPECT_FALSE(err.empty());
+}
+
+// B-spline faces and curves (exact splines and intcurves): a cylinder and a torus converted to
+// splines keep their volume, counts and ids through both forms.
+TEST_F(SatBodyTest, SplineBodiesRoundTrip) {
+    BodyPtr cyl = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 3), 1.5);
+    BodyData* t = nullptr;
+    ASSERT_TRUE(KernelMakeTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 4.0, 1.0, &t).ok());
+    BodyPtr torus(t);
+    for (BodyPtr* source : {&cyl, &torus}) {
+        SolidClass solid;
+        GEI_SetEntity(&solid, source->release(), 1);
+        ASSERT_EQ(GEI_ConvertToSpline(&solid), 1);
+        BodyData* body = GEI_GetEntity(&solid);
+        ASSERT_NE(body, nullptr);
+        for (bool binary : {false, true}) {
+            std::vector<uint8_t> bytes;
+            std::string err;
+            ASSERT_TRUE(SatSaveBodies({body}, SatWriteOptions{}, binary, bytes, err)) << err;
+            std::string text(bytes.begin(), bytes.end());
+            if (!binary) {
+                EXPECT_NE(text.find("spline-surface"), std::string::npos);
+            }
+            std::vector<SatReadBody> back;
+            ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
+            ASSERT_NE(back[0].body, nullptr) << back[0].message;
+            BodyPtr copy(back[0].body);
+            // The volume of spline faces is integrated numerically over their parameter-space
+            // bounds, which the reader rebuilds by projection: the measure itself differs by
+            // about 1e-5 between two equal bodies.
+            double v0 = Volume(body), v1 = Volume(copy.get());
+            EXPECT_NEAR(v1, v0, 1e-4 * std::abs(v0));
+            EXPECT_EQ(KernelCount(copy.get(), KernelKind::Face), KernelCount(body, KernelKind::Face));
+            EXPECT_EQ(KernelCount(copy.get(), KernelKind::Edge), KernelCount(body, KernelKind::Edge));
+            EXPECT_EQ(SortedIds(copy.get(), KernelKind::Face), SortedIds(body, KernelKind::Face));
+        }
+    }
+}
+
+// Damaged references inside well-formed records: every pointer of the hand-made sheet bent to
+// a missing record, to itself and to a record of another kind, one at a time. The reader
+// refuses the body with a reason or builds something; it never crashes.
+TEST_F(SatBodyTest, BentPointersAreRefusedCleanly) {
+    std::string text = ReadText("square_v4.sat");
+    SatFile f;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err)) << err;
+    int refused = 0;
+    for (size_t r = 0; r < f.records.size(); ++r) {
+        for (size_t k = 0; k < f.records[r].tokens.size(); ++k) {
+            if (f.records[r].tokens[k].kind != SatTokKind::Pointer) continue;
+            for (int64_t target : {int64_t(999), static_cast<int64_t>(r), int64_t(7)}) {
+                SatFile g = f;
+                g.records[r].tokens[k].i = target;
+                std::vector<SatReadBody> out;
+                ASSERT_TRUE(SatReadBodies(g, out, err));
+                for (auto& one : out) {
+                    if (!one.body) {
+                        EXPECT_FALSE(one.message.empty());
+                        ++refused;
+                    }
+                    GEI_DeleteAcisEntity(one.body);
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 10);
+}

@@ -22,6 +22,7 @@
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/undo_list.h"
 #include "entities/cp_class.h"
 #include "input/entry_bar.h"
 #include "prefs/autosave.h"
@@ -83,29 +84,31 @@ FileKindReader ReaderOf(int16_t handler) {
     return gReaders[handler] ? gReaders[handler] : BuiltInReader(handler);
 }
 
-MergeUndoGroup gMergeGroup;
-
-// The undo step of a merge. The undo history records the creation of every entity the import
-// added (their kind-3 undo action) into one group named by the caller.
-void BeginMergeUndoGroup(const std::string& name) {
-    gMergeGroup.name = name;
-    gMergeGroup.open = true;
-    gMergeGroup.creations = 0;
-    ++gMergeGroup.groupsOpened;
+// The undo step of a merge: one group in the document's undo history that records the
+// creation of every entity the import added, so one Undo takes the whole import back.
+// Answers the history the group was opened in (null without a history).
+UndoList* BeginMergeUndoGroup(const std::string& name) {
+    if (!gUndo || !gUndo->InitList(name.c_str(), 1))
+        return nullptr;  // never record into an older command
+    return gUndo;
 }
 
-void CloseMergeUndoGroup(EntData* lastBefore) {
-    if (!gMergeGroup.open)
-        return;
-    if (gEntList) {
+void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore) {
+    // A reader that replaced the document's history leaves nothing to close here.
+    if (history && history == gUndo && gEntList) {
         for (EntListElement* e = gEntList->GetNextAfter(lastBefore); e; e = e->GetNext()) {
-            if (EntData* entity = e->GetEnt()) {
-                entity->UndoAction(3, 0);
-                ++gMergeGroup.creations;
-            }
+            EntData* entity = e->GetEnt();
+            if (!entity)
+                continue;
+            entity->UndoAction(UNDO_REMOVE, 0);
+            // Entities whose class records nothing for a creation still become undoable.
+            UndoCommand* group = history->TopUndoCmd();
+            if (group && !group->FindAction(UNDO_REMOVE, entity))
+                history->SaveRemove(entity, 0);
         }
     }
-    gMergeGroup.open = false;
+    if (history && history == gUndo)
+        history->CloseList();
     if (gAppContext)
         gAppContext->extentsDirty = 1;
 }
@@ -200,8 +203,6 @@ void FILE_ReleaseAllInUse() {
     HeldLocks().clear();
 }
 
-const MergeUndoGroup& FILE_LastMergeUndoGroup() { return gMergeGroup; }
-void FILE_ResetMergeUndoGroup() { gMergeGroup = MergeUndoGroup(); }
 
 int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t fileTypeId, int16_t mode) {
     if (!spec)
@@ -266,10 +267,11 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
 
     EntData* lastBefore = gEntList ? gEntList->GetLastEnt() : nullptr;
     WindowRecord* window = nullptr;
+    UndoList* mergeHistory = nullptr;
     if (mode == kOpenModeMerge) {
         IStringRef text(770);
         std::string name = std::string(text.Text()) + " " + std::string(spec->name).substr(0, 10);
-        BeginMergeUndoGroup(name);
+        mergeHistory = BeginMergeUndoGroup(name);
     } else {
         if (gEntList && gEntList->GetFirstEnt())
             OpenModelWindow(0);
@@ -314,7 +316,7 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         ViewClass::HandleViewCommand(gCurrentView, 25);
 
     if (mode == kOpenModeMerge) {
-        CloseMergeUndoGroup(lastBefore);
+        CloseMergeUndoGroup(mergeHistory, lastBefore);
     } else if (window && readOk) {
         // Only a document that was read is bound to its file and counts as unmodified.
         window->spec = *spec;

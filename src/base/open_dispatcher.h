@@ -37,13 +37,3 @@ bool FILE_IsInUse(const FileSpec& spec);
 // Releases every lock held (shut-down and tests).
 void FILE_ReleaseAllInUse();
 
-// The undo group of the last merge: its name and whether it is open (the undo history records
-// the creations into it).
-struct MergeUndoGroup {
-    std::string name;
-    bool open = false;
-    int32_t creations = 0;
-    int32_t groupsOpened = 0;
-};
-const MergeUndoGroup& FILE_LastMergeUndoGroup();
-void FILE_ResetMergeUndoGroup();

@@ -13,6 +13,25 @@ void ViewClass::SetPerspective(int16_t on) {
 
 double ViewClass::GetPerspectiveDistance() const { return std::fabs(perspDistance); }
 
+void ViewClass::GetPerspectiveParams(Pt3D* eye, Pt3D* target, double* distance, double* depth,
+                                     int16_t perspective) const {
+    (void)perspective;
+    const double cx = (viewMin.x + viewMax.x) / 2;
+    const double cy = (viewMin.y + viewMax.y) / 2;
+    const double range = std::fabs(viewMax.z - viewMin.z);
+    double d = GetPerspectiveDistance();
+    if (!(d > 0.0))
+        d = range > 0.0 ? range : 1.0;
+    if (target)
+        ViewToWorld(cx, cy, 0.0, target);
+    if (eye)
+        ViewToWorld(cx, cy, d, eye);
+    if (distance)
+        *distance = d;
+    if (depth)
+        *depth = range;
+}
+
 int32_t ViewClass::ProjectPoints(int32_t n, Pt3D* points, int16_t flag) const {
     (void)flag;
     if (!points || n < 1)

@@ -17,6 +17,14 @@ public:
     // The absolute perspective (eye) distance.
     double GetPerspectiveDistance() const;
 
+    // The eye and reference (target) points of the view in model space, as perspective drawing
+    // uses them: the target is the centre of the view window at depth 0, the eye lies on the
+    // line of sight through it at the perspective distance (the depth range when that is 0).
+    // distance and depth (when given) receive the eye distance and the depth range. The
+    // perspective flag is the caller's view of the perspective state and is not used: the
+    // points are the same either way.
+    void GetPerspectiveParams(Pt3D* eye, Pt3D* target, double* distance, double* depth,
+                              int16_t perspective) const;
     // Takes n points in place into view coordinates (x and y in the view plane, z along the
     // line of sight); in perspective, points in front of the eye plane move towards the centre
     // of the view window. The flag is not used. Answers n.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "app/win2d.h"
 #include "curves/curve_class.h"
@@ -16,8 +17,10 @@
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
+#include "display/view_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "select/select_set.h"
 
 namespace {
 
@@ -221,6 +224,64 @@ int16_t GEI_RayPick(EntData* entity, int16_t mode, const double direction[3],
     if (!KernelIsBody(kernel))
         return 0;
     return KernelRayPick(kernel, mode, direction, origin, radius, point, vector, u, v, id);
+}
+
+int16_t GEI_PickAtCursor(EntData* entity, SelFilter* filter, const double* pickBox, SelHit* hit,
+                         double rayRadius) {
+    if (entity == nullptr || filter == nullptr || pickBox == nullptr || hit == nullptr)
+        return 0;
+    BodyData* kernel = GEI_GetEntity(entity);
+    if (kernel == nullptr)
+        return 0;
+    const uint16_t flags = filter->pickFlags;
+    if (flags & (0x1 | 0x20)) {
+        // The body's vertices stand in for the entity's own points during the box test.
+        constexpr int32_t kMaxVertices = 500;
+        std::vector<Pt3D> vertices(kMaxVertices);
+        int32_t count = 0;
+        if (GEI_GetVertexPositions(entity, vertices.data(), kMaxVertices, &count) && count > 0) {
+            Pt3D* const ownPts = entity->Pts;
+            const int32_t ownCount = entity->NumDefPts;
+            entity->Pts = vertices.data();
+            entity->NumDefPts = count;
+            const int16_t found = HitList_PointsInBox(entity, filter, pickBox, hit);
+            entity->Pts = ownPts;
+            entity->NumDefPts = ownCount;
+            if (found) {
+                hit->kind = 4;
+                return 1;
+            }
+        }
+    }
+    if (!(flags & (0x4 | 0x8 | 0x20)) || gCurrentView == nullptr || !KernelIsBody(kernel))
+        return 0;
+    const ViewClass& view = *gCurrentView;
+    Pt3D centre;
+    view.ViewToWorld((pickBox[0] + pickBox[2]) / 2, (pickBox[1] + pickBox[3]) / 2, 0.0, &centre);
+    // The view direction points towards the viewer; the ray runs the other way, from far enough
+    // in front of the model to cross all of it.
+    double depth = std::fabs(view.viewMax.z - view.viewMin.z);
+    if (!(depth > 0.0))
+        depth = 1.0;
+    Pt3D reach = view.viewDirection;
+    if (reach.Length() == 0.0)
+        return 0;
+    reach.SetLength(100.0 * depth);
+    const Pt3D origin(centre.x + reach.x, centre.y + reach.y, centre.z + reach.z);
+    const Pt3D direction(-reach.x, -reach.y, -reach.z);
+    KernelRayHit hits[kMaxRayHits];
+    const double radius = rayRadius > 0.0 ? rayRadius : 0.001;
+    if (KernelRayHits(kernel, origin, direction, radius, hits, kMaxRayHits) < 1 ||
+        hits[0].faceIndex <= 0)
+        return 0;
+    Pt3D point, normal;
+    if (!GEI_EvalFace(kernel, hits[0].faceId, hits[0].u, hits[0].v, &point, &normal))
+        return 0;
+    const int32_t at = hit->IndexCount();
+    HitList_Add(hit, entity, hits[0].faceId, &hits[0].point, nullptr, 5);
+    if (at + 1 < SelHit::kMaxPoints)
+        hit->points[at + 1] = normal;
+    return 1;
 }
 
 int16_t GEI_EvalFaceOfEntity(EntData* entity, int32_t faceId, double u, double v, Pt3D* point,

@@ -10,6 +10,8 @@
 #include "math/pt3d.h"
 
 class EntData;
+struct SelFilter;
+struct SelHit;
 
 // ---- body queries -----------------------------------------------------------------------
 // 0 when the point lies outside the entity's body, else 1 (also without a body).
@@ -53,6 +55,14 @@ int16_t GEI_EdgeEllipseParams(EntData* entity, int32_t edgeId, Pt3D* centre, Pt3
 int16_t GEI_RayPick(EntData* entity, int16_t mode, const double direction[3],
                     const double origin[3], double radius, Pt3D* point, Pt3D* vector,
                     double* u, double* v, int32_t* id);
+// Pick of a solid or kernel surface at the cursor, by the filter's pick flags: with 0x1 or 0x20
+// the body's vertices (at most 500) that project into the pick box (hit kind 4); when nothing
+// was hit, with 0x4, 0x8 or 0x20 a ray along the current view's line of sight through the
+// centre of the pick box (view-plane minimum x, minimum y, maximum x, maximum y): the first
+// face hit goes into the hit record (index the face id, points[0] the world point, points[1]
+// the face normal, hit kind 5). rayRadius 0 means 0.001. 1 on a hit, else 0.
+int16_t GEI_PickAtCursor(EntData* entity, SelFilter* filter, const double* pickBox, SelHit* hit,
+                         double rayRadius);
 int16_t GEI_EvalFaceOfEntity(EntData* entity, int32_t faceId, double u, double v, Pt3D* point,
                              Pt3D* normal);
 

@@ -10,6 +10,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
+#include "display/view_class.h"
 #include "display/view_draw.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
@@ -342,4 +343,29 @@ int16_t GEI_ComputeHiddenLinesForCamera(const Pt3D& eye, const Pt3D& target, int
     }
     GEI_OutputHiddenLineSegments(segments, mode, lines, entities ? &none : &collected);
     return 1;
+}
+
+int16_t GEI_ComputeHiddenLines(ViewClass* view, int16_t mode, double reserved, int16_t perspective,
+                               qenList* entities, qenList* lines, void* reservedPtr) {
+    (void)reserved;
+    (void)reservedPtr;
+    if (view == nullptr)
+        view = gCurrentView;
+    if (view == nullptr)
+        return 0;
+    Pt3D eye, target;
+    view->GetPerspectiveParams(&eye, &target, nullptr, nullptr, perspective);
+    if (perspective) {
+        // Shift eye and target together so that the target lands on the centre of the view.
+        Pt3D projected(target);
+        view->ProjectPoints(1, &projected, 0);
+        Pt3D centre, onTarget;
+        view->ViewToWorld((view->viewMin.x + view->viewMax.x) / 2,
+                          (view->viewMin.y + view->viewMax.y) / 2, 0.0, &centre);
+        view->ViewToWorld(projected.x, projected.y, 0.0, &onTarget);
+        const Pt3D shift(centre.x - onTarget.x, centre.y - onTarget.y, centre.z - onTarget.z);
+        eye.Set(eye.x + shift.x, eye.y + shift.y, eye.z + shift.z);
+        target.Set(target.x + shift.x, target.y + shift.y, target.z + shift.z);
+    }
+    return GEI_ComputeHiddenLinesForCamera(eye, target, perspective, mode, entities, lines);
 }

@@ -13,6 +13,7 @@
 
 class EntData;
 class qenList;
+class ViewClass;
 
 // Hidden-line modes.
 constexpr int16_t HLR_MODE_HIDDEN = 7;          // visible segments only
@@ -26,6 +27,12 @@ constexpr int16_t HLR_MODE_DRAWING_VIEW = 20;   // visible only, collected
 // (reported). The view-facing call takes eye, target and the perspective shift from the view.
 int16_t GEI_ComputeHiddenLinesForCamera(const Pt3D& eye, const Pt3D& target, int16_t perspective,
                                         int16_t mode, qenList* entities, qenList* lines);
+
+// The same, seen as the view shows it: eye and target are the view's (null: the current view);
+// with the perspective flag set they are shifted together so that the target projects onto
+// the centre of the view. reserved and reservedPtr are accepted and not used. 0 without a view.
+int16_t GEI_ComputeHiddenLines(ViewClass* view, int16_t mode, double reserved, int16_t perspective,
+                               qenList* entities, qenList* lines, void* reservedPtr);
 
 // Drops the facets of a solid's or kernel surface's body; 0 always.
 int16_t GEI_DeleteFacets(EntData* entity);

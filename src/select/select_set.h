@@ -15,6 +15,9 @@ struct SelFilter {
     uint8_t multiHit = 0;      // record every vertex or segment hit, not only the first
     uint8_t pickVertices = 0;  // the base hit test tries the vertices first
     uint8_t pickSegments = 1;  // the base hit test tries the display segments
+    // What a kernel body's pick tries: 0x1 or 0x20 its vertices, then 0x4, 0x8 or 0x20 a ray
+    // along the line of sight through the pick box.
+    uint16_t pickFlags = 0;
 };
 
 // One hit record: the entity, the indices hit (up to 10 with their points), the pick data and

@@ -1,5 +1,5 @@
 // Tests of the open and import dispatcher with recording readers: handlers, native checks,
-// merge undo group, PDF question, unknown types, unbound failed reads, in-use locks.
+// merge as one undo step, PDF question, unknown types, unbound failed reads, in-use locks.
 #include "base/open_dispatcher.h"
 
 #include <fcntl.h>
@@ -20,6 +20,7 @@
 #include "display/window_table.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/undo_list.h"
 #include "entities/cp_class.h"
 #include "input/entry_bar.h"
 #include "prefs/autosave.h"
@@ -63,6 +64,7 @@ constexpr FileKindReader kDoubles[15] = {Record<0>, Record<1>,  Record<2>,  Reco
 
 class OpenDispatcher : public zdtest::AppTreeTest {
 protected:
+    UndoList* history = nullptr;
     void SetUp() override {
         AppTreeTest::SetUp();
         InstallLanguage("Test", zdtest::BuildLanguageFile(zdtest::LanguageTexts(
@@ -82,7 +84,8 @@ protected:
         WindowTable_Reset();
         context->activeWindow = OpenModelWindow(0);
         PREFS_ResetFilePrefs();
-        FILE_ResetMergeUndoGroup();
+        history = new UndoList();
+        gUndo = history;
         View_ResetCommandLog();
         Palette_ResetRefreshCounts();
         EntryBar_SetExists(false);
@@ -96,6 +99,9 @@ protected:
         for (RecordingEntity* e : gAdded)
             delete e;
         gAdded.clear();
+        gUndo = nullptr;
+        delete history;
+        history = nullptr;
         delete list;
         gEntList = nullptr;
         gAppContext = nullptr;
@@ -236,22 +242,49 @@ TEST_F(OpenDispatcher, MergeIsOneUndoGroupNamedAfterTheFile) {
     FileSpec spec = Spec("abcdefghijklmnopqrstuvwxy");  // 25 characters
     const int32_t windows = WindowTable_Count();
     EXPECT_EQ(FILE_OpenOrImport(&spec, 16, kOpenModeMerge), 1);
-    const MergeUndoGroup& g = FILE_LastMergeUndoGroup();
-    EXPECT_EQ(g.name, "Import abcdefghij");
-    EXPECT_EQ(g.groupsOpened, 1);
-    EXPECT_FALSE(g.open);
-    EXPECT_EQ(g.creations, 2);
+    ASSERT_EQ(history->CountUndo(), 1);
+    const UndoCommand* group = history->TopUndoCmd();
+    EXPECT_STREQ(group->name, "Import abcdefghij");
+    EXPECT_EQ(group->redoable, 1);
+    // Every added entity asked to record its creation, and the group holds exactly those
+    // creations (the test entity records nothing itself, so the history does it for it).
     ASSERT_EQ(gAdded.size(), 2u);
-    for (RecordingEntity* e : gAdded)
-        EXPECT_EQ(e->kinds, std::vector<int16_t>{3});
+    EXPECT_EQ(group->CountActions(), 2);
+    for (RecordingEntity* e : gAdded) {
+        EXPECT_EQ(e->kinds, std::vector<int16_t>{UNDO_REMOVE});
+        EXPECT_NE(group->FindAction(UNDO_REMOVE, e), nullptr);
+    }
     EXPECT_TRUE(before.kinds.empty());
+    EXPECT_EQ(group->FindAction(UNDO_REMOVE, &before), nullptr);
     EXPECT_EQ(WindowTable_Count(), windows);  // no fresh window for a merge
 
-    // A failed merge still closes its group.
+    // A failed merge still closes its group: one that added nothing is dropped as empty, one
+    // that added something is its own undo step.
     gReaderResult = 0;
+    gEntitiesToAdd = 0;
     EXPECT_EQ(FILE_OpenOrImport(&spec, 16, kOpenModeMerge), 0);
-    EXPECT_FALSE(FILE_LastMergeUndoGroup().open);
-    EXPECT_EQ(FILE_LastMergeUndoGroup().groupsOpened, 2);
+    EXPECT_EQ(history->CountUndo(), 1);
+    gEntitiesToAdd = 1;
+    EXPECT_EQ(FILE_OpenOrImport(&spec, 16, kOpenModeMerge), 0);
+    ASSERT_EQ(history->CountUndo(), 2);
+    EXPECT_EQ(history->TopUndoCmd()->CountActions(), 1);
+    EXPECT_NE(history->TopUndoCmd()->FindAction(UNDO_REMOVE, gAdded.back()), nullptr);
+
+    // Undoing the first import takes both of its entities away in one step.
+    history->PerformUndo(0);
+    history->PerformUndo(0);
+    EXPECT_EQ(history->CountUndo(), 0);
+    EXPECT_EQ(gAdded[0]->Header.deleted, 2);
+    EXPECT_EQ(gAdded[1]->Header.deleted, 2);
+    EXPECT_EQ(before.Header.deleted, 0);
+
+    // Without an undo history a merge still reads and records nothing.
+    gUndo = nullptr;
+    gReaderResult = 1;
+    EXPECT_EQ(FILE_OpenOrImport(&spec, 16, kOpenModeMerge), 1);
+    EXPECT_TRUE(gAdded.back()->kinds.empty());
+    gUndo = history;
+    EXPECT_EQ(history->CountUndo(), 0);
     list->Clear(false);
 }
 

@@ -3,11 +3,13 @@
 #include "kernel_test_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "app/win2d.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
+#include "display/view_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/gei_entity.h"
@@ -280,4 +282,84 @@ TEST_F(GeiTest, DocumentPassTakesDrawnVisibleSolids) {
     EXPECT_EQ(GEI_DeleteFacets(shown.get()), 0);
     EXPECT_EQ(GEI_DeleteFacets(&line), 0);
     EXPECT_EQ(GEI_DeleteFacets(nullptr), 0);
+}
+
+namespace {
+
+// A view of the unit cube's centre from the (1, -1, 1) direction, as kEye and kTarget see it.
+ViewClass CornerView() {
+    const double s2 = std::sqrt(2.0), s3 = std::sqrt(3.0), s6 = std::sqrt(6.0);
+    const Pt3D x(1 / s2, 1 / s2, 0), z(1 / s3, -1 / s3, 1 / s3);
+    const Pt3D y(-1 / s6, 1 / s6, 2 / s6);  // z cross x
+    const Pt3D axes[3] = {x, y, z};
+    Matrix3D m;
+    for (int j = 0; j < 3; ++j) {
+        m.m[0][j] = axes[j].x;
+        m.m[1][j] = axes[j].y;
+        m.m[2][j] = axes[j].z;
+        m.m[3][j] = -(axes[j].x * kTarget.x + axes[j].y * kTarget.y + axes[j].z * kTarget.z);
+    }
+    ViewClass view;
+    EXPECT_EQ(view.SetViewMatrix(m), 1);
+    view.viewMin = Pt3D(-2, -2, -10);
+    view.viewMax = Pt3D(2, 2, 10);
+    view.perspDistance = -10 * s3;  // the eye at kEye when perspective is switched on
+    return view;
+}
+
+double Dist(const Pt3D& a, const Pt3D& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+std::vector<Pt3D> CollectedPoints(const qenList& lines) {
+    std::vector<Pt3D> points;
+    for (EntData* e : Entities(lines))
+        for (int32_t i = 0; i < e->GetNumPts(); ++i)
+            points.push_back(e->Pts[i]);
+    return points;
+}
+
+} // namespace
+
+TEST_F(GeiTest, ViewGivesEyeAndTarget) {
+    ViewClass view = CornerView();
+    Pt3D eye, target;
+    double distance = 0, depth = 0;
+    view.GetPerspectiveParams(&eye, &target, &distance, &depth, 0);
+    EXPECT_NEAR(Dist(target, kTarget), 0.0, 1e-9);
+    EXPECT_NEAR(Dist(eye, kEye), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(depth, 20.0);
+
+    std::unique_ptr<SolidClass> cube(CubeSolid());
+    qenList entities;
+    entities.Append(cube.get());
+    for (int16_t perspective : {0, 1}) {
+        SCOPED_TRACE(perspective);
+        view.SetPerspective(perspective);
+        qenList fromView, fromCamera;
+        ASSERT_EQ(GEI_ComputeHiddenLines(&view, HLR_MODE_DRAWING_VIEW, 0.1, perspective, &entities,
+                                         &fromView, nullptr),
+                  1);
+        ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, perspective,
+                                                  HLR_MODE_DRAWING_VIEW, &entities, &fromCamera),
+                  1);
+        EXPECT_EQ(fromView.GetCount(), 9);
+        const std::vector<Pt3D> a = CollectedPoints(fromView), b = CollectedPoints(fromCamera);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_NEAR(Dist(a[i], b[i]), 0.0, 1e-6) << i;
+        DeleteAll(fromView);
+        DeleteAll(fromCamera);
+    }
+
+    // The current view stands in for a null view; without one nothing is computed.
+    gCurrentView = &view;
+    ViewDraw_ClearEvents();
+    EXPECT_EQ(GEI_ComputeHiddenLines(nullptr, HLR_MODE_HIDDEN, 0.1, 0, &entities, nullptr, nullptr),
+              1);
+    EXPECT_EQ(CountPolylines(), 9);
+    gCurrentView = nullptr;
+    EXPECT_EQ(GEI_ComputeHiddenLines(nullptr, HLR_MODE_HIDDEN, 0.1, 0, &entities, nullptr, nullptr),
+              0);
 }

@@ -1,0 +1,66 @@
+// libFuzzer target for the native document reader: any bytes, opened as a binary and as an
+// ASCII document into an empty document and merged behind one entity, never crash, and a failed
+// read leaves exactly the entities that were there before.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "base/app_context.h"
+#include "dialogs/message_box.h"
+#include "document/doc_reader.h"
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+
+namespace {
+
+const std::string& Folder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/zdfuzz-document-XXXXXX";
+        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
+    }();
+    return folder;
+}
+
+bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static AppContext context;
+    gAppContext = &context;
+    MSGBOX_Reset(true);
+    const std::string path = Folder() + "/document.zd";
+    if (!WriteBytes(path, data, size))
+        return 0;
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        for (int16_t mode : {FILE_READ_OPEN, FILE_READ_MERGE}) {
+            EntListClass list;
+            gEntList = &list;
+            EntData* mine = nullptr;
+            if (mode == FILE_READ_MERGE) {
+                mine = new EntData();
+                mine->SetType(27);
+                list.Add(mine);
+            }
+            double version = 8.24;
+            DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), &version, 1);
+            if (s && !FILE_ReadDocument(s, type, nullptr, version, mode, 1)) {
+                if (list.Count() != (mine ? 1 : 0) || (mine && list.GetFirstEnt() != mine))
+                    std::abort();
+            }
+            list.Clear(true);
+            gEntList = nullptr;
+        }
+    }
+    MSGBOX_Reset(true);
+    return 0;
+}

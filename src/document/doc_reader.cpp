@@ -16,6 +16,8 @@
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"
+#include "document/layer_class.h"
+#include "document/layer_storage.h"
 #include "drafting/aux_view_class.h"
 #include "entities/generic_class.h"
 #include "entities/material_class.h"
@@ -130,7 +132,7 @@ void FILE_DropReadEntities(EntData* last) {
 }
 
 bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settings,
-                       double version, int16_t mode, int16_t /*layerOption*/) {
+                       double version, int16_t mode, int16_t layerOption, const char* mergeName) {
     if (!s)
         return false;
     if (type == STRM_RAW_BINARY) {
@@ -192,6 +194,12 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     const int16_t level = st->sectionLevel;
     if (result != ENT_RECORD_STOP) {
         bool ok = ReadSection(DocSection::SavedViews, s, type, level);
+        if (ok && !LayerStorage_Read(gLayers, s, type, before, level,
+                                     mode == FILE_READ_MERGE ? mergeName : nullptr, layerOption)) {
+            LOGGER_Error("Damaged document: the layer section cannot be read", __FILE__, __LINE__);
+            ok = false;
+            result = ENT_RECORD_STOP;
+        }
         if (ok) {
             if (level >= 4)
                 ok = ReadSection(DocSection::PdfOptions, s, type, level);

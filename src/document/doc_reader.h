@@ -30,7 +30,8 @@ constexpr double FILE_NEWEST_VERSION = 8.24;
 // Answers true when the document was read; on failure the entities read are dropped and the
 // document holds exactly what it held before.
 bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settings,
-                       double version, int16_t mode, int16_t layerOption);
+                       double version, int16_t mode, int16_t layerOption,
+                       const char* mergeName = nullptr);
 // The version of the document being read and the compatibility flag (8.05 and 8.06).
 double FILE_GetReadVersion();
 bool FILE_GetCompatibilityFlag();

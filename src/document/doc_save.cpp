@@ -281,8 +281,12 @@ bool FILE_OpenDocument(const std::string& path, bool merge) {
         return false;
     }
     DocumentSettings settings;
+    // A merged document's layers go below a layer named after its file.
+    std::string stem = std::filesystem::path(path).filename().string();
+    if (const size_t dot = stem.rfind('.'); dot != std::string::npos)
+        stem.resize(dot);
     const bool ok = FILE_ReadDocument(s, type, &settings, version,
-                                      merge ? FILE_READ_MERGE : FILE_READ_OPEN, merge ? 0 : 1);
+                                      merge ? FILE_READ_MERGE : FILE_READ_OPEN, 1, stem.c_str());
     if (ok && !merge) {
         gDocumentPath = path;
         gModified = false;

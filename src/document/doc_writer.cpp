@@ -9,6 +9,8 @@
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/layer_storage.h"
 #include "entities/generic_class.h"
 #include "base/app_folders.h"
 
@@ -142,6 +144,7 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
 
     // Trailing sections: the links (none are stored), then those of their owners.
     bool ok = WriteSection(DocSection::SavedViews, s, type, formatVersion);
+    ok = LayerStorage_Write(gLayers, s, type, formatVersion) != 0 && ok;
     if (level >= 4)
         ok = WriteSection(DocSection::PdfOptions, s, type, formatVersion) && ok;
     if (level >= 5)

@@ -174,7 +174,12 @@ protected:
             return false;
         return FILE_ReadDocument(s, type, settings, version, mode, 1);
     }
-    void ClearDoc() { gEntList->Clear(true); }
+    // Empties the document; its layer tree becomes a fresh one with the default layers.
+    void ClearDoc() {
+        gEntList->Clear(true);
+        delete gLayers;
+        gLayers = new LayerClass(1, 0);
+    }
     PlainEntity* AddLine(int32_t type = QEN_LINE, uint8_t subtype = 1) {
         auto* e = new BlockEntity(type, subtype);
         Pt3D pts[2] = {Pt3D(1.5, 2, 3), Pt3D(-4, 5.25, 6)};
@@ -188,7 +193,7 @@ protected:
 
 TEST_F(DocFile, EmptyFormat9BinaryIsByteExact) {
     const std::string bytes = WriteDoc(doc_, 9);
-    ASSERT_EQ(bytes.size(), 134u);
+    ASSERT_GT(bytes.size(), 145u);
     EXPECT_EQ(bytes.substr(0, 8), "Modeling");
     EXPECT_EQ(bytes.substr(8, 7), Bytes("01 02 04 04 08 04 04"));
     // The header's six fields at byte 15.
@@ -203,6 +208,9 @@ TEST_F(DocFile, EmptyFormat9BinaryIsByteExact) {
     EXPECT_EQ(bytes.substr(111, 21),
               Bytes("00000000 00 0000 0000 0000 0000 0000 0005 00000000"));
     EXPECT_EQ(bytes.substr(132, 2), Bytes("FFFF"));
+    // The layer section: marker, record version 2, current layer 3, dimension layer 2, then
+    // the first item record (version 4).
+    EXPECT_EQ(bytes.substr(134, 13), Bytes("FF 0002 00000003 00000002 0004"));
 }
 
 TEST_F(DocFile, MarkerHeaderVersionAndSectionLevelByFormat) {
@@ -390,6 +398,34 @@ TEST_F(DocFile, ScrambledHeadersOfAnotherEditionAreReadWithTheirKeys) {
     STRM_SetProductTagRow(1, "OTHERED", "");
     double v = 0;
     EXPECT_EQ(STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, doc_.c_str(), &v, 1), nullptr);
+}
+
+TEST_F(DocFile, NestedLayerGroupsRoundTripAndEntitiesFollowTheirLayers) {
+    const int32_t outer = gLayers->AddItem(LAYER_KIND_GROUP, "Outer", 0);
+    const int32_t inner = gLayers->AddItem(LAYER_KIND_GROUP, "Inner", static_cast<uint16_t>(outer));
+    const int32_t deep = gLayers->AddLayer("Deep", static_cast<uint16_t>(inner));
+    AddLine()->Header.layer = static_cast<int16_t>(deep);
+    WriteDoc(doc_, 9);
+    // Read into a tree where the numbers are taken differently.
+    gEntList->Clear(true);
+    delete gLayers;
+    gLayers = new LayerClass(1, 0);
+    gLayers->AddLayer("Other", 0);
+    ASSERT_TRUE(ReadDoc(doc_));
+    const int32_t o = gLayers->FindByName("Outer", LAYER_KIND_GROUP);
+    const int32_t i = gLayers->FindByName("Inner", LAYER_KIND_GROUP);
+    const int32_t d = gLayers->FindLayer("Deep");
+    ASSERT_GT(o, 0);
+    ASSERT_GT(i, 0);
+    ASSERT_GT(d, 0);
+    EXPECT_EQ(gLayers->GetLayerItem(static_cast<uint16_t>(i))->parent, o);
+    EXPECT_EQ(gLayers->GetLayerItem(static_cast<uint16_t>(d))->parent, i);
+    EXPECT_EQ(gEntList->GetFirstEnt()->Header.layer, d);
+    // Merging puts the merged layers below a layer named after the file.
+    ASSERT_TRUE(FILE_OpenDocument(doc_, true));
+    const int32_t merge = gLayers->FindLayer("doc");
+    ASSERT_GT(merge, 0);
+    EXPECT_EQ(gEntList->GetLastEnt()->Header.layer == d, false);
 }
 
 // ---- save, backups, open by name -----------------------------------------------------------

@@ -99,7 +99,8 @@ TEST_F(Scrambler, RoundTripThroughAFileIsTheIdentity) {
     const std::string path = dir.file("s.bin");
     PcsSettings().seed = 0xBEEF;
     PcsSettings().defaultKey = "a default key of the test, 39 characters";
-    const std::string plain = std::string("plain bytes \x00\xff\x80 and more", 28);
+    static const char kPlain[] = "plain bytes \x00\xff\x80 and more";
+    const std::string plain(kPlain, sizeof kPlain - 1);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     uint16_t w = 0;
     PcsInit(&w, nullptr);

@@ -2,6 +2,10 @@
 // big-endian binary form, and the case-insensitive name order that shares this file.
 #include "document/document_stream.h"
 
+#include "base/app_folders.h"
+#include "document/byte_scrambler.h"
+#include "document/doc_container.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -46,9 +50,23 @@ bool IsNumberChar(int c) {
 // ---- bytes ------------------------------------------------------------------------------------
 
 // The single-byte path of every typed binary value.
-void PutByte(DocumentStream* s, uint8_t b) { std::putc(b, A::File(s)); }
+void PutByte(DocumentStream* s, uint8_t b) {
+    if (STRM_ScrambleActive()) {
+        STRM_ScrambledPut(A::File(s), b);
+        return;
+    }
+    std::putc(b, A::File(s));
+}
 
 uint8_t GetByte(DocumentStream* s) {
+    if (STRM_ScrambleActive()) {
+        uint8_t plain = 0;
+        if (!STRM_ScrambledGet(A::File(s), &plain)) {
+            A::ReadFailed(s) = true;
+            return 0;
+        }
+        return plain;
+    }
     const int c = std::getc(A::File(s));
     if (c == EOF) {
         A::ReadFailed(s) = true;
@@ -261,8 +279,6 @@ int WriteLengthPrefixed(DocumentStream* s, uint8_t type, const char* text, size_
 
 DocumentStream* STRM_OpenFile(uint8_t type, int16_t mode, const char* path, double* versionOut,
                               int16_t processHeader) {
-    (void)versionOut;
-    (void)processHeader;
     if (!path || type < 1 || type > 16 || type == 3 || type == 5 || type == 14)
         return nullptr;
     if (mode != STRM_MODE_READ && mode != STRM_MODE_WRITE)
@@ -274,7 +290,25 @@ DocumentStream* STRM_OpenFile(uint8_t type, int16_t mode, const char* path, doub
     std::FILE* f = std::fopen(path, how);
     if (!f)
         return nullptr;
-    return new DocumentStream(f, type);
+    DocumentStream* s = new DocumentStream(f, type);
+    // The document container around the two document types, when the caller asks for it.
+    if (processHeader && (type == STRM_BINARY_DOCUMENT || type == STRM_ASCII_DOCUMENT)) {
+        bool ok = true;
+        if (mode == STRM_MODE_WRITE) {
+            if (type == STRM_BINARY_DOCUMENT)
+                ok = STRM_WritePrologue(s, GetFileFormatVersion()) != 0;
+            ok = ok && STRM_Header(s, type, mode, versionOut) != 0;
+        } else {
+            if (type == STRM_BINARY_DOCUMENT)
+                ok = STRM_ProbeDocument(s);
+            ok = ok && STRM_Header(s, type, mode, versionOut) != 0;
+        }
+        if (!ok) {
+            delete s;
+            return nullptr;
+        }
+    }
+    return s;
 }
 
 int STRM_CloseFile(DocumentStream* s, uint8_t type) {

@@ -3,6 +3,8 @@
 
 #include "base/app_context.h"
 #include "base/memory.h"
+#include "document/byte_scrambler.h"
+#include "document/doc_container.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
@@ -105,6 +107,13 @@ int16_t FlagData::Read(DocumentStream* s, uint8_t type) {
     const int16_t version = STRM_ReadShort(s, type);
     if (version < 1 || version > 5)
         return 0;
+    // Headers of documents from scrambling editions: the fixed-size run up to the lock byte
+    // is unscrambled, the state restarting for every record.
+    const bool scrambled = type == STRM_BINARY_DOCUMENT && STRM_GetScrambleFlag(-2) != 0;
+    if (scrambled) {
+        STRM_ScrambleStart(nullptr);
+        STRM_ScrambleKey(STRM_GetScrambleKey(-2));
+    }
     typeCode = static_cast<int8_t>(STRM_ReadByte(s, type));
     subtype = STRM_ReadByte(s, type);
     displayQuality = STRM_ReadByte(s, type);
@@ -124,6 +133,8 @@ int16_t FlagData::Read(DocumentStream* s, uint8_t type) {
     highlight = STRM_ReadByte(s, type);
     drawn = STRM_ReadByte(s, type);
     locked = STRM_ReadByte(s, type);
+    if (scrambled)
+        STRM_ScrambleStop();
     lineStyle.Read(s, type, version == 5 ? 6 : 5);
     if (version >= 2)
         displayFlags = STRM_ReadByte(s, type);

@@ -1,5 +1,5 @@
 // libFuzzer target for the native document reader: any bytes, opened as a binary and as an
-// ASCII document into an empty document and merged into one entity, never crash, and a failed
+// ASCII document into an empty document and merged behind one entity, never crash, and a failed
 // read leaves exactly the entities that were there before.
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             EntData* mine = nullptr;
             if (mode == FILE_READ_MERGE) {
                 mine = new EntData();
+                mine->SetType(27);
                 list.Add(mine);
             }
             double version = 8.24;

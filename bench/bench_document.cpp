@@ -1,0 +1,125 @@
+// Benchmarks of native documents: writing and reading a document of 100,000 line records in
+// the binary form, reported in MB/s.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "base/app_context.h"
+#include "base/app_folders.h"
+#include "dialogs/message_box.h"
+#include "document/doc_container.h"
+#include "document/doc_reader.h"
+#include "document/doc_writer.h"
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "math/pt3d.h"
+
+namespace {
+
+// A line record with its class data block.
+class BenchLine : public EntData {
+public:
+    BenchLine() { SetType(QEN_LINE); }
+    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t /*formatVersion*/) override {
+        const int64_t start = STRM_BeginBlock(s, type);
+        STRM_WriteShort(s, type, 1);
+        STRM_WriteDouble(s, type, 0.0);
+        STRM_EndBlock(s, type, start);
+        return ENT_RECORD_DONE;
+    }
+};
+
+struct BenchDocument {
+    AppContext context;
+    std::string folder;
+    std::string path;
+    BenchDocument() {
+        gAppContext = &context;
+        if (!gLayers)
+            gLayers = new LayerClass(1, 0);
+        char pattern[] = "/tmp/zdbench-document-XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        path = folder + "/bench.zd";
+        MSGBOX_Reset(true);
+    }
+    ~BenchDocument() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        gAppContext = nullptr;
+    }
+    void Fill(EntListClass* list, int lines) {
+        for (int i = 0; i < lines; ++i) {
+            auto* e = new BenchLine();
+            Pt3D pts[2] = {Pt3D(i, 0, 0), Pt3D(i, 1, 2)};
+            e->AssignPts(pts, 2);
+            list->Add(e);
+        }
+    }
+    bool Write() {
+        DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(), nullptr, 1);
+        if (!s)
+            return false;
+        if (!FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT)) {
+            STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
+            return false;
+        }
+        return true;
+    }
+};
+
+constexpr int kLines = 100000;
+
+void BM_WriteDocument(benchmark::State& state) {
+    BenchDocument doc;
+    EntListClass list;
+    gEntList = &list;
+    doc.Fill(&list, kLines);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        if (!doc.Write()) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        bytes += static_cast<int64_t>(std::filesystem::file_size(doc.path));
+    }
+    state.SetBytesProcessed(bytes);
+    list.Clear(true);
+    gEntList = nullptr;
+}
+BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDocument(benchmark::State& state) {
+    BenchDocument doc;
+    EntListClass list;
+    gEntList = &list;
+    doc.Fill(&list, kLines);
+    doc.Write();
+    list.Clear(true);
+    const int64_t size = static_cast<int64_t>(std::filesystem::file_size(doc.path));
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        double version = 8.24;
+        DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, doc.path.c_str(), &version, 1);
+        if (!s || !FILE_ReadDocument(s, STRM_BINARY_DOCUMENT, nullptr, version, FILE_READ_OPEN, 1)) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        bytes += size;
+        state.PauseTiming();
+        list.Clear(true);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(bytes);
+    list.Clear(true);
+    gEntList = nullptr;
+}
+BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,262 @@
+// The native document reader.
+#include "document/doc_reader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "base/app_context.h"
+#include "base/istring.h"
+#include "base/log.h"
+#include "dialogs/message_box.h"
+#include "document/doc_container.h"
+#include "document/doc_sections.h"
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "document/ent_data_stream.h"
+#include "document/ent_list.h"
+#include "document/flag_data.h"
+#include "document/layer_class.h"
+#include "document/layer_storage.h"
+#include "drafting/aux_view_class.h"
+#include "entities/generic_class.h"
+#include "entities/material_class.h"
+
+namespace {
+
+constexpr int16_t kEndTag = -1;
+constexpr int16_t kSatBlockTag = 2000;
+constexpr int16_t kNoSatTag = -2000;
+constexpr int kHighestType = 41;
+
+double gReadVersion = 0.0;
+bool gCompatibility = false;
+
+// A new entity for a record type; null when the record is to be kept as a generic entity.
+EntData* MakeEntity(int type) {
+    switch (type) {
+    case QEN_MATERIAL: return new MaterialClass();
+    case QEN_DRAWINGVIEW: return new AuxViewClass();
+    case 27: return new EntData();
+    default: return nullptr;
+    }
+}
+
+// Reads one record into a fresh entity and appends it when taken. Answers the record result.
+int16_t ReadRecord(EntData* e, DocumentStream* s, uint8_t type) {
+    const int16_t result = e->ReadBinary(s, type);
+    if (result == ENT_RECORD_DONE && gEntList) {
+        gEntList->Add(e);
+        return result;
+    }
+    delete e;
+    return result == ENT_RECORD_DONE ? ENT_RECORD_STOP : result;
+}
+
+bool ReadSection(DocSection which, DocumentStream* s, uint8_t type, int16_t level) {
+    const DocSectionIO& io = DOC_GetSection(which);
+    return !io.read || io.read(s, type, level);
+}
+
+void ReadPreamble(DocumentStream* s, uint8_t type, DocumentSettings* st) {
+    STRM_ReadGroupBegin(s, type);
+    st->backFlag = STRM_ReadByte(s, type);
+    st->backRed = STRM_ReadByte(s, type);
+    st->backGreen = STRM_ReadByte(s, type);
+    st->backBlue = STRM_ReadByte(s, type);
+    STRM_ReadGroupEnd(s, type);
+    STRM_ReadGroupBegin(s, type);
+    st->zoomExtents = STRM_ReadByte(s, type);
+    STRM_ReadGroupEnd(s, type);
+    STRM_ReadGroupBegin(s, type);
+    st->windowWidth = STRM_ReadShort(s, type);
+    st->windowHeight = STRM_ReadShort(s, type);
+    STRM_ReadGroupEnd(s, type);
+    STRM_ReadGroupBegin(s, type);
+    st->autoSpin = STRM_ReadShort(s, type);
+    STRM_ReadGroupEnd(s, type);
+    STRM_ReadGroupBegin(s, type);
+    st->asciiKernelData = STRM_ReadShort(s, type);
+    STRM_ReadGroupEnd(s, type);
+    STRM_ReadGroupBegin(s, type);
+    st->tutorialFile = STRM_ReadShort(s, type);
+    STRM_ReadGroupEnd(s, type);
+    STRM_ReadGroupBegin(s, type);
+    st->sectionLevel = STRM_ReadShort(s, type);
+    STRM_ReadGroupEnd(s, type);
+    STRM_ReadGroupBegin(s, type);
+    st->future[0] = STRM_ReadShort(s, type);
+    st->future[1] = STRM_ReadShort(s, type);
+    STRM_ReadGroupEnd(s, type);
+}
+
+// The language text of a message; its number when no table is loaded.
+std::string MessageText(uint32_t id) {
+    const char* t = gIString ? gIString->GetString(id) : nullptr;
+    if (t && *t)
+        return t;
+    return "Message " + std::to_string(id);
+}
+
+EntData* LastEntity() { return gEntList ? gEntList->GetLastEnt() : nullptr; }
+
+}  // namespace
+
+double FILE_GetReadVersion() { return gReadVersion; }
+bool FILE_GetCompatibilityFlag() { return gCompatibility; }
+
+void FILE_ClearLinkCounts() {
+    if (!gEntList)
+        return;
+    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+        if (n->GetEnt())
+            n->GetEnt()->Header.linkCount = 0;
+}
+
+void FILE_DropReadEntities(EntData* last) {
+    if (!gEntList)
+        return;
+    EntListElement* keep = last ? gEntList->Find(last) : nullptr;
+    const bool found = keep != nullptr;
+    // Every entity behind the kept node leaves the list and is destroyed.
+    EntListElement* node = keep ? keep->GetNext() : gEntList->GetFirst();
+    while (node) {
+        EntListElement* next = node->GetNext();
+        EntData* e = node->GetEnt();
+        gEntList->Remove(node);
+        delete e;
+        node = next;
+    }
+    if (!found)
+        ShowMessageBox(kMessageBoxOk, MessageText(3766).c_str(), MessageText(3765).c_str());
+}
+
+bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settings,
+                       double version, int16_t mode, int16_t layerOption, const char* mergeName) {
+    if (!s)
+        return false;
+    if (type == STRM_RAW_BINARY) {
+        ShowMessageBox(kMessageBoxOk, MessageText(5112).c_str(), "");
+        STRM_CloseFile(s, type);
+        return false;
+    }
+    if (version > FILE_NEWEST_VERSION + 0.00001) {
+        char text[96];
+        std::snprintf(text, sizeof text, " (%ld / %ld)", static_cast<long>(version * 100.0 + 1e-6),
+                      824L);
+        ShowMessageBox(kMessageBoxOk, (MessageText(3768) + text).c_str(), "");
+        STRM_CloseFile(s, type);
+        return false;
+    }
+    gCompatibility = std::fabs(version - 8.05) < 0.00001 || std::fabs(version - 8.06) < 0.00001;
+    gReadVersion = version;
+
+    DocumentSettings local;
+    DocumentSettings* st = settings ? settings : &local;
+    ReadPreamble(s, type, st);
+    FILE_ClearLinkCounts();
+    EntData* before = LastEntity();
+
+    int16_t result = ENT_RECORD_DONE;
+    for (;;) {
+        const int16_t tag = STRM_ReadShort(s, type);
+        if (s->LastReadFailed()) {
+            LOGGER_Error("Damaged document: the entity records end early", __FILE__, __LINE__);
+            result = ENT_RECORD_STOP;
+            break;
+        }
+        if (tag == kEndTag)
+            break;
+        const uint16_t u = static_cast<uint16_t>(tag);
+        const int entityType = (u >> 8) ? (u >> 8) : (u & 0xFF);
+        if (entityType > kHighestType) {
+            result = ENT_RECORD_STOP;
+            break;
+        }
+        const long at = std::ftell(s->GetFile());
+        EntData* e = (entityType == QEN_SOLID || entityType == 6) ? nullptr : MakeEntity(entityType);
+        if (e) {
+            result = ReadRecord(e, s, type);
+            if (result == ENT_RECORD_DROP) {
+                if (std::fseek(s->GetFile(), at, SEEK_SET) != 0) {
+                    result = ENT_RECORD_STOP;
+                    break;
+                }
+                result = ReadRecord(new GenericClass(), s, type);
+            }
+        } else {
+            result = ReadRecord(new GenericClass(), s, type);
+        }
+        if (result == ENT_RECORD_STOP)
+            break;
+    }
+
+    const int16_t level = st->sectionLevel;
+    if (result != ENT_RECORD_STOP) {
+        bool ok = ReadSection(DocSection::SavedViews, s, type, level);
+        if (ok && !LayerStorage_Read(gLayers, s, type, before, level,
+                                     mode == FILE_READ_MERGE ? mergeName : nullptr, layerOption)) {
+            LOGGER_Error("Damaged document: the layer section cannot be read", __FILE__, __LINE__);
+            ok = false;
+            result = ENT_RECORD_STOP;
+        }
+        if (ok) {
+            if (level >= 4)
+                ok = ReadSection(DocSection::PdfOptions, s, type, level);
+            if (ok && level >= 5)
+                ok = ReadSection(DocSection::ViewRecord, s, type, level);
+            ok = ok && ReadSection(DocSection::LinePatterns, s, type, level);
+            ok = ok && ReadSection(DocSection::WorkPlane, s, type, level);
+            if (!ok)
+                result = ENT_RECORD_STOP;
+            if (ok && level >= 1)
+                ReadSection(DocSection::PageSetup, s, type, level);
+            if (ok && level >= 2) {
+                ReadSection(DocSection::PenStyles, s, type, level);
+                ReadSection(DocSection::EquationBlock, s, type, level);
+            }
+            if (ok && level >= 3)
+                ReadSection(DocSection::Equations, s, type, level);
+            if (ok && level <= 1) {
+                const int16_t marker = STRM_ReadShort(s, type);
+                if (marker == kSatBlockTag) {
+                    // The length counts the block's bytes in the file, its own field included.
+                    const int32_t field = type == STRM_ASCII_DOCUMENT ? 12 : 4;
+                    const int32_t length = STRM_ReadBlockLength(s, type);
+                    const int32_t rest = length - field;
+                    if (length < field || rest > StreamBytesLeft(s)) {
+                        result = ENT_RECORD_STOP;
+                    } else if (rest > 0) {
+                        // Kernel text of the solids: not read by this build, stepped over.
+                        LOGGER_Message("Kernel data of an old document skipped", __FILE__, __LINE__);
+                        std::fseek(s->GetFile(), rest, SEEK_CUR);
+                    }
+                } else if (marker != kNoSatTag) {
+                    result = ENT_RECORD_STOP;
+                }
+            }
+        }
+    }
+    STRM_CloseFile(s, type);
+
+    if (result == ENT_RECORD_STOP) {
+        FILE_DropReadEntities(before);
+        return false;
+    }
+    // New entities of a merge get fresh ids; an open moves the id counter past the ids read.
+    EntListElement* first = before ? gEntList->GetNextAfter(before) : gEntList->GetFirst();
+    int32_t highest = 0;
+    for (EntListElement* n = first; n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e)
+            continue;
+        if (mode == FILE_READ_MERGE && before)
+            e->Header.id = TakeNextEntityId();
+        else if (e->Header.id > highest)
+            highest = e->Header.id;
+    }
+    if (highest >= GetEntityIdCounter())
+        SetEntityIdCounter(highest + 1);
+    EntList_PurgeDeleted(0, before);
+    return true;
+}

@@ -1,0 +1,41 @@
+// The native document reader: version check, preamble, one entity per tagged record (records
+// of types without a class are kept as generic entities), the trailing sections, and the
+// undoing of a failed read.
+#pragma once
+
+#include <cstdint>
+
+class DocumentStream;
+class EntData;
+
+// What the preamble holds; the caller applies what it needs.
+struct DocumentSettings {
+    int16_t windowWidth = 0;
+    int16_t windowHeight = 0;
+    uint8_t backRed = 0, backGreen = 0, backBlue = 0;
+    uint8_t backFlag = 0;
+    uint8_t zoomExtents = 0;
+    int16_t autoSpin = 0;
+    int16_t asciiKernelData = 0;
+    int16_t tutorialFile = 0;
+    int16_t sectionLevel = 0;
+    int16_t future[2] = {0, 0};
+};
+
+constexpr int16_t FILE_READ_OPEN = 101;
+constexpr int16_t FILE_READ_MERGE = 102;
+constexpr double FILE_NEWEST_VERSION = 8.24;
+
+// Reads the body from a stream opened with its header (the stream is closed in every case).
+// Answers true when the document was read; on failure the entities read are dropped and the
+// document holds exactly what it held before.
+bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settings,
+                       double version, int16_t mode, int16_t layerOption,
+                       const char* mergeName = nullptr);
+// The version of the document being read and the compatibility flag (8.05 and 8.06).
+double FILE_GetReadVersion();
+bool FILE_GetCompatibilityFlag();
+// Sets the link-count field of every entity of the document to 0.
+void FILE_ClearLinkCounts();
+// Removes and destroys every entity behind last (all of them when last is null or absent).
+void FILE_DropReadEntities(EntData* last);

@@ -1,0 +1,320 @@
+// Save, Save As, backups and opening native documents by name.
+#include "document/doc_save.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "base/app_context.h"
+#include "base/app_folders.h"
+#include "base/istring.h"
+#include "base/log.h"
+#include "dialogs/message_box.h"
+#include "document/doc_container.h"
+#include "document/doc_reader.h"
+#include "document/doc_writer.h"
+#include "document/document_stream.h"
+#include "document/ent_list.h"
+
+namespace {
+
+constexpr int kBackupFolder = 6;
+constexpr int kMaxNameLength = 26;
+
+int gMaxBackups = 3;
+int gBackupDigit = 0;  // 0 to 9, the next digit to use
+std::string gDocumentPath;
+bool gModified = false;
+SaveFault gFault = SaveFault::None;
+
+std::string MessageText(uint32_t id) {
+    const char* t = gIString ? gIString->GetString(id) : nullptr;
+    if (t && *t)
+        return t;
+    return "Message " + std::to_string(id);
+}
+
+bool TakeFault(SaveFault f) {
+    if (gFault != f)
+        return false;
+    gFault = SaveFault::None;
+    return true;
+}
+
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void SyncFolder(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// A fresh, unused file name next to the target.
+std::string MakeTempPath(const std::string& target) {
+    std::string pattern = target + ".saveXXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back(0);
+    const int fd = ::mkstemp(buf.data());
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return buf.data();
+}
+
+void SetError(int16_t code) {
+    if (gAppContext)
+        gAppContext->errorCode = code;
+}
+
+}  // namespace
+
+void FILE_SetMaxBackups(int value) { gMaxBackups = std::clamp(value, 1, 10); }
+int FILE_GetMaxBackups() { return gMaxBackups; }
+void FILE_ResetBackupCounter() { gBackupDigit = 0; }
+void FILE_SetSaveFault(SaveFault fault) { gFault = fault; }
+
+std::string FILE_BackupNameFor(const std::string& documentName, char digit) {
+    const std::string stem = FILE_PRODUCT_STEM;
+    std::string name = documentName.substr(0, kMaxNameLength - stem.size());
+    const size_t dot = name.find('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    return name + ".bk" + digit + "." + stem;
+}
+
+bool FILE_MakeBackupSpec(const std::string& documentPath, std::string* out) {
+    if (!out || documentPath.empty())
+        return false;
+    // The digit is a checked value: it rotates through the first "MaxTmpFiles" digits.
+    if (gBackupDigit >= gMaxBackups || gBackupDigit < 0)
+        gBackupDigit = 0;
+    const char digit = static_cast<char>('0' + gBackupDigit);
+    ++gBackupDigit;
+    const std::string name =
+        FILE_BackupNameFor(std::filesystem::path(documentPath).filename().string(), digit);
+    FILE_GetFolderPath(*out, kBackupFolder, name);
+    return !out->empty();
+}
+
+bool FILE_MoveAsideForSave(const std::string& fullPath, std::string* asidePath) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string candidate = fullPath + letter;
+        // A second name for the same file: the earlier file is never without its own name.
+        if (::link(fullPath.c_str(), candidate.c_str()) == 0) {
+            if (asidePath)
+                *asidePath = candidate;
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        // File systems without hard links: a copy that must not exist yet.
+        std::error_code ec;
+        if (std::filesystem::exists(candidate, ec))
+            continue;
+        if (std::filesystem::copy_file(fullPath, candidate, ec)) {
+            if (asidePath)
+                *asidePath = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FILE_EnsureExtension(const std::string& name, const std::string& stem) {
+    if (stem.empty())
+        return name;
+    if (name.find(stem) != std::string::npos && !name.empty() && name.back() == stem.back())
+        return name;
+    return name + stem;
+}
+
+std::string FILE_TakeErrorText(bool show) {
+    if (!gAppContext || gAppContext->errorCode == 0)
+        return {};
+    uint32_t id = 799;
+    switch (gAppContext->errorCode) {
+    case -100: id = 798; break;
+    case -45: id = 795; break;
+    case -43: id = 794; break;
+    case -41: id = 796; break;
+    case -39: id = 797; break;
+    case -34: id = 793; break;
+    default: break;
+    }
+    gAppContext->errorCode = 0;
+    std::string text = MessageText(id);
+    if (show)
+        ShowMessageBox(kMessageBoxOk, text.c_str(), "");
+    return text;
+}
+
+bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode) {
+    if (path.empty())
+        return false;
+    const uint8_t type = fileType == FILE_TYPE_NATIVE_ASCII ? STRM_ASCII_DOCUMENT : STRM_BINARY_DOCUMENT;
+    STRM_SetHeaderVersion(FILE_VersionNumberForFormat(GetFileFormatVersion()));
+    STRM_SetProductRow(0, 1);
+
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    std::string aside;
+    bool ok = true;
+    // The earlier file is kept under a letter name until the new one is in place.
+    if (existed && !FILE_MoveAsideForSave(path, &aside))
+        ok = false;
+    std::string temp = ok ? MakeTempPath(path) : std::string();
+    if (ok && temp.empty())
+        ok = false;
+    if (ok) {
+        // The new file gets the earlier file's permissions, or the usual ones of a new file.
+        struct stat st {};
+        if (existed && ::stat(path.c_str(), &st) == 0) {
+            ::chmod(temp.c_str(), st.st_mode & 07777);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::chmod(temp.c_str(), 0666 & ~mask);
+        }
+    }
+    if (ok) {
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, temp.c_str(), nullptr, 1);
+        if (!s) {
+            ok = false;
+        } else if (!FILE_WriteDocument(nullptr, mode == FILE_SAVE_SELECTION ? 1 : 0, s, type)) {
+            STRM_CloseFile(s, type);
+            ok = false;
+        } else if (TakeFault(SaveFault::Write)) {
+            SetError(-34);
+            ok = false;
+        }
+    }
+    if (ok && (TakeFault(SaveFault::Sync) || !SyncFile(temp))) {
+        SetError(-34);
+        ok = false;
+    }
+    if (ok && (TakeFault(SaveFault::Rename) || std::rename(temp.c_str(), path.c_str()) != 0)) {
+        SetError(-34);
+        ok = false;
+    }
+    if (ok) {
+        SyncFolder(path);
+        temp.clear();
+    }
+    if (!temp.empty())
+        std::remove(temp.c_str());
+    if (!aside.empty())
+        std::remove(aside.c_str());
+    if (!ok) {
+        const std::string error = FILE_TakeErrorText(false);
+        std::string name = std::filesystem::path(path).filename().string();
+        std::string text;
+        if (!name.empty() && name[0] == '.') {
+            text = MessageText(3757);
+        } else {
+            text = MessageText(mode == FILE_SAVE_BACKUP ? 3759 : 3758);
+            if (!error.empty())
+                text += " - " + error;
+        }
+        if (fileType == FILE_TYPE_NATIVE_ASCII)
+            text = "Could Not Save ASCII File";
+        ShowMessageBox(kMessageBoxOk, text.c_str(), MessageText(3760).c_str());
+        return false;
+    }
+    if (mode == FILE_SAVE_PLAIN || mode == FILE_SAVE_AS) {
+        gDocumentPath = path;
+        gModified = false;
+    }
+    return true;
+}
+
+void FILE_SetDocumentPath(const std::string& path) { gDocumentPath = path; }
+const std::string& FILE_GetDocumentPath() { return gDocumentPath; }
+bool FILE_IsDocumentModified() { return gModified; }
+void FILE_SetDocumentModified(bool modified) { gModified = modified; }
+
+bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
+    if (!gEntList || gDocumentPath.empty())
+        return false;
+    std::string target = gDocumentPath;
+    if (mode == FILE_SAVE_BACKUP) {
+        if (!FILE_MakeBackupSpec(gDocumentPath, &target))
+            return false;
+        FILE_CreateFolderPath(std::filesystem::path(target).parent_path().string());
+    }
+    (void)fileType;
+    MarkEntitiesForWrite(mode, 1);
+    const bool ok = FILE_SaveDocumentAs(target, FILE_TYPE_NATIVE, mode);
+    MarkEntitiesForWrite(mode, 0);
+    FILE_TakeErrorText(true);
+    return ok;
+}
+
+bool FILE_OpenDocument(const std::string& path, bool merge) {
+    if (path.empty() || !gEntList)
+        return false;
+    double version = FILE_NEWEST_VERSION;
+    uint8_t type = STRM_BINARY_DOCUMENT;
+    DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), &version, 1);
+    if (!s) {
+        type = STRM_ASCII_DOCUMENT;
+        version = FILE_NEWEST_VERSION;
+        s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), &version, 1);
+    }
+    if (!s) {
+        LOGGER_Error("Not a native document", __FILE__, __LINE__);
+        return false;
+    }
+    DocumentSettings settings;
+    // A merged document's layers go below a layer named after its file.
+    std::string stem = std::filesystem::path(path).filename().string();
+    if (const size_t dot = stem.rfind('.'); dot != std::string::npos)
+        stem.resize(dot);
+    const bool ok = FILE_ReadDocument(s, type, &settings, version,
+                                      merge ? FILE_READ_MERGE : FILE_READ_OPEN, 1, stem.c_str());
+    if (ok && !merge) {
+        gDocumentPath = path;
+        gModified = false;
+    }
+    return ok;
+}
+
+bool FILE_RevertDocument(const std::string& path) {
+    if (!gEntList)
+        return false;
+    EntListClass* old = gEntList;
+    auto* fresh = new EntListClass();
+    gEntList = fresh;
+    const bool ok = FILE_OpenDocument(path, false);
+    if (!ok) {
+        FreeEntList(fresh);
+        delete fresh;
+        gEntList = old;
+        return false;
+    }
+    // The new list takes the old one's place; the old entities go.
+    old->Clear(true);
+    old->first = fresh->first;
+    old->last = fresh->last;
+    for (EntListElement* n = old->first; n; n = n->next)
+        n->owner = old;
+    fresh->Reset();
+    delete fresh;
+    gEntList = old;
+    return true;
+}

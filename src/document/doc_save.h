@@ -1,0 +1,58 @@
+// Saving, backups and opening native documents by name: the document is written to a fresh
+// file in the target's folder, synced, and renamed over the target, so that a failure at any
+// step leaves the earlier file as it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class EntListClass;
+
+// File types of the native document: 1 binary, 2 ASCII.
+constexpr int16_t FILE_TYPE_NATIVE = 1;
+constexpr int16_t FILE_TYPE_NATIVE_ASCII = 2;
+// Save modes: 1 save, 2 save as, 3 the marked entities, 10 a backup copy.
+constexpr int16_t FILE_SAVE_PLAIN = 1;
+constexpr int16_t FILE_SAVE_AS = 2;
+constexpr int16_t FILE_SAVE_SELECTION = 3;
+constexpr int16_t FILE_SAVE_BACKUP = 10;
+
+// The product's file-extension stem.
+constexpr const char* FILE_PRODUCT_STEM = "zd";
+
+// Number of backup copies ("MaxTmpFiles"); kept within 1 to 10.
+void FILE_SetMaxBackups(int value);
+int FILE_GetMaxBackups();
+// The backup digit goes back to '0' (tests).
+void FILE_ResetBackupCounter();
+// The backup path of a document: the backup folder, the name cut at its first '.' (at most
+// 26 - stem length characters), ".bk", the rotating digit, "." and the stem.
+bool FILE_MakeBackupSpec(const std::string& documentPath, std::string* out);
+// Only the name part (no folder, no rotation of the counter): "Bracket" + digit.
+std::string FILE_BackupNameFor(const std::string& documentName, char digit);
+// Keeps the earlier file under its full path followed by the first free letter 'A' to 'Z';
+// false when all 26 are taken. The earlier file stays under its own name as well.
+bool FILE_MoveAsideForSave(const std::string& fullPath, std::string* asidePath);
+std::string FILE_EnsureExtension(const std::string& name, const std::string& stem);
+// The text of the pending application error (cleared); empty when none is pending.
+std::string FILE_TakeErrorText(bool show);
+
+// Writes the current document (its marked entities for mode 3) to path; true on success.
+bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode);
+// The document's own file.
+void FILE_SetDocumentPath(const std::string& path);
+const std::string& FILE_GetDocumentPath();
+bool FILE_IsDocumentModified();
+void FILE_SetDocumentModified(bool modified);
+// Save (mode 1) to the document's own file, or a backup (mode 10); false without a file.
+bool FILE_SaveDocument(int16_t fileType, int16_t mode);
+
+// Opens a native document of either form into the current document (merge: behind its
+// entities); true when it was read.
+bool FILE_OpenDocument(const std::string& path, bool merge);
+// Reads the document's file into a fresh entity list and swaps it in only on success.
+bool FILE_RevertDocument(const std::string& path);
+
+// Faults for tests: the next save fails at that step.
+enum class SaveFault { None, Write, Sync, Rename };
+void FILE_SetSaveFault(SaveFault fault);

@@ -1,0 +1,205 @@
+// The native document writer and the marks of a partial write.
+#include "document/doc_writer.h"
+
+#include <vector>
+
+#include "base/app_context.h"
+#include "document/doc_container.h"
+#include "document/doc_sections.h"
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/layer_storage.h"
+#include "entities/generic_class.h"
+#include "base/app_folders.h"
+
+namespace {
+
+constexpr int16_t kEndTag = -1;
+constexpr int16_t kWriteError = -34;
+constexpr int16_t kSatBlockTag = 2000;
+
+std::vector<EntData*> gMarked;
+
+void SetError(int16_t code) {
+    if (gAppContext)
+        gAppContext->errorCode = code;
+}
+
+bool Failed(DocumentStream* s) { return !s || !s->GetFile() || std::ferror(s->GetFile()); }
+
+void WritePreamble(DocumentStream* s, uint8_t type, int16_t formatVersion) {
+    STRM_WriteGroupBegin(s, type, "Background Color");
+    for (int i = 0; i < 4; ++i)
+        STRM_WriteByte(s, type, 0);
+    STRM_WriteGroupEnd(s, type);
+    STRM_WriteGroupBegin(s, type, "Zoom Extents");
+    STRM_WriteByte(s, type, 0);
+    STRM_WriteGroupEnd(s, type);
+    STRM_WriteGroupBegin(s, type, "Window width/height");
+    STRM_WriteShort(s, type, 0);
+    STRM_WriteShort(s, type, 0);
+    STRM_WriteGroupEnd(s, type);
+    STRM_WriteGroupBegin(s, type, "Auto spin");
+    STRM_WriteShort(s, type, 0);
+    STRM_WriteGroupEnd(s, type);
+    STRM_WriteGroupBegin(s, type, "Ascii ACIS Data");
+    STRM_WriteShort(s, type, formatVersion == 6 ? 1 : 0);
+    STRM_WriteGroupEnd(s, type);
+    STRM_WriteGroupBegin(s, type, "Tutorial File");
+    STRM_WriteShort(s, type, 0);
+    STRM_WriteGroupEnd(s, type);
+    STRM_WriteGroupBegin(s, type, "Master Version");
+    STRM_WriteShort(s, type, FILE_SectionLevelFor(formatVersion));
+    STRM_WriteGroupEnd(s, type);
+    STRM_WriteGroupBegin(s, type, "Future");
+    STRM_WriteShort(s, type, 0);
+    STRM_WriteShort(s, type, 0);
+    STRM_WriteGroupEnd(s, type);
+}
+
+bool WriteSection(DocSection which, DocumentStream* s, uint8_t type, int16_t formatVersion) {
+    const DocSectionIO& io = DOC_GetSection(which);
+    return !io.write || io.write(s, type, formatVersion);
+}
+
+}  // namespace
+
+int16_t FILE_SectionLevelFor(int16_t formatVersion) {
+    if (formatVersion <= 1)
+        return 0;
+    if (formatVersion <= 5)
+        return 1;
+    if (formatVersion <= 8)
+        return 2;
+    return 5;
+}
+
+int16_t FILE_TagFor(EntData* e, int16_t formatVersion) {
+    if (!e)
+        return 0;
+    int32_t typeCode = e->Header.typeCode;
+    int32_t subtype = e->Header.subtype;
+    if (typeCode == QEN_GENERIC) {
+        auto* g = dynamic_cast<GenericClass*>(e);
+        if (!g || g->wasGeneric)
+            return 0;
+        typeCode = g->storedType;
+        subtype = 0;
+    }
+    if (formatVersion >= 5)
+        return static_cast<int16_t>((typeCode & 0xFF) * 256 + (subtype & 0xFF));
+    return static_cast<int16_t>(typeCode & 0xFF);
+}
+
+int32_t FILE_CollectEntitiesForWrite(int16_t /*formatVersion*/, EntListClass* list) {
+    if (!list || !gEntList)
+        return 0;
+    int32_t n = 0;
+    for (EntListElement* node = gEntList->GetFirst(); node; node = node->GetNext()) {
+        if (!node->GetEnt())
+            continue;
+        list->Add(node->GetEnt());
+        ++n;
+    }
+    return n;
+}
+
+int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, DocumentStream* s,
+                           uint8_t type) {
+    if (!s)
+        return 0;
+    const int16_t formatVersion = GetFileFormatVersion();
+    const int16_t level = FILE_SectionLevelFor(formatVersion);
+    WritePreamble(s, type, formatVersion);
+
+    EntListClass list;
+    const int32_t count = FILE_CollectEntitiesForWrite(formatVersion, &list);
+    const int32_t total = 4 * count;
+    for (EntListElement* node = list.GetFirst(); node; node = node->GetNext()) {
+        if (Failed(s)) {
+            SetError(kWriteError);
+            return 0;
+        }
+        EntData* e = node->GetEnt();
+        // Link records are not stored by this writer: the count says so to every reader.
+        e->Header.linkCount = 0;
+        if (e->Header.typeCode == QEN_VIEW && e->Header.subtype < 5)
+            continue;
+        if (selectedOnly && !e->Header.highlight)
+            continue;
+        const int16_t tag = FILE_TagFor(e, formatVersion);
+        if (tag == 0)
+            continue;
+        STRM_WriteShort(s, type, tag);
+        e->WriteBinary(s, type, formatVersion);
+    }
+    if (Failed(s)) {
+        SetError(kWriteError);
+        return 0;
+    }
+    STRM_WriteShort(s, type, kEndTag);
+    STRM_PatchHeaderTotal(s, type, total);
+
+    // Trailing sections: the links (none are stored), then those of their owners.
+    bool ok = WriteSection(DocSection::SavedViews, s, type, formatVersion);
+    ok = LayerStorage_Write(gLayers, s, type, formatVersion) != 0 && ok;
+    if (level >= 4)
+        ok = WriteSection(DocSection::PdfOptions, s, type, formatVersion) && ok;
+    if (level >= 5)
+        ok = WriteSection(DocSection::ViewRecord, s, type, formatVersion) && ok;
+    ok = WriteSection(DocSection::LinePatterns, s, type, formatVersion) && ok;
+    ok = WriteSection(DocSection::WorkPlane, s, type, formatVersion) && ok;
+    if (level >= 1)
+        ok = WriteSection(DocSection::PageSetup, s, type, formatVersion) && ok;
+    if (level >= 2) {
+        ok = WriteSection(DocSection::PenStyles, s, type, formatVersion) && ok;
+        ok = WriteSection(DocSection::EquationBlock, s, type, formatVersion) && ok;
+    }
+    if (level >= 3)
+        ok = WriteSection(DocSection::Equations, s, type, formatVersion) && ok;
+    if (!ok || Failed(s)) {
+        SetError(kWriteError);
+        return 0;
+    }
+    if (level <= 1) {
+        // The kernel data of the solids of old formats: an empty block until the kernel's
+        // text writer takes it.
+        STRM_WriteShort(s, type, kSatBlockTag);
+        const int64_t start = STRM_BeginBlock(s, type);
+        STRM_EndBlock(s, type, start);
+        if (Failed(s)) {
+            SetError(kWriteError);
+            return 0;
+        }
+    }
+    if (STRM_CloseFile(s, type) != 0) {
+        SetError(kWriteError);
+        return 0;
+    }
+    return 1;
+}
+
+void MarkEntitiesForWrite(int16_t mode, int16_t set) {
+    if (!gEntList)
+        return;
+    if (set) {
+        gMarked.clear();
+        for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+            if (n->GetEnt() && n->GetEnt()->Header.highlight)
+                gMarked.push_back(n->GetEnt());
+        if (mode != 3)
+            for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+                if (n->GetEnt())
+                    n->GetEnt()->Header.highlight = 1;
+        return;
+    }
+    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+        if (n->GetEnt())
+            n->GetEnt()->Header.highlight = 0;
+    for (auto it = gMarked.rbegin(); it != gMarked.rend(); ++it)
+        if (gEntList->Find(*it))
+            (*it)->Header.highlight = 1;
+    gMarked.clear();
+}

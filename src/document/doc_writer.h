@@ -1,0 +1,24 @@
+// The native document writer: the preamble, one tagged record per entity, the end tag and the
+// trailing sections, in the binary or the ASCII form; and the marks of a partial write.
+#pragma once
+
+#include <cstdint>
+
+class DocumentStream;
+class EntListClass;
+struct FileSpec;
+
+// Section level (the preamble's "Master Version") for a document format version.
+int16_t FILE_SectionLevelFor(int16_t formatVersion);
+// The tag written before an entity record for a format version; 0 when the entity is not
+// written at all (a kept record that was itself stored as a kept record).
+int16_t FILE_TagFor(class EntData* entity, int16_t formatVersion);
+// Appends the document's entities, in order, to list; answers their count.
+int32_t FILE_CollectEntitiesForWrite(int16_t formatVersion, EntListClass* list);
+// Writes the body into an open document stream; answers 1 on success (the stream is then
+// closed) and 0 on failure (the caller closes it; the application error code is -34).
+int16_t FILE_WriteDocument(const FileSpec* spec, int16_t selectedOnly, DocumentStream* s,
+                           uint8_t type);
+// set != 0: remembers the marked entities and marks what is to be written (mode 3: the marked
+// entities; any other mode: all); set == 0: clears every mark and restores the remembered ones.
+void MarkEntitiesForWrite(int16_t mode, int16_t set);

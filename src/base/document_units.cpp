@@ -2,6 +2,7 @@
 // table, and length texts.
 #include "base/document_units.h"
 
+#include "base/c_format.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
 #include "dialogs/ent_edit_dlg.h"
@@ -23,28 +24,6 @@
 namespace {
 
 int16_t Resolve(int16_t code) { return code == kUnitCurrent ? GetCurrentUnit() : code; }
-
-// printf formatting under the "C" locale, whatever the process locale is.
-std::string FormatC(const char* format, ...) {
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    locale_t previous = cLocale ? uselocale(cLocale) : static_cast<locale_t>(nullptr);
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (length > 0) {
-        text.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<size_t>(length));
-    }
-    va_end(args);
-    if (cLocale)
-        uselocale(previous);
-    return text;
-}
 
 // The text of a string id, "" without a table.
 std::string Text(uint32_t id) {
@@ -94,7 +73,7 @@ bool UnitValueText(double value, int16_t code, int16_t kind, int16_t width, int1
     if (code < 1 || code > 10 || code == kUnitYards)
         return false;
     if (code == kUnitDegrees) {
-        out = precision >= 0 ? FormatC("%*.*f%c", width, precision, value, kDegreeSign)
+        out = precision >= 0 ? CFormat("%*.*f%c", width, precision, value, kDegreeSign)
                              : std::string();
         return true;
     }
@@ -105,7 +84,7 @@ bool UnitValueText(double value, int16_t code, int16_t kind, int16_t width, int1
         const double v = InchesToUnits(value, code);
         const double magnitude = std::fabs(v);
         const char* format = magnitude > 1e9 || magnitude < 1e-10 ? "%*.*E%s" : "%*.*f%s";
-        out = FormatC(format, width, precision, v, unit.c_str());
+        out = CFormat(format, width, precision, v, unit.c_str());
         return true;
     }
     out.clear();
@@ -351,7 +330,7 @@ int16_t FormatLengthText(double value, int16_t code, int16_t kind, int16_t preci
         return 0;
     int16_t result = 0;
     if (value == 0.0)
-        CopyBounded(FormatC("%*.1f", 7, 0.0), buffer, capacity);
+        CopyBounded(CFormat("%*.1f", 7, 0.0), buffer, capacity);
     else
         result = FormatUnitValue(value, code, kind, 7, precision, buffer, capacity);
     if (gPrefsStore && gPrefsStore->LocalGroup() && gPrefsStore->LocalGroup()->GetCommaAsDecimal()) {

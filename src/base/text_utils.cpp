@@ -11,6 +11,7 @@
 #include <locale.h>
 #include <string>
 
+#include "base/c_format.h"
 #include "calc/eval_expression.h"
 #include "prefs/prefs_store.h"
 
@@ -32,44 +33,6 @@ int DecimalDigitsPref() {
 bool CommaAsDecimalPref() {
     return gPrefsStore && gPrefsStore->LocalGroup() &&
            gPrefsStore->LocalGroup()->GetCommaAsDecimal() != 0;
-}
-
-// Makes the "C" locale current on this thread for number formatting and parsing.
-class CLocaleScope {
-public:
-    CLocaleScope() {
-        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        if (cLocale)
-            previous_ = uselocale(cLocale);
-    }
-    ~CLocaleScope() {
-        if (previous_)
-            uselocale(previous_);
-    }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t previous_ = static_cast<locale_t>(0);
-};
-
-// printf-style formatting under the "C" locale into a string of any length.
-__attribute__((format(printf, 1, 2))) std::string CFormat(const char* format, ...) {
-    CLocaleScope scope;
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (length > 0) {
-        text.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<size_t>(length));
-    }
-    va_end(args);
-    return text;
 }
 
 void DropLeadingBlanks(std::string& text) {

@@ -1,4 +1,6 @@
 # Shared set-up of run.sh and test.sh: Debian packages, locale, configure and build.
+# Besides the development packages, the Qt platform plugins (offscreen) and Mesa's EGL and
+# software renderer are named, since headless tests and OpenGL need them.
 # Sourced, not run.
 
 ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
@@ -6,7 +8,8 @@ ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev l
     libocct-ocaf-dev libocct-visualization-dev libocct-data-exchange-dev libtbb-dev
     qt6-base-dev libqt6opengl6-dev libfreeimage-dev xvfb xauth libgl1-mesa-dev libglu1-mesa-dev
     libegl-dev libspnav-dev libavformat-dev libavcodec-dev libswscale-dev zlib1g-dev libjpeg-dev
-    libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 locales)
+    libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 locales
+    qt6-qpa-plugins libegl-mesa0 libgl1-mesa-dri)
 
 zd_sudo() {
     if [[ "$(id -u)" == "0" ]]; then "$@"; else sudo "$@"; fi
@@ -23,8 +26,7 @@ zd_install_packages() {
     if ((${#missing[@]})); then
         echo "Installing: ${missing[*]}"
         zd_sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive zd_sudo apt-get install -y -qq --no-install-recommends \
-            "${ZD_PACKAGES[@]}" >/dev/null
+        DEBIAN_FRONTEND=noninteractive zd_sudo apt-get install -y -qq "${ZD_PACKAGES[@]}" >/dev/null
     fi
 }
 

@@ -11,6 +11,8 @@
 #include "curves/line_class.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "drafting/symbol_layers.h"
 
 namespace {
 
@@ -86,6 +88,97 @@ ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t /*showP
 }
 
 ImpResult ImpNoOp(ImpResult* result) { return Store(result, -1); }
+
+// ---- layers ----
+
+uint16_t ImpFindLayerNumber(const char* name) {
+    if (!name || !gLayers)
+        return LAYER_NONE;
+    const int32_t number = gLayers->FindLayer(name);
+    return number < 0 ? LAYER_NONE : static_cast<uint16_t>(number);
+}
+
+ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked) {
+    if (!name || !gLayers)
+        return Store(result, -1);
+    if (ImpFindLayerNumber(name) == LAYER_NONE) {
+        const int32_t made = gLayers->AddLayer(name, 0);
+        if (made <= 0 || made >= LAYER_NONE)
+            return Store(result, -1);
+        gLayers->SetVisible(static_cast<uint16_t>(made), shown != 0);
+        gLayers->SetLocked(static_cast<uint16_t>(made), locked != 0);
+    }
+    return Store(result, ImpFindLayerNumber(name) == LAYER_NONE ? -1 : 0);
+}
+
+ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name) {
+    if (!entity)
+        return Store(result, -1);
+    uint16_t number = LAYER_NONE;
+    if (entity->IsType(QEN_SYMBOL) && entity->IsSubType(1)) {
+        number = CreateSymbolConLayer();
+    } else if (name && gLayers) {
+        number = ImpFindLayerNumber(name);
+        if (number == LAYER_NONE) {
+            const int32_t made = gLayers->AddLayer(name, 0);
+            if (made > 0 && made < LAYER_NONE)
+                number = static_cast<uint16_t>(made);
+        }
+    }
+    if (!IsValidLayerNumber(number))
+        return Store(result, -1);
+    entity->SetLayer(static_cast<int16_t>(number), entity);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetLayerNumber(ImpResult* result, EntData* entity, int16_t number) {
+    if (!entity)
+        return Store(result, -1);
+    if (entity->IsType(QEN_SYMBOL) && entity->IsSubType(1)) {
+        const uint16_t symbolLayer = CreateSymbolConLayer();
+        if (!IsValidLayerNumber(symbolLayer))
+            return Store(result, -1);
+        number = static_cast<int16_t>(symbolLayer);
+    }
+    entity->SetLayer(number, entity);
+    return Store(result, 0);
+}
+
+ImpResult ImpFindLayer(ImpResult* result, const char* name, int16_t* numberOut) {
+    if (!name || !numberOut)
+        return Store(result, -1);
+    const uint16_t number = ImpFindLayerNumber(name);
+    *numberOut = number == LAYER_NONE ? int16_t(-1) : static_cast<int16_t>(number);
+    return Store(result, number == 0 ? -1 : 0);
+}
+
+ImpResult ImpLookupLayer(ImpResult* result, const char* name, int16_t* numberOut) {
+    return ImpFindLayer(result, name, numberOut);
+}
+
+ImpResult ImpSetLayerVisible(ImpResult* result, const char* name, int16_t shown) {
+    const uint16_t number = ImpFindLayerNumber(name);
+    if (number == LAYER_NONE)
+        return Store(result, -1);
+    gLayers->SetVisible(number, shown != 0);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetLayerLockedByName(ImpResult* result, const char* name, int16_t locked) {
+    const uint16_t number = ImpFindLayerNumber(name);
+    if (number == LAYER_NONE)
+        return Store(result, -1);
+    gLayers->SetLocked(number, locked != 0);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetCurrentLayerByName(ImpResult* result, const char* name) {
+    const uint16_t number = ImpFindLayerNumber(name);
+    if (number == LAYER_NONE)
+        return Store(result, -1);
+    gLayers->SetCurrentLayer(number);
+    return Store(result, 0);
+}
 
 // ---- attributes ----
 

@@ -28,6 +28,23 @@ ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t showPro
                            int16_t applyMemberMarks);
 ImpResult ImpNoOp(ImpResult* result);
 
+// ---- layers (drawing layers looked up by name over the whole tree; none is 0xFFFF) ----
+// Makes the layer when missing (shown and locked then set); an existing one keeps its states.
+// -1 when there is no layer afterwards.
+ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked);
+// Symbol definitions go to "SymbolConLayer", other entities to the named layer (made when
+// missing). -1 without entity or when no layer can be had.
+ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name);
+ImpResult ImpSetLayerNumber(ImpResult* result, EntData* entity, int16_t number);
+// numberOut = the layer number, -1 when none; result -1 for number 0 or a missing argument.
+ImpResult ImpFindLayer(ImpResult* result, const char* name, int16_t* numberOut);
+ImpResult ImpLookupLayer(ImpResult* result, const char* name, int16_t* numberOut);
+uint16_t ImpFindLayerNumber(const char* name);
+// -1 when the layer does not exist.
+ImpResult ImpSetLayerVisible(ImpResult* result, const char* name, int16_t shown);
+ImpResult ImpSetLayerLockedByName(ImpResult* result, const char* name, int16_t locked);
+ImpResult ImpSetCurrentLayerByName(ImpResult* result, const char* name);
+
 // ---- attributes (-1 without entity or without an out argument) ----
 ImpResult ImpSetName(ImpResult* result, EntData* entity, const char* text);
 ImpResult ImpGetName(ImpResult* result, EntData* entity, char* buffer, int32_t length);

@@ -220,6 +220,50 @@ TEST_F(ImportHelpersTest, CircleRadiusLimitsAndArcAnglesInDegrees) {
     EXPECT_EQ(ImpSetCircle(&r, Pt3D(), 1.0, nullptr), -1);
 }
 
+TEST_F(ImportHelpersTest, LayersAreFoundMadeAndAssigned) {
+    ImpResult r = 0;
+    int16_t number = 5;
+    // Without a layer tree nothing is found or made.
+    EXPECT_EQ(ImpFindLayerNumber("Walls"), 0xFFFF);
+    EXPECT_EQ(ImpGetLayer(&r, "Walls", 1, 0), -1);
+    EXPECT_EQ(ImpFindLayer(&r, "Walls", &number), 0);
+    EXPECT_EQ(number, -1);
+
+    MakeDocument();
+    EXPECT_EQ(ImpFindLayer(&r, nullptr, &number), -1);
+    EXPECT_EQ(ImpFindLayer(&r, "Walls", nullptr), -1);
+    EXPECT_EQ(ImpSetLayerVisible(&r, "Walls", 1), -1);
+    EXPECT_EQ(ImpSetLayerLockedByName(&r, "Walls", 1), -1);
+    EXPECT_EQ(ImpSetCurrentLayerByName(&r, "Walls"), -1);
+
+    ASSERT_EQ(ImpGetLayer(&r, "Walls", 0, 1), 0);
+    const uint16_t walls = ImpFindLayerNumber("Walls");
+    ASSERT_NE(walls, 0xFFFF);
+    EXPECT_FALSE(gLayers->IsVisible(walls));
+    EXPECT_TRUE(gLayers->IsLocked(walls));
+    ASSERT_EQ(ImpGetLayer(&r, "Walls", 1, 0), 0);  // an existing layer keeps its states
+    EXPECT_FALSE(gLayers->IsVisible(walls));
+    EXPECT_EQ(ImpLookupLayer(&r, "Walls", &number), 0);
+    EXPECT_EQ(number, walls);
+    EXPECT_EQ(ImpSetLayerVisible(&r, "Walls", 1), 0);
+    EXPECT_TRUE(gLayers->IsVisible(walls));
+    EXPECT_EQ(ImpSetLayerLockedByName(&r, "Walls", 0), 0);
+    EXPECT_FALSE(gLayers->IsLocked(walls));
+    EXPECT_EQ(ImpSetCurrentLayerByName(&r, "Walls"), 0);
+    EXPECT_EQ(gLayers->GetCurrentLayer(), walls);
+
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    EXPECT_EQ(ImpSetLayer(&r, &line, "Doors"), 0);  // made when missing
+    EXPECT_EQ(line.GetLayer(), ImpFindLayerNumber("Doors"));
+    zdtest::PlainEntity symbolDef(QEN_SYMBOL, 1);
+    EXPECT_EQ(ImpSetLayer(&r, &symbolDef, "Doors"), 0);
+    EXPECT_EQ(symbolDef.GetLayer(), gLayers->FindSystemLayer("SymbolConLayer"));
+    EXPECT_EQ(ImpSetLayerNumber(&r, &line, static_cast<int16_t>(walls)), 0);
+    EXPECT_EQ(line.GetLayer(), walls);
+    EXPECT_EQ(ImpSetLayer(&r, nullptr, "Doors"), -1);
+    EXPECT_EQ(ImpSetLayerNumber(&r, nullptr, 1), -1);
+}
+
 TEST(ImportPlacement, SymbolScalesMirrorAndAngle) {
     struct Case {
         double in[3];

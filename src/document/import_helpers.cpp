@@ -278,6 +278,14 @@ ImpResult ImpGetShowPoints(ImpResult* result, EntData* entity, int16_t* valueOut
     return Store(result, 0);
 }
 
+ImpResult ImpGetCenter(ImpResult* result, EntData* entity, Pt3D* pointOut) {
+    CircleClass* c = AsCircle(entity);
+    if (!c || !pointOut)
+        return Store(result, -1);
+    c->GetCenter(pointOut);
+    return Store(result, 0);
+}
+
 // ---- points ----
 
 ImpResult ImpSetPoints(ImpResult* result, const Pt3D* points, int32_t n, EntData* entity) {

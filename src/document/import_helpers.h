@@ -61,6 +61,8 @@ ImpResult ImpSetLockedByte(ImpResult* result, EntData* entity, uint8_t value);
 ImpResult ImpGetLockedByte(ImpResult* result, EntData* entity, int16_t* valueOut);
 ImpResult ImpSetShowPoints(ImpResult* result, EntData* entity, int16_t on);
 ImpResult ImpGetShowPoints(ImpResult* result, EntData* entity, int16_t* valueOut);
+// A circle: its centre (the origin of its plane). Other kinds made here have no centre: -1.
+ImpResult ImpGetCenter(ImpResult* result, EntData* entity, Pt3D* pointOut);
 
 // ---- points (-1 without entity; setters regenerate) ----
 ImpResult ImpSetPoint(ImpResult* result, const Pt3D& point, EntData* entity);

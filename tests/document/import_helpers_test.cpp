@@ -210,12 +210,17 @@ TEST_F(ImportHelpersTest, CircleRadiusLimitsAndArcAnglesInDegrees) {
     EXPECT_DOUBLE_EQ(radius, 3);
     EXPECT_DOUBLE_EQ(arc->Pts[0].x, 5);
     EXPECT_NEAR(arc->Pts[1].y, 8.0, 1e-12);
+    Pt3D c2;
+    EXPECT_EQ(ImpGetCenter(&r, arc, &c2), 0);
+    EXPECT_DOUBLE_EQ(c2.y, 5);
+    EXPECT_EQ(ImpGetCenter(&r, arc, nullptr), -1);
     EXPECT_EQ(ImpSetCircle(&r, Pt3D(), 0.0, arc), -1);  // radius refused, circle kept
     EXPECT_DOUBLE_EQ(static_cast<CircleClass*>(arc)->Radius, 3);
     delete arc;
 
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     EXPECT_EQ(ImpGetCircle(&r, &centre, &radius, &line), -1);  // not a circle
+    EXPECT_EQ(ImpGetCenter(&r, &line, &centre), -1);
     EXPECT_DOUBLE_EQ(radius, 0);
     EXPECT_EQ(ImpSetCircle(&r, Pt3D(), 1.0, nullptr), -1);
 }

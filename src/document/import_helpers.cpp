@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
@@ -50,8 +51,13 @@ ImpResult ImpNewList(ImpResult* result, qenList** listOut) {
 ImpResult ImpDeleteList(ImpResult* result, qenList* list) {
     if (!list)
         return Store(result, 1);
-    for (int32_t i = 0; i < list->GetCount(); ++i)
-        delete static_cast<EntData*>(list->GetItem(i));
+    // An entity appended twice is destroyed once.
+    std::unordered_set<EntData*> done;
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        auto* entity = static_cast<EntData*>(list->GetItem(i));
+        if (entity && done.insert(entity).second)
+            delete entity;
+    }
     delete list;
     return Store(result, 0);
 }
@@ -71,9 +77,10 @@ ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t /*showP
     qenList* list = *listRef;
     if (!list || !gEntList)
         return Store(result, -1);
+    std::unordered_set<EntData*> added;  // an entity appended twice joins the document once
     for (int32_t i = 0; i < list->GetCount(); ++i) {
         auto* entity = static_cast<EntData*>(list->GetItem(i));
-        if (!entity)
+        if (!entity || !added.insert(entity).second)
             continue;
         const int32_t mark = entity->SourceMark;
         const auto low = static_cast<uint16_t>(static_cast<uint32_t>(mark) & 0xFFFFu);

@@ -32,9 +32,10 @@ TEST_F(ImportHelpersTest, ListsTakeTypedEntitiesAndMoveIntoTheDocument) {
     auto* untyped = new zdtest::PlainEntity(0, 0);
     EXPECT_EQ(ImpAppendToList(&r, list, line), 0);
     EXPECT_EQ(ImpAppendToList(&r, list, untyped), 0);  // accepted, not stored
+    EXPECT_EQ(ImpAppendToList(&r, list, line), 0);     // a repeat joins the document once
     EXPECT_EQ(ImpAppendToList(&r, nullptr, line), 1);
     EXPECT_EQ(ImpAppendToList(&r, list, nullptr), 1);
-    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetCount(), 2);
     delete untyped;
 
     // Without a document nothing moves.
@@ -60,8 +61,10 @@ TEST_F(ImportHelpersTest, DeleteListDestroysItsEntities) {
         EntData* e = nullptr;
         ASSERT_EQ(ImpCreateCircle(&r, Pt3D(i, 0, 0), 1.0, &e), 0);
         ImpAppendToList(&r, list, e);
+        if (i == 0)
+            ImpAppendToList(&r, list, e);  // destroyed once only
     }
-    EXPECT_EQ(list->GetCount(), 30);
+    EXPECT_EQ(list->GetCount(), 31);
     EXPECT_EQ(ImpDeleteList(&r, list), 0);  // the sanitizer build catches leaks
 }
 

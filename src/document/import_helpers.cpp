@@ -9,6 +9,7 @@
 
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
+#include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -406,6 +407,25 @@ ImpResult ImpCreateLineFromArray(ImpResult* result, const Pt3D* points, int32_t 
     }
     *lineOut = line;
     return Store(result, 0);
+}
+
+ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, EntData** splineOut) {
+    if (!splineOut)
+        return Store(result, -1);
+    *splineOut = nullptr;
+    if (!points || n <= 3)
+        return Store(result, -1);
+    auto* spline = new (std::nothrow) BSplClass();
+    if (!spline)
+        return Store(result, -1);
+    spline->SetSubType(3);
+    spline->AssignPts(points, n);
+    if (spline->NumDefPts != n) {
+        delete spline;
+        return Store(result, -1);
+    }
+    *splineOut = spline;
+    return Store(result, spline->Changed() ? 0 : -1);
 }
 
 // ---- circles and arcs ----

@@ -81,6 +81,10 @@ ImpResult ImpCreateLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntDa
 ImpResult ImpCreateLineWithPts(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
 ImpResult ImpCreateLineFromArray(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
 
+// A B-spline (subtype 3) holding the n > 3 points as control points, regenerated. 0 only when
+// the regeneration succeeds; the entity is returned either way once made.
+ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, EntData** splineOut);
+
 // ---- circles and arcs (angles stored in degrees) ----
 // Made only when 1e-14 < radius < 1e16.
 ImpResult ImpCreateCircle(ImpResult* result, const Pt3D& centre, double radius, EntData** circleOut);

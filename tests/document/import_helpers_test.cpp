@@ -173,6 +173,14 @@ TEST_F(ImportHelpersTest, LinesOfEachKind) {
     delete a;
     delete b;
     delete c;
+    EntData* spline = nullptr;
+    EXPECT_EQ(ImpCreateBSpline(&r, pts, 3, &spline), -1);  // needs more than three points
+    EXPECT_EQ(spline, nullptr);
+    ASSERT_EQ(ImpCreateBSpline(&r, pts, 4, &spline), 0);
+    EXPECT_EQ(spline->IsType(0), QEN_BSPLINE);
+    EXPECT_EQ(spline->IsSubType(255), 3);
+    EXPECT_EQ(spline->NumDefPts, 4);
+    delete spline;
     EntData* none = reinterpret_cast<EntData*>(1);
     EXPECT_EQ(ImpCreateLineWithPts(&r, nullptr, 3, &none), -1);
     EXPECT_EQ(none, nullptr);

@@ -440,6 +440,18 @@ ImpResult ImpCreateCircle(ImpResult* result, const Pt3D& centre, double radius, 
     return Store(result, *circleOut ? 0 : -1);
 }
 
+ImpResult ImpCreateCircleWithNormal(ImpResult* result, const Pt3D& centre, double radius,
+                                    const Pt3D& normal, EntData** circleOut) {
+    if (!circleOut)
+        return Store(result, -1);
+    *circleOut = nullptr;
+    const double len = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    if (!RadiusAllowed(radius) || !(len > 1e-12) || !std::isfinite(len))
+        return Store(result, -1);
+    *circleOut = new (std::nothrow) CircleClass(centre, radius, normal);
+    return Store(result, *circleOut ? 0 : -1);
+}
+
 ImpResult ImpCreateArc(ImpResult* result, const Pt3D& centre, double radius, double start,
                        double end, EntData** arcOut) {
     if (!arcOut)

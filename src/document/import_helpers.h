@@ -88,6 +88,9 @@ ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, Ent
 // ---- circles and arcs (angles stored in degrees) ----
 // Made only when 1e-14 < radius < 1e16.
 ImpResult ImpCreateCircle(ImpResult* result, const Pt3D& centre, double radius, EntData** circleOut);
+// A circle (subtype 2) in the plane of the normal; the same radius limits; a zero normal is refused.
+ImpResult ImpCreateCircleWithNormal(ImpResult* result, const Pt3D& centre, double radius,
+                                    const Pt3D& normal, EntData** circleOut);
 // An arc in the XY plane; start and end in radians.
 ImpResult ImpCreateArc(ImpResult* result, const Pt3D& centre, double radius, double start,
                        double end, EntData** arcOut);

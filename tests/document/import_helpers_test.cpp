@@ -204,6 +204,13 @@ TEST_F(ImportHelpersTest, CircleRadiusLimitsAndArcAnglesInDegrees) {
     }
 
     ImpResult r = 0;
+    EntData* tilted = nullptr;
+    EXPECT_EQ(ImpCreateCircleWithNormal(&r, Pt3D(), 1.0, Pt3D(0, 0, 0), &tilted), -1);
+    EXPECT_EQ(ImpCreateCircleWithNormal(&r, Pt3D(), 1e16, Pt3D(1, 0, 0), &tilted), -1);
+    ASSERT_EQ(ImpCreateCircleWithNormal(&r, Pt3D(), 1.0, Pt3D(2, 0, 0), &tilted), 0);
+    EXPECT_EQ(tilted->IsSubType(255), 2);
+    EXPECT_DOUBLE_EQ(static_cast<CircleClass*>(tilted)->Normal.x, 1.0);
+    delete tilted;
     EntData* arc = nullptr;
     ASSERT_EQ(ImpCreateArc(&r, Pt3D(1, 1, 0), 2.0, M_PI / 2, M_PI, &arc), 0);
     Pt3D centre;

@@ -525,6 +525,12 @@ int16_t ImpNormalizeSymbolPlacement(double scales[3], double* angle) {
     return mirror;
 }
 
+bool ImpPointInRange(const Pt3D& position) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+        return false;
+    return position.x + position.y + position.z < 1e9;
+}
+
 void ImpNormalizeEllipseAngles(double* start, double* end) {
     if (start && end && *start == 0.0 && *end == 0.0)
         *end = 360.0;

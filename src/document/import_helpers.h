@@ -104,6 +104,9 @@ ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, doubl
 // the mirror code 1 (x), 2 (y) or 3 (z) of the last negative one; a negative angle (radians)
 // gains a full turn. Answers the mirror code.
 int16_t ImpNormalizeSymbolPlacement(double scales[3], double* angle);
+// Whether an imported point may be made: its coordinates add up to less than 1e9 and are all
+// finite.
+bool ImpPointInRange(const Pt3D& position);
 // The start and end (degrees) of an imported ellipse: both 0 become 0 to 360.
 void ImpNormalizeEllipseAngles(double* start, double* end);
 // The faces of a grid mesh of rows by columns vertices (vertex (i, k) = i columns + k), four

@@ -311,6 +311,16 @@ TEST(ImportPlacement, SymbolScalesMirrorAndAngle) {
     }
     EXPECT_EQ(ImpNormalizeSymbolPlacement(nullptr, nullptr), 0);
 
+    struct PointCase {
+        Pt3D p;
+        bool made;
+    };
+    const PointCase points[] = {{Pt3D(5e8, 5e8, 0), false}, {Pt3D(-1e10, 0, 0), true},
+                                {Pt3D(1e9 - 1, 0, 0), true}, {Pt3D(0, 0, 1e9), false},
+                                {Pt3D(NAN, 0, 0), false}, {Pt3D(-INFINITY, 0, 0), false}};
+    for (const PointCase& k : points)
+        EXPECT_EQ(ImpPointInRange(k.p), k.made) << k.p.x << " " << k.p.z;
+
     double s = 0, e = 0;
     ImpNormalizeEllipseAngles(&s, &e);
     EXPECT_DOUBLE_EQ(e, 360.0);

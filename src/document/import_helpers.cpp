@@ -1,0 +1,555 @@
+// The importers' construction helpers: lists, attributes, points, lines, circles and the
+// symbol placement and grid mesh rules.
+#include "document/import_helpers.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+
+#include "base/qen_list.h"
+#include "curves/circle_class.h"
+#include "curves/curve_class.h"
+#include "curves/line_class.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "drafting/symbol_layers.h"
+
+namespace {
+
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kMinRadius = 1e-14;
+constexpr double kMaxRadius = 1e16;
+
+ImpResult Store(ImpResult* result, ImpResult value) {
+    if (result)
+        *result = value;
+    return value;
+}
+
+bool RadiusAllowed(double r) { return r > kMinRadius && r < kMaxRadius; }
+
+CircleClass* AsCircle(EntData* entity) {
+    return entity && entity->IsType(QEN_CIRCLE) ? static_cast<CircleClass*>(entity) : nullptr;
+}
+
+}  // namespace
+
+// ---- import lists and the document ----
+
+ImpResult ImpNewList(ImpResult* result, qenList** listOut) {
+    if (!listOut)
+        return Store(result, 1);
+    *listOut = new (std::nothrow) qenList();
+    if (!*listOut)
+        return Store(result, -1);
+    (*listOut)->SetGrowBy(25);
+    return Store(result, 0);
+}
+
+ImpResult ImpDeleteList(ImpResult* result, qenList* list) {
+    if (!list)
+        return Store(result, 1);
+    // An entity appended twice is destroyed once.
+    std::unordered_set<EntData*> done;
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        auto* entity = static_cast<EntData*>(list->GetItem(i));
+        if (entity && done.insert(entity).second)
+            delete entity;
+    }
+    delete list;
+    return Store(result, 0);
+}
+
+ImpResult ImpAppendToList(ImpResult* result, qenList* list, EntData* entity) {
+    if (!list || !entity)
+        return Store(result, 1);
+    if (entity->IsType(0) != 0)
+        list->Append(entity);
+    return Store(result, 0);
+}
+
+ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t /*showProgress*/,
+                           int16_t applyMemberMarks) {
+    if (!listRef)
+        return Store(result, 1);
+    qenList* list = *listRef;
+    if (!list || !gEntList)
+        return Store(result, -1);
+    std::unordered_set<EntData*> added;  // an entity appended twice joins the document once
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        auto* entity = static_cast<EntData*>(list->GetItem(i));
+        if (!entity || !added.insert(entity).second)
+            continue;
+        const int32_t mark = entity->SourceMark;
+        const auto low = static_cast<uint16_t>(static_cast<uint32_t>(mark) & 0xFFFFu);
+        const auto high = static_cast<uint16_t>(static_cast<uint32_t>(mark) >> 16);
+        if (applyMemberMarks && low != 0 && high != 0 && mark != 1)
+            entity->Header.consumed = 1;
+        entity->SourceMark = 0;
+        gEntList->Add(entity);
+    }
+    list->RemoveAll(0, 0);
+    return Store(result, 0);
+}
+
+ImpResult ImpNoOp(ImpResult* result) { return Store(result, -1); }
+
+// ---- layers ----
+
+uint16_t ImpFindLayerNumber(const char* name) {
+    if (!name || !gLayers)
+        return LAYER_NONE;
+    const int32_t number = gLayers->FindLayer(name);
+    return number < 0 ? LAYER_NONE : static_cast<uint16_t>(number);
+}
+
+ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked) {
+    if (!name || !gLayers)
+        return Store(result, -1);
+    if (ImpFindLayerNumber(name) == LAYER_NONE) {
+        const int32_t made = gLayers->AddLayer(name, 0);
+        if (made <= 0 || made >= LAYER_NONE)
+            return Store(result, -1);
+        gLayers->SetVisible(static_cast<uint16_t>(made), shown != 0);
+        gLayers->SetLocked(static_cast<uint16_t>(made), locked != 0);
+    }
+    return Store(result, ImpFindLayerNumber(name) == LAYER_NONE ? -1 : 0);
+}
+
+ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name) {
+    if (!entity)
+        return Store(result, -1);
+    uint16_t number = LAYER_NONE;
+    if (entity->IsType(QEN_SYMBOL) && entity->IsSubType(1)) {
+        number = CreateSymbolConLayer();
+    } else if (name && gLayers) {
+        number = ImpFindLayerNumber(name);
+        if (number == LAYER_NONE) {
+            const int32_t made = gLayers->AddLayer(name, 0);
+            if (made > 0 && made < LAYER_NONE)
+                number = static_cast<uint16_t>(made);
+        }
+    }
+    if (!IsValidLayerNumber(number))
+        return Store(result, -1);
+    entity->SetLayer(static_cast<int16_t>(number), entity);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetLayerNumber(ImpResult* result, EntData* entity, int16_t number) {
+    if (!entity)
+        return Store(result, -1);
+    if (entity->IsType(QEN_SYMBOL) && entity->IsSubType(1)) {
+        const uint16_t symbolLayer = CreateSymbolConLayer();
+        if (!IsValidLayerNumber(symbolLayer))
+            return Store(result, -1);
+        number = static_cast<int16_t>(symbolLayer);
+    }
+    entity->SetLayer(number, entity);
+    return Store(result, 0);
+}
+
+ImpResult ImpFindLayer(ImpResult* result, const char* name, int16_t* numberOut) {
+    if (!name || !numberOut)
+        return Store(result, -1);
+    const uint16_t number = ImpFindLayerNumber(name);
+    *numberOut = number == LAYER_NONE ? int16_t(-1) : static_cast<int16_t>(number);
+    return Store(result, number == 0 ? -1 : 0);
+}
+
+ImpResult ImpLookupLayer(ImpResult* result, const char* name, int16_t* numberOut) {
+    return ImpFindLayer(result, name, numberOut);
+}
+
+ImpResult ImpSetLayerVisible(ImpResult* result, const char* name, int16_t shown) {
+    const uint16_t number = ImpFindLayerNumber(name);
+    if (number == LAYER_NONE)
+        return Store(result, -1);
+    gLayers->SetVisible(number, shown != 0);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetLayerLockedByName(ImpResult* result, const char* name, int16_t locked) {
+    const uint16_t number = ImpFindLayerNumber(name);
+    if (number == LAYER_NONE)
+        return Store(result, -1);
+    gLayers->SetLocked(number, locked != 0);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetCurrentLayerByName(ImpResult* result, const char* name) {
+    const uint16_t number = ImpFindLayerNumber(name);
+    if (number == LAYER_NONE)
+        return Store(result, -1);
+    gLayers->SetCurrentLayer(number);
+    return Store(result, 0);
+}
+
+// ---- attributes ----
+
+ImpResult ImpSetName(ImpResult* result, EntData* entity, const char* text) {
+    if (!entity)
+        return Store(result, -1);
+    entity->SetName(text);
+    return Store(result, 0);
+}
+
+ImpResult ImpGetName(ImpResult* result, EntData* entity, char* buffer, int32_t length) {
+    if (!entity || !buffer || length <= 0)
+        return Store(result, -1);
+    buffer[0] = 0;
+    entity->GetName(buffer, length);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetPen(ImpResult* result, EntData* entity, RGB8 colour) {
+    if (!entity)
+        return Store(result, -1);
+    entity->SetPen(colour);
+    return Store(result, 0);
+}
+
+ImpResult ImpGetPenColor(ImpResult* result, EntData* entity, RGB8* colourOut) {
+    if (!colourOut)
+        return Store(result, -1);
+    *colourOut = entity ? entity->Header.lineStyle.color : RGB8();
+    return Store(result, entity ? 0 : -1);
+}
+
+ImpResult ImpSetWeight(ImpResult* result, EntData* entity, float weight) {
+    if (!entity)
+        return Store(result, -1);
+    entity->Header.lineStyle.weight = weight;
+    return Store(result, 0);
+}
+
+ImpResult ImpSetWeightD(ImpResult* result, EntData* entity, double weight) {
+    return ImpSetWeight(result, entity, static_cast<float>(weight));
+}
+
+ImpResult ImpGetWeight(ImpResult* result, EntData* entity, float* weightOut) {
+    if (!entity || !weightOut)
+        return Store(result, -1);
+    *weightOut = entity->Header.lineStyle.weight;
+    return Store(result, 0);
+}
+
+ImpResult ImpSetScale(ImpResult* result, EntData* entity, float scale) {
+    if (!entity)
+        return Store(result, -1);
+    entity->Header.lineStyle.scale = scale;
+    return Store(result, 0);
+}
+
+ImpResult ImpSetScaleD(ImpResult* result, EntData* entity, double scale) {
+    return ImpSetScale(result, entity, static_cast<float>(scale));
+}
+
+ImpResult ImpGetScale(ImpResult* result, EntData* entity, float* scaleOut) {
+    if (!entity || !scaleOut)
+        return Store(result, -1);
+    *scaleOut = entity->Header.lineStyle.scale;
+    return Store(result, 0);
+}
+
+ImpResult ImpSetLockedByte(ImpResult* result, EntData* entity, uint8_t value) {
+    if (!entity)
+        return Store(result, -1);
+    entity->Header.locked = value;
+    return Store(result, 0);
+}
+
+ImpResult ImpGetLockedByte(ImpResult* result, EntData* entity, int16_t* valueOut) {
+    if (!entity || !valueOut)
+        return Store(result, -1);
+    *valueOut = entity->Header.locked;
+    return Store(result, 0);
+}
+
+ImpResult ImpSetShowPoints(ImpResult* result, EntData* entity, int16_t on) {
+    if (!entity)
+        return Store(result, -1);
+    if (on)
+        entity->Header.displayFlags |= 1u;
+    else
+        entity->Header.displayFlags &= static_cast<uint8_t>(~1u);
+    return Store(result, 0);
+}
+
+ImpResult ImpGetShowPoints(ImpResult* result, EntData* entity, int16_t* valueOut) {
+    if (!entity || !valueOut)
+        return Store(result, -1);
+    *valueOut = entity->Header.displayFlags & 1;
+    return Store(result, 0);
+}
+
+ImpResult ImpGetCenter(ImpResult* result, EntData* entity, Pt3D* pointOut) {
+    CircleClass* c = AsCircle(entity);
+    if (!c || !pointOut)
+        return Store(result, -1);
+    c->GetCenter(pointOut);
+    return Store(result, 0);
+}
+
+// ---- points ----
+
+ImpResult ImpSetPoints(ImpResult* result, const Pt3D* points, int32_t n, EntData* entity) {
+    if (!entity || n < 0 || (n > 0 && !points))
+        return Store(result, -1);
+    entity->AssignPts(points, n);
+    entity->Changed();
+    return Store(result, 0);
+}
+
+ImpResult ImpSetPoint(ImpResult* result, const Pt3D& point, EntData* entity) {
+    return ImpSetPoints(result, &point, 1, entity);
+}
+
+ImpResult ImpSetPoints2(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData* entity) {
+    const Pt3D points[2] = {p1, p2};
+    return ImpSetPoints(result, points, 2, entity);
+}
+
+ImpResult ImpSetTwoPoints(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData* entity) {
+    return ImpSetPoints2(result, p1, p2, entity);
+}
+
+ImpResult ImpGetFirstPoint(ImpResult* result, Pt3D* pointOut, EntData* entity) {
+    if (!pointOut)
+        return Store(result, -1);
+    pointOut->Clear();
+    if (!entity)
+        return Store(result, -1);
+    if (entity->NumDefPts > 0 && entity->Pts)
+        *pointOut = entity->Pts[0];
+    return Store(result, 0);
+}
+
+ImpResult ImpGetFirstPointOf(ImpResult* result, Pt3D* pointOut, EntData* entity) {
+    return ImpGetFirstPoint(result, pointOut, entity);
+}
+
+ImpResult ImpGetEndPoints(ImpResult* result, Pt3D* p1Out, Pt3D* p2Out, EntData* entity) {
+    if (!p1Out || !p2Out)
+        return Store(result, -1);
+    p1Out->Clear();
+    p2Out->Clear();
+    if (!entity)
+        return Store(result, -1);
+    // An entity with fewer than two points reports the origin for the missing ones.
+    if (entity->Pts && entity->NumDefPts > 0)
+        *p1Out = entity->Pts[0];
+    if (entity->Pts && entity->NumDefPts > 1)
+        *p2Out = entity->Pts[1];
+    return Store(result, 0);
+}
+
+ImpResult ImpGetTwoPoints(ImpResult* result, Pt3D* p1Out, Pt3D* p2Out, EntData* entity) {
+    return ImpGetEndPoints(result, p1Out, p2Out, entity);
+}
+
+ImpResult ImpGetPoints(ImpResult* result, Pt3D* firstOut, int32_t* countOut, EntData* entity) {
+    if (countOut)
+        *countOut = 0;
+    if (!firstOut || !countOut)
+        return Store(result, -1);
+    firstOut->Clear();
+    if (!entity)
+        return Store(result, -1);
+    *countOut = entity->GetNumPts();
+    if (entity->Pts && entity->NumDefPts > 0)
+        *firstOut = entity->Pts[0];
+    return Store(result, 0);
+}
+
+// ---- lines ----
+
+ImpResult ImpCreateLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData** lineOut) {
+    if (!lineOut)
+        return Store(result, -1);
+    *lineOut = new (std::nothrow) LineClass(p1, p2);
+    return Store(result, *lineOut ? 0 : -1);
+}
+
+ImpResult ImpCreateLineWithPts(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut) {
+    if (!lineOut)
+        return Store(result, -1);
+    *lineOut = nullptr;
+    if (n < 0 || (n > 0 && !points))
+        return Store(result, -1);
+    auto* line = new (std::nothrow) LineClass();
+    if (!line)
+        return Store(result, -1);
+    line->AssignPts(points, n);
+    if (n > 0 && line->NumDefPts != n) {
+        delete line;
+        return Store(result, -1);
+    }
+    *lineOut = line;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateLineFromArray(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut) {
+    if (!lineOut)
+        return Store(result, -1);
+    *lineOut = nullptr;
+    if (n < 0 || (n > 0 && !points))
+        return Store(result, -1);
+    auto* line = new (std::nothrow) LineClass(points, n, 1);
+    if (!line)
+        return Store(result, -1);
+    if (line->NumDefPts != n) {
+        delete line;
+        return Store(result, -1);
+    }
+    *lineOut = line;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, EntData** splineOut) {
+    if (!splineOut)
+        return Store(result, -1);
+    *splineOut = nullptr;
+    if (!points || n <= 3)
+        return Store(result, -1);
+    auto* spline = new (std::nothrow) BSplClass();
+    if (!spline)
+        return Store(result, -1);
+    spline->SetSubType(3);
+    spline->AssignPts(points, n);
+    if (spline->NumDefPts != n) {
+        delete spline;
+        return Store(result, -1);
+    }
+    *splineOut = spline;
+    return Store(result, spline->Changed() ? 0 : -1);
+}
+
+// ---- circles and arcs ----
+
+ImpResult ImpCreateCircle(ImpResult* result, const Pt3D& centre, double radius, EntData** circleOut) {
+    if (!circleOut)
+        return Store(result, -1);
+    *circleOut = nullptr;
+    if (!RadiusAllowed(radius))
+        return Store(result, -1);
+    *circleOut = new (std::nothrow) CircleClass(centre, radius, Pt3D(0, 0, 1));
+    return Store(result, *circleOut ? 0 : -1);
+}
+
+ImpResult ImpCreateCircleWithNormal(ImpResult* result, const Pt3D& centre, double radius,
+                                    const Pt3D& normal, EntData** circleOut) {
+    if (!circleOut)
+        return Store(result, -1);
+    *circleOut = nullptr;
+    const double len = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    if (!RadiusAllowed(radius) || !(len > 1e-12) || !std::isfinite(len))
+        return Store(result, -1);
+    *circleOut = new (std::nothrow) CircleClass(centre, radius, normal);
+    return Store(result, *circleOut ? 0 : -1);
+}
+
+ImpResult ImpCreateArc(ImpResult* result, const Pt3D& centre, double radius, double start,
+                       double end, EntData** arcOut) {
+    if (!arcOut)
+        return Store(result, -1);
+    *arcOut = nullptr;
+    if (!RadiusAllowed(radius) || !std::isfinite(start) || !std::isfinite(end))
+        return Store(result, -1);
+    *arcOut = new (std::nothrow) CircleClass(centre, radius, Pt3D(0, 0, 1), Pt3D(1, 0, 0),
+                                             start * kRadToDeg, end * kRadToDeg);
+    return Store(result, *arcOut ? 0 : -1);
+}
+
+ImpResult ImpSetCircle(ImpResult* result, const Pt3D& centre, double radius, EntData* circle) {
+    CircleClass* c = AsCircle(circle);
+    if (!c || !RadiusAllowed(radius))
+        return Store(result, -1);
+    c->Center = centre;
+    c->Radius = radius;
+    // Keep the defining points (centre, start point) with the new centre and radius.
+    if (c->Pts && c->NumDefPts > 1) {
+        Pt3D start;
+        c->Evaluate(1, 0.0, &start, nullptr);
+        c->Pts[0] = centre;
+        c->Pts[1] = start;
+    }
+    c->Changed();
+    return Store(result, 0);
+}
+
+ImpResult ImpGetCircle(ImpResult* result, Pt3D* centreOut, double* radiusOut, EntData* circle) {
+    if (centreOut)
+        centreOut->Clear();
+    if (radiusOut)
+        *radiusOut = 0.0;
+    CircleClass* c = AsCircle(circle);
+    if (!c || !centreOut || !radiusOut)
+        return Store(result, -1);
+    c->GetCenter(centreOut);
+    *radiusOut = c->GetRadius();
+    return Store(result, 0);
+}
+
+ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, double* startOut,
+                    double* endOut, EntData* circle) {
+    CircleClass* c = AsCircle(circle);
+    if (!c || !centreOut || !radiusOut || !startOut || !endOut)
+        return Store(result, -1);
+    c->GetCenter(centreOut);
+    *radiusOut = c->GetRadius();
+    *startOut = c->StartAngle;
+    *endOut = c->EndAngle;
+    return Store(result, 0);
+}
+
+// ---- placement and grid rules ----
+
+int16_t ImpNormalizeSymbolPlacement(double scales[3], double* angle) {
+    int16_t mirror = 0;
+    if (scales) {
+        for (int16_t axis = 0; axis < 3; ++axis) {
+            if (scales[axis] == 0.0) {
+                scales[axis] = 1.0;
+            } else if (scales[axis] < 0.0) {
+                scales[axis] = -scales[axis];
+                mirror = static_cast<int16_t>(axis + 1);
+            }
+        }
+    }
+    if (angle && *angle < 0.0)
+        *angle = (*angle * kRadToDeg + 360.0) * kDegToRad;
+    return mirror;
+}
+
+bool ImpPointInRange(const Pt3D& position) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+        return false;
+    return position.x + position.y + position.z < 1e9;
+}
+
+void ImpNormalizeEllipseAngles(double* start, double* end) {
+    if (start && end && *start == 0.0 && *end == 0.0)
+        *end = 360.0;
+}
+
+int32_t ImpGridMeshFaces(int32_t n, int32_t rows, int32_t columns, int16_t closeRows,
+                         int16_t closeColumns, std::vector<int32_t>* faces) {
+    if (faces)
+        faces->clear();
+    if (!faces || rows < 2 || columns < 2 || static_cast<int64_t>(rows) * columns > n)
+        return -1;
+    const int32_t c = columns;
+    const int32_t strips = closeRows ? rows : rows - 1;
+    for (int32_t i = 0; i < strips; ++i) {
+        const int32_t next = (i + 1) % rows;  // the closing strip joins the last row to row 0
+        for (int32_t k = 0; k + 1 < c; ++k)
+            faces->insert(faces->end(), {i * c + k, i * c + k + 1, next * c + k + 1, next * c + k});
+        if (closeColumns)
+            faces->insert(faces->end(), {i * c, i * c + c - 1, next * c + c - 1, next * c});
+    }
+    return static_cast<int32_t>(faces->size() / 4);
+}

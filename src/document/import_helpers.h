@@ -1,0 +1,116 @@
+// The construction helpers of the file importers: import lists, entity attributes and points,
+// lines and circles, and the placement and grid rules of symbols and meshes. Every helper
+// stores its result (0 success, -1 failure unless noted) through its first argument and answers it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "document/ds_line_font.h"
+#include "math/pt3d.h"
+
+class EntData;
+class qenList;
+class CircleClass;
+
+using ImpResult = int32_t;
+
+// ---- import lists and the document ----
+// An empty import list (grow step 25); 1 without list out, -1 when the allocation fails.
+ImpResult ImpNewList(ImpResult* result, qenList** listOut);
+// Destroys every entity of the list, then the list; 1 without list.
+ImpResult ImpDeleteList(ImpResult* result, qenList* list);
+// Appends the entity when it has a type code; 0 when both are given, else 1.
+ImpResult ImpAppendToList(ImpResult* result, qenList* list, EntData* entity);
+// Moves the entities of *listRef into the open document (gEntList) and empties the list.
+// 1 without list reference, -1 without a document or list.
+ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t showProgress,
+                           int16_t applyMemberMarks);
+ImpResult ImpNoOp(ImpResult* result);
+
+// ---- layers (drawing layers looked up by name over the whole tree; none is 0xFFFF) ----
+// Makes the layer when missing (shown and locked then set); an existing one keeps its states.
+// -1 when there is no layer afterwards.
+ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked);
+// Symbol definitions go to "SymbolConLayer", other entities to the named layer (made when
+// missing). -1 without entity or when no layer can be had.
+ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name);
+ImpResult ImpSetLayerNumber(ImpResult* result, EntData* entity, int16_t number);
+// numberOut = the layer number, -1 when none; result -1 for number 0 or a missing argument.
+ImpResult ImpFindLayer(ImpResult* result, const char* name, int16_t* numberOut);
+ImpResult ImpLookupLayer(ImpResult* result, const char* name, int16_t* numberOut);
+uint16_t ImpFindLayerNumber(const char* name);
+// -1 when the layer does not exist.
+ImpResult ImpSetLayerVisible(ImpResult* result, const char* name, int16_t shown);
+ImpResult ImpSetLayerLockedByName(ImpResult* result, const char* name, int16_t locked);
+ImpResult ImpSetCurrentLayerByName(ImpResult* result, const char* name);
+
+// ---- attributes (-1 without entity or without an out argument) ----
+ImpResult ImpSetName(ImpResult* result, EntData* entity, const char* text);
+ImpResult ImpGetName(ImpResult* result, EntData* entity, char* buffer, int32_t length);
+ImpResult ImpSetPen(ImpResult* result, EntData* entity, RGB8 colour);
+// Black without entity.
+ImpResult ImpGetPenColor(ImpResult* result, EntData* entity, RGB8* colourOut);
+ImpResult ImpSetWeight(ImpResult* result, EntData* entity, float weight);
+ImpResult ImpSetWeightD(ImpResult* result, EntData* entity, double weight);
+ImpResult ImpGetWeight(ImpResult* result, EntData* entity, float* weightOut);
+ImpResult ImpSetScale(ImpResult* result, EntData* entity, float scale);
+ImpResult ImpSetScaleD(ImpResult* result, EntData* entity, double scale);
+ImpResult ImpGetScale(ImpResult* result, EntData* entity, float* scaleOut);
+ImpResult ImpSetLockedByte(ImpResult* result, EntData* entity, uint8_t value);
+ImpResult ImpGetLockedByte(ImpResult* result, EntData* entity, int16_t* valueOut);
+ImpResult ImpSetShowPoints(ImpResult* result, EntData* entity, int16_t on);
+ImpResult ImpGetShowPoints(ImpResult* result, EntData* entity, int16_t* valueOut);
+// A circle: its centre (the origin of its plane). Other kinds made here have no centre: -1.
+ImpResult ImpGetCenter(ImpResult* result, EntData* entity, Pt3D* pointOut);
+
+// ---- points (-1 without entity; setters regenerate) ----
+ImpResult ImpSetPoint(ImpResult* result, const Pt3D& point, EntData* entity);
+ImpResult ImpSetPoints2(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData* entity);
+ImpResult ImpSetTwoPoints(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData* entity);
+// -1 also for points missing with n > 0, or n < 0.
+ImpResult ImpSetPoints(ImpResult* result, const Pt3D* points, int32_t n, EntData* entity);
+ImpResult ImpGetFirstPoint(ImpResult* result, Pt3D* pointOut, EntData* entity);
+ImpResult ImpGetFirstPointOf(ImpResult* result, Pt3D* pointOut, EntData* entity);
+ImpResult ImpGetEndPoints(ImpResult* result, Pt3D* p1Out, Pt3D* p2Out, EntData* entity);
+ImpResult ImpGetTwoPoints(ImpResult* result, Pt3D* p1Out, Pt3D* p2Out, EntData* entity);
+ImpResult ImpGetPoints(ImpResult* result, Pt3D* firstOut, int32_t* countOut, EntData* entity);
+
+// ---- lines ----
+ImpResult ImpCreateLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData** lineOut);
+ImpResult ImpCreateLineWithPts(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
+ImpResult ImpCreateLineFromArray(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
+
+// A B-spline (subtype 3) holding the n > 3 points as control points, regenerated. 0 only when
+// the regeneration succeeds; the entity is returned either way once made.
+ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, EntData** splineOut);
+
+// ---- circles and arcs (angles stored in degrees) ----
+// Made only when 1e-14 < radius < 1e16.
+ImpResult ImpCreateCircle(ImpResult* result, const Pt3D& centre, double radius, EntData** circleOut);
+// A circle (subtype 2) in the plane of the normal; the same radius limits; a zero normal is refused.
+ImpResult ImpCreateCircleWithNormal(ImpResult* result, const Pt3D& centre, double radius,
+                                    const Pt3D& normal, EntData** circleOut);
+// An arc in the XY plane; start and end in radians.
+ImpResult ImpCreateArc(ImpResult* result, const Pt3D& centre, double radius, double start,
+                       double end, EntData** arcOut);
+ImpResult ImpSetCircle(ImpResult* result, const Pt3D& centre, double radius, EntData* circle);
+ImpResult ImpGetCircle(ImpResult* result, Pt3D* centreOut, double* radiusOut, EntData* circle);
+ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, double* startOut,
+                    double* endOut, EntData* circle);
+
+// ---- placement and grid rules ----
+// The placement of a symbol instance: exact-zero scales become 1, negative ones positive with
+// the mirror code 1 (x), 2 (y) or 3 (z) of the last negative one; a negative angle (radians)
+// gains a full turn. Answers the mirror code.
+int16_t ImpNormalizeSymbolPlacement(double scales[3], double* angle);
+// Whether an imported point may be made: its coordinates add up to less than 1e9 and are all
+// finite.
+bool ImpPointInRange(const Pt3D& position);
+// The start and end (degrees) of an imported ellipse: both 0 become 0 to 360.
+void ImpNormalizeEllipseAngles(double* start, double* end);
+// The faces of a grid mesh of rows by columns vertices (vertex (i, k) = i columns + k), four
+// indices each. -1 (faces emptied) unless rows and columns are at least 2 and n holds the grid;
+// else the number of faces.
+int32_t ImpGridMeshFaces(int32_t n, int32_t rows, int32_t columns, int16_t closeRows,
+                         int16_t closeColumns, std::vector<int32_t>* faces);

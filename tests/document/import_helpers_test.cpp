@@ -1,0 +1,369 @@
+// The importers' construction helpers: lists, attributes and points, lines and circles, symbol
+// placement and grid mesh faces.
+#include "document/import_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "base/qen_list.h"
+#include "curves/circle_class.h"
+#include "curves/line_class.h"
+#include "document/entity_test_support.h"
+
+namespace {
+
+using zdtest::EntityTest;
+
+class ImportHelpersTest : public EntityTest {};
+
+TEST_F(ImportHelpersTest, ListsTakeTypedEntitiesAndMoveIntoTheDocument) {
+    ImpResult r = 99;
+    EXPECT_EQ(ImpNewList(&r, nullptr), 1);
+    EXPECT_EQ(r, 1);
+    qenList* list = nullptr;
+    ASSERT_EQ(ImpNewList(&r, &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetGrowBy(), 25);
+
+    EntData* line = nullptr;
+    ASSERT_EQ(ImpCreateLine(&r, Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), 0);
+    auto* untyped = new zdtest::PlainEntity(0, 0);
+    EXPECT_EQ(ImpAppendToList(&r, list, line), 0);
+    EXPECT_EQ(ImpAppendToList(&r, list, untyped), 0);  // accepted, not stored
+    EXPECT_EQ(ImpAppendToList(&r, list, line), 0);     // a repeat joins the document once
+    EXPECT_EQ(ImpAppendToList(&r, nullptr, line), 1);
+    EXPECT_EQ(ImpAppendToList(&r, list, nullptr), 1);
+    EXPECT_EQ(list->GetCount(), 2);
+    delete untyped;
+
+    // Without a document nothing moves.
+    EXPECT_EQ(ImpAddToDocument(&r, &list, 0, 1), -1);
+    EXPECT_EQ(ImpAddToDocument(&r, nullptr, 0, 1), 1);
+    MakeDocument();
+    line->SourceMark = (3 << 16) | 4;  // both halves set: a member
+    ASSERT_EQ(ImpAddToDocument(&r, &list, 0, 1), 0);
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(gEntList->Count(), 1);
+    EXPECT_EQ(line->Header.consumed, 1);
+    EXPECT_EQ(line->SourceMark, 0);
+    EXPECT_EQ(ImpDeleteList(&r, list), 0);  // the line now belongs to the document
+    EXPECT_EQ(ImpDeleteList(&r, nullptr), 1);
+    EXPECT_EQ(ImpNoOp(&r), -1);
+}
+
+TEST_F(ImportHelpersTest, DeleteListDestroysItsEntities) {
+    ImpResult r = 0;
+    qenList* list = nullptr;
+    ASSERT_EQ(ImpNewList(&r, &list), 0);
+    for (int i = 0; i < 30; ++i) {  // past one grow step
+        EntData* e = nullptr;
+        ASSERT_EQ(ImpCreateCircle(&r, Pt3D(i, 0, 0), 1.0, &e), 0);
+        ImpAppendToList(&r, list, e);
+        if (i == 0)
+            ImpAppendToList(&r, list, e);  // destroyed once only
+    }
+    EXPECT_EQ(list->GetCount(), 31);
+    EXPECT_EQ(ImpDeleteList(&r, list), 0);  // the sanitizer build catches leaks
+}
+
+TEST_F(ImportHelpersTest, AttributesRoundTripAndRefuseMissingArguments) {
+    ImpResult r = 0;
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    char buf[8];
+    EXPECT_EQ(ImpSetName(&r, &line, "Outline-long"), 0);
+    EXPECT_EQ(ImpGetName(&r, &line, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "Outline");  // cut to the buffer
+    EXPECT_EQ(ImpGetName(&r, &line, buf, 0), -1);
+    EXPECT_EQ(ImpGetName(&r, &line, nullptr, 8), -1);
+
+    EXPECT_EQ(ImpSetPen(&r, &line, RGB8(10, 20, 30)), 0);
+    RGB8 c;
+    EXPECT_EQ(ImpGetPenColor(&r, &line, &c), 0);
+    EXPECT_TRUE(c.Equals(RGB8(10, 20, 30)));
+    EXPECT_EQ(ImpGetPenColor(&r, nullptr, &c), -1);
+    EXPECT_TRUE(c.Equals(RGB8(0, 0, 0)));  // black without entity
+
+    float f = 0;
+    ImpSetWeightD(&r, &line, 2.5);
+    EXPECT_EQ(ImpGetWeight(&r, &line, &f), 0);
+    EXPECT_FLOAT_EQ(f, 2.5f);
+    ImpSetScale(&r, &line, 0.5f);
+    EXPECT_EQ(ImpGetScale(&r, &line, &f), 0);
+    EXPECT_FLOAT_EQ(f, 0.5f);
+
+    int16_t v = 0;
+    ImpSetLockedByte(&r, &line, 1);
+    EXPECT_EQ(ImpGetLockedByte(&r, &line, &v), 0);
+    EXPECT_EQ(v, 1);
+    line.Header.displayFlags = 6;
+    ImpSetShowPoints(&r, &line, 1);
+    EXPECT_EQ(line.Header.displayFlags, 7);
+    ImpSetShowPoints(&r, &line, 0);
+    EXPECT_EQ(line.Header.displayFlags, 6);  // the other bits stay
+    EXPECT_EQ(ImpGetShowPoints(&r, &line, &v), 0);
+    EXPECT_EQ(v, 0);
+
+    // Every setter and getter refuses a missing entity or out argument.
+    EXPECT_EQ(ImpSetName(&r, nullptr, "x"), -1);
+    EXPECT_EQ(ImpSetPen(&r, nullptr, RGB8()), -1);
+    EXPECT_EQ(ImpSetWeight(&r, nullptr, 1.0f), -1);
+    EXPECT_EQ(ImpGetWeight(&r, &line, nullptr), -1);
+    EXPECT_EQ(ImpSetScaleD(&r, nullptr, 1.0), -1);
+    EXPECT_EQ(ImpGetScale(&r, nullptr, &f), -1);
+    EXPECT_EQ(ImpSetLockedByte(&r, nullptr, 1), -1);
+    EXPECT_EQ(ImpGetLockedByte(&r, &line, nullptr), -1);
+    EXPECT_EQ(ImpSetShowPoints(&r, nullptr, 1), -1);
+    EXPECT_EQ(ImpGetShowPoints(&r, nullptr, &v), -1);
+    EXPECT_EQ(r, -1);
+}
+
+TEST_F(ImportHelpersTest, PointsAreSetRegeneratedAndReadBack) {
+    ImpResult r = 0;
+    zdtest::PlainEntity e;
+    const Pt3D pts[3] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6), Pt3D(7, 8, 9)};
+    EXPECT_EQ(ImpSetPoints(&r, pts, 3, &e), 0);
+    EXPECT_EQ(e.changedCalls, 1);
+    Pt3D first, second;
+    int32_t count = -1;
+    EXPECT_EQ(ImpGetPoints(&r, &first, &count, &e), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_DOUBLE_EQ(first.z, 3);
+    EXPECT_EQ(ImpSetTwoPoints(&r, pts[2], pts[0], &e), 0);
+    EXPECT_EQ(ImpGetTwoPoints(&r, &first, &second, &e), 0);
+    EXPECT_DOUBLE_EQ(first.x, 7);
+    EXPECT_DOUBLE_EQ(second.x, 1);
+    EXPECT_EQ(ImpSetPoint(&r, pts[1], &e), 0);
+    EXPECT_EQ(e.NumDefPts, 1);
+    EXPECT_EQ(ImpGetEndPoints(&r, &first, &second, &e), 0);
+    EXPECT_DOUBLE_EQ(first.y, 5);
+    EXPECT_DOUBLE_EQ(second.y, 0);  // no second point: the origin
+    EXPECT_EQ(e.changedCalls, 3);
+
+    // Missing entity: origin and -1; a bad point array is refused before touching anything.
+    EXPECT_EQ(ImpGetFirstPointOf(&r, &first, nullptr), -1);
+    EXPECT_DOUBLE_EQ(first.y, 0);
+    EXPECT_EQ(ImpGetPoints(&r, &first, &count, nullptr), -1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(ImpSetPoints(&r, nullptr, 2, &e), -1);
+    EXPECT_EQ(ImpSetPoints(&r, pts, -1, &e), -1);
+    EXPECT_EQ(ImpSetPoint(&r, pts[0], nullptr), -1);
+    EXPECT_EQ(e.NumDefPts, 1);
+}
+
+TEST_F(ImportHelpersTest, LinesOfEachKind) {
+    ImpResult r = 0;
+    const Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
+    EntData* a = nullptr;
+    EntData* b = nullptr;
+    EntData* c = nullptr;
+    ASSERT_EQ(ImpCreateLine(&r, pts[0], pts[2], &a), 0);
+    ASSERT_EQ(ImpCreateLineWithPts(&r, pts, 4, &b), 0);
+    ASSERT_EQ(ImpCreateLineFromArray(&r, pts, 3, &c), 0);
+    for (EntData* e : {a, b, c}) {
+        EXPECT_EQ(e->IsType(0), QEN_LINE);
+        EXPECT_EQ(e->IsSubType(255), 1);
+    }
+    EXPECT_EQ(a->NumDefPts, 2);
+    EXPECT_DOUBLE_EQ(a->Pts[1].y, 1);
+    EXPECT_EQ(b->NumDefPts, 4);
+    EXPECT_EQ(b->NumDPts, 0);  // not regenerated
+    EXPECT_EQ(c->NumDefPts, 3);
+    delete a;
+    delete b;
+    delete c;
+    EntData* spline = nullptr;
+    EXPECT_EQ(ImpCreateBSpline(&r, pts, 3, &spline), -1);  // needs more than three points
+    EXPECT_EQ(spline, nullptr);
+    ASSERT_EQ(ImpCreateBSpline(&r, pts, 4, &spline), 0);
+    EXPECT_EQ(spline->IsType(0), QEN_BSPLINE);
+    EXPECT_EQ(spline->IsSubType(255), 3);
+    EXPECT_EQ(spline->NumDefPts, 4);
+    delete spline;
+    EntData* none = reinterpret_cast<EntData*>(1);
+    EXPECT_EQ(ImpCreateLineWithPts(&r, nullptr, 3, &none), -1);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(ImpCreateLine(&r, pts[0], pts[1], nullptr), -1);
+}
+
+TEST_F(ImportHelpersTest, CircleRadiusLimitsAndArcAnglesInDegrees) {
+    struct Case {
+        double radius;
+        bool made;
+    };
+    const Case cases[] = {{1e-14, false}, {2e-14, true}, {5.0, true}, {9.9e15, true},
+                          {1e16, false}, {-1.0, false}, {NAN, false}};
+    for (const Case& k : cases) {
+        ImpResult r = 7;
+        EntData* e = nullptr;
+        EXPECT_EQ(ImpCreateCircle(&r, Pt3D(1, 2, 0), k.radius, &e), k.made ? 0 : -1) << k.radius;
+        EXPECT_EQ(r, k.made ? 0 : -1);
+        EXPECT_EQ(e != nullptr, k.made);
+        delete e;
+    }
+
+    ImpResult r = 0;
+    EntData* tilted = nullptr;
+    EXPECT_EQ(ImpCreateCircleWithNormal(&r, Pt3D(), 1.0, Pt3D(0, 0, 0), &tilted), -1);
+    EXPECT_EQ(ImpCreateCircleWithNormal(&r, Pt3D(), 1e16, Pt3D(1, 0, 0), &tilted), -1);
+    ASSERT_EQ(ImpCreateCircleWithNormal(&r, Pt3D(), 1.0, Pt3D(2, 0, 0), &tilted), 0);
+    EXPECT_EQ(tilted->IsSubType(255), 2);
+    EXPECT_DOUBLE_EQ(static_cast<CircleClass*>(tilted)->Normal.x, 1.0);
+    delete tilted;
+    EntData* arc = nullptr;
+    ASSERT_EQ(ImpCreateArc(&r, Pt3D(1, 1, 0), 2.0, M_PI / 2, M_PI, &arc), 0);
+    Pt3D centre;
+    double radius = 0, start = 0, end = 0;
+    ASSERT_EQ(ImpGetArc(&r, &centre, &radius, &start, &end, arc), 0);
+    EXPECT_NEAR(start, 90.0, 1e-12);
+    EXPECT_NEAR(end, 180.0, 1e-12);
+    EXPECT_DOUBLE_EQ(radius, 2.0);
+    EXPECT_NEAR(arc->Pts[1].y, 3.0, 1e-12);  // the start point is on the Y axis side
+    EXPECT_EQ(ImpGetArc(&r, &centre, &radius, nullptr, &end, arc), -1);
+
+    ASSERT_EQ(ImpSetCircle(&r, Pt3D(5, 5, 0), 3.0, arc), 0);
+    ASSERT_EQ(ImpGetCircle(&r, &centre, &radius, arc), 0);
+    EXPECT_DOUBLE_EQ(centre.x, 5);
+    EXPECT_DOUBLE_EQ(radius, 3);
+    EXPECT_DOUBLE_EQ(arc->Pts[0].x, 5);
+    EXPECT_NEAR(arc->Pts[1].y, 8.0, 1e-12);
+    Pt3D c2;
+    EXPECT_EQ(ImpGetCenter(&r, arc, &c2), 0);
+    EXPECT_DOUBLE_EQ(c2.y, 5);
+    EXPECT_EQ(ImpGetCenter(&r, arc, nullptr), -1);
+    EXPECT_EQ(ImpSetCircle(&r, Pt3D(), 0.0, arc), -1);  // radius refused, circle kept
+    EXPECT_DOUBLE_EQ(static_cast<CircleClass*>(arc)->Radius, 3);
+    delete arc;
+
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    EXPECT_EQ(ImpGetCircle(&r, &centre, &radius, &line), -1);  // not a circle
+    EXPECT_EQ(ImpGetCenter(&r, &line, &centre), -1);
+    EXPECT_DOUBLE_EQ(radius, 0);
+    EXPECT_EQ(ImpSetCircle(&r, Pt3D(), 1.0, nullptr), -1);
+}
+
+TEST_F(ImportHelpersTest, LayersAreFoundMadeAndAssigned) {
+    ImpResult r = 0;
+    int16_t number = 5;
+    // Without a layer tree nothing is found or made.
+    EXPECT_EQ(ImpFindLayerNumber("Walls"), 0xFFFF);
+    EXPECT_EQ(ImpGetLayer(&r, "Walls", 1, 0), -1);
+    EXPECT_EQ(ImpFindLayer(&r, "Walls", &number), 0);
+    EXPECT_EQ(number, -1);
+
+    MakeDocument();
+    EXPECT_EQ(ImpFindLayer(&r, nullptr, &number), -1);
+    EXPECT_EQ(ImpFindLayer(&r, "Walls", nullptr), -1);
+    EXPECT_EQ(ImpSetLayerVisible(&r, "Walls", 1), -1);
+    EXPECT_EQ(ImpSetLayerLockedByName(&r, "Walls", 1), -1);
+    EXPECT_EQ(ImpSetCurrentLayerByName(&r, "Walls"), -1);
+
+    ASSERT_EQ(ImpGetLayer(&r, "Walls", 0, 1), 0);
+    const uint16_t walls = ImpFindLayerNumber("Walls");
+    ASSERT_NE(walls, 0xFFFF);
+    EXPECT_FALSE(gLayers->IsVisible(walls));
+    EXPECT_TRUE(gLayers->IsLocked(walls));
+    ASSERT_EQ(ImpGetLayer(&r, "Walls", 1, 0), 0);  // an existing layer keeps its states
+    EXPECT_FALSE(gLayers->IsVisible(walls));
+    EXPECT_EQ(ImpLookupLayer(&r, "Walls", &number), 0);
+    EXPECT_EQ(number, walls);
+    EXPECT_EQ(ImpSetLayerVisible(&r, "Walls", 1), 0);
+    EXPECT_TRUE(gLayers->IsVisible(walls));
+    EXPECT_EQ(ImpSetLayerLockedByName(&r, "Walls", 0), 0);
+    EXPECT_FALSE(gLayers->IsLocked(walls));
+    EXPECT_EQ(ImpSetCurrentLayerByName(&r, "Walls"), 0);
+    EXPECT_EQ(gLayers->GetCurrentLayer(), walls);
+
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    EXPECT_EQ(ImpSetLayer(&r, &line, "Doors"), 0);  // made when missing
+    EXPECT_EQ(line.GetLayer(), ImpFindLayerNumber("Doors"));
+    zdtest::PlainEntity symbolDef(QEN_SYMBOL, 1);
+    EXPECT_EQ(ImpSetLayer(&r, &symbolDef, "Doors"), 0);
+    EXPECT_EQ(symbolDef.GetLayer(), gLayers->FindSystemLayer("SymbolConLayer"));
+    EXPECT_EQ(ImpSetLayerNumber(&r, &line, static_cast<int16_t>(walls)), 0);
+    EXPECT_EQ(line.GetLayer(), walls);
+    EXPECT_EQ(ImpSetLayer(&r, nullptr, "Doors"), -1);
+    EXPECT_EQ(ImpSetLayerNumber(&r, nullptr, 1), -1);
+}
+
+TEST(ImportPlacement, SymbolScalesMirrorAndAngle) {
+    struct Case {
+        double in[3];
+        double angle;
+        double out[3];
+        int16_t mirror;
+        double degrees;
+    };
+    const Case cases[] = {
+        {{0, -2, 1}, -M_PI / 2, {1, 2, 1}, 2, 270.0},
+        {{1, 1, 1}, 0.25, {1, 1, 1}, 0, 0.25 * 57.29577951308232},
+        {{-1, 3, -4}, -M_PI, {1, 3, 4}, 3, 180.0},  // the last negative one wins
+        {{-0.5, 0, 0}, 0.0, {0.5, 1, 1}, 1, 0.0},
+    };
+    for (const Case& k : cases) {
+        double scales[3] = {k.in[0], k.in[1], k.in[2]};
+        double angle = k.angle;
+        EXPECT_EQ(ImpNormalizeSymbolPlacement(scales, &angle), k.mirror);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(scales[i], k.out[i]);
+        EXPECT_NEAR(angle * 57.29577951308232, k.degrees, 1e-9);
+    }
+    EXPECT_EQ(ImpNormalizeSymbolPlacement(nullptr, nullptr), 0);
+
+    struct PointCase {
+        Pt3D p;
+        bool made;
+    };
+    const PointCase points[] = {{Pt3D(5e8, 5e8, 0), false}, {Pt3D(-1e10, 0, 0), true},
+                                {Pt3D(1e9 - 1, 0, 0), true}, {Pt3D(0, 0, 1e9), false},
+                                {Pt3D(NAN, 0, 0), false}, {Pt3D(-INFINITY, 0, 0), false}};
+    for (const PointCase& k : points)
+        EXPECT_EQ(ImpPointInRange(k.p), k.made) << k.p.x << " " << k.p.z;
+
+    double s = 0, e = 0;
+    ImpNormalizeEllipseAngles(&s, &e);
+    EXPECT_DOUBLE_EQ(e, 360.0);
+    s = 0, e = 90;
+    ImpNormalizeEllipseAngles(&s, &e);
+    EXPECT_DOUBLE_EQ(e, 90.0);
+}
+
+TEST(ImportPlacement, GridMeshFacesAndCounts) {
+    struct Case {
+        int32_t n, rows, columns;
+        int16_t closeRows, closeColumns;
+        int32_t faces;
+    };
+    const Case cases[] = {
+        // Close columns adds one face per strip built: 2 strips open, 3 with close rows.
+        {12, 3, 4, 0, 0, 6}, {12, 3, 4, 0, 1, 8}, {12, 3, 4, 1, 0, 9}, {12, 3, 4, 1, 1, 12},
+        {4, 2, 2, 0, 0, 1},
+        {11, 3, 4, 0, 0, -1},  // too few points for the grid
+        {12, 1, 12, 0, 0, -1}, {12, 12, 1, 0, 0, -1}, {0, 0, 0, 0, 0, -1}, {4, -2, -2, 0, 0, -1},
+        {100, 100000, 100000, 0, 0, -1},  // no overflow of rows times columns
+    };
+    for (const Case& k : cases) {
+        std::vector<int32_t> faces{42};
+        EXPECT_EQ(ImpGridMeshFaces(k.n, k.rows, k.columns, k.closeRows, k.closeColumns, &faces),
+                  k.faces)
+            << k.rows << "x" << k.columns;
+        EXPECT_EQ(static_cast<int32_t>(faces.size()), k.faces < 0 ? 0 : 4 * k.faces);
+        for (int32_t index : faces) {
+            EXPECT_GE(index, 0);
+            EXPECT_LT(index, k.rows * k.columns);
+        }
+    }
+    // The closing strip joins row 2 to row 0; the closing column joins column 3 to column 0.
+    std::vector<int32_t> faces;
+    ASSERT_EQ(ImpGridMeshFaces(12, 3, 4, 1, 1, &faces), 12);
+    const std::vector<int32_t> first(faces.begin(), faces.begin() + 4);
+    EXPECT_EQ(first, (std::vector<int32_t>{0, 1, 5, 4}));
+    const std::vector<int32_t> closeCol(faces.begin() + 12, faces.begin() + 16);
+    EXPECT_EQ(closeCol, (std::vector<int32_t>{0, 3, 7, 4}));
+    const std::vector<int32_t> last(faces.end() - 4, faces.end());
+    EXPECT_EQ(last, (std::vector<int32_t>{8, 11, 3, 0}));
+    EXPECT_EQ(ImpGridMeshFaces(12, 3, 4, 0, 0, nullptr), -1);
+}
+
+}  // namespace

@@ -513,6 +513,7 @@ TEST_F(UndoTest, UngroupReplaceLinksAndCurveCopies) {
     EXPECT_EQ(oldOne->Links, nullptr);
     EXPECT_TRUE(LinkMgr::GetChild(newOne->Links, 11, 1, &out));
 
+    CopyCurve::copies = 0;  // the counter is process-wide; earlier runs leave theirs behind
     auto* curve = new CopyCurve();
     const Pt3D pts[2] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
     curve->AssignPts(pts, 2);

@@ -434,72 +434,59 @@ bool IniFile::GetBOOL(const char* pSection, const char* pEntry, bool def, bool* 
     return def;
 }
 
-uint32_t IniFile::GetUINT32(const char* pSection, const char* pEntry, uint32_t def, bool* parsed,
-                            bool* defaultUsed) const {
+bool IniFile::ReadInteger(const char* getter, const char* pSection, const char* pEntry, double def,
+                          bool isSigned, uint32_t* bits, bool* parsed, bool* defaultUsed) const {
     ZD_ASSERT(pSection);
     ZD_ASSERT(pEntry);
-    LogScope scope(ScopeName("GetUINT32", pSection, pEntry));
+    LogScope scope(ScopeName(getter, pSection, pEntry));
     if (parsed)
         *parsed = false;
     if (defaultUsed)
         *defaultUsed = true;
     std::string value;
     if (!FindEntry(pSection, pEntry, value) || value.empty())
-        return def;
+        return false;
     if (defaultUsed)
         *defaultUsed = false;
     double result = def;
     const char* end = nullptr;
     int64_t whole = 0;
     if (EvalExpression(value.c_str(), &end, &result) && TruncateToInt64(result, &whole)) {
-        if (parsed)
-            *parsed = true;
-        return static_cast<uint32_t>(static_cast<uint64_t>(whole));
-    }
-    scope.Warning("Expression evaluation failed.");
-    uint32_t number = 0;
-    if (!ParseUnsigned32(value.c_str(), &number)) {
-        if (defaultUsed)
-            *defaultUsed = true;
-        return def;
+        *bits = static_cast<uint32_t>(static_cast<uint64_t>(whole));
+    } else {
+        scope.Warning("Expression evaluation failed.");
+        bool ok;
+        if (isSigned) {
+            int32_t number = 0;
+            ok = ParseSigned32(value.c_str(), &number);
+            *bits = static_cast<uint32_t>(number);
+        } else {
+            ok = ParseUnsigned32(value.c_str(), bits);
+        }
+        if (!ok) {
+            if (defaultUsed)
+                *defaultUsed = true;
+            return false;
+        }
     }
     if (parsed)
         *parsed = true;
-    return number;
+    return true;
+}
+
+uint32_t IniFile::GetUINT32(const char* pSection, const char* pEntry, uint32_t def, bool* parsed,
+                            bool* defaultUsed) const {
+    uint32_t bits = 0;
+    return ReadInteger("GetUINT32", pSection, pEntry, def, false, &bits, parsed, defaultUsed) ? bits
+                                                                                              : def;
 }
 
 int32_t IniFile::GetINT32(const char* pSection, const char* pEntry, int32_t def, bool* parsed,
                           bool* defaultUsed) const {
-    ZD_ASSERT(pSection);
-    ZD_ASSERT(pEntry);
-    LogScope scope(ScopeName("GetINT32", pSection, pEntry));
-    if (parsed)
-        *parsed = false;
-    if (defaultUsed)
-        *defaultUsed = true;
-    std::string value;
-    if (!FindEntry(pSection, pEntry, value) || value.empty())
-        return def;
-    if (defaultUsed)
-        *defaultUsed = false;
-    double result = def;
-    const char* end = nullptr;
-    int64_t whole = 0;
-    if (EvalExpression(value.c_str(), &end, &result) && TruncateToInt64(result, &whole)) {
-        if (parsed)
-            *parsed = true;
-        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
-    }
-    scope.Warning("Expression evaluation failed.");
-    int32_t number = 0;
-    if (!ParseSigned32(value.c_str(), &number)) {
-        if (defaultUsed)
-            *defaultUsed = true;
-        return def;
-    }
-    if (parsed)
-        *parsed = true;
-    return number;
+    uint32_t bits = 0;
+    return ReadInteger("GetINT32", pSection, pEntry, def, true, &bits, parsed, defaultUsed)
+               ? static_cast<int32_t>(bits)
+               : def;
 }
 
 uint16_t IniFile::GetUINT16(const char* pSection, const char* pEntry, uint16_t def, bool* parsed,

@@ -153,6 +153,11 @@ private:
     void Open(const std::string& fileName);
     // The entry's value; false when the section or the entry is missing.
     bool FindEntry(const char* pSection, const char* pEntry, std::string& value) const;
+    // The shared steps of the integer getters: the value through the evaluator, else the C
+    // conversion (signed or unsigned, base 0); its low 32 bits go to bits. False: use the
+    // default.
+    bool ReadInteger(const char* getter, const char* pSection, const char* pEntry, double def,
+                     bool isSigned, uint32_t* bits, bool* parsed, bool* defaultUsed) const;
     // Stores the text and marks the document modified when writable; false on null names.
     void Store(const char* pSection, const char* pEntry, const std::string& text);
     void MarkModified();

@@ -157,6 +157,18 @@ void UndoAction::RunFlags() {
     }
 }
 
+// Applies the command's transform to the entity (undo holds the inverse, redo the original).
+void UndoAction::RunTransform() {
+    if (!entity || !command)
+        return;
+    Redraw(entity);
+    Matrix3D m = command->transform;
+    entity->Transform(XFORM_ALL_POINTS, &m);
+    entity->Tessellate(1, 0, 0);
+    Redraw(entity);
+    entity->Header.drawn = 1;
+}
+
 void UndoAction::RunLinks() {
     if (!entity || !otherLinksSet)
         return;
@@ -302,16 +314,7 @@ void UndoAction::Undo(bool* repaintNeeded) {
             }
         }
         break;
-    case UNDO_XFORM:
-        if (entity && command) {
-            Redraw(entity);
-            Matrix3D m = command->transform;
-            entity->Transform(XFORM_ALL_POINTS, &m);
-            entity->Tessellate(1, 0, 0);
-            Redraw(entity);
-            entity->Header.drawn = 1;
-        }
-        break;
+    case UNDO_XFORM: RunTransform(); break;
     case UNDO_FLAG:
         if (entity)
             UndoFlag();
@@ -390,16 +393,7 @@ void UndoAction::Redo(bool* repaintNeeded) {
             Redraw(entity);
         }
         break;
-    case UNDO_XFORM:
-        if (entity && command) {
-            Redraw(entity);
-            Matrix3D m = command->transform;
-            entity->Transform(XFORM_ALL_POINTS, &m);
-            entity->Tessellate(1, 0, 0);
-            Redraw(entity);
-            entity->Header.drawn = 1;
-        }
-        break;
+    case UNDO_XFORM: RunTransform(); break;
     case UNDO_FLAG:
         if (entity)
             RedoFlag();

@@ -79,6 +79,7 @@ private:
     void RunPts();
     void RunFlags();
     void RunLinks();
+    void RunTransform();
     void RunMisc();
     void UndoFlag();
     void RedoFlag();

@@ -58,35 +58,41 @@ inline void LoadTestStrings(IString* table) {
     }
 }
 
+// Frees the document, selection, undo history, layers, texts, preferences, display settings
+// and the context, and resets the counters and recorders the entities use.
+inline void ResetDocumentState(std::unique_ptr<AppContext>& context) {
+    if (gEntList) {
+        FreeEntList(gEntList);
+        delete gEntList;
+        gEntList = nullptr;
+    }
+    delete gSelect;
+    gSelect = nullptr;
+    delete gUndo;
+    gUndo = nullptr;
+    delete gLayers;
+    gLayers = nullptr;
+    delete gIString;
+    gIString = nullptr;
+    delete gRenderOptions;
+    gRenderOptions = nullptr;
+    PREFS_DestroyStore();
+    context.reset();
+    gAppContext = nullptr;
+    ResetEntityIdCounter();
+    ViewDraw_ClearEvents();
+    PenStyleTable::Reset();
+    MsgLine_Reset();
+    Select_RedrawBracket(3);
+}
+
 class EntityTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
 
     void ResetAll() {
-        if (gEntList) {
-            FreeEntList(gEntList);
-            delete gEntList;
-            gEntList = nullptr;
-        }
-        delete gSelect;
-        gSelect = nullptr;
-        delete gUndo;
-        gUndo = nullptr;
-        delete gLayers;
-        gLayers = nullptr;
-        delete gIString;
-        gIString = nullptr;
-        delete gRenderOptions;
-        gRenderOptions = nullptr;
-        PREFS_DestroyStore();
-        context_.reset();
-        gAppContext = nullptr;
-        ResetEntityIdCounter();
-        ViewDraw_ClearEvents();
-        PenStyleTable::Reset();
-        MsgLine_Reset();
-        Select_RedrawBracket(3);
+        ResetDocumentState(context_);
         MemSetFailAfter(-1);
         MemoryWatchReset();
     }

@@ -101,29 +101,7 @@ protected:
         KernelTest::TearDown();
     }
     void ResetDocument() {
-        if (gEntList) {
-            FreeEntList(gEntList);
-            delete gEntList;
-            gEntList = nullptr;
-        }
-        delete gSelect;
-        gSelect = nullptr;
-        delete gUndo;
-        gUndo = nullptr;
-        delete gLayers;
-        gLayers = nullptr;
-        delete gIString;
-        gIString = nullptr;
-        delete gRenderOptions;
-        gRenderOptions = nullptr;
-        PREFS_DestroyStore();
-        context_.reset();
-        gAppContext = nullptr;
-        ResetEntityIdCounter();
-        ViewDraw_ClearEvents();
-        PenStyleTable::Reset();
-        MsgLine_Reset();
-        Select_RedrawBracket(3);
+        zdtest::ResetDocumentState(context_);
     }
 
     std::unique_ptr<AppContext> context_;

@@ -183,6 +183,26 @@ void WriteOldFacetArrays(SolidClass* solid, DocumentStream* s, uint8_t type, int
     }
 }
 
+// The mesh-buffer block of the record: short 1, the use flags 3, 1 and 2 as bytes 0 or 1, the
+// percentages in the same order. Flags written as 'T' and 'F' are read as well.
+void WriteMeshBuffers(const MeshBuffers& m, DocumentStream* s, uint8_t type) {
+    STRM_WriteShort(s, type, 1);
+    for (int i : {2, 0, 1})
+        STRM_WriteByte(s, type, m.enabled[i] ? 1 : 0);
+    for (int i : {2, 0, 1})
+        STRM_WriteDouble(s, type, m.percent[i]);
+}
+
+void ReadMeshBuffers(MeshBuffers* m, DocumentStream* s, uint8_t type) {
+    STRM_ReadShort(s, type);
+    for (int i : {2, 0, 1}) {
+        const uint8_t b = STRM_ReadByte(s, type);
+        m->enabled[i] = b == 1 || b == 'T' ? 1 : 0;
+    }
+    for (int i : {2, 0, 1})
+        m->percent[i] = STRM_ReadDouble(s, type);
+}
+
 bool RefreshOne(SolidClass* solid, std::set<SolidClass*>& seen);
 
 struct RefreshContext {
@@ -337,7 +357,7 @@ int16_t SolidClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVer
         STRM_WriteLong(s, type, ExtraInt[1]);
     }
     if (v >= 14)
-        MeshBufs.Write(s, type);
+        WriteMeshBuffers(MeshBufs, s, type);
     for (double d : Dim)
         STRM_WriteDouble(s, type, d);
     STRM_WriteByte(s, type, Reversed);
@@ -452,7 +472,7 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
         ExtraInt[1] = STRM_ReadLong(s, type);
     }
     if (v >= 14)
-        MeshBufs.Read(s, type);
+        ReadMeshBuffers(&MeshBufs, s, type);
     for (double& d : Dim)
         d = STRM_ReadDouble(s, type);
     Reversed = STRM_ReadByte(s, type);

@@ -165,3 +165,15 @@ TEST_F(SolidFacetsTest, NothingToFacetAnswersZero) {
     EXPECT_NE(copy->GetVerticesAt(0), solid->FaceList->GetVerticesAt(0));
     delete copy;
 }
+
+TEST_F(SolidFacetsTest, BodyPositionIsTheCentroid) {
+    SolidClass* solid = Hold(Block(0, 0, 0, 2, 4, 6));
+    const Pt3D c = Solid_GetBodyPosition(solid);
+    EXPECT_NEAR(c.x, 1.0, 1e-9);
+    EXPECT_NEAR(c.y, 2.0, 1e-9);
+    EXPECT_NEAR(c.z, 3.0, 1e-9);
+    SolidClass empty;
+    const Pt3D none = Solid_GetBodyPosition(&empty);
+    EXPECT_EQ(none.x, 0.0);
+    EXPECT_EQ(Solid_GetBodyPosition(nullptr).z, 0.0);
+}

@@ -3,6 +3,8 @@
 // inputs and stored ids given back to a rebuilt body in body order.
 #include "kernel/kernel_test_support.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "document/link_mgr.h"
@@ -21,6 +23,22 @@ struct HandlerLog {
     uint8_t noticeDuring = 0;
 };
 HandlerLog gLog;
+
+// The handler table as other files registered it, put back after each test.
+class SavedHandlers {
+public:
+    SavedHandlers() {
+        for (int32_t kind = 0; kind < 256; ++kind)
+            saved_[kind] = SolidRegen_GetHandler(kind);
+    }
+    ~SavedHandlers() {
+        for (int32_t kind = 0; kind < 256; ++kind)
+            SolidRegen_RegisterHandler(kind, saved_[kind]);
+    }
+
+private:
+    SolidRegenHandler saved_[256];
+};
 
 // A box of the solid's first three dimensions; fails (leaving the body alone) when the first
 // is not positive.
@@ -53,13 +71,14 @@ protected:
     void SetUp() override {
         GeiTest::SetUp();
         gLog = HandlerLog();
+        saved_ = std::make_unique<SavedHandlers>();
         SolidRegen_ResetHandlers();
         SolidRegen_RegisterHandler(120, RegenBox);
         SolidRegen_RegisterHandler(200, RegenUnion);
     }
     void TearDown() override {
-        SolidRegen_ResetHandlers();
         GeiTest::TearDown();
+        saved_.reset();
     }
 
     // A block solid of kind 120 in the document (not yet regenerated).
@@ -78,6 +97,8 @@ protected:
         gEntList->Add(solid);
         return solid;
     }
+    std::unique_ptr<SavedHandlers> saved_;
+
     static std::vector<int32_t> List(const qenList& list) {
         std::vector<int32_t> out;
         for (int32_t i = 0; i < list.GetCount(); ++i)
@@ -263,6 +284,7 @@ TEST_F(SolidRegenTest, FailedStaleInputStopsBeforeTheChain) {
 }
 
 TEST(SolidRegenTable, RegistrationByKind) {
+    const SavedHandlers saved;
     SolidRegen_ResetHandlers();
     EXPECT_FALSE(SolidRegen_RegisterHandler(-1, RegenBox));
     EXPECT_FALSE(SolidRegen_RegisterHandler(256, RegenBox));

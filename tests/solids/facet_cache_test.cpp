@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "base/memory.h"
 #include "common/test_support.h"
 #include "document/document_stream.h"
 #include "solids/facet_cache.h"
@@ -153,6 +154,18 @@ TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
         }
     // The per-face lists are not touched.
     EXPECT_EQ(cache.GetFacets(2)[0].vertex[0], 0);
+
+    // Arrays that cannot be had: nothing is handed out and the totals read 0.
+    MemSetFailAfter(1);
+    cache.Flatten(&nv, &nf, &nn, &v, &n, &f);
+    MemSetFailAfter(-1);
+    EXPECT_EQ(v, nullptr);
+    EXPECT_EQ(n, nullptr);
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(nv + nf + nn, 0);
+    cache.Flatten(&nv, &nf, &nn, &v, &n, &f);  // and the next flattening works again
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f[2].vertex[0], 6);
 }
 
 TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {

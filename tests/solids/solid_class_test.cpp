@@ -7,6 +7,8 @@
 #include <string>
 
 #include "base/istring.h"
+#include "document/link_mgr.h"
+#include "math/matrix3d.h"
 #include "prefs/display_prefs_group.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
@@ -207,6 +209,38 @@ TEST_F(SolidClassTest, DefaultNamesByKind) {
     block.SetKind(110);
     EXPECT_EQ(block.GetDefaultName(nullptr, 0, 0), shared);
     EXPECT_STREQ(shared, "T3795");
+}
+
+TEST_F(SolidClassTest, TransformedCopiesAreNamedByTheirTransform) {
+    SolidClass source;
+    struct Case {
+        int16_t type;  // -1: no stored transform
+        const char* name;
+    };
+    const Case cases[] = {{1, "T3970"}, {2, "T3972"}, {4, "T3971"}, {8, "T3973"},
+                          {16, "T3974"}, {0, "T3975"}, {-1, "T3975"}};
+    for (const Case& c : cases) {
+        SolidClass copy;
+        copy.SetKind(c.type == 0 ? 248 : 220);
+        if (c.type >= 0) {
+            Matrix3D m;
+            m.type = c.type;
+            LinkMgr::AddLinkRecord(&copy, &source, LINK_COPY + LINK_DIR_TO_PARENT * 256 + 65536, 0,
+                                   &m, static_cast<int16_t>(sizeof m));
+        }
+        EXPECT_STREQ(copy.GetDefaultName(nullptr, 0, 0), c.name) << c.type;
+        LinkMgr::FreeChain(copy.Links);
+        copy.Links = nullptr;
+    }
+    // A block too short for a transform is no transform.
+    SolidClass copy;
+    copy.SetKind(220);
+    const char shortBlock[8] = {1};
+    LinkMgr::AddLinkRecord(&copy, &source, LINK_COPY + LINK_DIR_TO_PARENT * 256 + 65536, 0,
+                           shortBlock, sizeof shortBlock);
+    EXPECT_STREQ(copy.GetDefaultName(nullptr, 0, 0), "T3975");
+    LinkMgr::FreeChain(copy.Links);
+    copy.Links = nullptr;
 }
 
 TEST(SolidKinds, PrimitiveKindsAreExactlyTheFamilies) {

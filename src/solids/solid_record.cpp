@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -23,6 +24,13 @@
 #include "solids/solid_param.h"
 
 namespace {
+
+// Solids waiting for a body from the SAT block, with the entity id they had when read (a
+// pointer reused by a later entity does not match).
+std::map<const EntData*, int32_t>& AwaitedBodies() {
+    static std::map<const EntData*, int32_t> awaited;
+    return awaited;
+}
 
 bool CompactFile() {
     return PREFS_FilePrefs().GetCompactFile();
@@ -243,6 +251,19 @@ bool RefreshOne(SolidClass* solid, std::set<SolidClass*>& seen) {
 }
 
 }  // namespace
+
+bool SolidRecord_AwaitsBody(const EntData* solid) {
+    const auto it = AwaitedBodies().find(solid);
+    return solid != nullptr && it != AwaitedBodies().end() && it->second == solid->Header.id;
+}
+
+void SolidRecord_ForgetAwaitedBody(const EntData* solid) {
+    AwaitedBodies().erase(solid);
+}
+
+void SolidRecord_ResetAwaitedBodies() {
+    AwaitedBodies().clear();
+}
 
 int16_t SolidRecord_VersionForFormat(int16_t f) {
     if (f <= 0)
@@ -506,9 +527,12 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
 
     // The key only says whether a body followed the record in its day; it is never a body.
     const uint32_t bodyKey = STRM_ReadHex32(s, type);
-    (void)bodyKey;
     if (s->LastReadFailed())
         return stop("body key");
+    if (v < 11 && bodyKey != 0)
+        AwaitedBodies()[this] = Header.id;
+    else
+        AwaitedBodies().erase(this);
 
     if (v >= 3) {
         const int32_t count = STRM_ReadLong(s, type);

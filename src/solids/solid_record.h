@@ -8,6 +8,7 @@
 #include "math/pt3d.h"
 
 class DocumentStream;
+class EntData;
 class SolidClass;
 struct SolidParam;
 
@@ -28,6 +29,14 @@ bool Solid_ShouldSaveBody(SolidClass* solid);
 // Before writing format 0, whose records carry no body: rebuilds the solid (and its solid
 // parents first) when it is changed or has no body. False when a rebuild failed.
 bool Solid_RefreshForOldFile(SolidClass* solid);
+
+// Records older than version 11 carry no body; their non-zero body key said that the body
+// followed in the document's SAT block. The reader notes such solids here (never the key in the
+// body field), so that the SAT block can be handed to them: whether the solid waits for its
+// body, forgetting one (once it got its body, or when it is deleted), and forgetting all.
+bool SolidRecord_AwaitsBody(const EntData* solid);
+void SolidRecord_ForgetAwaitedBody(const EntData* solid);
+void SolidRecord_ResetAwaitedBodies();
 
 // A parameter record in the stream: reals 0-2, param id, ints 0-3, flags 0 and 1 (the low
 // byte written, sign-extended when read) and, from record version 9, reals 3 and 4.

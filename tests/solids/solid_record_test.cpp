@@ -36,6 +36,7 @@ protected:
         SetFileFormatVersion(savedFormat_);
         PREFS_ResetFilePrefs();
         GEI_ResetRawAcisData();
+        SolidRecord_ResetAwaitedBodies();
         GeiTest::TearDown();
     }
     std::string Path(const char* name) const { return (Temp().path() / name).string(); }
@@ -328,6 +329,8 @@ TEST_F(SolidRecord, EveryVersionReads) {
         EXPECT_EQ(s.Dim[6], 7.25);
         EXPECT_EQ(s.SilhouetteMode, 2);
         EXPECT_EQ(s.Body, nullptr);
+        EXPECT_EQ(SolidRecord_AwaitsBody(&s), v < 11);  // the old key: a body in the SAT block
+        SolidRecord_ForgetAwaitedBody(&s);
         EXPECT_EQ(s.ExtraPt[3].z, v >= 12 ? 11.5 : 0.0);
         EXPECT_EQ(s.ExtraShort[1], v >= 12 ? 6 : 0);
         EXPECT_EQ(s.ExtraInt[1], v >= 13 ? 8 : 0);

@@ -16,6 +16,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_test_support.h"
 #include "prefs/file_prefs_group.h"
+#include "solids/facet_cache.h"
 #include "solids/prim_classes.h"
 #include "solids/prim_regen.h"
 #include "solids/solid_class.h"
@@ -455,4 +456,41 @@ TEST_F(SolidRecord, BodiesAndTextDocumentsRoundTrip) {
     std::setlocale(LC_NUMERIC, saved.c_str());
     if (!german)
         GTEST_SKIP() << "no German locale here; ran in the process locale";
+}
+
+TEST_F(SolidRecord, FacetsAreStoredOnlyWhenNotCompact) {
+    auto s = BodySolid(SOLID_KIND_BODY);
+    ASSERT_NE(s->FaceList, nullptr);
+    s->FaceList->BeginFace(5, 3, 3, 1);
+    const DPt3D up(0.0f, 0.0f, 1.0f);
+    for (int i = 0; i < 3; ++i) {
+        s->FaceList->AddVertexXYZ(5, i, i * i, 0);
+        s->FaceList->AddNormal(5, &up);
+    }
+    s->FaceList->AddFacet(5, 0, 1, 2, -1, 0, 1, 2, -1);
+    PREFS_FilePrefs().SetCompactFile(false);
+    for (int16_t format : {9, 2}) {
+        SCOPED_TRACE(format);
+        const std::string bytes = Write(s.get(), format);
+        EXPECT_EQ(Be32(bytes, 6), 3u);   // vertex count
+        EXPECT_EQ(Be32(bytes, 10), 3u);  // normal count
+        EXPECT_EQ(Be32(bytes, 14), 1u);  // facet count
+        SolidClass back;
+        back.SetKind(SOLID_KIND_BODY);
+        bool atEnd = false;
+        ASSERT_EQ(Read(&back, bytes, STRM_BINARY_DOCUMENT, &atEnd), ENT_RECORD_DONE);
+        EXPECT_TRUE(atEnd);
+        // Version 14 keeps the cache; version 6's flat arrays have no face to go to.
+        const int32_t faces = back.FaceList ? back.FaceList->GetFaceCount() : 0;
+        EXPECT_EQ(faces, format == 9 ? 1 : 0);
+        if (format == 9) {
+            EXPECT_EQ(back.FaceList->GetVertexCount(5), 3);
+            EXPECT_EQ(back.FaceList->GetFacetCount(5), 1);
+        }
+        EXPECT_EQ(back.Body != nullptr, format == 9);  // version 6 carries no body data
+    }
+    PREFS_FilePrefs().SetCompactFile(true);
+    const std::string compact = Write(s.get(), 9);
+    EXPECT_EQ(Be32(compact, 6), 0u);
+    EXPECT_EQ(Be32(compact, 4 + 274), 0u);  // facet mark
 }

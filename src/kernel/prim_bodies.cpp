@@ -3,6 +3,9 @@
 #include "kernel/prim_bodies.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -34,6 +37,7 @@
 #include <gp_Sphere.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -135,6 +139,75 @@ TopoDS_Shape RuledSolid(const TopoDS_Wire& bottom, const TopoDS_Wire* top, const
     if (!shape.IsNull() && SignedVolume(shape) < 0.0)
         shape.Reverse();
     return shape;
+}
+
+// The elliptic cylinder or cone with the faces, edges and vertices in the order of the round
+// ones: side, top, bottom; the side face's wire starting at its top edge (the top section or
+// the apex). Ids are carried by place, so they stay on their faces and edges when a ratio edit
+// turns a round solid into an elliptic one or back.
+TopoDS_Shape InRoundOrder(const TopoDS_Shape& solid, const gp_Pnt& base, const gp_Dir& axis) {
+    std::vector<TopoDS_Face> faces;
+    for (TopExp_Explorer ex(solid, TopAbs_FACE); ex.More(); ex.Next())
+        faces.push_back(TopoDS::Face(ex.Current()));
+    if (faces.size() != 2 && faces.size() != 3)
+        return solid;
+    auto height = [&](const gp_Pnt& p) { return gp_Vec(base, p).Dot(gp_Vec(axis)); };
+    // The height of an edge's lowest vertex: the top section or apex is highest.
+    auto edgeHeight = [&](const TopoDS_Edge& e) {
+        double h = 1e300;
+        for (TopExp_Explorer v(e, TopAbs_VERTEX); v.More(); v.Next())
+            h = std::min(h, height(BRep_Tool::Pnt(TopoDS::Vertex(v.Current()))));
+        return h;
+    };
+    // The side is the face that is not planar; the caps are ordered top first.
+    size_t side = faces.size();
+    std::vector<size_t> caps;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        if (BRepAdaptor_Surface(faces[i]).GetType() == GeomAbs_Plane)
+            caps.push_back(i);
+        else
+            side = i;
+    }
+    if (side == faces.size() || caps.size() + 1 != faces.size())
+        return solid;
+    auto capHeight = [&](size_t i) {
+        double h = -1e300;
+        for (TopExp_Explorer v(faces[i], TopAbs_VERTEX); v.More(); v.Next())
+            h = std::max(h, height(BRep_Tool::Pnt(TopoDS::Vertex(v.Current()))));
+        return h;
+    };
+    std::sort(caps.begin(), caps.end(), [&](size_t a, size_t b) { return capHeight(a) > capHeight(b); });
+
+    BRep_Builder builder;
+    TopoDS_Face newSide = TopoDS::Face(faces[side].EmptyCopied());
+    for (TopoDS_Iterator w(faces[side]); w.More(); w.Next()) {
+        if (w.Value().ShapeType() != TopAbs_WIRE)
+            continue;
+        std::vector<TopoDS_Shape> edges;
+        for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
+            edges.push_back(e.Value());
+        size_t first = 0;
+        for (size_t k = 1; k < edges.size(); ++k)
+            if (edgeHeight(TopoDS::Edge(edges[k])) > edgeHeight(TopoDS::Edge(edges[first])) + 1e-9)
+                first = k;
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        for (size_t k = 0; k < edges.size(); ++k)
+            builder.Add(wire, edges[(first + k) % edges.size()]);
+        wire.Closed(Standard_True);
+        wire.Orientation(w.Value().Orientation());
+        builder.Add(newSide, wire);
+    }
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    builder.Add(shell, newSide);
+    for (size_t cap : caps)
+        builder.Add(shell, faces[cap]);
+    shell.Closed(Standard_True);
+    TopoDS_Solid result;
+    builder.MakeSolid(result);
+    builder.Add(result, shell);
+    return result;
 }
 
 // An elliptic section: the major radius along xDir, the minor across it; an ellipse whose
@@ -283,6 +356,8 @@ KernelResult KernelMakePrimCylinderCone(const Pt3D& base, const Pt3D& top, doubl
                                                       topRadius * minorRadius / majorRadius);
                 shape = RuledSolid(bottom, &upper, nullptr);
             }
+            if (!shape.IsNull())
+                shape = InRoundOrder(shape, frame.Location(), dir);
         }
         if (shape.IsNull())
             return KernelResult::Failure(KERR_MAKE_SHAPE);

@@ -9,6 +9,8 @@
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 
@@ -345,4 +347,79 @@ TEST_F(PrimBodies, SlabSweepsTheProfileEitherWay) {
     EXPECT_FALSE(KernelMakeSlab(square, 5, Pt3D(0, 0, 0), 0, &none).ok());
     EXPECT_FALSE(KernelMakeSlab(square, 5, Pt3D(0, 0, 1), 90, &none).ok());
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(PrimBodies, FaceAndEdgeOrderOfEachKind) {
+    // Cylinders and cones, round or elliptic: side, top, bottom; edges top (or apex), seam,
+    // bottom. Ids are carried by place, so an edit between round and elliptic keeps them.
+    struct Round {
+        const char* name;
+        double major, minor, top;
+        int32_t faces;
+    };
+    const Round rounds[] = {
+        {"cylinder", 1, 1, 1, 3},       {"elliptic cylinder", 2, 1, 2, 3}, {"frustum", 1, 1, 0.5, 3},
+        {"elliptic frustum", 2, 1, 1, 3}, {"cone", 1, 1, 0, 2},           {"elliptic cone", 2, 1, 0, 2},
+    };
+    for (const Round& c : rounds) {
+        SCOPED_TRACE(c.name);
+        BodyData* raw = nullptr;
+        ASSERT_TRUE(KernelMakePrimCylinderCone(Pt3D(), Pt3D(0, 0, 2), c.major, c.minor, c.top, Pt3D(1, 0, 0), &raw).ok());
+        BodyPtr body(raw);
+        EXPECT_TRUE(Valid(raw));
+        ASSERT_EQ(KernelCount(raw, KernelKind::Face), c.faces);
+        ASSERT_EQ(KernelCount(raw, KernelKind::Edge), 3);
+        EXPECT_NE(BRepAdaptor_Surface(TopoDS::Face(raw->Faces().FindKey(1))).GetType(), GeomAbs_Plane);
+        if (c.faces == 3) {
+            EXPECT_NEAR(FaceCentre(raw, 2).Z(), 2.0, 1e-9);
+        }
+        EXPECT_NEAR(FaceCentre(raw, c.faces).Z(), 0.0, 1e-9);
+        const TopoDS_Edge first = TopoDS::Edge(raw->Edges().FindKey(1));
+        EXPECT_EQ(BRep_Tool::Degenerated(first), c.top == 0);
+        if (c.top > 0) {
+            EXPECT_NEAR(EdgeMid(raw, 1).Z(), 2.0, 1e-6);
+        }
+        EXPECT_NEAR(EdgeMid(raw, 2).Z(), 1.0, 1e-6);  // the seam, on the major-radius side
+        EXPECT_GT(EdgeMid(raw, 2).X(), 0.0);
+        EXPECT_NEAR(EdgeMid(raw, 3).Z(), 0.0, 1e-6);
+    }
+    // Pyramids and prisms: the sides from the first corner on, the bottom, then the top.
+    struct Poly {
+        const char* name;
+        double top;
+        int32_t faces;
+    };
+    for (const Poly& c : {Poly{"prism", 1, 6}, Poly{"frustum", 0.5, 6}, Poly{"apex", 0, 5}}) {
+        SCOPED_TRACE(c.name);
+        BodyData* raw = nullptr;
+        ASSERT_TRUE(KernelMakePrimPyramid(PrimFrame(), 2, 1, 1, c.top, 4, &raw).ok());
+        BodyPtr body(raw);
+        ASSERT_EQ(KernelCount(raw, KernelKind::Face), c.faces);
+        const double quadrant[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_GT(FaceCentre(raw, i + 1).X() * quadrant[i][0], 0.1) << i;
+            EXPECT_GT(FaceCentre(raw, i + 1).Y() * quadrant[i][1], 0.1) << i;
+        }
+        EXPECT_NEAR(FaceCentre(raw, 5).Z(), -1.0, 1e-9);
+        if (c.faces == 6) {
+            EXPECT_NEAR(FaceCentre(raw, 6).Z(), 1.0, 1e-9);
+        }
+    }
+    // Slabs: a side per profile edge in profile order, the profile, the far end.
+    const Pt3D square[] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
+    BodyData* raw = nullptr;
+    ASSERT_TRUE(KernelMakeSlab(square, 4, Pt3D(0, 0, 1), 0, &raw).ok());
+    BodyPtr slab(raw);
+    ExpectNear(FaceCentre(raw, 1), 0.5, 0, 0.5, "side 1");
+    ExpectNear(FaceCentre(raw, 2), 1, 0.5, 0.5, "side 2");
+    ExpectNear(FaceCentre(raw, 5), 0.5, 0.5, 0, "profile");
+    ExpectNear(FaceCentre(raw, 6), 0.5, 0.5, 1, "far end");
+    // Spheres and tori are one face each.
+    BodyData* sphere = nullptr;
+    BodyData* torus = nullptr;
+    ASSERT_TRUE(KernelMakeSphere(Pt3D(), 1, &sphere).ok());
+    ASSERT_TRUE(KernelMakePrimTorus(PrimFrame(), 2, 1, &torus).ok());
+    BodyPtr s1(sphere), s2(torus);
+    EXPECT_EQ(KernelCount(sphere, KernelKind::Face), 1);
+    EXPECT_EQ(KernelCount(torus, KernelKind::Face), 1);
 }

@@ -521,7 +521,6 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
             FaceList->ClearFaces();
             if (!FaceList->Read(s, type))
                 return stop("facet cache");
-            FacetsStale = 0;
         }
     }
 

@@ -14,6 +14,7 @@
 #include "document/link_mgr.h"
 #include "entities/cp_class.h"
 #include "kernel/body_queries.h"
+#include "kernel/gei_acis_data.h"
 #include "kernel/gei_entity.h"
 #include "kernel/gei_queries.h"
 #include "kernel/kernel_body.h"
@@ -21,6 +22,7 @@
 #include "render/lw_primitive.h"
 #include "select/xform_copy.h"
 #include "solids/facet_cache.h"
+#include "solids/solid_record.h"
 #include "surfaces/asurf_class.h"
 
 namespace {
@@ -67,6 +69,10 @@ SolidClass::SolidClass() {
 SolidClass::~SolidClass() {
     ClearDisplay();
     GEI_DetachEntity(this);
+    // Kept bytes of an unreadable body and a pending body of an old document are keyed by
+    // this solid's address: a later entity at the same address must not inherit them.
+    GEI_ForgetRawAcisData(this);
+    SolidRecord_ForgetAwaitedBody(this);
     DestroyCurves(EdgeCurves);
     DestroyCurves(SilhouetteCurves);
     DestroyCurves(IsoCurves);

@@ -13,7 +13,6 @@
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
 #include "entities/cp_class.h"
-#include "kernel/kernel_circle_support.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/nearest_points.h"
@@ -444,9 +443,9 @@ int16_t IntersectCircleSegment(CircleClass* circle, const Pt3D seg[2], int16_t l
     // Not in the circle's plane: the kernel intersects a temporary line with the circle.
     LineClass line(seg[0], seg[1]);
     Pt3D found[kCurveIntersectCapacity];
-    int32_t n2 = 0;
-    GEI_IntersectCircleCurves(circle, &line, found, kCurveIntersectCapacity, &n2);
-    for (int32_t i = 0; i < n2 && *count < 2; ++i)
+    int16_t n2 = static_cast<int16_t>(kCurveIntersectCapacity);
+    GEI_IntersectCurves(circle, &line, 0, found, &n2);
+    for (int16_t i = 0; i < n2 && *count < 2; ++i)
         out[(*count)++] = found[i];
     return *count != 0 ? 1 : 0;
 }

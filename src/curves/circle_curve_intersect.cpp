@@ -4,7 +4,7 @@
 
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
-#include "kernel/kernel_circle_support.h"
+#include "kernel/kernel_wires.h"
 #include "math/point_geometry.h"
 
 namespace {
@@ -38,8 +38,8 @@ int32_t CircleWithCircle(CircleClass* a, CircleClass* b, bool fullA, Pt3D* out) 
     const int16_t r = IntersectCircleCircle(a, b, &n, two);
     a->SetSubType(subtype);
     if (r == -1) {
-        int32_t found = 0;
-        GEI_IntersectCircleCurves(a, b, out, kCurveIntersectCapacity, &found);
+        int16_t found = static_cast<int16_t>(kCurveIntersectCapacity);
+        GEI_IntersectCurves(a, b, 0, out, &found);
         return found;
     }
     for (int16_t i = 0; i < n; ++i)
@@ -83,8 +83,10 @@ void IntersectCurveCurve(CurveClass* a, CurveClass* b, int16_t extend, Pt3D* out
             if (Seg3DIntersect(four, &hit, nullptr, 0, 1))
                 out[n++] = hit;
         }
-    } else {
-        GEI_IntersectCircleCurves(a, b, out, kCurveIntersectCapacity, &n);
+    } else if (!a->IsType(QEN_POLYGON) && !b->IsType(QEN_POLYGON)) {
+        int16_t found = static_cast<int16_t>(kCurveIntersectCapacity);
+        GEI_IntersectCurves(a, b, 0, out, &found);
+        n = found;
     }
     *count = n;
 }

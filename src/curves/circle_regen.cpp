@@ -8,7 +8,10 @@
 #include "curves/curve_utils.h"
 #include "document/link_mgr.h"
 #include "input/draft_asst.h"
-#include "kernel/kernel_circle_support.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_startup.h"
+#include "kernel/kernel_wires.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"
@@ -143,11 +146,16 @@ int16_t CircleClass::Changed() {
         break;
     }
     ReleasePrimitive();
-    // Without a running kernel (tools that only read documents, tests of other parts) the
-    // edge is left to be built on demand; the geometry stands.
-    if (GEI_RebuildCircleEdge(this) == 0) {
-        Radius = 0.0;
-        return 0;
+    if (GEI_IsKernelStarted()) {
+        if (!GEI_RebuildCurveEntity(this)) {
+            Radius = 0.0;
+            return 0;
+        }
+    } else if (BodyData* old = GEI_GetEntity(this)) {
+        // Without a running kernel (tools that only read documents, tests of other parts) the
+        // old edge goes and the new one is built on demand; the geometry stands.
+        GEI_StoreEntity(this, nullptr);
+        GEI_DeleteAcisEntity(old);
     }
     Tessellate(0, 0, 0);
     UpdateExtents(17);

@@ -100,8 +100,7 @@ CircleClass::CircleClass(uint8_t k, const Pt3D& A, const Pt3D& c, const Pt3D& B,
     Angle = 180.0;
     Center = c;
     Radius = Pt3DDistance(&B, &c);
-    Normal = n;
-    MakeFrameFromNormal(n, &XAxis, nullptr);
+    SetFrame(n);  // a normal of no length keeps the default plane
     Pt3D pts[3];
     if (k == 2 || k == 9) {
         pts[0] = c;

@@ -162,4 +162,66 @@ TEST_F(CircleTest, SplitAtPoints) {
     EXPECT_EQ(gEntList->Count(), 0);
 }
 
+TEST_F(CircleTest, NewEndPointOfACentreStartEndArc) {
+    auto arc = MakeCircle(6, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    ASSERT_NEAR(arc->Angle, 90.0, 1e-9);
+    arc->SetEndPoint(Pt3D(-1, 0, 0));
+    ExpectNear(arc->Pts[0], Pt3D(0, 0, 0), 1e-7);
+    ExpectNear(arc->Pts[2], Pt3D(-1, 0, 0), 0);
+    ASSERT_EQ(arc->Changed(), 1);
+    EXPECT_NEAR(arc->Angle, 180.0, 1e-6);
+    // A point in line with the start and the middle gives no circle: nothing moves.
+    Pt3D mid;
+    ASSERT_EQ(arc->Evaluate(1, 0.5, &mid, nullptr), 1);
+    const Pt3D beyond(2 * mid.x - 1, 2 * mid.y, 0);
+    arc->SetEndPoint(beyond);
+    ExpectNear(arc->Pts[2], Pt3D(-1, 0, 0), 0);
+}
+
+TEST_F(CircleTest, CirclesTangentToCurves) {
+    // The incircle of the 3-4-5 triangle: radius 1 about (1, 1).
+    LineClass a(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    LineClass b(Pt3D(0, 0, 0), Pt3D(0, 3, 0));
+    LineClass c(Pt3D(4, 0, 0), Pt3D(0, 3, 0));
+    CurveClass* const three[3] = {&a, &b, &c};
+    Pt3D picks[3] = {{1.2, 0.1, 0}, {0.1, 0.8, 0}, {1.5, 1.9, 0}};
+    Owned<CurveClass> made(MakeCircleTangent3Curves(three, picks, 0));
+    ASSERT_NE(made, nullptr);
+    auto* incircle = dynamic_cast<CircleClass*>(made.get());
+    ASSERT_NE(incircle, nullptr);
+    EXPECT_EQ(incircle->IsSubType(255), 3);
+    EXPECT_NEAR(incircle->Radius, 1.0, 1e-5);
+    ExpectNear(incircle->Center, Pt3D(1, 1, 0), 1e-5);
+
+    // Through two points and touching a line: (0,0), (-1,2), (1,2) give radius 1.25.
+    LineClass floor(Pt3D(-10, 0, 0), Pt3D(10, 0, 0));
+    const Pt3D pts[3] = {{0, 1, 0}, {-1, 2, 0}, {1, 2, 0}};
+    Owned<CircleClass> touching(MakeCircleTangentCurve2Points(&floor, pts, 1));
+    ASSERT_NE(touching, nullptr);
+    EXPECT_EQ(touching->IsSubType(255), 4);
+    EXPECT_NEAR(touching->Radius, 1.25, 1e-9);
+    ExpectNear(touching->Center, Pt3D(0, 1.25, 0), 1e-9);
+    const Pt3D line3[3] = {{0, 1, 0}, {0, 2, 0}, {0, 3, 0}};
+    EXPECT_EQ(MakeCircleTangentCurve2Points(&floor, line3, 1), nullptr);
+
+    // Touching both axes and passing through (2, 2).
+    LineClass xAxis(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    LineClass yAxis(Pt3D(0, 0, 0), Pt3D(0, 10, 0));
+    const Pt3D guide[3] = {{1.2, 0.1, 0}, {2, 2, 0}, {0.1, 1.2, 0}};
+    Owned<CircleClass> corner(MakeCircleTangent2CurvesPoint(&xAxis, &yAxis, guide, 0));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_TRUE(IsTangentCircle(corner.get(), &xAxis, &yAxis));
+    EXPECT_NEAR(corner->Radius, 4.0 - 2.0 * std::sqrt(2.0), 1e-4);
+    ExpectNear(corner->Center, Pt3D(corner->Radius, corner->Radius, 0), 1e-4);
+}
+
+TEST_F(CircleTest, FootTowardAPickTakesTheOppositeSideOfACircle) {
+    auto circle = MakeCircle(2, {{0, 0, 0}, {1, 0, 0}});
+    Pt3D foot;
+    ASSERT_EQ(CurveFootToward(circle.get(), Pt3D(3, 0, 0), Pt3D(-2, 0.1, 0), &foot), 1);
+    ExpectNear(foot, Pt3D(-1, 0, 0), 1e-12);
+    ASSERT_EQ(CurveFootToward(circle.get(), Pt3D(3, 0, 0), Pt3D(2, 0.1, 0), &foot), 1);
+    ExpectNear(foot, Pt3D(1, 0, 0), 1e-12);
+}
+
 } // namespace

@@ -328,6 +328,7 @@ int32_t KernelFacetEdge(const KernelRef& edge, double chord, bool fine, bool alt
 int16_t GEI_TessellateCurve(EntData* curve) {
     if (curve == nullptr)
         return 0;
+    GEI_EnsureEntity(curve);
     const KernelRef edge = GEI_GetEdge(curve);
     if (edge.IsNull())
         return 0;

@@ -263,7 +263,8 @@ int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire) {
     if (!r.ok()) {
         GEI_DeleteAcisEntity(*wire);
         *wire = nullptr;
-        GEI_ReportError(r, curve, nullptr);
+        if (r.code != KERR_NOT_STARTED)
+            GEI_ReportError(r, curve, nullptr);
         return 0;
     }
     if (edge && KernelCount(*wire, KernelKind::Edge) > 0)

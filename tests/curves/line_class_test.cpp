@@ -335,4 +335,39 @@ TEST_F(LineTest, LineAndPointRecordsRoundTripInBothFormsAndEveryFormat) {
     }
 }
 
+TEST_F(LineTest, EdgeIdBlockBytesAndBlocksOfAnotherVersion) {
+    auto line = Line({{0, 0, 0}, {1, 0, 0}});
+    line->SetEdgeId(77);
+    const std::string v9 = Write(STRM_BINARY_DOCUMENT, [&](DocumentStream* s) {
+        line->WriteBinary(s, STRM_BINARY_DOCUMENT, 9);
+    });
+    // Name length 0, the block (its length, version 1, the id), the aux byte.
+    EXPECT_EQ(v9.substr(v9.size() - 13), zdtest::Bytes("0000 0000000A 0001 0000004D 00"));
+    const std::string v1 = Write(STRM_BINARY_DOCUMENT, [&](DocumentStream* s) {
+        line->WriteBinary(s, STRM_BINARY_DOCUMENT, 1);
+    });
+    EXPECT_EQ(v1.find(zdtest::Bytes("0001 0000004D")), std::string::npos);
+    struct Case {
+        const char* what;
+        const char* block;
+        int16_t result;
+        int32_t edgeId;
+    };
+    const Case cases[] = {
+        {"version 1", "0000000A 0001 00000063 77", ENT_RECORD_DONE, 99},
+        {"version 2 is refused and stepped over", "00000010 0002 00000063 AABBCCDDEEFF 77",
+         ENT_RECORD_DROP, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineClass back;
+        back.SetEdgeId(5);
+        Read(STRM_BINARY_DOCUMENT, zdtest::Bytes(c.block), [&](DocumentStream* s) {
+            EXPECT_EQ(back.ReadEdgeId(s, STRM_BINARY_DOCUMENT), c.result);
+            EXPECT_EQ(STRM_ReadByte(s, STRM_BINARY_DOCUMENT), 0x77);  // the block was read whole
+        });
+        EXPECT_EQ(back.GetEdgeId(), c.edgeId);
+    }
+}
+
 } // namespace

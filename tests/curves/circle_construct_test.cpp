@@ -198,4 +198,33 @@ TEST_F(CircleTest, CirclesTangentToACircleAndALine) {
     }
 }
 
+TEST_F(CircleTest, CirclesTangentToTwoCirclesOnEitherSide) {
+    // Radius 3 about two unit circles 4 apart: outside both (2), around both (1, the two
+    // offsets touch) and around one only (2 each way).
+    auto left = MakeCircle(2, {{0, 0, 0}, {1, 0, 0}});
+    auto right = MakeCircle(2, {{4, 0, 0}, {5, 0, 0}});
+    CurveClass* const both[2] = {left.get(), right.get()};
+    CircleClass* out[200] = {};
+    int32_t n = -1;
+    MakeCirclesTangent2Curves(3.0, both, Pt3D(2, 5, 0), out, 200, &n);
+    EXPECT_EQ(n, 7);
+    int aroundBoth = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        Owned<CircleClass> made(out[i]);
+        EXPECT_NEAR(made->Radius, 3.0, 1e-9);
+        const double d0 = std::hypot(made->Center.x, made->Center.y);
+        const double d1 = std::hypot(made->Center.x - 4, made->Center.y);
+        EXPECT_NEAR(std::fabs(d0 - 3.0), 1.0, 1e-6);
+        EXPECT_NEAR(std::fabs(d1 - 3.0), 1.0, 1e-6);
+        aroundBoth += d0 < 3.0 && d1 < 3.0 ? 1 : 0;
+    }
+    EXPECT_EQ(aroundBoth, 1);
+    // The room given is not exceeded.
+    CircleClass* two[2] = {};
+    MakeCirclesTangent2Curves(3.0, both, Pt3D(2, 5, 0), two, 2, &n);
+    EXPECT_EQ(n, 2);
+    delete two[0];
+    delete two[1];
+}
+
 } // namespace

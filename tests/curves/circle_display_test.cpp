@@ -145,12 +145,14 @@ TEST_F(CircleTest, QuadrantPoints) {
 }
 
 TEST_F(CircleTest, EpsOutputWritesFaceOnCirclesAsOneArc) {
-    ViewClass view;
-    gCurrentView = &view;
+    circletest::CurrentViewScope scope;
     const std::string path = dir_.file("page.eps");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    EpsWriter_SetFile(f);
+    struct EpsScope {
+        explicit EpsScope(std::FILE* file) { EpsWriter_SetFile(file); }
+        ~EpsScope() { EpsWriter_SetFile(nullptr); }
+    } eps(f);
     gAppContext->epsOutput = 1;
     auto plain = MakeCircle(2, {{1, 2, 0}, {1.5, 2, 0}});
     plain->Header.lineStyle.arrowStart = 0;
@@ -169,7 +171,6 @@ TEST_F(CircleTest, EpsOutputWritesFaceOnCirclesAsOneArc) {
     EXPECT_TRUE(polyline);
     EpsWriter_SetFile(nullptr);
     gAppContext->epsOutput = 0;
-    gCurrentView = nullptr;
     std::fclose(f);
     EXPECT_EQ(zdtest::ReadFileBytes(path), "newpath 1 2 0.5 0 360 arc stroke\n");
 }

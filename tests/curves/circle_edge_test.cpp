@@ -9,6 +9,8 @@
 #include "curves/circle_construct.h"
 #include "curves/circle_test_support.h"
 #include "curves/line_class.h"
+#include "display/view_class.h"
+#include "display/view_draw.h"
 #include "math/numeric_helpers.h"
 
 namespace {
@@ -222,6 +224,25 @@ TEST_F(CircleTest, FootTowardAPickTakesTheOppositeSideOfACircle) {
     ExpectNear(foot, Pt3D(-1, 0, 0), 1e-12);
     ASSERT_EQ(CurveFootToward(circle.get(), Pt3D(3, 0, 0), Pt3D(2, 0.1, 0), &foot), 1);
     ExpectNear(foot, Pt3D(1, 0, 0), 1e-12);
+}
+
+TEST_F(CircleTest, ShowingTheDirectionDrawsArrowsAndChangesNothing) {
+    circletest::CurrentViewScope scope;  // a window 1000 wide: arrows 40 long
+    auto arc = QuarterArc();
+    const Pt3D p0 = arc->Pts[0];
+    ViewDraw_ClearEvents();
+    arc->Reverse(1);
+    std::vector<const DrawEvent*> lines;
+    for (const DrawEvent& e : ViewDraw_Events())
+        if (e.kind == DrawEventKind::Polyline)
+            lines.push_back(&e);
+    ASSERT_EQ(lines.size(), 22u);  // shaft and head of ten arrows along it and one up the normal
+    ExpectNear(lines[0]->points[0], Pt3D(1, 0, 0), 1e-7);
+    ExpectNear(lines[0]->points[1], Pt3D(1, 40, 0), 1e-6);
+    ExpectNear(lines[20]->points[1], Pt3D(1, 0, 60), 1e-9);
+    ExpectNear(arc->Pts[0], p0, 0);
+    arc->Reverse(7);  // other modes do nothing
+    ExpectNear(arc->Pts[0], p0, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "base/app_folders.h"
 #include "curves/circle_class.h"
 #include "dialogs/message_box.h"
+#include "display/view_class.h"
 #include "document/entity_test_support.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
@@ -34,6 +35,15 @@ protected:
         FILE_SetUserRoot("");
         zdtest::EntityTest::TearDown();
     }
+};
+
+// A default view made current for the scope of a test (a window 1000 units wide).
+struct CurrentViewScope {
+    ViewClass view;
+    CurrentViewScope() { gCurrentView = &view; }
+    ~CurrentViewScope() { gCurrentView = nullptr; }
+    CurrentViewScope(const CurrentViewScope&) = delete;
+    CurrentViewScope& operator=(const CurrentViewScope&) = delete;
 };
 
 struct CircleDeleter {

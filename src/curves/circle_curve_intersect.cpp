@@ -2,9 +2,13 @@
 // circles' own geometry, line segments pairwise, other pairs through the kernel.
 #include "curves/circle_curve_intersect.h"
 
+#include <cmath>
+#include <memory>
+
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
 #include "kernel/kernel_wires.h"
+#include "math/matrix3d.h"
 #include "math/point_geometry.h"
 
 namespace {
@@ -47,6 +51,64 @@ int32_t CircleWithCircle(CircleClass* a, CircleClass* b, bool fullA, Pt3D* out) 
     return n;
 }
 
+int32_t KernelIntersect(CurveClass* a, CurveClass* b, Pt3D* out) {
+    int16_t found = static_cast<int16_t>(kCurveIntersectCapacity);
+    GEI_IntersectCurves(a, b, 0, out, &found);
+    return found;
+}
+
+// One circle against a curve that is neither a circle nor a line: the circle's full circle; a
+// line against any other curve: the line made longer than the other curve's box at both ends.
+int32_t IntersectExtendedOther(CurveClass* a, CurveClass* b, Pt3D* out) {
+    auto* circle = dynamic_cast<CircleClass*>(a);
+    CurveClass* other = b;
+    if (!circle) {
+        circle = dynamic_cast<CircleClass*>(b);
+        other = a;
+    }
+    if (circle) {
+        const Matrix3D identity;
+        std::unique_ptr<EntData> copy(circle->CloneTransformed(&identity));
+        auto* full = static_cast<CircleClass*>(copy.get());
+        if (!full)
+            return 0;
+        full->SetSubType(1);
+        full->StoreStartAngle(0.0);
+        full->StoreEndAngle(360.0);
+        full->Angle = 360.0;
+        full->AssignPts(&full->Center, 1);
+        full->Changed();
+        int32_t n = 0;
+        IntersectCurveCurve(full, other, 0, out, &n);
+        return n;
+    }
+    CurveClass* line = IsLine(a) && a->GetNumPts() == 2 ? a : (IsLine(b) && b->GetNumPts() == 2 ? b : nullptr);
+    other = line == a ? b : a;
+    if (!line)
+        return 0;
+    if (!other->Extents) {
+        other->Tessellate(0, 0, 0);
+        other->UpdateExtents(17);
+    }
+    if (!other->Extents)
+        return 0;
+    const Pt3D& lo = other->Extents->modelMin;
+    const Pt3D& hi = other->Extents->modelMax;
+    const double reach = 1.5 * Pt3DDistance(&lo, &hi);
+    const Pt3D p0 = line->Pts[0], p1 = line->Pts[1];
+    Pt3D dir = Pt3DSubtract(&p1, &p0);
+    if (!dir.Normalize() || !std::isfinite(reach))
+        return 0;
+    line->Pts[0].Set(p0.x - dir.x * reach, p0.y - dir.y * reach, p0.z - dir.z * reach);
+    line->Pts[1].Set(p1.x + dir.x * reach, p1.y + dir.y * reach, p1.z + dir.z * reach);
+    line->Changed();
+    const int32_t n = KernelIntersect(line, other, out);
+    line->Pts[0] = p0;
+    line->Pts[1] = p1;
+    line->Changed();
+    return n;
+}
+
 } // namespace
 
 void IntersectCurveCurve(CurveClass* a, CurveClass* b, int16_t extend, Pt3D* out, int32_t* count) {
@@ -84,9 +146,9 @@ void IntersectCurveCurve(CurveClass* a, CurveClass* b, int16_t extend, Pt3D* out
                 out[n++] = hit;
         }
     } else if (!a->IsType(QEN_POLYGON) && !b->IsType(QEN_POLYGON)) {
-        int16_t found = static_cast<int16_t>(kCurveIntersectCapacity);
-        GEI_IntersectCurves(a, b, 0, out, &found);
-        n = found;
+        n = KernelIntersect(a, b, out);
+        if (n == 0 && extend)
+            n = IntersectExtendedOther(a, b, out);
     }
     *count = n;
 }

@@ -8,9 +8,11 @@
 
 #include "curves/circle_construct.h"
 #include "curves/circle_test_support.h"
+#include "curves/circle_curve_intersect.h"
 #include "curves/line_class.h"
 #include "display/view_class.h"
 #include "display/view_draw.h"
+#include "kernel/curve_makers.h"
 #include "math/numeric_helpers.h"
 
 namespace {
@@ -243,6 +245,37 @@ TEST_F(CircleTest, ShowingTheDirectionDrawsArrowsAndChangesNothing) {
     ExpectNear(arc->Pts[0], p0, 0);
     arc->Reverse(7);  // other modes do nothing
     ExpectNear(arc->Pts[0], p0, 0);
+}
+
+TEST_F(CircleTest, IntersectionsWithOtherCurvesExtendArcsAndLines) {
+    // An ellipse x^2/4 + y^2 = 1 as a kernel curve.
+    EntData* made = nullptr;
+    ASSERT_EQ(GEI_MakeEllipseCurve(&made, Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(2, 0, 0), 0.5, 0.0,
+                                   2.0 * M_PI),
+              1);
+    Owned<EntData> ellipseOwner(made);
+    auto* ellipse = dynamic_cast<CurveClass*>(made);
+    ASSERT_NE(ellipse, nullptr);
+    Pt3D out[kCurveIntersectCapacity];
+    int32_t n = -1;
+    // An arc of radius 1.5 from 45 to 135 degrees misses it; its full circle meets it four times.
+    CircleClass arc(Pt3D(0, 0, 0), 1.5, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 45.0, 135.0);
+    IntersectCurveCurve(&arc, ellipse, 0, out, &n);
+    EXPECT_EQ(n, 0);
+    IntersectCurveCurve(&arc, ellipse, 1, out, &n);
+    ASSERT_EQ(n, 4);
+    for (int32_t i = 0; i < n; ++i)
+        EXPECT_NEAR(std::hypot(out[i].x, out[i].y), 1.5, 1e-6);
+    // A short line beside the ellipse reaches it only when extended, and is put back after.
+    LineClass line(Pt3D(3, 0.5, 0), Pt3D(4, 0.5, 0));
+    IntersectCurveCurve(&line, ellipse, 0, out, &n);
+    EXPECT_EQ(n, 0);
+    IntersectCurveCurve(&line, ellipse, 1, out, &n);
+    ASSERT_EQ(n, 2);
+    for (int32_t i = 0; i < n; ++i)
+        EXPECT_NEAR(std::fabs(out[i].x), std::sqrt(3.0), 1e-6);
+    ExpectNear(line.Pts[0], Pt3D(3, 0.5, 0), 0);
+    ExpectNear(line.Pts[1], Pt3D(4, 0.5, 0), 0);
 }
 
 } // namespace

@@ -126,6 +126,20 @@ TEST_F(CircleTest, TrimmingEnds) {
     arc->TrimEnd(Pt3D(-3, 3, 0), 2);
     EXPECT_NEAR(arc->Angle, 135.0, 1e-6);
     ExpectNear(arc->Pts[2], Pt3D(-std::sqrt(0.5), std::sqrt(0.5), 0), 1e-12);
+    // A tangent arc trimmed at either end keeps a handle of its length along the new start
+    // tangent.
+    auto tangent = MakeCircle(10, {{2, 0, 0}, {2, 1, 0}, {0, 2, 0}});
+    tangent->TrimEnd(Pt3D(-5, 5, 0), 2);
+    ExpectNear(tangent->Pts[2], Pt3D(-std::sqrt(2.0), std::sqrt(2.0), 0), 1e-12);
+    ExpectNear(tangent->Pts[1], Pt3D(2, 1, 0), 1e-12);
+    EXPECT_NEAR(tangent->Angle, 135.0, 1e-6);
+    tangent->TrimEnd(Pt3D(5, 5, 0), 1);
+    const double h = std::sqrt(0.5);
+    ExpectNear(tangent->Pts[0], Pt3D(std::sqrt(2.0), std::sqrt(2.0), 0), 1e-12);
+    ExpectNear(tangent->Pts[1], Pt3D(std::sqrt(2.0) - h, std::sqrt(2.0) + h, 0), 1e-12);
+    EXPECT_NEAR(tangent->Angle, 90.0, 1e-6);
+    ExpectNear(tangent->Center, Pt3D(0, 0, 0), 1e-9);
+
     auto full = MakeCircle(2, {{0, 0, 0}, {1, 0, 0}});
     EXPECT_EQ(full->TrimEnd(Pt3D(0, 3, 0), 2), 1);
     EXPECT_EQ(full->Angle, 360.0);

@@ -49,6 +49,23 @@ TEST_F(CircleTest, ThreePointArcEdgesRunThroughTheirPoints) {
     }
 }
 
+TEST_F(CircleTest, ArcsEvaluateAlongTheirSweep) {
+    struct Case {
+        double start, end, middle;  // degrees
+    };
+    const Case cases[] = {{0, 90, 45}, {300, 390, 345}, {90, 360, 225}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.start);
+        CircleClass arc(Pt3D(1, 1, 0), 2.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), k.start, k.end);
+        Pt3D p, t;
+        ASSERT_EQ(arc.Evaluate(2, 0.5, &p, &t), 1);
+        const double m = k.middle * M_PI / 180.0;
+        ExpectNear(p, Pt3D(1 + 2 * std::cos(m), 1 + 2 * std::sin(m), 0), 1e-7);
+        t.Normalize();
+        ExpectNear(t, Pt3D(-std::sin(m), std::cos(m), 0), 1e-7);
+    }
+}
+
 TEST_F(CircleTest, SplitAtAFraction) {
     auto full = MakeCircle(2, {{0, 0, 0}, {1, 0, 0}});
     full->SplitAt(0, 0.9, Pt3D());

@@ -1,7 +1,7 @@
-// Leak-checker settings of the curve suite, which starts the kernel: OCCT's IGES start-up
-// registers its static parameter tables once per process and drops the pointers to their enum
-// lists, which the leak checker reports at exit. OCCT is built without frame pointers, so
-// allocation stacks are unwound the slow way for the suppression to see the OCCT frames.
+// Leak-checker settings of the curve suite: circles and curves start the kernel, whose IGES
+// start-up registers OCCT's static parameter tables once per process and drops the pointers to
+// their enum lists. OCCT is built without frame pointers, so allocation stacks are unwound the
+// slow way for the suppression to see the OCCT frames.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:MoniTool_TypedValue::AddEnum\n";
 }

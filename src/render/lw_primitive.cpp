@@ -1,8 +1,9 @@
-// Release of the renderer primitives held by entities. No renderer makes primitives yet, so a
-// slot only ever holds null and releasing it clears it.
+// Release of entities' render primitives.
 #include "render/lw_primitive.h"
 
-void LwPrimitive_Release(void** slot) {
-    if (slot)
-        *slot = nullptr;
+void LwPrimitive_Release(LwPrimitive** slot) {
+    if (slot == nullptr)
+        return;
+    delete *slot;
+    *slot = nullptr;
 }

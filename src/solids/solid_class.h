@@ -13,6 +13,7 @@
 #include "solids/solid_param.h"
 
 class FaceListClass;
+struct LwPrimitive;
 
 // An edge of the body with the ids of its first and second face.
 struct SolidEdgeRecord {
@@ -164,7 +165,7 @@ public:
     int32_t* FlatIndices = nullptr;       // arrays handed to the renderer (MemAlloc'd)
     float* FlatValues = nullptr;
     int32_t FlatCount = 0;
-    void* RenderPrimitive = nullptr;      // renderer primitive, released with the display data
+    LwPrimitive* RenderPrimitive = nullptr;      // renderer primitive, released with the display data
     FaceListClass* FaceList = nullptr;    // facet cache (owned); may be null
     BodyData* Body = nullptr;             // kernel body (owned); replaced through GEI_SetEntity
     int32_t RefId1 = -1;                  // persistent id of the face a feature acts on

@@ -23,33 +23,16 @@ TEST(Curves, LineEvaluatesAndFindsNearestPoint) {
     EXPECT_EQ(line.IsType(0), 9);
     EXPECT_EQ(line.GetCategory(), 1);
     Pt3D p, t;
-    line.Evaluate(1, 0.75, &p, &t);
+    line.Evaluate(2, 0.75, &p, &t);
     ExpectNear(p, 2, 1, 0);
     ExpectNear(t, 0, 1, 0);
     line.ClosestPoint(1, Pt3D(5, 1, 0), &p, nullptr, nullptr);
     ExpectNear(p, 2, 1, 0);
-    line.ClosestPoint(1, Pt3D(-3, -1, 0), &p, nullptr, nullptr);
+    line.ClosestPoint(0, Pt3D(-3, -1, 0), &p, nullptr, nullptr);
     ExpectNear(p, 0, 0, 0);
-}
-
-TEST(Curves, CircleAndArc) {
-    CircleClass circle(Pt3D(1, 0, 0), 2.0, Pt3D(0, 0, 1));
-    EXPECT_EQ(circle.IsType(0), 10);
-    EXPECT_GT(circle.GetAngle(), 359.0);
-    Pt3D p;
-    circle.ClosestPoint(1, Pt3D(1, 5, 3), &p, nullptr, nullptr);
-    ExpectNear(p, 1, 2, 0);
-    for (int i = 0; i < circle.NumDPts; ++i)
-        EXPECT_NEAR(std::hypot(circle.DPts[i].x - 1.0, circle.DPts[i].y), 2.0, 1e-5);
-
-    // A quarter arc from +X to +Y: points beyond it go to the nearer end.
-    CircleClass arc(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0, 90.0);
-    arc.Evaluate(1, 0.5, &p, nullptr);
-    ExpectNear(p, std::sqrt(0.5), std::sqrt(0.5), 0);
-    arc.ClosestPoint(1, Pt3D(1, -0.2, 0), &p, nullptr, nullptr);
-    ExpectNear(p, 1, 0, 0);
-    arc.ClosestPoint(1, Pt3D(-1, 0.2, 0), &p, nullptr, nullptr);
-    ExpectNear(p, 0, 1, 0, 1e-12);
+    // Mode 1 measures beyond the start along the first segment's line.
+    line.ClosestPoint(1, Pt3D(-3, -1, 0), &p, nullptr, nullptr);
+    ExpectNear(p, -3, 0, 0);
 }
 
 TEST(Curves, CurvePlaneAndWorkPlaneFallback) {

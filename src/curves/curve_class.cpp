@@ -109,7 +109,9 @@ int32_t NearestClampedSegment(const Pt3D* pts, int32_t n, const Pt3D& pick, Pt3D
 // ---- construction ---------------------------------------------------------------------------
 
 CurveClass::CurveClass() {
-    Header.displayQuality = static_cast<uint8_t>(qenDisplayPrefsGroup::GetModeForType(1));
+    const qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup();
+    const int16_t q = prefs ? prefs->GetModeForType(1) : 2;
+    Header.displayQuality = static_cast<uint8_t>(q >= 0 && q <= 5 ? q : 2);
 }
 
 CurveClass::~CurveClass() {
@@ -123,8 +125,7 @@ CurveClass::~CurveClass() {
 }
 
 void CurveClass::ReleasePrimitive() {
-    LwPrimitive_Release(lwPrimitive);
-    lwPrimitive = nullptr;
+    LwPrimitive_Release(&lwPrimitive);
 }
 
 // ---- non-virtual operations -----------------------------------------------------------------

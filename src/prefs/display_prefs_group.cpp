@@ -1,17 +1,38 @@
-// The display preferences of entity kinds, as the entities read them.
+// The display preference group and its per-type getters.
 #include "prefs/display_prefs_group.h"
 
-#include "prefs/prefs_store.h"
+namespace {
+constexpr int16_t kSolidType = 4;
+}
 
-int16_t qenDisplayPrefsGroup::GetModeForType(int32_t type) {
-    if (gPrefsStore == nullptr)
-        return 2;
-    qenPrefsGroup* group = gPrefsStore->FindGroup("Display");
-    if (group == nullptr)
-        return 2;
-    const bool curve = type == 1 || (type >= 8 && type <= 13) || type == 16 || type == 17;
-    PrefsEntry* entry = group->FindEntry(curve ? "CurveQuality" : "Quality");
-    if (entry == nullptr || entry->number < 0 || entry->number > 5)
-        return 2;
-    return entry->number;
+qenDisplayPrefsGroup::qenDisplayPrefsGroup() : qenPrefsGroup(17, kSection) {
+    solidResolution_ = AddNumber("Solid_Resolution", 2);
+    solidIsoU_ = AddNumber("Solid_IsoU", 0);
+    solidIsoV_ = AddNumber("Solid_IsoV", 0);
+    solidSilhouette_ = AddNumber("Solid_Silhouette", 2);
+    solidTransparent_ = AddBool("Solid_TransparentByDefault", false);
+}
+
+int16_t qenDisplayPrefsGroup::GetModeForType(int16_t type) const {
+    return type == kSolidType ? Number(solidResolution_) : 2;
+}
+
+int16_t qenDisplayPrefsGroup::GetResolutionForType(int16_t type) const {
+    return type == kSolidType ? Number(solidIsoU_) : 0;
+}
+
+int16_t qenDisplayPrefsGroup::GetIsoForType(int16_t type) const {
+    return type == kSolidType ? Number(solidIsoV_) : 0;
+}
+
+int16_t qenDisplayPrefsGroup::GetSilhouetteForType(int16_t type) const {
+    return type == kSolidType ? Number(solidSilhouette_) : 2;
+}
+
+bool qenDisplayPrefsGroup::GetEdgeFlag(int16_t type) const {
+    return type == kSolidType ? Flag(solidTransparent_) : false;
+}
+
+qenDisplayPrefsGroup* PREFS_GetDisplayGroup() {
+    return gPrefsStore ? gPrefsStore->DisplayGroup() : nullptr;
 }

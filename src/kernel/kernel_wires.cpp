@@ -370,6 +370,8 @@ int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t close, i
         if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.00001)
             kept.pop_back();  // closing makes the last point the first
     }
+    if (kept.size() < 2)
+        return 0;  // every point on the first: no wire, and no kernel call to report
     const KernelResult r =
         KernelMakePolylineWire(kept.data(), static_cast<int32_t>(kept.size()), close != 0, out);
     if (!r.ok()) {

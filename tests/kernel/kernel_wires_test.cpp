@@ -109,6 +109,9 @@ TEST_F(CurveKernelTest, PolylineWiresDropRepeatedPointsAndClose) {
     EXPECT_EQ(KernelCount(closed, KernelKind::Vertex), 3);
     BodyData* none = nullptr;
     EXPECT_EQ(GEI_MakePolylineWire(pts, 1, 0, 0, &none), 0);
+    const Pt3D bunched[3] = {{0, 0, 0}, {0.000004, 0, 0}, {0, 0.000004, 0}};
+    EXPECT_EQ(GEI_MakePolylineWire(bunched, 3, 1, 0, &none), 0);
+    EXPECT_EQ(MessageBox_Count(), 0);  // nothing reached the kernel: nothing to report
     EXPECT_EQ(GEI_MakePolylineWire(nullptr, 4, 0, 0, &none), 0);
     // A polygon entity's wire is closed; a line whose last point repeats its first as well.
     const Pt3D square[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};

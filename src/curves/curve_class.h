@@ -102,7 +102,7 @@ public:
     int32_t faceId1 = 0;             // faces that met at the body edge the curve came from
     int32_t faceId2 = 0;
     int32_t edgeId = 0;              // id of that body edge; stored in the edge id block
-    LwPrimitive* lwPrimitive = nullptr;  // render primitive (owned)
+    LwPrimitive* lwPrimitive = nullptr;  // render primitive (owned, released through the renderer)
     int16_t trimArrowMode = 0;       // non-zero: a cutting curve whose trim arrows are drawn
     Pt3D* trimArrowDir = nullptr;    // orients the trim arrows (owned)
 

@@ -19,6 +19,7 @@
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "entities/cp_class.h"
+#include "input/construction_line.h"
 #include "input/draft_asst.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
@@ -350,16 +351,7 @@ void LineClass::DrawGeometry(int16_t mode) {
                 mode = 0;
             const int16_t colourMode = (mode == 1 && Header.highlight) ? 10 : mode;
             SetEntityColor(this, colourMode, nullptr);
-            // Unbounded: drawn across the view, extended by the view's larger side.
-            const double w = gCurrentView
-                                 ? std::max(std::fabs(gCurrentView->viewMax.x - gCurrentView->viewMin.x),
-                                            std::fabs(gCurrentView->viewMax.y - gCurrentView->viewMin.y))
-                                 : 1000.0;
-            const Pt3D d = UnitFrom(Pts[0], Pts[1]);
-            const Pt3D ends[2] = {
-                Pt3D(Pts[0].x - d.x * w, Pts[0].y - d.y * w, Pts[0].z - d.z * w),
-                Pt3D(Pts[1].x + d.x * w, Pts[1].y + d.y * w, Pts[1].z + d.z * w)};
-            ViewDrawPolyline(2, ends, &Header.lineStyle, mode);
+            DrawConstructionLine(Pts[0], Pts[1], this, mode);
         }
     } else {
         EntData::DrawGeometry(mode);

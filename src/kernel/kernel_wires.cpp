@@ -168,11 +168,18 @@ std::vector<double> FullKnots(int32_t degree, int32_t n, int32_t m, const double
 
 // The curve entity of a straight edge.
 EntData* LineOfEdge(const CurveEdge& ce, const Matrix3D* transform) {
-    const Handle(Geom_Curve) c = ce.WorldCurve();
-    if (c.IsNull())
+    Pt3D a, b;
+    bool have = false;
+    KernelTry("LineOfEdge", [&]() {
+        const Handle(Geom_Curve) c = ce.WorldCurve();
+        if (c.IsNull())
+            return;
+        a = FromPnt(c->Value(ce.ParamOf(0.0)));
+        b = FromPnt(c->Value(ce.ParamOf(1.0)));
+        have = true;
+    });
+    if (!have)
         return nullptr;
-    Pt3D a = FromPnt(c->Value(ce.ParamOf(0.0)));
-    Pt3D b = FromPnt(c->Value(ce.ParamOf(1.0)));
     if (transform) {
         a = TransformPoint(&a, transform);
         b = TransformPoint(&b, transform);
@@ -353,7 +360,11 @@ int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t close, i
     if (points == nullptr || count < 2)
         return 0;
     std::vector<Pt3D> kept;
-    kept.reserve(static_cast<size_t>(count) + 1);
+    try {
+        kept.reserve(static_cast<size_t>(count) + 1);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     for (int32_t i = 0; i < count; ++i) {
         if (!kept.empty()) {
             const Pt3D& b = kept.back();
@@ -370,6 +381,8 @@ int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t close, i
         if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.00001)
             kept.pop_back();  // closing makes the last point the first
     }
+    if (kept.size() < 2)
+        return 0;  // every point on the first: no wire, and no kernel call to report
     const KernelResult r =
         KernelMakePolylineWire(kept.data(), static_cast<int32_t>(kept.size()), close != 0, out);
     if (!r.ok()) {

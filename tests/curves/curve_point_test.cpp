@@ -253,4 +253,74 @@ TEST_F(CurveBaseTest, PointsWhereACurveCutsAPlane) {
     EXPECT_NEAR(xs[2], 5, 1e-7);
 }
 
+// A view 100 pixels square showing model x and y from 0 to 100 one to one (pixel y downwards).
+class ViewedPointTest : public CurveBaseTest {
+protected:
+    void SetUp() override {
+        CurveBaseTest::SetUp();
+        view_.viewMin = Pt3D(0, 0, -1000);
+        view_.viewMax = Pt3D(100, 100, 1000);
+        view_.x1 = 0;
+        view_.x2 = 100;
+        view_.y1 = 0;
+        view_.y2 = 100;
+        gCurrentView = &view_;
+        ViewDraw_ClearEvents();
+    }
+    void TearDown() override {
+        gCurrentView = nullptr;
+        ViewDraw_ClearEvents();
+        CurveBaseTest::TearDown();
+    }
+    ViewClass view_;
+};
+
+TEST_F(ViewedPointTest, MarkersOnlyWhollyInsideTheView) {
+    struct Case {
+        double x;
+        int16_t style;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {2.0, 10, false},  // exactly h = 2 pixels from the left edge
+        {2.5, 10, true},
+        {3.0, 12, false},  // circles are 3 pixels each way
+        {3.5, 12, true},
+        {98.0, 11, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        ViewDraw_ClearEvents();
+        PointClass point;
+        const Pt3D p(c.x, 50, 0);
+        point.AssignPts(&p, 1);
+        point.Header.lineStyle.SetArrowStart(static_cast<uint8_t>(c.style));
+        point.DrawGeometry(1);
+        bool symbol = false;
+        for (const DrawEvent& e : ViewDraw_Events())
+            symbol |= e.kind == DrawEventKind::PointSymbol;
+        EXPECT_EQ(symbol, c.drawn);
+    }
+}
+
+TEST_F(ViewedPointTest, LayerButtonsTakeClicksWithinTheirRectangle) {
+    const int32_t second = gLayers->AddLayer("Second", 0);
+    ASSERT_GT(second, 0);
+    const uint16_t first = gLayers->GetCurrentLayer();
+    auto* next = new PointClass();
+    next->SetSubType(POINT_NEXT_LAYER);
+    const Pt3D centre(50, 50, 0);  // pixel (50, 50)
+    next->AssignPts(&centre, 1);
+    next->Header.layer = static_cast<int16_t>(first);
+    gEntList->Add(next);
+    EXPECT_EQ(ClickLayerButton(80, 50), 0);  // 30 pixels right: outside
+    EXPECT_EQ(gLayers->GetCurrentLayer(), first);
+    EXPECT_EQ(ClickLayerButton(50, 60), 0);  // 10 pixels down: outside
+    EXPECT_EQ(ClickLayerButton(79, 59), 1);
+    EXPECT_NE(gLayers->GetCurrentLayer(), first);
+    // A deleted button takes no click.
+    next->SetDeleted(2);
+    EXPECT_EQ(ClickLayerButton(50, 50), 0);
+}
+
 } // namespace

@@ -109,6 +109,9 @@ TEST_F(CurveKernelTest, PolylineWiresDropRepeatedPointsAndClose) {
     EXPECT_EQ(KernelCount(closed, KernelKind::Vertex), 3);
     BodyData* none = nullptr;
     EXPECT_EQ(GEI_MakePolylineWire(pts, 1, 0, 0, &none), 0);
+    const Pt3D bunched[3] = {{0, 0, 0}, {0.000004, 0, 0}, {0, 0.000004, 0}};
+    EXPECT_EQ(GEI_MakePolylineWire(bunched, 3, 1, 0, &none), 0);
+    EXPECT_EQ(MessageBox_Count(), 0);  // nothing reached the kernel: nothing to report
     EXPECT_EQ(GEI_MakePolylineWire(nullptr, 4, 0, 0, &none), 0);
     // A polygon entity's wire is closed; a line whose last point repeats its first as well.
     const Pt3D square[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
@@ -469,6 +472,74 @@ TEST_F(CurveKernelTest, EdgesBackToCurvesAndRebuilds) {
     EXPECT_NEAR(len, 3.0, 1e-9);
     edgeLine.Pts[1] = Pt3D(0, 0, 0);
     EXPECT_FALSE(GEI_RebuildCurveEntity(&edgeLine));
+}
+
+TEST_F(CurveKernelTest, SplineEditsJoinsAndCurvature) {
+    // A non-uniform scale through the control points.
+    auto cubic = Cubic();
+    Matrix3D stretch;
+    stretch.m[1][1] = 3.0;
+    ASSERT_EQ(GEI_TransformSplineEdge(cubic.get(), stretch), 1);
+    NurbDataClass record;
+    ASSERT_EQ(GEI_GetCurveSplineData(cubic.get(), &record, false), 1);
+    ExpectPt(record.ctrlPts[1], 1, 6, 0);
+    ExpectPt(record.ctrlPts[4], 6, 0, 0);
+    EXPECT_EQ(GEI_TransformSplineEdge(nullptr, stretch), 0);
+
+    // Two pieces meeting at (6,0,0): tangent for the smooth join, at a corner for the other.
+    auto first = Cubic();
+    const Pt3D smoothPoles[4] = {{6, 0, 0}, {7, -2, 0}, {9, -2, 0}, {10, 0, 0}};
+    const Pt3D kinkPoles[4] = {{6, 0, 0}, {6, 3, 0}, {9, 3, 0}, {10, 0, 0}};
+    const double knots[6] = {0, 0, 0, 1, 1, 1};
+    struct Case {
+        const char* what;
+        const Pt3D* poles;
+        int16_t smooth;
+        int16_t joined;
+    };
+    const Case cases[] = {
+        {"tangent pieces, smooth asked", smoothPoles, 1, 1},
+        {"a corner, smooth asked", kinkPoles, 1, 0},
+        {"a corner, smooth not asked", kinkPoles, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ACurveClass second, target;
+        ASSERT_EQ(GEI_MakeEdgeFromControlPoints(3, 0, 4, 6, knots, c.poles, nullptr, &second), 1);
+        qenList pair;
+        pair.Append(first.get());
+        pair.Append(&second);
+        ASSERT_EQ(GEI_JoinCurveEdges(&pair, &target, c.smooth), c.joined);
+        if (!c.joined)
+            continue;
+        Pt3D a, b;
+        target.Evaluate(1, 0.0, &a, nullptr);
+        target.Evaluate(1, 1.0, &b, nullptr);
+        ExpectPt(a, 0, 0, 0);
+        ExpectPt(b, 10, 0, 0);
+    }
+
+    // The curvature vector of a radius-2 circle points at the centre with length 1/2.
+    CircleClass circle(Pt3D(1, 1, 0), 2.0, Pt3D(0, 0, 1));
+    Pt3D p, k;
+    ASSERT_TRUE(GEI_EvalEdgeFrame(&circle, 0.3, &p, &k));
+    EXPECT_NEAR(k.Length(), 0.5, 1e-9);
+    const Pt3D towardCentre(1 - p.x, 1 - p.y, 0);
+    EXPECT_NEAR(k.x * towardCentre.x + k.y * towardCentre.y, 1.0, 1e-9);  // |k| |2| cos 0
+    EXPECT_FALSE(GEI_EvalEdgeFrame(nullptr, 0.3, &p, &k));
+}
+
+TEST_F(CurveKernelTest, MovingARectangleOntoAPoint) {
+    const Pt3D rect[4] = {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}};
+    BodyData* wire = nullptr;
+    ASSERT_EQ(GEI_MakePolylineWire(rect, 4, 1, 0, &wire), 1);
+    BodyPtr owned(wire);
+    ASSERT_EQ(GEI_MoveWireEnds(wire, Pt3D(10, 10, 5)), 1);
+    Pt3D low, high;
+    ASSERT_EQ(KernelBodyBox(wire, &low, &high), 1);
+    ExpectPt(Pt3D((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2), 10, 10, 5,
+             1e-6);
+    EXPECT_EQ(GEI_MoveWireEnds(nullptr, Pt3D()), 0);
 }
 
 } // namespace

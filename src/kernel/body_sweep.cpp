@@ -304,7 +304,7 @@ int32_t ProfileFaceIndex(SolidClass* solid, EntData* profile, BodyData* copy) {
     const int32_t faces = KernelCount(copy, KernelKind::Face);
     if (faces == 0)
         return 0;
-    if (const int32_t id = FeatureFaceId(solid); id != 0) {
+    if (const int32_t id = FeatureFaceId(solid); id > 0) {
         const KernelRef f = GEI_FindFace(copy, id, 0);
         return f.IsNull() ? 0 : f.index;
     }
@@ -486,7 +486,7 @@ int16_t PrepareProfileFeature(EntData* blank, EntData* profile, SolidClass* soli
         direction->Set(FeatureDimension(solid, 5), FeatureDimension(solid, 6),
                        FeatureDimension(solid, 7));
     }
-    const bool shift = FeatureFaceId(solid) == 0 && FeatureOption(solid, 1) == 4;
+    const bool shift = FeatureFaceId(solid) <= 0 && FeatureOption(solid, 1) == 4;
     BodyData* f = nullptr;
     if (!CoverProfile(profile, *direction, solid, shift, &f))
         return 0;
@@ -510,7 +510,7 @@ int16_t GEI_ExtrudeProfile(EntData* blank, EntData* profile, SolidClass* solid) 
     BodyData* tool = nullptr;
     KernelResult r;
     bool checkAfter = false;
-    if (const int32_t faceId = FeatureFaceId(solid); faceId != 0) {
+    if (const int32_t faceId = FeatureFaceId(solid); faceId > 0) {
         const KernelRef upTo = GEI_FindFace(result.body, faceId, 0);
         if (upTo.IsNull())
             return 0;

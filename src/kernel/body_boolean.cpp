@@ -3,6 +3,8 @@
 #include "kernel/body_boolean.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepTools_History.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
@@ -127,6 +129,45 @@ KernelResult KernelBooleanInto(int16_t op, BodyData* blank, const BodyData* tool
     }
     if (!r.ok())
         return r;
+    TakeResult(blank, out);
+    return r;
+}
+
+KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData*>& tools) {
+    if (blank == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    for (const BodyData* t : tools)
+        if (t == nullptr)
+            return KernelResult::Failure(KERR_NO_BODY);
+    if (tools.empty())
+        return KernelResult::Success();
+    BodyData* out = nullptr;
+    const KernelResult r = KernelGuard("KernelSubtractAll", KERR_BOOLEAN, [&]() {
+        BRepAlgoAPI_Cut cut;
+        TopTools_ListOfShape args, toolShapes;
+        args.Append(blank->Shape());
+        for (const BodyData* t : tools)
+            toolShapes.Append(t->Shape());
+        cut.SetArguments(args);
+        cut.SetTools(toolShapes);
+        cut.SetFuzzyValue(KernelOptions_FuzzyValue());
+        cut.SetRunParallel(Standard_False);
+        cut.Build();
+        if (!cut.IsDone() || cut.HasErrors())
+            return KernelResult::Failure(KERR_BOOLEAN);
+        out = NewBodyData(cut.Shape());
+        if (out == nullptr)
+            return KernelResult::Failure(KERR_BOOLEAN, "empty result");
+        std::vector<const BodyData*> inputs{blank};
+        inputs.insert(inputs.end(), tools.begin(), tools.end());
+        Handle(BRepTools_History) history = cut.History();
+        PropagateIds(inputs, history.get(), *out);
+        return KernelResult::Success();
+    });
+    if (!r.ok()) {
+        GEI_DeleteAcisEntity(out);
+        return r;
+    }
     TakeResult(blank, out);
     return r;
 }
@@ -398,14 +439,16 @@ KernelResult GEI_SubtractBodiesScaled(EntData* blank, qenList* tools, SolidClass
     if (scaled)
         GEI_ScaleBody(body, scale);
     SetContactFlag(result, 1);
-    KernelResult last = KernelResult::Success();
+    std::vector<const BodyData*> cutters;
     for (BodyData* tool : toolCopies.items) {
         if (scaled)
             GEI_ScaleBody(tool, scale);
-        last = KernelBooleanInto(1, body, tool, 0.0);
-        if (!last.ok())
-            return last;
+        cutters.push_back(tool);
     }
+    // All tools in one cut: the same all-or-nothing result as one cut per tool, in one pass.
+    const KernelResult last = KernelSubtractAll(body, cutters);
+    if (!last.ok())
+        return last;
     if (scaled) {
         GEI_ScaleBody(body, 1.0 / scale);
         GEI_MakeTolerant(body);

@@ -27,6 +27,9 @@ KernelResult KernelUniteLadder(BodyData* blank, BodyData* tool);
 // The Boolean of tool and blank into the blank (replaced in place) at the given absolute
 // resolution (0: the current one). The blank is untouched on failure.
 KernelResult KernelBooleanInto(int16_t op, BodyData* blank, const BodyData* tool, double resAbs);
+// Subtracts every tool from the blank in one Boolean (tools given separately, so they may
+// overlap each other); the blank is replaced in place with its ids carried, untouched on failure.
+KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData*>& tools);
 // Intersection of the two into the blank with one retry at kRetryResAbs.
 KernelResult KernelIntersectLadder(BodyData* blank, const BodyData* tool);
 // Makes a sheet tool one-sided: its faces single-sided and the sheet turned into the solid

@@ -581,6 +581,7 @@ int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& 
         if (!r.ok()) {
             if (failure != nullptr)
                 *failure = r;
+            GEI_DeleteAcisEntity(half);
             return false;
         }
         if (lumps.size() == 1) {
@@ -600,7 +601,6 @@ int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& 
             DeleteAll(made);
             return 0;
         }
-        // made may still point at behind: it is handed out below or freed with made.
         if (GEI_CutByHalfSpace(front, point, normal, 2) != 0) {
             held.items[1] = nullptr;
             if (!take(front)) {

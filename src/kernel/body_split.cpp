@@ -477,17 +477,16 @@ BodyData* GEI_SheetFromTrimCurve(EntData* curve, EntData* blank, Pt3D direction)
             boxes = false;
             continue;
         }
-        Pt3D low, high;
-        e->GetExtents(0, &low, &high);
-        if (low.x > high.x) {
+        if (e->Extents == nullptr) {
             e->Tessellate(1, 0, 0);
             e->UpdateExtents(17);
-            e->GetExtents(0, &low, &high);
         }
-        if (low.x > high.x)
+        if (e->Extents == nullptr || e->Extents->modelMin.x > e->Extents->modelMax.x) {
             boxes = false;
-        (e == blank ? bLow : tLow) = low;
-        (e == blank ? bHigh : tHigh) = high;
+            continue;
+        }
+        (e == blank ? bLow : tLow) = e->Extents->modelMin;
+        (e == blank ? bHigh : tHigh) = e->Extents->modelMax;
     }
     if (boxes) {
         const Pt3D a = Pt3DSubtract(&bHigh, &tLow);

@@ -139,6 +139,56 @@ TEST_F(GeiTest, BooleanOperandRules) {
     EXPECT_EQ(MessageBox_Count(), 0);
 }
 
+TEST_F(GeiTest, SubtractionAttemptAtAScaleGivesTheSameBodyBack) {
+    auto blank = BlockSolid(0, 0, 0, 4, 4, 1);
+    auto hole = CylinderSolid(Pt3D(2, 2, -1), Pt3D(2, 2, 2), 1.0);
+    qenList tools;
+    tools.Append(hole.get());
+    for (double scale : {1.0, 0.1}) {
+        SCOPED_TRACE(scale);
+        SolidClass result;
+        ASSERT_TRUE(GEI_SubtractBodiesScaled(blank.get(), &tools, &result, scale).ok());
+        EXPECT_NEAR(VolumeOf(&result), 16.0 - kPiT, 1e-6);
+        Pt3D low, high;
+        KernelBodyBox(GEI_GetEntity(&result), &low, &high);
+        EXPECT_NEAR(high.x, 4.0, 1e-6);
+        EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(&result)), 1);
+    }
+    // The inputs keep their size.
+    EXPECT_NEAR(VolumeOf(blank.get()), 16.0, 1e-9);
+    EXPECT_NEAR(VolumeOf(hole.get()), kPiT * 3.0, 1e-6);
+    SolidClass result;
+    EXPECT_FALSE(GEI_SubtractBodiesScaled(nullptr, nullptr, &result, 1.0).ok());
+}
+
+TEST_F(GeiTest, SurfaceToolActsOnOneSide) {
+    // A sheet in z = 1 facing +z: subtracting it removes what lies behind (below) it, and a
+    // sheet whose normals were flipped removes the other side.
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped);
+        auto blank = BlockSolid(-1, -1, 0, 1, 1, 2);
+        ASurfClass sheet;
+        const Pt3D pts[] = {Pt3D(-5, -5, 1), Pt3D(5, -5, 1), Pt3D(5, 5, 1), Pt3D(-5, 5, 1)};
+        BodyData* s = nullptr;
+        ASSERT_TRUE(KernelMakePolygonSheet(pts, 4, &s).ok());
+        if (flipped) {
+            ASSERT_TRUE(KernelReverseBody(s).ok());
+            sheet.Reversed = 1;
+        }
+        GEI_SetEntity(&sheet, s, 0);
+        qenList tools;
+        tools.Append(&sheet);
+        SolidClass result;
+        ASSERT_EQ(GEI_SubtractBodies(blank.get(), &tools, &result), 1);
+        EXPECT_NEAR(VolumeOf(&result), 4.0, 1e-7);
+        Pt3D low, high;
+        KernelBodyBox(GEI_GetEntity(&result), &low, &high);
+        EXPECT_NEAR(low.z, flipped ? 0.0 : 1.0, 1e-7);
+        // The surface's own body stays a sheet.
+        EXPECT_TRUE(KernelIsSheetBody(GEI_GetEntity(&sheet)));
+    }
+}
+
 TEST_F(GeiTest, UnionThatFailsOnEveryRungIsReportedOnceAndStoresNothing) {
     // A solid cannot be united with a wire: every rung of the ladder fails.
     auto blank = BlockSolid(0, 0, 0, 1, 1, 1);
@@ -185,6 +235,18 @@ TEST_F(GeiTest, CombineAndLumpListing) {
     ASSERT_EQ(GEI_CountLumps(&both, &lumps.list), 1);
     ASSERT_EQ(lumps.list.GetCount(), 2);
     EXPECT_NEAR(VolumeOf(lumps.at(0)) + VolumeOf(lumps.at(1)), 3.0, 1e-9);
+    // A lump without volume (a sheet beside the solid) is left out.
+    ASurfClass withSheet;
+    const Pt3D pts[] = {Pt3D(5, 0, 0), Pt3D(6, 0, 0), Pt3D(6, 1, 0)};
+    BodyData* sheet = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(pts, 3, &sheet).ok());
+    BodyData* mixed = nullptr;
+    ASSERT_TRUE(KernelCombine(GEI_GetEntity(a.get()), sheet, &mixed).ok());
+    GEI_DeleteAcisEntity(sheet);
+    GEI_SetEntity(&withSheet, mixed, 0);
+    Pieces solidsOnly;
+    ASSERT_EQ(GEI_CountLumps(&withSheet, &solidsOnly.list), 1);
+    EXPECT_EQ(solidsOnly.list.GetCount(), 1);
     // One lump: the list stays empty.
     Pieces one;
     ASSERT_EQ(GEI_CountLumps(a.get(), &one.list), 1);
@@ -255,6 +317,34 @@ TEST_F(GeiTest, TrimByCurvePlaneAndSurfaceRemovesOneSideAndOptionFlipsIt) {
     // A tool of no usable category stores nothing.
     zdtest::PlainEntity point(QEN_POINT);
     EXPECT_EQ(GEI_CutWithSweep(blank.get(), &point, &trim), 0);
+}
+
+TEST_F(GeiTest, TrimSheetLengthFromTheBoxesOrFiftyEachWay) {
+    auto line = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    struct Case {
+        const char* name;
+        bool withBlank;
+        double halfLength;
+    };
+    // With a blank of 0..3 x 0..4 x 0..12: the largest of |blank high - line low| (13),
+    // the blank's diagonal (13) and the line's (2).
+    for (const Case& c : {Case{"no blank", false, 50.0}, Case{"boxes", true, 13.0}}) {
+        SCOPED_TRACE(c.name);
+        auto blank = BlockSolid(0, 0, 0, 3, 4, 12);
+        BodyData* sheet = GEI_SheetFromTrimCurve(line.get(), c.withBlank ? blank.get() : nullptr,
+                                                 Pt3D(0, 0, 3));
+        ASSERT_NE(sheet, nullptr);
+        double area = 0.0;
+        KernelGetArea(sheet, &area);
+        EXPECT_NEAR(area, 2.0 * 2.0 * c.halfLength, 1e-7);
+        Pt3D low, high;
+        KernelBodyBox(sheet, &low, &high);
+        EXPECT_NEAR(low.z, -c.halfLength, 1e-7);
+        GEI_DeleteAcisEntity(sheet);
+    }
+    zdtest::PlainEntity point(QEN_POINT);
+    EXPECT_EQ(GEI_SheetFromTrimCurve(&point, nullptr, Pt3D(0, 0, 1)), nullptr);
+    EXPECT_EQ(GEI_SheetFromTrimCurve(nullptr, nullptr, Pt3D(0, 0, 1)), nullptr);
 }
 
 TEST_F(GeiTest, TrimBySolidKeepsTheCellNearestThePoint) {

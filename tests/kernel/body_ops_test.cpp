@@ -378,11 +378,28 @@ TEST_F(KernelTest, CellSplitOfTwoOverlappingBoxesGivesThreeCells) {
 
 TEST_F(KernelTest, EdgeTouchesBodyWhenOnOrInside) {
     BodyPtr box = Block(0, 0, 0, 2, 2, 2);
-    BodyPtr inner = Block(0, 0, 0, 1, 1, 1);   // every edge on or in the box
-    BodyPtr away = Block(5, 5, 5, 6, 6, 6);
-    EXPECT_EQ(KernelEdgeTouchesBody(KernelRef{inner.get(), KernelKind::Edge, 1}, box.get()), 1);
-    EXPECT_EQ(KernelEdgeTouchesBody(KernelRef{away.get(), KernelKind::Edge, 1}, box.get()), 0);
+    struct Case {
+        const char* name;
+        Pt3D a, b;
+        int16_t related;
+    };
+    const Case cases[] = {
+        {"along an edge of the body", Pt3D(0, 0, 0), Pt3D(2, 0, 0), 1},
+        {"across a face", Pt3D(0.5, 0.5, 2), Pt3D(1.5, 1.5, 2), 1},
+        {"inside", Pt3D(0.5, 0.5, 0.5), Pt3D(1.5, 1.5, 1.5), 1},
+        {"in and out", Pt3D(1, 1, 1), Pt3D(5, 1, 1), 0},
+        {"outside", Pt3D(3, 3, 3), Pt3D(4, 3, 3), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pt3D pts[] = {c.a, c.b};
+        BodyData* w = nullptr;
+        ASSERT_TRUE(KernelMakePolylineWire(pts, 2, false, &w).ok());
+        BodyPtr wire(w);
+        EXPECT_EQ(KernelEdgeTouchesBody(KernelRef{w, KernelKind::Edge, 1}, box.get()), c.related);
+    }
     EXPECT_EQ(KernelEdgeTouchesBody(KernelRef{}, box.get()), 0);
+    EXPECT_EQ(KernelEdgeTouchesBody(KernelRef{box.get(), KernelKind::Face, 1}, box.get()), 0);
 }
 
 TEST_F(KernelTest, WireSweptBothWaysCutsABlock) {

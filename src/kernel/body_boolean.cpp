@@ -112,6 +112,15 @@ int16_t CopyTool(EntData* tool, BodyData** out) {
     return 1;
 }
 
+// A tool applied to a body that carries program ids gives up its own, so that the result
+// keeps the ids of the blank.
+void StripToolIds(const BodyData* blank, std::vector<BodyData*>& tools) {
+    if (KernelCollectIds(blank, 1, nullptr, 0) == 0 && KernelCollectIds(blank, 2, nullptr, 0) == 0)
+        return;
+    for (BodyData* tool : tools)
+        GEI_RemoveIdAttribs(tool);
+}
+
 }  // namespace
 
 // ---- body-level cores ---------------------------------------------------------------------
@@ -403,6 +412,7 @@ int16_t GEI_UniteBodies(EntData* blank, qenList* tools, SolidClass* result) {
     }
     if (toolCopies.items.empty())
         return 0;
+    StripToolIds(body, toolCopies.items);
     SetContactFlag(result, 1);
     for (BodyData* tool : toolCopies.items) {
         const KernelResult r = KernelUniteLadder(body, tool);
@@ -435,6 +445,7 @@ KernelResult GEI_SubtractBodiesScaled(EntData* blank, qenList* tools, SolidClass
             return KernelResult::Failure(KERR_COPY);
         toolCopies.items.push_back(copy);
     }
+    StripToolIds(body, toolCopies.items);
     const bool scaled = scale != 1.0;
     if (scaled)
         GEI_ScaleBody(body, scale);

@@ -101,6 +101,10 @@ TEST_F(GeiTest, UnionKeepsBlankIdsAndRegeneratesWithTheSameIds) {
     const std::vector<int32_t> first = FaceIds(&result);
     for (int32_t id : blankIds)
         EXPECT_NE(std::find(first.begin(), first.end(), id), first.end()) << id;
+    // The tool gave up its ids: its faces in the result are numbered afresh.
+    for (int32_t id : FaceIds(tool.get()))
+        EXPECT_EQ(std::find(first.begin(), first.end(), id), first.end()) << id;
+    EXPECT_EQ(std::find(first.begin(), first.end(), -1), first.end());
     // The inputs are untouched.
     EXPECT_NEAR(VolumeOf(blank.get()), 200.0, 1e-9);
     EXPECT_EQ(FaceIds(blank.get()), blankIds);

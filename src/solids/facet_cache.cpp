@@ -45,6 +45,10 @@ int32_t StoredListStep(int32_t count) {
     return count < kStoredListFirstBlock ? count : kStoredListFirstBlock;
 }
 
+int32_t Offset(int32_t index, int32_t by) {
+    return static_cast<int32_t>(static_cast<uint32_t>(index) + static_cast<uint32_t>(by));
+}
+
 // The count of a stored list; -1 when it is negative or beyond the limit.
 int32_t ReadCount(DocumentStream* s, uint8_t type, int32_t limit) {
     const int32_t n = STRM_ReadLong(s, type);
@@ -441,13 +445,12 @@ void FaceListClass::Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* 
         for (int32_t k = 0; k < rf; ++k) {
             FacetRec out = src[k];
             for (int32_t c = 0; c < 4; ++c) {
-                if (c == 3 && out.vertex[3] == -1) {
-                    // keep the triangle mark
-                } else {
-                    out.vertex[c] += V;
-                }
+                // A corner-3 -1 keeps the triangle mark; stored indices are taken as given, so
+                // the offset wraps instead of overflowing.
+                if (!(c == 3 && out.vertex[3] == -1))
+                    out.vertex[c] = Offset(out.vertex[c], V);
                 if (!(c == 3 && out.normal[3] == -1))
-                    out.normal[c] += N;
+                    out.normal[c] = Offset(out.normal[c], N);
             }
             flatFacets_[F + k] = out;
         }

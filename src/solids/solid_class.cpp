@@ -19,6 +19,7 @@
 #include "kernel/kernel_body.h"
 #include "prefs/display_prefs_group.h"
 #include "render/lw_primitive.h"
+#include "select/xform_copy.h"
 #include "solids/facet_cache.h"
 #include "surfaces/asurf_class.h"
 
@@ -263,7 +264,7 @@ void FeatureArrayName(char* dst, size_t size, uint32_t id) {
 }
 
 // The kind's name into dst (capacity size).
-void KindName(const SolidClass& solid, char* dst, size_t size) {
+void KindName(SolidClass& solid, char* dst, size_t size) {
     dst[0] = 0;
     const int32_t kind = solid.GetKind();
     if (const uint32_t id = KindTextId(solid)) {
@@ -278,6 +279,8 @@ void KindName(const SolidClass& solid, char* dst, size_t size) {
             AppendText(dst, size, kModes[solid.S1 - 1]);
         return;
     }
+    case 220:
+    case 248: XformCopy_GetKindName(&solid, dst, static_cast<int32_t>(size)); return;
     case 228: Append(dst, size, "Trim Solid"); return;
     case 247: {
         static const uint32_t kVariants[] = {1005, 1007, 1009, 1011, 4445};

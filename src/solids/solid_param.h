@@ -37,3 +37,4 @@ struct SolidParam {
     int16_t Write(DocumentStream* s, uint8_t type) const;
     int16_t Read(DocumentStream* s, uint8_t type);
 };
+static_assert(sizeof(SolidParam) == 64, "SolidParam is a 64-byte record");

@@ -1,0 +1,41 @@
+// Transformed copies: the stored transform's kind and the copy's display name.
+#include "select/xform_copy.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/istring.h"
+#include "document/ent_data.h"
+#include "document/link_mgr.h"
+#include "math/matrix3d.h"
+
+int16_t XformCopy_GetMatrixKind(EntData* entity) {
+    if (!entity)
+        return -1;
+    for (const LinkRecord* r = entity->Links; r; r = r->next) {
+        if (r->kind != LINK_COPY || r->direction != LINK_DIR_TO_PARENT || !r->other)
+            continue;
+        if (!r->data || r->dataLength < static_cast<int16_t>(sizeof(Matrix3D)))
+            return -1;
+        Matrix3D m;
+        std::memcpy(&m, r->data, sizeof m);
+        return m.type;
+    }
+    return -1;
+}
+
+void XformCopy_GetKindName(EntData* entity, char* buffer, int32_t size) {
+    if (!entity || !buffer || size <= 0)
+        return;
+    uint32_t id = 3975;
+    switch (XformCopy_GetMatrixKind(entity)) {
+    case 1: id = 3970; break;
+    case 2: id = 3972; break;
+    case 4: id = 3971; break;
+    case 8: id = 3973; break;
+    case 16: id = 3974; break;
+    default: break;
+    }
+    IStringRef text(id);
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text.Text());
+}

@@ -1,0 +1,14 @@
+// Transformed copies: a solid or kernel surface rebuilt from its source's body and the
+// transform stored on its LINK_COPY link to that source.
+#pragma once
+
+#include <cstdint>
+
+class EntData;
+
+// The type code of the transform stored on the entity's first LINK_COPY parent link; -1 for
+// a null entity, no such link, or a link without a full transform block.
+int16_t XformCopy_GetMatrixKind(EntData* entity);
+// The display name of the copy's transform (by its type code) into buffer, at most size - 1
+// characters; nothing when the entity or the buffer is missing or size is not positive.
+void XformCopy_GetKindName(EntData* entity, char* buffer, int32_t size);

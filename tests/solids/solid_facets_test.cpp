@@ -1,0 +1,179 @@
+// Faceting a solid's body into its facet cache through the kernel adapter: faces in body order
+// with their ids, triangles only, one outward unit normal per vertex (also on the reversed
+// faces of a hole), and long edges split only with the refine mark.
+#include "kernel/kernel_test_support.h"
+
+#include <cmath>
+#include <vector>
+
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_facets.h"
+#include "solids/facet_cache.h"
+#include "solids/solid_class.h"
+
+namespace {
+
+Pt3D Of(const DPt3D& p) {
+    return Pt3D(p.x, p.y, p.z);
+}
+
+double Dot(const Pt3D& a, const Pt3D& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Pt3D Minus(const Pt3D& a, const Pt3D& b) {
+    return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+Pt3D Cross(const Pt3D& a, const Pt3D& b) {
+    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+class SolidFacetsTest : public GeiTest {
+protected:
+    // A solid holding the body (owned by the solid from now on).
+    SolidClass* Hold(BodyPtr body) {
+        auto* solid = new SolidClass();
+        solid->SetKind(16);
+        GEI_SetEntity(solid, body.release(), 1);
+        gEntList->Add(solid);
+        return solid;
+    }
+    static double LongestEdge(const FaceListClass& cache) {
+        double longest = 0.0;
+        for (int32_t i = 0; i < cache.GetFaceCount(); ++i) {
+            const DPt3D* v = cache.GetVerticesAt(i);
+            const FacetRec* f = cache.GetFacetsAt(i);
+            for (int32_t k = 0; k < cache.GetFacetCountAt(i); ++k)
+                for (int32_t c = 0; c < 3; ++c) {
+                    const Pt3D a = Of(v[f[k].vertex[c]]), b = Of(v[f[k].vertex[(c + 1) % 3]]);
+                    longest = std::max(longest, Minus(a, b).Length());
+                }
+        }
+        return longest;
+    }
+};
+
+} // namespace
+
+TEST_F(SolidFacetsTest, FacesInBodyOrderWithOutwardNormalsAndTriangles) {
+    SolidClass* solid = Hold(Block(0, 0, 0, 1, 2, 3));
+    ASSERT_EQ(solid->EnsureBody(), 1);
+    EXPECT_EQ(solid->FacetsStale, 0);
+    EXPECT_EQ(solid->RebuildGuard, SOLID_GUARD_DISPLAY_BUILT);
+    const FaceListClass& cache = *solid->FaceList;
+    const std::vector<int32_t> ids = Ids(solid->Body, KernelKind::Face);
+    ASSERT_EQ(cache.GetFaceCount(), static_cast<int32_t>(ids.size()));
+    const Pt3D centre(0.5, 1.0, 1.5);
+    for (int32_t i = 0; i < cache.GetFaceCount(); ++i) {
+        EXPECT_EQ(cache.GetFaceId(i), ids[static_cast<size_t>(i)]);
+        const DPt3D* v = cache.GetVerticesAt(i);
+        const DPt3D* n = cache.GetNormalsAt(i);
+        ASSERT_EQ(cache.GetVertexCountAt(i), cache.GetNormalCountAt(i));
+        ASSERT_GT(cache.GetFacetCountAt(i), 0);
+        for (int32_t k = 0; k < cache.GetVertexCountAt(i); ++k) {
+            EXPECT_NEAR(Of(n[k]).Length(), 1.0, 1e-5);
+            EXPECT_GT(Dot(Of(n[k]), Minus(Of(v[k]), centre)), 0.0) << "face " << i;
+        }
+        const FacetRec* f = cache.GetFacetsAt(i);
+        for (int32_t k = 0; k < cache.GetFacetCountAt(i); ++k) {
+            EXPECT_EQ(f[k].vertex[3], -1);
+            EXPECT_EQ(f[k].normal[3], -1);
+            for (int32_t c = 0; c < 3; ++c)
+                EXPECT_EQ(f[k].vertex[c], f[k].normal[c]);
+            // Counter-clockwise seen from outside.
+            const Pt3D a = Of(v[f[k].vertex[0]]);
+            const Pt3D turn = Cross(Minus(Of(v[f[k].vertex[1]]), a), Minus(Of(v[f[k].vertex[2]]), a));
+            EXPECT_GT(Dot(turn, Of(n[f[k].vertex[0]])), 0.0);
+        }
+    }
+}
+
+TEST_F(SolidFacetsTest, NormalsOfAHoleFaceAwayFromTheMaterial) {
+    BodyPtr box = Block(0, 0, 0, 2, 2, 2);
+    BodyPtr pin = Cylinder(Pt3D(1, 1, -1), Pt3D(1, 1, 3), 0.5);
+    SolidClass* solid = Hold(Boolean(KernelBooleanOp::Subtract, box, pin));
+    ASSERT_EQ(solid->Tessellate(1, 0, 0), 1);
+    const FaceListClass& cache = *solid->FaceList;
+    int holeFaces = 0;
+    for (int32_t i = 0; i < cache.GetFaceCount(); ++i) {
+        const DPt3D* v = cache.GetVerticesAt(i);
+        const DPt3D* n = cache.GetNormalsAt(i);
+        bool onHole = cache.GetVertexCountAt(i) > 0;
+        for (int32_t k = 0; k < cache.GetVertexCountAt(i) && onHole; ++k)
+            onHole = std::fabs(std::hypot(v[k].x - 1.0, v[k].y - 1.0) - 0.5) < 1e-3;
+        if (!onHole)
+            continue;
+        ++holeFaces;
+        for (int32_t k = 0; k < cache.GetVertexCountAt(i); ++k) {
+            const Pt3D radial(v[k].x - 1.0, v[k].y - 1.0, 0.0);
+            EXPECT_LT(Dot(Of(n[k]), radial), 0.0);  // towards the axis: out of the material
+        }
+    }
+    EXPECT_GE(holeFaces, 1);
+}
+
+TEST_F(SolidFacetsTest, LongEdgesAreSplitOnlyWithTheRefineMark) {
+    SolidClass* solid = Hold(Block(0, 0, 0, 4, 3, 2));
+    solid->SetDisplayQuality(5);
+    FacetParams params;
+    int16_t own = 0;
+    GetFacetParams(solid, &params, &own);
+    EXPECT_EQ(own, 0);
+    EXPECT_EQ(params.maxEdgeLength, 0.0);
+    ASSERT_EQ(solid->Tessellate(1, 0, 0), 1);
+    const double limit = std::sqrt(16.0 + 9.0 + 4.0) / 10.0;
+    EXPECT_GT(LongestEdge(*solid->FaceList), limit);
+    const int32_t plainFaces = solid->FaceList->GetFaceCount();
+
+    solid->SetRefineMark(true);
+    solid->ClearFacets();
+    GetFacetParams(solid, &params, &own);
+    EXPECT_EQ(own, 1);
+    EXPECT_NEAR(params.maxEdgeLength, limit, 1e-9);
+    ASSERT_EQ(solid->Tessellate(1, 0, 0), 1);
+    EXPECT_LE(LongestEdge(*solid->FaceList), limit * (1 + 1e-5));
+    EXPECT_EQ(solid->FaceList->GetFaceCount(), plainFaces);
+    // Split nodes lie on the faces: every vertex stays on the box.
+    for (int32_t i = 0; i < solid->FaceList->GetFaceCount(); ++i) {
+        const DPt3D* v = solid->FaceList->GetVerticesAt(i);
+        for (int32_t k = 0; k < solid->FaceList->GetVertexCountAt(i); ++k) {
+            const bool onSide = std::fabs(v[k].x) < 1e-5 || std::fabs(v[k].x - 4) < 1e-5 ||
+                                std::fabs(v[k].y) < 1e-5 || std::fabs(v[k].y - 3) < 1e-5 ||
+                                std::fabs(v[k].z) < 1e-5 || std::fabs(v[k].z - 2) < 1e-5;
+            EXPECT_TRUE(onSide);
+        }
+    }
+}
+
+TEST_F(SolidFacetsTest, NothingToFacetAnswersZero) {
+    SolidClass empty;
+    FacetParams params;
+    int32_t count = 7;
+    EXPECT_EQ(GEI_FacetEntity(&empty, &params, 0, 0, &count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(GEI_FacetEntity(nullptr, &params, 0, 0, &count), 0);
+    EXPECT_EQ(empty.Tessellate(1, 0, 0), 0);
+
+    SolidClass* solid = Hold(UnitCube());
+    EXPECT_EQ(GEI_FacetEntity(solid, nullptr, 0, 0, &count), 1);
+    EXPECT_GE(count, 12);
+    // GetFaceList hands out a copy the caller owns.
+    FaceListClass* copy = solid->GetFaceList();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetFaceCount(), 6);
+    EXPECT_NE(copy->GetVerticesAt(0), solid->FaceList->GetVerticesAt(0));
+    delete copy;
+}
+
+TEST_F(SolidFacetsTest, BodyPositionIsTheCentroid) {
+    SolidClass* solid = Hold(Block(0, 0, 0, 2, 4, 6));
+    const Pt3D c = Solid_GetBodyPosition(solid);
+    EXPECT_NEAR(c.x, 1.0, 1e-9);
+    EXPECT_NEAR(c.y, 2.0, 1e-9);
+    EXPECT_NEAR(c.z, 3.0, 1e-9);
+    SolidClass empty;
+    const Pt3D none = Solid_GetBodyPosition(&empty);
+    EXPECT_EQ(none.x, 0.0);
+    EXPECT_EQ(Solid_GetBodyPosition(nullptr).z, 0.0);
+}

@@ -402,6 +402,22 @@ TEST_F(GeiTest, CoverCurvesWithAHoleAndTheirFailures) {
     EXPECT_EQ(MessageBox_Count(), 1);
 }
 
+TEST_F(GeiTest, DegenerateCoverIsRetriedThenReportedWithTheCurvesHighlighted) {
+    // A loop of area 2.5e-13: both orders give a sheet below the smallest area.
+    auto tiny = SquareLoop(0, 0, 5e-7);
+    auto other = std::make_unique<LineClass>(Pt3D(1, 0, 0), Pt3D(1, 0, 0));  // makes no wire
+    qenList curves;
+    curves.Append(tiny.get());
+    curves.Append(other.get());
+    BodyData* sheet = nullptr;
+    EXPECT_EQ(GEI_CoverCurves(&curves, &sheet), 0);
+    EXPECT_EQ(sheet, nullptr);
+    EXPECT_EQ(tiny->IsHighlighted(1), 1);
+    EXPECT_EQ(other->IsHighlighted(1), 1);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_NE(MessageBox_LastText().find("Kind5269"), std::string::npos) << MessageBox_LastText();
+}
+
 TEST_F(GeiTest, PlaneDiskOnlyForPlaneEntitiesAndBodyCopies) {
     SurfClass plane;
     plane.AssignPts(nullptr, 1);

@@ -518,6 +518,17 @@ TEST_F(GeiTest, ExtrusionOfABodyProfileByFaceIndexAndUpToAFace) {
         }
     }
 
+    // The solid's face id picks the profile face by its id, whatever the face index.
+    surface.FaceIndex = 0;
+    SolidClass byId;
+    byId.RefId1 = GEI_GetEntityId(KernelRef{all, KernelKind::Face, 3});
+    byId.Dim[0] = 2.0;
+    byId.Dim[6] = 1.0;
+    ASSERT_EQ(GEI_SweepFeature(&surface, nullptr, &byId), 1);
+    EXPECT_NEAR(VolumeOf(&byId), 18.0, 1e-9);
+    byId.RefId1 = 987654;
+    EXPECT_EQ(GEI_SweepFeature(&surface, nullptr, &byId), 0);
+
     // Up to a face of a target: dimension 3 names the face; an unknown id stores nothing.
     auto target = BlockSolid(-5, -5, 4, 15, 15, 6);
     int32_t bottomId = -1;

@@ -17,7 +17,9 @@
 #include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_Surface.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Pln.hxx>
@@ -123,9 +125,18 @@ KernelResult SweepInto(const BodyData* profile, const gp_Vec& vector, double dra
             drafter.Build();
             if (!drafter.IsDone())
                 return KernelResult::Failure(KERR_MAKE_SHAPE, "draft angle");
-            TopTools_ListOfShape draftArgs;
-            draftArgs.Append(prism.Shape());
-            BRepTools_History draftHistory(draftArgs, drafter);
+            // The drafter's Modified answers faces only: its modified-shape map covers the
+            // edges and vertices as well.
+            BRepTools_History draftHistory;
+            for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
+                TopTools_IndexedMapOfShape subs;
+                TopExp::MapShapes(prism.Shape(), kind, subs);
+                for (int32_t i = 1; i <= subs.Extent(); ++i) {
+                    const TopoDS_Shape modified = drafter.ModifiedShape(subs(i));
+                    if (!modified.IsNull() && !modified.IsSame(subs(i)))
+                        draftHistory.AddModified(subs(i), modified);
+                }
+            }
             ReplaceShapeKeepingIds(*body, drafter.Shape(), &draftHistory);
         }
         *out = held.Release();

@@ -443,10 +443,25 @@ TEST_F(KernelTest, ExtrusionVolumesWithDraft) {
         BodyPtr body(out);
         EXPECT_NEAR(Volume(out), c.volume, 1e-5);
         EXPECT_EQ(GEI_CheckEntity(out), 1);
-        // The profile face keeps its id in the solid.
+        // The profile face and its edges keep their ids in the solid.
         const int32_t faceId = GEI_GetEntityId(KernelRef{face.get(), KernelKind::Face, 1});
         EXPECT_FALSE(GEI_FindFace(out, faceId, 0).IsNull());
+        for (int32_t id : Ids(face.get(), KernelKind::Edge))
+            EXPECT_FALSE(GEI_FindEdge(out, id, 0).IsNull()) << id;
     }
+    // A round profile with draft: a frustum, its edge ids carried.
+    BodyData* disk = nullptr;
+    ASSERT_TRUE(KernelMakePlanarDisk(Pt3D(), Pt3D(0, 0, 1), 5.0, &disk).ok());
+    BodyPtr round(disk);
+    GEI_AssignIds(disk, 1);
+    BodyData* cone = nullptr;
+    ASSERT_TRUE(KernelExtrudeFace(disk, Pt3D(0, 0, 5), KernelRadians(10.0), &cone).ok());
+    BodyPtr frustum(cone);
+    const double r = 5.0 - 5.0 * std::tan(KernelRadians(10.0));
+    EXPECT_NEAR(Volume(cone), kPiForTests * 5.0 / 3.0 * (25.0 + 5.0 * r + r * r), 1e-6);
+    for (int32_t id : Ids(disk, KernelKind::Edge))
+        EXPECT_FALSE(GEI_FindEdge(cone, id, 0).IsNull()) << id;
+
     BodyPtr face = SquareSheet(10.0);
     BodyData* out = nullptr;
     EXPECT_FALSE(KernelExtrudeFace(face.get(), Pt3D(), 0.0, &out).ok());
@@ -502,6 +517,8 @@ TEST_F(KernelTest, RevolutionFullAndPartialAndDraftUnavailable) {
     BodyData* s = nullptr;
     ASSERT_TRUE(KernelMakePolygonSheet(pts, 4, &s).ok());
     BodyPtr sheet(s);
+    GEI_AssignIds(s, 1);
+    const int32_t profileFace = GEI_GetEntityId(KernelRef{s, KernelKind::Face, 1});
     const double ring = kPiForTests * (4.0 - 1.0) * 2.0;
     struct Case {
         double degrees;
@@ -516,6 +533,10 @@ TEST_F(KernelTest, RevolutionFullAndPartialAndDraftUnavailable) {
         ASSERT_TRUE(r.ok()) << r.Message();
         BodyPtr body(out);
         EXPECT_NEAR(Volume(out), c.volume, 1e-6);
+        // A partial turn keeps the profile face (and its id) as its start face.
+        if (std::fabs(c.degrees) < 360.0) {
+            EXPECT_FALSE(GEI_FindFace(out, profileFace, 0).IsNull());
+        }
     }
     BodyData* out = nullptr;
     const KernelResult drafted =

@@ -460,6 +460,10 @@ TEST_F(GeiTest, ExtrusionOfACurveProfileWithDraft) {
         solid.S2 = c.reverse;
         ASSERT_EQ(GEI_SweepFeature(square.get(), nullptr, &solid), 1);
         EXPECT_NEAR(VolumeOf(&solid), c.volume, 1e-5);
+        // Regenerating gives the same ids.
+        const std::vector<int32_t> ids = FaceIds(&solid);
+        ASSERT_EQ(GEI_SweepFeature(square.get(), nullptr, &solid), 1);
+        EXPECT_EQ(FaceIds(&solid), ids);
         Pt3D low, high;
         KernelBodyBox(GEI_GetEntity(&solid), &low, &high);
         EXPECT_NEAR(low.z, c.zLow, 1e-7);
@@ -580,8 +584,10 @@ TEST_F(GeiTest, CutoutDirectionOptionsAndBackShift) {
         EXPECT_EQ(cut.S1, c.optionAfter);
         EXPECT_NEAR(cut.Dim[6], c.dirZ, 1e-12);
         EXPECT_NEAR(VolumeOf(blank.get()), 4000.0, 1e-9);
-        // The rebuild uses the stored direction and option.
+        // The rebuild uses the stored direction and option, and gives the same ids.
+        const std::vector<int32_t> ids = FaceIds(&cut);
         ASSERT_EQ(GEI_ExtrudeCut(blank.get(), profile.get(), &cut), 1);
+        EXPECT_EQ(FaceIds(&cut), ids);
         EXPECT_NEAR(VolumeOf(&cut), c.volume, 1e-6);
         EXPECT_EQ(cut.S1, c.optionAfter);
     }

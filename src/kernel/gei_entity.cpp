@@ -44,6 +44,10 @@ BodyData** SlotOf(EntData* entity) {
         if (auto* spline = dynamic_cast<BSplClass*>(entity))
             return &spline->KernelCurve;
         return nullptr;
+    case QEN_POINT:
+        if (auto* point = dynamic_cast<CurveClass*>(entity))
+            return &point->kernelEdge;
+        return nullptr;
     case QEN_LINE:
     case QEN_CIRCLE:
     case QEN_CONIC:
@@ -51,7 +55,7 @@ BodyData** SlotOf(EntData* entity) {
     case QEN_ELLIPSE:
         if (auto* curve = dynamic_cast<CurveClass*>(entity))
             if (curve->GetCategory() == ENT_CATEGORY_CURVE)
-                return &curve->CachedEdge;
+                return &curve->kernelEdge;
         return nullptr;
     default:
         return nullptr;

@@ -18,6 +18,7 @@ int16_t SolidClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
     if (!Body)
         return 0;
     if (FacetsStale != 0) {
+        FreeShadedData();  // the shaded arrays are made from the facets being replaced
         FacetParams params;
         int16_t refine = 0;
         GetFacetParams(this, &params, &refine);

@@ -118,7 +118,11 @@ int16_t Regen_LinkedInstance(SolidClass* solid) {
 int16_t Regen_OtherByKind(SolidClass* solid) {
     if (!solid)
         return 0;
-    SolidRegenHandler handler = HandlerOf(solid);
+    const int32_t kind = solid->GetKind();
+    // A family's own handler was asked already; it is not asked twice.
+    const bool asked = SolidClass::IsPrimitiveKind(kind) || SolidRegen_IsProfileKind(kind) ||
+                       SolidRegen_IsFeatureKind(kind) || kind == SOLID_KIND_HISTORY_RESULT;
+    SolidRegenHandler handler = asked ? nullptr : HandlerOf(solid);
     if (!handler)
         return 1;
     const int16_t answer = handler(solid);

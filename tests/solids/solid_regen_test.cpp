@@ -56,6 +56,12 @@ int16_t RegenBox(SolidClass* solid) {
     return 1;
 }
 
+// A handler that wrongly declines its own kind.
+int16_t RegenDecline(SolidClass*) {
+    ++gLog.calls;
+    return -1;
+}
+
 // A union that needs two solid inputs.
 int16_t RegenUnion(SolidClass* solid) {
     ++gLog.calls;
@@ -257,6 +263,16 @@ TEST_F(SolidRegenTest, UnknownKindsSucceedWithoutABodyChange) {
     EXPECT_EQ(sphere->Regenerate(), 1);
     EXPECT_EQ(sphere->Body, nullptr);
     EXPECT_EQ(gLog.calls, 0);
+    // A family handler that declines its own kind is asked once, not again by the last one.
+    SolidRegen_RegisterHandler(100, RegenDecline);
+    EXPECT_EQ(sphere->Regenerate(), 1);
+    EXPECT_EQ(gLog.calls, 1);
+    // Kinds outside the families are rebuilt by their registered handler at the end.
+    SolidRegen_RegisterHandler(99, RegenBox);
+    odd->Dim[0] = odd->Dim[1] = odd->Dim[2] = 2.0;
+    EXPECT_EQ(odd->Regenerate(), 1);
+    EXPECT_EQ(gLog.calls, 2);
+    EXPECT_NE(odd->Body, body);
 }
 
 TEST_F(SolidRegenTest, FailedStaleInputStopsBeforeTheChain) {

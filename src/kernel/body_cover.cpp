@@ -202,7 +202,7 @@ double KernelSheetArea(const BodyData* body) {
     if (body == nullptr)
         return -1.0;
     double area = -1.0;
-    KernelTry("KernelSheetArea", [&]() { area = AreaOf(body->Shape()); });
+    KernelTry("KernelSheetArea", [&]() { area = std::fabs(AreaOf(body->Shape())); });
     return area;
 }
 

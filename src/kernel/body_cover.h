@@ -23,7 +23,7 @@ KernelResult KernelUniteWires(const std::vector<const BodyData*>& wires, BodyDat
 // Covers the closed planar wires of the body with planar faces: a wire inside another is a
 // hole of it (nesting alternates). A sheet body (double-sided) in *out; ids of edges carried.
 KernelResult KernelCoverWires(const BodyData* wires, BodyData** out);
-// The area of the body's faces; -1 when it cannot be computed.
+// The area of the body's faces (its magnitude); -1 when it cannot be computed.
 double KernelSheetArea(const BodyData* body);
 // A planar disk of the radius about the normal through the centre, as a sheet body.
 KernelResult KernelMakePlanarDisk(const Pt3D& centre, const Pt3D& normal, double radius,

@@ -403,8 +403,8 @@ TEST_F(GeiTest, CoverCurvesWithAHoleAndTheirFailures) {
 }
 
 TEST_F(GeiTest, DegenerateCoverIsRetriedThenReportedWithTheCurvesHighlighted) {
-    // A loop of area 2.5e-13: both orders give a sheet below the smallest area.
-    auto tiny = SquareLoop(0, 0, 5e-7);
+    // A bow tie: its two halves cancel, so both orders give a sheet of no area.
+    auto tiny = Loop({Pt3D(0, 0, 0), Pt3D(2, 2, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0)});
     auto other = std::make_unique<LineClass>(Pt3D(1, 0, 0), Pt3D(1, 0, 0));  // makes no wire
     qenList curves;
     curves.Append(tiny.get());

@@ -30,11 +30,7 @@
 #include "base/qen_list.h"
 #include "kernel/gei_entity.h"
 #include "kernel/gei_queries.h"
-// The wire services (curve and profile wires, planar covers) live here once they have a
-// header of their own.
-#if __has_include("kernel/kernel_wires.h")
 #include "kernel/kernel_wires.h"
-#endif
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/occ_body.h"

@@ -1,0 +1,652 @@
+// Booleans of several bodies with their retry ladders, one-sided sheet tools, combination, lump
+// listing and the split of a body by a plane. Ids travel through every algorithm's history.
+#include "kernel/body_boolean.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepTools_History.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepPrimAPI_MakeHalfSpace.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+
+#include <cmath>
+#include <vector>
+
+#include "base/qen_list.h"
+#include "kernel/body_queries.h"
+#include "kernel/body_split.h"
+#include "kernel/feature_fields.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/kernel_startup.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
+#include "kernel/body_heal.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+
+namespace {
+
+// Sets the kernel's absolute resolution for one call and puts the previous value back on every
+// way out.
+class ScopedResAbs {
+public:
+    explicit ScopedResAbs(double value) : saved_(KernelOptions_GetResAbs()) {
+        if (value > 0.0)
+            KernelOptions_SetResAbs(value);
+    }
+    ~ScopedResAbs() { KernelOptions_SetResAbs(saved_); }
+    ScopedResAbs(const ScopedResAbs&) = delete;
+    ScopedResAbs& operator=(const ScopedResAbs&) = delete;
+
+private:
+    double saved_;
+};
+
+// Gives the body the shape and ids of another (the body keeps its own id, colour and flags).
+void TakeResult(BodyData* body, BodyData* result) {
+    body->SetShape(result->Shape());
+    body->ids = result->ids;
+    body->subColors = result->subColors;
+    GEI_DeleteAcisEntity(result);
+}
+
+// Owning list of bodies: deletes whatever is still in it.
+struct BodyList {
+    std::vector<BodyData*> items;
+    ~BodyList() {
+        for (BodyData* b : items)
+            GEI_DeleteAcisEntity(b);
+    }
+};
+
+void DeleteAll(std::vector<BodyData*>& bodies) {
+    for (BodyData* b : bodies)
+        GEI_DeleteAcisEntity(b);
+    bodies.clear();
+}
+
+void SetContactFlag(SolidClass* solid, int16_t value) {
+    if (solid != nullptr)
+        SetFeatureOption(solid, 1, value);
+}
+
+// The blank and the index of the first tool: a missing blank is the first list entry.
+EntData* BlankOf(EntData* blank, qenList* tools, int32_t* firstTool) {
+    *firstTool = 0;
+    if (blank != nullptr)
+        return blank;
+    if (tools == nullptr || tools->GetCount() < 1)
+        return nullptr;
+    *firstTool = 1;
+    return static_cast<EntData*>(tools->GetItem(0));
+}
+
+// A copy of a tool entity's body, one-sided when the tool is a surface entity. 0 when the copy
+// fails (reported by the copy).
+int16_t CopyTool(EntData* tool, BodyData** out) {
+    *out = nullptr;
+    if (!GEI_CopyBody(tool, out))
+        return 0;
+    // A surface acts on one side: the material lies behind its faces as they are now (a
+    // surface whose normals were flipped carries the flip in its body already).
+    if (dynamic_cast<ASurfClass*>(tool) != nullptr) {
+        if (!KernelMakeOneSidedTool(*out).ok()) {
+            GEI_DeleteAcisEntity(*out);
+            *out = nullptr;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// A tool applied to a body that carries program ids gives up its own, so that the result
+// keeps the ids of the blank.
+void StripToolIds(const BodyData* blank, std::vector<BodyData*>& tools) {
+    if (KernelCollectIds(blank, 1, nullptr, 0) == 0 && KernelCollectIds(blank, 2, nullptr, 0) == 0)
+        return;
+    for (BodyData* tool : tools)
+        GEI_RemoveIdAttribs(tool);
+}
+
+}  // namespace
+
+// ---- body-level cores ---------------------------------------------------------------------
+
+KernelResult KernelBooleanInto(int16_t op, BodyData* blank, const BodyData* tool, double resAbs) {
+    if (blank == nullptr || tool == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (op < 0 || op > 2)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "Boolean kind");
+    BodyData* out = nullptr;
+    KernelResult r;
+    {
+        ScopedResAbs scope(resAbs);
+        r = KernelBoolean(static_cast<KernelBooleanOp>(op), blank, tool, &out);
+    }
+    if (!r.ok())
+        return r;
+    TakeResult(blank, out);
+    return r;
+}
+
+KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData*>& tools) {
+    if (blank == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    for (const BodyData* t : tools)
+        if (t == nullptr)
+            return KernelResult::Failure(KERR_NO_BODY);
+    if (tools.empty())
+        return KernelResult::Success();
+    BodyData* out = nullptr;
+    const KernelResult r = KernelGuard("KernelSubtractAll", KERR_BOOLEAN, [&]() {
+        BRepAlgoAPI_Cut cut;
+        TopTools_ListOfShape args, toolShapes;
+        args.Append(blank->Shape());
+        for (const BodyData* t : tools)
+            toolShapes.Append(t->Shape());
+        cut.SetArguments(args);
+        cut.SetTools(toolShapes);
+        cut.SetFuzzyValue(KernelOptions_FuzzyValue());
+        cut.SetRunParallel(Standard_False);
+        cut.Build();
+        if (!cut.IsDone() || cut.HasErrors())
+            return KernelResult::Failure(KERR_BOOLEAN);
+        out = NewBodyData(cut.Shape());
+        if (out == nullptr)
+            return KernelResult::Failure(KERR_BOOLEAN, "empty result");
+        std::vector<const BodyData*> inputs{blank};
+        inputs.insert(inputs.end(), tools.begin(), tools.end());
+        Handle(BRepTools_History) history = cut.History();
+        PropagateIds(inputs, history.get(), *out);
+        return KernelResult::Success();
+    });
+    if (!r.ok()) {
+        GEI_DeleteAcisEntity(out);
+        return r;
+    }
+    TakeResult(blank, out);
+    return r;
+}
+
+KernelResult KernelUniteLadder(BodyData* blank, BodyData* tool) {
+    KernelResult r = KernelBooleanInto(0, blank, tool, 0.0);
+    if (r.ok())
+        return r;
+    r = KernelBooleanInto(0, blank, tool, kRetryResAbs);
+    if (r.ok())
+        return r;
+    const KernelResult s = KernelScaleBody(tool, kUnionToolGrowth, kUnionToolGrowth,
+                                           kUnionToolGrowth, Pt3D());
+    if (!s.ok())
+        return r;
+    return KernelBooleanInto(0, blank, tool, 0.0);
+}
+
+KernelResult KernelIntersectLadder(BodyData* blank, const BodyData* tool) {
+    KernelResult r = KernelBooleanInto(2, blank, tool, 0.0);
+    if (r.ok())
+        return r;
+    return KernelBooleanInto(2, blank, tool, kRetryResAbs);
+}
+
+KernelResult KernelMakeOneSidedTool(BodyData* tool) {
+    if (tool == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    tool->doubleSided = false;
+    if (!KernelIsSheetBody(tool))
+        return KernelResult::Success();
+    return KernelGuard("KernelMakeOneSidedTool", KERR_MAKE_SHAPE, [&]() {
+        const TopoDS_Shape& shape = tool->Shape();
+        TopoDS_Shell shell;
+        TopExp_Explorer shells(shape, TopAbs_SHELL);
+        if (shells.More()) {
+            shell = TopoDS::Shell(shells.Current());
+        } else {
+            BRep_Builder builder;
+            builder.MakeShell(shell);
+            for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+                builder.Add(shell, f.Current());
+        }
+        // A point just behind the middle of the first face: the material side.
+        const TopoDS_Face face = TopoDS::Face(tool->Faces()(1));
+        BRepAdaptor_Surface surface(face);
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(face, u0, u1, v0, v1);
+        gp_Pnt p;
+        gp_Vec du, dv;
+        surface.D1(0.5 * (u0 + u1), 0.5 * (v0 + v1), p, du, dv);
+        gp_Vec n = du.Crossed(dv);
+        if (n.Magnitude() < 1e-12)
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "degenerate sheet face");
+        n.Normalize();
+        if (face.Orientation() == TopAbs_REVERSED)
+            n.Reverse();
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box);
+        const double size = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
+        const double step = std::max(1e-4, 1e-3 * size);
+        BRepPrimAPI_MakeHalfSpace half(shell, p.Translated(-step * n));
+        if (!half.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "half-space of the sheet");
+        ReplaceShapeKeepingIds(*tool, half.Solid(), nullptr);
+        tool->doubleSided = false;
+        return KernelResult::Success();
+    });
+}
+
+KernelResult KernelSeparateLumps(const BodyData* body, std::vector<BodyData*>& lumps) {
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    std::vector<TopoDS_Shape> parts;
+    KernelResult r = KernelGuard("KernelSeparateLumps", KERR_EXCEPTION, [&]() {
+        const TopoDS_Shape& shape = body->Shape();
+        BRep_Builder builder;
+        TopTools_IndexedMapOfShape used;  // faces and edges already in a lump
+        for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
+            parts.push_back(s.Current());
+            TopExp::MapShapes(s.Current(), TopAbs_FACE, used);
+            TopExp::MapShapes(s.Current(), TopAbs_EDGE, used);
+        }
+        // Free faces, grouped by shared edges.
+        TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+        TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+            if (used.Contains(f.Current()))
+                continue;
+            TopoDS_Shell shell;
+            builder.MakeShell(shell);
+            std::vector<TopoDS_Shape> stack{f.Current()};
+            used.Add(f.Current());
+            while (!stack.empty()) {
+                const TopoDS_Shape face = stack.back();
+                stack.pop_back();
+                builder.Add(shell, face);
+                for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+                    used.Add(e.Current());
+                    const int32_t k = edgeFaces.FindIndex(e.Current());
+                    if (k == 0)
+                        continue;
+                    for (TopTools_ListOfShape::Iterator it(edgeFaces(k)); it.More(); it.Next())
+                        if (!used.Contains(it.Value())) {
+                            used.Add(it.Value());
+                            stack.push_back(it.Value());
+                        }
+                }
+            }
+            parts.push_back(shell);
+        }
+        // Free edges, grouped by shared vertices.
+        TopTools_IndexedDataMapOfShapeListOfShape vertexEdges;
+        TopExp::MapShapesAndAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertexEdges);
+        for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
+            if (used.Contains(e.Current()))
+                continue;
+            TopoDS_Compound group;
+            builder.MakeCompound(group);
+            std::vector<TopoDS_Shape> stack{e.Current()};
+            used.Add(e.Current());
+            while (!stack.empty()) {
+                const TopoDS_Shape edge = stack.back();
+                stack.pop_back();
+                builder.Add(group, edge);
+                for (TopExp_Explorer v(edge, TopAbs_VERTEX); v.More(); v.Next()) {
+                    const int32_t k = vertexEdges.FindIndex(v.Current());
+                    if (k == 0)
+                        continue;
+                    for (TopTools_ListOfShape::Iterator it(vertexEdges(k)); it.More(); it.Next())
+                        if (!used.Contains(it.Value())) {
+                            used.Add(it.Value());
+                            stack.push_back(it.Value());
+                        }
+                }
+            }
+            parts.push_back(group);
+        }
+        return KernelResult::Success();
+    });
+    if (!r.ok())
+        return r;
+    std::vector<BodyData*> made;
+    r = KernelGuard("KernelSeparateLumps", KERR_EXCEPTION, [&]() {
+        for (const TopoDS_Shape& part : parts) {
+            BodyData* lump = NewBodyData(part);
+            if (lump == nullptr)
+                return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+            PropagateIds({body}, nullptr, *lump);
+            lump->doubleSided = body->doubleSided;
+            made.push_back(lump);
+        }
+        return KernelResult::Success();
+    });
+    if (!r.ok()) {
+        DeleteAll(made);
+        return r;
+    }
+    lumps.insert(lumps.end(), made.begin(), made.end());
+    return r;
+}
+
+KernelResult KernelCombine(const BodyData* first, const BodyData* second, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (first == nullptr || second == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    return KernelGuard("KernelCombine", KERR_MAKE_SHAPE, [&]() {
+        BRep_Builder builder;
+        TopoDS_Compound both;
+        builder.MakeCompound(both);
+        builder.Add(both, first->Shape());
+        builder.Add(both, second->Shape());
+        BodyData* body = NewBodyData(both);
+        if (body == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        PropagateIds({first, second}, nullptr, *body);
+        *out = body;
+        return KernelResult::Success();
+    });
+}
+
+int32_t KernelSliceEdgeCount(const BodyData* a, const BodyData* b) {
+    if (a == nullptr || b == nullptr)
+        return -1;
+    int32_t count = -1;
+    KernelTry("KernelSliceEdgeCount", [&]() {
+        BRepAlgoAPI_Section section(a->Shape(), b->Shape(), Standard_False);
+        section.SetRunParallel(Standard_False);
+        section.Build();
+        if (!section.IsDone() || section.HasErrors())
+            return;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(section.Shape(), TopAbs_EDGE, edges);
+        count = edges.Extent();
+    });
+    return count;
+}
+
+// ---- the adapter's functions ---------------------------------------------------------------
+
+void GEI_ScaleBody(BodyData* body, double factor) {
+    if (body != nullptr)
+        (void)KernelScaleBody(body, factor, factor, factor, Pt3D());
+}
+
+int32_t GEI_CountEdges(BodyData* body) {
+    return KernelCount(body, KernelKind::Edge);
+}
+
+int32_t GEI_CountSliceEdges(BodyData* a, BodyData* b) {
+    const int32_t n = KernelSliceEdgeCount(a, b);
+    return n > 0 ? n : 0;
+}
+
+int16_t GEI_UniteBodies(EntData* blank, qenList* tools, SolidClass* result) {
+    int32_t first = 0;
+    EntData* base = BlankOf(blank, tools, &first);
+    if (result == nullptr || base == nullptr)
+        return 0;
+    BodyData* body = nullptr;
+    if (!GEI_CopyBody(base, &body))
+        return 0;
+    BodyList held;
+    held.items.push_back(body);
+    BodyList toolCopies;
+    for (int32_t i = first; tools != nullptr && i < tools->GetCount(); ++i) {
+        BodyData* copy = nullptr;
+        if (!CopyTool(static_cast<EntData*>(tools->GetItem(i)), &copy))
+            return 0;
+        toolCopies.items.push_back(copy);
+    }
+    if (toolCopies.items.empty())
+        return 0;
+    StripToolIds(body, toolCopies.items);
+    SetContactFlag(result, 1);
+    for (BodyData* tool : toolCopies.items) {
+        const KernelResult r = KernelUniteLadder(body, tool);
+        if (!r.ok()) {
+            GEI_ReportError(r, result, nullptr);
+            return 0;
+        }
+    }
+    held.items.clear();
+    GEI_SetEntity(result, body, 0);
+    return 1;
+}
+
+KernelResult GEI_SubtractBodiesScaled(EntData* blank, qenList* tools, SolidClass* result,
+                                      double scale) {
+    int32_t first = 0;
+    EntData* base = BlankOf(blank, tools, &first);
+    if (base == nullptr || result == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    BodyData* body = nullptr;
+    if (!GEI_CopyBody(base, &body))
+        return KernelResult::Failure(KERR_COPY);
+    BodyList held;
+    held.items.push_back(body);
+    BodyList toolCopies;
+    for (int32_t i = first; tools != nullptr && i < tools->GetCount(); ++i) {
+        BodyData* copy = nullptr;
+        // A tool that cannot be copied fails the attempt, as it does in the union.
+        if (!CopyTool(static_cast<EntData*>(tools->GetItem(i)), &copy))
+            return KernelResult::Failure(KERR_COPY);
+        toolCopies.items.push_back(copy);
+    }
+    StripToolIds(body, toolCopies.items);
+    const bool scaled = scale != 1.0;
+    if (scaled)
+        GEI_ScaleBody(body, scale);
+    SetContactFlag(result, 1);
+    std::vector<const BodyData*> cutters;
+    for (BodyData* tool : toolCopies.items) {
+        if (scaled)
+            GEI_ScaleBody(tool, scale);
+        cutters.push_back(tool);
+    }
+    // All tools in one cut: the same all-or-nothing result as one cut per tool, in one pass.
+    const KernelResult last = KernelSubtractAll(body, cutters);
+    if (!last.ok())
+        return last;
+    if (scaled) {
+        GEI_ScaleBody(body, 1.0 / scale);
+        GEI_MakeTolerant(body);
+    }
+    held.items.clear();
+    GEI_SetEntity(result, body, 0);
+    return last;
+}
+
+int16_t GEI_SubtractBodies(EntData* blank, qenList* tools, SolidClass* result) {
+    const int32_t count = tools != nullptr ? tools->GetCount() : 0;
+    if (!((blank != nullptr && count >= 1) || (blank == nullptr && count >= 2)))
+        return 0;
+    KernelResult r = GEI_SubtractBodiesScaled(blank, tools, result, 1.0);
+    if (r.ok())
+        return 1;
+    r = GEI_SubtractBodiesScaled(blank, tools, result, 0.1);
+    if (r.ok())
+        return 1;
+    GEI_ReportError(r, blank, nullptr);
+    return 0;
+}
+
+int16_t GEI_IntersectBodies(EntData* first, EntData* second, SolidClass* result,
+                            int16_t report) {
+    if (first == nullptr || second == nullptr || result == nullptr)
+        return 0;
+    BodyData* tool = nullptr;
+    BodyData* body = nullptr;
+    if (!GEI_CopyBody(first, &tool))
+        return 0;
+    BodyList held;
+    held.items.push_back(tool);
+    if (!GEI_CopyBody(second, &body))
+        return 0;
+    held.items.push_back(body);
+    SetContactFlag(result, GEI_CountSliceEdges(tool, body) > 0 ? 1 : 0);
+    const KernelResult r = KernelIntersectLadder(body, tool);
+    if (!r.ok()) {
+        if (report == 0)
+            return -1;
+        GEI_ReportError(r, result, nullptr);
+        return 0;
+    }
+    held.items.pop_back();
+    GEI_SetEntity(result, body, 0);
+    return 1;
+}
+
+int16_t GEI_CombineBodies(EntData* first, EntData* second, EntData* result) {
+    if (result == nullptr)
+        return 0;
+    BodyData* a = nullptr;
+    BodyData* b = nullptr;
+    if (!GEI_CopyBody(first, &a))
+        return 0;
+    BodyList held;
+    held.items.push_back(a);
+    if (!GEI_CopyBody(second, &b))
+        return 0;
+    held.items.push_back(b);
+    BodyData* both = nullptr;
+    if (!KernelCombine(a, b, &both).ok())
+        return 0;
+    GEI_SetEntity(result, both, 0);
+    return 1;
+}
+
+int16_t GEI_CountLumps(EntData* entity, qenList* pieces) {
+    if (pieces == nullptr)
+        return 0;
+    BodyData* copy = nullptr;
+    if (!GEI_CopyBody(entity, &copy))
+        return 0;
+    BodyList held;
+    held.items.push_back(copy);
+    std::vector<BodyData*> lumps;
+    if (!KernelSeparateLumps(copy, lumps).ok())
+        return 0;
+    if (lumps.size() <= 1) {
+        DeleteAll(lumps);
+        return 1;
+    }
+    for (BodyData* lump : lumps) {
+        double volume = 0.0;
+        if (GEI_BodyMassProps(lump, &volume) && volume != 0.0 && pieces->Append(lump)) {
+            continue;
+        }
+        GEI_DeleteAcisEntity(lump);
+    }
+    return 1;
+}
+
+int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
+                           std::vector<BodyData*>& pieces, int16_t keepBehind,
+                           int16_t cutRequired, KernelResult* failure) {
+    if (failure != nullptr)
+        *failure = KernelResult::Success();
+    BodyData* behind = nullptr;
+    if (!KernelCopyBody(body, &behind).ok())
+        return 0;
+    BodyList held;
+    held.items.push_back(behind);
+    GEI_RemoveIdAttribs(behind);
+    BodyData* front = nullptr;
+    const KernelResult copied = KernelCopyBody(behind, &front);
+    if (!copied.ok()) {
+        if (failure != nullptr)
+            *failure = copied;
+        return 0;
+    }
+    held.items.push_back(front);
+    const bool meets = GEI_PlaneCutsBody(front, point, normal) != 0;
+    if (cutRequired != 0 && !meets)
+        return 0;
+
+    std::vector<BodyData*> made;
+    // Lists one half: dropped when keep-behind finds it in front, else listed lump by lump.
+    auto take = [&](BodyData* half) -> bool {
+        if (keepBehind != 0) {
+            if (GEI_BodySideOfPlane(half, point, normal) == 0) {
+                GEI_DeleteAcisEntity(half);
+                return true;
+            }
+            made.push_back(half);
+            return true;
+        }
+        std::vector<BodyData*> lumps;
+        const KernelResult r = KernelSeparateLumps(half, lumps);
+        if (!r.ok()) {
+            if (failure != nullptr)
+                *failure = r;
+            GEI_DeleteAcisEntity(half);
+            return false;
+        }
+        if (lumps.size() == 1) {
+            DeleteAll(lumps);
+            made.push_back(half);
+        } else {
+            made.insert(made.end(), lumps.begin(), lumps.end());
+            GEI_DeleteAcisEntity(half);
+        }
+        return true;
+    };
+
+    const bool cutFirst = GEI_CutByHalfSpace(behind, point, normal, 1) != 0;
+    if (cutFirst) {
+        held.items[0] = nullptr;
+        if (!take(behind)) {
+            DeleteAll(made);
+            return 0;
+        }
+        if (GEI_CutByHalfSpace(front, point, normal, 2) != 0) {
+            held.items[1] = nullptr;
+            if (!take(front)) {
+                DeleteAll(made);
+                return 0;
+            }
+        }
+    }
+    if (cutRequired != 0 || cutFirst) {
+        if (!cutFirst)
+            return 0;
+        pieces.insert(pieces.end(), made.begin(), made.end());
+        return 1;
+    }
+    held.items[0] = nullptr;
+    pieces.push_back(behind);
+    return 1;
+}
+
+int16_t GEI_SplitByPlane(EntData* entity, const Pt3D& point, const Pt3D& normal,
+                         qenList* pieces, int16_t keepBehind, int16_t cutRequired) {
+    if (pieces == nullptr)
+        return 0;
+    BodyData* copy = nullptr;
+    if (!GEI_CopyBody(entity, &copy))
+        return 0;
+    std::vector<BodyData*> made;
+    KernelResult failure;
+    const int16_t done =
+        KernelSplitByPlane(copy, point, normal, made, keepBehind, cutRequired, &failure);
+    GEI_DeleteAcisEntity(copy);
+    if (!failure.ok())
+        GEI_ReportError(failure, entity, nullptr);
+    for (BodyData* piece : made)
+        if (!pieces->Append(piece))
+            GEI_DeleteAcisEntity(piece);
+    return done;
+}

@@ -1,0 +1,78 @@
+// Booleans of several bodies with their retry ladders, one-sided sheet tools, combination,
+// lump listing and the split of a body by a plane. The body-level cores work on BodyData;
+// the GEI_ entity forms copy the entities' bodies and store results with GEI_SetEntity.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kernel/kernel_types.h"
+#include "math/pt3d.h"
+
+class EntData;
+class SolidClass;
+class qenList;
+
+// The looser absolute resolution of a Boolean retry (the resting one is kKernelRestingResAbs).
+inline constexpr double kRetryResAbs = 1e-4;
+// The enlargement of a union tool on the last rung of the union's retry ladder.
+inline constexpr double kUnionToolGrowth = 1.0001;
+
+// ---- body-level cores ---------------------------------------------------------------------
+// Unites the tool into the blank (the blank's shape is replaced, its ids carried): at the
+// resting resolution, then at kRetryResAbs, then with the tool scaled by kUnionToolGrowth about
+// the origin (the tool changes) at the resting resolution. The last outcome on failure; the
+// blank is untouched then.
+KernelResult KernelUniteLadder(BodyData* blank, BodyData* tool);
+// The Boolean of tool and blank into the blank (replaced in place) at the given absolute
+// resolution (0: the current one). The blank is untouched on failure.
+KernelResult KernelBooleanInto(int16_t op, BodyData* blank, const BodyData* tool, double resAbs);
+// Subtracts every tool from the blank in one Boolean (tools given separately, so they may
+// overlap each other); the blank is replaced in place with its ids carried, untouched on failure.
+KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData*>& tools);
+// Intersection of the two into the blank with one retry at kRetryResAbs.
+KernelResult KernelIntersectLadder(BodyData* blank, const BodyData* tool);
+// Makes a sheet tool one-sided: its faces single-sided and the sheet turned into the solid
+// half-space behind its faces (against their normals), so that a Boolean with it acts on one
+// side of the sheet. A body that is not a sheet only loses its double-sided flag.
+KernelResult KernelMakeOneSidedTool(BodyData* tool);
+// The connected pieces of a body: each solid, each edge-connected set of free faces, each
+// vertex-connected set of free edges; ids carried. The caller owns the pieces.
+KernelResult KernelSeparateLumps(const BodyData* body, std::vector<BodyData*>& lumps);
+// A body holding both bodies' shapes side by side (a compound), ids of both carried.
+KernelResult KernelCombine(const BodyData* first, const BodyData* second, BodyData** out);
+// The number of edges of the section of two bodies; -1 when the section fails.
+int32_t KernelSliceEdgeCount(const BodyData* a, const BodyData* b);
+
+// ---- the adapter's functions ---------------------------------------------------------------
+// Scales the body about the model origin (outcome not examined).
+void GEI_ScaleBody(BodyData* body, double factor);
+// Number of edges of the body; 0 for none.
+int32_t GEI_CountEdges(BodyData* body);
+// Number of edges where the two bodies' boundaries meet; 0 when that section fails.
+int32_t GEI_CountSliceEdges(BodyData* a, BodyData* b);
+
+// Union, subtraction and intersection features (blank may be null: the first list entry is
+// the blank then). 1 stored, 0 failed (reported as the functions' owners expect).
+int16_t GEI_UniteBodies(EntData* blank, qenList* tools, SolidClass* result);
+int16_t GEI_SubtractBodies(EntData* blank, qenList* tools, SolidClass* result);
+// One subtraction attempt at a scale about the origin; the attempt's outcome.
+KernelResult GEI_SubtractBodiesScaled(EntData* blank, qenList* tools, SolidClass* result,
+                                      double scale);
+// 1 stored, 0 failed and reported (or operands missing), -1 failed without a report (report
+// flag 0). Option value 1 of the result is its contact flag either way.
+int16_t GEI_IntersectBodies(EntData* first, EntData* second, SolidClass* result,
+                            int16_t report);
+// Both bodies in the result entity without a Boolean; 1 stored, 0 failed (silent).
+int16_t GEI_CombineBodies(EntData* first, EntData* second, EntData* result);
+// Appends the lumps of a body of several lumps (those with a known non-zero volume) to the
+// pieces list (BodyData pointers, caller owns them); 1 done, 0 failed.
+int16_t GEI_CountLumps(EntData* entity, qenList* pieces);
+// Splits a copy of the entity's body by the plane into pieces (BodyData pointers appended to
+// the list; the piece behind the plane first). 1 pieces listed, 0 none.
+int16_t GEI_SplitByPlane(EntData* entity, const Pt3D& point, const Pt3D& normal,
+                         qenList* pieces, int16_t keepBehind, int16_t cutRequired);
+// The body-level split: the same on a body (not changed); pieces appended, caller owns them.
+int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
+                           std::vector<BodyData*>& pieces, int16_t keepBehind,
+                           int16_t cutRequired, KernelResult* failure);

@@ -1,0 +1,342 @@
+// Covering closed curves and wires with planar faces (holes included), plane disks and body
+// copies between entities.
+#include "kernel/body_cover.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepGProp.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <ShapeFix_Face.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Circ.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/istring.h"
+#include "base/qen_list.h"
+#include "kernel/gei_entity.h"
+#include "kernel/gei_queries.h"
+#include "kernel/kernel_wires.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
+#include "surfaces/asurf_class.h"
+#include "surfaces/surf_class.h"
+
+namespace {
+
+// The text id of the report of a boundary that cannot be covered.
+constexpr uint32_t kCoverFailedText = 5269;
+
+double AreaOf(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
+}
+
+// A point of the wire (the middle of its first edge with a curve).
+gp_Pnt PointOnWire(const TopoDS_Wire& wire) {
+    for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next()) {
+        BRepAdaptor_Curve curve(TopoDS::Edge(e.Current()));
+        return curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
+    }
+    return gp_Pnt();
+}
+
+struct Loop {
+    TopoDS_Wire wire;
+    TopoDS_Face face;  // the wire alone, covered
+    double area = 0.0;
+    int parent = -1;   // the outer loop this one is a hole of
+    int depth = 0;
+};
+
+}  // namespace
+
+// ---- body-level cores ---------------------------------------------------------------------
+
+KernelResult KernelUniteWires(const std::vector<const BodyData*>& wires, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (wires.empty())
+        return KernelResult::Failure(KERR_NO_BODY);
+    return KernelGuard("KernelUniteWires", KERR_MAKE_SHAPE, [&]() {
+        Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+        for (const BodyData* w : wires) {
+            if (w == nullptr)
+                continue;
+            for (int32_t i = 1; i <= w->Edges().Extent(); ++i)
+                edges->Append(w->Edges()(i));
+        }
+        if (edges->IsEmpty())
+            return KernelResult::Failure(KERR_NO_BODY);
+        Handle(TopTools_HSequenceOfShape) joined;
+        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-6, Standard_False, joined);
+        if (joined.IsNull() || joined->IsEmpty())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "the curves make no wire");
+        TopoDS_Shape shape = joined->Value(1);
+        if (joined->Length() > 1) {
+            BRep_Builder builder;
+            TopoDS_Compound all;
+            builder.MakeCompound(all);
+            for (int32_t i = 1; i <= joined->Length(); ++i)
+                builder.Add(all, joined->Value(i));
+            shape = all;
+        }
+        BodyData* body = NewBodyData(shape);
+        if (body == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        std::vector<const BodyData*> inputs(wires.begin(), wires.end());
+        PropagateIds(inputs, nullptr, *body);
+        *out = body;
+        return KernelResult::Success();
+    });
+}
+
+KernelResult KernelCoverWires(const BodyData* wires, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (wires == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    return KernelGuard("KernelCoverWires", KERR_MAKE_SHAPE, [&]() {
+        std::vector<Loop> loops;
+        for (TopExp_Explorer w(wires->Shape(), TopAbs_WIRE); w.More(); w.Next()) {
+            Loop loop;
+            loop.wire = TopoDS::Wire(w.Current());
+            if (!BRep_Tool::IsClosed(loop.wire))
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "a boundary is not closed");
+            BRepBuilderAPI_MakeFace make(loop.wire, Standard_True);
+            if (!make.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "a boundary is not closed and planar");
+            loop.face = make.Face();
+            loop.area = std::fabs(AreaOf(loop.face));
+            loops.push_back(loop);
+        }
+        if (loops.empty())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "no boundary to cover");
+        // Largest first: a loop can only lie inside a larger one.
+        std::stable_sort(loops.begin(), loops.end(),
+                         [](const Loop& a, const Loop& b) { return a.area > b.area; });
+        for (size_t i = 0; i < loops.size(); ++i) {
+            const gp_Pnt p = PointOnWire(loops[i].wire);
+            for (size_t j = 0; j < i; ++j) {
+                BRepClass_FaceClassifier classify(loops[j].face, p, 1e-7);
+                if (classify.State() != TopAbs_IN)
+                    continue;
+                // The innermost container is the last larger loop containing it.
+                if (loops[j].depth + 1 > loops[i].depth) {
+                    loops[i].depth = loops[j].depth + 1;
+                    loops[i].parent = static_cast<int>(j);
+                }
+            }
+        }
+        BRep_Builder builder;
+        std::vector<TopoDS_Face> made;
+        for (size_t i = 0; i < loops.size(); ++i) {
+            if (loops[i].depth % 2 != 0)
+                continue;
+            TopoDS_Face face = TopoDS::Face(loops[i].face.EmptyCopied());
+            for (TopExp_Explorer w(loops[i].face, TopAbs_WIRE); w.More(); w.Next())
+                builder.Add(face, w.Current());
+            bool holes = false;
+            for (size_t k = 0; k < loops.size(); ++k)
+                if (loops[k].parent == static_cast<int>(i) && loops[k].depth % 2 != 0) {
+                    builder.Add(face, loops[k].wire);
+                    holes = true;
+                }
+            if (holes) {
+                // Holes run against the outer boundary.
+                ShapeFix_Face fix(face);
+                fix.FixOrientation();
+                face = fix.Face();
+            }
+            made.push_back(face);
+        }
+        if (made.empty())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "no boundary to cover");
+        // One shell per face: the faces of separate boundaries share no edges.
+        TopoDS_Compound sheets;
+        builder.MakeCompound(sheets);
+        for (const TopoDS_Face& f : made) {
+            TopoDS_Shell shell;
+            builder.MakeShell(shell);
+            builder.Add(shell, f);
+            builder.Add(sheets, shell);
+        }
+        TopoDS_Shape result = sheets;
+        if (made.size() == 1)
+            result = TopoDS_Iterator(sheets).Value();
+        BodyData* body = NewBodyData(result);
+        if (body == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        PropagateIds({wires}, nullptr, *body);
+        body->doubleSided = true;
+        *out = body;
+        return KernelResult::Success();
+    });
+}
+
+double KernelSheetArea(const BodyData* body) {
+    if (body == nullptr)
+        return -1.0;
+    double area = -1.0;
+    KernelTry("KernelSheetArea", [&]() { area = std::fabs(AreaOf(body->Shape())); });
+    return area;
+}
+
+KernelResult KernelMakePlanarDisk(const Pt3D& centre, const Pt3D& normal, double radius,
+                                  BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (!(radius > 0.0) || !std::isfinite(radius) || normal.Length() == 0.0)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "disk");
+    return KernelGuard("KernelMakePlanarDisk", KERR_MAKE_SHAPE, [&]() {
+        const gp_Circ circle(gp_Ax2(ToPnt(centre), ToDir(normal)), radius);
+        BRepBuilderAPI_MakeEdge edge(circle);
+        BRepBuilderAPI_MakeWire wire(edge.Edge());
+        BRepBuilderAPI_MakeFace face(wire.Wire(), Standard_True);
+        if (!face.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "disk");
+        BRep_Builder builder;
+        TopoDS_Shell shell;
+        builder.MakeShell(shell);
+        builder.Add(shell, face.Face());
+        BodyData* body = NewBodyData(shell);
+        if (body == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        *out = body;
+        return KernelResult::Success();
+    });
+}
+
+// ---- the adapter's functions ---------------------------------------------------------------
+
+BodyData* GEI_UniteCurveWires(qenList* curves, int16_t order) {
+    if (curves == nullptr || curves->GetCount() < 1)
+        return nullptr;
+    const int32_t n = curves->GetCount();
+    std::vector<const BodyData*> wires;
+    std::vector<BodyData*> owned;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t index = order == 1 ? (k + 1) % n : k;
+        BodyData* wire = nullptr;
+        if (GEI_EntityToWire(static_cast<EntData*>(curves->GetItem(index)), &wire) && wire) {
+            wires.push_back(wire);
+            owned.push_back(wire);
+        }
+    }
+    BodyData* united = nullptr;
+    KernelResult r = KernelResult::Failure(KERR_NO_BODY);
+    if (!wires.empty())
+        r = KernelUniteWires(wires, &united);
+    for (BodyData* w : owned)
+        GEI_DeleteAcisEntity(w);
+    if (wires.empty())
+        return nullptr;
+    if (!r.ok()) {
+        GEI_ReportError(r, nullptr, nullptr);
+        return nullptr;
+    }
+    return united;
+}
+
+int16_t GEI_CoverCurves(qenList* curves, BodyData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    BodyData* wire = GEI_UniteCurveWires(curves, 0);
+    if (wire == nullptr)
+        return 0;
+    BodyData* sheet = nullptr;
+    KernelResult r = KernelCoverWires(wire, &sheet);
+    GEI_DeleteAcisEntity(wire);
+    if (!r.ok()) {
+        GEI_ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    const double area = KernelSheetArea(sheet);
+    if (area >= kMinCoverArea) {
+        *out = sheet;
+        return 1;
+    }
+    GEI_DeleteAcisEntity(sheet);
+    sheet = nullptr;
+    // The other order: the first curve last.
+    BodyData* wire2 = GEI_UniteCurveWires(curves, 1);
+    if (wire2 == nullptr)
+        return 0;
+    r = KernelCoverWires(wire2, &sheet);
+    GEI_DeleteAcisEntity(wire2);
+    if (!r.ok()) {
+        GEI_ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    const double area2 = KernelSheetArea(sheet);
+    if (area2 > kMinCoverArea) {
+        *out = sheet;
+        return 1;
+    }
+    for (int32_t i = 0; i < curves->GetCount(); ++i)
+        if (auto* curve = static_cast<EntData*>(curves->GetItem(i)))
+            curve->SetHighlighted(1);
+    const char* text = gIString != nullptr ? gIString->GetString(kCoverFailedText) : "";
+    GEI_ReportError(KernelResult::Failure(KERR_MAKE_SHAPE, "degenerate cover"), nullptr, text);
+    if (gIString != nullptr)
+        gIString->ReleaseString(kCoverFailedText);
+    if (area2 < 0.0)
+        GEI_ReportError(KernelResult::Failure(KERR_PROPERTIES), nullptr, nullptr);
+    GEI_DeleteAcisEntity(sheet);
+    return 0;
+}
+
+int16_t GEI_CoverCurvesToSurface(qenList* curves, ASurfClass* surface) {
+    if (surface == nullptr)
+        return 0;
+    BodyData* sheet = nullptr;
+    if (!GEI_CoverCurves(curves, &sheet))
+        return 0;
+    GEI_SetEntity(surface, sheet, 0);
+    return 1;
+}
+
+BodyData* GEI_PlaneToDiskBody(EntData* plane, double radius) {
+    auto* surf = dynamic_cast<SurfClass*>(plane);
+    if (surf == nullptr || !plane->IsType(QEN_SURFACE) || !plane->IsSubType(kSurfPlaneSubtype))
+        return nullptr;
+    Pt3D origin;
+    if (plane->HasPts() && plane->IsValidPtIndex(0))
+        plane->GetPts(&origin, 0);
+    BodyData* disk = nullptr;
+    if (!KernelMakePlanarDisk(origin, surf->PlaneNormal, radius, &disk).ok())
+        return nullptr;
+    return disk;
+}
+
+int16_t GEI_CopyBodyInto(EntData* source, EntData* target) {
+    if (target == nullptr)
+        return 0;
+    BodyData* copy = nullptr;
+    if (!GEI_CopyBody(source, &copy))
+        return 0;
+    GEI_SetEntity(target, copy, 0);
+    return 1;
+}

@@ -1,0 +1,17 @@
+// The plane entity (type 2, subtype 10) as the kernel adapter reads it: its origin is the first
+// definition point, its unit normal the plane normal field. The surfaces subsystem completes it.
+#pragma once
+
+#include <cstdint>
+
+#include "document/ent_data.h"
+#include "math/pt3d.h"
+
+inline constexpr uint8_t kSurfPlaneSubtype = 10;
+
+class SurfClass : public EntData {
+public:
+    SurfClass();
+
+    Pt3D PlaneNormal{0.0, 0.0, 1.0};  // the plane's unit normal
+};

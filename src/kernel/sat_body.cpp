@@ -365,6 +365,29 @@ struct Writer {
         coedgesOfEdge[e].push_back(c);
         return c;
     }
+    // A lone vertex: an edge without a curve that starts and ends at it, used by one coedge.
+    int AcornCoedge(const TopoDS_Vertex& v, int owner) {
+        int r = New("edge");
+        Hdr(r);
+        int rv = Vertex(v, r);
+        T(r).push_back(SatToken::Ptr(rv));
+        if (version >= 700) T(r).push_back(SatToken::Real(0.0));
+        T(r).push_back(SatToken::Ptr(rv));
+        if (version >= 700) T(r).push_back(SatToken::Real(0.0));
+        T(r).push_back(SatToken::Ptr(-1));  // first coedge, patched
+        T(r).push_back(SatToken::Ptr(-1));  // no curve
+        Words(r, {"forward"});
+        if (version >= 700) T(r).push_back(SatToken::Str("unknown"));
+        int c = New("coedge");
+        Hdr(c);
+        for (int k = 0; k < 3; ++k) T(c).push_back(SatToken::Ptr(-1));  // next, previous, partner
+        T(c).push_back(SatToken::Ptr(r));
+        Words(c, {"forward"});
+        T(c).push_back(SatToken::Ptr(owner));
+        T(c).push_back(SatToken::Ptr(-1));
+        coedgesOfEdge[r].push_back(c);
+        return c;
+    }
     size_t Base() const { return version >= 700 ? 3 : 1; }
     void ChainCoedges(const std::vector<int>& cs) {
         for (size_t k = 0; k < cs.size(); ++k) {
@@ -456,9 +479,10 @@ struct Writer {
         if (!loose.empty()) lumps.push_back({loose});
         std::vector<TopoDS_Edge> freeEdges;
         for (TopExp_Explorer ex(shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next()) freeEdges.push_back(TopoDS::Edge(ex.Current()));
+        std::vector<TopoDS_Vertex> acorns;  // loose vertices: wires of one geometry-free edge
         for (TopExp_Explorer ex(shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
-            throw Standard_Failure("a body with loose vertices");
-        if (lumps.empty() && freeEdges.empty()) throw Standard_Failure("an empty body");
+            acorns.push_back(TopoDS::Vertex(ex.Current()));
+        if (lumps.empty() && freeEdges.empty() && acorns.empty()) throw Standard_Failure("an empty body");
 
         std::vector<int> ls;
         for (const auto& shells : lumps) {
@@ -478,6 +502,16 @@ struct Writer {
             int w = New("wire");
             Hdr(w);
             int c = Coedge(e, w, body);
+            ChainCoedges({c});
+            T(w).push_back(SatToken::Ptr(-1));
+            T(w).push_back(SatToken::Ptr(c));
+            T(w).push_back(SatToken::Ptr(b));
+            ws.push_back(w);
+        }
+        for (const TopoDS_Vertex& v : acorns) {
+            int w = New("wire");
+            Hdr(w);
+            int c = AcornCoedge(v, w);
             ChainCoedges({c});
             T(w).push_back(SatToken::Ptr(-1));
             T(w).push_back(SatToken::Ptr(c));
@@ -792,6 +826,18 @@ struct Reader {
         }
         return out;
     }
+    // The vertex record of a coedge whose edge has no curve (a lone vertex), else -1.
+    int64_t AcornVertex(int64_t k) {
+        Cur c = Body(Rec(k, "coedge"));
+        c.Ptr(); c.Ptr(); c.Ptr();
+        Cur e = Body(Rec(c.Ptr(), "edge"));
+        int64_t rv1 = e.Ptr();
+        if (e.IsNum()) e.Skip();
+        e.Ptr();
+        if (e.IsNum()) e.Skip();
+        e.Ptr();  // a coedge
+        return e.Ptr() < 0 ? rv1 : -1;
+    }
     TopoDS_Edge CoedgeEdge(int64_t k) {
         Cur c = Body(Rec(k, "coedge"));
         c.Ptr(); c.Ptr(); c.Ptr();
@@ -926,9 +972,18 @@ struct Reader {
             int64_t ce = wc.Ptr();
             TopoDS_Wire tw;
             bb.MakeWire(tw);
+            bool any = false;
             if (ce >= 0)
-                for (int64_t k : CoedgeChain(ce)) bb.Add(tw, CoedgeEdge(k));
-            parts.push_back(tw);
+                for (int64_t k : CoedgeChain(ce)) {
+                    int64_t acorn = AcornVertex(k);
+                    if (acorn >= 0) {
+                        parts.push_back(Vertex(acorn));
+                        continue;
+                    }
+                    bb.Add(tw, CoedgeEdge(k));
+                    any = true;
+                }
+            if (any || ce < 0) parts.push_back(tw);
             w = next;
         }
         if (parts.empty()) throw Unsupported("a body without lumps or wires");
@@ -995,16 +1050,32 @@ struct Reader {
 
 bool SatWriteBodies(const std::vector<const BodyData*>& bodies, const SatWriteOptions& options,
                     SatFile& out, std::string& error) {
+    return SatWriteEntities(bodies, {}, options, out, error);
+}
+
+bool SatWriteEntities(const std::vector<const BodyData*>& bodies, const std::vector<Pt3D>& points,
+                      const SatWriteOptions& options, SatFile& out, std::string& error) {
     out = SatFile{};
     out.header.version = options.major * 100 + options.minor * 10;
     out.header.product = options.product;
     out.header.acisVersion = "ACIS " + std::to_string(options.major) + "." + std::to_string(options.minor) + " NT";
     out.header.date = "Thu Jan 01 00:00:00 1970";
     out.header.units = options.units;
-    out.header.entityCount = static_cast<int32_t>(bodies.size());
+    out.header.entityCount = static_cast<int32_t>(bodies.size() + points.size());
     Writer w{out.header.version, out.records, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    // The saved entities come first, in list order: the bodies, then the kernel points.
     for (size_t k = 0; k < bodies.size(); ++k) w.New("body");
-    for (size_t k = 0; k < bodies.size(); ++k) w.Hdr(static_cast<int>(k));
+    for (size_t k = 0; k < points.size(); ++k) w.New("point");
+    for (size_t k = 0; k < bodies.size() + points.size(); ++k) w.Hdr(static_cast<int>(k));
+    for (size_t k = 0; k < points.size(); ++k) {
+        const Pt3D& p = points[k];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            error = "a point without finite coordinates";
+            out.records.clear();
+            return false;
+        }
+        w.Vec(static_cast<int>(bodies.size() + k), gp_XYZ(p.x, p.y, p.z));
+    }
     KernelResult r = KernelGuard("SatWriteBodies", KERR_EXCEPTION, [&]() {
         for (size_t k = 0; k < bodies.size(); ++k) {
             if (!bodies[k] || bodies[k]->Shape().IsNull()) throw Standard_Failure("a body without a shape");
@@ -1019,6 +1090,29 @@ bool SatWriteBodies(const std::vector<const BodyData*>& bodies, const SatWriteOp
         return false;
     }
     return true;
+}
+
+std::vector<Pt3D> SatReadTopPoints(const SatFile& file) {
+    std::vector<Pt3D> out;
+    const size_t top = std::min(file.records.size(), static_cast<size_t>(std::max(0, file.header.entityCount)));
+    for (size_t k = 0; k < top; ++k) {
+        const SatRecord& r = file.records[k];
+        if (r.type != "point") continue;
+        try {
+            Cur c{r.tokens, 0};
+            c.Ptr();
+            if (file.header.version >= 700) {
+                if (c.More() && c.Peek().kind == SatTokKind::Int) c.Skip();
+                if (c.More() && c.Peek().kind == SatTokKind::Pointer) c.Skip();
+            }
+            gp_XYZ v = c.Vec();
+            if (std::isfinite(v.X()) && std::isfinite(v.Y()) && std::isfinite(v.Z()))
+                out.emplace_back(v.X(), v.Y(), v.Z());
+        } catch (const Standard_Failure&) {
+            // a damaged point record gives no point
+        }
+    }
+    return out;
 }
 
 bool SatReadBodies(const SatFile& file, std::vector<SatReadBody>& out, std::string& error) {
@@ -1048,8 +1142,14 @@ bool SatReadBodies(const SatFile& file, std::vector<SatReadBody>& out, std::stri
 
 bool SatSaveBodies(const std::vector<const BodyData*>& bodies, const SatWriteOptions& options,
                    bool binary, std::vector<uint8_t>& out, std::string& error) {
+    return SatSaveEntities(bodies, {}, options, binary, out, error);
+}
+
+bool SatSaveEntities(const std::vector<const BodyData*>& bodies, const std::vector<Pt3D>& points,
+                     const SatWriteOptions& options, bool binary, std::vector<uint8_t>& out,
+                     std::string& error) {
     SatFile file;
-    if (!SatWriteBodies(bodies, options, file, error)) return false;
+    if (!SatWriteEntities(bodies, points, options, file, error)) return false;
     if (binary) {
         out = SatWriteBinary(file);
     } else {

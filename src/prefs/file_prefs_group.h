@@ -15,12 +15,16 @@ public:
     const std::vector<std::string>& RecentFiles() const { return recent_; }
     bool GetNetFileSharing() const { return netFileSharing_; }
     void SetNetFileSharing(bool on) { netFileSharing_ = on; }
+    // "AcisCheckOnOpen": kernel bodies read from documents are checked (off by default).
+    bool GetAcisCheckOnOpen() const { return acisCheckOnOpen_; }
+    void SetAcisCheckOnOpen(bool on) { acisCheckOnOpen_ = on; }
     // The specification of the current document file.
     FileSpec currentFile;
 
 private:
     std::vector<std::string> recent_;
     bool netFileSharing_ = false;
+    bool acisCheckOnOpen_ = false;
 };
 
 // The filing preferences of the program.

@@ -3,6 +3,10 @@
 // writes.
 #include "kernel_test_support.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <TopoDS_Edge.hxx>
+#include <gp_Lin.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +17,7 @@
 #include "kernel/body_queries.h"
 #include "kernel/gei_acis_data.h"
 #include "kernel/gei_entity.h"
+#include "kernel/occ_body.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
 #include "kernel/sat_tokens.h"
@@ -155,10 +160,11 @@ TEST_F(AcisDataTest, NothingToWriteAndFailedWrite) {
     DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(GEI_WriteAcisData(&empty, s), 0);
-    // A body the format cannot hold (a lone vertex) fails the write instead of passing silently.
+    // A body the format cannot hold (an edge without ends) fails the write instead of passing
+    // silently.
     SolidClass point;
-    BodyData* body = nullptr;
-    ASSERT_TRUE(KernelMakePointBody(Pt3D(1, 2, 3), &body).ok());
+    BodyData* body = NewBodyData(BRepBuilderAPI_MakeEdge(gp_Lin(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0))).Edge());
+    ASSERT_NE(body, nullptr);
     GEI_StoreEntity(&point, body);
     GEI_SetErrorReporting(0);
     EXPECT_EQ(GEI_WriteAcisData(&point, s), -1);

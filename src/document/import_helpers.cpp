@@ -3,6 +3,7 @@
 #include "document/import_helpers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <unordered_set>
@@ -14,6 +15,8 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "document/link_mgr.h"
+#include "entities/group_class.h"
 #include "drafting/symbol_layers.h"
 
 namespace {
@@ -503,6 +506,34 @@ ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, doubl
     *radiusOut = c->GetRadius();
     *startOut = c->StartAngle;
     *endOut = c->EndAngle;
+    return Store(result, 0);
+}
+
+// ---- groups ----
+
+ImpResult ImpCreateGroup(ImpResult* result, const char* name, EntData** groupOut) {
+    if (!groupOut)
+        return Store(result, -1);
+    *groupOut = nullptr;
+    auto* group = new (std::nothrow) GroupClass();
+    if (!group)
+        return Store(result, -1);
+    group->SetSubType(1);
+    if (name) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%s", name);
+        group->SetName(text);
+    }
+    *groupOut = group;
+    return Store(result, 0);
+}
+
+ImpResult ImpAddToGroup(ImpResult* result, EntData* member, EntData* group) {
+    if (!member || !group || member == group)
+        return Store(result, -1);
+    LinkMgr::AddLink(member, group, LINK_GROUP, 0, 1);
+    member->Header.groupKind = static_cast<uint8_t>(group->IsSubType(255));
+    member->Header.consumed = 1;
     return Store(result, 0);
 }
 

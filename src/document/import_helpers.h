@@ -99,6 +99,14 @@ ImpResult ImpGetCircle(ImpResult* result, Pt3D* centreOut, double* radiusOut, En
 ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, double* startOut,
                     double* endOut, EntData* circle);
 
+// ---- groups ----
+// An empty group (type 22, subtype 1) with the name cut to 79 characters (none when null).
+ImpResult ImpCreateGroup(ImpResult* result, const char* name, EntData** groupOut);
+// Links the member to the group (LINK_GROUP, the member as parent); the member takes the
+// group's subtype as its group kind and is marked consumed. -1 when either is missing or they
+// are the same entity.
+ImpResult ImpAddToGroup(ImpResult* result, EntData* member, EntData* group);
+
 // ---- placement and grid rules ----
 // The placement of a symbol instance: exact-zero scales become 1, negative ones positive with
 // the mirror code 1 (x), 2 (y) or 3 (z) of the last negative one; a negative angle (radians)

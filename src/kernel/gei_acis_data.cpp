@@ -442,32 +442,3 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
     for (; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);
     return 1;
 }
-
-int32_t GEI_ImportSatFile(const char* path, std::string* error) {
-    std::vector<SatReadBody> bodies;
-    std::string why;
-    int32_t added = 0;
-    if (SatImportFile(path, bodies, why)) {
-        for (SatReadBody& one : bodies) {
-            if (!one.body) {
-                Log::Warning("A body of the SAT file could not be read: " + one.message);
-                continue;
-            }
-            SolidClass* solid = nullptr;
-            ASurfClass* surface = nullptr;
-            ACurveClass* curve = nullptr;
-            if (!GEI_BodyToEntity(one.body, &solid, &surface, &curve)) {
-                GEI_DeleteAcisEntity(one.body);
-                continue;
-            }
-            EntData* made = solid ? static_cast<EntData*>(solid)
-                                  : surface ? static_cast<EntData*>(surface) : static_cast<EntData*>(curve);
-            if (gEntList) gEntList->Add(made);
-            ++added;
-        }
-        if (added == 0) why = "the SAT file holds no body that could be read";
-    }
-    if (added == 0) GEI_SetSatUnits(25.4);
-    if (error) *error = why;
-    return added;
-}

@@ -117,10 +117,3 @@ int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, 
 // kernel entity. Bodies that cannot be built leave their entity's body in place with a
 // warning. 1 when bodies were restored (or none were needed), 0 otherwise.
 int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity);
-
-// ---- SAT file import into the document ------------------------------------------------------
-// Reads a SAT or SAB file, scales it to inches by its units, and adds one program entity per
-// body to the document's entity list: a solid for a closed body, a kernel surface for an open
-// one, a kernel curve for a wire body. Bodies that cannot be built are skipped with a warning
-// each. Returns the number of entities added; 0 (with the reason in *error) when none.
-int32_t GEI_ImportSatFile(const char* path, std::string* error);

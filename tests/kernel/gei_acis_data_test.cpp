@@ -230,38 +230,3 @@ TEST_F(AcisDataTest, SatBlockOfTheDocument) {
         EXPECT_GT(GEI_GetIdCounter(), highest);  // and the counter goes on above them
     }
 }
-
-// Import of SAT files into the document: a closed body becomes a solid, an open sheet a kernel
-// surface, a wire a kernel curve; a body that cannot be read adds nothing.
-TEST_F(AcisDataTest, ImportedBodiesBecomeEntities) {
-    const struct { const char* file; int32_t type; } cases[] = {
-        {"sphere_v7.sat", 4}, {"square_v4.sat", 15}, {"unknown_surface_v7.sat", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        FreeEntList(gEntList);
-        std::string err;
-        int32_t n = GEI_ImportSatFile(zdtest::FixturePath(std::string("sat/") + c.file).c_str(), &err);
-        if (c.type == 0) {
-            EXPECT_EQ(n, 0);
-            EXPECT_FALSE(err.empty());
-            EXPECT_EQ(gEntList->GetFirstEnt(), nullptr);
-            continue;
-        }
-        ASSERT_EQ(n, 1) << err;
-        EntData* e = gEntList->GetFirstEnt();
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->IsType(0), c.type);
-        EXPECT_NE(GEI_GetEntity(e), nullptr);
-    }
-    // A wire body file becomes a curve.
-    FreeEntList(gEntList);
-    Pt3D pts[] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
-    BodyData* w = nullptr;
-    ASSERT_TRUE(KernelMakePolylineWire(pts, 3, false, &w).ok());
-    BodyPtr wire(w);
-    std::string path = Temp().path().string() + "/wire.sat";
-    std::string err;
-    ASSERT_TRUE(SatExportFile({wire.get()}, path.c_str(), 7, 0, 1, false, err)) << err;
-    ASSERT_EQ(GEI_ImportSatFile(path.c_str(), &err), 1) << err;
-    EXPECT_EQ(gEntList->GetFirstEnt()->IsType(0), 16);
-}

@@ -4,6 +4,8 @@
 #include "kernel_test_support.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <gp_Lin.hxx>
 
@@ -14,6 +16,11 @@
 
 #include "curves/curve_class.h"
 #include "document/document_stream.h"
+#include "document/import_helpers.h"
+#include "document/link_mgr.h"
+#include "entities/generic_class.h"
+#include "entities/group_class.h"
+#include "prefs/file_prefs_group.h"
 #include "kernel/body_queries.h"
 #include "kernel/gei_acis_data.h"
 #include "kernel/gei_entity.h"
@@ -229,4 +236,106 @@ TEST_F(AcisDataTest, SatBlockOfTheDocument) {
         EXPECT_EQ(highest, counter - 1);   // the ids written came back
         EXPECT_GT(GEI_GetIdCounter(), highest);  // and the counter goes on above them
     }
+}
+
+// Bodies in records: a member solid is written when its links reach an entity in use, a group
+// writes its members' bodies, subtype 53 and unreachable members write nothing; generic
+// entities standing for kernel types count as holding kernel data.
+TEST_F(AcisDataTest, WhichBodiesAreWritten) {
+    auto body = [](double x) {
+        BodyData* b = nullptr;
+        EXPECT_TRUE(KernelMakeBlock(Pt3D(x, 0, 0), Pt3D(x + 1, 1, 1), &b).ok());
+        return b;
+    };
+    SolidClass live, member, lonely, special, nested;
+    GEI_SetEntity(&live, body(0), 1);
+    GEI_SetEntity(&member, body(2), 1);
+    GEI_SetEntity(&lonely, body(4), 1);
+    GEI_SetEntity(&special, body(6), 1);
+    GEI_SetEntity(&nested, body(8), 1);
+    GroupClass group, inner;
+    ImpResult r = 0;
+    ImpAddToGroup(&r, &member, &group);
+    ImpAddToGroup(&r, &inner, &group);
+    ImpAddToGroup(&r, &nested, &inner);
+    lonely.Header.consumed = 1;
+    special.SetSubType(53);
+    GenericClass generic;
+    generic.SetType(QEN_GENERIC);
+
+    const struct { EntData* entity; bool write; size_t bodies; } cases[] = {
+        {&live, true, 1}, {&member, true, 1}, {&nested, true, 1}, {&lonely, false, 0},
+        {&special, false, 0}, {&group, true, 2}, {&inner, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity->GetId());
+        EXPECT_EQ(GEI_ShouldWriteBody(c.entity), c.write);
+        DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GEI_WriteAcisData(c.entity, s), c.bodies ? 1 : 0);
+        STRM_CloseFile(s, 2);
+        auto bytes = zdtest::ReadFileBytes(Path());
+        if (!c.bodies) {
+            EXPECT_TRUE(bytes.empty());
+            continue;
+        }
+        std::vector<SatReadBody> back;
+        std::string err;
+        ASSERT_TRUE(SatLoadBodies(bytes.data(), bytes.size(), back, err)) << err;
+        EXPECT_EQ(back.size(), c.bodies);
+        for (SatReadBody& one : back) GEI_DeleteAcisEntity(one.body);
+    }
+    for (uint8_t stored : {uint8_t(4), uint8_t(15), uint8_t(16), uint8_t(9)}) {
+        generic.storedType = stored;
+        EXPECT_EQ(GEI_HasAcisData(&generic), stored != 9 ? 1 : 0) << int(stored);
+    }
+    for (EntData* e : std::vector<EntData*>{&live, &member, &lonely, &special, &nested, &group, &inner})
+        LinkMgr::FreeChain(e->Links), e->Links = nullptr;
+}
+
+// With the check on open, a body that fails the kernel check is kept as it was read (raw data,
+// written back unchanged) instead of being dropped; a sound body passes.
+TEST_F(AcisDataTest, CheckOnOpenKeepsFailingBodies) {
+    BodyData* a = nullptr;
+    BodyData* b = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 2, 2), &a).ok());
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(1, 1, 1), Pt3D(3, 3, 3), &b).ok());
+    BRep_Builder bb;
+    TopoDS_Compound both;
+    bb.MakeCompound(both);
+    bb.Add(both, a->Shape());
+    bb.Add(both, b->Shape());
+    GEI_DeleteAcisEntity(a);
+    GEI_DeleteAcisEntity(b);
+    BodyData* overlapping = NewBodyData(both);  // two lumps through each other
+    BodyData* sound = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &sound).ok());
+    PREFS_FilePrefs().SetAcisCheckOnOpen(true);
+    for (BodyData* body : {overlapping, sound}) {
+        const bool bad = body == overlapping;
+        SCOPED_TRACE(bad);
+        SolidClass solid;
+        GEI_SetEntity(&solid, body, 1);
+        DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(GEI_WriteAcisData(&solid, s), 1);
+        STRM_CloseFile(s, 2);
+        auto written = zdtest::ReadFileBytes(Path());
+        SolidClass back;
+        s = STRM_OpenFile(2, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GEI_ReadAcisData(&back, s), bad ? 0 : 1);
+        STRM_CloseFile(s, 2);
+        EXPECT_EQ(GEI_GetEntity(&back) == nullptr, bad);
+        EXPECT_EQ(GEI_GetRawAcisData(&back) != nullptr, bad);
+        if (bad) {
+            s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(GEI_WriteAcisData(&back, s), 1);
+            STRM_CloseFile(s, 2);
+            auto again = zdtest::ReadFileBytes(Path());
+            EXPECT_EQ(again, written);
+        }
+        GEI_ForgetRawAcisData(&back);
+    }
+    PREFS_ResetFilePrefs();
 }

@@ -2,6 +2,12 @@
 // trips with ids and volumes, records of unknown kinds, damaged input.
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +18,7 @@
 #include "kernel/gei_entity.h"
 #include "solids/solid_class.h"
 #include "kernel/kernel_test_support.h"
+#include "kernel/occ_body.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_tokens.h"
 
@@ -392,4 +399,51 @@ TEST_F(SatBodyTest, BentPointersAreRefusedCleanly) {
         }
     }
     EXPECT_GT(refused, 10);
+}
+
+// Blended bodies: a block with one edge filleted at a constant radius and one with a
+// variable-radius fillet (a B-spline blend) come back from SAT and SAB with their topology,
+// volume and face and edge ids.
+TEST_F(SatBodyTest, FilletedBodiesRoundTrip) {
+    std::vector<std::pair<const char*, BodyPtr>> bodies;
+    for (bool variable : {false, true}) {
+        BodyPtr block = Block(0, 0, 0, 4, 3, 2);
+        BRepFilletAPI_MakeFillet fillet(block->Shape());
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(block->Shape(), TopAbs_EDGE, edges);
+        if (variable)
+            fillet.Add(0.3, 0.8, TopoDS::Edge(edges(1)));
+        else
+            fillet.Add(0.5, TopoDS::Edge(edges(1)));
+        fillet.Build();
+        ASSERT_TRUE(fillet.IsDone());
+        BodyPtr body(NewBodyData(fillet.Shape()));
+        ASSERT_NE(body, nullptr);
+        GEI_AssignIds(body.get(), 1);
+        bodies.emplace_back(variable ? "variable fillet" : "fillet", std::move(body));
+    }
+    // The variable blend is a B-spline surface.
+    bool spline = false;
+    for (int k = 1; k <= bodies[1].second->Faces().Extent(); ++k)
+        spline = spline || BRepAdaptor_Surface(TopoDS::Face(bodies[1].second->Faces()(k))).GetType() == GeomAbs_BSplineSurface;
+    EXPECT_TRUE(spline);
+    for (auto& [name, body] : bodies) {
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (binary ? " SAB" : " SAT"));
+            std::vector<uint8_t> bytes;
+            std::string err;
+            ASSERT_TRUE(SatSaveBodies({body.get()}, SatWriteOptions{}, binary, bytes, err)) << err;
+            std::vector<SatReadBody> back;
+            ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
+            ASSERT_EQ(back.size(), 1u);
+            ASSERT_NE(back[0].body, nullptr) << back[0].message;
+            BodyPtr copy(back[0].body);
+            for (KernelKind k : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex})
+                EXPECT_EQ(KernelCount(copy.get(), k), KernelCount(body.get(), k));
+            const double v0 = Volume(body.get());
+            EXPECT_NEAR(Volume(copy.get()), v0, 1e-9 * v0);
+            EXPECT_EQ(SortedIds(copy.get(), KernelKind::Face), SortedIds(body.get(), KernelKind::Face));
+            EXPECT_EQ(SortedIds(copy.get(), KernelKind::Edge), SortedIds(body.get(), KernelKind::Edge));
+        }
+    }
 }

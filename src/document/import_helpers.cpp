@@ -14,9 +14,12 @@
 #include "curves/line_class.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "display/named_color_table.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "entities/group_class.h"
+#include "math/frames.h"
+#include "math/matrix3d.h"
 #include "drafting/symbol_layers.h"
 
 namespace {
@@ -109,17 +112,90 @@ uint16_t ImpFindLayerNumber(const char* name) {
     return number < 0 ? LAYER_NONE : static_cast<uint16_t>(number);
 }
 
-ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked) {
+namespace {
+
+// Index 255 clears the layer colour, 0 to 9 takes that entry of the named colour table; other
+// values (and entries the table does not have) change nothing. False for an unknown layer.
+bool SetLayerColorIndex(uint16_t number, int16_t index) {
+    if (!gLayers || !gLayers->FindItem(number))
+        return false;
+    if (index == 255)
+        return gLayers->SetItemFlag(number, 0, LAYER_COLOR), true;
+    const auto& table = NamedColorTable::Entries();
+    if (index >= 0 && index <= 9 && static_cast<size_t>(index) < table.size())
+        gLayers->SetItemColor(number, table[static_cast<size_t>(index)].colour);
+    return true;
+}
+
+// The number of the named layer, made with its states when missing; LAYER_NONE on failure.
+uint16_t GetOrMakeLayer(const char* name, int16_t shown, int16_t locked, int16_t colourIndex,
+                        const RGB8* colour) {
     if (!name || !gLayers)
-        return Store(result, -1);
+        return LAYER_NONE;
     if (ImpFindLayerNumber(name) == LAYER_NONE) {
         const int32_t made = gLayers->AddLayer(name, 0);
         if (made <= 0 || made >= LAYER_NONE)
-            return Store(result, -1);
-        gLayers->SetVisible(static_cast<uint16_t>(made), shown != 0);
-        gLayers->SetLocked(static_cast<uint16_t>(made), locked != 0);
+            return LAYER_NONE;
+        const auto number = static_cast<uint16_t>(made);
+        gLayers->SetVisible(number, shown != 0);
+        gLayers->SetLocked(number, locked != 0);
+        if (colour)
+            gLayers->SetItemColor(number, *colour);
+        else
+            SetLayerColorIndex(number, colourIndex);
     }
-    return Store(result, ImpFindLayerNumber(name) == LAYER_NONE ? -1 : 0);
+    return ImpFindLayerNumber(name);
+}
+
+}  // namespace
+
+ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked,
+                      int16_t colourIndex) {
+    return Store(result, GetOrMakeLayer(name, shown, locked, colourIndex, nullptr) == LAYER_NONE ? -1 : 0);
+}
+
+ImpResult ImpGetLayerWithColor(ImpResult* result, const char* name, int16_t shown, int16_t locked,
+                               RGB8 colour) {
+    return Store(result, GetOrMakeLayer(name, shown, locked, 255, &colour) == LAYER_NONE ? -1 : 0);
+}
+
+ImpResult ImpSetLayerColorIndexByName(ImpResult* result, const char* name, int16_t colourIndex) {
+    const uint16_t number = ImpFindLayerNumber(name);
+    if (number == LAYER_NONE)
+        return Store(result, -1);
+    return Store(result, SetLayerColorIndex(number, colourIndex) ? 0 : -1);
+}
+
+ImpResult ImpSetLayerPenByNumber(ImpResult* result, int16_t number, const dsLineFont* pen) {
+    const auto n = static_cast<uint16_t>(number);
+    if (!pen || !gLayers || n == 0 || n == LAYER_NONE || !gLayers->FindItem(n))
+        return Store(result, -1);
+    return Store(result, gLayers->SetItemPen(n, *pen) ? 0 : -1);
+}
+
+ImpResult ImpSetLayerPenByName(ImpResult* result, const char* name, const dsLineFont* pen) {
+    return ImpSetLayerPenByNumber(result, static_cast<int16_t>(ImpFindLayerNumber(name)), pen);
+}
+
+ImpResult ImpGetLayerPenByNumber(ImpResult* result, int16_t number, dsLineFont* penOut) {
+    const auto n = static_cast<uint16_t>(number);
+    if (!penOut || !gLayers || n == 0 || n == LAYER_NONE || !gLayers->FindItem(n))
+        return Store(result, -1);
+    return Store(result, gLayers->CopyItemPen(n, penOut) ? 0 : -1);
+}
+
+ImpResult ImpGetLayerPenByName(ImpResult* result, const char* name, dsLineFont* penOut) {
+    return ImpGetLayerPenByNumber(result, static_cast<int16_t>(ImpFindLayerNumber(name)), penOut);
+}
+
+ImpResult ImpGetLayerName(ImpResult* result, EntData* entity, char* buffer, int32_t length) {
+    if (!entity || !buffer || length <= 0 || !gLayers)
+        return Store(result, -1);
+    buffer[0] = '\0';
+    const auto number = static_cast<uint16_t>(entity->Header.layer);
+    if (number == 0 || number == LAYER_NONE || !gLayers->FindItem(number))
+        return Store(result, -1);
+    return Store(result, gLayers->GetLayerName(number, buffer, length) ? 0 : -1);
 }
 
 ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name) {
@@ -538,6 +614,32 @@ ImpResult ImpAddToGroup(ImpResult* result, EntData* member, EntData* group) {
 }
 
 // ---- placement and grid rules ----
+
+ImpResult ImpApplyExtrusion(ImpResult* result, EntData* entity, const Pt3D& normal) {
+    if (!entity)
+        return Store(result, -1);
+    const double length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return Store(result, -1);
+    const Pt3D n(normal.x / length, normal.y / length, normal.z / length);
+    Matrix3D matrix;
+    auto* circle = dynamic_cast<CircleClass*>(entity);
+    if (circle && std::abs(normal.x) <= 1e-6 && std::abs(normal.y) <= 1e-6 && std::abs(normal.z + 1.0) <= 1e-6) {
+        Pt3D centre;
+        circle->GetCenter(&centre);
+        MakeAxisRotation(&centre, circle->XAxis, 180.0, &matrix);
+        entity->Transform(XFORM_ALL_POINTS, &matrix);
+        return Store(result, 0);
+    }
+    Pt3D frame[3];
+    frame[2] = n;
+    MakeFrameFromNormal(n, &frame[0], &frame[1]);
+    const Pt3D world[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+    const Pt3D origin;
+    MakeFrameAlignTransform(&origin, world, &origin, frame, &matrix);
+    entity->Transform(XFORM_ALL_POINTS, &matrix);
+    return Store(result, 0);
+}
 
 int16_t ImpNormalizeSymbolPlacement(double scales[3], double* angle) {
     int16_t mirror = 0;

@@ -29,9 +29,25 @@ ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t showPro
 ImpResult ImpNoOp(ImpResult* result);
 
 // ---- layers (drawing layers looked up by name over the whole tree; none is 0xFFFF) ----
-// Makes the layer when missing (shown and locked then set); an existing one keeps its states.
-// -1 when there is no layer afterwards.
-ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked);
+// Makes the layer when missing (shown, locked and colour index then set: 0 to 9 an entry of
+// the named colour table, 255 no layer colour); an existing one keeps its states. -1 when
+// there is no layer afterwards.
+ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked,
+                      int16_t colourIndex = 255);
+// The same with an RGB layer colour.
+ImpResult ImpGetLayerWithColor(ImpResult* result, const char* name, int16_t shown, int16_t locked,
+                               RGB8 colour);
+// -1 when the layer does not exist. Index 255 clears the layer colour, 0 to 9 takes the entry
+// of the named colour table, other values change nothing.
+ImpResult ImpSetLayerColorIndexByName(ImpResult* result, const char* name, int16_t colourIndex);
+// The pen of a layer in and out; -1 when there is no such layer (or no pen argument).
+ImpResult ImpSetLayerPenByNumber(ImpResult* result, int16_t number, const dsLineFont* pen);
+ImpResult ImpSetLayerPenByName(ImpResult* result, const char* name, const dsLineFont* pen);
+ImpResult ImpGetLayerPenByNumber(ImpResult* result, int16_t number, dsLineFont* penOut);
+ImpResult ImpGetLayerPenByName(ImpResult* result, const char* name, dsLineFont* penOut);
+// The name of the entity's layer into the buffer (cut to length - 1 characters); 0 when a name
+// was copied.
+ImpResult ImpGetLayerName(ImpResult* result, EntData* entity, char* buffer, int32_t length);
 // Symbol definitions go to "SymbolConLayer", other entities to the named layer (made when
 // missing). -1 without entity or when no layer can be had.
 ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name);
@@ -63,6 +79,12 @@ ImpResult ImpSetShowPoints(ImpResult* result, EntData* entity, int16_t on);
 ImpResult ImpGetShowPoints(ImpResult* result, EntData* entity, int16_t* valueOut);
 // A circle: its centre (the origin of its plane). Other kinds made here have no centre: -1.
 ImpResult ImpGetCenter(ImpResult* result, EntData* entity, Pt3D* pointOut);
+
+// Places the entity in the frame of an extrusion normal (the arbitrary-axis frame of the
+// normal): the world axes about the origin are turned onto that frame. A circle whose normal
+// is (0, 0, -1) within 1e-6 is turned half a turn about its own X axis through its centre
+// instead. -1 without entity or for a zero normal.
+ImpResult ImpApplyExtrusion(ImpResult* result, EntData* entity, const Pt3D& normal);
 
 // ---- points (-1 without entity; setters regenerate) ----
 ImpResult ImpSetPoint(ImpResult* result, const Pt3D& point, EntData* entity);

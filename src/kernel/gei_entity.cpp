@@ -44,6 +44,7 @@ BodyData** SlotOf(EntData* entity) {
         if (auto* spline = dynamic_cast<BSplClass*>(entity))
             return &spline->KernelCurve;
         return nullptr;
+    case QEN_POINT:
     case QEN_LINE:
     case QEN_CIRCLE:
     case QEN_CONIC:
@@ -51,7 +52,7 @@ BodyData** SlotOf(EntData* entity) {
     case QEN_ELLIPSE:
         if (auto* curve = dynamic_cast<CurveClass*>(entity))
             if (curve->GetCategory() == ENT_CATEGORY_CURVE)
-                return &curve->CachedEdge;
+                return &curve->kernelEdge;
         return nullptr;
     default:
         return nullptr;

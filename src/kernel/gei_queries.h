@@ -75,19 +75,6 @@ int32_t GEI_MatchEdge(EntData* entity, int16_t curveType, const Pt3D& start, con
                       const Pt3D& startTangent, const Pt3D& endTangent, double length);
 int16_t GEI_GetFaceEdgeIds(EntData* entity, int32_t faceId, int32_t* edge1, int32_t* edge2);
 
-// ---- curves and kernel edges ------------------------------------------------------------
-// The curve entity matching a kernel edge over its range, with the transform (when given)
-// applied: a line for a straight edge; any other edge becomes a kernel curve entity holding a
-// copy of the edge. The entity takes the display level as its display quality and is not
-// added to the document. 1 on success (0 for a null or degenerate edge).
-int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t mode,
-                        int16_t level, EntData** out);
-// The single edge of a curve entity's kernel entity, or null.
-KernelRef GEI_GetEdge(EntData* curve);
-// Builds the kernel wire of a curve entity (a line's points, a kernel curve's own wire);
-// 1 on success.
-int16_t GEI_MakeCurveEntity(EntData* curve, BodyData** out);
-// The entity's kernel entity, built and stored when missing.
-BodyData* GEI_EnsureEntity(EntData* curve);
-// A new wire body of a curve or profile entity; 1 on success.
-int16_t GEI_EntityToWire(EntData* entity, BodyData** out);
+// The curve services (GEI_EdgeToCurve, GEI_GetEdge, GEI_MakeCurveEntity, GEI_EnsureEntity,
+// GEI_EntityToWire) are declared with the other wire services.
+#include "kernel/kernel_wires.h"

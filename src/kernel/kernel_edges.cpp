@@ -356,10 +356,6 @@ int16_t KernelGetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int
     return 1;
 }
 
-int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, BodyData** out) {
-    return KernelMakePolylineWire(points, count, false, out).ok() ? 1 : 0;
-}
-
 void GEI_ReferenceAxis(const Pt3D& normal, Pt3D* first, Pt3D* second) {
     Pt3D n = normal;
     n.Normalize();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/kernel_types.h"
+#include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
 
@@ -54,8 +55,11 @@ int32_t KernelEdgesAtPoint(BodyData* body, const Pt3D& point, double tol,
 // is not found.
 int16_t KernelGetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int32_t* edge2);
 
-// A wire body through the positions (straight edges). 1 on success.
-int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, BodyData** out);
+// A wire body through the positions (straight edges, open): GEI_MakePolylineWire without the
+// close flag. 1 on success.
+inline int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, BodyData** out) {
+    return GEI_MakePolylineWire(points, count, 0, 0, out);
+}
 // The first axis of a normal by the arbitrary-axis rule (threshold 1/64), and the second
 // (normal x first); both unit.
 void GEI_ReferenceAxis(const Pt3D& normal, Pt3D* first, Pt3D* second);

@@ -23,13 +23,16 @@ TEST(Curves, LineEvaluatesAndFindsNearestPoint) {
     EXPECT_EQ(line.IsType(0), 9);
     EXPECT_EQ(line.GetCategory(), 1);
     Pt3D p, t;
-    line.Evaluate(1, 0.75, &p, &t);
+    line.Evaluate(2, 0.75, &p, &t);
     ExpectNear(p, 2, 1, 0);
     ExpectNear(t, 0, 1, 0);
     line.ClosestPoint(1, Pt3D(5, 1, 0), &p, nullptr, nullptr);
     ExpectNear(p, 2, 1, 0);
-    line.ClosestPoint(1, Pt3D(-3, -1, 0), &p, nullptr, nullptr);
+    line.ClosestPoint(0, Pt3D(-3, -1, 0), &p, nullptr, nullptr);
     ExpectNear(p, 0, 0, 0);
+    // Mode 1 measures beyond the start along the first segment's line.
+    line.ClosestPoint(1, Pt3D(-3, -1, 0), &p, nullptr, nullptr);
+    ExpectNear(p, -3, 0, 0);
 }
 
 TEST(Curves, CircleAndArc) {

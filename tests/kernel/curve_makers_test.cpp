@@ -281,7 +281,7 @@ TEST_F(GeiTest, ReversingCurves) {
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     BodyData* edge = GEI_EnsureEntity(&line);
     GEI_ReverseCurveEntity(&line);
-    EXPECT_EQ(line.CachedEdge, edge);
+    EXPECT_EQ(line.kernelEdge, edge);
     EXPECT_NEAR(KernelEdgePolyline(GEI_GetEdge(&line)).front().x, 0.0, 1e-12);
 
     // A body is reversed in place: a sheet's face turns over.

@@ -213,9 +213,9 @@ TEST_F(GeiTest, ScaleMirrorAndBoxes) {
     // An entity whose kernel entity is an edge leaves the box alone but answers non-null.
     LineClass line(Pt3D(0, 0, 0), Pt3D(5, 0, 0));
     ASSERT_NE(GEI_EnsureEntity(&line), nullptr);
-    EXPECT_FALSE(KernelIsBody(line.CachedEdge));
+    EXPECT_FALSE(KernelIsBody(line.kernelEdge));
     Pt3D l2(1e12, 1e12, 1e12), h2(-1e12, -1e12, -1e12);
-    ASSERT_EQ(GEI_GetBoundingBox(&line, 0, &l2, &h2), line.CachedEdge);
+    ASSERT_EQ(GEI_GetBoundingBox(&line, 0, &l2, &h2), line.kernelEdge);
     EXPECT_EQ(l2.x, 1e12);
     EXPECT_EQ(GEI_CopyBody(&line, nullptr), 0);
 }

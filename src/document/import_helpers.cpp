@@ -12,6 +12,8 @@
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
+#include "curves/point_class.h"
+#include "display/view_class.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "display/named_color_table.h"
@@ -484,6 +486,42 @@ ImpResult ImpCreateLineFromArray(ImpResult* result, const Pt3D* points, int32_t 
         delete line;
         return Store(result, -1);
     }
+    *lineOut = line;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreatePoint(ImpResult* result, const Pt3D& position, EntData** pointOut) {
+    if (!pointOut)
+        return Store(result, -1);
+    *pointOut = nullptr;
+    if (!ImpPointInRange(position))
+        return Store(result, -1);
+    PointClass* point = PointClass::PointClassAt(&position);
+    if (!point)
+        return Store(result, -1);
+    *pointOut = point;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateConstructionLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2,
+                                    EntData** lineOut) {
+    if (!lineOut)
+        return Store(result, -1);
+    *lineOut = nullptr;
+    const ViewClass* view = gCurrentView ? gCurrentView : gMainView;
+    const double w = view ? view->viewMax.x - view->viewMin.x : 0.0;
+    const Pt3D d(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z);
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(w > 0.0) || !std::isfinite(w) || !(length > 0.0) || !std::isfinite(length))
+        return Store(result, -1);
+    const double k = 2.0 * w / length;
+    const Pt3D e(d.x * k, d.y * k, d.z * k);
+    auto* line = new (std::nothrow) LineClass(Pt3D(p1.x - e.x, p1.y - e.y, p1.z - e.z),
+                                              Pt3D(p2.x + e.x, p2.y + e.y, p2.z + e.z));
+    if (!line)
+        return Store(result, -1);
+    line->MakeConstructionLine();
+    line->Changed();
     *lineOut = line;
     return Store(result, 0);
 }

@@ -98,10 +98,19 @@ ImpResult ImpGetEndPoints(ImpResult* result, Pt3D* p1Out, Pt3D* p2Out, EntData* 
 ImpResult ImpGetTwoPoints(ImpResult* result, Pt3D* p1Out, Pt3D* p2Out, EntData* entity);
 ImpResult ImpGetPoints(ImpResult* result, Pt3D* firstOut, int32_t* countOut, EntData* entity);
 
+// ---- points ----
+// A point entity at the position; refused (nothing made) when the coordinates add up to 1e9 or
+// more or are not all finite.
+ImpResult ImpCreatePoint(ImpResult* result, const Pt3D& position, EntData** pointOut);
+
 // ---- lines ----
 ImpResult ImpCreateLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData** lineOut);
 ImpResult ImpCreateLineWithPts(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
 ImpResult ImpCreateLineFromArray(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
+// A construction line through the two points, reaching twice the width of the current view's
+// window beyond each of them. -1 for equal points or without a view of positive width.
+ImpResult ImpCreateConstructionLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2,
+                                    EntData** lineOut);
 
 // A B-spline (subtype 3) holding the n > 3 points as control points, regenerated. 0 only when
 // the regeneration succeeds; the entity is returned either way once made.

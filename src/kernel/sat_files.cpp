@@ -3,6 +3,9 @@
 #include "kernel/sat_files.h"
 
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pnt.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
@@ -34,6 +37,7 @@
 #include "kernel/occ_call.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
+#include "prefs/display_prefs_group.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 
@@ -120,16 +124,18 @@ int16_t GEI_ExportSAT(std::FILE* file, int16_t curvesAndPoints, int16_t textMode
             for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
                 EntData* entity = e->entity;
                 if (entity->IsType(0) == QEN_ACURVE || !GEI_IsSavable(entity, mode)) continue;
-                if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
-                    BodyData* edge = nullptr;
-                    if (GEI_MakeCurveEntity(entity, &edge) && edge) {
-                        GEI_SetEntityColor(entity, edge);
-                        list.AddOwned(edge);
+                if (entity->IsType(0) == QEN_POINT) {
+                    if (entity->IsSubType(255) == 0 && entity->HasPts()) {
+                        Pt3D p;
+                        entity->GetPts(&p, 0);
+                        list.AddPoint(p);
                     }
-                } else if (entity->IsType(0) == QEN_POINT && entity->IsSubType(255) == 0 && entity->HasPts()) {
-                    Pt3D p;
-                    entity->GetPts(&p, 0);
-                    list.AddPoint(p);
+                } else if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
+                    BodyData* wire = nullptr;
+                    if (GEI_MakeCurveEntity(entity, nullptr, &wire) && wire) {
+                        GEI_SetEntityColor(entity, wire);
+                        list.AddOwned(wire);
+                    }
                 }
             }
         }
@@ -222,7 +228,7 @@ int16_t GEI_BuildSurfaceFromFace(BodyData* sheet, EntData* group) {
 
 int16_t GEI_BuildCurveFromEdge(const KernelRef& edge) {
     EntData* curve = nullptr;
-    const int16_t displayMode = 2;  // the document's curve display mode: not kept yet
+    const int16_t displayMode = qenDisplayPrefsGroup::GetModeForType(1);
     if (!GEI_EdgeToCurve(edge, nullptr, 3, displayMode, &curve) || !curve) return 0;
     GEI_GetEntityColor(edge, curve);
     if (!gEntList) {
@@ -304,18 +310,46 @@ int16_t GEI_ImportSAT(const FileSpec* spec, DocumentStream* stream, int16_t /*te
     return added > 0 ? 1 : 0;
 }
 
-int16_t GEI_BuildPointFromApoint(const Pt3D& position, const KernelRgb* /*colour*/) {
-    (void)position;
-    KernelLog(3, "A kernel point of a SAT file was not imported: there is no point entity yet");
-    return 0;
+int16_t GEI_BuildPointFromApoint(const Pt3D& position, const KernelRgb* colour) {
+    EntData* point = nullptr;
+    ImpResult r = 0;
+    if (ImpCreatePoint(&r, position, &point) != 0 || !point) return 0;
+    if (colour) {
+        RGB8 rgb;
+        rgb.Set(colour->r, colour->g, colour->b);
+        point->SetPenRecord(&rgb);
+    }
+    if (!gEntList) {
+        delete point;
+        return 0;
+    }
+    gEntList->Add(point);
+    return 1;
 }
 
 int16_t GEI_BuildPointFromVertex(const KernelRef& vertex) {
-    Pt3D p;
-    int32_t count = 0;
-    (void)vertex;
-    (void)count;
-    return GEI_BuildPointFromApoint(p, nullptr);
+    if (vertex.IsNull() || vertex.kind != KernelKind::Vertex) return 0;
+    Pt3D position;
+    bool found = false;
+    KernelGuard("GEI_BuildPointFromVertex", KERR_NOT_FOUND, [&]() {
+        TopoDS_Shape v = vertex.body->Resolve(vertex);
+        if (v.IsNull() || v.ShapeType() != TopAbs_VERTEX) return KernelResult::Failure(KERR_NOT_FOUND);
+        gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v));
+        position = Pt3D(p.X(), p.Y(), p.Z());
+        found = true;
+        return KernelResult::Success();
+    });
+    if (!found) return 0;
+    EntData* point = nullptr;
+    ImpResult r = 0;
+    if (ImpCreatePoint(&r, position, &point) != 0 || !point) return 0;
+    GEI_GetEntityColor(vertex, point);
+    if (!gEntList) {
+        delete point;
+        return 0;
+    }
+    gEntList->Add(point);
+    return 1;
 }
 
 int32_t GEI_ImportSatFile(const char* path, std::string* error) {

@@ -13,6 +13,7 @@
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "display/named_color_table.h"
+#include "display/view_class.h"
 #include "document/entity_test_support.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
@@ -492,6 +493,57 @@ TEST_F(ImportHelpersTest, ExtrusionPlacesEntitiesInTheNormalsFrame) {
     LineClass line(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
     EXPECT_EQ(ImpApplyExtrusion(&r, &line, Pt3D(0, 0, 0)), -1);
     EXPECT_EQ(ImpApplyExtrusion(&r, nullptr, Pt3D(0, 0, 1)), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportHelpersTest, PointsWithinTheRangeOnly) {
+    ImpResult r = 0;
+    const struct { Pt3D at; bool made; } cases[] = {
+        {Pt3D(1, 2, 3), true}, {Pt3D(5e8, 5e8, 0), false}, {Pt3D(-1e10, 0, 0), true},
+        {Pt3D(NAN, 0, 0), false}, {Pt3D(0, INFINITY, 0), false}};
+    for (const auto& c : cases) {
+        EntData* point = nullptr;
+        EXPECT_EQ(ImpCreatePoint(&r, c.at, &point), c.made ? 0 : -1) << c.at.x;
+        EXPECT_EQ(point != nullptr, c.made);
+        if (!point) continue;
+        EXPECT_EQ(point->IsType(0), QEN_POINT);
+        Pt3D p;
+        point->GetPts(&p, 0);
+        EXPECT_EQ(p.x, c.at.x);
+        delete point;
+    }
+    EXPECT_EQ(ImpCreatePoint(&r, Pt3D(), nullptr), -1);
+}
+
+TEST_F(ImportHelpersTest, ConstructionLinesReachAcrossTheView) {
+    ImpResult r = 0;
+    EntData* line = nullptr;
+    ViewClass* saved = gCurrentView;
+    ViewClass* savedMain = gMainView;
+    gCurrentView = gMainView = nullptr;
+    EXPECT_EQ(ImpCreateConstructionLine(&r, Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), -1);  // no view
+    ViewClass view;
+    view.viewMin = Pt3D(-10, -10, -10);
+    view.viewMax = Pt3D(40, 10, 10);  // 50 wide
+    gCurrentView = &view;
+    ASSERT_EQ(ImpCreateConstructionLine(&r, Pt3D(1, 1, 0), Pt3D(1, 4, 0), &line), 0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->IsSubType(255), 3);
+    Pt3D a, b;
+    line->GetPts(&a, 0);
+    line->GetPts(&b, 1);
+    EXPECT_NEAR(a.y, 1.0 - 100.0, 1e-9);
+    EXPECT_NEAR(b.y, 4.0 + 100.0, 1e-9);
+    EXPECT_NEAR(a.x, 1.0, 1e-12);
+    delete line;
+    line = nullptr;
+    EXPECT_EQ(ImpCreateConstructionLine(&r, Pt3D(1, 1, 0), Pt3D(1, 1, 0), &line), -1);  // no direction
+    EXPECT_EQ(line, nullptr);
+    gCurrentView = saved;
+    gMainView = savedMain;
 }
 
 }  // namespace

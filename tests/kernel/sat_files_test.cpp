@@ -18,6 +18,7 @@
 #include "base/file_spec.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
+#include "curves/point_class.h"
 #include "dialogs/message_box.h"
 #include "document/import_helpers.h"
 #include "document/link_mgr.h"
@@ -105,6 +106,8 @@ TEST_F(SatFilesTest, ImportBuildsEntitiesByBodyKind) {
     std::string err;
     ASSERT_TRUE(SatExportFile({wire.get()}, PathOf("wire.sat").c_str(), 7, 0, 1, false, err)) << err;
     ASSERT_TRUE(SatExportFile({sheet.get()}, PathOf("sheet.sat").c_str(), 7, 0, 1, false, err)) << err;
+    BodyPtr vertices = LooseVertices();
+    ASSERT_TRUE(SatExportFile({vertices.get()}, PathOf("vertices.sat").c_str(), 7, 0, 4, false, err)) << err;
 
     const struct {
         std::string path;
@@ -116,6 +119,7 @@ TEST_F(SatFilesTest, ImportBuildsEntitiesByBodyKind) {
         {zdtest::FixturePath("sat/square_v4.sat"), 1, {{15, 225, 0}}, 0},  // one face: no group
         {PathOf("sheet.sat"), 1, {{15, 225, 1}, {15, 225, 1}, {15, 225, 1}, {22, 1, 0}}, 1},
         {PathOf("wire.sat"), 1, {{9, 1, 0}, {9, 1, 0}}, 0},  // one curve per edge
+        {PathOf("vertices.sat"), 1, {{8, 0, 0}, {8, 0, 0}}, 0},  // one point per lone vertex
         {zdtest::FixturePath("sat/unknown_surface_v7.sat"), 0, {}, 0},
     };
     for (const auto& c : cases) {
@@ -138,6 +142,13 @@ TEST_F(SatFilesTest, ImportBuildsEntitiesByBodyKind) {
             if (entity->IsType(0) == 4 || entity->IsType(0) == 15) {
                 ASSERT_NE(GEI_GetEntity(entity), nullptr);
                 EXPECT_GT(GEI_GetIdCounter(), 1);
+            }
+            if (entity->IsType(0) == 8) {  // written in millimetres, back in inches
+                Pt3D p;
+                entity->GetPts(&p, 0);
+                const bool first = entity == gEntList->GetFirst()->entity;
+                EXPECT_NEAR(p.x, first ? 1.0 : -4.0, 1e-9);
+                EXPECT_NEAR(p.z, first ? 3.0 : 6.0, 1e-9);
             }
             if (entity->IsType(0) == 22) {
                 qenList members;
@@ -198,7 +209,11 @@ TEST_F(SatFilesTest, ExportCollectsByPassAndWritesInTheDocumentUnit) {
     ImpResult r = 0;
     ImpAddToGroup(&r, member, group);
     auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 5));
-    for (EntData* e : std::vector<EntData*>{solid, member, group, line}) gEntList->Add(e);
+    const Pt3D at(1, 2, 3);
+    PointClass* point = PointClass::PointClassAt(&at);
+    PointClass* controller = PointClass::PointClassAt(&at);
+    controller->SetSubType(POINT_CURVE_PLANE);  // only plain points are written
+    for (EntData* e : std::vector<EntData*>{solid, member, group, line, point, controller}) gEntList->Add(e);
 
     const struct { int16_t unit, docUnits; double scale, units; } cases[] = {
         {1, 0, 1.0, 25.4}, {4, 1, 25.4, 1.0}, {6, 1, 0.0254, 1000.0}, {4, 0, 1.0, 25.4}};
@@ -212,8 +227,11 @@ TEST_F(SatFilesTest, ExportCollectsByPassAndWritesInTheDocumentUnit) {
         EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 25.4);
         std::vector<BodyPtr> bodies;
         SatHeader header;
-        ReadBack(PathOf("out.sat"), &bodies, &header);
+        std::vector<Pt3D> points;
+        ReadBack(PathOf("out.sat"), &bodies, &header, &points);
         EXPECT_DOUBLE_EQ(header.units, c.units);
+        ASSERT_EQ(points.size(), 1u);
+        EXPECT_NEAR(points[0].z, 3.0 * c.scale, 1e-12);
         EXPECT_EQ(header.Major(), 7);
         ASSERT_EQ(bodies.size(), 3u);  // the block, the group's sphere, the line's edge
         const double s3 = c.scale * c.scale * c.scale;
@@ -236,6 +254,22 @@ TEST_F(SatFilesTest, ExportCollectsByPassAndWritesInTheDocumentUnit) {
     ReadBack(PathOf("out.sat"), &bodies, &header);
     EXPECT_EQ(bodies.size(), 2u);
     EXPECT_EQ(header.Major(), 16);
+    // The kernel point of a file becomes a point entity again.
+    f = std::fopen(PathOf("point.sat").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    line->SetHighlighted(0);
+    point->SetHighlighted(1);
+    EXPECT_EQ(GEI_ExportSAT(f, 1, 1, 3, 7, 0, 4, 0, 1, 0, 0), 1);
+    std::fclose(f);
+    FreeEntList(gEntList);
+    std::string err;
+    EXPECT_EQ(GEI_ImportSatFile(PathOf("point.sat").c_str(), &err), 1) << err;
+    ASSERT_EQ(Document(), (std::vector<Row>{{8, 0, 0}}));
+    Pt3D p;
+    gEntList->GetFirst()->entity->GetPts(&p, 0);
+    EXPECT_NEAR(p.y, 2.0, 1e-12);
+    line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 5));
+    gEntList->Add(line);
     f = std::fopen(PathOf("none.sat").c_str(), "wb");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(GEI_ExportSAT(f, 1, 1, 3, 7, 0, 4, 0, 1, 0, 0), 0);  // nothing selected

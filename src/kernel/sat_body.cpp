@@ -556,16 +556,23 @@ struct Cur {
         if (x.kind == SatTokKind::Real && std::abs(x.d[0]) < 2e9) { ++k; return static_cast<int64_t>(std::llround(x.d[0])); }
         Bad();
     }
+    // Numbers beyond this size (and infinities, NaNs) are damage: geometry made from them
+    // sends the kernel's periodic adjustments into endless loops.
+    static constexpr double kLargest = 1e15;
+    static double Checked(double v) {
+        if (!std::isfinite(v) || std::abs(v) > kLargest) Bad();
+        return v;
+    }
     double Num() {
         const SatToken& x = Peek();
-        if (x.kind == SatTokKind::Int) { ++k; return static_cast<double>(x.i); }
-        if (x.kind == SatTokKind::Real) { ++k; return x.d[0]; }
+        if (x.kind == SatTokKind::Int) { ++k; return Checked(static_cast<double>(x.i)); }
+        if (x.kind == SatTokKind::Real) { ++k; return Checked(x.d[0]); }
         Bad();
     }
     bool IsNum() const { return More() && (t[k].kind == SatTokKind::Int || t[k].kind == SatTokKind::Real); }
     gp_XYZ Vec() {
         const SatToken& x = Peek();
-        if (x.kind == SatTokKind::Position) { ++k; return gp_XYZ(x.d[0], x.d[1], x.d[2]); }
+        if (x.kind == SatTokKind::Position) { ++k; return gp_XYZ(Checked(x.d[0]), Checked(x.d[1]), Checked(x.d[2])); }
         double a = Num(), b = Num(), c = Num();
         return gp_XYZ(a, b, c);
     }
@@ -797,9 +804,21 @@ struct Reader {
             t2 = rv1 == rv2 ? t1 : ParamOf(curve, BRep_Tool::Pnt(v2));
         }
         if (curve->IsPeriodic()) {
-            double period = curve->Period();
-            while (t2 <= t1 + 1e-12) t2 += period;
-            if (t2 - t1 > period + 1e-9) t2 -= period;
+            // Both ends into one period from the curve's start, without stepping loops.
+            const double period = curve->Period();
+            const double first = curve->FirstParameter();
+            if (!(period > 0.0) || !std::isfinite(period)) throw Standard_Failure("a periodic curve without a period");
+            const double span = t2 - t1;
+            if (std::abs(t1 - first) > 4.0 * period) {
+                t1 = first + std::fmod(t1 - first, period);
+                if (t1 < first) t1 += period;
+            }
+            double rest = span;
+            if (!(span > 0.0 && span <= period + 1e-9)) {
+                rest = std::fmod(span, period);
+                if (rest <= 1e-12) rest += period;
+            }
+            t2 = t1 + rest;
         }
         if (!(t2 > t1)) throw Standard_Failure("an edge with an empty parameter range");
         TopoDS_Edge e;

@@ -447,3 +447,57 @@ TEST_F(SatBodyTest, FilletedBodiesRoundTrip) {
         }
     }
 }
+
+// Damaged files: every cut of a SAT and a SAB file and single damaged bytes either read or are
+// refused; nothing crashes or reads past the end (the sanitizer build checks the latter).
+TEST_F(SatBodyTest, CutAndDamagedFilesNeverCrash) {
+    std::string text = ReadText("square_v4.sat");
+    std::string sphere = ReadText("sphere_v7.sat");
+    SatFile parsed;
+    std::string err;
+    ASSERT_TRUE(SatParseText(sphere.data(), sphere.size(), parsed, err)) << err;
+    std::vector<uint8_t> sab = SatWriteBinary(parsed);
+    const std::vector<std::vector<char>> files = {std::vector<char>(sab.begin(), sab.end()),
+                                                  std::vector<char>(text.begin(), text.end())};
+    for (const auto& file : files) {
+        int read = 0;
+        auto attempt = [&](const std::vector<char>& bytes) {
+            // An exact-size copy, so reading past its end is caught.
+            std::unique_ptr<char[]> exact(new char[bytes.size() + 1]);
+            std::copy(bytes.begin(), bytes.end(), exact.get());
+            std::vector<SatReadBody> out;
+            std::string why;
+            if (SatLoadBodies(exact.get(), bytes.size(), out, why)) ++read;
+            for (auto& one : out) GEI_DeleteAcisEntity(one.body);
+            SatFile f;
+            if (SatParse(exact.get(), bytes.size(), f, why)) SatReadTopPoints(f);
+        };
+        for (size_t cut = 0; cut < file.size(); cut += 3) attempt(std::vector<char>(file.begin(), file.begin() + static_cast<long>(cut)));
+        for (size_t at = 0; at < file.size(); at += 2) {
+            for (char value : {char(0), char(0x7F), char(0xFF), char('$'), char('9')}) {
+                std::vector<char> bad = file;
+                bad[at] = value;
+                attempt(bad);
+            }
+        }
+        EXPECT_GT(read, 0);
+    }
+    // Edge parameters far out on a circle (once an endless loop in the kernel's trimming) and
+    // numbers that are not finite.
+    BodyPtr cylinder = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1.0);
+    SatFile f;
+    ASSERT_TRUE(SatWriteBodies({cylinder.get()}, SatWriteOptions{}, f, err)) << err;
+    for (double value : {1e14, -3e13, 1e300, std::nan(""), HUGE_VAL}) {
+        SatFile g = f;
+        int changed = 0;
+        for (SatRecord& r : g.records) {
+            if (r.type != "edge") continue;
+            for (SatToken& t : r.tokens)
+                if (t.kind == SatTokKind::Real) t.d[0] = value, ++changed;
+        }
+        ASSERT_GT(changed, 0);
+        std::vector<SatReadBody> out;
+        ASSERT_TRUE(SatReadBodies(g, out, err));
+        for (auto& one : out) GEI_DeleteAcisEntity(one.body);
+    }
+}

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_set>
+#include <vector>
 
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
@@ -14,6 +15,9 @@
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "display/view_class.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_fit.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "display/named_color_table.h"
@@ -546,6 +550,67 @@ ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, Ent
 }
 
 // ---- circles and arcs ----
+
+namespace {
+
+// The fitted spline of the points (and end tangents when given); null when it cannot be made.
+BSplClass* FittedSpline(const Pt3D* points, int32_t n, const Pt3D* start, const Pt3D* end) {
+    BodyData* wire = nullptr;
+    if (!points || n < 2 || !GEI_FitBSplineWire(points, n, start, end, &wire) || !wire)
+        return nullptr;
+    auto* spline = new (std::nothrow) BSplClass();
+    if (!spline) {
+        GEI_DeleteAcisEntity(wire);
+        return nullptr;
+    }
+    GEI_StoreEntity(spline, wire);
+    return spline;
+}
+
+}  // namespace
+
+ImpResult ImpCreateBSplineFromPoints(ImpResult* result, int16_t kind, const Pt3D* points, int32_t n,
+                                     EntData** splineOut) {
+    if (!splineOut)
+        return Store(result, -1);
+    *splineOut = nullptr;
+    BSplClass* spline = FittedSpline(points, n, nullptr, nullptr);
+    if (!spline)
+        return Store(result, -1);
+    if (kind > 0 && kind <= 255)
+        spline->SetSubType(static_cast<uint8_t>(kind));
+    spline->AssignPts(points, n);
+    if (spline->NumDefPts != n || !spline->Changed()) {
+        delete spline;
+        return Store(result, -1);
+    }
+    *splineOut = spline;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateBSplineWithEnds(ImpResult* result, const Pt3D* points, int32_t n,
+                                   const Pt3D& start, const Pt3D& end, EntData** splineOut) {
+    if (!splineOut)
+        return Store(result, -1);
+    *splineOut = nullptr;
+    BSplClass* spline = FittedSpline(points, n, &start, &end);
+    if (!spline)
+        return Store(result, -1);
+    std::vector<Pt3D> held(points, points + n);
+    held.emplace_back(points[0].x + start.x, points[0].y + start.y, points[0].z + start.z);
+    held.emplace_back(points[n - 1].x + end.x, points[n - 1].y + end.y, points[n - 1].z + end.z);
+    spline->AssignPts(held.data(), static_cast<int32_t>(held.size()));
+    spline->EnsureMiscData(2);
+    if (spline->NumDefPts != n + 2 || !spline->MiscData || spline->MiscSize < 2) {
+        delete spline;
+        return Store(result, -1);
+    }
+    spline->MiscData[0] = 1;
+    spline->MiscData[1] = 1;
+    spline->Changed();
+    *splineOut = spline;
+    return Store(result, 0);
+}
 
 ImpResult ImpCreateCircle(ImpResult* result, const Pt3D& centre, double radius, EntData** circleOut) {
     if (!circleOut)

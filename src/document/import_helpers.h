@@ -116,6 +116,17 @@ ImpResult ImpCreateConstructionLine(ImpResult* result, const Pt3D& p1, const Pt3
 // the regeneration succeeds; the entity is returned either way once made.
 ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, EntData** splineOut);
 
+// A B-spline through the n >= 2 points (held as its defining points, its kernel curve fitted
+// through them), subtype kind (1 to 255; 0 keeps the class default). Nothing is returned when
+// the curve cannot be fitted (fewer than two points, equal points in a row).
+ImpResult ImpCreateBSplineFromPoints(ImpResult* result, int16_t kind, const Pt3D* points, int32_t n,
+                                     EntData** splineOut);
+// The same with end tangents: after the n fit points the spline keeps two handle points,
+// point n = point 0 + start and point n + 1 = point n - 1 + end, and the first two bytes of its
+// class data say that both end handles are given. -1 for missing arguments or a failed fit.
+ImpResult ImpCreateBSplineWithEnds(ImpResult* result, const Pt3D* points, int32_t n,
+                                   const Pt3D& start, const Pt3D& end, EntData** splineOut);
+
 // ---- circles and arcs (angles stored in degrees) ----
 // Made only when 1e-14 < radius < 1e16.
 ImpResult ImpCreateCircle(ImpResult* result, const Pt3D& centre, double radius, EntData** circleOut);

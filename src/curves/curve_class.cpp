@@ -405,10 +405,11 @@ void CurveClass::SplitAt(int32_t, double, Pt3D at) {
     auto piece = [&](int32_t i) {
         return dynamic_cast<CurveClass*>(static_cast<EntData*>(pieces.GetItem(i)));
     };
-    if (pieces.GetCount() >= 1)
+    // Both pieces or neither: a lone piece still goes into the document.
+    if (pieces.GetCount() >= 2) {
         gSplitPiece1 = piece(0);
-    if (pieces.GetCount() >= 2)
         gSplitPiece2 = piece(1);
+    }
     for (int32_t i = 0; i < pieces.GetCount(); ++i) {
         auto* e = static_cast<EntData*>(pieces.GetItem(i));
         if (e == nullptr)

@@ -29,6 +29,9 @@ public:
     // A new point at p (when given), Changed; null when memory cannot be had.
     static PointClass* PointClassAt(const Pt3D* p);
 
+    // Points keep the category of their type code, as the record frame reads and writes them
+    // (no edge id block).
+    int16_t GetCategory() override { return EntData::GetCategory(); }
     int16_t UndoAction(int16_t kind, int32_t argument) override;
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
     EntData* CloneTransformed(const Matrix3D* transform) override;

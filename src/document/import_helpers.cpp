@@ -650,15 +650,10 @@ ImpResult ImpSetCircle(ImpResult* result, const Pt3D& centre, double radius, Ent
     CircleClass* c = AsCircle(circle);
     if (!c || !RadiusAllowed(radius))
         return Store(result, -1);
-    c->Center = centre;
-    c->Radius = radius;
-    // Keep the defining points (centre, start point) with the new centre and radius.
-    if (c->Pts && c->NumDefPts > 1) {
-        Pt3D start;
-        c->Evaluate(1, 0.0, &start, nullptr);
-        c->Pts[0] = centre;
-        c->Pts[1] = start;
-    }
+    // The circle's own setters move its definition points so that it regenerates with the new
+    // centre and radius.
+    c->MoveCenterTo(centre);
+    c->SetRadius(radius);
     c->Changed();
     return Store(result, 0);
 }

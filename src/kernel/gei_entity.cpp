@@ -45,6 +45,9 @@ BodyData** SlotOf(EntData* entity) {
             return &spline->KernelCurve;
         return nullptr;
     case QEN_POINT:
+        if (auto* point = dynamic_cast<CurveClass*>(entity))
+            return &point->kernelEdge;
+        return nullptr;
     case QEN_LINE:
     case QEN_CIRCLE:
     case QEN_CONIC:

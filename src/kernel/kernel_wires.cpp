@@ -1,68 +1,222 @@
-// The curve entities' kernel services: the kernel edge of a curve built from its definition on
-// demand, wires of curves and profiles, and kernel edges turned back into curve entities.
+// The curve entities' kernel edges: built from a curve's definition on demand and rebuilt,
+// wires of curves and profiles, NURBS data in and out, and kernel edges turned back into curve
+// entities.
 #include "kernel/kernel_wires.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <BSplCLib.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GeomConvert.hxx>
+#include <GeomConvert_CompCurveToBSplineCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Circ.hxx>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
 
+#include "base/app_context.h"
+#include "base/qen_list.h"
+#include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
+#include "curves/nurb_data_class.h"
+#include "kernel/curve_makers.h"
 #include "kernel/gei_entity.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_curve_occ.h"
 #include "kernel/kernel_edges.h"
+#include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
 
-int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t,
-                        int16_t level, EntData** out) {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    if (edge.IsNull() || edge.kind != KernelKind::Edge)
-        return 0;
-    const int16_t type = KernelCurveType(edge);
-    if (type == KCURVE_NONE)
-        return 0;
-    EntData* made = nullptr;
-    if (type == KCURVE_STRAIGHT) {
-        const std::vector<Pt3D> ends = KernelEdgePolyline(edge);
-        if (ends.size() < 2)
-            return 0;
-        Pt3D a = ends.front(), b = ends.back();
-        if (transform) {
-            a = TransformPoint(&a, transform);
-            b = TransformPoint(&b, transform);
-        }
-        made = new (std::nothrow) LineClass(a, b);
+namespace {
+
+constexpr double kDegToRad = 0.017453292519943295;
+
+// Wraps an edge or wire shape in a new body; null without memory.
+KernelResult EmitShape(const TopoDS_Shape& shape, BodyData** out) {
+    BodyData* body = NewBodyData(shape);
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    *out = body;
+    return KernelResult::Success();
+}
+
+KernelResult WireOfEdges(const std::vector<TopoDS_Edge>& edges, BodyData** out) {
+    BRepBuilderAPI_MakeWire wire;
+    for (const TopoDS_Edge& e : edges)
+        wire.Add(e);
+    if (!wire.IsDone())
+        return KernelResult::Failure(KERR_MAKE_SHAPE, "the edges do not connect");
+    return EmitShape(wire.Wire(), out);
+}
+
+bool SamePointEachCoordinate(const Pt3D& a, const Pt3D& b, double tol) {
+    return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
+}
+
+// The straight edges of a line entity, by subtype.
+KernelResult MakeLineWire(EntData* line, BodyData** out) {
+    const int32_t n = line->GetNumPts();
+    const Pt3D* p = line->Pts;
+    if (n < 2 || p == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a line needs two points");
+    if (n == 2) {
+        if (SamePointEachCoordinate(p[0], p[1], 1e-6))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "the line's ends coincide");
+        return KernelGuard("MakeLineWire", KERR_MAKE_SHAPE, [&]() {
+            BRepBuilderAPI_MakeEdge edge(ToPnt(p[0]), ToPnt(p[1]));
+            if (!edge.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE);
+            return WireOfEdges({edge.Edge()}, out);
+        });
+    }
+    if (line->IsSubType(LINE_SEGMENTS)) {
+        return KernelGuard("MakeLineWire", KERR_MAKE_SHAPE, [&]() {
+            TopoDS_Compound compound;
+            BRep_Builder builder;
+            builder.MakeCompound(compound);
+            int32_t made = 0;
+            for (int32_t i = 0; i + 1 < n; i += 2) {
+                if (SamePointEachCoordinate(p[i], p[i + 1], 1e-6))
+                    continue;  // a segment without length has no edge
+                BRepBuilderAPI_MakeEdge edge(ToPnt(p[i]), ToPnt(p[i + 1]));
+                if (!edge.IsDone())
+                    return KernelResult::Failure(KERR_MAKE_SHAPE);
+                builder.Add(compound, edge.Edge());
+                ++made;
+            }
+            if (made == 0)
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "no segment has a length");
+            return EmitShape(compound, out);
+        });
+    }
+    return GEI_MakePolylineWire(p, n, 0, 0, out) ? KernelResult::Success()
+                                                 : KernelResult::Failure(KERR_MAKE_SHAPE);
+}
+
+KernelResult MakeCircleWire(CircleClass* circle, BodyData** out) {
+    if (!(circle->Radius >= 1e-6))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the radius is below 1e-6");
+    if (circle->IsSubType(8) && circle->GetNumPts() >= 3 && circle->Pts) {
+        const Pt3D* p = circle->Pts;
+        return KernelGuard("MakeCircleWire", KERR_MAKE_SHAPE, [&]() {
+            GC_MakeArcOfCircle arc(ToPnt(p[0]), ToPnt(p[1]), ToPnt(p[2]));
+            if (!arc.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "no arc through the points");
+            BRepBuilderAPI_MakeEdge edge(arc.Value());
+            if (!edge.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE);
+            return WireOfEdges({edge.Edge()}, out);
+        });
+    }
+    const Pt3D major = Pt3DScaleToLength(&circle->XAxis, circle->Radius);
+    double start = 0.0, end = 2.0 * kPi;
+    if (circle->Angle < 360.0) {
+        start = circle->StartAngle * kDegToRad;
+        end = circle->EndAngle * kDegToRad;
+        while (end <= start)
+            end += 2.0 * kPi;
+    }
+    BodyData* edge = nullptr;
+    KernelResult r = KernelMakeEllipseEdge(circle->Center, circle->Normal, major, 1.0, start, end,
+                                           &edge);
+    if (!r.ok())
+        return r;
+    r = KernelMakeWire(edge, out);
+    GEI_DeleteAcisEntity(edge);
+    return r;
+}
+
+// The flat (full) knot vector from the given knots: the stored form (n + degree - 1) gets one
+// knot added at each end. Empty for any other count or knots that go down.
+std::vector<double> FullKnots(int32_t degree, int32_t n, int32_t m, const double* knots) {
+    std::vector<double> full;
+    if (knots == nullptr)
+        return full;
+    if (m == n + degree - 1) {
+        full.reserve(static_cast<size_t>(m) + 2);
+        full.push_back(knots[0]);
+        full.insert(full.end(), knots, knots + m);
+        full.push_back(knots[m - 1]);
+    } else if (m == n + degree + 1) {
+        full.assign(knots, knots + m);
     } else {
-        BodyData* copy = nullptr;
-        if (!KernelCopyEntity(edge, &copy).ok())
-            return 0;
-        if (transform && transform->GetType() != MATRIX_IDENTITY &&
-            !KernelApplyMatrix(copy, *transform).ok()) {
-            GEI_DeleteAcisEntity(copy);
-            return 0;
-        }
-        auto* curve = new (std::nothrow) ACurveClass();
-        if (curve == nullptr) {
-            GEI_DeleteAcisEntity(copy);
-            return 0;
-        }
-        curve->KernelCurve = copy;
-        curve->Changed();
-        made = curve;
+        return full;
     }
-    if (made == nullptr)
-        return 0;
-    if (level >= 0 && level <= 5)
-        made->Header.displayQuality = static_cast<uint8_t>(level);
-    if (auto* curve = dynamic_cast<CurveClass*>(made)) {
-        const int32_t id = GEI_GetEntityId(edge);
-        curve->SetEdgeId(id == -1 ? 0 : id);
+    for (size_t i = 0; i < full.size(); ++i)
+        if (!std::isfinite(full[i]) || (i > 0 && full[i] < full[i - 1]))
+            return {};
+    return full;
+}
+
+// The curve entity of a straight edge.
+EntData* LineOfEdge(const CurveEdge& ce, const Matrix3D* transform) {
+    const Handle(Geom_Curve) c = ce.WorldCurve();
+    if (c.IsNull())
+        return nullptr;
+    Pt3D a = FromPnt(c->Value(ce.ParamOf(0.0)));
+    Pt3D b = FromPnt(c->Value(ce.ParamOf(1.0)));
+    if (transform) {
+        a = TransformPoint(&a, transform);
+        b = TransformPoint(&b, transform);
     }
-    *out = made;
-    return 1;
+    return new (std::nothrow) LineClass(a, b);
+}
+
+} // namespace
+
+// ---- the edge of a curve entity -------------------------------------------------------------
+
+Handle(Geom_Curve) CurveEdge::WorldCurve() const {
+    TopLoc_Location loc;
+    double f = 0.0, l = 0.0;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(edge, loc, f, l);
+    if (c.IsNull() || loc.IsIdentity())
+        return c;
+    return Handle(Geom_Curve)::DownCast(c->Transformed(loc.Transformation()));
+}
+
+bool CurveEdgeOf(const KernelRef& ref, CurveEdge* out) {
+    if (out == nullptr || ref.IsNull() || ref.kind != KernelKind::Edge)
+        return false;
+    return KernelTry("CurveEdgeOf", [&]() {
+               const TopoDS_Shape s = ref.body->Resolve(ref);
+               if (s.IsNull() || s.ShapeType() != TopAbs_EDGE)
+                   return;
+               const TopoDS_Edge e = TopoDS::Edge(s);
+               if (BRep_Tool::Degenerated(e))
+                   return;
+               double f = 0.0, l = 0.0;
+               if (BRep_Tool::Curve(e, f, l).IsNull())
+                   return;
+               out->edge = e;
+               out->first = f;
+               out->last = l;
+               out->reversed = e.Orientation() == TopAbs_REVERSED;
+           }) &&
+           !out->edge.IsNull();
+}
+
+bool CurveEdgeOfEntity(EntData* curve, CurveEdge* out) {
+    GEI_EnsureEntity(curve);
+    return CurveEdgeOf(GEI_GetEdge(curve), out);
 }
 
 KernelRef GEI_GetEdge(EntData* curve) {
@@ -75,27 +229,68 @@ KernelRef GEI_GetEdge(EntData* curve) {
 int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire) {
     if (edge)
         *edge = KernelRef();
-    BodyData** out = wire;
-    if (out == nullptr || !GEI_EntityToWire(curve, out))
+    if (wire == nullptr)
         return 0;
-    // A curve of one piece is held as its edge, as the kernel keeps a single edge.
-    if (KernelCount(*out, KernelKind::Edge) == 1 && !GEI_GetEntity(curve)) {
-        BodyData* edge = nullptr;
-        if (KernelCopyEntity(KernelRef{*out, KernelKind::Edge, 1}, &edge).ok()) {
-            GEI_DeleteAcisEntity(*out);
-            *out = edge;
-        }
+    *wire = nullptr;
+    if (curve == nullptr)
+        return 0;
+    KernelResult r = KernelResult::Failure(KERR_BAD_ARGUMENT, "no kernel form for this curve");
+    switch (curve->IsType(0)) {
+    case QEN_POINT:
+        if (curve->HasPts() && curve->NumDefPts > 0)
+            r = KernelMakePointBody(curve->Pts[0], wire);
+        else
+            r = KernelResult::Failure(KERR_BAD_ARGUMENT, "a point without a position");
+        break;
+    case QEN_LINE:
+        r = MakeLineWire(curve, wire);
+        break;
+    case QEN_CIRCLE:
+        if (auto* circle = dynamic_cast<CircleClass*>(curve))
+            r = MakeCircleWire(circle, wire);
+        break;
+    case QEN_ACURVE:
+    case QEN_BSPLINE:
+        // The held kernel curve: a copy of it as a wire.
+        if (BodyData* held = GEI_GetEntity(curve))
+            r = KernelMakeWire(held, wire);
+        else
+            r = KernelResult::Failure(KERR_NO_BODY, "the curve holds no kernel curve");
+        break;
+    default:
+        break;
     }
+    if (!r.ok()) {
+        GEI_DeleteAcisEntity(*wire);
+        *wire = nullptr;
+        if (r.code != KERR_NOT_STARTED)
+            GEI_ReportError(r, curve, nullptr);
+        return 0;
+    }
+    if (edge && KernelCount(*wire, KernelKind::Edge) > 0)
+        *edge = KernelRef{*wire, KernelKind::Edge, 1};
     return 1;
 }
 
 BodyData* GEI_EnsureEntity(EntData* curve) {
-    BodyData* kernel = GEI_GetEntity(curve);
-    if (kernel || curve == nullptr)
+    if (curve == nullptr)
+        return nullptr;
+    if (BodyData* kernel = GEI_GetEntity(curve))
         return kernel;
+    // Kernel curves and B-splines hold their geometry; nothing is built for them here.
+    if (curve->IsType(QEN_ACURVE) || curve->IsType(QEN_BSPLINE))
+        return nullptr;
     BodyData* made = nullptr;
     if (!GEI_MakeCurveEntity(curve, nullptr, &made))
         return nullptr;
+    // A curve of one piece is held as its edge, as the kernel keeps a single edge.
+    if (KernelCount(made, KernelKind::Edge) == 1 && KernelIsWireBody(made)) {
+        BodyData* edge = nullptr;
+        if (KernelCopyEntity(KernelRef{made, KernelKind::Edge, 1}, &edge).ok()) {
+            GEI_DeleteAcisEntity(made);
+            made = edge;
+        }
+    }
     GEI_StoreEntity(curve, made);
     if (GEI_GetEntity(curve) != made) {
         GEI_DeleteAcisEntity(made);
@@ -104,25 +299,49 @@ BodyData* GEI_EnsureEntity(EntData* curve) {
     return made;
 }
 
+bool GEI_RebuildCurveEntity(EntData* curve) {
+    if (curve == nullptr)
+        return false;
+    uint8_t escape = 1, companion = 1;
+    if (gAppContext) {
+        escape = gAppContext->escapeAllowed;
+        companion = gAppContext->progressAllowed;
+        gAppContext->escapeAllowed = 0;
+        gAppContext->progressAllowed = 0;
+    }
+    BodyData* made = nullptr;
+    const bool ok = GEI_MakeCurveEntity(curve, nullptr, &made) != 0;
+    if (gAppContext) {
+        gAppContext->escapeAllowed = escape;
+        gAppContext->progressAllowed = companion;
+    }
+    if (!ok)
+        return false;
+    GEI_SetEntity(curve, made, 0);
+    return true;
+}
+
 int16_t GEI_EntityToWire(EntData* entity, BodyData** out) {
     if (out == nullptr)
         return 0;
     *out = nullptr;
     if (entity == nullptr)
         return 0;
-    if (BodyData* kernel = GEI_GetEntity(entity))
-        return KernelMakeWire(kernel, out).ok() ? 1 : 0;
     const int32_t n = entity->GetNumPts();
-    if ((entity->IsType(QEN_LINE) || entity->IsType(QEN_POLYGON)) && n >= 2 && entity->Pts) {
+    if ((entity->IsType(QEN_LINE) || entity->IsType(QEN_POLYGON)) && n >= 2 && entity->Pts &&
+        !entity->IsSubType(LINE_SEGMENTS)) {
+        // A polyline whose last point repeats its first is a closed profile.
         const Pt3D& first = entity->Pts[0];
         const Pt3D& last = entity->Pts[n - 1];
         const bool closed = n > 3 && first.x == last.x && first.y == last.y && first.z == last.z;
         const bool polygon = entity->IsType(QEN_POLYGON) != 0;
-        return KernelMakePolylineWire(entity->Pts, closed ? n - 1 : n, closed || polygon, out)
-                       .ok()
-                   ? 1
-                   : 0;
+        return GEI_MakePolylineWire(entity->Pts, closed ? n - 1 : n,
+                                    (closed || polygon) ? 1 : 0, 0, out);
     }
+    if (BodyData* kernel = GEI_GetEntity(entity))
+        return KernelMakeWire(kernel, out).ok() ? 1 : 0;
+    if (entity->GetCategory() == ENT_CATEGORY_CURVE)
+        return GEI_MakeCurveEntity(entity, nullptr, out);
     return 0;
 }
 
@@ -144,85 +363,369 @@ int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t close, i
         }
         kept.push_back(points[i]);
     }
+    if (close && kept.size() > 2) {
+        const Pt3D& f = kept.front();
+        const Pt3D& b = kept.back();
+        const double dx = f.x - b.x, dy = f.y - b.y, dz = f.z - b.z;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.00001)
+            kept.pop_back();  // closing makes the last point the first
+    }
     const KernelResult r =
         KernelMakePolylineWire(kept.data(), static_cast<int32_t>(kept.size()), close != 0, out);
+    if (!r.ok()) {
+        GEI_ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    return 1;
+}
+
+// ---- NURBS data -------------------------------------------------------------------------------
+
+int16_t KernelMakeNurbsWire(int16_t degree, int16_t rational, int32_t n, int32_t m,
+                            const double* knots, const Pt3D* points, const double* weights,
+                            BodyData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (degree < 1 || degree > kMaxSplineDegree || points == nullptr || n < degree + 1 ||
+        n > 100000)
+        return 0;
+    const std::vector<double> flat = FullKnots(degree, n, m, knots);
+    if (flat.empty())
+        return 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) ||
+            !std::isfinite(points[i].z))
+            return 0;
+        if (rational && weights && !(weights[i] > 0.0 && std::isfinite(weights[i])))
+            return 0;
+    }
+    const KernelResult r = KernelGuard("KernelMakeNurbsWire", KERR_MAKE_SHAPE, [&]() {
+        TColStd_Array1OfReal flatKnots(1, static_cast<int>(flat.size()));
+        for (size_t i = 0; i < flat.size(); ++i)
+            flatKnots(static_cast<int>(i) + 1) = flat[i];
+        const int distinct = BSplCLib::KnotsLength(flatKnots, Standard_False);
+        TColStd_Array1OfReal k(1, distinct);
+        TColStd_Array1OfInteger mult(1, distinct);
+        BSplCLib::Knots(flatKnots, k, mult, Standard_False);
+        for (int i = 1; i <= distinct; ++i)
+            if (mult(i) > degree + 1 || (i > 1 && i < distinct && mult(i) > degree))
+                return KernelResult::Failure(KERR_BAD_ARGUMENT, "knot multiplicity");
+        if (!(k(distinct) - k(1) > Precision::PConfusion()))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "empty knot range");
+        TColgp_Array1OfPnt poles(1, n);
+        for (int32_t i = 0; i < n; ++i)
+            poles(i + 1) = ToPnt(points[i]);
+        Handle(Geom_BSplineCurve) curve;
+        if (rational && weights) {
+            TColStd_Array1OfReal w(1, n);
+            for (int32_t i = 0; i < n; ++i)
+                w(i + 1) = weights[i];
+            curve = new Geom_BSplineCurve(poles, w, k, mult, degree, Standard_False);
+        } else {
+            curve = new Geom_BSplineCurve(poles, k, mult, degree, Standard_False);
+        }
+        BRepBuilderAPI_MakeEdge edge(curve);
+        if (!edge.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        return WireOfEdges({edge.Edge()}, out);
+    });
     return r.ok() ? 1 : 0;
 }
 
-// ---- not built yet ----------------------------------------------------------------------
+int16_t GEI_MakeEdgeFromControlPoints(int16_t degree, int16_t rational, int32_t n, int32_t m,
+                                      const double* knots, const Pt3D* points,
+                                      const double* weights, EntData* entity) {
+    BodyData* wire = nullptr;
+    if (!KernelMakeNurbsWire(degree, rational, n, m, knots, points, weights, &wire))
+        return 0;
+    if (entity == nullptr) {
+        GEI_DeleteAcisEntity(wire);
+        return 0;
+    }
+    GEI_SetEntity(entity, wire, 0);
+    return 1;
+}
 
-bool GEI_RebuildCurveEntity(EntData*) { return false; }
-int16_t GEI_MakeEdgeFromControlPoints(int16_t, int16_t, int32_t, int32_t, const double*,
-                                      const Pt3D*, const double*, EntData*) { return 0; }
-int16_t KernelMakeNurbsWire(int16_t, int16_t, int32_t, int32_t, const double*, const Pt3D*,
-                            const double*, BodyData** out) {
-    if (out)
-        *out = nullptr;
+namespace {
+
+// The spline form of an edge in world space, over the edge's range (the whole curve when the
+// edge already is a B-spline over all of it).
+Handle(Geom_BSplineCurve) SplineOf(const CurveEdge& ce) {
+    Handle(Geom_Curve) c = ce.WorldCurve();
+    if (c.IsNull())
+        return nullptr;
+    Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(c);
+    if (!spline.IsNull() && std::fabs(spline->FirstParameter() - ce.first) < 1e-12 &&
+        std::fabs(spline->LastParameter() - ce.last) < 1e-12)
+        return spline;
+    Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(c, ce.first, ce.last);
+    return GeomConvert::CurveToBSplineCurve(trimmed);
+}
+
+struct SplineData {
+    int16_t degree = 0;
+    int16_t rational = 0;
+    std::vector<Pt3D> points;
+    std::vector<double> weights;
+    std::vector<double> knots;  // stored form: n + degree - 1
+    double start = 0.0, end = 0.0;
+};
+
+bool ReadSplineData(EntData* curve, bool knotRange, SplineData* out) {
+    CurveEdge ce;
+    if (!CurveEdgeOfEntity(curve, &ce))
+        return false;
+    return KernelTry("GEI_GetCurveSplineData", [&]() {
+        Handle(Geom_BSplineCurve) s = SplineOf(ce);
+        if (s.IsNull())
+            return;
+        const int n = s->NbPoles();
+        out->degree = static_cast<int16_t>(s->Degree());
+        out->rational = s->IsRational() ? 1 : 0;
+        out->points.resize(static_cast<size_t>(n));
+        out->weights.assign(static_cast<size_t>(n), 1.0);
+        for (int i = 1; i <= n; ++i) {
+            out->points[i - 1] = FromPnt(s->Pole(i));
+            if (s->IsRational())
+                out->weights[i - 1] = s->Weight(i);
+        }
+        TColStd_Array1OfReal flat(1, s->NbPoles() + s->Degree() + 1);
+        s->KnotSequence(flat);
+        out->knots.assign(&flat(flat.Lower() + 1), &flat(flat.Upper() - 1) + 1);
+        if (knotRange) {
+            out->start = *std::min_element(out->knots.begin(), out->knots.end());
+            out->end = *std::max_element(out->knots.begin(), out->knots.end());
+        } else if (ce.reversed) {
+            out->start = -ce.last;
+            out->end = -ce.first;
+        } else {
+            out->start = ce.first;
+            out->end = ce.last;
+        }
+    }) && !out->points.empty();
+}
+
+} // namespace
+
+int16_t GEI_GetCurveSplineData(EntData* curve, NurbDataClass* record, bool knotRange) {
+    if (record == nullptr)
+        return 0;
+    SplineData d;
+    if (!ReadSplineData(curve, knotRange, &d))
+        return 0;
+    if (d.points.size() > 32767 || d.knots.size() > 32767)
+        return 0;
+    if (!record->Assign(d.degree, d.rational, d.points.data(), d.weights.data(),
+                        static_cast<int32_t>(d.points.size()), d.knots.data(),
+                        static_cast<int32_t>(d.knots.size())))
+        return 0;
+    record->reservedA = 0;
+    record->reservedB = 0;
+    record->paramStart = d.start;
+    record->paramEnd = d.end;
+    return 1;
+}
+
+int16_t GEI_GetCurveSplineLists(EntData* curve, int16_t* degree, int16_t* rational,
+                                qenList* points, qenList* weights, qenList* knots) {
+    SplineData d;
+    if (!ReadSplineData(curve, false, &d))
+        return 0;
+    if (degree)
+        *degree = d.degree;
+    if (rational)
+        *rational = d.rational;
+    if (points)
+        for (const Pt3D& p : d.points)
+            points->Append(&p);
+    if (weights)
+        for (const double& w : d.weights)
+            weights->Append(&w);
+    if (knots)
+        for (const double& k : d.knots)
+            knots->Append(&k);
+    return 1;
+}
+
+int16_t GEI_TransformSplineEdge(EntData* curve, const Matrix3D& matrix) {
+    SplineData d;
+    if (!ReadSplineData(curve, false, &d))
+        return 0;
+    TransformPoints(static_cast<int32_t>(d.points.size()), d.points.data(), &matrix);
+    BodyData* wire = nullptr;
+    if (!KernelMakeNurbsWire(d.degree, d.rational, static_cast<int32_t>(d.points.size()),
+                             static_cast<int32_t>(d.knots.size()), d.knots.data(), d.points.data(),
+                             d.weights.data(), &wire))
+        return 0;
+    GEI_SetEntity(curve, wire, 0);
+    return 1;
+}
+
+int16_t GEI_JoinCurveEdges(qenList* curves, EntData* target, int16_t smooth) {
+    if (curves == nullptr || target == nullptr || curves->GetCount() != 2)
+        return 0;
+    CurveEdge a, b;
+    if (!CurveEdgeOfEntity(static_cast<EntData*>(curves->GetItem(0)), &a) ||
+        !CurveEdgeOfEntity(static_cast<EntData*>(curves->GetItem(1)), &b))
+        return 0;
+    BodyData* wire = nullptr;
+    const KernelResult r = KernelGuard("GEI_JoinCurveEdges", KERR_MAKE_SHAPE, [&]() {
+        Handle(Geom_BSplineCurve) sa = SplineOf(a), sb = SplineOf(b);
+        if (sa.IsNull() || sb.IsNull())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "no spline form");
+        if (a.reversed)
+            sa->Reverse();
+        if (b.reversed)
+            sb->Reverse();
+        GeomConvert_CompCurveToBSplineCurve join(sa);
+        if (!join.Add(sb, 1e-4, Standard_True, Standard_False, 0))
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "the curves do not meet");
+        Handle(Geom_BSplineCurve) joined = join.BSplineCurve();
+        if (smooth) {
+            // The tangents where the pieces meet must agree in direction.
+            gp_Pnt p;
+            gp_Vec ta, tb;
+            sa->D1(sa->LastParameter(), p, ta);
+            sb->D1(sb->FirstParameter(), p, tb);
+            if (ta.Magnitude() < 1e-12 || tb.Magnitude() < 1e-12 || ta.Angle(tb) > 1e-3)
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "the joined curve has a kink");
+        }
+        BRepBuilderAPI_MakeEdge edge(joined);
+        if (!edge.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        return WireOfEdges({edge.Edge()}, &wire);
+    });
+    if (!r.ok())
+        return 0;
+    GEI_SetEntity(target, wire, 0);
+    target->Changed();
+    return 1;
+}
+
+// ---- kernel edges to curve entities ------------------------------------------------------------
+
+int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t mode,
+                        int16_t level, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    CurveEdge ce;
+    if (!CurveEdgeOf(edge, &ce))
+        return 0;
+    const int16_t type = KernelCurveType(edge);
+    if (type == KCURVE_NONE)
+        return 0;
+    // Mode 3 leaves spline edges where they are.
+    const Matrix3D* applied =
+        (transform && transform->GetType() != MATRIX_IDENTITY && !(mode == 3 && type == KCURVE_SPLINE))
+            ? transform
+            : nullptr;
+    EntData* made = nullptr;
+    if (type == KCURVE_STRAIGHT) {
+        made = LineOfEdge(ce, applied);
+    } else {
+        {
+            // Circles and ellipses stay kernel curves until their own classes take them.
+            BodyData* copy = nullptr;
+            if (!KernelCopyEntity(edge, &copy).ok())
+                return 0;
+            if (applied && !KernelApplyMatrix(copy, *applied).ok()) {
+                GEI_DeleteAcisEntity(copy);
+                return 0;
+            }
+            auto* curve = new (std::nothrow) ACurveClass();
+            if (curve == nullptr) {
+                GEI_DeleteAcisEntity(copy);
+                return 0;
+            }
+            curve->KernelCurve = copy;
+            curve->Changed();
+            made = curve;
+        }
+    }
+    if (made == nullptr)
+        return 0;
+    if (level >= 0 && level <= 5)
+        made->Header.displayQuality = static_cast<uint8_t>(level);
+    if (auto* curve = dynamic_cast<CurveClass*>(made)) {
+        const int32_t id = GEI_GetEntityId(edge);
+        curve->SetEdgeId(id == -1 ? 0 : id);
+        int32_t f1 = 0, f2 = 0;
+        if (KernelEdgeFaceIdsAt(edge.body, edge.index, &f1, &f2)) {
+            curve->faceId1 = f1 > 0 ? f1 : 0;
+            curve->faceId2 = f2 > 0 ? f2 : 0;
+        }
+        if (made->IsType(QEN_CIRCLE) || made->IsType(QEN_LINE))
+            made->Changed();
+    }
+    *out = made;
+    return 1;
+}
+
+int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    BodyData* kernel = GEI_GetEntity(body);
+    if (kernel == nullptr)
+        return 0;
+    const int32_t count = KernelCount(kernel, KernelKind::Edge);
+    for (int32_t i = 1; i <= count; ++i) {
+        const KernelRef ref{kernel, KernelKind::Edge, i};
+        if (GEI_GetEntityId(ref) == edgeId)
+            return GEI_EdgeToCurve(ref, nullptr, 3, GEI_CurveDisplayLevel(), out);
+    }
     return 0;
 }
-int16_t GEI_CurvePointAt(EntData*, double, Pt3D*, Pt3D*) { return 0; }
-bool GEI_ClosestPointOnEdge(EntData*, const Pt3D&, Pt3D*, Pt3D*, double*) { return false; }
-int16_t GEI_CurveArcLength(EntData*, double, double, double, double*) { return 0; }
-int16_t GEI_CurvePointAtLength(EntData*, double, double, double*, Pt3D*, Pt3D*) { return 0; }
-bool GEI_EvalEdgeFrame(EntData*, double, Pt3D*, Pt3D*) { return false; }
-int16_t GEI_GetWireEnds(BodyData*, const KernelRef*, Pt3D*, Pt3D*) { return 0; }
-double KernelChordTolerance(int16_t) { return 0.0; }
-int32_t KernelFacetEdge(const KernelRef&, double, bool, bool, Pt3D*, int32_t) { return 0; }
-int16_t GEI_TessellateCurve(EntData*) { return 0; }
-int16_t GEI_SplitCurveAt(EntData*, const Pt3D&, qenList*) { return 0; }
-bool GEI_OffsetCurve(EntData*, const Pt3D&, double, double, EntData** out) {
-    if (out)
-        *out = nullptr;
-    return false;
+
+int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t, int16_t quality, int32_t, const Pt3D*,
+                              qenList* out) {
+    if (body == nullptr || out == nullptr)
+        return 0;
+    const int32_t count = KernelCount(body, KernelKind::Edge);
+    for (int32_t i = 1; i <= count; ++i) {
+        EntData* curve = nullptr;
+        if (GEI_EdgeToCurve(KernelRef{body, KernelKind::Edge, i}, nullptr, 3, quality, &curve) &&
+            curve)
+            out->Append(curve);
+    }
+    return 1;
 }
-int16_t GEI_ProjectCurveToPlane(EntData*, const Pt3D&, const Pt3D&, int16_t, EntData** out) {
-    if (out)
-        *out = nullptr;
-    return 0;
+
+// ---- other services ---------------------------------------------------------------------------
+
+int16_t GEI_MoveWireEnds(BodyData* kernel, const Pt3D& point) {
+    if (kernel == nullptr || KernelCount(kernel, KernelKind::Vertex) < 3)
+        return 0;
+    Pt3D a, c;
+    if (!KernelTry("GEI_MoveWireEnds", [&]() {
+            a = FromPnt(BRep_Tool::Pnt(TopoDS::Vertex(kernel->Vertices()(1))));
+            c = FromPnt(BRep_Tool::Pnt(TopoDS::Vertex(kernel->Vertices()(3))));
+        }))
+        return 0;
+    const Pt3D mid((a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2);
+    return KernelTranslateBody(kernel, Pt3DSubtract(&point, &mid)).ok() ? 1 : 0;
 }
-int16_t GEI_TangentLinePointCurve(EntData*, const Pt3D&, const Pt3D&, Pt3D*, int16_t* count,
-                                  int16_t) {
-    if (count)
-        *count = 0;
-    return 0;
+
+int16_t GEI_TrimBodyFaces(EntData* entity) {
+    // The kernel's faces are always bounded by their edges: nothing is left to trim.
+    return GEI_GetEntity(entity) ? 1 : 0;
 }
-int16_t GEI_IntersectCurves(EntData*, EntData*, int32_t, Pt3D*, int16_t* count) {
-    if (count)
-        *count = 0;
-    return 0;
-}
-int16_t GEI_PlanarSliceVertices(EntData*, const Pt3D&, const Pt3D&, Pt3D*, int16_t* count) {
-    if (count)
-        *count = 0;
-    return 0;
-}
-int16_t GEI_GetCurveSplineData(EntData*, NurbDataClass*, bool) { return 0; }
-int16_t GEI_GetCurveSplineLists(EntData*, int16_t*, int16_t*, qenList*, qenList*, qenList*) {
-    return 0;
-}
-int16_t GEI_TransformSplineEdge(EntData*, const Matrix3D&) { return 0; }
-int16_t GEI_JoinCurveEdges(qenList*, EntData*, int16_t) { return 0; }
-int16_t GEI_EdgeByIdToCurve(EntData*, int32_t, EntData** out) {
-    if (out)
-        *out = nullptr;
-    return 0;
-}
-int16_t GEI_BodyEdgesToCurves(BodyData*, int16_t, int16_t, int32_t, const Pt3D*, qenList*) {
-    return 0;
-}
-int16_t GEI_MoveWireEnds(BodyData*, const Pt3D&) { return 0; }
-int16_t GEI_TrimBodyFaces(EntData*) { return 0; }
+
 int16_t GEI_ArcTangentTo3Curves(EntData*, EntData*, EntData*, const Pt3D&, const Pt3D&,
                                 const Pt3D&, EntData** out) {
     if (out)
         *out = nullptr;
     return 0;
 }
+
 int16_t GEI_LawCurve(const char*, double, double, EntData** out) {
     if (out)
         *out = nullptr;
     return 0;
 }
+
 int16_t GEI_LawSurface(const char*, double, double, double, double, EntData** out) {
     if (out)
         *out = nullptr;

@@ -25,7 +25,8 @@ constexpr int16_t kMaxSplineDegree = 25;
 int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire);
 // The entity's kernel entity, built and stored when missing; null when it cannot be built.
 BodyData* GEI_EnsureEntity(EntData* curve);
-// The single edge of the curve's kernel wire (built on demand); a null reference on failure.
+// The single edge of the curve's kernel wire as it is held (nothing is built); a null reference
+// when there is none. The curve services below build the wire on demand.
 KernelRef GEI_GetEdge(EntData* curve);
 // Builds a new kernel wire from the curve's definition and stores it (ids carried over, the
 // old one deleted); false when the kernel cannot build it.
@@ -117,8 +118,9 @@ int16_t GEI_TransformSplineEdge(EntData* curve, const Matrix3D& matrix);
 int16_t GEI_JoinCurveEdges(qenList* curves, EntData* target, int16_t smooth);
 
 // ---- kernel edges to curve entities -------------------------------------------------------
-// The curve entity of a kernel edge with the transform (mode 6) or without it (mode 3): a
-// line, circle, ellipse or kernel curve by the edge's kind; its display quality is the level.
+// The curve entity of a kernel edge with the transform (mode 6) or without it (mode 3 leaves
+// spline edges untransformed): a line for a straight edge, else a kernel curve holding a copy of
+// the edge; its display quality is the level, its ids those of the edge and its faces.
 // Not added to the document. 1 when made.
 int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t mode,
                         int16_t level, EntData** out);

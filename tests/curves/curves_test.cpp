@@ -49,9 +49,9 @@ TEST(Curves, CircleAndArc) {
     CircleClass arc(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0, 90.0);
     arc.Evaluate(1, 0.5, &p, nullptr);
     ExpectNear(p, std::sqrt(0.5), std::sqrt(0.5), 0);
-    arc.ClosestPoint(1, Pt3D(1, -0.2, 0), &p, nullptr, nullptr);
+    arc.ClosestPoint(0, Pt3D(1, -0.2, 0), &p, nullptr, nullptr);
     ExpectNear(p, 1, 0, 0);
-    arc.ClosestPoint(1, Pt3D(-1, 0.2, 0), &p, nullptr, nullptr);
+    arc.ClosestPoint(0, Pt3D(-1, 0.2, 0), &p, nullptr, nullptr);
     ExpectNear(p, 0, 1, 0, 1e-12);
 }
 

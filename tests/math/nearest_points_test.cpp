@@ -89,8 +89,8 @@ TEST_F(NearestPoints, CircleResultLiesOnTheCircle) {
     ASSERT_EQ(NearestPointOnEntity(&circle, Pt3D(3.05, 1.2, 0), &out), 1);
     EXPECT_NEAR(std::hypot(out.x - 1, out.y - 1), 2.0, 1e-12);
     EXPECT_NEAR(std::atan2(out.y - 1, out.x - 1), std::atan2(0.2, 2.05), 0.01);
-    // Far outside, every foot misses its chord.
-    EXPECT_EQ(NearestPointOnEntity(&circle, Pt3D(4, 1.3, 0), &out), 0);
+    // Far outside beyond a vertex of the display polygon, every foot misses its chord.
+    EXPECT_EQ(NearestPointOnEntity(&circle, Pt3D(4, 1, 0), &out), 0);
 }
 
 TEST_F(NearestPoints, PolylineOfDisplayPointsAndVertexTie) {

@@ -1,0 +1,92 @@
+// Curve-curve intersection for circle construction: circle-line and circle-circle from the
+// circles' own geometry, line segments pairwise, other pairs through the kernel.
+#include "curves/circle_curve_intersect.h"
+
+#include "curves/circle_class.h"
+#include "curves/circle_construct.h"
+#include "kernel/kernel_wires.h"
+#include "math/point_geometry.h"
+
+namespace {
+
+bool IsLine(CurveClass* c) { return c->IsType(QEN_LINE) && c->GetNumPts() >= 2 && c->Pts; }
+
+// Every segment of a against every segment of b; at most 49 points.
+int32_t IntersectSegments(CurveClass* a, CurveClass* b, Pt3D* out) {
+    int32_t count = 0;
+    for (int32_t i = 0; i + 1 < a->GetNumPts(); ++i) {
+        for (int32_t k = 0; k + 1 < b->GetNumPts(); ++k) {
+            const Pt3D four[4] = {a->Pts[i], a->Pts[i + 1], b->Pts[k], b->Pts[k + 1]};
+            Pt3D hit;
+            if (Seg3DIntersect(four, &hit, nullptr, 0, 0)) {
+                out[count] = hit;
+                if (count <= 48)
+                    ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// Circle a (made full for the call when asked) against circle b.
+int32_t CircleWithCircle(CircleClass* a, CircleClass* b, bool fullA, Pt3D* out) {
+    const uint8_t subtype = a->Header.subtype;
+    if (fullA)
+        a->SetSubType(1);
+    int16_t n = 0;
+    Pt3D two[2];
+    const int16_t r = IntersectCircleCircle(a, b, &n, two);
+    a->SetSubType(subtype);
+    if (r == -1) {
+        int16_t found = static_cast<int16_t>(kCurveIntersectCapacity);
+        GEI_IntersectCurves(a, b, 0, out, &found);
+        return found;
+    }
+    for (int16_t i = 0; i < n; ++i)
+        out[i] = two[i];
+    return n;
+}
+
+} // namespace
+
+void IntersectCurveCurve(CurveClass* a, CurveClass* b, int16_t extend, Pt3D* out, int32_t* count) {
+    if (count)
+        *count = 0;
+    if (!a || !b || !out || !count)
+        return;
+    auto* ca = dynamic_cast<CircleClass*>(a);
+    auto* cb = dynamic_cast<CircleClass*>(b);
+    int32_t n = 0;
+    if ((ca && IsLine(b)) || (cb && IsLine(a))) {
+        CircleClass* circle = ca ? ca : cb;
+        CurveClass* line = ca ? b : a;
+        int16_t k = 0;
+        Pt3D two[2];
+        const Pt3D seg[2] = {line->Pts[0], line->Pts[line->GetNumPts() - 1]};
+        IntersectCircleSegment(circle, seg, extend, &k, two);
+        for (int16_t i = 0; i < k; ++i)
+            out[n++] = two[i];
+    } else if (ca && cb) {
+        n = CircleWithCircle(ca, cb, extend != 0, out);
+        if (n == 0 && extend) {
+            // Both as full circles.
+            const uint8_t subtype = cb->Header.subtype;
+            cb->SetSubType(1);
+            n = CircleWithCircle(ca, cb, true, out);
+            cb->SetSubType(subtype);
+        }
+    } else if (IsLine(a) && IsLine(b)) {
+        n = IntersectSegments(a, b, out);
+        if (n == 0 && extend && a->GetNumPts() == 2 && b->GetNumPts() == 2) {
+            const Pt3D four[4] = {a->Pts[0], a->Pts[1], b->Pts[0], b->Pts[1]};
+            Pt3D hit;
+            if (Seg3DIntersect(four, &hit, nullptr, 0, 1))
+                out[n++] = hit;
+        }
+    } else if (!a->IsType(QEN_POLYGON) && !b->IsType(QEN_POLYGON)) {
+        int16_t found = static_cast<int16_t>(kCurveIntersectCapacity);
+        GEI_IntersectCurves(a, b, 0, out, &found);
+        n = found;
+    }
+    *count = n;
+}

@@ -1,0 +1,48 @@
+// The EPS writer's output file and its arc primitive; numbers are written locale-free.
+#include "files/eps_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "display/view_draw.h"
+#include "math/pt3d.h"
+
+namespace {
+
+std::FILE* gEpsFile = nullptr;
+
+void AppendNumber(std::string* out, double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
+    out->append(buf, r.ptr);
+    out->push_back(' ');
+}
+
+} // namespace
+
+void EpsWriter_SetFile(std::FILE* file) { gEpsFile = file; }
+
+std::FILE* EpsWriter_GetFile() { return gEpsFile; }
+
+void EpsWriter_Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) {
+    if (!gEpsFile)
+        return;
+    // The view maps lengths alike in every direction: the radius is the projected distance of
+    // a point one radius away.
+    Pt3D p[2] = {centre, Pt3D(centre.x + radius, centre.y, centre.z)};
+    ViewDraw_ProjectPoints(2, p);
+    const double r = std::sqrt((p[1].x - p[0].x) * (p[1].x - p[0].x) +
+                               (p[1].y - p[0].y) * (p[1].y - p[0].y) +
+                               (p[1].z - p[0].z) * (p[1].z - p[0].z));
+    if (!std::isfinite(p[0].x) || !std::isfinite(p[0].y) || !std::isfinite(r))
+        return;
+    std::string line = "newpath ";
+    AppendNumber(&line, p[0].x);
+    AppendNumber(&line, p[0].y);
+    AppendNumber(&line, r);
+    AppendNumber(&line, startAngle);
+    AppendNumber(&line, endAngle);
+    line += "arc stroke\n";
+    std::fwrite(line.data(), 1, line.size(), gEpsFile);
+}

@@ -1,0 +1,14 @@
+// The EPS writer's output file and the arc primitive that curve drawing writes into it while an
+// EPS page is being produced.
+#pragma once
+
+#include <cstdio>
+
+struct Pt3D;
+
+// The file EPS drawing goes to (not owned); null closes the output. While none is open the
+// primitives write nothing.
+void EpsWriter_SetFile(std::FILE* file);
+std::FILE* EpsWriter_GetFile();
+// One stroked arc: centre and radius projected through the current view, angles in degrees.
+void EpsWriter_Arc(const Pt3D& centre, double radius, double startAngle, double endAngle);

@@ -1,0 +1,574 @@
+// Evaluating and measuring a curve entity's kernel edge, its display points, and the curve
+// operations on it: splitting, offsetting, projecting, tangent points, intersections and plane
+// cuts.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepLProp_CLProps.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <Extrema_ExtPC.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GCPnts_QuasiUniformAbscissa.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_OffsetCurve.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "base/app_context.h"
+#include "base/qen_list.h"
+#include "curves/curve_class.h"
+#include "document/ent_data.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_curve_occ.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/kernel_wires.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
+
+namespace {
+
+double Dist(const Pt3D& a, const Pt3D& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// A new curve entity of an edge shape (the curve's display quality and attributes); null on
+// failure.
+EntData* CurveOfEdgeShape(const TopoDS_Edge& edge, EntData* like) {
+    BodyData* body = NewBodyData(edge);
+    if (body == nullptr)
+        return nullptr;
+    EntData* made = nullptr;
+    const int16_t level = like ? like->Header.displayQuality : 2;
+    GEI_EdgeToCurve(KernelRef{body, KernelKind::Edge, 1}, nullptr, 3, level, &made);
+    GEI_DeleteAcisEntity(body);
+    if (made && like) {
+        EntData::CopyAttributes(like, made);
+        made->Header.displayQuality = static_cast<uint8_t>(level);
+    }
+    return made;
+}
+
+// The edge parameter of the point of the curve nearest to p, searched over the edge's range.
+bool NearestParamOnEdge(const CurveEdge& ce, const Pt3D& p, double* u) {
+    BRepAdaptor_Curve adaptor(ce.edge);
+    Extrema_ExtPC ext(ToPnt(p), adaptor);
+    double best = 1e300;
+    if (ext.IsDone())
+        for (int i = 1; i <= ext.NbExt(); ++i)
+            if (ext.SquareDistance(i) < best) {
+                best = ext.SquareDistance(i);
+                *u = ext.Point(i).Parameter();
+            }
+    // The ends compete as well (the extrema miss them).
+    for (double end : {ce.first, ce.last}) {
+        const double d = adaptor.Value(end).SquareDistance(ToPnt(p));
+        if (d < best) {
+            best = d;
+            *u = end;
+        }
+    }
+    return best < 1e300;
+}
+
+} // namespace
+
+// ---- evaluation and measures ----------------------------------------------------------------
+
+int16_t GEI_CurvePointAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative) {
+    CurveEdge ce;
+    if (!std::isfinite(t) || !CurveEdgeOfEntity(curve, &ce))
+        return 0;
+    return KernelTry("GEI_CurvePointAt", [&]() {
+               BRepAdaptor_Curve adaptor(ce.edge);
+               gp_Pnt p;
+               gp_Vec v;
+               adaptor.D1(ce.ParamOf(t), p, v);
+               if (point)
+                   *point = FromPnt(p);
+               if (derivative)
+                   *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
+           })
+               ? 1
+               : 0;
+}
+
+bool GEI_ClosestPointOnEdge(EntData* curve, const Pt3D& pick, Pt3D* nearest, Pt3D* tangent,
+                            double* t) {
+    CurveEdge ce;
+    if (!CurveEdgeOfEntity(curve, &ce))
+        return false;
+    bool found = false;
+    KernelTry("GEI_ClosestPointOnEdge", [&]() {
+        BRepAdaptor_Curve adaptor(ce.edge);
+        double u = ce.first;
+        if (!NearestParamOnEdge(ce, pick, &u))
+            return;
+        double best = adaptor.Value(u).Distance(ToPnt(pick));
+        // Past an end the curve's own continuation may come nearer: its fraction then lies
+        // outside 0..1, which the callers clamp or keep.
+        const Handle(Geom_Curve) c = ce.WorldCurve();
+        if (!c.IsNull()) {
+            GeomAPI_ProjectPointOnCurve proj(ToPnt(pick), c);
+            if (proj.NbPoints() > 0 && proj.LowerDistance() < best - 1e-9) {
+                double v = proj.LowerDistanceParameter();
+                if (c->IsPeriodic()) {
+                    const double period = c->Period();
+                    const double mid = 0.5 * (ce.first + ce.last);
+                    v += std::round((mid - v) / period) * period;
+                }
+                best = proj.LowerDistance();
+                u = v;
+            }
+        }
+        gp_Pnt p;
+        gp_Vec d;
+        c.IsNull() ? adaptor.D1(u, p, d) : c->D1(u, p, d);
+        if (nearest)
+            *nearest = FromPnt(p);
+        if (tangent) {
+            Pt3D tan = FromVec(d * ce.Sense());
+            tan.Normalize();
+            *tangent = tan;
+        }
+        if (t)
+            *t = ce.FractionOf(u);
+        found = true;
+    });
+    return found;
+}
+
+int16_t GEI_CurveArcLength(EntData* curve, double tolerance, double t0, double t1, double* out) {
+    CurveEdge ce;
+    if (out == nullptr || !std::isfinite(t0) || !std::isfinite(t1) || !CurveEdgeOfEntity(curve, &ce))
+        return 0;
+    return KernelTry("GEI_CurveArcLength", [&]() {
+               BRepAdaptor_Curve adaptor(ce.edge);
+               double u0 = ce.ParamOf(t0), u1 = ce.ParamOf(t1);
+               if (u1 < u0)
+                   std::swap(u0, u1);
+               *out = GCPnts_AbscissaPoint::Length(adaptor, u0, u1,
+                                                   tolerance > 0.0 ? tolerance : 1e-7);
+           })
+               ? 1
+               : 0;
+}
+
+int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t, Pt3D* point,
+                               Pt3D* tangent) {
+    CurveEdge ce;
+    if (!std::isfinite(length) || !CurveEdgeOfEntity(curve, &ce))
+        return 0;
+    return KernelTry("GEI_CurvePointAtLength", [&]() {
+               BRepAdaptor_Curve adaptor(ce.edge);
+               const double total = GCPnts_AbscissaPoint::Length(adaptor, ce.first, ce.last);
+               double u = ce.ParamOf(1.0);
+               if (length <= 0.0) {
+                   u = ce.ParamOf(0.0);
+               } else if (length < total) {
+                   GCPnts_AbscissaPoint at(adaptor, length * ce.Sense(), ce.ParamOf(0.0));
+                   if (at.IsDone())
+                       u = at.Parameter();
+               }
+               gp_Pnt p;
+               gp_Vec d;
+               adaptor.D1(u, p, d);
+               if (point)
+                   *point = FromPnt(p);
+               if (tangent) {
+                   Pt3D tan = FromVec(d * ce.Sense());
+                   tan.Normalize();
+                   *tangent = tan;
+               }
+               if (t)
+                   *t = std::clamp(ce.FractionOf(u), 0.0, 1.0);
+           })
+               ? 1
+               : 0;
+}
+
+bool GEI_EvalEdgeFrame(EntData* curve, double t, Pt3D* position, Pt3D* curvature) {
+    CurveEdge ce;
+    if (!std::isfinite(t) || !CurveEdgeOfEntity(curve, &ce))
+        return false;
+    bool ok = false;
+    KernelTry("GEI_EvalEdgeFrame", [&]() {
+        BRepAdaptor_Curve adaptor(ce.edge);
+        BRepLProp_CLProps props(adaptor, ce.ParamOf(t), 2, 1e-9);
+        if (position)
+            *position = FromPnt(props.Value());
+        Pt3D k;
+        if (props.IsTangentDefined()) {
+            const double c = props.Curvature();
+            if (c > 1e-12) {
+                gp_Dir n;
+                props.Normal(n);
+                k = Pt3D(n.X() * c, n.Y() * c, n.Z() * c);
+            }
+        }
+        if (curvature)
+            *curvature = k;
+        ok = true;
+    });
+    return ok;
+}
+
+int16_t GEI_GetWireEnds(BodyData* wire, const KernelRef* fallback, Pt3D* start, Pt3D* tangent) {
+    CurveEdge ce;
+    bool have = false;
+    if (wire && KernelCount(wire, KernelKind::Edge) > 0) {
+        KernelTry("GEI_GetWireEnds", [&]() {
+            TopoDS_Edge first;
+            const TopoDS_Shape& s = wire->Shape();
+            if (s.ShapeType() == TopAbs_WIRE) {
+                BRepTools_WireExplorer walk(TopoDS::Wire(s));
+                if (walk.More())
+                    first = walk.Current();
+            }
+            if (first.IsNull())
+                first = TopoDS::Edge(wire->Edges()(1));
+            double f = 0.0, l = 0.0;
+            if (BRep_Tool::Curve(first, f, l).IsNull())
+                return;
+            ce.edge = first;
+            ce.first = f;
+            ce.last = l;
+            ce.reversed = first.Orientation() == TopAbs_REVERSED;
+            have = true;
+        });
+    }
+    if (!have && !(fallback && CurveEdgeOf(*fallback, &ce)))
+        return 0;
+    return KernelTry("GEI_GetWireEnds", [&]() {
+               BRepAdaptor_Curve adaptor(ce.edge);
+               gp_Pnt p;
+               gp_Vec d;
+               adaptor.D1(ce.ParamOf(0.0), p, d);
+               if (start)
+                   *start = FromPnt(p);
+               if (tangent) {
+                   Pt3D tan = FromVec(d * ce.Sense());
+                   tan.Normalize();
+                   *tangent = tan;
+               }
+           })
+               ? 1
+               : 0;
+}
+
+// ---- display points -------------------------------------------------------------------------
+
+double KernelChordTolerance(int16_t quality) {
+    switch (quality) {
+    case 1:
+        return 0.075;
+    case 2:
+        return 0.05;
+    case 3:
+        return 0.01;
+    case 4:
+        return 0.001;
+    case 5:
+        return 0.005;
+    default:
+        return 0.0;
+    }
+}
+
+int32_t KernelFacetEdge(const KernelRef& edge, double chord, bool fine, bool alternate,
+                        Pt3D* points, int32_t maxPoints) {
+    CurveEdge ce;
+    if (points == nullptr || maxPoints < 2 || !CurveEdgeOf(edge, &ce))
+        return 0;
+    int32_t count = 0;
+    KernelTry("KernelFacetEdge", [&]() {
+        BRepAdaptor_Curve adaptor(ce.edge);
+        std::vector<double> params;
+        if (chord > 0.0 && !alternate) {
+            // Finer angular steps unless the quality is the finest one.
+            const double angle = fine ? 0.2 : 0.1;
+            GCPnts_TangentialDeflection facets(adaptor, ce.first, ce.last, angle, chord, 2);
+            for (int i = 1; i <= facets.NbPoints(); ++i)
+                params.push_back(facets.Parameter(i));
+        }
+        if (params.empty() || static_cast<int32_t>(params.size()) > maxPoints) {
+            // No chord given, the alternate sampling, or too many points: even steps of length.
+            params.clear();
+            const int n = chord > 0.0 || alternate ? maxPoints : std::min<int32_t>(maxPoints, 100);
+            GCPnts_QuasiUniformAbscissa even(adaptor, n, ce.first, ce.last);
+            if (even.IsDone())
+                for (int i = 1; i <= even.NbPoints(); ++i)
+                    params.push_back(even.Parameter(i));
+        }
+        if (params.size() < 2 || static_cast<int32_t>(params.size()) > maxPoints)
+            return;
+        if (ce.reversed)
+            std::reverse(params.begin(), params.end());
+        for (double u : params)
+            points[count++] = FromPnt(adaptor.Value(u));
+    });
+    return count;
+}
+
+int16_t GEI_TessellateCurve(EntData* curve) {
+    if (curve == nullptr)
+        return 0;
+    GEI_EnsureEntity(curve);
+    const KernelRef edge = GEI_GetEdge(curve);
+    if (edge.IsNull())
+        return 0;
+    const int16_t quality = curve->Header.displayQuality;
+    int32_t budget = curve->GetDisplaySegments();
+    if (budget < 2 || budget > 4000)
+        budget = 4000;  // classes without a row of their own take the whole buffer
+    double chord = KernelChordTolerance(quality);
+    if (curve->IsType(QEN_ACURVE) && curve->IsSubType(10) && quality != 4)
+        chord /= 5.0;
+    const bool alternate = curve->TestFlags(ENT_FLAG_CLASS_8000, false) != 0;
+    std::vector<Pt3D> local;
+    Pt3D* buffer = nullptr;
+    if (gAppContext && gAppContext->scratchPoints && gAppContext->scratchCapacity >= budget) {
+        buffer = gAppContext->scratchPoints;
+    } else {
+        local.resize(static_cast<size_t>(budget));
+        buffer = local.data();
+    }
+    const int32_t n = KernelFacetEdge(edge, chord, quality != 4, alternate, buffer, budget);
+    if (n < 2)
+        return 0;  // the display points stay as they were
+    curve->AssignDPts(buffer, 1, n);
+    curve->DPtsMode = 1;
+    return 1;
+}
+
+// ---- splitting, offsets, projections, intersections -------------------------------------------
+
+int16_t GEI_SplitCurveAt(EntData* curve, const Pt3D& at, qenList* out) {
+    CurveEdge ce;
+    if (out == nullptr || !CurveEdgeOfEntity(curve, &ce))
+        return 0;
+    TopoDS_Edge pieces[2];
+    bool made = false;
+    KernelTry("GEI_SplitCurveAt", [&]() {
+        double u = ce.first;
+        if (!NearestParamOnEdge(ce, at, &u))
+            return;
+        const double span = ce.last - ce.first;
+        if (!(u - ce.first > 1e-9 * std::max(1.0, std::fabs(span))) ||
+            !(ce.last - u > 1e-9 * std::max(1.0, std::fabs(span))))
+            return;  // at an end: nothing to split
+        const Handle(Geom_Curve) c = ce.WorldCurve();
+        if (c.IsNull())
+            return;
+        BRepBuilderAPI_MakeEdge low(c, ce.first, u), high(c, u, ce.last);
+        if (!low.IsDone() || !high.IsDone())
+            return;
+        TopoDS_Edge a = low.Edge(), b = high.Edge();
+        if (ce.reversed) {
+            // In the edge's own sense the piece after u comes first.
+            a = TopoDS::Edge(high.Edge().Reversed());
+            b = TopoDS::Edge(low.Edge().Reversed());
+        }
+        pieces[0] = a;
+        pieces[1] = b;
+        made = true;
+    });
+    if (!made)
+        return 0;
+    EntData* first = CurveOfEdgeShape(pieces[0], curve);
+    EntData* second = CurveOfEdgeShape(pieces[1], curve);
+    if (first == nullptr || second == nullptr) {
+        delete first;
+        delete second;
+        return 0;
+    }
+    out->Append(first);
+    out->Append(second);
+    return 2;
+}
+
+bool GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double dist, double, EntData** out) {
+    if (out == nullptr)
+        return false;
+    *out = nullptr;
+    CurveEdge ce;
+    if (!std::isfinite(dist) || normal.Length() == 0.0 || !CurveEdgeOfEntity(curve, &ce))
+        return false;
+    TopoDS_Edge edge;
+    if (!KernelTry("GEI_OffsetCurve", [&]() {
+            const Handle(Geom_Curve) c = ce.WorldCurve();
+            if (c.IsNull())
+                return;
+            Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(c, ce.first, ce.last);
+            // Positive distances go to the side of tangent x normal, in the edge's sense.
+            Handle(Geom_OffsetCurve) offset =
+                new Geom_OffsetCurve(trimmed, dist * ce.Sense(), ToDir(normal));
+            BRepBuilderAPI_MakeEdge make(offset);
+            if (!make.IsDone())
+                return;
+            edge = ce.reversed ? TopoDS::Edge(make.Edge().Reversed()) : make.Edge();
+        }) ||
+        edge.IsNull())
+        return false;
+    *out = CurveOfEdgeShape(edge, curve);
+    return *out != nullptr;
+}
+
+int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& planePoint, const Pt3D& planeNormal,
+                                int16_t, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    CurveEdge ce;
+    if (planeNormal.Length() == 0.0 || !CurveEdgeOfEntity(curve, &ce))
+        return 0;
+    TopoDS_Edge edge;
+    if (!KernelTry("GEI_ProjectCurveToPlane", [&]() {
+            const Handle(Geom_Curve) c = ce.WorldCurve();
+            if (c.IsNull())
+                return;
+            Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(c, ce.first, ce.last);
+            Handle(Geom_Plane) plane = new Geom_Plane(ToPnt(planePoint), ToDir(planeNormal));
+            Handle(Geom_Curve) projected = GeomProjLib::ProjectOnPlane(
+                trimmed, plane, ToDir(planeNormal), Standard_True);
+            if (projected.IsNull())
+                return;
+            BRepBuilderAPI_MakeEdge make(projected);
+            if (!make.IsDone())
+                return;
+            edge = ce.reversed ? TopoDS::Edge(make.Edge().Reversed()) : make.Edge();
+        }) ||
+        edge.IsNull())
+        return 0;
+    *out = CurveOfEdgeShape(edge, curve);
+    return *out ? 1 : 0;
+}
+
+int16_t GEI_TangentLinePointCurve(EntData* curve, const Pt3D& point, const Pt3D& normal,
+                                  Pt3D* out, int16_t* count, int16_t capacity) {
+    int16_t found = 0;
+    if (count)
+        *count = 0;
+    CurveEdge ce;
+    if (out == nullptr || capacity <= 0 || !CurveEdgeOfEntity(curve, &ce))
+        return 0;
+    const gp_Vec n = ToVec(normal);
+    KernelTry("GEI_TangentLinePointCurve", [&]() {
+        BRepAdaptor_Curve adaptor(ce.edge);
+        const gp_Pnt from = ToPnt(point);
+        // A line from the point touches the curve where (C - point) x C' has no part along
+        // the normal.
+        auto f = [&](double u) {
+            gp_Pnt p;
+            gp_Vec d;
+            adaptor.D1(u, p, d);
+            return gp_Vec(from, p).Crossed(d).Dot(n);
+        };
+        const int steps = 400;
+        const double h = (ce.last - ce.first) / steps;
+        double u0 = ce.first, f0 = f(u0);
+        for (int i = 1; i <= steps && found < capacity; ++i) {
+            const double u1 = ce.first + h * i;
+            const double f1 = f(u1);
+            if ((f0 < 0.0) != (f1 < 0.0) || f1 == 0.0) {
+                double a = u0, b = u1, fa = f0;
+                for (int k = 0; k < 60; ++k) {
+                    const double m = 0.5 * (a + b);
+                    const double fm = f(m);
+                    if ((fa < 0.0) == (fm < 0.0)) {
+                        a = m;
+                        fa = fm;
+                    } else {
+                        b = m;
+                    }
+                }
+                const gp_Pnt p = adaptor.Value(0.5 * (a + b));
+                const Pt3D q = FromPnt(p);
+                bool repeat = p.Distance(from) < 1e-9;
+                for (int16_t j = 0; j < found && !repeat; ++j)
+                    repeat = Dist(out[j], q) < 1e-6;
+                if (!repeat)
+                    out[found++] = q;
+            }
+            u0 = u1;
+            f0 = f1;
+        }
+    });
+    if (count)
+        *count = found;
+    return found;
+}
+
+int16_t GEI_IntersectCurves(EntData* a, EntData* b, int32_t, Pt3D* out, int16_t* count) {
+    if (count == nullptr || out == nullptr)
+        return 0;
+    const int32_t capacity = *count != 0 ? std::abs(static_cast<int32_t>(*count)) : 50;
+    *count = 0;
+    BodyData* wa = GEI_EnsureEntity(a);
+    BodyData* wb = GEI_EnsureEntity(b);
+    if (wa == nullptr || wb == nullptr)
+        return 0;
+    int16_t found = 0;
+    const bool ok = KernelTry("GEI_IntersectCurves", [&]() {
+        BRepExtrema_DistShapeShape dist(wa->Shape(), wb->Shape());
+        if (!dist.IsDone() || dist.Value() > 1e-6)
+            return;
+        for (int i = 1; i <= dist.NbSolution() && found < capacity; ++i) {
+            const Pt3D p = FromPnt(dist.PointOnShape1(i));
+            if (std::fabs(p.x) >= 1e16 || std::fabs(p.y) >= 1e16 || std::fabs(p.z) >= 1e16)
+                continue;
+            bool repeat = false;
+            for (int16_t j = 0; j < found && !repeat; ++j)
+                repeat = Dist(out[j], p) < 1e-6;
+            if (!repeat)
+                out[found++] = p;
+        }
+    });
+    *count = found;
+    return ok ? 1 : 0;
+}
+
+int16_t GEI_PlanarSliceVertices(EntData* curve, const Pt3D& planePoint, const Pt3D& planeNormal,
+                                Pt3D* out, int16_t* count) {
+    if (count == nullptr || out == nullptr)
+        return 0;
+    const int32_t capacity = *count < 0 ? -static_cast<int32_t>(*count) : 10;
+    *count = 0;
+    BodyData* wire = GEI_EnsureEntity(curve);
+    if (wire == nullptr || planeNormal.Length() == 0.0)
+        return 0;
+    int16_t found = 0;
+    const bool ok = KernelTry("GEI_PlanarSliceVertices", [&]() {
+        BRepAlgoAPI_Section section(wire->Shape(), gp_Pln(ToPnt(planePoint), ToDir(planeNormal)),
+                                    Standard_False);
+        section.Build();
+        if (!section.IsDone())
+            return;
+        for (TopExp_Explorer x(section.Shape(), TopAbs_VERTEX); x.More() && found < capacity;
+             x.Next()) {
+            const Pt3D p = FromPnt(BRep_Tool::Pnt(TopoDS::Vertex(x.Current())));
+            bool repeat = false;
+            for (int16_t j = 0; j < found && !repeat; ++j)
+                repeat = Dist(out[j], p) < 1e-6;
+            if (!repeat)
+                out[found++] = p;
+        }
+    });
+    *count = found;
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,177 @@
+// Tests of circle display and picking: the display polyline by quality, extents, the centre
+// pick rule, the screen box test at an arc's centre, quadrant snap points and the EPS arc.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "curves/circle_test_support.h"
+#include "display/view_class.h"
+#include "display/view_draw.h"
+#include "files/eps_writer.h"
+#include "select/select_set.h"
+
+namespace {
+
+using circletest::CircleTest;
+using circletest::ExpectNear;
+using circletest::MakeCircle;
+using circletest::Owned;
+
+Pt3D D(const DPt3D& p) { return Pt3D(&p); }
+
+TEST_F(CircleTest, DisplayPointsByQuality) {
+    struct Case {
+        uint8_t quality;
+        int32_t count;
+    };
+    const Case cases[] = {{0, 10}, {1, 10}, {2, 45}, {3, 80}, {4, 100}, {5, 80}};
+    auto full = MakeCircle(2, {{0, 0, 0}, {2, 0, 0}});
+    auto arc = MakeCircle(4, {{1, 0, 0}, {std::sqrt(0.5), std::sqrt(0.5), 0}, {0, 1, 0}});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(int(k.quality));
+        full->Header.displayQuality = k.quality;
+        full->Tessellate(0, 0, 0);
+        ASSERT_EQ(full->NumDPts, k.count);
+        EXPECT_EQ(full->DPts[0].x, full->DPts[k.count - 1].x);
+        EXPECT_EQ(full->DPts[0].y, full->DPts[k.count - 1].y);
+        for (int32_t i = 0; i < k.count; ++i)
+            EXPECT_NEAR(std::hypot(full->DPts[i].x, full->DPts[i].y), 2.0, 1e-4);
+        arc->Header.displayQuality = k.quality;
+        arc->Tessellate(0, 0, 0);
+        ASSERT_EQ(arc->NumDPts, k.count);
+        ExpectNear(D(arc->DPts[0]), Pt3D(1, 0, 0), 1e-6);
+        ExpectNear(D(arc->DPts[k.count - 1]), Pt3D(0, 1, 0), 1e-5);
+    }
+    // Quality 0 on the quarter arc: each point 10 degrees on from the one before.
+    arc->Header.displayQuality = 0;
+    arc->Tessellate(0, 0, 0);
+    for (int32_t i = 0; i < 10; ++i) {
+        const double a = i * 10.0 * M_PI / 180.0;
+        ExpectNear(D(arc->DPts[i]), Pt3D(std::cos(a), std::sin(a), 0), 1e-5);
+    }
+    // A negative radius leaves the display points as they are.
+    arc->Radius = -1.0;
+    EXPECT_EQ(arc->Tessellate(0, 0, 0), 0);
+    EXPECT_EQ(arc->NumDPts, 10);
+}
+
+TEST_F(CircleTest, ExtentsWithAndWithoutDisplayPoints) {
+    auto full = MakeCircle(2, {{0, 0, 0}, {2, 0, 0}});
+    full->AssignDPts(nullptr, 1, 0);
+    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+    full->GetExtents(2, &lo, &hi);
+    ExpectNear(lo, Pt3D(-2, -2, 0), 1e-12);
+    ExpectNear(hi, Pt3D(2, 2, 0), 1e-12);
+    // An arc without display points is bounded by its definition points alone.
+    auto arc = MakeCircle(4, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}});
+    arc->AssignDPts(nullptr, 1, 0);
+    lo.Set(1e12, 1e12, 1e12);
+    hi.Set(-1e12, -1e12, -1e12);
+    arc->GetExtents(2, &lo, &hi);
+    ExpectNear(lo, Pt3D(-1, 0, 0), 0);
+    ExpectNear(hi, Pt3D(1, 1, 0), 0);
+    // With display points: the polyline (the arc's top reaches y = 1).
+    arc->Tessellate(0, 0, 0);
+    lo.Set(1e12, 1e12, 1e12);
+    hi.Set(-1e12, -1e12, -1e12);
+    arc->GetExtents(2, &lo, &hi);
+    EXPECT_NEAR(hi.y, 1.0, 1e-4);
+    EXPECT_NEAR(lo.y, 0.0, 1e-4);
+}
+
+TEST_F(CircleTest, CentrePickCountsOnlyWhereTheCentreIsPartOfTheCurve) {
+    // Model units are pixels in the test view; the pick box surrounds the centre.
+    const double box[4] = {98, 98, 102, 102};
+    SelFilter filter;
+    filter.pickVertices = 1;
+    filter.pickSegments = 0;
+    auto circle = MakeCircle(2, {{100, 100, 0}, {150, 100, 0}});
+    circle->Header.displayFlags = 0;
+    SelHit hit;
+    EXPECT_EQ(circle->HitTest(&filter, box, &hit), 0);
+    EXPECT_EQ(hit.IndexCount(), 0);
+    circle->Header.displayFlags = 1;
+    SelHit shown;
+    EXPECT_EQ(circle->HitTest(&filter, box, &shown), 1);
+    auto arc = MakeCircle(6, {{100, 100, 0}, {150, 100, 0}, {100, 150, 0}});
+    arc->Header.displayFlags = 0;
+    SelHit arcHit;
+    EXPECT_EQ(arc->HitTest(&filter, box, &arcHit), 1);
+    ASSERT_EQ(arcHit.IndexCount(), 1);
+    EXPECT_EQ(arcHit.indices[0], 0);
+}
+
+TEST_F(CircleTest, ScreenBoxFindsArcsAtTheirCentre) {
+    CircleClass arc(Pt3D(500, 500, 0), 100.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 30.0, 60.0);
+    struct Case {
+        int16_t x, y, expected;
+    };
+    const Case cases[] = {{500, 500, 1}, {501, 499, 1}, {502, 500, 0}, {500, 497, 0}, {570, 570, 1}};
+    for (const Case& k : cases)
+        EXPECT_EQ(arc.InScreenBox(k.x, k.y, 5), k.expected) << k.x << "," << k.y;
+    CircleClass full(Pt3D(500, 500, 0), 10.0, Pt3D(0, 0, 1));
+    EXPECT_EQ(full.InScreenBox(700, 700, 5), 0);
+}
+
+TEST_F(CircleTest, QuadrantPoints) {
+    struct Case {
+        const char* name;
+        double start, end;
+        std::vector<Pt3D> expected;
+    };
+    const Case cases[] = {
+        {"upper half", 0, 180, {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}}},
+        {"crossing 0", 300, 390, {{1, 0, 0}}},
+        {"inside a quadrant", 10, 80, {}},
+        {"three quarters from 90", 90, 360, {{0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CircleClass arc(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), k.start, k.end);
+        Pt3D out[5];
+        int16_t n = -1;
+        arc.GetQuadrantPoints(out, &n);
+        ASSERT_EQ(n, static_cast<int16_t>(k.expected.size()));
+        for (int16_t i = 0; i < n; ++i)
+            ExpectNear(out[i], k.expected[i], 1e-9);
+    }
+    auto full = MakeCircle(2, {{0, 0, 0}, {1, 0, 0}});
+    Pt3D out[5];
+    int16_t n = 0;
+    full->GetQuadrantPoints(out, &n);
+    EXPECT_EQ(n, 4);
+    ExpectNear(out[3], Pt3D(0, -1, 0), 1e-12);
+}
+
+TEST_F(CircleTest, EpsOutputWritesFaceOnCirclesAsOneArc) {
+    ViewClass view;
+    gCurrentView = &view;
+    const std::string path = dir_.file("page.eps");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    EpsWriter_SetFile(f);
+    gAppContext->epsOutput = 1;
+    auto plain = MakeCircle(2, {{1, 2, 0}, {1.5, 2, 0}});
+    plain->Header.lineStyle.arrowStart = 0;
+    plain->Header.lineStyle.arrowEnd = 0;
+    ViewDraw_ClearEvents();
+    plain->DrawGeometry(1);
+    bool polyline = false;
+    for (const DrawEvent& e : ViewDraw_Events())
+        polyline = polyline || e.kind == DrawEventKind::Polyline;
+    EXPECT_FALSE(polyline);
+    // A dashed circle is drawn as its polyline.
+    plain->Header.lineStyle.pattern = 2;
+    plain->DrawGeometry(1);
+    for (const DrawEvent& e : ViewDraw_Events())
+        polyline = polyline || e.kind == DrawEventKind::Polyline;
+    EXPECT_TRUE(polyline);
+    EpsWriter_SetFile(nullptr);
+    gAppContext->epsOutput = 0;
+    gCurrentView = nullptr;
+    std::fclose(f);
+    EXPECT_EQ(zdtest::ReadFileBytes(path), "newpath 1 2 0.5 0 360 arc stroke\n");
+}
+
+} // namespace

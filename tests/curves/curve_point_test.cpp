@@ -1,0 +1,256 @@
+// Tests of the curve base class (undo records, trim arrows, the flag of alternate sampling,
+// splits through the kernel, direction arrows) and of point entities: their answers, clones
+// and the controllers that keep points along a curve.
+#include "curves/curve_class.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/ini_log_capture.h"
+#include "base/qen_list.h"
+#include "curves/line_class.h"
+#include "curves/point_class.h"
+#include "display/view_class.h"
+#include "display/view_draw.h"
+#include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "document/undo_list.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_test_support.h"
+#include "kernel/kernel_wires.h"
+
+namespace {
+
+void ExpectPt(const Pt3D& p, double x, double y, double z, double tol = 1e-7) {
+    EXPECT_NEAR(p.x, x, tol);
+    EXPECT_NEAR(p.y, y, tol);
+    EXPECT_NEAR(p.z, z, tol);
+}
+
+using CurveBaseTest = GeiTest;
+
+std::vector<EntData*> Children(EntData* owner, uint8_t kind) {
+    std::vector<EntData*> out;
+    EntData* child = nullptr;
+    for (int32_t n = 1; LinkMgr::GetChild(owner->Links, kind, n, &child); ++n)
+        out.push_back(child);
+    return out;
+}
+
+TEST_F(CurveBaseTest, PointEntitiesAnswerFromTheirPosition) {
+    PointClass point;
+    const Pt3D p(1, 2, 3);
+    point.AssignPts(&p, 1);
+    EXPECT_EQ(point.GetCategory(), QEN_POINT);
+    for (double t : {0.0, 0.5, 1.0, 7.0}) {
+        Pt3D at, tan;
+        ASSERT_EQ(point.Evaluate(2, t, &at, &tan), 1);
+        ExpectPt(at, 1, 2, 3);
+        ExpectPt(tan, 1, 0, 0);
+    }
+    EXPECT_EQ(point.GetLength(0, 1), 0.0);
+    Pt3D nearest, tan;
+    double t = 0.4;
+    EXPECT_EQ(point.ClosestPoint(0, Pt3D(9, 9, 9), &nearest, &tan, &t), 1);
+    ExpectPt(nearest, 1, 2, 3);
+    EXPECT_EQ(t, 0.0);
+    Pt3D pts[2];
+    int16_t count = 3;
+    EXPECT_EQ(point.TangentPointsFrom(Pt3D(), pts, &count, 2), 0);
+    EXPECT_EQ(count, 0);
+    // A clone of a highlighted point is a new, plain point.
+    point.SetHighlighted(1);
+    Matrix3D shift;
+    shift.m[3][2] = 1;
+    std::unique_ptr<EntData> clone(point.CloneTransformed(&shift));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->Header.highlight, 0);
+    EXPECT_NE(clone->GetId(), point.GetId());
+    ExpectPt(clone->Pts[0], 1, 2, 4);
+    PointClass none;
+    EXPECT_EQ(none.CloneTransformed(&shift), nullptr);
+}
+
+TEST_F(CurveBaseTest, UndoKindsAndTheOutOfRangeAssertion) {
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    ASSERT_TRUE(gUndo->InitList("edit", 1));
+    struct Case {
+        int16_t kind;
+        int16_t recorded;
+    };
+    const Case cases[] = {{1, 1}, {2, 1}, {5, 1}, {6, 1}, {4, 0}, {15, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(line.UndoAction(c.kind, 1), c.recorded) << c.kind;
+    zdtest::LogCapture log;
+    EXPECT_EQ(line.UndoAction(16, 0), 0);
+    EXPECT_EQ(line.UndoAction(0, 0), 0);
+    ASSERT_EQ(log.records.size(), 2u);
+    EXPECT_NE(log.records[0].text.find("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"),
+              std::string::npos);
+    gUndo->CloseList();
+}
+
+TEST_F(CurveBaseTest, TrimArrowsAndTheAlternateSamplingFlag) {
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    const Pt3D dir(0, 0, 1);
+    line.SetTrimArrow(1, &dir);
+    ASSERT_NE(line.trimArrowDir, nullptr);
+    ExpectPt(*line.trimArrowDir, 0, 0, 1);
+    // Without a direction and without a view the direction stays.
+    line.SetTrimArrow(2, nullptr);
+    EXPECT_EQ(line.trimArrowMode, 2);
+    ExpectPt(*line.trimArrowDir, 0, 0, 1);
+    line.SetTrimArrow(0, nullptr);
+    EXPECT_EQ(line.trimArrowDir, nullptr);
+    line.SetFlag8000(true);
+    EXPECT_TRUE(line.HasFlag8000());
+    line.SetFlags(0x10);
+    line.SetFlag8000(false);
+    EXPECT_FALSE(line.HasFlag8000());
+    EXPECT_EQ(line.Header.flagMask & 0x10u, 0x10u);
+}
+
+TEST_F(CurveBaseTest, SplitThroughTheKernelEdge) {
+    const Pt3D poles[4] = {{0, 0, 0}, {2, 2, 0}, {4, 2, 0}, {6, 0, 0}};
+    const double knots[6] = {0, 0, 0, 1, 1, 1};
+    ACurveClass curve;
+    ASSERT_EQ(GEI_MakeEdgeFromControlPoints(3, 0, 4, 6, knots, poles, nullptr, &curve), 1);
+    Pt3D mid;
+    curve.Evaluate(1, 0.5, &mid, nullptr);
+    curve.SplitAt(0, 0.5, mid);
+    ASSERT_NE(gSplitPiece1, nullptr);
+    ASSERT_NE(gSplitPiece2, nullptr);
+    EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_NEAR(gSplitPiece1->GetLength(0, 1) + gSplitPiece2->GetLength(0, 1),
+                curve.GetLength(0, 1), 1e-6);
+    // At an end nothing is split and both pieces are null.
+    Pt3D start;
+    curve.Evaluate(1, 0.0, &start, nullptr);
+    curve.SplitAt(0, 0.0, start);
+    EXPECT_EQ(gSplitPiece1, nullptr);
+    EXPECT_EQ(gSplitPiece2, nullptr);
+    // Two points make three pieces, outside the document.
+    Pt3D a, b;
+    curve.Evaluate(1, 0.25, &a, nullptr);
+    curve.Evaluate(1, 0.75, &b, nullptr);
+    const Pt3D at[2] = {a, b};
+    qenList out;
+    curve.SplitAtPoints(at, 2, &out);
+    ASSERT_EQ(out.GetCount(), 3);
+    Pt3D end0, start2;
+    static_cast<CurveClass*>(out.GetItem(0))->Evaluate(1, 1.0, &end0, nullptr);
+    static_cast<CurveClass*>(out.GetItem(2))->Evaluate(1, 0.0, &start2, nullptr);
+    ExpectPt(end0, a.x, a.y, a.z, 1e-6);
+    ExpectPt(start2, b.x, b.y, b.z, 1e-6);
+    for (int32_t i = 0; i < out.GetCount(); ++i)
+        delete static_cast<EntData*>(out.GetItem(i));
+    EXPECT_EQ(gEntList->Count(), 2);
+    curve.SplitAtPoints(at, 3, &out);
+    EXPECT_EQ(out.GetCount(), 3);  // any other count: nothing
+    out.RemoveAll(0, 0);
+}
+
+TEST_F(CurveBaseTest, DirectionArrowsAndCurvatureComb) {
+    ViewDraw_ClearEvents();
+    ViewClass view;  // a view window 1000 wide: arrows of 100
+    gCurrentView = &view;
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    line.DrawDirection(1);
+    gCurrentView = nullptr;
+    int polylines = 0, symbols = 0;
+    for (const DrawEvent& e : ViewDraw_Events()) {
+        polylines += e.kind == DrawEventKind::Polyline;
+        symbols += e.kind == DrawEventKind::PointSymbol;
+    }
+    EXPECT_EQ(symbols, 1);
+    EXPECT_EQ(polylines, 4);  // two arrows of a shaft and a head each
+    ASSERT_FALSE(ViewDraw_Events().empty());
+    for (const DrawEvent& e : ViewDraw_Events())
+        if (e.kind == DrawEventKind::Polyline && e.points.size() == 2) {
+            EXPECT_NEAR(e.points[1].x - e.points[0].x, 100.0, 1e-9);
+        }
+    ViewDraw_ClearEvents();
+    const Pt3D poles[4] = {{0, 0, 0}, {2, 2, 0}, {4, 2, 0}, {6, 0, 0}};
+    const double knots[6] = {0, 0, 0, 1, 1, 1};
+    ACurveClass curve;
+    ASSERT_EQ(GEI_MakeEdgeFromControlPoints(3, 0, 4, 6, knots, poles, nullptr, &curve), 1);
+    gAppContext->combDensity = 12.9;  // truncated to 12 teeth
+    curve.DrawCurvatureComb(0);
+    polylines = 0;
+    for (const DrawEvent& e : ViewDraw_Events())
+        polylines += e.kind == DrawEventKind::Polyline;
+    EXPECT_EQ(polylines, 13);  // the teeth, then the outline
+    ASSERT_FALSE(ViewDraw_Events().empty());
+    EXPECT_EQ(ViewDraw_Events().back().points.size(), 12u);
+    ViewDraw_ClearEvents();
+}
+
+TEST_F(CurveBaseTest, PointsAlongACurveFollowTheCount) {
+    auto* line = MakeLineEntity(std::vector<Pt3D>{{0, 0, 0}, {10, 0, 0}}.data(), 2);
+    ASSERT_NE(line, nullptr);
+    auto* controller = new PointClass();
+    controller->SetSubType(POINT_ALONG_CURVE);
+    controller->Header.shown = 0;
+    gEntList->Add(controller);
+    LinkMgr::AddLink(line, controller, LINK_POINT_ALONG, 0, 0);
+
+    struct Step {
+        uint8_t count;
+        std::vector<double> xs;  // positions of the live children
+        size_t children;         // children still linked
+    };
+    const Step steps[] = {
+        {1, {0}, 1},
+        {3, {0, 5, 10}, 3},
+        {5, {0, 2.5, 5, 7.5, 10}, 5},
+        {3, {0, 5, 10}, 5},  // two surplus children marked deleted, still linked
+        {0, {}, 0},          // every child deleted and unlinked
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(int(s.count));
+        controller->Header.classByte = s.count;
+        EXPECT_EQ(controller->Changed(), 1);
+        const std::vector<EntData*> children = Children(controller, LINK_POINT_ALONG);
+        EXPECT_EQ(children.size(), s.children);
+        std::vector<double> live;
+        for (EntData* child : children)
+            if (!child->Header.deleted)
+                live.push_back(child->Pts[0].x);
+        ASSERT_EQ(live.size(), s.xs.size());
+        for (size_t i = 0; i < live.size(); ++i)
+            EXPECT_NEAR(live[i], s.xs[i], 1e-9);
+    }
+    // Without its curve the controller answers 0 and keeps what it has.
+    LinkMgr::Unlink(line, controller);
+    controller->Header.classByte = 2;
+    EXPECT_EQ(controller->Changed(), 0);
+}
+
+TEST_F(CurveBaseTest, PointsWhereACurveCutsAPlane) {
+    const Pt3D zig[4] = {{0, -1, 0}, {2, 1, 0}, {4, -1, 0}, {6, 1, 0}};
+    auto* curve = MakeLineEntity(zig, 4);
+    auto* plane = new PointClass();  // a stand-in plane: subtype 10, point and normal
+    plane->SetSubType(10);
+    const Pt3D frame[2] = {{0, 0, 0}, {0, 1, 0}};
+    plane->AssignPts(frame, 2);
+    gEntList->Add(plane);
+    auto* controller = new PointClass();
+    controller->SetSubType(POINT_CURVE_PLANE);
+    gEntList->Add(controller);
+    LinkMgr::AddLink(curve, controller, LINK_POINT_INTERSECT, 0, 0);
+    LinkMgr::AddLink(plane, controller, LINK_POINT_INTERSECT, 0, 0);
+    EXPECT_EQ(controller->Changed(), 1);
+    const std::vector<EntData*> children = Children(controller, LINK_POINT_INTERSECT);
+    ASSERT_EQ(children.size(), 3u);
+    std::vector<double> xs;
+    for (EntData* c : children)
+        xs.push_back(c->Pts[0].x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_NEAR(xs[0], 1, 1e-7);
+    EXPECT_NEAR(xs[1], 3, 1e-7);
+    EXPECT_NEAR(xs[2], 5, 1e-7);
+}
+
+} // namespace

@@ -646,6 +646,28 @@ ImpResult ImpCreateArc(ImpResult* result, const Pt3D& centre, double radius, dou
     return Store(result, *arcOut ? 0 : -1);
 }
 
+ImpResult ImpCreateCircleFromDef(ImpResult* result, int16_t kind, const Pt3D& normal,
+                                 const Pt3D* points, EntData** circleOut) {
+    if (!circleOut)
+        return Store(result, -1);
+    *circleOut = nullptr;
+    if (!points || kind < 0 || kind > 255)
+        return Store(result, -1);
+    for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(points[k].x) || !std::isfinite(points[k].y) || !std::isfinite(points[k].z))
+            return Store(result, -1);
+    const Pt3D& c = points[1];
+    const Pt3D& b = points[2];
+    const double radius = std::sqrt((b.x - c.x) * (b.x - c.x) + (b.y - c.y) * (b.y - c.y) + (b.z - c.z) * (b.z - c.z));
+    if (!RadiusAllowed(radius))
+        return Store(result, -1);
+    auto* circle = new (std::nothrow) CircleClass(static_cast<uint8_t>(kind), points[0], c, b, points[3], normal);
+    if (!circle)
+        return Store(result, -1);
+    *circleOut = circle;
+    return Store(result, 0);
+}
+
 ImpResult ImpSetCircle(ImpResult* result, const Pt3D& centre, double radius, EntData* circle) {
     CircleClass* c = AsCircle(circle);
     if (!c || !RadiusAllowed(radius))

@@ -136,6 +136,11 @@ ImpResult ImpCreateCircleWithNormal(ImpResult* result, const Pt3D& centre, doubl
 // An arc in the XY plane; start and end in radians.
 ImpResult ImpCreateArc(ImpResult* result, const Pt3D& centre, double radius, double start,
                        double end, EntData** arcOut);
+// A circle by the circle's importer form: kind is its subtype, normal its plane, points the
+// four definition points A, centre, B and D (radius |B - centre|). -1 without points or out,
+// for points that are not finite or a radius outside the circle limits.
+ImpResult ImpCreateCircleFromDef(ImpResult* result, int16_t kind, const Pt3D& normal,
+                                 const Pt3D* points, EntData** circleOut);
 ImpResult ImpSetCircle(ImpResult* result, const Pt3D& centre, double radius, EntData* circle);
 ImpResult ImpGetCircle(ImpResult* result, Pt3D* centreOut, double* radiusOut, EntData* circle);
 ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, double* startOut,

@@ -547,3 +547,33 @@ TEST_F(ImportHelpersTest, ConstructionLinesReachAcrossTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportHelpersTest, CirclesFromTheirDefinition) {
+    ImpResult r = 0;
+    const Pt3D def[4] = {Pt3D(9, 9, 0), Pt3D(1, 1, 0), Pt3D(4, 1, 0), Pt3D(1, 4, 0)};  // A, c, B, D
+    const struct { int16_t kind; Pt3D first; } cases[] = {{2, Pt3D(1, 1, 0)}, {3, Pt3D(4, 1, 0)}, {9, Pt3D(1, 1, 0)}};
+    for (const auto& c : cases) {
+        EntData* circle = nullptr;
+        ASSERT_EQ(ImpCreateCircleFromDef(&r, c.kind, Pt3D(0, 0, 1), def, &circle), 0) << c.kind;
+        ASSERT_NE(circle, nullptr);
+        EXPECT_EQ(circle->IsSubType(255), c.kind);
+        if (c.kind != 3)  // kind 3 is regenerated through its three points
+            EXPECT_DOUBLE_EQ(static_cast<CircleClass*>(circle)->GetRadius(), 3.0);
+        Pt3D p;
+        circle->GetPts(&p, 0);
+        EXPECT_EQ(p.x, c.first.x);
+        delete circle;
+    }
+    EntData* circle = nullptr;
+    const Pt3D flat[4] = {Pt3D(), Pt3D(1, 1, 0), Pt3D(1, 1, 0), Pt3D()};  // no radius
+    EXPECT_EQ(ImpCreateCircleFromDef(&r, 2, Pt3D(0, 0, 1), flat, &circle), -1);
+    const Pt3D broken[4] = {Pt3D(), Pt3D(NAN, 1, 0), Pt3D(1, 1, 0), Pt3D()};
+    EXPECT_EQ(ImpCreateCircleFromDef(&r, 2, Pt3D(0, 0, 1), broken, &circle), -1);
+    EXPECT_EQ(ImpCreateCircleFromDef(&r, 2, Pt3D(0, 0, 1), nullptr, &circle), -1);
+    EXPECT_EQ(circle, nullptr);
+    EXPECT_EQ(ImpCreateCircleFromDef(&r, 2, Pt3D(0, 0, 1), def, nullptr), -1);
+}
+
+}  // namespace

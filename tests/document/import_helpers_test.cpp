@@ -559,8 +559,9 @@ TEST_F(ImportHelpersTest, CirclesFromTheirDefinition) {
         ASSERT_EQ(ImpCreateCircleFromDef(&r, c.kind, Pt3D(0, 0, 1), def, &circle), 0) << c.kind;
         ASSERT_NE(circle, nullptr);
         EXPECT_EQ(circle->IsSubType(255), c.kind);
-        if (c.kind != 3)  // kind 3 is regenerated through its three points
+        if (c.kind != 3) {  // kind 3 is regenerated through its three points
             EXPECT_DOUBLE_EQ(static_cast<CircleClass*>(circle)->GetRadius(), 3.0);
+        }
         Pt3D p;
         circle->GetPts(&p, 0);
         EXPECT_EQ(p.x, c.first.x);

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "dialogs/message_box.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "math/matrix3d.h"
 #include "document/import_helpers.h"
 #include "entities/group_class.h"
 #include "input/draft_asst.h"
@@ -173,6 +175,61 @@ bool GEI_SaveSatFile(const AcisEntityList* list, const char* path) {
     ok = std::fclose(f) == 0 && ok;
     if (!ok) Report(error.empty() ? std::string("the SAT file could not be written") : error);
     return ok;
+}
+
+bool GEI_WriteDocumentSatCopy(std::FILE* file) {
+    if (!file) return false;
+    int16_t major = 7, minor = 0;
+    GEI_GetSaveVersion(&major, &minor);
+    const int32_t count = gEntList ? gEntList->Count() : 0;
+    return GEI_ExportSAT(file, 1, 1, 5, major, minor, count, 0, 1, 1, 0) == 1;
+}
+
+namespace {
+
+// Writes the one entity through GEI_ExportSAT with the given mode; -1 when the file cannot be
+// created.
+int16_t ExportOne(const char* path, EntData* entity, int16_t mode, int16_t major, int16_t minor) {
+    std::FILE* f = std::fopen(path, "w+b");
+    if (!f) return -1;
+    EntListClass* saved = gEntList;
+    EntListClass only;
+    only.Add(entity);
+    gEntList = &only;
+    const int16_t result = GEI_ExportSAT(f, 1, 1, mode, major, minor, 1, 1, 1, 0, 0);
+    only.RemoveEnt(entity);
+    gEntList = saved;
+    if (std::fclose(f) != 0) return -1;
+    return result;
+}
+
+bool HasVariableBlend(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    char line[512];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f))
+        found = std::strstr(line, "spline-surface") && std::strstr(line, "varblndsur");
+    std::fclose(f);
+    return found;
+}
+
+}  // namespace
+
+int16_t GEI_SatHasUnsupportedSurfaces(const char* path, EntData* entity, int16_t major, int16_t minor) {
+    if (!path || !entity) return 0;
+    const int16_t first = ExportOne(path, entity, 1, major, minor);
+    if (first < 0) return 0;
+    if (HasVariableBlend(path)) {
+        Matrix3D identity;
+        EntData* copy = entity->CloneTransformed(&identity);
+        if (copy && GEI_ConvertToSpline(copy)) {
+            copy->SetHighlighted(entity->IsHighlighted(255));
+            ExportOne(path, copy, 4, major, minor);
+        }
+        delete copy;
+    }
+    return first == 1 ? 1 : 0;
 }
 
 double GEI_ScaleToSatUnits() {

@@ -36,6 +36,18 @@ bool GEI_SaveInDocumentUnits(const AcisEntityList& list, std::FILE* file, int16_
 // file that cannot be created, does nothing; a failed write is reported. True when written.
 bool GEI_SaveSatFile(const AcisEntityList* list, const char* path);
 
+// The SAT text copy of the model before a native document's marker: every entity that is no
+// member, curves and points included, in the document's unit, at the save version of the
+// document format in force. True when something was written; a failed write is false (and
+// reported) so that the document save fails instead of carrying half a copy.
+bool GEI_WriteDocumentSatCopy(std::FILE* file);
+
+// Writes one entity as a SAT text file at the given version (curves as wires, colours on) and
+// answers 1 when that wrote data. When the text shows a variable-radius blend surface
+// ("spline-surface" and "varblndsur" on one line), the file is written again from a copy of
+// the entity converted to B-splines. The document's entity list is put back afterwards.
+int16_t GEI_SatHasUnsupportedSurfaces(const char* path, EntData* entity, int16_t major, int16_t minor);
+
 // The SAT reader. With a stream: the document branch (GEI_ImportSatBlock). Without one: the
 // file of the specification, which must name a resolved folder (an unresolved one is not
 // opened); its bodies and points become entities of the document

@@ -284,3 +284,35 @@ TEST_F(SatFilesTest, ExportCollectsByPassAndWritesInTheDocumentUnit) {
     GEI_GetSatSaveVersion(&major, &minor);
     EXPECT_EQ(major, 7);  // the defaults are back
 }
+
+// The SAT copy of a native document (members through their groups only, the document's unit)
+// and the one-entity file of the drawing exporters, which leaves the document's list alone.
+TEST_F(SatFilesTest, DocumentCopyAndOneEntityFiles) {
+    auto* solid = new SolidClass();
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &body).ok());
+    GEI_SetEntity(solid, body, 1);
+    gEntList->Add(solid);
+    gPrefsStore->UnitGroup()->SetUnitType(5);  // centimetres
+    std::FILE* f = std::fopen(PathOf("copy.sat").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(GEI_WriteDocumentSatCopy(f));
+    std::fclose(f);
+    gPrefsStore->UnitGroup()->SetUnitType(1);
+    std::vector<BodyPtr> bodies;
+    SatHeader header;
+    ReadBack(PathOf("copy.sat"), &bodies, &header);
+    EXPECT_DOUBLE_EQ(header.units, 10.0);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(Volume(bodies[0].get()), 2.54 * 2.54 * 2.54, 1e-9);
+    EXPECT_FALSE(GEI_WriteDocumentSatCopy(nullptr));
+
+    EXPECT_EQ(GEI_SatHasUnsupportedSurfaces(PathOf("one.sat").c_str(), solid, 7, 0), 1);
+    bodies.clear();
+    ReadBack(PathOf("one.sat"), &bodies, &header);
+    EXPECT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(gEntList->GetFirst()->entity, solid);  // the document's list is back
+    EXPECT_EQ(gEntList->GetFirst()->GetNext(), nullptr);
+    EXPECT_EQ(GEI_SatHasUnsupportedSurfaces(PathOf("no/such/folder.sat").c_str(), solid, 7, 0), 0);
+    EXPECT_EQ(GEI_SatHasUnsupportedSurfaces(PathOf("one.sat").c_str(), nullptr, 7, 0), 0);
+}

@@ -439,6 +439,13 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
             GEI_SyncIdCounter(entity);
         }
     }
+    // A count that does not match means the block and the records disagree: the entities left
+    // over keep the bodies their records gave them (nothing is deleted), and bodies nobody
+    // takes are dropped; both are logged.
+    if (k < takers.size())
+        Log::Warning(std::to_string(takers.size() - k) + " entities received no body from the document's kernel data");
+    if (k < bodies.size())
+        Log::Warning(std::to_string(bodies.size() - k) + " bodies of the document's kernel data belong to no entity");
     for (; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);
     return 1;
 }

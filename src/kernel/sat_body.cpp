@@ -1026,7 +1026,34 @@ struct Reader {
             BRepLib::OrientClosedSolid(s);
         }
         if (trsf >= 0) fixed = fixed.Moved(TopLoc_Location(Transform(trsf)));
+        return Finish(fixed, ctx, idx);
+    }
 
+    // A face, edge or vertex saved on its own: a body of that one shape.
+    BodyData* BuildLoose(int64_t idx) {
+        vertices.clear();
+        edges.clear();
+        owners.clear();
+        const SatRecord& r = Rec(idx);
+        TopoDS_Shape shape;
+        if (r.type == "face") shape = Face(idx);
+        else if (r.type == "edge") shape = Edge(idx);
+        else if (r.type == "vertex") shape = Vertex(idx);
+        else throw Unsupported(("a saved " + r.type + " on its own").c_str());
+        Handle(ShapeBuild_ReShape) ctx;
+        if (r.type == "face") {
+            ShapeFix_Shape fix(shape);
+            fix.SetPrecision(tol);
+            fix.Perform();
+            ctx = fix.Context();
+            shape = fix.Shape();
+        }
+        return Finish(shape, ctx, -1);
+    }
+
+    // The body of the built shape with the ids and colours of the records that made its parts
+    // (through the fixing's replacements), and the body record's own (idx >= 0).
+    BodyData* Finish(const TopoDS_Shape& fixed, const Handle(ShapeBuild_ReShape)& ctx, int64_t idx) {
         std::unique_ptr<BodyData> owned(NewBodyData(fixed));
         if (!owned) throw Standard_Failure("an empty body");
         BodyData* body = owned.get();
@@ -1058,9 +1085,11 @@ struct Reader {
                 if (it->second.second.first) body->subColors.Bind((*map)(k), it->second.second.second);
             }
         }
-        int32_t id;
-        Attributes(idx, id, body->hasColor, body->color);
-        body->ownId = id;
+        if (idx >= 0) {
+            int32_t id;
+            Attributes(idx, id, body->hasColor, body->color);
+            body->ownId = id;
+        }
         return owned.release();
     }
 };
@@ -1109,6 +1138,30 @@ bool SatWriteEntities(const std::vector<const BodyData*>& bodies, const std::vec
         return false;
     }
     return true;
+}
+
+std::vector<SatReadBody> SatReadTopShapes(const SatFile& file, std::vector<std::string>* others) {
+    std::vector<SatReadBody> out;
+    const size_t top = std::min(file.records.size(), static_cast<size_t>(std::max(0, file.header.entityCount)));
+    Reader rd{file, file.header.version, std::max(file.header.resabs, 1e-7) * 10.0, {}, {}, {}};
+    for (size_t k = 0; k < top; ++k) {
+        const std::string& type = file.records[k].type;
+        if (type == "face" || type == "edge" || type == "vertex") {
+            SatReadBody one;
+            KernelResult r = KernelGuard("SatReadTopShapes", KERR_EXCEPTION, [&]() {
+                one.body = rd.BuildLoose(static_cast<int64_t>(k));
+                return KernelResult::Success();
+            });
+            if (!r.ok()) {
+                one.body = nullptr;
+                one.message = r.detail.empty() ? r.Message() : r.detail;
+            }
+            out.push_back(std::move(one));
+        } else if (others && (type == "wire" || type == "lump" || type == "shell" || type == "loop" || type == "coedge")) {
+            others->push_back(type);
+        }
+    }
+    return out;
 }
 
 std::vector<Pt3D> SatReadTopPoints(const SatFile& file) {

@@ -46,6 +46,10 @@ bool SatSaveBodies(const std::vector<const BodyData*>& bodies, const SatWriteOpt
 bool SatSaveEntities(const std::vector<const BodyData*>& bodies, const std::vector<Pt3D>& points,
                      const SatWriteOptions& options, bool binary, std::vector<uint8_t>& out,
                      std::string& error);
+// The faces, edges and vertices saved on their own (among the first header.entityCount
+// records), each as a body of that one shape (null with the reason when it cannot be built);
+// the types of saved wires, lumps, shells, loops and coedges go to *others.
+std::vector<SatReadBody> SatReadTopShapes(const SatFile& file, std::vector<std::string>* others);
 // The positions of the saved "point" records (among the first header.entityCount records);
 // damaged ones are left out.
 std::vector<Pt3D> SatReadTopPoints(const SatFile& file);

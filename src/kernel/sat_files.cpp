@@ -436,7 +436,9 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
         offset += used;
         std::vector<SatReadBody> bodies;
         std::vector<Pt3D> points = SatReadTopPoints(file);
-        if (!SatReadBodies(file, bodies, err) && points.empty()) {
+        std::vector<std::string> others;
+        std::vector<SatReadBody> loose = SatReadTopShapes(file, &others);
+        if (!SatReadBodies(file, bodies, err) && points.empty() && loose.empty() && others.empty()) {
             if (restored == 0) why = err;
             break;
         }
@@ -458,6 +460,28 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
             }
             ++restored;
             GEI_BuildEntitiesFromBodies(body, 0);
+        }
+        // Faces, edges and vertices saved on their own: a surface, curves, points.
+        for (SatReadBody& one : loose) {
+            BodyData* body = one.body;
+            if (body && factor > 0.0 && factor != 1.0) {
+                body = SatScaledCopy(one.body, factor);
+                GEI_DeleteAcisEntity(one.body);
+            }
+            if (!body) {
+                KernelLog(3, "A face, edge or vertex of the SAT file could not be read: " + one.message);
+                continue;
+            }
+            ++restored;
+            if (KernelCount(body, KernelKind::Face) > 0) GEI_BuildSurfaceFromFace(body, nullptr);
+            else GEI_BuildFromBody(body);
+        }
+        // Parts of bodies saved on their own make no entity; each says so.
+        for (const std::string& type : others) {
+            static const char* const kTypes[] = {"wire", "lump", "shell", "loop", "coedge"};
+            for (uint32_t k = 0; k < 5; ++k)
+                if (type == kTypes[k]) ShowMessageBox(3, Text(5 + k), Text(4));
+            ++restored;
         }
         for (const Pt3D& p : points) {
             ++restored;

@@ -159,6 +159,23 @@ TEST_F(SatFilesTest, ImportBuildsEntitiesByBodyKind) {
     }
 }
 
+// Faces saved on their own become surfaces; parts of bodies saved on their own make nothing
+// and say so, one message each.
+TEST_F(SatFilesTest, LooseFacesAndPartsOfBodies) {
+    std::string err;
+    EXPECT_EQ(GEI_ImportSatFile(zdtest::FixturePath("sat/loose_face_v7.sat").c_str(), &err), 2) << err;
+    ASSERT_EQ(Document(), (std::vector<Row>{{15, 225, 0}}));
+    BodyData* sheet = GEI_GetEntity(gEntList->GetFirst()->entity);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(Ids(sheet, KernelKind::Face), (std::vector<int32_t>{42}));
+    double area = 0;
+    GEI_GetKernelEntityArea(KernelRef{sheet, KernelKind::Face, 1}, &area);
+    EXPECT_NEAR(area, 4.0 * M_PI * 25.0, 1e-6);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(MessageBox_LastText(), "Kind5");
+    EXPECT_EQ(MessageBox_LastTitle(), "Kind4");
+}
+
 // The import takes every list of a file, and a specification must name a resolved folder.
 TEST_F(SatFilesTest, ImportReadsEveryListAndNeedsAResolvedSpecification) {
     BodyPtr a = Block(0, 0, 0, 1, 1, 1), b = Sphere(Pt3D(5, 5, 5), 1.0);

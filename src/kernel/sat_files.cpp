@@ -68,6 +68,12 @@ bool WriteList(const std::vector<const BodyData*>& bodies, const std::vector<Pt3
     return true;
 }
 
+// The copy of a whole document (mode 5) leaves out deleted entities: their geometry is gone
+// from the model and must not come back through the copy.
+bool Removed(EntData* entity, int16_t mode) {
+    return mode == 5 && entity->IsDeleted(255) != 0;
+}
+
 void Report(const std::string& error) {
     GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, error), nullptr, nullptr);
 }
@@ -113,7 +119,7 @@ int16_t GEI_ExportSAT(std::FILE* file, int16_t curvesAndPoints, int16_t textMode
     if (gEntList) {
         for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
             EntData* entity = e->entity;
-            if (!GEI_IsSavable(entity, mode)) continue;
+            if (!GEI_IsSavable(entity, mode) || Removed(entity, mode)) continue;
             switch (entity->IsType(0)) {
             case QEN_SOLID:
             case QEN_ASURFACE: GEI_CollectBodyEntity(entity, &list, colour, colour); break;
@@ -125,7 +131,7 @@ int16_t GEI_ExportSAT(std::FILE* file, int16_t curvesAndPoints, int16_t textMode
         if (curvesAndPoints) {
             for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
                 EntData* entity = e->entity;
-                if (entity->IsType(0) == QEN_ACURVE || !GEI_IsSavable(entity, mode)) continue;
+                if (entity->IsType(0) == QEN_ACURVE || !GEI_IsSavable(entity, mode) || Removed(entity, mode)) continue;
                 if (entity->IsType(0) == QEN_POINT) {
                     if (entity->IsSubType(255) == 0 && entity->HasPts()) {
                         Pt3D p;

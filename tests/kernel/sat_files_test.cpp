@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/file_spec.h"
@@ -226,6 +227,12 @@ TEST_F(SatFilesTest, ExportCollectsByPassAndWritesInTheDocumentUnit) {
     ImpResult r = 0;
     ImpAddToGroup(&r, member, group);
     auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 5));
+    auto* gone = new SolidClass();  // deleted: not in a copy of the document
+    body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(5, 5, 5), Pt3D(6, 6, 6), &body).ok());
+    GEI_SetEntity(gone, body, 1);
+    gone->SetDeleted(2);
+    gEntList->Add(gone);
     const Pt3D at(1, 2, 3);
     PointClass* point = PointClass::PointClassAt(&at);
     PointClass* controller = PointClass::PointClassAt(&at);

@@ -323,8 +323,15 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream) {
         GEI_StoreEntity(entity, nullptr);
         return 0;
     }
-    gRaw.erase(entity);
     GEI_StoreEntity(entity, body);
+    if (GEI_GetEntity(entity) != body) {
+        // An entity without a body slot of its own (a generic one standing for a solid):
+        // the bytes stay with it as they were read.
+        GEI_DeleteAcisEntity(body);
+        gRaw[entity] = std::move(bytes);
+        return 0;
+    }
+    gRaw.erase(entity);
     if (entity->GetCategory() != ENT_CATEGORY_CURVE) {
         GEI_MakeIdsUnique(body);
         GEI_AssignIds(body, 0);

@@ -288,6 +288,18 @@ TEST_F(AcisDataTest, WhichBodiesAreWritten) {
         generic.storedType = stored;
         EXPECT_EQ(GEI_HasAcisData(&generic), stored != 9 ? 1 : 0) << int(stored);
     }
+    // A generic entity has no body slot: data read for it stays as bytes, nothing leaks.
+    generic.storedType = 4;
+    DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(GEI_WriteAcisData(&live, s), 1);
+    STRM_CloseFile(s, 2);
+    s = STRM_OpenFile(2, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GEI_ReadAcisData(&generic, s), 0);
+    STRM_CloseFile(s, 2);
+    EXPECT_NE(GEI_GetRawAcisData(&generic), nullptr);
+    GEI_ForgetRawAcisData(&generic);
     for (EntData* e : std::vector<EntData*>{&live, &member, &lonely, &special, &nested, &group, &inner})
         LinkMgr::FreeChain(e->Links), e->Links = nullptr;
 }

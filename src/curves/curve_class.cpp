@@ -109,9 +109,7 @@ int32_t NearestClampedSegment(const Pt3D* pts, int32_t n, const Pt3D& pick, Pt3D
 // ---- construction ---------------------------------------------------------------------------
 
 CurveClass::CurveClass() {
-    const qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup();
-    const int16_t q = prefs ? prefs->GetModeForType(1) : 2;
-    Header.displayQuality = static_cast<uint8_t>(q >= 0 && q <= 5 ? q : 2);
+    Header.displayQuality = static_cast<uint8_t>(PREFS_DisplayModeForType(1));
 }
 
 CurveClass::~CurveClass() {

@@ -3,17 +3,29 @@
 #include "document/import_helpers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <unordered_set>
+#include <vector>
 
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
+#include "curves/point_class.h"
+#include "display/view_class.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_fit.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "display/named_color_table.h"
 #include "document/layer_class.h"
+#include "document/link_mgr.h"
+#include "entities/group_class.h"
+#include "math/frames.h"
+#include "math/matrix3d.h"
 #include "drafting/symbol_layers.h"
 
 namespace {
@@ -106,17 +118,90 @@ uint16_t ImpFindLayerNumber(const char* name) {
     return number < 0 ? LAYER_NONE : static_cast<uint16_t>(number);
 }
 
-ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked) {
+namespace {
+
+// Index 255 clears the layer colour, 0 to 9 takes that entry of the named colour table; other
+// values (and entries the table does not have) change nothing. False for an unknown layer.
+bool SetLayerColorIndex(uint16_t number, int16_t index) {
+    if (!gLayers || !gLayers->FindItem(number))
+        return false;
+    if (index == 255)
+        return gLayers->SetItemFlag(number, 0, LAYER_COLOR), true;
+    const auto& table = NamedColorTable::Entries();
+    if (index >= 0 && index <= 9 && static_cast<size_t>(index) < table.size())
+        gLayers->SetItemColor(number, table[static_cast<size_t>(index)].colour);
+    return true;
+}
+
+// The number of the named layer, made with its states when missing; LAYER_NONE on failure.
+uint16_t GetOrMakeLayer(const char* name, int16_t shown, int16_t locked, int16_t colourIndex,
+                        const RGB8* colour) {
     if (!name || !gLayers)
-        return Store(result, -1);
+        return LAYER_NONE;
     if (ImpFindLayerNumber(name) == LAYER_NONE) {
         const int32_t made = gLayers->AddLayer(name, 0);
         if (made <= 0 || made >= LAYER_NONE)
-            return Store(result, -1);
-        gLayers->SetVisible(static_cast<uint16_t>(made), shown != 0);
-        gLayers->SetLocked(static_cast<uint16_t>(made), locked != 0);
+            return LAYER_NONE;
+        const auto number = static_cast<uint16_t>(made);
+        gLayers->SetVisible(number, shown != 0);
+        gLayers->SetLocked(number, locked != 0);
+        if (colour)
+            gLayers->SetItemColor(number, *colour);
+        else
+            SetLayerColorIndex(number, colourIndex);
     }
-    return Store(result, ImpFindLayerNumber(name) == LAYER_NONE ? -1 : 0);
+    return ImpFindLayerNumber(name);
+}
+
+}  // namespace
+
+ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked,
+                      int16_t colourIndex) {
+    return Store(result, GetOrMakeLayer(name, shown, locked, colourIndex, nullptr) == LAYER_NONE ? -1 : 0);
+}
+
+ImpResult ImpGetLayerWithColor(ImpResult* result, const char* name, int16_t shown, int16_t locked,
+                               RGB8 colour) {
+    return Store(result, GetOrMakeLayer(name, shown, locked, 255, &colour) == LAYER_NONE ? -1 : 0);
+}
+
+ImpResult ImpSetLayerColorIndexByName(ImpResult* result, const char* name, int16_t colourIndex) {
+    const uint16_t number = ImpFindLayerNumber(name);
+    if (number == LAYER_NONE)
+        return Store(result, -1);
+    return Store(result, SetLayerColorIndex(number, colourIndex) ? 0 : -1);
+}
+
+ImpResult ImpSetLayerPenByNumber(ImpResult* result, int16_t number, const dsLineFont* pen) {
+    const auto n = static_cast<uint16_t>(number);
+    if (!pen || !gLayers || n == 0 || n == LAYER_NONE || !gLayers->FindItem(n))
+        return Store(result, -1);
+    return Store(result, gLayers->SetItemPen(n, *pen) ? 0 : -1);
+}
+
+ImpResult ImpSetLayerPenByName(ImpResult* result, const char* name, const dsLineFont* pen) {
+    return ImpSetLayerPenByNumber(result, static_cast<int16_t>(ImpFindLayerNumber(name)), pen);
+}
+
+ImpResult ImpGetLayerPenByNumber(ImpResult* result, int16_t number, dsLineFont* penOut) {
+    const auto n = static_cast<uint16_t>(number);
+    if (!penOut || !gLayers || n == 0 || n == LAYER_NONE || !gLayers->FindItem(n))
+        return Store(result, -1);
+    return Store(result, gLayers->CopyItemPen(n, penOut) ? 0 : -1);
+}
+
+ImpResult ImpGetLayerPenByName(ImpResult* result, const char* name, dsLineFont* penOut) {
+    return ImpGetLayerPenByNumber(result, static_cast<int16_t>(ImpFindLayerNumber(name)), penOut);
+}
+
+ImpResult ImpGetLayerName(ImpResult* result, EntData* entity, char* buffer, int32_t length) {
+    if (!entity || !buffer || length <= 0 || !gLayers)
+        return Store(result, -1);
+    buffer[0] = '\0';
+    const auto number = static_cast<uint16_t>(entity->Header.layer);
+    if (number == 0 || number == LAYER_NONE || !gLayers->FindItem(number))
+        return Store(result, -1);
+    return Store(result, gLayers->GetLayerName(number, buffer, length) ? 0 : -1);
 }
 
 ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name) {
@@ -409,6 +494,42 @@ ImpResult ImpCreateLineFromArray(ImpResult* result, const Pt3D* points, int32_t 
     return Store(result, 0);
 }
 
+ImpResult ImpCreatePoint(ImpResult* result, const Pt3D& position, EntData** pointOut) {
+    if (!pointOut)
+        return Store(result, -1);
+    *pointOut = nullptr;
+    if (!ImpPointInRange(position))
+        return Store(result, -1);
+    PointClass* point = PointClass::PointClassAt(&position);
+    if (!point)
+        return Store(result, -1);
+    *pointOut = point;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateConstructionLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2,
+                                    EntData** lineOut) {
+    if (!lineOut)
+        return Store(result, -1);
+    *lineOut = nullptr;
+    const ViewClass* view = gCurrentView ? gCurrentView : gMainView;
+    const double w = view ? view->viewMax.x - view->viewMin.x : 0.0;
+    const Pt3D d(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z);
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(w > 0.0) || !std::isfinite(w) || !(length > 0.0) || !std::isfinite(length))
+        return Store(result, -1);
+    const double k = 2.0 * w / length;
+    const Pt3D e(d.x * k, d.y * k, d.z * k);
+    auto* line = new (std::nothrow) LineClass(Pt3D(p1.x - e.x, p1.y - e.y, p1.z - e.z),
+                                              Pt3D(p2.x + e.x, p2.y + e.y, p2.z + e.z));
+    if (!line)
+        return Store(result, -1);
+    line->MakeConstructionLine();
+    line->Changed();
+    *lineOut = line;
+    return Store(result, 0);
+}
+
 ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, EntData** splineOut) {
     if (!splineOut)
         return Store(result, -1);
@@ -429,6 +550,67 @@ ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, Ent
 }
 
 // ---- circles and arcs ----
+
+namespace {
+
+// The fitted spline of the points (and end tangents when given); null when it cannot be made.
+BSplClass* FittedSpline(const Pt3D* points, int32_t n, const Pt3D* start, const Pt3D* end) {
+    BodyData* wire = nullptr;
+    if (!points || n < 2 || !GEI_FitBSplineWire(points, n, start, end, &wire) || !wire)
+        return nullptr;
+    auto* spline = new (std::nothrow) BSplClass();
+    if (!spline) {
+        GEI_DeleteAcisEntity(wire);
+        return nullptr;
+    }
+    GEI_StoreEntity(spline, wire);
+    return spline;
+}
+
+}  // namespace
+
+ImpResult ImpCreateBSplineFromPoints(ImpResult* result, int16_t kind, const Pt3D* points, int32_t n,
+                                     EntData** splineOut) {
+    if (!splineOut)
+        return Store(result, -1);
+    *splineOut = nullptr;
+    BSplClass* spline = FittedSpline(points, n, nullptr, nullptr);
+    if (!spline)
+        return Store(result, -1);
+    if (kind > 0 && kind <= 255)
+        spline->SetSubType(static_cast<uint8_t>(kind));
+    spline->AssignPts(points, n);
+    if (spline->NumDefPts != n || !spline->Changed()) {
+        delete spline;
+        return Store(result, -1);
+    }
+    *splineOut = spline;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateBSplineWithEnds(ImpResult* result, const Pt3D* points, int32_t n,
+                                   const Pt3D& start, const Pt3D& end, EntData** splineOut) {
+    if (!splineOut)
+        return Store(result, -1);
+    *splineOut = nullptr;
+    BSplClass* spline = FittedSpline(points, n, &start, &end);
+    if (!spline)
+        return Store(result, -1);
+    std::vector<Pt3D> held(points, points + n);
+    held.emplace_back(points[0].x + start.x, points[0].y + start.y, points[0].z + start.z);
+    held.emplace_back(points[n - 1].x + end.x, points[n - 1].y + end.y, points[n - 1].z + end.z);
+    spline->AssignPts(held.data(), static_cast<int32_t>(held.size()));
+    spline->EnsureMiscData(2);
+    if (spline->NumDefPts != n + 2 || !spline->MiscData || spline->MiscSize < 2) {
+        delete spline;
+        return Store(result, -1);
+    }
+    spline->MiscData[0] = 1;
+    spline->MiscData[1] = 1;
+    spline->Changed();
+    *splineOut = spline;
+    return Store(result, 0);
+}
 
 ImpResult ImpCreateCircle(ImpResult* result, const Pt3D& centre, double radius, EntData** circleOut) {
     if (!circleOut)
@@ -462,6 +644,28 @@ ImpResult ImpCreateArc(ImpResult* result, const Pt3D& centre, double radius, dou
     *arcOut = new (std::nothrow) CircleClass(centre, radius, Pt3D(0, 0, 1), Pt3D(1, 0, 0),
                                              start * kRadToDeg, end * kRadToDeg);
     return Store(result, *arcOut ? 0 : -1);
+}
+
+ImpResult ImpCreateCircleFromDef(ImpResult* result, int16_t kind, const Pt3D& normal,
+                                 const Pt3D* points, EntData** circleOut) {
+    if (!circleOut)
+        return Store(result, -1);
+    *circleOut = nullptr;
+    if (!points || kind < 0 || kind > 255)
+        return Store(result, -1);
+    for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(points[k].x) || !std::isfinite(points[k].y) || !std::isfinite(points[k].z))
+            return Store(result, -1);
+    const Pt3D& c = points[1];
+    const Pt3D& b = points[2];
+    const double radius = std::sqrt((b.x - c.x) * (b.x - c.x) + (b.y - c.y) * (b.y - c.y) + (b.z - c.z) * (b.z - c.z));
+    if (!RadiusAllowed(radius))
+        return Store(result, -1);
+    auto* circle = new (std::nothrow) CircleClass(static_cast<uint8_t>(kind), points[0], c, b, points[3], normal);
+    if (!circle)
+        return Store(result, -1);
+    *circleOut = circle;
+    return Store(result, 0);
 }
 
 ImpResult ImpSetCircle(ImpResult* result, const Pt3D& centre, double radius, EntData* circle) {
@@ -501,7 +705,61 @@ ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, doubl
     return Store(result, 0);
 }
 
+// ---- groups ----
+
+ImpResult ImpCreateGroup(ImpResult* result, const char* name, EntData** groupOut) {
+    if (!groupOut)
+        return Store(result, -1);
+    *groupOut = nullptr;
+    auto* group = new (std::nothrow) GroupClass();
+    if (!group)
+        return Store(result, -1);
+    group->SetSubType(1);
+    if (name) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%s", name);
+        group->SetName(text);
+    }
+    *groupOut = group;
+    return Store(result, 0);
+}
+
+ImpResult ImpAddToGroup(ImpResult* result, EntData* member, EntData* group) {
+    if (!member || !group || member == group)
+        return Store(result, -1);
+    LinkMgr::AddLink(member, group, LINK_GROUP, 0, 1);
+    member->Header.groupKind = static_cast<uint8_t>(group->IsSubType(255));
+    member->Header.consumed = 1;
+    return Store(result, 0);
+}
+
 // ---- placement and grid rules ----
+
+ImpResult ImpApplyExtrusion(ImpResult* result, EntData* entity, const Pt3D& normal) {
+    if (!entity)
+        return Store(result, -1);
+    const double length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return Store(result, -1);
+    const Pt3D n(normal.x / length, normal.y / length, normal.z / length);
+    Matrix3D matrix;
+    auto* circle = dynamic_cast<CircleClass*>(entity);
+    if (circle && std::abs(normal.x) <= 1e-6 && std::abs(normal.y) <= 1e-6 && std::abs(normal.z + 1.0) <= 1e-6) {
+        Pt3D centre;
+        circle->GetCenter(&centre);
+        MakeAxisRotation(&centre, circle->XAxis, 180.0, &matrix);
+        entity->Transform(XFORM_ALL_POINTS, &matrix);
+        return Store(result, 0);
+    }
+    Pt3D frame[3];
+    frame[2] = n;
+    MakeFrameFromNormal(n, &frame[0], &frame[1]);
+    const Pt3D world[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+    const Pt3D origin;
+    MakeFrameAlignTransform(&origin, world, &origin, frame, &matrix);
+    entity->Transform(XFORM_ALL_POINTS, &matrix);
+    return Store(result, 0);
+}
 
 int16_t ImpNormalizeSymbolPlacement(double scales[3], double* angle) {
     int16_t mirror = 0;

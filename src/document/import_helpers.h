@@ -29,9 +29,25 @@ ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t showPro
 ImpResult ImpNoOp(ImpResult* result);
 
 // ---- layers (drawing layers looked up by name over the whole tree; none is 0xFFFF) ----
-// Makes the layer when missing (shown and locked then set); an existing one keeps its states.
-// -1 when there is no layer afterwards.
-ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked);
+// Makes the layer when missing (shown, locked and colour index then set: 0 to 9 an entry of
+// the named colour table, 255 no layer colour); an existing one keeps its states. -1 when
+// there is no layer afterwards.
+ImpResult ImpGetLayer(ImpResult* result, const char* name, int16_t shown, int16_t locked,
+                      int16_t colourIndex = 255);
+// The same with an RGB layer colour.
+ImpResult ImpGetLayerWithColor(ImpResult* result, const char* name, int16_t shown, int16_t locked,
+                               RGB8 colour);
+// -1 when the layer does not exist. Index 255 clears the layer colour, 0 to 9 takes the entry
+// of the named colour table, other values change nothing.
+ImpResult ImpSetLayerColorIndexByName(ImpResult* result, const char* name, int16_t colourIndex);
+// The pen of a layer in and out; -1 when there is no such layer (or no pen argument).
+ImpResult ImpSetLayerPenByNumber(ImpResult* result, int16_t number, const dsLineFont* pen);
+ImpResult ImpSetLayerPenByName(ImpResult* result, const char* name, const dsLineFont* pen);
+ImpResult ImpGetLayerPenByNumber(ImpResult* result, int16_t number, dsLineFont* penOut);
+ImpResult ImpGetLayerPenByName(ImpResult* result, const char* name, dsLineFont* penOut);
+// The name of the entity's layer into the buffer (cut to length - 1 characters); 0 when a name
+// was copied.
+ImpResult ImpGetLayerName(ImpResult* result, EntData* entity, char* buffer, int32_t length);
 // Symbol definitions go to "SymbolConLayer", other entities to the named layer (made when
 // missing). -1 without entity or when no layer can be had.
 ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name);
@@ -64,6 +80,12 @@ ImpResult ImpGetShowPoints(ImpResult* result, EntData* entity, int16_t* valueOut
 // A circle: its centre (the origin of its plane). Other kinds made here have no centre: -1.
 ImpResult ImpGetCenter(ImpResult* result, EntData* entity, Pt3D* pointOut);
 
+// Places the entity in the frame of an extrusion normal (the arbitrary-axis frame of the
+// normal): the world axes about the origin are turned onto that frame. A circle whose normal
+// is (0, 0, -1) within 1e-6 is turned half a turn about its own X axis through its centre
+// instead. -1 without entity or for a zero normal.
+ImpResult ImpApplyExtrusion(ImpResult* result, EntData* entity, const Pt3D& normal);
+
 // ---- points (-1 without entity; setters regenerate) ----
 ImpResult ImpSetPoint(ImpResult* result, const Pt3D& point, EntData* entity);
 ImpResult ImpSetPoints2(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData* entity);
@@ -76,14 +98,34 @@ ImpResult ImpGetEndPoints(ImpResult* result, Pt3D* p1Out, Pt3D* p2Out, EntData* 
 ImpResult ImpGetTwoPoints(ImpResult* result, Pt3D* p1Out, Pt3D* p2Out, EntData* entity);
 ImpResult ImpGetPoints(ImpResult* result, Pt3D* firstOut, int32_t* countOut, EntData* entity);
 
+// ---- points ----
+// A point entity at the position; refused (nothing made) when the coordinates add up to 1e9 or
+// more or are not all finite.
+ImpResult ImpCreatePoint(ImpResult* result, const Pt3D& position, EntData** pointOut);
+
 // ---- lines ----
 ImpResult ImpCreateLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData** lineOut);
 ImpResult ImpCreateLineWithPts(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
 ImpResult ImpCreateLineFromArray(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
+// A construction line through the two points, reaching twice the width of the current view's
+// window beyond each of them. -1 for equal points or without a view of positive width.
+ImpResult ImpCreateConstructionLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2,
+                                    EntData** lineOut);
 
 // A B-spline (subtype 3) holding the n > 3 points as control points, regenerated. 0 only when
 // the regeneration succeeds; the entity is returned either way once made.
 ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, EntData** splineOut);
+
+// A B-spline through the n >= 2 points (held as its defining points, its kernel curve fitted
+// through them), subtype kind (1 to 255; 0 keeps the class default). Nothing is returned when
+// the curve cannot be fitted (fewer than two points, equal points in a row).
+ImpResult ImpCreateBSplineFromPoints(ImpResult* result, int16_t kind, const Pt3D* points, int32_t n,
+                                     EntData** splineOut);
+// The same with end tangents: after the n fit points the spline keeps two handle points,
+// point n = point 0 + start and point n + 1 = point n - 1 + end, and the first two bytes of its
+// class data say that both end handles are given. -1 for missing arguments or a failed fit.
+ImpResult ImpCreateBSplineWithEnds(ImpResult* result, const Pt3D* points, int32_t n,
+                                   const Pt3D& start, const Pt3D& end, EntData** splineOut);
 
 // ---- circles and arcs (angles stored in degrees) ----
 // Made only when 1e-14 < radius < 1e16.
@@ -94,10 +136,23 @@ ImpResult ImpCreateCircleWithNormal(ImpResult* result, const Pt3D& centre, doubl
 // An arc in the XY plane; start and end in radians.
 ImpResult ImpCreateArc(ImpResult* result, const Pt3D& centre, double radius, double start,
                        double end, EntData** arcOut);
+// A circle by the circle's importer form: kind is its subtype, normal its plane, points the
+// four definition points A, centre, B and D (radius |B - centre|). -1 without points or out,
+// for points that are not finite or a radius outside the circle limits.
+ImpResult ImpCreateCircleFromDef(ImpResult* result, int16_t kind, const Pt3D& normal,
+                                 const Pt3D* points, EntData** circleOut);
 ImpResult ImpSetCircle(ImpResult* result, const Pt3D& centre, double radius, EntData* circle);
 ImpResult ImpGetCircle(ImpResult* result, Pt3D* centreOut, double* radiusOut, EntData* circle);
 ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, double* startOut,
                     double* endOut, EntData* circle);
+
+// ---- groups ----
+// An empty group (type 22, subtype 1) with the name cut to 79 characters (none when null).
+ImpResult ImpCreateGroup(ImpResult* result, const char* name, EntData** groupOut);
+// Links the member to the group (LINK_GROUP, the member as parent); the member takes the
+// group's subtype as its group kind and is marked consumed. -1 when either is missing or they
+// are the same entity.
+ImpResult ImpAddToGroup(ImpResult* result, EntData* member, EntData* group);
 
 // ---- placement and grid rules ----
 // The placement of a symbol instance: exact-zero scales become 1, negative ones positive with

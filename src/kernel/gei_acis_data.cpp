@@ -14,9 +14,13 @@
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "entities/generic_class.h"
+#include "prefs/file_prefs_group.h"
 #include "kernel/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
+#include "kernel/gei_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
@@ -97,6 +101,12 @@ int16_t GEI_IsSavable(EntData* entity, int16_t mode) {
 int16_t GEI_HasAcisData(EntData* entity) {
     if (!entity) return 0;
     int32_t type = entity->IsType(0);
+    if (type == QEN_GENERIC) {
+        auto* generic = dynamic_cast<GenericClass*>(entity);
+        if (!generic) return 0;
+        type = generic->storedType;
+        return type == QEN_SOLID || type == QEN_ASURFACE || type == QEN_ACURVE ? 1 : 0;
+    }
     if (type == 4 || type == 15) return 1;
     if (type == 16) {
         if (entity->IsSubType(255) == 1) {
@@ -106,6 +116,108 @@ int16_t GEI_HasAcisData(EntData* entity) {
         return 1;
     }
     return 0;
+}
+
+AcisEntityList::~AcisEntityList() {
+    for (BodyData* body : owned_) GEI_DeleteAcisEntity(body);
+}
+
+bool AcisEntityList::Add(const BodyData* body) {
+    if (!body || std::find(bodies_.begin(), bodies_.end(), body) != bodies_.end()) return false;
+    bodies_.push_back(body);
+    return true;
+}
+
+void AcisEntityList::AddOwned(BodyData* body) {
+    if (!body) return;
+    owned_.push_back(body);
+    if (!Add(body)) {
+        owned_.pop_back();
+        GEI_DeleteAcisEntity(body);
+    }
+}
+
+void GEI_CollectBodyEntity(EntData* entity, AcisEntityList* list, int16_t /*keepAll*/, int16_t colour) {
+    // Solids keep their body in every save here: nothing marks a body as not to be saved.
+    if (!entity || !list) return;
+    BodyData* body = GEI_GetEntity(entity);
+    if (!body) return;
+    if (colour) GEI_SetEntityColor(entity, body);
+    list->Add(body);
+}
+
+void GEI_CollectCurveEntity(EntData* entity, AcisEntityList* list, int16_t asWire, int16_t colour) {
+    if (!entity || !list) return;
+    if (asWire) {
+        BodyData* wire = nullptr;
+        if (!GEI_EntityToWire(entity, &wire) || !wire) return;
+        if (colour) GEI_SetEntityColor(entity, wire);
+        list->AddOwned(wire);
+        return;
+    }
+    // The curve's own kernel entity: a wire body carries its edges with it.
+    BodyData* kernel = GEI_GetEntity(entity);
+    if (!kernel) return;
+    if (colour) GEI_SetEntityColor(entity, kernel);
+    list->Add(kernel);
+}
+
+namespace {
+struct GroupWalk {
+    AcisEntityList* list;
+    int16_t asWire;
+    int16_t colour;
+    std::vector<EntData*> groups;  // entered already (a link cycle stops here)
+};
+
+int16_t CollectMember(EntData* member, void* context) {
+    auto* walk = static_cast<GroupWalk*>(context);
+    if (!member) return 1;
+    switch (member->IsType(0)) {
+    case QEN_SOLID:
+    case QEN_ASURFACE:
+        GEI_CollectBodyEntity(member, walk->list, walk->colour, 1);
+        break;
+    case QEN_ACURVE:
+        GEI_CollectCurveEntity(member, walk->list, walk->asWire, 1);
+        break;
+    case QEN_GROUP:
+        if (std::find(walk->groups.begin(), walk->groups.end(), member) == walk->groups.end()) {
+            walk->groups.push_back(member);
+            LinkMgr::ForEachParent(member, LINK_GROUP, CollectMember, walk);
+        }
+        break;
+    default:
+        break;
+    }
+    return 1;  // never stops early
+}
+}  // namespace
+
+void GEI_CollectGroupMembers(EntData* group, AcisEntityList* list, int16_t asWire, int16_t colour) {
+    if (!group || !list) return;
+    GroupWalk walk{list, asWire, colour, {group}};
+    LinkMgr::ForEachParent(group, LINK_GROUP, CollectMember, &walk);
+}
+
+bool GEI_IsBodyInUse(EntData* entity, std::vector<EntData*>* visited) {
+    if (!entity || !visited) return false;
+    if (entity->IsSubType(255) == 53) return false;
+    if (entity->Header.consumed == 0 && entity->IsDeleted(255) == 0) return true;
+    for (LinkRecord* r = entity->Links; r; r = r->next) {
+        EntData* other = r->other;
+        if (!other || std::find(visited->begin(), visited->end(), other) != visited->end()) continue;
+        visited->push_back(other);
+        if (GEI_IsBodyInUse(other, visited)) return true;
+    }
+    return false;
+}
+
+bool GEI_ShouldWriteBody(EntData* entity) {
+    if (!entity) return false;
+    if (entity->IsType(0) != QEN_SOLID) return true;
+    std::vector<EntData*> visited{entity};
+    return GEI_IsBodyInUse(entity, &visited);
 }
 
 bool KernelBodyToSab(const BodyData* body, int16_t major, int16_t minor, std::vector<uint8_t>& out,
@@ -120,14 +232,30 @@ bool KernelBodyToSab(const BodyData* body, int16_t major, int16_t minor, std::ve
 
 int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream) {
     if (!entity || !stream) return 0;
-    if (!GEI_IsSavable(entity, gSaveSelection)) return 0;
-    BodyData* body = GEI_GetEntity(entity);
+    if (!GEI_ShouldWriteBody(entity)) return 0;
+    AcisEntityList list;
+    if (GEI_IsSavable(entity, gSaveSelection)) {
+        switch (entity->IsType(0)) {
+        case QEN_SOLID:
+        case QEN_ASURFACE: GEI_CollectBodyEntity(entity, &list, 1, 1); break;
+        case QEN_ACURVE: GEI_CollectCurveEntity(entity, &list, 0, 1); break;
+        case QEN_GROUP: GEI_CollectGroupMembers(entity, &list, 0, 1); break;
+        default: break;
+        }
+    } else {
+        return 0;
+    }
     std::vector<uint8_t> bytes;
-    if (body) {
+    if (!list.Empty()) {
         GEI_SetSatFileInfo();
+        SatWriteOptions opt;
+        opt.major = gSaveMajor;
+        opt.minor = gSaveMinor;
+        opt.units = GEI_GetSatUnits();
+        opt.product = gProductId;
         std::string error;
-        if (!KernelBodyToSab(body, gSaveMajor, gSaveMinor, bytes, error)) {
-            GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, error), nullptr, nullptr);
+        if (!SatSaveBodies(list.Bodies(), opt, true, bytes, error)) {
+            GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, error), entity, nullptr);
             return -1;
         }
     } else {
@@ -182,12 +310,28 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream) {
         if (GEI_HasAcisData(entity)) GEI_StoreEntity(entity, nullptr);
         return 0;
     }
-    gRaw.erase(entity);
     if (!GEI_HasAcisData(entity)) {
         GEI_DeleteAcisEntity(body);
         return 0;
     }
+    if (PREFS_FilePrefs().GetAcisCheckOnOpen() && !GEI_CheckEntity(body)) {
+        // A body that fails the check is not thrown away (the next save would lose it): the
+        // entity keeps the bytes as they were read and shows no body.
+        GEI_DeleteAcisEntity(body);
+        gRaw[entity] = std::move(bytes);
+        Log::Warning("A body failed the kernel check on open and is kept unchanged");
+        GEI_StoreEntity(entity, nullptr);
+        return 0;
+    }
     GEI_StoreEntity(entity, body);
+    if (GEI_GetEntity(entity) != body) {
+        // An entity without a body slot of its own (a generic one standing for a solid):
+        // the bytes stay with it as they were read.
+        GEI_DeleteAcisEntity(body);
+        gRaw[entity] = std::move(bytes);
+        return 0;
+    }
+    gRaw.erase(entity);
     if (entity->GetCategory() != ENT_CATEGORY_CURVE) {
         GEI_MakeIdsUnique(body);
         GEI_AssignIds(body, 0);
@@ -302,35 +446,13 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
             GEI_SyncIdCounter(entity);
         }
     }
+    // A count that does not match means the block and the records disagree: the entities left
+    // over keep the bodies their records gave them (nothing is deleted), and bodies nobody
+    // takes are dropped; both are logged.
+    if (k < takers.size())
+        Log::Warning(std::to_string(takers.size() - k) + " entities received no body from the document's kernel data");
+    if (k < bodies.size())
+        Log::Warning(std::to_string(bodies.size() - k) + " bodies of the document's kernel data belong to no entity");
     for (; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);
     return 1;
-}
-
-int32_t GEI_ImportSatFile(const char* path, std::string* error) {
-    std::vector<SatReadBody> bodies;
-    std::string why;
-    int32_t added = 0;
-    if (SatImportFile(path, bodies, why)) {
-        for (SatReadBody& one : bodies) {
-            if (!one.body) {
-                Log::Warning("A body of the SAT file could not be read: " + one.message);
-                continue;
-            }
-            SolidClass* solid = nullptr;
-            ASurfClass* surface = nullptr;
-            ACurveClass* curve = nullptr;
-            if (!GEI_BodyToEntity(one.body, &solid, &surface, &curve)) {
-                GEI_DeleteAcisEntity(one.body);
-                continue;
-            }
-            EntData* made = solid ? static_cast<EntData*>(solid)
-                                  : surface ? static_cast<EntData*>(surface) : static_cast<EntData*>(curve);
-            if (gEntList) gEntList->Add(made);
-            ++added;
-        }
-        if (added == 0) why = "the SAT file holds no body that could be read";
-    }
-    if (added == 0) GEI_SetSatUnits(25.4);
-    if (error) *error = why;
-    return added;
 }

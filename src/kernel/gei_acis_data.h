@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/kernel_types.h"
+#include "math/pt3d.h"
 
 class EntData;
 class DocumentStream;
@@ -33,19 +34,66 @@ int16_t GEI_GetSaveSelection();
 // Mode 3: highlighted and not deleted; 4: displayable; 5: not consumed; others: always.
 int16_t GEI_IsSavable(EntData* entity, int16_t mode);
 // 1 for solids (4), kernel surfaces (15) and kernel curves (16, except subtype 1 with state
-// flag 1).
+// flag 1), and for generic entities (18) that stand for one of those three types.
 int16_t GEI_HasAcisData(EntData* entity);
 
+// ---- collecting kernel entities for one write -----------------------------------------------
+// The kernel entities of one SAT write, each once, in the order collected, and the kernel
+// points written after them. Bodies made only for the write (wires of curves, scaled copies)
+// are owned by the list and deleted with it.
+class AcisEntityList {
+public:
+    AcisEntityList() = default;
+    ~AcisEntityList();
+    AcisEntityList(const AcisEntityList&) = delete;
+    AcisEntityList& operator=(const AcisEntityList&) = delete;
+
+    // Adds a body once; false when it is null or already listed.
+    bool Add(const BodyData* body);
+    // Adds a body made for this write; the list deletes it.
+    void AddOwned(BodyData* body);
+    void AddPoint(const Pt3D& point) { points_.push_back(point); }
+
+    const std::vector<const BodyData*>& Bodies() const { return bodies_; }
+    const std::vector<Pt3D>& Points() const { return points_; }
+    size_t Size() const { return bodies_.size() + points_.size(); }
+    bool Empty() const { return Size() == 0; }
+
+private:
+    std::vector<const BodyData*> bodies_;
+    std::vector<BodyData*> owned_;
+    std::vector<Pt3D> points_;
+};
+
+// Solids and kernel surfaces: adds the entity's body (given the entity's colour first when
+// colour is set). Nothing without a body.
+void GEI_CollectBodyEntity(EntData* entity, AcisEntityList* list, int16_t keepAll, int16_t colour);
+// Kernel curves: a new wire of the curve with asWire, else the curve's own kernel entity.
+void GEI_CollectCurveEntity(EntData* entity, AcisEntityList* list, int16_t asWire, int16_t colour);
+// The members of a group (parents by LINK_GROUP), nested groups followed: solids and kernel
+// surfaces with the group's colour flag as keep-all, kernel curves with asWire; colouring on.
+void GEI_CollectGroupMembers(EntData* group, AcisEntityList* list, int16_t asWire, int16_t colour);
+
+// Whether the entity's body is written with its record: true for every entity but a solid; a
+// solid when GEI_IsBodyInUse holds for it.
+bool GEI_ShouldWriteBody(EntData* entity);
+// Subtype 53 never; a live entity that nothing consumed always; otherwise when an entity
+// reached through its links (both directions, each visited once) is in use.
+bool GEI_IsBodyInUse(EntData* entity, std::vector<EntData*>* visited);
+
 // ---- one entity's data in its record --------------------------------------------------------
-// Writes the entity's kernel data as SAB at the current save version (binary streams: the
-// bytes; ASCII streams: a 32-bit count, then the bytes in hexadecimal lines). Returns 1 when
+// Writes the entity's kernel data as SAB at the current save version: nothing for a solid
+// whose body is in use by nothing, else what the collectors give for the entity's type (a
+// group: the bodies of its members). Binary streams get the bytes, ASCII streams a 32-bit
+// count, then the bytes in hexadecimal lines. Returns 1 when
 // data was written, 0 when there was nothing to write, and -1 when the write failed: the save
 // must then fail (nothing is reported as saved that was not).
 int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream);
 // Reads what GEI_WriteAcisData wrote. 1 when the entity received a body. When the data is
-// there but cannot be turned into a body (a kind the reader does not know, a failed check),
-// the bytes are kept for the entity (GEI_GetRawAcisData) and written back unchanged while the
-// entity holds no body; one warning is logged. -1 when the stream is damaged.
+// there but cannot be turned into a body (a kind the reader does not know, or a body that
+// fails the kernel check when the filing preference AcisCheckOnOpen is on), the bytes are
+// kept for the entity (GEI_GetRawAcisData) and written back unchanged while the entity holds
+// no body; one warning is logged. -1 when the stream is damaged.
 int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream);
 
 // Kept bytes of entities whose data could not be read; null when none.
@@ -69,10 +117,3 @@ int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, 
 // kernel entity. Bodies that cannot be built leave their entity's body in place with a
 // warning. 1 when bodies were restored (or none were needed), 0 otherwise.
 int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity);
-
-// ---- SAT file import into the document ------------------------------------------------------
-// Reads a SAT or SAB file, scales it to inches by its units, and adds one program entity per
-// body to the document's entity list: a solid for a closed body, a kernel surface for an open
-// one, a kernel curve for a wire body. Bodies that cannot be built are skipped with a warning
-// each. Returns the number of entities added; 0 (with the reason in *error) when none.
-int32_t GEI_ImportSatFile(const char* path, std::string* error);

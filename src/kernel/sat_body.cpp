@@ -365,6 +365,29 @@ struct Writer {
         coedgesOfEdge[e].push_back(c);
         return c;
     }
+    // A lone vertex: an edge without a curve that starts and ends at it, used by one coedge.
+    int AcornCoedge(const TopoDS_Vertex& v, int owner) {
+        int r = New("edge");
+        Hdr(r);
+        int rv = Vertex(v, r);
+        T(r).push_back(SatToken::Ptr(rv));
+        if (version >= 700) T(r).push_back(SatToken::Real(0.0));
+        T(r).push_back(SatToken::Ptr(rv));
+        if (version >= 700) T(r).push_back(SatToken::Real(0.0));
+        T(r).push_back(SatToken::Ptr(-1));  // first coedge, patched
+        T(r).push_back(SatToken::Ptr(-1));  // no curve
+        Words(r, {"forward"});
+        if (version >= 700) T(r).push_back(SatToken::Str("unknown"));
+        int c = New("coedge");
+        Hdr(c);
+        for (int k = 0; k < 3; ++k) T(c).push_back(SatToken::Ptr(-1));  // next, previous, partner
+        T(c).push_back(SatToken::Ptr(r));
+        Words(c, {"forward"});
+        T(c).push_back(SatToken::Ptr(owner));
+        T(c).push_back(SatToken::Ptr(-1));
+        coedgesOfEdge[r].push_back(c);
+        return c;
+    }
     size_t Base() const { return version >= 700 ? 3 : 1; }
     void ChainCoedges(const std::vector<int>& cs) {
         for (size_t k = 0; k < cs.size(); ++k) {
@@ -456,9 +479,10 @@ struct Writer {
         if (!loose.empty()) lumps.push_back({loose});
         std::vector<TopoDS_Edge> freeEdges;
         for (TopExp_Explorer ex(shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next()) freeEdges.push_back(TopoDS::Edge(ex.Current()));
+        std::vector<TopoDS_Vertex> acorns;  // loose vertices: wires of one geometry-free edge
         for (TopExp_Explorer ex(shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
-            throw Standard_Failure("a body with loose vertices");
-        if (lumps.empty() && freeEdges.empty()) throw Standard_Failure("an empty body");
+            acorns.push_back(TopoDS::Vertex(ex.Current()));
+        if (lumps.empty() && freeEdges.empty() && acorns.empty()) throw Standard_Failure("an empty body");
 
         std::vector<int> ls;
         for (const auto& shells : lumps) {
@@ -478,6 +502,16 @@ struct Writer {
             int w = New("wire");
             Hdr(w);
             int c = Coedge(e, w, body);
+            ChainCoedges({c});
+            T(w).push_back(SatToken::Ptr(-1));
+            T(w).push_back(SatToken::Ptr(c));
+            T(w).push_back(SatToken::Ptr(b));
+            ws.push_back(w);
+        }
+        for (const TopoDS_Vertex& v : acorns) {
+            int w = New("wire");
+            Hdr(w);
+            int c = AcornCoedge(v, w);
             ChainCoedges({c});
             T(w).push_back(SatToken::Ptr(-1));
             T(w).push_back(SatToken::Ptr(c));
@@ -522,16 +556,23 @@ struct Cur {
         if (x.kind == SatTokKind::Real && std::abs(x.d[0]) < 2e9) { ++k; return static_cast<int64_t>(std::llround(x.d[0])); }
         Bad();
     }
+    // Numbers beyond this size (and infinities, NaNs) are damage: geometry made from them
+    // sends the kernel's periodic adjustments into endless loops.
+    static constexpr double kLargest = 1e15;
+    static double Checked(double v) {
+        if (!std::isfinite(v) || std::abs(v) > kLargest) Bad();
+        return v;
+    }
     double Num() {
         const SatToken& x = Peek();
-        if (x.kind == SatTokKind::Int) { ++k; return static_cast<double>(x.i); }
-        if (x.kind == SatTokKind::Real) { ++k; return x.d[0]; }
+        if (x.kind == SatTokKind::Int) { ++k; return Checked(static_cast<double>(x.i)); }
+        if (x.kind == SatTokKind::Real) { ++k; return Checked(x.d[0]); }
         Bad();
     }
     bool IsNum() const { return More() && (t[k].kind == SatTokKind::Int || t[k].kind == SatTokKind::Real); }
     gp_XYZ Vec() {
         const SatToken& x = Peek();
-        if (x.kind == SatTokKind::Position) { ++k; return gp_XYZ(x.d[0], x.d[1], x.d[2]); }
+        if (x.kind == SatTokKind::Position) { ++k; return gp_XYZ(Checked(x.d[0]), Checked(x.d[1]), Checked(x.d[2])); }
         double a = Num(), b = Num(), c = Num();
         return gp_XYZ(a, b, c);
     }
@@ -763,9 +804,21 @@ struct Reader {
             t2 = rv1 == rv2 ? t1 : ParamOf(curve, BRep_Tool::Pnt(v2));
         }
         if (curve->IsPeriodic()) {
-            double period = curve->Period();
-            while (t2 <= t1 + 1e-12) t2 += period;
-            if (t2 - t1 > period + 1e-9) t2 -= period;
+            // Both ends into one period from the curve's start, without stepping loops.
+            const double period = curve->Period();
+            const double first = curve->FirstParameter();
+            if (!(period > 0.0) || !std::isfinite(period)) throw Standard_Failure("a periodic curve without a period");
+            const double span = t2 - t1;
+            if (std::abs(t1 - first) > 4.0 * period) {
+                t1 = first + std::fmod(t1 - first, period);
+                if (t1 < first) t1 += period;
+            }
+            double rest = span;
+            if (!(span > 0.0 && span <= period + 1e-9)) {
+                rest = std::fmod(span, period);
+                if (rest <= 1e-12) rest += period;
+            }
+            t2 = t1 + rest;
         }
         if (!(t2 > t1)) throw Standard_Failure("an edge with an empty parameter range");
         TopoDS_Edge e;
@@ -791,6 +844,18 @@ struct Reader {
             if (k == first) break;
         }
         return out;
+    }
+    // The vertex record of a coedge whose edge has no curve (a lone vertex), else -1.
+    int64_t AcornVertex(int64_t k) {
+        Cur c = Body(Rec(k, "coedge"));
+        c.Ptr(); c.Ptr(); c.Ptr();
+        Cur e = Body(Rec(c.Ptr(), "edge"));
+        int64_t rv1 = e.Ptr();
+        if (e.IsNum()) e.Skip();
+        e.Ptr();
+        if (e.IsNum()) e.Skip();
+        e.Ptr();  // a coedge
+        return e.Ptr() < 0 ? rv1 : -1;
     }
     TopoDS_Edge CoedgeEdge(int64_t k) {
         Cur c = Body(Rec(k, "coedge"));
@@ -926,9 +991,18 @@ struct Reader {
             int64_t ce = wc.Ptr();
             TopoDS_Wire tw;
             bb.MakeWire(tw);
+            bool any = false;
             if (ce >= 0)
-                for (int64_t k : CoedgeChain(ce)) bb.Add(tw, CoedgeEdge(k));
-            parts.push_back(tw);
+                for (int64_t k : CoedgeChain(ce)) {
+                    int64_t acorn = AcornVertex(k);
+                    if (acorn >= 0) {
+                        parts.push_back(Vertex(acorn));
+                        continue;
+                    }
+                    bb.Add(tw, CoedgeEdge(k));
+                    any = true;
+                }
+            if (any || ce < 0) parts.push_back(tw);
             w = next;
         }
         if (parts.empty()) throw Unsupported("a body without lumps or wires");
@@ -952,7 +1026,34 @@ struct Reader {
             BRepLib::OrientClosedSolid(s);
         }
         if (trsf >= 0) fixed = fixed.Moved(TopLoc_Location(Transform(trsf)));
+        return Finish(fixed, ctx, idx);
+    }
 
+    // A face, edge or vertex saved on its own: a body of that one shape.
+    BodyData* BuildLoose(int64_t idx) {
+        vertices.clear();
+        edges.clear();
+        owners.clear();
+        const SatRecord& r = Rec(idx);
+        TopoDS_Shape shape;
+        if (r.type == "face") shape = Face(idx);
+        else if (r.type == "edge") shape = Edge(idx);
+        else if (r.type == "vertex") shape = Vertex(idx);
+        else throw Unsupported(("a saved " + r.type + " on its own").c_str());
+        Handle(ShapeBuild_ReShape) ctx;
+        if (r.type == "face") {
+            ShapeFix_Shape fix(shape);
+            fix.SetPrecision(tol);
+            fix.Perform();
+            ctx = fix.Context();
+            shape = fix.Shape();
+        }
+        return Finish(shape, ctx, -1);
+    }
+
+    // The body of the built shape with the ids and colours of the records that made its parts
+    // (through the fixing's replacements), and the body record's own (idx >= 0).
+    BodyData* Finish(const TopoDS_Shape& fixed, const Handle(ShapeBuild_ReShape)& ctx, int64_t idx) {
         std::unique_ptr<BodyData> owned(NewBodyData(fixed));
         if (!owned) throw Standard_Failure("an empty body");
         BodyData* body = owned.get();
@@ -984,9 +1085,11 @@ struct Reader {
                 if (it->second.second.first) body->subColors.Bind((*map)(k), it->second.second.second);
             }
         }
-        int32_t id;
-        Attributes(idx, id, body->hasColor, body->color);
-        body->ownId = id;
+        if (idx >= 0) {
+            int32_t id;
+            Attributes(idx, id, body->hasColor, body->color);
+            body->ownId = id;
+        }
         return owned.release();
     }
 };
@@ -995,16 +1098,32 @@ struct Reader {
 
 bool SatWriteBodies(const std::vector<const BodyData*>& bodies, const SatWriteOptions& options,
                     SatFile& out, std::string& error) {
+    return SatWriteEntities(bodies, {}, options, out, error);
+}
+
+bool SatWriteEntities(const std::vector<const BodyData*>& bodies, const std::vector<Pt3D>& points,
+                      const SatWriteOptions& options, SatFile& out, std::string& error) {
     out = SatFile{};
     out.header.version = options.major * 100 + options.minor * 10;
     out.header.product = options.product;
     out.header.acisVersion = "ACIS " + std::to_string(options.major) + "." + std::to_string(options.minor) + " NT";
     out.header.date = "Thu Jan 01 00:00:00 1970";
     out.header.units = options.units;
-    out.header.entityCount = static_cast<int32_t>(bodies.size());
+    out.header.entityCount = static_cast<int32_t>(bodies.size() + points.size());
     Writer w{out.header.version, out.records, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    // The saved entities come first, in list order: the bodies, then the kernel points.
     for (size_t k = 0; k < bodies.size(); ++k) w.New("body");
-    for (size_t k = 0; k < bodies.size(); ++k) w.Hdr(static_cast<int>(k));
+    for (size_t k = 0; k < points.size(); ++k) w.New("point");
+    for (size_t k = 0; k < bodies.size() + points.size(); ++k) w.Hdr(static_cast<int>(k));
+    for (size_t k = 0; k < points.size(); ++k) {
+        const Pt3D& p = points[k];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            error = "a point without finite coordinates";
+            out.records.clear();
+            return false;
+        }
+        w.Vec(static_cast<int>(bodies.size() + k), gp_XYZ(p.x, p.y, p.z));
+    }
     KernelResult r = KernelGuard("SatWriteBodies", KERR_EXCEPTION, [&]() {
         for (size_t k = 0; k < bodies.size(); ++k) {
             if (!bodies[k] || bodies[k]->Shape().IsNull()) throw Standard_Failure("a body without a shape");
@@ -1019,6 +1138,53 @@ bool SatWriteBodies(const std::vector<const BodyData*>& bodies, const SatWriteOp
         return false;
     }
     return true;
+}
+
+std::vector<SatReadBody> SatReadTopShapes(const SatFile& file, std::vector<std::string>* others) {
+    std::vector<SatReadBody> out;
+    const size_t top = std::min(file.records.size(), static_cast<size_t>(std::max(0, file.header.entityCount)));
+    Reader rd{file, file.header.version, std::max(file.header.resabs, 1e-7) * 10.0, {}, {}, {}};
+    for (size_t k = 0; k < top; ++k) {
+        const std::string& type = file.records[k].type;
+        if (type == "face" || type == "edge" || type == "vertex") {
+            SatReadBody one;
+            KernelResult r = KernelGuard("SatReadTopShapes", KERR_EXCEPTION, [&]() {
+                one.body = rd.BuildLoose(static_cast<int64_t>(k));
+                return KernelResult::Success();
+            });
+            if (!r.ok()) {
+                one.body = nullptr;
+                one.message = r.detail.empty() ? r.Message() : r.detail;
+            }
+            out.push_back(std::move(one));
+        } else if (others && (type == "wire" || type == "lump" || type == "shell" || type == "loop" || type == "coedge")) {
+            others->push_back(type);
+        }
+    }
+    return out;
+}
+
+std::vector<Pt3D> SatReadTopPoints(const SatFile& file) {
+    std::vector<Pt3D> out;
+    const size_t top = std::min(file.records.size(), static_cast<size_t>(std::max(0, file.header.entityCount)));
+    for (size_t k = 0; k < top; ++k) {
+        const SatRecord& r = file.records[k];
+        if (r.type != "point") continue;
+        try {
+            Cur c{r.tokens, 0};
+            c.Ptr();
+            if (file.header.version >= 700) {
+                if (c.More() && c.Peek().kind == SatTokKind::Int) c.Skip();
+                if (c.More() && c.Peek().kind == SatTokKind::Pointer) c.Skip();
+            }
+            gp_XYZ v = c.Vec();
+            if (std::isfinite(v.X()) && std::isfinite(v.Y()) && std::isfinite(v.Z()))
+                out.emplace_back(v.X(), v.Y(), v.Z());
+        } catch (const Standard_Failure&) {
+            // a damaged point record gives no point
+        }
+    }
+    return out;
 }
 
 bool SatReadBodies(const SatFile& file, std::vector<SatReadBody>& out, std::string& error) {
@@ -1048,8 +1214,14 @@ bool SatReadBodies(const SatFile& file, std::vector<SatReadBody>& out, std::stri
 
 bool SatSaveBodies(const std::vector<const BodyData*>& bodies, const SatWriteOptions& options,
                    bool binary, std::vector<uint8_t>& out, std::string& error) {
+    return SatSaveEntities(bodies, {}, options, binary, out, error);
+}
+
+bool SatSaveEntities(const std::vector<const BodyData*>& bodies, const std::vector<Pt3D>& points,
+                     const SatWriteOptions& options, bool binary, std::vector<uint8_t>& out,
+                     std::string& error) {
     SatFile file;
-    if (!SatWriteBodies(bodies, options, file, error)) return false;
+    if (!SatWriteEntities(bodies, points, options, file, error)) return false;
     if (binary) {
         out = SatWriteBinary(file);
     } else {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/kernel_types.h"
+#include "math/pt3d.h"
 #include "kernel/sat_tokens.h"
 
 struct SatWriteOptions {
@@ -21,6 +22,10 @@ struct SatWriteOptions {
 // a message when a body cannot be written (nothing of it is half written then).
 bool SatWriteBodies(const std::vector<const BodyData*>& bodies, const SatWriteOptions& options,
                     SatFile& out, std::string& error);
+
+// The same with kernel points: top-level "point" records after the bodies.
+bool SatWriteEntities(const std::vector<const BodyData*>& bodies, const std::vector<Pt3D>& points,
+                      const SatWriteOptions& options, SatFile& out, std::string& error);
 
 // One top-level body of a SAT file: a new body (caller owns it), or null with the reason
 // (a surface or curve kind that cannot be converted, damaged records).
@@ -38,6 +43,16 @@ bool SatReadBodies(const SatFile& file, std::vector<SatReadBody>& out, std::stri
 // Whole-buffer helpers: SAT text (binary false) or SAB.
 bool SatSaveBodies(const std::vector<const BodyData*>& bodies, const SatWriteOptions& options,
                    bool binary, std::vector<uint8_t>& out, std::string& error);
+bool SatSaveEntities(const std::vector<const BodyData*>& bodies, const std::vector<Pt3D>& points,
+                     const SatWriteOptions& options, bool binary, std::vector<uint8_t>& out,
+                     std::string& error);
+// The faces, edges and vertices saved on their own (among the first header.entityCount
+// records), each as a body of that one shape (null with the reason when it cannot be built);
+// the types of saved wires, lumps, shells, loops and coedges go to *others.
+std::vector<SatReadBody> SatReadTopShapes(const SatFile& file, std::vector<std::string>* others);
+// The positions of the saved "point" records (among the first header.entityCount records);
+// damaged ones are left out.
+std::vector<Pt3D> SatReadTopPoints(const SatFile& file);
 bool SatLoadBodies(const char* data, size_t size, std::vector<SatReadBody>& out, std::string& error,
                    SatHeader* header = nullptr);
 

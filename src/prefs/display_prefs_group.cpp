@@ -36,3 +36,9 @@ bool qenDisplayPrefsGroup::GetEdgeFlag(int16_t type) const {
 qenDisplayPrefsGroup* PREFS_GetDisplayGroup() {
     return gPrefsStore ? gPrefsStore->DisplayGroup() : nullptr;
 }
+
+int16_t PREFS_DisplayModeForType(int16_t type) {
+    const qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup();
+    const int16_t q = prefs != nullptr ? prefs->GetModeForType(type) : 2;
+    return q >= 0 && q <= 5 ? q : 2;
+}

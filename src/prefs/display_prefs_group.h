@@ -33,3 +33,6 @@ private:
 
 // The display group of the store; null when no store exists.
 qenDisplayPrefsGroup* PREFS_GetDisplayGroup();
+
+// The display quality of new entities of a type from the display group; 2 without a store.
+int16_t PREFS_DisplayModeForType(int16_t type);

@@ -19,6 +19,9 @@ public:
     // features, facets) as its definition only. On by default.
     bool GetCompactFile() const { return compactFile_; }
     void SetCompactFile(bool on) { compactFile_ = on; }
+    // "AcisCheckOnOpen": kernel bodies read from documents are checked (off by default).
+    bool GetAcisCheckOnOpen() const { return acisCheckOnOpen_; }
+    void SetAcisCheckOnOpen(bool on) { acisCheckOnOpen_ = on; }
     // The specification of the current document file.
     FileSpec currentFile;
 
@@ -26,6 +29,7 @@ private:
     std::vector<std::string> recent_;
     bool netFileSharing_ = false;
     bool compactFile_ = true;
+    bool acisCheckOnOpen_ = false;
 };
 
 // The filing preferences of the program.

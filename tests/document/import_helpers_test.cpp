@@ -6,11 +6,19 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
+#include "display/named_color_table.h"
+#include "display/view_class.h"
 #include "document/entity_test_support.h"
+#include "document/layer_class.h"
+#include "document/link_mgr.h"
+#include "entities/group_class.h"
+#include "math/frames.h"
 
 namespace {
 
@@ -364,6 +372,209 @@ TEST(ImportPlacement, GridMeshFacesAndCounts) {
     const std::vector<int32_t> last(faces.end() - 4, faces.end());
     EXPECT_EQ(last, (std::vector<int32_t>{8, 11, 3, 0}));
     EXPECT_EQ(ImpGridMeshFaces(12, 3, 4, 0, 0, nullptr), -1);
+}
+
+}  // namespace
+
+namespace {
+
+bool SameColour(const RGB8& a, const RGB8& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+TEST_F(ImportHelpersTest, LayerColoursPensAndNames) {
+    NamedColorTable::Reset();
+    NamedColorTable::Add("Red", RGB8(255, 0, 0));
+    NamedColorTable::Add("Green", RGB8(0, 255, 0));
+    MakeDocument();
+    ImpResult r = 0;
+    RGB8 rgb;
+    // A new layer takes the colour of the index; 255 and unknown indexes leave it without one.
+    const struct { const char* name; int16_t index; bool coloured; RGB8 colour; } layers[] = {
+        {"Red", 0, true, RGB8(255, 0, 0)}, {"Green", 1, true, RGB8(0, 255, 0)},
+        {"Plain", 255, false, RGB8()}, {"Beyond", 7, false, RGB8()}, {"Odd", 12, false, RGB8()}};
+    for (const auto& l : layers) {
+        SCOPED_TRACE(l.name);
+        ASSERT_EQ(ImpGetLayer(&r, l.name, 1, 0, l.index), 0);
+        const uint16_t n = ImpFindLayerNumber(l.name);
+        EXPECT_EQ(gLayers->TestItemFlag(n, LAYER_COLOR), l.coloured);
+        if (l.coloured) {
+            ASSERT_TRUE(gLayers->GetLayerRGB(n, &rgb));
+            EXPECT_TRUE(SameColour(rgb, l.colour));
+        }
+    }
+    EXPECT_EQ(ImpGetLayer(&r, "Red", 1, 0, 1), 0);  // an existing layer keeps its colour
+    gLayers->GetLayerRGB(ImpFindLayerNumber("Red"), &rgb);
+    EXPECT_TRUE(SameColour(rgb, RGB8(255, 0, 0)));
+    ASSERT_EQ(ImpGetLayerWithColor(&r, "Teal", 1, 0, RGB8(0, 128, 128)), 0);
+    gLayers->GetLayerRGB(ImpFindLayerNumber("Teal"), &rgb);
+    EXPECT_TRUE(SameColour(rgb, RGB8(0, 128, 128)));
+    EXPECT_EQ(ImpSetLayerColorIndexByName(&r, "Teal", 255), 0);
+    EXPECT_FALSE(gLayers->TestItemFlag(ImpFindLayerNumber("Teal"), LAYER_COLOR));
+    EXPECT_EQ(ImpSetLayerColorIndexByName(&r, "Nowhere", 1), -1);
+
+    dsLineFont pen;
+    pen.color = RGB8(1, 2, 3);
+    pen.weight = 4.0f;
+    dsLineFont back;
+    EXPECT_EQ(ImpSetLayerPenByName(&r, "Green", &pen), 0);
+    EXPECT_EQ(ImpGetLayerPenByNumber(&r, static_cast<int16_t>(ImpFindLayerNumber("Green")), &back), 0);
+    EXPECT_TRUE(SameColour(back.color, RGB8(1, 2, 3)));
+    EXPECT_FLOAT_EQ(back.weight, 4.0f);
+    EXPECT_EQ(ImpGetLayerPenByName(&r, "Nowhere", &back), -1);
+    EXPECT_EQ(ImpSetLayerPenByNumber(&r, 0, &pen), -1);  // the root is no layer
+    EXPECT_EQ(ImpSetLayerPenByNumber(&r, 9999, &pen), -1);
+    EXPECT_EQ(ImpSetLayerPenByName(&r, "Green", nullptr), -1);
+
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    ASSERT_EQ(ImpSetLayer(&r, &line, "Green"), 0);
+    char name[4];
+    EXPECT_EQ(ImpGetLayerName(&r, &line, name, sizeof name), 0);
+    EXPECT_STREQ(name, "Gre");  // cut to the buffer
+    EXPECT_EQ(ImpGetLayerName(&r, &line, nullptr, 4), -1);
+    EXPECT_EQ(ImpGetLayerName(&r, nullptr, name, 4), -1);
+    NamedColorTable::Reset();
+}
+
+TEST_F(ImportHelpersTest, GroupsLinkTheirMembers) {
+    ImpResult r = 0;
+    EntData* group = nullptr;
+    std::string longName(120, 'g');
+    ASSERT_EQ(ImpCreateGroup(&r, longName.c_str(), &group), 0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->IsType(0), QEN_GROUP);
+    EXPECT_EQ(group->IsSubType(255), 1);
+    EXPECT_EQ(std::strlen(group->Name), 79u);
+    LineClass a(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), b(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    EXPECT_EQ(ImpAddToGroup(&r, &a, group), 0);
+    EXPECT_EQ(ImpAddToGroup(&r, &b, group), 0);
+    EXPECT_EQ(ImpAddToGroup(&r, nullptr, group), -1);
+    EXPECT_EQ(ImpAddToGroup(&r, group, group), -1);
+    EXPECT_EQ(a.Header.consumed, 1);
+    EXPECT_EQ(a.Header.groupKind, 1);
+    qenList members;
+    EXPECT_TRUE(GroupClass::CollectMembers(static_cast<GroupClass*>(group), &members, 1, nullptr));
+    ASSERT_EQ(members.GetCount(), 2);
+    EXPECT_EQ(members.GetItem(0), &a);
+    EXPECT_EQ(ImpCreateGroup(&r, "x", nullptr), -1);
+    for (EntData* e : std::vector<EntData*>{&a, &b, group}) LinkMgr::FreeChain(e->Links), e->Links = nullptr;
+    delete group;
+}
+
+// The extrusion normal's frame: (0, 0, 1) changes nothing, (1, 0, 0) turns the XY plane onto
+// the YZ plane; a circle with the normal (0, 0, -1) turns about its own X axis.
+TEST_F(ImportHelpersTest, ExtrusionPlacesEntitiesInTheNormalsFrame) {
+    ImpResult r = 0;
+    const struct { Pt3D normal; } cases[] = {{Pt3D(0, 0, 1)}, {Pt3D(1, 0, 0)}, {Pt3D(0, 2, 0)}, {Pt3D(1, 1, 1)}};
+    for (const auto& c : cases) {
+        LineClass line(Pt3D(1, 0, 0), Pt3D(0, 1, 3));
+        ASSERT_EQ(ImpApplyExtrusion(&r, &line, c.normal), 0);
+        Pt3D x, y, n = c.normal;
+        const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        n = Pt3D(n.x / len, n.y / len, n.z / len);
+        MakeFrameFromNormal(n, &x, &y);
+        // (1, 0, 0) goes to X, (0, 1, 3) to Y + 3 N.
+        Pt3D p0, p1;
+        line.GetPts(&p0, 0);
+        line.GetPts(&p1, 1);
+        EXPECT_NEAR(p0.x, x.x, 1e-12);
+        EXPECT_NEAR(p0.y, x.y, 1e-12);
+        EXPECT_NEAR(p0.z, x.z, 1e-12);
+        EXPECT_NEAR(p1.x, y.x + 3 * n.x, 1e-12);
+        EXPECT_NEAR(p1.y, y.y + 3 * n.y, 1e-12);
+        EXPECT_NEAR(p1.z, y.z + 3 * n.z, 1e-12);
+    }
+    CircleClass circle(Pt3D(2, 3, 0), 1.0, Pt3D(0, 0, 1));
+    ASSERT_EQ(ImpApplyExtrusion(&r, &circle, Pt3D(0, 0, -1)), 0);
+    Pt3D c0;
+    circle.GetPts(&c0, 0);
+    EXPECT_NEAR(c0.x, 2.0, 1e-12);  // the centre stays
+    EXPECT_NEAR(c0.y, 3.0, 1e-12);
+    LineClass line(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    EXPECT_EQ(ImpApplyExtrusion(&r, &line, Pt3D(0, 0, 0)), -1);
+    EXPECT_EQ(ImpApplyExtrusion(&r, nullptr, Pt3D(0, 0, 1)), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportHelpersTest, PointsWithinTheRangeOnly) {
+    ImpResult r = 0;
+    const struct { Pt3D at; bool made; } cases[] = {
+        {Pt3D(1, 2, 3), true}, {Pt3D(5e8, 5e8, 0), false}, {Pt3D(-1e10, 0, 0), true},
+        {Pt3D(NAN, 0, 0), false}, {Pt3D(0, INFINITY, 0), false}};
+    for (const auto& c : cases) {
+        EntData* point = nullptr;
+        EXPECT_EQ(ImpCreatePoint(&r, c.at, &point), c.made ? 0 : -1) << c.at.x;
+        EXPECT_EQ(point != nullptr, c.made);
+        if (!point) continue;
+        EXPECT_EQ(point->IsType(0), QEN_POINT);
+        Pt3D p;
+        point->GetPts(&p, 0);
+        EXPECT_EQ(p.x, c.at.x);
+        delete point;
+    }
+    EXPECT_EQ(ImpCreatePoint(&r, Pt3D(), nullptr), -1);
+}
+
+TEST_F(ImportHelpersTest, ConstructionLinesReachAcrossTheView) {
+    ImpResult r = 0;
+    EntData* line = nullptr;
+    ViewClass* saved = gCurrentView;
+    ViewClass* savedMain = gMainView;
+    gCurrentView = gMainView = nullptr;
+    EXPECT_EQ(ImpCreateConstructionLine(&r, Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), -1);  // no view
+    ViewClass view;
+    view.viewMin = Pt3D(-10, -10, -10);
+    view.viewMax = Pt3D(40, 10, 10);  // 50 wide
+    gCurrentView = &view;
+    ASSERT_EQ(ImpCreateConstructionLine(&r, Pt3D(1, 1, 0), Pt3D(1, 4, 0), &line), 0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->IsSubType(255), 3);
+    Pt3D a, b;
+    line->GetPts(&a, 0);
+    line->GetPts(&b, 1);
+    EXPECT_NEAR(a.y, 1.0 - 100.0, 1e-9);
+    EXPECT_NEAR(b.y, 4.0 + 100.0, 1e-9);
+    EXPECT_NEAR(a.x, 1.0, 1e-12);
+    delete line;
+    line = nullptr;
+    EXPECT_EQ(ImpCreateConstructionLine(&r, Pt3D(1, 1, 0), Pt3D(1, 1, 0), &line), -1);  // no direction
+    EXPECT_EQ(line, nullptr);
+    gCurrentView = saved;
+    gMainView = savedMain;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportHelpersTest, CirclesFromTheirDefinition) {
+    ImpResult r = 0;
+    const Pt3D def[4] = {Pt3D(9, 9, 0), Pt3D(1, 1, 0), Pt3D(4, 1, 0), Pt3D(1, 4, 0)};  // A, c, B, D
+    const struct { int16_t kind; Pt3D first; } cases[] = {{2, Pt3D(1, 1, 0)}, {3, Pt3D(4, 1, 0)}, {9, Pt3D(1, 1, 0)}};
+    for (const auto& c : cases) {
+        EntData* circle = nullptr;
+        ASSERT_EQ(ImpCreateCircleFromDef(&r, c.kind, Pt3D(0, 0, 1), def, &circle), 0) << c.kind;
+        ASSERT_NE(circle, nullptr);
+        EXPECT_EQ(circle->IsSubType(255), c.kind);
+        if (c.kind != 3) {  // kind 3 is regenerated through its three points
+            EXPECT_DOUBLE_EQ(static_cast<CircleClass*>(circle)->GetRadius(), 3.0);
+        }
+        Pt3D p;
+        circle->GetPts(&p, 0);
+        EXPECT_EQ(p.x, c.first.x);
+        delete circle;
+    }
+    EntData* circle = nullptr;
+    const Pt3D flat[4] = {Pt3D(), Pt3D(1, 1, 0), Pt3D(1, 1, 0), Pt3D()};  // no radius
+    EXPECT_EQ(ImpCreateCircleFromDef(&r, 2, Pt3D(0, 0, 1), flat, &circle), -1);
+    const Pt3D broken[4] = {Pt3D(), Pt3D(NAN, 1, 0), Pt3D(1, 1, 0), Pt3D()};
+    EXPECT_EQ(ImpCreateCircleFromDef(&r, 2, Pt3D(0, 0, 1), broken, &circle), -1);
+    EXPECT_EQ(ImpCreateCircleFromDef(&r, 2, Pt3D(0, 0, 1), nullptr, &circle), -1);
+    EXPECT_EQ(circle, nullptr);
+    EXPECT_EQ(ImpCreateCircleFromDef(&r, 2, Pt3D(0, 0, 1), def, nullptr), -1);
 }
 
 }  // namespace

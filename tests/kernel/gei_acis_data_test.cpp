@@ -3,6 +3,12 @@
 // writes.
 #include "kernel_test_support.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <gp_Lin.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,9 +16,15 @@
 
 #include "curves/curve_class.h"
 #include "document/document_stream.h"
+#include "document/import_helpers.h"
+#include "document/link_mgr.h"
+#include "entities/generic_class.h"
+#include "entities/group_class.h"
+#include "prefs/file_prefs_group.h"
 #include "kernel/body_queries.h"
 #include "kernel/gei_acis_data.h"
 #include "kernel/gei_entity.h"
+#include "kernel/occ_body.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
 #include "kernel/sat_tokens.h"
@@ -155,10 +167,11 @@ TEST_F(AcisDataTest, NothingToWriteAndFailedWrite) {
     DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(GEI_WriteAcisData(&empty, s), 0);
-    // A body the format cannot hold (a lone vertex) fails the write instead of passing silently.
+    // A body the format cannot hold (an edge without ends) fails the write instead of passing
+    // silently.
     SolidClass point;
-    BodyData* body = nullptr;
-    ASSERT_TRUE(KernelMakePointBody(Pt3D(1, 2, 3), &body).ok());
+    BodyData* body = NewBodyData(BRepBuilderAPI_MakeEdge(gp_Lin(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0))).Edge());
+    ASSERT_NE(body, nullptr);
     GEI_StoreEntity(&point, body);
     GEI_SetErrorReporting(0);
     EXPECT_EQ(GEI_WriteAcisData(&point, s), -1);
@@ -225,37 +238,116 @@ TEST_F(AcisDataTest, SatBlockOfTheDocument) {
     }
 }
 
-// Import of SAT files into the document: a closed body becomes a solid, an open sheet a kernel
-// surface, a wire a kernel curve; a body that cannot be read adds nothing.
-TEST_F(AcisDataTest, ImportedBodiesBecomeEntities) {
-    const struct { const char* file; int32_t type; } cases[] = {
-        {"sphere_v7.sat", 4}, {"square_v4.sat", 15}, {"unknown_surface_v7.sat", 0}};
+// Bodies in records: a member solid is written when its links reach an entity in use, a group
+// writes its members' bodies, subtype 53 and unreachable members write nothing; generic
+// entities standing for kernel types count as holding kernel data.
+TEST_F(AcisDataTest, WhichBodiesAreWritten) {
+    auto body = [](double x) {
+        BodyData* b = nullptr;
+        EXPECT_TRUE(KernelMakeBlock(Pt3D(x, 0, 0), Pt3D(x + 1, 1, 1), &b).ok());
+        return b;
+    };
+    SolidClass live, member, lonely, special, nested;
+    GEI_SetEntity(&live, body(0), 1);
+    GEI_SetEntity(&member, body(2), 1);
+    GEI_SetEntity(&lonely, body(4), 1);
+    GEI_SetEntity(&special, body(6), 1);
+    GEI_SetEntity(&nested, body(8), 1);
+    GroupClass group, inner;
+    ImpResult r = 0;
+    ImpAddToGroup(&r, &member, &group);
+    ImpAddToGroup(&r, &inner, &group);
+    ImpAddToGroup(&r, &nested, &inner);
+    lonely.Header.consumed = 1;
+    special.SetSubType(53);
+    GenericClass generic;
+    generic.SetType(QEN_GENERIC);
+
+    const struct { EntData* entity; bool write; size_t bodies; } cases[] = {
+        {&live, true, 1}, {&member, true, 1}, {&nested, true, 1}, {&lonely, false, 0},
+        {&special, false, 0}, {&group, true, 2}, {&inner, true, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        FreeEntList(gEntList);
-        std::string err;
-        int32_t n = GEI_ImportSatFile(zdtest::FixturePath(std::string("sat/") + c.file).c_str(), &err);
-        if (c.type == 0) {
-            EXPECT_EQ(n, 0);
-            EXPECT_FALSE(err.empty());
-            EXPECT_EQ(gEntList->GetFirstEnt(), nullptr);
+        SCOPED_TRACE(c.entity->GetId());
+        EXPECT_EQ(GEI_ShouldWriteBody(c.entity), c.write);
+        DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GEI_WriteAcisData(c.entity, s), c.bodies ? 1 : 0);
+        STRM_CloseFile(s, 2);
+        auto bytes = zdtest::ReadFileBytes(Path());
+        if (!c.bodies) {
+            EXPECT_TRUE(bytes.empty());
             continue;
         }
-        ASSERT_EQ(n, 1) << err;
-        EntData* e = gEntList->GetFirstEnt();
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->IsType(0), c.type);
-        EXPECT_NE(GEI_GetEntity(e), nullptr);
+        std::vector<SatReadBody> back;
+        std::string err;
+        ASSERT_TRUE(SatLoadBodies(bytes.data(), bytes.size(), back, err)) << err;
+        EXPECT_EQ(back.size(), c.bodies);
+        for (SatReadBody& one : back) GEI_DeleteAcisEntity(one.body);
     }
-    // A wire body file becomes a curve.
-    FreeEntList(gEntList);
-    Pt3D pts[] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
-    BodyData* w = nullptr;
-    ASSERT_TRUE(KernelMakePolylineWire(pts, 3, false, &w).ok());
-    BodyPtr wire(w);
-    std::string path = Temp().path().string() + "/wire.sat";
-    std::string err;
-    ASSERT_TRUE(SatExportFile({wire.get()}, path.c_str(), 7, 0, 1, false, err)) << err;
-    ASSERT_EQ(GEI_ImportSatFile(path.c_str(), &err), 1) << err;
-    EXPECT_EQ(gEntList->GetFirstEnt()->IsType(0), 16);
+    for (uint8_t stored : {uint8_t(4), uint8_t(15), uint8_t(16), uint8_t(9)}) {
+        generic.storedType = stored;
+        EXPECT_EQ(GEI_HasAcisData(&generic), stored != 9 ? 1 : 0) << int(stored);
+    }
+    // A generic entity has no body slot: data read for it stays as bytes, nothing leaks.
+    generic.storedType = 4;
+    DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(GEI_WriteAcisData(&live, s), 1);
+    STRM_CloseFile(s, 2);
+    s = STRM_OpenFile(2, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(GEI_ReadAcisData(&generic, s), 0);
+    STRM_CloseFile(s, 2);
+    EXPECT_NE(GEI_GetRawAcisData(&generic), nullptr);
+    GEI_ForgetRawAcisData(&generic);
+    for (EntData* e : std::vector<EntData*>{&live, &member, &lonely, &special, &nested, &group, &inner})
+        LinkMgr::FreeChain(e->Links), e->Links = nullptr;
+}
+
+// With the check on open, a body that fails the kernel check is kept as it was read (raw data,
+// written back unchanged) instead of being dropped; a sound body passes.
+TEST_F(AcisDataTest, CheckOnOpenKeepsFailingBodies) {
+    BodyData* a = nullptr;
+    BodyData* b = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 2, 2), &a).ok());
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(1, 1, 1), Pt3D(3, 3, 3), &b).ok());
+    BRep_Builder bb;
+    TopoDS_Compound both;
+    bb.MakeCompound(both);
+    bb.Add(both, a->Shape());
+    bb.Add(both, b->Shape());
+    GEI_DeleteAcisEntity(a);
+    GEI_DeleteAcisEntity(b);
+    BodyData* overlapping = NewBodyData(both);  // two lumps through each other
+    BodyData* sound = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &sound).ok());
+    PREFS_FilePrefs().SetAcisCheckOnOpen(true);
+    for (BodyData* body : {overlapping, sound}) {
+        const bool bad = body == overlapping;
+        SCOPED_TRACE(bad);
+        SolidClass solid;
+        GEI_SetEntity(&solid, body, 1);
+        DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(GEI_WriteAcisData(&solid, s), 1);
+        STRM_CloseFile(s, 2);
+        auto written = zdtest::ReadFileBytes(Path());
+        SolidClass back;
+        s = STRM_OpenFile(2, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(GEI_ReadAcisData(&back, s), bad ? 0 : 1);
+        STRM_CloseFile(s, 2);
+        EXPECT_EQ(GEI_GetEntity(&back) == nullptr, bad);
+        EXPECT_EQ(GEI_GetRawAcisData(&back) != nullptr, bad);
+        if (bad) {
+            s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(GEI_WriteAcisData(&back, s), 1);
+            STRM_CloseFile(s, 2);
+            auto again = zdtest::ReadFileBytes(Path());
+            EXPECT_EQ(again, written);
+        }
+        GEI_ForgetRawAcisData(&back);
+    }
+    PREFS_ResetFilePrefs();
 }

@@ -2,6 +2,12 @@
 // trips with ids and volumes, records of unknown kinds, damaged input.
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +18,7 @@
 #include "kernel/gei_entity.h"
 #include "solids/solid_class.h"
 #include "kernel/kernel_test_support.h"
+#include "kernel/occ_body.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_tokens.h"
 
@@ -392,4 +399,105 @@ TEST_F(SatBodyTest, BentPointersAreRefusedCleanly) {
         }
     }
     EXPECT_GT(refused, 10);
+}
+
+// Blended bodies: a block with one edge filleted at a constant radius and one with a
+// variable-radius fillet (a B-spline blend) come back from SAT and SAB with their topology,
+// volume and face and edge ids.
+TEST_F(SatBodyTest, FilletedBodiesRoundTrip) {
+    std::vector<std::pair<const char*, BodyPtr>> bodies;
+    for (bool variable : {false, true}) {
+        BodyPtr block = Block(0, 0, 0, 4, 3, 2);
+        BRepFilletAPI_MakeFillet fillet(block->Shape());
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(block->Shape(), TopAbs_EDGE, edges);
+        if (variable)
+            fillet.Add(0.3, 0.8, TopoDS::Edge(edges(1)));
+        else
+            fillet.Add(0.5, TopoDS::Edge(edges(1)));
+        fillet.Build();
+        ASSERT_TRUE(fillet.IsDone());
+        BodyPtr body(NewBodyData(fillet.Shape()));
+        ASSERT_NE(body, nullptr);
+        GEI_AssignIds(body.get(), 1);
+        bodies.emplace_back(variable ? "variable fillet" : "fillet", std::move(body));
+    }
+    // The variable blend is a B-spline surface.
+    bool spline = false;
+    for (int k = 1; k <= bodies[1].second->Faces().Extent(); ++k)
+        spline = spline || BRepAdaptor_Surface(TopoDS::Face(bodies[1].second->Faces()(k))).GetType() == GeomAbs_BSplineSurface;
+    EXPECT_TRUE(spline);
+    for (auto& [name, body] : bodies) {
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (binary ? " SAB" : " SAT"));
+            std::vector<uint8_t> bytes;
+            std::string err;
+            ASSERT_TRUE(SatSaveBodies({body.get()}, SatWriteOptions{}, binary, bytes, err)) << err;
+            std::vector<SatReadBody> back;
+            ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
+            ASSERT_EQ(back.size(), 1u);
+            ASSERT_NE(back[0].body, nullptr) << back[0].message;
+            BodyPtr copy(back[0].body);
+            for (KernelKind k : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex})
+                EXPECT_EQ(KernelCount(copy.get(), k), KernelCount(body.get(), k));
+            const double v0 = Volume(body.get());
+            EXPECT_NEAR(Volume(copy.get()), v0, 1e-9 * v0);
+            EXPECT_EQ(SortedIds(copy.get(), KernelKind::Face), SortedIds(body.get(), KernelKind::Face));
+            EXPECT_EQ(SortedIds(copy.get(), KernelKind::Edge), SortedIds(body.get(), KernelKind::Edge));
+        }
+    }
+}
+
+// Damaged files: every cut of a SAT and a SAB file and single damaged bytes either read or are
+// refused; nothing crashes or reads past the end (the sanitizer build checks the latter).
+TEST_F(SatBodyTest, CutAndDamagedFilesNeverCrash) {
+    std::string text = ReadText("square_v4.sat");
+    std::string sphere = ReadText("sphere_v7.sat");
+    SatFile parsed;
+    std::string err;
+    ASSERT_TRUE(SatParseText(sphere.data(), sphere.size(), parsed, err)) << err;
+    std::vector<uint8_t> sab = SatWriteBinary(parsed);
+    const std::vector<std::vector<char>> files = {std::vector<char>(sab.begin(), sab.end()),
+                                                  std::vector<char>(text.begin(), text.end())};
+    for (const auto& file : files) {
+        int read = 0;
+        auto attempt = [&](const std::vector<char>& bytes) {
+            // An exact-size copy, so reading past its end is caught.
+            std::unique_ptr<char[]> exact(new char[bytes.size() + 1]);
+            std::copy(bytes.begin(), bytes.end(), exact.get());
+            std::vector<SatReadBody> out;
+            std::string why;
+            if (SatLoadBodies(exact.get(), bytes.size(), out, why)) ++read;
+            for (auto& one : out) GEI_DeleteAcisEntity(one.body);
+            SatFile f;
+            if (SatParse(exact.get(), bytes.size(), f, why)) SatReadTopPoints(f);
+        };
+        for (size_t cut = 0; cut < file.size(); cut += 3) attempt(std::vector<char>(file.begin(), file.begin() + static_cast<long>(cut)));
+        for (size_t at = 0; at < file.size(); at += 2) {
+            for (char value : {char(0), char(0x7F), char(0xFF), char('$'), char('9')}) {
+                std::vector<char> bad = file;
+                bad[at] = value;
+                attempt(bad);
+            }
+        }
+        EXPECT_GT(read, 0);
+    }
+    // Edge parameters far out on a circle (once an endless loop in the kernel's trimming) and
+    // numbers that are not finite.
+    BodyPtr cylinder = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1.0);
+    SatFile f;
+    ASSERT_TRUE(SatWriteBodies({cylinder.get()}, SatWriteOptions{}, f, err)) << err;
+    for (double value : {1e14, -3e13, 1e300, std::nan(""), HUGE_VAL}) {
+        SatFile g = f;
+        int changed = 0;
+        for (SatRecord& r : g.records) {
+            if (r.type != "edge") continue;
+            for (SatToken& t : r.tokens)
+                if (t.kind == SatTokKind::Real) t.d[0] = value, ++changed;
+        }
+        ASSERT_GT(changed, 0);
+        std::vector<SatReadBody> out;
+        ASSERT_TRUE(SatReadBodies(g, out, err));
+        for (auto& one : out) GEI_DeleteAcisEntity(one.body);
+    }
 }

@@ -1,0 +1,52 @@
+// The group entity: construction and the walk over its members.
+#include "entities/group_class.h"
+
+#include <vector>
+
+#include "base/qen_list.h"
+#include "document/link_mgr.h"
+
+GroupClass::GroupClass() {
+    SetType(QEN_GROUP);
+}
+
+GroupClass::~GroupClass() = default;
+
+namespace {
+struct CollectState {
+    qenList* list;
+    bool recurse;
+    std::vector<EntData*> groupsSeen;
+};
+
+bool InList(qenList* list, EntData* entity) {
+    for (int32_t k = 0; k < list->GetCount(); ++k)
+        if (list->GetItem(k) == entity)
+            return true;
+    return false;
+}
+
+int16_t CollectOne(EntData* member, void* context) {
+    auto* state = static_cast<CollectState*>(context);
+    if (!member)
+        return 1;
+    if (!InList(state->list, member))
+        state->list->Append(member);
+    if (state->recurse && member->IsType(0) == QEN_GROUP) {
+        for (EntData* seen : state->groupsSeen)
+            if (seen == member)
+                return 1;
+        state->groupsSeen.push_back(member);
+        LinkMgr::ForEachParent(member, LINK_GROUP, CollectOne, state);
+    }
+    return 1;
+}
+}  // namespace
+
+bool GroupClass::CollectMembers(GroupClass* group, qenList* list, int16_t recurse, qenList* /*second*/) {
+    if (!group || !list)
+        return false;
+    CollectState state{list, recurse != 0, {group}};
+    LinkMgr::ForEachParent(group, LINK_GROUP, CollectOne, &state);
+    return list->GetCount() > 0;
+}

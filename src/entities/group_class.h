@@ -1,0 +1,22 @@
+// GroupClass: the group entity (type 22). Its members are linked to it by LINK_GROUP, each
+// member the parent and the group the child. Only what the importers and kernel data need so
+// far; the owner of the group entity completes it.
+#pragma once
+
+#include <cstdint>
+
+#include "document/ent_data.h"
+
+class qenList;
+
+class GroupClass : public EntData {
+public:
+    // An empty group (no members, no name).
+    GroupClass();
+    ~GroupClass() override;
+
+    // Appends every member of the group to the pointer list (each once), descending into
+    // member groups when recurse is set (a group met again is not entered twice). True when
+    // the list is not empty afterwards. The second list is not used.
+    static bool CollectMembers(GroupClass* group, qenList* list, int16_t recurse, qenList* second);
+};

@@ -1,0 +1,62 @@
+// B-spline wires interpolating points, for the importers' splines.
+#include "kernel/kernel_fit.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Vec.hxx>
+
+#include <cmath>
+#include <memory>
+
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+
+namespace {
+bool Finite(const Pt3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+}  // namespace
+
+int16_t GEI_FitBSplineWire(const Pt3D* points, int32_t n, const Pt3D* startTangent,
+                           const Pt3D* endTangent, BodyData** out) {
+    if (!out) return 0;
+    *out = nullptr;
+    if (!points || n < 2) return 0;
+    for (int32_t k = 0; k < n; ++k) {
+        if (!Finite(points[k])) return 0;
+        if (k > 0) {
+            const Pt3D& a = points[k - 1];
+            const Pt3D& b = points[k];
+            if (std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) <= 1e-9) return 0;
+        }
+    }
+    const bool tangents = startTangent && endTangent;
+    if (tangents) {
+        for (const Pt3D* t : {startTangent, endTangent})
+            if (!Finite(*t) || std::sqrt(t->x * t->x + t->y * t->y + t->z * t->z) <= 1e-12) return 0;
+    }
+    BodyData* made = nullptr;
+    KernelResult r = KernelGuard("GEI_FitBSplineWire", KERR_MAKE_SHAPE, [&]() {
+        Handle(TColgp_HArray1OfPnt) poles = new TColgp_HArray1OfPnt(1, n);
+        for (int32_t k = 0; k < n; ++k) poles->SetValue(k + 1, gp_Pnt(points[k].x, points[k].y, points[k].z));
+        GeomAPI_Interpolate fit(poles, Standard_False, 1e-9);
+        if (tangents)
+            fit.Load(gp_Vec(startTangent->x, startTangent->y, startTangent->z),
+                     gp_Vec(endTangent->x, endTangent->y, endTangent->z));
+        fit.Perform();
+        if (!fit.IsDone()) return KernelResult::Failure(KERR_NOT_DONE);
+        BRepBuilderAPI_MakeEdge edge(fit.Curve());
+        if (!edge.IsDone()) return KernelResult::Failure(KERR_MAKE_SHAPE);
+        BRepBuilderAPI_MakeWire wire(edge.Edge());
+        if (!wire.IsDone()) return KernelResult::Failure(KERR_MAKE_SHAPE);
+        made = NewBodyData(wire.Wire());
+        return made ? KernelResult::Success() : KernelResult::Failure(KERR_MAKE_SHAPE);
+    });
+    if (!r.ok()) return 0;
+    *out = made;
+    return 1;
+}

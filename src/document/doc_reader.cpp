@@ -18,6 +18,8 @@
 #include "document/flag_data.h"
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
+#include "document/link_storage.h"
+#include "kernel/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
 #include "entities/generic_class.h"
 #include "entities/material_class.h"
@@ -96,6 +98,15 @@ std::string MessageText(uint32_t id) {
     if (t && *t)
         return t;
     return "Message " + std::to_string(id);
+}
+
+EntData* FirstReadEntity(EntData* before) {
+    if (!gEntList)
+        return nullptr;
+    if (!before)
+        return gEntList->GetFirstEnt();
+    EntListElement* n = gEntList->GetNextAfter(before);
+    return n ? n->GetEnt() : nullptr;
 }
 
 EntData* LastEntity() { return gEntList ? gEntList->GetLastEnt() : nullptr; }
@@ -193,7 +204,9 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
 
     const int16_t level = st->sectionLevel;
     if (result != ENT_RECORD_STOP) {
-        bool ok = ReadSection(DocSection::SavedViews, s, type, level);
+        // A damaged link or saved-view section ends the read there, keeping what was read.
+        bool ok = LinkMgr::ReadAll(s, type, before, level, version);
+        ok = ok && ReadSection(DocSection::SavedViews, s, type, level);
         if (ok && !LayerStorage_Read(gLayers, s, type, before, level,
                                      mode == FILE_READ_MERGE ? mergeName : nullptr, layerOption)) {
             LOGGER_Error("Damaged document: the layer section cannot be read", __FILE__, __LINE__);
@@ -222,14 +235,19 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
                 if (marker == kSatBlockTag) {
                     // The length counts the block's bytes in the file, its own field included.
                     const int32_t field = type == STRM_ASCII_DOCUMENT ? 12 : 4;
+                    const long start = std::ftell(s->GetFile());
                     const int32_t length = STRM_ReadBlockLength(s, type);
                     const int32_t rest = length - field;
                     if (length < field || rest > StreamBytesLeft(s)) {
                         result = ENT_RECORD_STOP;
                     } else if (rest > 0) {
-                        // Kernel text of the solids: not read by this build, stepped over.
-                        LOGGER_Message("Kernel data of an old document skipped", __FILE__, __LINE__);
-                        std::fseek(s->GetFile(), rest, SEEK_CUR);
+                        // The kernel data of the solids; bodies that cannot be read leave their
+                        // entities without one and are reported by the kernel side.
+                        EntData* first = FirstReadEntity(before);
+                        if ((first || !before) && !GEI_ImportSatBlock(s, first))
+                            LOGGER_Message("Kernel data of an old document not read", __FILE__,
+                                           __LINE__);
+                        std::fseek(s->GetFile(), start + length, SEEK_SET);
                     }
                 } else if (marker != kNoSatTag) {
                     result = ENT_RECORD_STOP;
@@ -243,20 +261,6 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         FILE_DropReadEntities(before);
         return false;
     }
-    // New entities of a merge get fresh ids; an open moves the id counter past the ids read.
-    EntListElement* first = before ? gEntList->GetNextAfter(before) : gEntList->GetFirst();
-    int32_t highest = 0;
-    for (EntListElement* n = first; n; n = n->GetNext()) {
-        EntData* e = n->GetEnt();
-        if (!e)
-            continue;
-        if (mode == FILE_READ_MERGE && before)
-            e->Header.id = TakeNextEntityId();
-        else if (e->Header.id > highest)
-            highest = e->Header.id;
-    }
-    if (highest >= GetEntityIdCounter())
-        SetEntityIdCounter(highest + 1);
     EntList_PurgeDeleted(0, before);
     return true;
 }

@@ -15,6 +15,9 @@ int16_t FILE_SectionLevelFor(int16_t formatVersion);
 int16_t FILE_TagFor(class EntData* entity, int16_t formatVersion);
 // Appends the document's entities, in order, to list; answers their count.
 int32_t FILE_CollectEntitiesForWrite(int16_t formatVersion, EntListClass* list);
+// Whether the writer writes the entity's record (views of subtype below 5 and kept records of
+// kept records never; with selectedOnly only marked entities). The link section follows it.
+bool FILE_WillWriteEntity(EntData* entity, int16_t selectedOnly, int16_t formatVersion);
 // Writes the body into an open document stream; answers 1 on success (the stream is then
 // closed) and 0 on failure (the caller closes it; the application error code is -34).
 int16_t FILE_WriteDocument(const FileSpec* spec, int16_t selectedOnly, DocumentStream* s,

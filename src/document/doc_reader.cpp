@@ -21,6 +21,7 @@
 #include "document/link_storage.h"
 #include "kernel/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
+#include "entities/cp_class.h"
 #include "entities/generic_class.h"
 #include "entities/material_class.h"
 
@@ -38,6 +39,7 @@ bool gCompatibility = false;
 EntData* MakeEntity(int type) {
     switch (type) {
     case QEN_MATERIAL: return new MaterialClass();
+    case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
     case 27: return new EntData();
     default: return nullptr;
@@ -55,9 +57,9 @@ int16_t ReadRecord(EntData* e, DocumentStream* s, uint8_t type) {
     return result == ENT_RECORD_DONE ? ENT_RECORD_STOP : result;
 }
 
-bool ReadSection(DocSection which, DocumentStream* s, uint8_t type, int16_t level) {
+bool ReadSection(DocSection which, DocumentStream* s, uint8_t type, int16_t level, EntData* lastOld) {
     const DocSectionIO& io = DOC_GetSection(which);
-    return !io.read || io.read(s, type, level);
+    return !io.read || io.read(s, type, level, lastOld);
 }
 
 void ReadPreamble(DocumentStream* s, uint8_t type, DocumentSettings* st) {
@@ -206,7 +208,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     if (result != ENT_RECORD_STOP) {
         // A damaged link or saved-view section ends the read there, keeping what was read.
         bool ok = LinkMgr::ReadAll(s, type, before, level, version);
-        ok = ok && ReadSection(DocSection::SavedViews, s, type, level);
+        ok = ok && ReadSection(DocSection::SavedViews, s, type, level, before);
         if (ok && !LayerStorage_Read(gLayers, s, type, before, level,
                                      mode == FILE_READ_MERGE ? mergeName : nullptr, layerOption)) {
             LOGGER_Error("Damaged document: the layer section cannot be read", __FILE__, __LINE__);
@@ -215,21 +217,21 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         }
         if (ok) {
             if (level >= 4)
-                ok = ReadSection(DocSection::PdfOptions, s, type, level);
+                ok = ReadSection(DocSection::PdfOptions, s, type, level, before);
             if (ok && level >= 5)
-                ok = ReadSection(DocSection::ViewRecord, s, type, level);
-            ok = ok && ReadSection(DocSection::LinePatterns, s, type, level);
-            ok = ok && ReadSection(DocSection::WorkPlane, s, type, level);
+                ok = ReadSection(DocSection::ViewRecord, s, type, level, before);
+            ok = ok && ReadSection(DocSection::LinePatterns, s, type, level, before);
+            ok = ok && ReadSection(DocSection::WorkPlane, s, type, level, before);
             if (!ok)
                 result = ENT_RECORD_STOP;
             if (ok && level >= 1)
-                ReadSection(DocSection::PageSetup, s, type, level);
+                ReadSection(DocSection::PageSetup, s, type, level, before);
             if (ok && level >= 2) {
-                ReadSection(DocSection::PenStyles, s, type, level);
-                ReadSection(DocSection::EquationBlock, s, type, level);
+                ReadSection(DocSection::PenStyles, s, type, level, before);
+                ReadSection(DocSection::EquationBlock, s, type, level, before);
             }
             if (ok && level >= 3)
-                ReadSection(DocSection::Equations, s, type, level);
+                ReadSection(DocSection::Equations, s, type, level, before);
             if (ok && level <= 1) {
                 const int16_t marker = STRM_ReadShort(s, type);
                 if (marker == kSatBlockTag) {
@@ -258,9 +260,12 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     STRM_CloseFile(s, type);
 
     if (result == ENT_RECORD_STOP) {
+        CPClass::DropPendingPlane();
         FILE_DropReadEntities(before);
         return false;
     }
     EntList_PurgeDeleted(0, before);
+    // The work plane stored with the document becomes current once everything is read.
+    CPClass::ApplyReadPlane();
     return true;
 }

@@ -22,6 +22,16 @@ using DocLayers = DocFile;
 constexpr size_t kTableAt = 134;  // after the preamble and the end tag of an empty document
 constexpr size_t kNamesAt = kTableAt + 8 + 256 + 256 + 4 * 256 + 256 + 256;
 
+// Where the flat table of a document written with an empty entity list ends.
+size_t TableEnd(const std::string& bytes) {
+    size_t at = kNamesAt;
+    for (int i = 0; i < 256 && at + 2 <= bytes.size(); ++i) {
+        const int16_t length = static_cast<int16_t>((uint8_t(bytes[at]) << 8) | uint8_t(bytes[at + 1]));
+        at += 2 + static_cast<size_t>(length > 0 ? length : 0);
+    }
+    return at;
+}
+
 std::string Short(int v) { return std::string{static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)}; }
 
 TEST_F(DocLayers, FlatTableBytesOfFormat5) {
@@ -137,8 +147,8 @@ TEST_F(DocLayers, HandMadeFlatTableIsRead) {
     locked[1] = 1;
     colour[0] = 2;
     const std::string table = Bytes("00 00 0000 0000 0000") + shown + freeSlot + named + locked + colour + names;
-    // The empty document's table is replaced; the kernel-data tag follows it.
-    std::string doc = empty.substr(0, kTableAt) + table + Bytes("07D0 00000004");
+    // The empty document's table is replaced; the later sections follow it as they were.
+    std::string doc = empty.substr(0, kTableAt) + table + empty.substr(TableEnd(empty));
     ASSERT_TRUE(WriteFileBytes(doc_, doc));
     ClearDoc();
     ASSERT_TRUE(ReadDoc(doc_));

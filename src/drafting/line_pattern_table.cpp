@@ -137,8 +137,6 @@ int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld) 
     const int16_t count = STRM_ReadShort(s, type);
     if (s->LastReadFailed())
         return 0;
-    if (count <= 0)
-        return 1;
     // A stored pattern takes at least 121 bytes of the file.
     if (count > StreamBytesLeft(s))
         return 0;
@@ -172,8 +170,13 @@ int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld) 
             if (read[i]->Header.lineStyle.GetPattern() == stored)
                 remap[i] = local;
     }
-    for (size_t i = 0; i < read.size(); ++i)
+    for (size_t i = 0; i < read.size(); ++i) {
         if (remap[i] != -1)
             read[i]->Header.lineStyle.SetPattern(static_cast<uint8_t>(remap[i]));
+        // A pen naming a slot this table lacks is drawn solid; it must not take on whatever
+        // pattern fills that slot later.
+        else if (read[i]->Header.lineStyle.GetPattern() >= LinePattern_GetCount())
+            read[i]->Header.lineStyle.SetPattern(0);
+    }
     return 1;
 }

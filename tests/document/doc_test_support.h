@@ -13,7 +13,11 @@
 #include "document/doc_save.h"
 #include "document/doc_sections.h"
 #include "document/doc_writer.h"
+#include "calc/equation_record.h"
+#include "display/page_setup_record.h"
 #include "document/link_storage.h"
+#include "drafting/line_pattern_table.h"
+#include "entities/cp_class.h"
 #include "entity_test_support.h"
 
 namespace zdtest {
@@ -63,6 +67,12 @@ protected:
         PcsResetSettings();
         DOC_ResetSections();
         LinkMgr::ResetUnresolvedReports();
+        LinePattern_Reset();
+        Equations_ResetTable();
+        CPClass::DropPendingPlane();
+        gCurrentPageSetup = nullptr;
+        gCurrentPdfOptions = nullptr;
+        gWorkPlane = nullptr;
         FILE_ResetFolderState();
         FILE_ResetBackupCounter();
         FILE_SetMaxBackups(3);

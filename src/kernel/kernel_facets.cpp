@@ -1,8 +1,9 @@
 // Faceting on OCCT's incremental mesher. The program's facet parameters map onto the mesher's
 // deflections: the normal tolerance (degrees) is the angular deflection; with the refinement
-// flag the surface tolerance is the linear deflection and the maximum edge length caps it at
-// a tenth of that length (the mesher has no edge-length limit of its own); otherwise the
-// linear deflection is 1/500 of the body's box diagonal.
+// flag the surface tolerance is the linear deflection, otherwise the linear deflection is
+// 1/500 of the body's box diagonal. The mesher has no edge-length limit of its own: with the
+// refinement flag, triangles with longer edges are split here, the new nodes evaluated on
+// the face's surface. The entity faceter hands the result to a solid's facet callbacks.
 #include "kernel/kernel_facets.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -14,13 +15,20 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
+#include "app/win_memory.h"
+#include "kernel/kernel_log.h"
+#include "kernel/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
+#include "solids/solid_class.h"
 
 namespace {
 
@@ -54,12 +62,8 @@ MeshValues MeshValuesFor(const BodyData& body, const FacetParams* params, int16_
                   ? std::clamp(p.normalTolerance * kPi / 180.0, kPi / 180.0, kPi / 3.0)
                   : 0.5;
     v.deflection = diagonal * 0.002;
-    if (refine) {
-        if (p.surfaceTolerance > 0.0)
-            v.deflection = p.surfaceTolerance;
-        if (p.maxEdgeLength > 0.0)
-            v.deflection = std::min(v.deflection, std::max(p.maxEdgeLength, 0.01) * 0.1);
-    }
+    if (refine && p.surfaceTolerance > 0.0)
+        v.deflection = p.surfaceTolerance;
     v.deflection = std::max(v.deflection, diagonal * 1e-5);
     return v;
 }
@@ -135,8 +139,92 @@ KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t
     });
 }
 
-KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t refine,
-                             KernelMeshSink& sink) {
+namespace {
+
+// One face's mesh while it is refined: nodes in world space with their surface parameters, and
+// triangles by node index, wound counter-clockwise seen from the face's outside.
+struct FaceMesh {
+    std::vector<gp_Pnt> points;
+    std::vector<gp_Pnt2d> uv;
+    std::vector<gp_Vec> average;  // triangle-average normals, the fall-back
+    std::vector<std::array<int32_t, 3>> triangles;
+};
+
+// Limits of the edge splitting of one face.
+constexpr int32_t kSplitPasses = 12;
+constexpr size_t kSplitMaxNodes = 500000;
+
+// Splits every triangle edge longer than maxEdge at its parameter midpoint (the new node lies
+// on the surface), pass after pass, until none is longer or a limit is reached. Neighbouring
+// triangles split a shared edge at the same node, so the mesh stays without gaps inside the face.
+void SplitLongEdges(FaceMesh& mesh, BRepAdaptor_Surface& surface, double maxEdge) {
+    const double limit2 = maxEdge * maxEdge;
+    for (int32_t pass = 0; pass < kSplitPasses; ++pass) {
+        std::map<std::pair<int32_t, int32_t>, int32_t> mids;
+        auto key = [](int32_t a, int32_t b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); };
+        for (const auto& t : mesh.triangles)
+            for (int32_t e = 0; e < 3; ++e) {
+                const int32_t a = t[static_cast<size_t>(e)], b = t[static_cast<size_t>((e + 1) % 3)];
+                if (mesh.points[static_cast<size_t>(a)].SquareDistance(mesh.points[static_cast<size_t>(b)]) > limit2)
+                    mids.emplace(key(a, b), -1);
+            }
+        if (mids.empty() || mesh.points.size() + mids.size() > kSplitMaxNodes)
+            return;
+        for (auto& [edge, index] : mids) {
+            const gp_Pnt2d& ua = mesh.uv[static_cast<size_t>(edge.first)];
+            const gp_Pnt2d& ub = mesh.uv[static_cast<size_t>(edge.second)];
+            const gp_Pnt2d m((ua.X() + ub.X()) * 0.5, (ua.Y() + ub.Y()) * 0.5);
+            index = static_cast<int32_t>(mesh.points.size());
+            mesh.points.push_back(surface.Value(m.X(), m.Y()));
+            mesh.uv.push_back(m);
+            mesh.average.push_back(mesh.average[static_cast<size_t>(edge.first)] +
+                                   mesh.average[static_cast<size_t>(edge.second)]);
+        }
+        std::vector<std::array<int32_t, 3>> next;
+        next.reserve(mesh.triangles.size() * 2);
+        for (const auto& t : mesh.triangles) {
+            int32_t m[3];
+            int32_t marked = 0;
+            for (int32_t e = 0; e < 3; ++e) {
+                auto it = mids.find(key(t[static_cast<size_t>(e)], t[static_cast<size_t>((e + 1) % 3)]));
+                m[e] = it == mids.end() ? -1 : it->second;
+                marked += m[e] >= 0;
+            }
+            if (marked == 0) {
+                next.push_back(t);
+                continue;
+            }
+            // Rotate so that the corners are v0, v1, v2 with edge e between v_e and v_(e+1).
+            int32_t r = 0;
+            if (marked == 1)
+                r = m[0] >= 0 ? 0 : (m[1] >= 0 ? 1 : 2);        // the split edge first
+            else if (marked == 2)
+                r = m[2] < 0 ? 0 : (m[0] < 0 ? 1 : 2);          // the whole edge last
+            const int32_t v0 = t[static_cast<size_t>(r)], v1 = t[static_cast<size_t>((r + 1) % 3)],
+                          v2 = t[static_cast<size_t>((r + 2) % 3)];
+            const int32_t m0 = m[r], m1 = m[(r + 1) % 3], m2 = m[(r + 2) % 3];
+            if (marked == 1) {
+                next.push_back({v0, m0, v2});
+                next.push_back({m0, v1, v2});
+            } else if (marked == 2) {
+                next.push_back({m0, v1, m1});
+                next.push_back({v0, m0, m1});
+                next.push_back({v0, m1, v2});
+            } else {
+                next.push_back({v0, m0, m2});
+                next.push_back({m0, v1, m1});
+                next.push_back({m2, m1, v2});
+                next.push_back({m0, m1, m2});
+            }
+        }
+        mesh.triangles.swap(next);
+    }
+}
+
+} // namespace
+
+KernelResult KernelFacetBodySplit(BodyData* body, const FacetParams* params, int16_t refine,
+                                  double maxEdgeLength, KernelMeshSink& sink) {
     KernelResult r = KernelEnsureMesh(body, params, refine);
     if (!r.ok())
         return r;
@@ -152,41 +240,114 @@ KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t 
             const gp_Trsf trsf = loc.Transformation();
             const int32_t nodes = tri->NbNodes();
             const int32_t triangles = tri->NbTriangles();
-            // Triangle-average normals as a fall-back where the surface has no normal.
-            std::vector<gp_Vec> average(static_cast<size_t>(nodes) + 1, gp_Vec(0, 0, 0));
-            std::vector<gp_Pnt> points(static_cast<size_t>(nodes) + 1);
-            for (int32_t i = 1; i <= nodes; ++i)
-                points[static_cast<size_t>(i)] = tri->Node(i).Transformed(trsf);
-            for (int32_t t = 1; t <= triangles; ++t) {
-                int32_t a, b, c;
-                tri->Triangle(t).Get(a, b, c);
-                if (reversed)
-                    std::swap(b, c);
-                const gp_Vec n = gp_Vec(points[static_cast<size_t>(a)], points[static_cast<size_t>(b)])
-                                     .Crossed(gp_Vec(points[static_cast<size_t>(a)],
-                                                     points[static_cast<size_t>(c)]));
-                for (int32_t k : {a, b, c})
-                    average[static_cast<size_t>(k)] += n;
-            }
-            if (!sink.BeginFace(body->IdOf(face), nodes, triangles))
-                return KernelResult::Failure(KERR_MESH, "faceting aborted");
-            BRepAdaptor_Surface surface(face);
             const bool hasUV = tri->HasUVNodes();
+            FaceMesh mesh;
+            mesh.points.resize(static_cast<size_t>(nodes));
+            mesh.uv.resize(static_cast<size_t>(nodes));
+            mesh.average.assign(static_cast<size_t>(nodes), gp_Vec(0, 0, 0));
             for (int32_t i = 1; i <= nodes; ++i) {
-                const gp_Dir n = NodeNormal(surface, hasUV, hasUV ? tri->UVNode(i) : gp_Pnt2d(),
-                                            average[static_cast<size_t>(i)], reversed);
-                if (!sink.AddNode(FromPnt(points[static_cast<size_t>(i)]), FromDir(n)))
-                    return KernelResult::Failure(KERR_MESH, "faceting aborted");
+                mesh.points[static_cast<size_t>(i - 1)] = tri->Node(i).Transformed(trsf);
+                if (hasUV)
+                    mesh.uv[static_cast<size_t>(i - 1)] = tri->UVNode(i);
             }
+            mesh.triangles.reserve(static_cast<size_t>(triangles));
             for (int32_t t = 1; t <= triangles; ++t) {
                 int32_t a, b, c;
                 tri->Triangle(t).Get(a, b, c);
                 if (reversed)
                     std::swap(b, c);
-                if (!sink.AddFacet(a - 1, b - 1, c - 1))
+                if (a < 1 || b < 1 || c < 1 || a > nodes || b > nodes || c > nodes)
+                    continue;
+                mesh.triangles.push_back({a - 1, b - 1, c - 1});
+            }
+            // Triangle-average normals as a fall-back where the surface has no normal.
+            for (const auto& t : mesh.triangles) {
+                const gp_Pnt& pa = mesh.points[static_cast<size_t>(t[0])];
+                const gp_Vec n = gp_Vec(pa, mesh.points[static_cast<size_t>(t[1])])
+                                     .Crossed(gp_Vec(pa, mesh.points[static_cast<size_t>(t[2])]));
+                for (int32_t k : t)
+                    mesh.average[static_cast<size_t>(k)] += n;
+            }
+            BRepAdaptor_Surface surface(face);
+            if (refine && maxEdgeLength > 0.0 && hasUV)
+                SplitLongEdges(mesh, surface, maxEdgeLength);
+            const auto count = static_cast<int32_t>(mesh.points.size());
+            if (!sink.BeginFace(body->IdOf(face), count, static_cast<int32_t>(mesh.triangles.size())))
+                return KernelResult::Failure(KERR_MESH, "faceting aborted");
+            for (size_t i = 0; i < mesh.points.size(); ++i) {
+                const gp_Dir n = NodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed);
+                if (!sink.AddNode(FromPnt(mesh.points[i]), FromDir(n)))
                     return KernelResult::Failure(KERR_MESH, "faceting aborted");
             }
+            for (const auto& t : mesh.triangles)
+                if (!sink.AddFacet(t[0], t[1], t[2]))
+                    return KernelResult::Failure(KERR_MESH, "faceting aborted");
         }
         return KernelResult::Success();
     });
+}
+
+KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t refine,
+                             KernelMeshSink& sink) {
+    return KernelFacetBodySplit(body, params, refine, 0.0, sink);
+}
+
+namespace {
+
+// Hands the faceter's faces to a solid's facet callbacks: one vertex and one normal per node,
+// triangles with corner 3 at -1.
+class SolidFacetSink : public KernelMeshSink {
+public:
+    explicit SolidFacetSink(SolidClass* solid) : solid_(solid) {}
+    bool BeginFace(int32_t faceId, int32_t nodeCount, int32_t triangleCount) override {
+        faceId_ = faceId;
+        return solid_->MeshBeginCounts(faceId, nodeCount, triangleCount) != 0;
+    }
+    bool AddNode(const Pt3D& position, const Pt3D& normal) override {
+        return solid_->MeshAddNodeXYZ(faceId_, position.x, position.y, position.z) != 0 &&
+               solid_->MeshAddNormal(faceId_, normal.x, normal.y, normal.z) != 0;
+    }
+    bool AddFacet(int32_t a, int32_t b, int32_t c) override {
+        const int32_t corners[4] = {a, b, c, -1};
+        ++facets_;
+        return solid_->MeshAddFacet(faceId_, corners) != 0;
+    }
+    int32_t Facets() const { return facets_; }
+
+private:
+    SolidClass* solid_;
+    int32_t faceId_ = -1;
+    int32_t facets_ = 0;
+};
+
+constexpr int64_t kFacetMinFreeMemory = 100000;
+
+} // namespace
+
+int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, int16_t /*mode*/,
+                        int16_t refine, int32_t* count) {
+    if (count)
+        *count = 0;
+    auto* solid = dynamic_cast<SolidClass*>(entity);
+    BodyData* body = GEI_GetEntity(entity);
+    if (solid == nullptr || body == nullptr)
+        return 0;
+    if (Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)
+        return 0;
+    const FacetParams p = params ? *params : GEI_DefaultRefinement();
+    if (solid->HasRefineMark())
+        refine = 1;
+    solid->ClearFacets();
+    // Bodies are held in world space, so the edge limit needs no scaling by a body transform.
+    const double maxEdge = refine && p.maxEdgeLength > 0.0 ? std::max(p.maxEdgeLength, 0.01) : 0.0;
+    SolidFacetSink sink(solid);
+    const KernelResult r = KernelFacetBodySplit(body, &p, refine, maxEdge, sink);
+    if (!r.ok()) {
+        solid->ClearFacets();
+        KernelLog(3, "Faceting failed: " + r.Message());
+        return 0;
+    }
+    if (count)
+        *count = sink.Facets();
+    return 1;
 }

@@ -1,5 +1,5 @@
-// qenFilePrefsGroup: the filing preferences: the recent-files list, network file sharing and
-// the current document file.
+// qenFilePrefsGroup: the filing preferences: the recent-files list, network file sharing,
+// compact files and the current document file.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +15,17 @@ public:
     const std::vector<std::string>& RecentFiles() const { return recent_; }
     bool GetNetFileSharing() const { return netFileSharing_; }
     void SetNetFileSharing(bool on) { netFileSharing_ = on; }
+    // "CompactFile": documents store what can be rebuilt (primitive bodies, intermediate
+    // features, facets) as its definition only. On by default.
+    bool GetCompactFile() const { return compactFile_; }
+    void SetCompactFile(bool on) { compactFile_ = on; }
     // The specification of the current document file.
     FileSpec currentFile;
 
 private:
     std::vector<std::string> recent_;
     bool netFileSharing_ = false;
+    bool compactFile_ = true;
 };
 
 // The filing preferences of the program.

@@ -3,6 +3,7 @@
 
 #include "base/ini_file.h"
 #include "prefs/color_prefs_group.h"
+#include "prefs/display_prefs_group.h"
 
 #include <cstring>
 
@@ -100,6 +101,7 @@ PrefsStore::PrefsStore() {
     pathesGroup_ = Add<qenPathesPrefsGroup>();
     skinGroup_ = Add<qenSkinPrefsGroup>();
     unitGroup_ = Add<qenUnitPrefsGroup>();
+    displayGroup_ = Add<qenDisplayPrefsGroup>();
 }
 
 PrefsStore::~PrefsStore() = default;

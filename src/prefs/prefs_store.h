@@ -118,6 +118,7 @@ private:
 };
 
 class qenColorPrefsGroup;
+class qenDisplayPrefsGroup;
 
 // The single owner of all preference groups, reached through gPrefsStore.
 class PrefsStore {
@@ -132,6 +133,7 @@ public:
     qenLocalPrefsGroup* LocalGroup() const { return localGroup_; }
     qenPathesPrefsGroup* PathesGroup() const { return pathesGroup_; }
     qenSkinPrefsGroup* SkinGroup() const { return skinGroup_; }
+    qenDisplayPrefsGroup* DisplayGroup() const { return displayGroup_; }
 
     // Every group in creation order.
     const std::vector<std::unique_ptr<qenPrefsGroup>>& Groups() const { return groups_; }
@@ -151,6 +153,7 @@ private:
     qenPathesPrefsGroup* pathesGroup_ = nullptr;
     qenSkinPrefsGroup* skinGroup_ = nullptr;
     qenUnitPrefsGroup* unitGroup_ = nullptr;
+    qenDisplayPrefsGroup* displayGroup_ = nullptr;
 };
 
 // The store; null before PREFS_CreateStore and after PREFS_DestroyStore.

@@ -1,14 +1,18 @@
-// The solid entity as the kernel adapter sees it: its body slot, facet cache state, edge
-// records and own face-id and edge-id lists, with the feature-chain and facet-parameter
-// services the adapter calls. Only what the adapter needs so far; the solids subsystem
-// completes them.
+// SolidClass: the one entity class behind every solid of a document. Its kind is the header's
+// subtype byte; its definition is its points, the typed fields below, SolidParam records and
+// typed links; it owns its kernel body, facet cache and display curves.
 #pragma once
 
 #include <cstdint>
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
+#include "document/flag_data.h"
 #include "kernel/kernel_types.h"
+#include "math/pt3d.h"
+#include "solids/solid_param.h"
+
+class FaceListClass;
 
 // An edge of the body with the ids of its first and second face.
 struct SolidEdgeRecord {
@@ -17,32 +21,196 @@ struct SolidEdgeRecord {
     int32_t face2 = -1;
 };
 
+// Solid kinds (the subtype byte) that code outside a family's own files tests by number.
+constexpr uint8_t SOLID_KIND_LATHE = 1;
+constexpr uint8_t SOLID_KIND_SWEEP = 3;
+constexpr uint8_t SOLID_KIND_EXTRUDE = 4;
+constexpr uint8_t SOLID_KIND_BODY = 16;           // imported, converted or flattened
+constexpr uint8_t SOLID_KIND_ASSEMBLY = 45;
+constexpr uint8_t SOLID_KIND_HISTORY_RESULT = 53; // never made by this program
+constexpr uint8_t SOLID_KIND_UNION = 200;
+constexpr uint8_t SOLID_KIND_SUBTRACT = 201;
+constexpr uint8_t SOLID_KIND_INTERSECT = 202;
+constexpr uint8_t SOLID_KIND_SPLIT_PIECE = 205;
+constexpr uint8_t SOLID_KIND_TRIM = 228;
+constexpr uint8_t SOLID_KIND_SKETCH = 237;
+
+// Feature states.
+constexpr uint8_t SOLID_FEATURE_ACTIVE = 0;
+constexpr uint8_t SOLID_FEATURE_SUPPRESSED = 1;
+constexpr uint8_t SOLID_FEATURE_UNSUPPRESSING = 2;
+constexpr uint8_t SOLID_FEATURE_FAILED = 3;
+
+// Rebuild guard values.
+constexpr uint8_t SOLID_GUARD_IDLE = 0;
+constexpr uint8_t SOLID_GUARD_DISPLAY_BUILT = 1;
+constexpr uint8_t SOLID_GUARD_REBUILDING = 2;
+
+// Silhouette settings; the refine mark is added to the stored value.
+constexpr uint8_t SOLID_SILHOUETTE_NONE = 0;
+constexpr uint8_t SOLID_SILHOUETTE_ON = 1;
+constexpr uint8_t SOLID_SILHOUETTE_AUTO = 2;
+constexpr uint8_t SOLID_REFINE_MARK = 100;
+
 class SolidClass : public EntData {
 public:
+    // Every field at its default, display settings from the solid display preferences, the
+    // axes from the current work plane. The kind is left for the maker to set.
     SolidClass();
-    // Deletes the body through GEI_DetachEntity.
+    // Frees the display data, deletes the body, the lists with their items, the facet cache
+    // and the texts.
     ~SolidClass() override;
+    SolidClass(const SolidClass&) = delete;
+    SolidClass& operator=(const SolidClass&) = delete;
 
-    // Empties the facet cache and marks the solid for refaceting.
-    void ClearFacets() { FacetsStale = 1; }
-    // Regenerates a solid that has no body; 1 when it has one afterwards (solids without a
-    // feature definition cannot be rebuilt here).
+    // ---- overrides of the entity operations ----------------------------------------------
+    // Stored form of the solid record (solid_record.cpp).
+    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
+    int16_t ReadData(DocumentStream* s, uint8_t type) override;
+    // Undo, transforms, copies, links and pen (solid_edit.cpp).
+    int16_t UndoAction(int16_t kind, int32_t argument) override;
+    int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    // Takes over another solid's definition (the entity's copy-from slot).
+    int16_t ClearCache(EntData* other) override;
+    int16_t CopyFrom(EntData* other) { return ClearCache(other); }
+    EntData* CloneTransformed(const Matrix3D* transform) override;
+    int16_t DetachLinks(int16_t saveUndo, int16_t demote) override;
+    void SetPenRecord(const RGB8* colour) override;
+    // Display, extents, picking and faceting (solid_display.cpp).
+    void SetDisplayQuality(int16_t q) override;
+    int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
+    void UpdateExtents(int16_t flags) override;
+    void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
+    int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
+    void DrawGeometry(int16_t mode) override;
+    // A new copy of the facet cache that the caller owns; null without facets.
+    FaceListClass* GetFaceList() override;
+    // The entity's regenerate slot: SolidClass::Regenerate.
+    int16_t Changed() override { return Regenerate(); }
+    const char* SetNameAlias(const char* text) override { return SetName(text); }
+    const char* GetNameAlias(char* dst, int32_t len) override { return GetName(dst, len); }
+    // The kind's display name, with "_<id>" when withId is set. With dst and len > 0 at most
+    // len - 1 characters are copied and dst is answered; otherwise a shared buffer that the
+    // next call overwrites.
+    const char* GetDefaultName(char* dst, int32_t len, int16_t withId) override;
+
+    // ---- regeneration (solid_regen.cpp) ----------------------------------------------------
+    // Rebuilds the body from the definition: 1 success, 0 failure; 1 without work while
+    // regeneration is switched off.
+    int16_t Regenerate();
+    // Makes sure a solid that display code is about to use has its body and display; 0 only
+    // when it had to regenerate and that failed.
     int16_t EnsureBody();
-    // Whether the solid carries its own refinement mark (silhouette byte at 100 or above).
-    bool HasRefineMark() const { return SilhouetteMode >= 100; }
+    int16_t PreRebuildFixup();
+    int16_t PostRebuildFixup();
+    // With restore, gives the stored face and edge ids to the body in body order; then refills
+    // both lists from the body. Answers 1.
+    int16_t SyncFaceLists(bool restoreIds);
+    // Refill id vectors 1 and 2 with the ids of the edges and faces the feature made.
+    void RebuildNewEdgeIds();
+    void RebuildNewFaceIds();
 
-    BodyData* Body = nullptr;  // the body slot (owned)
-    uint8_t FacetsStale = 1;
-    uint8_t SilhouetteMode = 0;
+    // ---- parameter records ---------------------------------------------------------------
+    // Changes the record of the param id in place, or appends a fresh one with the id and
+    // (unless the code is 9) the field; false when the list cannot be made or grown.
+    bool SetParam(int16_t code, int32_t paramId, int32_t intValue, double realValue);
+    // The first record with the id; null when there is none.
+    SolidParam* FindParam(int32_t paramId) const;
+    int32_t GetParamCount() const { return Params ? Params->GetCount() : 0; }
+    SolidParam* GetParamAt(int32_t index) const;
+
+    // ---- display settings ----------------------------------------------------------------
+    int16_t GetSilhouette() const { return static_cast<int16_t>(SilhouetteMode % SOLID_REFINE_MARK); }
+    // Stores the value (modulo 100), keeping the refine mark.
+    void SetSilhouette(int16_t value);
+    bool HasRefineMark() const { return SilhouetteMode >= SOLID_REFINE_MARK; }
+    void SetRefineMark(bool on);
+
+    // ---- other accessors -----------------------------------------------------------------
+    void SetAttrIndex(int16_t index) { AttrIndex = index; }
+    int16_t GetAttrIndex() const { return AttrIndex; }
+    // Negative values are ignored.
+    void SetAttrValue(double value) {
+        if (value >= 0.0)
+            AttrValue = value;
+    }
+    double GetAttrValue() const { return AttrValue; }
+    // axes[0] becomes the X axis, axes[1] the Y axis; nothing when null.
+    void SetWorkPlaneAxes(const Pt3D* axes);
+    uint8_t GetKind() const { return Header.subtype; }
+    void SetKind(uint8_t kind) { Header.subtype = kind; }
+    static bool IsPrimitiveKind(int32_t kind);
+    bool IsPrimitive() const { return IsPrimitiveKind(Header.subtype); }
+    // Texts 1 and 2 (copied; null or "" clears).
+    void SetText1(const char* text);
+    void SetText2(const char* text);
+
+    // ---- display data --------------------------------------------------------------------
+    // Empties the isoline, silhouette and edge curve lists and drops the facets.
+    void ClearDisplay();
+    // Empties the facet cache and marks the solid for refaceting.
+    void ClearFacets();
+    // Frees the shaded display data: mesh buffers, flat arrays, render primitive.
+    void FreeShadedData();
+    // Faceter callbacks, called face by face by the kernel faceter: the face's counts, then
+    // its nodes (position and normal), then its polygons (corner 3 -1 for a triangle).
+    int16_t MeshBeginCounts(int32_t faceId, int32_t nodeCount, int32_t polygonCount);
+    int16_t MeshAddNodeXYZ(int32_t faceId, double x, double y, double z);
+    int16_t MeshAddNormal(int32_t faceId, double x, double y, double z);
+    int16_t MeshAddFacet(int32_t faceId, const int32_t corners[4]);
+
+    // ---- fields, in the order of the solid's data record ----------------------------------
+    MeshBuffers MeshBufs;                 // shaded display arrays and their percentages
+    int32_t* FlatIndices = nullptr;       // arrays handed to the renderer (MemAlloc'd)
+    float* FlatValues = nullptr;
+    int32_t FlatCount = 0;
+    void* RenderPrimitive = nullptr;      // renderer primitive, released with the display data
+    FaceListClass* FaceList = nullptr;    // facet cache (owned); may be null
+    BodyData* Body = nullptr;             // kernel body (owned); replaced through GEI_SetEntity
+    int32_t RefId1 = -1;                  // persistent id of the face a feature acts on
+    int32_t RefId2 = 0;                   // second persistent id
+    int16_t S1 = 0, S2 = 0, S3 = 0, S4 = 0;  // kind options
+    Pt3D XAxis{1.0, 0.0, 0.0};            // frame of the solid
+    Pt3D YAxis{0.0, 1.0, 0.0};
+    double Dim[7] = {0, 0, 0, 0, 0, 0, 0};   // sizes by kind (inches, degrees)
+    Pt3D ExtraPt[4];                      // kind-specific points
+    int16_t ExtraShort[2] = {0, 0};
+    int32_t ExtraInt[2] = {0, 0};
+    uint8_t Reversed = 0;                 // stored and copied only
+    uint8_t SilhouetteMode = SOLID_SILHOUETTE_AUTO;  // silhouette setting (+100 refine mark)
+    uint8_t FacetsStale = 1;              // facet state: 1 stale, 0 current, 2 and 3 special
+    int16_t IsoU = 0, IsoV = 0;           // isolines per face
+    qenList EdgeCurves;                   // curve entities of the body's edges (owned)
+    qenList EdgeIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // body's edge ids, body order
+    qenList FaceIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // body's face ids, body order
+    qenList SilhouetteCurves;             // silhouettes for SilhouetteView (owned)
+    qenList IsoCurves;                    // u/v isolines (owned)
+    uint8_t SilhouetteView = 0;
+    int32_t SilhouetteTime = 0;           // ticks of the last silhouette computation
+    qenList* Params = nullptr;            // SolidParam items; made on the first SetParam
+    uint8_t RebuildGuard = SOLID_GUARD_IDLE;
+    uint8_t FeatureState = SOLID_FEATURE_ACTIVE;
+    qenList* FaceAssoc = nullptr;         // face association records; may be null
+    char* Text1 = nullptr;                // stored with the solid, not interpreted
+    char* Text2 = nullptr;
+    int16_t AttrIndex = -1;               // material index (-1 none)
+    double AttrValue = 0.0;               // density (0 none)
+    uint8_t ChainPreview = 0;
+    uint8_t SavedBodyFlag = 0;
+    BodyData* SavedBody = nullptr;
+    qenList NewEdgeIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // edges the feature made
+    qenList NewFaceIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // faces the feature made
+    // Edge records of the body (edge id and the two faces), filled by the kernel adapter.
     qenList EdgeRecords{static_cast<int32_t>(sizeof(SolidEdgeRecord)), 10};
-    qenList FaceIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // the solid's own face ids
-    qenList EdgeIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // the solid's own edge ids
 };
 
 // The record form of a solid's definition kept for undo; it holds its own copy of the body.
 struct SolidState {
     BodyData* body = nullptr;
 };
+
+// The centroid of the entity's body; the origin without a body or when the query fails.
+Pt3D Solid_GetBodyPosition(EntData* entity);
 
 // The first solid of the feature chain a solid belongs to (through feature links).
 SolidClass* FindRootSolid(SolidClass* solid);

@@ -1,0 +1,549 @@
+// Kernel bodies of the primitive solids: OCCT primitives placed by the solid's frame, ruled
+// sections for elliptic, polygonal and drafted shapes, and the two-face ellipsoid.
+#include "kernel/prim_bodies.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <BRepOffsetAPI_MakeOffset.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Elips.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Sphere.hxx>
+#include <gp_Trsf.hxx>
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
+#include "kernel/kernel_startup.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
+#include "solids/prim_classes.h"
+#include "solids/prim_regen.h"
+#include "solids/solid_class.h"
+
+namespace {
+
+constexpr double kSizeTol = kKernelRestingResAbs;
+
+bool Finite(double v) {
+    return std::isfinite(v);
+}
+
+bool FinitePt(const Pt3D& p) {
+    return Finite(p.x) && Finite(p.y) && Finite(p.z);
+}
+
+// The placing transform of a frame: the kernel's origin to the frame's origin, its x axis to
+// X, its y axis to Y made square to X. False for a frame without two independent axes.
+bool FrameTrsf(const PrimFrame& frame, gp_Trsf* trsf) {
+    if (!FinitePt(frame.origin) || !FinitePt(frame.xAxis) || !FinitePt(frame.yAxis))
+        return false;
+    const gp_Vec x = ToVec(frame.xAxis);
+    const gp_Vec n = x.Crossed(ToVec(frame.yAxis));
+    if (!(x.Magnitude() > 1e-12) || !(n.Magnitude() > 1e-12 * x.Magnitude()))
+        return false;
+    const gp_Ax3 target(ToPnt(frame.origin), gp_Dir(n), gp_Dir(x));
+    trsf->SetDisplacement(gp_Ax3(), target);
+    return true;
+}
+
+KernelResult BadFrame() {
+    return KernelResult::Failure(KERR_BAD_ARGUMENT, "the solid's axes do not form a frame");
+}
+
+// Places the shape by the transform and hands it out as a new body.
+KernelResult EmitPlaced(const TopoDS_Shape& shape, const gp_Trsf& trsf, BodyData** out) {
+    if (shape.IsNull())
+        return KernelResult::Failure(KERR_MAKE_SHAPE);
+    BodyData* body = NewBodyData(shape.Moved(TopLoc_Location(trsf)));
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    *out = body;
+    return KernelResult::Success();
+}
+
+double SignedVolume(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props, Standard_True);
+    return props.Mass();
+}
+
+// The solid of a closed shell, outside out.
+TopoDS_Shape SolidOfShell(const TopoDS_Shape& shell) {
+    if (shell.IsNull() || shell.ShapeType() != TopAbs_SHELL)
+        return TopoDS_Shape();
+    BRepBuilderAPI_MakeSolid make(TopoDS::Shell(shell));
+    if (!make.IsDone())
+        return TopoDS_Shape();
+    TopoDS_Solid solid = make.Solid();
+    BRepLib::OrientClosedSolid(solid);
+    return solid;
+}
+
+// A closed polygon wire through the points.
+TopoDS_Wire PolygonWire(const std::vector<gp_Pnt>& points) {
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const gp_Pnt& p : points)
+        polygon.Add(p);
+    polygon.Close();
+    if (!polygon.IsDone())
+        return TopoDS_Wire();
+    return polygon.Wire();
+}
+
+// A ruled solid between a bottom section and a top section or apex.
+TopoDS_Shape RuledSolid(const TopoDS_Wire& bottom, const TopoDS_Wire* top, const gp_Pnt* apex) {
+    BRepOffsetAPI_ThruSections sections(Standard_True, Standard_True);
+    sections.CheckCompatibility(Standard_False);
+    sections.AddWire(bottom);
+    if (top != nullptr)
+        sections.AddWire(*top);
+    else
+        sections.AddVertex(BRepBuilderAPI_MakeVertex(*apex).Vertex());
+    sections.Build();
+    if (!sections.IsDone())
+        return TopoDS_Shape();
+    TopoDS_Shape shape = sections.Shape();
+    if (!shape.IsNull() && SignedVolume(shape) < 0.0)
+        shape.Reverse();
+    return shape;
+}
+
+// An elliptic section: the major radius along xDir, the minor across it; an ellipse whose
+// minor radius is the larger is made about the swapped axes (it is the same curve).
+TopoDS_Wire EllipseWire(const gp_Pnt& centre, const gp_Dir& axis, const gp_Dir& xDir,
+                        double major, double minor) {
+    gp_Ax2 frame(centre, axis, xDir);
+    TopoDS_Edge edge;
+    if (std::fabs(major - minor) <= kSizeTol) {
+        edge = BRepBuilderAPI_MakeEdge(gp_Circ(frame, major)).Edge();
+    } else if (major > minor) {
+        edge = BRepBuilderAPI_MakeEdge(gp_Elips(frame, major, minor)).Edge();
+    } else {
+        frame.SetXDirection(frame.YDirection());
+        edge = BRepBuilderAPI_MakeEdge(gp_Elips(frame, minor, major)).Edge();
+    }
+    return BRepBuilderAPI_MakeWire(edge).Wire();
+}
+
+std::vector<gp_Pnt> PolygonCorners(double rx, double ry, int32_t sides, double z) {
+    std::vector<gp_Pnt> corners;
+    corners.reserve(static_cast<size_t>(sides));
+    for (int32_t i = 0; i < sides; ++i) {
+        const double t = 2.0 * kPi * i / sides;
+        corners.emplace_back(rx * std::cos(t), ry * std::sin(t), z);
+    }
+    return corners;
+}
+
+}  // namespace
+
+double PrimLawValue(double value) {
+    if (!Finite(value))
+        return value;
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    if (written.ec != std::errc())
+        return value;
+    double back = value;
+    std::from_chars(text, written.ptr, back);
+    return back == 0.0 ? 0.0 : back;  // no negative zero
+}
+
+KernelResult KernelMakePrimBlock(const PrimFrame& frame, double sizeX, double sizeY,
+                                 double height, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    const double dx = std::fabs(sizeX), dy = std::fabs(sizeY), dz = std::fabs(height);
+    if (!(dx > kSizeTol) || !(dy > kSizeTol) || !(dz > kSizeTol) || !Finite(dx + dy + dz))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "block size");
+    gp_Trsf trsf;
+    if (!FrameTrsf(frame, &trsf))
+        return BadFrame();
+    return KernelGuard("KernelMakePrimBlock", KERR_MAKE_SHAPE, [&]() {
+        BRepPrimAPI_MakeBox box(gp_Pnt(-dx / 2.0, -dy / 2.0, -dz / 2.0), dx, dy, dz);
+        box.Build();
+        if (!box.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        return EmitPlaced(box.Solid(), trsf, out);
+    });
+}
+
+KernelResult KernelMakePrimEllipsoid(const PrimFrame& frame, double a, double b, double c,
+                                     BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    a = std::fabs(PrimLawValue(a));
+    b = std::fabs(PrimLawValue(b));
+    c = std::fabs(PrimLawValue(c));
+    if (!(a > 0.0) || !(b > 0.0) || !(c > 0.0) || !Finite(a + b + c))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "ellipsoid semi-axis");
+    gp_Trsf trsf;
+    if (!FrameTrsf(frame, &trsf))
+        return BadFrame();
+    return KernelGuard("KernelMakePrimEllipsoid", KERR_MAKE_SHAPE, [&]() {
+        // The unit sphere about the x axis, u = 0 on +y: x = sin v, y = cos u cos v,
+        // z = sin u cos v. One face from the equator to each pole.
+        const gp_Sphere sphere(gp_Ax3(gp::Origin(), gp::DX(), gp::DY()), 1.0);
+        BRepBuilderAPI_MakeFace upper(sphere, 0.0, 2.0 * kPi, 0.0, kPi / 2.0);
+        BRepBuilderAPI_MakeFace lower(sphere, 0.0, 2.0 * kPi, -kPi / 2.0, 0.0);
+        if (!upper.IsDone() || !lower.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "ellipsoid face");
+        BRepBuilderAPI_Sewing sewing(1e-6);
+        sewing.Add(upper.Face());
+        sewing.Add(lower.Face());
+        sewing.Perform();
+        const TopoDS_Shape unit = SolidOfShell(sewing.SewedShape());
+        if (unit.IsNull())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "ellipsoid stitch");
+        gp_GTrsf scale;
+        scale.SetValue(1, 1, a);
+        scale.SetValue(2, 2, b);
+        scale.SetValue(3, 3, c);
+        BRepBuilderAPI_GTransform scaled(unit, scale, Standard_True);
+        if (!scaled.IsDone() || scaled.Shape().IsNull())
+            return KernelResult::Failure(KERR_TRANSFORM);
+        return EmitPlaced(scaled.Shape(), trsf, out);
+    });
+}
+
+KernelResult KernelMakePrimCylinderCone(const Pt3D& base, const Pt3D& top, double majorRadius,
+                                        double minorRadius, double topRadius,
+                                        const Pt3D& majorPoint, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (!FinitePt(base) || !FinitePt(top) || !FinitePt(majorPoint))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "cylinder or cone position");
+    const gp_Vec axis(ToPnt(base), ToPnt(top));
+    const double height = axis.Magnitude();
+    if (!(height > kSizeTol))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "cylinder or cone height");
+    if (!(majorRadius > kSizeTol) || !(minorRadius > kSizeTol) || !(topRadius >= 0.0) ||
+        !Finite(majorRadius + minorRadius + topRadius))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "cylinder or cone radius");
+    return KernelGuard("KernelMakePrimCylinderCone", KERR_MAKE_SHAPE, [&]() {
+        const gp_Dir dir(axis);
+        gp_Vec toMajor(ToPnt(base), ToPnt(majorPoint));
+        toMajor -= gp_Vec(dir) * toMajor.Dot(gp_Vec(dir));
+        const gp_Ax2 frame = toMajor.Magnitude() > 1e-9
+                                 ? gp_Ax2(ToPnt(base), dir, gp_Dir(toMajor))
+                                 : gp_Ax2(ToPnt(base), dir);
+        TopoDS_Shape shape;
+        if (std::fabs(majorRadius - minorRadius) <= kSizeTol) {
+            if (std::fabs(topRadius - majorRadius) <= kSizeTol) {
+                BRepPrimAPI_MakeCylinder cyl(frame, majorRadius, height);
+                cyl.Build();
+                if (cyl.IsDone())
+                    shape = cyl.Solid();
+            } else {
+                BRepPrimAPI_MakeCone cone(frame, majorRadius, topRadius, height);
+                cone.Build();
+                if (cone.IsDone())
+                    shape = cone.Solid();
+            }
+        } else {
+            const TopoDS_Wire bottom =
+                EllipseWire(frame.Location(), dir, frame.XDirection(), majorRadius, minorRadius);
+            const gp_Pnt apex = ToPnt(top);
+            if (topRadius <= kSizeTol) {
+                shape = RuledSolid(bottom, nullptr, &apex);
+            } else {
+                const TopoDS_Wire upper = EllipseWire(apex, dir, frame.XDirection(), topRadius,
+                                                      topRadius * minorRadius / majorRadius);
+                shape = RuledSolid(bottom, &upper, nullptr);
+            }
+        }
+        if (shape.IsNull())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        return EmitPlaced(shape, gp_Trsf(), out);
+    });
+}
+
+KernelResult KernelMakePrimPyramid(const PrimFrame& frame, double height, double radius,
+                                   double secondRadius, double top, int32_t sides,
+                                   BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    const double h = std::fabs(height);
+    if (sides < 3 || sides > kPrimMaxSides)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "number of sides");
+    if (!(h > kSizeTol) || !(radius > kSizeTol) || !(secondRadius > kSizeTol) ||
+        !(top >= 0.0) || !Finite(h + radius + secondRadius + top))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "pyramid or prism size");
+    gp_Trsf trsf;
+    if (!FrameTrsf(frame, &trsf))
+        return BadFrame();
+    return KernelGuard("KernelMakePrimPyramid", KERR_MAKE_SHAPE, [&]() {
+        const TopoDS_Wire bottom = PolygonWire(PolygonCorners(radius, secondRadius, sides, -h / 2));
+        TopoDS_Shape shape;
+        if (top <= kSizeTol) {
+            const gp_Pnt apex(0.0, 0.0, h / 2.0);
+            shape = RuledSolid(bottom, nullptr, &apex);
+        } else {
+            const double s = top / radius;
+            const TopoDS_Wire upper =
+                PolygonWire(PolygonCorners(radius * s, secondRadius * s, sides, h / 2));
+            shape = RuledSolid(bottom, &upper, nullptr);
+        }
+        if (shape.IsNull())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        return EmitPlaced(shape, trsf, out);
+    });
+}
+
+KernelResult KernelMakePrimPrism(const PrimFrame& frame, double height, double radius,
+                                 double secondRadius, int32_t sides, BodyData** out) {
+    return KernelMakePrimPyramid(frame, height, radius, secondRadius, radius, sides, out);
+}
+
+KernelResult KernelMakePrimTorus(const PrimFrame& frame, double majorRadius,
+                                 double minorRadius, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    const double r = std::fabs(minorRadius);
+    if (!(r > kSizeTol) || !Finite(majorRadius + r))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "torus minor radius");
+    if (!(majorRadius > r))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                     "the torus's major radius is not greater than its minor radius");
+    gp_Trsf trsf;
+    if (!FrameTrsf(frame, &trsf))
+        return BadFrame();
+    return KernelGuard("KernelMakePrimTorus", KERR_MAKE_SHAPE, [&]() {
+        BRepPrimAPI_MakeTorus torus(gp_Ax2(), majorRadius, r);
+        torus.Build();
+        if (!torus.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        return EmitPlaced(torus.Solid(), trsf, out);
+    });
+}
+
+KernelResult KernelMakeSlab(const Pt3D* points, int32_t count, const Pt3D& sweep,
+                            double draftDegrees, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (points == nullptr || count < 3)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab profile");
+    std::vector<gp_Pnt> corners;
+    corners.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        if (!FinitePt(points[i]))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab profile");
+        const gp_Pnt p = ToPnt(points[i]);
+        if (corners.empty() || corners.back().Distance(p) > kSizeTol)
+            corners.push_back(p);
+    }
+    if (corners.size() > 1 && corners.front().Distance(corners.back()) <= 0.001)
+        corners.pop_back();  // the closing copy of the first point
+    gp_Vec area(0.0, 0.0, 0.0);  // twice the polygon's vector area (Newell)
+    for (size_t i = 0; i < corners.size(); ++i)
+        area += gp_Vec(corners[i].XYZ()).Crossed(gp_Vec(corners[(i + 1) % corners.size()].XYZ()));
+    if (corners.size() < 3 || !(area.Magnitude() > kSizeTol))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab profile");
+    const gp_Vec vec = ToVec(sweep);
+    if (!(vec.Magnitude() > kSizeTol) || !FinitePt(sweep) || !Finite(draftDegrees) ||
+        !(std::fabs(draftDegrees) < 89.0))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab thickness or draft");
+    return KernelGuard("KernelMakeSlab", KERR_MAKE_SHAPE, [&]() {
+        const TopoDS_Wire wire = PolygonWire(corners);
+        if (wire.IsNull())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "slab profile");
+        BRepBuilderAPI_MakeFace makeFace(wire, Standard_True);
+        if (!makeFace.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "the slab profile is not planar");
+        TopoDS_Face face = makeFace.Face();
+        TopoDS_Shape shape;
+        if (std::fabs(draftDegrees) <= 1e-12) {
+            BRepPrimAPI_MakePrism prism(face, vec);
+            prism.Build();
+            if (prism.IsDone())
+                shape = prism.Shape();
+        } else {
+            // The drafted sides: the profile offset in its plane by the sweep's length times
+            // the draft's tangent (a positive draft widens the slab along the sweep), moved by
+            // the sweep, ruled to the profile.
+            const double distance = vec.Magnitude() * std::tan(draftDegrees * kPi / 180.0);
+            BRepOffsetAPI_MakeOffset offset(face, GeomAbs_Intersection);
+            offset.Perform(distance);
+            if (!offset.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "slab draft");
+            TopoDS_Wire top;
+            int32_t wires = 0;
+            for (TopExp_Explorer ex(offset.Shape(), TopAbs_WIRE); ex.More(); ex.Next(), ++wires)
+                top = TopoDS::Wire(ex.Current());
+            if (wires != 1)
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "slab draft");
+            gp_Trsf move;
+            move.SetTranslation(vec);
+            top = TopoDS::Wire(top.Moved(TopLoc_Location(move)));
+            shape = RuledSolid(wire, &top, nullptr);
+        }
+        if (shape.IsNull())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        if (SignedVolume(shape) < 1e-14)
+            shape.Reverse();
+        return EmitPlaced(shape, gp_Trsf(), out);
+    });
+}
+
+// ---- makers from a solid's definition ------------------------------------------------------
+
+namespace {
+
+// Stores a made body in the solid (ids of the previous body carried over) or reports the
+// failure against it; the solid keeps its previous body then.
+int16_t StoreOrReport(SolidClass* solid, const KernelResult& result, BodyData* body) {
+    if (!result.ok() || body == nullptr) {
+        GEI_DeleteAcisEntity(body);
+        GEI_ReportError(result.ok() ? KernelResult::Failure(KERR_MAKE_SHAPE) : result, solid,
+                        nullptr);
+        return 0;
+    }
+    GEI_SetEntity(solid, body, 0);
+    return 1;
+}
+
+PrimFrame FrameAt(const SolidClass* solid, const Pt3D& origin) {
+    PrimFrame frame;
+    frame.origin = origin;
+    frame.xAxis = solid->XAxis;
+    frame.yAxis = solid->YAxis;
+    return frame;
+}
+
+}  // namespace
+
+int16_t GEI_MakeSphere(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    double radius = 0.0;
+    Pt3D centre;
+    SolidPrim_GetSphereGeometry(solid, &radius, &centre);
+    BodyData* body = nullptr;
+    const KernelResult r = KernelMakeSphere(centre, radius, &body);
+    return StoreOrReport(solid, r, body);
+}
+
+int16_t GEI_MakeEllipsoid(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    BodyData* body = nullptr;
+    const KernelResult r =
+        KernelMakePrimEllipsoid(FrameAt(solid, EllipsoidClass::GetCenter(solid)), solid->Dim[0],
+                                solid->Dim[1], solid->Dim[2], &body);
+    return StoreOrReport(solid, r, body);
+}
+
+int16_t GEI_MakeBlock(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    double sizes[3] = {};
+    Pt3D centre;
+    SolidPrim_GetBlockFrame(solid, sizes, &centre);
+    BodyData* body = nullptr;
+    const KernelResult r =
+        KernelMakePrimBlock(FrameAt(solid, centre), sizes[0], sizes[1], sizes[2], &body);
+    return StoreOrReport(solid, r, body);
+}
+
+int16_t GEI_MakeCylinderCone(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    Pt3D base, top;
+    double v[4] = {};
+    SolidPrim_GetCylConeGeometry(solid, &base, &top, v);
+    const Pt3D majorPoint(base.x + solid->XAxis.x, base.y + solid->XAxis.y,
+                          base.z + solid->XAxis.z);
+    BodyData* body = nullptr;
+    const KernelResult r = KernelMakePrimCylinderCone(base, top, v[0], v[1], v[2], majorPoint, &body);
+    return StoreOrReport(solid, r, body);
+}
+
+int16_t GEI_MakePyramid(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    Pt3D centre;
+    double v[4] = {};
+    int16_t sides = 0;
+    SolidPrim_GetPyramidGeometry(solid, &centre, v, &sides);
+    BodyData* body = nullptr;
+    const KernelResult r =
+        KernelMakePrimPyramid(FrameAt(solid, centre), v[0], v[1], v[2], v[3], sides, &body);
+    return StoreOrReport(solid, r, body);
+}
+
+int16_t GEI_MakePrism(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    Pt3D centre;
+    double v[3] = {};
+    int16_t sides = 0;
+    SolidPrim_GetPrismGeometry(solid, &centre, v, &sides);
+    BodyData* body = nullptr;
+    const KernelResult r = KernelMakePrimPrism(FrameAt(solid, centre), v[0], v[1], v[2], sides, &body);
+    return StoreOrReport(solid, r, body);
+}
+
+int16_t GEI_MakeTorus(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    Pt3D centre;
+    double major = 0.0, minor = 0.0;
+    SolidPrim_GetTorusGeometry(solid, &centre, &major, &minor);
+    BodyData* body = nullptr;
+    const KernelResult r = KernelMakePrimTorus(FrameAt(solid, centre), major, minor, &body);
+    return StoreOrReport(solid, r, body);
+}
+
+int16_t GEI_ExtrudePlanarProfile(SolidClass* solid) {
+    if (solid == nullptr || !solid->HasPts() || solid->GetNumPts() < 3)
+        return 0;
+    std::vector<Pt3D> points(static_cast<size_t>(solid->GetNumPts()));
+    for (int32_t i = 0; i < solid->GetNumPts(); ++i)
+        solid->GetPts(&points[static_cast<size_t>(i)], i);
+    const Pt3D sweep = Pt3DScaleToLength(&solid->YAxis, solid->Dim[0]);
+    BodyData* body = nullptr;
+    const KernelResult r = KernelMakeSlab(points.data(), solid->GetNumPts(), sweep, solid->Dim[1], &body);
+    if (!r.ok() || body == nullptr)
+        return StoreOrReport(solid, r, body);
+    if (GEI_CheckEntity(body) != 1) {
+        GEI_DeleteAcisEntity(body);
+        return 0;
+    }
+    GEI_SetEntity(solid, body, 0);
+    return 1;
+}

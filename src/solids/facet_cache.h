@@ -1,0 +1,143 @@
+// FaceListClass: the per-face display tessellation of a solid or kernel surface (FaceRecord per
+// face, FacetRec per triangle or quadrilateral), its flat views and its stored form.
+#pragma once
+
+#include <cstdint>
+
+#include "base/qen_list.h"
+#include "document/ds_line_font.h"
+#include "math/dpt3d.h"
+
+class DocumentStream;
+
+// One triangle or quadrilateral: vertex indices of corners 0-3, then normal indices of corners
+// 0-3. A triangle has -1 in both corner-3 indices.
+struct FacetRec {
+    int32_t vertex[4] = {-1, -1, -1, -1};
+    int32_t normal[4] = {-1, -1, -1, -1};
+
+    bool IsTriangle() const { return vertex[3] == -1; }
+    int32_t CornerCount() const { return IsTriangle() ? 3 : 4; }
+};
+static_assert(sizeof(FacetRec) == 32, "FacetRec is eight int32");
+static_assert(sizeof(DPt3D) == 12, "DPt3D is three floats");
+
+// Largest count of one list that a stored record may announce; anything above is refused
+// before allocating.
+constexpr int32_t FACET_MAX_STORED_ITEMS = 16 * 1024 * 1024;
+// Largest number of faces a stored cache may announce.
+constexpr int32_t FACET_MAX_STORED_FACES = 1024 * 1024;
+
+// One face of the cache.
+class FaceRecord {
+public:
+    FaceRecord();
+    ~FaceRecord();
+    FaceRecord(const FaceRecord&) = delete;
+    FaceRecord& operator=(const FaceRecord&) = delete;
+
+    // A deep copy (id, colour, a new list for each list the source has); null when memory
+    // runs out.
+    static FaceRecord* FaceRecordCopy(const FaceRecord& source);
+    // A record whose id is -1 takes the id and gets three new lists (grow steps = the hints);
+    // any other record takes the id and has its lists emptied (a missing list is created).
+    // False when a list cannot be made.
+    bool Reset(int32_t id, int32_t vertexHint, int32_t normalHint, int32_t facetHint);
+
+    bool HasLists() const { return vertices && normals && facets; }
+    int32_t VertexCount() const { return vertices ? vertices->GetCount() : 0; }
+    int32_t NormalCount() const { return normals ? normals->GetCount() : 0; }
+    int32_t FacetCount() const { return facets ? facets->GetCount() : 0; }
+    // First item of each list; null when the list is absent or empty.
+    DPt3D* Vertices() const;
+    DPt3D* Normals() const;
+    FacetRec* Facets() const;
+
+    // One "PerFaceInfo" record.
+    bool Write(DocumentStream* s, uint8_t type) const;
+    bool Read(DocumentStream* s, uint8_t type);
+
+    int32_t faceId = -1;
+    RGB8 colour{255, 255, 255};
+    qenList* vertices = nullptr;  // DPt3D items
+    qenList* normals = nullptr;   // DPt3D items
+    qenList* facets = nullptr;    // FacetRec items
+};
+
+class FaceListClass {
+public:
+    FaceListClass();
+    ~FaceListClass();
+    FaceListClass(const FaceListClass&) = delete;
+    FaceListClass& operator=(const FaceListClass&) = delete;
+
+    // A deep copy of every record, without flat arrays; null when memory runs out.
+    static FaceListClass* FaceListClassCopy(const FaceListClass& source);
+
+    // Destroys every record; the empty list and the flat arrays stay.
+    void ClearFaces();
+    // Numbers the record by its position, appends it and takes it over; false (the record
+    // still the caller's) when the append fails.
+    bool AppendFaceRecord(FaceRecord* record);
+
+    // ---- filling, per face: BeginFace, the nodes, the polygons ------------------------------
+    // Empties the face of the id when it is there (keeping its colour and place), else
+    // appends a new record with lists sized by the hints (0: the default step).
+    void BeginFace(int32_t faceId, int32_t vertexHint, int32_t normalHint, int32_t facetHint);
+    // Appends to the face of the id and answers the item's index in that face; 0 when no
+    // record has the id or no point is given.
+    int32_t AddVertex(int32_t faceId, const DPt3D* point);
+    int32_t AddVertexXYZ(int32_t faceId, double x, double y, double z);
+    int32_t AddNormal(int32_t faceId, const DPt3D* normal);
+    // Appends one facet with the indices as given; false when no record has the id.
+    bool AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t n0,
+                  int32_t n1, int32_t n2, int32_t n3);
+
+    // ---- lookup ----------------------------------------------------------------------------
+    FaceRecord* FindFace(int32_t faceId, int32_t* outIndex = nullptr) const;
+    int32_t GetFaceCount() const;
+    // -1 when the index is out of range.
+    int32_t GetFaceId(int32_t index) const;
+    FaceRecord* GetRecordAt(int32_t index) const;
+    // By face id, per face: null (0) for a missing id or an absent or empty list.
+    DPt3D* GetVertices(int32_t faceId) const;
+    DPt3D* GetNormals(int32_t faceId) const;
+    FacetRec* GetFacets(int32_t faceId) const;
+    int32_t GetVertexCount(int32_t faceId) const;
+    int32_t GetNormalCount(int32_t faceId) const;
+    int32_t GetFacetCount(int32_t faceId) const;
+    // By record index, per face: null (0) out of range.
+    DPt3D* GetVerticesAt(int32_t index) const;
+    DPt3D* GetNormalsAt(int32_t index) const;
+    FacetRec* GetFacetsAt(int32_t index) const;
+    int32_t GetVertexCountAt(int32_t index) const;
+    int32_t GetNormalCountAt(int32_t index) const;
+    int32_t GetFacetCountAt(int32_t index) const;
+
+    // ---- whole-cache views -------------------------------------------------------------------
+    // Totals into the three counts (all required). With all three array outputs the flat
+    // arrays are rebuilt (facet indices offset per face, a corner-3 -1 kept) and handed out;
+    // they stay owned by the cache. When a flat array cannot be allocated, the arrays are
+    // freed, the outputs are null and the counts 0.
+    void Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* normalCount,
+                 DPt3D** vertices = nullptr, DPt3D** normals = nullptr,
+                 FacetRec** facets = nullptr);
+    // A new single-face cache (face 0) in which no two facets share a vertex or normal; each
+    // facet's corners are stored last corner first. Null when memory runs out.
+    FaceListClass* MakeUnsharedCopy() const;
+
+    // ---- stored form: the record "FaceListClass" ------------------------------------------------
+    // False only without a stream.
+    bool Write(DocumentStream* s, uint8_t type) const;
+    // False without a stream, for a record version other than 1, an announced count out of
+    // range, or a failed face record (the faces read before it stay).
+    bool Read(DocumentStream* s, uint8_t type);
+
+private:
+    void FreeFlat();
+
+    qenList records_;               // owned FaceRecord pointers
+    DPt3D* flatVertices_ = nullptr;  // MemAlloc'd snapshots of the last Flatten with arrays
+    DPt3D* flatNormals_ = nullptr;
+    FacetRec* flatFacets_ = nullptr;
+};

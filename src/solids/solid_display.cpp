@@ -1,0 +1,67 @@
+// Display side of the solid: display quality, faceting into the facet cache, extents from the
+// body, and the on-demand body that display queries ask for first.
+#include <new>
+
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_facets.h"
+#include "solids/facet_cache.h"
+#include "solids/solid_class.h"
+
+void SolidClass::SetDisplayQuality(int16_t q) {
+    const uint8_t before = Header.displayQuality;
+    EntData::SetDisplayQuality(q);
+    if (Header.displayQuality != before)
+        ClearFacets();
+}
+
+int16_t SolidClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
+    if (!Body)
+        return 0;
+    if (FacetsStale != 0) {
+        FacetParams params;
+        int16_t refine = 0;
+        GetFacetParams(this, &params, &refine);
+        int32_t count = 0;
+        if (GEI_FacetEntity(this, &params, 0, refine, &count))
+            FacetsStale = 0;
+        else
+            FacetsStale = 1;
+    }
+    RebuildGuard = SOLID_GUARD_DISPLAY_BUILT;
+    return FacetsStale == 0 ? 1 : 0;
+}
+
+void SolidClass::UpdateExtents(int16_t flags) {
+    if (FeatureState != SOLID_FEATURE_FAILED)
+        EnsureBody();
+    EntData::UpdateExtents(flags);
+}
+
+void SolidClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
+    if (!min || !max)
+        return;
+    if (FeatureState != SOLID_FEATURE_FAILED)
+        EnsureBody();
+    if (Body)
+        GEI_GetBoundingBox(this, 0, min, max);
+    else
+        EntData::GetExtents(mode, min, max);
+}
+
+int16_t SolidClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) {
+    if (FeatureState != SOLID_FEATURE_FAILED)
+        EnsureBody();
+    return EntData::HitTest(filter, pickBox, hit);
+}
+
+void SolidClass::DrawGeometry(int16_t mode) {
+    if (FeatureState != SOLID_FEATURE_FAILED)
+        EnsureBody();
+    EntData::DrawGeometry(mode);
+}
+
+FaceListClass* SolidClass::GetFaceList() {
+    if (!FaceList)
+        return nullptr;
+    return FaceListClass::FaceListClassCopy(*FaceList);
+}

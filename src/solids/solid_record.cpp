@@ -1,0 +1,591 @@
+// The solid's record in native documents: every version from 1 to 14 read, the version of the
+// file format written, the exact body stored as SAB where it cannot be rebuilt.
+#include "solids/solid_record.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "base/app_folders.h"
+#include "base/log.h"
+#include "base/memory.h"
+#include "base/qen_list.h"
+#include "document/document_stream.h"
+#include "document/link_mgr.h"
+#include "kernel/gei_acis_data.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_startup.h"
+#include "prefs/file_prefs_group.h"
+#include "solids/facet_cache.h"
+#include "solids/prim_regen.h"
+#include "solids/solid_class.h"
+#include "solids/solid_param.h"
+
+namespace {
+
+bool CompactFile() {
+    return PREFS_FilePrefs().GetCompactFile();
+}
+
+// The facet cache goes into the record: "CompactFile" off, a cache, a solid shown and alive.
+bool StoresFacets(SolidClass* s) {
+    return !CompactFile() && s->FaceList != nullptr && s->Header.consumed == 0 &&
+           !s->IsDeleted(255);
+}
+
+bool HasParent(SolidClass* s) {
+    EntData* other = nullptr;
+    return LinkMgr::FindNextMatching(s, nullptr, LINK_DIR_TO_PARENT, LINK_ALL, &other) !=
+               nullptr &&
+           other != nullptr;
+}
+
+SolidClass* AsSolid(EntData* e) {
+    return e != nullptr && e->Header.typeCode == QEN_SOLID ? static_cast<SolidClass*>(e) : nullptr;
+}
+
+void WriteFaceAssoc(const SolidFaceAssoc& r, DocumentStream* s, uint8_t type) {
+    STRM_WriteShort(s, type, 1);
+    for (const Pt3D& p : r.points)
+        p.Write(s, type);
+    STRM_WriteLong(s, type, r.neighbour1);
+    STRM_WriteLong(s, type, r.neighbour2);
+    STRM_WriteDouble(s, type, r.measure);
+    STRM_WriteLong(s, type, r.kind);
+    STRM_WriteLong(s, type, r.id);
+    STRM_WriteLong(s, type, r.extra);
+}
+
+// 1 read (or a record of version 0 or below, which holds nothing), 0 when the stream ran out.
+int16_t ReadFaceAssoc(SolidFaceAssoc* r, bool* present, DocumentStream* s, uint8_t type) {
+    const int16_t version = STRM_ReadShort(s, type);
+    if (s->LastReadFailed())
+        return 0;
+    *present = version > 0;
+    if (!*present)
+        return 1;
+    for (Pt3D& p : r->points)
+        p.Read(s, type);
+    r->neighbour1 = STRM_ReadLong(s, type);
+    r->neighbour2 = STRM_ReadLong(s, type);
+    r->measure = STRM_ReadDouble(s, type);
+    r->kind = STRM_ReadLong(s, type);
+    r->id = STRM_ReadLong(s, type);
+    r->extra = STRM_ReadLong(s, type);
+    return s->LastReadFailed() ? 0 : 1;
+}
+
+void WriteText(DocumentStream* s, uint8_t type, const char* text) {
+    if (text == nullptr) {
+        STRM_WriteLong(s, type, 0);
+        return;
+    }
+    const size_t length = std::strlen(text) + 1;
+    STRM_WriteLong(s, type, static_cast<int32_t>(std::min<size_t>(length, INT32_MAX)));
+    STRM_WriteChars(s, type, text, static_cast<int32_t>(std::min<size_t>(length, INT32_MAX)));
+}
+
+// A text of `length` bytes (terminator included); false when the stream ran out.
+bool ReadText(DocumentStream* s, uint8_t type, int32_t length, char** out) {
+    *out = nullptr;
+    if (length == 0)
+        return true;
+    std::vector<char> area(static_cast<size_t>(length) + 1, '\0');
+    if (STRM_ReadChars(s, type, area.data(), length) < 0)
+        return false;
+    area[static_cast<size_t>(length)] = '\0';
+    const size_t used = std::strlen(area.data());
+    char* text = static_cast<char*>(MemAlloc(used + 1));
+    if (text == nullptr)
+        return false;
+    std::memcpy(text, area.data(), used + 1);
+    *out = text;
+    return true;
+}
+
+void WriteIdList(DocumentStream* s, uint8_t type, qenList& ids) {
+    const int32_t n = ids.GetCount();
+    STRM_WriteLong(s, type, n);
+    for (int32_t i = 0; i < n; ++i) {
+        const auto* id = static_cast<const int32_t*>(ids.GetItem(i));
+        STRM_WriteLong(s, type, id ? *id : -1);
+    }
+}
+
+// Appends count ids; false when the count is out of range or the stream ran out.
+bool ReadIdList(DocumentStream* s, uint8_t type, qenList& ids) {
+    const int32_t n = STRM_ReadLong(s, type);
+    if (s->LastReadFailed() || n < 0 || n > kSolidRecordMaxCount)
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t id = STRM_ReadLong(s, type);
+        if (s->LastReadFailed())
+            return false;
+        if (!ids.Append(&id))
+            return false;
+    }
+    return true;
+}
+
+// The old facet arrays of records below version 7 are read past: an empty cache has no face 0
+// to take them, and the facets are rebuilt later. False when the stream ran out.
+bool SkipOldFacetArrays(DocumentStream* s, uint8_t type, int32_t vertices, int32_t normals,
+                        int32_t facets, int64_t recordEnd) {
+    if (vertices < 0 || normals < 0 || facets < 0)
+        return false;
+    // Every value takes at least one byte: counts beyond the record are damage.
+    const int64_t values = 3LL * vertices + 3LL * normals + 8LL * facets;
+    if (recordEnd > 0 && values > recordEnd)
+        return false;
+    for (int64_t i = 0; i < 3LL * (vertices + static_cast<int64_t>(normals)); ++i) {
+        STRM_ReadFloat(s, type);
+        if (s->LastReadFailed())
+            return false;
+    }
+    for (int64_t i = 0; i < 8LL * facets; ++i) {
+        STRM_ReadLong(s, type);
+        if (s->LastReadFailed())
+            return false;
+    }
+    return true;
+}
+
+// The old facet arrays of records below version 7, from the facet cache as one flat list:
+// vertices and normals three floats each, then eight indices per facet, last corner first.
+void WriteOldFacetArrays(SolidClass* solid, DocumentStream* s, uint8_t type, int32_t vertices,
+                         int32_t normals, int32_t facets) {
+    if (vertices + normals + facets == 0)
+        return;
+    DPt3D* v = nullptr;
+    DPt3D* n = nullptr;
+    FacetRec* f = nullptr;
+    int32_t vc = 0, fc = 0, nc = 0;
+    solid->FaceList->Flatten(&vc, &fc, &nc, &v, &n, &f);
+    for (int32_t i = 0; i < vertices; ++i) {
+        const DPt3D p = v && i < vc ? v[i] : DPt3D();
+        STRM_WriteFloat(s, type, p.x);
+        STRM_WriteFloat(s, type, p.y);
+        STRM_WriteFloat(s, type, p.z);
+    }
+    for (int32_t i = 0; i < normals; ++i) {
+        const DPt3D p = n && i < nc ? n[i] : DPt3D();
+        STRM_WriteFloat(s, type, p.x);
+        STRM_WriteFloat(s, type, p.y);
+        STRM_WriteFloat(s, type, p.z);
+    }
+    for (int32_t i = 0; i < facets; ++i) {
+        const FacetRec r = f && i < fc ? f[i] : FacetRec();
+        for (int k = 3; k >= 0; --k)
+            STRM_WriteLong(s, type, r.normal[k]);
+        for (int k = 3; k >= 0; --k)
+            STRM_WriteLong(s, type, r.vertex[k]);
+    }
+}
+
+// The mesh-buffer block of the record: short 1, the use flags 3, 1 and 2 as bytes 0 or 1, the
+// percentages in the same order. Flags written as 'T' and 'F' are read as well.
+void WriteMeshBuffers(const MeshBuffers& m, DocumentStream* s, uint8_t type) {
+    STRM_WriteShort(s, type, 1);
+    for (int i : {2, 0, 1})
+        STRM_WriteByte(s, type, m.enabled[i] ? 1 : 0);
+    for (int i : {2, 0, 1})
+        STRM_WriteDouble(s, type, m.percent[i]);
+}
+
+void ReadMeshBuffers(MeshBuffers* m, DocumentStream* s, uint8_t type) {
+    STRM_ReadShort(s, type);
+    for (int i : {2, 0, 1}) {
+        const uint8_t b = STRM_ReadByte(s, type);
+        m->enabled[i] = b == 1 || b == 'T' ? 1 : 0;
+    }
+    for (int i : {2, 0, 1})
+        m->percent[i] = STRM_ReadDouble(s, type);
+}
+
+bool RefreshOne(SolidClass* solid, std::set<SolidClass*>& seen);
+
+struct RefreshContext {
+    SolidClass* writer;
+    std::set<SolidClass*>* seen;
+    bool ok;
+};
+
+int16_t RefreshParent(EntData* other, void* context) {
+    auto* c = static_cast<RefreshContext*>(context);
+    SolidClass* parent = AsSolid(other);
+    if (parent == nullptr)
+        return 1;
+    bool needed;
+    if (parent->GetKind() == SOLID_KIND_SPLIT_PIECE)
+        needed = parent->IsDirty(255) || c->writer->IsDirty(255) || c->writer->Body == nullptr;
+    else
+        needed = parent->Body == nullptr || parent->IsDirty(255);
+    if (needed && (!RefreshOne(parent, *c->seen) || parent->Regenerate() != 1)) {
+        c->ok = false;
+        return 0;
+    }
+    return 1;
+}
+
+bool RefreshOne(SolidClass* solid, std::set<SolidClass*>& seen) {
+    if (!seen.insert(solid).second)
+        return true;  // a link loop: each solid once
+    if (solid->GetKind() != SOLID_KIND_HISTORY_RESULT &&
+        (solid->IsDirty(255) ||
+         (solid->Body == nullptr && solid->GetKind() != SOLID_KIND_SPLIT_PIECE))) {
+        if (solid->Regenerate() != 1)
+            return false;
+    }
+    RefreshContext context{solid, &seen, true};
+    LinkMgr::ForEachParent(solid, LINK_ALL, RefreshParent, &context);
+    return context.ok;
+}
+
+}  // namespace
+
+int16_t SolidRecord_VersionForFormat(int16_t f) {
+    if (f <= 0)
+        return 3;
+    if (f == 1)
+        return 4;
+    if (f == 2)
+        return 6;
+    if (f == 3)
+        return 9;
+    if (f <= 5)
+        return 10;
+    if (f <= 8)
+        return 11;
+    return 14;
+}
+
+bool Solid_ShouldSaveBody(SolidClass* solid) {
+    if (solid == nullptr)
+        return false;
+    if (!CompactFile() || solid->FeatureState != SOLID_FEATURE_ACTIVE || solid->IsDirty(255) ||
+        GetFileFormatVersion() == 0)
+        return true;
+    const int32_t kind = solid->GetKind();
+    if (kind == SOLID_KIND_BODY || kind == 204 || kind == SOLID_KIND_SPLIT_PIECE || kind == 229)
+        return true;
+    if (SolidClass::IsPrimitiveKind(kind))
+        return false;
+    if (!HasParent(solid))
+        return true;
+    return WalkFeatureChain(solid, 0, 0, 0) == solid;
+}
+
+bool Solid_RefreshForOldFile(SolidClass* solid) {
+    if (solid == nullptr)
+        return false;
+    std::set<SolidClass*> seen;
+    return RefreshOne(solid, seen);
+}
+
+int16_t SolidParam_Write(const SolidParam& p, DocumentStream* s, uint8_t type,
+                         int16_t recordVersion) {
+    for (int i = 0; i < 3; ++i)
+        STRM_WriteDouble(s, type, p.real[i]);
+    STRM_WriteLong(s, type, p.paramId);
+    for (int32_t v : p.ints)
+        STRM_WriteLong(s, type, v);
+    STRM_WriteByte(s, type, static_cast<uint8_t>(p.flags[0] & 0xFF));
+    STRM_WriteByte(s, type, static_cast<uint8_t>(p.flags[1] & 0xFF));
+    if (recordVersion >= 9) {
+        STRM_WriteDouble(s, type, p.real[3]);
+        STRM_WriteDouble(s, type, p.real[4]);
+    }
+    return 1;
+}
+
+int16_t SolidParam_Read(SolidParam* p, DocumentStream* s, uint8_t type, int16_t recordVersion) {
+    for (int i = 0; i < 3; ++i)
+        p->real[i] = STRM_ReadDouble(s, type);
+    p->paramId = STRM_ReadLong(s, type);
+    for (int32_t& v : p->ints)
+        v = STRM_ReadLong(s, type);
+    p->flags[0] = static_cast<int8_t>(STRM_ReadByte(s, type));
+    p->flags[1] = static_cast<int8_t>(STRM_ReadByte(s, type));
+    if (recordVersion >= 9) {
+        p->real[3] = STRM_ReadDouble(s, type);
+        p->real[4] = STRM_ReadDouble(s, type);
+    }
+    return s->LastReadFailed() ? 0 : 1;
+}
+
+int16_t SolidParam::Write(DocumentStream* s, uint8_t type) const {
+    return SolidParam_Write(*this, s, type, kSolidRecordVersion);
+}
+
+int16_t SolidParam::Read(DocumentStream* s, uint8_t type) {
+    return SolidParam_Read(this, s, type, kSolidRecordVersion);
+}
+
+// ---- the record ------------------------------------------------------------------------------
+
+int16_t SolidClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) {
+    if (s == nullptr)
+        return 0;
+    const int64_t block = STRM_BeginBlock(s, type);
+    if (formatVersion == 0)
+        Solid_RefreshForOldFile(this);
+    const int16_t v = SolidRecord_VersionForFormat(formatVersion);
+    STRM_WriteShort(s, type, v);
+
+    const bool facets = StoresFacets(this);
+    int32_t vertexCount = 0, normalCount = 0, facetCount = 0;
+    if (facets)
+        FaceList->Flatten(&vertexCount, &facetCount, &normalCount);
+    STRM_WriteLong(s, type, vertexCount);
+    STRM_WriteLong(s, type, normalCount);
+    STRM_WriteLong(s, type, facetCount);
+    STRM_WriteLong(s, type, RefId2);
+    STRM_WriteLong(s, type, RefId1);
+    for (int16_t option : {S1, S2, S3, S4})
+        STRM_WriteShort(s, type, option);
+    XAxis.Write(s, type);
+    YAxis.Write(s, type);
+    if (v >= 12) {
+        for (const Pt3D& p : ExtraPt)
+            p.Write(s, type);
+        STRM_WriteShort(s, type, ExtraShort[0]);
+        STRM_WriteShort(s, type, ExtraShort[1]);
+    }
+    if (v >= 13) {
+        STRM_WriteLong(s, type, ExtraInt[0]);
+        STRM_WriteLong(s, type, ExtraInt[1]);
+    }
+    if (v >= 14)
+        WriteMeshBuffers(MeshBufs, s, type);
+    for (double d : Dim)
+        STRM_WriteDouble(s, type, d);
+    STRM_WriteByte(s, type, Reversed);
+    STRM_WriteByte(s, type, SilhouetteMode);
+    STRM_WriteByte(s, type, FacetsStale);
+
+    if (v < 7) {
+        if (facets)
+            WriteOldFacetArrays(this, s, type, vertexCount, normalCount, facetCount);
+    } else {
+        STRM_WriteHex32(s, type, facets ? 1u : 0u);
+        if (facets)
+            FaceList->Write(s, type);
+    }
+
+    const bool saveBody = Solid_ShouldSaveBody(this);
+    STRM_WriteHex32(s, type, saveBody && Body != nullptr ? 1u : 0u);
+
+    STRM_WriteLong(s, type, GetParamCount());
+    for (int32_t i = 0; i < GetParamCount(); ++i)
+        if (const SolidParam* p = GetParamAt(i))
+            SolidParam_Write(*p, s, type, v);
+    STRM_WriteShort(s, type, IsoU);
+    STRM_WriteShort(s, type, IsoV);
+
+    if (v >= 4) {
+        WriteIdList(s, type, EdgeIds);
+        WriteIdList(s, type, FaceIds);
+    }
+    if (v >= 6) {
+        STRM_WriteByte(s, type, FeatureState);
+        const int32_t n = FaceAssoc ? FaceAssoc->GetCount() : 0;
+        STRM_WriteLong(s, type, n);
+        for (int32_t i = 0; i < n; ++i) {
+            if (const auto* r = static_cast<const SolidFaceAssoc*>(FaceAssoc->GetItem(i)))
+                WriteFaceAssoc(*r, s, type);
+        }
+    }
+    if (v >= 9) {
+        WriteText(s, type, Text1);
+        WriteText(s, type, Text2);
+    }
+    if (v >= 10) {
+        STRM_WriteShort(s, type, AttrIndex);
+        STRM_WriteDouble(s, type, AttrValue);
+    }
+    int16_t answer = ENT_RECORD_DONE;
+    if (v >= 11) {
+        const bool hasData = Body != nullptr || GEI_GetRawAcisData(this) != nullptr;
+        if (saveBody && hasData) {
+            const int64_t flagAt = ftello(s->GetFile());
+            STRM_WriteShort(s, type, 1);
+            const int16_t written = GEI_WriteAcisData(this, s);
+            if (written != 1) {
+                // Nothing (or nothing whole) was written: the flag says so.
+                STRM_Seek(s, type, flagAt);
+                STRM_WriteShort(s, type, 0);
+                if (written < 0) {
+                    Log::Error("The body of a solid could not be written; the document is incomplete.");
+                    answer = 0;
+                }
+            }
+        } else {
+            STRM_WriteShort(s, type, 0);
+        }
+    }
+    STRM_EndBlock(s, type, block);
+    return answer;
+}
+
+int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
+    if (s == nullptr || type == STRM_RAW_BINARY)
+        return ENT_RECORD_DROP;
+    SolidPrim_EnsureRegistered();
+    const int32_t length = STRM_ReadBlockLength(s, type);
+    if (s->LastReadFailed())
+        return ENT_RECORD_STOP;
+    // The length counts its own field: 4 bytes in binary, a 12-character line in text.
+    const int64_t afterLength = ftello(s->GetFile());
+    const int64_t start = afterLength - (type == STRM_BINARY_DOCUMENT ? 4 : 12);
+    const int64_t end = length > 0 ? start + length : -1;
+    auto stop = [&](const char* what) {
+        Log::Warning(std::string("A solid record is damaged (") + what + "); reading stops.");
+        return ENT_RECORD_STOP;
+    };
+
+    const int16_t v = STRM_ReadShort(s, type);
+    if (s->LastReadFailed())
+        return stop("version");
+    if (v <= 0)
+        return ENT_RECORD_DROP;
+
+    const int32_t vertexCount = STRM_ReadLong(s, type);
+    const int32_t normalCount = STRM_ReadLong(s, type);
+    const int32_t facetCount = STRM_ReadLong(s, type);
+    RefId2 = STRM_ReadLong(s, type);
+    RefId1 = STRM_ReadLong(s, type);
+    S1 = STRM_ReadShort(s, type);
+    S2 = STRM_ReadShort(s, type);
+    S3 = STRM_ReadShort(s, type);
+    S4 = STRM_ReadShort(s, type);
+    XAxis.Read(s, type);
+    YAxis.Read(s, type);
+    if (v >= 12) {
+        for (Pt3D& p : ExtraPt)
+            p.Read(s, type);
+        ExtraShort[0] = STRM_ReadShort(s, type);
+        ExtraShort[1] = STRM_ReadShort(s, type);
+    }
+    if (v >= 13) {
+        ExtraInt[0] = STRM_ReadLong(s, type);
+        ExtraInt[1] = STRM_ReadLong(s, type);
+    }
+    if (v >= 14)
+        ReadMeshBuffers(&MeshBufs, s, type);
+    for (double& d : Dim)
+        d = STRM_ReadDouble(s, type);
+    Reversed = STRM_ReadByte(s, type);
+    SilhouetteMode = STRM_ReadByte(s, type);
+    FacetsStale = STRM_ReadByte(s, type);
+    if (s->LastReadFailed())
+        return stop("fixed fields");
+    if (GetKind() == SOLID_KIND_SWEEP && (S2 < 1 || S2 > 3)) {
+        if (S2 != 0)
+            LOGGER_Assert("data.S2 == 0", __FILE__, __LINE__);
+        S2 = 1;
+    }
+
+    if (v < 7) {
+        if (!SkipOldFacetArrays(s, type, vertexCount, normalCount, facetCount,
+                                end > 0 ? end - ftello(s->GetFile()) : 0))
+            return stop("facet arrays");
+    } else {
+        const uint32_t mark = STRM_ReadHex32(s, type);
+        if (s->LastReadFailed())
+            return stop("facet mark");
+        if (mark != 0) {
+            if (FaceList == nullptr)
+                FaceList = new FaceListClass();
+            FaceList->ClearFaces();
+            if (!FaceList->Read(s, type))
+                return stop("facet cache");
+            FacetsStale = 0;
+        }
+    }
+
+    // The key only says whether a body followed the record in its day; it is never a body.
+    const uint32_t bodyKey = STRM_ReadHex32(s, type);
+    (void)bodyKey;
+    if (s->LastReadFailed())
+        return stop("body key");
+
+    if (v >= 3) {
+        const int32_t count = STRM_ReadLong(s, type);
+        if (s->LastReadFailed() || count < 0 || count > kSolidRecordMaxCount)
+            return stop("parameter count");
+        for (int32_t i = 0; i < count; ++i) {
+            SolidParam p;
+            if (!SolidParam_Read(&p, s, type, v))
+                return stop("parameter record");
+            if (Params == nullptr)
+                Params = new qenList(static_cast<int32_t>(sizeof(SolidParam)),
+                                     std::min<int32_t>(count, 256));
+            if (!Params->Append(&p))
+                return stop("out of memory");
+        }
+        IsoU = STRM_ReadShort(s, type);
+        IsoV = STRM_ReadShort(s, type);
+    }
+    if (v >= 4 && (!ReadIdList(s, type, EdgeIds) || !ReadIdList(s, type, FaceIds)))
+        return stop("id lists");
+    if (v >= 5)
+        FeatureState = STRM_ReadByte(s, type);
+    if (v >= 6) {
+        const int32_t count = STRM_ReadLong(s, type);
+        if (s->LastReadFailed() || count < 0 || count > kSolidRecordMaxCount)
+            return stop("association count");
+        for (int32_t i = 0; i < count; ++i) {
+            SolidFaceAssoc r;
+            bool present = false;
+            if (!ReadFaceAssoc(&r, &present, s, type))
+                return stop("association record");
+            if (!present)
+                continue;
+            if (FaceAssoc == nullptr)
+                FaceAssoc = new qenList(static_cast<int32_t>(sizeof(SolidFaceAssoc)), 10);
+            if (!FaceAssoc->Append(&r))
+                return stop("out of memory");
+        }
+    }
+    if (v >= 8) {
+        for (char** text : {&Text1, &Text2}) {
+            const int32_t n = STRM_ReadLong(s, type);
+            if (s->LastReadFailed() || n < 0 || (end > 0 && n > end - ftello(s->GetFile())))
+                return stop("text length");
+            MemFree(*text);
+            *text = nullptr;
+            if (!ReadText(s, type, n, text))
+                return stop("text");
+        }
+    }
+    if (v >= 10) {
+        AttrIndex = STRM_ReadShort(s, type);
+        AttrValue = STRM_ReadDouble(s, type);
+    }
+    if (s->LastReadFailed())
+        return stop("trailing fields");
+
+    if (v >= 11) {
+        const int16_t flag = STRM_ReadShort(s, type);
+        if (s->LastReadFailed())
+            return stop("body flag");
+        if (flag == 1) {
+            const int16_t read = GEI_ReadAcisData(this, s);
+            if (read != 1) {
+                // Without a readable body the solid is kept and rebuilt from its definition;
+                // bytes that are whole but not understood are kept to be written back.
+                FeatureState = SOLID_FEATURE_FAILED;
+                if (Body != nullptr)
+                    GEI_DetachEntity(this);
+                if (end > ftello(s->GetFile()))
+                    STRM_Seek(s, type, end);
+            }
+        }
+    }
+    if (GEI_IsModelerAvailable() != 1 && Body != nullptr)
+        GEI_DetachEntity(this);
+    if (end > ftello(s->GetFile()))
+        STRM_Seek(s, type, end);  // newer records: the fields this version does not know
+    return v <= kSolidRecordVersion ? ENT_RECORD_DONE : ENT_RECORD_DROP;
+}

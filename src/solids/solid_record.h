@@ -1,0 +1,50 @@
+// The solid's record in native documents: the record version by file format, whether a solid
+// stores its exact body, the parameter and face-association records inside it. The entity's
+// WriteData and ReadData (SolidClass members) are defined in solid_record.cpp.
+#pragma once
+
+#include <cstdint>
+
+#include "math/pt3d.h"
+
+class DocumentStream;
+class SolidClass;
+struct SolidParam;
+
+// The newest record version this program reads and writes.
+inline constexpr int16_t kSolidRecordVersion = 14;
+// Counts above this in a record mean the record is damaged (the reader stops).
+inline constexpr int32_t kSolidRecordMaxCount = 1000000;
+
+// The record version written for a file format version: 0 -> 3, 1 -> 4, 2 -> 6, 3 -> 9,
+// 4 and 5 -> 10, 6 to 8 -> 11, 9 and above -> 14.
+int16_t SolidRecord_VersionForFormat(int16_t formatVersion);
+
+// Whether the solid's exact body goes into the record: always with "CompactFile" off, for a
+// failed or changed solid, when writing format 0, and for plain bodies (kinds 16, 204, 205,
+// 229); never for primitives (rebuilt from their definition); otherwise for a solid without
+// parents or at the end of its feature chain.
+bool Solid_ShouldSaveBody(SolidClass* solid);
+// Before writing format 0, whose records carry no body: rebuilds the solid (and its solid
+// parents first) when it is changed or has no body. False when a rebuild failed.
+bool Solid_RefreshForOldFile(SolidClass* solid);
+
+// A parameter record in the stream: reals 0-2, param id, ints 0-3, flags 0 and 1 (the low
+// byte written, sign-extended when read) and, from record version 9, reals 3 and 4.
+int16_t SolidParam_Write(const SolidParam& param, DocumentStream* s, uint8_t type,
+                         int16_t recordVersion);
+// 1 when the record was read whole; 0 when the stream ran out.
+int16_t SolidParam_Read(SolidParam* param, DocumentStream* s, uint8_t type,
+                        int16_t recordVersion);
+
+// A face association record as the solid keeps it (items of SolidClass::FaceAssoc): four
+// points, two neighbours, a measure, a kind, an id and an extra value.
+struct SolidFaceAssoc {
+    Pt3D points[4];
+    int32_t neighbour1 = 0;
+    int32_t neighbour2 = 0;
+    double measure = 0.0;
+    int32_t kind = 0;
+    int32_t id = 0;
+    int32_t extra = 0;
+};

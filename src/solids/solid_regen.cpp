@@ -1,0 +1,306 @@
+// Solid regeneration: stale inputs first, then the chain of six handlers, then either the new
+// body's display and ids are brought in step or the failure is recorded with the old body
+// kept; and the table of registered rebuilds by kind.
+#include "solids/solid_regen.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/app_context.h"
+#include "document/feature_refs.h"
+#include "document/link_mgr.h"
+#include "input/draft_asst.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_ids.h"
+#include "solids/solid_class.h"
+
+namespace {
+
+SolidRegenHandler gHandlers[256] = {};
+
+SolidRegenHandler HandlerOf(const SolidClass* solid) {
+    return solid ? gHandlers[solid->GetKind()] : nullptr;
+}
+
+// The registered handler's answer for a kind of the family; -1 outside it or unregistered.
+int16_t RunFamily(SolidClass* solid, bool inFamily) {
+    if (!solid || !inFamily)
+        return -1;
+    SolidRegenHandler handler = HandlerOf(solid);
+    return handler ? handler(solid) : -1;
+}
+
+} // namespace
+
+// ---- registration ---------------------------------------------------------------------------
+
+bool SolidRegen_RegisterHandler(int32_t kind, SolidRegenHandler handler) {
+    if (kind < 0 || kind > 255)
+        return false;
+    gHandlers[kind] = handler;
+    return true;
+}
+
+SolidRegenHandler SolidRegen_GetHandler(int32_t kind) {
+    return kind >= 0 && kind <= 255 ? gHandlers[kind] : nullptr;
+}
+
+void SolidRegen_ResetHandlers() {
+    for (SolidRegenHandler& h : gHandlers)
+        h = nullptr;
+}
+
+SolidRegenRegistrar::SolidRegenRegistrar(std::initializer_list<int32_t> kinds,
+                                         SolidRegenHandler handler) {
+    for (int32_t kind : kinds)
+        SolidRegen_RegisterHandler(kind, handler);
+}
+
+bool SolidRegen_IsProfileKind(int32_t kind) {
+    return kind == 1 || kind == 3 || kind == 4 || kind == 241 || kind == 245;
+}
+
+bool SolidRegen_IsFeatureKind(int32_t kind) {
+    switch (kind) {
+    case 175: case 176: case 177: case 200: case 201: case 202: case 206: case 208: case 209:
+    case 210: case 211: case 212: case 213: case 214: case 215: case 218: case 219: case 221:
+    case 222: case 227: case 235: case 236: case 247: case 251: case 252: case 253: case 254:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- the chain ------------------------------------------------------------------------------
+
+int16_t Regen_FromSource(SolidClass* solid) {
+    if (!solid)
+        return 0;
+    const uint8_t state = solid->FeatureState;
+    if (state == SOLID_FEATURE_ACTIVE || state == SOLID_FEATURE_UNSUPPRESSING ||
+        state == SOLID_FEATURE_FAILED)
+        return -1;
+    EntData* source = nullptr;
+    if (!LinkMgr::GetFlag4Parent(solid, 1, &source) || !source)
+        return 0;
+    if (source->IsType(QEN_SOLID) && source->IsSubType(SOLID_KIND_SPLIT_PIECE)) {
+        EntData* before = nullptr;
+        if (!LinkMgr::GetFlag4Parent(source, 1, &before) || !before)
+            return 0;
+        source = before;
+    }
+    if (!GEI_GetEntity(source))
+        return 0;
+    BodyData* old = solid->Body;
+    GEI_CopyEntity(source, solid, 1);
+    // A failed copy is reported by the adapter and leaves the solid as it was.
+    return solid->Body && solid->Body != old ? 1 : 0;
+}
+
+int16_t Regen_PrimitiveByKind(SolidClass* solid) {
+    return RunFamily(solid, solid && SolidClass::IsPrimitiveKind(solid->GetKind()));
+}
+
+int16_t Regen_ProfileByKind(SolidClass* solid) {
+    return RunFamily(solid, solid && SolidRegen_IsProfileKind(solid->GetKind()));
+}
+
+int16_t Regen_FeatureByKind(SolidClass* solid) {
+    return RunFamily(solid, solid && SolidRegen_IsFeatureKind(solid->GetKind()));
+}
+
+int16_t Regen_LinkedInstance(SolidClass* solid) {
+    if (!solid || solid->GetKind() != SOLID_KIND_HISTORY_RESULT)
+        return -1;
+    return 1;
+}
+
+int16_t Regen_OtherByKind(SolidClass* solid) {
+    if (!solid)
+        return 0;
+    SolidRegenHandler handler = HandlerOf(solid);
+    if (!handler)
+        return 1;
+    const int16_t answer = handler(solid);
+    return answer < 0 ? 1 : answer;
+}
+
+// ---- the driver -----------------------------------------------------------------------------
+
+namespace {
+
+int16_t RunChain(SolidClass* solid) {
+    using Step = int16_t (*)(SolidClass*);
+    static const Step kChain[] = {Regen_FromSource,     Regen_PrimitiveByKind,
+                                  Regen_ProfileByKind,  Regen_FeatureByKind,
+                                  Regen_LinkedInstance, Regen_OtherByKind};
+    for (Step step : kChain) {
+        const int16_t answer = step(solid);
+        if (answer != -1)
+            return answer;
+    }
+    return 0;
+}
+
+// Whenever Regenerate returns, the solid is off the stale-input path.
+struct PathBitClear {
+    SolidClass* solid;
+    ~PathBitClear() { solid->ClearFlags(ENT_FLAG_REGEN_GUARD); }
+};
+
+} // namespace
+
+int16_t SolidClass::Regenerate() {
+    if (!gAppContext)
+        return 0;
+    if (!gAppContext->regenAllowed)
+        return 1;
+    PathBitClear pathBit{this};
+    const uint8_t hidden = Header.consumed;
+    Header.consumed = 1;
+    gAppContext->propagationState = 1;
+    const bool hadBody = Body != nullptr;
+    RebuildGuard = SOLID_GUARD_REBUILDING;
+
+    if (!LinkMgr::UpdateDependents(this)) {
+        gAppContext->propagationState = 0;
+        Header.consumed = hidden;
+        return 0;
+    }
+
+    FreeShadedData();
+    PreRebuildFixup();
+    int16_t result = RunChain(this);
+
+    if (result > 0) {
+        result = 1;
+        if (FeatureState == SOLID_FEATURE_FAILED)
+            FeatureState = SOLID_FEATURE_ACTIVE;
+        ClearDisplay();
+        SyncFaceLists(!hadBody);
+        delete Extents;
+        Extents = nullptr;
+        if (GetKind() != SOLID_KIND_SPLIT_PIECE)
+            LinkMgr::PropagateChange(0, this);
+        SetDirty(0);
+        RebuildGuard = SOLID_GUARD_IDLE;
+        PostRebuildFixup();
+        RebuildNewEdgeIds();
+        RebuildNewFaceIds();
+    } else {
+        result = 0;
+    }
+
+    Header.consumed = hidden;
+    if (result == 0) {
+        LinkMgr::PropagateChange(0, this);
+        SetDirty(0);
+        FeatureState = SOLID_FEATURE_FAILED;
+        if (Body)
+            RebuildGuard = SOLID_GUARD_IDLE;
+    }
+    gAppContext->propagationState = 1;
+    return result;
+}
+
+int16_t SolidClass::EnsureBody() {
+    if (!gAppContext || !gAppContext->regenAllowed)
+        return 1;
+    const uint8_t kind = GetKind();
+    if (kind == SOLID_KIND_SPLIT_PIECE || kind == SOLID_KIND_SKETCH)
+        return 1;
+    if (RebuildGuard == SOLID_GUARD_DISPLAY_BUILT || RebuildGuard == SOLID_GUARD_REBUILDING)
+        return 1;
+    int16_t answer = 1;
+    if (!Body)
+        answer = Regenerate();
+    if (answer != 0 && Body) {
+        Tessellate(1, 0, 0);
+        UpdateExtents(17);
+        DraftAsst::BuildSnapPoints(this);
+        return 1;
+    }
+    return answer;
+}
+
+int16_t SolidClass::PreRebuildFixup() {
+    const uint8_t kind = GetKind();
+    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT_PIECE ||
+        FeatureState == SOLID_FEATURE_SUPPRESSED || FeatureState == SOLID_FEATURE_FAILED)
+        return 1;
+    return FeatureRefs_Record(this);
+}
+
+int16_t SolidClass::PostRebuildFixup() {
+    const uint8_t kind = GetKind();
+    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT_PIECE ||
+        FeatureState != SOLID_FEATURE_ACTIVE)
+        return 1;
+    return FeatureRefs_Remap(this);
+}
+
+int16_t SolidClass::SyncFaceLists(bool restoreIds) {
+    if (restoreIds && Body) {
+        if (FaceIds.GetCount() > 0)
+            GEI_ListSubEntities(this, 1, &FaceIds);
+        if (EdgeIds.GetCount() > 0)
+            GEI_ListSubEntities(this, 2, &EdgeIds);
+    }
+    GEI_GetEntityIds(this, 1, &FaceIds);
+    GEI_GetEntityIds(this, 2, &EdgeIds);
+    return 1;
+}
+
+// ---- created-id lists -----------------------------------------------------------------------
+
+namespace {
+
+void CopyIds(const qenList& from, std::vector<int32_t>& to) {
+    for (int32_t i = 0; i < from.GetCount(); ++i)
+        if (const auto* id = static_cast<const int32_t*>(from.GetItem(i)))
+            to.push_back(*id);
+}
+
+// The solid's own ids of faces (1) or edges (2): from the body, else from its id list.
+std::vector<int32_t> OwnIds(SolidClass* solid, int16_t kind) {
+    std::vector<int32_t> ids;
+    if (!solid)
+        return ids;
+    qenList fromBody(static_cast<int32_t>(sizeof(int32_t)), 10);
+    GEI_GetEntityIds(solid, kind, &fromBody);
+    CopyIds(fromBody, ids);
+    if (ids.empty())
+        CopyIds(kind == 1 ? solid->FaceIds : solid->EdgeIds, ids);
+    return ids;
+}
+
+void RefillNewIds(SolidClass* solid, int16_t kind, qenList& out) {
+    out.RemoveAll(0, 0);
+    const std::vector<int32_t> own = OwnIds(solid, kind);
+    std::vector<int32_t> parentIds;
+    EntData* parent = nullptr;
+    if (LINK_GetPLink(solid->Links, LINK_ALL, 1, &parent) && parent && parent->IsType(QEN_SOLID))
+        if (auto* p = dynamic_cast<SolidClass*>(parent))
+            parentIds = OwnIds(p, kind);
+    const size_t most = std::max(own.size(), parentIds.size());
+    size_t added = 0;
+    for (int32_t id : own) {
+        if (added >= most)
+            break;
+        if (std::any_of(parentIds.begin(), parentIds.end(),
+                        [id](int32_t p) { return GEI_IdsMatch(id, p, 0) != 0; }))
+            continue;
+        out.Append(&id);
+        ++added;
+    }
+}
+
+} // namespace
+
+void SolidClass::RebuildNewEdgeIds() {
+    RefillNewIds(this, 2, NewEdgeIds);
+}
+
+void SolidClass::RebuildNewFaceIds() {
+    RefillNewIds(this, 1, NewFaceIds);
+}

@@ -1,0 +1,455 @@
+// The solid record in native documents: the version by file format, which solids store their
+// body, the stored bytes of a block, every record version read, damaged records and text
+// documents under a German locale.
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/app_folders.h"
+#include "document/document_stream.h"
+#include "document/link_mgr.h"
+#include "kernel/gei_acis_data.h"
+#include "kernel/body_queries.h"
+#include "kernel/gei_entity.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_test_support.h"
+#include "prefs/file_prefs_group.h"
+#include "solids/prim_classes.h"
+#include "solids/prim_regen.h"
+#include "solids/solid_class.h"
+#include "solids/solid_param.h"
+#include "solids/solid_record.h"
+
+namespace {
+
+class SolidRecord : public GeiTest {
+protected:
+    void SetUp() override {
+        GeiTest::SetUp();
+        SolidPrim_EnsureRegistered();
+        PREFS_ResetFilePrefs();
+        savedFormat_ = GetFileFormatVersion();
+    }
+    void TearDown() override {
+        SetFileFormatVersion(savedFormat_);
+        PREFS_ResetFilePrefs();
+        GEI_ResetRawAcisData();
+        GeiTest::TearDown();
+    }
+    std::string Path(const char* name) const { return (Temp().path() / name).string(); }
+
+    // The solid's record written for a file format into a file of its own; the file's bytes.
+    std::string Write(SolidClass* solid, int16_t format, uint8_t type = STRM_BINARY_DOCUMENT,
+                      int16_t* answer = nullptr) {
+        SetFileFormatVersion(format);
+        const std::string path = Path("record");
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, path.c_str(), nullptr, 0);
+        EXPECT_NE(s, nullptr);
+        const int16_t a = solid->WriteData(s, type, format);
+        if (answer)
+            *answer = a;
+        STRM_CloseFile(s, type);
+        return zdtest::ReadFileBytes(path);
+    }
+    // Reads a record from the bytes into the solid (kind set by the caller, as the frame
+    // would); the answer, and whether the reader stopped exactly at the record's end.
+    int16_t Read(SolidClass* solid, const std::string& bytes, uint8_t type = STRM_BINARY_DOCUMENT,
+                 bool* atEnd = nullptr) {
+        const std::string path = Path("read");
+        EXPECT_TRUE(zdtest::WriteFileBytes(path, bytes + (type == STRM_BINARY_DOCUMENT ? std::string("\x12\x34", 2) : std::string("4660\n"))));
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), nullptr, 0);
+        EXPECT_NE(s, nullptr);
+        const int16_t answer = solid->ReadData(s, type);
+        if (atEnd)
+            *atEnd = STRM_ReadShort(s, type) == 0x1234;
+        STRM_CloseFile(s, type);
+        return answer;
+    }
+    static std::vector<int32_t> List(const qenList& list) {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < list.GetCount(); ++i)
+            out.push_back(*static_cast<const int32_t*>(list.GetItem(i)));
+        return out;
+    }
+    static uint32_t Be32(const std::string& b, size_t at) {
+        return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+               (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+    }
+    static int16_t Be16(const std::string& b, size_t at) {
+        return static_cast<int16_t>((uint8_t(b[at]) << 8) | uint8_t(b[at + 1]));
+    }
+    // A solid holding a plain block body of its own, not a primitive.
+    static std::unique_ptr<SolidClass> BodySolid(uint8_t kind) {
+        auto s = std::make_unique<SolidClass>();
+        s->SetKind(kind);
+        BodyData* body = nullptr;
+        EXPECT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 2, 3), &body).ok());
+        GEI_SetEntity(s.get(), body, 1);
+        s->SyncFaceLists(false);
+        return s;
+    }
+
+private:
+    int16_t savedFormat_ = 9;
+};
+
+// Writes a record of any version by hand, with values that tell the fields apart; a version
+// above 14 gets a field the reader does not know.
+std::string HandRecord(const std::string& path, int16_t v) {
+    const uint8_t t = STRM_BINARY_DOCUMENT;
+    DocumentStream* s = STRM_OpenFile(t, STRM_MODE_WRITE, path.c_str(), nullptr, 0);
+    const int64_t block = STRM_BeginBlock(s, t);
+    STRM_WriteShort(s, t, v);
+    const int32_t arrays = v < 7 ? 1 : 0;
+    for (int i = 0; i < 3; ++i)
+        STRM_WriteLong(s, t, arrays);
+    STRM_WriteLong(s, t, 22);
+    STRM_WriteLong(s, t, 11);
+    for (int16_t o : {1, 2, 3, 4})
+        STRM_WriteShort(s, t, o);
+    for (double d : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0})
+        STRM_WriteDouble(s, t, d);
+    if (v >= 12) {
+        for (int i = 0; i < 12; ++i)
+            STRM_WriteDouble(s, t, i + 0.5);
+        STRM_WriteShort(s, t, 5);
+        STRM_WriteShort(s, t, 6);
+    }
+    if (v >= 13) {
+        STRM_WriteLong(s, t, 7);
+        STRM_WriteLong(s, t, 8);
+    }
+    if (v >= 14) {
+        STRM_WriteShort(s, t, 1);
+        for (uint8_t f : {1, 0, 1})
+            STRM_WriteByte(s, t, f);
+        for (double d : {30.0, 10.0, 20.0})
+            STRM_WriteDouble(s, t, d);
+    }
+    for (int i = 0; i < 7; ++i)
+        STRM_WriteDouble(s, t, i + 1.25);
+    for (uint8_t b : {1, 2, 1})
+        STRM_WriteByte(s, t, b);
+    if (v < 7) {
+        for (int i = 0; i < 6; ++i)
+            STRM_WriteFloat(s, t, 0.5f);
+        for (int i = 0; i < 8; ++i)
+            STRM_WriteLong(s, t, 0);
+    } else {
+        STRM_WriteHex32(s, t, 0);
+    }
+    STRM_WriteHex32(s, t, 0x0BADF00D);  // a body key as old programs wrote it
+    if (v >= 3) {
+        STRM_WriteLong(s, t, 1);
+        for (double d : {1.0, 2.0, 3.0})
+            STRM_WriteDouble(s, t, d);
+        for (int32_t i : {42, 1, 2, 3, 4})
+            STRM_WriteLong(s, t, i);
+        STRM_WriteByte(s, t, 0xFF);
+        STRM_WriteByte(s, t, 2);
+        if (v >= 9) {
+            STRM_WriteDouble(s, t, 4.0);
+            STRM_WriteDouble(s, t, 5.0);
+        }
+        STRM_WriteShort(s, t, 3);
+        STRM_WriteShort(s, t, 4);
+    }
+    if (v >= 4) {
+        STRM_WriteLong(s, t, 2);
+        STRM_WriteLong(s, t, 7);
+        STRM_WriteLong(s, t, 8);
+        STRM_WriteLong(s, t, 1);
+        STRM_WriteLong(s, t, 1);
+    }
+    if (v >= 5)
+        STRM_WriteByte(s, t, 1);
+    if (v >= 6) {
+        STRM_WriteLong(s, t, 1);
+        STRM_WriteShort(s, t, 1);
+        for (int i = 0; i < 12; ++i)
+            STRM_WriteDouble(s, t, i);
+        STRM_WriteLong(s, t, 61);
+        STRM_WriteLong(s, t, 62);
+        STRM_WriteDouble(s, t, 6.5);
+        for (int32_t i : {63, 64, 65})
+            STRM_WriteLong(s, t, i);
+    }
+    if (v >= 8) {
+        STRM_WriteLong(s, t, 6);
+        STRM_WriteChars(s, t, "Hello", 6);
+        STRM_WriteLong(s, t, 0);
+    }
+    if (v >= 10) {
+        STRM_WriteShort(s, t, 3);
+        STRM_WriteDouble(s, t, 2.5);
+    }
+    if (v >= 11)
+        STRM_WriteShort(s, t, 0);
+    if (v >= 15)
+        STRM_WriteLong(s, t, 999);
+    STRM_EndBlock(s, t, block);
+    STRM_CloseFile(s, t);
+    return zdtest::ReadFileBytes(path);
+}
+
+}  // namespace
+
+TEST_F(SolidRecord, VersionFollowsTheFileFormat) {
+    const int16_t expected[][2] = {{0, 3}, {1, 4}, {2, 6}, {3, 9}, {4, 10}, {5, 10},
+                                   {6, 11}, {7, 11}, {8, 11}, {9, 14}, {12, 14}};
+    BlockClass block(Pt3D(), 1, 1, 1);
+    for (const auto& e : expected) {
+        EXPECT_EQ(SolidRecord_VersionForFormat(e[0]), e[1]);
+        const std::string bytes = Write(&block, e[0]);
+        ASSERT_GE(bytes.size(), 6u);
+        EXPECT_EQ(Be16(bytes, 4), e[1]) << "format " << e[0];
+        EXPECT_EQ(Be32(bytes, 0), bytes.size());
+    }
+}
+
+TEST_F(SolidRecord, StoredBlockBytes) {
+    BlockClass block(Pt3D(1, 2, 3), 2, 3, 4);
+    ASSERT_NE(block.Body, nullptr);
+    const std::string bytes = Write(&block, 9);
+    ASSERT_EQ(bytes.size(), 4u + 395u);
+    EXPECT_EQ(bytes, zdtest::ReadFileBytes(zdtest::FixturePath("solid/block120_v14.bin")));
+    // Counts 0 0 0, facet mark 0, body key 0, body flag 0.
+    for (size_t at : {6u, 10u, 14u})
+        EXPECT_EQ(Be32(bytes, at), 0u);
+    EXPECT_EQ(Be32(bytes, 4 + 274), 0u);
+    EXPECT_EQ(Be32(bytes, 4 + 278), 0u);
+    EXPECT_EQ(Be16(bytes, bytes.size() - 2), 0);
+
+    // Read back as a plain solid, it has no body until its rebuild.
+    SolidClass back;
+    back.SetKind(120);
+    back.AssignPts(block.Pts, block.GetNumPts());
+    bool atEnd = false;
+    EXPECT_EQ(Read(&back, bytes, STRM_BINARY_DOCUMENT, &atEnd), ENT_RECORD_DONE);
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(back.Body, nullptr);
+    EXPECT_EQ(back.Dim[2], 4.0);
+    EXPECT_EQ(List(back.FaceIds), List(block.FaceIds));
+    ASSERT_EQ(back.Regenerate(), 1);
+    double volume = 0;
+    GEI_BodyMassProps(back.Body, &volume);
+    EXPECT_NEAR(volume, 24.0, 0.03);
+}
+
+TEST_F(SolidRecord, WhichSolidsStoreTheirBody) {
+    // A chain: a block, a union after it, a second union at the end.
+    BlockClass base(Pt3D(), 1, 1, 1);
+    auto middle = BodySolid(SOLID_KIND_UNION);
+    auto last = BodySolid(SOLID_KIND_UNION);
+    LinkMgr::AddLink(&base, middle.get(), 49, 0, 4);
+    LinkMgr::AddLink(middle.get(), last.get(), 49, 0, 4);
+    auto lone = BodySolid(SOLID_KIND_UNION);
+    auto imported = BodySolid(SOLID_KIND_BODY);
+    LinkMgr::AddLink(&base, imported.get(), 49, 0, 4);
+    SetFileFormatVersion(9);
+
+    struct Case {
+        const char* name;
+        SolidClass* solid;
+        bool compact, stores;
+    };
+    const Case cases[] = {
+        {"block", &base, true, false},        {"intermediate union", middle.get(), true, false},
+        {"chain end", last.get(), true, true}, {"no parents", lone.get(), true, true},
+        {"plain body", imported.get(), true, true}, {"block, not compact", &base, false, true},
+        {"intermediate, not compact", middle.get(), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PREFS_FilePrefs().SetCompactFile(c.compact);
+        EXPECT_EQ(Solid_ShouldSaveBody(c.solid), c.stores);
+        const std::string bytes = Write(c.solid, 9);
+        if (c.compact) {
+            EXPECT_EQ(Be32(bytes, 4 + 278), c.stores ? 1u : 0u);  // the body key
+        }
+        SolidClass back;
+        back.SetKind(c.solid->GetKind());
+        ASSERT_EQ(Read(&back, bytes), ENT_RECORD_DONE);
+        EXPECT_EQ(back.Body != nullptr, c.stores);
+    }
+    PREFS_FilePrefs().SetCompactFile(true);
+    // A failed or changed solid always keeps its body; so does everything in format 0.
+    middle->FeatureState = SOLID_FEATURE_FAILED;
+    EXPECT_TRUE(Solid_ShouldSaveBody(middle.get()));
+    middle->FeatureState = SOLID_FEATURE_ACTIVE;
+    middle->SetDirty(1);
+    EXPECT_TRUE(Solid_ShouldSaveBody(middle.get()));
+    middle->SetDirty(0);
+    SetFileFormatVersion(0);
+    EXPECT_TRUE(Solid_ShouldSaveBody(middle.get()));
+}
+
+TEST_F(SolidRecord, FormatFourKeepsEverythingButTheBody) {
+    auto s = BodySolid(SOLID_KIND_UNION);
+    s->SetParam(1, 42, 0, 2.5);
+    s->SetText1("note");
+    s->SetAttrIndex(3);
+    s->SetAttrValue(7.5);
+    s->FeatureState = SOLID_FEATURE_SUPPRESSED;
+    PREFS_FilePrefs().SetCompactFile(false);
+    const std::string bytes = Write(s.get(), 4);
+    EXPECT_EQ(Be16(bytes, 4), 10);
+    SolidClass back;
+    back.SetKind(SOLID_KIND_UNION);
+    bool atEnd = false;
+    ASSERT_EQ(Read(&back, bytes, STRM_BINARY_DOCUMENT, &atEnd), ENT_RECORD_DONE);
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(back.Body, nullptr);  // the key says a body existed; it is never a pointer
+    ASSERT_EQ(back.GetParamCount(), 1);
+    EXPECT_EQ(back.FindParam(42)->real[0], 2.5);
+    EXPECT_STREQ(back.Text1, "note");
+    EXPECT_EQ(back.Text2, nullptr);
+    EXPECT_EQ(back.GetAttrIndex(), 3);
+    EXPECT_EQ(back.GetAttrValue(), 7.5);
+    EXPECT_EQ(back.FeatureState, SOLID_FEATURE_SUPPRESSED);
+    EXPECT_EQ(List(back.FaceIds), List(s->FaceIds));
+    EXPECT_EQ(List(back.EdgeIds), List(s->EdgeIds));
+}
+
+TEST_F(SolidRecord, EveryVersionReads) {
+    for (int16_t v = 1; v <= 15; ++v) {
+        SCOPED_TRACE(v);
+        const std::string bytes = HandRecord(Path("hand"), v);
+        SolidClass s;
+        s.SetKind(SOLID_KIND_UNION);
+        bool atEnd = false;
+        EXPECT_EQ(Read(&s, bytes, STRM_BINARY_DOCUMENT, &atEnd), v <= 14 ? ENT_RECORD_DONE : ENT_RECORD_DROP);
+        EXPECT_TRUE(atEnd);
+        EXPECT_EQ(s.RefId2, 22);
+        EXPECT_EQ(s.RefId1, 11);
+        EXPECT_EQ(s.S4, 4);
+        EXPECT_EQ(s.Dim[6], 7.25);
+        EXPECT_EQ(s.SilhouetteMode, 2);
+        EXPECT_EQ(s.Body, nullptr);
+        EXPECT_EQ(s.ExtraPt[3].z, v >= 12 ? 11.5 : 0.0);
+        EXPECT_EQ(s.ExtraShort[1], v >= 12 ? 6 : 0);
+        EXPECT_EQ(s.ExtraInt[1], v >= 13 ? 8 : 0);
+        EXPECT_EQ(s.MeshBufs.percent[2], v >= 14 ? 30.0 : 100.0);  // stored in the order 3, 1, 2
+        EXPECT_EQ(s.MeshBufs.percent[0], v >= 14 ? 10.0 : 100.0);
+        EXPECT_EQ(s.MeshBufs.enabled[2], v >= 14 ? 1 : 0);
+        EXPECT_EQ(s.MeshBufs.enabled[0], 0);
+        ASSERT_EQ(s.GetParamCount(), v >= 3 ? 1 : 0);
+        if (v >= 3) {
+            const SolidParam* p = s.FindParam(42);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->ints[3], 4);
+            EXPECT_EQ(p->flags[0], -1);  // sign-extended
+            EXPECT_EQ(p->flags[1], 2);
+            EXPECT_EQ(p->real[4], v >= 9 ? 5.0 : 0.0);
+        }
+        EXPECT_EQ(s.IsoV, v >= 3 ? 4 : 0);
+        const std::vector<int32_t> none;
+        EXPECT_EQ(List(s.EdgeIds), v >= 4 ? std::vector<int32_t>({7, 8}) : none);
+        EXPECT_EQ(List(s.FaceIds), v >= 4 ? std::vector<int32_t>({1}) : none);
+        EXPECT_EQ(s.FeatureState, v >= 5 ? 1 : 0);
+        EXPECT_EQ(s.FaceAssoc ? s.FaceAssoc->GetCount() : 0, v >= 6 ? 1 : 0);
+        if (v >= 6) {
+            const auto* r = static_cast<const SolidFaceAssoc*>(s.FaceAssoc->GetItem(0));
+            EXPECT_EQ(r->points[3].z, 11.0);
+            EXPECT_EQ(r->measure, 6.5);
+            EXPECT_EQ(r->extra, 65);
+        }
+        if (v >= 8) {
+            EXPECT_STREQ(s.Text1, "Hello");
+        } else {
+            EXPECT_EQ(s.Text1, nullptr);
+        }
+        EXPECT_EQ(s.Text2, nullptr);
+        EXPECT_EQ(s.GetAttrIndex(), v >= 10 ? 3 : -1);
+    }
+}
+
+TEST_F(SolidRecord, DamagedRecordsStopOrLoseOnlyTheBody) {
+    const std::string good = HandRecord(Path("hand"), 14);
+    // Offsets after the length word: parameter count at 282 (version 14, no facet cache).
+    struct Case {
+        const char* name;
+        size_t at;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"parameter count", 4 + 282, 1000001},
+        {"negative parameter count", 4 + 282, 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[c.at + i] = static_cast<char>((c.value >> (24 - 8 * i)) & 0xFF);
+        SolidClass s;
+        s.SetKind(SOLID_KIND_UNION);
+        EXPECT_EQ(Read(&s, bytes), ENT_RECORD_STOP);
+        EXPECT_EQ(s.GetParamCount(), 0);
+    }
+    // Cut short anywhere: the reader stops, nothing more.
+    for (size_t cut : {size_t(3), size_t(40), size_t(200), size_t(300), good.size() - 3}) {
+        SolidClass s;
+        s.SetKind(SOLID_KIND_UNION);
+        const std::string path = Path("cut");
+        zdtest::WriteFileBytes(path, good.substr(0, cut));
+        DocumentStream* st = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(), nullptr, 0);
+        EXPECT_EQ(s.ReadData(st, STRM_BINARY_DOCUMENT), ENT_RECORD_STOP) << cut;
+        STRM_CloseFile(st, STRM_BINARY_DOCUMENT);
+    }
+
+    // A body flag followed by bytes that are no SAB: the solid stays, without a body, failed,
+    // and the reader goes on behind the record.
+    auto solid = BodySolid(SOLID_KIND_BODY);
+    std::string bytes = Write(solid.get(), 9);
+    ASSERT_GT(bytes.size(), 420u);
+    const size_t flagAt = 4 + 393;  // the body flag follows the attribute fields
+    ASSERT_EQ(Be16(bytes, flagAt), 1);
+    for (size_t i = flagAt + 2; i < bytes.size(); ++i)
+        bytes[i] = 'x';
+    SolidClass back;
+    back.SetKind(SOLID_KIND_BODY);
+    bool atEnd = false;
+    EXPECT_EQ(Read(&back, bytes, STRM_BINARY_DOCUMENT, &atEnd), ENT_RECORD_DONE);
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(back.Body, nullptr);
+    EXPECT_EQ(back.FeatureState, SOLID_FEATURE_FAILED);
+    EXPECT_EQ(List(back.FaceIds).size(), 6u);
+}
+
+TEST_F(SolidRecord, BodiesAndTextDocumentsRoundTrip) {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(type);
+        auto s = BodySolid(SOLID_KIND_BODY);
+        s->Dim[0] = 1.5;
+        s->Dim[6] = -2.25e-7;
+        s->XAxis = Pt3D(0.6, 0.8, 0);
+        s->SetParam(13, 9, 0, 0.125);
+        s->SetText2("Zwei Wörter");
+        int16_t answer = 0;
+        const std::string bytes = Write(s.get(), 9, type, &answer);
+        EXPECT_EQ(answer, ENT_RECORD_DONE);
+        SolidClass back;
+        back.SetKind(SOLID_KIND_BODY);
+        bool atEnd = false;
+        ASSERT_EQ(Read(&back, bytes, type, &atEnd), ENT_RECORD_DONE);
+        EXPECT_TRUE(atEnd);
+        EXPECT_EQ(back.Dim[0], 1.5);
+        EXPECT_EQ(back.Dim[6], -2.25e-7);
+        EXPECT_EQ(back.XAxis.y, 0.8);
+        EXPECT_EQ(back.FindParam(9)->real[2], 0.125);
+        EXPECT_STREQ(back.Text2, "Zwei Wörter");
+        ASSERT_NE(back.Body, nullptr);
+        double volume = 0;
+        GEI_BodyMassProps(back.Body, &volume);
+        EXPECT_NEAR(volume, 6.0, 0.01);
+        EXPECT_EQ(List(back.FaceIds), List(s->FaceIds));
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    if (!german)
+        GTEST_SKIP() << "no German locale here; ran in the process locale";
+}

@@ -24,6 +24,8 @@
 #include "entities/cp_class.h"
 #include "entities/generic_class.h"
 #include "entities/material_class.h"
+#include "kernel/kernel_startup.h"
+#include "solids/solid_class.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ bool gCompatibility = false;
 // A new entity for a record type; null when the record is to be kept as a generic entity.
 EntData* MakeEntity(int type) {
     switch (type) {
+    case QEN_SOLID: return GEI_IsModelerAvailable() ? new SolidClass() : nullptr;
     case QEN_MATERIAL: return new MaterialClass();
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
@@ -187,7 +190,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
             break;
         }
         const long at = std::ftell(s->GetFile());
-        EntData* e = (entityType == QEN_SOLID || entityType == 6) ? nullptr : MakeEntity(entityType);
+        EntData* e = entityType == 6 ? nullptr : MakeEntity(entityType);
         if (e) {
             result = ReadRecord(e, s, type);
             if (result == ENT_RECORD_DROP) {

@@ -148,8 +148,9 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
         if (!FILE_WillWriteEntity(e, selectedOnly, formatVersion))
             continue;
         STRM_WriteShort(s, type, FILE_TagFor(e, formatVersion));
-        // A record whose kernel data cannot be written fails the save.
-        if (e->WriteBinary(s, type, formatVersion) < 0)
+        // A record that could not be written whole (a body whose kernel data failed) fails
+        // the save: nothing is reported as saved that was not.
+        if (e->WriteBinary(s, type, formatVersion) <= 0)
             return fail();
     }
     if (Failed(s))

@@ -98,8 +98,11 @@ int16_t PdfOptions_Read(PdfOptions* o, DocumentStream* s, uint8_t type) {
             if (s->LastReadFailed() || n < 0 || n > StreamBytesLeft(s))
                 return 0;
             std::vector<int16_t> entry;
-            for (int32_t k = 0; k < n; ++k)
+            for (int32_t k = 0; k < n; ++k) {
                 entry.push_back(static_cast<int16_t>(STRM_ReadLong(s, type)));
+                if (s->LastReadFailed())
+                    return 0;
+            }
             o->maps.push_back(std::move(entry));
         }
         const int32_t items = STRM_ReadInt(s, type);

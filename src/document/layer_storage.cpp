@@ -23,16 +23,14 @@ constexpr uint8_t kMarker = 0xFF;
 constexpr uint32_t kPresent = 1;
 constexpr int kMaxItems = 65535;
 
-// Direct children of an item, in number order.
+// Direct children of an item, in the tree's sibling order.
 std::vector<uint16_t> ChildrenOf(const LayerClass* tree, uint16_t parent) {
     std::vector<uint16_t> out;
-    for (uint32_t n = 1; n < kMaxItems; ++n) {
-        const LayerItem* item = tree->GetLayerItem(static_cast<uint16_t>(n));
-        if (item && item->parent == parent)
-            out.push_back(static_cast<uint16_t>(n));
-        if (!item && n > 4096 && out.empty())
-            break;
-    }
+    const LayerItem* item = tree->GetLayerItem(parent);
+    if (!item)
+        return out;
+    for (const LayerItem* c = item->firstChild; c && out.size() < kMaxItems; c = c->next)
+        out.push_back(c->number);
     return out;
 }
 

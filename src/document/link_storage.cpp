@@ -164,8 +164,6 @@ bool HoldsRecordTo(EntData* holder, EntData* target, uint8_t direction) {
 // Finds one one-sided link among the entities and cuts it on both sides.
 bool CutOneSidedLink(const std::vector<EntData*>& entities) {
     for (EntData* e : entities) {
-        if (!gEntList->Find(e))
-            continue;
         for (LinkRecord* r = e->Links; r; r = r->next) {
             EntData* other = r->other;
             if (!other)
@@ -412,9 +410,8 @@ int32_t LinkMgr::RepairAfterRead(EntData* lastOld, double version) {
         }
     }
 
+    // The passes below only mark entities; none leaves the list before the reader purges.
     for (EntData* e : read) {
-        if (!gEntList->Find(e))
-            continue;
         if (e->IsType(QEN_SOLID)) {
             // A body whose kernel data could not be read keeps its bytes: it is not lost here.
             if (e->Header.subtype == 16 && !GEI_GetEntity(e) && !GEI_GetRawAcisData(e)) {
@@ -437,8 +434,6 @@ int32_t LinkMgr::RepairAfterRead(EntData* lastOld, double version) {
 
     int32_t dropped = 0;
     for (EntData* e : read) {
-        if (!gEntList->Find(e))
-            continue;
         if (e->IsType(QEN_RENDERPROPS))
             e->Header.changed = 0;
         if (!e->Links && e->Header.drawingViewId != 0) {

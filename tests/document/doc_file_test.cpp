@@ -317,8 +317,7 @@ TEST_F(DocFile, NestedLayerGroupsRoundTripAndEntitiesFollowTheirLayers) {
     WriteDoc(doc_, 9);
     // Read into a tree where the numbers are taken differently.
     gEntList->Clear(true);
-    delete gLayers;
-    gLayers = new LayerClass(1, 0);
+    ReplaceLayers(1);
     gLayers->AddLayer("Other", 0);
     ASSERT_TRUE(ReadDoc(doc_));
     const int32_t o = gLayers->FindByName("Outer", LAYER_KIND_GROUP);

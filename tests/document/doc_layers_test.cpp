@@ -69,8 +69,7 @@ TEST_F(DocLayers, FlatTableBytesOfFormat5) {
 }
 
 TEST_F(DocLayers, ThreeHundredLayersKeepTheFirst253AndEveryEntityItsNumber) {
-    delete gLayers;
-    gLayers = new LayerClass(0, 0);
+    ReplaceLayers(0);
     std::vector<PlainEntity*> entities;
     for (int i = 0; i < 300; ++i) {
         const int32_t n = gLayers->AddLayer(("L" + std::to_string(i)).c_str(), 0);
@@ -103,8 +102,7 @@ TEST_F(DocLayers, ThreeHundredLayersKeepTheFirst253AndEveryEntityItsNumber) {
     }
 
     gEntList->Clear(true);
-    delete gLayers;
-    gLayers = new LayerClass(0, 0);
+    ReplaceLayers(0);
     ASSERT_TRUE(ReadDoc(doc_));
     ASSERT_EQ(gEntList->Count(), 300);
     // Indexes 0 to 252 come back as their layers; the rest shared index 253, which names no

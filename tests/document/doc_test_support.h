@@ -104,11 +104,17 @@ protected:
             return false;
         return FILE_ReadDocument(s, type, settings, version, mode, 1);
     }
+    // A fresh layer tree (with or without the default layers); the old one stays in place
+    // while the new one is built, since building it notifies the document.
+    static void ReplaceLayers(int16_t createDefaults) {
+        auto* fresh = new LayerClass(createDefaults, 0);
+        delete gLayers;
+        gLayers = fresh;
+    }
     // Empties the document; its layer tree becomes a fresh one with the default layers.
     void ClearDoc() {
         gEntList->Clear(true);
-        delete gLayers;
-        gLayers = new LayerClass(1, 0);
+        ReplaceLayers(1);
     }
     PlainEntity* AddLine(int32_t type = QEN_LINE, uint8_t subtype = 1) {
         auto* e = new BlockEntity(type, subtype);

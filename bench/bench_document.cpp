@@ -1,5 +1,5 @@
-// Benchmarks of native documents: writing and reading a document of 100,000 line records in
-// the binary form, reported in MB/s.
+// Benchmarks of native documents: writing and reading a document of 100,000 line records and
+// 1,000 solids with their kernel bodies in the binary form, reported in MB/s.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,7 +17,10 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "kernel/kernel_startup.h"
 #include "math/pt3d.h"
+#include "prefs/file_prefs_group.h"
+#include "solids/prim_classes.h"
 
 namespace {
 
@@ -52,13 +55,18 @@ struct BenchDocument {
         std::filesystem::remove_all(folder, ec);
         gAppContext = nullptr;
     }
-    void Fill(EntListClass* list, int lines) {
+    void Fill(EntListClass* list, int lines, int solids) {
         for (int i = 0; i < lines; ++i) {
             auto* e = new BenchLine();
             Pt3D pts[2] = {Pt3D(i, 0, 0), Pt3D(i, 1, 2)};
             e->AssignPts(pts, 2);
             list->Add(e);
         }
+        // Every solid stores its body in its record.
+        PREFS_FilePrefs().SetCompactFile(false);
+        GEI_StartKernel();
+        for (int i = 0; i < solids; ++i)
+            list->Add(new BlockClass(Pt3D(3.0 * i, 0, 0), 1.0, 2.0, 0.5 + 0.001 * i));
     }
     bool Write() {
         DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(), nullptr, 1);
@@ -73,12 +81,13 @@ struct BenchDocument {
 };
 
 constexpr int kLines = 100000;
+constexpr int kSolids = 1000;
 
 void BM_WriteDocument(benchmark::State& state) {
     BenchDocument doc;
     EntListClass list;
     gEntList = &list;
-    doc.Fill(&list, kLines);
+    doc.Fill(&list, kLines, kSolids);
     int64_t bytes = 0;
     for (auto _ : state) {
         if (!doc.Write()) {
@@ -97,7 +106,7 @@ void BM_ReadDocument(benchmark::State& state) {
     BenchDocument doc;
     EntListClass list;
     gEntList = &list;
-    doc.Fill(&list, kLines);
+    doc.Fill(&list, kLines, kSolids);
     doc.Write();
     list.Clear(true);
     const int64_t size = static_cast<int64_t>(std::filesystem::file_size(doc.path));

@@ -18,9 +18,14 @@
 #include "document/flag_data.h"
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
+#include "document/link_storage.h"
+#include "kernel/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
+#include "entities/cp_class.h"
 #include "entities/generic_class.h"
 #include "entities/material_class.h"
+#include "kernel/kernel_startup.h"
+#include "solids/solid_class.h"
 
 namespace {
 
@@ -35,7 +40,9 @@ bool gCompatibility = false;
 // A new entity for a record type; null when the record is to be kept as a generic entity.
 EntData* MakeEntity(int type) {
     switch (type) {
+    case QEN_SOLID: return GEI_IsModelerAvailable() ? new SolidClass() : nullptr;
     case QEN_MATERIAL: return new MaterialClass();
+    case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
     case 27: return new EntData();
     default: return nullptr;
@@ -53,9 +60,9 @@ int16_t ReadRecord(EntData* e, DocumentStream* s, uint8_t type) {
     return result == ENT_RECORD_DONE ? ENT_RECORD_STOP : result;
 }
 
-bool ReadSection(DocSection which, DocumentStream* s, uint8_t type, int16_t level) {
+bool ReadSection(DocSection which, DocumentStream* s, uint8_t type, int16_t level, EntData* lastOld) {
     const DocSectionIO& io = DOC_GetSection(which);
-    return !io.read || io.read(s, type, level);
+    return !io.read || io.read(s, type, level, lastOld);
 }
 
 void ReadPreamble(DocumentStream* s, uint8_t type, DocumentSettings* st) {
@@ -96,6 +103,15 @@ std::string MessageText(uint32_t id) {
     if (t && *t)
         return t;
     return "Message " + std::to_string(id);
+}
+
+EntData* FirstReadEntity(EntData* before) {
+    if (!gEntList)
+        return nullptr;
+    if (!before)
+        return gEntList->GetFirstEnt();
+    EntListElement* n = gEntList->GetNextAfter(before);
+    return n ? n->GetEnt() : nullptr;
 }
 
 EntData* LastEntity() { return gEntList ? gEntList->GetLastEnt() : nullptr; }
@@ -174,7 +190,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
             break;
         }
         const long at = std::ftell(s->GetFile());
-        EntData* e = (entityType == QEN_SOLID || entityType == 6) ? nullptr : MakeEntity(entityType);
+        EntData* e = entityType == 6 ? nullptr : MakeEntity(entityType);
         if (e) {
             result = ReadRecord(e, s, type);
             if (result == ENT_RECORD_DROP) {
@@ -193,7 +209,9 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
 
     const int16_t level = st->sectionLevel;
     if (result != ENT_RECORD_STOP) {
-        bool ok = ReadSection(DocSection::SavedViews, s, type, level);
+        // A damaged link or saved-view section ends the read there, keeping what was read.
+        bool ok = LinkMgr::ReadAll(s, type, before, level, version);
+        ok = ok && ReadSection(DocSection::SavedViews, s, type, level, before);
         if (ok && !LayerStorage_Read(gLayers, s, type, before, level,
                                      mode == FILE_READ_MERGE ? mergeName : nullptr, layerOption)) {
             LOGGER_Error("Damaged document: the layer section cannot be read", __FILE__, __LINE__);
@@ -202,34 +220,39 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         }
         if (ok) {
             if (level >= 4)
-                ok = ReadSection(DocSection::PdfOptions, s, type, level);
+                ok = ReadSection(DocSection::PdfOptions, s, type, level, before);
             if (ok && level >= 5)
-                ok = ReadSection(DocSection::ViewRecord, s, type, level);
-            ok = ok && ReadSection(DocSection::LinePatterns, s, type, level);
-            ok = ok && ReadSection(DocSection::WorkPlane, s, type, level);
+                ok = ReadSection(DocSection::ViewRecord, s, type, level, before);
+            ok = ok && ReadSection(DocSection::LinePatterns, s, type, level, before);
+            ok = ok && ReadSection(DocSection::WorkPlane, s, type, level, before);
             if (!ok)
                 result = ENT_RECORD_STOP;
             if (ok && level >= 1)
-                ReadSection(DocSection::PageSetup, s, type, level);
+                ReadSection(DocSection::PageSetup, s, type, level, before);
             if (ok && level >= 2) {
-                ReadSection(DocSection::PenStyles, s, type, level);
-                ReadSection(DocSection::EquationBlock, s, type, level);
+                ReadSection(DocSection::PenStyles, s, type, level, before);
+                ReadSection(DocSection::EquationBlock, s, type, level, before);
             }
             if (ok && level >= 3)
-                ReadSection(DocSection::Equations, s, type, level);
+                ReadSection(DocSection::Equations, s, type, level, before);
             if (ok && level <= 1) {
                 const int16_t marker = STRM_ReadShort(s, type);
                 if (marker == kSatBlockTag) {
                     // The length counts the block's bytes in the file, its own field included.
                     const int32_t field = type == STRM_ASCII_DOCUMENT ? 12 : 4;
+                    const long start = std::ftell(s->GetFile());
                     const int32_t length = STRM_ReadBlockLength(s, type);
                     const int32_t rest = length - field;
                     if (length < field || rest > StreamBytesLeft(s)) {
                         result = ENT_RECORD_STOP;
                     } else if (rest > 0) {
-                        // Kernel text of the solids: not read by this build, stepped over.
-                        LOGGER_Message("Kernel data of an old document skipped", __FILE__, __LINE__);
-                        std::fseek(s->GetFile(), rest, SEEK_CUR);
+                        // The kernel data of the solids; bodies that cannot be read leave their
+                        // entities without one and are reported by the kernel side.
+                        EntData* first = FirstReadEntity(before);
+                        if ((first || !before) && !GEI_ImportSatBlock(s, first))
+                            LOGGER_Message("Kernel data of an old document not read", __FILE__,
+                                           __LINE__);
+                        std::fseek(s->GetFile(), start + length, SEEK_SET);
                     }
                 } else if (marker != kNoSatTag) {
                     result = ENT_RECORD_STOP;
@@ -240,23 +263,12 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     STRM_CloseFile(s, type);
 
     if (result == ENT_RECORD_STOP) {
+        CPClass::DropPendingPlane();
         FILE_DropReadEntities(before);
         return false;
     }
-    // New entities of a merge get fresh ids; an open moves the id counter past the ids read.
-    EntListElement* first = before ? gEntList->GetNextAfter(before) : gEntList->GetFirst();
-    int32_t highest = 0;
-    for (EntListElement* n = first; n; n = n->GetNext()) {
-        EntData* e = n->GetEnt();
-        if (!e)
-            continue;
-        if (mode == FILE_READ_MERGE && before)
-            e->Header.id = TakeNextEntityId();
-        else if (e->Header.id > highest)
-            highest = e->Header.id;
-    }
-    if (highest >= GetEntityIdCounter())
-        SetEntityIdCounter(highest + 1);
     EntList_PurgeDeleted(0, before);
+    // The work plane stored with the document becomes current once everything is read.
+    CPClass::ApplyReadPlane();
     return true;
 }

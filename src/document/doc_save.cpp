@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
 #include "base/app_context.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
+#include "app/win_folders.h"
 #include "base/log.h"
 #include "dialogs/message_box.h"
 #include "document/doc_container.h"
@@ -19,10 +21,16 @@
 #include "document/doc_writer.h"
 #include "document/document_stream.h"
 #include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/undo_list.h"
+#include "platform/plat/system_dialogs.h"
+#include "prefs/file_prefs_group.h"
+#include "select/select_set.h"
 
 namespace {
 
 constexpr int kBackupFolder = 6;
+constexpr int kLayoutFolder = 1;
 constexpr int kMaxNameLength = 26;
 
 int gMaxBackups = 3;
@@ -243,29 +251,10 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
     return true;
 }
 
-void FILE_SetDocumentPath(const std::string& path) { gDocumentPath = path; }
-const std::string& FILE_GetDocumentPath() { return gDocumentPath; }
-bool FILE_IsDocumentModified() { return gModified; }
-void FILE_SetDocumentModified(bool modified) { gModified = modified; }
+namespace {
 
-bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
-    if (!gEntList || gDocumentPath.empty())
-        return false;
-    std::string target = gDocumentPath;
-    if (mode == FILE_SAVE_BACKUP) {
-        if (!FILE_MakeBackupSpec(gDocumentPath, &target))
-            return false;
-        FILE_CreateFolderPath(std::filesystem::path(target).parent_path().string());
-    }
-    (void)fileType;
-    MarkEntitiesForWrite(mode, 1);
-    const bool ok = FILE_SaveDocumentAs(target, FILE_TYPE_NATIVE, mode);
-    MarkEntitiesForWrite(mode, 0);
-    FILE_TakeErrorText(true);
-    return ok;
-}
-
-bool FILE_OpenDocument(const std::string& path, bool merge) {
+// Opens a native document of either form and reads it with the mode and layer option.
+bool OpenNative(const std::string& path, int16_t mode, int16_t layerOption, DocumentSettings* settings) {
     if (path.empty() || !gEntList)
         return false;
     double version = FILE_NEWEST_VERSION;
@@ -280,13 +269,210 @@ bool FILE_OpenDocument(const std::string& path, bool merge) {
         LOGGER_Error("Not a native document", __FILE__, __LINE__);
         return false;
     }
-    DocumentSettings settings;
     // A merged document's layers go below a layer named after its file.
     std::string stem = std::filesystem::path(path).filename().string();
     if (const size_t dot = stem.rfind('.'); dot != std::string::npos)
         stem.resize(dot);
-    const bool ok = FILE_ReadDocument(s, type, &settings, version,
-                                      merge ? FILE_READ_MERGE : FILE_READ_OPEN, 1, stem.c_str());
+    return FILE_ReadDocument(s, type, settings, version, mode, layerOption, stem.c_str());
+}
+
+}  // namespace
+
+void FILE_SetDocumentPath(const std::string& path) { gDocumentPath = path; }
+const std::string& FILE_GetDocumentPath() { return gDocumentPath; }
+bool FILE_IsDocumentModified() { return gModified; }
+void FILE_SetDocumentModified(bool modified) { gModified = modified; }
+
+namespace {
+
+bool gClearUndoOnSave = false;
+
+bool SamePathNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void Beeps() {
+    Win_Beep(0);
+    Win_Beep(0);
+}
+
+// A question with two answers; true for the first (yes, OK).
+bool AskYes(const std::string& text, const std::string& title) {
+    return ShowMessageBox(kMessageBoxOkCancel, text.c_str(), title.c_str());
+}
+
+bool IsReadOnly(const std::string& path) {
+    bool readOnly = false;
+    return Win_FileExists(path.c_str(), &readOnly) && readOnly;
+}
+
+// The save-as name question; false when it is cancelled.
+bool AskSaveName(std::string* chosen) {
+    plat::FileDialogRequest request;
+    request.save = true;
+    request.title = MessageText(3760);
+    request.filters = std::string("*.") + FILE_PRODUCT_STEM + "|*." + FILE_PRODUCT_STEM + "|";
+    const std::string& own = FILE_GetDocumentPath();
+    if (own.empty()) {
+        request.fileName = MessageText(605) + "." + FILE_PRODUCT_STEM;
+    } else {
+        request.fileName = std::filesystem::path(own).filename().string();
+        request.folder = std::filesystem::path(own).parent_path().string();
+    }
+    request.defaultExtension = FILE_PRODUCT_STEM;
+    request.confirmOverwrite = false;  // the save asks its own questions
+    const plat::FileDialogResult answer = plat::Dialogs().FileDialog(nullptr, request);
+    if (!answer.ok || answer.path.empty())
+        return false;
+    *chosen = answer.path;
+    return true;
+}
+
+}  // namespace
+
+void FILE_SetClearUndoOnSave(bool on) { gClearUndoOnSave = on; }
+bool FILE_GetClearUndoOnSave() { return gClearUndoOnSave; }
+
+bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
+    if (!gEntList)
+        return false;
+    const std::string own = gDocumentPath;
+    std::string target;
+    if (mode == FILE_SAVE_BACKUP) {
+        if (own.empty() || !FILE_MakeBackupSpec(own, &target))
+            return false;
+        FILE_CreateFolderPath(std::filesystem::path(target).parent_path().string());
+        fileType = FILE_TYPE_NATIVE;
+    } else if (mode == FILE_SAVE_PLAIN) {
+        target = own;
+        fileType = FILE_TYPE_NATIVE;
+    }
+    bool chosen = false;
+    bool otherReadOnly = false;
+    if (target.empty() || mode == FILE_SAVE_AS || mode == FILE_SAVE_SELECTION) {
+        if (!AskSaveName(&target))
+            return false;
+        chosen = true;
+        if (IsReadOnly(target)) {
+            target = FILE_EnsureExtension(target, std::string(".") + FILE_PRODUCT_STEM);
+            otherReadOnly = !SamePathNoCase(target, own);
+        }
+    }
+    const bool share = PREFS_FilePrefs().GetNetFileSharing();
+    if (fileType == FILE_TYPE_NATIVE) {
+        bool readOnly = false;
+        const bool exists = Win_FileExists(target.c_str(), &readOnly);
+        if (mode == FILE_SAVE_BACKUP) {
+            if (exists)
+                Win_SetFileReadOnly(target.c_str(), false);
+        } else if (otherReadOnly) {
+            Beeps();
+            if (AskYes(MessageText(802) + "\n\n" + MessageText(804), MessageText(803)))
+                return false;
+            if (!AskYes(MessageText(802) + "\n\n" + MessageText(805), MessageText(803)))
+                return false;
+            Win_SetFileReadOnly(target.c_str(), false);
+        } else if (exists) {
+            if (!share || readOnly) {
+                if (share && !Win_SetFileReadOnly(target.c_str(), false)) {
+                    Beeps();
+                    ShowMessageBox(kMessageBoxOk, (MessageText(810) + "\n\n" + MessageText(811)).c_str(),
+                                   (MessageText(809) + "!!").c_str());
+                    return false;
+                }
+            } else if (!chosen) {
+                Beeps();
+                if (!AskYes(MessageText(808) + "\n\n" + MessageText(807), MessageText(25) + "!!"))
+                    return false;
+            }
+        } else if (!own.empty() && !chosen) {
+            // The document's own file went away since it was opened.
+            Beeps();
+            if (!AskYes(MessageText(806) + "\n\n" + MessageText(807), MessageText(25) + "!!"))
+                return false;
+        }
+    }
+    if (chosen && !own.empty() && mode != FILE_SAVE_BACKUP)
+        Win_SetFileReadOnly(own.c_str(), false);
+    if (gClearUndoOnSave && mode != FILE_SAVE_BACKUP) {
+        if (gUndo)
+            gUndo->ClearAll();
+        EntList_PurgeDeleted(1, nullptr);
+    }
+    MarkEntitiesForWrite(mode, 1);
+    const bool ok = FILE_SaveDocumentAs(target, fileType, mode);
+    MarkEntitiesForWrite(mode, 0);
+    if (ok && share && !otherReadOnly && mode != FILE_SAVE_BACKUP)
+        Win_SetFileReadOnly(target.c_str(), true);
+    FILE_TakeErrorText(true);
+    return ok;
+}
+
+bool FILE_CloseDocument() {
+    if (gModified) {
+        std::string name = std::filesystem::path(gDocumentPath).filename().string();
+        if (name.empty())
+            name = MessageText(605);
+        name.resize(std::min<size_t>(name.size(), 200));
+        const int32_t answer =
+            RunMessageBox((MessageText(3988) + " " + name + " ?").c_str(), "", FILE_ASK_SAVE_STYLE);
+        if (answer == FILE_ANSWER_CANCEL)
+            return false;
+        if (answer != FILE_ANSWER_NO && !FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN))
+            return false;
+    }
+    if (gUndo)
+        gUndo->ClearAll();
+    if (gEntList)
+        gEntList->Clear(true);
+    if (gLayers)
+        gLayers->Reset(1, 0);
+    gDocumentPath.clear();
+    gModified = false;
+    return true;
+}
+
+void FILE_ClearDocument() {
+    if (gUndo)
+        gUndo->ClearAll();
+    if (gLayers)
+        gLayers->Reset(1, 0);
+    if (gSelect) {
+        for (int32_t left = gSelect->GetCount(); left > 0 && gSelect->GetCount() > 0; --left)
+            gSelect->DeselectEntity(static_cast<EntData*>(gSelect->items.GetItem(gSelect->GetCount() - 1)),
+                                    1, 1, 1);
+        gSelect->items.RemoveAll(0, 0);
+    }
+    if (gEntList)
+        gEntList->Clear(true);
+}
+
+bool FILE_OpenFromShell(const std::string& folder, const std::string& name, bool merge) {
+    if (folder.empty() || name.empty())
+        return false;
+    const std::string path = (std::filesystem::path(folder) / name).string();
+    if (!Win_FileExists(path.c_str()))
+        return false;
+    return FILE_OpenDocument(path, merge);
+}
+
+bool FILE_MergeNamedDocument(const std::string& name) {
+    std::string path;
+    FILE_GetFolderPath(path, kLayoutFolder, name);
+    if (name.empty() || !Win_FileExists(path.c_str())) {
+        LOGGER_Assert("folder.GetFullName(name, fullname)", "filemgr", __LINE__);
+        return false;
+    }
+    DocumentSettings settings;
+    return OpenNative(path, FILE_READ_MERGE, 0, &settings);
+}
+
+bool FILE_OpenDocument(const std::string& path, bool merge) {
+    DocumentSettings settings;
+    const bool ok = OpenNative(path, merge ? FILE_READ_MERGE : FILE_READ_OPEN, 1, &settings);
     if (ok && !merge) {
         gDocumentPath = path;
         gModified = false;

@@ -44,8 +44,29 @@ void FILE_SetDocumentPath(const std::string& path);
 const std::string& FILE_GetDocumentPath();
 bool FILE_IsDocumentModified();
 void FILE_SetDocumentModified(bool modified);
-// Save (mode 1) to the document's own file, or a backup (mode 10); false without a file.
+// "ClearUndoOnSave": the undo history is emptied and deleted entities purged before a save.
+void FILE_SetClearUndoOnSave(bool on);
+bool FILE_GetClearUndoOnSave();
+// Save (mode 1) to the document's own file, save as (2) or the marked entities (3) under a
+// name that is asked, or a backup (mode 10). With "NetFileSharing" the document's own file is
+// kept read-only between saves; a read-only file chosen by name, a file that went away and an
+// existing file under sharing are saved only when the user agrees. Answers true when written.
 bool FILE_SaveDocument(int16_t fileType, int16_t mode);
+// The close question's box style (yes, no, cancel) and its answers other than yes.
+constexpr int32_t FILE_ASK_SAVE_STYLE = 3;
+constexpr int32_t FILE_ANSWER_CANCEL = 2;
+constexpr int32_t FILE_ANSWER_NO = 7;
+// Asks whether to save a modified document (yes, no, cancel), then empties it; false when
+// cancelled or when the save failed.
+bool FILE_CloseDocument();
+// Empties the current document: undo history, layers (back to the defaults), selection,
+// entities.
+void FILE_ClearDocument();
+// Opens (or merges) the file folder/name given by the shell; false when either is empty or
+// the file does not exist.
+bool FILE_OpenFromShell(const std::string& folder, const std::string& name, bool merge);
+// Merges a document found by name in the layouts folder, its layers unmapped.
+bool FILE_MergeNamedDocument(const std::string& name);
 
 // Opens a native document of either form into the current document (merge: behind its
 // entities); true when it was read.

@@ -1,20 +1,83 @@
-// The registry of trailing document sections owned by other parts of the program.
+// The registry of trailing document sections owned by other parts of the program, and the
+// owners' records it starts with.
 #include "document/doc_sections.h"
 
 #include <array>
 
+#include "calc/equation_record.h"
+#include "display/page_setup_record.h"
+#include "document/document_stream.h"
+#include "drafting/line_pattern_table.h"
+#include "drafting/pen_style_table.h"
+#include "entities/cp_class.h"
+
 namespace {
-std::array<DocSectionIO, static_cast<size_t>(DocSection::Count)> gSections;
+
+using Sections = std::array<DocSectionIO, static_cast<size_t>(DocSection::Count)>;
+
+DocSectionIO& At(Sections& all, DocSection which) { return all[static_cast<size_t>(which)]; }
+
+Sections OwnerSections() {
+    Sections all;
+    At(all, DocSection::PdfOptions) = {
+        [](DocumentStream* s, uint8_t type, int16_t) {
+            return PdfOptions_Write(gCurrentPdfOptions ? *gCurrentPdfOptions : PdfOptions(), s, type) != 0;
+        },
+        [](DocumentStream* s, uint8_t type, int16_t, EntData*) {
+            PdfOptions scratch;
+            return PdfOptions_Read(gCurrentPdfOptions ? gCurrentPdfOptions : &scratch, s, type) != 0;
+        }};
+    At(all, DocSection::LinePatterns) = {
+        [](DocumentStream* s, uint8_t type, int16_t) { return LinePattern_WriteUsed(s, type) != 0; },
+        [](DocumentStream* s, uint8_t type, int16_t, EntData* lastOld) {
+            return LinePattern_ReadUsed(s, type, lastOld) != 0;
+        }};
+    At(all, DocSection::WorkPlane) = {
+        [](DocumentStream* s, uint8_t type, int16_t) { return CPClass::WriteCurrent(s, type) != 0; },
+        [](DocumentStream* s, uint8_t type, int16_t, EntData*) { return CPClass::ReadCurrent(s, type) == 1; }};
+    At(all, DocSection::PageSetup) = {
+        [](DocumentStream* s, uint8_t type, int16_t formatVersion) {
+            const WindowPageSetup fresh;
+            (gCurrentPageSetup ? *gCurrentPageSetup : fresh).Write(s, type, formatVersion);
+            return true;
+        },
+        [](DocumentStream* s, uint8_t type, int16_t, EntData*) {
+            WindowPageSetup scratch;
+            return (gCurrentPageSetup ? gCurrentPageSetup : &scratch)->Read(s, type) == 101;
+        }};
+    At(all, DocSection::PenStyles) = {
+        [](DocumentStream* s, uint8_t type, int16_t) { return PenStyleTable::WriteToDocument(s, type); },
+        [](DocumentStream* s, uint8_t type, int16_t, EntData* lastOld) {
+            return PenStyleTable::ReadFromDocument(s, type, lastOld);
+        }};
+    At(all, DocSection::EquationBlock) = {
+        [](DocumentStream* s, uint8_t type, int16_t formatVersion) {
+            return Equations_WriteEmpty(s, type, formatVersion) == 101;
+        },
+        [](DocumentStream* s, uint8_t type, int16_t, EntData* lastOld) {
+            return EquationList::Read(s, type, lastOld) == 101;
+        }};
+    At(all, DocSection::Equations) = {
+        [](DocumentStream* s, uint8_t type, int16_t) { return Equations_Write(s, type) != 0; },
+        [](DocumentStream* s, uint8_t type, int16_t, EntData*) { return Equations_Read(s, type) != 0; }};
+    return all;
 }
+
+Sections& Registry() {
+    static Sections sections = OwnerSections();
+    return sections;
+}
+
+}  // namespace
 
 void DOC_SetSection(DocSection section, DocSectionIO io) {
     if (section < DocSection::Count)
-        gSections[static_cast<size_t>(section)] = std::move(io);
+        At(Registry(), section) = std::move(io);
 }
 
 const DocSectionIO& DOC_GetSection(DocSection section) {
     static const DocSectionIO kNone;
-    return section < DocSection::Count ? gSections[static_cast<size_t>(section)] : kNone;
+    return section < DocSection::Count ? At(Registry(), section) : kNone;
 }
 
-void DOC_ResetSections() { gSections = {}; }
+void DOC_ResetSections() { Registry() = OwnerSections(); }

@@ -11,6 +11,9 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
+#include "document/link_mgr.h"
+#include "document/link_storage.h"
+#include "kernel/gei_acis_data.h"
 #include "entities/generic_class.h"
 #include "base/app_folders.h"
 
@@ -93,6 +96,16 @@ int16_t FILE_TagFor(EntData* e, int16_t formatVersion) {
     return static_cast<int16_t>(typeCode & 0xFF);
 }
 
+bool FILE_WillWriteEntity(EntData* e, int16_t selectedOnly, int16_t formatVersion) {
+    if (!e)
+        return false;
+    if (e->Header.typeCode == QEN_VIEW && e->Header.subtype < 5)
+        return false;
+    if (selectedOnly && !e->Header.highlight)
+        return false;
+    return FILE_TagFor(e, formatVersion) != 0;
+}
+
 int32_t FILE_CollectEntitiesForWrite(int16_t /*formatVersion*/, EntListClass* list) {
     if (!list || !gEntList)
         return 0;
@@ -112,39 +125,44 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
         return 0;
     const int16_t formatVersion = GetFileFormatVersion();
     const int16_t level = FILE_SectionLevelFor(formatVersion);
+    const int16_t selection = selectedOnly ? 3 : 1;
+    GEI_SetSaveSelection(selection);
     WritePreamble(s, type, formatVersion);
+    // Old formats carry layer table indexes in the entity records: every entity's number is
+    // swapped for its index here and given back by the layer section or on any failure below.
+    LayerStorage_PrepareFlat(gLayers, formatVersion);
+    auto fail = [] {
+        LayerStorage_RestoreFlat();
+        SetError(kWriteError);
+        return int16_t{0};
+    };
 
     EntListClass list;
     const int32_t count = FILE_CollectEntitiesForWrite(formatVersion, &list);
     const int32_t total = 4 * count;
     for (EntListElement* node = list.GetFirst(); node; node = node->GetNext()) {
-        if (Failed(s)) {
-            SetError(kWriteError);
-            return 0;
-        }
+        if (Failed(s))
+            return fail();
         EntData* e = node->GetEnt();
-        // Link records are not stored by this writer: the count says so to every reader.
-        e->Header.linkCount = 0;
-        if (e->Header.typeCode == QEN_VIEW && e->Header.subtype < 5)
+        e->Header.linkCount = LinkMgr::CountRecords(e);
+        if (!FILE_WillWriteEntity(e, selectedOnly, formatVersion))
             continue;
-        if (selectedOnly && !e->Header.highlight)
-            continue;
-        const int16_t tag = FILE_TagFor(e, formatVersion);
-        if (tag == 0)
-            continue;
-        STRM_WriteShort(s, type, tag);
-        e->WriteBinary(s, type, formatVersion);
+        STRM_WriteShort(s, type, FILE_TagFor(e, formatVersion));
+        // A record that could not be written whole (a body whose kernel data failed) fails
+        // the save: nothing is reported as saved that was not.
+        if (e->WriteBinary(s, type, formatVersion) <= 0)
+            return fail();
     }
-    if (Failed(s)) {
-        SetError(kWriteError);
-        return 0;
-    }
+    if (Failed(s))
+        return fail();
     STRM_WriteShort(s, type, kEndTag);
     STRM_PatchHeaderTotal(s, type, total);
 
-    // Trailing sections: the links (none are stored), then those of their owners.
-    bool ok = WriteSection(DocSection::SavedViews, s, type, formatVersion);
+    // Trailing sections: the links, then those of their owners.
+    bool ok = LinkMgr::WriteAll(selectedOnly ? 0 : 1, s, type, formatVersion) != 0;
+    ok = WriteSection(DocSection::SavedViews, s, type, formatVersion) && ok;
     ok = LayerStorage_Write(gLayers, s, type, formatVersion) != 0 && ok;
+    LayerStorage_RestoreFlat();
     if (level >= 4)
         ok = WriteSection(DocSection::PdfOptions, s, type, formatVersion) && ok;
     if (level >= 5)
@@ -159,20 +177,19 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
     }
     if (level >= 3)
         ok = WriteSection(DocSection::Equations, s, type, formatVersion) && ok;
-    if (!ok || Failed(s)) {
-        SetError(kWriteError);
-        return 0;
-    }
+    if (!ok || Failed(s))
+        return fail();
     if (level <= 1) {
-        // The kernel data of the solids of old formats: an empty block until the kernel's
-        // text writer takes it.
+        // The kernel data of the solids of old formats, as one SAT text block.
         STRM_WriteShort(s, type, kSatBlockTag);
         const int64_t start = STRM_BeginBlock(s, type);
+        int16_t major = 0, minor = 0;
+        GEI_SaveVersionForFormat(formatVersion, &major, &minor);
+        if (GEI_SaveSolidsSat(s, major, minor, selection) < 0)
+            return fail();
         STRM_EndBlock(s, type, start);
-        if (Failed(s)) {
-            SetError(kWriteError);
-            return 0;
-        }
+        if (Failed(s))
+            return fail();
     }
     if (STRM_CloseFile(s, type) != 0) {
         SetError(kWriteError);
@@ -189,10 +206,15 @@ void MarkEntitiesForWrite(int16_t mode, int16_t set) {
         for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
             if (n->GetEnt() && n->GetEnt()->Header.highlight)
                 gMarked.push_back(n->GetEnt());
-        if (mode != 3)
+        if (mode == 3) {
+            // Everything a marked entity is built from is written with it.
+            for (EntData* e : gMarked)
+                LinkMgr::MarkWithParents(e);
+        } else {
             for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
                 if (n->GetEnt())
                     n->GetEnt()->Header.highlight = 1;
+        }
         return;
     }
     for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())

@@ -15,8 +15,15 @@ int16_t FILE_SectionLevelFor(int16_t formatVersion);
 int16_t FILE_TagFor(class EntData* entity, int16_t formatVersion);
 // Appends the document's entities, in order, to list; answers their count.
 int32_t FILE_CollectEntitiesForWrite(int16_t formatVersion, EntListClass* list);
-// Writes the body into an open document stream; answers 1 on success (the stream is then
-// closed) and 0 on failure (the caller closes it; the application error code is -34).
+// Whether the writer writes the entity's record (views of subtype below 5 and kept records of
+// kept records never; with selectedOnly only marked entities). The link section follows it.
+bool FILE_WillWriteEntity(EntData* entity, int16_t selectedOnly, int16_t formatVersion);
+// Writes the body into an open document stream: the preamble, the entity records (each with
+// its link count), the end tag, the link section, the layer section and the owners' sections,
+// and for format versions 0 to 5 the SAT block of the solids. A record whose writer answers 0
+// or less (a body that could not be written) fails the write. Answers 1 on success (the stream
+// is then closed) and 0 on failure (the caller closes it; the application error code is -34);
+// the entities keep their own layer numbers in either case.
 int16_t FILE_WriteDocument(const FileSpec* spec, int16_t selectedOnly, DocumentStream* s,
                            uint8_t type);
 // set != 0: remembers the marked entities and marks what is to be written (mode 3: the marked

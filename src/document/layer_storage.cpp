@@ -1,6 +1,8 @@
 // Layer tree storage in native documents.
 #include "document/layer_storage.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,8 +10,11 @@
 #include "base/log.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
+#include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "app/win_folders.h"
+#include "display/named_color_table.h"
 
 namespace {
 
@@ -18,16 +23,14 @@ constexpr uint8_t kMarker = 0xFF;
 constexpr uint32_t kPresent = 1;
 constexpr int kMaxItems = 65535;
 
-// Direct children of an item, in number order.
+// Direct children of an item, in the tree's sibling order.
 std::vector<uint16_t> ChildrenOf(const LayerClass* tree, uint16_t parent) {
     std::vector<uint16_t> out;
-    for (uint32_t n = 1; n < kMaxItems; ++n) {
-        const LayerItem* item = tree->GetLayerItem(static_cast<uint16_t>(n));
-        if (item && item->parent == parent)
-            out.push_back(static_cast<uint16_t>(n));
-        if (!item && n > 4096 && out.empty())
-            break;
-    }
+    const LayerItem* item = tree->GetLayerItem(parent);
+    if (!item)
+        return out;
+    for (const LayerItem* c = item->firstChild; c && out.size() < kMaxItems; c = c->next)
+        out.push_back(c->number);
     return out;
 }
 
@@ -131,11 +134,212 @@ bool ReadItems(LayerClass* tree, DocumentStream* s, uint8_t type, uint16_t paren
     return false;
 }
 
+
+// ---- the flat table of format versions 5 and earlier -------------------------------------------
+
+constexpr int kFlatSize = 256;
+constexpr int kFlatIndexes = 253;        // indexes 0 to 252 have entries
+constexpr int16_t kOverflowIndex = 253;  // every further drawing layer
+constexpr int16_t kNoIndex = 30000;      // groups and system layers
+constexpr int kMaxFlatName = 1023;
+
+struct FlatTable {
+    bool prepared = false;
+    int16_t current = 0;
+    uint8_t shown[kFlatSize] = {};
+    uint8_t freeSlot[kFlatSize] = {};
+    uint8_t locked[kFlatSize] = {};
+    uint8_t colour[kFlatSize] = {};
+    std::string names[kFlatSize];
+    // Entities and the layer numbers they had before the write, in document order.
+    std::vector<std::pair<EntData*, int16_t>> restore;
+};
+
+FlatTable gFlat;
+
+// The position of a colour among the first ten entries of the named colour table; 255 when it
+// is not among them.
+uint8_t ColourIndexOf(const RGB8& rgb) {
+    const auto& entries = NamedColorTable::Entries();
+    for (size_t i = 0; i < entries.size() && i < 10; ++i)
+        if (entries[i].colour.red == rgb.red && entries[i].colour.green == rgb.green &&
+            entries[i].colour.blue == rgb.blue)
+            return static_cast<uint8_t>(i);
+    return 255;
+}
+
+void SetColourIndex(LayerClass* tree, uint16_t number, uint8_t index) {
+    LayerItem* item = tree->GetLayerItem(number);
+    if (!item)
+        return;
+    if (index == 255) {
+        item->flags &= ~LAYER_COLOR;
+        return;
+    }
+    const auto& entries = NamedColorTable::Entries();
+    if (index < 10 && index < entries.size())
+        tree->SetItemColor(number, entries[index].colour);
+}
+
+void RestoreFlatLayers() {
+    for (auto& [e, layer] : gFlat.restore)
+        if (gEntList && gEntList->Find(e))
+            e->SetLayer(layer, nullptr);
+    gFlat = FlatTable();
+}
+
+bool WriteFlatTable(DocumentStream* s, uint8_t type) {
+    STRM_WriteByte(s, type, 0);
+    STRM_WriteByte(s, type, 0);
+    STRM_WriteShort(s, type, gFlat.current);
+    STRM_WriteShort(s, type, 0);
+    STRM_WriteShort(s, type, 0);
+    STRM_WriteHexBytes(s, type, gFlat.shown, kFlatSize);
+    STRM_WriteHexBytes(s, type, gFlat.freeSlot, kFlatSize);
+    for (int i = 0; i < kFlatSize; ++i)
+        STRM_WriteHex32(s, type, gFlat.names[i].empty() ? 0 : kPresent);
+    STRM_WriteHexBytes(s, type, gFlat.locked, kFlatSize);
+    STRM_WriteHexBytes(s, type, gFlat.colour, kFlatSize);
+    for (int i = 0; i < kFlatSize; ++i) {
+        const std::string& name = gFlat.names[i];
+        if (name.empty()) {
+            STRM_WriteShort(s, type, 0);
+            continue;
+        }
+        const int32_t length = static_cast<int32_t>(std::min<size_t>(name.size(), 32766)) + 1;
+        STRM_WriteShort(s, type, static_cast<int16_t>(length));
+        STRM_WriteHexBytes(s, type, name.c_str(), length);
+    }
+    return !std::ferror(s->GetFile());
+}
+
+// Reads the flat table after its first byte; fills map with index -> layer number.
+bool ReadFlatTable(LayerClass* tree, DocumentStream* s, uint8_t type, uint16_t mergeLayer,
+                   std::map<int32_t, int32_t>* map, int32_t* currentOut) {
+    STRM_ReadByte(s, type);
+    const int16_t current = STRM_ReadShort(s, type);
+    STRM_ReadShort(s, type);
+    STRM_ReadShort(s, type);
+    uint8_t shown[kFlatSize], freeSlot[kFlatSize], locked[kFlatSize], colour[kFlatSize];
+    uint32_t named[kFlatSize];
+    if (STRM_ReadHexBytes(s, type, shown, kFlatSize) != kFlatSize ||
+        STRM_ReadHexBytes(s, type, freeSlot, kFlatSize) != kFlatSize)
+        return false;
+    for (int i = 0; i < kFlatSize; ++i)
+        named[i] = STRM_ReadHex32(s, type);
+    if (STRM_ReadHexBytes(s, type, locked, kFlatSize) != kFlatSize ||
+        STRM_ReadHexBytes(s, type, colour, kFlatSize) != kFlatSize || s->LastReadFailed())
+        return false;
+    std::string names[kFlatSize];
+    for (int i = 0; i < kFlatSize; ++i) {
+        const int16_t length = STRM_ReadShort(s, type);
+        if (s->LastReadFailed())
+            return false;
+        if (length <= 0)
+            continue;
+        if (length > StreamBytesLeft(s))
+            return false;
+        std::vector<char> bytes(static_cast<size_t>(length));
+        if (STRM_ReadHexBytes(s, type, bytes.data(), length) != length)
+            return false;
+        const size_t kept = std::min<size_t>(static_cast<size_t>(length), kMaxFlatName);
+        names[i].assign(bytes.data(), strnlen(bytes.data(), kept));
+    }
+    for (int i = 0; i < kFlatSize; ++i) {
+        if (!named[i])
+            continue;
+        int32_t number = -1;
+        if (!mergeLayer && !names[i].empty())
+            number = tree->FindByName(names[i].c_str(), 255, 1, 0);
+        if (number < 0) {
+            const char* name = names[i].empty() ? nullptr : names[i].c_str();
+            number = i == 255 ? tree->AddSystemLayer(name, mergeLayer)
+                              : tree->AddLayer(name, mergeLayer);
+        }
+        if (number < 0)
+            return false;
+        const uint16_t n = static_cast<uint16_t>(number);
+        tree->SetItemFlag(n, shown[i] ? 1 : 0, LAYER_SHOWN);
+        tree->SetItemFlag(n, locked[i] ? 1 : 0, LAYER_LOCKED);
+        SetColourIndex(tree, n, colour[i]);
+        (*map)[i] = number;
+    }
+    *currentOut = current;
+    return true;
+}
+
 }  // namespace
 
+void LayerStorage_PrepareFlat(LayerClass* tree, int16_t formatVersion) {
+    RestoreFlatLayers();
+    if (!tree || formatVersion > 5)
+        return;
+    for (int i = 0; i < kFlatSize; ++i) {
+        gFlat.freeSlot[i] = 1;
+        gFlat.colour[i] = 255;
+    }
+    std::map<int32_t, int16_t> index;
+    int16_t next = 0;
+    for (uint16_t n = tree->GetFirstLayer(255, 1, -1); n != LAYER_NONE;
+         n = tree->GetNextLayer(n, 255, 1, -1)) {
+        const LayerItem* item = tree->GetLayerItem(n);
+        if (!item)
+            break;
+        if ((item->flags & 0xFF) != LAYER_KIND_DRAWING) {
+            index[n] = kNoIndex;
+            continue;
+        }
+        const int16_t at = next < kFlatIndexes ? next++ : kOverflowIndex;
+        index[n] = at;
+        if (at >= kFlatIndexes)
+            continue;
+        gFlat.shown[at] = tree->IsVisible(n) ? 1 : 0;
+        gFlat.freeSlot[at] = 0;
+        gFlat.locked[at] = tree->IsLocked(n) ? 1 : 0;
+        RGB8 rgb;
+        if (tree->UsesLayerPen(n) && tree->GetLayerRGB(n, &rgb))
+            gFlat.colour[at] = ColourIndexOf(rgb);
+        char path[1024];
+        const char* p = tree->GetLayerPath(n, path, sizeof path, '\\');
+        gFlat.names[at] = p ? p : "";
+        if (n == tree->GetCurrentLayer())
+            gFlat.current = at;
+    }
+    gFlat.prepared = true;
+    if (!gEntList)
+        return;
+    bool beep = false;
+    for (EntListElement* node = gEntList->GetFirst(); node; node = node->GetNext()) {
+        EntData* e = node->GetEnt();
+        if (!e)
+            continue;
+        gFlat.restore.emplace_back(e, e->Header.layer);
+        auto it = index.find(static_cast<uint16_t>(e->Header.layer));
+        if (it != index.end())
+            e->SetLayer(it->second, nullptr);
+        else if (!e->Header.consumed && !e->Header.deleted)
+            beep = true;
+    }
+    if (beep)
+        Win_Beep(0);
+}
+
+void LayerStorage_RestoreFlat() { RestoreFlatLayers(); }
+
 int16_t LayerStorage_Write(LayerClass* tree, DocumentStream* s, uint8_t type, int16_t formatVersion) {
-    if (!s || !tree || formatVersion < 6)
-        return 1;
+    if (formatVersion <= 5) {
+        if (!s)
+            return formatVersion;
+        if (!gFlat.prepared) {
+            Win_Beep(0);
+            return 0;
+        }
+        const bool ok = WriteFlatTable(s, type);
+        RestoreFlatLayers();
+        return ok ? 1 : 0;
+    }
+    if (!s || !tree)
+        return formatVersion;
     STRM_WriteByte(s, type, kMarker);
     STRM_WriteGroupBegin(s, type, "LayerClass");
     const int16_t version = formatVersion > 8 ? 2 : 1;
@@ -155,10 +359,12 @@ int16_t LayerStorage_Write(LayerClass* tree, DocumentStream* s, uint8_t type, in
 
 bool LayerStorage_Read(LayerClass* tree, DocumentStream* s, uint8_t type, EntData* lastOld,
                        int16_t sectionLevel, const char* mergeName, int16_t layerOption) {
-    if (!s || !tree || sectionLevel < 2)
+    if (!s || !tree)
         return true;
-    if (STRM_ReadByte(s, type) != kMarker)
+    const uint8_t marker = STRM_ReadByte(s, type);
+    if (s->LastReadFailed())
         return false;
+    const bool flat = marker != kMarker || sectionLevel < 2;
     uint16_t mergeLayer = 0;
     if (mergeName && *mergeName) {
         const int32_t made = tree->AddLayer(mergeName, 0);
@@ -169,16 +375,22 @@ bool LayerStorage_Read(LayerClass* tree, DocumentStream* s, uint8_t type, EntDat
     std::map<int32_t, int32_t> map;
     if (mergeLayer)
         map[0] = mergeLayer;
-    STRM_ReadGroupBegin(s, type);
-    const int16_t version = STRM_ReadShort(s, type);
-    if (version < 1)
-        return !s->LastReadFailed();
-    const int32_t current = STRM_ReadLong(s, type);
-    if (version >= 2)
-        STRM_ReadLong(s, type);  // dimension layer, kept by the tree's defaults
-    if (s->LastReadFailed() || !ReadItems(tree, s, type, mergeLayer, &map, 0))
-        return false;
-    STRM_ReadGroupEnd(s, type);
+    int32_t current = 0;
+    if (flat) {
+        if (!ReadFlatTable(tree, s, type, mergeLayer, &map, &current))
+            return false;
+    } else {
+        STRM_ReadGroupBegin(s, type);
+        const int16_t version = STRM_ReadShort(s, type);
+        if (version < 1)
+            return !s->LastReadFailed();
+        current = STRM_ReadLong(s, type);
+        if (version >= 2)
+            STRM_ReadLong(s, type);  // dimension layer, kept by the tree's defaults
+        if (s->LastReadFailed() || !ReadItems(tree, s, type, mergeLayer, &map, 0))
+            return false;
+        STRM_ReadGroupEnd(s, type);
+    }
 
     if (!mergeLayer) {
         auto it = map.find(current);

@@ -9,10 +9,22 @@ class DocumentStream;
 class EntData;
 class LayerClass;
 
-// Writes the layer section for format versions 6 and later; earlier versions store no layer
-// section here. Answers 1 on success, 0 on a failed write.
+// Format versions 5 and earlier store a flat table of at most 256 layers, and entity records
+// carry table indexes: before the entity records are written, the table is built and every
+// entity's layer number is replaced by its index (groups and system layers 30000, drawing
+// layers past the 253rd share index 253); the layer section's write puts the numbers back.
+// Later format versions need no preparation.
+void LayerStorage_PrepareFlat(LayerClass* tree, int16_t formatVersion);
+// Gives the entities their own layer numbers back and forgets the table (a write that failed
+// before the layer section).
+void LayerStorage_RestoreFlat();
+// Writes the layer section: the "LayerClass" record for format versions 6 and later, the flat
+// table (then the restore) for earlier ones. Answers 1 on success, 0 on a failed write or when
+// a flat table was not prepared; without a stream it writes nothing and answers the format
+// version.
 int16_t LayerStorage_Write(LayerClass* tree, DocumentStream* s, uint8_t type, int16_t formatVersion);
-// Reads the layer section of a document of that section level; lastOld is the entity last in
+// Reads the layer section of a document of that section level (the flat table below level 2
+// or without the record's marker); lastOld is the entity last in
 // the document before the read (null when it was empty); mergeName names the merge layer when
 // merging; layerOption maps the new entities' layers (else they go to the current layer).
 bool LayerStorage_Read(LayerClass* tree, DocumentStream* s, uint8_t type, EntData* lastOld,

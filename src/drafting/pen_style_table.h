@@ -6,6 +6,9 @@
 
 #include "document/ds_line_font.h"
 
+class DocumentStream;
+class EntData;
+
 // One user pen style.
 struct PenStyle {
     RGB8 color;
@@ -25,4 +28,11 @@ public:
     static int32_t AddStyle(const PenStyle& style);
     // Empties the table (shut-down and tests).
     static void Reset();
+
+    // The pen-style record of native documents (pen_style_record.cpp): written as an empty
+    // record of version 2; a version-1 record's styles are added where no equal one exists and
+    // the pens of the entities read (those behind lastOld) follow them. False for a record of
+    // another version or a damaged one (the stream is placed behind the record when it can be).
+    static bool WriteToDocument(DocumentStream* s, uint8_t type);
+    static bool ReadFromDocument(DocumentStream* s, uint8_t type, EntData* lastOld);
 };

@@ -27,6 +27,20 @@ public:
     // Copies the plane data: the eight frame vectors and the two transforms.
     void CopyFrom(const CPClass* other);
 
+    // The stored record and the current-plane block of native documents (cp_record.cpp).
+    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
+    int16_t ReadData(DocumentStream* s, uint8_t type) override;
+    // Type code 24 and the current plane's whole record (a global plane when none is current).
+    static int16_t WriteCurrent(DocumentStream* s, uint8_t type);
+    // Reads the block into the pending plane: 1, 0 when it is not a work plane (language text
+    // 853 on the message line), 100 for a raw stream.
+    static int16_t ReadCurrent(DocumentStream* s, uint8_t type);
+    // The pending plane's data, id and kind go to the current plane (its shown flag stays);
+    // the pending plane is deleted. Nothing without one.
+    static void ApplyReadPlane();
+    static const CPClass* GetPendingPlane();
+    static void DropPendingPlane();
+
     uint8_t GetKind() const { return static_cast<uint8_t>(IsSubType(255)); }
     void SetKind(uint8_t kind) { SetSubType(kind); }
 

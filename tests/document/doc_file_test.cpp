@@ -17,42 +17,15 @@
 #include "document/doc_writer.h"
 #include "document/flag_data.h"
 #include "entities/generic_class.h"
-#include "entity_test_support.h"
+#include "doc_test_support.h"
 
 namespace {
 
 using zdtest::Bytes;
-using zdtest::EntityTest;
+using zdtest::DocFile;
 using zdtest::PlainEntity;
 using zdtest::ReadFileBytes;
 using zdtest::WriteFileBytes;
-
-// 16 January 2008, 09:37:39 local time.
-std::time_t FixedTime() {
-    std::tm t{};
-    t.tm_year = 108;
-    t.tm_mon = 0;
-    t.tm_mday = 16;
-    t.tm_hour = 9;
-    t.tm_min = 37;
-    t.tm_sec = 39;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
-// A test entity whose class data is a block of its own, as every class writes it.
-class BlockEntity : public PlainEntity {
-public:
-    using PlainEntity::PlainEntity;
-    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t /*formatVersion*/) override {
-        const int64_t start = STRM_BeginBlock(s, type);
-        STRM_WriteShort(s, type, 1);
-        STRM_WriteDouble(s, type, 1.5);
-        STRM_WriteString(s, type, "class data");
-        STRM_EndBlock(s, type, start);
-        return ENT_RECORD_DONE;
-    }
-};
 
 // ---- scrambler --------------------------------------------------------------------------------
 
@@ -126,71 +99,6 @@ TEST_F(Scrambler, RoundTripThroughAFileIsTheIdentity) {
 }
 
 // ---- documents --------------------------------------------------------------------------------
-
-class DocFile : public EntityTest {
-protected:
-    void SetUp() override {
-        EntityTest::SetUp();
-        MakeDocument();
-        Reset();
-        MSGBOX_Reset(true);
-    }
-    void TearDown() override {
-        Reset();
-        MSGBOX_Reset(true);
-        EntityTest::TearDown();
-    }
-    void Reset() {
-        STRM_ResetContainer();
-        PcsResetSettings();
-        DOC_ResetSections();
-        FILE_ResetFolderState();
-        FILE_ResetBackupCounter();
-        FILE_SetMaxBackups(3);
-        FILE_SetSaveFault(SaveFault::None);
-        FILE_SetDocumentPath("");
-        STRM_SetHeaderTime(FixedTime());
-        STRM_SetHeaderName("Tester");
-    }
-    // Writes the current document with the format version; answers the bytes.
-    std::string WriteDoc(const std::string& path, int16_t format, uint8_t type = STRM_BINARY_DOCUMENT) {
-        SetFileFormatVersion(format);
-        STRM_SetHeaderVersion(FILE_VersionNumberForFormat(format));
-        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, path.c_str(), nullptr, 1);
-        EXPECT_NE(s, nullptr);
-        if (!s)
-            return {};
-        const int16_t ok = FILE_WriteDocument(nullptr, 0, s, type);
-        EXPECT_EQ(ok, 1);
-        if (!ok)
-            STRM_CloseFile(s, type);
-        SetFileFormatVersion(9);
-        return ReadFileBytes(path);
-    }
-    bool ReadDoc(const std::string& path, uint8_t type = STRM_BINARY_DOCUMENT,
-                 int16_t mode = FILE_READ_OPEN, DocumentSettings* settings = nullptr) {
-        double version = 8.24;
-        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), &version, 1);
-        if (!s)
-            return false;
-        return FILE_ReadDocument(s, type, settings, version, mode, 1);
-    }
-    // Empties the document; its layer tree becomes a fresh one with the default layers.
-    void ClearDoc() {
-        gEntList->Clear(true);
-        delete gLayers;
-        gLayers = new LayerClass(1, 0);
-    }
-    PlainEntity* AddLine(int32_t type = QEN_LINE, uint8_t subtype = 1) {
-        auto* e = new BlockEntity(type, subtype);
-        Pt3D pts[2] = {Pt3D(1.5, 2, 3), Pt3D(-4, 5.25, 6)};
-        e->AssignPts(pts, 2);
-        gEntList->Add(e);
-        return e;
-    }
-
-    std::string doc_ = dir_.file("doc.zd");
-};
 
 TEST_F(DocFile, EmptyFormat9BinaryIsByteExact) {
     const std::string bytes = WriteDoc(doc_, 9);
@@ -409,8 +317,7 @@ TEST_F(DocFile, NestedLayerGroupsRoundTripAndEntitiesFollowTheirLayers) {
     WriteDoc(doc_, 9);
     // Read into a tree where the numbers are taken differently.
     gEntList->Clear(true);
-    delete gLayers;
-    gLayers = new LayerClass(1, 0);
+    ReplaceLayers(1);
     gLayers->AddLayer("Other", 0);
     ASSERT_TRUE(ReadDoc(doc_));
     const int32_t o = gLayers->FindByName("Outer", LAYER_KIND_GROUP);

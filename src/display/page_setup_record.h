@@ -1,0 +1,49 @@
+// The page set-up of a drawing window (sheet size, drawing scale, orientation, overlap and the
+// layout switches) and its PDF export options, with their records in native documents.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "math/pt3d.h"
+
+class DocumentStream;
+
+struct WindowPageSetup {
+    Pt3D origin = Pt3D(0, 0, 0);
+    int32_t layoutMode = 0;
+    double factor = 1.0;
+    int16_t switches[4] = {0, 1, 0, 0};
+    double overlap = 0.0;
+    int16_t flags[5] = {1, 1, 1, 1, 1};
+    int16_t orientation = 0;     // 0 portrait, otherwise landscape
+    double sheetHeight = -8.0;   // 0 or below: automatic, the magnitude in use
+    double sheetWidth = -10.5;
+    double scale = 1.0;
+
+    // Writes nothing for save versions 0 and 1; answers 101.
+    int16_t Write(DocumentStream* s, uint8_t type, int16_t saveVersion) const;
+    // 101 when read; 100 (the record unchanged) for a version it does not know.
+    int16_t Read(DocumentStream* s, uint8_t type);
+};
+
+struct PdfItem {
+    double values[6] = {0, 0, 0, 0, 0, 0};
+    int16_t switches[2] = {0, 0};
+    int32_t number = 0;
+};
+
+struct PdfOptions {
+    std::vector<std::vector<int16_t>> maps;  // each an ordered set of numbers
+    std::vector<PdfItem> items;
+    int32_t option = -1;
+};
+
+// The "PdfOpts" group; the read appends to the lists. Both answer 1, 0 on a damaged group.
+int16_t PdfOptions_Write(const PdfOptions& options, DocumentStream* s, uint8_t type);
+int16_t PdfOptions_Read(PdfOptions* options, DocumentStream* s, uint8_t type);
+
+// The current drawing window's records; null while no drawing window is current (documents
+// then get default records, and what a document holds is read and dropped).
+extern WindowPageSetup* gCurrentPageSetup;
+extern PdfOptions* gCurrentPdfOptions;

@@ -1,0 +1,182 @@
+// The line-pattern table and its block in native documents.
+#include "drafting/line_pattern_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "base/istring.h"
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "document/ent_data_stream.h"
+#include "document/ent_list.h"
+
+namespace {
+
+std::vector<LinePatternEntry> gTable;
+
+void CopyField(char (&field)[20], const char* text) {
+    std::memset(field, 0, sizeof field);
+    if (text)
+        std::memcpy(field, text, std::min(std::strlen(text), sizeof field - 1));
+}
+
+void EnsureTable() {
+    if (!gTable.empty())
+        return;
+    LinePatternEntry solid;
+    const char* name = gIString ? gIString->GetString(4152) : nullptr;
+    CopyField(solid.name, name && *name ? name : "Solid");
+    CopyField(solid.sample, "_________________________");
+    gTable.push_back(solid);
+}
+
+std::vector<EntData*> EntitiesBehind(EntData* lastOld) {
+    std::vector<EntData*> out;
+    if (!gEntList)
+        return out;
+    EntListElement* n = lastOld ? gEntList->GetNextAfter(lastOld) : gEntList->GetFirst();
+    for (; n; n = n->GetNext())
+        if (n->GetEnt())
+            out.push_back(n->GetEnt());
+    return out;
+}
+
+}  // namespace
+
+void LinePattern_Reset() {
+    gTable.clear();
+    EnsureTable();
+}
+
+int32_t LinePattern_GetCount() {
+    EnsureTable();
+    return static_cast<int32_t>(gTable.size());
+}
+
+const LinePatternEntry* LinePattern_GetEntry(int32_t index) {
+    EnsureTable();
+    return index >= 0 && index < LinePattern_GetCount() ? &gTable[static_cast<size_t>(index)] : nullptr;
+}
+
+void LinePattern_Add(const char* name, const char* sample, int32_t count, const double* values) {
+    EnsureTable();
+    if (LinePattern_GetCount() >= LINE_PATTERN_CAPACITY || count <= 0 || !values)
+        return;
+    LinePatternEntry e;
+    CopyField(e.name, name);
+    CopyField(e.sample, sample);
+    for (const LinePatternEntry& other : gTable)
+        if (std::strcmp(other.name, e.name) == 0)
+            return;
+    const int32_t n = std::min(count, LINE_PATTERN_MAX_DASHES);
+    for (int32_t i = 0; i < n; ++i)
+        e.dashes[i] = values[i];
+    e.count = n;
+    gTable.push_back(e);
+}
+
+int32_t LinePattern_FindByName(const char* text) {
+    EnsureTable();
+    if (!text || !*text)
+        return -1;
+    const size_t n = std::strlen(text);
+    for (size_t i = 0; i < gTable.size(); ++i)
+        if (std::strncmp(gTable[i].name, text, n) == 0 && std::strlen(gTable[i].name) >= n)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+int16_t LinePattern_WriteUsed(DocumentStream* s, uint8_t type) {
+    EnsureTable();
+    for (LinePatternEntry& e : gTable)
+        e.used = 0;
+    int16_t count = 0;
+    if (gEntList) {
+        for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (!e)
+                continue;
+            const uint8_t index = e->Header.lineStyle.GetPattern();
+            if (index < 1 || index >= LINE_PATTERN_CAPACITY)
+                continue;
+            LinePatternEntry* entry = index < gTable.size() ? &gTable[index] : nullptr;
+            if (entry && entry->used)
+                continue;
+            if (!entry || entry->count < 1) {
+                e->Header.lineStyle.SetPattern(0);
+                continue;
+            }
+            entry->used = index;
+            ++count;
+        }
+    }
+    STRM_WriteShort(s, type, count);
+    for (const LinePatternEntry& e : gTable) {
+        if (!e.used)
+            continue;
+        STRM_WriteDouble(s, type, e.count);
+        for (double d : e.dashes)
+            STRM_WriteDouble(s, type, d);
+        for (char c : e.name)
+            STRM_WriteByte(s, type, static_cast<uint8_t>(c));
+        for (char c : e.sample)
+            STRM_WriteByte(s, type, static_cast<uint8_t>(c));
+        STRM_WriteByte(s, type, e.used);
+    }
+    return 1;
+}
+
+int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld) {
+    if (!s)
+        return 0;
+    if (type == STRM_RAW_BINARY)
+        return 100;
+    EnsureTable();
+    const int16_t count = STRM_ReadShort(s, type);
+    if (s->LastReadFailed())
+        return 0;
+    // A stored pattern takes at least 121 bytes of the file.
+    if (count > StreamBytesLeft(s))
+        return 0;
+    const std::vector<EntData*> read = EntitiesBehind(lastOld);
+    std::vector<int32_t> remap(read.size(), -1);
+    for (int16_t k = 0; k < count; ++k) {
+        LinePatternEntry e;
+        e.count = STRM_ReadDouble(s, type);
+        for (double& d : e.dashes)
+            d = STRM_ReadDouble(s, type);
+        for (char& c : e.name)
+            c = static_cast<char>(STRM_ReadByte(s, type));
+        for (char& c : e.sample)
+            c = static_cast<char>(STRM_ReadByte(s, type));
+        const uint8_t stored = STRM_ReadByte(s, type);
+        if (s->LastReadFailed())
+            return 0;
+        e.name[19] = 0;
+        e.sample[19] = 0;
+        int32_t local = LinePattern_FindByName(e.name);
+        if (local < 0) {
+            const int32_t before = LinePattern_GetCount();
+            const int32_t n = std::clamp(static_cast<int32_t>(e.count), 0, LINE_PATTERN_MAX_DASHES);
+            LinePattern_Add(e.name, e.sample, n, e.dashes);
+            // A pattern the table has no room for is drawn solid rather than as another one.
+            local = LinePattern_GetCount() > before ? LinePattern_GetCount() - 1 : 0;
+        }
+        if (local == stored)
+            continue;
+        for (size_t i = 0; i < read.size(); ++i)
+            if (read[i]->Header.lineStyle.GetPattern() == stored)
+                remap[i] = local;
+    }
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (remap[i] != -1)
+            read[i]->Header.lineStyle.SetPattern(static_cast<uint8_t>(remap[i]));
+        // A pen naming a slot this table lacks is drawn solid; it must not take on whatever
+        // pattern fills that slot later.
+        else if (read[i]->Header.lineStyle.GetPattern() >= LinePattern_GetCount())
+            read[i]->Header.lineStyle.SetPattern(0);
+    }
+    return 1;
+}

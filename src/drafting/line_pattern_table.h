@@ -1,0 +1,35 @@
+// The line-pattern table: up to 75 dash patterns (entry 0 the solid line) that pens name by
+// index, and the block of a native document that carries the patterns its entities use.
+#pragma once
+
+#include <cstdint>
+
+class DocumentStream;
+class EntData;
+
+constexpr int32_t LINE_PATTERN_CAPACITY = 75;
+constexpr int32_t LINE_PATTERN_MAX_DASHES = 9;
+
+struct LinePatternEntry {
+    double count = 0;                           // number of dash values, 0 for solid
+    double dashes[LINE_PATTERN_MAX_DASHES] = {};
+    char name[20] = {};
+    char sample[20] = {};
+    uint8_t used = 0;
+};
+
+// The table with only the solid entry (language text 4152).
+void LinePattern_Reset();
+int32_t LinePattern_GetCount();
+const LinePatternEntry* LinePattern_GetEntry(int32_t index);
+// Adds a pattern (name and sample cut to 19 characters, at most 9 values); nothing when the
+// table is full, the count is not above 0 or a pattern has exactly this name.
+void LinePattern_Add(const char* name, const char* sample, int32_t count, const double* values);
+// The first entry whose name begins with the text; -1 when none or the text is empty.
+int32_t LinePattern_FindByName(const char* text);
+// The used-pattern block: the patterns the document's entities use; pens that name an empty
+// slot are given the solid pattern. Answers 1.
+int16_t LinePattern_WriteUsed(DocumentStream* s, uint8_t type);
+// Adds the stored patterns the table lacks and gives the entities read (those behind lastOld)
+// the local indexes. 1 when read, 100 for a raw stream, 0 for a damaged block.
+int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld);

@@ -1,0 +1,109 @@
+// The pen-style record of native documents.
+#include "drafting/pen_style_table.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "document/document_stream.h"
+#include "document/ent_data.h"
+#include "document/ent_data_stream.h"
+#include "document/ent_list.h"
+
+namespace {
+
+// Places the stream at the end of a block that began at start with the given length; false
+// when the block does not fit the file.
+bool SkipToBlockEnd(DocumentStream* s, long start, int32_t length) {
+    if (length < 0 || start < 0)
+        return false;
+    const long end = start + length;
+    const long here = std::ftell(s->GetFile());
+    if (end < here || end - here > StreamBytesLeft(s))
+        return false;
+    return std::fseek(s->GetFile(), end, SEEK_SET) == 0;
+}
+
+bool SameStyle(const PenStyle& a, const PenStyle& b) {
+    return a.color.Equals(b.color) && a.pattern == b.pattern && a.scale == b.scale &&
+           a.weight == b.weight;
+}
+
+}  // namespace
+
+bool PenStyleTable::WriteToDocument(DocumentStream* s, uint8_t type) {
+    if (!s)
+        return false;
+    const int64_t start = STRM_BeginBlock(s, type);
+    STRM_WriteShort(s, type, 2);
+    STRM_EndBlock(s, type, start);
+    return true;
+}
+
+bool PenStyleTable::ReadFromDocument(DocumentStream* s, uint8_t type, EntData* lastOld) {
+    if (!s)
+        return false;
+    const long start = std::ftell(s->GetFile());
+    const int32_t length = STRM_ReadBlockLength(s, type);
+    const int16_t version = STRM_ReadShort(s, type);
+    if (s->LastReadFailed())
+        return false;
+    if (version != 1) {
+        // Nothing else of the record is read; its length places the stream behind it.
+        SkipToBlockEnd(s, start, length);
+        return false;
+    }
+    const int32_t count = STRM_ReadLong(s, type);
+    if (s->LastReadFailed() || count < 0 || count > StreamBytesLeft(s))
+        return false;
+    std::vector<int32_t> remap;
+    for (int32_t i = 0; i < count; ++i) {
+        const long recordStart = std::ftell(s->GetFile());
+        const int32_t recordLength = STRM_ReadBlockLength(s, type);
+        const int16_t format = STRM_ReadShort(s, type);
+        if (s->LastReadFailed())
+            return false;
+        if (format != 1) {
+            if (!SkipToBlockEnd(s, recordStart, recordLength))
+                return false;
+            continue;
+        }
+        char name[65] = {};
+        STRM_ReadChars(s, type, name, 64);
+        PenStyle style;
+        style.color.Read(s, type);
+        style.weight = STRM_ReadFloat(s, type);
+        style.pattern = STRM_ReadByte(s, type);
+        style.scale = STRM_ReadFloat(s, type);
+        STRM_ReadByte(s, type);   // arrowheads: this table keeps none
+        STRM_ReadByte(s, type);
+        STRM_ReadFloat(s, type);
+        STRM_ReadFloat(s, type);
+        if (s->LastReadFailed())
+            return false;
+        // A small positive weight is a width in inches.
+        if (style.weight > 0 && style.weight <= 0.02f)
+            style.weight = -style.weight;
+        if (!name[0])
+            continue;
+        int32_t index = 0;
+        for (int32_t n = 1; n <= GetCount() && !index; ++n)
+            if (SameStyle(*GetStyle(n), style))
+                index = n;
+        if (!index)
+            index = AddStyle(style);
+        remap.push_back(index);
+    }
+    if (gEntList && !remap.empty()) {
+        EntListElement* n = lastOld ? gEntList->GetNextAfter(lastOld) : gEntList->GetFirst();
+        for (; n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (!e)
+                continue;
+            const uint8_t number = e->Header.lineStyle.GetStyleIndex();
+            if (number >= 1 && number <= remap.size())
+                e->Header.lineStyle.SetStyle(e, static_cast<uint8_t>(remap[number - 1u]));
+        }
+    }
+    return true;
+}

@@ -1,0 +1,303 @@
+// Links in native documents: the records behind the entity records, their round trip with
+// transform data in every format version and both forms, renumbering on a merge, links whose
+// other end was not saved, old byte-swapped transforms, and the repair pass after a read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "doc_test_support.h"
+#include "document/flag_data.h"
+#include "document/link_mgr.h"
+#include "math/matrix3d.h"
+
+namespace {
+
+using zdtest::Bytes;
+using zdtest::DocFile;
+using zdtest::PlainEntity;
+using zdtest::ReadFileBytes;
+using zdtest::WriteFileBytes;
+
+using DocLinks = DocFile;
+
+constexpr int32_t kPlain = 27;  // entities of the base class: read back as they were written
+
+PlainEntity* AddPlain() {
+    auto* e = new PlainEntity(kPlain, 0);
+    gEntList->Add(e);
+    return e;
+}
+
+// A transform whose values survive the text form exactly.
+Matrix3D TestMatrix() {
+    Matrix3D m;
+    m.Translate(1.5, -2.25, 8.0);
+    m.m[0][1] = 0.5;
+    m.type = MATRIX_COMBINED;
+    m.scale = 2.0;
+    m.angle = 90.0;
+    m.xAxis = Pt3D(0, 0, 1);
+    m.yAxis = Pt3D(0, 1, 0);
+    m.origin = Pt3D(1.5, -2.25, 8.0);
+    return m;
+}
+
+std::vector<uint8_t> Block(int16_t length) {
+    std::vector<uint8_t> b(static_cast<size_t>(length));
+    EXPECT_TRUE(LINK_MatrixToBlock(TestMatrix(), b.data(), length));
+    return b;
+}
+
+// Both records of a link carrying a data block.
+void LinkWithData(EntData* parent, EntData* child, uint8_t kind, const std::vector<uint8_t>& data) {
+    const int16_t n = static_cast<int16_t>(data.size());
+    LinkMgr::AddLinkRecord(parent, child, kind + LINK_DIR_TO_CHILD * 256 + 65536, 7, data.data(), n);
+    LinkMgr::AddLinkRecord(child, parent, kind + LINK_DIR_TO_PARENT * 256 + 65536, 7, data.data(), n);
+}
+
+EntData* Nth(int i) {
+    EntListElement* n = gEntList->GetFirst();
+    while (n && i-- > 0)
+        n = n->GetNext();
+    return n ? n->GetEnt() : nullptr;
+}
+
+// The records of a chain as text, the other entity given by its list position.
+std::string Describe(const EntData* e) {
+    std::string out;
+    for (const LinkRecord* r = e->Links; r; r = r->next) {
+        int at = -1;
+        int i = 0;
+        for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext(), ++i)
+            if (n->GetEnt() == r->other)
+                at = i;
+        out += std::to_string(r->kind) + "/" + std::to_string(r->direction) + "/" +
+               std::to_string(r->flag) + "/" + std::to_string(r->number) + "->" + std::to_string(at) +
+               " len " + std::to_string(r->dataLength) + ";";
+    }
+    return out;
+}
+
+TEST_F(DocLinks, RecordsFollowTheEndTagByteExact) {
+    PlainEntity* a = AddPlain();
+    PlainEntity* b = AddPlain();
+    const std::string without = WriteDoc(doc_, 9);
+    LinkMgr::AddLink(a, b, LINK_GROUP, 0, 1);
+    const std::string with = WriteDoc(doc_, 9);
+    // The end tag, then the layer section (marker, record version 2) in the file without links.
+    const size_t end = without.find(Bytes("FFFF FF 0002"));
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_EQ(with.size(), without.size() + 2 * 23);
+    EXPECT_EQ(with.substr(end, 2 + 46),
+              Bytes("FFFF"
+                    "22 01 01 0000 00000000 00000002 0000 00000000 00000000"
+                    "22 02 01 0000 00000000 00000001 0000 00000000 00000000"));
+    EXPECT_EQ(with.substr(end + 48), without.substr(end + 2));
+}
+
+TEST_F(DocLinks, ChainsAndTransformDataRoundTripInEveryFormatAndBothForms) {
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        for (int16_t format = 0; format <= 9; ++format) {
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << " format " << format);
+            ClearDoc();
+            PlainEntity* a = AddPlain();
+            PlainEntity* b = AddPlain();
+            PlainEntity* c = AddPlain();
+            AddPlain();  // no links
+            LinkMgr::AddLink(a, b, LINK_GROUP, 3, 1);
+            LinkMgr::AddLink(b, c, LINK_HATCH, 0, 2);
+            LinkWithData(a, c, LINK_COPY, Block(LINK_MATRIX_BLOCK));
+            LinkWithData(b, a, LINK_SYMBOL, Block(LINK_MATRIX_BLOCK_PACKED));
+            LinkWithData(c, a, LINK_INSTANCE, {1, 2, 3, 0xFF});
+            std::vector<std::string> chains;
+            for (int i = 0; i < 4; ++i)
+                chains.push_back(Describe(Nth(i)));
+            const std::string first = WriteDoc(doc_, format, type);
+            ClearDoc();
+            ASSERT_TRUE(ReadDoc(doc_, type));
+            ASSERT_EQ(gEntList->Count(), 4);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(Describe(Nth(i)), chains[static_cast<size_t>(i)]) << i;
+            // The data blocks come back byte for byte (old formats store them raw, later ones
+            // as transform records).
+            for (int16_t length : {LINK_MATRIX_BLOCK, LINK_MATRIX_BLOCK_PACKED}) {
+                const LinkRecord* r = Nth(0)->Links;
+                while (r && r->dataLength != length)
+                    r = r->next;
+                ASSERT_NE(r, nullptr);
+                EXPECT_EQ(std::memcmp(r->data, Block(length).data(), static_cast<size_t>(length)), 0);
+            }
+            EXPECT_EQ(LinkMgr::UnresolvedReports(), 0);
+            EXPECT_EQ(WriteDoc(dir_.file("again.zd"), format, type), first);
+        }
+    }
+    // A transform block takes 218 bytes as a record from format 2 on, 224 raw before.
+    ClearDoc();
+    PlainEntity* a = AddPlain();
+    PlainEntity* b = AddPlain();
+    const std::string bare = WriteDoc(doc_, 9);
+    LinkWithData(a, b, LINK_COPY, Block(LINK_MATRIX_BLOCK));
+    EXPECT_EQ(WriteDoc(doc_, 9).size(), bare.size() + 2 * (23 + 218));
+    const std::string bare1 = WriteDoc(doc_ + "1", 1);
+    LinkMgr::Unlink(a, b);
+    EXPECT_EQ(WriteDoc(doc_ + "1", 1).size() + 2 * (23 + 224), bare1.size());
+}
+
+TEST_F(DocLinks, MergeRaisesIdsByTheCounterAndOpenSetsTheCounter) {
+    PlainEntity* a = AddPlain();
+    PlainEntity* b = AddPlain();
+    LinkMgr::AddLink(a, b, LINK_GROUP, 0, 1);
+    ASSERT_EQ(a->GetId(), 1);
+    ASSERT_EQ(b->GetId(), 2);
+    WriteDoc(doc_, 9);
+
+    // Open into an empty document: the ids stay, the counter goes one past the highest.
+    ClearDoc();
+    SetEntityIdCounter(50);
+    ASSERT_TRUE(ReadDoc(doc_));
+    EXPECT_EQ(Nth(0)->GetId(), 1);
+    EXPECT_EQ(Nth(1)->GetId(), 2);
+    EXPECT_EQ(Nth(0)->SourceMark, 1);
+    EXPECT_EQ(GetEntityIdCounter(), 3);
+
+    // Merge behind the two: every id and other id is raised by the same amount, at least the
+    // counter before the read.
+    ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, FILE_READ_MERGE));
+    ASSERT_EQ(gEntList->Count(), 4);
+    EXPECT_EQ(Nth(2)->SourceMark, 1);
+    EXPECT_EQ(Nth(3)->SourceMark, 2);
+    const int32_t raise = Nth(2)->GetId() - 1;
+    EXPECT_GE(raise, 3);
+    EXPECT_EQ(Nth(3)->GetId(), 2 + raise);
+    EXPECT_EQ(GetEntityIdCounter(), 3 + raise);
+    // The merged links join the merged entities, never the ones that were there.
+    ASSERT_NE(Nth(2)->Links, nullptr);
+    EXPECT_EQ(Nth(2)->Links->other, Nth(3));
+    EXPECT_EQ(Nth(2)->Links->otherId, Nth(3)->GetId());
+    EXPECT_EQ(Nth(3)->Links->other, Nth(2));
+    EXPECT_EQ(Describe(Nth(0)), "34/1/1/0->1 len 0;");
+    EXPECT_EQ(Describe(Nth(1)), "34/2/1/0->0 len 0;");
+}
+
+TEST_F(DocLinks, PartialSaveWritesParentsAndUnsavedEndsAreReportedOnce) {
+    PlainEntity* profile = AddPlain();
+    PlainEntity* solid = AddPlain();
+    PlainEntity* dependant1 = AddPlain();
+    PlainEntity* dependant2 = AddPlain();
+    AddPlain();  // unrelated
+    LinkMgr::AddLink(profile, solid, LINK_COPY, 0, 1);
+    LinkMgr::AddLink(solid, dependant1, LINK_HATCH, 0, 1);
+    LinkMgr::AddLink(solid, dependant2, LINK_HATCH, 0, 1);
+    solid->SetHighlighted(1);
+    MarkEntitiesForWrite(FILE_SAVE_SELECTION, 1);
+    EXPECT_EQ(profile->Header.highlight, 1);
+    EXPECT_EQ(dependant1->Header.highlight, 0);
+    ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_SELECTION));
+    MarkEntitiesForWrite(FILE_SAVE_SELECTION, 0);
+    EXPECT_EQ(profile->Header.highlight, 0);
+    EXPECT_EQ(solid->Header.highlight, 1);
+
+    ClearDoc();
+    ASSERT_TRUE(FILE_OpenDocument(doc_, false));
+    ASSERT_EQ(gEntList->Count(), 2);
+    // The solid's records to its two unsaved dependants stay, unresolved; one message.
+    EXPECT_EQ(Describe(Nth(0)), "66/1/1/0->1 len 0;");
+    EXPECT_EQ(Describe(Nth(1)), "66/2/1/0->0 len 0;100/1/1/1->-1 len 0;100/1/1/2->-1 len 0;");
+    EXPECT_EQ(Nth(1)->Links->next->otherId, -1);
+    EXPECT_EQ(LinkMgr::UnresolvedReports(), 1);
+}
+
+TEST_F(DocLinks, ByteSwappedTransformOfAnOldDocumentIsConverted) {
+    PlainEntity* a = AddPlain();
+    PlainEntity* b = AddPlain();
+    // A block written on a machine of the other byte order: its type word reads 0x1000.
+    std::vector<uint8_t> swapped = Block(LINK_MATRIX_BLOCK);
+    LINK_SwapMatrixBlock(swapped.data());
+    LinkWithData(a, b, LINK_COPY, swapped);
+    WriteDoc(doc_, 0);
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(doc_));
+    for (int i = 0; i < 2; ++i) {
+        const LinkRecord* r = Nth(i)->Links;
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->dataLength, LINK_MATRIX_BLOCK);
+        Matrix3D m;
+        ASSERT_TRUE(LINK_BlockToMatrix(r->data, r->dataLength, &m));
+        EXPECT_EQ(m.type, MATRIX_COMBINED);
+        EXPECT_EQ(m.m[3][0], 1.5);
+        EXPECT_EQ(m.origin.z, 8.0);
+    }
+}
+
+TEST_F(DocLinks, DamagedLinkSectionKeepsWhatWasRead) {
+    PlainEntity* a = AddPlain();
+    PlainEntity* b = AddPlain();
+    LinkMgr::AddLink(a, b, LINK_GROUP, 0, 1);
+    const std::string bytes = WriteDoc(doc_, 9);
+    const size_t end = bytes.find(Bytes("FFFF 22 01 01"));
+    ASSERT_NE(end, std::string::npos);
+    // Cut inside the second record, and a link count far beyond the file.
+    for (size_t cut : {end + 2 + 23 + 10, end + 2 + 5}) {
+        ASSERT_TRUE(WriteFileBytes(doc_, bytes.substr(0, cut)));
+        ClearDoc();
+        SetEntityIdCounter(40);
+        ASSERT_TRUE(ReadDoc(doc_)) << cut;
+        ASSERT_EQ(gEntList->Count(), 2);
+        EXPECT_EQ(GetEntityIdCounter(), 3);
+        // A half-read link is cut by the repair: no record points one way only.
+        EXPECT_EQ(Nth(0)->Links, nullptr);
+        EXPECT_EQ(Nth(1)->Links, nullptr);
+    }
+}
+
+TEST_F(DocLinks, RepairCutsOneSidedLinksAndTidiesGroups) {
+    PlainEntity* before = AddPlain();
+    PlainEntity* a = AddPlain();
+    PlainEntity* b = AddPlain();
+    auto* emptyGroup = new PlainEntity(QEN_GROUP, 0);
+    gEntList->Add(emptyGroup);
+    auto* g1 = new PlainEntity(QEN_GROUP, 0);
+    auto* g2 = new PlainEntity(QEN_GROUP, 0);
+    gEntList->Add(g1);
+    gEntList->Add(g2);
+    PlainEntity* member = AddPlain();
+    // a points at b, b knows nothing of it.
+    LinkMgr::AddLinkRecord(a, b, LINK_COPY + LINK_DIR_TO_CHILD * 256 + 65536, 0, nullptr, 0);
+    // Two groups that are members of each other.
+    LinkMgr::AddLink(g2, g1, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(g1, g2, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(g1, member, LINK_GROUP, 0, 1);
+    g2->Header.consumed = 1;
+    // A drawing-view entity without links goes; one with links stays.
+    PlainEntity* orphan = AddPlain();
+    orphan->Header.drawingViewId = 9;
+    member->Header.drawingViewId = 9;
+
+    EXPECT_EQ(LinkMgr::RepairAfterRead(before, 8.24), 1);
+    EXPECT_EQ(a->Links, nullptr);
+    EXPECT_EQ(emptyGroup->Header.deleted, 1);
+    EXPECT_EQ(orphan->Header.deleted, 1);
+    EXPECT_EQ(member->Header.deleted, 0);
+    EXPECT_EQ(g2->Header.consumed, 0);
+    // The groups' membership records of each other went; the member's link stayed.
+    EXPECT_EQ(LinkMgr::CountLinked(g1, LINK_DIR_TO_PARENT, LINK_GROUP), 0);
+    EXPECT_EQ(LinkMgr::CountLinked(g2, LINK_DIR_TO_PARENT, LINK_GROUP), 0);
+    EXPECT_EQ(LinkMgr::CountLinked(member, LINK_DIR_TO_PARENT, LINK_GROUP), 1);
+    EXPECT_EQ(LinkMgr::CountLinked(g1, LINK_DIR_TO_CHILD, LINK_GROUP), 2);
+}
+
+TEST_F(DocLinks, MatrixBlocksRefuseOtherLengths) {
+    uint8_t block[LINK_MATRIX_BLOCK];
+    Matrix3D m;
+    EXPECT_FALSE(LINK_MatrixToBlock(m, block, 100));
+    EXPECT_FALSE(LINK_BlockToMatrix(block, 223, &m));
+    EXPECT_TRUE(LINK_MatrixToBlock(TestMatrix(), block, LINK_MATRIX_BLOCK));
+    Matrix3D back;
+    ASSERT_TRUE(LINK_BlockToMatrix(block, LINK_MATRIX_BLOCK, &back));
+    EXPECT_EQ(std::memcmp(back.m, TestMatrix().m, sizeof back.m), 0);
+    EXPECT_EQ(back.scale, 2.0);
+    EXPECT_EQ(back.yAxis.y, 1.0);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The questions of Save: a file that went away, shared (read-only) document files, another
+// read-only file chosen by name, clearing the undo history; closing with the save question;
+// opening from the shell and merging a layout by name.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/win_folders.h"
+#include "base/app_folders.h"
+#include "doc_test_support.h"
+#include "platform/plat/system_dialogs.h"
+#include "prefs/file_prefs_group.h"
+
+namespace {
+
+using zdtest::DocFile;
+using zdtest::PlainEntity;
+using zdtest::ReadFileBytes;
+using zdtest::WriteFileBytes;
+
+// The file dialogs come from the headless host, which wants a private runtime folder; one is
+// made for the process when the environment has none, and removed at exit.
+void EnsureRuntimeFolder() {
+    static bool done = false;
+    if (done || std::getenv("XDG_RUNTIME_DIR"))
+        return;
+    done = true;
+    static const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zd-doc-runtime-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    });
+}
+
+class DocSaveQuestions : public DocFile {
+protected:
+    void SetUp() override {
+        EnsureRuntimeFolder();
+        DocFile::SetUp();
+        plat::ScriptedDialogs::Instance().Reset();
+        PREFS_ResetFilePrefs();
+        FILE_SetClearUndoOnSave(false);
+    }
+    void TearDown() override {
+        plat::ScriptedDialogs::Instance().Reset();
+        PREFS_ResetFilePrefs();
+        FILE_SetClearUndoOnSave(false);
+        WINF_SetProgramDir("");
+        FILE_SetUserRoot("");
+        FILE_SetSharedRoot("");
+        DocFile::TearDown();
+    }
+    PlainEntity* Add() {
+        auto* e = new PlainEntity(27, 0);
+        gEntList->Add(e);
+        return e;
+    }
+    static bool ReadOnly(const std::string& path) {
+        bool ro = false;
+        return Win_FileExists(path.c_str(), &ro) && ro;
+    }
+    // The texts of the questions asked since the last reset.
+    static std::string Asked() {
+        std::string out;
+        for (const auto& q : MSGBOX_Questions())
+            out += q.text + " | " + q.title + "\n";
+        return out;
+    }
+};
+
+TEST_F(DocSaveQuestions, SaveAsAsksTheNameAndAFileThatWentAwayIsConfirmed) {
+    Add();
+    plat::ScriptedDialogs::Instance().ScriptSave(doc_);
+    ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    EXPECT_EQ(FILE_GetDocumentPath(), doc_);
+    EXPECT_EQ(MSGBOX_Questions().size(), 0u);
+    // A cancelled name question saves nothing.
+    plat::ScriptedDialogs::Instance().ScriptCancel(plat::DialogKind::SaveFile);
+    EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
+
+    // The document's own file was removed behind its back: the save asks first.
+    std::filesystem::remove(doc_);
+    MSGBOX_ScriptAnswer(0);
+    EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+    EXPECT_FALSE(std::filesystem::exists(doc_));
+    EXPECT_NE(Asked().find("Kind806\n\nKind807 | Kind25!!"), std::string::npos) << Asked();
+    MSGBOX_Reset(true);
+    MSGBOX_ScriptAnswer(1);
+    EXPECT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+    EXPECT_TRUE(std::filesystem::exists(doc_));
+}
+
+TEST_F(DocSaveQuestions, SharedDocumentFilesStayReadOnlyBetweenSaves) {
+    PREFS_FilePrefs().SetNetFileSharing(true);
+    Add();
+    plat::ScriptedDialogs::Instance().ScriptSave(doc_);
+    ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    EXPECT_TRUE(ReadOnly(doc_));
+    // Its own read-only file is saved without a question and is read-only again.
+    Add();
+    const std::string before = ReadFileBytes(doc_);
+    ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+    EXPECT_EQ(MSGBOX_Questions().size(), 0u) << Asked();
+    EXPECT_NE(ReadFileBytes(doc_), before);
+    EXPECT_TRUE(ReadOnly(doc_));
+    // A writable file under sharing means someone else has it: the save asks, and a "no"
+    // leaves the file as it is.
+    ASSERT_TRUE(Win_SetFileReadOnly(doc_.c_str(), false));
+    Add();
+    const std::string now = ReadFileBytes(doc_);
+    MSGBOX_ScriptAnswer(0);
+    EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+    EXPECT_EQ(ReadFileBytes(doc_), now);
+    EXPECT_NE(Asked().find("Kind808\n\nKind807 | Kind25!!"), std::string::npos) << Asked();
+}
+
+TEST_F(DocSaveQuestions, AnotherReadOnlyFileIsReplacedOnlyAfterTwoAnswers) {
+    Add();
+    const std::string other = dir_.file("other.zd");
+    ASSERT_TRUE(WriteFileBytes(other, "someone's file"));
+    ASSERT_TRUE(Win_SetFileReadOnly(other.c_str(), true));
+    struct Case {
+        int32_t first, second;
+        bool saved;
+    };
+    // The first question is "keep it?" (yes stops), the second "replace it?" (yes goes on).
+    for (const Case& c : {Case{1, 1, false}, Case{0, 0, false}, Case{0, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << c.first << c.second);
+        MSGBOX_Reset(true);
+        plat::ScriptedDialogs::Instance().ScriptSave(other);
+        MSGBOX_ScriptAnswer(c.first);
+        MSGBOX_ScriptAnswer(c.second);
+        EXPECT_EQ(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS), c.saved);
+        EXPECT_EQ(ReadFileBytes(other) == "someone's file", !c.saved);
+        EXPECT_NE(Asked().find("Kind802\n\nKind804 | Kind803"), std::string::npos) << Asked();
+    }
+    EXPECT_FALSE(ReadOnly(other));
+}
+
+TEST_F(DocSaveQuestions, ClearUndoOnSavePurgesDeletedEntities) {
+    Add();
+    PlainEntity* gone = Add();
+    gone->SetDeleted(2);
+    ASSERT_TRUE(gUndo->InitList("Layer", 1));
+    ASSERT_TRUE(gUndo->SaveLayerState());
+    gUndo->CloseList();
+    ASSERT_FALSE(gUndo->IsUndoEmpty());
+    plat::ScriptedDialogs::Instance().ScriptSave(doc_);
+    FILE_SetClearUndoOnSave(true);
+    ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    EXPECT_EQ(gEntList->Count(), 1);
+    EXPECT_TRUE(gUndo->IsUndoEmpty());
+}
+
+TEST_F(DocSaveQuestions, CloseAsksWhetherToSave) {
+    Add();
+    plat::ScriptedDialogs::Instance().ScriptSave(doc_);
+    ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    const std::string saved = ReadFileBytes(doc_);
+    Add();
+    FILE_SetDocumentModified(true);
+    // Cancel keeps everything.
+    MSGBOX_ScriptAnswer(FILE_ANSWER_CANCEL);
+    EXPECT_FALSE(FILE_CloseDocument());
+    EXPECT_EQ(gEntList->Count(), 2);
+    // No closes without saving.
+    MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
+    EXPECT_TRUE(FILE_CloseDocument());
+    EXPECT_EQ(gEntList->Count(), 0);
+    EXPECT_EQ(ReadFileBytes(doc_), saved);
+    EXPECT_EQ(FILE_GetDocumentPath(), "");
+    // Yes saves first.
+    ASSERT_TRUE(FILE_OpenDocument(doc_, false));
+    Add();
+    FILE_SetDocumentModified(true);
+    MSGBOX_ScriptAnswer(6);
+    EXPECT_TRUE(FILE_CloseDocument());
+    EXPECT_NE(ReadFileBytes(doc_), saved);
+    // An unmodified document closes without a question.
+    MSGBOX_Reset(true);
+    EXPECT_TRUE(FILE_CloseDocument());
+    EXPECT_EQ(MSGBOX_Questions().size(), 0u);
+}
+
+TEST_F(DocSaveQuestions, OpenFromTheShellAndMergeALayoutByName) {
+    Add();
+    Add();
+    plat::ScriptedDialogs::Instance().ScriptSave(doc_);
+    ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    FILE_ClearDocument();
+    EXPECT_EQ(gEntList->Count(), 0);
+    EXPECT_FALSE(FILE_OpenFromShell("", "doc.zd", false));
+    EXPECT_FALSE(FILE_OpenFromShell(dir_.path().string(), "missing.zd", false));
+    ASSERT_TRUE(FILE_OpenFromShell(dir_.path().string(), "doc.zd", false));
+    EXPECT_EQ(gEntList->Count(), 2);
+
+    WINF_SetProgramDir(dir_.file("prog/bin/"));
+    FILE_SetUserRoot(dir_.file("user/"));
+    FILE_SetSharedRoot(dir_.file("shared/"));
+    EXPECT_FALSE(FILE_MergeNamedDocument("no such layout.zd"));
+    std::string layout;
+    FILE_GetFolderPath(layout, 1, "Title.zd");
+    ASSERT_FALSE(layout.empty());
+    ASSERT_EQ(layout.rfind(dir_.path().string(), 0), 0u) << layout;
+    std::filesystem::create_directories(std::filesystem::path(layout).parent_path());
+    std::filesystem::copy_file(doc_, layout);
+    ASSERT_TRUE(FILE_MergeNamedDocument("Title.zd"));
+    EXPECT_EQ(gEntList->Count(), 4);
+    EXPECT_EQ(FILE_GetDocumentPath(), doc_);
+}
+
+}  // namespace

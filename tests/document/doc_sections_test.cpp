@@ -1,0 +1,332 @@
+// The trailing sections of native documents that other parts own: their bytes in a new
+// document of each section level, and the read of each record (page set-up, PDF options, used
+// line patterns, the current work plane, pen styles, the legacy equation block and the
+// equations table).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "doc_test_support.h"
+#include "drafting/pen_style_table.h"
+
+namespace {
+
+using zdtest::Bytes;
+using zdtest::DocFile;
+using zdtest::PlainEntity;
+using zdtest::ReadFileBytes;
+using zdtest::WriteFileBytes;
+
+using DocSections = DocFile;
+
+// A big-endian 32-bit value.
+std::string Long(size_t n) {
+    return std::string{char((n >> 24) & 0xFF), char((n >> 16) & 0xFF), char((n >> 8) & 0xFF), char(n & 0xFF)};
+}
+
+// The default page set-up record as a new document stores it.
+const std::string kPageSetup =
+    "0001"
+    "0000000000000000 0000000000000000 0000000000000000"  // origin
+    "00000000"                                            // layout mode
+    "3FF0000000000000"                                    // factor 1
+    "46 54 46 46"                                         // the four switches F T F F
+    "0000000000000000"                                    // overlap
+    "46"                                                  // portrait
+    "C020000000000000 C025000000000000"                   // sheet height -8, width -10.5
+    "3FF0000000000000"                                    // scale 1
+    "0001 54 54 54 54 54";                                // the five flags
+
+TEST_F(DocSections, NewDocumentEndsWithTheOwnersRecordsOfItsLevel) {
+    struct Case {
+        int16_t format;
+        const char* afterLayers;  // what follows the layer section, up to the work plane's record
+        const char* tail;         // what follows the work plane's record
+    };
+    const std::string page = kPageSetup;
+    const Case cases[] = {
+        // Level 5: PDF options, (no view record yet), line patterns, the work plane, page set-up,
+        // pen styles, the empty legacy equation block, the equations table.
+        {9, "0002 00000000 00000000 FFFFFFFF" "0000" "0018",
+         "00000006 0002" "0000" "0001 0000"},
+        // Level 2: no PDF options and no equations table.
+        {7, "0000" "0018", "00000006 0002" "0000"},
+        // Level 1: page set-up, then the kernel data block.
+        {4, "0000" "0018", "07D0 00000004"},
+        // Level 0: no page set-up.
+        {1, "0000" "0018", "07D0 00000004"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string bytes = WriteDoc(doc_, c.format);
+        const std::string after = Bytes(c.afterLayers);
+        const size_t at = bytes.find(after, 134);
+        ASSERT_NE(at, std::string::npos);
+        const std::string tail = (c.format >= 2 ? Bytes(page) : std::string()) + Bytes(c.tail);
+        ASSERT_GT(bytes.size(), tail.size());
+        EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+        // The work plane's record begins with the header frame's version.
+        EXPECT_EQ(bytes.substr(at + after.size(), 1), std::string(1, '\0'));
+        EXPECT_TRUE(ReadDoc(doc_));
+    }
+}
+
+TEST_F(DocSections, PageSetupAndPdfOptionsRoundTripInBothForms) {
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(int(type));
+        WindowPageSetup page;
+        page.origin = Pt3D(1, 2, 3);
+        page.layoutMode = 2;
+        page.factor = 0.5;
+        page.switches[0] = 1;
+        page.overlap = 0.25;
+        page.flags[4] = 0;
+        page.orientation = 1;
+        page.sheetHeight = 11;
+        page.sheetWidth = -17;
+        page.scale = 4;
+        PdfOptions pdf;
+        pdf.maps = {{1, 5, 9}, {}};
+        PdfItem item;
+        item.values[5] = -1.25;
+        item.switches[1] = 1;
+        item.number = 77;
+        pdf.items = {item};
+        pdf.option = 3;
+        gCurrentPageSetup = &page;
+        gCurrentPdfOptions = &pdf;
+        WriteDoc(doc_, 9, type);
+
+        WindowPageSetup page2;
+        PdfOptions pdf2;
+        gCurrentPageSetup = &page2;
+        gCurrentPdfOptions = &pdf2;
+        ClearDoc();
+        ASSERT_TRUE(ReadDoc(doc_, type));
+        EXPECT_EQ(page2.origin.z, 3);
+        EXPECT_EQ(page2.layoutMode, 2);
+        EXPECT_EQ(page2.factor, 0.5);
+        EXPECT_EQ(page2.switches[0], 1);
+        EXPECT_EQ(page2.switches[1], 1);
+        EXPECT_EQ(page2.overlap, 0.25);
+        EXPECT_EQ(page2.flags[4], 0);
+        EXPECT_EQ(page2.flags[3], 1);
+        EXPECT_EQ(page2.orientation, 1);
+        EXPECT_EQ(page2.sheetHeight, 11);
+        EXPECT_EQ(page2.sheetWidth, -17);
+        EXPECT_EQ(page2.scale, 4);
+        EXPECT_EQ(pdf2.maps, pdf.maps);
+        ASSERT_EQ(pdf2.items.size(), 1u);
+        EXPECT_EQ(pdf2.items[0].values[5], -1.25);
+        EXPECT_EQ(pdf2.items[0].switches[1], 1);
+        EXPECT_EQ(pdf2.items[0].number, 77);
+        EXPECT_EQ(pdf2.option, 3);
+        gCurrentPageSetup = nullptr;
+        gCurrentPdfOptions = nullptr;
+    }
+}
+
+TEST_F(DocSections, OlderPageSetupAndPdfGroupVersions) {
+    // A page set-up of another version is dropped and leaves the record as it was.
+    WindowPageSetup page;
+    page.scale = 9;
+    Read(STRM_BINARY_DOCUMENT, Bytes("0002") + std::string(100, '\0'),
+         [&](DocumentStream* s) { EXPECT_EQ(page.Read(s, STRM_BINARY_DOCUMENT), 100); });
+    EXPECT_EQ(page.scale, 9);
+    // Save versions 0 and 1 store no page set-up.
+    EXPECT_EQ(Write(STRM_BINARY_DOCUMENT, [&](DocumentStream* s) { page.Write(s, STRM_BINARY_DOCUMENT, 1); }), "");
+    // A version-1 group has both lists and no option; version 0 holds nothing.
+    PdfOptions pdf;
+    Read(STRM_BINARY_DOCUMENT,
+         Bytes("0001 00000001 00000001 00000004 00000001 0001") + std::string(48, '\0') +
+             Bytes("54 46 00000002"),
+         [&](DocumentStream* s) { EXPECT_EQ(PdfOptions_Read(&pdf, s, STRM_BINARY_DOCUMENT), 1); });
+    EXPECT_EQ(pdf.maps, (std::vector<std::vector<int16_t>>{{4}}));
+    ASSERT_EQ(pdf.items.size(), 1u);
+    EXPECT_EQ(pdf.items[0].number, 2);
+    EXPECT_EQ(pdf.option, -1);
+    // Counts beyond the file are refused.
+    Read(STRM_BINARY_DOCUMENT, Bytes("0002 7FFFFFFF"),
+         [&](DocumentStream* s) { EXPECT_EQ(PdfOptions_Read(&pdf, s, STRM_BINARY_DOCUMENT), 0); });
+}
+
+TEST_F(DocSections, UsedLinePatternsAreAddedOrRemapped) {
+    const double dash[] = {0.25, -0.125};
+    const double dot[] = {0.0, -0.1};
+    LinePattern_Add("Dash", "_ _ _", 2, dash);  // 1
+    LinePattern_Add("Dot", ". . .", 2, dot);    // 2
+    PlainEntity* a = new PlainEntity(27, 0);
+    PlainEntity* b = new PlainEntity(27, 0);
+    PlainEntity* c = new PlainEntity(27, 0);
+    a->Header.lineStyle.SetPattern(2);
+    b->Header.lineStyle.SetPattern(1);
+    c->Header.lineStyle.SetPattern(40);  // an empty slot
+    for (auto* e : {a, b, c})
+        gEntList->Add(e);
+    WriteDoc(doc_, 9);
+    EXPECT_EQ(c->Header.lineStyle.GetPattern(), 0);
+
+    // Read where "Dash" sits elsewhere and "Dot" is missing.
+    ClearDoc();
+    LinePattern_Reset();
+    const double centre[] = {1.0, -0.25, 0.25, -0.25};
+    LinePattern_Add("Center", "_ . _", 4, centre);  // 1
+    LinePattern_Add("Dash", "_ _ _", 2, dash);      // 2
+    ASSERT_TRUE(ReadDoc(doc_));
+    ASSERT_EQ(LinePattern_GetCount(), 4);
+    EXPECT_STREQ(LinePattern_GetEntry(3)->name, "Dot");
+    EXPECT_EQ(LinePattern_GetEntry(3)->count, 2);
+    EXPECT_EQ(LinePattern_GetEntry(3)->dashes[1], -0.1);
+    const EntData* ra = gEntList->GetFirstEnt();
+    const EntData* rb = gEntList->GetNextAfter(ra)->GetEnt();
+    EXPECT_EQ(ra->Header.lineStyle.GetPattern(), 3);
+    EXPECT_EQ(rb->Header.lineStyle.GetPattern(), 2);
+    EXPECT_EQ(gEntList->GetLastEnt()->Header.lineStyle.GetPattern(), 0);
+}
+
+TEST_F(DocSections, LinePatternTableRules) {
+    const double v[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    LinePattern_Add("A very long pattern name", "sample", 12, v);
+    LinePattern_Add("A very long pattern name", "again", 1, v);  // same name (after the cut)
+    LinePattern_Add("Empty", "", 0, v);
+    ASSERT_EQ(LinePattern_GetCount(), 2);
+    EXPECT_EQ(std::string(LinePattern_GetEntry(1)->name).size(), 19u);
+    EXPECT_EQ(LinePattern_GetEntry(1)->count, 9);
+    EXPECT_EQ(LinePattern_FindByName("A very"), 1);
+    EXPECT_EQ(LinePattern_FindByName(""), -1);
+    EXPECT_EQ(LinePattern_FindByName("Zzz"), -1);
+    for (int i = 0; i < 100; ++i)
+        LinePattern_Add(("P" + std::to_string(i)).c_str(), "", 1, v);
+    EXPECT_EQ(LinePattern_GetCount(), LINE_PATTERN_CAPACITY);
+}
+
+TEST_F(DocSections, StoredWorkPlaneBecomesCurrentKeepingTheShownFlag) {
+    CPClass stored(CPClass::kNamedPlane);
+    stored.SetBaseFrame(Pt3D(1, 2, 3), Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0));
+    stored.shown = 1;
+    const int32_t storedId = stored.GetId();
+    gWorkPlane = &stored;
+    WriteDoc(doc_, 9);
+
+    CPClass current(CPClass::kGlobalPlane);
+    current.shown = 0;
+    gWorkPlane = &current;
+    ClearDoc();
+    const int32_t counter = GetEntityIdCounter();
+    ASSERT_TRUE(ReadDoc(doc_));
+    EXPECT_EQ(GetEntityIdCounter(), counter);
+    EXPECT_EQ(CPClass::GetPendingPlane(), nullptr);
+    EXPECT_EQ(current.baseOrigin.z, 3);
+    EXPECT_EQ(current.baseX.y, 1);
+    EXPECT_EQ(current.GetId(), storedId);
+    EXPECT_EQ(current.GetKind(), CPClass::kNamedPlane);
+    EXPECT_EQ(current.shown, 0);
+    gWorkPlane = nullptr;
+
+    // A block that is not a work plane stops the read.
+    std::string bytes = ReadFileBytes(doc_);
+    const size_t at = bytes.find(Bytes("FFFFFFFF 0000 0018"), 134);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 7] = 0x17;
+    ASSERT_TRUE(WriteFileBytes(doc_, bytes));
+    ClearDoc();
+    EXPECT_FALSE(ReadDoc(doc_));
+    EXPECT_EQ(CPClass::GetPendingPlane(), nullptr);
+}
+
+TEST_F(DocSections, PenStylesOfAVersionOneRecordAreAddedOnce) {
+    PenStyle local;
+    local.color = RGB8(255, 0, 0);
+    local.pattern = 2;
+    local.weight = -0.01f;
+    PenStyleTable::AddStyle(local);  // 1
+    // Three stored styles: one equal to the local one, an unnamed one, and a new one with a
+    // small positive weight (a width in inches).
+    auto style = [](const char* name, const char* rgb, const char* weight, const char* pattern) {
+        std::string body = Bytes("0001") + std::string(name) + std::string(64 - std::strlen(name), '\0') +
+                           Bytes(rgb) + Bytes(weight) + Bytes(pattern) + Bytes("3F800000") +
+                           Bytes("00 00 00000000 00000000");
+        return Long(body.size() + 4) + body;
+    };
+    std::string styles = style("Red", "FF0000", "BC23D70A", "02") + style("", "000000", "00000000", "00") +
+                         style("Blue", "0000FF", "3C23D70A", "01");
+    std::string record = Bytes("0001") + Bytes("00000003") + styles;
+    record = Long(record.size() + 4) + record + Bytes("ABCD");
+    // Pens of the document that name its styles 1 and 2 (the unnamed one takes no place).
+    auto* before = new PlainEntity(27, 0);
+    gEntList->Add(before);
+    auto* red = new PlainEntity(27, 0);
+    auto* blue = new PlainEntity(27, 0);
+    red->Header.lineStyle.styleIndex = 1;
+    blue->Header.lineStyle.styleIndex = 2;
+    gEntList->Add(red);
+    gEntList->Add(blue);
+    Read(STRM_BINARY_DOCUMENT, record, [&](DocumentStream* s) {
+        EXPECT_TRUE(PenStyleTable::ReadFromDocument(s, STRM_BINARY_DOCUMENT, before));
+        EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), static_cast<int16_t>(0xABCD));
+    });
+    ASSERT_EQ(PenStyleTable::GetCount(), 2);
+    EXPECT_FLOAT_EQ(PenStyleTable::GetStyle(2)->weight, -0.01f);
+    EXPECT_EQ(red->Header.lineStyle.GetStyleIndex(), 1);
+    EXPECT_EQ(blue->Header.lineStyle.GetStyleIndex(), 2);
+    EXPECT_EQ(blue->Header.lineStyle.GetColor().blue, 255);
+    // Records of version 2 hold nothing; the stream lands behind them.
+    Read(STRM_BINARY_DOCUMENT, Bytes("00000008 0002 1234 5678"), [&](DocumentStream* s) {
+        EXPECT_FALSE(PenStyleTable::ReadFromDocument(s, STRM_BINARY_DOCUMENT, nullptr));
+        EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), 0x5678);
+    });
+}
+
+TEST_F(DocSections, LegacyEquationBlockIsPassedOver) {
+    auto text = [](const std::string& t) {
+        const size_t n = t.size() + 1;
+        return std::string{char(n >> 8), char(n)} + t + std::string(1, '\0');
+    };
+    std::string one = Bytes("0001 00000005 0002 0005 4004000000000000 0000 54 46") + text("Width") + text("2*3");
+    one = Long(one.size() + 4) + one;
+    const std::string other = Bytes("00000008 0002 FFFF");  // another version: passed over whole
+    const std::string block = Bytes("0002") + other + one + Bytes("4242");
+    Read(STRM_BINARY_DOCUMENT, block, [&](DocumentStream* s) {
+        EXPECT_EQ(EquationList::Read(s, STRM_BINARY_DOCUMENT, nullptr), 101);
+        EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), 0x4242);
+    });
+    Equation e;
+    Read(STRM_BINARY_DOCUMENT, one, [&](DocumentStream* s) { EXPECT_EQ(e.Read(s, STRM_BINARY_DOCUMENT), 101); });
+    EXPECT_EQ(e.name, "Width");
+    EXPECT_EQ(e.expression, "2*3");
+    EXPECT_EQ(e.value, 2.5);
+    EXPECT_EQ(e.kind, 5);
+    EXPECT_EQ(e.unitFlag, 1);
+    // A name longer than the file is damage.
+    Read(STRM_BINARY_DOCUMENT, Bytes("0001 00000020 0001 00000000 0000 0000") + std::string(8, '\0') + Bytes("0000 54 54 7FFF"),
+         [&](DocumentStream* s) { EXPECT_EQ(EquationList::Read(s, STRM_BINARY_DOCUMENT, nullptr), 0); });
+}
+
+TEST_F(DocSections, EquationsTableRoundTripsAndReadingAddsAgain) {
+    Equations_AddReference("B", "x");
+    Equations_AddReference("A", "B");
+    Equations_AddReference("B", "A");
+    const std::vector<std::pair<std::string, std::string>> expected = {{"A", "B"}, {"B", "x"}, {"B", "A"}};
+    EXPECT_EQ(Equations_References(), expected);
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(int(type));
+        WriteDoc(doc_, 9, type);
+        Equations_ResetTable();
+        ClearDoc();
+        ASSERT_TRUE(ReadDoc(doc_, type));
+        EXPECT_EQ(Equations_References(), expected);
+        ASSERT_TRUE(ReadDoc(doc_, type));
+        EXPECT_EQ(Equations_References().size(), 6u);
+        Equations_ResetTable();
+        for (const auto& [k, v] : expected)
+            Equations_AddReference(k, v);
+    }
+    // Format below 1: nothing more is read.
+    Read(STRM_BINARY_DOCUMENT, Bytes("0000 0005"), [&](DocumentStream* s) {
+        EXPECT_EQ(Equations_Read(s, STRM_BINARY_DOCUMENT), 1);
+        EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), 5);
+    });
+}
+
+}  // namespace

@@ -947,7 +947,11 @@ int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& 
         Geom2dGcc_Circ2d3Tan solve(Geom2dGcc::Unqualified(ad0), Geom2dGcc::Unqualified(ad1),
                                    Geom2dGcc::Unqualified(ad2), tol, args[0].pickParam,
                                    args[1].pickParam, args[2].pickParam);
-        if (!solve.IsDone() || solve.NbSolutions() == 0) {
+        const auto analytic = [](const Geom2dAdaptor_Curve& ad) {
+            return ad.GetType() == GeomAbs_Line || ad.GetType() == GeomAbs_Circle;
+        };
+        const bool iterative = !analytic(ad0) || !analytic(ad1) || !analytic(ad2);
+        if (iterative && (!solve.IsDone() || solve.NbSolutions() == 0)) {
             // The kernel's iterative solve (any argument other than a line or circle) gives up
             // easily: solve from the circle through the picks' feet instead.
             gp_Pnt2d feet[3];
@@ -977,6 +981,8 @@ int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& 
                 touch[i] = t[i];
             return;
         }
+        if (!solve.IsDone())
+            return;
         // The solution nearest the picks: first the fewest picks on the wrong side of their
         // curve (a circle lies near its touching point on the side of its centre), then the
         // smallest total distance from the picks to the touching points.

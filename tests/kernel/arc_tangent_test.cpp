@@ -67,6 +67,10 @@ TEST_F(ArcTangentTest, TriangleSidesGiveTheInOrExcircleOfThePicks) {
          {beyond, beyond, 0}, beyond},
         {"picks under the bottom", {{5, -0.5, 0}, {0.5, -7, 0}, {11.5, -2, 0}},
          {below, -below, 0}, below},
+        // Near the touching points of the circle under the bottom, but the bottom's pick lies
+        // above it: the side of a pick outweighs nearness.
+        {"a pick's side before nearness", {{7, 0.3, 0}, {0.3, -6.5, 0}, {11.8, -2, 0}},
+         {in, in, 0}, in},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -968,8 +968,10 @@ int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& 
                 gp_Vec2d n;
                 gp_Pnt2d f;
                 sides[i] = args[i].pickSide;
-                if (sides[i] == 0)
-                    sides[i] = SignedDistance(args[i].basis, start, &d, &n, &f) && d < 0.0 ? -1 : 1;
+                if (sides[i] == 0) {
+                    const bool right = SignedDistance(args[i].basis, start, &d, &n, &f) && d < 0.0;
+                    sides[i] = right ? -1 : 1;
+                }
             }
             gp_Circ2d circle;
             gp_Pnt2d t[3];
@@ -1037,7 +1039,8 @@ int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& 
         return 0;
     circle->SetSubType(4);
     circle->AssignPts(points, 3);
-    if (!circle->Changed() || std::fabs(circle->GetRadius() - radius) > 1e-6 * std::max(1.0, radius)) {
+    const double slack = 1e-6 * std::max(1.0, radius);
+    if (!circle->Changed() || std::fabs(circle->GetRadius() - radius) > slack) {
         // Touching points that give no arc (two of them together) leave no arc to make.
         delete circle;
         return 0;

@@ -198,8 +198,21 @@ CurveClass* MakeCircleTangent3Curves(CurveClass* const curves[3], Pt3D picks[3],
         !made)
         return nullptr;
     auto* curve = dynamic_cast<CurveClass*>(made);
-    if (!curve)
+    if (!curve) {
         delete made;
+        return nullptr;
+    }
+    // The kernel makes an arc through its touching points: honour the arc flag as the fit does,
+    // and move the picks onto the curves there.
+    auto* circle = dynamic_cast<CircleClass*>(curve);
+    if (circle && circle->NumDefPts >= 3 && circle->Pts) {
+        for (int i = 0; i < 3; ++i)
+            picks[i] = circle->Pts[i];
+        if (!arc) {
+            circle->SetSubType(3);
+            circle->Changed();
+        }
+    }
     return curve;
 }
 

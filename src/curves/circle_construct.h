@@ -28,7 +28,8 @@ CircleClass* MakeCircleByMethod(const Pt3D pts[3], int16_t method, CircleClass* 
                                 const Pt3D* normal);
 // The circle tangent to three curves near the picks (moved onto the curves); arc selects an
 // arc through the tangent points (subtype 4) instead of a full circle (subtype 3).
-// Without convergence the kernel's tangent arc is taken, which need not be a circle entity.
+// Without convergence (or picks on one line) the kernel's tangent circle near the picks is taken,
+// with the same subtypes and the picks moved to its touching points. Null when there is none.
 CurveClass* MakeCircleTangent3Curves(CurveClass* const curves[3], Pt3D picks[3], int16_t arc);
 // The fillet: a circle or arc of radius d tangent to both curves, on the side of the pick.
 CircleClass* MakeTangentArc(double d, CurveClass* const curves[2], const Pt3D& pick, int16_t arc);

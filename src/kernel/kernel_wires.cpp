@@ -3,16 +3,28 @@
 // entities.
 #include "kernel/kernel_wires.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRep_Builder.hxx>
+#include <BRepLib_FindSurface.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
+#include <Geom2dGcc.hxx>
 #include <BSplCLib.hxx>
 #include <GC_MakeArcOfCircle.hxx>
+#include <Geom2dAPI_ProjectPointOnCurve.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <Geom2dGcc_Circ2d3Tan.hxx>
+#include <Geom2dGcc_QualifiedCurve.hxx>
+#include <GCE2d_MakeCircle.hxx>
+#include <GeomAPI.hxx>
 #include <GeomConvert.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -22,6 +34,9 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Ax2d.hxx>
+#include <gp_Circ2d.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -726,11 +741,312 @@ int16_t GEI_TrimBodyFaces(EntData* entity) {
     return GEI_GetEntity(entity) ? 1 : 0;
 }
 
-int16_t GEI_ArcTangentTo3Curves(EntData*, EntData*, EntData*, const Pt3D&, const Pt3D&,
-                                const Pt3D&, EntData** out) {
-    if (out)
-        *out = nullptr;
-    return 0;
+namespace {
+
+// One argument of the three-tangent solve: the curve in the common plane and the pick there.
+struct TangentArgument {
+    Handle(Geom2d_Curve) curve;  // trimmed to the edge's range
+    Handle(Geom2d_Curve) basis;  // the same curve untrimmed (infinite lines, whole circles)
+    gp_Pnt2d pick;
+    double pickParam = 0.0;      // on the trimmed curve: the solver's starting point
+    int pickSide = 0;            // side of the pick off the curve (-1, 1), 0 on it
+};
+
+// The unit normal of a plane curve at a parameter (its tangent turned a quarter to the left);
+// false where the tangent vanishes.
+bool LeftNormal(const Handle(Geom2d_Curve)& c, double u, gp_Pnt2d* at, gp_Vec2d* n) {
+    gp_Vec2d d;
+    c->D1(u, *at, d);
+    if (d.Magnitude() < 1e-12)
+        return false;
+    *n = gp_Vec2d(-d.Y(), d.X()) / d.Magnitude();
+    return true;
+}
+
+// Which side of the curve q lies on near its foot: -1 or 1, 0 on the curve or without a foot.
+int SideOf(const Handle(Geom2d_Curve)& c, const gp_Pnt2d& q, double tol, double* footParam) {
+    Geom2dAPI_ProjectPointOnCurve project(q, c);
+    if (project.NbPoints() == 0)
+        return 0;
+    const double u = project.LowerDistanceParameter();
+    if (footParam)
+        *footParam = u;
+    gp_Pnt2d foot;
+    gp_Vec2d n;
+    if (project.LowerDistance() <= tol || !LeftNormal(c, u, &foot, &n))
+        return 0;
+    return gp_Vec2d(foot, q).Dot(n) > 0.0 ? 1 : -1;
+}
+
+// The plane that holds the three edges; false when there is none (or only a line).
+bool CommonPlane(const TopoDS_Edge edges[3], double tol, gp_Pln* out) {
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    for (int i = 0; i < 3; ++i)
+        builder.Add(all, edges[i]);
+    BRepLib_FindSurface find(all, tol, Standard_True);
+    if (!find.Found())
+        return false;
+    const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(find.Surface());
+    if (plane.IsNull())
+        return false;
+    gp_Pln pln = plane->Pln();
+    if (!find.Location().IsIdentity())
+        pln.Transform(find.Location().Transformation());
+    // Every edge must lie in it, not only on average.
+    for (int i = 0; i < 3; ++i) {
+        BRepAdaptor_Curve c(edges[i]);
+        for (int k = 0; k <= 8; ++k) {
+            const double u = c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * k / 8;
+            if (pln.Distance(c.Value(u)) > tol)
+                return false;
+        }
+    }
+    *out = pln;
+    return true;
+}
+
+// The signed distance from q to the curve (positive on its left) and the unit normal at the
+// foot; false without a foot.
+bool SignedDistance(const Handle(Geom2d_Curve)& c, const gp_Pnt2d& q, double* d, gp_Vec2d* n,
+                    gp_Pnt2d* foot) {
+    Geom2dAPI_ProjectPointOnCurve project(q, c);
+    if (project.NbPoints() == 0 || !LeftNormal(c, project.LowerDistanceParameter(), foot, n))
+        return false;
+    *d = gp_Vec2d(*foot, q).Dot(*n);
+    return true;
+}
+
+// Newton's method on the centre and radius of the circle whose centre lies at distance r from
+// each curve on the side given (sides: -1 or 1), from a starting centre. Used where the
+// kernel's own iterative solve gives up; false when it does not converge.
+bool SolveByDistances(const TangentArgument args[3], const int sides[3], gp_Pnt2d centre,
+                      double tol, gp_Circ2d* circle, gp_Pnt2d touch[3]) {
+    double x = centre.X(), y = centre.Y(), r = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        double d;
+        gp_Vec2d n;
+        gp_Pnt2d f;
+        if (!SignedDistance(args[i].basis, centre, &d, &n, &f))
+            return false;
+        r += sides[i] * d / 3.0;
+    }
+    for (int iteration = 0; iteration < 60; ++iteration) {
+        double m[3][4];
+        double worst = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            double d;
+            gp_Vec2d n;
+            if (!SignedDistance(args[i].basis, gp_Pnt2d(x, y), &d, &n, &touch[i]))
+                return false;
+            m[i][0] = sides[i] * n.X();
+            m[i][1] = sides[i] * n.Y();
+            m[i][2] = -1.0;
+            m[i][3] = -(sides[i] * d - r);
+            worst = std::max(worst, std::fabs(m[i][3]));
+        }
+        if (worst <= tol)
+            break;
+        // Gaussian elimination with partial pivoting.
+        for (int k = 0; k < 3; ++k) {
+            int p = k;
+            for (int i = k + 1; i < 3; ++i)
+                if (std::fabs(m[i][k]) > std::fabs(m[p][k]))
+                    p = i;
+            if (std::fabs(m[p][k]) < 1e-12)
+                return false;
+            for (int j = 0; j < 4; ++j)
+                std::swap(m[k][j], m[p][j]);
+            for (int i = k + 1; i < 3; ++i) {
+                const double f = m[i][k] / m[k][k];
+                for (int j = k; j < 4; ++j)
+                    m[i][j] -= f * m[k][j];
+            }
+        }
+        double step[3];
+        for (int k = 2; k >= 0; --k) {
+            double v = m[k][3];
+            for (int j = k + 1; j < 3; ++j)
+                v -= m[k][j] * step[j];
+            step[k] = v / m[k][k];
+        }
+        x += step[0];
+        y += step[1];
+        r += step[2];
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r))
+            return false;
+        if (iteration == 59)
+            return false;
+    }
+    if (!(r > tol))
+        return false;
+    // The feet must be where the circle touches: its centre on their normals at distance r.
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(touch[i].Distance(gp_Pnt2d(x, y)) - r) > 10.0 * tol)
+            return false;
+    *circle = gp_Circ2d(gp_Ax2d(gp_Pnt2d(x, y), gp_Dir2d(1, 0)), r);
+    return true;
+}
+
+} // namespace
+
+int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& pickA,
+                                const Pt3D& pickB, const Pt3D& pickC, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    EntData* const curves[3] = {a, b, c};
+    const Pt3D picks[3] = {pickA, pickB, pickC};
+    CurveEdge edges[3];
+    for (int i = 0; i < 3; ++i)
+        if (curves[i] == nullptr || !CurveEdgeOfEntity(curves[i], &edges[i]))
+            return 0;
+    for (const Pt3D& p : picks)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return 0;
+
+    gp_Pnt2d touch[3];
+    gp_Pln plane;
+    double radius = 0.0;
+    bool found = false;
+    KernelTry("GEI_ArcTangentTo3Curves", [&]() {
+        // Tolerances follow the size of the drawing.
+        Bnd_Box box;
+        for (const CurveEdge& e : edges)
+            BRepBndLib::Add(e.edge, box);
+        if (box.IsVoid())
+            return;
+        const double size = std::max(1.0, std::sqrt(box.SquareExtent()));
+        const double tol = 1e-7 * size;
+        const TopoDS_Edge plain[3] = {edges[0].edge, edges[1].edge, edges[2].edge};
+        if (!CommonPlane(plain, 10.0 * tol, &plane))
+            return;
+
+        TangentArgument args[3];
+        for (int i = 0; i < 3; ++i) {
+            const Handle(Geom_Curve) world = edges[i].WorldCurve();
+            if (world.IsNull())
+                return;
+            const Handle(Geom_Curve) trimmed =
+                new Geom_TrimmedCurve(world, edges[i].first, edges[i].last);
+            args[i].curve = GeomAPI::To2d(trimmed, plane);
+            args[i].basis = GeomAPI::To2d(world, plane);
+            if (args[i].curve.IsNull() || args[i].basis.IsNull())
+                return;
+            double u, v;
+            ElSLib::Parameters(plane, ToPnt(picks[i]), u, v);
+            args[i].pick.SetCoord(u, v);
+            args[i].pickParam = 0.5 * (args[i].curve->FirstParameter() +
+                                       args[i].curve->LastParameter());
+            SideOf(args[i].curve, args[i].pick, tol, &args[i].pickParam);
+            args[i].pickSide = SideOf(args[i].basis, args[i].pick, tol, nullptr);
+        }
+
+        const Geom2dAdaptor_Curve ad0(args[0].curve), ad1(args[1].curve), ad2(args[2].curve);
+        Geom2dGcc_Circ2d3Tan solve(Geom2dGcc::Unqualified(ad0), Geom2dGcc::Unqualified(ad1),
+                                   Geom2dGcc::Unqualified(ad2), tol, args[0].pickParam,
+                                   args[1].pickParam, args[2].pickParam);
+        const auto analytic = [](const Geom2dAdaptor_Curve& ad) {
+            return ad.GetType() == GeomAbs_Line || ad.GetType() == GeomAbs_Circle;
+        };
+        const bool iterative = !analytic(ad0) || !analytic(ad1) || !analytic(ad2);
+        if (iterative && (!solve.IsDone() || solve.NbSolutions() == 0)) {
+            // The kernel's iterative solve (any argument other than a line or circle) gives up
+            // easily: solve from the circle through the picks' feet instead.
+            gp_Pnt2d feet[3];
+            for (int i = 0; i < 3; ++i)
+                feet[i] = args[i].curve->Value(args[i].pickParam);
+            gp_Pnt2d start((feet[0].X() + feet[1].X() + feet[2].X()) / 3.0,
+                           (feet[0].Y() + feet[1].Y() + feet[2].Y()) / 3.0);
+            GCE2d_MakeCircle through(feet[0], feet[1], feet[2]);
+            if (through.IsDone())
+                start = through.Value()->Location();
+            int sides[3];
+            for (int i = 0; i < 3; ++i) {
+                double d = 0.0;
+                gp_Vec2d n;
+                gp_Pnt2d f;
+                sides[i] = args[i].pickSide;
+                if (sides[i] == 0) {
+                    const bool right = SignedDistance(args[i].basis, start, &d, &n, &f) && d < 0.0;
+                    sides[i] = right ? -1 : 1;
+                }
+            }
+            gp_Circ2d circle;
+            gp_Pnt2d t[3];
+            if (!SolveByDistances(args, sides, start, tol, &circle, t))
+                return;
+            found = true;
+            radius = circle.Radius();
+            for (int i = 0; i < 3; ++i)
+                touch[i] = t[i];
+            return;
+        }
+        if (!solve.IsDone())
+            return;
+        // The solution nearest the picks: first the fewest picks on the wrong side of their
+        // curve (a circle lies near its touching point on the side of its centre), then the
+        // smallest total distance from the picks to the touching points.
+        int bestWrong = 4;
+        double bestDistance = 0.0;
+        for (int s = 1; s <= solve.NbSolutions(); ++s) {
+            if (solve.IsTheSame1(s) || solve.IsTheSame2(s) || solve.IsTheSame3(s))
+                continue;
+            const gp_Circ2d circle = solve.ThisSolution(s);
+            if (!(circle.Radius() > tol) || !std::isfinite(circle.Radius()))
+                continue;
+            gp_Pnt2d t[3];
+            double parSol, parArg;
+            solve.Tangency1(s, parSol, parArg, t[0]);
+            solve.Tangency2(s, parSol, parArg, t[1]);
+            solve.Tangency3(s, parSol, parArg, t[2]);
+            int wrong = 0;
+            double distance = 0.0;
+            for (int i = 0; i < 3; ++i) {
+                distance += t[i].Distance(args[i].pick);
+                if (args[i].pickSide == 0)
+                    continue;
+                Geom2dAPI_ProjectPointOnCurve onCurve(t[i], args[i].basis);
+                gp_Pnt2d at;
+                gp_Vec2d n;
+                if (onCurve.NbPoints() == 0 ||
+                    !LeftNormal(args[i].basis, onCurve.LowerDistanceParameter(), &at, &n))
+                    continue;
+                const int side = gp_Vec2d(at, circle.Location()).Dot(n) > 0.0 ? 1 : -1;
+                if (side != args[i].pickSide)
+                    ++wrong;
+            }
+            if (!found || wrong < bestWrong || (wrong == bestWrong && distance < bestDistance)) {
+                found = true;
+                bestWrong = wrong;
+                bestDistance = distance;
+                radius = circle.Radius();
+                for (int i = 0; i < 3; ++i)
+                    touch[i] = t[i];
+            }
+        }
+    });
+    if (!found)
+        return 0;
+
+    // The arc from the first touching point through the second to the third.
+    Pt3D points[3];
+    for (int i = 0; i < 3; ++i)
+        points[i] = FromPnt(ElSLib::Value(touch[i].X(), touch[i].Y(), plane));
+    auto* circle = new (std::nothrow) CircleClass();
+    if (circle == nullptr)
+        return 0;
+    circle->SetSubType(4);
+    circle->AssignPts(points, 3);
+    const double slack = 1e-6 * std::max(1.0, radius);
+    if (!circle->Changed() || std::fabs(circle->GetRadius() - radius) > slack) {
+        // Touching points that give no arc (two of them together) leave no arc to make.
+        delete circle;
+        return 0;
+    }
+    *out = circle;
+    return 1;
 }
 
 int16_t GEI_LawCurve(const char*, double, double, EntData** out) {

@@ -137,7 +137,11 @@ int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t qualit
 int16_t GEI_MoveWireEnds(BodyData* kernel, const Pt3D& point);
 // Trims the faces of the entity's body to their boundaries; 1 on success.
 int16_t GEI_TrimBodyFaces(EntData* entity);
-// The arc tangent to three curves near the picks, as a new curve entity; 0 when none.
+// The arc tangent to three coplanar curves near the picks, as a new circle entity: the arc from
+// the touching point on a through the one on b to the one on c. Lines count as infinite and arcs
+// as whole circles. Of the solutions, the one with the fewest picks on the wrong side of their
+// curve, then the nearest touching points, is taken. 0 when the curves share no plane or no
+// circle touches all three.
 int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& pickA,
                                 const Pt3D& pickB, const Pt3D& pickC, EntData** out);
 // Law curves and surfaces: this kernel has no law expressions; 0 always.

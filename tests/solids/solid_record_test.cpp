@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "base/app_folders.h"
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
@@ -392,6 +394,28 @@ TEST_F(SolidRecord, DamagedRecordsStopOrLoseOnlyTheBody) {
         EXPECT_EQ(Read(&s, bytes), ENT_RECORD_STOP);
         EXPECT_EQ(s.GetParamCount(), 0);
     }
+    // A text length far beyond the file, with a block length that cannot bound it (none, or
+    // one past the end of the file): refused before anything is allocated for the text.
+    const size_t hello = good.find("Hello");
+    ASSERT_NE(hello, std::string::npos);
+    for (uint32_t blockLength : {0u, 0x7FFFFFFFu}) {
+        SCOPED_TRACE(blockLength);
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<char>((blockLength >> (24 - 8 * i)) & 0xFF);
+            bytes[hello - 4 + i] = static_cast<char>((0x7FFFFFF0u >> (24 - 8 * i)) & 0xFF);
+        }
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        SolidClass s;
+        s.SetKind(SOLID_KIND_UNION);
+        EXPECT_EQ(Read(&s, bytes), ENT_RECORD_STOP);
+        EXPECT_EQ(s.Text1, nullptr);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024) << "kilobytes taken for the text";
+    }
+
     // Cut short anywhere: the reader stops, nothing more.
     for (size_t cut : {size_t(3), size_t(40), size_t(200), size_t(300), good.size() - 3}) {
         SolidClass s;

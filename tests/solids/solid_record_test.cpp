@@ -17,6 +17,7 @@
 #include "kernel/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_test_support.h"
+#include "kernel/sat_tokens.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/facet_cache.h"
 #include "solids/prim_classes.h"
@@ -444,6 +445,48 @@ TEST_F(SolidRecord, DamagedRecordsStopOrLoseOnlyTheBody) {
     EXPECT_EQ(back.Body, nullptr);
     EXPECT_EQ(back.FeatureState, SOLID_FEATURE_FAILED);
     EXPECT_EQ(List(back.FaceIds).size(), 6u);
+}
+
+TEST_F(SolidRecord, UnreadableBodyBytesAreWrittenBackUnchanged) {
+    // A record whose SAB is whole but holds a surface the reader does not know.
+    SatFile sat;
+    std::string err;
+    const std::string text = zdtest::ReadFileBytes(zdtest::FixturePath("sat/unknown_surface_v7.sat"));
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), sat, err)) << err;
+    const std::vector<uint8_t> sab = SatWriteBinary(sat);
+    const std::string hexPath = Path("sab");
+    DocumentStream* h = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, hexPath.c_str(), nullptr, 0);
+    ASSERT_NE(h, nullptr);
+    STRM_WriteHexBytes(h, STRM_BINARY_DOCUMENT, sab.data(), static_cast<int32_t>(sab.size()));
+    STRM_CloseFile(h, STRM_BINARY_DOCUMENT);
+
+    auto solid = BodySolid(SOLID_KIND_BODY);
+    const std::string plain = Write(solid.get(), 9);
+    const size_t dataAt = 4 + 393 + 2;  // behind the body flag
+    ASSERT_EQ(Be16(plain, dataAt - 2), 1);
+    std::string record = plain.substr(0, dataAt) + zdtest::ReadFileBytes(hexPath);
+    for (int i = 0; i < 4; ++i)
+        record[i] = static_cast<char>((record.size() >> (24 - 8 * i)) & 0xFF);
+
+    SolidClass back;
+    back.SetKind(SOLID_KIND_BODY);
+    bool atEnd = false;
+    ASSERT_EQ(Read(&back, record, STRM_BINARY_DOCUMENT, &atEnd), ENT_RECORD_DONE);
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(back.Body, nullptr);
+    EXPECT_EQ(back.FeatureState, SOLID_FEATURE_FAILED);
+    ASSERT_NE(GEI_GetRawAcisData(&back), nullptr);
+
+    // Saved again, compact or not, the body's bytes go back as they came.
+    for (bool compact : {true, false}) {
+        SCOPED_TRACE(compact);
+        PREFS_FilePrefs().SetCompactFile(compact);
+        const std::string again = Write(&back, 9);
+        const std::string tail = record.substr(dataAt - 2);  // flag and body
+        ASSERT_GE(again.size(), tail.size());
+        EXPECT_EQ(again.substr(again.size() - tail.size()), tail);
+    }
+    GEI_ForgetRawAcisData(&back);
 }
 
 TEST_F(SolidRecord, BodiesAndTextDocumentsRoundTrip) {

@@ -350,4 +350,19 @@ TEST_F(PrimClasses, DamagedDefinitionsAreRefusedWithoutACrash) {
         EXPECT_EQ(SolidPrim_Rebuild(&s), 0) << kind;
         EXPECT_EQ(s.Body, nullptr) << kind;
     }
+    // Finite but absurd sizes and points: built or refused, never a crash or a hang.
+    for (double huge : {1e300, -1e300, 1e-300}) {
+        for (int32_t kind : kinds) {
+            SCOPED_TRACE(testing::Message() << kind << " " << huge);
+            SolidClass h;
+            h.SetKind(static_cast<uint8_t>(kind));
+            const Pt3D pts[4] = {Pt3D(), Pt3D(huge, 1, 0), Pt3D(huge, huge, huge), Pt3D(0, huge, 0)};
+            h.AssignPts(pts, 4);
+            for (double& d : h.Dim)
+                d = huge;
+            h.S1 = 6;
+            const int16_t answer = SolidPrim_Rebuild(&h);
+            EXPECT_TRUE(answer == 0 || answer == 1);
+        }
+    }
 }

@@ -498,6 +498,7 @@ TEST_F(SolidRecord, BodiesAndTextDocumentsRoundTrip) {
         auto s = BodySolid(SOLID_KIND_BODY);
         s->Dim[0] = 1.5;
         s->Dim[6] = -2.25e-7;
+        s->Dim[1] = -1.5e300;  // over 300 digits as text
         s->XAxis = Pt3D(0.6, 0.8, 0);
         s->SetParam(13, 9, 0, 0.125);
         s->SetText2("Zwei Wörter");
@@ -511,6 +512,7 @@ TEST_F(SolidRecord, BodiesAndTextDocumentsRoundTrip) {
         EXPECT_TRUE(atEnd);
         EXPECT_EQ(back.Dim[0], 1.5);
         EXPECT_EQ(back.Dim[6], -2.25e-7);
+        EXPECT_EQ(back.Dim[1], -1.5e300);
         EXPECT_EQ(back.XAxis.y, 0.8);
         EXPECT_EQ(back.FindParam(9)->real[2], 0.125);
         EXPECT_STREQ(back.Text2, "Zwei Wörter");

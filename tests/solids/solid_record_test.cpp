@@ -318,6 +318,32 @@ TEST_F(SolidRecord, FormatFourKeepsEverythingButTheBody) {
     EXPECT_EQ(List(back.EdgeIds), List(s->EdgeIds));
 }
 
+TEST_F(SolidRecord, OldestFormatBringsTheSolidAndItsInputsUpToDateFirst) {
+    // Records of format 0 carry no body data: a solid written for it, and its inputs, are
+    // rebuilt first when they are changed or have no body.
+    SolidClass input;
+    input.SetKind(120);
+    const Pt3D base(0, 0, 0);
+    input.AssignPts(&base, 1);
+    input.Dim[0] = input.Dim[1] = input.Dim[2] = 1.0;
+    ASSERT_EQ(input.Body, nullptr);
+    auto user = BodySolid(SOLID_KIND_BODY);
+    LinkMgr::AddLink(&input, user.get(), 49, 0, 4);
+
+    Write(user.get(), 1);  // not the oldest format: nothing is rebuilt
+    EXPECT_EQ(input.Body, nullptr);
+
+    // An input without a body.
+    const std::string bytes = Write(user.get(), 0);
+    EXPECT_EQ(Be16(bytes, 4), 3);
+    EXPECT_NE(input.Body, nullptr);
+    EXPECT_EQ(input.FeatureState, SOLID_FEATURE_ACTIVE);
+    // The writing solid itself, marked changed.
+    user->SetDirty(1);
+    Write(user.get(), 0);
+    EXPECT_EQ(user->IsDirty(255), 0);
+}
+
 TEST_F(SolidRecord, EveryVersionReads) {
     for (int16_t v = 1; v <= 15; ++v) {
         SCOPED_TRACE(v);

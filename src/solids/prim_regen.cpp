@@ -324,6 +324,17 @@ int16_t Regen_Block(SolidClass* s) {
 }
 
 namespace {
+// The height of point 2 of a picked-point pyramid, prism, cylinder or cone, as a size. A point
+// 2 in the base plane takes the fallback, and point 2 is moved up to it: the body is placed by
+// point 2, and a flat point would leave the body no height or straddling the base plane.
+double PickedHeight(SolidClass* s, double fallback) {
+    const double h = std::fabs(HeightOf(s, P(s, 2)));
+    if (h >= 0.001)
+        return h;
+    SolidPrim_SetPoint(s, 2, Add(P(s, 1), ScaleTo(Normal(s), fallback)));
+    return fallback;
+}
+
 // Step 1 shared by the pyramid and the prism.
 void PolyStep(SolidClass* s, int32_t axisKind, int32_t pickedKind) {
     if (SolidKind(s) == axisKind) {
@@ -331,8 +342,7 @@ void PolyStep(SolidClass* s, int32_t axisKind, int32_t pickedKind) {
         FrameAlongAxis(s, Sub(P(s, 1), P(s, 0)));
     } else if (SolidKind(s) == pickedKind) {
         BaseRadiusAndRatio(s, &s->Dim[1], &s->Dim[2]);
-        const double h = std::fabs(HeightOf(s, P(s, 2)));
-        s->Dim[0] = h < 0.001 ? s->Dim[1] : h;
+        s->Dim[0] = PickedHeight(s, s->Dim[1]);
     }
 }
 }  // namespace
@@ -356,8 +366,7 @@ int16_t Regen_CylinderCone(SolidClass* s) {
         BaseRadiusAndRatio(s, &s->Dim[0], &s->Dim[1]);
         if (kind == 142)
             s->Dim[2] = s->Dim[0];
-        const double h = std::fabs(HeightOf(s, P(s, 2)));
-        s->Dim[3] = h < 0.001 ? s->Dim[0] : h;
+        s->Dim[3] = PickedHeight(s, s->Dim[0]);
     }
     return GEI_MakeCylinderCone(s);
 }

@@ -8,6 +8,8 @@
 #include <set>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "base/app_folders.h"
 #include "base/log.h"
 #include "base/memory.h"
@@ -30,6 +32,15 @@ namespace {
 std::map<const EntData*, int32_t>& AwaitedBodies() {
     static std::map<const EntData*, int32_t> awaited;
     return awaited;
+}
+
+// The last byte position the stream's file holds; -1 when it cannot be told.
+int64_t FileEnd(DocumentStream* s) {
+    struct stat st {};
+    std::FILE* f = s ? s->GetFile() : nullptr;
+    if (f == nullptr || fstat(fileno(f), &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_size);
 }
 
 bool CompactFile() {
@@ -574,7 +585,12 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
     if (v >= 8) {
         for (char** text : {&Text1, &Text2}) {
             const int32_t n = STRM_ReadLong(s, type);
-            if (s->LastReadFailed() || n < 0 || (end > 0 && n > end - ftello(s->GetFile())))
+            // Every byte of the text is at least one byte of the record and of the file: a
+            // length past either is damage, refused before anything is allocated for it.
+            const int64_t at = ftello(s->GetFile());
+            const int64_t fileEnd = FileEnd(s);
+            if (s->LastReadFailed() || n < 0 || (end > 0 && n > end - at) ||
+                (fileEnd >= 0 && n > fileEnd - at))
                 return stop("text length");
             MemFree(*text);
             *text = nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <string>
 
 #include "base/log.h"
@@ -250,6 +252,65 @@ TEST_F(CircleRecordTest, RefusesRawStreamsUnknownFormatsAndDamagedRecords) {
         });
         EXPECT_EQ(c.Radius, 7.0);
         EXPECT_EQ(c.StartAngle, 0.0);
+    }
+}
+
+TEST_F(CircleRecordTest, ExtremeStoredValuesAreSafeToUse) {
+    // Finite but absurd values in a stored record: reading takes them, and display, picking,
+    // snapping and regeneration then run on them without a crash or a hang (the sanitizer
+    // build checks for undefined behaviour on the way).
+    const std::string v2 = zdtest::ReadFileBytes(zdtest::FixturePath("circle/circle_v2.bin"));
+    ASSERT_EQ(v2.size(), 4u + 107u);
+    // File offsets: angle 6, X axis 14, normal 38, radius 62, centre 70, start 95, end 103.
+    auto putDouble = [](std::string& b, size_t at, double d) {
+        uint64_t u = 0;
+        std::memcpy(&u, &d, 8);
+        for (int i = 0; i < 8; ++i)
+            b[at + i] = static_cast<char>((u >> (56 - 8 * i)) & 0xFF);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<size_t, double>> values;
+        uint8_t subtype;
+    };
+    const Case cases[] = {
+        {"huge sweep", {{6, 1e300}}, 0},
+        {"tiny sweep", {{6, 1e-300}}, 0},
+        {"negative sweep", {{6, -720}}, 0},
+        {"huge radius", {{62, 1e300}}, 0},
+        {"negative radius", {{62, -5}}, 2},
+        {"zero normal", {{38, 0}, {46, 0}, {54, 0}}, 0},
+        {"zero X axis", {{14, 0}, {22, 0}, {30, 0}}, 0},
+        {"huge start and end", {{95, -1e300}, {103, 1e300}}, 0},
+        {"huge centre", {{70, 1e308}, {78, -1e308}}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string bytes = v2;
+        for (const auto& [at, d] : k.values)
+            putDouble(bytes, at, d);
+        CircleClass c;
+        c.SetSubType(k.subtype);
+        Read(STRM_BINARY_DOCUMENT, bytes, [&](DocumentStream* s) {
+            EXPECT_EQ(c.ReadData(s, STRM_BINARY_DOCUMENT), ENT_RECORD_DONE);
+        });
+        c.Tessellate(0, 0, 0);
+        Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+        c.GetExtents(0, &lo, &hi);
+        Pt3D quadrants[5];
+        int16_t count = 0;
+        c.GetQuadrantPoints(quadrants, &count);
+        EXPECT_LE(count, 5);
+        Pt3D nearest, tangent;
+        double t = 0;
+        c.ClosestPoint(0, Pt3D(1, 1, 0), &nearest, &tangent, &t);
+        c.IsPointOnArc(Pt3D(1, 0, 0), &t, 1);
+        Pt3D touch[4];
+        int16_t touching = 0;
+        c.TangentPointsFrom(Pt3D(5, 5, 0), touch, &touching, 4);
+        EXPECT_LE(touching, 4);
+        c.Changed();
+        c.Tessellate(0, 0, 0);
     }
 }
 

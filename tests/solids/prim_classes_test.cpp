@@ -3,6 +3,7 @@
 // solids read back from documents.
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dialogs/message_box.h"
@@ -101,6 +102,12 @@ TEST_F(PrimClasses, PickedPointKindsDeriveTheirSizes) {
     }
     cases.push_back({"cylinder 142", std::make_unique<CylinderClass>(Pt3D(), Pt3D(4, 2, 0), 3.0, X, Y),
                      {2, 0.5, 2, 3}, true});
+    // A flat point 2: the height is the base radius (pyramid: the radius), and point 2 is
+    // moved up to it so that the body stands on the base plane.
+    cases.push_back({"cylinder 142 flat", std::make_unique<CylinderClass>(Pt3D(), Pt3D(4, 2, 0), 0.0, X, Y),
+                     {2, 0.5, 2, 2}, true});
+    cases.push_back({"pyramid 132 flat", std::make_unique<PyramidClass>(Pt3D(), Pt3D(4, 2, 0), 0.0, X, Y, int16_t(4)),
+                     {2, 2, 0.5, 0}, true});
     // A height above half the outer radius: minor R / 4, major 3R / 4.
     cases.push_back({"torus 152 tall", std::make_unique<TorusClass>(Pt3D(), Pt3D(4, 4, 0), 5.0, X, Y),
                      {1.5, 0.5}, true});
@@ -126,6 +133,19 @@ TEST_F(PrimClasses, PickedPointKindsDeriveTheirSizes) {
     }
     // The flat block's point 2 stays at point 1 (its offset from the base plane is exactly 0).
     ExpectPt(SolidPrim_Point(cases[1].solid.get(), 2), 2, 1, 0);
+    for (const char* flat : {"cylinder 142 flat", "pyramid 132 flat"}) {
+        SCOPED_TRACE(flat);
+        SolidClass* s = nullptr;
+        for (Case& c : cases)
+            if (std::string(c.name) == flat)
+                s = c.solid.get();
+        ASSERT_NE(s, nullptr);
+        ExpectPt(SolidPrim_Point(s, 2), 4, 2, 2);
+        Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+        ASSERT_NE(GEI_GetBoundingBox(s, 0, &lo, &hi), nullptr);
+        EXPECT_NEAR(lo.z, 0.0, 1e-6);
+        EXPECT_NEAR(hi.z, 2.0, 1e-6);
+    }
 }
 
 TEST_F(PrimClasses, AxisKindsTurnTheFrame) {
@@ -329,5 +349,20 @@ TEST_F(PrimClasses, DamagedDefinitionsAreRefusedWithoutACrash) {
         s.S1 = -7;
         EXPECT_EQ(SolidPrim_Rebuild(&s), 0) << kind;
         EXPECT_EQ(s.Body, nullptr) << kind;
+    }
+    // Finite but absurd sizes and points: built or refused, never a crash or a hang.
+    for (double huge : {1e300, -1e300, 1e-300}) {
+        for (int32_t kind : kinds) {
+            SCOPED_TRACE(testing::Message() << kind << " " << huge);
+            SolidClass h;
+            h.SetKind(static_cast<uint8_t>(kind));
+            const Pt3D pts[4] = {Pt3D(), Pt3D(huge, 1, 0), Pt3D(huge, huge, huge), Pt3D(0, huge, 0)};
+            h.AssignPts(pts, 4);
+            for (double& d : h.Dim)
+                d = huge;
+            h.S1 = 6;
+            const int16_t answer = SolidPrim_Rebuild(&h);
+            EXPECT_TRUE(answer == 0 || answer == 1);
+        }
     }
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "base/app_folders.h"
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
@@ -15,6 +17,7 @@
 #include "kernel/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_test_support.h"
+#include "kernel/sat_tokens.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/facet_cache.h"
 #include "solids/prim_classes.h"
@@ -315,6 +318,32 @@ TEST_F(SolidRecord, FormatFourKeepsEverythingButTheBody) {
     EXPECT_EQ(List(back.EdgeIds), List(s->EdgeIds));
 }
 
+TEST_F(SolidRecord, OldestFormatBringsTheSolidAndItsInputsUpToDateFirst) {
+    // Records of format 0 carry no body data: a solid written for it, and its inputs, are
+    // rebuilt first when they are changed or have no body.
+    SolidClass input;
+    input.SetKind(120);
+    const Pt3D base(0, 0, 0);
+    input.AssignPts(&base, 1);
+    input.Dim[0] = input.Dim[1] = input.Dim[2] = 1.0;
+    ASSERT_EQ(input.Body, nullptr);
+    auto user = BodySolid(SOLID_KIND_BODY);
+    LinkMgr::AddLink(&input, user.get(), 49, 0, 4);
+
+    Write(user.get(), 1);  // not the oldest format: nothing is rebuilt
+    EXPECT_EQ(input.Body, nullptr);
+
+    // An input without a body.
+    const std::string bytes = Write(user.get(), 0);
+    EXPECT_EQ(Be16(bytes, 4), 3);
+    EXPECT_NE(input.Body, nullptr);
+    EXPECT_EQ(input.FeatureState, SOLID_FEATURE_ACTIVE);
+    // The writing solid itself, marked changed.
+    user->SetDirty(1);
+    Write(user.get(), 0);
+    EXPECT_EQ(user->IsDirty(255), 0);
+}
+
 TEST_F(SolidRecord, EveryVersionReads) {
     for (int16_t v = 1; v <= 15; ++v) {
         SCOPED_TRACE(v);
@@ -392,6 +421,28 @@ TEST_F(SolidRecord, DamagedRecordsStopOrLoseOnlyTheBody) {
         EXPECT_EQ(Read(&s, bytes), ENT_RECORD_STOP);
         EXPECT_EQ(s.GetParamCount(), 0);
     }
+    // A text length far beyond the file, with a block length that cannot bound it (none, or
+    // one past the end of the file): refused before anything is allocated for the text.
+    const size_t hello = good.find("Hello");
+    ASSERT_NE(hello, std::string::npos);
+    for (uint32_t blockLength : {0u, 0x7FFFFFFFu}) {
+        SCOPED_TRACE(blockLength);
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<char>((blockLength >> (24 - 8 * i)) & 0xFF);
+            bytes[hello - 4 + i] = static_cast<char>((0x7FFFFFF0u >> (24 - 8 * i)) & 0xFF);
+        }
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        SolidClass s;
+        s.SetKind(SOLID_KIND_UNION);
+        EXPECT_EQ(Read(&s, bytes), ENT_RECORD_STOP);
+        EXPECT_EQ(s.Text1, nullptr);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256L * 1024) << "kilobytes taken for the text";
+    }
+
     // Cut short anywhere: the reader stops, nothing more.
     for (size_t cut : {size_t(3), size_t(40), size_t(200), size_t(300), good.size() - 3}) {
         SolidClass s;
@@ -422,6 +473,48 @@ TEST_F(SolidRecord, DamagedRecordsStopOrLoseOnlyTheBody) {
     EXPECT_EQ(List(back.FaceIds).size(), 6u);
 }
 
+TEST_F(SolidRecord, UnreadableBodyBytesAreWrittenBackUnchanged) {
+    // A record whose SAB is whole but holds a surface the reader does not know.
+    SatFile sat;
+    std::string err;
+    const std::string text = zdtest::ReadFileBytes(zdtest::FixturePath("sat/unknown_surface_v7.sat"));
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), sat, err)) << err;
+    const std::vector<uint8_t> sab = SatWriteBinary(sat);
+    const std::string hexPath = Path("sab");
+    DocumentStream* h = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, hexPath.c_str(), nullptr, 0);
+    ASSERT_NE(h, nullptr);
+    STRM_WriteHexBytes(h, STRM_BINARY_DOCUMENT, sab.data(), static_cast<int32_t>(sab.size()));
+    STRM_CloseFile(h, STRM_BINARY_DOCUMENT);
+
+    auto solid = BodySolid(SOLID_KIND_BODY);
+    const std::string plain = Write(solid.get(), 9);
+    const size_t dataAt = 4 + 393 + 2;  // behind the body flag
+    ASSERT_EQ(Be16(plain, dataAt - 2), 1);
+    std::string record = plain.substr(0, dataAt) + zdtest::ReadFileBytes(hexPath);
+    for (int i = 0; i < 4; ++i)
+        record[i] = static_cast<char>((record.size() >> (24 - 8 * i)) & 0xFF);
+
+    SolidClass back;
+    back.SetKind(SOLID_KIND_BODY);
+    bool atEnd = false;
+    ASSERT_EQ(Read(&back, record, STRM_BINARY_DOCUMENT, &atEnd), ENT_RECORD_DONE);
+    EXPECT_TRUE(atEnd);
+    EXPECT_EQ(back.Body, nullptr);
+    EXPECT_EQ(back.FeatureState, SOLID_FEATURE_FAILED);
+    ASSERT_NE(GEI_GetRawAcisData(&back), nullptr);
+
+    // Saved again, compact or not, the body's bytes go back as they came.
+    for (bool compact : {true, false}) {
+        SCOPED_TRACE(compact);
+        PREFS_FilePrefs().SetCompactFile(compact);
+        const std::string again = Write(&back, 9);
+        const std::string tail = record.substr(dataAt - 2);  // flag and body
+        ASSERT_GE(again.size(), tail.size());
+        EXPECT_EQ(again.substr(again.size() - tail.size()), tail);
+    }
+    GEI_ForgetRawAcisData(&back);
+}
+
 TEST_F(SolidRecord, BodiesAndTextDocumentsRoundTrip) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";
@@ -431,6 +524,7 @@ TEST_F(SolidRecord, BodiesAndTextDocumentsRoundTrip) {
         auto s = BodySolid(SOLID_KIND_BODY);
         s->Dim[0] = 1.5;
         s->Dim[6] = -2.25e-7;
+        s->Dim[1] = -1.5e300;  // over 300 digits as text
         s->XAxis = Pt3D(0.6, 0.8, 0);
         s->SetParam(13, 9, 0, 0.125);
         s->SetText2("Zwei Wörter");
@@ -444,6 +538,7 @@ TEST_F(SolidRecord, BodiesAndTextDocumentsRoundTrip) {
         EXPECT_TRUE(atEnd);
         EXPECT_EQ(back.Dim[0], 1.5);
         EXPECT_EQ(back.Dim[6], -2.25e-7);
+        EXPECT_EQ(back.Dim[1], -1.5e300);
         EXPECT_EQ(back.XAxis.y, 0.8);
         EXPECT_EQ(back.FindParam(9)->real[2], 0.125);
         EXPECT_STREQ(back.Text2, "Zwei Wörter");

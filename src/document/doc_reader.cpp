@@ -20,6 +20,7 @@
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
+#include "kernel/gei_entity.h"
 #include "document/link_storage.h"
 #include "display/render_options.h"
 #include "surfaces/asurf_class.h"
@@ -379,9 +380,17 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         }
     }
     STRM_CloseFile(s, type);
-    // A solid of an old record waits for its body only while the kernel data block is read.
-    for (EntData* e : ReadEntities(before))
+    // A solid of an old record waits for its body only while the kernel data block is read. A
+    // plain body that did not get one is an empty entity and goes, as the link repair treats
+    // bodies whose data is missing.
+    for (EntData* e : ReadEntities(before)) {
+        if (SolidRecord_AwaitsBody(e) && e->Header.subtype == SOLID_KIND_BODY &&
+            !GEI_GetEntity(e) && !GEI_GetRawAcisData(e)) {
+            Log::Warning("A body of the document was missing from its kernel data");
+            e->SetDeleted(2);
+        }
         SolidRecord_ForgetAwaitedBody(e);
+    }
 
     if (result == ENT_RECORD_STOP) {
         CPClass::DropPendingPlane();

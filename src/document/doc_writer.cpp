@@ -69,19 +69,18 @@ bool WriteSection(DocSection which, DocumentStream* s, uint8_t type, int16_t for
     return !io.write || io.write(s, type, formatVersion);
 }
 
-// One entity's record. A record that the reader keeps as a generic entity must end in a class
-// block; a class that has no record of its own yet writes none, so an empty block stands in
-// for its data and the document stays readable.
+// One entity's record. A record that the reader keeps as a generic entity must end in the kept
+// class data; a class that has no record of its own yet writes none, so the empty kept data
+// (a length of 4, as the generic entity writes it back) stands in and the document stays
+// readable.
 int16_t WriteRecord(EntData* e, DocumentStream* s, uint8_t type, int16_t formatVersion) {
     if (e->Header.typeCode == QEN_GENERIC || FILE_ReaderMakesClass(e->Header.typeCode))
         return e->WriteBinary(s, type, formatVersion);
     WriteBinaryHeader(s, type, e, formatVersion);
     const int64_t before = ftello(s->GetFile());
     const int16_t result = e->WriteData(s, type, formatVersion);
-    if (result > 0 && ftello(s->GetFile()) == before) {
-        const int64_t start = STRM_BeginBlock(s, type);
-        STRM_EndBlock(s, type, start);
-    }
+    if (result > 0 && ftello(s->GetFile()) == before)
+        STRM_WriteLong(s, type, 4);
     return result;
 }
 

@@ -415,12 +415,17 @@ int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, 
 
 int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
     if (!stream || !gEntList) return 0;
-    // The solids whose records announced a body in the block, in document order.
+    // The solids whose records announced a body in the block, in document order, and any
+    // entity with kernel data that holds a stand-in body to be replaced. Records of these
+    // formats make no bodies, so after a document read the two are the same set as the
+    // writer's (GEI_TakesPartInSatBlock).
     std::vector<EntData*> takers;
     bool from = firstEntity == nullptr;
     for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
         if (e->entity == firstEntity) from = true;
-        if (from && SolidRecord_AwaitsBody(e->entity) && GEI_HasAcisData(e->entity)) takers.push_back(e->entity);
+        if (from && GEI_HasAcisData(e->entity) &&
+            (SolidRecord_AwaitsBody(e->entity) || GEI_GetEntity(e->entity)))
+            takers.push_back(e->entity);
     }
     if (takers.empty()) return 1;  // the block stays unread: nothing needs it
     std::vector<uint8_t> bytes;

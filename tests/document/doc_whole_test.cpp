@@ -1,7 +1,8 @@
-// Whole documents: one entity of each kind this program stores (a solid with its kernel body
-// among them) saved and opened again in both forms and in the format versions that store the
-// body in its record and as the one SAT block at the end; a body that cannot be written fails
-// the save and leaves the earlier file.
+// Whole documents: one entity of each kind this program stores (a solid with its kernel body,
+// curves and a group among them) saved and opened again in both forms and in the format
+// versions that store the body in its record and as the one SAT block at the end; compact
+// documents whose primitives are rebuilt after the read; what the read leaves of drawing views
+// and history; a body that cannot be written fails the save and leaves the earlier file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -220,6 +221,28 @@ TEST_F(DocWhole, CompactDocumentRebuildsPrimitivesAndHandsOldBlocksToTheRightSol
                 EXPECT_NEAR(volume, expected[i], expected[i] * 1e-3);
                 EXPECT_FALSE(SolidRecord_AwaitsBody(Nth(i)));
             }
+        }
+    }
+}
+
+TEST_F(DocWhole, MergedOldDocumentHandsItsBlockOnlyToTheSolidsItRead) {
+    // The open document's own solid holds a body already; the block of the merged document
+    // belongs to the merged solid alone.
+    for (const int16_t format : {5, 1}) {
+        SCOPED_TRACE(format);
+        ClearDoc();
+        gEntList->Add(new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0));
+        WriteDoc(doc_, format);
+        ClearDoc();
+        gEntList->Add(new SphereClass(Pt3D(0, 0, 0), 1.0));
+        ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, FILE_READ_MERGE));
+        ASSERT_EQ(gEntList->Count(), 2);
+        const double expected[] = {4.0 / 3.0 * M_PI, 24.0};
+        for (int i = 0; i < 2; ++i) {
+            double volume = 0;
+            ASSERT_NE(GEI_GetEntity(Nth(i)), nullptr);
+            EXPECT_EQ(GEI_BodyMassProps(GEI_GetEntity(Nth(i)), &volume), 1);
+            EXPECT_NEAR(volume, expected[i], 1e-3) << i;
         }
     }
 }

@@ -76,6 +76,12 @@ int16_t ReadRecord(EntData* e, DocumentStream* s, uint8_t type) {
     const int16_t result = e->ReadBinary(s, type);
     if (result == ENT_RECORD_DONE && gEntList) {
         gEntList->Add(e);
+        if (gEntList->GetLastEnt() == e)
+            return result;
+        // The list takes no entity without a type: a damaged header. The record was read
+        // whole, so the read goes on without it.
+        LOGGER_Error("Damaged entity record: no entity type in its header", __FILE__, __LINE__);
+        delete e;
         return result;
     }
     delete e;

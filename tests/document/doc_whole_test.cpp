@@ -247,6 +247,26 @@ TEST_F(DocWhole, MergedOldDocumentHandsItsBlockOnlyToTheSolidsItRead) {
     }
 }
 
+TEST_F(DocWhole, ARecordWhoseHeaderHasNoTypeIsLeftOutAndTheRestIsRead) {
+    for (const char* name : {"First", "Second"}) {
+        auto* e = new PlainEntity(27, 0);
+        e->SetName(name);
+        gEntList->Add(e);
+    }
+    std::string bytes = WriteDoc(doc_, 9);
+    // The first record's header: tag, frame version, point count, misc size, DPtsMode, the
+    // header's version short, then its type byte.
+    const size_t typeAt = 132 + 2 + 2 + 4 + 4 + 2 + 2;
+    ASSERT_EQ(static_cast<uint8_t>(bytes[typeAt]), 27);
+    bytes[typeAt] = 0;
+    ASSERT_TRUE(zdtest::WriteFileBytes(doc_, bytes));
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(doc_));
+    ASSERT_EQ(gEntList->Count(), 1);
+    char name[16] = {};
+    EXPECT_STREQ(gEntList->GetFirstEnt()->GetName(name, sizeof name), "Second");
+}
+
 TEST_F(DocWhole, AfterTheReadNoDrawingViewNorFeatureLinkRemains) {
     auto* block = new BlockClass(Pt3D(0, 0, 0), 1.0, 1.0, 1.0);
     auto* other = new BlockClass(Pt3D(5, 0, 0), 1.0, 1.0, 1.0);

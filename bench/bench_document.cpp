@@ -24,17 +24,10 @@
 
 namespace {
 
-// A line record with its class data block.
+// A line record: a line's record is its frame alone (points, header, name).
 class BenchLine : public EntData {
 public:
     BenchLine() { SetType(QEN_LINE); }
-    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t /*formatVersion*/) override {
-        const int64_t start = STRM_BeginBlock(s, type);
-        STRM_WriteShort(s, type, 1);
-        STRM_WriteDouble(s, type, 0.0);
-        STRM_EndBlock(s, type, start);
-        return ENT_RECORD_DONE;
-    }
 };
 
 struct BenchDocument {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/app_context.h"
 #include "base/istring.h"
@@ -18,14 +19,26 @@
 #include "document/flag_data.h"
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
+#include "document/link_mgr.h"
+#include "kernel/gei_entity.h"
 #include "document/link_storage.h"
+#include "display/render_options.h"
+#include "surfaces/asurf_class.h"
 #include "kernel/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
+#include "curves/circle_class.h"
+#include "curves/line_class.h"
+#include "curves/point_class.h"
+#include "document/history_flatten.h"
+#include "drafting/drawing_views.h"
+#include "input/draft_asst.h"
 #include "entities/cp_class.h"
 #include "entities/generic_class.h"
+#include "entities/group_class.h"
 #include "entities/material_class.h"
 #include "kernel/kernel_startup.h"
 #include "solids/solid_class.h"
+#include "solids/solid_record.h"
 
 namespace {
 
@@ -36,11 +49,21 @@ constexpr int kHighestType = 41;
 
 double gReadVersion = 0.0;
 bool gCompatibility = false;
+bool gKeepHistory = false;
 
 // A new entity for a record type; null when the record is to be kept as a generic entity.
+// Points, lines and groups keep everything in the record's frame; the other classes read a
+// class block of their own. Kernel curves and surfaces, B-splines, plane surfaces and
+// polygons have no record of their own yet and stay generic.
 EntData* MakeEntity(int type) {
+    if (!FILE_ReaderMakesClass(type))
+        return nullptr;
     switch (type) {
     case QEN_SOLID: return GEI_IsModelerAvailable() ? new SolidClass() : nullptr;
+    case QEN_POINT: return new PointClass();
+    case QEN_LINE: return new LineClass();
+    case QEN_CIRCLE: return new CircleClass();
+    case QEN_GROUP: return new GroupClass();
     case QEN_MATERIAL: return new MaterialClass();
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
@@ -54,6 +77,12 @@ int16_t ReadRecord(EntData* e, DocumentStream* s, uint8_t type) {
     const int16_t result = e->ReadBinary(s, type);
     if (result == ENT_RECORD_DONE && gEntList) {
         gEntList->Add(e);
+        if (gEntList->GetLastEnt() == e)
+            return result;
+        // The list takes no entity without a type: a damaged header. The record was read
+        // whole, so the read goes on without it.
+        LOGGER_Error("Damaged entity record: no entity type in its header", __FILE__, __LINE__);
+        delete e;
         return result;
     }
     delete e;
@@ -116,8 +145,106 @@ EntData* FirstReadEntity(EntData* before) {
 
 EntData* LastEntity() { return gEntList ? gEntList->GetLastEnt() : nullptr; }
 
+// The entities behind last (all of them when last is null), in document order.
+std::vector<EntData*> ReadEntities(EntData* last) {
+    std::vector<EntData*> out;
+    if (!gEntList)
+        return out;
+    EntListElement* node = last ? gEntList->Find(last) : nullptr;
+    if (last && !node)
+        return out;
+    for (node = node ? node->GetNext() : gEntList->GetFirst(); node; node = node->GetNext())
+        if (node->GetEnt())
+            out.push_back(node->GetEnt());
+    return out;
+}
+
+// Solids read without a body (primitives and features of compact files, old records whose
+// body did not come with the kernel data) are rebuilt from their definition. This runs before
+// the history is flattened: a feature solid keeps the inputs it is rebuilt from only until then.
+void RebuildReadSolids(EntData* last) {
+    for (EntData* e : ReadEntities(last)) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        if (!solid || solid->Body || solid->IsDeleted(255) ||
+            solid->FeatureState == SOLID_FEATURE_FAILED)
+            continue;
+        if (solid->EnsureBody() == 0 || !solid->Body)
+            Log::Warning("A solid of the document could not be rebuilt from its definition");
+    }
+}
+
+int16_t FacetOne(EntData* e) {
+    if (!e || e->IsDeleted(255))
+        return 1;
+    if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+        if (solid->Body && solid->FacetsStale != 0)
+            solid->Tessellate(1, 0, 0);
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
+        if (surface->Body && surface->FacetsStale != 0)
+            surface->Tessellate(1, 0, 0);
+    }
+    return 1;
+}
+
+int16_t FacetMember(EntData* member, void* /*context*/) { return FacetOne(member); }
+
 }  // namespace
 
+bool FILE_ReaderMakesClass(int type) {
+    switch (type) {
+    case QEN_SOLID: return GEI_IsModelerAvailable() != 0;
+    case QEN_POINT:
+    case QEN_LINE:
+    case QEN_CIRCLE:
+    case QEN_MATERIAL:
+    case QEN_GROUP:
+    case QEN_CPLANE:
+    case 27:
+    case QEN_DRAWINGVIEW: return true;
+    default: return false;
+    }
+}
+
+void FILE_PrepareReadEntities(EntData* last) {
+    for (EntData* e : ReadEntities(last)) {
+        if (e->IsDeleted(255) || e->Header.layer == 30000)
+            continue;
+        if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+            // The body first (rebuilt when the document stored only its definition), then
+            // its display.
+            if (solid->FeatureState != SOLID_FEATURE_FAILED)
+                solid->EnsureBody();
+        }
+        if (e->IsDisplayable() || e->IsType(QEN_TEXT) || e->IsType(QEN_POINT)) {
+            e->Tessellate(1, 0, 0);
+            e->UpdateExtents(17);
+            DraftAsst::BuildSnapPoints(e);
+        }
+        if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+            if (solid->Body && solid->FaceIds.GetCount() == 0)
+                solid->SyncFaceLists(false);
+        }
+    }
+}
+
+void FILE_FacetReadEntities(EntData* last) {
+    if (gRenderOptions && (gRenderOptions->StaticMode == 1 || gRenderOptions->StaticMode == 8))
+        return;
+    const int16_t codeBefore = gAppContext ? gAppContext->errorCode : 0;
+    for (EntData* e : ReadEntities(last)) {
+        if (!e->IsDisplayable())
+            continue;
+        if (e->IsType(QEN_GROUP))
+            LinkMgr::ForEachParent(e, LINK_GROUP, FacetMember, nullptr);
+        else
+            FacetOne(e);
+        if (gAppContext && gAppContext->errorCode != 0 && gAppContext->errorCode != codeBefore)
+            break;  // out of memory or a kernel failure: the rest is faceted when drawn
+    }
+}
+
+void FILE_SetKeepHistoryOnRead(bool keep) { gKeepHistory = keep; }
+bool FILE_GetKeepHistoryOnRead() { return gKeepHistory; }
 double FILE_GetReadVersion() { return gReadVersion; }
 bool FILE_GetCompatibilityFlag() { return gCompatibility; }
 
@@ -249,7 +376,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
                         // The kernel data of the solids; bodies that cannot be read leave their
                         // entities without one and are reported by the kernel side.
                         EntData* first = FirstReadEntity(before);
-                        if ((first || !before) && !GEI_ImportSatBlock(s, first))
+                        if (first && !GEI_ImportSatBlock(s, first))
                             LOGGER_Message("Kernel data of an old document not read", __FILE__,
                                            __LINE__);
                         std::fseek(s->GetFile(), start + length, SEEK_SET);
@@ -261,13 +388,32 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         }
     }
     STRM_CloseFile(s, type);
+    // A solid of an old record waits for its body only while the kernel data block is read. A
+    // plain body that did not get one is an empty entity and goes, as the link repair treats
+    // bodies whose data is missing.
+    for (EntData* e : ReadEntities(before)) {
+        if (SolidRecord_AwaitsBody(e) && e->Header.subtype == SOLID_KIND_BODY &&
+            !GEI_GetEntity(e) && !GEI_GetRawAcisData(e)) {
+            Log::Warning("A body of the document was missing from its kernel data");
+            e->SetDeleted(2);
+        }
+        SolidRecord_ForgetAwaitedBody(e);
+    }
 
     if (result == ENT_RECORD_STOP) {
         CPClass::DropPendingPlane();
         FILE_DropReadEntities(before);
         return false;
     }
+    // This product keeps no history and no drawing views in the open document.
+    RebuildReadSolids(before);
+    if (!gKeepHistory) {
+        DeleteAllDrawingViews();
+        FlattenDocumentHistory();
+    }
     EntList_PurgeDeleted(0, before);
+    FILE_PrepareReadEntities(before);
+    FILE_FacetReadEntities(before);
     // The work plane stored with the document becomes current once everything is read.
     CPClass::ApplyReadPlane();
     return true;

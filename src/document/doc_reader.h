@@ -39,3 +39,19 @@ bool FILE_GetCompatibilityFlag();
 void FILE_ClearLinkCounts();
 // Removes and destroys every entity behind last (all of them when last is null or absent).
 void FILE_DropReadEntities(EntData* last);
+// This product keeps no history: after every read the drawing views are dissolved and the
+// history is flattened. A product edition with history (and the suites that look at stored
+// links as they were read) turns that off. Off by default.
+void FILE_SetKeepHistoryOnRead(bool keep);
+bool FILE_GetKeepHistoryOnRead();
+// Whether the reader makes an entity of its own class for a record type (false: the record
+// is kept as a generic entity). The writer uses it to keep such records readable.
+bool FILE_ReaderMakesClass(int type);
+// The passes over the entities behind last after a successful read (all of them when last is
+// null). The preparation pass rebuilds solids stored without their body from their
+// definition, builds the display and extents of every entity that is not deleted, and brings
+// the face id lists of solids in step with their bodies. The facet pass facets the solids and
+// the solid members of groups that are still without facets; it is skipped in the wireframe
+// display modes.
+void FILE_PrepareReadEntities(EntData* last);
+void FILE_FacetReadEntities(EntData* last);

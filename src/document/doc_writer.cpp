@@ -5,7 +5,9 @@
 
 #include "base/app_context.h"
 #include "document/doc_container.h"
+#include "document/doc_reader.h"
 #include "document/doc_sections.h"
+#include "document/ent_data_stream.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -65,6 +67,21 @@ void WritePreamble(DocumentStream* s, uint8_t type, int16_t formatVersion) {
 bool WriteSection(DocSection which, DocumentStream* s, uint8_t type, int16_t formatVersion) {
     const DocSectionIO& io = DOC_GetSection(which);
     return !io.write || io.write(s, type, formatVersion);
+}
+
+// One entity's record. A record that the reader keeps as a generic entity must end in the kept
+// class data; a class that has no record of its own yet writes none, so the empty kept data
+// (a length of 4, as the generic entity writes it back) stands in and the document stays
+// readable.
+int16_t WriteRecord(EntData* e, DocumentStream* s, uint8_t type, int16_t formatVersion) {
+    if (e->Header.typeCode == QEN_GENERIC || FILE_ReaderMakesClass(e->Header.typeCode))
+        return e->WriteBinary(s, type, formatVersion);
+    WriteBinaryHeader(s, type, e, formatVersion);
+    const int64_t before = ftello(s->GetFile());
+    const int16_t result = e->WriteData(s, type, formatVersion);
+    if (result > 0 && ftello(s->GetFile()) == before)
+        STRM_WriteLong(s, type, 4);
+    return result;
 }
 
 }  // namespace
@@ -150,7 +167,7 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
         STRM_WriteShort(s, type, FILE_TagFor(e, formatVersion));
         // A record that could not be written whole (a body whose kernel data failed) fails
         // the save: nothing is reported as saved that was not.
-        if (e->WriteBinary(s, type, formatVersion) <= 0)
+        if (WriteRecord(e, s, type, formatVersion) <= 0)
             return fail();
     }
     if (Failed(s))

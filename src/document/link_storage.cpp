@@ -19,6 +19,7 @@
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
 #include "input/message_line.h"
+#include "solids/solid_record.h"
 #include "kernel/gei_acis_data.h"
 #include "kernel/gei_entity.h"
 #include "math/matrix3d.h"
@@ -414,7 +415,9 @@ int32_t LinkMgr::RepairAfterRead(EntData* lastOld, double version) {
     for (EntData* e : read) {
         if (e->IsType(QEN_SOLID)) {
             // A body whose kernel data could not be read keeps its bytes: it is not lost here.
-            if (e->Header.subtype == 16 && !GEI_GetEntity(e) && !GEI_GetRawAcisData(e)) {
+            // The body of an old record comes later, with the document's kernel data block.
+            if (e->Header.subtype == 16 && !GEI_GetEntity(e) && !GEI_GetRawAcisData(e) &&
+                !SolidRecord_AwaitsBody(e)) {
                 e->SetDeleted(2);
                 InvalidateChildren(e, 0, 0);
             } else if (!SolidClass_IsPrimitiveKind(e->Header.subtype) && e->Header.subtype != 248 &&

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "curves/curve_class.h"
 #include "solids/solid_class.h"
+#include "solids/solid_record.h"
 #include "surfaces/asurf_class.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
@@ -369,20 +370,30 @@ bool ReadRest(DocumentStream* s, std::vector<uint8_t>& bytes, long* start) {
 }
 }  // namespace
 
+bool GEI_TakesPartInSatBlock(EntData* entity, int16_t mode) {
+    // Exactly the solids whose old record announces a body in the block: the record writes a
+    // non-zero body key when the body is to be saved and there is one. Only written records
+    // count (a partial write writes the marked entities).
+    auto* solid = dynamic_cast<SolidClass*>(entity);
+    if (!solid || !GEI_HasAcisData(entity) || !solid->Body) return false;
+    if (mode == 3 && !entity->IsHighlighted(255)) return false;
+    return Solid_ShouldSaveBody(solid);
+}
+
 int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode) {
     if (!stream || !gEntList) return 0;
+    // One body per taking entity, in document order: the reader hands them out by position.
     std::vector<const BodyData*> list;
-    int32_t counted = 0;
     for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
         EntData* entity = e->entity;
-        if (!GEI_HasAcisData(entity) || !GEI_IsSavable(entity, mode)) continue;
+        if (!GEI_TakesPartInSatBlock(entity, mode)) continue;
         BodyData* body = GEI_GetEntity(entity);
         if (!body) continue;
-        ++counted;
-        if (std::find(list.begin(), list.end(), body) == list.end()) list.push_back(body);
+        if (std::find(list.begin(), list.end(), body) != list.end())
+            Log::Warning("A kernel body is held by two entities");
+        list.push_back(body);
         GEI_SetEntityId(KernelRef::Of(body), entity->GetId());
     }
-    if (static_cast<int32_t>(list.size()) < counted) Log::Warning("A kernel body is held by two entities");
     if (list.empty()) return 0;
     GEI_SetSatFileInfo();
     SatWriteOptions opt;
@@ -404,11 +415,17 @@ int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, 
 
 int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
     if (!stream || !gEntList) return 0;
+    // The solids whose records announced a body in the block, in document order, and any
+    // entity with kernel data that holds a stand-in body to be replaced. Records of these
+    // formats make no bodies, so after a document read the two are the same set as the
+    // writer's (GEI_TakesPartInSatBlock).
     std::vector<EntData*> takers;
     bool from = firstEntity == nullptr;
     for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
         if (e->entity == firstEntity) from = true;
-        if (from && GEI_HasAcisData(e->entity) && GEI_GetEntity(e->entity)) takers.push_back(e->entity);
+        if (from && GEI_HasAcisData(e->entity) &&
+            (SolidRecord_AwaitsBody(e->entity) || GEI_GetEntity(e->entity)))
+            takers.push_back(e->entity);
     }
     if (takers.empty()) return 1;  // the block stays unread: nothing needs it
     std::vector<uint8_t> bytes;
@@ -436,15 +453,22 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
             Log::Warning("A body of the document could not be read: " + one.message);
             continue;
         }
+        // The writer stamped each body with its entity's id; another id means the block and the
+        // records disagree, and the body is taken all the same (it is the one in its place).
+        const int32_t stamped = GEI_GetEntityId(KernelRef::Of(one.body));
+        if (stamped != -1 && stamped != entity->GetId())
+            Log::Warning("A body of the document's kernel data carries the id of another entity");
         GEI_DeleteAcisEntity(GEI_GetEntity(entity));
         GEI_StoreEntity(entity, one.body);
         one.body = nullptr;
+        SolidRecord_ForgetAwaitedBody(entity);
         if (entity->GetCategory() != ENT_CATEGORY_CURVE) {
             BodyData* body = GEI_GetEntity(entity);
             GEI_MakeIdsUnique(body);
             GEI_AssignIds(body, 0);
             GEI_SyncIdCounter(entity);
         }
+        if (entity->IsDeleted(255)) GEI_DetachEntity(entity);
     }
     // A count that does not match means the block and the records disagree: the entities left
     // over keep the bodies their records gave them (nothing is deleted), and bodies nobody

@@ -107,13 +107,21 @@ bool KernelBodyToSab(const BodyData* body, int16_t major, int16_t minor, std::ve
                      std::string& error);
 
 // ---- the SAT text block of document formats 0 to 5 ------------------------------------------
-// Writes the kernel data of every savable entity of the document's entity list (from its first
-// entity) as one SAT text block at the given save version: binary streams get the text
+// Whether an entity's body goes into the block: a solid whose record announces it (its body is
+// to be saved and it has one; with mode 3 only marked entities, whose records are written).
+// Writer and reader agree on this set and on document order: the reader hands the bodies out
+// by position to the solids whose records announced one. Kernel curves and surfaces have no
+// old record that could announce a body, so they take no part.
+bool GEI_TakesPartInSatBlock(EntData* entity, int16_t mode);
+// Writes the bodies of the entities that take part, in document order, as one SAT text block at
+// the given save version (each body stamped with its entity's id): binary streams get the text
 // itself, ASCII streams a 32-bit count and the bytes in hexadecimal lines. 1 when the block
 // held at least one body, 0 when there was none (nothing written), -1 when the write failed.
 int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode);
 // The document branch of the SAT import: reads the block GEI_SaveSolidsSat wrote and hands the
-// bodies out in order to the entities from firstEntity on that have kernel data and hold a
-// kernel entity. Bodies that cannot be built leave their entity's body in place with a
-// warning. 1 when bodies were restored (or none were needed), 0 otherwise.
+// bodies out in order to the solids from firstEntity on whose records await one
+// (SolidRecord_AwaitsBody) and to the entities with kernel data that hold a stand-in body;
+// each one served stops waiting. A body that cannot be built leaves
+// its solid without one, with a warning (the solid is rebuilt from its definition after the
+// read where it can be). 1 when bodies were restored (or none were needed), 0 otherwise.
 int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity);

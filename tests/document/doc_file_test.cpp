@@ -163,7 +163,7 @@ TEST_F(DocFile, EntitiesRoundTripInEveryFormatAndBothForms) {
             // entities of the base class.
             if (type == STRM_BINARY_DOCUMENT) {
                 AddLine(QEN_LINE, 0);
-                AddLine(QEN_CIRCLE, 0)->SetName("Ring");
+                AddLine(32, 0)->SetName("Ring");  // another type without a class
                 AddLine(30, 0);  // a type without a class
             } else {
                 for (const char* name : {"One", "Two", "Three"}) {
@@ -301,8 +301,8 @@ TEST_F(DocFile, ScrambledHeadersOfAnotherEditionAreReadWithTheirKeys) {
     ClearDoc();
     ASSERT_TRUE(ReadDoc(doc_));
     ASSERT_EQ(gEntList->Count(), 1);
-    EXPECT_EQ(gEntList->GetFirstEnt()->Header.typeCode, QEN_GENERIC);
-    EXPECT_EQ(static_cast<GenericClass*>(gEntList->GetFirstEnt())->storedType, QEN_LINE);
+    EXPECT_EQ(gEntList->GetFirstEnt()->Header.typeCode, QEN_LINE);
+    EXPECT_EQ(gEntList->GetFirstEnt()->GetNumPts(), 2);
     // Without the keys such a header is refused cleanly.
     STRM_SetProductTagRow(1, "OTHERED", "");
     double v = 0;
@@ -395,7 +395,7 @@ TEST_F(DocFile, SaveFailuresLeaveTheEarlierFileUntouched) {
 
 TEST_F(DocFile, OpenByNameRevertAndSelectionSave) {
     AddLine()->SetHighlighted(1);
-    AddLine(QEN_CIRCLE, 0);
+    AddLine(32, 0);
     ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_AS));
     const std::string part = dir_.file("part.zd");
     MarkEntitiesForWrite(FILE_SAVE_SELECTION, 1);

@@ -19,7 +19,14 @@ using zdtest::PlainEntity;
 using zdtest::ReadFileBytes;
 using zdtest::WriteFileBytes;
 
-using DocLinks = DocFile;
+// The link records as they were read: the history is not flattened after the read here.
+class DocLinks : public DocFile {
+protected:
+    void SetUp() override {
+        DocFile::SetUp();
+        FILE_SetKeepHistoryOnRead(true);
+    }
+};
 
 constexpr int32_t kPlain = 27;  // entities of the base class: read back as they were written
 

@@ -70,6 +70,7 @@ protected:
         LinePattern_Reset();
         Equations_ResetTable();
         CPClass::DropPendingPlane();
+        FILE_SetKeepHistoryOnRead(false);
         gCurrentPageSetup = nullptr;
         gCurrentPdfOptions = nullptr;
         gWorkPlane = nullptr;
@@ -116,8 +117,10 @@ protected:
         gEntList->Clear(true);
         ReplaceLayers(1);
     }
+    // A record of the type: a line's record is its frame alone; other types get a class
+    // block of their own (use a type without a class here to have the record kept as it is).
     PlainEntity* AddLine(int32_t type = QEN_LINE, uint8_t subtype = 1) {
-        auto* e = new BlockEntity(type, subtype);
+        auto* e = type == QEN_LINE ? new PlainEntity(type, subtype) : new BlockEntity(type, subtype);
         Pt3D pts[2] = {Pt3D(1.5, 2, 3), Pt3D(-4, 5.25, 6)};
         e->AssignPts(pts, 2);
         gEntList->Add(e);

@@ -1,18 +1,32 @@
-// Whole documents: one entity of each kind this program stores (a solid with its kernel body
-// among them) saved and opened again in both forms and in the format versions that store the
-// body in its record and as the one SAT block at the end; a body that cannot be written fails
-// the save and leaves the earlier file.
+// Whole documents: one entity of each kind this program stores (a solid with its kernel body,
+// curves and a group among them) saved and opened again in both forms and in the format
+// versions that store the body in its record and as the one SAT block at the end; compact
+// documents whose primitives are rebuilt after the read; what the read leaves of drawing views
+// and history; a body that cannot be written fails the save and leaves the earlier file.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
+#include "curves/circle_class.h"
+#include "curves/line_class.h"
+#include "curves/point_class.h"
 #include "doc_test_support.h"
+#include "drafting/aux_view_class.h"
+#include "base/qen_list.h"
+#include "document/import_helpers.h"
 #include "document/link_mgr.h"
+#include "entities/generic_class.h"
+#include "entities/group_class.h"
 #include "entities/material_class.h"
+#include "kernel/body_queries.h"
+#include "kernel/curve_makers.h"
 #include "kernel/gei_entity.h"
 #include "kernel/kernel_startup.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/prim_classes.h"
+#include "solids/solid_record.h"
 
 namespace {
 
@@ -34,8 +48,8 @@ protected:
         DocFile::TearDown();
         FILE_SetUserRoot("");
     }
-    // A block solid, a material, a named work plane, a plain entity and a record of a type
-    // without a class, with a link between the solid and the plain entity.
+    // A block solid, a material, a named work plane and a plain entity, with a link between
+    // the solid and the plain entity.
     void Fill() {
         auto* block = new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0);
         ASSERT_NE(GEI_GetEntity(block), nullptr);
@@ -50,6 +64,78 @@ protected:
         gEntList->Add(plain);
         LinkMgr::AddLink(block, plain, LINK_GROUP, 0, 1);
     }
+    // A line, a polyline, a full circle, an arc, a point, a kernel curve and a group of the
+    // line and the circle.
+    void FillCurves() {
+        auto* line = new LineClass(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
+        line->SetName("Edge");
+        gEntList->Add(line);
+        const Pt3D poly[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0.5)};
+        gEntList->Add(new LineClass(poly, 4, LINE_POLYLINE));
+        auto* circle = new CircleClass(Pt3D(1, 1, 1), 2.5);
+        gEntList->Add(circle);
+        gEntList->Add(new CircleClass(Pt3D(0, 0, 2), 3.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 30.0, 120.0));
+        const Pt3D at(7, 8, 9);
+        gEntList->Add(PointClass::PointClassAt(&at));
+        EntData* arc = nullptr;
+        ASSERT_EQ(GEI_MakeEllipseArcCurve(&arc, Pt3D(0, 0, 0), Pt3D(0, 0, 1), 2.0, 0.0, 1.0), 1);
+        ASSERT_NE(arc, nullptr);
+        ASSERT_EQ(arc->Header.typeCode, QEN_ACURVE);
+        arc->SetName("Kernel arc");
+        gEntList->Add(arc);
+        EntData* group = nullptr;
+        ImpResult r{};
+        ImpCreateGroup(&r, "Pair", &group);
+        ASSERT_NE(group, nullptr);
+        gEntList->Add(group);
+        ImpAddToGroup(&r, line, group);
+        ImpAddToGroup(&r, circle, group);
+    }
+    // The curves of FillCurves after a read, behind the four entities of Fill.
+    void CheckCurves() {
+        char name[64] = {};
+        auto* line = dynamic_cast<LineClass*>(Nth(4));
+        ASSERT_NE(line, nullptr);
+        EXPECT_STREQ(line->GetName(name, sizeof name), "Edge");
+        ASSERT_EQ(line->GetNumPts(), 2);
+        EXPECT_EQ(line->Pts[1].y, 5);
+        auto* poly = dynamic_cast<LineClass*>(Nth(5));
+        ASSERT_NE(poly, nullptr);
+        EXPECT_EQ(poly->Header.subtype, LINE_POLYLINE);
+        ASSERT_EQ(poly->NumDefPts, 4);
+        EXPECT_EQ(poly->Pts[3].z, 0.5);
+        auto* circle = dynamic_cast<CircleClass*>(Nth(6));
+        ASSERT_NE(circle, nullptr);
+        EXPECT_DOUBLE_EQ(circle->GetRadius(), 2.5);
+        Pt3D centre;
+        circle->GetCenter(&centre);
+        EXPECT_EQ(centre.z, 1);
+        auto* arc = dynamic_cast<CircleClass*>(Nth(7));
+        ASSERT_NE(arc, nullptr);
+        EXPECT_DOUBLE_EQ(arc->GetRadius(), 3.0);
+        EXPECT_DOUBLE_EQ(arc->GetStartAngle(), 30.0);
+        EXPECT_DOUBLE_EQ(arc->GetEndAngle(), 120.0);
+        auto* point = dynamic_cast<PointClass*>(Nth(8));
+        ASSERT_NE(point, nullptr);
+        ASSERT_GE(point->NumDefPts, 1);
+        EXPECT_EQ(point->Pts[0].z, 9);
+        auto* kept = dynamic_cast<GenericClass*>(Nth(9));
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->storedType, QEN_ACURVE);
+        EXPECT_STREQ(kept->GetName(name, sizeof name), "Kernel arc");
+        auto* group = dynamic_cast<GroupClass*>(Nth(10));
+        ASSERT_NE(group, nullptr);
+        EXPECT_STREQ(group->GetName(name, sizeof name), "Pair");
+        qenList members(static_cast<int32_t>(sizeof(EntData*)), 4);
+        EXPECT_TRUE(GroupClass::CollectMembers(group, &members, 0, nullptr));
+        EXPECT_EQ(members.GetCount(), 2);
+    }
+    static EntData* Nth(int i) {
+        EntListElement* n = gEntList->GetFirst();
+        for (; n && i > 0; --i)
+            n = n->GetNext();
+        return n ? n->GetEnt() : nullptr;
+    }
     static std::string Kinds() {
         std::string out;
         for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
@@ -63,12 +149,15 @@ TEST_F(DocWhole, EveryStoredKindRoundTripsInBothFormsAndOldFormats) {
         uint8_t type;
         int16_t format;
     };
-    const Case cases[] = {{STRM_BINARY_DOCUMENT, 9}, {STRM_ASCII_DOCUMENT, 9}, {STRM_BINARY_DOCUMENT, 7},
-                          {STRM_BINARY_DOCUMENT, 5}, {STRM_ASCII_DOCUMENT, 1}};
+    const Case cases[] = {{STRM_BINARY_DOCUMENT, 9}, {STRM_ASCII_DOCUMENT, 9},
+                          {STRM_BINARY_DOCUMENT, 7}, {STRM_ASCII_DOCUMENT, 7},
+                          {STRM_BINARY_DOCUMENT, 5}, {STRM_ASCII_DOCUMENT, 5},
+                          {STRM_BINARY_DOCUMENT, 1}, {STRM_ASCII_DOCUMENT, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " format " << c.format);
         ClearDoc();
         Fill();
+        FillCurves();
         const std::string kinds = Kinds();
         const std::string bytes = WriteDoc(doc_, c.format, c.type);
         // Old formats carry the bodies as one SAT text block at the end.
@@ -77,21 +166,124 @@ TEST_F(DocWhole, EveryStoredKindRoundTripsInBothFormsAndOldFormats) {
         }
         ClearDoc();
         ASSERT_TRUE(ReadDoc(doc_, c.type));
-        EXPECT_EQ(Kinds(), kinds);
+        // The kernel curve has no record of its own: it is kept as it came.
+        std::string expected = kinds;
+        expected.replace(expected.find(" 16 "), 4, " 18 ");
+        EXPECT_EQ(Kinds(), expected);
         EntData* solid = gEntList->GetFirstEnt();
         ASSERT_NE(solid, nullptr);
         char name[64] = {};
         EXPECT_STREQ(solid->GetName(name, sizeof name), "Box");
-        // The record of format 6 on holds the body; the SAT block of older formats is handed
-        // out only to solids that hold a kernel entity already.
-        if (c.format >= 6) {
-            EXPECT_NE(GEI_GetEntity(solid), nullptr) << "the body came back";
-        }
+        // The body comes back from the record (format 6 on) or from the block (before).
+        double volume = 0;
+        ASSERT_NE(GEI_GetEntity(solid), nullptr) << "the body came back";
+        EXPECT_EQ(GEI_BodyMassProps(GEI_GetEntity(solid), &volume), 1);
+        EXPECT_NEAR(volume, 24.0, 1e-6);
+        EXPECT_FALSE(SolidRecord_AwaitsBody(solid));
         EXPECT_EQ(LinkMgr::CountRecords(solid), 1);
-        const auto* plane = dynamic_cast<CPClass*>(gEntList->GetNextAfter(gEntList->GetNextAfter(solid)->GetEnt())->GetEnt());
+        const auto* plane = dynamic_cast<CPClass*>(Nth(2));
         ASSERT_NE(plane, nullptr);
         EXPECT_EQ(plane->baseOrigin.z, 5);
+        CheckCurves();
     }
+}
+
+TEST_F(DocWhole, CompactDocumentRebuildsPrimitivesAndHandsOldBlocksToTheRightSolid) {
+    // Primitives are stored by their definition only; a plain body is stored whole. In the old
+    // formats the one block holds the plain body alone, which must go to the solid behind the
+    // primitives and not to the first one.
+    PREFS_FilePrefs().SetCompactFile(true);
+    for (const int16_t format : {9, 7, 5, 1}) {
+        for (const uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << " format " << format);
+            ClearDoc();
+            gEntList->Add(new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0));
+            gEntList->Add(new SphereClass(Pt3D(10, 0, 0), 1.5));
+            auto* plain = new SolidClass();
+            plain->SetKind(SOLID_KIND_BODY);
+            SphereClass source(Pt3D(0, 10, 0), 2.0);
+            BodyData* copy = nullptr;
+            ASSERT_EQ(GEI_CopyBody(&source, &copy), 1);
+            GEI_SetEntity(plain, copy, 0);
+            gEntList->Add(plain);
+            WriteDoc(doc_, format, type);
+            ClearDoc();
+            ASSERT_TRUE(ReadDoc(doc_, type));
+            ASSERT_EQ(gEntList->Count(), 3);
+            const double expected[] = {24.0, 4.0 / 3.0 * M_PI * 1.5 * 1.5 * 1.5,
+                                       4.0 / 3.0 * M_PI * 8.0};
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                BodyData* body = GEI_GetEntity(Nth(i));
+                ASSERT_NE(body, nullptr);
+                double volume = 0;
+                EXPECT_EQ(GEI_BodyMassProps(body, &volume), 1);
+                EXPECT_NEAR(volume, expected[i], expected[i] * 1e-3);
+                EXPECT_FALSE(SolidRecord_AwaitsBody(Nth(i)));
+            }
+        }
+    }
+}
+
+TEST_F(DocWhole, MergedOldDocumentHandsItsBlockOnlyToTheSolidsItRead) {
+    // The open document's own solid holds a body already; the block of the merged document
+    // belongs to the merged solid alone.
+    for (const int16_t format : {5, 1}) {
+        SCOPED_TRACE(format);
+        ClearDoc();
+        gEntList->Add(new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0));
+        WriteDoc(doc_, format);
+        ClearDoc();
+        gEntList->Add(new SphereClass(Pt3D(0, 0, 0), 1.0));
+        ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, FILE_READ_MERGE));
+        ASSERT_EQ(gEntList->Count(), 2);
+        const double expected[] = {4.0 / 3.0 * M_PI, 24.0};
+        for (int i = 0; i < 2; ++i) {
+            double volume = 0;
+            ASSERT_NE(GEI_GetEntity(Nth(i)), nullptr);
+            EXPECT_EQ(GEI_BodyMassProps(GEI_GetEntity(Nth(i)), &volume), 1);
+            EXPECT_NEAR(volume, expected[i], 1e-3) << i;
+        }
+    }
+}
+
+TEST_F(DocWhole, ARecordWhoseHeaderHasNoTypeIsLeftOutAndTheRestIsRead) {
+    for (const char* name : {"First", "Second"}) {
+        auto* e = new PlainEntity(27, 0);
+        e->SetName(name);
+        gEntList->Add(e);
+    }
+    std::string bytes = WriteDoc(doc_, 9);
+    // The first record's header: tag, frame version, point count, misc size, DPtsMode, the
+    // header's version short, then its type byte.
+    const size_t typeAt = 132 + 2 + 2 + 4 + 4 + 2 + 2;
+    ASSERT_EQ(static_cast<uint8_t>(bytes[typeAt]), 27);
+    bytes[typeAt] = 0;
+    ASSERT_TRUE(zdtest::WriteFileBytes(doc_, bytes));
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(doc_));
+    ASSERT_EQ(gEntList->Count(), 1);
+    char name[16] = {};
+    EXPECT_STREQ(gEntList->GetFirstEnt()->GetName(name, sizeof name), "Second");
+}
+
+TEST_F(DocWhole, AfterTheReadNoDrawingViewNorFeatureLinkRemains) {
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 1.0, 1.0, 1.0);
+    auto* other = new BlockClass(Pt3D(5, 0, 0), 1.0, 1.0, 1.0);
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* view = new AuxViewClass();
+    for (EntData* e : std::initializer_list<EntData*>{block, other, line, view})
+        gEntList->Add(e);
+    LinkMgr::AddLink(block, other, 66, 0, 1);          // a feature link: cut by the read
+    LinkMgr::AddLink(line, other, LINK_GROUP, 0, 1);    // kept
+    LinkMgr::AddLink(line, view, 23, 0, 1);             // a drawing view's member
+    WriteDoc(doc_, 9);
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(doc_));
+    EXPECT_EQ(Kinds(), "4 4 9 ");
+    EXPECT_EQ(LinkMgr::CountRecords(Nth(0)), 0);
+    EXPECT_EQ(LinkMgr::CountRecords(Nth(1)), 1);
+    EXPECT_EQ(LinkMgr::CountRecords(Nth(2)), 1);
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream) {
     return 1;
 }
 
-int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream) {
+int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit) {
     if (!entity || !stream) return -1;
     std::vector<uint8_t> bytes;
     if (IsAsciiStream(stream)) {
@@ -279,21 +279,34 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream) {
         bytes.resize(static_cast<size_t>(count));
         if (STRM_ReadHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
     } else {
-        // SAB ends itself: read what is left, parse, then step back behind its end marker.
+        // SAB ends itself. Read a growing window from here (up to the record's end when the
+        // caller knows it, else the file's end) until the data parses: a document of many
+        // bodies is not read to its end once per body.
         std::FILE* f = stream->GetFile();
         long start = std::ftell(f);
         if (start < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
         long end = std::ftell(f);
         if (end < start || std::fseek(f, start, SEEK_SET) != 0) return -1;
-        bytes.resize(static_cast<size_t>(end - start));
-        if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return -1;
+        if (limit > start && limit < end) end = limit;
+        const size_t total = static_cast<size_t>(end - start);
+        size_t window = std::min<size_t>(total, 64 * 1024);
         SatFile probe;
         std::string error;
         size_t used = 0;
-        if (!SatParseBinary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), probe, error, &used)) {
-            std::fseek(f, start, SEEK_SET);
-            Log::Warning("Kernel data of an entity is damaged: " + error);
-            return -1;
+        for (;;) {
+            bytes.resize(window);
+            if (std::fseek(f, start, SEEK_SET) != 0) return -1;
+            if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return -1;
+            probe = SatFile();
+            error.clear();
+            if (SatParseBinary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), probe, error, &used))
+                break;
+            if (window >= total) {
+                std::fseek(f, start, SEEK_SET);
+                Log::Warning("Kernel data of an entity is damaged: " + error);
+                return -1;
+            }
+            window = std::min(total, window * 4);
         }
         bytes.resize(used);
         if (std::fseek(f, start + static_cast<long>(used), SEEK_SET) != 0) return -1;

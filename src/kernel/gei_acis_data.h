@@ -93,8 +93,10 @@ int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream);
 // there but cannot be turned into a body (a kind the reader does not know, or a body that
 // fails the kernel check when the filing preference AcisCheckOnOpen is on), the bytes are
 // kept for the entity (GEI_GetRawAcisData) and written back unchanged while the entity holds
-// no body; one warning is logged. -1 when the stream is damaged.
-int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream);
+// no body; one warning is logged. -1 when the stream is damaged. limit, when beyond the
+// current position, is the file offset where the entity's record ends: binary data is not
+// looked for past it.
+int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit = -1);
 
 // Kept bytes of entities whose data could not be read; null when none.
 const std::vector<uint8_t>* GEI_GetRawAcisData(EntData* entity);

@@ -610,7 +610,7 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
         if (s->LastReadFailed())
             return stop("body flag");
         if (flag == 1) {
-            const int16_t read = GEI_ReadAcisData(this, s);
+            const int16_t read = GEI_ReadAcisData(this, s, static_cast<long>(end));
             if (read != 1) {
                 // Without a readable body the solid is kept and rebuilt from its definition;
                 // bytes that are whole but not understood are kept to be written back.

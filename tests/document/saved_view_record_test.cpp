@@ -126,9 +126,11 @@ protected:
 
 // ---- the group's bytes --------------------------------------------------------------------------
 
-TEST_F(SavedViews, GroupBytesMatchTheHandMadeFixture) {
+TEST_F(SavedViews, GroupBytesMatchTheHandMadeFixturesInBothForms) {
     const std::string fixture = ReadFileBytes(FixturePath("document/saved_views_v9.bin"));
+    const std::string text = ReadFileBytes(FixturePath("document/saved_views_v9.txt"));
     ASSERT_EQ(fixture.size(), 1580u);
+    ASSERT_FALSE(text.empty());
     gSavedViews.push_back(FrontView());
     // Not written: a standard view, a deleted and a hidden named view.
     auto standard = FrontView();
@@ -143,6 +145,7 @@ TEST_F(SavedViews, GroupBytesMatchTheHandMadeFixture) {
     SetUpWindowView();
     EXPECT_EQ(View_CountSavedViews(), 1);
     EXPECT_EQ(WriteGroup(STRM_BINARY_DOCUMENT), fixture);
+    EXPECT_EQ(WriteGroup(STRM_ASCII_DOCUMENT), text);
 }
 
 TEST_F(SavedViews, ReadThenWriteKeepsTheBytesInBothForms) {
@@ -151,10 +154,8 @@ TEST_F(SavedViews, ReadThenWriteKeepsTheBytesInBothForms) {
     ASSERT_EQ(ReadGroup(fixture), 1);
     EXPECT_EQ(WriteGroup(STRM_BINARY_DOCUMENT), fixture);
 
-    // The text form of the same views reads back to the same binary bytes.
-    const std::string text = WriteGroup(STRM_ASCII_DOCUMENT);
-    EXPECT_NE(text.find("# View matrix Inverse"), std::string::npos);
-    EXPECT_NE(text.find("# SMinX, SMaxX, SMinY, SMaxY"), std::string::npos);
+    // The text form of the same views reads back to the same bytes in both forms.
+    const std::string text = ReadFileBytes(FixturePath("document/saved_views_v9.txt"));
     View_ResetSavedViews();
     ASSERT_EQ(ReadGroup(text, STRM_ASCII_DOCUMENT), 1);
     ASSERT_EQ(gSavedViews.size(), 1u);

@@ -85,9 +85,12 @@ ViewFields::ViewFields() {
         oldViewMax[1][i] = viewMax.y;
         oldViewMax[2][i] = viewMax.z;
     }
-    const char* text = gIString ? gIString->GetString(kNewViewNameText) : nullptr;
-    if (text)
-        name.assign(text, strnlen(text, kMaxNameChars));
+    if (gIString) {
+        const char* text = gIString->GetString(kNewViewNameText);
+        if (text)
+            name.assign(text, strnlen(text, kMaxNameChars));
+        gIString->ReleaseString(kNewViewNameText);
+    }
 }
 
 SavedViewRecord::SavedViewRecord() {

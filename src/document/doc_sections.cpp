@@ -6,6 +6,8 @@
 
 #include "calc/equation_record.h"
 #include "display/page_setup_record.h"
+#include "display/saved_view_record.h"
+#include "display/view_record.h"
 #include "document/document_stream.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
@@ -19,6 +21,11 @@ DocSectionIO& At(Sections& all, DocSection which) { return all[static_cast<size_
 
 Sections OwnerSections() {
     Sections all;
+    At(all, DocSection::SavedViews) = {
+        [](DocumentStream* s, uint8_t type, int16_t formatVersion) {
+            return View_WriteSavedViews(s, type, formatVersion) != 0;
+        },
+        [](DocumentStream* s, uint8_t type, int16_t, EntData*) { return View_ReadSavedViews(s, type, 1) == 1; }};
     At(all, DocSection::PdfOptions) = {
         [](DocumentStream* s, uint8_t type, int16_t) {
             return PdfOptions_Write(gCurrentPdfOptions ? *gCurrentPdfOptions : PdfOptions(), s, type) != 0;
@@ -26,6 +33,11 @@ Sections OwnerSections() {
         [](DocumentStream* s, uint8_t type, int16_t, EntData*) {
             PdfOptions scratch;
             return PdfOptions_Read(gCurrentPdfOptions ? gCurrentPdfOptions : &scratch, s, type) != 0;
+        }};
+    At(all, DocSection::ViewRecord) = {
+        [](DocumentStream* s, uint8_t type, int16_t) { return AnalysisDisplaySettings_WriteCurrent(s, type) != 0; },
+        [](DocumentStream* s, uint8_t type, int16_t, EntData*) {
+            return AnalysisDisplaySettings_ReadCurrent(s, type) == 1;
         }};
     At(all, DocSection::LinePatterns) = {
         [](DocumentStream* s, uint8_t type, int16_t) { return LinePattern_WriteUsed(s, type) != 0; },

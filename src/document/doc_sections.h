@@ -1,7 +1,7 @@
 // The trailing sections of a native document that other parts of the program own (saved
 // views, page set-up options, the window's view record, line patterns, work plane, page set-up,
-// pen styles, equations). The registry starts with the owners' own records; a section without
-// an owner (or set to an empty entry) writes nothing and reads nothing.
+// pen styles, equations). The registry starts with the owners' own records; a section set to
+// an empty entry writes nothing and reads nothing.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ class EntData;
 enum class DocSection {
     SavedViews,
     PdfOptions,     // section level 4 and above
-    ViewRecord,     // section level 5 and above
+    ViewRecord,     // section level 5 and above: the window's analysis settings
     LinePatterns,
     WorkPlane,
     PageSetup,      // section level 1 and above

@@ -117,9 +117,14 @@ TEST_F(DocFile, EmptyFormat9BinaryIsByteExact) {
     EXPECT_EQ(bytes.substr(111, 21),
               Bytes("00000000 00 0000 0000 0000 0000 0000 0005 00000000"));
     EXPECT_EQ(bytes.substr(132, 2), Bytes("FFFF"));
+    // The saved-view group: count 1, then the main view's record: the entity frame (version 5,
+    // 79 bytes, type 23) and the view's block (712 bytes with the name "Kind563").
+    EXPECT_EQ(bytes.substr(134, 4), Bytes("0001 0005"));
+    EXPECT_EQ(bytes.substr(150, 1), Bytes("17"));
+    EXPECT_EQ(bytes.substr(215, 4), Bytes("000002C8"));
     // The layer section: marker, record version 2, current layer 3, dimension layer 2, then
     // the first item record (version 4).
-    EXPECT_EQ(bytes.substr(134, 13), Bytes("FF 0002 00000003 00000002 0004"));
+    EXPECT_EQ(bytes.substr(927, 13), Bytes("FF 0002 00000003 00000002 0004"));
 }
 
 TEST_F(DocFile, MarkerHeaderVersionAndSectionLevelByFormat) {

@@ -19,7 +19,9 @@ using zdtest::WriteFileBytes;
 
 using DocLayers = DocFile;
 
-constexpr size_t kTableAt = 134;  // after the preamble and the end tag of an empty document
+// After the preamble, the end tag and the saved-view group of an empty document (count 1, the
+// main view's 75-byte entity frame of format 5 and its 712-byte block).
+constexpr size_t kTableAt = 134 + 2 + 75 + 712;
 constexpr size_t kNamesAt = kTableAt + 8 + 256 + 256 + 4 * 256 + 256 + 256;
 
 // Where the flat table of a document written with an empty entity list ends.

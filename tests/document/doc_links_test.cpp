@@ -92,8 +92,9 @@ TEST_F(DocLinks, RecordsFollowTheEndTagByteExact) {
     const std::string without = WriteDoc(doc_, 9);
     LinkMgr::AddLink(a, b, LINK_GROUP, 0, 1);
     const std::string with = WriteDoc(doc_, 9);
-    // The end tag, then the layer section (marker, record version 2) in the file without links.
-    const size_t end = without.find(Bytes("FFFF FF 0002"));
+    // The end tag, then the saved-view group (count 1, the main view's entity frame version 5)
+    // in the file without links.
+    const size_t end = without.find(Bytes("FFFF 0001 0005"));
     ASSERT_NE(end, std::string::npos);
     ASSERT_EQ(with.size(), without.size() + 2 * 23);
     EXPECT_EQ(with.substr(end, 2 + 46),

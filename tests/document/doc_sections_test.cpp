@@ -38,6 +38,16 @@ const std::string kPageSetup =
     "3FF0000000000000"                                    // scale 1
     "0001 54 54 54 54 54";                                // the five flags
 
+// The window's view record as a new document stores it: the analysis settings (empty ranges of
+// kinds 0, 1, 2 and 4, curvature kind 0, flag T) and the default environment map (zebra
+// stripes, thickness 2, horizontal, black, file-name choice 2, no file name, object colour T).
+const std::string kViewRecord =
+    "0001"
+    "426D1A94A2000000 C26D1A94A2000000 426D1A94A2000000 C26D1A94A2000000"
+    "426D1A94A2000000 C26D1A94A2000000 426D1A94A2000000 C26D1A94A2000000"
+    "00000000 54"
+    "0001 00000002 00000000 00000002 00000001 00 00 00 00000000 00000002 0000 54";
+
 TEST_F(DocSections, NewDocumentEndsWithTheOwnersRecordsOfItsLevel) {
     struct Case {
         int16_t format;
@@ -46,9 +56,9 @@ TEST_F(DocSections, NewDocumentEndsWithTheOwnersRecordsOfItsLevel) {
     };
     const std::string page = kPageSetup;
     const Case cases[] = {
-        // Level 5: PDF options, (no view record yet), line patterns, the work plane, page set-up,
-        // pen styles, the empty legacy equation block, the equations table.
-        {9, "0002 00000000 00000000 FFFFFFFF" "0000" "0018",
+        // Level 5: PDF options, the window's view record, line patterns, the work plane, page
+        // set-up, pen styles, the empty legacy equation block, the equations table.
+        {9, "0002 00000000 00000000 FFFFFFFF",
          "00000006 0002" "0000" "0001 0000"},
         // Level 2: no PDF options and no equations table.
         {7, "0000" "0018", "00000006 0002" "0000"},
@@ -60,7 +70,8 @@ TEST_F(DocSections, NewDocumentEndsWithTheOwnersRecordsOfItsLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         const std::string bytes = WriteDoc(doc_, c.format);
-        const std::string after = Bytes(c.afterLayers);
+        const std::string after =
+            Bytes(c.afterLayers) + (c.format == 9 ? Bytes(kViewRecord) + Bytes("0000 0018") : std::string());
         const size_t at = bytes.find(after, 134);
         ASSERT_NE(at, std::string::npos);
         const std::string tail = (c.format >= 2 ? Bytes(page) : std::string()) + Bytes(c.tail);
@@ -226,9 +237,10 @@ TEST_F(DocSections, StoredWorkPlaneBecomesCurrentKeepingTheShownFlag) {
 
     // A block that is not a work plane stops the read.
     std::string bytes = ReadFileBytes(doc_);
-    const size_t at = bytes.find(Bytes("FFFFFFFF 0000 0018"), 134);
+    const std::string before = Bytes("FFFFFFFF") + Bytes(kViewRecord) + Bytes("0000 0018");
+    const size_t at = bytes.find(before, 134);
     ASSERT_NE(at, std::string::npos);
-    bytes[at + 7] = 0x17;
+    bytes[at + before.size() - 1] = 0x17;
     ASSERT_TRUE(WriteFileBytes(doc_, bytes));
     ClearDoc();
     EXPECT_FALSE(ReadDoc(doc_));

@@ -15,6 +15,8 @@
 #include "document/doc_writer.h"
 #include "calc/equation_record.h"
 #include "display/page_setup_record.h"
+#include "display/saved_view_record.h"
+#include "display/view_record.h"
 #include "document/link_storage.h"
 #include "drafting/line_pattern_table.h"
 #include "entities/cp_class.h"
@@ -73,6 +75,8 @@ protected:
         FILE_SetKeepHistoryOnRead(false);
         gCurrentPageSetup = nullptr;
         gCurrentPdfOptions = nullptr;
+        gCurrentAnalysisSettings = nullptr;
+        View_ResetSavedViews();
         gWorkPlane = nullptr;
         FILE_ResetFolderState();
         FILE_ResetBackupCounter();

@@ -436,6 +436,51 @@ TEST_F(GeiTest, SplitBodyByToolGivesThreeCells) {
     EXPECT_NEAR(VolumeOf(lumps.at(1)), 4.0, 1e-9);  // blank inside the tool
 }
 
+TEST_F(GeiTest, SplitPieceFilterDropsTheToolsLeftoversOnly) {
+    auto blank = BlockSolid(0, 0, 0, 2, 2, 2);
+    BodyData* own = nullptr;
+    ASSERT_EQ(GEI_CopyBody(blank.get(), &own), 1);
+    BodyPtr sameIds(own);
+    auto inside = BlockSolid(0.5, 0.5, 0.5, 1.5, 1.5, 1.5);
+    auto touching = BlockSolid(2, 0, 0, 3, 2, 2);
+    auto apart = BlockSolid(5, 5, 5, 6, 6, 6);
+    SolidClass empty;
+    struct Case {
+        const char* what;
+        EntData* blank;
+        BodyData* piece;
+        int16_t filter;
+        int16_t kept;
+    };
+    const Case cases[] = {
+        {"filter off", blank.get(), GEI_GetEntity(inside.get()), 0, 1},
+        {"blank without a body", &empty, GEI_GetEntity(inside.get()), 1, 1},
+        {"only the blank's faces", blank.get(), sameIds.get(), 1, 1},
+        {"foreign faces inside the blank", blank.get(), GEI_GetEntity(inside.get()), 1, 1},
+        {"foreign faces, reaching outside", blank.get(), GEI_GetEntity(touching.get()), 1, 0},
+        {"foreign faces away from the blank", blank.get(), GEI_GetEntity(apart.get()), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GEI_KeepSplitPiece(c.blank, c.piece, c.filter), c.kept);
+    }
+    // Filtered splits keep the blank's pieces: by a block, the blank outside and inside it;
+    // by a sheet, both halves.
+    auto tool = BlockSolid(1, 0, 0, 3, 2, 2);
+    Pieces byBlock;
+    ASSERT_EQ(GEI_SplitBody(blank.get(), tool.get(), 1, &byBlock.list), 2);
+    EXPECT_NEAR(VolumeOf(byBlock.at(0)) + VolumeOf(byBlock.at(1)), 8.0, 1e-9);
+    ASurfClass sheet;
+    const Pt3D pts[] = {Pt3D(-5, -5, 1), Pt3D(5, -5, 1), Pt3D(5, 5, 1), Pt3D(-5, 5, 1)};
+    BodyData* s = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(pts, 4, &s).ok());
+    GEI_SetEntity(&sheet, s, 0);
+    Pieces bySheet;
+    ASSERT_EQ(GEI_SplitBody(blank.get(), &sheet, 1, &bySheet.list), 2);
+    EXPECT_NEAR(VolumeOf(bySheet.at(0)), 4.0, 1e-9);
+    EXPECT_NEAR(VolumeOf(bySheet.at(1)), 4.0, 1e-9);
+}
+
 TEST_F(GeiTest, TrimByCurvePlaneAndSurfaceRemovesOneSideAndOptionFlipsIt) {
     auto blank = BlockSolid(0, 0, 0, 2, 2, 2);
     auto line = std::make_unique<LineClass>(Pt3D(-1, 1, 0), Pt3D(3, 1, 0));

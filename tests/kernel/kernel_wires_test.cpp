@@ -543,3 +543,137 @@ TEST_F(CurveKernelTest, MovingARectangleOntoAPoint) {
 }
 
 } // namespace
+
+namespace {
+
+using CurveBadInputTest = GeiTest;
+
+// Lines with unusable points: no kernel edge is made, and every curve service answers
+// without crashing.
+TEST_F(CurveBadInputTest, LinesWithUnusablePointsMakeNoEdgeAndNothingCrashes) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    struct Case {
+        const char* what;
+        std::vector<Pt3D> pts;
+        uint8_t subtype;
+    };
+    const Case cases[] = {
+        {"a NaN end", {{0, 0, 0}, {nan, 1, 0}}, LINE_POLYLINE},
+        {"an infinite end", {{0, 0, 0}, {1, inf, 0}}, LINE_POLYLINE},
+        {"a NaN polyline vertex", {{0, 0, 0}, {1, 0, 0}, {1, nan, 0}, {2, 2, 0}}, LINE_POLYLINE},
+        {"NaN segment pair", {{0, 0, 0}, {1, 0, 0}, {nan, 0, 0}, {3, 0, 0}}, LINE_SEGMENTS},
+        {"coordinates past the kernel's range", {{-1e300, 0, 0}, {1e300, 0, 0}}, LINE_POLYLINE},
+        {"one point", {{1, 1, 1}}, LINE_POLYLINE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineClass line(c.pts.data(), static_cast<int32_t>(c.pts.size()), c.subtype);
+        BodyData* wire = nullptr;
+        KernelRef edge;
+        const int16_t made = GEI_MakeCurveEntity(&line, &edge, &wire);
+        BodyPtr owned(wire);
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(made == 0, wire == nullptr);
+        Pt3D p, tan, nearest;
+        double t = 0.5;
+        line.Evaluate(1, 0.5, &p, &tan);
+        line.Evaluate(1, nan, &p, &tan);
+        line.ClosestPoint(0, Pt3D(0.5, 0.5, 0), &nearest, &tan, &t);
+        line.ClosestPoint(0, Pt3D(nan, 0, 0), &nearest, &tan, &t);
+        (void)line.GetLength(0, 1);
+        (void)line.GetLength(nan, inf);
+        line.PointAtLength(nan, &p, &tan, &t);
+        GEI_TessellateCurve(&line);
+        std::unique_ptr<CurveClass> offset(line.Offset(1, 0, 1.0, Pt3D(0, 0, 1), Pt3D(0, 1, 0)));
+        std::unique_ptr<CurveClass> flat(line.ProjectToPlane(Pt3D(), Pt3D(0, 0, 1), 0));
+        Pt3D cuts[10];
+        int16_t count = 0;
+        GEI_PlanarSliceVertices(&line, Pt3D(0.5, 0, 0), Pt3D(1, 0, 0), cuts, &count);
+        EXPECT_LE(count, 10);
+        line.SetLength(nan);
+        line.Reverse(0);
+        qenList pieces;
+        GEI_SplitCurveAt(&line, Pt3D(0.5, 0, 0), &pieces);
+        for (int32_t i = 0; i < pieces.GetCount(); ++i)
+            delete static_cast<EntData*>(pieces.GetItem(i));
+    }
+}
+
+// Arcs with values that are not numbers are refused; angles far out of any turn are built at
+// once (never a search over the turns that does not end).
+TEST_F(CurveBadInputTest, ArcsWithUnusableValues) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        Pt3D centre;
+        double radius, start, end;
+        int16_t made;
+    };
+    const Case cases[] = {
+        {"start far past the end", {0, 0, 0}, 1.0, 1e17, 0.0, 1},
+        {"end a thousand turns back", {0, 0, 0}, 1.0, 90.0, 90.0 - 360000.0 + 45.0, 1},
+        {"NaN start", {0, 0, 0}, 1.0, nan, 90.0, 0},
+        {"infinite radius", {0, 0, 0}, HUGE_VAL, 0.0, 90.0, 0},
+        {"NaN centre", {nan, 0, 0}, 1.0, 0.0, 90.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CircleClass arc(c.centre, c.radius, Pt3D(0, 0, 1), Pt3D(1, 0, 0), c.start, c.end);
+        BodyData* wire = nullptr;
+        const int16_t made = GEI_MakeCurveEntity(&arc, nullptr, &wire);
+        BodyPtr owned(wire);
+        EXPECT_EQ(made, c.made);
+    }
+    // The end a thousand turns back still gives the 45 degrees after the start.
+    CircleClass turned(Pt3D(), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 90.0, 90.0 - 360000.0 + 45.0);
+    BodyData* wire = nullptr;
+    ASSERT_EQ(GEI_MakeCurveEntity(&turned, nullptr, &wire), 1);
+    BodyPtr owned(wire);
+    double length = 0;
+    ASSERT_EQ(GEI_CurveArcLength(&turned, 0.01, 0, 1, &length), 1);
+    EXPECT_NEAR(length, 3.141592653589793 / 4, 1e-9);
+}
+
+// NURBS data that cannot make a curve is refused before it reaches the kernel.
+TEST_F(CurveBadInputTest, UnusableNurbsDataIsRefused) {
+    const double nan = std::nan("");
+    const Pt3D poles[5] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {5, 2, 0}, {6, 0, 0}};
+    const Pt3D nanPoles[5] = {{0, 0, 0}, {1, nan, 0}, {3, 2, 0}, {5, 2, 0}, {6, 0, 0}};
+    const double stored[7] = {0, 0, 0, 1, 2, 2, 2};
+    const double nanKnots[7] = {0, 0, 0, nan, 2, 2, 2};
+    const double flatKnots[7] = {1, 1, 1, 1, 1, 1, 1};
+    const double tooMany[7] = {0, 0, 0, 0, 2, 2, 2};  // an inner knot past the degree
+    const double weights[5] = {1, nan, 1, 1, 1};
+    const double negative[5] = {1, -1, 1, 1, 1};
+    struct Case {
+        const char* what;
+        int16_t rational;
+        int32_t n, m;
+        const double* knots;
+        const Pt3D* poles;
+        const double* weights;
+    };
+    const Case cases[] = {
+        {"NaN knot", 0, 5, 7, nanKnots, poles, nullptr},
+        {"NaN pole", 0, 5, 7, stored, nanPoles, nullptr},
+        {"NaN weight", 1, 5, 7, stored, poles, weights},
+        {"negative weight", 1, 5, 7, stored, poles, negative},
+        {"all knots equal", 0, 5, 7, flatKnots, poles, nullptr},
+        {"multiplicity above the degree inside", 0, 5, 7, tooMany, poles, nullptr},
+        {"no knots", 0, 5, 7, nullptr, poles, nullptr},
+        {"negative counts", 0, -5, -7, stored, poles, nullptr},
+        {"counts that overflow", 0, 2147483647, 2147483647, stored, poles, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ACurveClass curve;
+        EXPECT_EQ(GEI_MakeEdgeFromControlPoints(3, c.rational, c.n, c.m, c.knots, c.poles,
+                                                c.weights, &curve),
+                  0);
+        EXPECT_EQ(GEI_GetEntity(&curve), nullptr);
+    }
+    EXPECT_EQ(MessageBox_Count(), 0);
+}
+
+} // namespace

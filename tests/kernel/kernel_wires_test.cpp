@@ -423,6 +423,22 @@ TEST_F(CurveKernelTest, IntersectionsAreCappedAndPlaneCutsFound) {
     EXPECT_EQ(count, 2);
 }
 
+TEST_F(CurveKernelTest, IntersectionsFarOutAreSkipped) {
+    struct Case {
+        double x;  // where the two lines cross
+        int16_t found;
+    };
+    for (const Case& c : {Case{1e15, 1}, Case{1e16, 0}, Case{-1e16, 0}}) {
+        SCOPED_TRACE(c.x);
+        auto across = Straight(Pt3D(c.x, -1, 0), Pt3D(c.x, 1, 0));
+        auto along = Straight(Pt3D(0, 0, 0), Pt3D(c.x, 0, 0));
+        Pt3D out[50];
+        int16_t count = 0;
+        ASSERT_EQ(GEI_IntersectCurves(across.get(), along.get(), 0, out, &count), 1);
+        EXPECT_EQ(count, c.found);
+    }
+}
+
 TEST_F(CurveKernelTest, TangentPointsFromAPoint) {
     CircleClass circle(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1));
     Pt3D out[4];

@@ -21,6 +21,8 @@
 #include "curves/point_class.h"
 #include "kernel/curve_makers.h"
 #include "kernel/gei_entity.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_pick.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_call.h"
 #include "solids/solid_class.h"
@@ -421,6 +423,36 @@ TEST_F(CurveKernelTest, IntersectionsAreCappedAndPlaneCutsFound) {
     count = -2;
     GEI_PlanarSliceVertices(&a, Pt3D(0, 0, 0), Pt3D(0, 1, 0), out, &count);
     EXPECT_EQ(count, 2);
+}
+
+TEST_F(CurveKernelTest, CoveredProfileFacesTheDirectionGiven) {
+    const Pt3D ccw[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    const Pt3D cw[4] = {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}};
+    // The normal of the covered face's middle.
+    auto faceNormal = [](const Pt3D* corners, const Pt3D& direction, Pt3D* n) {
+        BodyData* wire = nullptr;
+        ASSERT_EQ(GEI_MakePolylineWire(corners, 4, 1, 0, &wire), 1);
+        BodyPtr ownedWire(wire);
+        BodyData* face = nullptr;
+        ASSERT_EQ(GEI_CoverPlanarProfile(wire, direction, &face), 1);
+        BodyPtr ownedFace(face);
+        GEI_AssignIds(face, 0);
+        Pt3D p;
+        ASSERT_EQ(GEI_EvalFace(face, GEI_GetEntityId(KernelRef{face, KernelKind::Face, 1}),
+                               1000.5, 1000.5, &p, n),
+                  1);
+    };
+    for (const Pt3D* corners : {ccw, cw}) {
+        SCOPED_TRACE(corners == ccw ? "counterclockwise" : "clockwise");
+        Pt3D asIs, up, down, sideways;
+        faceNormal(corners, Pt3D(), &asIs);
+        faceNormal(corners, Pt3D(0, 0, 1), &up);
+        faceNormal(corners, Pt3D(0, 0, -1), &down);
+        faceNormal(corners, Pt3D(1, 0, 0), &sideways);  // no dot product: left as it comes
+        EXPECT_NEAR(up.z, 1.0, 1e-12);
+        EXPECT_NEAR(down.z, -1.0, 1e-12);
+        EXPECT_EQ(sideways.z, asIs.z);
+    }
 }
 
 TEST_F(CurveKernelTest, IntersectionsFarOutAreSkipped) {

@@ -547,3 +547,25 @@ TEST_F(KernelTest, RevolutionFullAndPartialAndDraftUnavailable) {
     EXPECT_FALSE(KernelRevolve(sheet.get(), Pt3D(), Pt3D(0, 0, 1), 0.0, 0.0, &out).ok());
     EXPECT_EQ(out, nullptr);
 }
+
+// Sweeps given values that are not numbers, or lie past the kernel's range, fail cleanly.
+TEST_F(KernelTest, SweepsRefuseUnusableVectorsAndAxes) {
+    const double nan = std::nan("");
+    const Pt3D pts[] = {Pt3D(1, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, 2), Pt3D(1, 0, 2)};
+    BodyData* s = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(pts, 4, &s).ok());
+    BodyPtr sheet(s);
+    BodyPtr target = Block(-5, 3, -5, 5, 4, 5);
+    const Pt3D bad[] = {Pt3D(nan, 1, 0), Pt3D(0, HUGE_VAL, 0), Pt3D(0, 1e300, 0), Pt3D()};
+    for (const Pt3D& v : bad) {
+        SCOPED_TRACE(testing::Message() << v.x << " " << v.y << " " << v.z);
+        BodyData* out = nullptr;
+        EXPECT_FALSE(KernelExtrudeFace(sheet.get(), v, 0.0, &out).ok());
+        EXPECT_FALSE(KernelExtrudeToFace(sheet.get(), v, 0.0, target.get(), 1, &out).ok());
+        EXPECT_FALSE(KernelRevolve(sheet.get(), Pt3D(), v, 1.0, 0.0, &out).ok());
+        if (v.Length() != 0.0) {  // the origin is a fine axis point
+            EXPECT_FALSE(KernelRevolve(sheet.get(), v, Pt3D(0, 0, 1), 1.0, 0.0, &out).ok());
+        }
+        EXPECT_EQ(out, nullptr);
+    }
+}

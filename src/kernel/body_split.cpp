@@ -163,6 +163,11 @@ double GEI_BodySizeMeasure(BodyData* body) {
 int16_t GEI_CutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& normal, int16_t side) {
     if (body == nullptr)
         return 0;
+    if (!KernelUsablePoint(point) || !KernelUsablePoint(normal) || normal.Length() == 0.0) {
+        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "cutting plane"), nullptr,
+                        nullptr);
+        return 0;
+    }
     const double m0 = GEI_BodySizeMeasure(body);
     TopoDS_Shape cube;
     KernelResult r = HalfSpaceCube(body, point, normal, side, &cube);
@@ -217,6 +222,8 @@ int16_t GEI_BodySideOfPlane(BodyData* body, const Pt3D& point, const Pt3D& norma
 int16_t GEI_PlaneCutsBody(BodyData* body, const Pt3D& point, const Pt3D& normal) {
     if (body == nullptr)
         return 0;
+    if (!KernelUsablePoint(point) || !KernelUsablePoint(normal) || normal.Length() == 0.0)
+        return 1;  // no answer: as a section that fails
     int32_t edges = -1;
     KernelTry("GEI_PlaneCutsBody", [&]() {
         BRepAlgoAPI_Section section(body->Shape(), gp_Pln(ToPnt(point), ToDir(normal)),

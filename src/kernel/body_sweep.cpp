@@ -179,18 +179,6 @@ int16_t KernelFixInsideOut(BodyData* body) {
     return KernelReverseBody(body).ok() ? 1 : 0;
 }
 
-namespace {
-
-// A point or vector the kernel can work with: finite coordinates inside its range of lengths.
-bool UsableVector(const Pt3D& v) {
-    for (double c : {v.x, v.y, v.z})
-        if (!std::isfinite(c) || std::fabs(c) >= 1e100)
-            return false;
-    return true;
-}
-
-}  // namespace
-
 KernelResult KernelExtrudeFace(const BodyData* face, const Pt3D& vector, double draft,
                                BodyData** out) {
     if (out == nullptr)
@@ -200,7 +188,7 @@ KernelResult KernelExtrudeFace(const BodyData* face, const Pt3D& vector, double 
         return KernelResult::Failure(KERR_NO_FACES);
     if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "draft angle");
-    if (!UsableVector(vector) || vector.Length() == 0.0)
+    if (!KernelUsablePoint(vector) || vector.Length() == 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "extrusion vector");
     const KernelResult r = SweepInto(face, ToVec(vector), draft, out);
     if (r.ok())
@@ -217,7 +205,7 @@ KernelResult KernelExtrudeToFace(const BodyData* face, const Pt3D& vector, doubl
         return KernelResult::Failure(KERR_NO_FACES);
     if (targetFace < 1 || targetFace > target->Faces().Extent())
         return KernelResult::Failure(KERR_NOT_FOUND, "face to extrude up to");
-    if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi || !UsableVector(vector) ||
+    if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi || !KernelUsablePoint(vector) ||
         vector.Length() == 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     // Sweep far enough to pass the surface wherever it meets the sweep.
@@ -277,8 +265,8 @@ KernelResult KernelRevolve(const BodyData* profile, const Pt3D& axisPoint, const
         return KernelResult::Failure(KERR_NO_BODY);
     if (draft != 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "a drafted revolution is unavailable");
-    if (!std::isfinite(angle) || angle == 0.0 || !UsableVector(axisPoint) ||
-        !UsableVector(axisDir) || axisDir.Length() == 0.0)
+    if (!std::isfinite(angle) || angle == 0.0 || !KernelUsablePoint(axisPoint) ||
+        !KernelUsablePoint(axisDir) || axisDir.Length() == 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "revolution axis or angle");
     KernelResult r = KernelGuard("KernelRevolve", KERR_MAKE_SHAPE, [&]() {
         const TopoDS_Shape base = ProfileShape(profile);

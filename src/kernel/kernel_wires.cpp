@@ -60,6 +60,13 @@
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
 
+bool KernelUsablePoint(const Pt3D& p) {
+    for (double c : {p.x, p.y, p.z})
+        if (!std::isfinite(c) || std::fabs(c) >= 1e100)
+            return false;
+    return true;
+}
+
 namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
@@ -82,14 +89,14 @@ KernelResult WireOfEdges(const std::vector<TopoDS_Edge>& edges, BodyData** out) 
     return EmitShape(wire.Wire(), out);
 }
 
-// Coordinates the kernel can work with: finite and inside its range of lengths.
+// A value the kernel can work with: finite and inside its range of lengths.
 bool UsableValue(double v) {
     return std::isfinite(v) && std::fabs(v) < 1e100;
 }
 
 bool UsablePoints(const Pt3D* p, int32_t n) {
     for (int32_t i = 0; i < n; ++i)
-        if (!UsableValue(p[i].x) || !UsableValue(p[i].y) || !UsableValue(p[i].z))
+        if (!KernelUsablePoint(p[i]))
             return false;
     return true;
 }

@@ -569,3 +569,31 @@ TEST_F(KernelTest, SweepsRefuseUnusableVectorsAndAxes) {
         EXPECT_EQ(out, nullptr);
     }
 }
+
+// Plane tools given a plane that is not a plane fail cleanly and leave the body as it was.
+TEST_F(KernelTest, PlaneToolsRefuseUnusablePlanes) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        Pt3D point, normal;
+    };
+    const Case cases[] = {
+        {"NaN point", Pt3D(nan, 0, 0), Pt3D(0, 0, 1)},
+        {"NaN normal", Pt3D(0, 0, 1), Pt3D(0, nan, 1)},
+        {"infinite point", Pt3D(0, 0, HUGE_VAL), Pt3D(0, 0, 1)},
+        {"point past the kernel's range", Pt3D(0, 0, 1e300), Pt3D(0, 0, 1)},
+        {"zero normal", Pt3D(0, 0, 1), Pt3D()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BodyPtr block = Block(0, 0, 0, 2, 2, 2);
+        EXPECT_EQ(GEI_CutByHalfSpace(block.get(), c.point, c.normal, 1), 0);
+        EXPECT_NEAR(Volume(block.get()), 8.0, 1e-9);
+        std::vector<BodyData*> pieces;
+        EXPECT_EQ(KernelSplitByPlane(block.get(), c.point, c.normal, pieces, 0, 1, nullptr), 0);
+        EXPECT_TRUE(pieces.empty());
+        BodyData* disk = nullptr;
+        EXPECT_FALSE(KernelMakePlanarDisk(c.point, c.normal, 5.0, &disk).ok());
+        EXPECT_EQ(disk, nullptr);
+    }
+}

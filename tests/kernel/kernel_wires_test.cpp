@@ -652,6 +652,42 @@ TEST_F(CurveBadInputTest, LinesWithUnusablePointsMakeNoEdgeAndNothingCrashes) {
     }
 }
 
+// A good curve asked with values that are not numbers answers without crashing or hanging,
+// and gives no point that is not a number as a result.
+TEST_F(CurveBadInputTest, GoodCurveAskedWithUnusableValues) {
+    const double nan = std::nan("");
+    const Pt3D bad(nan, 0, 0);
+    std::unique_ptr<ACurveClass> curves[2] = {Cubic(), Straight(Pt3D(0, 0, 0), Pt3D(10, 0, 0))};
+    for (const auto& curve : curves) {
+        Pt3D p, d, nearest, tan;
+        double t = nan, len = 0;
+        (void)GEI_CurvePointAt(curve.get(), nan, &p, &d);
+        (void)GEI_CurveArcLength(curve.get(), 0.01, nan, 1, &len);
+        (void)GEI_CurvePointAtLength(curve.get(), 0.01, nan, &t, &p, &tan);
+        if (GEI_ClosestPointOnEdge(curve.get(), bad, &nearest, &tan, &t)) {
+            EXPECT_TRUE(std::isfinite(nearest.x));
+        }
+        qenList pieces;
+        EXPECT_EQ(GEI_SplitCurveAt(curve.get(), bad, &pieces), 0);
+        EntData* made = nullptr;
+        EXPECT_FALSE(GEI_OffsetCurve(curve.get(), bad, 1.0, 0.1, &made));
+        EXPECT_FALSE(GEI_OffsetCurve(curve.get(), Pt3D(0, 0, 1), nan, 0.1, &made));
+        EXPECT_EQ(GEI_ProjectCurveToPlane(curve.get(), bad, Pt3D(0, 0, 1), 0, &made), 0);
+        EXPECT_EQ(GEI_ProjectCurveToPlane(curve.get(), Pt3D(), bad, 0, &made), 0);
+        EXPECT_EQ(made, nullptr);
+        Pt3D out[10];
+        int16_t count = 0;
+        GEI_TangentLinePointCurve(curve.get(), bad, Pt3D(0, 0, 1), out, &count, 10);
+        EXPECT_EQ(count, 0);
+        count = 0;
+        GEI_PlanarSliceVertices(curve.get(), bad, Pt3D(1, 0, 0), out, &count);
+        EXPECT_EQ(count, 0);
+        GEI_PlanarSliceVertices(curve.get(), Pt3D(), bad, out, &count);
+        EXPECT_EQ(count, 0);
+        (void)GEI_EvalEdgeFrame(curve.get(), nan, &p, &d);
+    }
+}
+
 // Arcs with values that are not numbers are refused; angles far out of any turn are built at
 // once (never a search over the turns that does not end).
 TEST_F(CurveBadInputTest, ArcsWithUnusableValues) {

@@ -55,6 +55,13 @@ private:
     double saved_;
 };
 
+KernelBooleanProbe gBooleanProbe = nullptr;
+
+// Whether the test seam fails this attempt.
+bool ProbeFails(int16_t op, const BodyData* tool) {
+    return gBooleanProbe != nullptr && gBooleanProbe(op, KernelOptions_GetResAbs(), tool);
+}
+
 // Gives the body the shape and ids of another (the body keeps its own id, colour and flags).
 void TakeResult(BodyData* body, BodyData* result) {
     body->SetShape(result->Shape());
@@ -125,6 +132,10 @@ void StripToolIds(const BodyData* blank, std::vector<BodyData*>& tools) {
 
 // ---- body-level cores ---------------------------------------------------------------------
 
+void KernelSetBooleanProbe(KernelBooleanProbe probe) {
+    gBooleanProbe = probe;
+}
+
 KernelResult KernelBooleanInto(int16_t op, BodyData* blank, const BodyData* tool, double resAbs) {
     if (blank == nullptr || tool == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
@@ -134,7 +145,10 @@ KernelResult KernelBooleanInto(int16_t op, BodyData* blank, const BodyData* tool
     KernelResult r;
     {
         ScopedResAbs scope(resAbs);
-        r = KernelBoolean(static_cast<KernelBooleanOp>(op), blank, tool, &out);
+        if (ProbeFails(op, tool))
+            r = KernelResult::Failure(KERR_BOOLEAN);
+        else
+            r = KernelBoolean(static_cast<KernelBooleanOp>(op), blank, tool, &out);
     }
     if (!r.ok())
         return r;
@@ -150,6 +164,8 @@ KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData
             return KernelResult::Failure(KERR_NO_BODY);
     if (tools.empty())
         return KernelResult::Success();
+    if (ProbeFails(1, tools.front()))
+        return KernelResult::Failure(KERR_BOOLEAN);
     BodyData* out = nullptr;
     const KernelResult r = KernelGuard("KernelSubtractAll", KERR_BOOLEAN, [&]() {
         BRepAlgoAPI_Cut cut;

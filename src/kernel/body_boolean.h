@@ -18,6 +18,13 @@ inline constexpr double kRetryResAbs = 1e-4;
 // The enlargement of a union tool on the last rung of the union's retry ladder.
 inline constexpr double kUnionToolGrowth = 1.0001;
 
+// A seam for tests of the retry ladders: when set, it is asked before every Boolean attempt of
+// KernelBooleanInto and KernelSubtractAll with the kind (0 unite, 1 subtract, 2 intersect), the
+// absolute resolution in force for the attempt and the tool (the first tool for several); true
+// makes that attempt fail as a kernel failure would. The program never sets it; null resets it.
+using KernelBooleanProbe = bool (*)(int16_t op, double resAbs, const BodyData* tool);
+void KernelSetBooleanProbe(KernelBooleanProbe probe);
+
 // ---- body-level cores ---------------------------------------------------------------------
 // Unites the tool into the blank (the blank's shape is replaced, its ids carried): at the
 // resting resolution, then at kRetryResAbs, then with the tool scaled by kUnionToolGrowth about

@@ -207,7 +207,8 @@ KernelResult KernelMakePlanarDisk(const Pt3D& centre, const Pt3D& normal, double
     if (out == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
-    if (!(radius > 0.0) || !std::isfinite(radius) || normal.Length() == 0.0)
+    if (!(radius > 0.0) || !std::isfinite(radius) || !KernelUsablePoint(centre) ||
+        !KernelUsablePoint(normal) || normal.Length() == 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "disk");
     return KernelGuard("KernelMakePlanarDisk", KERR_MAKE_SHAPE, [&]() {
         const gp_Circ circle(gp_Ax2(ToPnt(centre), ToDir(normal)), radius);

@@ -163,6 +163,11 @@ double GEI_BodySizeMeasure(BodyData* body) {
 int16_t GEI_CutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& normal, int16_t side) {
     if (body == nullptr)
         return 0;
+    if (!KernelUsablePoint(point) || !KernelUsablePoint(normal) || normal.Length() == 0.0) {
+        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "cutting plane"), nullptr,
+                        nullptr);
+        return 0;
+    }
     const double m0 = GEI_BodySizeMeasure(body);
     TopoDS_Shape cube;
     KernelResult r = HalfSpaceCube(body, point, normal, side, &cube);
@@ -217,6 +222,8 @@ int16_t GEI_BodySideOfPlane(BodyData* body, const Pt3D& point, const Pt3D& norma
 int16_t GEI_PlaneCutsBody(BodyData* body, const Pt3D& point, const Pt3D& normal) {
     if (body == nullptr)
         return 0;
+    if (!KernelUsablePoint(point) || !KernelUsablePoint(normal) || normal.Length() == 0.0)
+        return 1;  // no answer: as a section that fails
     int32_t edges = -1;
     KernelTry("GEI_PlaneCutsBody", [&]() {
         BRepAlgoAPI_Section section(body->Shape(), gp_Pln(ToPnt(point), ToDir(normal)),
@@ -342,6 +349,37 @@ int16_t KernelEdgeTouchesBody(const KernelRef& edge, BodyData* body) {
     return related;
 }
 
+namespace {
+
+// Whether some sampled point of the edge lies outside the body (degenerate edges and failed
+// classifications say no).
+bool EdgeLeavesBody(const KernelRef& edge, BodyData* body) {
+    const TopoDS_Shape e = edge.body->Resolve(edge);
+    if (e.IsNull())
+        return false;
+    bool leaves = false;
+    KernelTry("EdgeLeavesBody", [&]() {
+        if (BRep_Tool::Degenerated(TopoDS::Edge(e)))
+            return;
+        BRepAdaptor_Curve curve(TopoDS::Edge(e));
+        BRepClass3d_SolidClassifier classifier(body->Shape());
+        constexpr int kSamples = 5;
+        for (int i = 0; i < kSamples && !leaves; ++i) {
+            const double t = curve.FirstParameter() +
+                             (curve.LastParameter() - curve.FirstParameter()) * (i + 0.5) /
+                                 kSamples;
+            classifier.Perform(curve.Value(t), 1e-6);
+            leaves = classifier.State() == TopAbs_OUT;
+        }
+    });
+    return leaves;
+}
+
+}  // namespace
+
+// A piece with a face the blank does not have is material of the tool; the filter drops it
+// when it reaches outside the blank (the tool's own leftovers), and keeps the blank's pieces,
+// which are bounded by the tool's faces wherever the tool cut them.
 int16_t GEI_KeepSplitPiece(EntData* blank, BodyData* piece, int16_t filter) {
     BodyData* body = GEI_GetEntity(blank);
     if (filter == 0 || body == nullptr || piece == nullptr)
@@ -357,7 +395,7 @@ int16_t GEI_KeepSplitPiece(EntData* blank, BodyData* piece, int16_t filter) {
     if (!foreign)
         return 1;
     for (int32_t i = 1; i <= KernelCount(piece, KernelKind::Edge); ++i)
-        if (KernelEdgeTouchesBody(KernelRef{piece, KernelKind::Edge, i}, body))
+        if (EdgeLeavesBody(KernelRef{piece, KernelKind::Edge, i}, body))
             return 0;
     return 1;
 }

@@ -42,7 +42,8 @@ int16_t GEI_SplitBody(EntData* blank, EntData* tool, int16_t filter, qenList* pi
 // The cellular split alone; 1 done, 0 failed with *outcome.
 int16_t GEI_CellSplit(EntData* blank, EntData* tool, int16_t filter, qenList* pieces,
                       KernelResult* outcome);
-// Whether a piece passes the split-piece filter: 1 keep, 0 drop.
+// Whether a piece passes the split-piece filter: 1 keep, 0 drop. With the filter on, a piece
+// with a face the blank's body lacks that reaches outside the blank is the tool's and dropped.
 int16_t GEI_KeepSplitPiece(EntData* blank, BodyData* piece, int16_t filter);
 // Appends the lumps of the body that pass the entity check (or their healed forms); the body
 // itself is used up. Always 1.

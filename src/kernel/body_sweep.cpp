@@ -188,6 +188,8 @@ KernelResult KernelExtrudeFace(const BodyData* face, const Pt3D& vector, double 
         return KernelResult::Failure(KERR_NO_FACES);
     if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "draft angle");
+    if (!KernelUsablePoint(vector) || vector.Length() == 0.0)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "extrusion vector");
     const KernelResult r = SweepInto(face, ToVec(vector), draft, out);
     if (r.ok())
         KernelFixInsideOut(*out);
@@ -203,7 +205,8 @@ KernelResult KernelExtrudeToFace(const BodyData* face, const Pt3D& vector, doubl
         return KernelResult::Failure(KERR_NO_FACES);
     if (targetFace < 1 || targetFace > target->Faces().Extent())
         return KernelResult::Failure(KERR_NOT_FOUND, "face to extrude up to");
-    if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi || vector.Length() == 0.0)
+    if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi || !KernelUsablePoint(vector) ||
+        vector.Length() == 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     // Sweep far enough to pass the surface wherever it meets the sweep.
     double reach = 0.0;
@@ -262,7 +265,8 @@ KernelResult KernelRevolve(const BodyData* profile, const Pt3D& axisPoint, const
         return KernelResult::Failure(KERR_NO_BODY);
     if (draft != 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "a drafted revolution is unavailable");
-    if (!std::isfinite(angle) || angle == 0.0 || axisDir.Length() == 0.0)
+    if (!std::isfinite(angle) || angle == 0.0 || !KernelUsablePoint(axisPoint) ||
+        !KernelUsablePoint(axisDir) || axisDir.Length() == 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "revolution axis or angle");
     KernelResult r = KernelGuard("KernelRevolve", KERR_MAKE_SHAPE, [&]() {
         const TopoDS_Shape base = ProfileShape(profile);

@@ -407,7 +407,8 @@ bool GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double dist, double, En
         return false;
     *out = nullptr;
     CurveEdge ce;
-    if (!std::isfinite(dist) || normal.Length() == 0.0 || !CurveEdgeOfEntity(curve, &ce))
+    if (!std::isfinite(dist) || !KernelUsablePoint(normal) || normal.Length() == 0.0 ||
+        !CurveEdgeOfEntity(curve, &ce))
         return false;
     TopoDS_Edge edge;
     if (!KernelTry("GEI_OffsetCurve", [&]() {
@@ -435,7 +436,8 @@ int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& planePoint, const Pt
         return 0;
     *out = nullptr;
     CurveEdge ce;
-    if (planeNormal.Length() == 0.0 || !CurveEdgeOfEntity(curve, &ce))
+    if (!KernelUsablePoint(planePoint) || !KernelUsablePoint(planeNormal) ||
+        planeNormal.Length() == 0.0 || !CurveEdgeOfEntity(curve, &ce))
         return 0;
     TopoDS_Edge edge;
     if (!KernelTry("GEI_ProjectCurveToPlane", [&]() {
@@ -550,7 +552,8 @@ int16_t GEI_PlanarSliceVertices(EntData* curve, const Pt3D& planePoint, const Pt
     const int32_t capacity = *count < 0 ? -static_cast<int32_t>(*count) : 10;
     *count = 0;
     BodyData* wire = GEI_EnsureEntity(curve);
-    if (wire == nullptr || planeNormal.Length() == 0.0)
+    if (wire == nullptr || !KernelUsablePoint(planePoint) || !KernelUsablePoint(planeNormal) ||
+        planeNormal.Length() == 0.0)
         return 0;
     int16_t found = 0;
     const bool ok = KernelTry("GEI_PlanarSliceVertices", [&]() {

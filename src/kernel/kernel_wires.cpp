@@ -60,6 +60,13 @@
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
 
+bool KernelUsablePoint(const Pt3D& p) {
+    for (double c : {p.x, p.y, p.z})
+        if (!std::isfinite(c) || std::fabs(c) >= 1e100)
+            return false;
+    return true;
+}
+
 namespace {
 
 constexpr double kDegToRad = 0.017453292519943295;
@@ -82,6 +89,18 @@ KernelResult WireOfEdges(const std::vector<TopoDS_Edge>& edges, BodyData** out) 
     return EmitShape(wire.Wire(), out);
 }
 
+// A value the kernel can work with: finite and inside its range of lengths.
+bool UsableValue(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1e100;
+}
+
+bool UsablePoints(const Pt3D* p, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (!KernelUsablePoint(p[i]))
+            return false;
+    return true;
+}
+
 bool SamePointEachCoordinate(const Pt3D& a, const Pt3D& b, double tol) {
     return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
 }
@@ -92,6 +111,8 @@ KernelResult MakeLineWire(EntData* line, BodyData** out) {
     const Pt3D* p = line->Pts;
     if (n < 2 || p == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "a line needs two points");
+    if (!UsablePoints(p, n))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a point of the line is not a number");
     if (n == 2) {
         if (SamePointEachCoordinate(p[0], p[1], 1e-6))
             return KernelResult::Failure(KERR_BAD_ARGUMENT, "the line's ends coincide");
@@ -129,6 +150,12 @@ KernelResult MakeLineWire(EntData* line, BodyData** out) {
 KernelResult MakeCircleWire(CircleClass* circle, BodyData** out) {
     if (!(circle->Radius >= 1e-6))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "the radius is below 1e-6");
+    if (!UsableValue(circle->Radius) || !UsablePoints(&circle->Center, 1) ||
+        !UsablePoints(&circle->Normal, 1) || !UsablePoints(&circle->XAxis, 1) ||
+        !UsableValue(circle->Angle) || !UsableValue(circle->StartAngle) ||
+        !UsableValue(circle->EndAngle) ||
+        (circle->GetNumPts() > 0 && circle->Pts && !UsablePoints(circle->Pts, circle->GetNumPts())))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a value of the circle is not a number");
     if (circle->IsSubType(8) && circle->GetNumPts() >= 3 && circle->Pts) {
         const Pt3D* p = circle->Pts;
         return KernelGuard("MakeCircleWire", KERR_MAKE_SHAPE, [&]() {
@@ -144,10 +171,12 @@ KernelResult MakeCircleWire(CircleClass* circle, BodyData** out) {
     const Pt3D major = Pt3DScaleToLength(&circle->XAxis, circle->Radius);
     double start = 0.0, end = 2.0 * kPi;
     if (circle->Angle < 360.0) {
+        // The end within one turn after the start, in one step for angles of any size.
         start = circle->StartAngle * kDegToRad;
-        end = circle->EndAngle * kDegToRad;
-        while (end <= start)
-            end += 2.0 * kPi;
+        double sweep = std::fmod(circle->EndAngle - circle->StartAngle, 360.0);
+        if (sweep <= 0.0)
+            sweep += 360.0;
+        end = start + sweep * kDegToRad;
     }
     BodyData* edge = nullptr;
     KernelResult r = KernelMakeEllipseEdge(circle->Center, circle->Normal, major, 1.0, start, end,
@@ -259,7 +288,7 @@ int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire) {
     KernelResult r = KernelResult::Failure(KERR_BAD_ARGUMENT, "no kernel form for this curve");
     switch (curve->IsType(0)) {
     case QEN_POINT:
-        if (curve->HasPts() && curve->NumDefPts > 0)
+        if (curve->HasPts() && curve->NumDefPts > 0 && UsablePoints(curve->Pts, 1))
             r = KernelMakePointBody(curve->Pts[0], wire);
         else
             r = KernelResult::Failure(KERR_BAD_ARGUMENT, "a point without a position");
@@ -372,7 +401,7 @@ int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t close, i
     if (out == nullptr)
         return 0;
     *out = nullptr;
-    if (points == nullptr || count < 2)
+    if (points == nullptr || count < 2 || !UsablePoints(points, count))
         return 0;
     std::vector<Pt3D> kept;
     try {

@@ -18,6 +18,10 @@ class qenList;
 // Highest spline degree the edge builders take.
 constexpr int16_t kMaxSplineDegree = 25;
 
+// Whether the kernel can work with the point or vector: finite coordinates inside its range of
+// lengths (below 1e100). Anything else is refused before it reaches the kernel.
+bool KernelUsablePoint(const Pt3D& p);
+
 // ---- the kernel edge of a curve entity ----------------------------------------------------
 // Builds the kernel wire of a curve entity from its definition, by type code (point, line,
 // circle, conic, spline, ellipse, kernel curve, B-spline): 1 with the wire in *wire (owned by

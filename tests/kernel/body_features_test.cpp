@@ -83,9 +83,159 @@ struct Pieces {
     BodyData* at(int32_t i) const { return static_cast<BodyData*>(list.GetItem(i)); }
 };
 
+// Makes the first Boolean attempts fail through the kernel's test seam and records every
+// attempt: its kind, the resolution in force and the tool's high box corner.
+struct ForcedFailures {
+    struct Attempt {
+        int16_t op;
+        double resAbs;
+        Pt3D toolHigh;
+    };
+    static inline int failuresLeft = 0;
+    static inline std::vector<Attempt> attempts;
+
+    explicit ForcedFailures(int count) {
+        failuresLeft = count;
+        attempts.clear();
+        KernelSetBooleanProbe(&Probe);
+    }
+    ~ForcedFailures() { KernelSetBooleanProbe(nullptr); }
+    static bool Probe(int16_t op, double resAbs, const BodyData* tool) {
+        Pt3D low, high;
+        KernelBodyBox(const_cast<BodyData*>(tool), &low, &high);
+        attempts.push_back({op, resAbs, high});
+        return failuresLeft-- > 0;
+    }
+};
+
 }  // namespace
 
 // ---- Booleans -------------------------------------------------------------------------------
+
+TEST_F(GeiTest, UnionLadderRungsLooserResolutionThenAGrownTool) {
+    constexpr double kRest = kKernelRestingResAbs;
+    struct Case {
+        const char* what;
+        int failures;
+        int16_t stored;
+        std::vector<double> resolutions;  // of the attempts, in order
+        double toolHighX;                 // the tool's high x on the last attempt
+    };
+    const Case cases[] = {
+        {"first try", 0, 1, {kRest}, 2.0},
+        {"looser resolution", 1, 1, {kRest, kRetryResAbs}, 2.0},
+        {"grown tool", 2, 1, {kRest, kRetryResAbs, kRest}, 2.0 * kUnionToolGrowth},
+        {"every rung fails", 3, 0, {kRest, kRetryResAbs, kRest}, 2.0 * kUnionToolGrowth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox_Reset();
+        auto blank = BlockSolid(0, 0, 0, 1, 1, 1);
+        auto tool = BlockSolid(0.5, 0, 0, 2, 1, 1);
+        qenList tools;
+        tools.Append(tool.get());
+        auto result = BlockSolid(5, 5, 5, 6, 6, 6);
+        BodyData* previous = GEI_GetEntity(result.get());
+        {
+            ForcedFailures forced(c.failures);
+            EXPECT_EQ(GEI_UniteBodies(blank.get(), &tools, result.get()), c.stored);
+            ASSERT_EQ(ForcedFailures::attempts.size(), c.resolutions.size());
+            for (size_t i = 0; i < c.resolutions.size(); ++i) {
+                EXPECT_EQ(ForcedFailures::attempts[i].op, 0);
+                EXPECT_EQ(ForcedFailures::attempts[i].resAbs, c.resolutions[i]) << i;
+            }
+            EXPECT_NEAR(ForcedFailures::attempts.back().toolHigh.x, c.toolHighX, 1e-9);
+        }
+        EXPECT_EQ(KernelOptions_GetResAbs(), kRest);
+        // The tool entity itself never grows.
+        EXPECT_NEAR(VolumeOf(tool.get()), 1.5, 1e-9);
+        if (c.stored) {
+            // The stored body holds the tool as it was on the rung that worked.
+            Pt3D low, high;
+            KernelBodyBox(GEI_GetEntity(result.get()), &low, &high);
+            EXPECT_NEAR(high.x, c.toolHighX, 1e-7);
+            EXPECT_EQ(MessageBox_Count(), 0);
+        } else {
+            EXPECT_EQ(GEI_GetEntity(result.get()), previous);
+            EXPECT_EQ(MessageBox_Count(), 1);
+        }
+    }
+}
+
+TEST_F(GeiTest, IntersectionRetriesOnceThenFailsLoudlyOrSilently) {
+    struct Case {
+        const char* what;
+        int failures;
+        int16_t report;
+        int16_t answer;
+        int32_t messages;
+    };
+    const Case cases[] = {
+        {"the retry works", 1, 1, 1, 0},
+        {"both fail, reported", 2, 1, 0, 1},
+        {"both fail, silent", 2, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox_Reset();
+        auto a = BlockSolid(0, 0, 0, 2, 2, 2);
+        auto b = BlockSolid(1, 1, 1, 3, 3, 3);
+        auto result = BlockSolid(5, 5, 5, 6, 6, 6);
+        result->S1 = 7;
+        BodyData* previous = GEI_GetEntity(result.get());
+        {
+            ForcedFailures forced(c.failures);
+            EXPECT_EQ(GEI_IntersectBodies(a.get(), b.get(), result.get(), c.report), c.answer);
+            ASSERT_EQ(ForcedFailures::attempts.size(), 2u);
+            EXPECT_EQ(ForcedFailures::attempts[0].op, 2);
+            EXPECT_EQ(ForcedFailures::attempts[0].resAbs, kKernelRestingResAbs);
+            EXPECT_EQ(ForcedFailures::attempts[1].resAbs, kRetryResAbs);
+        }
+        EXPECT_EQ(KernelOptions_GetResAbs(), kKernelRestingResAbs);
+        EXPECT_EQ(result->S1, 1);  // the boundaries meet, whatever the outcome
+        EXPECT_EQ(MessageBox_Count(), c.messages);
+        if (c.answer == 1)
+            EXPECT_NEAR(VolumeOf(result.get()), 1.0, 1e-9);
+        else
+            EXPECT_EQ(GEI_GetEntity(result.get()), previous);
+    }
+}
+
+TEST_F(GeiTest, SubtractionFailingAtFullSizeIsRedoneAtATenth) {
+    struct Case {
+        const char* what;
+        int failures;
+        int16_t stored;
+        std::vector<double> toolHighX;  // per attempt
+    };
+    const Case cases[] = {
+        {"redone at a tenth", 1, 1, {3.0, 0.3}},
+        {"both attempts fail", 2, 0, {3.0, 0.3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox_Reset();
+        auto blank = BlockSolid(0, 0, 0, 4, 4, 1);
+        auto hole = CylinderSolid(Pt3D(2, 2, -1), Pt3D(2, 2, 2), 1.0);
+        qenList tools;
+        tools.Append(hole.get());
+        SolidClass result;
+        {
+            ForcedFailures forced(c.failures);
+            EXPECT_EQ(GEI_SubtractBodies(blank.get(), &tools, &result), c.stored);
+            ASSERT_EQ(ForcedFailures::attempts.size(), c.toolHighX.size());
+            for (size_t i = 0; i < c.toolHighX.size(); ++i)
+                EXPECT_NEAR(ForcedFailures::attempts[i].toolHigh.x, c.toolHighX[i], 1e-7) << i;
+        }
+        if (c.stored) {
+            EXPECT_NEAR(VolumeOf(&result), 16.0 - kPiT, 1e-6);
+            EXPECT_EQ(MessageBox_Count(), 0);
+        } else {
+            EXPECT_EQ(GEI_GetEntity(&result), nullptr);
+            EXPECT_EQ(MessageBox_Count(), 1);
+        }
+    }
+}
 
 TEST_F(GeiTest, UnionKeepsBlankIdsAndRegeneratesWithTheSameIds) {
     auto blank = BlockSolid(0, 0, 0, 10, 10, 2);
@@ -284,6 +434,51 @@ TEST_F(GeiTest, SplitBodyByToolGivesThreeCells) {
     ASSERT_EQ(lumps.list.GetCount(), 2);
     EXPECT_NEAR(VolumeOf(lumps.at(0)), 4.0, 1e-9);  // blank outside the tool
     EXPECT_NEAR(VolumeOf(lumps.at(1)), 4.0, 1e-9);  // blank inside the tool
+}
+
+TEST_F(GeiTest, SplitPieceFilterDropsTheToolsLeftoversOnly) {
+    auto blank = BlockSolid(0, 0, 0, 2, 2, 2);
+    BodyData* own = nullptr;
+    ASSERT_EQ(GEI_CopyBody(blank.get(), &own), 1);
+    BodyPtr sameIds(own);
+    auto inside = BlockSolid(0.5, 0.5, 0.5, 1.5, 1.5, 1.5);
+    auto touching = BlockSolid(2, 0, 0, 3, 2, 2);
+    auto apart = BlockSolid(5, 5, 5, 6, 6, 6);
+    SolidClass empty;
+    struct Case {
+        const char* what;
+        EntData* blank;
+        BodyData* piece;
+        int16_t filter;
+        int16_t kept;
+    };
+    const Case cases[] = {
+        {"filter off", blank.get(), GEI_GetEntity(inside.get()), 0, 1},
+        {"blank without a body", &empty, GEI_GetEntity(inside.get()), 1, 1},
+        {"only the blank's faces", blank.get(), sameIds.get(), 1, 1},
+        {"foreign faces inside the blank", blank.get(), GEI_GetEntity(inside.get()), 1, 1},
+        {"foreign faces, reaching outside", blank.get(), GEI_GetEntity(touching.get()), 1, 0},
+        {"foreign faces away from the blank", blank.get(), GEI_GetEntity(apart.get()), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GEI_KeepSplitPiece(c.blank, c.piece, c.filter), c.kept);
+    }
+    // Filtered splits keep the blank's pieces: by a block, the blank outside and inside it;
+    // by a sheet, both halves.
+    auto tool = BlockSolid(1, 0, 0, 3, 2, 2);
+    Pieces byBlock;
+    ASSERT_EQ(GEI_SplitBody(blank.get(), tool.get(), 1, &byBlock.list), 2);
+    EXPECT_NEAR(VolumeOf(byBlock.at(0)) + VolumeOf(byBlock.at(1)), 8.0, 1e-9);
+    ASurfClass sheet;
+    const Pt3D pts[] = {Pt3D(-5, -5, 1), Pt3D(5, -5, 1), Pt3D(5, 5, 1), Pt3D(-5, 5, 1)};
+    BodyData* s = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(pts, 4, &s).ok());
+    GEI_SetEntity(&sheet, s, 0);
+    Pieces bySheet;
+    ASSERT_EQ(GEI_SplitBody(blank.get(), &sheet, 1, &bySheet.list), 2);
+    EXPECT_NEAR(VolumeOf(bySheet.at(0)), 4.0, 1e-9);
+    EXPECT_NEAR(VolumeOf(bySheet.at(1)), 4.0, 1e-9);
 }
 
 TEST_F(GeiTest, TrimByCurvePlaneAndSurfaceRemovesOneSideAndOptionFlipsIt) {

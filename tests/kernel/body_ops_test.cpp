@@ -547,3 +547,53 @@ TEST_F(KernelTest, RevolutionFullAndPartialAndDraftUnavailable) {
     EXPECT_FALSE(KernelRevolve(sheet.get(), Pt3D(), Pt3D(0, 0, 1), 0.0, 0.0, &out).ok());
     EXPECT_EQ(out, nullptr);
 }
+
+// Sweeps given values that are not numbers, or lie past the kernel's range, fail cleanly.
+TEST_F(KernelTest, SweepsRefuseUnusableVectorsAndAxes) {
+    const double nan = std::nan("");
+    const Pt3D pts[] = {Pt3D(1, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, 2), Pt3D(1, 0, 2)};
+    BodyData* s = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(pts, 4, &s).ok());
+    BodyPtr sheet(s);
+    BodyPtr target = Block(-5, 3, -5, 5, 4, 5);
+    const Pt3D bad[] = {Pt3D(nan, 1, 0), Pt3D(0, HUGE_VAL, 0), Pt3D(0, 1e300, 0), Pt3D()};
+    for (const Pt3D& v : bad) {
+        SCOPED_TRACE(testing::Message() << v.x << " " << v.y << " " << v.z);
+        BodyData* out = nullptr;
+        EXPECT_FALSE(KernelExtrudeFace(sheet.get(), v, 0.0, &out).ok());
+        EXPECT_FALSE(KernelExtrudeToFace(sheet.get(), v, 0.0, target.get(), 1, &out).ok());
+        EXPECT_FALSE(KernelRevolve(sheet.get(), Pt3D(), v, 1.0, 0.0, &out).ok());
+        if (v.Length() != 0.0) {  // the origin is a fine axis point
+            EXPECT_FALSE(KernelRevolve(sheet.get(), v, Pt3D(0, 0, 1), 1.0, 0.0, &out).ok());
+        }
+        EXPECT_EQ(out, nullptr);
+    }
+}
+
+// Plane tools given a plane that is not a plane fail cleanly and leave the body as it was.
+TEST_F(KernelTest, PlaneToolsRefuseUnusablePlanes) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        Pt3D point, normal;
+    };
+    const Case cases[] = {
+        {"NaN point", Pt3D(nan, 0, 0), Pt3D(0, 0, 1)},
+        {"NaN normal", Pt3D(0, 0, 1), Pt3D(0, nan, 1)},
+        {"infinite point", Pt3D(0, 0, HUGE_VAL), Pt3D(0, 0, 1)},
+        {"point past the kernel's range", Pt3D(0, 0, 1e300), Pt3D(0, 0, 1)},
+        {"zero normal", Pt3D(0, 0, 1), Pt3D()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BodyPtr block = Block(0, 0, 0, 2, 2, 2);
+        EXPECT_EQ(GEI_CutByHalfSpace(block.get(), c.point, c.normal, 1), 0);
+        EXPECT_NEAR(Volume(block.get()), 8.0, 1e-9);
+        std::vector<BodyData*> pieces;
+        EXPECT_EQ(KernelSplitByPlane(block.get(), c.point, c.normal, pieces, 0, 1, nullptr), 0);
+        EXPECT_TRUE(pieces.empty());
+        BodyData* disk = nullptr;
+        EXPECT_FALSE(KernelMakePlanarDisk(c.point, c.normal, 5.0, &disk).ok());
+        EXPECT_EQ(disk, nullptr);
+    }
+}

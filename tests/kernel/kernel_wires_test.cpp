@@ -4,9 +4,12 @@
 // intersections and plane cuts.
 #include "kernel/kernel_wires.h"
 
+#include <gp_Dir.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
@@ -18,7 +21,10 @@
 #include "curves/point_class.h"
 #include "kernel/curve_makers.h"
 #include "kernel/gei_entity.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_pick.h"
 #include "kernel/kernel_test_support.h"
+#include "kernel/occ_call.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -419,6 +425,52 @@ TEST_F(CurveKernelTest, IntersectionsAreCappedAndPlaneCutsFound) {
     EXPECT_EQ(count, 2);
 }
 
+TEST_F(CurveKernelTest, CoveredProfileFacesTheDirectionGiven) {
+    const Pt3D ccw[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    const Pt3D cw[4] = {{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}};
+    // The normal of the covered face's middle.
+    auto faceNormal = [](const Pt3D* corners, const Pt3D& direction, Pt3D* n) {
+        BodyData* wire = nullptr;
+        ASSERT_EQ(GEI_MakePolylineWire(corners, 4, 1, 0, &wire), 1);
+        BodyPtr ownedWire(wire);
+        BodyData* face = nullptr;
+        ASSERT_EQ(GEI_CoverPlanarProfile(wire, direction, &face), 1);
+        BodyPtr ownedFace(face);
+        GEI_AssignIds(face, 0);
+        Pt3D p;
+        ASSERT_EQ(GEI_EvalFace(face, GEI_GetEntityId(KernelRef{face, KernelKind::Face, 1}),
+                               1000.5, 1000.5, &p, n),
+                  1);
+    };
+    for (const Pt3D* corners : {ccw, cw}) {
+        SCOPED_TRACE(corners == ccw ? "counterclockwise" : "clockwise");
+        Pt3D asIs, up, down, sideways;
+        faceNormal(corners, Pt3D(), &asIs);
+        faceNormal(corners, Pt3D(0, 0, 1), &up);
+        faceNormal(corners, Pt3D(0, 0, -1), &down);
+        faceNormal(corners, Pt3D(1, 0, 0), &sideways);  // no dot product: left as it comes
+        EXPECT_NEAR(up.z, 1.0, 1e-12);
+        EXPECT_NEAR(down.z, -1.0, 1e-12);
+        EXPECT_EQ(sideways.z, asIs.z);
+    }
+}
+
+TEST_F(CurveKernelTest, IntersectionsFarOutAreSkipped) {
+    struct Case {
+        double x;  // where the two lines cross
+        int16_t found;
+    };
+    for (const Case& c : {Case{1e15, 1}, Case{1e16, 0}, Case{-1e16, 0}}) {
+        SCOPED_TRACE(c.x);
+        auto across = Straight(Pt3D(c.x, -1, 0), Pt3D(c.x, 1, 0));
+        auto along = Straight(Pt3D(0, 0, 0), Pt3D(c.x, 0, 0));
+        Pt3D out[50];
+        int16_t count = 0;
+        ASSERT_EQ(GEI_IntersectCurves(across.get(), along.get(), 0, out, &count), 1);
+        EXPECT_EQ(count, c.found);
+    }
+}
+
 TEST_F(CurveKernelTest, TangentPointsFromAPoint) {
     CircleClass circle(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1));
     Pt3D out[4];
@@ -540,6 +592,203 @@ TEST_F(CurveKernelTest, MovingARectangleOntoAPoint) {
     ExpectPt(Pt3D((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2), 10, 10, 5,
              1e-6);
     EXPECT_EQ(GEI_MoveWireEnds(nullptr, Pt3D()), 0);
+}
+
+} // namespace
+
+namespace {
+
+using CurveBadInputTest = GeiTest;
+
+// Lines with unusable points: no kernel edge is made, and every curve service answers
+// without crashing.
+TEST_F(CurveBadInputTest, LinesWithUnusablePointsMakeNoEdgeAndNothingCrashes) {
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    struct Case {
+        const char* what;
+        std::vector<Pt3D> pts;
+        uint8_t subtype;
+    };
+    const Case cases[] = {
+        {"a NaN end", {{0, 0, 0}, {nan, 1, 0}}, LINE_POLYLINE},
+        {"an infinite end", {{0, 0, 0}, {1, inf, 0}}, LINE_POLYLINE},
+        {"a NaN polyline vertex", {{0, 0, 0}, {1, 0, 0}, {1, nan, 0}, {2, 2, 0}}, LINE_POLYLINE},
+        {"NaN segment pair", {{0, 0, 0}, {1, 0, 0}, {nan, 0, 0}, {3, 0, 0}}, LINE_SEGMENTS},
+        {"coordinates past the kernel's range", {{-1e300, 0, 0}, {1e300, 0, 0}}, LINE_POLYLINE},
+        {"one point", {{1, 1, 1}}, LINE_POLYLINE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineClass line(c.pts.data(), static_cast<int32_t>(c.pts.size()), c.subtype);
+        BodyData* wire = nullptr;
+        KernelRef edge;
+        const int16_t made = GEI_MakeCurveEntity(&line, &edge, &wire);
+        BodyPtr owned(wire);
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(made == 0, wire == nullptr);
+        Pt3D p, tan, nearest;
+        double t = 0.5;
+        line.Evaluate(1, 0.5, &p, &tan);
+        line.Evaluate(1, nan, &p, &tan);
+        line.ClosestPoint(0, Pt3D(0.5, 0.5, 0), &nearest, &tan, &t);
+        line.ClosestPoint(0, Pt3D(nan, 0, 0), &nearest, &tan, &t);
+        (void)line.GetLength(0, 1);
+        (void)line.GetLength(nan, inf);
+        line.PointAtLength(nan, &p, &tan, &t);
+        GEI_TessellateCurve(&line);
+        std::unique_ptr<CurveClass> offset(line.Offset(1, 0, 1.0, Pt3D(0, 0, 1), Pt3D(0, 1, 0)));
+        std::unique_ptr<CurveClass> flat(line.ProjectToPlane(Pt3D(), Pt3D(0, 0, 1), 0));
+        Pt3D cuts[10];
+        int16_t count = 0;
+        GEI_PlanarSliceVertices(&line, Pt3D(0.5, 0, 0), Pt3D(1, 0, 0), cuts, &count);
+        EXPECT_LE(count, 10);
+        line.SetLength(nan);
+        line.Reverse(0);
+        qenList pieces;
+        GEI_SplitCurveAt(&line, Pt3D(0.5, 0, 0), &pieces);
+        for (int32_t i = 0; i < pieces.GetCount(); ++i)
+            delete static_cast<EntData*>(pieces.GetItem(i));
+    }
+}
+
+// A good curve asked with values that are not numbers answers without crashing or hanging,
+// and gives no point that is not a number as a result.
+TEST_F(CurveBadInputTest, GoodCurveAskedWithUnusableValues) {
+    const double nan = std::nan("");
+    const Pt3D bad(nan, 0, 0);
+    std::unique_ptr<ACurveClass> curves[2] = {Cubic(), Straight(Pt3D(0, 0, 0), Pt3D(10, 0, 0))};
+    for (const auto& curve : curves) {
+        Pt3D p, d, nearest, tan;
+        double t = nan, len = 0;
+        (void)GEI_CurvePointAt(curve.get(), nan, &p, &d);
+        (void)GEI_CurveArcLength(curve.get(), 0.01, nan, 1, &len);
+        (void)GEI_CurvePointAtLength(curve.get(), 0.01, nan, &t, &p, &tan);
+        if (GEI_ClosestPointOnEdge(curve.get(), bad, &nearest, &tan, &t)) {
+            EXPECT_TRUE(std::isfinite(nearest.x));
+        }
+        qenList pieces;
+        EXPECT_EQ(GEI_SplitCurveAt(curve.get(), bad, &pieces), 0);
+        EntData* made = nullptr;
+        EXPECT_FALSE(GEI_OffsetCurve(curve.get(), bad, 1.0, 0.1, &made));
+        EXPECT_FALSE(GEI_OffsetCurve(curve.get(), Pt3D(0, 0, 1), nan, 0.1, &made));
+        EXPECT_EQ(GEI_ProjectCurveToPlane(curve.get(), bad, Pt3D(0, 0, 1), 0, &made), 0);
+        EXPECT_EQ(GEI_ProjectCurveToPlane(curve.get(), Pt3D(), bad, 0, &made), 0);
+        EXPECT_EQ(made, nullptr);
+        Pt3D out[10];
+        int16_t count = 0;
+        GEI_TangentLinePointCurve(curve.get(), bad, Pt3D(0, 0, 1), out, &count, 10);
+        EXPECT_EQ(count, 0);
+        count = 0;
+        GEI_PlanarSliceVertices(curve.get(), bad, Pt3D(1, 0, 0), out, &count);
+        EXPECT_EQ(count, 0);
+        GEI_PlanarSliceVertices(curve.get(), Pt3D(), bad, out, &count);
+        EXPECT_EQ(count, 0);
+        (void)GEI_EvalEdgeFrame(curve.get(), nan, &p, &d);
+    }
+}
+
+// Arcs with values that are not numbers are refused; angles far out of any turn are built at
+// once (never a search over the turns that does not end).
+TEST_F(CurveBadInputTest, ArcsWithUnusableValues) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        Pt3D centre;
+        double radius, start, end;
+        int16_t made;
+    };
+    const Case cases[] = {
+        {"start far past the end", {0, 0, 0}, 1.0, 1e17, 0.0, 1},
+        {"end a thousand turns back", {0, 0, 0}, 1.0, 90.0, 90.0 - 360000.0 + 45.0, 1},
+        {"NaN start", {0, 0, 0}, 1.0, nan, 90.0, 0},
+        {"infinite radius", {0, 0, 0}, HUGE_VAL, 0.0, 90.0, 0},
+        {"NaN centre", {nan, 0, 0}, 1.0, 0.0, 90.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CircleClass arc(c.centre, c.radius, Pt3D(0, 0, 1), Pt3D(1, 0, 0), c.start, c.end);
+        BodyData* wire = nullptr;
+        const int16_t made = GEI_MakeCurveEntity(&arc, nullptr, &wire);
+        BodyPtr owned(wire);
+        EXPECT_EQ(made, c.made);
+    }
+    // The end a thousand turns back still gives the 45 degrees after the start.
+    CircleClass turned(Pt3D(), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 90.0, 90.0 - 360000.0 + 45.0);
+    BodyData* wire = nullptr;
+    ASSERT_EQ(GEI_MakeCurveEntity(&turned, nullptr, &wire), 1);
+    BodyPtr owned(wire);
+    double length = 0;
+    ASSERT_EQ(GEI_CurveArcLength(&turned, 0.01, 0, 1, &length), 1);
+    EXPECT_NEAR(length, 3.141592653589793 / 4, 1e-9);
+}
+
+// Whatever a kernel call throws comes back as a failure result; nothing leaves the guard.
+TEST_F(CurveBadInputTest, KernelExceptionsBecomeFailureResults) {
+    struct Case {
+        const char* what;
+        std::function<KernelResult()> call;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"an OCCT failure", []() -> KernelResult { gp_Dir none(0, 0, 0); (void)none; return {}; },
+         KERR_MAKE_SHAPE},
+        {"out of memory", []() -> KernelResult { throw std::bad_alloc(); }, KERR_OUT_OF_MEMORY},
+        {"a standard exception", []() -> KernelResult { throw std::runtime_error("x"); },
+         KERR_MAKE_SHAPE},
+        {"anything else", []() -> KernelResult { throw 5; }, KERR_MAKE_SHAPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KernelResult r = KernelGuard("test", KERR_MAKE_SHAPE, c.call);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_FALSE(KernelTry("test", [&]() { (void)c.call(); }));
+    }
+    const KernelResult occ =
+        KernelGuard("test", KERR_MAKE_SHAPE, []() -> KernelResult { gp_Dir(0, 0, 0); return {}; });
+    EXPECT_NE(occ.Message().find("Standard_ConstructionError"), std::string::npos) << occ.Message();
+}
+
+// NURBS data that cannot make a curve is refused before it reaches the kernel.
+TEST_F(CurveBadInputTest, UnusableNurbsDataIsRefused) {
+    const double nan = std::nan("");
+    const Pt3D poles[5] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {5, 2, 0}, {6, 0, 0}};
+    const Pt3D nanPoles[5] = {{0, 0, 0}, {1, nan, 0}, {3, 2, 0}, {5, 2, 0}, {6, 0, 0}};
+    const double stored[7] = {0, 0, 0, 1, 2, 2, 2};
+    const double nanKnots[7] = {0, 0, 0, nan, 2, 2, 2};
+    const double flatKnots[7] = {1, 1, 1, 1, 1, 1, 1};
+    const double tooMany[7] = {0, 0, 0, 0, 2, 2, 2};  // an inner knot past the degree
+    const double weights[5] = {1, nan, 1, 1, 1};
+    const double negative[5] = {1, -1, 1, 1, 1};
+    struct Case {
+        const char* what;
+        int16_t rational;
+        int32_t n, m;
+        const double* knots;
+        const Pt3D* poles;
+        const double* weights;
+    };
+    const Case cases[] = {
+        {"NaN knot", 0, 5, 7, nanKnots, poles, nullptr},
+        {"NaN pole", 0, 5, 7, stored, nanPoles, nullptr},
+        {"NaN weight", 1, 5, 7, stored, poles, weights},
+        {"negative weight", 1, 5, 7, stored, poles, negative},
+        {"all knots equal", 0, 5, 7, flatKnots, poles, nullptr},
+        {"multiplicity above the degree inside", 0, 5, 7, tooMany, poles, nullptr},
+        {"no knots", 0, 5, 7, nullptr, poles, nullptr},
+        {"negative counts", 0, -5, -7, stored, poles, nullptr},
+        {"counts that overflow", 0, 2147483647, 2147483647, stored, poles, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ACurveClass curve;
+        EXPECT_EQ(GEI_MakeEdgeFromControlPoints(3, c.rational, c.n, c.m, c.knots, c.poles,
+                                                c.weights, &curve),
+                  0);
+        EXPECT_EQ(GEI_GetEntity(&curve), nullptr);
+    }
+    EXPECT_EQ(MessageBox_Count(), 0);
 }
 
 } // namespace

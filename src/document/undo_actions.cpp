@@ -169,6 +169,26 @@ void UndoAction::RunTransform() {
     entity->Header.drawn = 1;
 }
 
+// Puts the replaced entity back in its links and keeps the other for the next step.
+void UndoAction::RunReplaceLinks() {
+    if (!entity || !second)
+        return;
+    LinkMgr::ReplaceLinkedEntity(second, entity);
+    std::swap(entity, second);
+}
+
+// Swaps the current view's kind with the stored one.
+void UndoAction::RunView(bool* repaintNeeded) {
+    if (repaintNeeded)
+        *repaintNeeded = true;
+    if (gCurrentView) {
+        const uint8_t code = gCurrentView->IsSubType(255);
+        gCurrentView->SetSubType(static_cast<uint8_t>(value));
+        value = code;
+    }
+    SetExtentsStale(1);
+}
+
 void UndoAction::RunLinks() {
     if (!entity || !otherLinksSet)
         return;
@@ -329,22 +349,8 @@ void UndoAction::Undo(bool* repaintNeeded) {
             second->Header.consumed = 2;
         }
         break;
-    case UNDO_REPLACE_LINKS:
-        if (entity && second) {
-            LinkMgr::ReplaceLinkedEntity(second, entity);
-            std::swap(entity, second);
-        }
-        break;
-    case UNDO_VIEW:
-        if (repaintNeeded)
-            *repaintNeeded = true;
-        if (gCurrentView) {
-            const uint8_t code = gCurrentView->IsSubType(255);
-            gCurrentView->SetSubType(static_cast<uint8_t>(value));
-            value = code;
-        }
-        SetExtentsStale(1);
-        break;
+    case UNDO_REPLACE_LINKS: RunReplaceLinks(); break;
+    case UNDO_VIEW: RunView(repaintNeeded); break;
     case UNDO_REDO_DELETE: break;
     case UNDO_LAYER_VISIBLE:
         if (layer != 0 && gLayers)
@@ -400,22 +406,8 @@ void UndoAction::Redo(bool* repaintNeeded) {
         break;
     case UNDO_MISC_DATA: RunMisc(); break;
     case UNDO_LINKS: RunLinks(); break;
-    case UNDO_REPLACE_LINKS:
-        if (entity && second) {
-            LinkMgr::ReplaceLinkedEntity(second, entity);
-            std::swap(entity, second);
-        }
-        break;
-    case UNDO_VIEW:
-        if (repaintNeeded)
-            *repaintNeeded = true;
-        if (gCurrentView) {
-            const uint8_t code = gCurrentView->IsSubType(255);
-            gCurrentView->SetSubType(static_cast<uint8_t>(value));
-            value = code;
-        }
-        SetExtentsStale(1);
-        break;
+    case UNDO_REPLACE_LINKS: RunReplaceLinks(); break;
+    case UNDO_VIEW: RunView(repaintNeeded); break;
     default:
         break;
     }

@@ -79,6 +79,8 @@ private:
     void RunPts();
     void RunFlags();
     void RunLinks();
+    void RunReplaceLinks();
+    void RunView(bool* repaintNeeded);
     void RunTransform();
     void RunMisc();
     void UndoFlag();

@@ -276,61 +276,48 @@ KernelResult KernelSeparateLumps(const BodyData* body, std::vector<BodyData*>& l
             TopExp::MapShapes(s.Current(), TopAbs_FACE, used);
             TopExp::MapShapes(s.Current(), TopAbs_EDGE, used);
         }
-        // Free faces, grouped by shared edges.
-        TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
-        TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
-            if (used.Contains(f.Current()))
-                continue;
-            TopoDS_Shell shell;
-            builder.MakeShell(shell);
-            std::vector<TopoDS_Shape> stack{f.Current()};
-            used.Add(f.Current());
-            while (!stack.empty()) {
-                const TopoDS_Shape face = stack.back();
-                stack.pop_back();
-                builder.Add(shell, face);
-                for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-                    used.Add(e.Current());
-                    const int32_t k = edgeFaces.FindIndex(e.Current());
-                    if (k == 0)
-                        continue;
-                    for (TopTools_ListOfShape::Iterator it(edgeFaces(k)); it.More(); it.Next())
-                        if (!used.Contains(it.Value())) {
-                            used.Add(it.Value());
-                            stack.push_back(it.Value());
-                        }
+        // Sub-shapes of one kind not yet in a lump, grouped by the sub-shapes of the linking
+        // kind they share (free faces by edges into shells, then free edges by vertices into
+        // compounds). The links met are marked used, so edges of free faces are not met again.
+        auto groupConnected = [&](TopAbs_ShapeEnum kind, TopAbs_ShapeEnum link) {
+            TopTools_IndexedDataMapOfShapeListOfShape owners;
+            TopExp::MapShapesAndAncestors(shape, link, kind, owners);
+            for (TopExp_Explorer x(shape, kind); x.More(); x.Next()) {
+                if (used.Contains(x.Current()))
+                    continue;
+                TopoDS_Shape group;
+                if (kind == TopAbs_FACE) {
+                    TopoDS_Shell shell;
+                    builder.MakeShell(shell);
+                    group = shell;
+                } else {
+                    TopoDS_Compound compound;
+                    builder.MakeCompound(compound);
+                    group = compound;
                 }
-            }
-            parts.push_back(shell);
-        }
-        // Free edges, grouped by shared vertices.
-        TopTools_IndexedDataMapOfShapeListOfShape vertexEdges;
-        TopExp::MapShapesAndAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertexEdges);
-        for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
-            if (used.Contains(e.Current()))
-                continue;
-            TopoDS_Compound group;
-            builder.MakeCompound(group);
-            std::vector<TopoDS_Shape> stack{e.Current()};
-            used.Add(e.Current());
-            while (!stack.empty()) {
-                const TopoDS_Shape edge = stack.back();
-                stack.pop_back();
-                builder.Add(group, edge);
-                for (TopExp_Explorer v(edge, TopAbs_VERTEX); v.More(); v.Next()) {
-                    const int32_t k = vertexEdges.FindIndex(v.Current());
-                    if (k == 0)
-                        continue;
-                    for (TopTools_ListOfShape::Iterator it(vertexEdges(k)); it.More(); it.Next())
-                        if (!used.Contains(it.Value())) {
-                            used.Add(it.Value());
-                            stack.push_back(it.Value());
-                        }
+                std::vector<TopoDS_Shape> stack{x.Current()};
+                used.Add(x.Current());
+                while (!stack.empty()) {
+                    const TopoDS_Shape item = stack.back();
+                    stack.pop_back();
+                    builder.Add(group, item);
+                    for (TopExp_Explorer l(item, link); l.More(); l.Next()) {
+                        used.Add(l.Current());
+                        const int32_t k = owners.FindIndex(l.Current());
+                        if (k == 0)
+                            continue;
+                        for (TopTools_ListOfShape::Iterator it(owners(k)); it.More(); it.Next())
+                            if (!used.Contains(it.Value())) {
+                                used.Add(it.Value());
+                                stack.push_back(it.Value());
+                            }
+                    }
                 }
+                parts.push_back(group);
             }
-            parts.push_back(group);
-        }
+        };
+        groupConnected(TopAbs_FACE, TopAbs_EDGE);
+        groupConnected(TopAbs_EDGE, TopAbs_VERTEX);
         return KernelResult::Success();
     });
     if (!r.ok())

@@ -9,10 +9,10 @@
 
 #include "base/app_context.h"
 #include "base/app_folders.h"
-#include "dialogs/message_box.h"
+#include "base/alert_sink.h"
 #include "document/doc_container.h"
-#include "document/doc_reader.h"
-#include "document/doc_writer.h"
+#include "files/doc_reader.h"
+#include "files/doc_writer.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -24,6 +24,12 @@
 
 namespace {
 
+// Answers every question with OK, silently.
+struct QuietAlerts : AlertSink {
+    int32_t Ask(int32_t, const char*, const char*) override { return kAnswerOk; }
+    void ShowMessage(int16_t, const char*) override {}
+};
+
 // A line record: a line's record is its frame alone (points, header, name).
 class BenchLine : public EntData {
 public:
@@ -32,20 +38,22 @@ public:
 
 struct BenchDocument {
     AppContext context;
+    QuietAlerts quiet;
     std::string folder;
     std::string path;
     BenchDocument() {
         gAppContext = &context;
+        Alerts_Install(&quiet);
         if (!gLayers)
             gLayers = new LayerClass(1, 0);
         char pattern[] = "/tmp/zdbench-document-XXXXXX";
         folder = mkdtemp(pattern) ? pattern : "/tmp";
         path = folder + "/bench.zd";
-        MSGBOX_Reset(true);
-    }
+        }
     ~BenchDocument() {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
+        Alerts_Install(nullptr);
         gAppContext = nullptr;
     }
     void Fill(EntListClass* list, int lines, int solids) {

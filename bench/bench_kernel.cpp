@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"

@@ -8,7 +8,7 @@
 
 #include "base/qen_list.h"
 #include "kernel/body_boolean.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/app_fonts.h"
+#include "entities/app_fonts.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/memory.h"
-#include "display/named_color_table.h"
-#include "display/view_class.h"
+#include "base/named_color_table.h"
+#include "views/view_class.h"
 #include "document/ent_list.h"
 #include "entities/text_fonts.h"
 #include "menus/menu_bar.h"

@@ -2,7 +2,7 @@
 // first-use copies and merges of shipped settings files.
 #include "base/app_folders.h"
 
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/log.h"

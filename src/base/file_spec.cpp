@@ -1,8 +1,8 @@
 // File specifications and the file-type table.
 #include "base/file_spec.h"
 
-#include "app/product_table.h"
-#include "app/win_folders.h"
+#include "base/product_table.h"
+#include "base/win_folders.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
 

@@ -2,12 +2,13 @@
 // copying between folder objects.
 #include "base/folder_search.h"
 
-#include "app/win_folders.h"
+#include "base/alert_sink.h"
+
+#include "base/win_folders.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_folder.h"
-#include "dialogs/message_box.h"
 #include "prefs/prefs_store.h"
 
 #include <map>
@@ -198,7 +199,7 @@ int16_t FILE_CopyFolderFiles(const qenFolder& source, const qenFolder& destinati
             } else {
                 text = "\n";
             }
-            RunMessageBox(text.c_str(), "Error", 1);
+            Alerts().Ask(1, text.c_str(), "Error");
             return 1;
         }
         ++count;

@@ -2,7 +2,7 @@
 // language list and choice, and compiling master files.
 #include "base/istring.h"
 
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 #include "base/app_folders.h"
 #include "base/folder_search.h"
 #include "base/ini_file.h"

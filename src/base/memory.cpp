@@ -1,10 +1,10 @@
 // Guarded memory and the memory watch.
 #include "base/memory.h"
 
-#include "app/alerts.h"
-#include "app/win_memory.h"
+#include "base/alert_sink.h"
+
+#include "base/win_memory.h"
 #include "base/app_context.h"
-#include "display/memory_status.h"
 
 #include <cstdlib>
 
@@ -81,10 +81,10 @@ int CheckFreeMemory(int mode) {
         // it must not warn a second time.
         gWatch.warned = 1;
         Win_FreeMemoryReserve();
-        ALERT_OutOfMemory();
+        Alerts().OutOfMemory();
     }
     if (mode == 1)
-        ShowMemoryStatus();
+        Alerts().MemoryFiguresChanged();
     return low ? 1 : 0;
 }
 

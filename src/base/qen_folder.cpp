@@ -1,7 +1,7 @@
 // Folder objects: single and multi-directory listings, sorting and the search by name.
 #include "base/qen_folder.h"
 
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 #include "base/folder_search.h"
 #include "base/log.h"
 #include "base/qen_list.h"

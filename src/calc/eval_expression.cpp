@@ -2,11 +2,12 @@
 // with unit words and feet-and-inches notation, and the definitions of store variables.
 #include "calc/eval_expression.h"
 
+#include "base/alert_sink.h"
+
 #include "calc/expr_var_store.h"
 #include "math/numeric_helpers.h"
 #include "base/document_units.h"
 #include "base/istring.h"
-#include "dialogs/message_box.h"
 
 #include <algorithm>
 #include <charconv>
@@ -103,7 +104,7 @@ double UnitToDocument(double value, int16_t unit) {
 void ShowEvalError(const std::string& text) {
     constexpr uint32_t kErrorTitle = 5393;
     const char* title = gIString ? gIString->GetString(kErrorTitle) : "";
-    RunMessageBox(text.c_str(), title, 1);
+    Alerts().Ask(1, text.c_str(), title);
     if (gIString)
         gIString->ReleaseString(kErrorTitle);
 }

@@ -4,7 +4,7 @@
 
 #include "base/app_context.h"
 #include "curves/circle_class.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 #include "document/ent_data_draw.h"
 #include "document/link_mgr.h"
@@ -16,7 +16,7 @@
 #include "math/point_geometry.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
     const int32_t n = GetDisplaySegments();

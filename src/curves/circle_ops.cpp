@@ -10,7 +10,7 @@
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 #include "display/view_draw_arrows.h"
 #include "app/win2d.h"

@@ -8,7 +8,7 @@
 #include "curves/curve_utils.h"
 #include "document/link_mgr.h"
 #include "input/draft_asst.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/kernel_wires.h"

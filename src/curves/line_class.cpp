@@ -11,7 +11,7 @@
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "curves/point_class.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/app_context.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
@@ -19,7 +19,7 @@
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "prefs/color_prefs_group.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 int16_t gDefaultPointStyle = 10;
 

@@ -4,9 +4,5 @@
 inline constexpr char kMemoryStatusFormat[] = "%3ldM %4ldM";
 
 // Refreshes the free-memory figures in the status area. There are no document windows yet,
-// so for now it only counts its calls.
+// so there is nothing to refresh.
 void ShowMemoryStatus();
-
-// Test aids: how often ShowMemoryStatus ran since the last reset, and the reset.
-int ShowMemoryStatusCallCount();
-void ShowMemoryStatusResetCount();

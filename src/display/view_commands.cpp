@@ -1,7 +1,7 @@
 // View commands and their record.
 #include "display/view_commands.h"
 
-#include "display/view_class.h"
+#include "views/view_class.h"
 
 namespace {
 std::vector<int16_t>& Log() {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 
 void ViewDrawVectorArrow(const Pt3D* point, const Pt3D* direction, double length, int16_t) {

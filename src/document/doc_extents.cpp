@@ -7,7 +7,7 @@
 #include "base/app_context.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

@@ -8,14 +8,14 @@
 #include "base/app_context.h"
 #include "base/log.h"
 #include "base/memory.h"
-#include "calc/dcm_list.h"
+#include "document/dcm_list.h"
 #include "document/entity_names.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "math/matrix3d.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 namespace {
 

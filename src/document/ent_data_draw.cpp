@@ -16,7 +16,7 @@
 #include "document/layer_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 namespace {
 

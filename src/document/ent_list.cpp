@@ -1,6 +1,8 @@
 // The entity list, its drawing-order and purge operations, and the Arrange commands.
 #include "document/ent_list.h"
 
+#include "base/alert_sink.h"
+
 #include <new>
 
 #include "base/istring.h"
@@ -8,8 +10,7 @@
 #include "base/memory.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
-#include "input/message_line.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 EntListClass* gEntList = nullptr;
 
@@ -256,7 +257,7 @@ void EntList_PurgeDeleted(int16_t mode, EntData* start) {
 void Arrange_MenuCommand(int16_t item) {
     if (Select_Count(1) < 1) {
         IStringRef text(696);
-        MsgLine_Show(1, 2, text.Text());
+        Alerts().ShowMessage(1, text.Text());
         return;
     }
     Arrange_Selection(item);

@@ -1,20 +1,21 @@
 // The layer tree of a document: items, walks, inherited states, names and layer commands.
 #include "document/layer_class.h"
 
+#include "base/alert_sink.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 #include "base/app_context.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "base/text_utils.h"
-#include "dialogs/message_box.h"
 #include "document/doc_change.h"
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 LayerClass* gLayers = nullptr;
 
@@ -250,7 +251,7 @@ bool LayerClass::RemoveLayer(uint16_t number, int16_t notify, int16_t confirmIfU
         return false;
     if (confirmIfUsed && HasEntities(number, nullptr)) {
         std::string text = std::string(LayerText(5301)) + "\n" + LayerText(5302);
-        if (!ShowMessageBox(2, text.c_str(), LayerText(3986)))
+        if (!AlertBox(2, text.c_str(), LayerText(3986)))
             return false;
     }
     DeleteSubtree(item, true);

@@ -13,8 +13,8 @@
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "app/win_folders.h"
-#include "display/named_color_table.h"
+#include "base/win_folders.h"
+#include "base/named_color_table.h"
 
 namespace {
 

@@ -1,13 +1,15 @@
 // The link manager: making, finding, re-pointing and cutting link records.
 #include "document/link_mgr.h"
 
+#include "base/alert_sink.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 #include "base/app_context.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
@@ -18,7 +20,6 @@
 #include "document/ent_list.h"
 #include "document/entity_names.h"
 #include "document/undo_list.h"
-#include "input/message_line.h"
 
 namespace {
 
@@ -510,7 +511,7 @@ void LinkMgr::UnlinkEntity(EntData* entity, int16_t saveUndo, int16_t demote) {
                 RemoveRecord(e, r);
                 RemoveRecord(other, partner);
             } else {
-                MsgLine_Show(1, 0, LinkText(926));
+                Alerts().ShowMessage(1, LinkText(926));
             }
             r = next;
         }
@@ -553,7 +554,7 @@ void LinkMgr::ReplaceLinkedEntity(EntData* oldEntity, EntData* newEntity) {
     if (!any)
         return;
     if (newEntity->Links) {
-        MsgLine_Show(1, 0, LinkText(921));
+        Alerts().ShowMessage(1, LinkText(921));
         FreeChain(newEntity->Links);
     }
     newEntity->Links = oldEntity->Links;

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "base/app_context.h"
+
+#include "base/alert_sink.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "dialogs/message_box.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 namespace {
 
@@ -305,11 +305,11 @@ void LinkMgr::DoLinkCommand(int16_t command) {
     if (command != 5)
         return;
     if (Select_Count(1) == 0) {
-        MsgLine_Show(1, 2, RegenText(696));
+        Alerts().ShowMessage(1, RegenText(696));
         return;
     }
     std::string text = std::string(RegenText(928)) + " " + RegenText(929);
-    if (!ShowMessageBox(2, text.c_str(), RegenText(930)))
+    if (!AlertBox(2, text.c_str(), RegenText(930)))
         return;
     Select_RedrawBracket(1);
     for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {

@@ -7,13 +7,13 @@
 #include "base/app_context.h"
 #include "base/log.h"
 #include "base/memory.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 namespace {
 

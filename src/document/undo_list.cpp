@@ -12,13 +12,13 @@
 #include "base/memory.h"
 #include "base/text_utils.h"
 #include "display/doc_window.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "menus/menu_bar.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 UndoList* gUndo = nullptr;
 

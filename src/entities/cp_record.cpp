@@ -2,12 +2,13 @@
 #include <string>
 
 #include "base/app_folders.h"
+
+#include "base/alert_sink.h"
 #include "base/istring.h"
 #include "document/document_stream.h"
 #include "document/ent_data_stream.h"
 #include "document/flag_data.h"
 #include "entities/cp_class.h"
-#include "input/message_line.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int16_t CPClass::ReadCurrent(DocumentStream* s, uint8_t type) {
     const int16_t code = STRM_ReadShort(s, type);
     if (code != QEN_CPLANE || s->LastReadFailed()) {
         const char* text = gIString ? gIString->GetString(853) : nullptr;
-        MsgLine_Show(4, 0, text && *text ? text : "Message 853");
+        Alerts().ShowMessage(4, text && *text ? text : "Message 853");
         return 0;
     }
     DropPendingPlane();

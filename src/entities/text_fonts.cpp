@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_fonts.h"
+#include "entities/app_fonts.h"
 
 namespace {
 std::vector<std::string>& Faces() {

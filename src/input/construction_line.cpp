@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 #include "document/ent_data.h"
 

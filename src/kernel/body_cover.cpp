@@ -28,8 +28,8 @@
 
 #include "base/istring.h"
 #include "base/qen_list.h"
-#include "kernel/gei_entity.h"
-#include "kernel/gei_queries.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"

@@ -29,9 +29,9 @@
 
 #include "kernel/body_boolean.h"
 #include "kernel/body_heal.h"
-#include "kernel/feature_fields.h"
-#include "kernel/gei_entity.h"
-#include "kernel/gei_queries.h"
+#include "model/feature_fields.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"

@@ -31,7 +31,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "document/ent_data.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_curve_occ.h"
 #include "kernel/kernel_ids.h"

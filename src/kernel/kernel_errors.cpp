@@ -17,7 +17,7 @@
 
 #include "base/app_folders.h"
 #include "base/text_utils.h"
-#include "kernel/kernel_report.h"
+#include "model/kernel_report.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 

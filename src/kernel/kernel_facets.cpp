@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/win_memory.h"
+#include "base/win_memory.h"
 #include "kernel/kernel_log.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"

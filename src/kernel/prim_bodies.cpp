@@ -42,7 +42,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_startup.h"

@@ -2,6 +2,8 @@
 // import that builds solids, kernel surfaces (grouped), curves and points from a file.
 #include "kernel/sat_files.h"
 
+#include "base/alert_sink.h"
+
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -20,18 +22,16 @@
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "kernel/kernel_log.h"
-#include "dialogs/message_box.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "math/matrix3d.h"
-#include "document/import_helpers.h"
+#include "files/import_helpers.h"
 #include "entities/group_class.h"
 #include "input/draft_asst.h"
-#include "input/message_line.h"
 #include "kernel/body_queries.h"
-#include "kernel/gei_acis_data.h"
-#include "kernel/gei_entity.h"
-#include "kernel/gei_queries.h"
+#include "model/gei_acis_data.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
@@ -343,7 +343,7 @@ int16_t GEI_BuildFromBody(BodyData* body) {
         if (group) {
             if (gEntList) gEntList->Add(group);
             else delete group;
-            ShowMessageBox(3, Text(5270), Text(25));
+            AlertBox(3, Text(5270), Text(25));
         }
     } else if (KernelCount(body, KernelKind::Edge) > 0) {
         for (int32_t k = 1; k <= KernelCount(body, KernelKind::Edge); ++k)
@@ -363,13 +363,13 @@ int16_t GEI_BuildEntitiesFromBodies(BodyData* body, int16_t /*buildFlags*/) {
 int16_t GEI_ImportSAT(const FileSpec* spec, DocumentStream* stream, int16_t /*textMode*/,
                       EntData* firstEntity, int16_t /*buildFlags*/) {
     if (stream) return GEI_ImportSatBlock(stream, firstEntity);
-    MsgLine_Show(4, 0, Text(11));
+    Alerts().ShowMessage(4, Text(11));
     if (!spec || spec->volumeId != 0 || spec->name[0] == '\0') return 0;
     char path[kFileSpecTextSize * 2];
     if (!FileSpecToPath(*spec, spec->name, path, sizeof path)) return 0;
     std::string error;
     const int32_t added = GEI_ImportSatFile(path, &error);
-    MsgLine_Show(4, 0, "");
+    Alerts().ShowMessage(4, "");
     return added > 0 ? 1 : 0;
 }
 
@@ -486,7 +486,7 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
         for (const std::string& type : others) {
             static const char* const kTypes[] = {"wire", "lump", "shell", "loop", "coedge"};
             for (uint32_t k = 0; k < 5; ++k)
-                if (type == kTypes[k]) ShowMessageBox(3, Text(5 + k), Text(4));
+                if (type == kTypes[k]) AlertBox(3, Text(5 + k), Text(4));
             ++restored;
         }
         for (const Pt3D& p : points) {

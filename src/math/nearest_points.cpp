@@ -7,7 +7,7 @@
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_utils.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "document/ent_data.h"
 #include "math/point_geometry.h"
 

@@ -14,7 +14,7 @@
 #include "document/ent_data.h"
 #include "drafting/poly_class.h"
 #include "entities/text_class.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "entities/cp_class.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"

@@ -2,7 +2,7 @@
 // body, and the on-demand body that display queries ask for first.
 #include <new>
 
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_facets.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"

@@ -10,7 +10,7 @@
 #include "document/feature_refs.h"
 #include "document/link_mgr.h"
 #include "input/draft_asst.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_ids.h"
 #include "solids/solid_class.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "curves/curve_class.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw_arrows.h"
 
 void DrawTrimArrow(EntData* curve, const Pt3D& direction) {

@@ -1,7 +1,7 @@
 // The kernel-surface entity's body slot.
 #include "surfaces/asurf_class.h"
 
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 
 ASurfClass::ASurfClass() {
     SetType(QEN_ASURFACE);

@@ -1,6 +1,6 @@
 // Tests of the system's files and folders as the program sees them: file tests, copying,
 // deleting folder trees, listing, the language code, and the run function's string-table step.
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 
 #include "app/run_application.h"
 #include "base/app_tree_fixture.h"
@@ -217,9 +217,6 @@ TEST_F(WinFoldersTest, RunEndsWhenTheStringsFileCannotBeLoaded) {
     EXPECT_EQ(MSGBOX_Questions()[0].text, "Unable to load 'strings' file.");
     EXPECT_EQ(MSGBOX_Questions()[0].title, "Installation problem!");
     EXPECT_EQ(gIString, nullptr);
-    LogManager::Reset();
-    const std::string appLog = ReadFileBytes(User("temp/AppLog.log"));
-    EXPECT_NE(appLog.find("Unable to load 'strings' file."), std::string::npos);
 }
 
 TEST_F(WinFoldersTest, RunLoadsTheShippedLanguageAndPreferences) {

@@ -8,7 +8,7 @@
 
 #include "base/app_tree_fixture.h"
 #include "base/memory.h"
-#include "display/named_color_table.h"
+#include "base/named_color_table.h"
 #include "entities/text_fonts.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"

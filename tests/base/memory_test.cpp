@@ -1,11 +1,10 @@
 // Tests of guarded memory, the memory watch, the emergency reserve, the system's free-memory
 // figures and the alert and status pieces the watch drives.
-#include "app/alerts.h"
-#include "app/win_memory.h"
+#include "common/scripted_alerts.h"
+#include "base/win_memory.h"
 #include "base/app_context.h"
 #include "base/log.h"
 #include "base/memory.h"
-#include "display/memory_status.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +23,7 @@ void ResetAll() {
     MemSetFailAfter(-1);
     MemoryWatchReset();
     Win_MemoryReserveReset();
-    ALERT_ResetCounts();
-    ShowMemoryStatusResetCount();
+    MSGBOX_Reset(true);
     gAppContext = nullptr;
 }
 
@@ -192,7 +190,9 @@ private:
     std::vector<LogRecord>* out_;
 };
 
+// Without an interface installed, the default alert sink logs the alert.
 TEST_F(MemoryTest, OutOfMemoryAlertGoesToTheLog) {
+    AlertSink* scripted = Alerts_Install(nullptr);
     std::vector<LogRecord> records;
     LogManager::Reset();
     LogManager::Instance().AddSink(
@@ -212,6 +212,7 @@ TEST_F(MemoryTest, OutOfMemoryAlertGoesToTheLog) {
     for (const LogRecord& r : records)
         alerts += r.text == kOutOfMemoryText;
     EXPECT_EQ(alerts, 1);
+    Alerts_Install(scripted);
 }
 
 TEST_F(MemoryTest, ParsesMemInfo) {

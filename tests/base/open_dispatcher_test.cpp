@@ -1,6 +1,6 @@
 // Tests of the open and import dispatcher with recording readers: handlers, native checks,
 // merge as one undo step, PDF question, unknown types, unbound failed reads, in-use locks.
-#include "base/open_dispatcher.h"
+#include "files/open_dispatcher.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/ini_file.h"
-#include "dialogs/message_box.h"
+#include "common/scripted_alerts.h"
 #include "calc/eval_expression.h"
 #include "calc/expr_var_store.h"
 #include "common/test_support.h"

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "curves/circle_test_support.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 #include "files/eps_writer.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "curves/circle_test_support.h"
 #include "curves/circle_curve_intersect.h"
 #include "curves/line_class.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
-#include "kernel/curve_makers.h"
+#include "model/curve_makers.h"
 #include "math/numeric_helpers.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "base/app_folders.h"
 #include "curves/circle_class.h"
-#include "dialogs/message_box.h"
-#include "display/view_class.h"
+#include "common/scripted_alerts.h"
+#include "views/view_class.h"
 #include "document/entity_test_support.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"

@@ -1,5 +1,5 @@
 // Tests of the view's projection of model points and its perspective switch.
-#include "display/view_class.h"
+#include "views/view_class.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "base/app_folders.h"
-#include "dialogs/message_box.h"
+#include "common/scripted_alerts.h"
 #include "document/byte_scrambler.h"
 #include "document/doc_container.h"
-#include "document/doc_reader.h"
-#include "document/doc_save.h"
-#include "document/doc_sections.h"
-#include "document/doc_writer.h"
+#include "files/doc_reader.h"
+#include "files/doc_save.h"
+#include "files/doc_sections.h"
+#include "files/doc_writer.h"
 #include "document/flag_data.h"
 #include "entities/generic_class.h"
 #include "doc_test_support.h"

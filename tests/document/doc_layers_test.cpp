@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "display/named_color_table.h"
+#include "base/named_color_table.h"
 #include "doc_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 #include "base/app_folders.h"
 #include "doc_test_support.h"
 #include "platform/plat/system_dialogs.h"

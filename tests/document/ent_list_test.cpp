@@ -218,14 +218,14 @@ TEST_F(EntListTest, ArrangeForwardAndBackwardMoveTheFirstSelected) {
 TEST_F(EntListTest, ArrangeWithoutSelectionPrompts) {
     AddAll();
     Arrange_MenuCommand(4);
-    EXPECT_STREQ(MsgLine_GetPrompt(), "Select something first");
+    EXPECT_STREQ(Alerts_Prompt(), "Select something first");
     EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[0], e_[1], e_[2], e_[3]}));
     // A hidden selected entity does not count.
     e_[3]->SetHighlighted(1);
     e_[3]->Header.shown = 0;
-    MsgLine_Reset();
+    MSGBOX_Reset(true);
     Arrange_MenuCommand(4);
-    EXPECT_STREQ(MsgLine_GetPrompt(), "Select something first");
+    EXPECT_STREQ(Alerts_Prompt(), "Select something first");
 }
 
 TEST_F(EntListTest, PurgeMarkedTakesOnlyByteOne) {

@@ -21,9 +21,9 @@
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "drafting/pen_style_table.h"
-#include "input/message_line.h"
+#include "common/scripted_alerts.h"
 #include "prefs/prefs_store.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 namespace zdtest {
 
@@ -82,7 +82,7 @@ inline void ResetDocumentState(std::unique_ptr<AppContext>& context) {
     ResetEntityIdCounter();
     ViewDraw_ClearEvents();
     PenStyleTable::Reset();
-    MsgLine_Reset();
+    MSGBOX_Reset(true);
     Select_RedrawBracket(3);
 }
 

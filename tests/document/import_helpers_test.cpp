@@ -1,6 +1,6 @@
 // The importers' construction helpers: lists, attributes and points, lines and circles, symbol
 // placement and grid mesh faces.
-#include "document/import_helpers.h"
+#include "files/import_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
-#include "display/named_color_table.h"
-#include "display/view_class.h"
+#include "base/named_color_table.h"
+#include "views/view_class.h"
 #include "document/entity_test_support.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "dialogs/message_box.h"
+#include "common/scripted_alerts.h"
 #include "display/doc_window.h"
 #include "document/doc_change.h"
 #include "document/entity_test_support.h"

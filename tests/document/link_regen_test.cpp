@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/message_box.h"
-#include "display/view_class.h"
+#include "common/scripted_alerts.h"
+#include "views/view_class.h"
 #include "document/doc_extents.h"
 #include "document/entity_test_support.h"
 #include "document/history_flatten.h"
@@ -219,7 +219,7 @@ TEST_F(RegenTest, RemoveLinksNeedsASelectionAndEmptiesUndo) {
     gUndo->SaveFlags(a);
     gUndo->CloseList();
     LinkMgr::DoLinkCommand(5);
-    EXPECT_STREQ(MsgLine_GetShown(), "Select something first");
+    EXPECT_STREQ(Alerts_Shown(), "Select something first");
     EXPECT_TRUE(MSGBOX_Questions().empty());
     EXPECT_NE(a->Links, nullptr);
     gSelect->SelectEntity(a);

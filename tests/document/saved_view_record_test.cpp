@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
-#include "display/saved_view_record.h"
-#include "display/view_class.h"
-#include "display/view_record.h"
+#include "views/saved_view_record.h"
+#include "views/view_class.h"
+#include "views/view_record.h"
 #include "doc_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/doc_window.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "menus/menu_bar.h"

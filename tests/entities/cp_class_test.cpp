@@ -3,7 +3,7 @@
 #include "entities/cp_class.h"
 
 #include "curves/curve_class.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,19 @@
 #include <unistd.h>
 
 #include "base/app_context.h"
-#include "dialogs/message_box.h"
-#include "document/doc_reader.h"
+#include "base/alert_sink.h"
+#include "files/doc_reader.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 
 namespace {
+
+// Answers every question with OK, silently.
+struct QuietAlerts : AlertSink {
+    int32_t Ask(int32_t, const char*, const char*) override { return kAnswerOk; }
+    void ShowMessage(int16_t, const char*) override {}
+};
 
 const std::string& Folder() {
     static const std::string folder = [] {
@@ -36,8 +42,9 @@ bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static AppContext context;
+    static QuietAlerts quiet;
     gAppContext = &context;
-    MSGBOX_Reset(true);
+    Alerts_Install(&quiet);
     const std::string path = Folder() + "/document.zd";
     if (!WriteBytes(path, data, size))
         return 0;
@@ -61,6 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             gEntList = nullptr;
         }
     }
-    MSGBOX_Reset(true);
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
-#include "kernel/curve_makers.h"
+#include "model/curve_makers.h"
 #include "kernel/kernel_test_support.h"
 #include "math/point_geometry.h"
 

@@ -15,7 +15,7 @@
 #include "kernel/body_queries.h"
 #include "kernel/body_split.h"
 #include "kernel/body_sweep.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/surf_class.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "curves/curve_class.h"
-#include "document/import_helpers.h"
-#include "kernel/gei_entity.h"
+#include "files/import_helpers.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_fit.h"
 #include "kernel/occ_body.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/app_folders.h"
 #include "common/test_support.h"
-#include "dialogs/message_box.h"
+#include "common/scripted_alerts.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"

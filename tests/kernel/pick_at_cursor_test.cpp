@@ -2,10 +2,10 @@
 // by the current view's line of sight through the box.
 #include "kernel_test_support.h"
 
-#include "display/view_class.h"
-#include "kernel/gei_entity.h"
-#include "kernel/gei_queries.h"
-#include "select/select_set.h"
+#include "views/view_class.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "document/select_set.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "kernel/body_queries.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "solids/solid_class.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_body.h"

@@ -10,7 +10,7 @@
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "drafting/poly_class.h"
 #include "entities/text_class.h"
 #include "document/ent_data.h"

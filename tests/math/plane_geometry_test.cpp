@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/view_draw.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // OS services: private folders, deletion only below the program's roots, processes from
 // argument vectors, documents and URLs headless, memory and system information, the crash
 // handler's reports.
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 #include "common/test_support.h"
 #include "common/ui/session.h"
 #include "platform/plat/crash_handler.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/message_box.h"
+#include "common/scripted_alerts.h"
 #include "entities/cp_class.h"
 #include "kernel/body_queries.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_test_support.h"
 #include "solids/prim_classes.h"
 #include "solids/prim_regen.h"

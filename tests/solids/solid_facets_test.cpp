@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_facets.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "document/document_stream.h"
-#include "kernel/gei_acis_data.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_acis_data.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/sat_tokens.h"
 #include "solids/solid_class.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/link_mgr.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"

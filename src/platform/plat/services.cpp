@@ -3,7 +3,7 @@
 // system description and monitors.
 #include "platform/plat/services.h"
 
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 #include "base/log.h"
 #include "platform/plat/host.h"
 #include "platform/plat/qt_support.h"

@@ -1,5 +1,5 @@
 // Free memory of the system and the emergency memory reserve.
-#include "app/win_memory.h"
+#include "base/win_memory.h"
 
 #include <algorithm>
 #include <charconv>

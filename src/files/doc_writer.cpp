@@ -1,12 +1,12 @@
 // The native document writer and the marks of a partial write.
-#include "document/doc_writer.h"
+#include "files/doc_writer.h"
 
 #include <vector>
 
 #include "base/app_context.h"
 #include "document/doc_container.h"
-#include "document/doc_reader.h"
-#include "document/doc_sections.h"
+#include "files/doc_reader.h"
+#include "files/doc_sections.h"
 #include "document/ent_data_stream.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
@@ -14,8 +14,8 @@
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
-#include "document/link_storage.h"
-#include "kernel/gei_acis_data.h"
+#include "files/link_storage.h"
+#include "model/gei_acis_data.h"
 #include "entities/generic_class.h"
 #include "base/app_folders.h"
 

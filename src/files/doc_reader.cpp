@@ -1,5 +1,7 @@
 // The native document reader.
-#include "document/doc_reader.h"
+#include "files/doc_reader.h"
+
+#include "base/alert_sink.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,9 +11,8 @@
 #include "base/app_context.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "dialogs/message_box.h"
 #include "document/doc_container.h"
-#include "document/doc_sections.h"
+#include "files/doc_sections.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_data_stream.h"
@@ -20,11 +21,11 @@
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
-#include "kernel/gei_entity.h"
-#include "document/link_storage.h"
+#include "model/gei_entity.h"
+#include "files/link_storage.h"
 #include "display/render_options.h"
 #include "surfaces/asurf_class.h"
-#include "kernel/gei_acis_data.h"
+#include "model/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
@@ -271,7 +272,7 @@ void FILE_DropReadEntities(EntData* last) {
         node = next;
     }
     if (!found)
-        ShowMessageBox(kMessageBoxOk, MessageText(3766).c_str(), MessageText(3765).c_str());
+        AlertBox(kMessageBoxOk, MessageText(3766).c_str(), MessageText(3765).c_str());
 }
 
 bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settings,
@@ -279,7 +280,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     if (!s)
         return false;
     if (type == STRM_RAW_BINARY) {
-        ShowMessageBox(kMessageBoxOk, MessageText(5112).c_str(), "");
+        AlertBox(kMessageBoxOk, MessageText(5112).c_str(), "");
         STRM_CloseFile(s, type);
         return false;
     }
@@ -287,7 +288,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         char text[96];
         std::snprintf(text, sizeof text, " (%ld / %ld)", static_cast<long>(version * 100.0 + 1e-6),
                       824L);
-        ShowMessageBox(kMessageBoxOk, (MessageText(3768) + text).c_str(), "");
+        AlertBox(kMessageBoxOk, (MessageText(3768) + text).c_str(), "");
         STRM_CloseFile(s, type);
         return false;
     }

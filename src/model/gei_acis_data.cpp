@@ -1,6 +1,6 @@
 // Kernel data in native documents: file information, save selection, and the SAB data of each
 // solid, kernel surface and kernel curve record.
-#include "kernel/gei_acis_data.h"
+#include "model/gei_acis_data.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,10 +18,10 @@
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "prefs/file_prefs_group.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
-#include "kernel/gei_queries.h"
+#include "model/gei_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"

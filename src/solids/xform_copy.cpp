@@ -1,5 +1,5 @@
 // Transformed copies: the stored transform's kind and the copy's display name.
-#include "select/xform_copy.h"
+#include "solids/xform_copy.h"
 
 #include <cstdio>
 #include <cstring>

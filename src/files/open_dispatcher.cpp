@@ -1,6 +1,8 @@
 // The open and import dispatcher with its handler table, the native document opener and the
 // in-use locks of network file sharing.
-#include "base/open_dispatcher.h"
+#include "files/open_dispatcher.h"
+
+#include "base/alert_sink.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,8 +17,7 @@
 #include "base/istring.h"
 #include "base/log.h"
 #include "dialogs/design_explorer.h"
-#include "dialogs/message_box.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "display/window_table.h"
 #include "document/document_file.h"
 #include "document/document_stream.h"
@@ -64,7 +65,7 @@ int16_t NotAvailableReader(FileSpec* spec, int16_t fileTypeId, int16_t /*mode*/)
                        "\" cannot be read: the reader for this format is not available.";
     if (spec && spec->name[0])
         text += std::string("\n") + spec->name;
-    ShowMessageBox(kMessageBoxOk, text.c_str(), "Open");
+    AlertBox(kMessageBoxOk, text.c_str(), "Open");
     return 0;
 }
 
@@ -219,7 +220,7 @@ int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t fileTypeId, int16_t mode
     }
     if (!stream) {
         IStringRef text(3765);
-        ShowMessageBox(kMessageBoxOk, text.Text(), "Open");
+        AlertBox(kMessageBoxOk, text.Text(), "Open");
         return 0;
     }
     spec->stream = reinterpret_cast<intptr_t>(stream);
@@ -248,14 +249,14 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         bool readOnly = false;
         if (!spec->Exists(&readOnly)) {
             IStringRef text(812), title(813);
-            ShowMessageBox(kMessageBoxOk, text.Text(), title.Text());
+            AlertBox(kMessageBoxOk, text.Text(), title.Text());
             PREFS_ResumeAutoSave();
             return 0;
         }
         if ((readOnly || FILE_IsInUse(*spec)) && mode != kOpenModeMerge) {
             IStringRef a(814), b(815), title(803);
             const std::string text = std::string(a.Text()) + "!!" + b.Text();
-            if (!ShowMessageBox(kMessageBoxOkCancel, text.c_str(), title.Text())) {
+            if (!AlertBox(kMessageBoxOkCancel, text.c_str(), title.Text())) {
                 PREFS_ResumeAutoSave();
                 return 0;
             }
@@ -287,7 +288,7 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     case 8:
         break;  // the AutoCAD and CGM filters read these files before they call
     case 13:
-        ShowMessageBox(kMessageBoxOk, "Export to PDF second time", "Export to PDF");
+        AlertBox(kMessageBoxOk, "Export to PDF second time", "Export to PDF");
         readOk = false;
         break;
     case kHandlerNone:

@@ -1,5 +1,5 @@
 // The product edition table.
-#include "app/product_table.h"
+#include "base/product_table.h"
 
 #include "base/text_utils.h"
 

@@ -1,6 +1,6 @@
 // Entity forms of the body queries, picks and edge services, and the conversions between
 // kernel edges and curve entities.
-#include "kernel/gei_queries.h"
+#include "model/gei_queries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +11,16 @@
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "kernel/body_queries.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_draw.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The generic entity interface: kernel entity slots by type code, body replacement with ids
 // carried over, copies, deletion, bodies turned into entities, boxes and transforms; and the
 // entity side of the persistent ids.
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The named colour table.
-#include "display/named_color_table.h"
+#include "base/named_color_table.h"
 
 #include <cstdlib>
 

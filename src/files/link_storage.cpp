@@ -1,5 +1,7 @@
 // The link section of native documents and the repair pass after a read.
-#include "document/link_storage.h"
+#include "files/link_storage.h"
+
+#include "base/alert_sink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +12,7 @@
 
 #include "base/istring.h"
 #include "base/log.h"
-#include "document/doc_writer.h"
+#include "files/doc_writer.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_data_stream.h"
@@ -18,10 +20,9 @@
 #include "document/flag_data.h"
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
-#include "input/message_line.h"
 #include "solids/solid_record.h"
-#include "kernel/gei_acis_data.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_acis_data.h"
+#include "model/gei_entity.h"
 #include "math/matrix3d.h"
 
 namespace {
@@ -310,7 +311,7 @@ bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t
     const std::vector<EntData*> read = ReadEntities(lastOld);
     bool ok = true;
     if (type != STRM_RAW_BINARY) {
-        MsgLine_Show(4, 0, MessageText(924).c_str());
+        Alerts().ShowMessage(4, MessageText(924).c_str());
         for (EntData* e : read) {
             const int16_t count = e->Header.linkCount;
             e->Links = nullptr;
@@ -326,7 +327,7 @@ bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t
     }
 
     // Phase 2: the other entities are found again among the entities read, by id.
-    MsgLine_Show(4, 0, MessageText(925).c_str());
+    Alerts().ShowMessage(4, MessageText(925).c_str());
     std::unordered_map<int32_t, EntData*> byId;
     for (EntData* e : read) {
         e->SourceMark = e->Header.id;
@@ -347,7 +348,7 @@ bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t
             if (!reported) {
                 reported = true;
                 ++gUnresolvedReports;
-                MsgLine_Show(4, 0, MessageText(923).c_str());
+                Alerts().ShowMessage(4, MessageText(923).c_str());
             }
         }
     }

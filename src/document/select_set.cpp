@@ -1,5 +1,5 @@
 // The selection set, its counting and redraw bracket, and the vertex and segment hit tests.
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // ViewClass: perspective switch, projection of model points into view coordinates and the
 // current-view global.
-#include "display/view_class.h"
+#include "views/view_class.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The page set-up and PDF option records of native documents.
-#include "display/page_setup_record.h"
+#include "drafting/page_setup_record.h"
 
 #include "document/document_stream.h"
 #include "document/ent_data_stream.h"

@@ -1,5 +1,7 @@
 // Save, Save As, backups and opening native documents by name.
-#include "document/doc_save.h"
+#include "files/doc_save.h"
+
+#include "base/alert_sink.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,19 +15,18 @@
 #include "base/app_context.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 #include "base/log.h"
-#include "dialogs/message_box.h"
 #include "document/doc_container.h"
-#include "document/doc_reader.h"
-#include "document/doc_writer.h"
+#include "files/doc_reader.h"
+#include "files/doc_writer.h"
 #include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "platform/plat/system_dialogs.h"
 #include "prefs/file_prefs_group.h"
-#include "select/select_set.h"
+#include "document/select_set.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ std::string FILE_TakeErrorText(bool show) {
     gAppContext->errorCode = 0;
     std::string text = MessageText(id);
     if (show)
-        ShowMessageBox(kMessageBoxOk, text.c_str(), "");
+        AlertBox(kMessageBoxOk, text.c_str(), "");
     return text;
 }
 
@@ -241,7 +242,7 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
         }
         if (fileType == FILE_TYPE_NATIVE_ASCII)
             text = "Could Not Save ASCII File";
-        ShowMessageBox(kMessageBoxOk, text.c_str(), MessageText(3760).c_str());
+        AlertBox(kMessageBoxOk, text.c_str(), MessageText(3760).c_str());
         return false;
     }
     if (mode == FILE_SAVE_PLAIN || mode == FILE_SAVE_AS) {
@@ -301,7 +302,7 @@ void Beeps() {
 
 // A question with two answers; true for the first (yes, OK).
 bool AskYes(const std::string& text, const std::string& title) {
-    return ShowMessageBox(kMessageBoxOkCancel, text.c_str(), title.c_str());
+    return AlertBox(kMessageBoxOkCancel, text.c_str(), title.c_str());
 }
 
 bool IsReadOnly(const std::string& path) {
@@ -379,7 +380,7 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
             if (!share || readOnly) {
                 if (share && !Win_SetFileReadOnly(target.c_str(), false)) {
                     Beeps();
-                    ShowMessageBox(kMessageBoxOk, (MessageText(810) + "\n\n" + MessageText(811)).c_str(),
+                    AlertBox(kMessageBoxOk, (MessageText(810) + "\n\n" + MessageText(811)).c_str(),
                                    (MessageText(809) + "!!").c_str());
                     return false;
                 }
@@ -418,7 +419,7 @@ bool FILE_CloseDocument() {
             name = MessageText(605);
         name.resize(std::min<size_t>(name.size(), 200));
         const int32_t answer =
-            RunMessageBox((MessageText(3988) + " " + name + " ?").c_str(), "", FILE_ASK_SAVE_STYLE);
+            Alerts().Ask(FILE_ASK_SAVE_STYLE, (MessageText(3988) + " " + name + " ?").c_str(), "");
         if (answer == FILE_ANSWER_CANCEL)
             return false;
         if (answer != FILE_ANSWER_NO && !FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN))

@@ -1,7 +1,9 @@
 // The entity side of kernel error reports: the entity's name and the owning feature in the
 // text, the entity kept out of drawing and regeneration switched off while the box is open;
 // and the entity forms of the checks.
-#include "kernel/kernel_report.h"
+#include "model/kernel_report.h"
+
+#include "base/alert_sink.h"
 
 #include <cstdio>
 #include <string>
@@ -9,9 +11,8 @@
 #include "base/app_context.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
-#include "dialogs/message_box.h"
 #include "document/ent_data.h"
-#include "kernel/gei_entity.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
@@ -85,7 +86,7 @@ void KernelReport_Show(const char* text, EntData* entity) {
         gAppContext->regenAllowed = 0;
     {
         IStringRef caption(1);
-        ShowMessageBox(3, text, caption.Text());
+        AlertBox(3, text, caption.Text());
     }
     if (gAppContext)
         gAppContext->regenAllowed = 1;

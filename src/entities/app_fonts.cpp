@@ -1,5 +1,5 @@
 // The program's default font face.
-#include "app/app_fonts.h"
+#include "entities/app_fonts.h"
 
 #include <strings.h>
 

@@ -1,6 +1,6 @@
 // The importers' construction helpers: lists, attributes, points, lines, circles and the
 // symbol placement and grid mesh rules.
-#include "document/import_helpers.h"
+#include "files/import_helpers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,13 +14,13 @@
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
-#include "display/view_class.h"
-#include "kernel/gei_entity.h"
+#include "views/view_class.h"
+#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_fit.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "display/named_color_table.h"
+#include "base/named_color_table.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "entities/group_class.h"

@@ -1,6 +1,6 @@
 // Curve entities from kernel geometry: the ellipse, arc and circle makers, iso-curves, curves
 // of faulty edges, the check reports and the reversal of bodies and kernel curves.
-#include "kernel/curve_makers.h"
+#include "model/curve_makers.h"
 
 #include <cstdio>
 #include <map>
@@ -8,8 +8,8 @@
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "kernel/gei_entity.h"
-#include "kernel/gei_queries.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"

@@ -1,5 +1,5 @@
 // Equation records and the equations table in native documents.
-#include "calc/equation_record.h"
+#include "constraints/equation_record.h"
 
 #include <algorithm>
 #include <cstdio>

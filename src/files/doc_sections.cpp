@@ -1,13 +1,13 @@
 // The registry of trailing document sections owned by other parts of the program, and the
 // owners' records it starts with.
-#include "document/doc_sections.h"
+#include "files/doc_sections.h"
 
 #include <array>
 
-#include "calc/equation_record.h"
-#include "display/page_setup_record.h"
-#include "display/saved_view_record.h"
-#include "display/view_record.h"
+#include "constraints/equation_record.h"
+#include "drafting/page_setup_record.h"
+#include "views/saved_view_record.h"
+#include "views/view_record.h"
 #include "document/document_stream.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"

@@ -1,6 +1,6 @@
 // The drawing window's view record in native documents: analysis display settings and the
 // environment-map settings they carry.
-#include "display/view_record.h"
+#include "views/view_record.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The view entity's document record, the list of saved views and the saved-view group of
 // native documents.
-#include "display/saved_view_record.h"
+#include "views/saved_view_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 #include "base/istring.h"
 #include "base/log.h"
-#include "display/view_class.h"
+#include "views/view_class.h"
 #include "document/document_stream.h"
 #include "document/ent_data_stream.h"
 #include "document/flag_data.h"

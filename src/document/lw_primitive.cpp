@@ -1,5 +1,5 @@
 // Release of entities' render primitives.
-#include "render/lw_primitive.h"
+#include "document/lw_primitive.h"
 
 void LwPrimitive_Release(LwPrimitive** slot) {
     if (slot == nullptr)

@@ -1,6 +1,6 @@
 // Files and folders of the system: program folder, data folders, file tests, folder creation,
 // copying, deletion and listing, on POSIX calls.
-#include "app/win_folders.h"
+#include "base/win_folders.h"
 
 #include "base/log.h"
 #include "base/qen_list.h"

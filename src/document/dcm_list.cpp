@@ -1,5 +1,5 @@
 // The constraint records an entity owns.
-#include "calc/dcm_list.h"
+#include "document/dcm_list.h"
 
 #include "document/ent_data.h"
 

@@ -1,0 +1,78 @@
+// Where the drawing of entities goes: polylines with pens, point symbols, colours and pens,
+// invalidated window areas, the line width and user clip planes of OpenGL drawing, selection
+// marks, direction arrows and construction lines, and whole arcs for vector output. Entity
+// drawing in the document and model layers draws into the installed target; the interface
+// layer installs the view drawing at start-up. The default target draws nothing and keeps only
+// the state its getters answer.
+#pragma once
+
+#include <cstdint>
+
+#include "document/ds_line_font.h"
+#include "math/pt3d.h"
+
+class EntData;
+
+class DrawTarget {
+public:
+    virtual ~DrawTarget() = default;
+
+    // n model points as a polyline in the current view with the pen's colour, pattern, weight
+    // and arrowheads (no pen: a plain polyline in the current colour).
+    virtual void Polyline(int32_t /*n*/, const Pt3D* /*points*/, const dsLineFont* /*pen*/,
+                          int16_t /*mode*/) {}
+    // A point symbol of a style at a model point.
+    virtual void PointSymbol(const Pt3D& /*point*/, int16_t /*style*/) {}
+    // The current drawing colour: a colour, or entry n of the named colour table.
+    virtual void SetColor(const RGB8& colour) { color_ = colour; }
+    virtual void SetStdColor(int16_t /*index*/) {}
+    // The pen (line type 0 none, 1 solid, 26 and 1000-1003 dotted, others dashed) and the
+    // raster operation of the mode.
+    virtual void SetPen(int16_t /*mode*/, int16_t width, int16_t /*lineType*/) { penWidth_ = width; }
+    // Invalidates a rectangle of an application window; (0, 0, -1, -1) the whole window.
+    virtual void Invalidate(int16_t /*window*/, int16_t /*left*/, int16_t /*top*/,
+                            int16_t /*right*/, int16_t /*bottom*/) {}
+    // OpenGL line width: stores the width and answers the previous one (0 while OpenGL does
+    // not draw).
+    virtual int16_t SetLineWidth(int16_t width) {
+        lineWidth_ = width;
+        return 0;
+    }
+    virtual int16_t LineWidth() const { return lineWidth_; }
+    // OpenGL user clip planes (none without OpenGL).
+    virtual int16_t MaxClipPlanes() const { return 0; }
+    virtual bool IsClipPlaneEnabled(int16_t /*plane*/) const { return false; }
+    virtual void EnableClipPlane(int16_t /*plane*/) {}
+    virtual void DisableClipPlane(int16_t /*plane*/) {}
+    // Draws (or erases, by mode) the selection marks of an entity.
+    virtual void SelectionMarks(EntData* /*entity*/, int16_t /*mode*/) {}
+    // A line of the length from the point along the direction with an arrowhead at its tip.
+    virtual void VectorArrow(const Pt3D& /*point*/, const Pt3D& /*direction*/, double /*length*/,
+                             int16_t /*kind*/) {}
+    // The unbounded line through two model points, drawn across the whole view with the
+    // entity's pen (none: the current colour).
+    virtual void ConstructionLine(const Pt3D& /*p0*/, const Pt3D& /*p1*/, EntData* /*entity*/,
+                                  int16_t /*mode*/) {}
+    // Vector output that takes whole arcs (EPS): writes the arc (centre, radius, angles in
+    // degrees) and answers true; false when the target has no such output, so the caller
+    // draws the arc as a polyline.
+    virtual bool Arc(const Pt3D& /*centre*/, double /*radius*/, double /*startAngle*/,
+                     double /*endAngle*/) {
+        return false;
+    }
+
+    // The drawing state last set.
+    virtual const RGB8& Color() const { return color_; }
+    virtual int16_t PenWidth() const { return penWidth_; }
+
+private:
+    RGB8 color_;
+    int16_t penWidth_ = 1;
+    int16_t lineWidth_ = 1;
+};
+
+// The installed target (the default while none is).
+DrawTarget& DrawOut();
+// Installs a target (null restores the default); the caller keeps it alive while installed.
+// Answers the target installed before.
+DrawTarget* DrawOut_Install(DrawTarget* target);

@@ -1,0 +1,160 @@
+// The recording draw target of the tests.
+#include "common/recording_draw.h"
+
+void RecordingDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
+                                   int16_t mode) {
+    if (n < 1 || !points)
+        return;
+    DrawEvent e;
+    e.kind = DrawEventKind::Polyline;
+    e.points.assign(points, points + n);
+    e.hasPen = pen != nullptr;
+    if (pen)
+        e.pen = *pen;
+    e.mode = mode;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::PointSymbol(const Pt3D& point, int16_t style) {
+    DrawEvent e;
+    e.kind = DrawEventKind::PointSymbol;
+    e.points.push_back(point);
+    e.value = style;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::SetColor(const RGB8& colour) {
+    DrawTarget::SetColor(colour);
+    DrawEvent e;
+    e.kind = DrawEventKind::Color;
+    e.color = colour;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::SetStdColor(int16_t index) {
+    DrawEvent e;
+    e.kind = DrawEventKind::StdColor;
+    e.value = index;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::SetPen(int16_t mode, int16_t width, int16_t lineType) {
+    DrawTarget::SetPen(mode, width, lineType);
+    DrawEvent e;
+    e.kind = DrawEventKind::Pen;
+    e.mode = mode;
+    e.value = width;
+    e.value2 = lineType;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::Invalidate(int16_t window, int16_t left, int16_t top, int16_t right,
+                                     int16_t bottom) {
+    DrawEvent e;
+    e.kind = DrawEventKind::Invalidate;
+    e.value = window;
+    e.rect[0] = left;
+    e.rect[1] = top;
+    e.rect[2] = right;
+    e.rect[3] = bottom;
+    events.push_back(std::move(e));
+}
+
+int16_t RecordingDrawTarget::SetLineWidth(int16_t width) {
+    const int16_t previous = LineWidth();
+    DrawTarget::SetLineWidth(width);
+    DrawEvent e;
+    e.kind = DrawEventKind::LineWidth;
+    e.value = width;
+    events.push_back(std::move(e));
+    return glAvailable ? previous : 0;
+}
+
+bool RecordingDrawTarget::IsClipPlaneEnabled(int16_t plane) const {
+    return plane >= 0 && plane < kClipPlanes && clip[plane];
+}
+
+void RecordingDrawTarget::EnableClipPlane(int16_t plane) {
+    if (plane < 0 || plane >= kClipPlanes)
+        return;
+    clip[plane] = true;
+    DrawEvent e;
+    e.kind = DrawEventKind::ClipPlane;
+    e.value = plane;
+    e.value2 = 1;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::DisableClipPlane(int16_t plane) {
+    if (plane < 0 || plane >= kClipPlanes)
+        return;
+    clip[plane] = false;
+    DrawEvent e;
+    e.kind = DrawEventKind::ClipPlane;
+    e.value = plane;
+    e.value2 = 0;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::SelectionMarks(EntData* entity, int16_t mode) {
+    if (!entity)
+        return;
+    DrawEvent e;
+    e.kind = DrawEventKind::SelectionMarks;
+    e.entity = entity;
+    e.mode = mode;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::VectorArrow(const Pt3D& point, const Pt3D& direction, double length,
+                                      int16_t kind) {
+    DrawEvent e;
+    e.kind = DrawEventKind::VectorArrow;
+    e.points = {point, direction};
+    e.length = length;
+    e.value = kind;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity,
+                                           int16_t mode) {
+    DrawEvent e;
+    e.kind = DrawEventKind::ConstructionLine;
+    e.points = {p0, p1};
+    e.entity = entity;
+    e.mode = mode;
+    events.push_back(std::move(e));
+}
+
+bool RecordingDrawTarget::Arc(const Pt3D& centre, double radius, double startAngle,
+                              double endAngle) {
+    if (!takesArcs)
+        return false;
+    DrawEvent e;
+    e.kind = DrawEventKind::Arc;
+    e.points = {centre};
+    e.length = radius;
+    e.angles[0] = startAngle;
+    e.angles[1] = endAngle;
+    events.push_back(std::move(e));
+    return true;
+}
+
+void RecordingDrawTarget::Reset() {
+    events.clear();
+    DrawTarget::SetColor(RGB8());
+    DrawTarget::SetPen(0, 1, 0);
+    DrawTarget::SetLineWidth(1);
+    glAvailable = false;
+    takesArcs = false;
+    for (bool& c : clip)
+        c = false;
+}
+
+RecordingDrawTarget& TestDraw() {
+    static RecordingDrawTarget target;
+    return target;
+}
+
+const std::vector<DrawEvent>& TestDraw_Events() { return TestDraw().events; }
+void TestDraw_Clear() { TestDraw().Reset(); }

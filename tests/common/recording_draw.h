@@ -1,0 +1,75 @@
+// The draw target every test binary installs: it keeps what entity drawing sends, in order, so
+// tests can look at the polylines, symbols, colours, pens, clip planes and marks drawn.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "document/draw_target.h"
+
+enum class DrawEventKind : uint8_t {
+    Polyline,          // points, pen (when hasPen), mode
+    PointSymbol,       // points[0], value = style
+    Color,             // color
+    StdColor,          // value = index of the named colour
+    Pen,               // mode, value = width, value2 = line type
+    LineWidth,         // value = width
+    Invalidate,        // rect = left, top, right, bottom; value = window
+    SelectionMarks,    // entity, mode
+    ClipPlane,         // value = plane, value2 = 1 enabled / 0 disabled
+    VectorArrow,       // points = point, direction; length; value = kind
+    ConstructionLine,  // points = p0, p1; entity; mode
+    Arc,               // points[0] = centre; length = radius; angles
+};
+
+struct DrawEvent {
+    DrawEventKind kind = DrawEventKind::Polyline;
+    std::vector<Pt3D> points;
+    bool hasPen = false;
+    dsLineFont pen;
+    RGB8 color;
+    int16_t mode = 0;
+    int32_t value = 0;
+    int32_t value2 = 0;
+    int32_t rect[4] = {0, 0, 0, 0};
+    double length = 0.0;
+    double angles[2] = {0.0, 0.0};
+    const EntData* entity = nullptr;
+};
+
+class RecordingDrawTarget : public DrawTarget {
+public:
+    static constexpr int16_t kClipPlanes = 6;
+
+    void Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen, int16_t mode) override;
+    void PointSymbol(const Pt3D& point, int16_t style) override;
+    void SetColor(const RGB8& colour) override;
+    void SetStdColor(int16_t index) override;
+    void SetPen(int16_t mode, int16_t width, int16_t lineType) override;
+    void Invalidate(int16_t window, int16_t left, int16_t top, int16_t right,
+                    int16_t bottom) override;
+    int16_t SetLineWidth(int16_t width) override;
+    int16_t MaxClipPlanes() const override { return kClipPlanes; }
+    bool IsClipPlaneEnabled(int16_t plane) const override;
+    void EnableClipPlane(int16_t plane) override;
+    void DisableClipPlane(int16_t plane) override;
+    void SelectionMarks(EntData* entity, int16_t mode) override;
+    void VectorArrow(const Pt3D& point, const Pt3D& direction, double length,
+                     int16_t kind) override;
+    void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;
+    bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
+
+    // Clears the events and the state (colour, widths, clip planes, switches).
+    void Reset();
+
+    std::vector<DrawEvent> events;
+    bool glAvailable = false;  // SetLineWidth answers the previous width only while set
+    bool takesArcs = false;    // Arc answers true (vector output with whole arcs)
+    bool clip[kClipPlanes] = {};
+};
+
+// The target installed for the whole test run.
+RecordingDrawTarget& TestDraw();
+// Its events, and a reset of events and state.
+const std::vector<DrawEvent>& TestDraw_Events();
+void TestDraw_Clear();

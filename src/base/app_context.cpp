@@ -6,6 +6,8 @@
 
 #include "entities/app_fonts.h"
 #include "base/app_folders.h"
+#include "base/run_state.h"
+#include "document/entity_defaults.h"
 #include "base/ini_file.h"
 #include "base/memory.h"
 #include "base/named_color_table.h"
@@ -30,10 +32,10 @@ bool SlotHasMenuItem(int16_t slot) {
 }
 
 template <typename T>
-T* AllocScratch(int16_t capacity, int16_t* errorCode) {
+T* AllocScratch(int16_t capacity) {
     auto* p = static_cast<T*>(MemAlloc(sizeof(T) * static_cast<size_t>(capacity)));
     if (!p)
-        *errorCode = -100;
+        gRunState.errorCode = -100;
     return p;
 }
 
@@ -71,11 +73,10 @@ AppContext::AppContext() {
     editTextStyle.pixelHeight = 10;
     editTextStyle.fontId = 0;
     editTextStyle.flags = 0;
-    fillColor = currentPen.GetColor();
     clipboard = new EntListClass();
-    scratchPoints = AllocScratch<Pt3D>(scratchCapacity, &errorCode);
-    scratchShortsA = AllocScratch<int16_t>(scratchCapacity, &errorCode);
-    scratchShortsB = AllocScratch<int16_t>(scratchCapacity, &errorCode);
+    scratchPoints = AllocScratch<Pt3D>(scratchCapacity);
+    scratchShortsA = AllocScratch<int16_t>(scratchCapacity);
+    scratchShortsB = AllocScratch<int16_t>(scratchCapacity);
 }
 
 AppContext::~AppContext() {
@@ -138,37 +139,37 @@ int16_t AppContext::SetWindowInSlot(int16_t slot, int16_t windowId) {
 
 void AppContext::GetPenColor(RGB8* out) const {
     if (out)
-        currentPen.GetColor(out);
+        gEntityDefaults.pen.GetColor(out);
 }
 
 void AppContext::GetDimPenColor(RGB8* out) const {
     if (out)
-        dimensionPen.GetColor(out);
+        gEntityDefaults.dimensionPen.GetColor(out);
 }
 
 void AppContext::GetFillColor(RGB8* out) const {
     if (out)
-        *out = fillColor;
+        *out = gEntityDefaults.fillColor;
 }
 
 int16_t AppContext::SetPenColor(const RGB8& colour) {
-    if (!colour.Differs(currentPen.GetColor()))
+    if (!colour.Differs(gEntityDefaults.pen.GetColor()))
         return 0;
-    currentPen.SetColor(colour);
+    gEntityDefaults.pen.SetColor(colour);
     SyncColourPopUp(kPenPopUp, colour);
     return 1;
 }
 
 int16_t AppContext::SetFillColor(const RGB8& colour) {
-    if (!colour.Differs(fillColor))
+    if (!colour.Differs(gEntityDefaults.fillColor))
         return 0;
-    fillColor = colour;
+    gEntityDefaults.fillColor = colour;
     SyncColourPopUp(kFillPopUp, colour);
     return 1;
 }
 
 int16_t AppContext::SetDimPenColor(const RGB8& colour) {
-    dimensionPen.SetColor(colour);
+    gEntityDefaults.dimensionPen.SetColor(colour);
     return 1;
 }
 

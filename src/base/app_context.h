@@ -53,7 +53,7 @@ public:
     // Stores the window id of a slot (the palettes do this when they create their windows).
     int16_t SetWindowInSlot(int16_t slot, int16_t windowId);
 
-    // ---- colours ----
+    // ---- colours (of the pen, dimension pen and fill that new entities get) ----
     void GetPenColor(RGB8* out) const;
     void GetDimPenColor(RGB8* out) const;
     void GetFillColor(RGB8* out) const;
@@ -116,7 +116,6 @@ public:
     int16_t activeWindow = -1;         // window-table id of the active document window, -1 none
     int16_t pendingPalette = 100;      // palette of the pending command (100 main tools)
     int16_t pendingItem = 3;           // item of the pending command
-    uint8_t curveDisplayFlag = 0;      // display flags byte of new entity headers
     TextStyle defaultTextStyle;        // every new text style starts as a copy
     TextStyle editTextStyle;           // the style of the text being typed
     EntListClass* clipboard = nullptr; // the program's own clipboard of entities
@@ -129,45 +128,27 @@ public:
     uint8_t printing = 0;              // printing: line widths and colours for paper
     uint8_t renderBusy = 0;            // set while the renderer runs
     uint8_t perspectiveFlag = 0;
-    uint8_t progressAllowed = 1;       // cleared around kernel calls
     double perspectiveDistance = 0.8;
     double perspectiveAux = 0.0;
     uint8_t featureTreeRefresh = 1;    // the design explorer rebuilds its tree only while set
-    dsLineFont currentPen;             // the pen of new entities
-    dsLineFont dimensionPen;           // the pen of new dimensions
-    RGB8 fillColor;                    // the current fill colour
-    uint8_t sketchMode = 0;
     uint8_t toolRunning = 0;           // set while a tool dispatcher runs
     uint8_t sketchFlag = 1;
     uint8_t documentReady = 1;         // cleared while a native document is read
-    uint8_t regenAllowed = 1;          // cleared while a kernel error is shown
     int16_t cursorId = 0;              // the tool cursor last applied
-    uint8_t documentModified = 0;      // modified flag of the active document
-    uint8_t symbolEditing = 0;         // set while a symbol definition is edited
     uint8_t extentsStale = 0;          // entity extents must be recomputed
     uint8_t documentChanged = 0;       // set by importers and changed entities
-    uint8_t linkPropagation = 1;       // changes propagate over links only while set
     int16_t closeRequest = 0;          // 1 close the active window, 2 close all and quit, -1 done
     int16_t quitMirror = 0;
-    int16_t errorCode = 0;             // last error code; -100 after a failed allocation
-    int16_t interruptCode = 0;         // 333 after Escape interrupted a kernel computation
     int16_t pastePending = 0;
     int16_t pasteX = -1;               // position of the last click in the active window
     int16_t pasteY = -1;
-    uint8_t escapeAllowed = 1;
     uint8_t shortcutsAllowed = 1;
     Pt3D extentsMin;                   // the model's extents box
     Pt3D extentsMax;
-    uint8_t extentsDirty = 0;          // set when the document changed
     double combScale = 1.0;            // curvature comb scale
     double combDensity = 40.0;         // curvature comb samples
     int16_t drawingViewsDrawn = 0;
     int16_t workPlaneFlag = 0;
-    EntData* activeDrawingView = nullptr;  // the drawing view being edited, null for the model
-    uint8_t propagationState = 0;  // 0 normal, 1 in a batch, 2 batch refreshed the interface
-    uint8_t docBoxValid = 0;       // the cached document box is current
-    double docBoxMin[3] = {-10, -10, -10};  // cached box of the displayable entities
-    double docBoxMax[3] = {10, 10, 10};
     void* activeDocument = nullptr;    // the document data of the active window
     int16_t pageOption = 0;
 

@@ -4,7 +4,7 @@
 #include "base/alert_sink.h"
 
 #include "base/win_memory.h"
-#include "base/app_context.h"
+#include "base/run_state.h"
 
 #include <cstdlib>
 
@@ -28,8 +28,7 @@ bool InjectedFailure() {
 }
 
 void MarkFailure() {
-    if (gAppContext)
-        gAppContext->errorCode = -100;
+    gRunState.errorCode = -100;
 }
 
 int64_t FifteenPercent(int64_t value) { return value / 100 * 15 + value % 100 * 15 / 100; }

@@ -2,7 +2,6 @@
 // the extents, the two picking tests, drawing with its EPS arc shortcut, and quadrant snap points.
 #include <cmath>
 
-#include "base/app_context.h"
 #include "curves/circle_class.h"
 #include "views/view_class.h"
 #include "display/view_draw.h"
@@ -17,6 +16,7 @@
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "document/select_set.h"
+#include "document/draw_target.h"
 
 int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
     const int32_t n = GetDisplaySegments();
@@ -105,7 +105,7 @@ void CircleClass::DrawGeometry(int16_t mode) {
     if (!DPts || NumDPts <= 0)
         return;
     const dsLineFont& pen = Header.lineStyle;
-    bool arc = gAppContext && gAppContext->epsOutput && StartAngle == 0.0 && EndAngle == 360.0 &&
+    bool arc = DrawOut().EpsOutput() && StartAngle == 0.0 && EndAngle == 360.0 &&
                Header.drawingViewId == 0 && gCurrentView && pen.GetPattern() == 0 &&
                ArrowAllowsArc(pen.GetArrowStartFlag(), pen.GetArrowStart()) &&
                ArrowAllowsArc(pen.GetArrowEndFlag(), pen.GetArrowEnd());

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <new>
 
-#include "base/app_context.h"
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
@@ -19,6 +18,7 @@
 #include "math/numeric_helpers.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
+#include "document/entity_defaults.h"
 
 namespace {
 
@@ -247,12 +247,8 @@ CurveClass* CircleClass::Offset(int16_t mode, double /*unused*/, double distance
     auto* copy = static_cast<CircleClass*>(CloneTransformed(&identity));
     if (!copy)
         return nullptr;
-    if (gAppContext) {
-        copy->Header.lineStyle = gAppContext->currentPen;
-        copy->Header.displayFlags = gAppContext->curveDisplayFlag;
-    } else {
-        copy->Header.displayFlags = 0;
-    }
+    copy->Header.lineStyle = gEntityDefaults.pen;
+    copy->Header.displayFlags = gEntityDefaults.curveDisplayFlag;
     copy->Header.layer = gLayers ? static_cast<int16_t>(gLayers->GetCurrentLayer()) : 0;
     if (mode == 1)
         copy->ApplyRadius(Pt3DDistance(&Center, &pick));

@@ -2,7 +2,6 @@
 // edge rebuilt, and the free circle geometry it uses (three-point circles, sweeps, point rings).
 #include <cmath>
 
-#include "base/app_context.h"
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
 #include "curves/curve_utils.h"
@@ -16,6 +15,7 @@
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"
 #include "math/point_geometry.h"
+#include "document/document.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ bool Differs(const Pt3D& a, const Pt3D& b) {
 
 int16_t CircleClass::Changed() {
     if (!LinkMgr::UpdateDependents(this)) {
-        if (gAppContext)
-            gAppContext->propagationState = 0;
+        if (gDocument)
+            gDocument->propagationState = 0;
         return 0;
     }
     const int n = Pts ? NumDefPts : 0;

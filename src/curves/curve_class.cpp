@@ -31,6 +31,8 @@
 #include "prefs/display_prefs_group.h"
 #include "document/lw_primitive.h"
 #include "solids/trim_arrow.h"
+#include "base/run_state.h"
+#include "document/draw_target.h"
 
 CurveClass* gSplitPiece1 = nullptr;
 CurveClass* gSplitPiece2 = nullptr;
@@ -57,18 +59,14 @@ Pt3D UnitFrom(const Pt3D& a, const Pt3D& b) {
 class InterruptionFlagsOff {
 public:
     InterruptionFlagsOff() {
-        if (gAppContext) {
-            escape_ = gAppContext->escapeAllowed;
-            companion_ = gAppContext->progressAllowed;
-            gAppContext->escapeAllowed = 0;
-            gAppContext->progressAllowed = 0;
-        }
+        escape_ = gRunState.escapeAllowed;
+        companion_ = gRunState.progressAllowed;
+        gRunState.escapeAllowed = 0;
+        gRunState.progressAllowed = 0;
     }
     ~InterruptionFlagsOff() {
-        if (gAppContext) {
-            gAppContext->escapeAllowed = escape_;
-            gAppContext->progressAllowed = companion_;
-        }
+        gRunState.escapeAllowed = escape_;
+        gRunState.progressAllowed = companion_;
     }
 
 private:
@@ -611,10 +609,10 @@ void CurveClass::SplitAtPoints(const Pt3D* pts, int32_t count, qenList* out) {
 void CurveClass::DrawCurvatureComb(int32_t) {
     if (gAppContext == nullptr || gAppContext->scratchPoints == nullptr)
         return;
-    const double samples = gAppContext->combDensity;
+    const double samples = DrawOut().CombDensity();
     int32_t n = samples >= 4000.0 ? 4000 : (samples > 0.0 ? static_cast<int32_t>(samples) : 0);
     n = std::min<int32_t>(n, gAppContext->scratchCapacity);
-    const double s = gAppContext->combScale;
+    const double s = DrawOut().CombScale();
     SYS_SetLineWidth(1);
     Pt3D* buffer = gAppContext->scratchPoints;
     int32_t made = 0;

@@ -7,7 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "curves/point_class.h"
@@ -24,6 +23,8 @@
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "document/document.h"
+#include "document/draw_target.h"
 
 namespace {
 
@@ -328,8 +329,8 @@ int16_t LineClass::Changed() {
         AssignPts(three, 3);
     }
     if (!LinkMgr::UpdateDependents(this)) {
-        if (gAppContext)
-            gAppContext->propagationState = 0;
+        if (gDocument)
+            gDocument->propagationState = 0;
         return 0;
     }
     GEI_DeleteAcisEntity(kernelEdge);
@@ -344,7 +345,7 @@ int16_t LineClass::Changed() {
 
 void LineClass::DrawGeometry(int16_t mode) {
     if (Header.subtype == LINE_CONSTRUCTION && Pts && GetNumPts() >= 2) {
-        if (gAppContext && gAppContext->glDrawing) {
+        if (DrawOut().GLDrawing()) {
             SetEntityColor(this, mode, nullptr);
         } else {
             if (mode == 4)

@@ -7,7 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "base/app_context.h"
 #include "views/view_class.h"
 #include "display/view_draw.h"
 #include "document/ent_data_draw.h"
@@ -20,6 +19,8 @@
 #include "math/point_geometry.h"
 #include "prefs/color_prefs_group.h"
 #include "document/select_set.h"
+#include "document/document.h"
+#include "document/draw_target.h"
 
 int16_t gDefaultPointStyle = 10;
 
@@ -136,8 +137,8 @@ EntData* PointClass::CloneTransformed(const Matrix3D* transform) {
 
 int16_t PointClass::Changed() {
     if (!LinkMgr::UpdateDependents(this)) {
-        if (gAppContext)
-            gAppContext->propagationState = 0;
+        if (gDocument)
+            gDocument->propagationState = 0;
         return 0;
     }
     int16_t result = 1;
@@ -169,15 +170,15 @@ void PointClass::DrawGeometry(int16_t mode) {
         mode = 10;
     const Pt3D p = Pts[0];
     const int16_t style = Header.lineStyle.GetArrowStart();
-    if (gAppContext && gAppContext->glDrawing) {
+    if (DrawOut().GLDrawing()) {
         if (Header.subtype == POINT_PLAIN || Header.subtype == POINT_GL_PLAIN) {
             SetEntityColor(this, mode, nullptr);
             ViewDrawPointSymbol(&p, style);
         }
     } else {
         double h = (style == 10 || style == 11) ? 2.0 : 3.0;
-        if (gAppContext && gAppContext->printing)
-            h *= gAppContext->printScale;
+        if (DrawOut().Printing())
+            h *= DrawOut().PrintScale();
         bool inside = true;
         double px = 0.0, py = 0.0;
         if (gCurrentView && gCurrentView->IsValid()) {
@@ -239,7 +240,7 @@ void SyncLinkedPoints(EntData* owner, const Pt3D* points, int32_t n, uint8_t kin
 }
 
 void DrawLayerButton(int16_t x, int16_t y, int16_t subtype, int16_t mode) {
-    if (gAppContext && gAppContext->printing)
+    if (DrawOut().Printing())
         return;
     // The button's frame, in window pixels taken back into the model through the view.
     if (gCurrentView == nullptr || !gCurrentView->IsValid())

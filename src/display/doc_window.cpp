@@ -1,6 +1,6 @@
-// The modified mark of the active document, kept in the application context.
+// The modified mark of the active document, kept by the document.
 #include "display/doc_window.h"
 
-#include "base/app_context.h"
+#include "document/document.h"
 
-bool IsDocumentModified() { return gAppContext && gAppContext->documentModified != 0; }
+bool IsDocumentModified() { return gDocument && gDocument->modified != 0; }

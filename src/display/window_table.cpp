@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/app_context.h"
+#include "document/document.h"
 
 namespace {
 std::vector<std::unique_ptr<WindowRecord>>& Windows() {
@@ -53,9 +54,10 @@ void UpdateWindowTitle(int16_t windowId) {
 void View_UpdateViewMenuMarks() {}
 
 void SetDocumentModified(int16_t flag) {
+    if (gDocument)
+        gDocument->modified = flag ? 1 : 0;
     if (!gAppContext)
         return;
-    gAppContext->documentModified = flag ? 1 : 0;
     WindowRecord* w = nullptr;
     if (FindWindowById(gAppContext->activeWindow, &w))
         w->modified = flag ? 1 : 0;

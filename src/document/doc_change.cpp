@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "base/app_context.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "display/doc_window.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "document/document.h"
 
 bool IdMapper::AddPair(uint16_t stored, uint16_t open) {
     const uint16_t pair[2] = {stored, open};
@@ -60,8 +60,8 @@ void NotifyDocumentChange(int16_t kind, int16_t /*full*/) {
     default:
         break;
     }
-    if (gAppContext)
-        gAppContext->docBoxValid = 0;
+    if (gDocument)
+        gDocument->docBoxValid = 0;
 }
 
 void RefreshShownEntities() {

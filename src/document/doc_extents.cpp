@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "views/view_class.h"
@@ -12,6 +11,8 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "document/document.h"
+#include "document/draw_target.h"
 
 namespace {
 
@@ -63,12 +64,12 @@ std::vector<uint16_t> BuildLayerFilter() {
 } // namespace
 
 void SetExtentsStale(uint8_t value) {
-    if (gAppContext)
-        gAppContext->extentsDirty = value;
+    if (gDocument)
+        gDocument->extentsDirty = value;
 }
 
 void UpdateAllExtents(int16_t force) {
-    if (!force && (!gAppContext || !gAppContext->extentsDirty))
+    if (!force && (!gDocument || !gDocument->extentsDirty))
         return;
     for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
@@ -77,8 +78,8 @@ void UpdateAllExtents(int16_t force) {
         if (e->Header.drawingViewId == 0)
             e->UpdateExtents(28);
     }
-    if (gAppContext)
-        gAppContext->extentsDirty = 0;
+    if (gDocument)
+        gDocument->extentsDirty = 0;
 }
 
 void ComputeDocumentExtents(int16_t mode, double* minX, double* minY, double* minZ, double* maxX,
@@ -96,12 +97,12 @@ void ComputeDocumentExtents(int16_t mode, double* minX, double* minY, double* mi
         mode = 1;
         skipPlanes = true;
     }
-    if (gAppContext && gAppContext->extentsDirty)
+    if (gDocument && gDocument->extentsDirty)
         UpdateAllExtents(1);
-    if (mode == 1 && gAppContext) {
+    if (mode == 1 && gDocument) {
         for (int i = 0; i < 3; ++i) {
-            gAppContext->docBoxMin[i] = -10;
-            gAppContext->docBoxMax[i] = 10;
+            gDocument->docBoxMin[i] = -10;
+            gDocument->docBoxMax[i] = 10;
         }
     }
     const std::vector<uint16_t> filter = layerFilter ? BuildLayerFilter() : std::vector<uint16_t>();
@@ -128,16 +129,16 @@ void ComputeDocumentExtents(int16_t mode, double* minX, double* minY, double* mi
                 continue;
             }
             Widen(c.modelMin, c.modelMax, out);
-            if (gAppContext) {
+            if (gDocument) {
                 const double lo[3] = {c.modelMin.x, c.modelMin.y, c.modelMin.z};
                 const double hi[3] = {c.modelMax.x, c.modelMax.y, c.modelMax.z};
                 for (int i = 0; i < 3; ++i) {
-                    if (firstTaken || lo[i] < gAppContext->docBoxMin[i])
-                        gAppContext->docBoxMin[i] = lo[i];
-                    if (firstTaken || hi[i] > gAppContext->docBoxMax[i])
-                        gAppContext->docBoxMax[i] = hi[i];
+                    if (firstTaken || lo[i] < gDocument->docBoxMin[i])
+                        gDocument->docBoxMin[i] = lo[i];
+                    if (firstTaken || hi[i] > gDocument->docBoxMax[i])
+                        gDocument->docBoxMax[i] = hi[i];
                 }
-                gAppContext->docBoxValid = 1;
+                gDocument->docBoxValid = 1;
             }
             firstTaken = false;
         } else if (mode >= 3 && mode <= 5) {
@@ -206,7 +207,7 @@ void EntityRefBox(EntData* entity, Pt3D* min, Pt3D* max) {
 }
 
 void ComputeListExtents(int16_t mode, Pt3D* centre, Pt3D* min, Pt3D* max) {
-    if (gAppContext && gAppContext->extentsDirty)
+    if (gDocument && gDocument->extentsDirty)
         UpdateAllExtents(1);
     double box[6] = {ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX,
                      -ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX};
@@ -293,9 +294,9 @@ bool DrawDocumentPass(int16_t pass) {
 }
 
 void DrawDocument(int16_t mode) {
-    if (!gAppContext)
+    if (!gDocument)
         return;
-    if (gAppContext->printing)
+    if (DrawOut().Printing())
         mode = 1;
     if (mode == 2) {
         DrawDocumentPass(2);

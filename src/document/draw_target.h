@@ -1,6 +1,7 @@
 // Where the drawing of entities goes: polylines with pens, point symbols, colours and pens,
 // invalidated window areas, the line width and user clip planes of OpenGL drawing, selection
-// marks, direction arrows and construction lines, and whole arcs for vector output. Entity
+// marks, direction arrows and construction lines, whole arcs for vector output, and the state
+// of the output drawing goes to. Entity
 // drawing in the document and model layers draws into the installed target; the interface
 // layer installs the view drawing at start-up. The default target draws nothing and keeps only
 // the state its getters answer.
@@ -64,6 +65,17 @@ public:
     // The drawing state last set.
     virtual const RGB8& Color() const { return color_; }
     virtual int16_t PenWidth() const { return penWidth_; }
+
+    // Where drawing goes now: through OpenGL, to paper (with the device scale), to an EPS
+    // file; the window drawn into (-1 none).
+    virtual bool GLDrawing() const { return false; }
+    virtual bool Printing() const { return false; }
+    virtual double PrintScale() const { return 1.0; }
+    virtual bool EpsOutput() const { return false; }
+    virtual int16_t ActiveWindow() const { return -1; }
+    // The curvature comb's scale and number of samples.
+    virtual double CombScale() const { return 1.0; }
+    virtual double CombDensity() const { return 40.0; }
 
 private:
     RGB8 color_;

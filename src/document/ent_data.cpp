@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "base/app_context.h"
 #include "base/log.h"
 #include "base/memory.h"
 #include "document/dcm_list.h"
@@ -16,6 +15,7 @@
 #include "input/draft_asst.h"
 #include "math/matrix3d.h"
 #include "document/select_set.h"
+#include "document/document.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ Pt3D gBadIndexPoint;
 
 EntData::EntData() {
     FlagData::Init(&Header);
-    if (gAppContext && gAppContext->activeDrawingView)
-        Header.drawingViewId = gAppContext->activeDrawingView->GetId();
+    if (gDocument && gDocument->activeDrawingView)
+        Header.drawingViewId = gDocument->activeDrawingView->GetId();
 }
 
 EntData::EntData(const EntData& /*other*/) : EntData() { LOGGER_Assert("0", __FILE__, __LINE__); }

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "app/win2d.h"
-#include "base/app_context.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
@@ -17,8 +17,13 @@
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "document/select_set.h"
+#include "document/document.h"
+#include "document/draw_target.h"
 
 namespace {
+
+// Longest polyline drawn in one piece; longer display polylines are drawn segment by segment.
+constexpr int32_t kMaxDrawPoints = 4000;
 
 qenColorPrefsGroup* ColorPrefs() { return gPrefsStore ? gPrefsStore->ColorGroup() : nullptr; }
 
@@ -40,7 +45,7 @@ void Extend(Pt3D p, int16_t mode, Pt3D* min, Pt3D* max) {
     max->z = std::max(max->z, p.z);
 }
 
-int16_t ActiveWindow() { return gAppContext ? gAppContext->activeWindow : -1; }
+int16_t ActiveWindow() { return DrawOut().ActiveWindow(); }
 
 // Whole pixels of a line style's weight for drawing: a positive weight truncated (at least 1);
 // 0 or less, one pixel on paper output or while the view moves, else the size in model units.
@@ -49,7 +54,7 @@ int16_t WeightPixels(float weight) {
         const auto w = static_cast<int32_t>(weight);
         return static_cast<int16_t>(std::clamp<int32_t>(w, 1, 32000));
     }
-    if ((gAppContext && gAppContext->printing) || (gRenderOptions && gRenderOptions->InMotion))
+    if ((DrawOut().Printing()) || (gRenderOptions && gRenderOptions->InMotion))
         return 1;
     return DimTextPixelSize(weight);
 }
@@ -101,8 +106,8 @@ void EntData::UpdateExtents(int16_t flags) {
     if ((flags & 3) || IsEmpty(c.modelMin)) {
         SetEmpty(&c.modelMin, &c.modelMax);
         GetExtents(2, &c.modelMin, &c.modelMax);
-        if (gAppContext)
-            gAppContext->extentsDirty = 1;
+        if (gDocument)
+            gDocument->extentsDirty = 1;
     }
     if (flags & 7) {
         if (IsEmpty(c.modelMin))
@@ -218,7 +223,7 @@ void SetEntityPenWidth(EntData* entity, int16_t mode) {
     else if ((mode == 0 || mode == 4) && !DisplayModeDrawsDirectly())
         width += prefs->GetHighlightWidth() + 4;
     const auto w = static_cast<int16_t>(std::clamp<int32_t>(width, 1, 32000));
-    if (gAppContext && gAppContext->glDrawing)
+    if (DrawOut().GLDrawing())
         SYS_SetLineWidth(w);
     else
         W2D_SetPen(kind, w, 1);
@@ -251,7 +256,7 @@ void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {
     if (normal && gLayers->UsesLayerPen(layer))
         gLayers->GetLayerRGB(layer, &c);
     // Paper output draws pure white as standard colour 0.
-    if (gAppContext && gAppContext->printing && c.Equals(RGB8(255, 255, 255))) {
+    if (DrawOut().Printing() && c.Equals(RGB8(255, 255, 255))) {
         W2D_SetStdColor(0);
         return;
     }
@@ -333,8 +338,7 @@ void EntData::DrawGeometry(int16_t mode) {
         Tessellate(2, 0, 0);
 
     const dsLineFont* pen = &Header.lineStyle;
-    Pt3D* buffer = gAppContext ? gAppContext->scratchPoints : nullptr;
-    const int32_t capacity = buffer ? gAppContext->scratchCapacity : 0;
+    std::vector<Pt3D> buffer;
     Pt3D seg[2];
     if (DPts && NumDPts > 0) {
         if (DPtsMode == 2 || DPtsMode == 6) {
@@ -343,11 +347,12 @@ void EntData::DrawGeometry(int16_t mode) {
                 seg[1] = Pt3D(&DPts[i + 1]);
                 ViewDrawPolyline(2, seg, pen, 2);
             }
-        } else if (NumDPts < capacity) {
+        } else if (NumDPts < kMaxDrawPoints) {
+            buffer.resize(static_cast<size_t>(NumDPts));
             for (int32_t i = 0; i < NumDPts; ++i)
-                buffer[i] = Pt3D(&DPts[i]);
+                buffer[static_cast<size_t>(i)] = Pt3D(&DPts[i]);
             if (DPtsMode == 1)
-                ViewDrawPolyline(NumDPts, buffer, pen, 2);
+                ViewDrawPolyline(NumDPts, buffer.data(), pen, 2);
         } else {
             for (int32_t i = 0; i + 1 < NumDPts; ++i) {
                 seg[0] = Pt3D(&DPts[i]);
@@ -360,13 +365,8 @@ void EntData::DrawGeometry(int16_t mode) {
             for (int32_t i = 0; i + 1 < NumDefPts; i += 2)
                 ViewDrawPolyline(2, &Pts[i], pen, 2);
         } else {
-            const int32_t n = buffer ? std::min(NumDefPts, capacity) : NumDefPts;
-            if (buffer && !(gAppContext->glDrawing)) {
-                std::copy(Pts, Pts + n, buffer);
-                ViewDrawPolyline(n, buffer, pen, 2);
-            } else {
-                ViewDrawPolyline(n, Pts, pen, 2);
-            }
+            const int32_t n = std::min(NumDefPts, kMaxDrawPoints);
+            ViewDrawPolyline(n, Pts, pen, 2);
         }
     }
     if (Header.displayFlags & 1)

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/app_context.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -175,8 +175,8 @@ int32_t CountEntities(int32_t selector, EntListClass* list) {
 }
 
 double GetDrawingViewScale(EntData* view) {
-    if (!view && gAppContext)
-        view = gAppContext->activeDrawingView;
+    if (!view && gDocument)
+        view = gDocument->activeDrawingView;
     if (!view || !view->IsType(QEN_DRAWINGVIEW))
         return 1.0;
     return static_cast<AuxViewClass*>(view)->GetScale();

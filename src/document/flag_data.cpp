@@ -1,7 +1,6 @@
 // The entity header record, the entity id counter and the shading record.
 #include "document/flag_data.h"
 
-#include "base/app_context.h"
 #include "base/memory.h"
 #include "document/byte_scrambler.h"
 #include "document/doc_container.h"
@@ -9,6 +8,8 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "drafting/symbol_layers.h"
+#include "document/document.h"
+#include "document/entity_defaults.h"
 
 // ---- the id counter -----------------------------------------------------------------------------
 
@@ -37,10 +38,8 @@ void FlagData::Init(FlagData* header) {
     *header = FlagData();
     header->id = TakeNextEntityId();
     header->layer = gLayers ? static_cast<int16_t>(gLayers->GetCurrentLayer()) : 0;
-    if (gAppContext) {
-        header->lineStyle = gAppContext->currentPen;
-        header->displayFlags = gAppContext->curveDisplayFlag;
-    }
+    header->lineStyle = gEntityDefaults.pen;
+    header->displayFlags = gEntityDefaults.curveDisplayFlag;
 }
 
 void FlagData::Copy(FlagData* target, const FlagData* source) {
@@ -54,7 +53,7 @@ void FlagData::Copy(FlagData* target, const FlagData* source) {
     } else {
         Init(target);
     }
-    if (gAppContext && gAppContext->symbolEditing)
+    if (gDocument && gDocument->symbolEditing)
         target->layer = static_cast<int16_t>(CreateSymbolConLayer());
 }
 

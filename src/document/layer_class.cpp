@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "base/win_folders.h"
-#include "base/app_context.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "base/text_utils.h"
@@ -16,6 +15,8 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
+#include "document/document.h"
+#include "document/entity_defaults.h"
 
 LayerClass* gLayers = nullptr;
 
@@ -31,7 +32,7 @@ std::string NumberedName(const std::string& prefix, int32_t n) {
 
 char gSharedName[256];
 
-bool SymbolEditing() { return gAppContext && gAppContext->symbolEditing; }
+bool SymbolEditing() { return gDocument && gDocument->symbolEditing; }
 
 } // namespace
 
@@ -135,8 +136,8 @@ int32_t LayerClass::AddItem(uint32_t kind, const char* name, uint16_t parent, in
     item->flags = LAYER_SHOWN | LAYER_SELECTABLE | kind;
     if (pen)
         item->pen = *pen;
-    else if (gAppContext)
-        item->pen = gAppContext->currentPen;
+    else
+        item->pen = gEntityDefaults.pen;
     item->penFollowsLayer = penFollows;
     item->attributeByte = static_cast<uint8_t>(attributeByte | up->attributeByte);
     LinkLast(item.get(), up);
@@ -331,12 +332,12 @@ uint16_t LayerClass::SetCurrentLayer(uint16_t number) {
         old->flags &= ~LAYER_CURRENT;
     LayerItem* item = GetLayerItem(number);
     item->flags |= LAYER_CURRENT | LAYER_SHOWN;
-    if (this == gLayers && gAppContext && IsValidLayerNumber(previous) && number >= 3) {
+    if (this == gLayers && IsValidLayerNumber(previous) && number >= 3) {
         const LayerItem* old = GetLayerItem(previous);
         if (item->penFollowsLayer)
-            gAppContext->currentPen = item->pen;
+            gEntityDefaults.pen = item->pen;
         else if (old && old->penFollowsLayer)
-            gAppContext->currentPen = old->pen;
+            gEntityDefaults.pen = old->pen;
     }
     currentLayer_ = number;
     return previous;

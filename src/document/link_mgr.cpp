@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/win_folders.h"
-#include "base/app_context.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "base/log.h"

@@ -4,7 +4,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/app_context.h"
 
 #include "base/alert_sink.h"
 #include "base/istring.h"
@@ -15,13 +14,15 @@
 #include "document/undo_list.h"
 #include "menus/menu_bar.h"
 #include "document/select_set.h"
+#include "base/run_state.h"
+#include "document/document.h"
 
 namespace {
 
 constexpr int16_t kEditMenu = 130;
 constexpr int16_t kResolveLinksItem = 21;
 
-bool SketchMode() { return gAppContext && gAppContext->sketchMode; }
+bool SketchMode() { return gDocument && gDocument->sketchMode; }
 
 const char* RegenText(uint32_t id) { return gIString ? gIString->GetString(id) : ""; }
 
@@ -56,7 +57,7 @@ int16_t LinkMgr::PropagateChange(int16_t option, EntData* entity) {
         LOGGER_Assert("opt == 0 || opt == 1", "linkmgr", 3019);
         option = 0;
     }
-    if (gAppContext && !gAppContext->linkPropagation)
+    if (gDocument && !gDocument->linkPropagation)
         return 0;
     if (!entity || entity->IsDeleted(255))
         return 0;
@@ -78,12 +79,12 @@ int16_t LinkMgr::PropagateChange(int16_t option, EntData* entity) {
         e->SetDirty(1);
         PushPropagationChildren(e, stack, nullptr);
     }
-    if (!changed || !gAppContext || gAppContext->propagationState == 2)
+    if (!changed || !gDocument || gDocument->propagationState == 2)
         return 1;
     if (!SketchMode())
         qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 1);
-    if (gAppContext->propagationState == 1)
-        gAppContext->propagationState = 2;
+    if (gDocument->propagationState == 1)
+        gDocument->propagationState = 2;
     return 1;
 }
 
@@ -252,13 +253,13 @@ void LinkMgr::EnableResolveIfSolidsChanged() {
 }
 
 int16_t LinkMgr::UpdateAll(int16_t strict) {
-    if (!gAppContext)
+    if (!gDocument)
         return 1;
-    const uint8_t escape = gAppContext->escapeAllowed;
-    gAppContext->escapeAllowed = 0;
+    const uint8_t escape = gRunState.escapeAllowed;
+    gRunState.escapeAllowed = 0;
     int32_t count = 0;
     CountDirtyEntities(&count);
-    gAppContext->propagationState = 1;
+    gDocument->propagationState = 1;
     int16_t result = 1;
     bool redrawView = false;
     if (count > 0 && !SketchMode()) {
@@ -273,20 +274,20 @@ int16_t LinkMgr::UpdateAll(int16_t strict) {
         }
     }
     qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 0);
-    gAppContext->propagationState = 0;
+    gDocument->propagationState = 0;
     if (result)
         ClearAllChanged();
     else
         EnableResolveIfSolidsChanged();
-    gAppContext->escapeAllowed = escape;
+    gRunState.escapeAllowed = escape;
     return result;
 }
 
 void LinkMgr::RegenerateChangedCurves() {
-    if (!gAppContext)
+    if (!gDocument)
         return;
-    const uint8_t escape = gAppContext->escapeAllowed;
-    gAppContext->escapeAllowed = 0;
+    const uint8_t escape = gRunState.escapeAllowed;
+    gRunState.escapeAllowed = 0;
     for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || !e->IsDirty(255) || !e->IsDisplayable() || e->IsType(QEN_ASURFACE) ||
@@ -296,7 +297,7 @@ void LinkMgr::RegenerateChangedCurves() {
         e->Changed();
         e->Draw(5);
     }
-    gAppContext->escapeAllowed = escape;
+    gRunState.escapeAllowed = escape;
 }
 
 bool PlaySoundEntity(EntData* entity) { return entity && entity->IsType(QEN_SOUND); }

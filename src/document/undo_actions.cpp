@@ -4,7 +4,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/log.h"
 #include "base/memory.h"
 #include "views/view_class.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "base/app_context.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/memory.h"
@@ -19,6 +18,7 @@
 #include "document/link_mgr.h"
 #include "menus/menu_bar.h"
 #include "document/select_set.h"
+#include "document/document.h"
 
 UndoList* gUndo = nullptr;
 
@@ -29,8 +29,8 @@ void Trace(const char* text) { LOGGER_TraceIn("Trace_Undo", text, __FILE__, __LI
 const char* UndoText(uint32_t id) { return gIString ? gIString->GetString(id) : ""; }
 
 void SetPropagationState(uint8_t state) {
-    if (gAppContext)
-        gAppContext->propagationState = state;
+    if (gDocument)
+        gDocument->propagationState = state;
 }
 
 } // namespace
@@ -152,8 +152,8 @@ int16_t UndoList::CloseList() {
         UpdateRedoMenuText(0);
         kept = 0;
     }
-    if (gAppContext)
-        gAppContext->docBoxValid = 0;
+    if (gDocument)
+        gDocument->docBoxValid = 0;
     double box[6];
     ComputeDocumentExtents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
     Invariant();
@@ -311,8 +311,8 @@ void UndoList::PerformUndo(int16_t flags) {
     }
     LinkMgr::UpdateAll(0);
     UpdateAllExtents(1);
-    if (gAppContext)
-        gAppContext->docBoxValid = 0;
+    if (gDocument)
+        gDocument->docBoxValid = 0;
     SetDocumentModified(1);
     Select_RedrawBracket(2);
     Invariant();
@@ -347,8 +347,8 @@ void UndoList::PerformRedo() {
     UpdateUndoMenuText(0);
     LinkMgr::UpdateAll(0);
     UpdateAllExtents(1);
-    if (gAppContext)
-        gAppContext->docBoxValid = 0;
+    if (gDocument)
+        gDocument->docBoxValid = 0;
     SetDocumentModified(1);
     Select_RedrawBracket(2);
     Invariant();

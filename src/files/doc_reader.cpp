@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "document/doc_container.h"
@@ -40,6 +39,7 @@
 #include "kernel/kernel_startup.h"
 #include "solids/solid_class.h"
 #include "solids/solid_record.h"
+#include "base/run_state.h"
 
 namespace {
 
@@ -231,7 +231,7 @@ void FILE_PrepareReadEntities(EntData* last) {
 void FILE_FacetReadEntities(EntData* last) {
     if (gRenderOptions && (gRenderOptions->StaticMode == 1 || gRenderOptions->StaticMode == 8))
         return;
-    const int16_t codeBefore = gAppContext ? gAppContext->errorCode : 0;
+    const int16_t codeBefore = gRunState.errorCode;
     for (EntData* e : ReadEntities(last)) {
         if (!e->IsDisplayable())
             continue;
@@ -239,7 +239,7 @@ void FILE_FacetReadEntities(EntData* last) {
             LinkMgr::ForEachParent(e, LINK_GROUP, FacetMember, nullptr);
         else
             FacetOne(e);
-        if (gAppContext && gAppContext->errorCode != 0 && gAppContext->errorCode != codeBefore)
+        if (gRunState.errorCode != 0 && gRunState.errorCode != codeBefore)
             break;  // out of memory or a kernel failure: the rest is faceted when drawn
     }
 }

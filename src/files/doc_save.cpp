@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "base/app_context.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "base/win_folders.h"
@@ -27,6 +26,8 @@
 #include "platform/plat/system_dialogs.h"
 #include "prefs/file_prefs_group.h"
 #include "document/select_set.h"
+#include "base/run_state.h"
+#include "document/document.h"
 
 namespace {
 
@@ -87,8 +88,7 @@ std::string MakeTempPath(const std::string& target) {
 }
 
 void SetError(int16_t code) {
-    if (gAppContext)
-        gAppContext->errorCode = code;
+    gRunState.errorCode = code;
 }
 
 }  // namespace
@@ -154,10 +154,10 @@ std::string FILE_EnsureExtension(const std::string& name, const std::string& ste
 }
 
 std::string FILE_TakeErrorText(bool show) {
-    if (!gAppContext || gAppContext->errorCode == 0)
+    if (gRunState.errorCode == 0)
         return {};
     uint32_t id = 799;
-    switch (gAppContext->errorCode) {
+    switch (gRunState.errorCode) {
     case -100: id = 798; break;
     case -45: id = 795; break;
     case -43: id = 794; break;
@@ -166,7 +166,7 @@ std::string FILE_TakeErrorText(bool show) {
     case -34: id = 793; break;
     default: break;
     }
-    gAppContext->errorCode = 0;
+    gRunState.errorCode = 0;
     std::string text = MessageText(id);
     if (show)
         AlertBox(kMessageBoxOk, text.c_str(), "");

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "base/app_context.h"
 #include "document/doc_container.h"
 #include "files/doc_reader.h"
 #include "files/doc_sections.h"
@@ -18,6 +17,7 @@
 #include "model/gei_acis_data.h"
 #include "entities/generic_class.h"
 #include "base/app_folders.h"
+#include "base/run_state.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ constexpr int16_t kSatBlockTag = 2000;
 std::vector<EntData*> gMarked;
 
 void SetError(int16_t code) {
-    if (gAppContext)
-        gAppContext->errorCode = code;
+    gRunState.errorCode = code;
 }
 
 bool Failed(DocumentStream* s) { return !s || !s->GetFile() || std::ferror(s->GetFile()); }

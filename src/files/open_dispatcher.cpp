@@ -28,6 +28,7 @@
 #include "input/entry_bar.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
+#include "document/document.h"
 
 namespace {
 
@@ -110,8 +111,8 @@ void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore) {
     }
     if (history && history == gUndo)
         history->CloseList();
-    if (gAppContext)
-        gAppContext->extentsDirty = 1;
+    if (gDocument)
+        gDocument->extentsDirty = 1;
 }
 
 bool WorkPlaneIsWorld() {

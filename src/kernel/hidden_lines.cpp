@@ -6,7 +6,6 @@
 #include <new>
 
 #include "app/win2d.h"
-#include "base/app_context.h"
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
@@ -93,17 +92,11 @@ bool CollectSegment(const KernelHlrSegment& s, int32_t id, LineClass*& previous,
             }
         }
     }
-    const int32_t capacity = gAppContext && gAppContext->scratchPoints
-                                 ? gAppContext->scratchCapacity
-                                 : 4000;
+    constexpr int32_t capacity = 4000;
     if (target && target->GetNumPts() + 2 <= capacity) {
         const int32_t n = target->GetNumPts();
-        std::vector<Pt3D> local;
-        Pt3D* buffer = gAppContext ? gAppContext->scratchPoints : nullptr;
-        if (buffer == nullptr) {
-            local.resize(static_cast<size_t>(n) + 2);
-            buffer = local.data();
-        }
+        std::vector<Pt3D> local(static_cast<size_t>(n) + 2);
+        Pt3D* buffer = local.data();
         for (int32_t i = 0; i < n; ++i)
             buffer[i] = target->Pts[i];
         buffer[n] = s.start;

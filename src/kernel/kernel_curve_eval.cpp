@@ -27,7 +27,6 @@
 #include <new>
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "document/ent_data.h"
@@ -340,14 +339,8 @@ int16_t GEI_TessellateCurve(EntData* curve) {
     if (curve->IsType(QEN_ACURVE) && curve->IsSubType(10) && quality != 4)
         chord /= 5.0;
     const bool alternate = curve->TestFlags(ENT_FLAG_CLASS_8000, false) != 0;
-    std::vector<Pt3D> local;
-    Pt3D* buffer = nullptr;
-    if (gAppContext && gAppContext->scratchPoints && gAppContext->scratchCapacity >= budget) {
-        buffer = gAppContext->scratchPoints;
-    } else {
-        local.resize(static_cast<size_t>(budget));
-        buffer = local.data();
-    }
+    std::vector<Pt3D> local(static_cast<size_t>(budget));
+    Pt3D* buffer = local.data();
     const int32_t n = KernelFacetEdge(edge, chord, quality != 4, alternate, buffer, budget);
     if (n < 2)
         return 0;  // the display points stay as they were

@@ -43,7 +43,6 @@
 #include <new>
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
@@ -59,6 +58,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
+#include "base/run_state.h"
 
 bool KernelUsablePoint(const Pt3D& p) {
     for (double c : {p.x, p.y, p.z})
@@ -353,19 +353,14 @@ BodyData* GEI_EnsureEntity(EntData* curve) {
 bool GEI_RebuildCurveEntity(EntData* curve) {
     if (curve == nullptr)
         return false;
-    uint8_t escape = 1, companion = 1;
-    if (gAppContext) {
-        escape = gAppContext->escapeAllowed;
-        companion = gAppContext->progressAllowed;
-        gAppContext->escapeAllowed = 0;
-        gAppContext->progressAllowed = 0;
-    }
+    const uint8_t escape = gRunState.escapeAllowed;
+    const uint8_t companion = gRunState.progressAllowed;
+    gRunState.escapeAllowed = 0;
+    gRunState.progressAllowed = 0;
     BodyData* made = nullptr;
     const bool ok = GEI_MakeCurveEntity(curve, nullptr, &made) != 0;
-    if (gAppContext) {
-        gAppContext->escapeAllowed = escape;
-        gAppContext->progressAllowed = companion;
-    }
+    gRunState.escapeAllowed = escape;
+    gRunState.progressAllowed = companion;
     if (!ok)
         return false;
     GEI_SetEntity(curve, made, 0);

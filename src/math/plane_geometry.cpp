@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/memory.h"
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
@@ -220,10 +219,7 @@ int16_t ChainSegments(Pt3D* points, int32_t n) {
             points[b + 2] = fe;
             points[b + 3] = fs;
         }
-        Pt3D local[2];
-        Pt3D* seg = local;
-        if (gAppContext && gAppContext->scratchPoints && gAppContext->scratchCapacity >= 2)
-            seg = gAppContext->scratchPoints;
+        Pt3D seg[2];
         seg[0] = points[b + 2];
         seg[1] = points[b + 3];
         ViewDrawPolyline(2, seg, nullptr, 2);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "base/app_context.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
 #include "document/ent_data.h"
@@ -17,6 +16,7 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "solids/solid_class.h"
+#include "base/run_state.h"
 
 namespace {
 
@@ -82,14 +82,12 @@ void KernelReport_Show(const char* text, EntData* entity) {
         consumed = entity->Header.consumed;
         entity->Header.consumed = 1;
     }
-    if (gAppContext)
-        gAppContext->regenAllowed = 0;
+    gRunState.regenAllowed = 0;
     {
         IStringRef caption(1);
         AlertBox(3, text, caption.Text());
     }
-    if (gAppContext)
-        gAppContext->regenAllowed = 1;
+    gRunState.regenAllowed = 1;
     if (entity)
         entity->Header.consumed = consumed;
 }

@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/app_context.h"
 #include "document/feature_refs.h"
 #include "document/link_mgr.h"
 #include "input/draft_asst.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_ids.h"
 #include "solids/solid_class.h"
+#include "base/run_state.h"
+#include "document/document.h"
 
 namespace {
 
@@ -155,19 +156,17 @@ struct PathBitClear {
 } // namespace
 
 int16_t SolidClass::Regenerate() {
-    if (!gAppContext)
-        return 0;
-    if (!gAppContext->regenAllowed)
+    if (!gRunState.regenAllowed)
         return 1;
     PathBitClear pathBit{this};
     const uint8_t hidden = Header.consumed;
     Header.consumed = 1;
-    gAppContext->propagationState = 1;
+    gDocument->propagationState = 1;
     const bool hadBody = Body != nullptr;
     RebuildGuard = SOLID_GUARD_REBUILDING;
 
     if (!LinkMgr::UpdateDependents(this)) {
-        gAppContext->propagationState = 0;
+        gDocument->propagationState = 0;
         Header.consumed = hidden;
         return 0;
     }
@@ -203,12 +202,12 @@ int16_t SolidClass::Regenerate() {
         if (Body)
             RebuildGuard = SOLID_GUARD_IDLE;
     }
-    gAppContext->propagationState = 1;
+    gDocument->propagationState = 1;
     return result;
 }
 
 int16_t SolidClass::EnsureBody() {
-    if (!gAppContext || !gAppContext->regenAllowed)
+    if (!gRunState.regenAllowed)
         return 1;
     const uint8_t kind = GetKind();
     if (kind == SOLID_KIND_SPLIT_PIECE || kind == SOLID_KIND_SKETCH)

@@ -12,6 +12,8 @@
 #include "entities/text_fonts.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
+#include "base/run_state.h"
+#include "document/entity_defaults.h"
 
 namespace {
 
@@ -22,11 +24,15 @@ protected:
         gMenuBar = nullptr;
         NamedColorTable::Reset();
         FONT_ResetFaces();
+        RunState_Reset();
+        EntityDefaults_Reset();
     }
     void TearDown() override {
         gMenuBar = nullptr;
         NamedColorTable::Reset();
         FONT_ResetFaces();
+        RunState_Reset();
+        EntityDefaults_Reset();
         MemSetFailAfter(-1);
         AppTreeTest::TearDown();
     }
@@ -57,7 +63,7 @@ TEST_F(AppContextTest, FreshContextHasInitialValues) {
     EXPECT_EQ(c.pasteX, -1);
     EXPECT_EQ(c.perspectiveDistance, 0.8);
     EXPECT_EQ(c.combDensity, 40.0);
-    EXPECT_EQ(c.errorCode, 0);
+    EXPECT_EQ(gRunState.errorCode, 0);
     EXPECT_EQ(c.errorLog, nullptr);
     RGB8 pen, fill;
     c.GetPenColor(&pen);
@@ -71,7 +77,7 @@ TEST_F(AppContextTest, FailedScratchBuffersAreNullWithOutOfMemoryCode) {
     EXPECT_NE(c.scratchPoints, nullptr);
     EXPECT_EQ(c.scratchShortsA, nullptr);
     EXPECT_EQ(c.scratchShortsB, nullptr);
-    EXPECT_EQ(c.errorCode, -100);
+    EXPECT_EQ(gRunState.errorCode, -100);
 }
 
 TEST_F(AppContextTest, WindowSlotsAndWindowMenu) {
@@ -111,16 +117,16 @@ TEST_F(AppContextTest, PenAndFillColoursAndTheirPopUps) {
     penPopUp.Open(true);
     fillPopUp.Open(true);
     penPopUp.SetCurrentItem(0);
-    c.currentPen.styleIndex = 3;
+    gEntityDefaults.pen.styleIndex = 3;
 
-    EXPECT_EQ(c.SetPenColor(c.currentPen.GetColor()), 0);
+    EXPECT_EQ(c.SetPenColor(gEntityDefaults.pen.GetColor()), 0);
     EXPECT_EQ(penPopUp.DrawCount(), 0);
-    EXPECT_EQ(c.currentPen.styleIndex, 3);
+    EXPECT_EQ(gEntityDefaults.pen.styleIndex, 3);
 
     EXPECT_EQ(c.SetPenColor(RGB8(254, 1, 0)), 1);
     EXPECT_EQ(penPopUp.GetCurrentItem(), 1);
     EXPECT_EQ(penPopUp.DrawCount(), 1);
-    EXPECT_EQ(c.currentPen.styleIndex, 0);
+    EXPECT_EQ(gEntityDefaults.pen.styleIndex, 0);
 
     EXPECT_EQ(c.SetFillColor(RGB8(255, 0, 0)), 1);
     EXPECT_EQ(fillPopUp.GetCurrentItem(), 1);

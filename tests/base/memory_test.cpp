@@ -5,6 +5,7 @@
 #include "base/app_context.h"
 #include "base/log.h"
 #include "base/memory.h"
+#include "base/run_state.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ void ResetAll() {
     MemoryWatchReset();
     Win_MemoryReserveReset();
     MSGBOX_Reset(true);
+    RunState_Reset();
     gAppContext = nullptr;
 }
 
@@ -71,17 +73,17 @@ TEST_F(MemoryTest, FailedAllocationMarksTheContext) {
     AppContext context;
     gAppContext = &context;
     EXPECT_EQ(MemAlloc(8), nullptr);
-    EXPECT_EQ(context.errorCode, -100);
+    EXPECT_EQ(gRunState.errorCode, -100);
 
     // A failed resize leaves the old block valid and the caller's.
     MemSetFailAfter(1);
-    context.errorCode = 0;
+    gRunState.errorCode = 0;
     auto* block = static_cast<unsigned char*>(MemAlloc(32));
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(context.errorCode, 0);
+    EXPECT_EQ(gRunState.errorCode, 0);
     std::memset(block, 3, 32);
     EXPECT_EQ(MemRealloc(block, 4096), nullptr);
-    EXPECT_EQ(context.errorCode, -100);
+    EXPECT_EQ(gRunState.errorCode, -100);
     for (int i = 0; i < 32; ++i)
         ASSERT_EQ(block[i], 3);
     MemFree(block);

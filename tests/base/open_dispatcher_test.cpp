@@ -25,6 +25,7 @@
 #include "input/entry_bar.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
+#include "document/document.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ protected:
             FILE_SetKindReader(h, kDoubles[h]);
         context = new AppContext();
         gAppContext = context;
+        gDocument = new Document();
         list = new EntListClass();
         gEntList = list;
         WindowTable_Reset();
@@ -106,6 +108,8 @@ protected:
         gEntList = nullptr;
         gAppContext = nullptr;
         delete context;
+        delete gDocument;
+        gDocument = nullptr;
         WindowTable_Reset();
         PREFS_ResetFilePrefs();
         gWorkPlane = nullptr;
@@ -180,7 +184,7 @@ TEST_F(OpenDispatcher, AsciiDocumentSucceedsWithoutRecentFile) {
     ASSERT_EQ(PREFS_FilePrefs().RecentFiles().size(), 1u);
     EXPECT_EQ(PREFS_FilePrefs().RecentFiles()[0], dir.file("doc.zd"));
     EXPECT_STREQ(Active()->spec.name, "doc.zd");
-    EXPECT_EQ(context->documentModified, 0);
+    EXPECT_EQ(gDocument->modified, 0);
 }
 
 TEST_F(OpenDispatcher, FailedReadLeavesTheDocumentUnbound) {
@@ -189,7 +193,7 @@ TEST_F(OpenDispatcher, FailedReadLeavesTheDocumentUnbound) {
     gReaderResult = 0;
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 0);
     EXPECT_STREQ(Active()->spec.name, "");
-    EXPECT_EQ(context->documentModified, 1);
+    EXPECT_EQ(gDocument->modified, 1);
     EXPECT_STREQ(PREFS_FilePrefs().currentFile.name, "");
     EXPECT_TRUE(PREFS_FilePrefs().RecentFiles().empty());
 }
@@ -201,7 +205,7 @@ TEST_F(OpenDispatcher, BuiltInNativeReaderRefusesWhatItCannotRead) {
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 0);
     EXPECT_EQ(spec.stream, 0);
     EXPECT_STREQ(Active()->spec.name, "");
-    EXPECT_EQ(context->documentModified, 1);
+    EXPECT_EQ(gDocument->modified, 1);
     EXPECT_TRUE(PREFS_FilePrefs().RecentFiles().empty());
 }
 

@@ -3,6 +3,7 @@
 #include "base/app_context.h"
 #include "base/memory.h"
 #include "base/qen_list.h"
+#include "base/run_state.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,13 @@ int32_t Capacity(const qenList& list) { return list.GetCount() + list.GetFreeSlo
 
 class QenListTest : public ::testing::Test {
 protected:
-    void SetUp() override { MemSetFailAfter(-1); }
+    void SetUp() override {
+        MemSetFailAfter(-1);
+        RunState_Reset();
+    }
     void TearDown() override {
         MemSetFailAfter(-1);
+        RunState_Reset();
         gAppContext = nullptr;
     }
 };
@@ -291,7 +296,7 @@ TEST_F(QenListTest, FailedCopyLeavesEmptyList) {
     MemSetFailAfter(0);
     qenList copy(source);
     MemSetFailAfter(-1);
-    EXPECT_EQ(context.errorCode, -100);
+    EXPECT_EQ(gRunState.errorCode, -100);
     EXPECT_EQ(copy.GetStorage(), nullptr);
     EXPECT_EQ(copy.GetCount(), 0);
     EXPECT_EQ(copy.GetItem(0), nullptr);
@@ -313,10 +318,10 @@ TEST_F(QenListTest, FailedGrowLeavesListAsItWas) {
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetFreeSlots(), 10);
     EXPECT_EQ(index, -5);
-    EXPECT_EQ(context.errorCode, -100);
+    EXPECT_EQ(gRunState.errorCode, -100);
 
     MemSetFailAfter(-1);
-    context.errorCode = 0;
+    gRunState.errorCode = 0;
     for (int32_t i = 0; i < 10; ++i)
         ASSERT_EQ(list.Append(&i), 1);
     void* storage = list.GetStorage();
@@ -327,7 +332,7 @@ TEST_F(QenListTest, FailedGrowLeavesListAsItWas) {
     EXPECT_EQ(list.GetCount(), 10);
     EXPECT_EQ(list.GetFreeSlots(), 0);
     EXPECT_EQ(index, -5);
-    EXPECT_EQ(context.errorCode, -100);
+    EXPECT_EQ(gRunState.errorCode, -100);
     for (int32_t i = 0; i < 10; ++i)
         EXPECT_EQ(*static_cast<int32_t*>(list.GetItem(i)), i);
 

@@ -1,6 +1,8 @@
 // The recording draw target of the tests.
 #include "common/recording_draw.h"
 
+namespace zdtest {
+
 void RecordingDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
                                    int16_t mode) {
     if (n < 1 || !points)
@@ -147,6 +149,13 @@ void RecordingDrawTarget::Reset() {
     DrawTarget::SetLineWidth(1);
     glAvailable = false;
     takesArcs = false;
+    glDrawing = false;
+    printing = false;
+    printScale = 1.0;
+    epsOutput = false;
+    activeWindow = -1;
+    combScale = 1.0;
+    combDensity = 40.0;
     for (bool& c : clip)
         c = false;
 }
@@ -158,3 +167,5 @@ RecordingDrawTarget& TestDraw() {
 
 const std::vector<DrawEvent>& TestDraw_Events() { return TestDraw().events; }
 void TestDraw_Clear() { TestDraw().Reset(); }
+
+} // namespace zdtest

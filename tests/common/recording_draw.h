@@ -7,6 +7,8 @@
 
 #include "document/draw_target.h"
 
+namespace zdtest {
+
 enum class DrawEventKind : uint8_t {
     Polyline,          // points, pen (when hasPen), mode
     PointSymbol,       // points[0], value = style
@@ -59,6 +61,14 @@ public:
     void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;
     bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
 
+    bool GLDrawing() const override { return glDrawing; }
+    bool Printing() const override { return printing; }
+    double PrintScale() const override { return printScale; }
+    bool EpsOutput() const override { return epsOutput; }
+    int16_t ActiveWindow() const override { return activeWindow; }
+    double CombScale() const override { return combScale; }
+    double CombDensity() const override { return combDensity; }
+
     // Clears the events and the state (colour, widths, clip planes, switches).
     void Reset();
 
@@ -66,6 +76,13 @@ public:
     bool glAvailable = false;  // SetLineWidth answers the previous width only while set
     bool takesArcs = false;    // Arc answers true (vector output with whole arcs)
     bool clip[kClipPlanes] = {};
+    bool glDrawing = false;
+    bool printing = false;
+    double printScale = 1.0;
+    bool epsOutput = false;
+    int16_t activeWindow = -1;
+    double combScale = 1.0;
+    double combDensity = 40.0;
 };
 
 // The target installed for the whole test run.
@@ -73,3 +90,10 @@ RecordingDrawTarget& TestDraw();
 // Its events, and a reset of events and state.
 const std::vector<DrawEvent>& TestDraw_Events();
 void TestDraw_Clear();
+
+} // namespace zdtest
+
+using zdtest::RecordingDrawTarget;
+using zdtest::TestDraw;
+using zdtest::TestDraw_Clear;
+using zdtest::TestDraw_Events;

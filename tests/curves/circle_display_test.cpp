@@ -10,6 +10,7 @@
 #include "display/view_draw.h"
 #include "files/eps_writer.h"
 #include "document/select_set.h"
+#include "common/recording_draw.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ TEST_F(CircleTest, EpsOutputWritesFaceOnCirclesAsOneArc) {
         explicit EpsScope(std::FILE* file) { EpsWriter_SetFile(file); }
         ~EpsScope() { EpsWriter_SetFile(nullptr); }
     } eps(f);
-    gAppContext->epsOutput = 1;
+    TestDraw().epsOutput = true;
     auto plain = MakeCircle(2, {{1, 2, 0}, {1.5, 2, 0}});
     plain->Header.lineStyle.arrowStart = 0;
     plain->Header.lineStyle.arrowEnd = 0;
@@ -170,7 +171,7 @@ TEST_F(CircleTest, EpsOutputWritesFaceOnCirclesAsOneArc) {
         polyline = polyline || e.kind == DrawEventKind::Polyline;
     EXPECT_TRUE(polyline);
     EpsWriter_SetFile(nullptr);
-    gAppContext->epsOutput = 0;
+    TestDraw().epsOutput = false;
     std::fclose(f);
     EXPECT_EQ(zdtest::ReadFileBytes(path), "newpath 1 2 0.5 0 360 arc stroke\n");
 }

@@ -20,6 +20,7 @@
 #include "model/gei_entity.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/kernel_wires.h"
+#include "common/recording_draw.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(CurveBaseTest, DirectionArrowsAndCurvatureComb) {
     const double knots[6] = {0, 0, 0, 1, 1, 1};
     ACurveClass curve;
     ASSERT_EQ(GEI_MakeEdgeFromControlPoints(3, 0, 4, 6, knots, poles, nullptr, &curve), 1);
-    gAppContext->combDensity = 12.9;  // truncated to 12 teeth
+    TestDraw().combDensity = 12.9;  // truncated to 12 teeth
     curve.DrawCurvatureComb(0);
     polylines = 0;
     for (const DrawEvent& e : ViewDraw_Events())

@@ -11,6 +11,7 @@
 #include "display/sys_gl.h"
 #include "document/entity_test_support.h"
 #include "prefs/color_prefs_group.h"
+#include "common/recording_draw.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(EntDrawTest, UpdateExtentsBuildsTheCacheAndScreenRectangle) {
     EXPECT_EQ(c.screenRight, 30);
     EXPECT_EQ(c.screenTop, 40);
     EXPECT_EQ(c.screenBottom, 90);
-    EXPECT_EQ(gAppContext->extentsDirty, 1);
+    EXPECT_EQ(gDocument->extentsDirty, 1);
 
     // A change of points reaches the cache only through the flags that ask for it.
     e.Pts[0].x = 100;
@@ -189,7 +190,7 @@ TEST_F(EntDrawTest, ColourByDrawingMode) {
 TEST_F(EntDrawTest, PaperOutputDrawsWhiteAsStandardColourZero) {
     PlainEntity e;
     e.Header.lineStyle.SetColor(RGB8(255, 255, 255));
-    gAppContext->printing = 1;
+    TestDraw().printing = true;
     ViewDraw_ClearEvents();
     SetEntityColor(&e, 1, nullptr);
     const auto std = EventsOf(DrawEventKind::StdColor);
@@ -243,6 +244,7 @@ TEST_F(EntDrawTest, PenWidthByWeightAndMode) {
     EXPECT_EQ(W2D_GetPenWidth(), 1);
     // OpenGL drawing sets the OpenGL line width instead of a pen.
     gAppContext->glDrawing = 1;
+    TestDraw().glDrawing = true;
     e.Header.lineStyle.weight = 3.0f;
     ViewDraw_ClearEvents();
     SetEntityPenWidth(&e, 1);
@@ -331,22 +333,25 @@ TEST_F(EntDrawTest, DisplayPointsAsPolylineOrSegments) {
         for (const DrawEvent& l : lines)
             EXPECT_EQ(l.points.size(), c.pointsEach);
     }
-    // More display points than the shared buffer holds: drawn segment by segment.
-    gAppContext->scratchCapacity = 3;
+    // A display polyline of 4000 points or more is drawn segment by segment.
+    std::vector<Pt3D> many(4001);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = Pt3D(double(i), 0, 0);
     PlainEntity big(QEN_SPLINE, 0);
-    big.AssignDPts(pts, 1, 4);
+    big.AssignDPts(many.data(), 1, 4001);
     ViewDraw_ClearEvents();
     big.DrawGeometry(1);
-    EXPECT_EQ(EventsOf(DrawEventKind::Polyline).size(), 3u);
-    // Defining points beyond the buffer are not drawn.
+    EXPECT_EQ(EventsOf(DrawEventKind::Polyline).size(), 4000u);
+    // Defining points beyond the first 4000 are not drawn.
+    PlainEntity longLine(QEN_LINE, 1);
+    longLine.AssignPts(many.data(), 4001);
+    ViewDraw_ClearEvents();
+    longLine.DrawGeometry(1);
+    ASSERT_EQ(EventsOf(DrawEventKind::Polyline).size(), 1u);
+    EXPECT_EQ(EventsOf(DrawEventKind::Polyline)[0].points.size(), 4000u);
+    // A line of subtype 2 draws its points in pairs.
     PlainEntity line(QEN_LINE, 1);
     line.AssignPts(pts, 4);
-    ViewDraw_ClearEvents();
-    line.DrawGeometry(1);
-    ASSERT_EQ(EventsOf(DrawEventKind::Polyline).size(), 1u);
-    EXPECT_EQ(EventsOf(DrawEventKind::Polyline)[0].points.size(), 3u);
-    // A line of subtype 2 draws its points in pairs.
-    gAppContext->scratchCapacity = 4000;
     line.SetSubType(2);
     ViewDraw_ClearEvents();
     line.DrawGeometry(1);

@@ -67,9 +67,9 @@ TEST_F(EntDataTest, CategoryGroupsTheCurveTypes) {
 
 TEST_F(EntDataTest, NewEntitiesTakeConsecutiveIdsAndTheApplicationDefaults) {
     MakeDocument();
-    gAppContext->currentPen.SetColor(RGB8(10, 20, 30));
-    gAppContext->currentPen.SetWeight(3.0f);
-    gAppContext->curveDisplayFlag = 1;
+    gEntityDefaults.pen.SetColor(RGB8(10, 20, 30));
+    gEntityDefaults.pen.SetWeight(3.0f);
+    gEntityDefaults.curveDisplayFlag = 1;
     const int32_t layer = gLayers->AddLayer("Walls", 0);
     gLayers->SetCurrentLayer(static_cast<uint16_t>(layer));
     PlainEntity a, b;
@@ -87,7 +87,7 @@ TEST_F(EntDataTest, NewEntitiesTakeConsecutiveIdsAndTheApplicationDefaults) {
 
     // While a drawing view is edited, new entities belong to it.
     AuxViewClass view;
-    gAppContext->activeDrawingView = &view;
+    gDocument->activeDrawingView = &view;
     PlainEntity c;
     EXPECT_EQ(c.Header.drawingViewId, view.GetId());
 }

@@ -147,7 +147,7 @@ TEST_F(EntityNamesTest, DrawingViewScale) {
     EXPECT_EQ(GetDrawingViewScale(nullptr), 1.0);
     EXPECT_EQ(GetDrawingViewScale(&view), 0.5);
     EXPECT_EQ(GetDrawingViewScale(&model), 1.0);  // not a drawing view
-    gAppContext->activeDrawingView = &view;
+    gDocument->activeDrawingView = &view;
     EXPECT_EQ(GetDrawingViewScale(nullptr), 0.5);
     EXPECT_EQ(GetEntityDrawingScale(&model, &view), 1.0);
     EXPECT_EQ(GetEntityDrawingScale(&exempt, &view), 1.0);

@@ -10,8 +10,12 @@
 #include <string>
 
 #include "base/app_context.h"
+#include "base/run_state.h"
+#include "document/document.h"
+#include "document/entity_defaults.h"
 #include "base/istring.h"
 #include "base/memory.h"
+#include "common/recording_draw.h"
 #include "common/test_support.h"
 #include "display/render_options.h"
 #include "display/view_draw.h"
@@ -79,8 +83,13 @@ inline void ResetDocumentState(std::unique_ptr<AppContext>& context) {
     PREFS_DestroyStore();
     context.reset();
     gAppContext = nullptr;
+    delete gDocument;
+    gDocument = nullptr;
+    RunState_Reset();
+    EntityDefaults_Reset();
     ResetEntityIdCounter();
     ViewDraw_ClearEvents();
+    TestDraw_Clear();
     PenStyleTable::Reset();
     MSGBOX_Reset(true);
     Select_RedrawBracket(3);
@@ -102,6 +111,7 @@ protected:
     void MakeDocument() {
         context_ = std::make_unique<AppContext>();
         gAppContext = context_.get();
+        gDocument = new Document();
         gLayers = new LayerClass(1, 0);
         gEntList = new EntListClass();
         gSelect = new SelectSet();

@@ -194,7 +194,7 @@ TEST_F(FlagDataTest, CopyTakesANewIdAndDropsTheHighlight) {
 
 TEST_F(FlagDataTest, CopiesMadeWhileEditingSymbolsGoToTheSymbolLayer) {
     MakeDocument();
-    gAppContext->symbolEditing = 1;
+    gDocument->symbolEditing = 1;
     PlainEntity source;
     EXPECT_EQ(gLayers->FindSystemLayer("SymbolConLayer"), -1);
     FlagData a, b;

@@ -237,7 +237,7 @@ TEST_F(LayerTest, GoToNextAndPreviousLayer) {
     EXPECT_FALSE(gLayers->IsVisible(1));
     EXPECT_EQ(gLayers->GoToPreviousLayer(3), 3);
     EXPECT_EQ(gLayers->GetCurrentLayer(), 3);
-    gAppContext->symbolEditing = 1;
+    gDocument->symbolEditing = 1;
     EXPECT_EQ(gLayers->GoToNextLayer(1), -1);
     EXPECT_EQ(gLayers->SelectCurrentLayer(1, 1), 0);
     EXPECT_EQ(gLayers->GetCurrentLayer(), 3);
@@ -269,10 +269,10 @@ TEST_F(LayerTest, NotificationMarksTheDocumentByKind) {
                           Case{16, true}, Case{32, true}, Case{64, true}, Case{128, false},
                           Case{512, false}}) {
         SetDocumentModified(0);
-        gAppContext->docBoxValid = 1;
+        gDocument->docBoxValid = 1;
         NotifyDocumentChange(c.kind, 0);
         EXPECT_EQ(IsDocumentModified(), c.modifies) << c.kind;
-        EXPECT_EQ(gAppContext->docBoxValid, 0) << c.kind;
+        EXPECT_EQ(gDocument->docBoxValid, 0) << c.kind;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
 #include "menus/menu_bar.h"
+#include "base/run_state.h"
 
 using namespace zdtest;
 
@@ -103,7 +104,7 @@ TEST_F(RegenTest, RenderPropertiesAndDeletedEntitiesAreNeverMarked) {
     EXPECT_EQ(model->IsDirty(255), 0);
     EXPECT_EQ(gone->IsDirty(255), 0);
     EXPECT_EQ(LinkMgr::PropagateChange(1, gone), 0);
-    gAppContext->linkPropagation = 0;
+    gDocument->linkPropagation = 0;
     EXPECT_EQ(LinkMgr::PropagateChange(1, Add("x")), 0);
 }
 
@@ -112,13 +113,13 @@ TEST_F(RegenTest, ResolveLinksIsEnabledOncePerBatch) {
     RegenEntity* b = Add("b");
     RegenEntity* c = Add("c");
     LinkMgr::AddLink(a, b, 11, 0, 1);
-    gAppContext->propagationState = 1;
+    gDocument->propagationState = 1;
     LinkMgr::PropagateChange(1, a);
     LinkMgr::PropagateChange(1, c);
     EXPECT_EQ(qenMenuBar::EnableCount(130, 21), 1);
     EXPECT_TRUE(qenMenuBar::IsItemEnabled(130, 21));
-    EXPECT_EQ(gAppContext->propagationState, 2);
-    gAppContext->propagationState = 0;
+    EXPECT_EQ(gDocument->propagationState, 2);
+    gDocument->propagationState = 0;
 }
 
 // ---- regeneration -----------------------------------------------------------------------------
@@ -139,7 +140,7 @@ TEST_F(RegenTest, UpdateAllRegeneratesInputsFirst) {
     EXPECT_FALSE(CountDirtyEntities(&count));
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(qenMenuBar::IsItemEnabled(130, 21));
-    EXPECT_EQ(gAppContext->escapeAllowed, 1);  // restored
+    EXPECT_EQ(gRunState.escapeAllowed, 1);  // restored
 }
 
 TEST_F(RegenTest, FailuresAreReportedByStrictnessAndKind) {
@@ -186,13 +187,13 @@ TEST_F(RegenTest, AFailingInputStopsItsDependant) {
 TEST_F(RegenTest, SketchModeRegeneratesNothing) {
     RegenEntity* a = Add("a");
     a->SetDirty(1);
-    gAppContext->sketchMode = 1;
+    gDocument->sketchMode = 1;
     log_.clear();
     EXPECT_EQ(LinkMgr::UpdateAll(1), 1);
     EXPECT_TRUE(log_.empty());
     RegenEntity* sketchSolid = Add("s", QEN_SOLID, 237);
     EXPECT_FALSE(LinkMgr::ShouldPropagateTo(sketchSolid));
-    gAppContext->sketchMode = 0;
+    gDocument->sketchMode = 0;
 }
 
 TEST_F(RegenTest, InvalidatingChildrenDeletesEveryDependantOnce) {
@@ -281,14 +282,14 @@ TEST_F(RegenTest, CutOneFeatureLinkCutsOnePerCall) {
 
 TEST_F(RegenTest, EmptyDocumentExtents) {
     double b[6] = {};
-    gAppContext->docBoxMin[0] = 5;
+    gDocument->docBoxMin[0] = 5;
     ComputeDocumentExtents(1, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], 0);
     EXPECT_EQ(b[0], 1e12);
     EXPECT_EQ(b[2], 1e12);
     EXPECT_EQ(b[3], -1e12);
     EXPECT_EQ(b[5], -1e12);
-    EXPECT_EQ(gAppContext->docBoxMin[0], -10);
-    EXPECT_EQ(gAppContext->docBoxMax[2], 10);
+    EXPECT_EQ(gDocument->docBoxMin[0], -10);
+    EXPECT_EQ(gDocument->docBoxMax[2], 10);
 }
 
 TEST_F(RegenTest, ExtentsByModeAndDocumentBox) {
@@ -304,10 +305,10 @@ TEST_F(RegenTest, ExtentsByModeAndDocumentBox) {
     ComputeDocumentExtents(1, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], 0);
     EXPECT_EQ(b[0], 0);
     EXPECT_EQ(b[3], 1);
-    EXPECT_EQ(gAppContext->docBoxMin[0], 0);
-    EXPECT_EQ(gAppContext->docBoxMax[0], 1);
-    EXPECT_EQ(gAppContext->docBoxValid, 1);
-    EXPECT_EQ(gAppContext->extentsDirty, 0);
+    EXPECT_EQ(gDocument->docBoxMin[0], 0);
+    EXPECT_EQ(gDocument->docBoxMax[0], 1);
+    EXPECT_EQ(gDocument->docBoxValid, 1);
+    EXPECT_EQ(gDocument->extentsDirty, 0);
     // Only selected entities and entities with references count in mode 3.
     ComputeDocumentExtents(3, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], 0);
     EXPECT_EQ(b[0], 1e12);

@@ -543,12 +543,12 @@ TEST_F(UndoTest, ViewActionsSwapTheViewCodeAndAskForARepaint) {
     gUndo->SaveView();
     view.SetSubType(5);
     gUndo->CloseList();
-    gAppContext->extentsDirty = 0;
+    gDocument->extentsDirty = 0;
     bool repaint = false;
     gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
     EXPECT_TRUE(repaint);
     EXPECT_EQ(view.IsSubType(255), 3);
-    EXPECT_EQ(gAppContext->extentsDirty, 1);
+    EXPECT_EQ(gDocument->extentsDirty, 1);
     gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
     EXPECT_EQ(view.IsSubType(255), 5);
     gCurrentView = saved;

@@ -16,6 +16,7 @@
 #include "kernel/kernel_edges.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
+#include "base/run_state.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST_F(GeiTest, ReportNamesTheEntityAndTheFeature) {
     EXPECT_EQ(MessageBox_LastText(), "The Boolean operation failed.:Hole: Kind5000 Base");
     EXPECT_EQ(MessageBox_LastTitle(), "Kind1");
     EXPECT_EQ(feature.Header.consumed, 0);
-    EXPECT_EQ(gAppContext->regenAllowed, 1);
+    EXPECT_EQ(gRunState.regenAllowed, 1);
     // Blaming an edge of the solid itself, or one without id: the name ends the text.
     failed.blamed = KernelRef{root.Body, KernelKind::Edge, 3};
     GEI_ReportError(failed, &root, "Own");

@@ -76,6 +76,8 @@ private:
 };
 
 #include "document/entity_test_support.h"
+#include "document/document.h"
+#include "base/run_state.h"
 
 // The kernel fixture with the usual program state of a document (context, layers, entity list,
 // texts "Kind<id>", preferences, display settings), reset around each test.
@@ -86,6 +88,7 @@ protected:
         ResetDocument();
         context_ = std::make_unique<AppContext>();
         gAppContext = context_.get();
+        gDocument = new Document();
         gLayers = new LayerClass(1, 0);
         gLayers->SetCurrentLayer(static_cast<uint16_t>(gLayers->AddLayer("Model", 0)));
         gEntList = new EntListClass();

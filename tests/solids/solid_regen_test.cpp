@@ -12,6 +12,8 @@
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
+#include "base/run_state.h"
+#include "document/document.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ int16_t RegenBox(SolidClass* solid) {
     ++gLog.calls;
     gLog.hiddenDuring = solid->Header.consumed;
     gLog.guardDuring = solid->RebuildGuard;
-    gLog.noticeDuring = gAppContext ? gAppContext->propagationState : 0;
+    gLog.noticeDuring = gDocument ? gDocument->propagationState : 0;
     if (solid->Dim[0] <= 0.0)
         return 0;
     BodyData* body = nullptr;
@@ -115,22 +117,15 @@ protected:
 
 } // namespace
 
-TEST_F(SolidRegenTest, SwitchOffOrNoContext) {
+TEST_F(SolidRegenTest, SwitchedOff) {
     SolidClass* box = NewBox(1, 1, 1);
-    gAppContext->regenAllowed = 0;
+    gRunState.regenAllowed = 0;
     EXPECT_EQ(box->Regenerate(), 1);
     EXPECT_EQ(box->Body, nullptr);
     EXPECT_EQ(gLog.calls, 0);
     EXPECT_EQ(box->EnsureBody(), 1);
     EXPECT_EQ(box->Body, nullptr);
-
-    gAppContext->regenAllowed = 1;
-    AppContext* context = gAppContext;
-    gAppContext = nullptr;
-    EXPECT_EQ(box->Regenerate(), 0);
-    EXPECT_EQ(box->FeatureState, SOLID_FEATURE_ACTIVE);
-    gAppContext = context;
-    EXPECT_EQ(gLog.calls, 0);
+    gRunState.regenAllowed = 1;
 }
 
 TEST_F(SolidRegenTest, SuccessInstallsTheBodyAndItsIds) {
@@ -150,7 +145,7 @@ TEST_F(SolidRegenTest, SuccessInstallsTheBodyAndItsIds) {
     EXPECT_EQ(box->FeatureState, SOLID_FEATURE_ACTIVE);
     EXPECT_EQ(box->IsDirty(255), 0);
     EXPECT_EQ(box->TestFlags(ENT_FLAG_REGEN_GUARD, true), 0);
-    EXPECT_EQ(gAppContext->propagationState, 1);
+    EXPECT_EQ(gDocument->propagationState, 1);
     EXPECT_EQ(box->FacetsStale, 1);
     EXPECT_EQ(List(box->FaceIds), Ids(box->Body, KernelKind::Face));
     EXPECT_EQ(List(box->EdgeIds), Ids(box->Body, KernelKind::Edge));
@@ -184,7 +179,7 @@ TEST_F(SolidRegenTest, FailedRebuildKeepsTheOldBodyUntilTheNextSuccess) {
     EXPECT_EQ(box->FeatureState, SOLID_FEATURE_FAILED);
     EXPECT_EQ(box->IsDirty(255), 0);
     EXPECT_EQ(box->Header.consumed, 0);
-    EXPECT_EQ(gAppContext->propagationState, 1);
+    EXPECT_EQ(gDocument->propagationState, 1);
 
     box->Dim[0] = 2.0;
     EXPECT_EQ(box->Regenerate(), 1);
@@ -282,7 +277,7 @@ TEST_F(SolidRegenTest, FailedStaleInputStopsBeforeTheChain) {
     input->SetDirty(1);
     EXPECT_EQ(user->Regenerate(), 0);
     EXPECT_EQ(gLog.calls, 1);  // the input's attempt only
-    EXPECT_EQ(gAppContext->propagationState, 0);
+    EXPECT_EQ(gDocument->propagationState, 0);
     EXPECT_EQ(user->Body, nullptr);
     EXPECT_EQ(user->FeatureState, SOLID_FEATURE_ACTIVE);
     EXPECT_EQ(user->RebuildGuard, SOLID_GUARD_REBUILDING);

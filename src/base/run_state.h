@@ -1,0 +1,19 @@
+// The state of the running command that every layer reads and sets: the last error code,
+// the interrupt code, whether Escape may interrupt and progress may show, and whether
+// regeneration may run.
+#pragma once
+
+#include <cstdint>
+
+struct RunState {
+    int16_t errorCode = 0;        // last error code; -100 after a failed allocation
+    int16_t interruptCode = 0;    // 333 after Escape interrupted a kernel computation
+    uint8_t escapeAllowed = 1;    // Escape may interrupt the running computation
+    uint8_t progressAllowed = 1;  // progress may be shown (cleared around kernel calls)
+    uint8_t regenAllowed = 1;     // cleared while a kernel error is shown
+};
+
+extern RunState gRunState;
+
+// Back to the values above (start of a run, tests).
+void RunState_Reset();

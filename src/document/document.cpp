@@ -1,0 +1,4 @@
+// The state of one open document.
+#include "document/document.h"
+
+Document* gDocument = nullptr;

@@ -9,7 +9,11 @@
 #include "calc/eval_expression.h"
 #include "base/log.h"
 #include "dialogs/message_box.h"
+#include "display/view_draw_target.h"
+#include "document/active_view.h"
+#include "document/draw_target.h"
 #include "prefs/prefs_store.h"
+#include "views/current_view_access.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -64,10 +68,15 @@ int RunApplication(int, char**) {
         return 2;
     }
     LoadPreferences();
+    // Entity drawing goes to the views; the document sees the current view.
+    DrawOut_Install(&View_DrawTarget());
+    Doc_InstallActiveView(&Views_CurrentViewAccess());
     // Shut-down: the evaluator saves its variables to the user macros file.
     EvalExpression(nullptr, nullptr, nullptr);
     PREFS_DestroyStore();
     IString_UnloadTable();
+    Doc_InstallActiveView(nullptr);
+    DrawOut_Install(nullptr);
     delete gAppContext;
     gAppContext = nullptr;
     std::printf("%s %s: foundation start-up done; log written to %s\n", kProductName,

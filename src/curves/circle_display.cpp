@@ -4,10 +4,9 @@
 
 #include "curves/circle_class.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
+#include "views/view_mapping.h"
 #include "document/ent_data_draw.h"
 #include "document/link_mgr.h"
-#include "files/eps_writer.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"
 #include "math/frames.h"
@@ -118,21 +117,24 @@ void CircleClass::DrawGeometry(int16_t mode) {
         if (LinkMgr::GetChild(Links, 23, 1, &child))
             arc = false;
     }
+    const int16_t arcMode = (mode == 1 && IsHighlighted(255)) ? 10 : mode;
+    if (arc) {
+        // A target without whole arcs answers false: the circle is drawn as its polyline.
+        SetEntityColor(this, arcMode, nullptr);
+        arc = DrawOut().Arc(Center, Radius, StartAngle, EndAngle);
+    }
     if (!arc) {
         EntData::DrawGeometry(mode);
         DrawCombAndArrows();
         return;
     }
-    if (mode == 1 && IsHighlighted(255))
-        mode = 10;
-    SetEntityColor(this, mode, nullptr);
-    EpsWriter_Arc(Center, Radius, StartAngle, EndAngle);
+    mode = arcMode;
     if (Header.displayFlags & 0x01)
         DrawPointMarks(2, mode);
     const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
     const bool marksByColour = prefs && prefs->GetHighlightByColor();
     if ((mode == 10 || mode == -10 || IsHighlighted(255)) && !marksByColour)
-        Select_DrawMarks(this, mode);
+        DrawOut().SelectionMarks(this, mode);
     if (NumRefs > 0)
         DrawReferenceMarks(this, mode);
     DrawCombAndArrows();

@@ -9,10 +9,8 @@
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "document/draw_target.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
-#include "display/view_draw_arrows.h"
-#include "app/win2d.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"
@@ -352,17 +350,17 @@ void CircleClass::Reverse(int16_t mode) {
 }
 
 void CircleClass::ShowDirection() {
-    W2D_SetPen(1, 1, 1);
+    DrawOut().SetPen(1, 1, 1);
     const double width =
         gCurrentView ? std::fabs(gCurrentView->viewMax.x - gCurrentView->viewMin.x) : 0.0;
     const double length = 0.04 * width;
     for (int i = 0; i <= 9; ++i) {
         Pt3D p, tan;
         if (Evaluate(2, i / 9.0, &p, &tan))
-            ViewDrawVectorArrow(&p, &tan, length, 0);
+            DrawOut().VectorArrow(p, tan, length, 0);
     }
     const Pt3D start = GetStartPoint();
-    ViewDrawVectorArrow(&start, &Normal, 1.5 * length, 0);
+    DrawOut().VectorArrow(start, Normal, 1.5 * length, 0);
 }
 
 // ---- projection -------------------------------------------------------------------------------

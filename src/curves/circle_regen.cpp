@@ -6,7 +6,7 @@
 #include "curves/circle_construct.h"
 #include "curves/curve_utils.h"
 #include "document/link_mgr.h"
-#include "input/draft_asst.h"
+#include "document/document_events.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
@@ -159,7 +159,7 @@ int16_t CircleClass::Changed() {
     }
     Tessellate(0, 0, 0);
     UpdateExtents(17);
-    DraftAsst::BuildSnapPoints(this);
+    DocEvents().EntityRebuilt(this);
     LinkMgr::PropagateChange(0, this);
     SetDirty(0);
     return 1;

@@ -7,21 +7,17 @@
 #include <new>
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
-#include "display/sys_gl.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
-#include "display/view_draw_arrows.h"
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "entities/cp_class.h"
-#include "input/draft_asst.h"
+#include "document/document_events.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
@@ -210,7 +206,7 @@ int16_t CurveClass::Tessellate(int16_t mode, int32_t, int32_t) {
         result = GEI_TessellateCurve(this);
     if (mode == 2) {
         UpdateExtents(17);
-        DraftAsst::BuildSnapPoints(this);
+        DocEvents().EntityRebuilt(this);
     }
     return result;
 }
@@ -607,14 +603,13 @@ void CurveClass::SplitAtPoints(const Pt3D* pts, int32_t count, qenList* out) {
 }
 
 void CurveClass::DrawCurvatureComb(int32_t) {
-    if (gAppContext == nullptr || gAppContext->scratchPoints == nullptr)
-        return;
     const double samples = DrawOut().CombDensity();
-    int32_t n = samples >= 4000.0 ? 4000 : (samples > 0.0 ? static_cast<int32_t>(samples) : 0);
-    n = std::min<int32_t>(n, gAppContext->scratchCapacity);
+    const int32_t n =
+        samples >= 4000.0 ? 4000 : (samples > 0.0 ? static_cast<int32_t>(samples) : 0);
     const double s = DrawOut().CombScale();
-    SYS_SetLineWidth(1);
-    Pt3D* buffer = gAppContext->scratchPoints;
+    DrawOut().SetLineWidth(1);
+    // The tips of the teeth, drawn last as one polyline.
+    std::vector<Pt3D> buffer(static_cast<size_t>(n));
     int32_t made = 0;
     for (int32_t i = 0; i < n; ++i) {
         const double t = n > 1 ? double(i) / double(n - 1) : 0.0;
@@ -626,17 +621,17 @@ void CurveClass::DrawCurvatureComb(int32_t) {
         const Pt3D tip(p.x - scaled.x, p.y - scaled.y, p.z - scaled.z);
         buffer[made++] = tip;
         const Pt3D tooth[2] = {p, tip};
-        ViewDrawPolyline(2, tooth, nullptr, 1);
+        DrawOut().Polyline(2, tooth, nullptr, 1);
     }
     if (made > 0)
-        ViewDrawPolyline(made, buffer, nullptr, 1);
+        DrawOut().Polyline(made, buffer.data(), nullptr, 1);
 }
 
 void CurveClass::DrawDirection(int16_t markKind) {
     const double width =
         gCurrentView ? std::fabs(gCurrentView->viewMax.x - gCurrentView->viewMin.x) : 0.0;
     const double length = 0.1 * width;
-    SYS_SetLineWidth(1);
+    DrawOut().SetLineWidth(1);
     const bool line = IsType(QEN_LINE) != 0;
     const int32_t n = line ? 2 : 10;
     Pt3D start;
@@ -645,16 +640,16 @@ void CurveClass::DrawDirection(int16_t markKind) {
         Pt3D p, tan;
         if (!Evaluate(2, t, &p, &tan))
             continue;
-        ViewDrawVectorArrow(&p, &tan, length, 0);
+        DrawOut().VectorArrow(p, tan, length, 0);
         if (i == 0) {
             start = p;
-            ViewDrawPointSymbol(&p, markKind);
+            DrawOut().PointSymbol(p, markKind);
         }
     }
     if (!line) {
         Pt3D normal;
         GetCurvePlane(this, &normal, nullptr);
-        ViewDrawVectorArrow(&start, &normal, 1.5 * length, 0);
+        DrawOut().VectorArrow(start, normal, 1.5 * length, 0);
     }
 }
 

@@ -11,15 +11,13 @@
 #include "base/qen_list.h"
 #include "curves/point_class.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "entities/cp_class.h"
-#include "input/construction_line.h"
-#include "input/draft_asst.h"
+#include "document/document_events.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
@@ -336,7 +334,7 @@ int16_t LineClass::Changed() {
     GEI_DeleteAcisEntity(kernelEdge);
     kernelEdge = nullptr;
     UpdateExtents(17);
-    DraftAsst::BuildSnapPoints(this);
+    DocEvents().EntityRebuilt(this);
     LinkMgr::PropagateChange(0, this);
     SetDirty(0);
     ReleasePrimitive();
@@ -352,7 +350,7 @@ void LineClass::DrawGeometry(int16_t mode) {
                 mode = 0;
             const int16_t colourMode = (mode == 1 && Header.highlight) ? 10 : mode;
             SetEntityColor(this, colourMode, nullptr);
-            DrawConstructionLine(Pts[0], Pts[1], this, mode);
+            DrawOut().ConstructionLine(Pts[0], Pts[1], this, mode);
         }
     } else {
         EntData::DrawGeometry(mode);

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "views/view_class.h"
-#include "display/view_draw.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
-#include "input/draft_asst.h"
+#include "document/document_events.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
@@ -157,7 +156,7 @@ int16_t PointClass::Changed() {
     }
     ReleasePrimitive();
     UpdateExtents(17);
-    DraftAsst::BuildSnapPoints(this);
+    DocEvents().EntityRebuilt(this);
     LinkMgr::PropagateChange(0, this);
     SetDirty(0);
     return result;
@@ -173,7 +172,7 @@ void PointClass::DrawGeometry(int16_t mode) {
     if (DrawOut().GLDrawing()) {
         if (Header.subtype == POINT_PLAIN || Header.subtype == POINT_GL_PLAIN) {
             SetEntityColor(this, mode, nullptr);
-            ViewDrawPointSymbol(&p, style);
+            DrawOut().PointSymbol(p, style);
         }
     } else {
         double h = (style == 10 || style == 11) ? 2.0 : 3.0;
@@ -193,12 +192,12 @@ void PointClass::DrawGeometry(int16_t mode) {
             DrawLayerButton(static_cast<int16_t>(px), static_cast<int16_t>(py), Header.subtype,
                             mode);
         else
-            ViewDrawPointSymbol(&p, style);
+            DrawOut().PointSymbol(p, style);
     }
     const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
     const bool byColour = prefs && prefs->GetHighlightByColor();
     if (!byColour && (mode == 10 || mode == -10 || Header.highlight))
-        Select_DrawMarks(this, mode);
+        DrawOut().SelectionMarks(this, mode);
 }
 
 void SyncLinkedPoints(EntData* owner, const Pt3D* points, int32_t n, uint8_t kind, int16_t draw) {
@@ -251,7 +250,7 @@ void DrawLayerButton(int16_t x, int16_t y, int16_t subtype, int16_t mode) {
     for (int i = 0; i < 5; ++i)
         gCurrentView->PixelToModel(xs[i], ys[i], &corners[i].x, &corners[i].y, &corners[i].z);
     (void)subtype;
-    ViewDrawPolyline(5, corners, nullptr, mode);
+    DrawOut().Polyline(5, corners, nullptr, mode);
 }
 
 int16_t ClickLayerButton(int16_t x, int16_t y) {

@@ -2,29 +2,16 @@
 #include "display/sys_gl.h"
 
 #include "base/app_context.h"
-#include "display/view_draw.h"
 
 namespace {
 constexpr int16_t kClipPlanes = 6;  // the least number OpenGL guarantees
 int16_t gLineWidth = 1;
 bool gClipEnabled[kClipPlanes] = {};
-
-void RecordClip(int16_t i, bool on) {
-    DrawEvent e;
-    e.kind = DrawEventKind::ClipPlane;
-    e.value = i;
-    e.value2 = on ? 1 : 0;
-    ViewDraw_Record(std::move(e));
-}
 } // namespace
 
 int16_t SYS_SetLineWidth(int16_t width) {
     const int16_t previous = gLineWidth;
     gLineWidth = width;
-    DrawEvent e;
-    e.kind = DrawEventKind::LineWidth;
-    e.value = width;
-    ViewDraw_Record(std::move(e));
     return (gAppContext && gAppContext->glAvailable) ? previous : 0;
 }
 
@@ -35,15 +22,11 @@ int16_t SYS_GetMaxClipPlanes() { return kClipPlanes; }
 bool SYS_IsClipPlaneEnabled(int16_t i) { return i >= 0 && i < kClipPlanes && gClipEnabled[i]; }
 
 void SYS_EnableClipPlane(int16_t i) {
-    if (i < 0 || i >= kClipPlanes)
-        return;
-    gClipEnabled[i] = true;
-    RecordClip(i, true);
+    if (i >= 0 && i < kClipPlanes)
+        gClipEnabled[i] = true;
 }
 
 void SYS_DisableClipPlane(int16_t i) {
-    if (i < 0 || i >= kClipPlanes)
-        return;
-    gClipEnabled[i] = false;
-    RecordClip(i, false);
+    if (i >= 0 && i < kClipPlanes)
+        gClipEnabled[i] = false;
 }

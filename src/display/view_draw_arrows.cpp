@@ -1,10 +1,10 @@
-// Arrows drawn into the current view as polylines.
+// Arrows drawn into the current view as polylines of the installed draw target.
 #include "display/view_draw_arrows.h"
 
 #include <cmath>
 
+#include "document/draw_target.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
 
 void ViewDrawVectorArrow(const Pt3D* point, const Pt3D* direction, double length, int16_t) {
     if (point == nullptr || direction == nullptr || !(std::fabs(length) > 0.0))
@@ -14,7 +14,7 @@ void ViewDrawVectorArrow(const Pt3D* point, const Pt3D* direction, double length
         return;
     const Pt3D tip(point->x + d.x * length, point->y + d.y * length, point->z + d.z * length);
     const Pt3D shaft[2] = {*point, tip};
-    ViewDrawPolyline(2, shaft, nullptr, 1);
+    DrawOut().Polyline(2, shaft, nullptr, 1);
     // The head opens in the plane of the direction and the viewing direction.
     Pt3D side = gCurrentView ? gCurrentView->viewDirection : Pt3D(0, 0, 1);
     side.CrossWith(d);
@@ -31,5 +31,5 @@ void ViewDrawVectorArrow(const Pt3D* point, const Pt3D* direction, double length
         tip,
         Pt3D(tip.x - d.x * h - side.x * h * 0.5, tip.y - d.y * h - side.y * h * 0.5,
              tip.z - d.z * h - side.z * h * 0.5)};
-    ViewDrawPolyline(3, head, nullptr, 1);
+    DrawOut().Polyline(3, head, nullptr, 1);
 }

@@ -1,7 +1,7 @@
 // What the document needs of the view that drawing goes through: whether there is one, its
-// projection of model points into view space, its view window, and the standard-view code
-// that view undo records. The views install the implementation; without one there is no view,
-// points stay as they are and the code is 0.
+// projection of model points into view space, its view window, the standard-view code that
+// view undo records, and the mapping of entity drawing (view boxes, pixels). The views install
+// the implementation; without one there is no view, points stay as they are and the code is 0.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,8 @@ class ActiveView {
 public:
     virtual ~ActiveView() = default;
     virtual bool Exists() const { return false; }
-    // Takes n points in place into view coordinates.
+    // Takes n points in place into view coordinates through the view's own projection
+    // (perspective included).
     virtual void ProjectPoints(int32_t /*n*/, Pt3D* /*points*/) const {}
     // The view window (view-space box) of the view.
     virtual void ViewWindow(Pt3D* min, Pt3D* max) const {
@@ -22,6 +23,22 @@ public:
     // The standard-view code of the view (its subtype: 1-8 standard views, 20 named).
     virtual uint8_t StandardView() const { return 0; }
     virtual void SetStandardView(uint8_t /*code*/) {}
+
+    // The mapping entity drawing, bounds and picking go through: model points into view
+    // coordinates in place, the view box holding a model box's eight corners, view-plane
+    // coordinates as window pixels, and a size in model units (inches on paper) as pixels.
+    // Without a view: points and boxes stay as they are, there are no pixels (0, 0) and a
+    // size is one pixel.
+    virtual void DrawProjectPoints(int32_t /*n*/, Pt3D* /*points*/) const {}
+    virtual void DrawBox3D(const Pt3D& min, const Pt3D& max, Pt3D* viewMin, Pt3D* viewMax) const {
+        *viewMin = min;
+        *viewMax = max;
+    }
+    virtual void ViewToPixel(double /*x*/, double /*y*/, int16_t* px, int16_t* py) const {
+        *px = 0;
+        *py = 0;
+    }
+    virtual int16_t TextPixelSize(double /*size*/) const { return 1; }
 };
 
 // The installed view access (the default while none is).

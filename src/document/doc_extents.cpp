@@ -6,8 +6,7 @@
 
 #include "base/istring.h"
 #include "base/qen_list.h"
-#include "views/view_class.h"
-#include "display/view_draw.h"
+#include "document/active_view.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -192,8 +191,7 @@ void EntityRefBox(EntData* entity, Pt3D* min, Pt3D* max) {
         if (ref.role != 1 || ref.index < 0 || ref.index >= entity->NumDefPts)
             continue;
         Pt3D p = entity->Pts[ref.index];
-        if (gCurrentView)
-            gCurrentView->ProjectPoints(1, &p, 0);
+        Doc_ActiveView().ProjectPoints(1, &p);
         lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
         hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
         found = true;
@@ -231,9 +229,9 @@ void ComputeListExtents(int16_t mode, Pt3D* centre, Pt3D* min, Pt3D* max) {
                 } else if (h.highlight) {
                     Widen(c.viewMin, c.viewMax, out);
                 }
-            } else if (mode == 20 && gCurrentView) {
-                const Pt3D& w0 = gCurrentView->viewMin;
-                const Pt3D& w1 = gCurrentView->viewMax;
+            } else if (mode == 20 && Doc_ActiveView().Exists()) {
+                Pt3D w0, w1;
+                Doc_ActiveView().ViewWindow(&w0, &w1);
                 if (c.viewMax.x >= w0.x && c.viewMin.x <= w1.x && c.viewMin.y <= w1.y &&
                     c.viewMax.y >= w0.y)
                     Widen(c.viewMin, c.viewMax, out);
@@ -269,7 +267,8 @@ bool DrawDocumentPass(int16_t pass) {
         case 2:
             if (e->Extents) {
                 Pt3D vmin, vmax;
-                ViewDrawBox3D(&e->Extents->modelMin, &e->Extents->modelMax, &vmin, &vmax);
+                Doc_ActiveView().DrawBox3D(e->Extents->modelMin, e->Extents->modelMax, &vmin,
+                                           &vmax);
             }
             break;
         case 3:

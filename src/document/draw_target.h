@@ -1,9 +1,9 @@
 // Where the drawing of entities goes: polylines with pens, point symbols, colours and pens,
 // invalidated window areas, the line width and user clip planes of OpenGL drawing, selection
 // marks, direction arrows and construction lines, whole arcs for vector output, and the state
-// of the output drawing goes to. Entity
-// drawing in the document and model layers draws into the installed target; the interface
-// layer installs the view drawing at start-up. The default target draws nothing and keeps only
+// of the output drawing goes to (including the display mode). Entity drawing in the document
+// and model layers draws into the installed target; the interface layer installs the view
+// drawing at start-up. The default target draws nothing and keeps only
 // the state its getters answer.
 #pragma once
 
@@ -76,6 +76,10 @@ public:
     // The curvature comb's scale and number of samples.
     virtual double CombScale() const { return 1.0; }
     virtual double CombDensity() const { return 40.0; }
+    // The display mode of ordinary drawing (1 and 12 draw entities straight into the window,
+    // others repaint it) and whether the view is moving (lines are then one pixel wide).
+    virtual int16_t DisplayMode() const { return 1; }
+    virtual bool InMotion() const { return false; }
 
 private:
     RGB8 color_;

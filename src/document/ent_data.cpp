@@ -12,10 +12,11 @@
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "input/draft_asst.h"
 #include "math/matrix3d.h"
 #include "document/select_set.h"
 #include "document/document.h"
+#include "document/document_events.h"
+#include "document/snap_cache.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ int16_t EntData::SetLayer(int16_t layer, EntData* entity) {
 }
 
 int16_t EntData::Changed() {
-    DraftAsst::BuildSnapPoints(this);
+    DocEvents().EntityRebuilt(this);
     Tessellate(0, 0, 0);
     UpdateExtents(17);
     LinkMgr::PropagateChange(0, this);

@@ -6,10 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "app/win2d.h"
-#include "display/render_options.h"
-#include "display/sys_gl.h"
-#include "display/view_draw.h"
+#include "document/active_view.h"
 #include "document/ent_data.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
@@ -36,7 +33,7 @@ bool IsEmpty(const Pt3D& min) { return std::fabs(min.x) == ENT_EMPTY_BOX; }
 
 void Extend(Pt3D p, int16_t mode, Pt3D* min, Pt3D* max) {
     if (mode == 4)
-        ViewDraw_ProjectPoints(1, &p);
+        Doc_ActiveView().DrawProjectPoints(1, &p);
     min->x = std::min(min->x, p.x);
     min->y = std::min(min->y, p.y);
     min->z = std::min(min->z, p.z);
@@ -54,9 +51,9 @@ int16_t WeightPixels(float weight) {
         const auto w = static_cast<int32_t>(weight);
         return static_cast<int16_t>(std::clamp<int32_t>(w, 1, 32000));
     }
-    if ((DrawOut().Printing()) || (gRenderOptions && gRenderOptions->InMotion))
+    if (DrawOut().Printing() || DrawOut().InMotion())
         return 1;
-    return DimTextPixelSize(weight);
+    return Doc_ActiveView().TextPixelSize(weight);
 }
 
 // The table of the clip planes that were on at the last save.
@@ -64,7 +61,7 @@ bool gSavedClipPlanes[64];
 
 } // namespace
 
-int16_t CurrentDisplayMode() { return gRenderOptions ? gRenderOptions->StaticMode : 1; }
+int16_t CurrentDisplayMode() { return DrawOut().DisplayMode(); }
 
 bool DisplayModeDrawsDirectly() {
     const int16_t mode = CurrentDisplayMode();
@@ -113,11 +110,11 @@ void EntData::UpdateExtents(int16_t flags) {
         if (IsEmpty(c.modelMin))
             SetEmpty(&c.viewMin, &c.viewMax);
         else
-            ViewDrawBox3D(&c.modelMin, &c.modelMax, &c.viewMin, &c.viewMax);
+            Doc_ActiveView().DrawBox3D(c.modelMin, c.modelMax, &c.viewMin, &c.viewMax);
     }
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ViewDraw_ViewToPixel(c.viewMin.x, c.viewMin.y, &x1, &y1);
-    ViewDraw_ViewToPixel(c.viewMax.x, c.viewMax.y, &x2, &y2);
+    Doc_ActiveView().ViewToPixel(c.viewMin.x, c.viewMin.y, &x1, &y1);
+    Doc_ActiveView().ViewToPixel(c.viewMax.x, c.viewMax.y, &x2, &y2);
     c.screenLeft = std::min(x1, x2);
     c.screenRight = std::max(x1, x2);
     c.screenTop = std::min(y1, y2);
@@ -159,11 +156,11 @@ int16_t EntData::HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) 
 void EntData::DrawPointMarks(int16_t mode, int16_t style) {
     if (mode == 2 || mode == 4) {
         for (int32_t i = 0; i < NumDefPts && Pts; ++i)
-            ViewDrawPointSymbol(&Pts[i], style);
+            DrawOut().PointSymbol(Pts[i], style);
     } else if ((mode == 1 || mode == 3) && gEntList) {
         Pt3D p;
         GetPts(&p, Header.linkCount);
-        ViewDrawPointSymbol(&p, mode == 3 ? 2 : style);
+        DrawOut().PointSymbol(p, mode == 3 ? 2 : style);
     }
 }
 
@@ -173,20 +170,20 @@ void EntData::DrawReferenceMarks(EntData* entity, int16_t mode) {
     const bool draw = mode == 1 || mode == 2 || mode == -2 || mode == 10;
     if (draw) {
         if (qenColorPrefsGroup* prefs = ColorPrefs())
-            W2D_SetColor(prefs->GetHighlightColor());
+            DrawOut().SetColor(*prefs->GetHighlightColor());
     }
     for (int32_t i = 0; i < entity->NumRefs; ++i) {
         const int32_t k = entity->Refs[i].index;
         if (k < 0 || k >= entity->NumDefPts || !entity->Pts)
             continue;
         if (draw) {
-            ViewDrawPointSymbol(&entity->Pts[k], 10);
+            DrawOut().PointSymbol(entity->Pts[k], 10);
         } else {
             Pt3D v = entity->Pts[k];
-            ViewDraw_ProjectPoints(1, &v);
+            Doc_ActiveView().DrawProjectPoints(1, &v);
             int16_t px = 0, py = 0;
-            ViewDraw_ViewToPixel(v.x, v.y, &px, &py);
-            Win_InvalidateAppWindow(ActiveWindow(), static_cast<int16_t>(px - 4),
+            Doc_ActiveView().ViewToPixel(v.x, v.y, &px, &py);
+            DrawOut().Invalidate(ActiveWindow(), static_cast<int16_t>(px - 4),
                                     static_cast<int16_t>(py - 4), static_cast<int16_t>(px + 4),
                                     static_cast<int16_t>(py + 4));
         }
@@ -224,9 +221,9 @@ void SetEntityPenWidth(EntData* entity, int16_t mode) {
         width += prefs->GetHighlightWidth() + 4;
     const auto w = static_cast<int16_t>(std::clamp<int32_t>(width, 1, 32000));
     if (DrawOut().GLDrawing())
-        SYS_SetLineWidth(w);
+        DrawOut().SetLineWidth(w);
     else
-        W2D_SetPen(kind, w, 1);
+        DrawOut().SetPen(kind, w, 1);
 }
 
 void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {
@@ -257,10 +254,10 @@ void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {
         gLayers->GetLayerRGB(layer, &c);
     // Paper output draws pure white as standard colour 0.
     if (DrawOut().Printing() && c.Equals(RGB8(255, 255, 255))) {
-        W2D_SetStdColor(0);
+        DrawOut().SetStdColor(0);
         return;
     }
-    W2D_SetColor(&c);
+    DrawOut().SetColor(c);
 }
 
 void InvalidateEntityRect(EntData* entity) {
@@ -268,7 +265,7 @@ void InvalidateEntityRect(EntData* entity) {
         return;
     if (!DisplayModeDrawsDirectly()) {
         if (EnsureExtentsCache(entity))
-            Win_InvalidateAppWindow(ActiveWindow(), 0, 0, -1, -1);
+            DrawOut().Invalidate(ActiveWindow(), 0, 0, -1, -1);
         return;
     }
     if (!entity->Extents)
@@ -279,10 +276,10 @@ void InvalidateEntityRect(EntData* entity) {
     if (weight > 1.0f)
         w = static_cast<int32_t>(weight);
     else if (weight < 0.0f)
-        w = DimTextPixelSize(weight);
+        w = Doc_ActiveView().TextPixelSize(weight);
     if (pen.GetArrowStartFlag() || pen.GetArrowEndFlag()) {
-        w = std::max<int32_t>(w, DimTextPixelSize(2.0 * pen.GetArrowLength()));
-        w = std::max<int32_t>(w, DimTextPixelSize(2.0 * pen.GetArrowWidth()));
+        w = std::max<int32_t>(w, Doc_ActiveView().TextPixelSize(2.0 * pen.GetArrowLength()));
+        w = std::max<int32_t>(w, Doc_ActiveView().TextPixelSize(2.0 * pen.GetArrowWidth()));
     }
     const ExtentsCache& c = *entity->Extents;
     int32_t left = c.screenLeft - w, right = c.screenRight + w;
@@ -293,14 +290,14 @@ void InvalidateEntityRect(EntData* entity) {
         margin += (bottom - top) / 5;
     if (entity->Header.displayFlags & 6) {
         // The view's whole drawing rectangle.
-        Win_InvalidateAppWindow(ActiveWindow(), 0, 0, -1, -1);
+        DrawOut().Invalidate(ActiveWindow(), 0, 0, -1, -1);
         return;
     }
     left = std::max(left - margin, 0);
     top = std::max(top - margin, 0);
     right = std::min(right + margin, 32767);
     bottom = std::min(bottom + margin, 32767);
-    Win_InvalidateAppWindow(ActiveWindow(), static_cast<int16_t>(left), static_cast<int16_t>(top),
+    DrawOut().Invalidate(ActiveWindow(), static_cast<int16_t>(left), static_cast<int16_t>(top),
                             static_cast<int16_t>(right), static_cast<int16_t>(bottom));
 }
 
@@ -345,28 +342,28 @@ void EntData::DrawGeometry(int16_t mode) {
             for (int32_t i = 0; i + 1 < NumDPts; i += 2) {
                 seg[0] = Pt3D(&DPts[i]);
                 seg[1] = Pt3D(&DPts[i + 1]);
-                ViewDrawPolyline(2, seg, pen, 2);
+                DrawOut().Polyline(2, seg, pen, 2);
             }
         } else if (NumDPts < kMaxDrawPoints) {
             buffer.resize(static_cast<size_t>(NumDPts));
             for (int32_t i = 0; i < NumDPts; ++i)
                 buffer[static_cast<size_t>(i)] = Pt3D(&DPts[i]);
             if (DPtsMode == 1)
-                ViewDrawPolyline(NumDPts, buffer.data(), pen, 2);
+                DrawOut().Polyline(NumDPts, buffer.data(), pen, 2);
         } else {
             for (int32_t i = 0; i + 1 < NumDPts; ++i) {
                 seg[0] = Pt3D(&DPts[i]);
                 seg[1] = Pt3D(&DPts[i + 1]);
-                ViewDrawPolyline(2, seg, pen, 2);
+                DrawOut().Polyline(2, seg, pen, 2);
             }
         }
     } else if (Pts && NumDefPts > 0) {
         if (IsType(QEN_LINE) && IsSubType(2)) {
             for (int32_t i = 0; i + 1 < NumDefPts; i += 2)
-                ViewDrawPolyline(2, &Pts[i], pen, 2);
+                DrawOut().Polyline(2, &Pts[i], pen, 2);
         } else {
             const int32_t n = std::min(NumDefPts, kMaxDrawPoints);
-            ViewDrawPolyline(n, Pts, pen, 2);
+            DrawOut().Polyline(n, Pts, pen, 2);
         }
     }
     if (Header.displayFlags & 1)
@@ -374,7 +371,7 @@ void EntData::DrawGeometry(int16_t mode) {
     qenColorPrefsGroup* prefs = ColorPrefs();
     if (prefs && !prefs->GetHighlightByColor() &&
         (mode == DRAW_HIGHLIGHT || mode == -DRAW_HIGHLIGHT || Header.highlight))
-        Select_DrawMarks(this, mode);
+        DrawOut().SelectionMarks(this, mode);
     if (NumRefs > 0)
         DrawReferenceMarks(this, mode);
 }
@@ -404,12 +401,12 @@ int16_t EntData::GetDisplaySegments() {
 }
 
 void EntData::SaveRestoreClipPlanes(int16_t save) {
-    const int16_t n = std::min<int16_t>(SYS_GetMaxClipPlanes(), 64);
+    const int16_t n = std::min<int16_t>(DrawOut().MaxClipPlanes(), 64);
     for (int16_t i = 0; i < n; ++i) {
         if (save)
-            gSavedClipPlanes[i] = SYS_IsClipPlaneEnabled(i);
+            gSavedClipPlanes[i] = DrawOut().IsClipPlaneEnabled(i);
         else if (gSavedClipPlanes[i])
-            SYS_EnableClipPlane(i);
+            DrawOut().EnableClipPlane(i);
     }
 }
 

@@ -16,7 +16,7 @@ constexpr int16_t DRAW_INVALIDATE = 5;
 constexpr int16_t DRAW_HIGHLIGHT = 10;
 constexpr int16_t DRAW_DIRECT = 20;
 
-// The display mode in force (1 when there are no display settings); modes 1 and 12 draw
+// The display mode in force, as the draw target answers it (1 by default); modes 1 and 12 draw
 // entities straight into the window, others repaint it.
 int16_t CurrentDisplayMode();
 bool DisplayModeDrawsDirectly();

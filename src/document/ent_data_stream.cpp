@@ -11,8 +11,8 @@
 #include "document/ent_data.h"
 #include "document/ent_data_stream.h"
 #include "document/link_mgr.h"
+#include "document/snap_cache.h"
 #include "entities/generic_class.h"
-#include "input/draft_asst.h"
 
 namespace {
 

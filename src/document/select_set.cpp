@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/view_draw.h"
+#include "document/active_view.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 
@@ -47,16 +47,6 @@ int32_t Select_Count(int16_t all) {
         }
     }
     return count;
-}
-
-void Select_DrawMarks(EntData* entity, int16_t mode) {
-    if (!entity)
-        return;
-    DrawEvent e;
-    e.kind = DrawEventKind::SelectionMarks;
-    e.entity = entity;
-    e.mode = mode;
-    ViewDraw_Record(std::move(e));
 }
 
 void Select_RedrawBracket(int16_t step) {
@@ -129,8 +119,8 @@ bool TestSegments(EntData* entity, const DPt3D* pts, int32_t n, bool pairs, SelF
     for (int32_t i = 0; i + 1 < n; i += step) {
         Pt3D a(&pts[i]), b(&pts[i + 1]);
         Pt3D va = a, vb = b;
-        ViewDraw_ProjectPoints(1, &va);
-        ViewDraw_ProjectPoints(1, &vb);
+        Doc_ActiveView().DrawProjectPoints(1, &va);
+        Doc_ActiveView().DrawProjectPoints(1, &vb);
         double t = 0.0;
         if (!SegmentInBox(va, vb, box, &t))
             continue;
@@ -151,7 +141,7 @@ int16_t HitList_PointsInBox(EntData* entity, SelFilter* filter, const double* pi
     bool any = false;
     for (int32_t i = 0; i < entity->NumDefPts; ++i) {
         Pt3D v = entity->Pts[i];
-        ViewDraw_ProjectPoints(1, &v);
+        Doc_ActiveView().DrawProjectPoints(1, &v);
         if (!StrictlyInside(v, pickBox))
             continue;
         HitList_Add(hit, entity, i, &entity->Pts[i], nullptr, 1);

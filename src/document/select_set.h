@@ -52,8 +52,6 @@ extern SelectSet* gSelect;
 // Number of displayable entities of the document that are highlighted or carry references;
 // with all 0 it stops at the first.
 int32_t Select_Count(int16_t all);
-// Draws (or erases, by mode) the selection marks of an entity.
-void Select_DrawMarks(EntData* entity, int16_t mode);
 // 1 opens a deferred-redraw bracket, 2 closes one, 3 resets the count.
 void Select_RedrawBracket(int16_t step);
 int32_t Select_BracketDepth();

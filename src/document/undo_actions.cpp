@@ -6,7 +6,7 @@
 
 #include "base/log.h"
 #include "base/memory.h"
-#include "views/view_class.h"
+#include "document/active_view.h"
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
@@ -180,9 +180,10 @@ void UndoAction::RunReplaceLinks() {
 void UndoAction::RunView(bool* repaintNeeded) {
     if (repaintNeeded)
         *repaintNeeded = true;
-    if (gCurrentView) {
-        const uint8_t code = gCurrentView->IsSubType(255);
-        gCurrentView->SetSubType(static_cast<uint8_t>(value));
+    ActiveView& view = Doc_ActiveView();
+    if (view.Exists()) {
+        const uint8_t code = view.StandardView();
+        view.SetStandardView(static_cast<uint8_t>(value));
         value = code;
     }
     SetExtentsStale(1);
@@ -600,7 +601,7 @@ bool UndoList::SaveView() {
     UndoAction* a = NewAction(UNDO_VIEW, nullptr);
     if (!a)
         return false;
-    a->value = gCurrentView ? gCurrentView->IsSubType(255) : 0;
+    a->value = Doc_ActiveView().StandardView();
     undoTop_->AppendAction(a);
     return true;
 }

@@ -11,7 +11,6 @@
 #include "base/memory.h"
 #include "base/text_utils.h"
 #include "display/doc_window.h"
-#include "views/view_class.h"
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"

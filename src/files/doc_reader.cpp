@@ -31,7 +31,7 @@
 #include "curves/point_class.h"
 #include "document/history_flatten.h"
 #include "drafting/drawing_views.h"
-#include "input/draft_asst.h"
+#include "document/document_events.h"
 #include "entities/cp_class.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
@@ -219,7 +219,7 @@ void FILE_PrepareReadEntities(EntData* last) {
         if (e->IsDisplayable() || e->IsType(QEN_TEXT) || e->IsType(QEN_POINT)) {
             e->Tessellate(1, 0, 0);
             e->UpdateExtents(17);
-            DraftAsst::BuildSnapPoints(e);
+            DocEvents().EntityRebuilt(e);
         }
         if (auto* solid = dynamic_cast<SolidClass*>(e)) {
             if (solid->Body && solid->FaceIds.GetCount() == 0)

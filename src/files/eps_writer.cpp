@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "display/view_draw.h"
 #include "math/pt3d.h"
+#include "views/view_mapping.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The EPS writer's output file and the arc primitive that curve drawing writes into it while an
-// EPS page is being produced.
+// The EPS writer's output file and the arc primitive the view's draw target writes into it
+// while an EPS page is being produced (curves draw whole arcs through DrawTarget::Arc).
 #pragma once
 
 #include <cstdio>

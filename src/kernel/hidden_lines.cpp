@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <new>
 
-#include "app/win2d.h"
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
+#include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "kernel/body_queries.h"
@@ -257,7 +256,7 @@ RGB8 GEI_SegmentColor(const KernelHlrSegment& segment, int16_t visible) {
         colour = RGB8(dim(colour.red, background.red), dim(colour.green, background.green),
                       dim(colour.blue, background.blue));
     }
-    W2D_SetColor(&colour);
+    DrawOut().SetColor(colour);
     return colour;
 }
 
@@ -304,7 +303,7 @@ void GEI_OutputHiddenLineSegments(const std::vector<KernelHlrSegment>& segments,
         const dsLineFont* pen = GEI_SegmentPen(s, entities, s.visible, colour);
         if (lines == nullptr) {
             const Pt3D points[2] = {s.start, s.end};
-            ViewDrawPolyline(2, points, pen, 2);
+            DrawOut().Polyline(2, points, pen, 2);
             continue;
         }
         if (!CollectSegment(s, id, previous, lines))

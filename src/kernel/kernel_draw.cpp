@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "app/win2d.h"
-#include "display/view_draw.h"
+#include "document/draw_target.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
@@ -17,7 +16,7 @@ namespace {
 void DrawEdge(const KernelRef& edge) {
     const std::vector<Pt3D> points = KernelEdgePolyline(edge);
     if (points.size() >= 2)
-        ViewDrawPolyline(static_cast<int32_t>(points.size()), points.data(), nullptr, 2);
+        DrawOut().Polyline(static_cast<int32_t>(points.size()), points.data(), nullptr, 2);
 }
 
 } // namespace
@@ -35,7 +34,7 @@ void GEI_DrawBodyEdges(BodyData* kernel, const Matrix3D*, EntData*, int16_t) {
     int32_t count = 0;
     KernelGetVertexPositions(kernel, points.data(), vertices, &count);
     for (int32_t i = 0; i < count; ++i)
-        ViewDrawPointSymbol(&points[static_cast<size_t>(i)], 0);
+        DrawOut().PointSymbol(points[static_cast<size_t>(i)], 0);
 }
 
 void KernelDrawSubEntity(const KernelRef& entity) {
@@ -56,6 +55,6 @@ void KernelDrawSubEntity(const KernelRef& entity) {
 void KernelDrawTolerantEdge(const KernelRef& edge) {
     const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
     if (prefs)
-        W2D_SetColor(prefs->GetHighlightColor());
+        DrawOut().SetColor(*prefs->GetHighlightColor());
     DrawEdge(edge);
 }

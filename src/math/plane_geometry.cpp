@@ -14,7 +14,7 @@
 #include "drafting/poly_class.h"
 #include "entities/text_class.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
+#include "document/draw_target.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"
 #include "math/point_geometry.h"
@@ -222,7 +222,7 @@ int16_t ChainSegments(Pt3D* points, int32_t n) {
         Pt3D seg[2];
         seg[0] = points[b + 2];
         seg[1] = points[b + 3];
-        ViewDrawPolyline(2, seg, nullptr, 2);
+        DrawOut().Polyline(2, seg, nullptr, 2);
     }
     return 1;
 }

@@ -10,7 +10,7 @@
 
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
-#include "display/view_draw.h"
+#include "views/view_mapping.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_draw.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "app/win2d.h"
+#include "document/draw_target.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "kernel/body_queries.h"
@@ -116,11 +116,11 @@ int16_t GEI_HighlightSubEntity(int32_t id, EntData* entity, int16_t highlight) {
     if (highlight) {
         const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
         if (prefs)
-            W2D_SetColor(prefs->GetHighlightColor());
+            DrawOut().SetColor(*prefs->GetHighlightColor());
     }
     KernelDrawSubEntity(found);
     if (highlight)
-        W2D_SetStdColor(0);
+        DrawOut().SetStdColor(0);
     return 1;
 }
 

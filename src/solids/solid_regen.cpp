@@ -8,7 +8,7 @@
 
 #include "document/feature_refs.h"
 #include "document/link_mgr.h"
-#include "input/draft_asst.h"
+#include "document/document_events.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_ids.h"
 #include "solids/solid_class.h"
@@ -220,7 +220,7 @@ int16_t SolidClass::EnsureBody() {
     if (answer != 0 && Body) {
         Tessellate(1, 0, 0);
         UpdateExtents(17);
-        DraftAsst::BuildSnapPoints(this);
+        DocEvents().EntityRebuilt(this);
         return 1;
     }
     return answer;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "curves/curve_class.h"
+#include "document/draw_target.h"
 #include "views/view_class.h"
-#include "display/view_draw_arrows.h"
 
 void DrawTrimArrow(EntData* curve, const Pt3D& direction) {
     auto* c = dynamic_cast<CurveClass*>(curve);
@@ -21,6 +21,6 @@ void DrawTrimArrow(EntData* curve, const Pt3D& direction) {
         arrow.CrossWith(tan);
         if (!arrow.Normalize())
             continue;
-        ViewDrawVectorArrow(&p, &arrow, length, 0);
+        DrawOut().VectorArrow(p, arrow, length, 0);
     }
 }

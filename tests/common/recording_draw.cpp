@@ -156,8 +156,28 @@ void RecordingDrawTarget::Reset() {
     activeWindow = -1;
     combScale = 1.0;
     combDensity = 40.0;
+    displayMode = 1;
+    inMotion = false;
     for (bool& c : clip)
         c = false;
+}
+
+Pt3D ArrowTip(const DrawEvent& arrow) {
+    if (arrow.points.size() < 2)
+        return arrow.points.empty() ? Pt3D() : arrow.points[0];
+    const Pt3D& p = arrow.points[0];
+    Pt3D d = arrow.points[1];
+    if (!d.Normalize())
+        return p;
+    return Pt3D(p.x + d.x * arrow.length, p.y + d.y * arrow.length, p.z + d.z * arrow.length);
+}
+
+std::vector<DrawEvent> TestDraw_EventsOf(DrawEventKind kind) {
+    std::vector<DrawEvent> out;
+    for (const DrawEvent& e : TestDraw_Events())
+        if (e.kind == kind)
+            out.push_back(e);
+    return out;
 }
 
 RecordingDrawTarget& TestDraw() {

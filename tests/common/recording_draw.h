@@ -1,5 +1,6 @@
 // The draw target every test binary installs: it keeps what entity drawing sends, in order, so
-// tests can look at the polylines, symbols, colours, pens, clip planes and marks drawn.
+// tests can look at the polylines, symbols, colours, pens, clip planes, marks, arrows,
+// construction lines and arcs drawn; its output state and display mode are settable.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +69,8 @@ public:
     int16_t ActiveWindow() const override { return activeWindow; }
     double CombScale() const override { return combScale; }
     double CombDensity() const override { return combDensity; }
+    int16_t DisplayMode() const override { return displayMode; }
+    bool InMotion() const override { return inMotion; }
 
     // Clears the events and the state (colour, widths, clip planes, switches).
     void Reset();
@@ -83,7 +86,15 @@ public:
     int16_t activeWindow = -1;
     double combScale = 1.0;
     double combDensity = 40.0;
+    int16_t displayMode = 1;
+    bool inMotion = false;
 };
+
+// The tip of a recorded arrow: its point moved the length along the unit direction (the point
+// itself for a zero direction).
+Pt3D ArrowTip(const DrawEvent& arrow);
+// The events of one kind, in order.
+std::vector<DrawEvent> TestDraw_EventsOf(DrawEventKind kind);
 
 // The target installed for the whole test run.
 RecordingDrawTarget& TestDraw();
@@ -93,7 +104,10 @@ void TestDraw_Clear();
 
 } // namespace zdtest
 
+using zdtest::DrawEvent;
+using zdtest::DrawEventKind;
 using zdtest::RecordingDrawTarget;
 using zdtest::TestDraw;
 using zdtest::TestDraw_Clear;
 using zdtest::TestDraw_Events;
+using zdtest::TestDraw_EventsOf;

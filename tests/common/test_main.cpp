@@ -1,12 +1,13 @@
 // Test entry: takes the process locale from the environment, as the GUI toolkit does at
 // start-up, so that the suites show that no number text depends on it, and installs the
-// scripted alert sink and the recording draw target.
+// scripted alert sink, the recording draw target and the views' access to the current view.
 #include <clocale>
 #include <gtest/gtest.h>
 #include <locale>
 
 #include "common/recording_draw.h"
 #include "common/scripted_alerts.h"
+#include "views/current_view_access.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     // Questions and messages of the code under test go to the scripted sink, never to a screen.
     Alerts_Install(&TestAlerts());
     DrawOut_Install(&TestDraw());
+    // The document sees the current view as in the program.
+    Doc_InstallActiveView(&Views_CurrentViewAccess());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "curves/circle_test_support.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
-#include "files/eps_writer.h"
 #include "document/select_set.h"
 #include "common/recording_draw.h"
 
@@ -145,35 +142,36 @@ TEST_F(CircleTest, QuadrantPoints) {
     ExpectNear(out[3], Pt3D(0, -1, 0), 1e-12);
 }
 
-TEST_F(CircleTest, EpsOutputWritesFaceOnCirclesAsOneArc) {
+TEST_F(CircleTest, EpsOutputDrawsFaceOnCirclesAsOneArc) {
     circletest::CurrentViewScope scope;
-    const std::string path = dir_.file("page.eps");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    struct EpsScope {
-        explicit EpsScope(std::FILE* file) { EpsWriter_SetFile(file); }
-        ~EpsScope() { EpsWriter_SetFile(nullptr); }
-    } eps(f);
+    TestDraw_Clear();
     TestDraw().epsOutput = true;
+    TestDraw().takesArcs = true;
     auto plain = MakeCircle(2, {{1, 2, 0}, {1.5, 2, 0}});
     plain->Header.lineStyle.arrowStart = 0;
     plain->Header.lineStyle.arrowEnd = 0;
-    ViewDraw_ClearEvents();
     plain->DrawGeometry(1);
-    bool polyline = false;
-    for (const DrawEvent& e : ViewDraw_Events())
-        polyline = polyline || e.kind == DrawEventKind::Polyline;
-    EXPECT_FALSE(polyline);
+    EXPECT_TRUE(TestDraw_EventsOf(DrawEventKind::Polyline).empty());
+    const std::vector<DrawEvent> arcs = TestDraw_EventsOf(DrawEventKind::Arc);
+    ASSERT_EQ(arcs.size(), 1u);
+    ExpectNear(arcs[0].points[0], Pt3D(1, 2, 0), 0);
+    EXPECT_EQ(arcs[0].length, 0.5);
+    EXPECT_EQ(arcs[0].angles[0], 0.0);
+    EXPECT_EQ(arcs[0].angles[1], 360.0);
     // A dashed circle is drawn as its polyline.
+    TestDraw().events.clear();
     plain->Header.lineStyle.pattern = 2;
     plain->DrawGeometry(1);
-    for (const DrawEvent& e : ViewDraw_Events())
-        polyline = polyline || e.kind == DrawEventKind::Polyline;
-    EXPECT_TRUE(polyline);
-    EpsWriter_SetFile(nullptr);
-    TestDraw().epsOutput = false;
-    std::fclose(f);
-    EXPECT_EQ(zdtest::ReadFileBytes(path), "newpath 1 2 0.5 0 360 arc stroke\n");
+    EXPECT_FALSE(TestDraw_EventsOf(DrawEventKind::Polyline).empty());
+    EXPECT_TRUE(TestDraw_EventsOf(DrawEventKind::Arc).empty());
+    // Output that takes no whole arcs gets the polyline of a plain circle too.
+    TestDraw().events.clear();
+    TestDraw().takesArcs = false;
+    plain->Header.lineStyle.pattern = 0;
+    plain->DrawGeometry(1);
+    EXPECT_FALSE(TestDraw_EventsOf(DrawEventKind::Polyline).empty());
+    EXPECT_TRUE(TestDraw_EventsOf(DrawEventKind::Arc).empty());
+    TestDraw_Clear();
 }
 
 } // namespace

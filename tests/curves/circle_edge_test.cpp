@@ -11,7 +11,6 @@
 #include "curves/circle_curve_intersect.h"
 #include "curves/line_class.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
 #include "model/curve_makers.h"
 #include "math/numeric_helpers.h"
 
@@ -249,16 +248,15 @@ TEST_F(CircleTest, ShowingTheDirectionDrawsArrowsAndChangesNothing) {
     circletest::CurrentViewScope scope;  // a window 1000 wide: arrows 40 long
     auto arc = QuarterArc();
     const Pt3D p0 = arc->Pts[0];
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     arc->Reverse(1);
-    std::vector<const DrawEvent*> lines;
-    for (const DrawEvent& e : ViewDraw_Events())
-        if (e.kind == DrawEventKind::Polyline)
-            lines.push_back(&e);
-    ASSERT_EQ(lines.size(), 22u);  // shaft and head of ten arrows along it and one up the normal
-    ExpectNear(lines[0]->points[0], Pt3D(1, 0, 0), 1e-7);
-    ExpectNear(lines[0]->points[1], Pt3D(1, 40, 0), 1e-6);
-    ExpectNear(lines[20]->points[1], Pt3D(1, 0, 60), 1e-9);
+    const std::vector<DrawEvent> arrows = TestDraw_EventsOf(DrawEventKind::VectorArrow);
+    ASSERT_EQ(arrows.size(), 11u);  // ten arrows along it and one up the normal
+    ExpectNear(arrows[0].points[0], Pt3D(1, 0, 0), 1e-7);
+    EXPECT_EQ(arrows[0].length, 40.0);
+    ExpectNear(zdtest::ArrowTip(arrows[0]), Pt3D(1, 40, 0), 1e-6);
+    EXPECT_EQ(arrows[10].length, 60.0);
+    ExpectNear(zdtest::ArrowTip(arrows[10]), Pt3D(1, 0, 60), 1e-9);
     ExpectNear(arc->Pts[0], p0, 0);
     arc->Reverse(7);  // other modes do nothing
     ExpectNear(arc->Pts[0], p0, 0);

@@ -13,7 +13,6 @@
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
@@ -154,38 +153,32 @@ TEST_F(CurveBaseTest, SplitThroughTheKernelEdge) {
 }
 
 TEST_F(CurveBaseTest, DirectionArrowsAndCurvatureComb) {
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     ViewClass view;  // a view window 1000 wide: arrows of 100
     gCurrentView = &view;
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     line.DrawDirection(1);
     gCurrentView = nullptr;
-    int polylines = 0, symbols = 0;
-    for (const DrawEvent& e : ViewDraw_Events()) {
-        polylines += e.kind == DrawEventKind::Polyline;
-        symbols += e.kind == DrawEventKind::PointSymbol;
+    EXPECT_EQ(TestDraw_EventsOf(DrawEventKind::PointSymbol).size(), 1u);
+    const std::vector<DrawEvent> arrows = TestDraw_EventsOf(DrawEventKind::VectorArrow);
+    ASSERT_EQ(arrows.size(), 2u);  // at both ends, along the line
+    for (const DrawEvent& e : arrows) {
+        EXPECT_EQ(e.length, 100.0);
+        const Pt3D tip = zdtest::ArrowTip(e);
+        EXPECT_NEAR(tip.x - e.points[0].x, 100.0, 1e-9);
+        EXPECT_NEAR(tip.y - e.points[0].y, 0.0, 1e-9);
     }
-    EXPECT_EQ(symbols, 1);
-    EXPECT_EQ(polylines, 4);  // two arrows of a shaft and a head each
-    ASSERT_FALSE(ViewDraw_Events().empty());
-    for (const DrawEvent& e : ViewDraw_Events())
-        if (e.kind == DrawEventKind::Polyline && e.points.size() == 2) {
-            EXPECT_NEAR(e.points[1].x - e.points[0].x, 100.0, 1e-9);
-        }
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     const Pt3D poles[4] = {{0, 0, 0}, {2, 2, 0}, {4, 2, 0}, {6, 0, 0}};
     const double knots[6] = {0, 0, 0, 1, 1, 1};
     ACurveClass curve;
     ASSERT_EQ(GEI_MakeEdgeFromControlPoints(3, 0, 4, 6, knots, poles, nullptr, &curve), 1);
     TestDraw().combDensity = 12.9;  // truncated to 12 teeth
     curve.DrawCurvatureComb(0);
-    polylines = 0;
-    for (const DrawEvent& e : ViewDraw_Events())
-        polylines += e.kind == DrawEventKind::Polyline;
-    EXPECT_EQ(polylines, 13);  // the teeth, then the outline
-    ASSERT_FALSE(ViewDraw_Events().empty());
-    EXPECT_EQ(ViewDraw_Events().back().points.size(), 12u);
-    ViewDraw_ClearEvents();
+    EXPECT_EQ(TestDraw_EventsOf(DrawEventKind::Polyline).size(), 13u);  // teeth, then outline
+    ASSERT_FALSE(TestDraw_Events().empty());
+    EXPECT_EQ(TestDraw_Events().back().points.size(), 12u);
+    TestDraw_Clear();
 }
 
 TEST_F(CurveBaseTest, PointsAlongACurveFollowTheCount) {
@@ -266,11 +259,11 @@ protected:
         view_.y1 = 0;
         view_.y2 = 100;
         gCurrentView = &view_;
-        ViewDraw_ClearEvents();
+        TestDraw_Clear();
     }
     void TearDown() override {
         gCurrentView = nullptr;
-        ViewDraw_ClearEvents();
+        TestDraw_Clear();
         CurveBaseTest::TearDown();
     }
     ViewClass view_;
@@ -291,14 +284,14 @@ TEST_F(ViewedPointTest, MarkersOnlyWhollyInsideTheView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        ViewDraw_ClearEvents();
+        TestDraw_Clear();
         PointClass point;
         const Pt3D p(c.x, 50, 0);
         point.AssignPts(&p, 1);
         point.Header.lineStyle.SetArrowStart(static_cast<uint8_t>(c.style));
         point.DrawGeometry(1);
         bool symbol = false;
-        for (const DrawEvent& e : ViewDraw_Events())
+        for (const DrawEvent& e : TestDraw_Events())
             symbol |= e.kind == DrawEventKind::PointSymbol;
         EXPECT_EQ(symbol, c.drawn);
     }

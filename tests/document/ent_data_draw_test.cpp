@@ -7,8 +7,6 @@
 
 #include <vector>
 
-#include "app/win2d.h"
-#include "display/sys_gl.h"
 #include "document/entity_test_support.h"
 #include "prefs/color_prefs_group.h"
 #include "common/recording_draw.h"
@@ -29,9 +27,12 @@ public:
     }
 };
 
+// Clears what was drawn and keeps the target's state (printing, OpenGL, display mode).
+void ClearEvents() { TestDraw().events.clear(); }
+
 std::vector<DrawEvent> EventsOf(DrawEventKind kind) {
     std::vector<DrawEvent> out;
-    for (const DrawEvent& e : ViewDraw_Events())
+    for (const DrawEvent& e : TestDraw_Events())
         if (e.kind == kind)
             out.push_back(e);
     return out;
@@ -178,20 +179,20 @@ TEST_F(EntDrawTest, ColourByDrawingMode) {
         e.Header.layer = c.onLayerColour ? layered : 3;
         prefs_->SetHighlightByColor(c.byColour);
         SetEntityColor(&e, c.mode, nullptr);
-        EXPECT_TRUE(W2D_GetColor().Equals(c.expected)) << "mode " << c.mode;
+        EXPECT_TRUE(TestDraw().Color().Equals(c.expected)) << "mode " << c.mode;
     }
     // A colour given replaces the entity's own.
     e.Header.layer = 3;
     const RGB8 given(5, 5, 5);
     SetEntityColor(&e, 1, &given);
-    EXPECT_TRUE(W2D_GetColor().Equals(given));
+    EXPECT_TRUE(TestDraw().Color().Equals(given));
 }
 
 TEST_F(EntDrawTest, PaperOutputDrawsWhiteAsStandardColourZero) {
     PlainEntity e;
     e.Header.lineStyle.SetColor(RGB8(255, 255, 255));
     TestDraw().printing = true;
-    ViewDraw_ClearEvents();
+    ClearEvents();
     SetEntityColor(&e, 1, nullptr);
     const auto std = EventsOf(DrawEventKind::StdColor);
     ASSERT_EQ(std.size(), 1u);
@@ -203,12 +204,12 @@ TEST_F(EntDrawTest, NothingIsSelectedWithoutLayerTreeOrPreferences) {
     PlainEntity e;
     delete gLayers;
     gLayers = nullptr;
-    ViewDraw_ClearEvents();
+    ClearEvents();
     SetEntityColor(&e, 1, nullptr);
     SetEntityColor(nullptr, 1, nullptr);
     PREFS_DestroyStore();
     SetEntityPenWidth(&e, 1);
-    EXPECT_TRUE(ViewDraw_Events().empty());
+    EXPECT_TRUE(TestDraw_Events().empty());
 }
 
 TEST_F(EntDrawTest, PenWidthByWeightAndMode) {
@@ -228,8 +229,8 @@ TEST_F(EntDrawTest, PenWidthByWeightAndMode) {
     };
     for (const Case& c : cases) {
         e.Header.lineStyle.weight = c.weight;
-        gRenderOptions->StaticMode = c.displayMode;
-        ViewDraw_ClearEvents();
+        TestDraw().displayMode = c.displayMode;
+        ClearEvents();
         SetEntityPenWidth(&e, c.mode);
         const auto pens = EventsOf(DrawEventKind::Pen);
         ASSERT_EQ(pens.size(), 1u);
@@ -238,18 +239,17 @@ TEST_F(EntDrawTest, PenWidthByWeightAndMode) {
     }
     // Non-positive weights are one pixel on paper and while the view moves.
     e.Header.lineStyle.weight = -0.25f;
-    gRenderOptions->StaticMode = 1;
-    gRenderOptions->InMotion = 1;
+    TestDraw().displayMode = 1;
+    TestDraw().inMotion = true;
     SetEntityPenWidth(&e, 1);
-    EXPECT_EQ(W2D_GetPenWidth(), 1);
+    EXPECT_EQ(TestDraw().PenWidth(), 1);
     // OpenGL drawing sets the OpenGL line width instead of a pen.
-    gAppContext->glDrawing = 1;
     TestDraw().glDrawing = true;
     e.Header.lineStyle.weight = 3.0f;
-    ViewDraw_ClearEvents();
+    ClearEvents();
     SetEntityPenWidth(&e, 1);
     EXPECT_TRUE(EventsOf(DrawEventKind::Pen).empty());
-    EXPECT_EQ(SYS_GetLineWidth(), 3);
+    EXPECT_EQ(TestDraw().LineWidth(), 3);
     EXPECT_EQ(GetPenWeightValue(&e, 7.0f), 3.0f);
     EXPECT_EQ(GetPenWeightValue(nullptr, 7.0f), 7.0f);
 }
@@ -276,15 +276,15 @@ TEST_F(EntDrawTest, HighlightedDrawingByColourOrWithMarks) {
     e.SetHighlighted(1);
 
     prefs_->SetHighlightByColor(true);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     e.DrawGeometry(1);
-    EXPECT_TRUE(W2D_GetColor().Equals(*prefs_->GetHighlightColor()));
+    EXPECT_TRUE(TestDraw().Color().Equals(*prefs_->GetHighlightColor()));
     EXPECT_TRUE(EventsOf(DrawEventKind::SelectionMarks).empty());
 
     prefs_->SetHighlightByColor(false);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     e.DrawGeometry(1);
-    EXPECT_TRUE(W2D_GetColor().Equals(RGB8(9, 9, 9)));
+    EXPECT_TRUE(TestDraw().Color().Equals(RGB8(9, 9, 9)));
     const auto marks = EventsOf(DrawEventKind::SelectionMarks);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].mode, 10);
@@ -301,7 +301,7 @@ TEST_F(EntDrawTest, PointsAreDrawnFromTheirDefiningPointWithoutRebuild) {
     TessellatedEntity point(QEN_POINT, 0);
     const Pt3D p(3, 4, 5);
     point.AssignPts(&p, 1);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     point.Draw(1);
     EXPECT_EQ(point.tessellations, 0);
     const auto lines = EventsOf(DrawEventKind::Polyline);
@@ -326,7 +326,7 @@ TEST_F(EntDrawTest, DisplayPointsAsPolylineOrSegments) {
     for (const Case& c : {Case{1, 1, 4}, Case{2, 2, 2}, Case{6, 2, 2}, Case{3, 0, 0}}) {
         PlainEntity e(QEN_SPLINE, 0);
         e.AssignDPts(pts, c.dptsMode, 4);
-        ViewDraw_ClearEvents();
+        ClearEvents();
         e.DrawGeometry(1);
         const auto lines = EventsOf(DrawEventKind::Polyline);
         ASSERT_EQ(lines.size(), c.lines) << c.dptsMode;
@@ -339,13 +339,13 @@ TEST_F(EntDrawTest, DisplayPointsAsPolylineOrSegments) {
         many[i] = Pt3D(double(i), 0, 0);
     PlainEntity big(QEN_SPLINE, 0);
     big.AssignDPts(many.data(), 1, 4001);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     big.DrawGeometry(1);
     EXPECT_EQ(EventsOf(DrawEventKind::Polyline).size(), 4000u);
     // Defining points beyond the first 4000 are not drawn.
     PlainEntity longLine(QEN_LINE, 1);
     longLine.AssignPts(many.data(), 4001);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     longLine.DrawGeometry(1);
     ASSERT_EQ(EventsOf(DrawEventKind::Polyline).size(), 1u);
     EXPECT_EQ(EventsOf(DrawEventKind::Polyline)[0].points.size(), 4000u);
@@ -353,7 +353,7 @@ TEST_F(EntDrawTest, DisplayPointsAsPolylineOrSegments) {
     PlainEntity line(QEN_LINE, 1);
     line.AssignPts(pts, 4);
     line.SetSubType(2);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     line.DrawGeometry(1);
     EXPECT_EQ(EventsOf(DrawEventKind::Polyline).size(), 2u);
 }
@@ -363,22 +363,22 @@ TEST_F(EntDrawTest, DrawInvalidatesInRepaintedDisplayModes) {
     const Pt3D pts[2] = {{10, 10, 0}, {20, 30, 0}};
     solid.AssignPts(pts, 2);
     line.AssignPts(pts, 2);
-    gRenderOptions->StaticMode = 3;
-    ViewDraw_ClearEvents();
+    TestDraw().displayMode = 3;
+    ClearEvents();
     solid.Draw(1);
     auto inv = EventsOf(DrawEventKind::Invalidate);
     ASSERT_EQ(inv.size(), 1u);
     EXPECT_EQ(inv[0].rect[2], -1);  // the whole window
     EXPECT_TRUE(EventsOf(DrawEventKind::Polyline).empty());
     // Other types are drawn, except in mode 5; mode 20 draws solids directly as well.
-    ViewDraw_ClearEvents();
+    ClearEvents();
     line.Draw(1);
     EXPECT_EQ(EventsOf(DrawEventKind::Polyline).size(), 1u);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     line.Draw(5);
     EXPECT_TRUE(EventsOf(DrawEventKind::Polyline).empty());
     EXPECT_EQ(EventsOf(DrawEventKind::Invalidate).size(), 1u);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     solid.Draw(20);
     EXPECT_EQ(EventsOf(DrawEventKind::Polyline).size(), 1u);
 }
@@ -405,7 +405,7 @@ TEST_F(EntDrawTest, InvalidatedAreaGrowsWithWeightArrowsAndMarks) {
         e.Header.lineStyle.weight = c.weight;
         e.Header.lineStyle.SetArrowEndFlag(c.arrow);
         e.Header.displayFlags = c.displayFlags;
-        ViewDraw_ClearEvents();
+        ClearEvents();
         InvalidateEntityRect(&e);
         const auto inv = EventsOf(DrawEventKind::Invalidate);
         ASSERT_EQ(inv.size(), 1u);
@@ -419,14 +419,14 @@ TEST_F(EntDrawTest, InvalidatedAreaGrowsWithWeightArrowsAndMarks) {
     const Pt3D corner[2] = {{2, 0, 0}, {50, 50, 0}};
     text.AssignPts(corner, 2);
     EnsureExtentsCache(&text);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     InvalidateEntityRect(&text);
     auto inv = EventsOf(DrawEventKind::Invalidate);
     ASSERT_EQ(inv.size(), 1u);
     EXPECT_EQ(inv[0].rect[0], 0);
     EXPECT_EQ(inv[0].rect[3], 50 + 5 + 10);
     text.Header.displayFlags = 2;
-    ViewDraw_ClearEvents();
+    ClearEvents();
     InvalidateEntityRect(&text);
     EXPECT_EQ(EventsOf(DrawEventKind::Invalidate)[0].rect[2], -1);
 }
@@ -435,12 +435,12 @@ TEST_F(EntDrawTest, PointAndReferenceMarks) {
     PlainEntity e;
     const Pt3D pts[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     e.AssignPts(pts, 3);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     e.DrawPointMarks(2, 6);
     auto marks = EventsOf(DrawEventKind::PointSymbol);
     ASSERT_EQ(marks.size(), 3u);
     EXPECT_EQ(marks[2].value, 6);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     e.Header.linkCount = 2;
     e.DrawPointMarks(3, 6);
     marks = EventsOf(DrawEventKind::PointSymbol);
@@ -452,15 +452,15 @@ TEST_F(EntDrawTest, PointAndReferenceMarks) {
     // are skipped.
     const int32_t idx[2] = {1, 9};
     e.SetRefs(2, idx, 2);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     EntData::DrawReferenceMarks(&e, 1);
-    EXPECT_TRUE(ViewDraw_Events().empty());
+    EXPECT_TRUE(TestDraw_Events().empty());
     e.SetRefs(2, idx, 1);
     EntData::DrawReferenceMarks(&e, 1);
     marks = EventsOf(DrawEventKind::PointSymbol);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].value, 10);
-    ViewDraw_ClearEvents();
+    ClearEvents();
     EntData::DrawReferenceMarks(&e, 0);
     const auto inv = EventsOf(DrawEventKind::Invalidate);
     ASSERT_EQ(inv.size(), 1u);
@@ -500,17 +500,16 @@ TEST_F(EntDrawTest, PickTestsByVerticesAndSegments) {
 
 TEST_F(EntDrawTest, ClipPlanesAreSavedAndRestored) {
     PlainEntity e;
-    SYS_EnableClipPlane(1);
-    SYS_EnableClipPlane(3);
+    RecordingDrawTarget& gl = TestDraw();
+    gl.EnableClipPlane(1);
+    gl.EnableClipPlane(3);
     e.SaveRestoreClipPlanes(1);
-    SYS_DisableClipPlane(1);
-    SYS_DisableClipPlane(3);
+    gl.DisableClipPlane(1);
+    gl.DisableClipPlane(3);
     e.SaveRestoreClipPlanes(0);
-    EXPECT_TRUE(SYS_IsClipPlaneEnabled(1));
-    EXPECT_TRUE(SYS_IsClipPlaneEnabled(3));
-    EXPECT_FALSE(SYS_IsClipPlaneEnabled(2));
-    SYS_DisableClipPlane(1);
-    SYS_DisableClipPlane(3);
+    EXPECT_TRUE(gl.IsClipPlaneEnabled(1));
+    EXPECT_TRUE(gl.IsClipPlaneEnabled(3));
+    EXPECT_FALSE(gl.IsClipPlaneEnabled(2));
 }
 
 } // namespace

@@ -239,7 +239,7 @@ TEST_F(EntityNamesTest, LinkedLightsAreReversed) {
     LightEntity light, otherKind;
     LinkMgr::AddLink(&owner, &light, 127, 0, 2);
     LinkMgr::AddLink(&owner, &otherKind, 126, 0, 2);
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     EXPECT_EQ(ReverseLinkedLights(&owner), 1);
     EXPECT_EQ(light.reversed, 1);
     EXPECT_EQ(otherKind.reversed, 0);

@@ -18,7 +18,6 @@
 #include "common/recording_draw.h"
 #include "common/test_support.h"
 #include "display/render_options.h"
-#include "display/view_draw.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -88,7 +87,6 @@ inline void ResetDocumentState(std::unique_ptr<AppContext>& context) {
     RunState_Reset();
     EntityDefaults_Reset();
     ResetEntityIdCounter();
-    ViewDraw_ClearEvents();
     TestDraw_Clear();
     PenStyleTable::Reset();
     MSGBOX_Reset(true);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/doc_window.h"
-#include "views/view_class.h"
+#include "document/active_view.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "menus/menu_bar.h"
@@ -152,18 +152,18 @@ TEST_F(UndoTest, UnchangedPointsAreNotDrawnAgain) {
     gUndo->SavePts(e);
     e->SetPts(0, Pt3D(1e-8, 0, 0));
     gUndo->CloseList();
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     Undo_DoUndo(0);
     EXPECT_EQ(e->Pts[0].x, 1e-8);  // nothing restored: within 1e-6
-    EXPECT_TRUE(ViewDraw_Events().empty());
+    EXPECT_TRUE(TestDraw_Events().empty());
     // A real change is drawn.
     gUndo->InitList("Move", 1);
     gUndo->SavePts(e);
     e->SetPts(0, Pt3D(3, 0, 0));
     gUndo->CloseList();
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     Undo_DoUndo(0);
-    EXPECT_FALSE(ViewDraw_Events().empty());
+    EXPECT_FALSE(TestDraw_Events().empty());
 }
 
 TEST_F(UndoTest, TransformsRecordOnceAndInvert) {
@@ -534,24 +534,57 @@ TEST_F(UndoTest, UngroupReplaceLinksAndCurveCopies) {
     EXPECT_EQ(CopyCurve::copies, 0);
 }
 
+// A view that only keeps its standard-view code.
+class CodeView : public ActiveView {
+public:
+    bool Exists() const override { return true; }
+    uint8_t StandardView() const override { return code; }
+    void SetStandardView(uint8_t c) override { code = c; }
+    uint8_t code = 0;
+};
+
+// Installs a view for the scope and puts the one before back.
+struct ViewScope {
+    explicit ViewScope(ActiveView* view) : before(Doc_InstallActiveView(view)) {}
+    ~ViewScope() { Doc_InstallActiveView(before); }
+    ActiveView* before;
+};
+
 TEST_F(UndoTest, ViewActionsSwapTheViewCodeAndAskForARepaint) {
-    ViewClass view;
-    view.SetSubType(3);
-    ViewClass* saved = gCurrentView;
-    gCurrentView = &view;
+    CodeView view;
+    ViewScope scope(&view);
+    view.code = 3;
     gUndo->InitList("View", 1);
     gUndo->SaveView();
-    view.SetSubType(5);
+    view.code = 5;
     gUndo->CloseList();
     gDocument->extentsDirty = 0;
     bool repaint = false;
     gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
     EXPECT_TRUE(repaint);
-    EXPECT_EQ(view.IsSubType(255), 3);
+    EXPECT_EQ(view.code, 3);
     EXPECT_EQ(gDocument->extentsDirty, 1);
     gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
-    EXPECT_EQ(view.IsSubType(255), 5);
-    gCurrentView = saved;
+    EXPECT_EQ(view.code, 5);
+}
+
+TEST_F(UndoTest, ViewActionsWithoutAViewStillAskForARepaint) {
+    ActiveView none;
+    ViewScope scope(&none);
+    gUndo->InitList("View", 1);
+    gUndo->SaveView();
+    gUndo->CloseList();
+    gDocument->extentsDirty = 0;
+    bool repaint = false;
+    gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
+    EXPECT_TRUE(repaint);
+    EXPECT_EQ(gDocument->extentsDirty, 1);
+    // A view installed later gets the recorded code (0: none) on the next step.
+    CodeView view;
+    ViewScope later(&view);
+    view.code = 7;
+    gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
+    EXPECT_EQ(view.code, 0);
 }
 
 } // namespace

@@ -180,9 +180,9 @@ TEST_F(GenericTest, NeverPickedNeverDrawnAndStaysUnchanged) {
     SelHit hit;
     const double box[4] = {-1, -1, 11, 1};
     EXPECT_EQ(generic.HitTest(&filter, box, &hit), 0);
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     generic.Draw(1);
-    for (const DrawEvent& e : ViewDraw_Events())
+    for (const DrawEvent& e : TestDraw_Events())
         EXPECT_NE(e.kind, DrawEventKind::Polyline);
     generic.SetDirty(1);
     EXPECT_EQ(generic.Changed(), 1);

@@ -17,6 +17,7 @@
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "base/run_state.h"
+#include "common/recording_draw.h"
 
 namespace {
 
@@ -331,16 +332,16 @@ TEST_F(GeiTest, QueriesThroughEntities) {
     EXPECT_EQ(back.green, 0);
 
     // Highlighting draws the face's four edges.
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     EXPECT_EQ(GEI_HighlightSubEntity(3, &solid, 1), 1);
     int polylines = 0;
-    for (const DrawEvent& e : ViewDraw_Events())
+    for (const DrawEvent& e : TestDraw_Events())
         polylines += e.kind == DrawEventKind::Polyline;
     EXPECT_EQ(polylines, 4);
     EXPECT_EQ(GEI_HighlightSubEntity(999, &solid, 1), 0);
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     EXPECT_EQ(GEI_DrawEntityBody(&solid), 0);
-    EXPECT_EQ(ViewDraw_Events().size(), 12u);
+    EXPECT_EQ(TestDraw_Events().size(), 12u);
 
     // Distance between two lines (curves get their kernel edges on demand).
     LineClass a(Pt3D(0, 0, 0), Pt3D(1, 0, 0));

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "app/win2d.h"
+#include "common/recording_draw.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "views/view_class.h"
@@ -34,7 +34,7 @@ SolidClass* CubeSolid(RGB8 pen = RGB8(0, 0, 255)) {
 
 int CountPolylines() {
     int n = 0;
-    for (const DrawEvent& e : ViewDraw_Events())
+    for (const DrawEvent& e : TestDraw_Events())
         n += e.kind == DrawEventKind::Polyline;
     return n;
 }
@@ -105,12 +105,12 @@ TEST_F(GeiTest, ModesDrawAndDim) {
     std::unique_ptr<SolidClass> cube(CubeSolid(RGB8(0, 0, 255)));
     qenList entities;
     entities.Append(cube.get());
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN, &entities, nullptr), 1);
     EXPECT_EQ(CountPolylines(), 9);
     EXPECT_TRUE(GEI_IsHiddenLineStarted());
 
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN_DIMMED, &entities,
                                               nullptr),
               1);
@@ -118,7 +118,7 @@ TEST_F(GeiTest, ModesDrawAndDim) {
     // Each segment's colour is set before it is drawn: the edge colour, or for a hidden one
     // 20 % of the way from the white background to it.
     int dimmed = 0, full = 0;
-    for (const DrawEvent& e : ViewDraw_Events()) {
+    for (const DrawEvent& e : TestDraw_Events()) {
         if (e.kind != DrawEventKind::Color)
             continue;
         if (e.color.Equals(RGB8(204, 204, 255)))
@@ -130,7 +130,7 @@ TEST_F(GeiTest, ModesDrawAndDim) {
     EXPECT_EQ(full, 9);
 
     // Any other mode computes but shows nothing.
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     EXPECT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, 3, &entities, nullptr), 1);
     EXPECT_EQ(CountPolylines(), 0);
 }
@@ -148,7 +148,7 @@ TEST_F(GeiTest, DimmedColourFollowsTheBackground) {
     EXPECT_TRUE(shown.Equals(RGB8(255, 127, 0)));
     const RGB8 dim = GEI_SegmentColor(s, 0);
     EXPECT_TRUE(dim.Equals(RGB8(51, 25, 0)));
-    EXPECT_TRUE(W2D_GetColor().Equals(dim));
+    EXPECT_TRUE(TestDraw().Color().Equals(dim));
 }
 
 TEST_F(GeiTest, CollectedLinesCarryEdgeIds) {
@@ -247,14 +247,14 @@ TEST_F(GeiTest, HighlightColours) {
     // The output pass draws the noted edges highlighted and empties the list.
     qenList entities;
     entities.Append(cube.get());
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN, nullptr, nullptr), 0)
         << "the empty document has nothing to draw";
     gEntList->Add(cube.get());
     ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN, nullptr, nullptr), 1);
     EXPECT_TRUE(GEI_HighlightedEdgeIds().empty());
     int highlighted = 0;
-    for (const DrawEvent& e : ViewDraw_Events())
+    for (const DrawEvent& e : TestDraw_Events())
         highlighted += e.kind == DrawEventKind::Polyline && e.hasPen;
     EXPECT_EQ(highlighted, 9);  // every segment found its entity's pen
     gEntList->RemoveEnt(cube.get());
@@ -355,7 +355,7 @@ TEST_F(GeiTest, ViewGivesEyeAndTarget) {
 
     // The current view stands in for a null view; without one nothing is computed.
     gCurrentView = &view;
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     EXPECT_EQ(GEI_ComputeHiddenLines(nullptr, HLR_MODE_HIDDEN, 0.1, 0, &entities, nullptr, nullptr),
               1);
     EXPECT_EQ(CountPolylines(), 9);

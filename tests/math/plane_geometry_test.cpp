@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "common/recording_draw.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
 
 namespace {
 
@@ -96,15 +96,15 @@ TEST_F(PlaneGeometry, SimplifyKeepsCornerAndEnds) {
 }
 
 TEST_F(PlaneGeometry, ChainSegmentsMovesNearestEndReversed) {
-    ViewDraw_ClearEvents();
+    TestDraw_Clear();
     Pt3D pts[6] = {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}, {6, 0, 0}, {2, 0, 0}, {1, 0.1, 0}};
     ASSERT_EQ(ChainSegments(pts, 6), 1);
     const double expect[6][2] = {{0, 0}, {1, 0}, {1, 0.1}, {2, 0}, {6, 0}, {5, 0}};
     for (int i = 0; i < 6; ++i)
         ExpectNear(pts[i], expect[i][0], expect[i][1], 0, 0);
     // The placed segment is drawn once in the current view.
-    ASSERT_EQ(ViewDraw_Events().size(), 1u);
-    EXPECT_EQ(ViewDraw_Events()[0].points.size(), 2u);
+    ASSERT_EQ(TestDraw_Events().size(), 1u);
+    EXPECT_EQ(TestDraw_Events()[0].points.size(), 2u);
 }
 
 TEST_F(PlaneGeometry, ChainSegmentsReversesNeighbourWhoseEndIsNearest) {

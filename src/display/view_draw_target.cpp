@@ -1,0 +1,105 @@
+// The program's draw target: forwards entity drawing to the interface's drawing functions and
+// answers the drawing state from the application context and the display settings.
+#include "display/view_draw_target.h"
+
+#include "app/win2d.h"
+#include "base/app_context.h"
+#include "display/render_options.h"
+#include "display/sys_gl.h"
+#include "display/view_draw.h"
+#include "display/view_draw_arrows.h"
+#include "files/eps_writer.h"
+#include "input/construction_line.h"
+#include "select/select_marks.h"
+
+void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
+                              int16_t mode) {
+    ViewDrawPolyline(n, points, pen, mode);
+}
+
+void ViewDrawTarget::PointSymbol(const Pt3D& point, int16_t style) {
+    ViewDrawPointSymbol(&point, style);
+}
+
+void ViewDrawTarget::SetColor(const RGB8& colour) { W2D_SetColor(&colour); }
+
+void ViewDrawTarget::SetStdColor(int16_t index) { W2D_SetStdColor(index); }
+
+void ViewDrawTarget::SetPen(int16_t mode, int16_t width, int16_t lineType) {
+    W2D_SetPen(mode, width, lineType);
+}
+
+void ViewDrawTarget::Invalidate(int16_t window, int16_t left, int16_t top, int16_t right,
+                                int16_t bottom) {
+    Win_InvalidateAppWindow(window, left, top, right, bottom);
+}
+
+int16_t ViewDrawTarget::SetLineWidth(int16_t width) { return SYS_SetLineWidth(width); }
+
+int16_t ViewDrawTarget::LineWidth() const { return SYS_GetLineWidth(); }
+
+int16_t ViewDrawTarget::MaxClipPlanes() const { return SYS_GetMaxClipPlanes(); }
+
+bool ViewDrawTarget::IsClipPlaneEnabled(int16_t plane) const {
+    return SYS_IsClipPlaneEnabled(plane);
+}
+
+void ViewDrawTarget::EnableClipPlane(int16_t plane) { SYS_EnableClipPlane(plane); }
+
+void ViewDrawTarget::DisableClipPlane(int16_t plane) { SYS_DisableClipPlane(plane); }
+
+void ViewDrawTarget::SelectionMarks(EntData* entity, int16_t mode) {
+    Select_DrawMarks(entity, mode);
+}
+
+void ViewDrawTarget::VectorArrow(const Pt3D& point, const Pt3D& direction, double length,
+                                 int16_t kind) {
+    ViewDrawVectorArrow(&point, &direction, length, kind);
+}
+
+void ViewDrawTarget::ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity,
+                                      int16_t mode) {
+    DrawConstructionLine(p0, p1, entity, mode);
+}
+
+bool ViewDrawTarget::Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) {
+    if (!EpsOutput() || EpsWriter_GetFile() == nullptr)
+        return false;
+    EpsWriter_Arc(centre, radius, startAngle, endAngle);
+    return true;
+}
+
+const RGB8& ViewDrawTarget::Color() const { return W2D_GetColor(); }
+
+int16_t ViewDrawTarget::PenWidth() const { return W2D_GetPenWidth(); }
+
+bool ViewDrawTarget::GLDrawing() const { return gAppContext && gAppContext->glDrawing != 0; }
+
+bool ViewDrawTarget::Printing() const { return gAppContext && gAppContext->printing != 0; }
+
+double ViewDrawTarget::PrintScale() const {
+    return gAppContext ? static_cast<double>(gAppContext->printScale) : 1.0;
+}
+
+bool ViewDrawTarget::EpsOutput() const { return gAppContext && gAppContext->epsOutput != 0; }
+
+int16_t ViewDrawTarget::ActiveWindow() const {
+    return gAppContext ? gAppContext->activeWindow : -1;
+}
+
+double ViewDrawTarget::CombScale() const { return gAppContext ? gAppContext->combScale : 1.0; }
+
+double ViewDrawTarget::CombDensity() const {
+    return gAppContext ? gAppContext->combDensity : 40.0;
+}
+
+int16_t ViewDrawTarget::DisplayMode() const {
+    return gRenderOptions ? gRenderOptions->StaticMode : 1;
+}
+
+bool ViewDrawTarget::InMotion() const { return gRenderOptions && gRenderOptions->InMotion != 0; }
+
+ViewDrawTarget& View_DrawTarget() {
+    static ViewDrawTarget target;
+    return target;
+}

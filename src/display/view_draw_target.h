@@ -1,0 +1,48 @@
+// The draw target of the program: entity drawing goes to the view's own drawing functions, the
+// window layer's colours and pens, OpenGL's line width and clip planes, the EPS writer and the
+// selection marks; the drawing state is the application context's.
+#pragma once
+
+#include "document/draw_target.h"
+
+class ViewDrawTarget : public DrawTarget {
+public:
+    void Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen, int16_t mode) override;
+    void PointSymbol(const Pt3D& point, int16_t style) override;
+    void SetColor(const RGB8& colour) override;
+    void SetStdColor(int16_t index) override;
+    // Nothing while OpenGL draws (the window layer's rule).
+    void SetPen(int16_t mode, int16_t width, int16_t lineType) override;
+    void Invalidate(int16_t window, int16_t left, int16_t top, int16_t right,
+                    int16_t bottom) override;
+    int16_t SetLineWidth(int16_t width) override;
+    int16_t LineWidth() const override;
+    int16_t MaxClipPlanes() const override;
+    bool IsClipPlaneEnabled(int16_t plane) const override;
+    void EnableClipPlane(int16_t plane) override;
+    void DisableClipPlane(int16_t plane) override;
+    void SelectionMarks(EntData* entity, int16_t mode) override;
+    void VectorArrow(const Pt3D& point, const Pt3D& direction, double length,
+                     int16_t kind) override;
+    void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;
+    // Writes the arc to the EPS file while EPS output is on and a file is open; false otherwise.
+    bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
+
+    const RGB8& Color() const override;
+    int16_t PenWidth() const override;
+
+    // From the application context (none: not drawing, not printing, scale 1, no window, the
+    // comb's defaults) and the display settings (none: mode 1, not moving).
+    bool GLDrawing() const override;
+    bool Printing() const override;
+    double PrintScale() const override;
+    bool EpsOutput() const override;
+    int16_t ActiveWindow() const override;
+    double CombScale() const override;
+    double CombDensity() const override;
+    int16_t DisplayMode() const override;
+    bool InMotion() const override;
+};
+
+// The one instance, installed at start-up (DrawOut_Install) and removed at shut-down.
+ViewDrawTarget& View_DrawTarget();

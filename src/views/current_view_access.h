@@ -1,0 +1,22 @@
+// The document's access to the current view (gCurrentView): its projection, view window,
+// standard-view code and drawing mapping, installed as the document's ActiveView.
+#pragma once
+
+#include "document/active_view.h"
+
+class CurrentViewAccess : public ActiveView {
+public:
+    bool Exists() const override;
+    void ProjectPoints(int32_t n, Pt3D* points) const override;
+    void ViewWindow(Pt3D* min, Pt3D* max) const override;
+    uint8_t StandardView() const override;
+    void SetStandardView(uint8_t code) override;
+    void DrawProjectPoints(int32_t n, Pt3D* points) const override;
+    void DrawBox3D(const Pt3D& min, const Pt3D& max, Pt3D* viewMin, Pt3D* viewMax) const override;
+    void ViewToPixel(double x, double y, int16_t* px, int16_t* py) const override;
+    int16_t TextPixelSize(double size) const override;
+};
+
+// The one instance; the program installs it at start-up (Doc_InstallActiveView), the test
+// binaries at their start.
+CurrentViewAccess& Views_CurrentViewAccess();

@@ -1,0 +1,56 @@
+// The current view's mapping for drawing.
+#include "views/view_mapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int16_t ClampPixel(double v) {
+    if (std::isnan(v))
+        return 0;
+    if (v > 16000.0)
+        return 16000;
+    if (v < -16000.0)
+        return -16000;
+    return static_cast<int16_t>(v);
+}
+
+} // namespace
+
+void ViewDraw_ProjectPoints(int32_t /*n*/, Pt3D* /*points*/) {}
+
+void ViewDraw_ViewToPixel(double x, double y, int16_t* px, int16_t* py) {
+    if (px)
+        *px = ClampPixel(x);
+    if (py)
+        *py = ClampPixel(y);
+}
+
+void ViewDrawBox3D(const Pt3D* min, const Pt3D* max, Pt3D* viewMin, Pt3D* viewMax) {
+    if (!min || !max || !viewMin || !viewMax)
+        return;
+    Pt3D corners[8];
+    for (int i = 0; i < 8; ++i)
+        corners[i] = Pt3D((i & 1) ? max->x : min->x, (i & 2) ? max->y : min->y,
+                          (i & 4) ? max->z : min->z);
+    ViewDraw_ProjectPoints(8, corners);
+    *viewMin = corners[0];
+    *viewMax = corners[0];
+    for (const Pt3D& c : corners) {
+        viewMin->x = std::min(viewMin->x, c.x);
+        viewMin->y = std::min(viewMin->y, c.y);
+        viewMin->z = std::min(viewMin->z, c.z);
+        viewMax->x = std::max(viewMax->x, c.x);
+        viewMax->y = std::max(viewMax->y, c.y);
+        viewMax->z = std::max(viewMax->z, c.z);
+    }
+}
+
+int16_t DimTextPixelSize(double size) {
+    // 96 pixels to the inch.
+    const double pixels = std::floor(std::fabs(size) * 96.0 + 0.5);
+    if (!(pixels >= 1.0))
+        return 1;
+    return pixels > 400.0 ? 400 : static_cast<int16_t>(pixels);
+}

@@ -1,0 +1,17 @@
+// The current view's mapping for drawing: model points and boxes into view coordinates, view
+// coordinates to window pixels and sizes on paper as pixels.
+#pragma once
+
+#include <cstdint>
+
+#include "math/pt3d.h"
+
+// The current view's mapping: model points into view coordinates in place, and view-plane
+// coordinates to window pixels (clamped to the 16-bit drawing limits). Until the views draw
+// through their own transform, points map unchanged and view units are pixels.
+void ViewDraw_ProjectPoints(int32_t n, Pt3D* points);
+void ViewDraw_ViewToPixel(double x, double y, int16_t* px, int16_t* py);
+// The box in current-view coordinates that holds the eight corners of a model box.
+void ViewDrawBox3D(const Pt3D* min, const Pt3D* max, Pt3D* viewMin, Pt3D* viewMax);
+// A size in model units (inches on paper) as pixels of the current view, 1 to 400.
+int16_t DimTextPixelSize(double size);

@@ -10,11 +10,13 @@
 
 #include "base/qen_list.h"
 #include "curves/point_class.h"
+#include "document/document_events.h"
 #include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
 #include "entities/cp_class.h"
 #include "math/matrix3d.h"
+#include "views/view_class.h"
 
 namespace {
 
@@ -368,6 +370,78 @@ TEST_F(LineTest, EdgeIdBlockBytesAndBlocksOfAnotherVersion) {
         });
         EXPECT_EQ(back.GetEdgeId(), c.edgeId);
     }
+}
+
+TEST_F(LineTest, ConstructionLinesAndTrimArrowsGoToTheDrawTarget) {
+    auto construction = Line({{1, 2, 0}, {3, 2, 0}}, LINE_CONSTRUCTION);
+    struct Case {
+        int16_t mode;
+        bool openGL;
+        int16_t drawnMode;  // -1: no construction line
+    };
+    const Case cases[] = {{1, false, 1}, {4, false, 0}, {1, true, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TestDraw_Clear();
+        TestDraw().glDrawing = c.openGL;
+        construction->DrawGeometry(c.mode);
+        EXPECT_FALSE(TestDraw_EventsOf(DrawEventKind::Color).empty());
+        EXPECT_TRUE(TestDraw_EventsOf(DrawEventKind::Polyline).empty());
+        const std::vector<DrawEvent> lines = TestDraw_EventsOf(DrawEventKind::ConstructionLine);
+        if (c.drawnMode < 0) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        ExpectPt(lines[0].points[0], 1, 2, 0);
+        ExpectPt(lines[0].points[1], 3, 2, 0);
+        EXPECT_EQ(lines[0].entity, construction.get());
+        EXPECT_EQ(lines[0].mode, c.drawnMode);
+    }
+
+    // Trim arrows: ten, across the line in the plane of the direction, 0.04 of the view's width.
+    auto cut = Line({{0, 0, 0}, {10, 0, 0}});
+    const Pt3D up(0, 0, 1);
+    cut->SetTrimArrow(1, &up);
+    TestDraw_Clear();
+    cut->DrawGeometry(1);
+    EXPECT_TRUE(TestDraw_EventsOf(DrawEventKind::VectorArrow).empty());  // no view
+    ViewClass view;  // a window 1000 wide
+    gCurrentView = &view;
+    cut->DrawGeometry(1);
+    gCurrentView = nullptr;
+    const std::vector<DrawEvent> arrows = TestDraw_EventsOf(DrawEventKind::VectorArrow);
+    ASSERT_EQ(arrows.size(), 10u);
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        ExpectPt(arrows[i].points[0], 0.5 + double(i), 0, 0);
+        EXPECT_EQ(arrows[i].length, 40.0);
+        ExpectPt(zdtest::ArrowTip(arrows[i]), 0.5 + double(i), 40, 0);
+    }
+}
+
+// Keeps the entities the document says were rebuilt, while installed.
+struct RebuiltEntities : DocumentEvents {
+    RebuiltEntities() : before(DocEvents_Install(this)) {}
+    ~RebuiltEntities() override { DocEvents_Install(before); }
+    void EntityRebuilt(EntData* entity) override { entities.push_back(entity); }
+    DocumentEvents* before;
+    std::vector<EntData*> entities;
+};
+
+TEST_F(LineTest, RebuiltLinesAndPointsAreAnnounced) {
+    auto line = Line({{0, 0, 0}, {1, 0, 0}});
+    PointClass point;
+    const Pt3D p(1, 2, 3);
+    point.AssignPts(&p, 1);
+    RebuiltEntities rebuilt;
+    EXPECT_EQ(line->Changed(), 1);
+    point.Changed();
+    line->Tessellate(2, 0, 0);  // a display rebuild in mode 2 announces it too
+    line->Tessellate(0, 0, 0);
+    ASSERT_EQ(rebuilt.entities.size(), 3u);
+    EXPECT_EQ(rebuilt.entities[0], line.get());
+    EXPECT_EQ(rebuilt.entities[1], &point);
+    EXPECT_EQ(rebuilt.entities[2], line.get());
 }
 
 } // namespace

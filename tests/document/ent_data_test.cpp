@@ -8,6 +8,7 @@
 
 #include "base/ini_log_capture.h"
 #include "base/qen_list.h"
+#include "document/document_events.h"
 #include "document/entity_names.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
@@ -353,6 +354,26 @@ TEST_F(EntDataTest, ChangedRebuildsBoundsMarksDependantsAndClearsItsMark) {
     parent.Changed();
     EXPECT_EQ(parent.IsDirty(255), 0);
     EXPECT_EQ(child.IsDirty(255), 0);
+}
+
+// Keeps the entities the document says were rebuilt, while installed.
+struct RebuiltEntities : DocumentEvents {
+    RebuiltEntities() : before(DocEvents_Install(this)) {}
+    ~RebuiltEntities() override { DocEvents_Install(before); }
+    void EntityRebuilt(EntData* entity) override { entities.push_back(entity); }
+    DocumentEvents* before;
+    std::vector<EntData*> entities;
+};
+
+TEST_F(EntDataTest, ChangedTellsTheInterfaceTheEntityWasRebuilt) {
+    PlainEntity e;
+    const Pt3D pts[2] = {{0, 0, 0}, {1, 1, 0}};
+    e.AssignPts(pts, 2);
+    EXPECT_EQ(e.Changed(), 1);  // nobody listening: nothing else happens
+    RebuiltEntities rebuilt;
+    EXPECT_EQ(e.Changed(), 1);
+    ASSERT_EQ(rebuilt.entities.size(), 1u);
+    EXPECT_EQ(rebuilt.entities[0], &e);
 }
 
 TEST_F(EntDataTest, TransformMovesReferencedPointsOrAll) {

@@ -1,0 +1,197 @@
+// Tests of the program's draw target: the drawing state it answers from the application context
+// and the display settings, the window layer's pen rule, the OpenGL state, whole arcs written to
+// the EPS file, and the arrows and construction lines it draws as polylines.
+#include "display/view_draw_target.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "base/app_context.h"
+#include "common/recording_draw.h"
+#include "common/test_support.h"
+#include "display/render_options.h"
+#include "document/ent_data.h"
+#include "files/eps_writer.h"
+#include "views/view_class.h"
+
+namespace {
+
+class ViewDrawTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override { TestDraw_Clear(); }
+    void TearDown() override {
+        EpsWriter_SetFile(nullptr);
+        gAppContext = nullptr;
+        gRenderOptions = nullptr;
+        gCurrentView = nullptr;
+        for (int16_t i = 0; i < target_.MaxClipPlanes(); ++i)
+            target_.DisableClipPlane(i);
+        target_.SetLineWidth(1);
+        TestDraw_Clear();
+    }
+    void MakeContext() {
+        context_ = std::make_unique<AppContext>();
+        gAppContext = context_.get();
+    }
+
+    ViewDrawTarget& target_ = View_DrawTarget();
+    std::unique_ptr<AppContext> context_;
+};
+
+TEST_F(ViewDrawTargetTest, StateComesFromTheContextAndTheDisplaySettings) {
+    // Neither there: nothing is drawn through OpenGL or to paper, no window, the comb's defaults.
+    EXPECT_FALSE(target_.GLDrawing());
+    EXPECT_FALSE(target_.Printing());
+    EXPECT_EQ(target_.PrintScale(), 1.0);
+    EXPECT_FALSE(target_.EpsOutput());
+    EXPECT_EQ(target_.ActiveWindow(), -1);
+    EXPECT_EQ(target_.CombScale(), 1.0);
+    EXPECT_EQ(target_.CombDensity(), 40.0);
+    EXPECT_EQ(target_.DisplayMode(), 1);
+    EXPECT_FALSE(target_.InMotion());
+
+    MakeContext();
+    gAppContext->glDrawing = 1;
+    gAppContext->printing = 1;
+    gAppContext->printScale = 2.5f;
+    gAppContext->epsOutput = 1;
+    gAppContext->activeWindow = 7;
+    gAppContext->combScale = 0.5;
+    gAppContext->combDensity = 12;
+    RenderOptions options;
+    options.StaticMode = 12;
+    options.InMotion = 1;
+    gRenderOptions = &options;
+    EXPECT_TRUE(target_.GLDrawing());
+    EXPECT_TRUE(target_.Printing());
+    EXPECT_EQ(target_.PrintScale(), 2.5);
+    EXPECT_TRUE(target_.EpsOutput());
+    EXPECT_EQ(target_.ActiveWindow(), 7);
+    EXPECT_EQ(target_.CombScale(), 0.5);
+    EXPECT_EQ(target_.CombDensity(), 12.0);
+    EXPECT_EQ(target_.DisplayMode(), 12);
+    EXPECT_TRUE(target_.InMotion());
+}
+
+TEST_F(ViewDrawTargetTest, PensAreLeftAloneWhileOpenGLDraws) {
+    MakeContext();
+    target_.SetColor(RGB8(10, 20, 30));
+    EXPECT_TRUE(target_.Color().Equals(RGB8(10, 20, 30)));
+    target_.SetPen(2, 5, 1);
+    EXPECT_EQ(target_.PenWidth(), 5);
+    EXPECT_EQ(gAppContext->penMode, 2);
+    target_.SetPen(-3, 7, 1);  // the mode is kept without its sign
+    EXPECT_EQ(target_.PenWidth(), 7);
+    EXPECT_EQ(gAppContext->penMode, 3);
+    gAppContext->glDrawing = 1;
+    target_.SetPen(1, 9, 1);
+    EXPECT_EQ(target_.PenWidth(), 7);
+    EXPECT_EQ(gAppContext->penMode, 3);
+}
+
+TEST_F(ViewDrawTargetTest, LineWidthAndClipPlanesAreOpenGLState) {
+    MakeContext();
+    target_.SetLineWidth(3);
+    EXPECT_EQ(target_.SetLineWidth(4), 0);  // no OpenGL: no previous width
+    EXPECT_EQ(target_.LineWidth(), 4);
+    gAppContext->glAvailable = 1;
+    EXPECT_EQ(target_.SetLineWidth(2), 4);
+    EXPECT_EQ(target_.LineWidth(), 2);
+
+    ASSERT_EQ(target_.MaxClipPlanes(), 6);
+    target_.EnableClipPlane(2);
+    EXPECT_TRUE(target_.IsClipPlaneEnabled(2));
+    EXPECT_FALSE(target_.IsClipPlaneEnabled(3));
+    for (int16_t outside : {-1, 6, 100}) {
+        target_.EnableClipPlane(outside);
+        EXPECT_FALSE(target_.IsClipPlaneEnabled(outside)) << outside;
+    }
+    target_.DisableClipPlane(2);
+    EXPECT_FALSE(target_.IsClipPlaneEnabled(2));
+}
+
+TEST_F(ViewDrawTargetTest, ArcsAreWrittenOnlyWhileAnEpsFileIsOpen) {
+    zdtest::TempDir dir;
+    const std::string path = dir.file("page.eps");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const Pt3D centre(1, 2, 0);
+    EXPECT_FALSE(target_.Arc(centre, 0.5, 0, 360));  // no context
+    MakeContext();
+    EpsWriter_SetFile(f);
+    EXPECT_FALSE(target_.Arc(centre, 0.5, 0, 360));  // EPS output off
+    gAppContext->epsOutput = 1;
+    EpsWriter_SetFile(nullptr);
+    EXPECT_FALSE(target_.Arc(centre, 0.5, 0, 360));  // no file
+    EpsWriter_SetFile(f);
+    EXPECT_TRUE(target_.Arc(centre, 0.5, 0, 360));
+    EXPECT_TRUE(target_.Arc(Pt3D(-3, 0.25, 9), 1e-3, 90, 180));
+    EpsWriter_SetFile(nullptr);
+    std::fclose(f);
+    EXPECT_EQ(zdtest::ReadFileBytes(path),
+              "newpath 1 2 0.5 0 360 arc stroke\n"
+              "newpath -3 0.25 0.001 90 180 arc stroke\n");
+}
+
+TEST_F(ViewDrawTargetTest, ArrowsAreAShaftAndAHeadAFifthOfTheLength) {
+    // No view: the head opens across the z axis. The second arrow points along it.
+    const Pt3D directions[] = {Pt3D(0, 2, 0), Pt3D(0, 0, -3)};
+    for (const Pt3D& direction : directions) {
+        TestDraw_Clear();
+        const Pt3D start(1, 0, 0);
+        target_.VectorArrow(start, direction, 40, 0);
+        const std::vector<DrawEvent> lines = TestDraw_EventsOf(DrawEventKind::Polyline);
+        ASSERT_EQ(lines.size(), 2u);
+        Pt3D d = direction;
+        ASSERT_TRUE(d.Normalize());
+        const Pt3D tip(start.x + 40 * d.x, start.y + 40 * d.y, start.z + 40 * d.z);
+        ASSERT_EQ(lines[0].points.size(), 2u);
+        EXPECT_EQ(lines[0].points[0].x, start.x);
+        EXPECT_NEAR(lines[0].points[1].y, tip.y, 1e-12);
+        EXPECT_NEAR(lines[0].points[1].z, tip.z, 1e-12);
+        ASSERT_EQ(lines[1].points.size(), 3u);
+        EXPECT_NEAR(lines[1].points[1].y, tip.y, 1e-12);
+        // Both barbs lie 8 back along the direction and 4 to either side of it.
+        for (int k : {0, 2}) {
+            const Pt3D b = Pt3DSubtract(&lines[1].points[k], &tip);
+            EXPECT_NEAR(b.x * d.x + b.y * d.y + b.z * d.z, -8.0, 1e-12);
+            EXPECT_NEAR(b.Length(), std::sqrt(64.0 + 16.0), 1e-12);
+        }
+        const Pt3D& b0 = lines[1].points[0];
+        const Pt3D& b2 = lines[1].points[2];
+        EXPECT_NEAR(std::hypot(b0.x - b2.x, b0.y - b2.y, b0.z - b2.z), 8.0, 1e-12);
+    }
+    // Nothing for a zero direction or length.
+    TestDraw_Clear();
+    target_.VectorArrow(Pt3D(1, 0, 0), Pt3D(0, 0, 0), 40, 0);
+    target_.VectorArrow(Pt3D(1, 0, 0), Pt3D(0, 1, 0), 0, 0);
+    EXPECT_TRUE(TestDraw_Events().empty());
+}
+
+TEST_F(ViewDrawTargetTest, ConstructionLinesCrossTheWholeView) {
+    ViewClass view;
+    view.viewMin = Pt3D(0, 0, -10);
+    view.viewMax = Pt3D(300, 500, 10);  // the larger side: 500
+    gCurrentView = &view;
+    EntData entity;
+    entity.Header.lineStyle.SetColor(RGB8(1, 2, 3));
+    target_.ConstructionLine(Pt3D(0, 0, 0), Pt3D(2, 0, 0), &entity, 2);
+    target_.ConstructionLine(Pt3D(0, 0, 0), Pt3D(0, 0, 0), &entity, 2);  // no direction
+    gCurrentView = nullptr;
+    target_.ConstructionLine(Pt3D(0, 1, 0), Pt3D(0, 2, 0), nullptr, 1);  // no view: 1000
+    const std::vector<DrawEvent> lines = TestDraw_EventsOf(DrawEventKind::Polyline);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].points[0].x, -500.0);
+    EXPECT_EQ(lines[0].points[1].x, 502.0);
+    EXPECT_TRUE(lines[0].hasPen);
+    EXPECT_TRUE(lines[0].pen.GetColor().Equals(RGB8(1, 2, 3)));
+    EXPECT_EQ(lines[0].mode, 2);
+    EXPECT_EQ(lines[1].points[0].y, -999.0);
+    EXPECT_EQ(lines[1].points[1].y, 1002.0);
+    EXPECT_FALSE(lines[1].hasPen);
+}
+
+} // namespace

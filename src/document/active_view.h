@@ -17,8 +17,10 @@ public:
     virtual void ProjectPoints(int32_t /*n*/, Pt3D* /*points*/) const {}
     // The view window (view-space box) of the view.
     virtual void ViewWindow(Pt3D* min, Pt3D* max) const {
-        *min = Pt3D(0, 0, 0);
-        *max = Pt3D(0, 0, 0);
+        if (min)
+            *min = Pt3D(0, 0, 0);
+        if (max)
+            *max = Pt3D(0, 0, 0);
     }
     // The standard-view code of the view (its subtype: 1-8 standard views, 20 named).
     virtual uint8_t StandardView() const { return 0; }
@@ -31,12 +33,16 @@ public:
     // size is one pixel.
     virtual void DrawProjectPoints(int32_t /*n*/, Pt3D* /*points*/) const {}
     virtual void DrawBox3D(const Pt3D& min, const Pt3D& max, Pt3D* viewMin, Pt3D* viewMax) const {
-        *viewMin = min;
-        *viewMax = max;
+        if (viewMin)
+            *viewMin = min;
+        if (viewMax)
+            *viewMax = max;
     }
     virtual void ViewToPixel(double /*x*/, double /*y*/, int16_t* px, int16_t* py) const {
-        *px = 0;
-        *py = 0;
+        if (px)
+            *px = 0;
+        if (py)
+            *py = 0;
     }
     virtual int16_t TextPixelSize(double /*size*/) const { return 1; }
 };

@@ -184,8 +184,8 @@ void EntData::DrawReferenceMarks(EntData* entity, int16_t mode) {
             int16_t px = 0, py = 0;
             Doc_ActiveView().ViewToPixel(v.x, v.y, &px, &py);
             DrawOut().Invalidate(ActiveWindow(), static_cast<int16_t>(px - 4),
-                                    static_cast<int16_t>(py - 4), static_cast<int16_t>(px + 4),
-                                    static_cast<int16_t>(py + 4));
+                                 static_cast<int16_t>(py - 4), static_cast<int16_t>(px + 4),
+                                 static_cast<int16_t>(py + 4));
         }
     }
 }
@@ -298,7 +298,7 @@ void InvalidateEntityRect(EntData* entity) {
     right = std::min(right + margin, 32767);
     bottom = std::min(bottom + margin, 32767);
     DrawOut().Invalidate(ActiveWindow(), static_cast<int16_t>(left), static_cast<int16_t>(top),
-                            static_cast<int16_t>(right), static_cast<int16_t>(bottom));
+                         static_cast<int16_t>(right), static_cast<int16_t>(bottom));
 }
 
 // ---- drawing ------------------------------------------------------------------------------------

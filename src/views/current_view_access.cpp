@@ -16,8 +16,10 @@ void CurrentViewAccess::ViewWindow(Pt3D* min, Pt3D* max) const {
         ActiveView::ViewWindow(min, max);
         return;
     }
-    *min = gCurrentView->viewMin;
-    *max = gCurrentView->viewMax;
+    if (min)
+        *min = gCurrentView->viewMin;
+    if (max)
+        *max = gCurrentView->viewMax;
 }
 
 uint8_t CurrentViewAccess::StandardView() const {

@@ -3,8 +3,8 @@
 // marks, direction arrows and construction lines, whole arcs for vector output, and the state
 // of the output drawing goes to (including the display mode). Entity drawing in the document
 // and model layers draws into the installed target; the interface layer installs the view
-// drawing at start-up. The default target draws nothing and keeps only
-// the state its getters answer.
+// drawing at start-up. The default target draws nothing and keeps only the state its getters
+// answer.
 #pragma once
 
 #include <cstdint>

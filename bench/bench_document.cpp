@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "base/app_context.h"
+#include "app/app_context.h"
 #include "base/app_folders.h"
 #include "base/alert_sink.h"
 #include "document/doc_container.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "base/app_context.h"
+#include "app/app_context.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/history_flatten.h"

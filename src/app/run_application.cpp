@@ -3,7 +3,9 @@
 // preferences and reports where the log is.
 #include "app/run_application.h"
 
-#include "base/app_context.h"
+#include "app/app_context.h"
+#include "app/ui_document_events.h"
+#include "app/ui_open_events.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "calc/eval_expression.h"
@@ -55,6 +57,9 @@ void LoadPreferences() {
 } // namespace
 
 int RunApplication(int, char**) {
+    // The document and the files layers tell the interface what happened through these.
+    DocEvents_Install(&UiDocEvents());
+    OpenEvts_Install(&UiOpenEvts());
     std::string logPath;
     if (!OpenApplicationLog(logPath))
         return 1;

@@ -1,7 +1,7 @@
 // The 2D drawing wrappers of the window layer.
 #include "app/win2d.h"
 
-#include "base/app_context.h"
+#include "app/app_context.h"
 #include "display/view_draw.h"
 
 namespace {

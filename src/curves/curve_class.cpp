@@ -7,7 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "curves/curve_utils.h"
@@ -607,14 +606,12 @@ void CurveClass::SplitAtPoints(const Pt3D* pts, int32_t count, qenList* out) {
 }
 
 void CurveClass::DrawCurvatureComb(int32_t) {
-    if (gAppContext == nullptr || gAppContext->scratchPoints == nullptr)
-        return;
     const double samples = DrawOut().CombDensity();
-    int32_t n = samples >= 4000.0 ? 4000 : (samples > 0.0 ? static_cast<int32_t>(samples) : 0);
-    n = std::min<int32_t>(n, gAppContext->scratchCapacity);
+    const int32_t n = samples >= 4000.0 ? 4000 : (samples > 0.0 ? static_cast<int32_t>(samples) : 0);
     const double s = DrawOut().CombScale();
     SYS_SetLineWidth(1);
-    Pt3D* buffer = gAppContext->scratchPoints;
+    std::vector<Pt3D> outline(static_cast<size_t>(n));
+    Pt3D* buffer = outline.data();
     int32_t made = 0;
     for (int32_t i = 0; i < n; ++i) {
         const double t = n > 1 ? double(i) / double(n - 1) : 0.0;

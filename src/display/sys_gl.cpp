@@ -1,7 +1,7 @@
 // The OpenGL drawing state: line width and user clip planes.
 #include "display/sys_gl.h"
 
-#include "base/app_context.h"
+#include "app/app_context.h"
 #include "display/view_draw.h"
 
 namespace {

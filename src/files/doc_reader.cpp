@@ -20,9 +20,10 @@
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
+#include "document/document_events.h"
 #include "model/gei_entity.h"
 #include "files/link_storage.h"
-#include "display/render_options.h"
+#include "files/open_events.h"
 #include "surfaces/asurf_class.h"
 #include "model/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
@@ -31,7 +32,6 @@
 #include "curves/point_class.h"
 #include "document/history_flatten.h"
 #include "drafting/drawing_views.h"
-#include "input/draft_asst.h"
 #include "entities/cp_class.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
@@ -219,7 +219,7 @@ void FILE_PrepareReadEntities(EntData* last) {
         if (e->IsDisplayable() || e->IsType(QEN_TEXT) || e->IsType(QEN_POINT)) {
             e->Tessellate(1, 0, 0);
             e->UpdateExtents(17);
-            DraftAsst::BuildSnapPoints(e);
+            DocEvents().EntityRebuilt(e);
         }
         if (auto* solid = dynamic_cast<SolidClass*>(e)) {
             if (solid->Body && solid->FaceIds.GetCount() == 0)
@@ -229,7 +229,7 @@ void FILE_PrepareReadEntities(EntData* last) {
 }
 
 void FILE_FacetReadEntities(EntData* last) {
-    if (gRenderOptions && (gRenderOptions->StaticMode == 1 || gRenderOptions->StaticMode == 8))
+    if (!OpenEvts().ShowsFacets())
         return;
     const int16_t codeBefore = gRunState.errorCode;
     for (EntData* e : ReadEntities(last)) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "display/view_draw.h"
+#include "document/active_view.h"
 #include "math/pt3d.h"
 
 namespace {
@@ -31,7 +31,7 @@ void EpsWriter_Arc(const Pt3D& centre, double radius, double startAngle, double 
     // The view maps lengths alike in every direction: the radius is the projected distance of
     // a point one radius away.
     Pt3D p[2] = {centre, Pt3D(centre.x + radius, centre.y, centre.z)};
-    ViewDraw_ProjectPoints(2, p);
+    Doc_ActiveView().ProjectPoints(2, p);
     const double r = std::sqrt((p[1].x - p[0].x) * (p[1].x - p[0].x) +
                                (p[1].y - p[0].y) * (p[1].y - p[0].y) +
                                (p[1].z - p[0].z) * (p[1].z - p[0].z));

@@ -1,6 +1,6 @@
 // Tests of the application context: initial values, window slots, colours and pop-ups, hooks,
 // text defaults in the preferences, the error log and the support-mail reader.
-#include "base/app_context.h"
+#include "app/app_context.h"
 
 #include <gtest/gtest.h>
 

@@ -293,7 +293,7 @@ void DeselectAll() {
 // places (the old entities go, the selection and the undo history are emptied); on failure
 // the open document comes back as it was, modified flag included.
 NativeOpen ReadFreshDocument(const std::string& path, DocumentSettings* settings) {
-    if (path.empty() || !gEntList || !gLayers)
+    if (path.empty() || !gEntList)
         return NativeOpen::Failed;
     const bool wasModified = IsDocumentModified();
     EntListClass* oldList = gEntList;

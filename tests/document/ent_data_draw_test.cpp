@@ -7,8 +7,13 @@
 
 #include <vector>
 
+#include <memory>
+
+#include "app/app_context.h"
 #include "app/win2d.h"
+#include "display/render_options.h"
 #include "display/sys_gl.h"
+#include "display/view_draw.h"
 #include "document/entity_test_support.h"
 #include "prefs/color_prefs_group.h"
 #include "common/recording_draw.h"
@@ -42,8 +47,17 @@ protected:
     void SetUp() override {
         EntityTest::SetUp();
         MakeDocument();
+        // The display settings and the context of the interface, which this drawing reads.
+        gRenderOptions = new RenderOptions();
+        context_ = std::make_unique<AppContext>();
+        gAppContext = context_.get();
         prefs_ = gPrefsStore->ColorGroup();
     }
+    void TearDown() override {
+        EntityTest::TearDown();
+        context_.reset();
+    }
+    std::unique_ptr<AppContext> context_;
     qenColorPrefsGroup* prefs_ = nullptr;
 };
 

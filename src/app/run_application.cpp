@@ -57,9 +57,18 @@ void LoadPreferences() {
 } // namespace
 
 int RunApplication(int, char**) {
-    // The document and the files layers tell the interface what happened through these.
-    DocEvents_Install(&UiDocEvents());
-    OpenEvts_Install(&UiOpenEvts());
+    // The document and the files layers tell the interface what happened through these while
+    // the program runs.
+    struct InterfaceListeners {
+        InterfaceListeners() {
+            DocEvents_Install(&UiDocEvents());
+            OpenEvts_Install(&UiOpenEvts());
+        }
+        ~InterfaceListeners() {
+            OpenEvts_Install(nullptr);
+            DocEvents_Install(nullptr);
+        }
+    } listeners;
     std::string logPath;
     if (!OpenApplicationLog(logPath))
         return 1;

@@ -34,6 +34,7 @@
 #include "files/open_dispatcher.h"
 #include "files/open_events.h"
 #include "menus/menu_bar.h"
+#include "prefs/file_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "views/saved_view_record.h"
 #include "views/view_record.h"
@@ -48,6 +49,7 @@ void ResetFoundationState() {
     MemSetFailAfter(-1);
     MemoryWatchReset();
     FILE_ResetFolderState();
+    PREFS_ResetFilePrefs();
     MSGBOX_Reset(true);
 }
 

@@ -5,8 +5,8 @@
 
 namespace zdtest {
 
-// Foundation: the text table, the preferences store, the run state, the memory failure point
-// and watch, the folder roots, and the scripted alert sink's record.
+// Foundation: the text table, the preferences store and the filing preferences, the run state,
+// the memory failure point and watch, the folder roots, and the scripted alert sink's record.
 void ResetFoundationState();
 // Document: the document, its entity list, selection, undo history and layer tree, the
 // defaults and ids of new entities, the container and scrambler settings of the stream, the

@@ -9,7 +9,9 @@
 #include "common/recording_draw.h"
 #include "common/scripted_alerts.h"
 #include "constraints/equation_record.h"
+#include "dialogs/design_explorer.h"
 #include "display/render_options.h"
+#include "display/view_commands.h"
 #include "display/view_draw.h"
 #include "display/window_table.h"
 #include "document/byte_scrambler.h"
@@ -33,6 +35,7 @@
 #include "files/link_storage.h"
 #include "files/open_dispatcher.h"
 #include "files/open_events.h"
+#include "input/entry_bar.h"
 #include "menus/menu_bar.h"
 #include "prefs/file_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -104,8 +107,11 @@ void ResetInterfaceState() {
     gRenderOptions = nullptr;
     gAppContext = nullptr;
     ViewDraw_ClearEvents();
+    View_ResetCommandLog();
     qenMenuBar::Reset();
     WindowTable_Reset();
+    EntryBar_SetExists(false);
+    Palette_ResetRefreshCounts();
 }
 
 void ResetProgramState() {

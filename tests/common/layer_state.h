@@ -19,7 +19,8 @@ void ResetModelState();
 // the unresolved-link reports and the open listener.
 void ResetFilesState();
 // Interface: the display settings, the context pointer (its owner deletes it), the recorded
-// view drawing, the menu states and the window table.
+// view drawing and view commands, the menu states, the window table, the entry bar and the
+// palettes' refresh counts.
 void ResetInterfaceState();
 
 // Every layer above, the interface first and the foundation last.

@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "app/app_context.h"
 #include "app/ui_open_events.h"
 #include "base/app_tree_fixture.h"
 #include "base/file_spec.h"
+#include "common/layer_state.h"
 #include "dialogs/design_explorer.h"
 #include "display/view_commands.h"
 #include "display/window_table.h"
@@ -69,6 +71,7 @@ class OpenDispatcher : public zdtest::AppTreeTest {
 protected:
     UndoList* history = nullptr;
     void SetUp() override {
+        zdtest::ResetProgramState();
         AppTreeTest::SetUp();
         InstallLanguage("Test", zdtest::BuildLanguageFile(zdtest::LanguageTexts(
                                     4000, {{770, "Import"}, {812, "Missing file"},
@@ -80,45 +83,27 @@ protected:
         gEntitiesToAdd = 0;
         for (int16_t h = 0; h < 15; ++h)
             FILE_SetKindReader(h, kDoubles[h]);
-        context = new AppContext();
-        gAppContext = context;
+        context = std::make_unique<AppContext>();
+        gAppContext = context.get();
         gDocument = new Document();
         list = new EntListClass();
         gEntList = list;
-        WindowTable_Reset();
         context->activeWindow = OpenModelWindow(0);
-        PREFS_ResetFilePrefs();
         history = new UndoList();
         gUndo = history;
-        View_ResetCommandLog();
-        Palette_ResetRefreshCounts();
-        EntryBar_SetExists(false);
-        gWorkPlane = nullptr;
         OpenEvts_Install(&UiOpenEvts());
     }
     void TearDown() override {
-        OpenEvts_Install(nullptr);
         for (int16_t h = 0; h < 15; ++h)
             FILE_SetKindReader(h, nullptr);
-        FILE_ReleaseAllInUse();
+        // The entities are the tests' own.
         list->Clear(false);
         for (RecordingEntity* e : gAdded)
             delete e;
         gAdded.clear();
-        gUndo = nullptr;
-        delete history;
-        history = nullptr;
-        delete list;
-        gEntList = nullptr;
-        gAppContext = nullptr;
-        delete context;
-        delete gDocument;
-        gDocument = nullptr;
-        WindowTable_Reset();
-        PREFS_ResetFilePrefs();
-        gWorkPlane = nullptr;
-        EntryBar_SetExists(false);
         AppTreeTest::TearDown();
+        zdtest::ResetProgramState();
+        context.reset();
     }
     // A spec of a file in the temporary folder, created with some bytes when asked.
     FileSpec Spec(const std::string& name, bool create = true) {
@@ -133,7 +118,7 @@ protected:
         FindWindowById(context->activeWindow, &w);
         return w;
     }
-    AppContext* context = nullptr;
+    std::unique_ptr<AppContext> context;
     EntListClass* list = nullptr;
 };
 

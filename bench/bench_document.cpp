@@ -7,12 +7,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "base/app_context.h"
 #include "base/app_folders.h"
 #include "base/alert_sink.h"
 #include "document/doc_container.h"
 #include "files/doc_reader.h"
 #include "files/doc_writer.h"
+#include "files/open_events.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -30,6 +30,11 @@ struct QuietAlerts : AlertSink {
     void ShowMessage(int16_t, const char*) override {}
 };
 
+// A display that shows facets: the read facets the solids it made, as in the program.
+struct FacetingDisplay : OpenEvents {
+    bool ShowsFacets() const override { return true; }
+};
+
 // A line record: a line's record is its frame alone (points, header, name).
 class BenchLine : public EntData {
 public:
@@ -37,13 +42,13 @@ public:
 };
 
 struct BenchDocument {
-    AppContext context;
     QuietAlerts quiet;
+    FacetingDisplay display;
     std::string folder;
     std::string path;
     BenchDocument() {
-        gAppContext = &context;
         Alerts_Install(&quiet);
+        OpenEvts_Install(&display);
         if (!gLayers)
             gLayers = new LayerClass(1, 0);
         char pattern[] = "/tmp/zdbench-document-XXXXXX";
@@ -54,7 +59,7 @@ struct BenchDocument {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
         Alerts_Install(nullptr);
-        gAppContext = nullptr;
+        OpenEvts_Install(nullptr);
     }
     void Fill(EntListClass* list, int lines, int solids) {
         for (int i = 0; i < lines; ++i) {

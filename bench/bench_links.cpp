@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "base/app_context.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/history_flatten.h"
@@ -21,8 +20,6 @@ public:
 
 // A flat model: groups of ten members each, linked by kept links only.
 void BM_FlattenFlatModel(benchmark::State& state) {
-    AppContext context;
-    gAppContext = &context;
     EntListClass list;
     gEntList = &list;
     const int64_t groups = state.range(0) / 10;
@@ -41,7 +38,6 @@ void BM_FlattenFlatModel(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     list.Clear(true);
     gEntList = nullptr;
-    gAppContext = nullptr;
 }
 BENCHMARK(BM_FlattenFlatModel)->Arg(10000)->Arg(100000);
 
@@ -66,8 +62,6 @@ BENCHMARK(BM_PropagateChain)->Arg(1000)->Arg(100000);
 
 // Records and undoes point edits, one command each.
 void BM_UndoPointEdits(benchmark::State& state) {
-    AppContext context;
-    gAppContext = &context;
     EntListClass list;
     gEntList = &list;
     UndoList undo;
@@ -90,7 +84,6 @@ void BM_UndoPointEdits(benchmark::State& state) {
     list.Clear(true);
     gUndo = nullptr;
     gEntList = nullptr;
-    gAppContext = nullptr;
 }
 BENCHMARK(BM_UndoPointEdits)->Arg(1000);
 

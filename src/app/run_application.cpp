@@ -3,7 +3,9 @@
 // preferences and reports where the log is.
 #include "app/run_application.h"
 
-#include "base/app_context.h"
+#include "app/app_context.h"
+#include "app/ui_document_events.h"
+#include "app/ui_open_events.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "calc/eval_expression.h"
@@ -59,6 +61,18 @@ void LoadPreferences() {
 } // namespace
 
 int RunApplication(int, char**) {
+    // The document and the files layers tell the interface what happened through these while
+    // the program runs.
+    struct InterfaceListeners {
+        InterfaceListeners() {
+            DocEvents_Install(&UiDocEvents());
+            OpenEvts_Install(&UiOpenEvts());
+        }
+        ~InterfaceListeners() {
+            OpenEvts_Install(nullptr);
+            DocEvents_Install(nullptr);
+        }
+    } listeners;
     std::string logPath;
     if (!OpenApplicationLog(logPath))
         return 1;

@@ -2,7 +2,7 @@
 // device to draw into yet).
 #include "app/win2d.h"
 
-#include "base/app_context.h"
+#include "app/app_context.h"
 
 namespace {
 RGB8 gColor;

@@ -1,7 +1,7 @@
 // The OpenGL drawing state: line width and user clip planes.
 #include "display/sys_gl.h"
 
-#include "base/app_context.h"
+#include "app/app_context.h"
 
 namespace {
 constexpr int16_t kClipPlanes = 6;  // the least number OpenGL guarantees

@@ -4,8 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/app_context.h"
-#include "document/document.h"
+#include "app/app_context.h"
 
 namespace {
 std::vector<std::unique_ptr<WindowRecord>>& Windows() {
@@ -52,16 +51,6 @@ void UpdateWindowTitle(int16_t windowId) {
 }
 
 void View_UpdateViewMenuMarks() {}
-
-void SetDocumentModified(int16_t flag) {
-    if (gDocument)
-        gDocument->modified = flag ? 1 : 0;
-    if (!gAppContext)
-        return;
-    WindowRecord* w = nullptr;
-    if (FindWindowById(gAppContext->activeWindow, &w))
-        w->modified = flag ? 1 : 0;
-}
 
 void WindowTable_Reset() {
     Windows().clear();

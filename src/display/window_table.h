@@ -1,17 +1,12 @@
-// The window table: the records of the program's document windows (their file, modified state
-// and view), the active window, and the operations the open path applies to them.
+// The window table: the records of the program's document windows (their view and refresh
+// state), the active window, and the operations the open path applies to them. A window shows
+// the document: its file and modified flag are the document's (gDocument).
 #pragma once
 
 #include <cstdint>
 
-#include "base/file_spec.h"
-
-class ViewClass;
-
 struct WindowRecord {
     int16_t id = 0;
-    FileSpec spec;             // the document's file
-    int16_t modified = 0;
     int16_t rememberedView = 0;  // the window remembers the current view after an open
     int16_t resetField = 0;
     int32_t refreshCount = 0;  // window operation 2 applied
@@ -28,8 +23,6 @@ int16_t WindowCommand(int16_t windowId, int16_t operation);
 void UpdateWindowTitle(int16_t windowId);
 // Checks the View menu items of the current display mode.
 void View_UpdateViewMenuMarks();
-// Sets or clears the modified flag of the active window's document and of the context.
-void SetDocumentModified(int16_t flag);
 // Forgets every window (tests).
 void WindowTable_Reset();
 // Number of windows.

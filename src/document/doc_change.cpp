@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "dialogs/ent_edit_dlg.h"
-#include "display/doc_window.h"
+#include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -28,40 +27,30 @@ bool IdMapper::Lookup(uint16_t stored, uint16_t* open) const {
 }
 
 void NotifyDocumentChange(int16_t kind, int16_t /*full*/) {
-    // The selection-mask palette and the status bar are not built yet; their refreshes have
-    // nothing to do.
     switch (kind) {
-    case 1:
+    case kDocChangeLayerCreated:
+    case kDocChangeLayerRemoved:
         RefreshShownEntities();
-        EntEditDlg_Update(1);
-        SetDocumentModified(1);
+        SetDocumentModified(true);
         break;
-    case 2:
-        RefreshShownEntities();
-        EntEditDlg_Update(0);
-        SetDocumentModified(1);
-        break;
-    case 4:
-        EntEditDlg_Update(1);
-        SetDocumentModified(1);
-        break;
-    case 8:
+    case kDocChangeLayerVisibility:
         if (gLayers)
             gLayers->DeselectHidden();
         RefreshShownEntities();
-        EntEditDlg_Update(0);
-        SetDocumentModified(1);
+        SetDocumentModified(true);
         break;
-    case 16:
-    case 32:
-    case 64:
-        SetDocumentModified(1);
+    case kDocChangeLayerRenamed:
+    case kDocChangeLayerLocked:
+    case kDocChangeLayerUnlocked:
+    case kDocChangeLayerColour:
+        SetDocumentModified(true);
         break;
     default:
         break;
     }
     if (gDocument)
         gDocument->docBoxValid = 0;
+    DocEvents().LayersChanged(kind);
 }
 
 void RefreshShownEntities() {

@@ -1,10 +1,13 @@
-// Document: the state of one open document — whether it holds unsaved changes, the cached box
-// of its displayable entities and whether entity extents must be recomputed, the propagation
-// of changes over links, and what is being edited (a drawing view, a symbol definition, a
-// sketch). gDocument is the active document.
+// Document: the state of one open document — whether it holds unsaved changes, the file it is
+// bound to, the cached box of its displayable entities and whether entity extents must be
+// recomputed, the propagation of changes over links (and whether changes wait for Resolve
+// Links), and what is being edited (a drawing view, a symbol definition, a sketch). gDocument
+// is the active document.
 #pragma once
 
 #include <cstdint>
+
+#include "base/file_spec.h"
 
 class EntData;
 
@@ -14,13 +17,15 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    uint8_t modified = 0;          // the document holds unsaved changes
+    uint8_t modified = 0;          // the document holds unsaved changes (SetDocumentModified)
+    FileSpec file;                 // the document's file; an empty name while it has none
     uint8_t extentsDirty = 0;      // entity extents must be recomputed
     uint8_t docBoxValid = 0;       // the cached document box is current
     double docBoxMin[3] = {-10, -10, -10};  // cached box of the displayable entities
     double docBoxMax[3] = {10, 10, 10};
     uint8_t linkPropagation = 1;   // changes propagate over links only while set
     uint8_t propagationState = 0;  // 0 normal, 1 in a batch, 2 batch refreshed the interface
+    bool resolvePending = false;   // changed entities wait for Resolve Links (LinkMgr)
     EntData* activeDrawingView = nullptr;  // the drawing view being edited, null for the model
     uint8_t symbolEditing = 0;     // set while a symbol definition is edited
     uint8_t sketchMode = 0;        // set while a sketch is edited
@@ -28,3 +33,9 @@ public:
 
 // The active document; null while none is open.
 extern Document* gDocument;
+
+// Sets or clears the active document's modified flag (nothing without a document) and tells
+// the interface (DocumentEvents::ModifiedChanged).
+void SetDocumentModified(bool modified);
+// True while the active document holds unsaved changes.
+bool IsDocumentModified();

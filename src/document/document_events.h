@@ -1,6 +1,8 @@
 // What the interface hears of the document: events the document and model layers raise and
-// the interface layer acts on (snap points, menu states, redraws, the window title). The
-// interface installs its implementation at start-up; the default does nothing.
+// the interface layer acts on (snap points, menu states, the window title, palettes). Where
+// the interface shows a state of the document, the event only says that it changed and the
+// interface asks the document for it. The interface installs its implementation at start-up;
+// the default does nothing.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,15 @@ public:
     virtual ~DocumentEvents() = default;
     // An entity's geometry was rebuilt: the drafting assistant rebuilds its snap points.
     virtual void EntityRebuilt(EntData* /*entity*/) {}
+    // The active document's modified flag was set or cleared (IsDocumentModified).
+    virtual void ModifiedChanged() {}
+    // A command was opened, kept, dropped, undone or redone, or a stack was emptied: the Edit
+    // menu asks the undo history for its texts (UndoList::UndoMenuText, RedoMenuText).
+    virtual void UndoHistoryChanged() {}
+    // Whether changed entities wait for Resolve Links was set again (LinkMgr::ResolvePending).
+    virtual void ResolvePendingChanged() {}
+    // The layer tree changed; kind is one of the kDocChange... values of document/doc_change.h.
+    virtual void LayersChanged(int16_t /*kind*/) {}
 };
 
 // The installed listener (the default while none is).

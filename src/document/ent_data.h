@@ -201,6 +201,9 @@ public:
     // block with id 0 and reads one, keeping nothing; the curve classes keep their edge id.
     virtual int16_t WriteEdgeId(DocumentStream* s, uint8_t type);
     virtual int16_t ReadEdgeId(DocumentStream* s, uint8_t type);
+    // The type code the record of an entity of the generic type is written under: the code of
+    // the record it keeps unread (the base has none and answers its own).
+    virtual int32_t StoredTypeCode() const { return Header.typeCode; }
 
     // Draws or erases the marks at the referenced points (Draw with references).
     static void DrawReferenceMarks(EntData* entity, int16_t mode);

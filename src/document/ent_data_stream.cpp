@@ -12,7 +12,6 @@
 #include "document/ent_data_stream.h"
 #include "document/link_mgr.h"
 #include "document/snap_cache.h"
-#include "entities/generic_class.h"
 
 namespace {
 
@@ -119,8 +118,7 @@ int16_t WriteBinaryHeader(DocumentStream* s, uint8_t type, EntData* entity, int1
         LinkMgr::CountLinked(entity, LINK_DIR_TO_PARENT, 124) > 1)
         header.subtype = 16;
     if (header.typeCode == QEN_GENERIC)
-        if (const auto* generic = dynamic_cast<const GenericClass*>(entity))
-            header.typeCode = generic->storedType;
+        header.typeCode = entity->StoredTypeCode();
 
     // The type written decides the layout: a record written as a curve carries the edge id.
     const int32_t writtenType = header.typeCode;

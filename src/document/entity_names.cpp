@@ -1,4 +1,4 @@
-// Entity names, counts, drawing-view scale and small helpers.
+// Entity names, counts, drawing-view rescaling and small helpers.
 #include "document/entity_names.h"
 
 #include <cmath>
@@ -10,7 +10,6 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
-#include "drafting/aux_view_class.h"
 #include "document/document.h"
 
 namespace {
@@ -172,20 +171,6 @@ int32_t CountEntities(int32_t selector, EntListClass* list) {
         }
     }
     return count;
-}
-
-double GetDrawingViewScale(EntData* view) {
-    if (!view && gDocument)
-        view = gDocument->activeDrawingView;
-    if (!view || !view->IsType(QEN_DRAWINGVIEW))
-        return 1.0;
-    return static_cast<AuxViewClass*>(view)->GetScale();
-}
-
-double GetEntityDrawingScale(EntData* entity, EntData* view) {
-    if (!entity || entity->Header.drawingViewId == 0 || entity->TestFlags(ENT_FLAG_NO_VIEW_SCALE, true))
-        return 1.0;
-    return GetDrawingViewScale(view);
 }
 
 bool RatioDiffersFromOne(double& ratio, double a, double b) {

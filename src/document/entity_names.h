@@ -1,6 +1,5 @@
 // Small services on any entity: default names by type, subtype and id, display names,
-// counting by state or layer, the drawing-view scale and the rescaling of a drawing view's
-// entities, lights that follow an entity, and a few 2D and bit helpers.
+// counting by state or layer, the rescaling of a drawing view's entities, lights that follow an entity, and a few 2D and bit helpers.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +32,6 @@ constexpr int32_t COUNT_LIVE_CONSUMED = -4;  // not deleted, consumed
 // counts the live entities of that layer whose consumed byte is 0 or 2.
 int32_t CountEntities(int32_t selector, EntListClass* list);
 
-// Scale of a drawing view (of the one being edited when view is null); 1.0 without one.
-double GetDrawingViewScale(EntData* view);
-// 1.0 for a model entity or one exempt from the view scale, else GetDrawingViewScale.
-double GetEntityDrawingScale(EntData* entity, EntData* view);
 // False when a is not above 1e-6 (ratio untouched); else ratio = b / a (a itself when b is not
 // above 1e-6) and the answer is whether it differs from 1 by more than 1e-8.
 bool RatioDiffersFromOne(double& ratio, double a, double b);

@@ -7,7 +7,7 @@
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
-#include "drafting/symbol_layers.h"
+#include "document/symbol_layers.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
 

@@ -56,7 +56,7 @@ void LayerClass::Reset(int16_t createDefaults, int16_t beep) {
     items_.push_back(std::move(root));
     if (createDefaults)
         CreateDefaultLayers(beep);
-    NotifyDocumentChange(1, 1);
+    NotifyDocumentChange(kDocChangeLayerCreated, 1);
 }
 
 bool LayerClass::CreateDefaultLayers(int16_t beep) {
@@ -146,7 +146,7 @@ int32_t LayerClass::AddItem(uint32_t kind, const char* name, uint16_t parent, in
     else
         items_[number] = std::move(item);
     if (notify)
-        NotifyDocumentChange(1, 1);
+        NotifyDocumentChange(kDocChangeLayerCreated, 1);
     return static_cast<int32_t>(number);
 }
 
@@ -257,7 +257,7 @@ bool LayerClass::RemoveLayer(uint16_t number, int16_t notify, int16_t confirmIfU
     }
     DeleteSubtree(item, true);
     if (notify)
-        NotifyDocumentChange(2, 1);
+        NotifyDocumentChange(kDocChangeLayerRemoved, 1);
     return true;
 }
 
@@ -432,13 +432,13 @@ bool LayerClass::SetFlagOnWalk(bool on, uint32_t bits, uint32_t mask, int16_t de
 
 bool LayerClass::SetVisible(uint16_t number, bool on) {
     const bool was = SetFlag(number, LAYER_SHOWN, on);
-    NotifyDocumentChange(8, 0);
+    NotifyDocumentChange(kDocChangeLayerVisibility, 0);
     return was;
 }
 
 bool LayerClass::ToggleVisible(uint16_t number) {
     const bool was = SetItemFlag(number, -1, LAYER_SHOWN);
-    NotifyDocumentChange(8, 0);
+    NotifyDocumentChange(kDocChangeLayerVisibility, 0);
     return was;
 }
 
@@ -446,7 +446,7 @@ void LayerClass::SetAllVisible(bool show, uint32_t mask, int16_t deep, int32_t r
     SetFlagOnWalk(show, LAYER_SHOWN, mask, deep, root);
     if (!show)
         SetItemFlag(currentLayer_, 1, LAYER_SHOWN);
-    NotifyDocumentChange(8, 0);
+    NotifyDocumentChange(kDocChangeLayerVisibility, 0);
 }
 
 bool LayerClass::IsLocked(uint16_t number, bool* ownOut, bool* inheritedOut) const {
@@ -458,20 +458,20 @@ bool LayerClass::ToggleLocked(uint16_t number) { return SetItemFlag(number, -1, 
 
 void LayerClass::SetAllLocked(bool lock, uint32_t mask, int16_t deep, int32_t root) {
     SetFlagOnWalk(lock, LAYER_LOCKED, mask, deep, root);
-    NotifyDocumentChange(lock ? 16 : 32, 0);
+    NotifyDocumentChange(lock ? kDocChangeLayerLocked : kDocChangeLayerUnlocked, 0);
 }
 
 bool LayerClass::IsSelectable(uint16_t number) const { return TestItemFlag(number, LAYER_SELECTABLE); }
 
 bool LayerClass::SetSelectable(uint16_t number, bool on) {
     const bool was = SetFlag(number, LAYER_SELECTABLE, on);
-    NotifyDocumentChange(512, 0);
+    NotifyDocumentChange(kDocChangeLayerSelectable, 0);
     return was;
 }
 
 void LayerClass::SetAllSelectable(bool on, uint32_t mask, int16_t deep, int32_t root) {
     SetFlagOnWalk(on, LAYER_SELECTABLE, mask, deep, root);
-    NotifyDocumentChange(512, 0);
+    NotifyDocumentChange(kDocChangeLayerSelectable, 0);
 }
 
 bool LayerClass::UsesLayerPen(uint16_t number, bool* ownOut, bool* inheritedOut) const {
@@ -689,7 +689,7 @@ void LayerClass::FinishGoTo(int32_t found, int16_t mode) {
     }
     RefreshShownEntities();
     UpdateAllExtents(1);
-    NotifyDocumentChange(8, 0);
+    NotifyDocumentChange(kDocChangeLayerVisibility, 0);
 }
 
 int32_t LayerClass::GoToNextLayer(int16_t mode) {

@@ -152,6 +152,9 @@ int16_t RegenerateOne(EntData* entity, int32_t total, int32_t* index, bool* redr
 bool RebuildChangedSolids(bool* redrawView);
 void ClearAllChanged();
 void EnableResolveIfSolidsChanged();
+// Whether changed entities wait for the Edit menu's Resolve Links (the item is offered while
+// they do); every time it is set the interface is told (DocumentEvents::ResolvePendingChanged).
+bool ResolvePending();
 void RegenerateChangedCurves();
 // The Edit menu's link commands: 5 "Remove Links".
 void DoLinkCommand(int16_t command);

@@ -12,15 +12,19 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "menus/menu_bar.h"
 #include "document/select_set.h"
 #include "base/run_state.h"
 #include "document/document.h"
+#include "document/document_events.h"
 
 namespace {
 
-constexpr int16_t kEditMenu = 130;
-constexpr int16_t kResolveLinksItem = 21;
+// Offers Resolve Links (or takes the offer back) and tells the interface.
+void SetResolvePending(bool pending) {
+    if (gDocument)
+        gDocument->resolvePending = pending;
+    DocEvents().ResolvePendingChanged();
+}
 
 bool SketchMode() { return gDocument && gDocument->sketchMode; }
 
@@ -82,7 +86,7 @@ int16_t LinkMgr::PropagateChange(int16_t option, EntData* entity) {
     if (!changed || !gDocument || gDocument->propagationState == 2)
         return 1;
     if (!SketchMode())
-        qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 1);
+        SetResolvePending(true);
     if (gDocument->propagationState == 1)
         gDocument->propagationState = 2;
     return 1;
@@ -239,14 +243,14 @@ void LinkMgr::ClearAllChanged() {
         }
     }
     if (any)
-        qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 0);
+        SetResolvePending(false);
 }
 
 void LinkMgr::EnableResolveIfSolidsChanged() {
     for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (e && e->IsDirty(255) && e->IsType(QEN_SOLID)) {
-            qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 1);
+            SetResolvePending(true);
             return;
         }
     }
@@ -273,7 +277,7 @@ int16_t LinkMgr::UpdateAll(int16_t strict) {
                     result = 0;
         }
     }
-    qenMenuBar::EnableItem(kEditMenu, kResolveLinksItem, 0);
+    SetResolvePending(false);
     gDocument->propagationState = 0;
     if (result)
         ClearAllChanged();
@@ -282,6 +286,8 @@ int16_t LinkMgr::UpdateAll(int16_t strict) {
     gRunState.escapeAllowed = escape;
     return result;
 }
+
+bool LinkMgr::ResolvePending() { return gDocument && gDocument->resolvePending; }
 
 void LinkMgr::RegenerateChangedCurves() {
     if (!gDocument)

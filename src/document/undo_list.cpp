@@ -10,14 +10,13 @@
 #include "base/log.h"
 #include "base/memory.h"
 #include "base/text_utils.h"
-#include "display/doc_window.h"
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
-#include "menus/menu_bar.h"
 #include "document/select_set.h"
 #include "document/document.h"
+#include "document/document_events.h"
 
 UndoList* gUndo = nullptr;
 
@@ -26,6 +25,8 @@ namespace {
 void Trace(const char* text) { LOGGER_TraceIn("Trace_Undo", text, __FILE__, __LINE__); }
 
 const char* UndoText(uint32_t id) { return gIString ? gIString->GetString(id) : ""; }
+
+void HistoryChanged() { DocEvents().UndoHistoryChanged(); }
 
 void SetPropagationState(uint8_t state) {
     if (gDocument)
@@ -124,7 +125,7 @@ bool UndoList::InitList(const char* name, int16_t redoable) {
         return false;
     PushUndo(command);
     ClearRedo();
-    UpdateUndoMenuText(0);
+    HistoryChanged();
     Invariant();
     return true;
 }
@@ -143,12 +144,10 @@ int16_t UndoList::CloseList() {
             a->hasAfterValue = true;
         }
     if (command->first) {
-        SetDocumentModified(1);
-        qenMenuBar::EnableItem(129, 7, 1);
+        SetDocumentModified(true);
     } else {
         DiscardTopUndo();
-        UpdateUndoMenuText(0);
-        UpdateRedoMenuText(0);
+        HistoryChanged();
         kept = 0;
     }
     if (gDocument)
@@ -220,7 +219,7 @@ void UndoList::ClearUndo() {
     UndoCommand* top = undoTop_;
     undoTop_ = nullptr;  // off the stack before any entity a command owns is destroyed
     FreeStack(top);
-    UpdateUndoMenuText(1);
+    HistoryChanged();
 }
 
 void UndoList::ClearRedo() {
@@ -228,7 +227,7 @@ void UndoList::ClearRedo() {
     UndoCommand* top = redoTop_;
     redoTop_ = nullptr;
     FreeStack(top);
-    UpdateRedoMenuText(1);
+    HistoryChanged();
 }
 
 void UndoList::ClearAll() {
@@ -245,9 +244,9 @@ void UndoList::SetCommandTransform(const Matrix3D& matrix) {
     undoTop_->InvertTransform();
 }
 
-void UndoList::UpdateUndoMenuText(int16_t plain) {
+std::string UndoList::UndoMenuText() const {
     std::string text;
-    if (plain || !undoTop_) {
+    if (!undoTop_) {
         text = UndoText(1618);
     } else {
         char buffer[80];
@@ -255,12 +254,12 @@ void UndoList::UpdateUndoMenuText(int16_t plain) {
         text = buffer;
     }
     text += "\tCtrl+Z";
-    qenMenuBar::SetItemText(130, 1, text.c_str());
+    return text;
 }
 
-void UndoList::UpdateRedoMenuText(int16_t plain) {
+std::string UndoList::RedoMenuText() const {
     std::string text;
-    if (plain || !redoTop_) {
+    if (!redoTop_) {
         text = UndoText(3984);
     } else {
         char replaced[256];
@@ -272,7 +271,7 @@ void UndoList::UpdateRedoMenuText(int16_t plain) {
         text = buffer;
     }
     text += "\tCtrl+Y";
-    qenMenuBar::SetItemText(130, 2, text.c_str());
+    return text;
 }
 
 void UndoList::PerformUndo(int16_t flags) {
@@ -290,7 +289,7 @@ void UndoList::PerformUndo(int16_t flags) {
         a->Undo(&repaintNeeded);
     SetPropagationState(0);
     PopUndo();
-    UpdateUndoMenuText(0);
+    HistoryChanged();
     SetPropagationState(1);
     for (UndoAction* a = command->first; a; a = a->next)
         if (a->kind == UNDO_LINKS && a->entity)
@@ -303,7 +302,7 @@ void UndoList::PerformUndo(int16_t flags) {
         if (hasXform)
             command->InvertTransform();
         PushRedo(command);
-        UpdateRedoMenuText(0);
+        HistoryChanged();
     } else {
         ClearRedo();
         delete command;
@@ -312,7 +311,7 @@ void UndoList::PerformUndo(int16_t flags) {
     UpdateAllExtents(1);
     if (gDocument)
         gDocument->docBoxValid = 0;
-    SetDocumentModified(1);
+    SetDocumentModified(true);
     Select_RedrawBracket(2);
     Invariant();
 }
@@ -331,7 +330,7 @@ void UndoList::PerformRedo() {
         a->Redo(&repaintNeeded);
     SetPropagationState(0);
     PopRedo();
-    UpdateRedoMenuText(0);
+    HistoryChanged();
     SetPropagationState(1);
     bool hasXform = false;
     for (UndoAction* a = command->first; a; a = a->next) {
@@ -343,12 +342,12 @@ void UndoList::PerformRedo() {
     if (hasXform)
         command->InvertTransform();
     PushUndo(command);
-    UpdateUndoMenuText(0);
+    HistoryChanged();
     LinkMgr::UpdateAll(0);
     UpdateAllExtents(1);
     if (gDocument)
         gDocument->docBoxValid = 0;
-    SetDocumentModified(1);
+    SetDocumentModified(true);
     Select_RedrawBracket(2);
     Invariant();
 }

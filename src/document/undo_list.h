@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "document/flag_data.h"
 #include "math/matrix3d.h"
@@ -143,8 +144,12 @@ public:
     void Reset() { ClearAll(); }
     void DiscardTopUndo();
     void SetCommandTransform(const Matrix3D& matrix);
-    void UpdateUndoMenuText(int16_t plain);
-    void UpdateRedoMenuText(int16_t plain);
+    // The Edit menu's Undo and Redo texts: the newest command's name and number (for Redo
+    // with text 3771 of the name replaced by text 3985), or the plain text 1618 or 3984 while
+    // the stack is empty; each followed by its shortcut. Every change of the stacks is told to
+    // the interface (DocumentEvents::UndoHistoryChanged), which asks for them.
+    std::string UndoMenuText() const;
+    std::string RedoMenuText() const;
     int16_t CommandCounter() const { return counter_; }
     bool Invariant() const;
 

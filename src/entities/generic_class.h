@@ -25,6 +25,8 @@ public:
     // A record stored as a curve keeps its edge-id block.
     int16_t WriteEdgeId(DocumentStream* s, uint8_t type) override;
     int16_t ReadEdgeId(DocumentStream* s, uint8_t type) override;
+    // The code the kept record was stored under.
+    int32_t StoredTypeCode() const override { return storedType; }
 
     int32_t length = 0;        // bytes held
     uint8_t* data = nullptr;   // the record's class data as read, owned

@@ -20,9 +20,10 @@
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
+#include "document/document_events.h"
 #include "model/gei_entity.h"
 #include "files/link_storage.h"
-#include "display/render_options.h"
+#include "files/open_events.h"
 #include "surfaces/asurf_class.h"
 #include "model/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
@@ -229,7 +230,7 @@ void FILE_PrepareReadEntities(EntData* last) {
 }
 
 void FILE_FacetReadEntities(EntData* last) {
-    if (gRenderOptions && (gRenderOptions->StaticMode == 1 || gRenderOptions->StaticMode == 8))
+    if (!OpenEvts().ShowsFacets())
         return;
     const int16_t codeBefore = gRunState.errorCode;
     for (EntData* e : ReadEntities(last)) {

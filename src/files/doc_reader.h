@@ -50,8 +50,9 @@ bool FILE_ReaderMakesClass(int type);
 // The passes over the entities behind last after a successful read (all of them when last is
 // null). The preparation pass rebuilds solids stored without their body from their
 // definition, builds the display and extents of every entity that is not deleted, and brings
-// the face id lists of solids in step with their bodies. The facet pass facets the solids and
-// the solid members of groups that are still without facets; it is skipped in the wireframe
-// display modes.
+// the face id lists of solids in step with their bodies (each entity built is told to the
+// interface, DocumentEvents::EntityRebuilt). The facet pass facets the solids and the solid
+// members of groups that are still without facets; it runs only while the display shows facets
+// (OpenEvents::ShowsFacets).
 void FILE_PrepareReadEntities(EntData* last);
 void FILE_FacetReadEntities(EntData* last);

@@ -37,8 +37,6 @@ constexpr int kMaxNameLength = 26;
 
 int gMaxBackups = 3;
 int gBackupDigit = 0;  // 0 to 9, the next digit to use
-std::string gDocumentPath;
-bool gModified = false;
 SaveFault gFault = SaveFault::None;
 
 std::string MessageText(uint32_t id) {
@@ -246,18 +244,20 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
         return false;
     }
     if (mode == FILE_SAVE_PLAIN || mode == FILE_SAVE_AS) {
-        gDocumentPath = path;
-        gModified = false;
+        FILE_SetDocumentPath(path);
+        SetDocumentModified(false);
     }
     return true;
 }
 
 namespace {
 
-// Opens a native document of either form and reads it with the mode and layer option.
-bool OpenNative(const std::string& path, int16_t mode, int16_t layerOption, DocumentSettings* settings) {
+// Opens a native document of either form and reads it with the mode and layer option behind
+// the entities of the document.
+NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption,
+                      DocumentSettings* settings) {
     if (path.empty() || !gEntList)
-        return false;
+        return NativeOpen::Failed;
     double version = FILE_NEWEST_VERSION;
     uint8_t type = STRM_BINARY_DOCUMENT;
     DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), &version, 1);
@@ -268,21 +268,90 @@ bool OpenNative(const std::string& path, int16_t mode, int16_t layerOption, Docu
     }
     if (!s) {
         LOGGER_Error("Not a native document", __FILE__, __LINE__);
-        return false;
+        return NativeOpen::NotNative;
     }
     // A merged document's layers go below a layer named after its file.
     std::string stem = std::filesystem::path(path).filename().string();
     if (const size_t dot = stem.rfind('.'); dot != std::string::npos)
         stem.resize(dot);
-    return FILE_ReadDocument(s, type, settings, version, mode, layerOption, stem.c_str());
+    return FILE_ReadDocument(s, type, settings, version, mode, layerOption, stem.c_str())
+               ? NativeOpen::Read
+               : NativeOpen::Failed;
+}
+
+void DeselectAll() {
+    if (!gSelect)
+        return;
+    for (int32_t left = gSelect->GetCount(); left > 0 && gSelect->GetCount() > 0; --left)
+        gSelect->DeselectEntity(static_cast<EntData*>(gSelect->items.GetItem(gSelect->GetCount() - 1)),
+                                1, 1, 1);
+    gSelect->items.RemoveAll(0, 0);
+}
+
+// Reads the file into a fresh document: an empty entity list and a layer tree with the
+// default layers stand in for the open ones while it is read. On success they take their
+// places (the old entities go, the selection and the undo history are emptied); on failure
+// the open document comes back as it was, modified flag included.
+NativeOpen ReadFreshDocument(const std::string& path, DocumentSettings* settings) {
+    if (path.empty() || !gEntList)
+        return NativeOpen::Failed;
+    const bool wasModified = IsDocumentModified();
+    EntListClass* oldList = gEntList;
+    LayerClass* oldLayers = gLayers;
+    auto* freshList = new EntListClass();
+    gEntList = freshList;
+    // Building the tree tells the document, whose list is already the fresh one.
+    auto* freshLayers = new LayerClass(1, 0);
+    gLayers = freshLayers;
+    const NativeOpen result = ReadNative(path, FILE_READ_OPEN, 1, settings);
+    if (result != NativeOpen::Read) {
+        FreeEntList(freshList);
+        delete freshList;
+        gEntList = oldList;
+        gLayers = oldLayers;
+        delete freshLayers;
+        SetDocumentModified(wasModified);
+        return result;
+    }
+    // The fresh entities move into the old list, so that whoever holds the list keeps it.
+    gEntList = oldList;
+    DeselectAll();
+    if (gUndo)
+        gUndo->ClearAll();
+    oldList->Clear(true);
+    oldList->first = freshList->first;
+    oldList->last = freshList->last;
+    for (EntListElement* n = oldList->first; n; n = n->next)
+        n->owner = oldList;
+    freshList->Reset();
+    delete freshList;
+    delete oldLayers;
+    if (gDocument) {
+        gDocument->activeDrawingView = nullptr;
+        gDocument->resolvePending = false;
+        gDocument->docBoxValid = 0;
+        gDocument->extentsDirty = 1;
+    }
+    return result;
 }
 
 }  // namespace
 
-void FILE_SetDocumentPath(const std::string& path) { gDocumentPath = path; }
-const std::string& FILE_GetDocumentPath() { return gDocumentPath; }
-bool FILE_IsDocumentModified() { return gModified; }
-void FILE_SetDocumentModified(bool modified) { gModified = modified; }
+void FILE_SetDocumentPath(const std::string& path) {
+    if (!gDocument)
+        return;
+    gDocument->file = FileSpec();
+    if (!path.empty() && !gDocument->file.SetFullPath(path.c_str()))
+        LOGGER_Error(("The document cannot be bound to a path this long: " + path).c_str(),
+                     __FILE__, __LINE__);
+}
+
+std::string FILE_GetDocumentPath() {
+    if (!gDocument)
+        return {};
+    char path[2 * kFileSpecTextSize];
+    return gDocument->file.GetFullPath(path, sizeof path) ? path : std::string();
+}
 
 namespace {
 
@@ -316,7 +385,7 @@ bool AskSaveName(std::string* chosen) {
     request.save = true;
     request.title = MessageText(3760);
     request.filters = std::string("*.") + FILE_PRODUCT_STEM + "|*." + FILE_PRODUCT_STEM + "|";
-    const std::string& own = FILE_GetDocumentPath();
+    const std::string own = FILE_GetDocumentPath();
     if (own.empty()) {
         request.fileName = MessageText(605) + "." + FILE_PRODUCT_STEM;
     } else {
@@ -340,7 +409,7 @@ bool FILE_GetClearUndoOnSave() { return gClearUndoOnSave; }
 bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
     if (!gEntList)
         return false;
-    const std::string own = gDocumentPath;
+    const std::string own = FILE_GetDocumentPath();
     std::string target;
     if (mode == FILE_SAVE_BACKUP) {
         if (own.empty() || !FILE_MakeBackupSpec(own, &target))
@@ -413,8 +482,8 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
 }
 
 bool FILE_CloseDocument() {
-    if (gModified) {
-        std::string name = std::filesystem::path(gDocumentPath).filename().string();
+    if (IsDocumentModified()) {
+        std::string name = std::filesystem::path(FILE_GetDocumentPath()).filename().string();
         if (name.empty())
             name = MessageText(605);
         name.resize(std::min<size_t>(name.size(), 200));
@@ -431,8 +500,8 @@ bool FILE_CloseDocument() {
         gEntList->Clear(true);
     if (gLayers)
         gLayers->Reset(1, 0);
-    gDocumentPath.clear();
-    gModified = false;
+    FILE_SetDocumentPath("");
+    SetDocumentModified(false);
     return true;
 }
 
@@ -441,12 +510,7 @@ void FILE_ClearDocument() {
         gUndo->ClearAll();
     if (gLayers)
         gLayers->Reset(1, 0);
-    if (gSelect) {
-        for (int32_t left = gSelect->GetCount(); left > 0 && gSelect->GetCount() > 0; --left)
-            gSelect->DeselectEntity(static_cast<EntData*>(gSelect->items.GetItem(gSelect->GetCount() - 1)),
-                                    1, 1, 1);
-        gSelect->items.RemoveAll(0, 0);
-    }
+    DeselectAll();
     if (gEntList)
         gEntList->Clear(true);
 }
@@ -468,40 +532,24 @@ bool FILE_MergeNamedDocument(const std::string& name) {
         return false;
     }
     DocumentSettings settings;
-    return OpenNative(path, FILE_READ_MERGE, 0, &settings);
+    return ReadNative(path, FILE_READ_MERGE, 0, &settings) == NativeOpen::Read;
+}
+
+NativeOpen FILE_OpenNativeFile(const std::string& path, bool merge, DocumentSettings* settings) {
+    DocumentSettings local;
+    DocumentSettings* st = settings ? settings : &local;
+    if (merge)
+        return ReadNative(path, FILE_READ_MERGE, 1, st);
+    const NativeOpen result = ReadFreshDocument(path, st);
+    if (result == NativeOpen::Read) {
+        FILE_SetDocumentPath(path);
+        SetDocumentModified(false);
+    }
+    return result;
 }
 
 bool FILE_OpenDocument(const std::string& path, bool merge) {
-    DocumentSettings settings;
-    const bool ok = OpenNative(path, merge ? FILE_READ_MERGE : FILE_READ_OPEN, 1, &settings);
-    if (ok && !merge) {
-        gDocumentPath = path;
-        gModified = false;
-    }
-    return ok;
+    return FILE_OpenNativeFile(path, merge, nullptr) == NativeOpen::Read;
 }
 
-bool FILE_RevertDocument(const std::string& path) {
-    if (!gEntList)
-        return false;
-    EntListClass* old = gEntList;
-    auto* fresh = new EntListClass();
-    gEntList = fresh;
-    const bool ok = FILE_OpenDocument(path, false);
-    if (!ok) {
-        FreeEntList(fresh);
-        delete fresh;
-        gEntList = old;
-        return false;
-    }
-    // The new list takes the old one's place; the old entities go.
-    old->Clear(true);
-    old->first = fresh->first;
-    old->last = fresh->last;
-    for (EntListElement* n = old->first; n; n = n->next)
-        n->owner = old;
-    fresh->Reset();
-    delete fresh;
-    gEntList = old;
-    return true;
-}
+bool FILE_RevertDocument(const std::string& path) { return FILE_OpenDocument(path, false); }

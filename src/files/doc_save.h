@@ -7,6 +7,7 @@
 #include <string>
 
 class EntListClass;
+struct DocumentSettings;
 
 // File types of the native document: 1 binary, 2 ASCII.
 constexpr int16_t FILE_TYPE_NATIVE = 1;
@@ -39,11 +40,10 @@ std::string FILE_TakeErrorText(bool show);
 
 // Writes the current document (its marked entities for mode 3) to path; true on success.
 bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode);
-// The document's own file.
+// The document's own file (Document::file; an empty path unbinds the document). A path that
+// does not fit a file specification is refused with an error in the log.
 void FILE_SetDocumentPath(const std::string& path);
-const std::string& FILE_GetDocumentPath();
-bool FILE_IsDocumentModified();
-void FILE_SetDocumentModified(bool modified);
+std::string FILE_GetDocumentPath();
 // "ClearUndoOnSave": the undo history is emptied and deleted entities purged before a save.
 void FILE_SetClearUndoOnSave(bool on);
 bool FILE_GetClearUndoOnSave();
@@ -68,10 +68,21 @@ bool FILE_OpenFromShell(const std::string& folder, const std::string& name, bool
 // Merges a document found by name in the layouts folder, its layers unmapped.
 bool FILE_MergeNamedDocument(const std::string& name);
 
-// Opens a native document of either form into the current document (merge: behind its
-// entities); true when it was read.
+// What opening a native document came to.
+enum class NativeOpen : uint8_t {
+    Read,       // the document was read
+    NotNative,  // the file is not a native document of either form (nothing was read)
+    Failed,     // the reader refused the document (and said why); the document is unchanged
+};
+// Opens a native document of either form. Opened, it becomes a fresh document: its entities
+// and layers replace the open ones, the undo history and selection are emptied, and the
+// document is bound to the file and unmodified; only a document read whole does that, a
+// failed read leaves the open one as it was. Merged, its entities go behind the open ones and
+// its layers below a layer named after the file. settings (optional) receives the preamble.
+NativeOpen FILE_OpenNativeFile(const std::string& path, bool merge, DocumentSettings* settings);
+// FILE_OpenNativeFile; true when the document was read.
 bool FILE_OpenDocument(const std::string& path, bool merge);
-// Reads the document's file into a fresh entity list and swaps it in only on success.
+// Opens the document's file again into a fresh document, in its place only on success.
 bool FILE_RevertDocument(const std::string& path);
 
 // Faults for tests: the next save fails at that step.

@@ -26,7 +26,7 @@
 #include "entities/group_class.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
-#include "drafting/symbol_layers.h"
+#include "document/symbol_layers.h"
 
 namespace {
 

@@ -8,24 +8,18 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstring>
 #include <map>
 
-#include "base/app_context.h"
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "dialogs/design_explorer.h"
-#include "views/view_class.h"
-#include "display/window_table.h"
-#include "document/document_file.h"
-#include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
-#include "input/entry_bar.h"
+#include "files/doc_reader.h"
+#include "files/doc_save.h"
+#include "files/open_events.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
 #include "document/document.h"
@@ -115,24 +109,6 @@ void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore) {
         gDocument->extentsDirty = 1;
 }
 
-bool WorkPlaneIsWorld() {
-    if (!gWorkPlane)
-        return true;
-    Pt3D o, x, y, z;
-    gWorkPlane->GetOrigin(&o);
-    gWorkPlane->GetXAxis(&x);
-    gWorkPlane->GetYAxis(&y);
-    gWorkPlane->GetNormal(&z);
-    const Pt3D want[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const Pt3D have[4] = {o, x, y, z};
-    for (int i = 0; i < 4; ++i) {
-        if (std::fabs(have[i].x - want[i].x) > 1e-6 || std::fabs(have[i].y - want[i].y) > 1e-6 ||
-            std::fabs(have[i].z - want[i].z) > 1e-6)
-            return false;
-    }
-    return true;
-}
-
 std::string LockPath(const FileSpec& spec) {
     return std::string(spec.folder) + "." + spec.name + ".lock";
 }
@@ -206,38 +182,23 @@ void FILE_ReleaseAllInUse() {
 }
 
 
-int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t fileTypeId, int16_t mode) {
+int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t /*fileTypeId*/, int16_t mode) {
     if (!spec)
         return 0;
-    char path[kFileSpecTextSize + 1];
+    char path[2 * kFileSpecTextSize];
     if (!spec->GetFullPath(path, sizeof path))
         return 0;
-    double version = 82.4 / 10;
-    uint8_t kind = fileTypeId == 2 ? 1 : 2;
-    DocumentStream* stream = STRM_OpenFile(kind, 20, path, &version, 1);
-    if (!stream && kind == 2) {
-        kind = 4;
-        stream = STRM_OpenFile(kind, 20, path, &version, 1);
-    }
-    if (!stream) {
+    // The file's header tells the binary form from the ASCII one.
+    DocumentSettings settings;
+    const NativeOpen result = FILE_OpenNativeFile(path, mode == kOpenModeMerge, &settings);
+    if (result == NativeOpen::NotNative) {
         IStringRef text(3765);
         AlertBox(kMessageBoxOk, text.Text(), "Open");
         return 0;
     }
-    spec->stream = reinterpret_cast<intptr_t>(stream);
-    const bool wasEmpty = !gEntList || !gEntList->GetFirstEnt();
-    DocReadResult result;
-    const int16_t ok = FILE_ReadDocument(spec, kind, &result, 82.4 / 10, mode, 1);
-    STRM_CloseFile(stream, kind);
-    spec->stream = 0;
-    if (!ok)
+    if (result != NativeOpen::Read)
         return 0;
-    if (!(mode == kOpenModeMerge && !wasEmpty))
-        PREFS_FilePrefs().currentFile = *spec;
-    if (result.showStoredView)
-        ViewClass::HandleViewCommand(gCurrentView, 25);
-    else
-        ViewClass::HandleViewCommand(gCurrentView, 1);
+    OpenEvts().ShowModel(settings.zoomExtents ? ReadView::FitToModel : ReadView::AsStored);
     return 1;
 }
 
@@ -267,18 +228,15 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         }
     }
 
+    const bool merge = mode == kOpenModeMerge;
     EntData* lastBefore = gEntList ? gEntList->GetLastEnt() : nullptr;
-    WindowRecord* window = nullptr;
     UndoList* mergeHistory = nullptr;
-    if (mode == kOpenModeMerge) {
+    if (merge) {
         IStringRef text(770);
         std::string name = std::string(text.Text()) + " " + std::string(spec->name).substr(0, 10);
         mergeHistory = BeginMergeUndoGroup(name);
     } else {
-        if (gEntList && gEntList->GetFirstEnt())
-            OpenModelWindow(0);
-        if (gAppContext)
-            FindWindowById(gAppContext->activeWindow, &window);
+        OpenEvts().OpenStarting();
     }
 
     const int16_t handler = FILE_GetKindHandler(fileTypeId);
@@ -300,43 +258,31 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         break;
     default: {
         if (handler == 3)
-            ViewClass::HandleViewCommand(gCurrentView, 12);
+            OpenEvts().PictureImportStarting();
         const int16_t r = ReaderOf(handler)(spec, static_cast<int16_t>(fileTypeId), mode);
         readOk = r != 0;
         if (ReaderResultIsResult(handler))
             result = r;
         if (handler == 0 && readOk && fileTypeId != 2) {
             PREFS_FilePrefs().AddRecentFile(*spec);
-            if (PREFS_FilePrefs().GetNetFileSharing() && !spec->openReadOnly &&
-                mode != kOpenModeMerge)
+            if (PREFS_FilePrefs().GetNetFileSharing() && !spec->openReadOnly && !merge)
                 FILE_MarkInUse(*spec);
         }
         break;
     }
     }
     if (FitsViewAfter(handler))
-        ViewClass::HandleViewCommand(gCurrentView, 25);
+        OpenEvts().ShowModel(ReadView::FitToModel);
 
-    if (mode == kOpenModeMerge) {
+    if (merge) {
         CloseMergeUndoGroup(mergeHistory, lastBefore);
-    } else if (window && readOk) {
+    } else if (readOk && gDocument) {
         // Only a document that was read is bound to its file and counts as unmodified.
-        window->spec = *spec;
-        window->rememberedView = 1;
-        PREFS_FilePrefs().currentFile = *spec;
-        SetDocumentModified(0);
+        gDocument->file = *spec;
+        SetDocumentModified(false);
+        OpenEvts().DocumentOpened();
     }
-
-    if (gAppContext) {
-        WindowCommand(gAppContext->activeWindow, 2);
-        UpdateWindowTitle(gAppContext->activeWindow);
-    }
-    View_UpdateViewMenuMarks();
-    if (EntryBar_Exists())
-        EntryBar_SetEntityMode(WorkPlaneIsWorld() ? 1 : 2, 0);
-    DesignExplorer_RefreshAll();
-    SelectMaskDlgNotify(0, 15);
-    EquationDlg_Update(1);
+    OpenEvts().OpenFinished(merge);
     PREFS_ResumeAutoSave();
     return result;
 }

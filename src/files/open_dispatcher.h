@@ -1,5 +1,7 @@
-// The open and import dispatcher: checks native documents, prepares the document, hands the
-// file to the reader of its type and brings windows and palettes up to date.
+// The open and import dispatcher: checks native documents, prepares the document (one undo
+// step for a merge), hands the file to the reader of its type, binds an opened document to its
+// file, and tells the interface where the open stands (OpenEvents), which brings its windows
+// and palettes up to date.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,10 @@ FileKindReader FILE_SetKindReader(int16_t handler, FileKindReader reader);
 
 // Opens or imports the file as the file type in the mode; see the handler table for the result.
 int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode);
-// Reads a native document (types 1 and 59 binary, 2 ASCII); 1 on success.
+// Reads a native document (types 1 and 59 binary, 2 ASCII; the file's header tells the form)
+// with the document reader: opened into a fresh document, or merged behind the open one's
+// entities (FILE_OpenNativeFile). A file that is no native document is said so in a message
+// box; a document the reader refuses leaves the open one as it was. 1 on success.
 int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t fileTypeId, int16_t mode);
 
 // Network file sharing marks an open document as in use with an advisory lock on a lock file

@@ -1,5 +1,6 @@
 // qenFilePrefsGroup: the filing preferences: the recent-files list, network file sharing,
-// compact files and the current document file.
+// compact files and the check of kernel bodies on open. (The document's own file is the
+// document's: Document::file.)
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,6 @@ public:
     // "AcisCheckOnOpen": kernel bodies read from documents are checked (off by default).
     bool GetAcisCheckOnOpen() const { return acisCheckOnOpen_; }
     void SetAcisCheckOnOpen(bool on) { acisCheckOnOpen_ = on; }
-    // The specification of the current document file.
-    FileSpec currentFile;
 
 private:
     std::vector<std::string> recent_;

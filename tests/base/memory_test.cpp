@@ -2,7 +2,7 @@
 // figures and the alert and status pieces the watch drives.
 #include "common/scripted_alerts.h"
 #include "base/win_memory.h"
-#include "base/app_context.h"
+#include "app/app_context.h"
 #include "base/log.h"
 #include "base/memory.h"
 #include "base/run_state.h"

@@ -1,6 +1,6 @@
 // Tests of qenList: growth, fixed-size and pointer items, removal, copies, sorting and the
 // failure paths of its storage.
-#include "base/app_context.h"
+#include "app/app_context.h"
 #include "base/memory.h"
 #include "base/qen_list.h"
 #include "base/run_state.h"

@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "base/ini_log_capture.h"
+#include "base/memory.h"
 #include "base/qen_list.h"
 #include "document/document_events.h"
+#include "document/entity_defaults.h"
 #include "document/entity_names.h"
 #include "document/link_mgr.h"
-#include "drafting/aux_view_class.h"
 #include "math/matrix3d.h"
 #include "document/entity_test_support.h"
 
@@ -87,7 +88,7 @@ TEST_F(EntDataTest, NewEntitiesTakeConsecutiveIdsAndTheApplicationDefaults) {
     EXPECT_EQ(a.Pts, nullptr);
 
     // While a drawing view is edited, new entities belong to it.
-    AuxViewClass view;
+    PlainEntity view(QEN_DRAWINGVIEW, 0);
     gDocument->activeDrawingView = &view;
     PlainEntity c;
     EXPECT_EQ(c.Header.drawingViewId, view.GetId());
@@ -418,7 +419,7 @@ TEST_F(EntDataTest, DetachLinksOfAModelEntityCutsEverything) {
 }
 
 TEST_F(EntDataTest, DetachLinksKeepsADrawingViewEntityOnItsView) {
-    AuxViewClass view;
+    PlainEntity view(QEN_DRAWINGVIEW, 0);
     PlainEntity input, e, viewChild, modelChild;
     e.Header.drawingViewId = view.GetId();
     viewChild.Header.drawingViewId = view.GetId();
@@ -433,8 +434,11 @@ TEST_F(EntDataTest, DetachLinksKeepsADrawingViewEntityOnItsView) {
     EXPECT_EQ(e.Links->next, nullptr);
     EXPECT_EQ(e.Links->kind, LINK_AUXVIEW_VIEWDEPEND);
     EXPECT_EQ(e.Links->other, &view);
-    EXPECT_EQ(GetOwningDrawingView(&e), &view);
-    EXPECT_EQ(GetOwningDrawingView(&viewChild), &view);
+    // The view's own child moves over to the view.
+    ASSERT_NE(viewChild.Links, nullptr);
+    EXPECT_EQ(viewChild.Links->next, nullptr);
+    EXPECT_EQ(viewChild.Links->kind, LINK_AUXVIEW_VIEWDEPEND);
+    EXPECT_EQ(viewChild.Links->other, &view);
     EXPECT_EQ(modelChild.Links, nullptr);
     EXPECT_EQ(input.Links, nullptr);
 }

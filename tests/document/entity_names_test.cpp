@@ -1,4 +1,4 @@
-// Tests of entity names, counts, drawing-view scale and the small helpers.
+// Tests of entity names, counts, drawing-view rescaling and the small helpers.
 #include "document/entity_names.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
-#include "drafting/aux_view_class.h"
 
 namespace {
 
@@ -134,26 +133,6 @@ TEST_F(EntityNamesTest, CountingBySelector) {
     other.Add(&one);
     EXPECT_EQ(CountEntities(COUNT_ALL, &other), 1);
     other.Clear(false);
-}
-
-TEST_F(EntityNamesTest, DrawingViewScale) {
-    MakeDocument();
-    AuxViewClass view;
-    view.SetScale(0.5);
-    PlainEntity model, member, exempt;
-    member.Header.drawingViewId = view.GetId();
-    exempt.Header.drawingViewId = view.GetId();
-    exempt.SetFlags(ENT_FLAG_NO_VIEW_SCALE);
-    EXPECT_EQ(GetDrawingViewScale(nullptr), 1.0);
-    EXPECT_EQ(GetDrawingViewScale(&view), 0.5);
-    EXPECT_EQ(GetDrawingViewScale(&model), 1.0);  // not a drawing view
-    gDocument->activeDrawingView = &view;
-    EXPECT_EQ(GetDrawingViewScale(nullptr), 0.5);
-    EXPECT_EQ(GetEntityDrawingScale(&model, &view), 1.0);
-    EXPECT_EQ(GetEntityDrawingScale(&exempt, &view), 1.0);
-    EXPECT_EQ(GetEntityDrawingScale(&member, &view), 0.5);
-    EXPECT_EQ(GetEntityDrawingScale(&member, nullptr), 0.5);
-    EXPECT_EQ(GetEntityDrawingScale(nullptr, &view), 1.0);
 }
 
 TEST_F(EntityNamesTest, RatioDiffersFromOne) {

@@ -1,32 +1,28 @@
-// Shared fixture of the entity suites: every program-wide piece the entity code reads is reset
-// before and after each test, and entities are written to and read from a temporary document
-// stream.
+// Shared fixture of the entity suites: the single instances of every layer are reset before
+// and after each test, the document's own state (layer tree, entity list, selection, undo,
+// texts, preferences) is made on request, and entities are written to and read from a
+// temporary document stream.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "base/app_context.h"
-#include "base/run_state.h"
-#include "document/document.h"
-#include "document/entity_defaults.h"
 #include "base/istring.h"
-#include "base/memory.h"
+#include "common/layer_state.h"
 #include "common/recording_draw.h"
+#include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "display/render_options.h"
+#include "document/document.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
-#include "drafting/pen_style_table.h"
-#include "common/scripted_alerts.h"
-#include "prefs/prefs_store.h"
 #include "document/select_set.h"
+#include "document/undo_list.h"
+#include "prefs/prefs_store.h"
 
 namespace zdtest {
 
@@ -61,54 +57,14 @@ inline void LoadTestStrings(IString* table) {
     }
 }
 
-// Frees the document, selection, undo history, layers, texts, preferences, display settings
-// and the context, and resets the counters and recorders the entities use.
-inline void ResetDocumentState(std::unique_ptr<AppContext>& context) {
-    if (gEntList) {
-        FreeEntList(gEntList);
-        delete gEntList;
-        gEntList = nullptr;
-    }
-    delete gSelect;
-    gSelect = nullptr;
-    delete gUndo;
-    gUndo = nullptr;
-    delete gLayers;
-    gLayers = nullptr;
-    delete gIString;
-    gIString = nullptr;
-    delete gRenderOptions;
-    gRenderOptions = nullptr;
-    PREFS_DestroyStore();
-    context.reset();
-    gAppContext = nullptr;
-    delete gDocument;
-    gDocument = nullptr;
-    RunState_Reset();
-    EntityDefaults_Reset();
-    ResetEntityIdCounter();
-    TestDraw_Clear();
-    PenStyleTable::Reset();
-    MSGBOX_Reset(true);
-    Select_RedrawBracket(3);
-}
-
 class EntityTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
+    void SetUp() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(); }
 
-    void ResetAll() {
-        ResetDocumentState(context_);
-        MemSetFailAfter(-1);
-        MemoryWatchReset();
-    }
-
-    // The usual program state: context, layer tree, document list, selection, undo, texts,
-    // preferences and display settings.
+    // The usual state of a document: the document, its layer tree, entity list, selection and
+    // undo history, the texts and the preferences.
     void MakeDocument() {
-        context_ = std::make_unique<AppContext>();
-        gAppContext = context_.get();
         gDocument = new Document();
         gLayers = new LayerClass(1, 0);
         gEntList = new EntListClass();
@@ -117,7 +73,6 @@ protected:
         gIString = new IString();
         LoadTestStrings(gIString);
         PREFS_CreateStore();
-        gRenderOptions = new RenderOptions();
     }
 
     // Writes through a fresh stream of the type and answers the bytes.
@@ -139,7 +94,6 @@ protected:
         STRM_CloseFile(s, type);
     }
 
-    std::unique_ptr<AppContext> context_;
     TempDir dir_;
     std::string path_ = dir_.file("entities.zd");
 };

@@ -6,8 +6,10 @@
 
 #include <cmath>
 
+#include "base/memory.h"
 #include "document/ds_line_font.h"
 #include "document/entity_test_support.h"
+#include "drafting/pen_style_table.h"  // the pen styles dsLineFont follows
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "base/qen_list.h"
 #include "common/scripted_alerts.h"
-#include "display/doc_window.h"
 #include "document/doc_change.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
+#include "recording_doc_events.h"
 
 using namespace zdtest;
 
@@ -268,11 +268,15 @@ TEST_F(LayerTest, NotificationMarksTheDocumentByKind) {
     for (const Case& c : {Case{1, true}, Case{2, true}, Case{4, true}, Case{8, true},
                           Case{16, true}, Case{32, true}, Case{64, true}, Case{128, false},
                           Case{512, false}}) {
-        SetDocumentModified(0);
+        SetDocumentModified(false);
         gDocument->docBoxValid = 1;
+        RecordingDocEvents events;
         NotifyDocumentChange(c.kind, 0);
         EXPECT_EQ(IsDocumentModified(), c.modifies) << c.kind;
+        EXPECT_EQ(events.modified, c.modifies ? 1 : 0) << c.kind;
         EXPECT_EQ(gDocument->docBoxValid, 0) << c.kind;
+        // Every kind reaches the interface.
+        EXPECT_EQ(events.layers, std::vector<int16_t>{c.kind});
     }
 }
 

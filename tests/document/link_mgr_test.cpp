@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/app_folders.h"
+#include "base/memory.h"
 #include "base/qen_list.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
-#include "menus/menu_bar.h"
 
 using namespace zdtest;
 
@@ -20,11 +20,6 @@ protected:
     void SetUp() override {
         EntityTest::SetUp();
         MakeDocument();
-        qenMenuBar::Reset();
-    }
-    void TearDown() override {
-        qenMenuBar::Reset();
-        EntityTest::TearDown();
     }
     // A new entity of the document list.
     EntData* Add(int32_t type = QEN_LINE, uint8_t subtype = 1) {

@@ -2,6 +2,7 @@
 // flattening, and the document extents and drawing pass.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@
 #include "document/entity_test_support.h"
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
-#include "menus/menu_bar.h"
 #include "base/run_state.h"
+#include "recording_doc_events.h"
 
 using namespace zdtest;
 
@@ -48,14 +49,12 @@ protected:
     void SetUp() override {
         EntityTest::SetUp();
         MakeDocument();
-        qenMenuBar::Reset();
-        MSGBOX_Reset(true);
+        events_.emplace();
         gRegenLog = &log_;
     }
     void TearDown() override {
         gRegenLog = nullptr;
-        qenMenuBar::Reset();
-        MSGBOX_Reset();
+        events_.reset();
         EntityTest::TearDown();
     }
     RegenEntity* Add(const char* tag, int32_t type = QEN_LINE, uint8_t subtype = 1) {
@@ -66,6 +65,7 @@ protected:
         return e;
     }
     std::vector<std::string> log_;
+    std::optional<RecordingDocEvents> events_;  // what the interface was told
 };
 
 // ---- propagation ------------------------------------------------------------------------------
@@ -85,7 +85,7 @@ TEST_F(RegenTest, OptionZeroWithoutDependantsChangesNothing) {
     RegenEntity* a = Add("a");
     EXPECT_EQ(LinkMgr::PropagateChange(0, a), 1);
     EXPECT_EQ(a->IsDirty(255), 0);
-    EXPECT_EQ(qenMenuBar::EnableCount(130, 21), 0);
+    EXPECT_EQ(events_->resolvePending, 0);
     EXPECT_EQ(LinkMgr::PropagateChange(7, a), 1);  // reported and taken as 0
     EXPECT_EQ(a->IsDirty(255), 0);
 }
@@ -116,8 +116,8 @@ TEST_F(RegenTest, ResolveLinksIsEnabledOncePerBatch) {
     gDocument->propagationState = 1;
     LinkMgr::PropagateChange(1, a);
     LinkMgr::PropagateChange(1, c);
-    EXPECT_EQ(qenMenuBar::EnableCount(130, 21), 1);
-    EXPECT_TRUE(qenMenuBar::IsItemEnabled(130, 21));
+    EXPECT_EQ(events_->resolvePending, 1);
+    EXPECT_TRUE(LinkMgr::ResolvePending());
     EXPECT_EQ(gDocument->propagationState, 2);
     gDocument->propagationState = 0;
 }
@@ -139,7 +139,7 @@ TEST_F(RegenTest, UpdateAllRegeneratesInputsFirst) {
     int32_t count = -1;
     EXPECT_FALSE(CountDirtyEntities(&count));
     EXPECT_EQ(count, 0);
-    EXPECT_FALSE(qenMenuBar::IsItemEnabled(130, 21));
+    EXPECT_FALSE(LinkMgr::ResolvePending());
     EXPECT_EQ(gRunState.escapeAllowed, 1);  // restored
 }
 
@@ -157,14 +157,13 @@ TEST_F(RegenTest, FailuresAreReportedByStrictnessAndKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 10 + c.strict);
-        qenMenuBar::Reset();
         RegenEntity* input = Add("in");
         RegenEntity* bad = Add("bad", c.type, 50);
         LinkMgr::AddLink(input, bad, 11, 0, 1);
         bad->fail = true;
         LinkMgr::PropagateChange(1, input);
         EXPECT_EQ(LinkMgr::UpdateAll(c.strict), c.expected);
-        EXPECT_EQ(qenMenuBar::IsItemEnabled(130, 21), c.resolveEnabled);
+        EXPECT_EQ(LinkMgr::ResolvePending(), c.resolveEnabled);
         bad->fail = false;
         LinkMgr::UpdateAll(0);
         bad->SetDeleted(2);

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "display/doc_window.h"
 #include "document/active_view.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
-#include "menus/menu_bar.h"
+#include "recording_doc_events.h"
 
 using namespace zdtest;
 
@@ -53,13 +52,8 @@ protected:
     void SetUp() override {
         EntityTest::SetUp();
         MakeDocument();
-        qenMenuBar::Reset();
-        SetDocumentModified(0);
+        SetDocumentModified(false);
         StateEntity::freed = 0;
-    }
-    void TearDown() override {
-        qenMenuBar::Reset();
-        EntityTest::TearDown();
     }
     StateEntity* Add(double x = 0) {
         auto* e = new StateEntity();
@@ -68,8 +62,8 @@ protected:
         gEntList->Add(e);
         return e;
     }
-    static std::string UndoText() { return qenMenuBar::GetItemText(130, 1); }
-    static std::string RedoText() { return qenMenuBar::GetItemText(130, 2); }
+    static std::string UndoText() { return gUndo->UndoMenuText(); }
+    static std::string RedoText() { return gUndo->RedoMenuText(); }
 };
 
 TEST_F(UndoTest, AnEmptyCommandChangesNeitherMenuNorModifiedMark) {
@@ -77,13 +71,20 @@ TEST_F(UndoTest, AnEmptyCommandChangesNeitherMenuNorModifiedMark) {
     gUndo->InitList("Move", 1);
     gUndo->SavePts(e);
     gUndo->CloseList();
-    SetDocumentModified(0);
+    SetDocumentModified(false);
     const std::string before = UndoText();
     EXPECT_EQ(before, "Move1\tCtrl+Z");
+    RecordingDocEvents events;
     gUndo->InitList("Nothing", 1);
+    // The interface is told of the open command, whose text it then shows.
+    EXPECT_GT(events.undoHistory, 0);
+    EXPECT_EQ(UndoText(), "Nothing2\tCtrl+Z");
+    const int told = events.undoHistory;
     EXPECT_EQ(gUndo->CloseList(), 0);
+    EXPECT_GT(events.undoHistory, told);
     EXPECT_EQ(UndoText(), before);
     EXPECT_FALSE(IsDocumentModified());
+    EXPECT_EQ(events.modified, 0);
     EXPECT_EQ(gUndo->CountUndo(), 1);
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "base/app_context.h"
 #include "base/alert_sink.h"
 #include "files/doc_reader.h"
+#include "files/open_events.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -20,6 +20,11 @@ namespace {
 struct QuietAlerts : AlertSink {
     int32_t Ask(int32_t, const char*, const char*) override { return kAnswerOk; }
     void ShowMessage(int16_t, const char*) override {}
+};
+
+// A display that shows facets: the read facets the solids it made too.
+struct FacetingDisplay : OpenEvents {
+    bool ShowsFacets() const override { return true; }
 };
 
 const std::string& Folder() {
@@ -41,10 +46,10 @@ bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static AppContext context;
     static QuietAlerts quiet;
-    gAppContext = &context;
+    static FacetingDisplay display;
     Alerts_Install(&quiet);
+    OpenEvts_Install(&display);
     const std::string path = Folder() + "/document.zd";
     if (!WriteBytes(path, data, size))
         return 0;

@@ -78,16 +78,17 @@ private:
 #include "document/entity_test_support.h"
 #include "document/document.h"
 #include "base/run_state.h"
+#include "display/render_options.h"
+#include "display/view_draw.h"
 
-// The kernel fixture with the usual program state of a document (context, layers, entity list,
-// texts "Kind<id>", preferences, display settings), reset around each test.
+// The kernel fixture with the usual program state of a document (layers, entity list, texts
+// "Kind<id>", preferences, display settings), reset around each test.
 class GeiTest : public KernelTest {
 protected:
     void SetUp() override {
-        KernelTest::SetUp();
+        // Every layer's state goes back before the kernel fixture sets its folders.
         ResetDocument();
-        context_ = std::make_unique<AppContext>();
-        gAppContext = context_.get();
+        KernelTest::SetUp();
         gDocument = new Document();
         gLayers = new LayerClass(1, 0);
         gLayers->SetCurrentLayer(static_cast<uint16_t>(gLayers->AddLayer("Model", 0)));
@@ -103,9 +104,5 @@ protected:
         ResetDocument();
         KernelTest::TearDown();
     }
-    void ResetDocument() {
-        zdtest::ResetDocumentState(context_);
-    }
-
-    std::unique_ptr<AppContext> context_;
+    void ResetDocument() { zdtest::ResetProgramState(); }
 };

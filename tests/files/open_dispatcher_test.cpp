@@ -1,5 +1,6 @@
-// Tests of the open and import dispatcher with recording readers: handlers, native checks,
-// merge as one undo step, PDF question, unknown types, unbound failed reads, in-use locks.
+// Tests of the open and import dispatcher with recording readers and the interface's reactions
+// installed: handlers, native checks, merge as one undo step, PDF question, unknown types,
+// unbound failed reads, in-use locks.
 #include "files/open_dispatcher.h"
 
 #include <fcntl.h>
@@ -10,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
-#include "base/app_context.h"
+#include "app/app_context.h"
+#include "app/ui_open_events.h"
 #include "base/app_tree_fixture.h"
 #include "base/file_spec.h"
+#include "common/layer_state.h"
 #include "dialogs/design_explorer.h"
 #include "display/view_commands.h"
 #include "display/window_table.h"
@@ -67,6 +71,7 @@ class OpenDispatcher : public zdtest::AppTreeTest {
 protected:
     UndoList* history = nullptr;
     void SetUp() override {
+        zdtest::ResetProgramState();
         AppTreeTest::SetUp();
         InstallLanguage("Test", zdtest::BuildLanguageFile(zdtest::LanguageTexts(
                                     4000, {{770, "Import"}, {812, "Missing file"},
@@ -78,43 +83,27 @@ protected:
         gEntitiesToAdd = 0;
         for (int16_t h = 0; h < 15; ++h)
             FILE_SetKindReader(h, kDoubles[h]);
-        context = new AppContext();
-        gAppContext = context;
+        context = std::make_unique<AppContext>();
+        gAppContext = context.get();
         gDocument = new Document();
         list = new EntListClass();
         gEntList = list;
-        WindowTable_Reset();
         context->activeWindow = OpenModelWindow(0);
-        PREFS_ResetFilePrefs();
         history = new UndoList();
         gUndo = history;
-        View_ResetCommandLog();
-        Palette_ResetRefreshCounts();
-        EntryBar_SetExists(false);
-        gWorkPlane = nullptr;
+        OpenEvts_Install(&UiOpenEvts());
     }
     void TearDown() override {
         for (int16_t h = 0; h < 15; ++h)
             FILE_SetKindReader(h, nullptr);
-        FILE_ReleaseAllInUse();
+        // The entities are the tests' own.
         list->Clear(false);
         for (RecordingEntity* e : gAdded)
             delete e;
         gAdded.clear();
-        gUndo = nullptr;
-        delete history;
-        history = nullptr;
-        delete list;
-        gEntList = nullptr;
-        gAppContext = nullptr;
-        delete context;
-        delete gDocument;
-        gDocument = nullptr;
-        WindowTable_Reset();
-        PREFS_ResetFilePrefs();
-        gWorkPlane = nullptr;
-        EntryBar_SetExists(false);
         AppTreeTest::TearDown();
+        zdtest::ResetProgramState();
+        context.reset();
     }
     // A spec of a file in the temporary folder, created with some bytes when asked.
     FileSpec Spec(const std::string& name, bool create = true) {
@@ -129,7 +118,7 @@ protected:
         FindWindowById(context->activeWindow, &w);
         return w;
     }
-    AppContext* context = nullptr;
+    std::unique_ptr<AppContext> context;
     EntListClass* list = nullptr;
 };
 
@@ -183,28 +172,32 @@ TEST_F(OpenDispatcher, AsciiDocumentSucceedsWithoutRecentFile) {
     EXPECT_EQ(FILE_OpenOrImport(&binary, 1, kOpenModeOpen), 1);
     ASSERT_EQ(PREFS_FilePrefs().RecentFiles().size(), 1u);
     EXPECT_EQ(PREFS_FilePrefs().RecentFiles()[0], dir.file("doc.zd"));
-    EXPECT_STREQ(Active()->spec.name, "doc.zd");
+    EXPECT_STREQ(gDocument->file.name, "doc.zd");
     EXPECT_EQ(gDocument->modified, 0);
+    EXPECT_EQ(Active()->rememberedView, 1);
 }
 
 TEST_F(OpenDispatcher, FailedReadLeavesTheDocumentUnbound) {
-    SetDocumentModified(1);
+    SetDocumentModified(true);
     FileSpec spec = Spec("broken.zd");
     gReaderResult = 0;
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 0);
-    EXPECT_STREQ(Active()->spec.name, "");
+    EXPECT_STREQ(gDocument->file.name, "");
     EXPECT_EQ(gDocument->modified, 1);
-    EXPECT_STREQ(PREFS_FilePrefs().currentFile.name, "");
+    EXPECT_EQ(Active()->rememberedView, 0);
     EXPECT_TRUE(PREFS_FilePrefs().RecentFiles().empty());
 }
 
 TEST_F(OpenDispatcher, BuiltInNativeReaderRefusesWhatItCannotRead) {
     FILE_SetKindReader(0, nullptr);
-    SetDocumentModified(1);
+    SetDocumentModified(true);
     FileSpec spec = Spec("garbage.zd");
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 0);
     EXPECT_EQ(spec.stream, 0);
-    EXPECT_STREQ(Active()->spec.name, "");
+    // Not a native document: said so.
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].title, "Open");
+    EXPECT_STREQ(gDocument->file.name, "");
     EXPECT_EQ(gDocument->modified, 1);
     EXPECT_TRUE(PREFS_FilePrefs().RecentFiles().empty());
 }
@@ -299,7 +292,7 @@ TEST_F(OpenDispatcher, OpenWithEntitiesGetsFreshWindow) {
     FileSpec spec = Spec("two.zd");
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 1);
     EXPECT_NE(context->activeWindow, first);
-    EXPECT_STREQ(Active()->spec.name, "two.zd");
+    EXPECT_STREQ(gDocument->file.name, "two.zd");
     EXPECT_EQ(Active()->refreshCount, 1);
     list->Clear(false);
 }
@@ -312,7 +305,7 @@ TEST_F(OpenDispatcher, PdfAsksTheSecondExportQuestion) {
     EXPECT_EQ(MSGBOX_Questions()[0].text, "Export to PDF second time");
     EXPECT_EQ(MSGBOX_Questions()[0].title, "Export to PDF");
     EXPECT_TRUE(gCalls.empty());
-    EXPECT_STREQ(Active()->spec.name, "");
+    EXPECT_STREQ(gDocument->file.name, "");
 }
 
 TEST_F(OpenDispatcher, UnknownExtensionReadsNothingAndSaysSo) {
@@ -324,7 +317,7 @@ TEST_F(OpenDispatcher, UnknownExtensionReadsNothingAndSaysSo) {
     EXPECT_TRUE(gCalls.empty());
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
     EXPECT_NE(MSGBOX_Questions()[0].text.find("not available"), std::string::npos);
-    EXPECT_STREQ(Active()->spec.name, "");
+    EXPECT_STREQ(gDocument->file.name, "");
     EXPECT_EQ(FILE_GetKindHandler(64), 14);
     EXPECT_EQ(FILE_GetKindHandler(0), 14);
 }
@@ -335,7 +328,7 @@ TEST_F(OpenDispatcher, ReadersNotBuiltAnswerNotAvailable) {
     EXPECT_EQ(FILE_OpenOrImport(&spec, 7, kOpenModeOpen), 1);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
     EXPECT_NE(MSGBOX_Questions()[0].text.find("\"fac\""), std::string::npos);
-    EXPECT_STREQ(Active()->spec.name, "");
+    EXPECT_STREQ(gDocument->file.name, "");
 }
 
 TEST_F(OpenDispatcher, NetworkSharingLocksWithoutTouchingTheFile) {

@@ -7,20 +7,21 @@
 
 #include "base/app_folders.h"
 #include "common/scripted_alerts.h"
+#include "constraints/equation_record.h"
 #include "document/byte_scrambler.h"
 #include "document/doc_container.h"
+#include "document/entity_test_support.h"
+#include "document/link_mgr.h"
+#include "drafting/line_pattern_table.h"
+#include "drafting/page_setup_record.h"
+#include "entities/cp_class.h"
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/doc_sections.h"
 #include "files/doc_writer.h"
-#include "constraints/equation_record.h"
-#include "drafting/page_setup_record.h"
+#include "files/link_storage.h"
 #include "views/saved_view_record.h"
 #include "views/view_record.h"
-#include "files/link_storage.h"
-#include "drafting/line_pattern_table.h"
-#include "entities/cp_class.h"
-#include "entity_test_support.h"
 
 namespace zdtest {
 
@@ -51,38 +52,13 @@ public:
     }
 };
 
+// The document of EntityTest with a fixed header date and user name; the fixture's resets
+// take every layer back (ResetProgramState).
 class DocFile : public EntityTest {
 protected:
     void SetUp() override {
         EntityTest::SetUp();
         MakeDocument();
-        Reset();
-        MSGBOX_Reset(true);
-    }
-    void TearDown() override {
-        Reset();
-        MSGBOX_Reset(true);
-        EntityTest::TearDown();
-    }
-    void Reset() {
-        STRM_ResetContainer();
-        PcsResetSettings();
-        DOC_ResetSections();
-        LinkMgr::ResetUnresolvedReports();
-        LinePattern_Reset();
-        Equations_ResetTable();
-        CPClass::DropPendingPlane();
-        FILE_SetKeepHistoryOnRead(false);
-        gCurrentPageSetup = nullptr;
-        gCurrentPdfOptions = nullptr;
-        gCurrentAnalysisSettings = nullptr;
-        View_ResetSavedViews();
-        gWorkPlane = nullptr;
-        FILE_ResetFolderState();
-        FILE_ResetBackupCounter();
-        FILE_SetMaxBackups(3);
-        FILE_SetSaveFault(SaveFault::None);
-        FILE_SetDocumentPath("");
         STRM_SetHeaderTime(FixedTime());
         STRM_SetHeaderName("Tester");
     }

@@ -1,5 +1,7 @@
-// The global run-time context of the program (active window, window slots, event hooks, pens,
-// text style, scratch buffers, extents, error codes and mode flags), reached through gAppContext.
+// The run-time state of the program's interface (active window, window slots, event hooks, the
+// colours and text style the palettes set, the clipboard and the interface's mode flags),
+// reached through gAppContext. The document's state is the document's (gDocument), the run
+// state and the defaults of new entities live below the interface.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,6 @@
 
 #include "document/ds_line_font.h"
 #include "entities/text_style.h"
-#include "math/pt3d.h"
 
 class EntData;
 class EntListClass;
@@ -26,11 +27,10 @@ constexpr int kInputCells = 18;
 
 class AppContext {
 public:
-    // Every field as below: the clipboard list is created and the three scratch buffers are
-    // allocated (a failed one stays null with errorCode -100). The error log is opened by
+    // Every field as below, with the clipboard list created. The error log is opened by
     // OpenErrorLog.
     AppContext();
-    // Closes the error log, frees the clipboard's entities, the clipboard and the buffers.
+    // Closes the error log, frees the clipboard's entities and the clipboard.
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -111,6 +111,8 @@ public:
     uint8_t penMode = 1;               // drawing mode last selected by W2D_SetPen
     uint8_t drawNotErase = 1;          // 1 while entities are drawn, 0 while erased
     float printScale = 1.0f;           // device scale while printing
+    uint8_t epsOutput = 0;             // set while an EPS file is written
+    uint8_t printing = 0;              // printing: line widths and colours for paper
     int16_t slotWindow[kWindowSlots];  // window id per slot 1..24, -1 none
     uint8_t slotChecked[kWindowSlots]; // shown state per slot
     int16_t activeWindow = -1;         // window-table id of the active document window, -1 none
@@ -119,37 +121,25 @@ public:
     TextStyle defaultTextStyle;        // every new text style starts as a copy
     TextStyle editTextStyle;           // the style of the text being typed
     EntListClass* clipboard = nullptr; // the program's own clipboard of entities
-    int16_t scratchCapacity = 4000;    // capacity of the three scratch buffers
-    Pt3D* scratchPoints = nullptr;     // scratch points for tessellation and drawing
-    int16_t* scratchShortsA = nullptr; // scratch 16-bit values for polygon and text drawing
-    int16_t* scratchShortsB = nullptr;
     int32_t inputCells[kInputCells];   // event-layer cells (pending input, key times)
-    uint8_t epsOutput = 0;             // set while an EPS file is written
-    uint8_t printing = 0;              // printing: line widths and colours for paper
     uint8_t renderBusy = 0;            // set while the renderer runs
     uint8_t perspectiveFlag = 0;
     double perspectiveDistance = 0.8;
     double perspectiveAux = 0.0;
+    double combScale = 1.0;            // curvature comb scale
+    double combDensity = 40.0;         // curvature comb samples
     uint8_t featureTreeRefresh = 1;    // the design explorer rebuilds its tree only while set
     uint8_t toolRunning = 0;           // set while a tool dispatcher runs
     uint8_t sketchFlag = 1;
-    uint8_t documentReady = 1;         // cleared while a native document is read
     int16_t cursorId = 0;              // the tool cursor last applied
-    uint8_t extentsStale = 0;          // entity extents must be recomputed
-    uint8_t documentChanged = 0;       // set by importers and changed entities
     int16_t closeRequest = 0;          // 1 close the active window, 2 close all and quit, -1 done
     int16_t quitMirror = 0;
     int16_t pastePending = 0;
     int16_t pasteX = -1;               // position of the last click in the active window
     int16_t pasteY = -1;
     uint8_t shortcutsAllowed = 1;
-    Pt3D extentsMin;                   // the model's extents box
-    Pt3D extentsMax;
-    double combScale = 1.0;            // curvature comb scale
-    double combDensity = 40.0;         // curvature comb samples
     int16_t drawingViewsDrawn = 0;
     int16_t workPlaneFlag = 0;
-    void* activeDocument = nullptr;    // the document data of the active window
     int16_t pageOption = 0;
 
 private:

@@ -58,9 +58,18 @@ protected:
         FILE_SetSharedRoot("");
         DocFile::TearDown();
     }
-    PlainEntity* Add() {
+    static PlainEntity* Add() {
         auto* e = new PlainEntity(27, 0);
         gEntList->Add(e);
+        return e;
+    }
+    // An entity added as a command of the undo history (its creation recorded), the way an
+    // edit changes the document.
+    static PlainEntity* AddAsCommand() {
+        EXPECT_TRUE(gUndo->InitList("Add", 1));
+        PlainEntity* e = Add();
+        EXPECT_TRUE(gUndo->SaveRemove(e, 0));
+        gUndo->CloseList();
         return e;
     }
     static bool ReadOnly(const std::string& path) {
@@ -160,34 +169,74 @@ TEST_F(DocSaveQuestions, ClearUndoOnSavePurgesDeletedEntities) {
     EXPECT_TRUE(gUndo->IsUndoEmpty());
 }
 
-TEST_F(DocSaveQuestions, CloseAsksWhetherToSave) {
+TEST_F(DocSaveQuestions, CloseAsksWhetherToSaveAnEditedDocument) {
     Add();
     plat::ScriptedDialogs::Instance().ScriptSave(doc_);
     ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    ASSERT_FALSE(IsDocumentModified());
     const std::string saved = ReadFileBytes(doc_);
-    Add();
-    FILE_SetDocumentModified(true);
-    // Cancel keeps everything.
+    AddAsCommand();
+    ASSERT_TRUE(IsDocumentModified());
+    // Cancel keeps the document open and as it was.
     MSGBOX_ScriptAnswer(FILE_ANSWER_CANCEL);
     EXPECT_FALSE(FILE_CloseDocument());
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].kind, FILE_ASK_SAVE_STYLE);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("doc.zd"), std::string::npos);
     EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_EQ(gUndo->CountUndo(), 1);
+    EXPECT_TRUE(IsDocumentModified());
+    EXPECT_EQ(FILE_GetDocumentPath(), doc_);
     // No closes without saving.
+    MSGBOX_Reset(true);
     MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
     EXPECT_TRUE(FILE_CloseDocument());
+    EXPECT_EQ(MSGBOX_Questions().size(), 1u);
     EXPECT_EQ(gEntList->Count(), 0);
+    EXPECT_TRUE(gUndo->IsUndoEmpty());
+    EXPECT_FALSE(IsDocumentModified());
     EXPECT_EQ(ReadFileBytes(doc_), saved);
     EXPECT_EQ(FILE_GetDocumentPath(), "");
     // Yes saves first.
     ASSERT_TRUE(FILE_OpenDocument(doc_, false));
-    Add();
-    FILE_SetDocumentModified(true);
+    EXPECT_FALSE(IsDocumentModified());
+    AddAsCommand();
+    MSGBOX_Reset(true);
     MSGBOX_ScriptAnswer(6);
     EXPECT_TRUE(FILE_CloseDocument());
+    EXPECT_EQ(MSGBOX_Questions().size(), 1u);
     EXPECT_NE(ReadFileBytes(doc_), saved);
+    ASSERT_TRUE(FILE_OpenDocument(doc_, false));
+    EXPECT_EQ(gEntList->Count(), 2);
     // An unmodified document closes without a question.
     MSGBOX_Reset(true);
     EXPECT_TRUE(FILE_CloseDocument());
     EXPECT_EQ(MSGBOX_Questions().size(), 0u);
+}
+
+// Every way the document changes marks it, so that closing asks: a command, the undo and the
+// redo of one, and a change of the layers.
+TEST_F(DocSaveQuestions, EveryChangeMakesCloseAsk) {
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"command", [] { AddAsCommand(); }},
+        {"undo", [] { Undo_DoUndo(0); }},
+        {"redo", [] { Undo_DoRedo(0); }},
+        {"layer", [] { gLayers->AddLayer("Added", 0, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE_SetDocumentPath(doc_);
+        SetDocumentModified(false);
+        c.change();
+        MSGBOX_Reset(true);
+        MSGBOX_ScriptAnswer(FILE_ANSWER_CANCEL);
+        EXPECT_FALSE(FILE_CloseDocument());
+        EXPECT_EQ(MSGBOX_Questions().size(), 1u);
+    }
 }
 
 TEST_F(DocSaveQuestions, OpenFromTheShellAndMergeALayoutByName) {

@@ -1,15 +1,13 @@
-// The global run-time context of the program, and the support-mail reader of the Help menu.
-#include "base/app_context.h"
+// The run-time state of the program's interface, and the support-mail reader of the Help menu.
+#include "app/app_context.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "entities/app_fonts.h"
 #include "base/app_folders.h"
-#include "base/run_state.h"
 #include "document/entity_defaults.h"
 #include "base/ini_file.h"
-#include "base/memory.h"
 #include "base/named_color_table.h"
 #include "views/view_class.h"
 #include "document/ent_list.h"
@@ -29,14 +27,6 @@ constexpr const char* kTextSection = "DefaultText";
 bool SlotInRange(int16_t slot) { return slot >= 1 && slot <= kWindowSlots; }
 bool SlotHasMenuItem(int16_t slot) {
     return (slot >= 1 && slot <= 10) || (slot >= 12 && slot <= 22);
-}
-
-template <typename T>
-T* AllocScratch(int16_t capacity) {
-    auto* p = static_cast<T*>(MemAlloc(sizeof(T) * static_cast<size_t>(capacity)));
-    if (!p)
-        gRunState.errorCode = -100;
-    return p;
 }
 
 // Shows the colour in the open colour pop-up of the menu id.
@@ -74,9 +64,6 @@ AppContext::AppContext() {
     editTextStyle.fontId = 0;
     editTextStyle.flags = 0;
     clipboard = new EntListClass();
-    scratchPoints = AllocScratch<Pt3D>(scratchCapacity);
-    scratchShortsA = AllocScratch<int16_t>(scratchCapacity);
-    scratchShortsB = AllocScratch<int16_t>(scratchCapacity);
 }
 
 AppContext::~AppContext() {
@@ -88,11 +75,6 @@ AppContext::~AppContext() {
         delete clipboard;
         clipboard = nullptr;
     }
-    MemFree(scratchPoints);
-    MemFree(scratchShortsA);
-    MemFree(scratchShortsB);
-    scratchPoints = nullptr;
-    scratchShortsA = scratchShortsB = nullptr;
 }
 
 void AppContext::OpenErrorLog() {

@@ -1,5 +1,5 @@
 // The system layers of symbol editing.
-#include "drafting/symbol_layers.h"
+#include "document/symbol_layers.h"
 
 #include "document/layer_class.h"
 

@@ -1,6 +1,6 @@
-// Tests of the application context: initial values, window slots, colours and pop-ups, hooks,
+// Tests of the interface's context: initial values, window slots, colours and pop-ups, hooks,
 // text defaults in the preferences, the error log and the support-mail reader.
-#include "base/app_context.h"
+#include "app/app_context.h"
 
 #include <gtest/gtest.h>
 
@@ -52,32 +52,18 @@ TEST_F(AppContextTest, FreshContextHasInitialValues) {
         EXPECT_EQ(c.GetWindowInSlot(slot), -1);
         EXPECT_EQ(c.IsWindowSlotChecked(slot), 0);
     }
-    EXPECT_EQ(c.scratchCapacity, 4000);
-    ASSERT_NE(c.scratchPoints, nullptr);
-    ASSERT_NE(c.scratchShortsA, nullptr);
-    ASSERT_NE(c.scratchShortsB, nullptr);
     ASSERT_NE(c.clipboard, nullptr);
     EXPECT_EQ(c.defaultTextStyle.pixelHeight, 12);
     EXPECT_EQ(c.defaultTextStyle.height, 5.0f);
     EXPECT_EQ(c.editTextStyle.pixelHeight, 10);
     EXPECT_EQ(c.pasteX, -1);
     EXPECT_EQ(c.perspectiveDistance, 0.8);
-    EXPECT_EQ(c.combDensity, 40.0);
     EXPECT_EQ(gRunState.errorCode, 0);
     EXPECT_EQ(c.errorLog, nullptr);
     RGB8 pen, fill;
     c.GetPenColor(&pen);
     c.GetFillColor(&fill);
     EXPECT_EQ(pen.Equals(fill), 1);
-}
-
-TEST_F(AppContextTest, FailedScratchBuffersAreNullWithOutOfMemoryCode) {
-    MemSetFailAfter(1);
-    AppContext c;
-    EXPECT_NE(c.scratchPoints, nullptr);
-    EXPECT_EQ(c.scratchShortsA, nullptr);
-    EXPECT_EQ(c.scratchShortsB, nullptr);
-    EXPECT_EQ(gRunState.errorCode, -100);
 }
 
 TEST_F(AppContextTest, WindowSlotsAndWindowMenu) {

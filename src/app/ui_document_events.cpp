@@ -1,0 +1,63 @@
+// The interface's side of the document events.
+#include "app/ui_document_events.h"
+
+#include "dialogs/ent_edit_dlg.h"
+#include "document/doc_change.h"
+#include "document/document.h"
+#include "document/link_mgr.h"
+#include "document/undo_list.h"
+#include "input/draft_asst.h"
+#include "menus/menu_bar.h"
+
+namespace {
+
+constexpr int16_t kFileMenu = 129;
+constexpr int16_t kFileItemOfferedWhenModified = 7;
+constexpr int16_t kEditMenu = 130;
+constexpr int16_t kEditUndoItem = 1;
+constexpr int16_t kEditRedoItem = 2;
+constexpr int16_t kEditResolveLinksItem = 21;
+
+// Arguments of EntEditDlg_Update.
+constexpr int16_t kEditObjectReload = 0;
+constexpr int16_t kEditObjectRefresh = 1;
+
+}  // namespace
+
+void UiDocumentEvents::EntityRebuilt(EntData* entity) { DraftAsst::BuildSnapPoints(entity); }
+
+void UiDocumentEvents::ModifiedChanged() {
+    if (IsDocumentModified())
+        qenMenuBar::EnableItem(kFileMenu, kFileItemOfferedWhenModified, 1);
+}
+
+void UiDocumentEvents::UndoHistoryChanged() {
+    if (!gUndo)
+        return;
+    qenMenuBar::SetItemText(kEditMenu, kEditUndoItem, gUndo->UndoMenuText().c_str());
+    qenMenuBar::SetItemText(kEditMenu, kEditRedoItem, gUndo->RedoMenuText().c_str());
+}
+
+void UiDocumentEvents::ResolvePendingChanged() {
+    qenMenuBar::EnableItem(kEditMenu, kEditResolveLinksItem, LinkMgr::ResolvePending() ? 1 : 0);
+}
+
+void UiDocumentEvents::LayersChanged(int16_t kind) {
+    switch (kind) {
+    case kDocChangeLayerCreated:
+    case kDocChangeLayerRenamed:
+        EntEditDlg_Update(kEditObjectRefresh);
+        break;
+    case kDocChangeLayerRemoved:
+    case kDocChangeLayerVisibility:
+        EntEditDlg_Update(kEditObjectReload);
+        break;
+    default:
+        break;
+    }
+}
+
+UiDocumentEvents& UiDocEvents() {
+    static UiDocumentEvents events;
+    return events;
+}

@@ -1,0 +1,99 @@
+// The interface's side of opening and importing.
+#include "app/ui_open_events.h"
+
+#include <cmath>
+
+#include "app/app_context.h"
+#include "dialogs/design_explorer.h"
+#include "display/render_options.h"
+#include "display/window_table.h"
+#include "document/ent_list.h"
+#include "entities/cp_class.h"
+#include "input/entry_bar.h"
+#include "views/view_class.h"
+
+namespace {
+
+// View commands.
+constexpr int16_t kViewAsStored = 1;      // the view the document keeps
+constexpr int16_t kViewForPicture = 12;   // the view pictures are imported into
+constexpr int16_t kViewFitToModel = 25;   // the view fitted to the whole model
+
+// Window operation 2: the refresh after opening.
+constexpr int16_t kWindowRefreshAfterOpen = 2;
+// Entry bar entity modes.
+constexpr int16_t kEntryWorldPlane = 1;
+constexpr int16_t kEntryWorkPlane = 2;
+// Selection-mask notification of a document replaced or extended.
+constexpr int16_t kSelectMaskDocumentChanged = 15;
+// The display modes that draw no facets (wireframes).
+constexpr uint8_t kWireframeModes[] = {1, 8};
+
+bool WorkPlaneIsWorld() {
+    if (!gWorkPlane)
+        return true;
+    Pt3D o, x, y, z;
+    gWorkPlane->GetOrigin(&o);
+    gWorkPlane->GetXAxis(&x);
+    gWorkPlane->GetYAxis(&y);
+    gWorkPlane->GetNormal(&z);
+    const Pt3D want[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const Pt3D have[4] = {o, x, y, z};
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(have[i].x - want[i].x) > 1e-6 || std::fabs(have[i].y - want[i].y) > 1e-6 ||
+            std::fabs(have[i].z - want[i].z) > 1e-6)
+            return false;
+    }
+    return true;
+}
+
+int16_t ActiveWindow() { return gAppContext ? gAppContext->activeWindow : -1; }
+
+}  // namespace
+
+void UiOpenEvents::OpenStarting() {
+    if (gEntList && gEntList->GetFirstEnt())
+        OpenModelWindow(0);
+}
+
+void UiOpenEvents::PictureImportStarting() {
+    ViewClass::HandleViewCommand(gCurrentView, kViewForPicture);
+}
+
+void UiOpenEvents::ShowModel(ReadView view) {
+    ViewClass::HandleViewCommand(gCurrentView,
+                                 view == ReadView::FitToModel ? kViewFitToModel : kViewAsStored);
+}
+
+void UiOpenEvents::DocumentOpened() {
+    WindowRecord* window = nullptr;
+    if (FindWindowById(ActiveWindow(), &window))
+        window->rememberedView = 1;
+}
+
+void UiOpenEvents::OpenFinished(bool /*merged*/) {
+    if (gAppContext) {
+        WindowCommand(gAppContext->activeWindow, kWindowRefreshAfterOpen);
+        UpdateWindowTitle(gAppContext->activeWindow);
+    }
+    View_UpdateViewMenuMarks();
+    if (EntryBar_Exists())
+        EntryBar_SetEntityMode(WorkPlaneIsWorld() ? kEntryWorldPlane : kEntryWorkPlane, 0);
+    DesignExplorer_RefreshAll();
+    SelectMaskDlgNotify(0, kSelectMaskDocumentChanged);
+    EquationDlg_Update(1);
+}
+
+bool UiOpenEvents::ShowsFacets() const {
+    if (!gRenderOptions)
+        return true;
+    for (uint8_t mode : kWireframeModes)
+        if (gRenderOptions->StaticMode == mode)
+            return false;
+    return true;
+}
+
+UiOpenEvents& UiOpenEvts() {
+    static UiOpenEvents events;
+    return events;
+}

@@ -1,0 +1,21 @@
+// The interface's side of opening and importing: a fresh window for an open when the active one
+// shows entities, the view commands of a read, the window that remembers its view, the refresh
+// of windows, menus, entry bar and palettes after an open, and whether the display shows facets.
+// Installed at start-up.
+#pragma once
+
+#include "files/open_events.h"
+
+class UiOpenEvents : public OpenEvents {
+public:
+    void OpenStarting() override;
+    void PictureImportStarting() override;
+    void ShowModel(ReadView view) override;
+    void DocumentOpened() override;
+    void OpenFinished(bool merged) override;
+    // Not in the wireframe display modes (1 and 8), nor without display settings.
+    bool ShowsFacets() const override;
+};
+
+// The instance installed at start-up.
+UiOpenEvents& UiOpenEvts();

@@ -1,0 +1,104 @@
+// Tests of the interface's side of the document and open events: the Edit menu's Undo, Redo
+// and Resolve Links items and the File menu follow what the document says, set from what they
+// ask of it; the display modes decide whether a read facets solids.
+#include "app/ui_document_events.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/ui_open_events.h"
+#include "display/render_options.h"
+#include "document/entity_test_support.h"
+#include "document/link_mgr.h"
+#include "menus/menu_bar.h"
+
+namespace {
+
+using zdtest::EntityTest;
+using zdtest::PlainEntity;
+
+constexpr int16_t kEditMenu = 130;
+
+class UiDocumentEventsTest : public EntityTest {
+protected:
+    void SetUp() override {
+        EntityTest::SetUp();
+        MakeDocument();
+        DocEvents_Install(&UiDocEvents());
+    }
+    PlainEntity* Add() {
+        auto* e = new PlainEntity();
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 1, 1)};
+        e->AssignPts(pts, 2);
+        gEntList->Add(e);
+        return e;
+    }
+    static std::string Text(int16_t item) { return qenMenuBar::GetItemText(kEditMenu, item); }
+};
+
+TEST_F(UiDocumentEventsTest, UndoAndRedoTextsFollowTheHistory) {
+    PlainEntity* e = Add();
+    gUndo->InitList("Kind3771 move", 1);
+    EXPECT_EQ(Text(1), "Kind3771 move1\tCtrl+Z");  // shown while the command is open
+    EXPECT_EQ(Text(2), "Kind3984\tCtrl+Y");
+    gUndo->SavePts(e);
+    e->SetPts(0, Pt3D(5, 0, 0));
+    gUndo->CloseList();
+    Undo_DoUndo(0);
+    EXPECT_EQ(Text(1), "Kind1618\tCtrl+Z");
+    EXPECT_EQ(Text(2), "Kind3985 move1\tCtrl+Y");
+    Undo_DoRedo(0);
+    EXPECT_EQ(Text(1), "Kind3771 move1\tCtrl+Z");
+    EXPECT_EQ(Text(2), "Kind3984\tCtrl+Y");
+    // An empty command is dropped and the menu shows the one before again.
+    gUndo->InitList("Nothing", 1);
+    EXPECT_EQ(Text(1), "Nothing2\tCtrl+Z");
+    gUndo->CloseList();
+    EXPECT_EQ(Text(1), "Kind3771 move1\tCtrl+Z");
+    gUndo->ClearAll();
+    EXPECT_EQ(Text(1), "Kind1618\tCtrl+Z");
+    EXPECT_EQ(Text(1), gUndo->UndoMenuText());
+    EXPECT_EQ(Text(2), gUndo->RedoMenuText());
+}
+
+TEST_F(UiDocumentEventsTest, ResolveLinksIsOfferedWhileChangesWait) {
+    PlainEntity* a = Add();
+    PlainEntity* b = Add();
+    LinkMgr::AddLink(a, b, 11, 0, 1);
+    LinkMgr::PropagateChange(1, a);
+    EXPECT_TRUE(qenMenuBar::IsItemEnabled(kEditMenu, 21));
+    EXPECT_EQ(qenMenuBar::EnableCount(kEditMenu, 21), 1);
+    LinkMgr::UpdateAll(0);
+    EXPECT_FALSE(qenMenuBar::IsItemEnabled(kEditMenu, 21));
+    EXPECT_EQ(qenMenuBar::IsItemEnabled(kEditMenu, 21), LinkMgr::ResolvePending());
+}
+
+TEST_F(UiDocumentEventsTest, TheFileMenuOffersItsItemOnceTheDocumentChanged) {
+    SetDocumentModified(false);
+    EXPECT_EQ(qenMenuBar::EnableCount(129, 7), 0);
+    PlainEntity* e = Add();
+    gUndo->InitList("Move", 1);
+    gUndo->SavePts(e);
+    gUndo->CloseList();
+    EXPECT_TRUE(qenMenuBar::IsItemEnabled(129, 7));
+    EXPECT_EQ(qenMenuBar::EnableCount(129, 7), 1);
+}
+
+TEST(UiOpenEvents, SolidsAreFacetedOnReadUnlessTheDisplayDrawsWireframes) {
+    struct Case {
+        std::optional<uint8_t> mode;  // none: no display settings
+        bool facets;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{1, false}, Case{8, false}, Case{3, true},
+                          Case{12, true}}) {
+        RenderOptions options;
+        if (c.mode)
+            options.StaticMode = *c.mode;
+        gRenderOptions = c.mode ? &options : nullptr;
+        EXPECT_EQ(UiOpenEvts().ShowsFacets(), c.facets) << (c.mode ? int(*c.mode) : -1);
+    }
+    gRenderOptions = nullptr;
+}
+
+}  // namespace

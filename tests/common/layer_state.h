@@ -1,0 +1,29 @@
+// The single instances of each layer, put back as a fresh program has them: one reset per
+// layer, and the one every fixture calls before and after each test. Instances the tests make
+// with new (document, lists, layer tree, texts, display settings) are deleted.
+#pragma once
+
+namespace zdtest {
+
+// Foundation: the text table, the preferences store and the filing preferences, the run state,
+// the memory failure point and watch, the folder roots, and the scripted alert sink's record.
+void ResetFoundationState();
+// Document: the document, its entity list, selection, undo history and layer tree, the
+// defaults and ids of new entities, the container and scrambler settings of the stream, the
+// document listener and the recorded drawing.
+void ResetDocumentState();
+// Model: the pen style and line pattern tables, the equations table, the work plane (and one
+// pending from a read), the page setup, PDF options, analysis settings and saved views.
+void ResetModelState();
+// Files: the document sections, the history kept on reads, backups, save faults, in-use locks,
+// the unresolved-link reports and the open listener.
+void ResetFilesState();
+// Interface: the display settings, the context pointer (its owner deletes it), the recorded
+// view drawing and view commands, the menu states, the window table, the entry bar and the
+// palettes' refresh counts.
+void ResetInterfaceState();
+
+// Every layer above, the interface first and the foundation last.
+void ResetProgramState();
+
+}  // namespace zdtest

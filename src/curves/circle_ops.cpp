@@ -13,7 +13,7 @@
 #include "display/view_draw.h"
 #include "display/view_draw_arrows.h"
 #include "app/win2d.h"
-#include "kernel/kernel_wires.h"
+#include "curves/curve_kernel.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"
 #include "math/plane_geometry.h"

@@ -14,7 +14,7 @@
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "input/draft_asst.h"
-#include "kernel/kernel_wires.h"
+#include "curves/curve_kernel.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "prefs/color_prefs_group.h"

@@ -120,11 +120,14 @@ int16_t GEI_BodyMassProps(BodyData* body, double* volume) {
     return value == -1.0 ? 0 : 1;
 }
 
-int16_t KernelMassProperties(BodyData* body, double* record) {
+int16_t KernelMassProperties(BodyData* body, double* record, KernelResult* failure) {
+    if (failure)
+        *failure = KernelResult::Success();
     if (record == nullptr)
         return 0;
     if (body == nullptr) {
-        GEI_ReportError(KernelResult::Failure(KERR_NO_BODY), nullptr, nullptr);
+        if (failure)
+            *failure = KernelResult::Failure(KERR_NO_BODY);
         return 0;
     }
     double out[kMassRecordSize] = {};
@@ -167,7 +170,8 @@ int16_t KernelMassProperties(BodyData* body, double* record) {
         return KernelResult::Success();
     });
     if (!r.ok()) {
-        GEI_ReportError(r, nullptr, nullptr);
+        if (failure)
+            *failure = r;
         return 0;
     }
     std::copy(out, out + kMassRecordSize, record);
@@ -187,11 +191,11 @@ int32_t KernelTolerantEdges(const BodyData* body, int32_t* edges, int32_t capaci
     return n;
 }
 
-int16_t GEI_IsClosedBody(BodyData* body, int16_t drawFlag) {
+int16_t KernelIsClosedBody(BodyData* body, std::vector<KernelRef>* tolerantEdges) {
     if (body == nullptr || body->Faces().IsEmpty())
         return 0;
     int16_t closed = 1;
-    const bool ok = KernelTry("GEI_IsClosedBody", [&]() {
+    const bool ok = KernelTry("KernelIsClosedBody", [&]() {
         if (body->Faces().Extent() == 1 && body->Edges().IsEmpty()) {
             closed = BRep_Tool::Surface(TopoDS::Face(body->Faces()(1))).IsNull() ? 0 : 1;
             return;
@@ -205,8 +209,8 @@ int16_t GEI_IsClosedBody(BodyData* body, int16_t drawFlag) {
             if (BRep_Tool::Curve(edge, first, last).IsNull())
                 continue;
             if (IsTolerantEdge(edge)) {
-                if (drawFlag)
-                    KernelDrawTolerantEdge(KernelRef{body, KernelKind::Edge, i});
+                if (tolerantEdges)
+                    tolerantEdges->push_back(KernelRef{body, KernelKind::Edge, i});
                 continue;
             }
             const int32_t* n = uses.Seek(edge);

@@ -1,16 +1,16 @@
 // Interactive hidden lines: entity selection, colouring of bodies and edges, faceting
-// refinement, and the drawing or collecting of segments with their pens and edge ids.
-#include "kernel/hidden_lines.h"
+// refinement, and the drawing (through the draw target) or collecting of segments with their
+// pens and edge ids. The hidden-line computation itself is the kernel's (kernel/kernel_hlr.h).
+#include "model/hidden_lines.h"
 
 #include <algorithm>
 #include <new>
 
-#include "app/win2d.h"
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "views/view_class.h"
-#include "display/view_draw.h"
+#include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "kernel/body_queries.h"
@@ -18,6 +18,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
+#include "model/kernel_report.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_ids.h"
 #include "prefs/color_prefs_group.h"
@@ -257,7 +258,7 @@ RGB8 GEI_SegmentColor(const KernelHlrSegment& segment, int16_t visible) {
         colour = RGB8(dim(colour.red, background.red), dim(colour.green, background.green),
                       dim(colour.blue, background.blue));
     }
-    W2D_SetColor(&colour);
+    DrawOut().SetColor(colour);
     return colour;
 }
 
@@ -304,7 +305,7 @@ void GEI_OutputHiddenLineSegments(const std::vector<KernelHlrSegment>& segments,
         const dsLineFont* pen = GEI_SegmentPen(s, entities, s.visible, colour);
         if (lines == nullptr) {
             const Pt3D points[2] = {s.start, s.end};
-            ViewDrawPolyline(2, points, pen, 2);
+            DrawOut().Polyline(2, points, pen, 2);
             continue;
         }
         if (!CollectSegment(s, id, previous, lines))

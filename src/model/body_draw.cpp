@@ -1,11 +1,11 @@
-// Drawing of kernel bodies, faces and edges in the current view through the view's polyline
-// and point-symbol drawing.
-#include "kernel/kernel_draw.h"
+// Drawing of kernel bodies, faces and edges through the draw target's polylines and point
+// symbols.
+#include "model/body_draw.h"
 
 #include <vector>
 
-#include "app/win2d.h"
-#include "display/view_draw.h"
+#include "document/draw_target.h"
+#include "kernel/body_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
@@ -17,7 +17,7 @@ namespace {
 void DrawEdge(const KernelRef& edge) {
     const std::vector<Pt3D> points = KernelEdgePolyline(edge);
     if (points.size() >= 2)
-        ViewDrawPolyline(static_cast<int32_t>(points.size()), points.data(), nullptr, 2);
+        DrawOut().Polyline(static_cast<int32_t>(points.size()), points.data(), nullptr, 2);
 }
 
 } // namespace
@@ -35,7 +35,7 @@ void GEI_DrawBodyEdges(BodyData* kernel, const Matrix3D*, EntData*, int16_t) {
     int32_t count = 0;
     KernelGetVertexPositions(kernel, points.data(), vertices, &count);
     for (int32_t i = 0; i < count; ++i)
-        ViewDrawPointSymbol(&points[static_cast<size_t>(i)], 0);
+        DrawOut().PointSymbol(points[static_cast<size_t>(i)], 0);
 }
 
 void KernelDrawSubEntity(const KernelRef& entity) {
@@ -56,6 +56,14 @@ void KernelDrawSubEntity(const KernelRef& entity) {
 void KernelDrawTolerantEdge(const KernelRef& edge) {
     const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
     if (prefs)
-        W2D_SetColor(prefs->GetHighlightColor());
+        DrawOut().SetColor(*prefs->GetHighlightColor());
     DrawEdge(edge);
+}
+
+int16_t GEI_IsClosedBody(BodyData* body, int16_t drawFlag) {
+    std::vector<KernelRef> tolerant;
+    const int16_t closed = KernelIsClosedBody(body, drawFlag ? &tolerant : nullptr);
+    for (const KernelRef& edge : tolerant)
+        KernelDrawTolerantEdge(edge);
+    return closed;
 }

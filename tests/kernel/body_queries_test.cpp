@@ -102,36 +102,41 @@ TEST_F(KernelTest, MassPropertiesOfBoxAndCylinder) {
         }
     EXPECT_TRUE(zAxisFound);
 
-    EXPECT_EQ(KernelMassProperties(nullptr, r), 0);
-    EXPECT_EQ(MessageBox_Count(), 1);
+    KernelResult failure;
+    EXPECT_EQ(KernelMassProperties(nullptr, r, &failure), 0);
+    EXPECT_EQ(failure.code, KERR_NO_BODY);
     BodyPtr sheet = Sheet();
-    EXPECT_EQ(KernelMassProperties(sheet.get(), r), 0);
+    EXPECT_EQ(KernelMassProperties(sheet.get(), r, &failure), 0);
+    EXPECT_EQ(failure.code, KERR_PROPERTIES);
+    EXPECT_EQ(KernelMassProperties(cyl.get(), nullptr, &failure), 0);
+    EXPECT_TRUE(failure.ok());  // no record: nothing to report
+    EXPECT_EQ(MessageBox_Count(), 0);  // the kernel reports nothing itself
 }
 
 TEST_F(KernelTest, Closedness) {
     BodyPtr cube = UnitCube();
-    EXPECT_EQ(GEI_IsClosedBody(cube.get(), 0), 1);
+    EXPECT_EQ(KernelIsClosedBody(cube.get(), nullptr), 1);
     BodyPtr sphere = Sphere(Pt3D(), 1);
     // OCCT's sphere has one face with a seam and two degenerate edges.
     EXPECT_EQ(KernelCount(sphere.get(), KernelKind::Face), 1);
-    EXPECT_EQ(GEI_IsClosedBody(sphere.get(), 0), 1);
+    EXPECT_EQ(KernelIsClosedBody(sphere.get(), nullptr), 1);
     BodyData* torus = nullptr;
     ASSERT_TRUE(KernelMakeTorus(Pt3D(), Pt3D(0, 0, 1), 3, 1, &torus).ok());
     BodyPtr torusOwner(torus);
-    EXPECT_EQ(GEI_IsClosedBody(torus, 0), 1);
+    EXPECT_EQ(KernelIsClosedBody(torus, nullptr), 1);
     BodyPtr sheet = Sheet();
-    EXPECT_EQ(GEI_IsClosedBody(sheet.get(), 0), 0);
+    EXPECT_EQ(KernelIsClosedBody(sheet.get(), nullptr), 0);
     const Pt3D line[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
     BodyData* wire = nullptr;
-    ASSERT_EQ(GEI_MakePolylineWire(line, 3, &wire), 1);
+    ASSERT_TRUE(KernelMakePolylineWire(line, 3, false, &wire).ok());
     BodyPtr wireOwner(wire);
-    EXPECT_EQ(GEI_IsClosedBody(wire, 0), 0);
-    EXPECT_EQ(GEI_IsClosedBody(nullptr, 0), 0);
+    EXPECT_EQ(KernelIsClosedBody(wire, nullptr), 0);
+    EXPECT_EQ(KernelIsClosedBody(nullptr, nullptr), 0);
     // A copy of one face of the cube is open.
     BodyData* face = nullptr;
     ASSERT_TRUE(KernelSheetFromFace(cube.get(), 1, &face).ok());
     BodyPtr faceOwner(face);
-    EXPECT_EQ(GEI_IsClosedBody(face, 0), 0);
+    EXPECT_EQ(KernelIsClosedBody(face, nullptr), 0);
     EXPECT_EQ(KernelTolerantEdges(cube.get(), nullptr, 0), 0);
 }
 
@@ -200,7 +205,7 @@ TEST_F(KernelTest, TopologyCounts) {
     EXPECT_EQ(KernelCountTopology(sheet.get(), 7), 4);
     const Pt3D line[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
     BodyData* wire = nullptr;
-    ASSERT_EQ(GEI_MakePolylineWire(line, 3, &wire), 1);
+    ASSERT_TRUE(KernelMakePolylineWire(line, 3, false, &wire).ok());
     BodyPtr owner(wire);
     EXPECT_EQ(KernelCountTopology(wire, 1), 1);
     EXPECT_EQ(KernelCountTopology(wire, 5), 1);

@@ -532,7 +532,6 @@ int16_t GEI_LawSurface(const char*, double, double, double, double, EntData** ou
     return 0;
 }
 
-
 // ---- evaluation and measures ----------------------------------------------------------------
 
 int16_t GEI_CurvePointAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative) {
@@ -591,7 +590,6 @@ int16_t GEI_TessellateCurve(EntData* curve) {
     curve->DPtsMode = 1;
     return 1;
 }
-
 
 // ---- splitting, offsets, projections, intersections -------------------------------------------
 

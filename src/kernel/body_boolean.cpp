@@ -333,7 +333,7 @@ int32_t KernelSliceEdgeCount(const BodyData* a, const BodyData* b) {
     return count;
 }
 
-// ---- the adapter's functions ---------------------------------------------------------------
+// ---- simple body functions and the split by a plane ---------------------------------------
 
 void GEI_ScaleBody(BodyData* body, double factor) {
     if (body != nullptr)
@@ -428,4 +428,3 @@ int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& 
     pieces.push_back(behind);
     return 1;
 }
-

@@ -48,7 +48,7 @@ KernelResult KernelCombine(const BodyData* first, const BodyData* second, BodyDa
 // The number of edges of the section of two bodies; -1 when the section fails.
 int32_t KernelSliceEdgeCount(const BodyData* a, const BodyData* b);
 
-// ---- the adapter's functions ---------------------------------------------------------------
+// ---- simple body functions and the split by a plane ---------------------------------------
 // Scales the body about the model origin (outcome not examined).
 void GEI_ScaleBody(BodyData* body, double factor);
 // Number of edges of the body; 0 for none.

@@ -368,4 +368,3 @@ BodyData* KernelSweepWireBothWays(const BodyData* wire, const Pt3D& direction, d
     });
     return sheet;
 }
-

@@ -10,7 +10,6 @@
 
 #include "curves/curve_class.h"
 #include "document/document_stream.h"
-#include "files/import_helpers.h"
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
@@ -168,9 +167,11 @@ TEST_F(AcisDataTest, NothingToWriteAndFailedWrite) {
     BodyData* sphere = nullptr;
     ASSERT_TRUE(KernelMakeSphere(Pt3D(), 1.0, &sphere).ok());
     BodyData* body = nullptr;
-    for (int32_t i = 1; i <= KernelCount(sphere, KernelKind::Edge) && body == nullptr; ++i)
-        if (KernelCurveType(KernelRef{sphere, KernelKind::Edge, i}) == KCURVE_NONE)
+    for (int32_t i = 1; i <= KernelCount(sphere, KernelKind::Edge) && body == nullptr; ++i) {
+        if (KernelCurveType(KernelRef{sphere, KernelKind::Edge, i}) == KCURVE_NONE) {
             ASSERT_TRUE(KernelCopyEntity(KernelRef{sphere, KernelKind::Edge, i}, &body).ok());
+        }
+    }
     GEI_DeleteAcisEntity(sphere);
     ASSERT_NE(body, nullptr);
     GEI_StoreEntity(&point, body);
@@ -255,10 +256,15 @@ TEST_F(AcisDataTest, WhichBodiesAreWritten) {
     GEI_SetEntity(&special, body(6), 1);
     GEI_SetEntity(&nested, body(8), 1);
     GroupClass group, inner;
-    ImpResult r = 0;
-    ImpAddToGroup(&r, &member, &group);
-    ImpAddToGroup(&r, &inner, &group);
-    ImpAddToGroup(&r, &nested, &inner);
+    // Members as the importers make them: linked to the group, marked with its kind, consumed.
+    auto addToGroup = [](EntData* m, EntData* g) {
+        LinkMgr::AddLink(m, g, LINK_GROUP, 0, 1);
+        m->Header.groupKind = static_cast<uint8_t>(g->IsSubType(255));
+        m->Header.consumed = 1;
+    };
+    addToGroup(&member, &group);
+    addToGroup(&inner, &group);
+    addToGroup(&nested, &inner);
     lonely.Header.consumed = 1;
     special.SetSubType(53);
     GenericClass generic;

@@ -61,6 +61,7 @@ KernelResult MakeLineWire(EntData* line, BodyData** out) {
     return GEI_MakePolylineWire(p, n, 0, 0, out) ? KernelResult::Success()
                                                  : KernelResult::Failure(KERR_MAKE_SHAPE);
 }
+
 KernelResult MakeCircleWire(CircleClass* circle, BodyData** out) {
     if (!(circle->Radius >= 1e-6))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "the radius is below 1e-6");
@@ -93,6 +94,7 @@ KernelResult MakeCircleWire(CircleClass* circle, BodyData** out) {
     GEI_DeleteAcisEntity(edge);
     return r;
 }
+
 // The curve entity of a straight edge.
 EntData* LineOfEdge(const KernelRef& edge, const Matrix3D* transform) {
     Pt3D a, b;

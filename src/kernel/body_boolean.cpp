@@ -349,16 +349,16 @@ int32_t GEI_CountSliceEdges(BodyData* a, BodyData* b) {
     return n > 0 ? n : 0;
 }
 
-int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
-                           std::vector<BodyData*>& pieces, int16_t keepBehind,
-                           int16_t cutRequired, KernelResult* failure, KernelResult* cutFailure) {
+bool KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
+                        std::vector<BodyData*>& pieces, bool keepBehind, bool cutRequired,
+                        KernelResult* failure, KernelResult* cutFailure) {
     if (failure != nullptr)
         *failure = KernelResult::Success();
     if (cutFailure != nullptr)
         *cutFailure = KernelResult::Success();
     BodyData* behind = nullptr;
     if (!KernelCopyBody(body, &behind).ok())
-        return 0;
+        return false;
     BodyList held;
     held.items.push_back(behind);
     GEI_RemoveIdAttribs(behind);
@@ -367,17 +367,17 @@ int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& 
     if (!copied.ok()) {
         if (failure != nullptr)
             *failure = copied;
-        return 0;
+        return false;
     }
     held.items.push_back(front);
     const bool meets = GEI_PlaneCutsBody(front, point, normal) != 0;
-    if (cutRequired != 0 && !meets)
-        return 0;
+    if (cutRequired && !meets)
+        return false;
 
     std::vector<BodyData*> made;
     // Lists one half: dropped when keep-behind finds it in front, else listed lump by lump.
     auto take = [&](BodyData* half) -> bool {
-        if (keepBehind != 0) {
+        if (keepBehind) {
             if (GEI_BodySideOfPlane(half, point, normal) == 0) {
                 GEI_DeleteAcisEntity(half);
                 return true;
@@ -403,28 +403,28 @@ int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& 
         return true;
     };
 
-    const bool cutFirst = KernelCutByHalfSpace(behind, point, normal, 1, cutFailure) != 0;
+    const bool cutFirst = KernelCutByHalfSpace(behind, point, normal, kCutKeepBehind, cutFailure);
     if (cutFirst) {
         held.items[0] = nullptr;
         if (!take(behind)) {
             DeleteAll(made);
-            return 0;
+            return false;
         }
-        if (KernelCutByHalfSpace(front, point, normal, 2, cutFailure) != 0) {
+        if (KernelCutByHalfSpace(front, point, normal, kCutKeepFront, cutFailure)) {
             held.items[1] = nullptr;
             if (!take(front)) {
                 DeleteAll(made);
-                return 0;
+                return false;
             }
         }
     }
-    if (cutRequired != 0 || cutFirst) {
+    if (cutRequired || cutFirst) {
         if (!cutFirst)
-            return 0;
+            return false;
         pieces.insert(pieces.end(), made.begin(), made.end());
-        return 1;
+        return true;
     }
     held.items[0] = nullptr;
     pieces.push_back(behind);
-    return 1;
+    return true;
 }

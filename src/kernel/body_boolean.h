@@ -57,11 +57,10 @@ int32_t GEI_CountEdges(BodyData* body);
 int32_t GEI_CountSliceEdges(BodyData* a, BodyData* b);
 
 // Splits a copy of the body by the plane into pieces (appended, caller owns them; the piece
-// behind the plane first). keepBehind keeps only what lies behind; cutRequired answers 0 when
-// the plane misses the body. 1 pieces listed, 0 none. *failure receives a failure of the copy
-// or of the lump separation, for the caller to report against its entity; *cutFailure a failed
-// half-space cut, for the caller to report on its own.
-int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
-                           std::vector<BodyData*>& pieces, int16_t keepBehind,
-                           int16_t cutRequired, KernelResult* failure,
-                           KernelResult* cutFailure = nullptr);
+// behind the plane first). keepBehind keeps only what lies behind; with cutRequired a plane
+// that misses the body lists nothing. True when pieces were listed. *failure receives a
+// failure of the copy or of the lump separation, for the caller to report against its entity;
+// *cutFailure a failed half-space cut, for the caller to report on its own.
+bool KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
+                        std::vector<BodyData*>& pieces, bool keepBehind, bool cutRequired,
+                        KernelResult* failure, KernelResult* cutFailure = nullptr);

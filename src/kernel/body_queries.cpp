@@ -120,15 +120,15 @@ int16_t GEI_BodyMassProps(BodyData* body, double* volume) {
     return value == -1.0 ? 0 : 1;
 }
 
-int16_t KernelMassProperties(BodyData* body, double* record, KernelResult* failure) {
+bool KernelMassProperties(BodyData* body, double* record, KernelResult* failure) {
     if (failure)
         *failure = KernelResult::Success();
     if (record == nullptr)
-        return 0;
+        return false;
     if (body == nullptr) {
         if (failure)
             *failure = KernelResult::Failure(KERR_NO_BODY);
-        return 0;
+        return false;
     }
     double out[kMassRecordSize] = {};
     const KernelResult r = KernelGuard("KernelMassProperties", KERR_PROPERTIES, [&]() {
@@ -172,10 +172,10 @@ int16_t KernelMassProperties(BodyData* body, double* record, KernelResult* failu
     if (!r.ok()) {
         if (failure)
             *failure = r;
-        return 0;
+        return false;
     }
     std::copy(out, out + kMassRecordSize, record);
-    return 1;
+    return true;
 }
 
 int32_t KernelTolerantEdges(const BodyData* body, int32_t* edges, int32_t capacity) {
@@ -191,13 +191,13 @@ int32_t KernelTolerantEdges(const BodyData* body, int32_t* edges, int32_t capaci
     return n;
 }
 
-int16_t KernelIsClosedBody(BodyData* body, std::vector<KernelRef>* tolerantEdges) {
+bool KernelIsClosedBody(BodyData* body, std::vector<KernelRef>* tolerantEdges) {
     if (body == nullptr || body->Faces().IsEmpty())
-        return 0;
-    int16_t closed = 1;
+        return false;
+    bool closed = true;
     const bool ok = KernelTry("KernelIsClosedBody", [&]() {
         if (body->Faces().Extent() == 1 && body->Edges().IsEmpty()) {
-            closed = BRep_Tool::Surface(TopoDS::Face(body->Faces()(1))).IsNull() ? 0 : 1;
+            closed = !BRep_Tool::Surface(TopoDS::Face(body->Faces()(1))).IsNull();
             return;
         }
         const auto uses = FaceUses(*body);
@@ -215,12 +215,12 @@ int16_t KernelIsClosedBody(BodyData* body, std::vector<KernelRef>* tolerantEdges
             }
             const int32_t* n = uses.Seek(edge);
             if (n == nullptr || *n < 2) {
-                closed = 0;
+                closed = false;
                 return;
             }
         }
     });
-    return ok ? closed : 0;
+    return ok && closed;
 }
 
 int16_t KernelPlanarFaceProperties(const KernelRef& faceRef, double* record) {

@@ -134,16 +134,16 @@ double GEI_BodySizeMeasure(BodyData* body) {
     return total;
 }
 
-int16_t KernelCutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& normal, int16_t side,
-                             KernelResult* failure) {
+bool KernelCutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& normal, int16_t side,
+                          KernelResult* failure) {
     if (failure)
         *failure = KernelResult::Success();
     if (body == nullptr)
-        return 0;
+        return false;
     if (!KernelUsablePoint(point) || !KernelUsablePoint(normal) || normal.Length() == 0.0) {
         if (failure)
             *failure = KernelResult::Failure(KERR_BAD_ARGUMENT, "cutting plane");
-        return 0;
+        return false;
     }
     const double m0 = GEI_BodySizeMeasure(body);
     TopoDS_Shape cube;
@@ -156,11 +156,11 @@ int16_t KernelCutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& norm
     if (!r.ok()) {
         if (failure)
             *failure = r;
-        return 0;
+        return false;
     }
     const double m1 = GEI_BodySizeMeasure(body);
     const bool changed = std::fabs(m1 - m0) > 1e-9 * std::max(1.0, std::fabs(m0));
-    return changed && m1 != 0.0 ? 1 : 0;
+    return changed && m1 != 0.0;
 }
 
 Pt3D GEI_FaceMidPoint(Pt3D* out, BodyData* body, const KernelRef& face) {
@@ -311,9 +311,9 @@ bool EdgeLeavesBody(const KernelRef& edge, BodyData* body) {
 // A piece with a face the blank does not have is material of the tool; the filter drops it
 // when it reaches outside the blank (the tool's own leftovers), and keeps the blank's pieces,
 // which are bounded by the tool's faces wherever the tool cut them.
-int16_t KernelKeepSplitPiece(BodyData* body, BodyData* piece, int16_t filter) {
-    if (filter == 0 || body == nullptr || piece == nullptr)
-        return 1;
+bool KernelKeepSplitPiece(BodyData* body, BodyData* piece, bool filter) {
+    if (!filter || body == nullptr || piece == nullptr)
+        return true;
     std::vector<int32_t> blankIds;
     for (int32_t i = 1; i <= KernelCount(body, KernelKind::Face); ++i)
         blankIds.push_back(GEI_GetEntityId(KernelRef{body, KernelKind::Face, i}));
@@ -323,11 +323,11 @@ int16_t KernelKeepSplitPiece(BodyData* body, BodyData* piece, int16_t filter) {
         foreign = std::find(blankIds.begin(), blankIds.end(), id) == blankIds.end();
     }
     if (!foreign)
-        return 1;
+        return true;
     for (int32_t i = 1; i <= KernelCount(piece, KernelKind::Edge); ++i)
         if (EdgeLeavesBody(KernelRef{piece, KernelKind::Edge, i}, body))
-            return 0;
-    return 1;
+            return false;
+    return true;
 }
 
 int16_t GEI_AppendCheckedLumps(BodyData* body, qenList* list) {

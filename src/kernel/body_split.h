@@ -13,11 +13,13 @@ class qenList;
 
 // ---- plane tools ----------------------------------------------------------------------------
 // Cuts the body in place by the plane: side 1 removes what lies in front (on the normal's
-// side) and keeps the part behind, side 2 the reverse. 1 when the body changed and is not
-// empty, else 0; a failed cut (a plane that is not usable, a kernel failure) leaves the body as
-// it was and goes to *failure (when given) for the caller to report.
-int16_t KernelCutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& normal, int16_t side,
-                             KernelResult* failure = nullptr);
+// side) and keeps the part behind, side 2 the reverse. True when the body changed and is not
+// empty; a failed cut (a plane that is not usable, a kernel failure) leaves the body as it was
+// and goes to *failure (when given) for the caller to report.
+inline constexpr int16_t kCutKeepBehind = 1;
+inline constexpr int16_t kCutKeepFront = 2;
+bool KernelCutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& normal, int16_t side,
+                          KernelResult* failure = nullptr);
 // The sum of the body's edge lengths plus its surface area (0 for none).
 double GEI_BodySizeMeasure(BodyData* body);
 // 0 when the mean of the face mid points lies strictly in front of the plane, else 1.
@@ -32,10 +34,10 @@ int16_t GEI_PlaneCutsBody(BodyData* body, const Pt3D& point, const Pt3D& normal)
 // a body of its own in a fixed order; ids carried. The caller owns the cells.
 KernelResult KernelCellSplit(const BodyData* blank, const BodyData* tool,
                              std::vector<BodyData*>& cells);
-// Whether a piece of a split passes the split-piece filter: 1 keep, 0 drop. With the filter on
+// Whether a piece of a split passes the split-piece filter (true: keep). With the filter on
 // (and the blank's body given), a piece with a face the blank's body lacks that reaches outside
 // the blank is the tool's and dropped.
-int16_t KernelKeepSplitPiece(BodyData* blankBody, BodyData* piece, int16_t filter);
+bool KernelKeepSplitPiece(BodyData* blankBody, BodyData* piece, bool filter);
 // Appends the lumps of the body that pass the entity check (or their healed forms); the body
 // itself is used up. Always 1.
 int16_t GEI_AppendCheckedLumps(BodyData* body, qenList* list);

@@ -75,10 +75,10 @@ bool NearestParamOnEdge(const CurveEdge& ce, const Pt3D& p, double* u) {
 
 // ---- evaluation and measures ----------------------------------------------------------------
 
-int16_t KernelEdgePointAt(const KernelRef& edge, double t, Pt3D* point, Pt3D* derivative) {
+bool KernelEdgePointAt(const KernelRef& edge, double t, Pt3D* point, Pt3D* derivative) {
     CurveEdge ce;
     if (!std::isfinite(t) || !CurveEdgeOf(edge, &ce))
-        return 0;
+        return false;
     return KernelTry("KernelEdgePointAt", [&]() {
                BRepAdaptor_Curve adaptor(ce.edge);
                gp_Pnt p;
@@ -88,9 +88,7 @@ int16_t KernelEdgePointAt(const KernelRef& edge, double t, Pt3D* point, Pt3D* de
                    *point = FromPnt(p);
                if (derivative)
                    *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
-           })
-               ? 1
-               : 0;
+           });
 }
 
 bool KernelClosestPointOnEdge(const KernelRef& edge, const Pt3D& pick, Pt3D* nearest,
@@ -138,11 +136,11 @@ bool KernelClosestPointOnEdge(const KernelRef& edge, const Pt3D& pick, Pt3D* nea
     return found;
 }
 
-int16_t KernelEdgeArcLength(const KernelRef& edge, double tolerance, double t0, double t1,
-                            double* out) {
+bool KernelEdgeArcLength(const KernelRef& edge, double tolerance, double t0, double t1,
+                         double* out) {
     CurveEdge ce;
     if (out == nullptr || !std::isfinite(t0) || !std::isfinite(t1) || !CurveEdgeOf(edge, &ce))
-        return 0;
+        return false;
     return KernelTry("KernelEdgeArcLength", [&]() {
                BRepAdaptor_Curve adaptor(ce.edge);
                double u0 = ce.ParamOf(t0), u1 = ce.ParamOf(t1);
@@ -150,16 +148,14 @@ int16_t KernelEdgeArcLength(const KernelRef& edge, double tolerance, double t0, 
                    std::swap(u0, u1);
                *out = GCPnts_AbscissaPoint::Length(adaptor, u0, u1,
                                                    tolerance > 0.0 ? tolerance : 1e-7);
-           })
-               ? 1
-               : 0;
+           });
 }
 
-int16_t KernelEdgePointAtLength(const KernelRef& edge, double length, double* t, Pt3D* point,
-                                Pt3D* tangent) {
+bool KernelEdgePointAtLength(const KernelRef& edge, double length, double* t, Pt3D* point,
+                             Pt3D* tangent) {
     CurveEdge ce;
     if (!std::isfinite(length) || !CurveEdgeOf(edge, &ce))
-        return 0;
+        return false;
     return KernelTry("KernelEdgePointAtLength", [&]() {
                BRepAdaptor_Curve adaptor(ce.edge);
                const double total = GCPnts_AbscissaPoint::Length(adaptor, ce.first, ce.last);
@@ -183,9 +179,7 @@ int16_t KernelEdgePointAtLength(const KernelRef& edge, double length, double* t,
                }
                if (t)
                    *t = std::clamp(ce.FractionOf(u), 0.0, 1.0);
-           })
-               ? 1
-               : 0;
+           });
 }
 
 bool KernelEdgeFrame(const KernelRef& edge, double t, Pt3D* position, Pt3D* curvature) {
@@ -313,13 +307,13 @@ int32_t KernelFacetEdge(const KernelRef& edge, double chord, bool fine, bool alt
 
 // ---- splitting, offsets, projections, intersections -------------------------------------------
 
-int16_t KernelSplitEdgeAt(const KernelRef& edge, const Pt3D& at, BodyData* out[2]) {
+bool KernelSplitEdgeAt(const KernelRef& edge, const Pt3D& at, BodyData* out[2]) {
     CurveEdge ce;
     if (out == nullptr)
-        return 0;
+        return false;
     out[0] = out[1] = nullptr;
     if (!CurveEdgeOf(edge, &ce))
-        return 0;
+        return false;
     TopoDS_Edge pieces[2];
     bool made = false;
     KernelTry("KernelSplitEdgeAt", [&]() {
@@ -347,16 +341,16 @@ int16_t KernelSplitEdgeAt(const KernelRef& edge, const Pt3D& at, BodyData* out[2
         made = true;
     });
     if (!made)
-        return 0;
+        return false;
     out[0] = EdgeBody(pieces[0]);
     out[1] = EdgeBody(pieces[1]);
     if (out[0] == nullptr || out[1] == nullptr) {
         GEI_DeleteAcisEntity(out[0]);
         GEI_DeleteAcisEntity(out[1]);
         out[0] = out[1] = nullptr;
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 BodyData* KernelOffsetEdge(const KernelRef& source, const Pt3D& normal, double dist) {
@@ -461,13 +455,13 @@ int16_t KernelTangentPointsFrom(const KernelRef& edge, const Pt3D& point, const 
     return found;
 }
 
-int16_t KernelCurveIntersections(const BodyData* wa, const BodyData* wb, Pt3D* out,
-                                 int32_t capacity, int16_t* count) {
+bool KernelCurveIntersections(const BodyData* wa, const BodyData* wb, Pt3D* out,
+                              int32_t capacity, int16_t* count) {
     if (count == nullptr || out == nullptr)
-        return 0;
+        return false;
     *count = 0;
     if (wa == nullptr || wb == nullptr)
-        return 0;
+        return false;
     int16_t found = 0;
     const bool ok = KernelTry("KernelCurveIntersections", [&]() {
         BRepExtrema_DistShapeShape dist(wa->Shape(), wb->Shape());
@@ -485,18 +479,18 @@ int16_t KernelCurveIntersections(const BodyData* wa, const BodyData* wb, Pt3D* o
         }
     });
     *count = found;
-    return ok ? 1 : 0;
+    return ok;
 }
 
-int16_t KernelPlaneSliceVertices(const BodyData* wire, const Pt3D& planePoint,
-                                 const Pt3D& planeNormal, Pt3D* out, int32_t capacity,
-                                 int16_t* count) {
+bool KernelPlaneSliceVertices(const BodyData* wire, const Pt3D& planePoint,
+                              const Pt3D& planeNormal, Pt3D* out, int32_t capacity,
+                              int16_t* count) {
     if (count == nullptr || out == nullptr)
-        return 0;
+        return false;
     *count = 0;
     if (wire == nullptr || !KernelUsablePoint(planePoint) || !KernelUsablePoint(planeNormal) ||
         planeNormal.Length() == 0.0)
-        return 0;
+        return false;
     int16_t found = 0;
     const bool ok = KernelTry("KernelPlaneSliceVertices", [&]() {
         BRepAlgoAPI_Section section(wire->Shape(), gp_Pln(ToPnt(planePoint), ToDir(planeNormal)),
@@ -515,5 +509,5 @@ int16_t KernelPlaneSliceVertices(const BodyData* wire, const Pt3D& planePoint,
         }
     });
     *count = found;
-    return ok ? 1 : 0;
+    return ok;
 }

@@ -147,13 +147,13 @@ int16_t GEI_ClosestPointOnFaces(BodyData* body, const Pt3D& position, Pt3D* poin
     return 1;
 }
 
-int16_t KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
-                                 double* v, KernelResult* failure) {
+bool KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
+                              double* v, KernelResult* failure) {
     if (failure)
         *failure = KernelResult::Success();
     const KernelRef face = GEI_FindFace(body, faceId, 0);
     if (face.IsNull())
-        return 0;
+        return false;
     double pu = 0.0, pv = 0.0;
     const KernelResult r = KernelGuard("KernelClosestPointOnFace", KERR_DISTANCE, [&]() {
         const TopoDS_Face& f = TopoDS::Face(body->Faces()(face.index));
@@ -166,13 +166,13 @@ int16_t KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& pos
     if (!r.ok()) {
         if (failure)
             *failure = r;
-        return 0;
+        return false;
     }
     if (u)
         *u = pu;
     if (v)
         *v = pv;
-    return 1;
+    return true;
 }
 
 int16_t KernelDistance(BodyData* a, BodyData* b, Pt3D* pointA, Pt3D* pointB, double* distance) {

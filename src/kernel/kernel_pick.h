@@ -19,11 +19,11 @@ bool KernelVertexPosition(const KernelRef& vertex, Pt3D* position);
 // face won.
 int16_t GEI_ClosestPointOnFaces(BodyData* body, const Pt3D& position, Pt3D* point, double* u,
                                 double* v, int32_t* faceId);
-// The surface parameters of the point of the face with that id closest to the position. 1 on
-// success; 0 without such a face, or on a kernel failure, which goes to *failure when given
-// (for the caller to report).
-int16_t KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
-                                 double* v, KernelResult* failure = nullptr);
+// The surface parameters of the point of the face with that id closest to the position; true
+// on success. False without such a face, or on a kernel failure, which goes to *failure when
+// given (for the caller to report).
+bool KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
+                              double* v, KernelResult* failure = nullptr);
 // The minimum distance between two bodies and a point on each. 1 on success.
 int16_t KernelDistance(BodyData* a, BodyData* b, Pt3D* pointA, Pt3D* pointB, double* distance);
 // The distance from a point to a body and the body's closest point. 1 on success.

@@ -97,11 +97,11 @@ int16_t GEI_IsKernelStarted() {
     return gStarted;
 }
 
-int16_t KernelStart(KernelResult* failure) {
+bool KernelStart(KernelResult* failure) {
     if (failure)
         *failure = KernelResult::Success();
     if (gStarted)
-        return gStarted;
+        return true;
     // Starting the modeller: OCCT needs no initialisation of its own beyond the message
     // routing; a failure there (an exception) means the kernel is not usable.
     KernelResult started;
@@ -115,7 +115,7 @@ int16_t KernelStart(KernelResult* failure) {
     if (!started.ok()) {
         if (failure)
             *failure = started;
-        return 0;
+        return false;
     }
     KernelOptions_Reset();
     gStarted = 1;
@@ -128,7 +128,7 @@ int16_t KernelStart(KernelResult* failure) {
     KernelOptions_SetInt("align_corners", 1);
     KernelOptions_SetInt("match_corners", 1);
     KernelSetSatUnits(25.4);
-    return gStarted;
+    return true;
 }
 
 int16_t GEI_StopKernel() {

@@ -143,7 +143,7 @@ int16_t GEI_CheckEntityToLog(EntData* entity, int16_t* warnings, std::FILE* log)
 
 int16_t GEI_StartKernel() {
     KernelResult failure;
-    const int16_t started = KernelStart(&failure);
+    const bool started = KernelStart(&failure);
     GEI_ReportFailure(failure);
-    return started;
+    return started ? 1 : 0;
 }

@@ -12,7 +12,7 @@
 
 TEST_F(KernelTest, StartIsIdempotentAndSetsTheOptions) {
     KernelResult failure = KernelResult::Failure(KERR_NOT_DONE);
-    EXPECT_EQ(KernelStart(&failure), 1);
+    EXPECT_TRUE(KernelStart(&failure));
     EXPECT_TRUE(failure.ok());
     EXPECT_EQ(GEI_IsKernelStarted(), 1);
     int32_t value = -1;
@@ -42,7 +42,7 @@ TEST_F(KernelTest, StopAndRestart) {
     EXPECT_EQ(GEI_StopKernel(), 1);
     GEI_DeleteDeltaStates();  // harmless while stopped
     KernelResult failure = KernelResult::Failure(KERR_NOT_DONE);
-    EXPECT_EQ(KernelStart(&failure), 1);
+    EXPECT_TRUE(KernelStart(&failure));
     EXPECT_TRUE(failure.ok()) << failure.Message();
     EXPECT_TRUE(IgesTranslator_IsStarted());
 }

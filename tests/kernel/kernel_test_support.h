@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         temp_.emplace();
         FILE_SetUserRoot(temp_->path().string() + "/");
-        ASSERT_EQ(KernelStart(), 1);
+        ASSERT_TRUE(KernelStart());
         GEI_ResetIdCounter();
         MessageBox_Reset();
     }

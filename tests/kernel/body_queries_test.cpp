@@ -3,9 +3,13 @@
 #include "kernel_test_support.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "kernel/body_queries.h"
 #include "kernel/kernel_edges.h"
+#include "kernel/sat_body.h"
+#include "kernel/sat_tokens.h"
 
 namespace {
 
@@ -138,6 +142,43 @@ TEST_F(KernelTest, Closedness) {
     BodyPtr faceOwner(face);
     EXPECT_EQ(KernelIsClosedBody(face, nullptr), 0);
     EXPECT_EQ(KernelTolerantEdges(cube.get(), nullptr, 0), 0);
+}
+
+namespace {
+
+// A unit cube read back from SAT text whose absolute resolution is 1e-4: the reader gives its
+// edges ten times that as tolerance, which makes every edge a tolerant one.
+BodyData* TolerantCube(const BodyData* cube) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(SatSaveBodies({cube}, SatWriteOptions{}, false, bytes, error)) << error;
+    SatFile file;
+    EXPECT_TRUE(SatParse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), file, error))
+        << error;
+    file.header.resabs = 1e-4;
+    std::vector<SatReadBody> bodies;
+    EXPECT_TRUE(SatReadBodies(file, bodies, error)) << error;
+    return bodies.empty() ? nullptr : bodies.front().body;
+}
+
+}  // namespace
+
+TEST_F(KernelTest, ClosednessPassesOverTolerantEdgesAndNamesThem) {
+    BodyPtr cube = UnitCube();
+    BodyPtr tolerant(TolerantCube(cube.get()));
+    ASSERT_TRUE(tolerant);
+    EXPECT_EQ(KernelTolerantEdges(tolerant.get(), nullptr, 0), 12);
+    std::vector<KernelRef> met;
+    EXPECT_TRUE(KernelIsClosedBody(tolerant.get(), &met));
+    ASSERT_EQ(met.size(), 12u);
+    for (size_t i = 0; i < met.size(); ++i) {
+        EXPECT_EQ(met[i].body, tolerant.get());
+        EXPECT_EQ(met[i].kind, KernelKind::Edge);
+        EXPECT_EQ(met[i].index, static_cast<int32_t>(i) + 1);
+    }
+    met.clear();
+    EXPECT_TRUE(KernelIsClosedBody(cube.get(), &met));
+    EXPECT_TRUE(met.empty());
 }
 
 TEST_F(KernelTest, PlanarFaceProperties) {

@@ -21,6 +21,7 @@
 #include "math/pt3d.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/prim_classes.h"
+#include "model/kernel_report.h"
 
 namespace {
 

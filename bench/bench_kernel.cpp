@@ -16,6 +16,7 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "solids/solid_class.h"
+#include "model/kernel_report.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "solids/solid_class.h"
+#include "solids/solid_booleans.h"
+#include "model/kernel_report.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
 #include "entities/cp_class.h"
-#include "kernel/kernel_wires.h"
+#include "curves/curve_kernel.h"
 #include "math/matrix3d.h"
 #include "math/nearest_points.h"
 #include "math/numeric_helpers.h"

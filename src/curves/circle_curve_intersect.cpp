@@ -7,7 +7,7 @@
 
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
-#include "kernel/kernel_wires.h"
+#include "curves/curve_kernel.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 

@@ -11,6 +11,7 @@
 #include "document/layer_class.h"
 #include "document/draw_target.h"
 #include "views/view_class.h"
+#include "curves/curve_kernel.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"

@@ -10,7 +10,7 @@
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
-#include "kernel/kernel_wires.h"
+#include "curves/curve_kernel.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"

@@ -22,7 +22,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_wires.h"
+#include "curves/curve_kernel.h"
 #include "math/point_geometry.h"
 #include "prefs/display_prefs_group.h"
 #include "document/lw_primitive.h"

@@ -12,6 +12,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
+#include "curves/curve_kernel.h"
 #include "document/document_events.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"

@@ -1,5 +1,6 @@
-// Booleans of several bodies with their retry ladders, one-sided sheet tools, combination, lump
-// listing and the split of a body by a plane. Ids travel through every algorithm's history.
+// Booleans of bodies with their retry ladders, one-sided sheet tools, combination, lump listing
+// and the split of a body by a plane. Ids travel through every algorithm's history. The
+// features on solids built from these are in solids/solid_booleans.h.
 #include "kernel/body_boolean.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -21,11 +22,8 @@
 #include <cmath>
 #include <vector>
 
-#include "base/qen_list.h"
 #include "kernel/body_queries.h"
 #include "kernel/body_split.h"
-#include "model/feature_fields.h"
-#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
@@ -34,8 +32,6 @@
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
 #include "kernel/body_heal.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
 
 namespace {
 
@@ -83,49 +79,6 @@ void DeleteAll(std::vector<BodyData*>& bodies) {
     for (BodyData* b : bodies)
         GEI_DeleteAcisEntity(b);
     bodies.clear();
-}
-
-void SetContactFlag(SolidClass* solid, int16_t value) {
-    if (solid != nullptr)
-        SetFeatureOption(solid, 1, value);
-}
-
-// The blank and the index of the first tool: a missing blank is the first list entry.
-EntData* BlankOf(EntData* blank, qenList* tools, int32_t* firstTool) {
-    *firstTool = 0;
-    if (blank != nullptr)
-        return blank;
-    if (tools == nullptr || tools->GetCount() < 1)
-        return nullptr;
-    *firstTool = 1;
-    return static_cast<EntData*>(tools->GetItem(0));
-}
-
-// A copy of a tool entity's body, one-sided when the tool is a surface entity. 0 when the copy
-// fails (reported by the copy).
-int16_t CopyTool(EntData* tool, BodyData** out) {
-    *out = nullptr;
-    if (!GEI_CopyBody(tool, out))
-        return 0;
-    // A surface acts on one side: the material lies behind its faces as they are now (a
-    // surface whose normals were flipped carries the flip in its body already).
-    if (dynamic_cast<ASurfClass*>(tool) != nullptr) {
-        if (!KernelMakeOneSidedTool(*out).ok()) {
-            GEI_DeleteAcisEntity(*out);
-            *out = nullptr;
-            return 0;
-        }
-    }
-    return 1;
-}
-
-// A tool applied to a body that carries program ids gives up its own, so that the result
-// keeps the ids of the blank.
-void StripToolIds(const BodyData* blank, std::vector<BodyData*>& tools) {
-    if (KernelCollectIds(blank, 1, nullptr, 0) == 0 && KernelCollectIds(blank, 2, nullptr, 0) == 0)
-        return;
-    for (BodyData* tool : tools)
-        GEI_RemoveIdAttribs(tool);
 }
 
 }  // namespace
@@ -380,7 +333,7 @@ int32_t KernelSliceEdgeCount(const BodyData* a, const BodyData* b) {
     return count;
 }
 
-// ---- the adapter's functions ---------------------------------------------------------------
+// ---- simple body functions and the split by a plane ---------------------------------------
 
 void GEI_ScaleBody(BodyData* body, double factor) {
     if (body != nullptr)
@@ -396,174 +349,16 @@ int32_t GEI_CountSliceEdges(BodyData* a, BodyData* b) {
     return n > 0 ? n : 0;
 }
 
-int16_t GEI_UniteBodies(EntData* blank, qenList* tools, SolidClass* result) {
-    int32_t first = 0;
-    EntData* base = BlankOf(blank, tools, &first);
-    if (result == nullptr || base == nullptr)
-        return 0;
-    BodyData* body = nullptr;
-    if (!GEI_CopyBody(base, &body))
-        return 0;
-    BodyList held;
-    held.items.push_back(body);
-    BodyList toolCopies;
-    for (int32_t i = first; tools != nullptr && i < tools->GetCount(); ++i) {
-        BodyData* copy = nullptr;
-        if (!CopyTool(static_cast<EntData*>(tools->GetItem(i)), &copy))
-            return 0;
-        toolCopies.items.push_back(copy);
-    }
-    if (toolCopies.items.empty())
-        return 0;
-    StripToolIds(body, toolCopies.items);
-    SetContactFlag(result, 1);
-    for (BodyData* tool : toolCopies.items) {
-        const KernelResult r = KernelUniteLadder(body, tool);
-        if (!r.ok()) {
-            GEI_ReportError(r, result, nullptr);
-            return 0;
-        }
-    }
-    held.items.clear();
-    GEI_SetEntity(result, body, 0);
-    return 1;
-}
-
-KernelResult GEI_SubtractBodiesScaled(EntData* blank, qenList* tools, SolidClass* result,
-                                      double scale) {
-    int32_t first = 0;
-    EntData* base = BlankOf(blank, tools, &first);
-    if (base == nullptr || result == nullptr)
-        return KernelResult::Failure(KERR_NO_BODY);
-    BodyData* body = nullptr;
-    if (!GEI_CopyBody(base, &body))
-        return KernelResult::Failure(KERR_COPY);
-    BodyList held;
-    held.items.push_back(body);
-    BodyList toolCopies;
-    for (int32_t i = first; tools != nullptr && i < tools->GetCount(); ++i) {
-        BodyData* copy = nullptr;
-        // A tool that cannot be copied fails the attempt, as it does in the union.
-        if (!CopyTool(static_cast<EntData*>(tools->GetItem(i)), &copy))
-            return KernelResult::Failure(KERR_COPY);
-        toolCopies.items.push_back(copy);
-    }
-    StripToolIds(body, toolCopies.items);
-    const bool scaled = scale != 1.0;
-    if (scaled)
-        GEI_ScaleBody(body, scale);
-    SetContactFlag(result, 1);
-    std::vector<const BodyData*> cutters;
-    for (BodyData* tool : toolCopies.items) {
-        if (scaled)
-            GEI_ScaleBody(tool, scale);
-        cutters.push_back(tool);
-    }
-    // All tools in one cut: the same all-or-nothing result as one cut per tool, in one pass.
-    const KernelResult last = KernelSubtractAll(body, cutters);
-    if (!last.ok())
-        return last;
-    if (scaled) {
-        GEI_ScaleBody(body, 1.0 / scale);
-        GEI_MakeTolerant(body);
-    }
-    held.items.clear();
-    GEI_SetEntity(result, body, 0);
-    return last;
-}
-
-int16_t GEI_SubtractBodies(EntData* blank, qenList* tools, SolidClass* result) {
-    const int32_t count = tools != nullptr ? tools->GetCount() : 0;
-    if (!((blank != nullptr && count >= 1) || (blank == nullptr && count >= 2)))
-        return 0;
-    KernelResult r = GEI_SubtractBodiesScaled(blank, tools, result, 1.0);
-    if (r.ok())
-        return 1;
-    r = GEI_SubtractBodiesScaled(blank, tools, result, 0.1);
-    if (r.ok())
-        return 1;
-    GEI_ReportError(r, blank, nullptr);
-    return 0;
-}
-
-int16_t GEI_IntersectBodies(EntData* first, EntData* second, SolidClass* result,
-                            int16_t report) {
-    if (first == nullptr || second == nullptr || result == nullptr)
-        return 0;
-    BodyData* tool = nullptr;
-    BodyData* body = nullptr;
-    if (!GEI_CopyBody(first, &tool))
-        return 0;
-    BodyList held;
-    held.items.push_back(tool);
-    if (!GEI_CopyBody(second, &body))
-        return 0;
-    held.items.push_back(body);
-    SetContactFlag(result, GEI_CountSliceEdges(tool, body) > 0 ? 1 : 0);
-    const KernelResult r = KernelIntersectLadder(body, tool);
-    if (!r.ok()) {
-        if (report == 0)
-            return -1;
-        GEI_ReportError(r, result, nullptr);
-        return 0;
-    }
-    held.items.pop_back();
-    GEI_SetEntity(result, body, 0);
-    return 1;
-}
-
-int16_t GEI_CombineBodies(EntData* first, EntData* second, EntData* result) {
-    if (result == nullptr)
-        return 0;
-    BodyData* a = nullptr;
-    BodyData* b = nullptr;
-    if (!GEI_CopyBody(first, &a))
-        return 0;
-    BodyList held;
-    held.items.push_back(a);
-    if (!GEI_CopyBody(second, &b))
-        return 0;
-    held.items.push_back(b);
-    BodyData* both = nullptr;
-    if (!KernelCombine(a, b, &both).ok())
-        return 0;
-    GEI_SetEntity(result, both, 0);
-    return 1;
-}
-
-int16_t GEI_CountLumps(EntData* entity, qenList* pieces) {
-    if (pieces == nullptr)
-        return 0;
-    BodyData* copy = nullptr;
-    if (!GEI_CopyBody(entity, &copy))
-        return 0;
-    BodyList held;
-    held.items.push_back(copy);
-    std::vector<BodyData*> lumps;
-    if (!KernelSeparateLumps(copy, lumps).ok())
-        return 0;
-    if (lumps.size() <= 1) {
-        DeleteAll(lumps);
-        return 1;
-    }
-    for (BodyData* lump : lumps) {
-        double volume = 0.0;
-        if (GEI_BodyMassProps(lump, &volume) && volume != 0.0 && pieces->Append(lump)) {
-            continue;
-        }
-        GEI_DeleteAcisEntity(lump);
-    }
-    return 1;
-}
-
-int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
-                           std::vector<BodyData*>& pieces, int16_t keepBehind,
-                           int16_t cutRequired, KernelResult* failure) {
+bool KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
+                        std::vector<BodyData*>& pieces, bool keepBehind, bool cutRequired,
+                        KernelResult* failure, KernelResult* cutFailure) {
     if (failure != nullptr)
         *failure = KernelResult::Success();
+    if (cutFailure != nullptr)
+        *cutFailure = KernelResult::Success();
     BodyData* behind = nullptr;
     if (!KernelCopyBody(body, &behind).ok())
-        return 0;
+        return false;
     BodyList held;
     held.items.push_back(behind);
     GEI_RemoveIdAttribs(behind);
@@ -572,17 +367,17 @@ int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& 
     if (!copied.ok()) {
         if (failure != nullptr)
             *failure = copied;
-        return 0;
+        return false;
     }
     held.items.push_back(front);
     const bool meets = GEI_PlaneCutsBody(front, point, normal) != 0;
-    if (cutRequired != 0 && !meets)
-        return 0;
+    if (cutRequired && !meets)
+        return false;
 
     std::vector<BodyData*> made;
     // Lists one half: dropped when keep-behind finds it in front, else listed lump by lump.
     auto take = [&](BodyData* half) -> bool {
-        if (keepBehind != 0) {
+        if (keepBehind) {
             if (GEI_BodySideOfPlane(half, point, normal) == 0) {
                 GEI_DeleteAcisEntity(half);
                 return true;
@@ -608,48 +403,28 @@ int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& 
         return true;
     };
 
-    const bool cutFirst = GEI_CutByHalfSpace(behind, point, normal, 1) != 0;
+    const bool cutFirst = KernelCutByHalfSpace(behind, point, normal, kCutKeepBehind, cutFailure);
     if (cutFirst) {
         held.items[0] = nullptr;
         if (!take(behind)) {
             DeleteAll(made);
-            return 0;
+            return false;
         }
-        if (GEI_CutByHalfSpace(front, point, normal, 2) != 0) {
+        if (KernelCutByHalfSpace(front, point, normal, kCutKeepFront, cutFailure)) {
             held.items[1] = nullptr;
             if (!take(front)) {
                 DeleteAll(made);
-                return 0;
+                return false;
             }
         }
     }
-    if (cutRequired != 0 || cutFirst) {
+    if (cutRequired || cutFirst) {
         if (!cutFirst)
-            return 0;
+            return false;
         pieces.insert(pieces.end(), made.begin(), made.end());
-        return 1;
+        return true;
     }
     held.items[0] = nullptr;
     pieces.push_back(behind);
-    return 1;
-}
-
-int16_t GEI_SplitByPlane(EntData* entity, const Pt3D& point, const Pt3D& normal,
-                         qenList* pieces, int16_t keepBehind, int16_t cutRequired) {
-    if (pieces == nullptr)
-        return 0;
-    BodyData* copy = nullptr;
-    if (!GEI_CopyBody(entity, &copy))
-        return 0;
-    std::vector<BodyData*> made;
-    KernelResult failure;
-    const int16_t done =
-        KernelSplitByPlane(copy, point, normal, made, keepBehind, cutRequired, &failure);
-    GEI_DeleteAcisEntity(copy);
-    if (!failure.ok())
-        GEI_ReportError(failure, entity, nullptr);
-    for (BodyData* piece : made)
-        if (!pieces->Append(piece))
-            GEI_DeleteAcisEntity(piece);
-    return done;
+    return true;
 }

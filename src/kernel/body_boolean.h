@@ -1,6 +1,7 @@
-// Booleans of several bodies with their retry ladders, one-sided sheet tools, combination,
-// lump listing and the split of a body by a plane. The body-level cores work on BodyData;
-// the GEI_ entity forms copy the entities' bodies and store results with GEI_SetEntity.
+// Booleans of bodies with their retry ladders, one-sided sheet tools, combination, lump
+// listing and the split of a body by a plane, on BodyData. The features on solids (the GEI_
+// entity forms, which copy the entities' bodies and store results with GEI_SetEntity) are in
+// solids/solid_booleans.h.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,6 @@
 
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
-
-class EntData;
-class SolidClass;
-class qenList;
 
 // The looser absolute resolution of a Boolean retry (the resting one is kKernelRestingResAbs).
 inline constexpr double kRetryResAbs = 1e-4;
@@ -51,7 +48,7 @@ KernelResult KernelCombine(const BodyData* first, const BodyData* second, BodyDa
 // The number of edges of the section of two bodies; -1 when the section fails.
 int32_t KernelSliceEdgeCount(const BodyData* a, const BodyData* b);
 
-// ---- the adapter's functions ---------------------------------------------------------------
+// ---- simple body functions and the split by a plane ---------------------------------------
 // Scales the body about the model origin (outcome not examined).
 void GEI_ScaleBody(BodyData* body, double factor);
 // Number of edges of the body; 0 for none.
@@ -59,27 +56,11 @@ int32_t GEI_CountEdges(BodyData* body);
 // Number of edges where the two bodies' boundaries meet; 0 when that section fails.
 int32_t GEI_CountSliceEdges(BodyData* a, BodyData* b);
 
-// Union, subtraction and intersection features (blank may be null: the first list entry is
-// the blank then). 1 stored, 0 failed (reported as the functions' owners expect).
-int16_t GEI_UniteBodies(EntData* blank, qenList* tools, SolidClass* result);
-int16_t GEI_SubtractBodies(EntData* blank, qenList* tools, SolidClass* result);
-// One subtraction attempt at a scale about the origin; the attempt's outcome.
-KernelResult GEI_SubtractBodiesScaled(EntData* blank, qenList* tools, SolidClass* result,
-                                      double scale);
-// 1 stored, 0 failed and reported (or operands missing), -1 failed without a report (report
-// flag 0). Option value 1 of the result is its contact flag either way.
-int16_t GEI_IntersectBodies(EntData* first, EntData* second, SolidClass* result,
-                            int16_t report);
-// Both bodies in the result entity without a Boolean; 1 stored, 0 failed (silent).
-int16_t GEI_CombineBodies(EntData* first, EntData* second, EntData* result);
-// Appends the lumps of a body of several lumps (those with a known non-zero volume) to the
-// pieces list (BodyData pointers, caller owns them); 1 done, 0 failed.
-int16_t GEI_CountLumps(EntData* entity, qenList* pieces);
-// Splits a copy of the entity's body by the plane into pieces (BodyData pointers appended to
-// the list; the piece behind the plane first). 1 pieces listed, 0 none.
-int16_t GEI_SplitByPlane(EntData* entity, const Pt3D& point, const Pt3D& normal,
-                         qenList* pieces, int16_t keepBehind, int16_t cutRequired);
-// The body-level split: the same on a body (not changed); pieces appended, caller owns them.
-int16_t KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
-                           std::vector<BodyData*>& pieces, int16_t keepBehind,
-                           int16_t cutRequired, KernelResult* failure);
+// Splits a copy of the body by the plane into pieces (appended, caller owns them; the piece
+// behind the plane first). keepBehind keeps only what lies behind; with cutRequired a plane
+// that misses the body lists nothing. True when pieces were listed. *failure receives a
+// failure of the copy or of the lump separation, for the caller to report against its entity;
+// *cutFailure a failed half-space cut, for the caller to report on its own.
+bool KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& normal,
+                        std::vector<BodyData*>& pieces, bool keepBehind, bool cutRequired,
+                        KernelResult* failure, KernelResult* cutFailure = nullptr);

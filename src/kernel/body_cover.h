@@ -1,6 +1,7 @@
-// Flat sheets from closed boundaries: covering sets of closed curves (a boundary with holes)
-// into one planar sheet, uniting curve wires, the disk of a plane entity, and copying one
-// entity's body into another. (A single planar profile is covered by GEI_CoverPlanarProfile.)
+// Flat sheets from closed boundaries: uniting wires, covering closed planar wires (a boundary
+// with holes) into one planar sheet, sheet areas and planar disks. (A single planar profile is
+// covered by GEI_CoverPlanarProfile.) The entity forms (curves covered into a surface, the
+// disk of a plane entity) are in surfaces/surface_kernel.h.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,6 @@
 
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
-
-class EntData;
-class ASurfClass;
-class qenList;
 
 // The smallest area a covered sheet must have.
 inline constexpr double kMinCoverArea = 1e-12;
@@ -28,19 +25,3 @@ double KernelSheetArea(const BodyData* body);
 // A planar disk of the radius about the normal through the centre, as a sheet body.
 KernelResult KernelMakePlanarDisk(const Pt3D& centre, const Pt3D& normal, double radius,
                                   BodyData** out);
-
-// ---- the adapter's functions ---------------------------------------------------------------
-// The wires of the curves (order 0: in list order; 1: from the second to the last, then the
-// first) united into one wire body; curves that make no wire are left out. Null when none
-// converts or the union fails (reported).
-BodyData* GEI_UniteCurveWires(qenList* curves, int16_t order);
-// Covers the closed curves of the list into one planar sheet (an outer boundary with holes);
-// a degenerate first attempt is retried with the first curve last. 1 with *out, else 0
-// (reported; a failed retry highlights every curve).
-int16_t GEI_CoverCurves(qenList* curves, BodyData** out);
-// The sheet of GEI_CoverCurves stored in the surface; 1 stored, 0 not.
-int16_t GEI_CoverCurvesToSurface(qenList* curves, ASurfClass* surface);
-// The disk of a plane entity (type 2, subtype 10) of that radius; null for anything else.
-BodyData* GEI_PlaneToDiskBody(EntData* plane, double radius);
-// A copy of the source's body stored in the target; 1 stored, 0 not.
-int16_t GEI_CopyBodyInto(EntData* source, EntData* target);

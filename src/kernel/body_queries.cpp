@@ -120,12 +120,15 @@ int16_t GEI_BodyMassProps(BodyData* body, double* volume) {
     return value == -1.0 ? 0 : 1;
 }
 
-int16_t KernelMassProperties(BodyData* body, double* record) {
+bool KernelMassProperties(BodyData* body, double* record, KernelResult* failure) {
+    if (failure)
+        *failure = KernelResult::Success();
     if (record == nullptr)
-        return 0;
+        return false;
     if (body == nullptr) {
-        GEI_ReportError(KernelResult::Failure(KERR_NO_BODY), nullptr, nullptr);
-        return 0;
+        if (failure)
+            *failure = KernelResult::Failure(KERR_NO_BODY);
+        return false;
     }
     double out[kMassRecordSize] = {};
     const KernelResult r = KernelGuard("KernelMassProperties", KERR_PROPERTIES, [&]() {
@@ -167,11 +170,12 @@ int16_t KernelMassProperties(BodyData* body, double* record) {
         return KernelResult::Success();
     });
     if (!r.ok()) {
-        GEI_ReportError(r, nullptr, nullptr);
-        return 0;
+        if (failure)
+            *failure = r;
+        return false;
     }
     std::copy(out, out + kMassRecordSize, record);
-    return 1;
+    return true;
 }
 
 int32_t KernelTolerantEdges(const BodyData* body, int32_t* edges, int32_t capacity) {
@@ -187,13 +191,13 @@ int32_t KernelTolerantEdges(const BodyData* body, int32_t* edges, int32_t capaci
     return n;
 }
 
-int16_t GEI_IsClosedBody(BodyData* body, int16_t drawFlag) {
+bool KernelIsClosedBody(BodyData* body, std::vector<KernelRef>* tolerantEdges) {
     if (body == nullptr || body->Faces().IsEmpty())
-        return 0;
-    int16_t closed = 1;
-    const bool ok = KernelTry("GEI_IsClosedBody", [&]() {
+        return false;
+    bool closed = true;
+    const bool ok = KernelTry("KernelIsClosedBody", [&]() {
         if (body->Faces().Extent() == 1 && body->Edges().IsEmpty()) {
-            closed = BRep_Tool::Surface(TopoDS::Face(body->Faces()(1))).IsNull() ? 0 : 1;
+            closed = !BRep_Tool::Surface(TopoDS::Face(body->Faces()(1))).IsNull();
             return;
         }
         const auto uses = FaceUses(*body);
@@ -205,18 +209,18 @@ int16_t GEI_IsClosedBody(BodyData* body, int16_t drawFlag) {
             if (BRep_Tool::Curve(edge, first, last).IsNull())
                 continue;
             if (IsTolerantEdge(edge)) {
-                if (drawFlag)
-                    KernelDrawTolerantEdge(KernelRef{body, KernelKind::Edge, i});
+                if (tolerantEdges)
+                    tolerantEdges->push_back(KernelRef{body, KernelKind::Edge, i});
                 continue;
             }
             const int32_t* n = uses.Seek(edge);
             if (n == nullptr || *n < 2) {
-                closed = 0;
+                closed = false;
                 return;
             }
         }
     });
-    return ok ? closed : 0;
+    return ok && closed;
 }
 
 int16_t KernelPlanarFaceProperties(const KernelRef& faceRef, double* record) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/kernel_types.h"
 #include "math/matrix3d.h"
@@ -27,13 +28,16 @@ int16_t GEI_BodyMassProps(BodyData* body, double* volume);
 // centroid); the three principal moments; the three principal axes (3 components each); the
 // relative accuracy achieved.
 inline constexpr int32_t kMassRecordSize = 23;
-// Fills record (kMassRecordSize doubles); a failure is reported, result 0.
-int16_t KernelMassProperties(BodyData* body, double* record);
+// Fills record (kMassRecordSize doubles); true on success. On a failure (no body, no volume, a
+// kernel failure) the result is false and *failure (when given) says why; nothing is written
+// to record then. No record: false with *failure a success.
+bool KernelMassProperties(BodyData* body, double* record, KernelResult* failure = nullptr);
 
-// 1 when the body is closed: every edge with a curve, other than a tolerant one, has at least
+// Whether the body is closed: every edge with a curve, other than a tolerant one, has at least
 // two face uses (a seam counts twice). A body of one face and no edges is closed when the
-// face has a surface. No faces: 0.
-int16_t GEI_IsClosedBody(BodyData* body, int16_t drawFlag);
+// face has a surface. No faces: not closed. The tolerant edges met on the way (up to the first edge
+// that leaves the body open) are appended to tolerantEdges when it is given.
+bool KernelIsClosedBody(BodyData* body, std::vector<KernelRef>* tolerantEdges = nullptr);
 // The tolerant edges of the body (tolerance above kTolerantTolerance), 1-based in kernel order,
 // into edges (at most capacity); returns how many there are.
 int32_t KernelTolerantEdges(const BodyData* body, int32_t* edges, int32_t capacity);

@@ -1,5 +1,7 @@
-// Half-space cuts, plane tests, cellular splits of a body by a tool and the trim-solid feature.
-// Every cut and split carries the face and edge ids of its inputs through its history.
+// Half-space cuts, plane tests, cellular splits of a body by a tool, the split-piece filter and
+// the sweep of a trimming wire. Every cut and split carries the face and edge ids of its
+// inputs through its history. The split and trim features on entities are in
+// solids/solid_booleans.h.
 #include "kernel/body_split.h"
 
 #include <BOPAlgo_CellsBuilder.hxx>
@@ -30,12 +32,7 @@
 
 #include "base/qen_list.h"
 #include "kernel/body_boolean.h"
-#include "kernel/body_cover.h"
 #include "kernel/body_heal.h"
-#include "model/curve_makers.h"
-#include "model/feature_fields.h"
-#include "model/gei_entity.h"
-#include "model/gei_queries.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
@@ -45,35 +42,12 @@
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
 #include "math/frames.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
 
 namespace {
-
-struct BodyList {
-    std::vector<BodyData*> items;
-    ~BodyList() {
-        for (BodyData* b : items)
-            GEI_DeleteAcisEntity(b);
-    }
-    BodyData* Release(size_t i) {
-        BodyData* b = items[i];
-        items[i] = nullptr;
-        return b;
-    }
-};
 
 void DeleteAll(std::vector<BodyData*>& bodies) {
     for (BodyData* b : bodies)
         GEI_DeleteAcisEntity(b);
-    bodies.clear();
-}
-
-// Appends bodies to a pointer list; what the list cannot take is deleted.
-void AppendAll(std::vector<BodyData*>& bodies, qenList* list) {
-    for (BodyData* b : bodies)
-        if (list == nullptr || !list->Append(b))
-            GEI_DeleteAcisEntity(b);
     bodies.clear();
 }
 
@@ -160,13 +134,16 @@ double GEI_BodySizeMeasure(BodyData* body) {
     return total;
 }
 
-int16_t GEI_CutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& normal, int16_t side) {
+bool KernelCutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& normal, int16_t side,
+                          KernelResult* failure) {
+    if (failure)
+        *failure = KernelResult::Success();
     if (body == nullptr)
-        return 0;
+        return false;
     if (!KernelUsablePoint(point) || !KernelUsablePoint(normal) || normal.Length() == 0.0) {
-        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "cutting plane"), nullptr,
-                        nullptr);
-        return 0;
+        if (failure)
+            *failure = KernelResult::Failure(KERR_BAD_ARGUMENT, "cutting plane");
+        return false;
     }
     const double m0 = GEI_BodySizeMeasure(body);
     TopoDS_Shape cube;
@@ -177,12 +154,13 @@ int16_t GEI_CutByHalfSpace(BodyData* body, const Pt3D& point, const Pt3D& normal
             r = CutInPlace(body, cube, 1e-4);
     }
     if (!r.ok()) {
-        GEI_ReportError(r, nullptr, nullptr);
-        return 0;
+        if (failure)
+            *failure = r;
+        return false;
     }
     const double m1 = GEI_BodySizeMeasure(body);
     const bool changed = std::fabs(m1 - m0) > 1e-9 * std::max(1.0, std::fabs(m0));
-    return changed && m1 != 0.0 ? 1 : 0;
+    return changed && m1 != 0.0;
 }
 
 Pt3D GEI_FaceMidPoint(Pt3D* out, BodyData* body, const KernelRef& face) {
@@ -275,53 +253,6 @@ KernelResult KernelCellSplit(const BodyData* blank, const BodyData* tool,
     return r;
 }
 
-int16_t GEI_SubtractToolCopy(BodyData* body, EntData* tool, int16_t mode) {
-    BodyData* copy = nullptr;
-    if (body == nullptr || !GEI_CopyBody(tool, &copy))
-        return 0;
-    BodyList held;
-    held.items.push_back(copy);
-    KernelResult r = KernelResult::Success();
-    if (mode == 2)
-        r = KernelReverseBody(copy);
-    if (r.ok())
-        r = KernelMakeOneSidedTool(copy);
-    if (r.ok())
-        r = KernelBooleanInto(1, body, copy, 0.0);
-    if (!r.ok()) {
-        GEI_ReportError(r, nullptr, nullptr);
-        return 0;
-    }
-    return 1;
-}
-
-int16_t GEI_SplitOffLumps(EntData* blank, EntData* tool, qenList* pieces) {
-    BodyData* a = nullptr;
-    if (!GEI_CopyBody(blank, &a))
-        return 0;
-    BodyList held;
-    held.items.push_back(a);
-    BodyData* b = nullptr;
-    const KernelResult copied = KernelCopyBody(a, &b);
-    if (!copied.ok()) {
-        GEI_ReportError(copied, blank, nullptr);
-        return 0;
-    }
-    held.items.push_back(b);
-    if (!GEI_SubtractToolCopy(a, tool, 1) || !GEI_SubtractToolCopy(b, tool, 2))
-        return 0;
-    for (BodyData* part : {a, b}) {
-        std::vector<BodyData*> lumps;
-        const KernelResult r = KernelSeparateLumps(part, lumps);
-        if (!r.ok()) {
-            GEI_ReportError(r, blank, nullptr);
-            return 0;
-        }
-        AppendAll(lumps, pieces);
-    }
-    return 1;
-}
-
 int16_t KernelEdgeTouchesBody(const KernelRef& edge, BodyData* body) {
     if (edge.IsNull() || edge.kind != KernelKind::Edge || body == nullptr)
         return 0;
@@ -380,10 +311,9 @@ bool EdgeLeavesBody(const KernelRef& edge, BodyData* body) {
 // A piece with a face the blank does not have is material of the tool; the filter drops it
 // when it reaches outside the blank (the tool's own leftovers), and keeps the blank's pieces,
 // which are bounded by the tool's faces wherever the tool cut them.
-int16_t GEI_KeepSplitPiece(EntData* blank, BodyData* piece, int16_t filter) {
-    BodyData* body = GEI_GetEntity(blank);
-    if (filter == 0 || body == nullptr || piece == nullptr)
-        return 1;
+bool KernelKeepSplitPiece(BodyData* body, BodyData* piece, bool filter) {
+    if (!filter || body == nullptr || piece == nullptr)
+        return true;
     std::vector<int32_t> blankIds;
     for (int32_t i = 1; i <= KernelCount(body, KernelKind::Face); ++i)
         blankIds.push_back(GEI_GetEntityId(KernelRef{body, KernelKind::Face, i}));
@@ -393,44 +323,11 @@ int16_t GEI_KeepSplitPiece(EntData* blank, BodyData* piece, int16_t filter) {
         foreign = std::find(blankIds.begin(), blankIds.end(), id) == blankIds.end();
     }
     if (!foreign)
-        return 1;
+        return true;
     for (int32_t i = 1; i <= KernelCount(piece, KernelKind::Edge); ++i)
         if (EdgeLeavesBody(KernelRef{piece, KernelKind::Edge, i}, body))
-            return 0;
-    return 1;
-}
-
-int16_t GEI_CellSplit(EntData* blank, EntData* tool, int16_t filter, qenList* pieces,
-                      KernelResult* outcome) {
-    if (outcome != nullptr)
-        *outcome = KernelResult::Success();
-    BodyData* a = nullptr;
-    BodyData* b = nullptr;
-    if (!GEI_CopyBody(blank, &a))
-        return 0;
-    BodyList held;
-    held.items.push_back(a);
-    if (!GEI_CopyBody(tool, &b))
-        return 0;
-    held.items.push_back(b);
-    std::vector<BodyData*> cells;
-    const KernelResult r = KernelCellSplit(a, b, cells);
-    if (!r.ok()) {
-        if (outcome != nullptr)
-            *outcome = r;
-        return 0;
-    }
-    for (BodyData*& cell : cells)
-        if (!GEI_KeepSplitPiece(blank, cell, filter)) {
-            GEI_DeleteAcisEntity(cell);
-            cell = nullptr;
-        }
-    std::vector<BodyData*> kept;
-    for (BodyData* cell : cells)
-        if (cell != nullptr)
-            kept.push_back(cell);
-    AppendAll(kept, pieces);
-    return 1;
+            return false;
+    return true;
 }
 
 int16_t GEI_AppendCheckedLumps(BodyData* body, qenList* list) {
@@ -453,38 +350,6 @@ int16_t GEI_AppendCheckedLumps(BodyData* body, qenList* list) {
     return 1;
 }
 
-int16_t GEI_SplitBody(EntData* blank, EntData* tool, int16_t filter, qenList* pieces) {
-    if (pieces == nullptr)
-        return 0;
-    KernelResult outcome;
-    if (GEI_CellSplit(blank, tool, filter, pieces, &outcome))
-        return static_cast<int16_t>(pieces->GetCount());
-    BodyList b, t;
-    for (int i = 0; i < 3; ++i) {
-        BodyData* copy = nullptr;
-        if (!GEI_CopyBody(blank, &copy))
-            return 0;
-        b.items.push_back(copy);
-        copy = nullptr;
-        if (!GEI_CopyBody(tool, &copy))
-            return 0;
-        t.items.push_back(copy);
-    }
-    KernelResult r = KernelBooleanInto(1, b.items[0], t.items[0], 0.0);  // blank minus tool
-    if (r.ok())
-        r = KernelBooleanInto(2, t.items[1], b.items[1], 0.0);  // the common part
-    if (r.ok())
-        r = KernelBooleanInto(1, t.items[2], b.items[2], 0.0);  // tool minus blank
-    if (!r.ok()) {
-        GEI_ReportError(r, nullptr, nullptr);
-        return 0;
-    }
-    GEI_AppendCheckedLumps(b.Release(0), pieces);
-    GEI_AppendCheckedLumps(t.Release(1), pieces);
-    GEI_AppendCheckedLumps(t.Release(2), pieces);
-    return static_cast<int16_t>(pieces->GetCount());
-}
-
 // ---- trim solid ---------------------------------------------------------------------------------
 
 BodyData* KernelSweepWireBothWays(const BodyData* wire, const Pt3D& direction, double length) {
@@ -502,129 +367,4 @@ BodyData* KernelSweepWireBothWays(const BodyData* wire, const Pt3D& direction, d
         sheet = NewBodyData(prism.Shape());
     });
     return sheet;
-}
-
-BodyData* GEI_SheetFromTrimCurve(EntData* curve, EntData* blank, Pt3D direction) {
-    if (curve == nullptr)
-        return nullptr;
-    double length = 50.0;
-    direction.Normalize();
-    Pt3D tLow, tHigh, bLow, bHigh;
-    bool boxes = true;
-    for (EntData* e : {blank, curve}) {
-        if (e == nullptr) {
-            boxes = false;
-            continue;
-        }
-        if (e->Extents == nullptr) {
-            e->Tessellate(1, 0, 0);
-            e->UpdateExtents(17);
-        }
-        if (e->Extents == nullptr || e->Extents->modelMin.x > e->Extents->modelMax.x) {
-            boxes = false;
-            continue;
-        }
-        (e == blank ? bLow : tLow) = e->Extents->modelMin;
-        (e == blank ? bHigh : tHigh) = e->Extents->modelMax;
-    }
-    if (boxes) {
-        const Pt3D a = Pt3DSubtract(&bHigh, &tLow);
-        const Pt3D b = Pt3DSubtract(&bHigh, &bLow);
-        const Pt3D t = Pt3DSubtract(&tHigh, &tLow);
-        length = std::max({a.Length(), b.Length(), t.Length()});
-    }
-    BodyData* wire = nullptr;
-    if (!GEI_EntityToWire(curve, &wire))
-        return nullptr;
-    BodyData* sheet = KernelSweepWireBothWays(wire, direction, length);
-    GEI_DeleteAcisEntity(wire);
-    return sheet;
-}
-
-int16_t GEI_KeepNearestPiece(EntData* blank, EntData* tool, SolidClass* solid) {
-    if (solid == nullptr)
-        return 0;
-    qenList pieces;
-    KernelResult outcome;
-    if (!GEI_CellSplit(blank, tool, 0, &pieces, &outcome)) {
-        GEI_ReportError(outcome.ok() ? KernelResult::Failure(KERR_NO_BODY) : outcome, nullptr,
-                        nullptr);
-        return 0;
-    }
-    const Pt3D target(FeatureDimension(solid, 3), FeatureDimension(solid, 4),
-                      FeatureDimension(solid, 5));
-    BodyData* winner = nullptr;
-    double best = 1e8;
-    for (int32_t i = 0; i < pieces.GetCount(); ++i) {
-        auto* piece = static_cast<BodyData*>(pieces.GetItem(i));
-        Pt3D closest;
-        double u = 0.0, v = 0.0;
-        int32_t faceId = -1;
-        if (GEI_ClosestPointOnFaces(piece, target, &closest, &u, &v, &faceId)) {
-            const double d = Pt3DSubtract(&closest, &target).Length();
-            if (d < best) {
-                best = d;
-                winner = piece;
-            }
-        }
-    }
-    for (int32_t i = 0; i < pieces.GetCount(); ++i) {
-        auto* piece = static_cast<BodyData*>(pieces.GetItem(i));
-        if (piece != winner)
-            GEI_DeleteAcisEntity(piece);
-    }
-    if (winner == nullptr) {
-        GEI_ReportError(KernelResult::Failure(KERR_NOT_FOUND), nullptr, nullptr);
-        return 0;
-    }
-    GEI_SetEntity(solid, winner, 0);
-    return 1;
-}
-
-int16_t GEI_CutWithSweep(EntData* blank, EntData* tool, SolidClass* solid) {
-    if (solid == nullptr || tool == nullptr)
-        return 0;
-    const Pt3D direction = FeatureXAxis(solid);
-    BodyData* body = nullptr;
-    if (!GEI_CopyBody(blank, &body))
-        return 0;
-    BodyList held;
-    held.items.push_back(body);
-    BodyData* trimTool = nullptr;
-    switch (tool->GetCategory()) {
-    case 1:
-    case 22:
-        trimTool = GEI_SheetFromTrimCurve(tool, blank, direction);
-        break;
-    case 2:
-        trimTool = GEI_PlaneToDiskBody(tool, 300.0);
-        if (trimTool != nullptr)
-            (void)KernelReverseBody(trimTool);
-        break;
-    case 4:
-        return GEI_KeepNearestPiece(blank, tool, solid);
-    case 15:
-        if (!GEI_CopyBody(tool, &trimTool))
-            return 0;
-        (void)KernelReverseBody(trimTool);
-        break;
-    default:
-        break;
-    }
-    if (trimTool == nullptr)
-        return 0;
-    held.items.push_back(trimTool);
-    KernelResult r = KernelResult::Success();
-    if (FeatureOption(solid, 1) != 0)
-        r = KernelReverseBody(trimTool);
-    if (r.ok())
-        r = KernelMakeOneSidedTool(trimTool);
-    if (r.ok())
-        r = KernelBooleanInto(1, body, trimTool, 0.0);
-    if (!r.ok()) {
-        GEI_ReportError(r, solid, nullptr);
-        return 0;
-    }
-    GEI_SetEntity(solid, held.Release(0), 0);
-    return 1;
 }

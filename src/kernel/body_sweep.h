@@ -1,14 +1,12 @@
-// Extrusions and revolutions of planar profiles: straight extrusions with draft, extrusions up
-// to a face, add-ons and cutouts united with or subtracted from a blank, and revolutions.
+// Extrusions and revolutions of profile bodies: straight extrusions with draft, extrusions up to
+// a face, and revolutions. The features of solids built on these (add-ons and cutouts united
+// with or subtracted from a blank) are in solids/solid_sweeps.h.
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
-
-class EntData;
-class SolidClass;
 
 // Degrees to radians with the program's factor (360 degrees give 6.283185307179586).
 inline constexpr double kDegreesToRadians = 0.017453292519943295;
@@ -32,18 +30,3 @@ KernelResult KernelRevolve(const BodyData* profile, const Pt3D& axisPoint, const
                            double angle, double draft, BodyData** out);
 // Reverses a body whose volume is below 1e-14 (turned inside out). 1 when reversed.
 int16_t KernelFixInsideOut(BodyData* body);
-
-// ---- the adapter's functions ---------------------------------------------------------------
-int16_t GEI_SweepFeature(EntData* profile, EntData* target, SolidClass* solid);
-int16_t GEI_ExtrudeCurveProfile(SolidClass* solid, EntData* profile);
-int16_t GEI_ExtrudeBodyProfile(SolidClass* solid, EntData* profile, EntData* target);
-// The face sweep of a body profile (face: a sheet body of the profile face); the outcome, the
-// swept body in *out.
-KernelResult GEI_SweepFaceAlongVector(SolidClass* solid, BodyData* face, EntData* target,
-                                      const Pt3D& vector, BodyData** out);
-int16_t GEI_RevolveProfile(EntData* profile, const double axisDir[3], const double axisPoint[3],
-                           SolidClass* solid);
-int16_t GEI_ExtrudeProfile(EntData* blank, EntData* profile, SolidClass* solid);
-int16_t GEI_ExtrudeCut(EntData* blank, EntData* profile, SolidClass* solid);
-// Moves the wire back along the direction by dimension 1 of the solid; 1 always.
-int16_t GEI_ShiftProfileBack(BodyData* wire, const Pt3D& direction, SolidClass* solid);

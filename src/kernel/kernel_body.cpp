@@ -33,6 +33,7 @@
 #include <gp_Trsf.hxx>
 
 #include <cmath>
+#include <memory>
 
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
@@ -572,6 +573,28 @@ KernelResult KernelSheetFromFace(const BodyData* body, int32_t faceIndex, BodyDa
         *out = sheet;
         return KernelResult::Success();
     });
+}
+
+BodyData* KernelFaceSheet(BodyData* body, int32_t index) {
+    if (body == nullptr || index < 1 || index > body->Faces().Extent())
+        return nullptr;
+    BodyData* out = nullptr;
+    KernelGuard("FaceSheet", KERR_MAKE_SHAPE, [&]() {
+        const TopoDS_Shape& face = body->Faces()(index);
+        std::unique_ptr<BodyData> sheet(NewBodyData(face));
+        if (!sheet) return KernelResult::Failure(KERR_MAKE_SHAPE);
+        int32_t id = body->IdOf(face);
+        if (id >= 0) sheet->SetIdOf(sheet->Faces()(1), id);
+        for (int k = 1; k <= sheet->Edges().Extent(); ++k) {
+            int32_t eid = body->IdOf(sheet->Edges()(k));
+            if (eid >= 0) sheet->SetIdOf(sheet->Edges()(k), eid);
+        }
+        if (const KernelRgb* c = body->subColors.Seek(face)) sheet->subColors.Bind(sheet->Faces()(1), *c);
+        else if (body->hasColor) sheet->subColors.Bind(sheet->Faces()(1), body->color);
+        out = sheet.release();
+        return KernelResult::Success();
+    });
+    return out;
 }
 
 // ---- simple queries -----------------------------------------------------------------------

@@ -66,6 +66,10 @@ void KernelTransformFlags(const Matrix3D& matrix, int16_t* rotation, int16_t* re
 KernelResult KernelConvertToSpline(const BodyData* body, BodyData** out);
 // A sheet body of one face (its 1-based place in kernel order); the face's id comes along.
 KernelResult KernelSheetFromFace(const BodyData* body, int32_t faceIndex, BodyData** out);
+// A body of one face of the body itself (1-based place; the face is shared, not copied) with
+// the ids of the face and its edges and the face's colour, else the body's. Null when the
+// place is out of range or the body cannot be made.
+BodyData* KernelFaceSheet(BodyData* body, int32_t index);
 
 // ---- simple queries ---------------------------------------------------------------------
 // The axis-aligned box of the body in world space (tight, from the geometry). 0 when empty.

@@ -1,6 +1,8 @@
-// Evaluating and measuring a curve entity's kernel edge, its display points, and the curve
-// operations on it: splitting, offsetting, projecting, tangent points, intersections and plane
-// cuts.
+// Evaluating and measuring a curve's kernel edge, its display points, and the curve operations
+// on it: splitting, offsetting, projecting, tangent points, intersections and plane cuts. The
+// curve entities' forms of these live with the curves (curves/curve_kernel.h).
+#include "kernel/kernel_curve_eval.h"
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -27,10 +29,6 @@
 #include <new>
 #include <vector>
 
-#include "base/qen_list.h"
-#include "curves/curve_class.h"
-#include "document/ent_data.h"
-#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_curve_occ.h"
 #include "kernel/kernel_ids.h"
@@ -46,21 +44,9 @@ double Dist(const Pt3D& a, const Pt3D& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// A new curve entity of an edge shape (the curve's display quality and attributes); null on
-// failure.
-EntData* CurveOfEdgeShape(const TopoDS_Edge& edge, EntData* like) {
-    BodyData* body = NewBodyData(edge);
-    if (body == nullptr)
-        return nullptr;
-    EntData* made = nullptr;
-    const int16_t level = like ? like->Header.displayQuality : 2;
-    GEI_EdgeToCurve(KernelRef{body, KernelKind::Edge, 1}, nullptr, 3, level, &made);
-    GEI_DeleteAcisEntity(body);
-    if (made && like) {
-        EntData::CopyAttributes(like, made);
-        made->Header.displayQuality = static_cast<uint8_t>(level);
-    }
-    return made;
+// A new edge body of an edge shape (caller owns it); null without memory.
+BodyData* EdgeBody(const TopoDS_Edge& edge) {
+    return edge.IsNull() ? nullptr : NewBodyData(edge);
 }
 
 // The edge parameter of the point of the curve nearest to p, searched over the edge's range.
@@ -89,11 +75,11 @@ bool NearestParamOnEdge(const CurveEdge& ce, const Pt3D& p, double* u) {
 
 // ---- evaluation and measures ----------------------------------------------------------------
 
-int16_t GEI_CurvePointAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative) {
+bool KernelEdgePointAt(const KernelRef& edge, double t, Pt3D* point, Pt3D* derivative) {
     CurveEdge ce;
-    if (!std::isfinite(t) || !CurveEdgeOfEntity(curve, &ce))
-        return 0;
-    return KernelTry("GEI_CurvePointAt", [&]() {
+    if (!std::isfinite(t) || !CurveEdgeOf(edge, &ce))
+        return false;
+    return KernelTry("KernelEdgePointAt", [&]() {
                BRepAdaptor_Curve adaptor(ce.edge);
                gp_Pnt p;
                gp_Vec v;
@@ -102,18 +88,16 @@ int16_t GEI_CurvePointAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative
                    *point = FromPnt(p);
                if (derivative)
                    *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
-           })
-               ? 1
-               : 0;
+           });
 }
 
-bool GEI_ClosestPointOnEdge(EntData* curve, const Pt3D& pick, Pt3D* nearest, Pt3D* tangent,
-                            double* t) {
+bool KernelClosestPointOnEdge(const KernelRef& edge, const Pt3D& pick, Pt3D* nearest,
+                              Pt3D* tangent, double* t) {
     CurveEdge ce;
-    if (!CurveEdgeOfEntity(curve, &ce))
+    if (!CurveEdgeOf(edge, &ce))
         return false;
     bool found = false;
-    KernelTry("GEI_ClosestPointOnEdge", [&]() {
+    KernelTry("KernelClosestPointOnEdge", [&]() {
         BRepAdaptor_Curve adaptor(ce.edge);
         double u = ce.first;
         if (!NearestParamOnEdge(ce, pick, &u))
@@ -152,28 +136,27 @@ bool GEI_ClosestPointOnEdge(EntData* curve, const Pt3D& pick, Pt3D* nearest, Pt3
     return found;
 }
 
-int16_t GEI_CurveArcLength(EntData* curve, double tolerance, double t0, double t1, double* out) {
+bool KernelEdgeArcLength(const KernelRef& edge, double tolerance, double t0, double t1,
+                         double* out) {
     CurveEdge ce;
-    if (out == nullptr || !std::isfinite(t0) || !std::isfinite(t1) || !CurveEdgeOfEntity(curve, &ce))
-        return 0;
-    return KernelTry("GEI_CurveArcLength", [&]() {
+    if (out == nullptr || !std::isfinite(t0) || !std::isfinite(t1) || !CurveEdgeOf(edge, &ce))
+        return false;
+    return KernelTry("KernelEdgeArcLength", [&]() {
                BRepAdaptor_Curve adaptor(ce.edge);
                double u0 = ce.ParamOf(t0), u1 = ce.ParamOf(t1);
                if (u1 < u0)
                    std::swap(u0, u1);
                *out = GCPnts_AbscissaPoint::Length(adaptor, u0, u1,
                                                    tolerance > 0.0 ? tolerance : 1e-7);
-           })
-               ? 1
-               : 0;
+           });
 }
 
-int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t, Pt3D* point,
-                               Pt3D* tangent) {
+bool KernelEdgePointAtLength(const KernelRef& edge, double length, double* t, Pt3D* point,
+                             Pt3D* tangent) {
     CurveEdge ce;
-    if (!std::isfinite(length) || !CurveEdgeOfEntity(curve, &ce))
-        return 0;
-    return KernelTry("GEI_CurvePointAtLength", [&]() {
+    if (!std::isfinite(length) || !CurveEdgeOf(edge, &ce))
+        return false;
+    return KernelTry("KernelEdgePointAtLength", [&]() {
                BRepAdaptor_Curve adaptor(ce.edge);
                const double total = GCPnts_AbscissaPoint::Length(adaptor, ce.first, ce.last);
                double u = ce.ParamOf(1.0);
@@ -196,17 +179,15 @@ int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t,
                }
                if (t)
                    *t = std::clamp(ce.FractionOf(u), 0.0, 1.0);
-           })
-               ? 1
-               : 0;
+           });
 }
 
-bool GEI_EvalEdgeFrame(EntData* curve, double t, Pt3D* position, Pt3D* curvature) {
+bool KernelEdgeFrame(const KernelRef& edge, double t, Pt3D* position, Pt3D* curvature) {
     CurveEdge ce;
-    if (!std::isfinite(t) || !CurveEdgeOfEntity(curve, &ce))
+    if (!std::isfinite(t) || !CurveEdgeOf(edge, &ce))
         return false;
     bool ok = false;
-    KernelTry("GEI_EvalEdgeFrame", [&]() {
+    KernelTry("KernelEdgeFrame", [&]() {
         BRepAdaptor_Curve adaptor(ce.edge);
         BRepLProp_CLProps props(adaptor, ce.ParamOf(t), 2, 1e-9);
         if (position)
@@ -324,40 +305,18 @@ int32_t KernelFacetEdge(const KernelRef& edge, double chord, bool fine, bool alt
     return count;
 }
 
-int16_t GEI_TessellateCurve(EntData* curve) {
-    if (curve == nullptr)
-        return 0;
-    GEI_EnsureEntity(curve);
-    const KernelRef edge = GEI_GetEdge(curve);
-    if (edge.IsNull())
-        return 0;
-    const int16_t quality = curve->Header.displayQuality;
-    int32_t budget = curve->GetDisplaySegments();
-    if (budget < 2 || budget > 4000)
-        budget = 4000;  // classes without a row of their own take the whole buffer
-    double chord = KernelChordTolerance(quality);
-    if (curve->IsType(QEN_ACURVE) && curve->IsSubType(10) && quality != 4)
-        chord /= 5.0;
-    const bool alternate = curve->TestFlags(ENT_FLAG_CLASS_8000, false) != 0;
-    std::vector<Pt3D> local(static_cast<size_t>(budget));
-    Pt3D* buffer = local.data();
-    const int32_t n = KernelFacetEdge(edge, chord, quality != 4, alternate, buffer, budget);
-    if (n < 2)
-        return 0;  // the display points stay as they were
-    curve->AssignDPts(buffer, 1, n);
-    curve->DPtsMode = 1;
-    return 1;
-}
-
 // ---- splitting, offsets, projections, intersections -------------------------------------------
 
-int16_t GEI_SplitCurveAt(EntData* curve, const Pt3D& at, qenList* out) {
+bool KernelSplitEdgeAt(const KernelRef& edge, const Pt3D& at, BodyData* out[2]) {
     CurveEdge ce;
-    if (out == nullptr || !CurveEdgeOfEntity(curve, &ce))
-        return 0;
+    if (out == nullptr)
+        return false;
+    out[0] = out[1] = nullptr;
+    if (!CurveEdgeOf(edge, &ce))
+        return false;
     TopoDS_Edge pieces[2];
     bool made = false;
-    KernelTry("GEI_SplitCurveAt", [&]() {
+    KernelTry("KernelSplitEdgeAt", [&]() {
         double u = ce.first;
         if (!NearestParamOnEdge(ce, at, &u))
             return;
@@ -382,29 +341,25 @@ int16_t GEI_SplitCurveAt(EntData* curve, const Pt3D& at, qenList* out) {
         made = true;
     });
     if (!made)
-        return 0;
-    EntData* first = CurveOfEdgeShape(pieces[0], curve);
-    EntData* second = CurveOfEdgeShape(pieces[1], curve);
-    if (first == nullptr || second == nullptr) {
-        delete first;
-        delete second;
-        return 0;
+        return false;
+    out[0] = EdgeBody(pieces[0]);
+    out[1] = EdgeBody(pieces[1]);
+    if (out[0] == nullptr || out[1] == nullptr) {
+        GEI_DeleteAcisEntity(out[0]);
+        GEI_DeleteAcisEntity(out[1]);
+        out[0] = out[1] = nullptr;
+        return false;
     }
-    out->Append(first);
-    out->Append(second);
-    return 2;
+    return true;
 }
 
-bool GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double dist, double, EntData** out) {
-    if (out == nullptr)
-        return false;
-    *out = nullptr;
+BodyData* KernelOffsetEdge(const KernelRef& source, const Pt3D& normal, double dist) {
     CurveEdge ce;
     if (!std::isfinite(dist) || !KernelUsablePoint(normal) || normal.Length() == 0.0 ||
-        !CurveEdgeOfEntity(curve, &ce))
-        return false;
+        !CurveEdgeOf(source, &ce))
+        return nullptr;
     TopoDS_Edge edge;
-    if (!KernelTry("GEI_OffsetCurve", [&]() {
+    if (!KernelTry("KernelOffsetEdge", [&]() {
             const Handle(Geom_Curve) c = ce.WorldCurve();
             if (c.IsNull())
                 return;
@@ -418,22 +373,18 @@ bool GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double dist, double, En
             edge = ce.reversed ? TopoDS::Edge(make.Edge().Reversed()) : make.Edge();
         }) ||
         edge.IsNull())
-        return false;
-    *out = CurveOfEdgeShape(edge, curve);
-    return *out != nullptr;
+        return nullptr;
+    return EdgeBody(edge);
 }
 
-int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& planePoint, const Pt3D& planeNormal,
-                                int16_t, EntData** out) {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
+BodyData* KernelProjectEdgeToPlane(const KernelRef& source, const Pt3D& planePoint,
+                                   const Pt3D& planeNormal) {
     CurveEdge ce;
     if (!KernelUsablePoint(planePoint) || !KernelUsablePoint(planeNormal) ||
-        planeNormal.Length() == 0.0 || !CurveEdgeOfEntity(curve, &ce))
-        return 0;
+        planeNormal.Length() == 0.0 || !CurveEdgeOf(source, &ce))
+        return nullptr;
     TopoDS_Edge edge;
-    if (!KernelTry("GEI_ProjectCurveToPlane", [&]() {
+    if (!KernelTry("KernelProjectEdgeToPlane", [&]() {
             const Handle(Geom_Curve) c = ce.WorldCurve();
             if (c.IsNull())
                 return;
@@ -449,21 +400,18 @@ int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& planePoint, const Pt
             edge = ce.reversed ? TopoDS::Edge(make.Edge().Reversed()) : make.Edge();
         }) ||
         edge.IsNull())
-        return 0;
-    *out = CurveOfEdgeShape(edge, curve);
-    return *out ? 1 : 0;
+        return nullptr;
+    return EdgeBody(edge);
 }
 
-int16_t GEI_TangentLinePointCurve(EntData* curve, const Pt3D& point, const Pt3D& normal,
-                                  Pt3D* out, int16_t* count, int16_t capacity) {
+int16_t KernelTangentPointsFrom(const KernelRef& edge, const Pt3D& point, const Pt3D& normal,
+                                Pt3D* out, int16_t capacity) {
     int16_t found = 0;
-    if (count)
-        *count = 0;
     CurveEdge ce;
-    if (out == nullptr || capacity <= 0 || !CurveEdgeOfEntity(curve, &ce))
+    if (out == nullptr || capacity <= 0 || !CurveEdgeOf(edge, &ce))
         return 0;
     const gp_Vec n = ToVec(normal);
-    KernelTry("GEI_TangentLinePointCurve", [&]() {
+    KernelTry("KernelTangentPointsFrom", [&]() {
         BRepAdaptor_Curve adaptor(ce.edge);
         const gp_Pnt from = ToPnt(point);
         // A line from the point touches the curve where (C - point) x C' has no part along
@@ -504,22 +452,18 @@ int16_t GEI_TangentLinePointCurve(EntData* curve, const Pt3D& point, const Pt3D&
             f0 = f1;
         }
     });
-    if (count)
-        *count = found;
     return found;
 }
 
-int16_t GEI_IntersectCurves(EntData* a, EntData* b, int32_t, Pt3D* out, int16_t* count) {
+bool KernelCurveIntersections(const BodyData* wa, const BodyData* wb, Pt3D* out,
+                              int32_t capacity, int16_t* count) {
     if (count == nullptr || out == nullptr)
-        return 0;
-    const int32_t capacity = *count != 0 ? std::abs(static_cast<int32_t>(*count)) : 50;
+        return false;
     *count = 0;
-    BodyData* wa = GEI_EnsureEntity(a);
-    BodyData* wb = GEI_EnsureEntity(b);
     if (wa == nullptr || wb == nullptr)
-        return 0;
+        return false;
     int16_t found = 0;
-    const bool ok = KernelTry("GEI_IntersectCurves", [&]() {
+    const bool ok = KernelTry("KernelCurveIntersections", [&]() {
         BRepExtrema_DistShapeShape dist(wa->Shape(), wb->Shape());
         if (!dist.IsDone() || dist.Value() > 1e-6)
             return;
@@ -535,21 +479,20 @@ int16_t GEI_IntersectCurves(EntData* a, EntData* b, int32_t, Pt3D* out, int16_t*
         }
     });
     *count = found;
-    return ok ? 1 : 0;
+    return ok;
 }
 
-int16_t GEI_PlanarSliceVertices(EntData* curve, const Pt3D& planePoint, const Pt3D& planeNormal,
-                                Pt3D* out, int16_t* count) {
+bool KernelPlaneSliceVertices(const BodyData* wire, const Pt3D& planePoint,
+                              const Pt3D& planeNormal, Pt3D* out, int32_t capacity,
+                              int16_t* count) {
     if (count == nullptr || out == nullptr)
-        return 0;
-    const int32_t capacity = *count < 0 ? -static_cast<int32_t>(*count) : 10;
+        return false;
     *count = 0;
-    BodyData* wire = GEI_EnsureEntity(curve);
     if (wire == nullptr || !KernelUsablePoint(planePoint) || !KernelUsablePoint(planeNormal) ||
         planeNormal.Length() == 0.0)
-        return 0;
+        return false;
     int16_t found = 0;
-    const bool ok = KernelTry("GEI_PlanarSliceVertices", [&]() {
+    const bool ok = KernelTry("KernelPlaneSliceVertices", [&]() {
         BRepAlgoAPI_Section section(wire->Shape(), gp_Pln(ToPnt(planePoint), ToDir(planeNormal)),
                                     Standard_False);
         section.Build();
@@ -566,5 +509,5 @@ int16_t GEI_PlanarSliceVertices(EntData* curve, const Pt3D& planePoint, const Pt
         }
     });
     *count = found;
-    return ok ? 1 : 0;
+    return ok;
 }

@@ -1,5 +1,5 @@
-// The single edge of a curve entity as the curve services see it: its OCCT curve, parameter
-// range and sense, and the mapping between fractions and edge parameters.
+// The edge of a curve as the curve services see it: its OCCT curve, parameter range and sense,
+// and the mapping between fractions and edge parameters.
 // OCCT inside: include only from src/kernel/*.cpp.
 #pragma once
 
@@ -8,8 +8,6 @@
 #include <TopoDS_Edge.hxx>
 
 #include "kernel/kernel_types.h"
-
-class EntData;
 
 struct CurveEdge {
     TopoDS_Edge edge;
@@ -34,5 +32,3 @@ struct CurveEdge {
 
 // The edge of a kernel reference; false for anything else or a degenerate edge.
 bool CurveEdgeOf(const KernelRef& ref, CurveEdge* out);
-// The single edge of a curve entity's kernel wire (built on demand); false when there is none.
-bool CurveEdgeOfEntity(EntData* curve, CurveEdge* out);

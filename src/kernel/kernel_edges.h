@@ -55,11 +55,6 @@ int32_t KernelEdgesAtPoint(BodyData* body, const Pt3D& point, double tol,
 // is not found.
 int16_t KernelGetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int32_t* edge2);
 
-// A wire body through the positions (straight edges, open): GEI_MakePolylineWire without the
-// close flag. 1 on success.
-inline int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, BodyData** out) {
-    return GEI_MakePolylineWire(points, count, 0, 0, out);
-}
 // The first axis of a normal by the arbitrary-axis rule (threshold 1/64), and the second
 // (normal x first); both unit.
 void GEI_ReferenceAxis(const Pt3D& normal, Pt3D* first, Pt3D* second);
@@ -80,5 +75,3 @@ std::vector<KernelRef> KernelEdgesOfFace(const KernelRef& face);
 // Points along an edge in world space, close enough for drawing (straight edges: the two
 // ends). Empty for a degenerate edge.
 std::vector<Pt3D> KernelEdgePolyline(const KernelRef& edge);
-// Draws a tolerant edge in the highlight colour (closedness check with its draw flag).
-void KernelDrawTolerantEdge(const KernelRef& edge);

@@ -1,5 +1,4 @@
-// Error texts of the adapter, the once-only report of a failed kernel call, and the entity
-// checks: the checker (BRepCheck_Analyzer and BRepAlgoAPI_Check on a copy) writes its
+// Error texts of the adapter and the entity checks: the checker (BRepCheck_Analyzer and BRepAlgoAPI_Check on a copy) writes its
 // findings as "Error" and "Warning" lines to a log, which decides the verdict.
 #include "kernel/kernel_errors.h"
 
@@ -16,8 +15,6 @@
 #include <string>
 
 #include "base/app_folders.h"
-#include "base/text_utils.h"
-#include "model/kernel_report.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 
@@ -79,41 +76,6 @@ std::string KernelResult::Message() const {
         text += detail;
     }
     return text;
-}
-
-// ---- reporting ----------------------------------------------------------------------------
-
-namespace {
-int16_t gReporting = 1;
-int16_t gReportOpen = 0;
-} // namespace
-
-int16_t GEI_SetErrorReporting(int16_t flag) {
-    gReporting = flag ? 1 : 0;
-    return flag;
-}
-
-int16_t GEI_GetErrorReporting() {
-    return gReporting;
-}
-
-void GEI_ComposeErrorText(const KernelResult& result, EntData* entity, const char* text,
-                          char* buffer, int32_t capacity) {
-    if (buffer == nullptr || capacity <= 0)
-        return;
-    const std::string base = text ? std::string(text) : result.Message();
-    StrCopyN(buffer, base.c_str(), static_cast<uint32_t>(capacity));
-    KernelReport_AppendEntity(result, entity, buffer, capacity);
-}
-
-void GEI_ReportError(const KernelResult& result, EntData* entity, const char* text) {
-    if (!gReporting || gReportOpen)
-        return;
-    char message[256];
-    GEI_ComposeErrorText(result, entity, text, message, static_cast<int32_t>(sizeof message));
-    gReportOpen = 1;
-    KernelReport_Show(message, entity);
-    gReportOpen = 0;
 }
 
 // ---- entity checks ------------------------------------------------------------------------

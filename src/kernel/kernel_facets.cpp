@@ -3,7 +3,7 @@
 // flag the surface tolerance is the linear deflection, otherwise the linear deflection is
 // 1/500 of the body's box diagonal. The mesher has no edge-length limit of its own: with the
 // refinement flag, triangles with longer edges are split here, the new nodes evaluated on
-// the face's surface. The entity faceter hands the result to a solid's facet callbacks.
+// the face's surface. The faceting of a solid into its facet cache is in solids/solid_bodies.h.
 #include "kernel/kernel_facets.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -21,14 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/win_memory.h"
-#include "kernel/kernel_log.h"
-#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
-#include "solids/solid_class.h"
 
 namespace {
 
@@ -290,64 +286,4 @@ KernelResult KernelFacetBodySplit(BodyData* body, const FacetParams* params, int
 KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t refine,
                              KernelMeshSink& sink) {
     return KernelFacetBodySplit(body, params, refine, 0.0, sink);
-}
-
-namespace {
-
-// Hands the faceter's faces to a solid's facet callbacks: one vertex and one normal per node,
-// triangles with corner 3 at -1.
-class SolidFacetSink : public KernelMeshSink {
-public:
-    explicit SolidFacetSink(SolidClass* solid) : solid_(solid) {}
-    bool BeginFace(int32_t faceId, int32_t nodeCount, int32_t triangleCount) override {
-        faceId_ = faceId;
-        return solid_->MeshBeginCounts(faceId, nodeCount, triangleCount) != 0;
-    }
-    bool AddNode(const Pt3D& position, const Pt3D& normal) override {
-        return solid_->MeshAddNodeXYZ(faceId_, position.x, position.y, position.z) != 0 &&
-               solid_->MeshAddNormal(faceId_, normal.x, normal.y, normal.z) != 0;
-    }
-    bool AddFacet(int32_t a, int32_t b, int32_t c) override {
-        const int32_t corners[4] = {a, b, c, -1};
-        ++facets_;
-        return solid_->MeshAddFacet(faceId_, corners) != 0;
-    }
-    int32_t Facets() const { return facets_; }
-
-private:
-    SolidClass* solid_;
-    int32_t faceId_ = -1;
-    int32_t facets_ = 0;
-};
-
-constexpr int64_t kFacetMinFreeMemory = 100000;
-
-} // namespace
-
-int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, int16_t /*mode*/,
-                        int16_t refine, int32_t* count) {
-    if (count)
-        *count = 0;
-    auto* solid = dynamic_cast<SolidClass*>(entity);
-    BodyData* body = GEI_GetEntity(entity);
-    if (solid == nullptr || body == nullptr)
-        return 0;
-    if (Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)
-        return 0;
-    const FacetParams p = params ? *params : GEI_DefaultRefinement();
-    if (solid->HasRefineMark())
-        refine = 1;
-    solid->ClearFacets();
-    // Bodies are held in world space, so the edge limit needs no scaling by a body transform.
-    const double maxEdge = refine && p.maxEdgeLength > 0.0 ? std::max(p.maxEdgeLength, 0.01) : 0.0;
-    SolidFacetSink sink(solid);
-    const KernelResult r = KernelFacetBodySplit(body, &p, refine, maxEdge, sink);
-    if (!r.ok()) {
-        solid->ClearFacets();
-        KernelLog(3, "Faceting failed: " + r.Message());
-        return 0;
-    }
-    if (count)
-        *count = sink.Facets();
-    return 1;
 }

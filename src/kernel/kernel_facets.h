@@ -1,13 +1,11 @@
 // Faceting of bodies: the default and per-body refinements, and the faceter that hands a
-// body's triangles face by face to a receiver (the entity's face list).
+// body's triangles face by face to a receiver (a solid's facet cache: solids/solid_bodies.h).
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
-
-class EntData;
 
 // With 1 creates the two default refinements (body and spline faces) and installs the mesh
 // receiver set-up; with 0 removes it and drops the first refinement. Returns 1.
@@ -45,13 +43,3 @@ KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t 
 // than that is split at its parameter midpoint, the new node evaluated on the face's surface.
 KernelResult KernelFacetBodySplit(BodyData* body, const FacetParams* params, int16_t refine,
                                   double maxEdgeLength, KernelMeshSink& sink);
-
-// Drops the solid's facets and facets its body into the facet cache through the solid's facet
-// callbacks (MeshBeginCounts, then MeshAddNodeXYZ and MeshAddNormal per node, MeshAddFacet per
-// triangle), faces in body order with their ids. With refine (a solid's refine mark forces it)
-// all tolerances apply and edges are kept below the maximum edge length (at least 0.01);
-// without it only the normal tolerance. count receives the facets made. 1 on success; 0 for
-// an entity without a body, with less than 100,000 bytes of memory free, or when faceting
-// fails (the cache is then left empty).
-int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, int16_t mode, int16_t refine,
-                        int32_t* count);

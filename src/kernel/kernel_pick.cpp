@@ -87,6 +87,25 @@ int16_t KernelGetVertexPositions(BodyData* body, Pt3D* points, int32_t max, int3
     return 1;
 }
 
+bool KernelVertexPosition(const KernelRef& vertex, Pt3D* position) {
+    if (vertex.IsNull() || vertex.kind != KernelKind::Vertex)
+        return false;
+    Pt3D at;
+    bool found = false;
+    KernelGuard("KernelVertexPosition", KERR_NOT_FOUND, [&]() {
+        TopoDS_Shape v = vertex.body->Resolve(vertex);
+        if (v.IsNull() || v.ShapeType() != TopAbs_VERTEX)
+            return KernelResult::Failure(KERR_NOT_FOUND);
+        gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v));
+        at = Pt3D(p.X(), p.Y(), p.Z());
+        found = true;
+        return KernelResult::Success();
+    });
+    if (found && position)
+        *position = at;
+    return found;
+}
+
 int16_t GEI_ClosestPointOnFaces(BodyData* body, const Pt3D& position, Pt3D* point, double* u,
                                 double* v, int32_t* faceId) {
     if (body == nullptr)
@@ -128,11 +147,13 @@ int16_t GEI_ClosestPointOnFaces(BodyData* body, const Pt3D& position, Pt3D* poin
     return 1;
 }
 
-int16_t KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
-                               double* v) {
+bool KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
+                              double* v, KernelResult* failure) {
+    if (failure)
+        *failure = KernelResult::Success();
     const KernelRef face = GEI_FindFace(body, faceId, 0);
     if (face.IsNull())
-        return 0;
+        return false;
     double pu = 0.0, pv = 0.0;
     const KernelResult r = KernelGuard("KernelClosestPointOnFace", KERR_DISTANCE, [&]() {
         const TopoDS_Face& f = TopoDS::Face(body->Faces()(face.index));
@@ -143,14 +164,15 @@ int16_t KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& pos
         return KernelResult::Success();
     });
     if (!r.ok()) {
-        GEI_ReportError(r, nullptr, nullptr);
-        return 0;
+        if (failure)
+            *failure = r;
+        return false;
     }
     if (u)
         *u = pu;
     if (v)
         *v = pv;
-    return 1;
+    return true;
 }
 
 int16_t KernelDistance(BodyData* a, BodyData* b, Pt3D* pointA, Pt3D* pointB, double* distance) {

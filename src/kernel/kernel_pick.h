@@ -10,6 +10,8 @@
 // The world positions of the body's vertices in kernel order, at most max. 1 when there is a
 // body (the count may be 0), else 0.
 int16_t KernelGetVertexPositions(BodyData* body, Pt3D* points, int32_t max, int32_t* count);
+// The world position of a vertex reference; false when it names no vertex of its body.
+bool KernelVertexPosition(const KernelRef& vertex, Pt3D* position);
 
 // The point of the body's faces (or of the one face whose id *faceId names, unless it is -1)
 // closest to the position, with its surface parameters; the first face wins a tie and a
@@ -17,10 +19,11 @@ int16_t KernelGetVertexPositions(BodyData* body, Pt3D* points, int32_t max, int3
 // face won.
 int16_t GEI_ClosestPointOnFaces(BodyData* body, const Pt3D& position, Pt3D* point, double* u,
                                 double* v, int32_t* faceId);
-// The surface parameters of the point of the face with that id closest to the position; a
-// kernel failure is reported. 1 on success.
-int16_t KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
-                               double* v);
+// The surface parameters of the point of the face with that id closest to the position; true
+// on success. False without such a face, or on a kernel failure, which goes to *failure when
+// given (for the caller to report).
+bool KernelClosestPointOnFace(BodyData* body, int32_t faceId, const Pt3D& position, double* u,
+                              double* v, KernelResult* failure = nullptr);
 // The minimum distance between two bodies and a point on each. 1 on success.
 int16_t KernelDistance(BodyData* a, BodyData* b, Pt3D* pointA, Pt3D* pointB, double* distance);
 // The distance from a point to a body and the body's closest point. 1 on success.

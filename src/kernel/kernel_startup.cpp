@@ -13,7 +13,6 @@
 #include <string>
 
 #include "kernel/iges_translator.h"
-#include "kernel/kernel_errors.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_log.h"
 #include "kernel/occ_call.h"
@@ -98,9 +97,11 @@ int16_t GEI_IsKernelStarted() {
     return gStarted;
 }
 
-int16_t GEI_StartKernel() {
+bool KernelStart(KernelResult* failure) {
+    if (failure)
+        *failure = KernelResult::Success();
     if (gStarted)
-        return gStarted;
+        return true;
     // Starting the modeller: OCCT needs no initialisation of its own beyond the message
     // routing; a failure there (an exception) means the kernel is not usable.
     KernelResult started;
@@ -112,19 +113,22 @@ int16_t GEI_StartKernel() {
         started = KernelResult::Failure(KERR_NOT_STARTED);
     }
     if (!started.ok()) {
-        GEI_ReportError(started, nullptr, nullptr);
-        return 0;
+        if (failure)
+            *failure = started;
+        return false;
     }
     KernelOptions_Reset();
     gStarted = 1;
-    IgesTranslator_Initialize();
+    const KernelResult translator = IgesTranslator_Initialize();
+    if (failure)
+        *failure = translator;
     GEI_SetupFaceter(1);
     KernelLog(2, "Kernel started (Open CASCADE)");
     ++gNotedDeltaState;
     KernelOptions_SetInt("align_corners", 1);
     KernelOptions_SetInt("match_corners", 1);
-    GEI_SetSatUnits(25.4);
-    return gStarted;
+    KernelSetSatUnits(25.4);
+    return true;
 }
 
 int16_t GEI_StopKernel() {

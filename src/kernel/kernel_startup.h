@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
+#include "kernel/kernel_types.h"
+
 // Starts the kernel once: message routing into the program's log, the IGES translator, the
 // faceter set-up, the options "align_corners" and "match_corners" (1) and the SAT units
-// (25.4). 1 when the kernel runs (also when it ran already), 0 when it could not start.
-int16_t GEI_StartKernel();
+// (25.4). True when the kernel runs (also when it ran already), false when it could not start.
+// *failure (when given) receives why it could not start, or why the IGES translator did not
+// start while the kernel runs; success otherwise. GEI_StartKernel (model/kernel_report.h)
+// reports it.
+bool KernelStart(KernelResult* failure = nullptr);
 // Stops the kernel (translator, faceter set-up, message routing); 1 always.
 int16_t GEI_StopKernel();
 // Releases the delta state noted at start-up. Shapes are immutable here, so there is nothing

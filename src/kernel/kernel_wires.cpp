@@ -1,6 +1,6 @@
-// The curve entities' kernel edges: built from a curve's definition on demand and rebuilt,
-// wires of curves and profiles, NURBS data in and out, and kernel edges turned back into curve
-// entities.
+// The kernel edges of curves on plain data: straight, segment and arc wires, NURBS wires in and
+// spline data out, joined spline edges, the ends of a curve edge, and the arc tangent to three
+// edges. The curve entities build on these (curves/curve_kernel.h).
 #include "kernel/kernel_wires.h"
 
 #include <BRepBndLib.hxx>
@@ -43,13 +43,6 @@
 #include <new>
 #include <vector>
 
-#include "base/qen_list.h"
-#include "curves/circle_class.h"
-#include "curves/curve_class.h"
-#include "curves/line_class.h"
-#include "curves/nurb_data_class.h"
-#include "model/curve_makers.h"
-#include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_curve_occ.h"
 #include "kernel/kernel_edges.h"
@@ -58,7 +51,6 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
-#include "base/run_state.h"
 
 bool KernelUsablePoint(const Pt3D& p) {
     for (double c : {p.x, p.y, p.z})
@@ -68,8 +60,6 @@ bool KernelUsablePoint(const Pt3D& p) {
 }
 
 namespace {
-
-constexpr double kDegToRad = 0.017453292519943295;
 
 // Wraps an edge or wire shape in a new body; null without memory.
 KernelResult EmitShape(const TopoDS_Shape& shape, BodyData** out) {
@@ -89,104 +79,11 @@ KernelResult WireOfEdges(const std::vector<TopoDS_Edge>& edges, BodyData** out) 
     return EmitShape(wire.Wire(), out);
 }
 
-// A value the kernel can work with: finite and inside its range of lengths.
-bool UsableValue(double v) {
-    return std::isfinite(v) && std::fabs(v) < 1e100;
-}
-
-bool UsablePoints(const Pt3D* p, int32_t n) {
-    for (int32_t i = 0; i < n; ++i)
-        if (!KernelUsablePoint(p[i]))
-            return false;
-    return true;
-}
-
 bool SamePointEachCoordinate(const Pt3D& a, const Pt3D& b, double tol) {
     return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
 }
 
 // The straight edges of a line entity, by subtype.
-KernelResult MakeLineWire(EntData* line, BodyData** out) {
-    const int32_t n = line->GetNumPts();
-    const Pt3D* p = line->Pts;
-    if (n < 2 || p == nullptr)
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a line needs two points");
-    if (!UsablePoints(p, n))
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a point of the line is not a number");
-    if (n == 2) {
-        if (SamePointEachCoordinate(p[0], p[1], 1e-6))
-            return KernelResult::Failure(KERR_BAD_ARGUMENT, "the line's ends coincide");
-        return KernelGuard("MakeLineWire", KERR_MAKE_SHAPE, [&]() {
-            BRepBuilderAPI_MakeEdge edge(ToPnt(p[0]), ToPnt(p[1]));
-            if (!edge.IsDone())
-                return KernelResult::Failure(KERR_MAKE_SHAPE);
-            return WireOfEdges({edge.Edge()}, out);
-        });
-    }
-    if (line->IsSubType(LINE_SEGMENTS)) {
-        return KernelGuard("MakeLineWire", KERR_MAKE_SHAPE, [&]() {
-            TopoDS_Compound compound;
-            BRep_Builder builder;
-            builder.MakeCompound(compound);
-            int32_t made = 0;
-            for (int32_t i = 0; i + 1 < n; i += 2) {
-                if (SamePointEachCoordinate(p[i], p[i + 1], 1e-6))
-                    continue;  // a segment without length has no edge
-                BRepBuilderAPI_MakeEdge edge(ToPnt(p[i]), ToPnt(p[i + 1]));
-                if (!edge.IsDone())
-                    return KernelResult::Failure(KERR_MAKE_SHAPE);
-                builder.Add(compound, edge.Edge());
-                ++made;
-            }
-            if (made == 0)
-                return KernelResult::Failure(KERR_MAKE_SHAPE, "no segment has a length");
-            return EmitShape(compound, out);
-        });
-    }
-    return GEI_MakePolylineWire(p, n, 0, 0, out) ? KernelResult::Success()
-                                                 : KernelResult::Failure(KERR_MAKE_SHAPE);
-}
-
-KernelResult MakeCircleWire(CircleClass* circle, BodyData** out) {
-    if (!(circle->Radius >= 1e-6))
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the radius is below 1e-6");
-    if (!UsableValue(circle->Radius) || !UsablePoints(&circle->Center, 1) ||
-        !UsablePoints(&circle->Normal, 1) || !UsablePoints(&circle->XAxis, 1) ||
-        !UsableValue(circle->Angle) || !UsableValue(circle->StartAngle) ||
-        !UsableValue(circle->EndAngle) ||
-        (circle->GetNumPts() > 0 && circle->Pts && !UsablePoints(circle->Pts, circle->GetNumPts())))
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a value of the circle is not a number");
-    if (circle->IsSubType(8) && circle->GetNumPts() >= 3 && circle->Pts) {
-        const Pt3D* p = circle->Pts;
-        return KernelGuard("MakeCircleWire", KERR_MAKE_SHAPE, [&]() {
-            GC_MakeArcOfCircle arc(ToPnt(p[0]), ToPnt(p[1]), ToPnt(p[2]));
-            if (!arc.IsDone())
-                return KernelResult::Failure(KERR_MAKE_SHAPE, "no arc through the points");
-            BRepBuilderAPI_MakeEdge edge(arc.Value());
-            if (!edge.IsDone())
-                return KernelResult::Failure(KERR_MAKE_SHAPE);
-            return WireOfEdges({edge.Edge()}, out);
-        });
-    }
-    const Pt3D major = Pt3DScaleToLength(&circle->XAxis, circle->Radius);
-    double start = 0.0, end = 2.0 * kPi;
-    if (circle->Angle < 360.0) {
-        // The end within one turn after the start, in one step for angles of any size.
-        start = circle->StartAngle * kDegToRad;
-        double sweep = std::fmod(circle->EndAngle - circle->StartAngle, 360.0);
-        if (sweep <= 0.0)
-            sweep += 360.0;
-        end = start + sweep * kDegToRad;
-    }
-    BodyData* edge = nullptr;
-    KernelResult r = KernelMakeEllipseEdge(circle->Center, circle->Normal, major, 1.0, start, end,
-                                           &edge);
-    if (!r.ok())
-        return r;
-    r = KernelMakeWire(edge, out);
-    GEI_DeleteAcisEntity(edge);
-    return r;
-}
 
 // The flat (full) knot vector from the given knots: the stored form (n + degree - 1) gets one
 // knot added at each end. Empty for any other count or knots that go down.
@@ -208,27 +105,6 @@ std::vector<double> FullKnots(int32_t degree, int32_t n, int32_t m, const double
         if (!std::isfinite(full[i]) || (i > 0 && full[i] < full[i - 1]))
             return {};
     return full;
-}
-
-// The curve entity of a straight edge.
-EntData* LineOfEdge(const CurveEdge& ce, const Matrix3D* transform) {
-    Pt3D a, b;
-    bool have = false;
-    KernelTry("LineOfEdge", [&]() {
-        const Handle(Geom_Curve) c = ce.WorldCurve();
-        if (c.IsNull())
-            return;
-        a = FromPnt(c->Value(ce.ParamOf(0.0)));
-        b = FromPnt(c->Value(ce.ParamOf(1.0)));
-        have = true;
-    });
-    if (!have)
-        return nullptr;
-    if (transform) {
-        a = TransformPoint(&a, transform);
-        b = TransformPoint(&b, transform);
-    }
-    return new (std::nothrow) LineClass(a, b);
 }
 
 } // namespace
@@ -265,170 +141,97 @@ bool CurveEdgeOf(const KernelRef& ref, CurveEdge* out) {
            !out->edge.IsNull();
 }
 
-bool CurveEdgeOfEntity(EntData* curve, CurveEdge* out) {
-    GEI_EnsureEntity(curve);
-    return CurveEdgeOf(GEI_GetEdge(curve), out);
+bool KernelIsCurveEdge(const KernelRef& edge) {
+    CurveEdge ce;
+    return CurveEdgeOf(edge, &ce);
 }
 
-KernelRef GEI_GetEdge(EntData* curve) {
-    BodyData* kernel = GEI_GetEntity(curve);
-    if (KernelCount(kernel, KernelKind::Edge) != 1)
-        return KernelRef();
-    return KernelRef{kernel, KernelKind::Edge, 1};
+// ---- straight, segment and arc wires --------------------------------------------------------
+
+KernelResult KernelMakeStraightWire(const Pt3D& a, const Pt3D& b, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (!KernelUsablePoint(a) || !KernelUsablePoint(b))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a point of the line is not a number");
+    if (SamePointEachCoordinate(a, b, 1e-6))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the line's ends coincide");
+    return KernelGuard("MakeLineWire", KERR_MAKE_SHAPE, [&]() {
+        BRepBuilderAPI_MakeEdge edge(ToPnt(a), ToPnt(b));
+        if (!edge.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        return WireOfEdges({edge.Edge()}, out);
+    });
 }
 
-int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire) {
-    if (edge)
-        *edge = KernelRef();
-    if (wire == nullptr)
-        return 0;
-    *wire = nullptr;
-    if (curve == nullptr)
-        return 0;
-    KernelResult r = KernelResult::Failure(KERR_BAD_ARGUMENT, "no kernel form for this curve");
-    switch (curve->IsType(0)) {
-    case QEN_POINT:
-        if (curve->HasPts() && curve->NumDefPts > 0 && UsablePoints(curve->Pts, 1))
-            r = KernelMakePointBody(curve->Pts[0], wire);
-        else
-            r = KernelResult::Failure(KERR_BAD_ARGUMENT, "a point without a position");
-        break;
-    case QEN_LINE:
-        r = MakeLineWire(curve, wire);
-        break;
-    case QEN_CIRCLE:
-        if (auto* circle = dynamic_cast<CircleClass*>(curve))
-            r = MakeCircleWire(circle, wire);
-        break;
-    case QEN_ACURVE:
-    case QEN_BSPLINE:
-        // The held kernel curve: a copy of it as a wire.
-        if (BodyData* held = GEI_GetEntity(curve))
-            r = KernelMakeWire(held, wire);
-        else
-            r = KernelResult::Failure(KERR_NO_BODY, "the curve holds no kernel curve");
-        break;
-    default:
-        break;
-    }
-    if (!r.ok()) {
-        GEI_DeleteAcisEntity(*wire);
-        *wire = nullptr;
-        if (r.code != KERR_NOT_STARTED)
-            GEI_ReportError(r, curve, nullptr);
-        return 0;
-    }
-    if (edge && KernelCount(*wire, KernelKind::Edge) > 0)
-        *edge = KernelRef{*wire, KernelKind::Edge, 1};
-    return 1;
-}
-
-BodyData* GEI_EnsureEntity(EntData* curve) {
-    if (curve == nullptr)
-        return nullptr;
-    if (BodyData* kernel = GEI_GetEntity(curve))
-        return kernel;
-    // Kernel curves and B-splines hold their geometry; nothing is built for them here.
-    if (curve->IsType(QEN_ACURVE) || curve->IsType(QEN_BSPLINE))
-        return nullptr;
-    BodyData* made = nullptr;
-    if (!GEI_MakeCurveEntity(curve, nullptr, &made))
-        return nullptr;
-    // A curve of one piece is held as its edge, as the kernel keeps a single edge.
-    if (KernelCount(made, KernelKind::Edge) == 1 && KernelIsWireBody(made)) {
-        BodyData* edge = nullptr;
-        if (KernelCopyEntity(KernelRef{made, KernelKind::Edge, 1}, &edge).ok()) {
-            GEI_DeleteAcisEntity(made);
-            made = edge;
+KernelResult KernelMakeSegmentEdges(const Pt3D* p, int32_t n, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (p == nullptr || n < 2)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a line needs two points");
+    for (int32_t i = 0; i < n; ++i)
+        if (!KernelUsablePoint(p[i]))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "a point of the line is not a number");
+    return KernelGuard("MakeLineWire", KERR_MAKE_SHAPE, [&]() {
+        TopoDS_Compound compound;
+        BRep_Builder builder;
+        builder.MakeCompound(compound);
+        int32_t made = 0;
+        for (int32_t i = 0; i + 1 < n; i += 2) {
+            if (SamePointEachCoordinate(p[i], p[i + 1], 1e-6))
+                continue;  // a segment without length has no edge
+            BRepBuilderAPI_MakeEdge edge(ToPnt(p[i]), ToPnt(p[i + 1]));
+            if (!edge.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE);
+            builder.Add(compound, edge.Edge());
+            ++made;
         }
-    }
-    GEI_StoreEntity(curve, made);
-    if (GEI_GetEntity(curve) != made) {
-        GEI_DeleteAcisEntity(made);
-        return nullptr;
-    }
-    return made;
+        if (made == 0)
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "no segment has a length");
+        return EmitShape(compound, out);
+    });
 }
 
-bool GEI_RebuildCurveEntity(EntData* curve) {
-    if (curve == nullptr)
+KernelResult KernelMakeArcWire(const Pt3D& first, const Pt3D& middle, const Pt3D& last,
+                               BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (!KernelUsablePoint(first) || !KernelUsablePoint(middle) || !KernelUsablePoint(last))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a value of the circle is not a number");
+    return KernelGuard("MakeCircleWire", KERR_MAKE_SHAPE, [&]() {
+        GC_MakeArcOfCircle arc(ToPnt(first), ToPnt(middle), ToPnt(last));
+        if (!arc.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "no arc through the points");
+        BRepBuilderAPI_MakeEdge edge(arc.Value());
+        if (!edge.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        return WireOfEdges({edge.Edge()}, out);
+    });
+}
+
+bool KernelEdgeCurveEnds(const KernelRef& edge, Pt3D* start, Pt3D* end) {
+    CurveEdge ce;
+    if (!CurveEdgeOf(edge, &ce))
         return false;
-    const uint8_t escape = gRunState.escapeAllowed;
-    const uint8_t companion = gRunState.progressAllowed;
-    gRunState.escapeAllowed = 0;
-    gRunState.progressAllowed = 0;
-    BodyData* made = nullptr;
-    const bool ok = GEI_MakeCurveEntity(curve, nullptr, &made) != 0;
-    gRunState.escapeAllowed = escape;
-    gRunState.progressAllowed = companion;
-    if (!ok)
+    Pt3D a, b;
+    bool have = false;
+    KernelTry("LineOfEdge", [&]() {
+        const Handle(Geom_Curve) c = ce.WorldCurve();
+        if (c.IsNull())
+            return;
+        a = FromPnt(c->Value(ce.ParamOf(0.0)));
+        b = FromPnt(c->Value(ce.ParamOf(1.0)));
+        have = true;
+    });
+    if (!have)
         return false;
-    GEI_SetEntity(curve, made, 0);
+    if (start)
+        *start = a;
+    if (end)
+        *end = b;
     return true;
-}
-
-int16_t GEI_EntityToWire(EntData* entity, BodyData** out) {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    if (entity == nullptr)
-        return 0;
-    const int32_t n = entity->GetNumPts();
-    if ((entity->IsType(QEN_LINE) || entity->IsType(QEN_POLYGON)) && n >= 2 && entity->Pts &&
-        !entity->IsSubType(LINE_SEGMENTS)) {
-        // A polyline whose last point repeats its first is a closed profile.
-        const Pt3D& first = entity->Pts[0];
-        const Pt3D& last = entity->Pts[n - 1];
-        const bool closed = n > 3 && first.x == last.x && first.y == last.y && first.z == last.z;
-        const bool polygon = entity->IsType(QEN_POLYGON) != 0;
-        return GEI_MakePolylineWire(entity->Pts, closed ? n - 1 : n,
-                                    (closed || polygon) ? 1 : 0, 0, out);
-    }
-    if (BodyData* kernel = GEI_GetEntity(entity))
-        return KernelMakeWire(kernel, out).ok() ? 1 : 0;
-    if (entity->GetCategory() == ENT_CATEGORY_CURVE)
-        return GEI_MakeCurveEntity(entity, nullptr, out);
-    return 0;
-}
-
-int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t close, int32_t,
-                             BodyData** out) {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    if (points == nullptr || count < 2 || !UsablePoints(points, count))
-        return 0;
-    std::vector<Pt3D> kept;
-    try {
-        kept.reserve(static_cast<size_t>(count) + 1);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        if (!kept.empty()) {
-            const Pt3D& b = kept.back();
-            const double dx = points[i].x - b.x, dy = points[i].y - b.y, dz = points[i].z - b.z;
-            if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.00001)
-                continue;
-        }
-        kept.push_back(points[i]);
-    }
-    if (close && kept.size() > 2) {
-        const Pt3D& f = kept.front();
-        const Pt3D& b = kept.back();
-        const double dx = f.x - b.x, dy = f.y - b.y, dz = f.z - b.z;
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.00001)
-            kept.pop_back();  // closing makes the last point the first
-    }
-    if (kept.size() < 2)
-        return 0;  // every point on the first: no wire, and no kernel call to report
-    const KernelResult r =
-        KernelMakePolylineWire(kept.data(), static_cast<int32_t>(kept.size()), close != 0, out);
-    if (!r.ok()) {
-        GEI_ReportError(r, nullptr, nullptr);
-        return 0;
-    }
-    return 1;
 }
 
 // ---- NURBS data -------------------------------------------------------------------------------
@@ -485,20 +288,6 @@ int16_t KernelMakeNurbsWire(int16_t degree, int16_t rational, int32_t n, int32_t
     return r.ok() ? 1 : 0;
 }
 
-int16_t GEI_MakeEdgeFromControlPoints(int16_t degree, int16_t rational, int32_t n, int32_t m,
-                                      const double* knots, const Pt3D* points,
-                                      const double* weights, EntData* entity) {
-    BodyData* wire = nullptr;
-    if (!KernelMakeNurbsWire(degree, rational, n, m, knots, points, weights, &wire))
-        return 0;
-    if (entity == nullptr) {
-        GEI_DeleteAcisEntity(wire);
-        return 0;
-    }
-    GEI_SetEntity(entity, wire, 0);
-    return 1;
-}
-
 namespace {
 
 // The spline form of an edge in world space, over the edge's range (the whole curve when the
@@ -515,20 +304,13 @@ Handle(Geom_BSplineCurve) SplineOf(const CurveEdge& ce) {
     return GeomConvert::CurveToBSplineCurve(trimmed);
 }
 
-struct SplineData {
-    int16_t degree = 0;
-    int16_t rational = 0;
-    std::vector<Pt3D> points;
-    std::vector<double> weights;
-    std::vector<double> knots;  // stored form: n + degree - 1
-    double start = 0.0, end = 0.0;
-};
+} // namespace
 
-bool ReadSplineData(EntData* curve, bool knotRange, SplineData* out) {
+bool KernelEdgeSplineData(const KernelRef& edge, bool knotRange, KernelSplineData* out) {
     CurveEdge ce;
-    if (!CurveEdgeOfEntity(curve, &ce))
+    if (out == nullptr || !CurveEdgeOf(edge, &ce))
         return false;
-    return KernelTry("GEI_GetCurveSplineData", [&]() {
+    return KernelTry("KernelEdgeSplineData", [&]() {
         Handle(Geom_BSplineCurve) s = SplineOf(ce);
         if (s.IsNull())
             return;
@@ -558,71 +340,16 @@ bool ReadSplineData(EntData* curve, bool knotRange, SplineData* out) {
     }) && !out->points.empty();
 }
 
-} // namespace
-
-int16_t GEI_GetCurveSplineData(EntData* curve, NurbDataClass* record, bool knotRange) {
-    if (record == nullptr)
-        return 0;
-    SplineData d;
-    if (!ReadSplineData(curve, knotRange, &d))
-        return 0;
-    if (d.points.size() > 32767 || d.knots.size() > 32767)
-        return 0;
-    if (!record->Assign(d.degree, d.rational, d.points.data(), d.weights.data(),
-                        static_cast<int32_t>(d.points.size()), d.knots.data(),
-                        static_cast<int32_t>(d.knots.size())))
-        return 0;
-    record->reservedA = 0;
-    record->reservedB = 0;
-    record->paramStart = d.start;
-    record->paramEnd = d.end;
-    return 1;
-}
-
-int16_t GEI_GetCurveSplineLists(EntData* curve, int16_t* degree, int16_t* rational,
-                                qenList* points, qenList* weights, qenList* knots) {
-    SplineData d;
-    if (!ReadSplineData(curve, false, &d))
-        return 0;
-    if (degree)
-        *degree = d.degree;
-    if (rational)
-        *rational = d.rational;
-    if (points)
-        for (const Pt3D& p : d.points)
-            points->Append(&p);
-    if (weights)
-        for (const double& w : d.weights)
-            weights->Append(&w);
-    if (knots)
-        for (const double& k : d.knots)
-            knots->Append(&k);
-    return 1;
-}
-
-int16_t GEI_TransformSplineEdge(EntData* curve, const Matrix3D& matrix) {
-    SplineData d;
-    if (!ReadSplineData(curve, false, &d))
-        return 0;
-    TransformPoints(static_cast<int32_t>(d.points.size()), d.points.data(), &matrix);
-    BodyData* wire = nullptr;
-    if (!KernelMakeNurbsWire(d.degree, d.rational, static_cast<int32_t>(d.points.size()),
-                             static_cast<int32_t>(d.knots.size()), d.knots.data(), d.points.data(),
-                             d.weights.data(), &wire))
-        return 0;
-    GEI_SetEntity(curve, wire, 0);
-    return 1;
-}
-
-int16_t GEI_JoinCurveEdges(qenList* curves, EntData* target, int16_t smooth) {
-    if (curves == nullptr || target == nullptr || curves->GetCount() != 2)
-        return 0;
+KernelResult KernelJoinSplineEdges(const KernelRef& first, const KernelRef& second, bool smooth,
+                                   BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
     CurveEdge a, b;
-    if (!CurveEdgeOfEntity(static_cast<EntData*>(curves->GetItem(0)), &a) ||
-        !CurveEdgeOfEntity(static_cast<EntData*>(curves->GetItem(1)), &b))
-        return 0;
+    if (!CurveEdgeOf(first, &a) || !CurveEdgeOf(second, &b))
+        return KernelResult::Failure(KERR_NO_BODY, "no curve edge");
     BodyData* wire = nullptr;
-    const KernelResult r = KernelGuard("GEI_JoinCurveEdges", KERR_MAKE_SHAPE, [&]() {
+    const KernelResult r = KernelGuard("KernelJoinSplineEdges", KERR_MAKE_SHAPE, [&]() {
         Handle(Geom_BSplineCurve) sa = SplineOf(a), sb = SplineOf(b);
         if (sa.IsNull() || sb.IsNull())
             return KernelResult::Failure(KERR_MAKE_SHAPE, "no spline form");
@@ -648,103 +375,10 @@ int16_t GEI_JoinCurveEdges(qenList* curves, EntData* target, int16_t smooth) {
             return KernelResult::Failure(KERR_MAKE_SHAPE);
         return WireOfEdges({edge.Edge()}, &wire);
     });
-    if (!r.ok())
-        return 0;
-    GEI_SetEntity(target, wire, 0);
-    target->Changed();
-    return 1;
+    if (r.ok())
+        *out = wire;
+    return r;
 }
-
-// ---- kernel edges to curve entities ------------------------------------------------------------
-
-int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t mode,
-                        int16_t level, EntData** out) {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    CurveEdge ce;
-    if (!CurveEdgeOf(edge, &ce))
-        return 0;
-    const int16_t type = KernelCurveType(edge);
-    if (type == KCURVE_NONE)
-        return 0;
-    // Mode 3 leaves spline edges where they are.
-    const Matrix3D* applied =
-        (transform && transform->GetType() != MATRIX_IDENTITY && !(mode == 3 && type == KCURVE_SPLINE))
-            ? transform
-            : nullptr;
-    EntData* made = nullptr;
-    if (type == KCURVE_STRAIGHT) {
-        made = LineOfEdge(ce, applied);
-    } else {
-        {
-            // Circles and ellipses stay kernel curves until their own classes take them.
-            BodyData* copy = nullptr;
-            if (!KernelCopyEntity(edge, &copy).ok())
-                return 0;
-            if (applied && !KernelApplyMatrix(copy, *applied).ok()) {
-                GEI_DeleteAcisEntity(copy);
-                return 0;
-            }
-            auto* curve = new (std::nothrow) ACurveClass();
-            if (curve == nullptr) {
-                GEI_DeleteAcisEntity(copy);
-                return 0;
-            }
-            curve->KernelCurve = copy;
-            curve->Changed();
-            made = curve;
-        }
-    }
-    if (made == nullptr)
-        return 0;
-    if (level >= 0 && level <= 5)
-        made->Header.displayQuality = static_cast<uint8_t>(level);
-    if (auto* curve = dynamic_cast<CurveClass*>(made)) {
-        const int32_t id = GEI_GetEntityId(edge);
-        curve->SetEdgeId(id == -1 ? 0 : id);
-        int32_t f1 = 0, f2 = 0;
-        if (KernelEdgeFaceIdsAt(edge.body, edge.index, &f1, &f2)) {
-            curve->faceId1 = f1 > 0 ? f1 : 0;
-            curve->faceId2 = f2 > 0 ? f2 : 0;
-        }
-        if (made->IsType(QEN_CIRCLE) || made->IsType(QEN_LINE))
-            made->Changed();
-    }
-    *out = made;
-    return 1;
-}
-
-int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out) {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    BodyData* kernel = GEI_GetEntity(body);
-    if (kernel == nullptr)
-        return 0;
-    const int32_t count = KernelCount(kernel, KernelKind::Edge);
-    for (int32_t i = 1; i <= count; ++i) {
-        const KernelRef ref{kernel, KernelKind::Edge, i};
-        if (GEI_GetEntityId(ref) == edgeId)
-            return GEI_EdgeToCurve(ref, nullptr, 3, GEI_CurveDisplayLevel(), out);
-    }
-    return 0;
-}
-
-int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t, int16_t quality, int32_t, const Pt3D*,
-                              qenList* out) {
-    if (body == nullptr || out == nullptr)
-        return 0;
-    const int32_t count = KernelCount(body, KernelKind::Edge);
-    for (int32_t i = 1; i <= count; ++i) {
-        EntData* curve = nullptr;
-        if (GEI_EdgeToCurve(KernelRef{body, KernelKind::Edge, i}, nullptr, 3, quality, &curve) &&
-            curve)
-            out->Append(curve);
-    }
-    return 1;
-}
-
 // ---- other services ---------------------------------------------------------------------------
 
 int16_t GEI_MoveWireEnds(BodyData* kernel, const Pt3D& point) {
@@ -758,11 +392,6 @@ int16_t GEI_MoveWireEnds(BodyData* kernel, const Pt3D& point) {
         return 0;
     const Pt3D mid((a.x + c.x) / 2, (a.y + c.y) / 2, (a.z + c.z) / 2);
     return KernelTranslateBody(kernel, Pt3DSubtract(&point, &mid)).ok() ? 1 : 0;
-}
-
-int16_t GEI_TrimBodyFaces(EntData* entity) {
-    // The kernel's faces are always bounded by their edges: nothing is left to trim.
-    return GEI_GetEntity(entity) ? 1 : 0;
 }
 
 namespace {
@@ -915,26 +544,23 @@ bool SolveByDistances(const TangentArgument args[3], const int sides[3], gp_Pnt2
 
 } // namespace
 
-int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& pickA,
-                                const Pt3D& pickB, const Pt3D& pickC, EntData** out) {
-    if (out == nullptr)
-        return 0;
-    *out = nullptr;
-    EntData* const curves[3] = {a, b, c};
-    const Pt3D picks[3] = {pickA, pickB, pickC};
+bool KernelArcTangentTo3Edges(const KernelRef curveEdges[3], const Pt3D picks[3],
+                              Pt3D touchPoints[3], double* arcRadius) {
     CurveEdge edges[3];
     for (int i = 0; i < 3; ++i)
-        if (curves[i] == nullptr || !CurveEdgeOfEntity(curves[i], &edges[i]))
-            return 0;
-    for (const Pt3D& p : picks)
+        if (!CurveEdgeOf(curveEdges[i], &edges[i]))
+            return false;
+    for (int i = 0; i < 3; ++i) {
+        const Pt3D& p = picks[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return 0;
+            return false;
+    }
 
     gp_Pnt2d touch[3];
     gp_Pln plane;
     double radius = 0.0;
     bool found = false;
-    KernelTry("GEI_ArcTangentTo3Curves", [&]() {
+    KernelTry("KernelArcTangentTo3Edges", [&]() {
         // Tolerances follow the size of the drawing.
         Bnd_Box box;
         for (const CurveEdge& e : edges)
@@ -1052,35 +678,11 @@ int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& 
         }
     });
     if (!found)
-        return 0;
-
-    // The arc from the first touching point through the second to the third.
-    Pt3D points[3];
+        return false;
+    // The touching points in the order of the edges.
     for (int i = 0; i < 3; ++i)
-        points[i] = FromPnt(ElSLib::Value(touch[i].X(), touch[i].Y(), plane));
-    auto* circle = new (std::nothrow) CircleClass();
-    if (circle == nullptr)
-        return 0;
-    circle->SetSubType(4);
-    circle->AssignPts(points, 3);
-    const double slack = 1e-6 * std::max(1.0, radius);
-    if (!circle->Changed() || std::fabs(circle->GetRadius() - radius) > slack) {
-        // Touching points that give no arc (two of them together) leave no arc to make.
-        delete circle;
-        return 0;
-    }
-    *out = circle;
-    return 1;
-}
-
-int16_t GEI_LawCurve(const char*, double, double, EntData** out) {
-    if (out)
-        *out = nullptr;
-    return 0;
-}
-
-int16_t GEI_LawSurface(const char*, double, double, double, double, EntData** out) {
-    if (out)
-        *out = nullptr;
-    return 0;
+        touchPoints[i] = FromPnt(ElSLib::Value(touch[i].X(), touch[i].Y(), plane));
+    if (arcRadius)
+        *arcRadius = radius;
+    return true;
 }

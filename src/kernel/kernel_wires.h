@@ -1,19 +1,16 @@
-// The kernel services of curve entities: building a curve's kernel edge from its definition on
-// demand, evaluating, measuring, splitting, offsetting, projecting and faceting it, wires of
-// curves and profiles, NURBS data in and out, and kernel edges turned back into curve entities.
-// Fractions run from 0 at the start to 1 at the end over the edge's range in the edge's own
-// sense. Nothing throws; kernel failures come back as 0, false or null.
+// The kernel edges of curves on plain data: straight, segment and arc wires, NURBS wires in and
+// spline data out, joined spline edges, the ends of a curve's edge, and the arc tangent to
+// three edges. A curve edge is a kernel reference to an edge with a 3D curve that is not
+// degenerate. Nothing throws; kernel failures come back as KernelResult, 0, false or null.
+// The curve entities' services built on these are in curves/curve_kernel.h.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/kernel_types.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
-
-class EntData;
-class NurbDataClass;
-class qenList;
 
 // Highest spline degree the edge builders take.
 constexpr int16_t kMaxSplineDegree = 25;
@@ -21,134 +18,57 @@ constexpr int16_t kMaxSplineDegree = 25;
 // Whether the kernel can work with the point or vector: finite coordinates inside its range of
 // lengths (below 1e100). Anything else is refused before it reaches the kernel.
 bool KernelUsablePoint(const Pt3D& p);
+// Whether the reference names a curve edge (an edge with a 3D curve, not degenerate).
+bool KernelIsCurveEdge(const KernelRef& edge);
 
-// ---- the kernel edge of a curve entity ----------------------------------------------------
-// Builds the kernel wire of a curve entity from its definition, by type code (point, line,
-// circle, conic, spline, ellipse, kernel curve, B-spline): 1 with the wire in *wire (owned by
-// the caller) and its first edge in *edge (may be null); 0 on failure (reported).
-int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire);
-// The entity's kernel entity, built and stored when missing; null when it cannot be built.
-BodyData* GEI_EnsureEntity(EntData* curve);
-// The single edge of the curve's kernel wire as it is held (nothing is built); a null reference
-// when there is none. The curve services below build the wire on demand.
-KernelRef GEI_GetEdge(EntData* curve);
-// Builds a new kernel wire from the curve's definition and stores it (ids carried over, the
-// old one deleted); false when the kernel cannot build it.
-bool GEI_RebuildCurveEntity(EntData* curve);
-// A new wire body of a curve or profile entity (owned by the caller); 1 on success.
-int16_t GEI_EntityToWire(EntData* entity, BodyData** out);
-// A wire of straight edges through the points: a point within 0.00001 of the one before it
-// is skipped; with close the last point is made equal to the first. 1 on success.
-int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t close, int32_t unused,
-                             BodyData** out);
-// The NURBS edge of degree (1..25) with n control points and m knots in either form (m =
-// n + degree - 1, or the full m = n + degree + 1); weights may be null. Stored in the entity's
-// slot (through GEI_SetEntity). 1 on success; any other knot count is refused.
-int16_t GEI_MakeEdgeFromControlPoints(int16_t degree, int16_t rational, int32_t n, int32_t m,
-                                      const double* knots, const Pt3D* points,
-                                      const double* weights, EntData* entity);
-// The same as a new wire body (owned by the caller); 1 on success.
+// ---- wires of straight edges and arcs ---------------------------------------------------
+// A wire of one straight edge between two points (a new body, caller owns it). Points that
+// are not usable, or ends within 1e-6 of each other in each coordinate, are refused.
+KernelResult KernelMakeStraightWire(const Pt3D& a, const Pt3D& b, BodyData** out);
+// The separate segments of point pairs (0-1, 2-3, ...) as straight edges in one body; pairs
+// without length are left out, and none with a length fails.
+KernelResult KernelMakeSegmentEdges(const Pt3D* points, int32_t n, BodyData** out);
+// A wire of the circular arc from first through middle to last.
+KernelResult KernelMakeArcWire(const Pt3D& first, const Pt3D& middle, const Pt3D& last,
+                               BodyData** out);
+// The points at the start and the end of a curve edge's world curve, in the edge's own sense.
+// false when the edge has none.
+bool KernelEdgeCurveEnds(const KernelRef& edge, Pt3D* start, Pt3D* end);
+
+// ---- NURBS data --------------------------------------------------------------------------
+// A new wire body (owned by the caller) of the NURBS edge of degree (1..25) with n control
+// points and m knots in either form (m = n + degree - 1, or the full m = n + degree + 1);
+// weights may be null. 1 on success; any other knot count is refused.
 int16_t KernelMakeNurbsWire(int16_t degree, int16_t rational, int32_t n, int32_t m,
                             const double* knots, const Pt3D* points, const double* weights,
                             BodyData** out);
-
-// ---- evaluation and measures ----------------------------------------------------------------
-// Point and first derivative (with respect to the fraction) at a fraction; 1 on success.
-int16_t GEI_CurvePointAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative);
-// Nearest point of the edge to the pick, its unit tangent (edge sense) and fraction; false when
-// the entity has no edge.
-bool GEI_ClosestPointOnEdge(EntData* curve, const Pt3D& pick, Pt3D* nearest, Pt3D* tangent,
-                            double* t);
-// Arc length between two fractions; 1 on success.
-int16_t GEI_CurveArcLength(EntData* curve, double tolerance, double t0, double t1, double* out);
-// Point and unit tangent at an arc length from the start (the end beyond the whole length) and
-// its fraction; 1 on success.
-int16_t GEI_CurvePointAtLength(EntData* curve, double tolerance, double length, double* t,
-                               Pt3D* point, Pt3D* tangent);
-// Position and curvature vector at a fraction.
-bool GEI_EvalEdgeFrame(EntData* curve, double t, Pt3D* position, Pt3D* curvature);
-// Start point and unit start tangent of the wire's first edge (edge sense honoured); with no
-// wire, of the fallback edge. 1 on success.
-int16_t GEI_GetWireEnds(BodyData* wire, const KernelRef* fallback, Pt3D* start, Pt3D* tangent);
-
-// ---- display points ----------------------------------------------------------------------
-// The chord tolerance of a display quality (1..5; 0 and others give 0).
-double KernelChordTolerance(int16_t quality);
-// Facets the curve's edge into at most maxPoints points with the chord tolerance; fine is
-// the indication that the quality is other than 4, alternate the flag-0x8000 sampling. The
-// count made, 0 on failure.
-int32_t KernelFacetEdge(const KernelRef& edge, double chord, bool fine, bool alternate,
-                        Pt3D* points, int32_t maxPoints);
-// The curve's display polyline from its edge (budget: the display segments, at most 4000);
-// left untouched when faceting fails. 1 when rebuilt.
-int16_t GEI_TessellateCurve(EntData* curve);
-
-// ---- splitting, offsets, projections, intersections -------------------------------------
-// The pieces of the curve's edge split at the point nearest to at, as new curve entities
-// appended to out (not in the document). The number of pieces appended.
-int16_t GEI_SplitCurveAt(EntData* curve, const Pt3D& at, qenList* out);
-// A new curve entity offset by dist in the plane of the normal; false on failure.
-bool GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double dist, double tolerance,
-                     EntData** out);
-// The curve projected onto the plane as a new curve entity; 1 when made.
-int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& planePoint, const Pt3D& planeNormal,
-                                int16_t flag, EntData** out);
-// The points of the curve where lines through point touch it in the plane of the normal; at
-// most capacity go to out. The count found (also in *count).
-int16_t GEI_TangentLinePointCurve(EntData* curve, const Pt3D& point, const Pt3D& normal,
-                                  Pt3D* out, int16_t* count, int16_t capacity);
-// Intersection points of two curves' edges: at most |count| when it is non-zero on entry,
-// else 50 (out must hold that many); points with a coordinate of 1e16 or more are skipped.
-// The count found goes to *count; 1 when the call went through.
-int16_t GEI_IntersectCurves(EntData* a, EntData* b, int32_t unused, Pt3D* out, int16_t* count);
-// The points where the plane cuts the curve's wire: capacity |count| when it is negative on
-// entry, else 10. The count found goes to *count; 1 when the call went through.
-int16_t GEI_PlanarSliceVertices(EntData* curve, const Pt3D& planePoint, const Pt3D& planeNormal,
-                                Pt3D* out, int16_t* count);
-
-// ---- NURBS data --------------------------------------------------------------------------
-// Fills the record from the curve's edge in spline form: knots in the stored form (n + degree
-// - 1), weights 1 when not rational, the edge's range (negated for a reversed edge) or with
-// knotRange the smallest and largest knot. 0 without an edge or spline form.
-int16_t GEI_GetCurveSplineData(EntData* curve, NurbDataClass* record, bool knotRange);
-// The same data as lists of Pt3D, double and double items. 0 without a spline edge.
-int16_t GEI_GetCurveSplineLists(EntData* curve, int16_t* degree, int16_t* rational,
-                                qenList* points, qenList* weights, qenList* knots);
-// Applies the matrix to the control points of the edge's spline form and rebuilds the curve's
-// edge from them; 0 when the edge has no spline form.
-int16_t GEI_TransformSplineEdge(EntData* curve, const Matrix3D& matrix);
-// Joins the kernel edges of the two curves of the list as one spline edge, stores it in the
-// target and regenerates it; with smooth, a joined curve with a kink is refused. 1 on success.
-int16_t GEI_JoinCurveEdges(qenList* curves, EntData* target, int16_t smooth);
-
-// ---- kernel edges to curve entities -------------------------------------------------------
-// The curve entity of a kernel edge with the transform (mode 6) or without it (mode 3 leaves
-// spline edges untransformed): a line for a straight edge, else a kernel curve holding a copy of
-// the edge; its display quality is the level, its ids those of the edge and its faces.
-// Not added to the document. 1 when made.
-int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t mode,
-                        int16_t level, EntData** out);
-// A new curve made from a copy of the body edge with the id; 0 when the body or edge is
-// missing.
-int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out);
-// Appends a curve for each edge of the body; 1 on success.
-int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t quality,
-                              int32_t options, const Pt3D* viewPoints, qenList* out);
+// A curve edge in spline form: control points, weights (1 when not rational), knots in the
+// stored form (n + degree - 1), and the edge's range (negated for a reversed edge) or the
+// smallest and largest knot.
+struct KernelSplineData {
+    int16_t degree = 0;
+    int16_t rational = 0;
+    std::vector<Pt3D> points;
+    std::vector<double> weights;
+    std::vector<double> knots;
+    double start = 0.0, end = 0.0;
+};
+// The spline form of a curve edge in world space over its range; with knotRange the range is
+// that of the knots. false without a curve edge or spline form.
+bool KernelEdgeSplineData(const KernelRef& edge, bool knotRange, KernelSplineData* out);
+// The two curve edges joined (each in its own sense) as one spline edge in a new wire; with
+// smooth, a join with a kink is refused.
+KernelResult KernelJoinSplineEdges(const KernelRef& first, const KernelRef& second, bool smooth,
+                                   BodyData** out);
 
 // ---- other services ------------------------------------------------------------------------
 // Translates the kernel entity (four vertices) so that the midpoint of its first and third
 // vertices lies on the point; 1 on success.
 int16_t GEI_MoveWireEnds(BodyData* kernel, const Pt3D& point);
-// Trims the faces of the entity's body to their boundaries; 1 on success.
-int16_t GEI_TrimBodyFaces(EntData* entity);
-// The arc tangent to three coplanar curves near the picks, as a new circle entity: the arc from
-// the touching point on a through the one on b to the one on c. Lines count as infinite and arcs
-// as whole circles. Of the solutions, the one with the fewest picks on the wrong side of their
-// curve, then the nearest touching points, is taken. 0 when the curves share no plane or no
-// circle touches all three.
-int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& pickA,
-                                const Pt3D& pickB, const Pt3D& pickC, EntData** out);
-// Law curves and surfaces: this kernel has no law expressions; 0 always.
-int16_t GEI_LawCurve(const char* expression, double start, double end, EntData** out);
-int16_t GEI_LawSurface(const char* expression, double u0, double u1, double v0, double v1,
-                       EntData** out);
+// The circle tangent to three coplanar curve edges near the picks: its touching points on the
+// three edges, in their order, and its radius. Lines count as infinite and arcs as whole
+// circles. Of the solutions, the one with the fewest picks on the wrong side of their curve,
+// then the nearest touching points, is taken. false when the edges share no plane, a pick is
+// not finite, or no circle touches all three.
+bool KernelArcTangentTo3Edges(const KernelRef edges[3], const Pt3D picks[3], Pt3D touchPoints[3],
+                              double* radius);

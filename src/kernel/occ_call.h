@@ -12,7 +12,7 @@
 
 #include "kernel/kernel_types.h"
 
-// Whether the kernel has been started (GEI_StartKernel) and not stopped since.
+// Whether the kernel has been started (KernelStart) and not stopped since.
 bool KernelIsRunning();
 
 // The text of an OCCT exception: its type name and message.

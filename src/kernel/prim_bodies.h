@@ -1,13 +1,12 @@
 // Kernel bodies of the primitive solids (block, ellipsoid, cylinder or cone, pyramid, prism,
-// torus, slab) on plain values, and the makers that build them from a solid's definition.
+// torus, slab) on plain values. The makers that build them from a solid's definition are in
+// solids/solid_bodies.h.
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
-
-class SolidClass;
 
 // The placement of a primitive: the origin and the work-plane X and Y axes; local Z = X × Y.
 // The body is made about the kernel's origin and mapped so that its x axis runs along X, its
@@ -66,20 +65,3 @@ KernelResult KernelMakeSlab(const Pt3D* points, int32_t count, const Pt3D& sweep
 
 // The ellipsoid's semi-axis as the law text carries it: rounded to six decimals.
 double PrimLawValue(double value);
-
-// ---- makers from a solid's definition ------------------------------------------------------
-// Each builds the body of its family from the solid's geometry getter, stores it with
-// GEI_SetEntity (ids of the previous body carried over) and answers 1; on a failure it reports
-// once through GEI_ReportError (nothing when reporting is off) and answers 0, and the solid
-// keeps its previous body.
-int16_t GEI_MakeSphere(SolidClass* solid);
-int16_t GEI_MakeEllipsoid(SolidClass* solid);
-int16_t GEI_MakeBlock(SolidClass* solid);
-int16_t GEI_MakeCylinderCone(SolidClass* solid);
-int16_t GEI_MakePyramid(SolidClass* solid);
-int16_t GEI_MakePrism(SolidClass* solid);
-int16_t GEI_MakeTorus(SolidClass* solid);
-// The slab (kind 110): its polygon swept by dimension 0 along the direction stored in its
-// Y axis, with the draft angle of dimension 1. A body that fails the entity check is dropped
-// without a message (0).
-int16_t GEI_ExtrudePlanarProfile(SolidClass* solid);

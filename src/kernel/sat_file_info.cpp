@@ -4,19 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "kernel/kernel_errors.h"
-
 namespace {
 double gSatUnits = 25.4;
 }
 
-int16_t GEI_SetSatUnits(double units) {
-    if (!(units > 0.0) || !std::isfinite(units)) {
-        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "SAT units"), nullptr, nullptr);
-        return 0;
-    }
+KernelResult KernelSetSatUnits(double units) {
+    if (!(units > 0.0) || !std::isfinite(units))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "SAT units");
     gSatUnits = units;
-    return 1;
+    return KernelResult::Success();
 }
 
 double GEI_GetSatUnits() {

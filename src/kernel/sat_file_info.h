@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-// Sets the units of the file information; a value that is not positive and finite is refused,
-// reported through GEI_ReportError and leaves the old value. 1 when set.
-int16_t GEI_SetSatUnits(double units);
+#include "kernel/kernel_types.h"
+
+// Sets the units of the file information; a value that is not positive and finite is refused
+// (KERR_BAD_ARGUMENT) and leaves the old value. GEI_SetSatUnits (model/gei_acis_data.h) reports
+// a refusal.
+KernelResult KernelSetSatUnits(double units);
 double GEI_GetSatUnits();

@@ -13,6 +13,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
+#include "model/kernel_report.h"
 #include "kernel/kernel_ids.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
+#include "model/kernel_report.h"
 #include "model/gei_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/sat_body.h"
@@ -74,6 +75,12 @@ int16_t GEI_SetSatSaveVersion(int16_t major, int16_t minor) {
 void GEI_GetSatSaveVersion(int16_t* major, int16_t* minor) {
     if (major) *major = gSaveMajor;
     if (minor) *minor = gSaveMinor;
+}
+
+int16_t GEI_SetSatUnits(double units) {
+    const KernelResult r = KernelSetSatUnits(units);
+    GEI_ReportFailure(r);
+    return r.ok() ? 1 : 0;
 }
 
 void GEI_SetSatFileInfo() {

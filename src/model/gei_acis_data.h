@@ -25,6 +25,9 @@ const std::string& GEI_GetSatProductId();
 // 1 when set; a version outside 4.0 to 16.0 is refused and reported.
 int16_t GEI_SetSatSaveVersion(int16_t major, int16_t minor);
 void GEI_GetSatSaveVersion(int16_t* major, int16_t* minor);
+// The units of the file information (KernelSetSatUnits); a value that is not positive and
+// finite is refused, reported and leaves the old value. 1 when set.
+int16_t GEI_SetSatUnits(double units);
 // Restores the defaults: "Zandor v8.0.824", the save version of the format in force, 25.4.
 void GEI_SetSatFileInfo();
 

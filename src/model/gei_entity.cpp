@@ -11,11 +11,13 @@
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "views/view_mapping.h"
+#include "document/active_view.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_draw.h"
+#include "model/body_draw.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
+#include "model/kernel_report.h"
 #include "kernel/kernel_ids.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
@@ -85,7 +87,7 @@ void ExtendBox(const Pt3D* points, int32_t n, int16_t flags, Pt3D* min, Pt3D* ma
     for (int32_t i = 0; i < n; ++i) {
         Pt3D p = points[i];
         if (flags & 4)
-            ViewDraw_ProjectPoints(1, &p);
+            Doc_ActiveView().ProjectPoints(1, &p);
         min->Set(std::min(min->x, p.x), std::min(min->y, p.y), std::min(min->z, p.z));
         max->Set(std::max(max->x, p.x), std::max(max->y, p.y), std::max(max->z, p.z));
     }

@@ -11,9 +11,11 @@
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "kernel/body_queries.h"
+#include "document/draw_target.h"
+#include "model/body_draw.h"
 #include "model/gei_entity.h"
+#include "model/kernel_report.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_draw.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
@@ -48,7 +50,10 @@ int16_t GEI_GetArea(EntData* entity, double* area) {
 }
 
 int16_t GEI_MassProperties(EntData* entity, double* record) {
-    return KernelMassProperties(GEI_GetEntity(entity), record);
+    KernelResult failure;
+    const int16_t done = KernelMassProperties(GEI_GetEntity(entity), record, &failure);
+    GEI_ReportFailure(failure);
+    return done;
 }
 
 int16_t GEI_IsClosedEntity(EntData* entity, double* volume) {
@@ -147,7 +152,11 @@ int16_t GEI_EntityClosestPoint(EntData* entity, const Pt3D& position, Pt3D* poin
 
 int16_t GEI_ClosestPointOnFace(EntData* entity, int32_t faceId, const Pt3D& position,
                                double* u, double* v) {
-    return KernelClosestPointOnFace(GEI_GetEntity(entity), faceId, position, u, v);
+    KernelResult failure;
+    const int16_t done =
+        KernelClosestPointOnFace(GEI_GetEntity(entity), faceId, position, u, v, &failure);
+    GEI_ReportFailure(failure);
+    return done;
 }
 
 int16_t GEI_Distance(EntData* a, EntData* b, Pt3D* pointA, Pt3D* pointB, double* distance) {

@@ -76,5 +76,5 @@ int32_t GEI_MatchEdge(EntData* entity, int16_t curveType, const Pt3D& start, con
 int16_t GEI_GetFaceEdgeIds(EntData* entity, int32_t faceId, int32_t* edge1, int32_t* edge2);
 
 // The curve services (GEI_EdgeToCurve, GEI_GetEdge, GEI_MakeCurveEntity, GEI_EnsureEntity,
-// GEI_EntityToWire) are declared with the other wire services.
-#include "kernel/kernel_wires.h"
+// GEI_EntityToWire) are declared with the curves' other kernel services.
+#include "curves/curve_kernel.h"

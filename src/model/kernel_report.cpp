@@ -1,6 +1,6 @@
-// The entity side of kernel error reports: the entity's name and the owning feature in the
-// text, the entity kept out of drawing and regeneration switched off while the box is open;
-// and the entity forms of the checks.
+// Kernel error reports: the once-only report of a failed kernel call with the entity's name and
+// the owning feature in the text, the entity kept out of drawing and regeneration switched off
+// while the box is open; the entity forms of the checks; and the reported kernel start.
 #include "model/kernel_report.h"
 
 #include "base/alert_sink.h"
@@ -15,6 +15,7 @@
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
+#include "kernel/kernel_startup.h"
 #include "solids/solid_class.h"
 #include "base/run_state.h"
 
@@ -41,7 +42,43 @@ KernelRef FirstBlamedEdge(const KernelRef& blamed) {
     }
 }
 
+int16_t gReporting = 1;
+int16_t gReportOpen = 0;
+
 } // namespace
+
+int16_t GEI_SetErrorReporting(int16_t flag) {
+    gReporting = flag ? 1 : 0;
+    return flag;
+}
+
+int16_t GEI_GetErrorReporting() {
+    return gReporting;
+}
+
+void GEI_ComposeErrorText(const KernelResult& result, EntData* entity, const char* text,
+                          char* buffer, int32_t capacity) {
+    if (buffer == nullptr || capacity <= 0)
+        return;
+    const std::string base = text ? std::string(text) : result.Message();
+    StrCopyN(buffer, base.c_str(), static_cast<uint32_t>(capacity));
+    KernelReport_AppendEntity(result, entity, buffer, capacity);
+}
+
+void GEI_ReportError(const KernelResult& result, EntData* entity, const char* text) {
+    if (!gReporting || gReportOpen)
+        return;
+    char message[256];
+    GEI_ComposeErrorText(result, entity, text, message, static_cast<int32_t>(sizeof message));
+    gReportOpen = 1;
+    KernelReport_Show(message, entity);
+    gReportOpen = 0;
+}
+
+void GEI_ReportFailure(const KernelResult& result) {
+    if (!result.ok())
+        GEI_ReportError(result, nullptr, nullptr);
+}
 
 void GEI_AppendFeatureName(SolidClass* solid, const KernelResult& result, char* buffer,
                            int32_t capacity) {
@@ -102,4 +139,11 @@ int16_t GEI_CheckEntityToLog(EntData* entity, int16_t* warnings, std::FILE* log)
         *warnings = 0;
     BodyData* kernel = GEI_GetEntity(entity);
     return kernel ? GEI_CheckEntityLog(kernel, warnings, log) : 0;
+}
+
+int16_t GEI_StartKernel() {
+    KernelResult failure;
+    const bool started = KernelStart(&failure);
+    GEI_ReportFailure(failure);
+    return started ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include "math/frames.h"
 
 #include "kernel/prim_bodies.h"
+#include "solids/solid_bodies.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"

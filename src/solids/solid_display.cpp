@@ -3,7 +3,7 @@
 #include <new>
 
 #include "model/gei_entity.h"
-#include "kernel/kernel_facets.h"
+#include "solids/solid_bodies.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
 

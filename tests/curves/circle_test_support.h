@@ -16,6 +16,7 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "math/point_geometry.h"
+#include "model/kernel_report.h"
 
 namespace circletest {
 

@@ -17,9 +17,10 @@
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "model/gei_entity.h"
-#include "kernel/kernel_test_support.h"
+#include "model/model_test_support.h"
 #include "kernel/kernel_wires.h"
 #include "common/recording_draw.h"
+#include "curves/curve_kernel.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "prefs/file_prefs_group.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_record.h"
+#include "model/kernel_report.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "kernel/body_queries.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
+#include "model/kernel_report.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    GEI_StartKernel();
+    KernelStart();
     return 0;
 }
 

@@ -274,18 +274,22 @@ TEST_F(KernelTest, HalfSpaceCutBySideAndPlane) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BodyPtr box = Block(-1, -1, 0, 1, 1, 2);
-        EXPECT_EQ(GEI_CutByHalfSpace(box.get(), c.point, c.normal, c.side), c.result);
+        KernelResult failure = KernelResult::Failure(KERR_NOT_DONE);
+        EXPECT_EQ(KernelCutByHalfSpace(box.get(), c.point, c.normal, c.side, &failure), c.result);
+        EXPECT_TRUE(failure.ok()) << failure.Message();
         double v = 0.0;
         GEI_BodyMassProps(box.get(), &v);
         EXPECT_NEAR(v, c.volume, 1e-7);
     }
-    EXPECT_EQ(MessageBox_Count(), 0);
-    // A body without extent cannot be cut, and says so.
+    // A body without extent cannot be cut, and says why.
     BodyData* point = nullptr;
     ASSERT_TRUE(KernelMakePointBody(Pt3D(1, 1, 1), &point).ok());
     BodyPtr p(point);
-    EXPECT_EQ(GEI_CutByHalfSpace(point, Pt3D(), Pt3D(0, 0, 1), 1), 0);
-    EXPECT_EQ(MessageBox_Count(), 1);
+    KernelResult failure;
+    EXPECT_EQ(KernelCutByHalfSpace(point, Pt3D(), Pt3D(0, 0, 1), 1, &failure), 0);
+    EXPECT_EQ(failure.code, KERR_MAKE_SHAPE);
+    EXPECT_EQ(KernelCutByHalfSpace(point, Pt3D(), Pt3D(0, 0, 1), 1), 0);  // no failure asked for
+    EXPECT_EQ(MessageBox_Count(), 0);  // the kernel reports nothing itself
 }
 
 TEST_F(KernelTest, PlaneTestsAndSizeMeasure) {
@@ -587,11 +591,18 @@ TEST_F(KernelTest, PlaneToolsRefuseUnusablePlanes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BodyPtr block = Block(0, 0, 0, 2, 2, 2);
-        EXPECT_EQ(GEI_CutByHalfSpace(block.get(), c.point, c.normal, 1), 0);
+        KernelResult failure;
+        EXPECT_EQ(KernelCutByHalfSpace(block.get(), c.point, c.normal, 1, &failure), 0);
+        EXPECT_EQ(failure.code, KERR_BAD_ARGUMENT);
         EXPECT_NEAR(Volume(block.get()), 8.0, 1e-9);
         std::vector<BodyData*> pieces;
-        EXPECT_EQ(KernelSplitByPlane(block.get(), c.point, c.normal, pieces, 0, 1, nullptr), 0);
+        KernelResult splitFailure, cutFailure;
+        EXPECT_EQ(KernelSplitByPlane(block.get(), c.point, c.normal, pieces, 0, 1, &splitFailure,
+                                     &cutFailure),
+                  0);
         EXPECT_TRUE(pieces.empty());
+        EXPECT_TRUE(splitFailure.ok());
+        EXPECT_EQ(cutFailure.code, KERR_BAD_ARGUMENT);  // the failed cut, for the caller
         BodyData* disk = nullptr;
         EXPECT_FALSE(KernelMakePlanarDisk(c.point, c.normal, 5.0, &disk).ok());
         EXPECT_EQ(disk, nullptr);

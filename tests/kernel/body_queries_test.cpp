@@ -3,9 +3,13 @@
 #include "kernel_test_support.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "kernel/body_queries.h"
 #include "kernel/kernel_edges.h"
+#include "kernel/sat_body.h"
+#include "kernel/sat_tokens.h"
 
 namespace {
 
@@ -102,37 +106,79 @@ TEST_F(KernelTest, MassPropertiesOfBoxAndCylinder) {
         }
     EXPECT_TRUE(zAxisFound);
 
-    EXPECT_EQ(KernelMassProperties(nullptr, r), 0);
-    EXPECT_EQ(MessageBox_Count(), 1);
+    KernelResult failure;
+    EXPECT_EQ(KernelMassProperties(nullptr, r, &failure), 0);
+    EXPECT_EQ(failure.code, KERR_NO_BODY);
     BodyPtr sheet = Sheet();
-    EXPECT_EQ(KernelMassProperties(sheet.get(), r), 0);
+    EXPECT_EQ(KernelMassProperties(sheet.get(), r, &failure), 0);
+    EXPECT_EQ(failure.code, KERR_PROPERTIES);
+    EXPECT_EQ(KernelMassProperties(cyl.get(), nullptr, &failure), 0);
+    EXPECT_TRUE(failure.ok());  // no record: nothing to report
+    EXPECT_EQ(MessageBox_Count(), 0);  // the kernel reports nothing itself
 }
 
 TEST_F(KernelTest, Closedness) {
     BodyPtr cube = UnitCube();
-    EXPECT_EQ(GEI_IsClosedBody(cube.get(), 0), 1);
+    EXPECT_EQ(KernelIsClosedBody(cube.get(), nullptr), 1);
     BodyPtr sphere = Sphere(Pt3D(), 1);
     // OCCT's sphere has one face with a seam and two degenerate edges.
     EXPECT_EQ(KernelCount(sphere.get(), KernelKind::Face), 1);
-    EXPECT_EQ(GEI_IsClosedBody(sphere.get(), 0), 1);
+    EXPECT_EQ(KernelIsClosedBody(sphere.get(), nullptr), 1);
     BodyData* torus = nullptr;
     ASSERT_TRUE(KernelMakeTorus(Pt3D(), Pt3D(0, 0, 1), 3, 1, &torus).ok());
     BodyPtr torusOwner(torus);
-    EXPECT_EQ(GEI_IsClosedBody(torus, 0), 1);
+    EXPECT_EQ(KernelIsClosedBody(torus, nullptr), 1);
     BodyPtr sheet = Sheet();
-    EXPECT_EQ(GEI_IsClosedBody(sheet.get(), 0), 0);
+    EXPECT_EQ(KernelIsClosedBody(sheet.get(), nullptr), 0);
     const Pt3D line[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
     BodyData* wire = nullptr;
-    ASSERT_EQ(GEI_MakePolylineWire(line, 3, &wire), 1);
+    ASSERT_TRUE(KernelMakePolylineWire(line, 3, false, &wire).ok());
     BodyPtr wireOwner(wire);
-    EXPECT_EQ(GEI_IsClosedBody(wire, 0), 0);
-    EXPECT_EQ(GEI_IsClosedBody(nullptr, 0), 0);
+    EXPECT_EQ(KernelIsClosedBody(wire, nullptr), 0);
+    EXPECT_EQ(KernelIsClosedBody(nullptr, nullptr), 0);
     // A copy of one face of the cube is open.
     BodyData* face = nullptr;
     ASSERT_TRUE(KernelSheetFromFace(cube.get(), 1, &face).ok());
     BodyPtr faceOwner(face);
-    EXPECT_EQ(GEI_IsClosedBody(face, 0), 0);
+    EXPECT_EQ(KernelIsClosedBody(face, nullptr), 0);
     EXPECT_EQ(KernelTolerantEdges(cube.get(), nullptr, 0), 0);
+}
+
+namespace {
+
+// A unit cube read back from SAT text whose absolute resolution is 1e-4: the reader gives its
+// edges ten times that as tolerance, which makes every edge a tolerant one.
+BodyData* TolerantCube(const BodyData* cube) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(SatSaveBodies({cube}, SatWriteOptions{}, false, bytes, error)) << error;
+    SatFile file;
+    EXPECT_TRUE(SatParse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), file, error))
+        << error;
+    file.header.resabs = 1e-4;
+    std::vector<SatReadBody> bodies;
+    EXPECT_TRUE(SatReadBodies(file, bodies, error)) << error;
+    return bodies.empty() ? nullptr : bodies.front().body;
+}
+
+}  // namespace
+
+TEST_F(KernelTest, ClosednessPassesOverTolerantEdgesAndNamesThem) {
+    BodyPtr cube = UnitCube();
+    BodyPtr tolerant(TolerantCube(cube.get()));
+    ASSERT_TRUE(tolerant);
+    EXPECT_EQ(KernelTolerantEdges(tolerant.get(), nullptr, 0), 12);
+    std::vector<KernelRef> met;
+    EXPECT_TRUE(KernelIsClosedBody(tolerant.get(), &met));
+    ASSERT_EQ(met.size(), 12u);
+    for (size_t i = 0; i < met.size(); ++i) {
+        EXPECT_EQ(met[i].body, tolerant.get());
+        EXPECT_EQ(met[i].kind, KernelKind::Edge);
+        EXPECT_EQ(met[i].index, static_cast<int32_t>(i) + 1);
+    }
+    met.clear();
+    EXPECT_TRUE(KernelIsClosedBody(cube.get(), &met));
+    EXPECT_TRUE(met.empty());
 }
 
 TEST_F(KernelTest, PlanarFaceProperties) {
@@ -200,7 +246,7 @@ TEST_F(KernelTest, TopologyCounts) {
     EXPECT_EQ(KernelCountTopology(sheet.get(), 7), 4);
     const Pt3D line[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
     BodyData* wire = nullptr;
-    ASSERT_EQ(GEI_MakePolylineWire(line, 3, &wire), 1);
+    ASSERT_TRUE(KernelMakePolylineWire(line, 3, false, &wire).ok());
     BodyPtr owner(wire);
     EXPECT_EQ(KernelCountTopology(wire, 1), 1);
     EXPECT_EQ(KernelCountTopology(wire, 5), 1);

@@ -210,7 +210,7 @@ TEST_F(KernelTest, NothingWorksWhileTheKernelIsStopped) {
     BodyData* out = nullptr;
     EXPECT_EQ(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &out).code, KERR_NOT_STARTED);
     EXPECT_EQ(KernelTranslateBody(block.get(), Pt3D(1, 0, 0)).code, KERR_NOT_STARTED);
-    ASSERT_EQ(GEI_StartKernel(), 1);
+    ASSERT_TRUE(KernelStart());
     ExpectBox(block.get(), Pt3D(0, 0, 0), Pt3D(1, 1, 1));
 }
 

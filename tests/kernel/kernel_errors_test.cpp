@@ -1,5 +1,5 @@
-// Kernel error reports and entity checks: the check log's verdict, the checker on valid and
-// broken bodies, the reporting switch and the composed text.
+// Kernel error texts and entity checks: the check log's verdict, the checker on valid and
+// broken bodies, and the texts of failed results.
 #include "kernel_test_support.h"
 
 #include <cstdio>
@@ -92,24 +92,10 @@ TEST_F(KernelTest, CheckIntoTheCallersLog) {
     EXPECT_NE(zdtest::ReadFileBytes(path).find("Error"), std::string::npos);
 }
 
-TEST_F(KernelTest, ReportingSwitchAndText) {
-    const KernelResult failed = KernelResult::Failure(KERR_BOOLEAN);
-    GEI_SetErrorReporting(0);
-    GEI_ReportError(failed, nullptr, nullptr);
-    EXPECT_EQ(MessageBox_Count(), 0);
-    EXPECT_EQ(GEI_SetErrorReporting(1), 1);
-    GEI_ReportError(failed, nullptr, nullptr);
-    EXPECT_EQ(MessageBox_Count(), 1);
-    EXPECT_EQ(MessageBox_LastText(), "The Boolean operation failed.");
-    GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, "Standard_OutOfRange"), nullptr,
-                    "Own text");
-    EXPECT_EQ(MessageBox_LastText(), "Own text");
+TEST_F(KernelTest, FailureTexts) {
+    EXPECT_EQ(KernelResult::Failure(KERR_BOOLEAN).Message(), "The Boolean operation failed.");
     EXPECT_EQ(KernelResult::Failure(KERR_EXCEPTION, "Standard_OutOfRange").Message(),
               "The modeller stopped with an internal error: Standard_OutOfRange");
-    // A text longer than the 255-character buffer is cut, not overrun.
-    const std::string longText(400, 'a');
-    GEI_ReportError(failed, nullptr, longText.c_str());
-    EXPECT_EQ(MessageBox_LastText(), std::string(255, 'a'));
     EXPECT_STREQ(KernelErrorTextId(KERR_BOOLEAN), "KERNEL_BOOLEAN");
     EXPECT_STREQ(KernelErrorTextId(-3), "KERNEL_UNKNOWN");
     EXPECT_EQ(KernelResult::Failure(KERR_NONE).code, KERR_NOT_DONE);

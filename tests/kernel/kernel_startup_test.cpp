@@ -4,12 +4,16 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 
+#include <cmath>
+
 #include "kernel/iges_translator.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/sat_file_info.h"
 
 TEST_F(KernelTest, StartIsIdempotentAndSetsTheOptions) {
-    EXPECT_EQ(GEI_StartKernel(), 1);
+    KernelResult failure = KernelResult::Failure(KERR_NOT_DONE);
+    EXPECT_TRUE(KernelStart(&failure));
+    EXPECT_TRUE(failure.ok());
     EXPECT_EQ(GEI_IsKernelStarted(), 1);
     int32_t value = -1;
     ASSERT_EQ(KernelOptions_GetInt("align_corners", &value), 1);
@@ -37,7 +41,9 @@ TEST_F(KernelTest, StopAndRestart) {
     EXPECT_FALSE(GEI_IsFaceterSetUp());
     EXPECT_EQ(GEI_StopKernel(), 1);
     GEI_DeleteDeltaStates();  // harmless while stopped
-    EXPECT_EQ(GEI_StartKernel(), 1);
+    KernelResult failure = KernelResult::Failure(KERR_NOT_DONE);
+    EXPECT_TRUE(KernelStart(&failure));
+    EXPECT_TRUE(failure.ok()) << failure.Message();
     EXPECT_TRUE(IgesTranslator_IsStarted());
 }
 
@@ -53,11 +59,16 @@ TEST_F(KernelTest, ResolutionGivesTheFuzzyValue) {
 }
 
 TEST_F(KernelTest, SatUnitsRefuseBadValues) {
-    EXPECT_EQ(GEI_SetSatUnits(0.0), 0);
-    EXPECT_EQ(MessageBox_Count(), 1);
-    EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 25.4);
-    EXPECT_EQ(GEI_SetSatUnits(1.0), 1);
-    EXPECT_EQ(GEI_SetSatUnits(25.4), 1);
+    const double nan = std::nan("");
+    for (double bad : {0.0, -25.4, nan, HUGE_VAL}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(KernelSetSatUnits(bad).code, KERR_BAD_ARGUMENT);
+        EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 25.4);
+    }
+    EXPECT_EQ(MessageBox_Count(), 0);  // refused, not reported: the caller reports
+    EXPECT_TRUE(KernelSetSatUnits(1.0).ok());
+    EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 1.0);
+    EXPECT_TRUE(KernelSetSatUnits(25.4).ok());
 }
 
 TEST_F(KernelTest, KernelMessagesStayOffStandardOutput) {

@@ -1,5 +1,6 @@
 // Shared helpers of the kernel tests: a fixture that starts the kernel with a fresh id counter,
-// and an owning pointer for bodies.
+// and an owning pointer for bodies. The model and files suites build on it
+// (model/model_test_support.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,13 +26,11 @@ protected:
     void SetUp() override {
         temp_.emplace();
         FILE_SetUserRoot(temp_->path().string() + "/");
-        ASSERT_EQ(GEI_StartKernel(), 1);
+        ASSERT_TRUE(KernelStart());
         GEI_ResetIdCounter();
-        GEI_SetErrorReporting(1);
         MessageBox_Reset();
     }
     void TearDown() override {
-        GEI_SetErrorReporting(1);
         FILE_SetUserRoot("");
         temp_.reset();
     }
@@ -73,36 +72,4 @@ protected:
 
 private:
     std::optional<zdtest::TempDir> temp_;
-};
-
-#include "document/entity_test_support.h"
-#include "document/document.h"
-#include "base/run_state.h"
-#include "display/render_options.h"
-#include "display/view_draw.h"
-
-// The kernel fixture with the usual program state of a document (layers, entity list, texts
-// "Kind<id>", preferences, display settings), reset around each test.
-class GeiTest : public KernelTest {
-protected:
-    void SetUp() override {
-        // Every layer's state goes back before the kernel fixture sets its folders.
-        ResetDocument();
-        KernelTest::SetUp();
-        gDocument = new Document();
-        gLayers = new LayerClass(1, 0);
-        gLayers->SetCurrentLayer(static_cast<uint16_t>(gLayers->AddLayer("Model", 0)));
-        gEntList = new EntListClass();
-        gSelect = new SelectSet();
-        gUndo = new UndoList();
-        gIString = new IString();
-        zdtest::LoadTestStrings(gIString);
-        PREFS_CreateStore();
-        gRenderOptions = new RenderOptions();
-    }
-    void TearDown() override {
-        ResetDocument();
-        KernelTest::TearDown();
-    }
-    void ResetDocument() { zdtest::ResetProgramState(); }
 };

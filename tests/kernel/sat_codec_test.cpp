@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "kernel/body_queries.h"
-#include "model/gei_entity.h"
-#include "solids/solid_class.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_body.h"
 #include "kernel/sat_body.h"
@@ -342,11 +340,12 @@ TEST_F(SatBodyTest, SplineBodiesRoundTrip) {
     ASSERT_TRUE(KernelMakeTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 4.0, 1.0, &t).ok());
     BodyPtr torus(t);
     for (BodyPtr* source : {&cyl, &torus}) {
-        SolidClass solid;
-        GEI_SetEntity(&solid, source->release(), 1);
-        ASSERT_EQ(GEI_ConvertToSpline(&solid), 1);
-        BodyData* body = GEI_GetEntity(&solid);
-        ASSERT_NE(body, nullptr);
+        ASSERT_EQ(GEI_AssignIds(source->get(), 1), 1);
+        BodyData* converted = nullptr;
+        ASSERT_TRUE(KernelConvertToSpline(source->get(), &converted).ok());
+        BodyPtr spline(converted);
+        BodyData* body = spline.get();
+        ASSERT_EQ(SortedIds(body, KernelKind::Face), SortedIds(source->get(), KernelKind::Face));
         for (bool binary : {false, true}) {
             std::vector<uint8_t> bytes;
             std::string err;

@@ -10,7 +10,7 @@
 #include "entities/cp_class.h"
 #include "kernel/body_queries.h"
 #include "model/gei_entity.h"
-#include "kernel/kernel_test_support.h"
+#include "model/model_test_support.h"
 #include "solids/prim_classes.h"
 #include "solids/prim_regen.h"
 #include "solids/solid_class.h"

@@ -1,13 +1,14 @@
 // Faceting a solid's body into its facet cache through the kernel adapter: faces in body order
 // with their ids, triangles only, one outward unit normal per vertex (also on the reversed
 // faces of a hole), and long edges split only with the refine mark.
-#include "kernel/kernel_test_support.h"
+#include "model/model_test_support.h"
 
 #include <cmath>
 #include <vector>
 
 #include "model/gei_entity.h"
 #include "kernel/kernel_facets.h"
+#include "solids/solid_bodies.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
 

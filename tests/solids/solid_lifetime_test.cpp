@@ -6,7 +6,7 @@
 #include "document/document_stream.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
-#include "kernel/kernel_test_support.h"
+#include "model/model_test_support.h"
 #include "kernel/sat_tokens.h"
 #include "solids/solid_class.h"
 #include "common/test_support.h"

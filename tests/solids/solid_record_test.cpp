@@ -16,7 +16,7 @@
 #include "kernel/body_queries.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_test_support.h"
+#include "model/model_test_support.h"
 #include "kernel/sat_tokens.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/facet_cache.h"

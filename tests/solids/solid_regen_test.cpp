@@ -1,7 +1,7 @@
 // Solid regeneration: the switch, the handler chain and its table, success and failure states
 // (guard, feature state, hidden byte, change notice, path bit), suppressed features, stale
 // inputs and stored ids given back to a rebuilt body in body order.
-#include "kernel/kernel_test_support.h"
+#include "model/model_test_support.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,21 +1,12 @@
 // Curve makers and curve extraction: reference axes, ellipse and arc curves, iso-curves,
 // check reports and reversal.
-#include "kernel_test_support.h"
-
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRep_Builder.hxx>
-#include <Geom_BSplineCurve.hxx>
-#include <Geom_Line.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Edge.hxx>
-#include <TopoDS_Vertex.hxx>
+#include "model/model_test_support.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
@@ -25,7 +16,9 @@
 #include "model/gei_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_pick.h"
-#include "kernel/occ_body.h"
+#include "kernel/sat_body.h"
+#include "kernel/sat_tokens.h"
+#include "kernel/kernel_wires.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 
@@ -33,36 +26,43 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A degree-1 B-spline (0,0,0) - (1,0,0) - (1,1,0): a kink at its middle knot.
+// A degree-1 B-spline (0,0,0) - (1,0,0) - (1,1,0): a kink at its middle knot, as a lone edge.
 BodyData* KinkedSplineEdge() {
-    TColgp_Array1OfPnt poles(1, 3);
-    poles(1) = gp_Pnt(0, 0, 0);
-    poles(2) = gp_Pnt(1, 0, 0);
-    poles(3) = gp_Pnt(1, 1, 0);
-    TColStd_Array1OfReal knots(1, 3);
-    knots(1) = 0.0;
-    knots(2) = 0.5;
-    knots(3) = 1.0;
-    TColStd_Array1OfInteger mults(1, 3);
-    mults(1) = 2;
-    mults(2) = 1;
-    mults(3) = 2;
-    Handle(Geom_BSplineCurve) curve = new Geom_BSplineCurve(poles, knots, mults, 1);
-    return NewBodyData(BRepBuilderAPI_MakeEdge(curve).Edge());
+    const Pt3D poles[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
+    const double knots[5] = {0.0, 0.0, 0.5, 1.0, 1.0};  // the full form: n + degree + 1
+    BodyData* wire = nullptr;
+    EXPECT_EQ(KernelMakeNurbsWire(1, 0, 3, 5, knots, poles, nullptr, &wire), 1);
+    BodyData* edge = nullptr;
+    EXPECT_TRUE(KernelCopyEntity(KernelRef{wire, KernelKind::Edge, 1}, &edge).ok());
+    GEI_DeleteAcisEntity(wire);
+    return edge;
 }
 
-// A straight edge whose end vertex lies far from its curve.
+// A straight edge whose end vertex lies far from its curve: an edge saved on its own in a SAT
+// text (loose edges are read as they are, without repairs), the line along x from the origin
+// over the range 0 to 1, its end vertex at (5, 5, 5).
 BodyData* EdgeWithStrayVertex() {
-    BRep_Builder b;
-    TopoDS_Edge edge;
-    b.MakeEdge(edge, new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), 1e-7);
-    TopoDS_Vertex v1, v2;
-    b.MakeVertex(v1, gp_Pnt(0, 0, 0), 1e-7);
-    b.MakeVertex(v2, gp_Pnt(5, 5, 5), 1e-7);
-    b.Add(edge, v1.Oriented(TopAbs_FORWARD));
-    b.Add(edge, v2.Oriented(TopAbs_REVERSED));
-    b.Range(edge, 0.0, 1.0);
-    return NewBodyData(edge);
+    static const char kText[] =
+        "700 0 1 0 \n"
+        "6 Zandor 11 ACIS 7.0 NT 24 Thu Jan 01 00:00:00 1970 \n"
+        "25.4 1e-07 1e-10 \n"
+        "edge $-1 -1 $-1 $1 0 $3 1 $-1 $5 forward @7 unknown #\n"
+        "vertex $-1 -1 $-1 $0 $2 #\n"
+        "point $-1 -1 $-1 0 0 0 #\n"
+        "vertex $-1 -1 $-1 $0 $4 #\n"
+        "point $-1 -1 $-1 5 5 5 #\n"
+        "straight-curve $-1 -1 $-1 0 0 0 1 0 0 I I #\n"
+        "End-of-ACIS-data\n";
+    SatFile file;
+    std::string error;
+    EXPECT_TRUE(SatParse(kText, sizeof kText - 1, file, error)) << error;
+    std::vector<std::string> others;
+    std::vector<SatReadBody> loose = SatReadTopShapes(file, &others);
+    EXPECT_EQ(loose.size(), 1u);
+    if (loose.empty())
+        return nullptr;
+    EXPECT_NE(loose.front().body, nullptr) << loose.front().message;
+    return loose.front().body;
 }
 
 std::unique_ptr<EntData> Own(EntData* e) {

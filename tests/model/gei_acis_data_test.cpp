@@ -1,13 +1,7 @@
 // Kernel data in entity records: save versions by document format, selection modes, the SAB
 // data of a solid through binary and ASCII streams, kept bytes of unreadable data, failed
 // writes.
-#include "kernel_test_support.h"
-
-#include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRep_Builder.hxx>
-#include <TopoDS_Compound.hxx>
-#include <TopoDS_Edge.hxx>
-#include <gp_Lin.hxx>
+#include "model/model_test_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +10,6 @@
 
 #include "curves/curve_class.h"
 #include "document/document_stream.h"
-#include "files/import_helpers.h"
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
@@ -24,7 +17,8 @@
 #include "kernel/body_queries.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
-#include "kernel/occ_body.h"
+#include "kernel/body_boolean.h"
+#include "kernel/kernel_edges.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
 #include "kernel/sat_tokens.h"
@@ -167,10 +161,18 @@ TEST_F(AcisDataTest, NothingToWriteAndFailedWrite) {
     DocumentStream* s = STRM_OpenFile(2, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(GEI_WriteAcisData(&empty, s), 0);
-    // A body the format cannot hold (an edge without ends) fails the write instead of passing
-    // silently.
+    // A body the format cannot hold (an edge without a curve: a pole of a sphere) fails the
+    // write instead of passing silently.
     SolidClass point;
-    BodyData* body = NewBodyData(BRepBuilderAPI_MakeEdge(gp_Lin(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0))).Edge());
+    BodyData* sphere = nullptr;
+    ASSERT_TRUE(KernelMakeSphere(Pt3D(), 1.0, &sphere).ok());
+    BodyData* body = nullptr;
+    for (int32_t i = 1; i <= KernelCount(sphere, KernelKind::Edge) && body == nullptr; ++i) {
+        if (KernelCurveType(KernelRef{sphere, KernelKind::Edge, i}) == KCURVE_NONE) {
+            ASSERT_TRUE(KernelCopyEntity(KernelRef{sphere, KernelKind::Edge, i}, &body).ok());
+        }
+    }
+    GEI_DeleteAcisEntity(sphere);
     ASSERT_NE(body, nullptr);
     GEI_StoreEntity(&point, body);
     GEI_SetErrorReporting(0);
@@ -254,10 +256,15 @@ TEST_F(AcisDataTest, WhichBodiesAreWritten) {
     GEI_SetEntity(&special, body(6), 1);
     GEI_SetEntity(&nested, body(8), 1);
     GroupClass group, inner;
-    ImpResult r = 0;
-    ImpAddToGroup(&r, &member, &group);
-    ImpAddToGroup(&r, &inner, &group);
-    ImpAddToGroup(&r, &nested, &inner);
+    // Members as the importers make them: linked to the group, marked with its kind, consumed.
+    auto addToGroup = [](EntData* m, EntData* g) {
+        LinkMgr::AddLink(m, g, LINK_GROUP, 0, 1);
+        m->Header.groupKind = static_cast<uint8_t>(g->IsSubType(255));
+        m->Header.consumed = 1;
+    };
+    addToGroup(&member, &group);
+    addToGroup(&inner, &group);
+    addToGroup(&nested, &inner);
     lonely.Header.consumed = 1;
     special.SetSubType(53);
     GenericClass generic;
@@ -311,14 +318,10 @@ TEST_F(AcisDataTest, CheckOnOpenKeepsFailingBodies) {
     BodyData* b = nullptr;
     ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 2, 2), &a).ok());
     ASSERT_TRUE(KernelMakeBlock(Pt3D(1, 1, 1), Pt3D(3, 3, 3), &b).ok());
-    BRep_Builder bb;
-    TopoDS_Compound both;
-    bb.MakeCompound(both);
-    bb.Add(both, a->Shape());
-    bb.Add(both, b->Shape());
+    BodyData* overlapping = nullptr;  // two lumps through each other
+    ASSERT_TRUE(KernelCombine(a, b, &overlapping).ok());
     GEI_DeleteAcisEntity(a);
     GEI_DeleteAcisEntity(b);
-    BodyData* overlapping = NewBodyData(both);  // two lumps through each other
     BodyData* sound = nullptr;
     ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &sound).ok());
     PREFS_FilePrefs().SetAcisCheckOnOpen(true);

@@ -1,6 +1,7 @@
 // Interactive hidden lines: entity selection, colouring of bodies and edges, faceting
-// refinement, and the drawing or collecting of segments with their pens and edge ids.
-#include "kernel/hidden_lines.h"
+// refinement, and the drawing (through the draw target) or collecting of segments with their
+// pens and edge ids. The hidden-line computation itself is the kernel's (kernel/kernel_hlr.h).
+#include "model/hidden_lines.h"
 
 #include <algorithm>
 #include <new>
@@ -17,6 +18,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
+#include "model/kernel_report.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_ids.h"
 #include "prefs/color_prefs_group.h"

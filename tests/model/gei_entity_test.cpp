@@ -1,6 +1,6 @@
 // The generic entity interface: slots, body replacement with ids, copies, bodies turned into
 // entities, boxes, transforms of an entity's body, and the entity side of ids and reports.
-#include "kernel_test_support.h"
+#include "model/model_test_support.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,6 +18,8 @@
 #include "surfaces/asurf_class.h"
 #include "base/run_state.h"
 #include "common/recording_draw.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
 
 namespace {
 
@@ -331,13 +333,20 @@ TEST_F(GeiTest, QueriesThroughEntities) {
     EXPECT_EQ(back.red, 0);
     EXPECT_EQ(back.green, 0);
 
-    // Highlighting draws the face's four edges.
+    // Highlighting draws the face's four edges in the highlight colour, then goes back to the
+    // first named colour.
     TestDraw_Clear();
     EXPECT_EQ(GEI_HighlightSubEntity(3, &solid, 1), 1);
     int polylines = 0;
-    for (const DrawEvent& e : TestDraw_Events())
-        polylines += e.kind == DrawEventKind::Polyline;
+    for (const zdtest::DrawEvent& e : TestDraw_Events())
+        polylines += e.kind == zdtest::DrawEventKind::Polyline;
     EXPECT_EQ(polylines, 4);
+    ASSERT_EQ(TestDraw_Events().size(), 6u);
+    EXPECT_EQ(TestDraw_Events().front().kind, zdtest::DrawEventKind::Color);
+    EXPECT_TRUE(TestDraw_Events().front().color.Equals(
+        *gPrefsStore->ColorGroup()->GetHighlightColor()));
+    EXPECT_EQ(TestDraw_Events().back().kind, zdtest::DrawEventKind::StdColor);
+    EXPECT_EQ(TestDraw_Events().back().value, 0);
     EXPECT_EQ(GEI_HighlightSubEntity(999, &solid, 1), 0);
     TestDraw_Clear();
     EXPECT_EQ(GEI_DrawEntityBody(&solid), 0);

@@ -1,19 +1,13 @@
 // SAT files and the document: what the export passes collect (bodies, kernel curves, group
 // members, other curves, points) and in which unit, and what the import builds from each kind
 // of body (solid, surfaces in a group, curves, points).
-#include "kernel_test_support.h"
-
-#include <BRep_Builder.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
-#include <TopoDS_Shell.hxx>
-#include <gp_Pnt.hxx>
+#include "model/model_test_support.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/file_spec.h"
@@ -27,10 +21,11 @@
 #include "kernel/body_queries.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
-#include "kernel/occ_body.h"
+#include "kernel/body_boolean.h"
+#include "kernel/kernel_body.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
-#include "kernel/sat_files.h"
+#include "files/sat_files.h"
 #include "kernel/sat_tokens.h"
 #include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
@@ -58,22 +53,34 @@ protected:
             out.emplace_back(e->entity->IsType(0), e->entity->IsSubType(255), e->entity->Header.consumed);
         return out;
     }
-    // An open body of the first three faces of a block.
+    // An open body of the first three faces of a block (each face a sheet of its own).
     static BodyPtr ThreeFaceSheet() {
         BodyPtr block = Block(0, 0, 0, 1, 2, 3);
-        BRep_Builder bb;
-        TopoDS_Shell shell;
-        bb.MakeShell(shell);
-        for (int k = 1; k <= 3; ++k) bb.Add(shell, block->Faces()(k));
-        return BodyPtr(NewBodyData(shell));
+        BodyPtr sheet;
+        for (int32_t k = 1; k <= 3; ++k) {
+            BodyData* face = nullptr;
+            EXPECT_TRUE(KernelSheetFromFace(block.get(), k, &face).ok());
+            BodyPtr faceOwner(face);
+            if (!sheet) {
+                sheet = std::move(faceOwner);
+                continue;
+            }
+            BodyData* both = nullptr;
+            EXPECT_TRUE(KernelCombine(sheet.get(), face, &both).ok());
+            sheet.reset(both);
+        }
+        return sheet;
     }
+    // A body of two lone vertices.
     static BodyPtr LooseVertices() {
-        BRep_Builder bb;
-        TopoDS_Compound c;
-        bb.MakeCompound(c);
-        bb.Add(c, BRepBuilderAPI_MakeVertex(gp_Pnt(1, 2, 3)).Vertex());
-        bb.Add(c, BRepBuilderAPI_MakeVertex(gp_Pnt(-4, 5, 6)).Vertex());
-        return BodyPtr(NewBodyData(c));
+        BodyData* a = nullptr;
+        BodyData* b = nullptr;
+        EXPECT_TRUE(KernelMakePointBody(Pt3D(1, 2, 3), &a).ok());
+        EXPECT_TRUE(KernelMakePointBody(Pt3D(-4, 5, 6), &b).ok());
+        BodyPtr first(a), second(b);
+        BodyData* both = nullptr;
+        EXPECT_TRUE(KernelCombine(a, b, &both).ok());
+        return BodyPtr(both);
     }
     // The bodies and points of a SAT file as written (not scaled).
     static void ReadBack(const std::string& path, std::vector<BodyPtr>* bodies, SatHeader* header,

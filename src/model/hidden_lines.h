@@ -1,6 +1,7 @@
 // Interactive hidden lines of a view: the solids and kernel surfaces shown (or given) are
-// coloured, faceted with their refinement and run through the hidden-line computation; the
-// segments are drawn in the current view or collected as line entities carrying edge ids.
+// coloured, faceted with their refinement and run through the hidden-line computation
+// (kernel/kernel_hlr.h); the segments are drawn through the draw target or collected as line
+// entities carrying edge ids.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The entity side of covers, Booleans, splits, trims, extrusions and revolutions: which values
 // of the feature solid they read and write, what they store, what they report, and that the
 // same inputs give the same ids.
-#include "kernel_test_support.h"
+#include "model/model_test_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +19,9 @@
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/surf_class.h"
+#include "surfaces/surface_kernel.h"
+#include "solids/solid_sweeps.h"
+#include "solids/solid_booleans.h"
 
 namespace {
 

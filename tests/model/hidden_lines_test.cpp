@@ -1,6 +1,6 @@
-// Interactive hidden lines: segments of a box seen from a corner direction, the modes, the
-// colour rules, collected lines with edge ids, highlighting and the document pass.
-#include "kernel_test_support.h"
+// Interactive hidden lines: the modes drawn through the draw target, the colour rules,
+// collected lines with edge ids, highlighting and the document pass.
+#include "model/model_test_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,9 @@
 #include "kernel/body_queries.h"
 #include "kernel/kernel_facets.h"
 #include "model/gei_entity.h"
-#include "kernel/hidden_lines.h"
+#include "model/hidden_lines.h"
 #include "kernel/kernel_hlr.h"
+#include "common/recording_draw.h"
 #include "prefs/color_prefs_group.h"
 #include "solids/solid_class.h"
 
@@ -34,8 +35,8 @@ SolidClass* CubeSolid(RGB8 pen = RGB8(0, 0, 255)) {
 
 int CountPolylines() {
     int n = 0;
-    for (const DrawEvent& e : TestDraw_Events())
-        n += e.kind == DrawEventKind::Polyline;
+    for (const zdtest::DrawEvent& e : TestDraw_Events())
+        n += e.kind == zdtest::DrawEventKind::Polyline;
     return n;
 }
 
@@ -54,53 +55,6 @@ void DeleteAll(qenList& list) {
 
 } // namespace
 
-TEST_F(KernelTest, BoxFromACornerDirection) {
-    BodyPtr cube = UnitCube();
-    GEI_AssignIds(cube.get(), 0);
-    std::vector<KernelHlrSegment> segments;
-    ASSERT_TRUE(KernelHiddenLines({cube.get()}, kEye, kTarget, 0, segments).ok());
-    int visible = 0, hidden = 0;
-    std::set<int32_t> ids;
-    for (const KernelHlrSegment& s : segments) {
-        ASSERT_FALSE(s.edge.IsNull());
-        EXPECT_EQ(s.body, cube.get());
-        ids.insert(GEI_GetEntityId(s.edge));
-        if (s.visible) {
-            ++visible;
-        } else {
-            ++hidden;
-            // The hidden edges are the three that meet at the far corner (0, 1, 0).
-            const bool atFar = (s.start.x < 1e-9 && s.start.y > 1 - 1e-9 && s.start.z < 1e-9) ||
-                               (s.end.x < 1e-9 && s.end.y > 1 - 1e-9 && s.end.z < 1e-9);
-            EXPECT_TRUE(atFar);
-        }
-    }
-    EXPECT_EQ(visible, 9);
-    EXPECT_EQ(hidden, 3);
-    EXPECT_EQ(ids.size(), 12u);
-    EXPECT_EQ(*ids.begin(), 7);  // edge ids 7 .. 18
-    EXPECT_EQ(*ids.rbegin(), 18);
-    // Perspective from the same eye sees the same edges.
-    ASSERT_TRUE(KernelHiddenLines({cube.get()}, kEye, kTarget, 1, segments).ok());
-    EXPECT_EQ(std::count_if(segments.begin(), segments.end(),
-                            [](const KernelHlrSegment& s) { return s.visible; }),
-              9);
-    EXPECT_FALSE(KernelHiddenLines({cube.get()}, kTarget, kTarget, 0, segments).ok());
-}
-
-TEST_F(KernelTest, CurvedFacesHaveOutlinesWithoutEdges) {
-    BodyPtr cyl = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1);
-    std::vector<KernelHlrSegment> segments;
-    ASSERT_TRUE(KernelHiddenLines({cyl.get()}, Pt3D(10, 0, 1), Pt3D(0, 0, 1), 0, segments).ok());
-    int outlines = 0;
-    for (const KernelHlrSegment& s : segments)
-        if (s.edge.IsNull() && s.visible) {
-            ++outlines;
-            EXPECT_EQ(s.body, cyl.get());
-        }
-    EXPECT_GT(outlines, 0);
-}
-
 TEST_F(GeiTest, ModesDrawAndDim) {
     std::unique_ptr<SolidClass> cube(CubeSolid(RGB8(0, 0, 255)));
     qenList entities;
@@ -118,8 +72,8 @@ TEST_F(GeiTest, ModesDrawAndDim) {
     // Each segment's colour is set before it is drawn: the edge colour, or for a hidden one
     // 20 % of the way from the white background to it.
     int dimmed = 0, full = 0;
-    for (const DrawEvent& e : TestDraw_Events()) {
-        if (e.kind != DrawEventKind::Color)
+    for (const zdtest::DrawEvent& e : TestDraw_Events()) {
+        if (e.kind != zdtest::DrawEventKind::Color)
             continue;
         if (e.color.Equals(RGB8(204, 204, 255)))
             ++dimmed;
@@ -254,8 +208,8 @@ TEST_F(GeiTest, HighlightColours) {
     ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN, nullptr, nullptr), 1);
     EXPECT_TRUE(GEI_HighlightedEdgeIds().empty());
     int highlighted = 0;
-    for (const DrawEvent& e : TestDraw_Events())
-        highlighted += e.kind == DrawEventKind::Polyline && e.hasPen;
+    for (const zdtest::DrawEvent& e : TestDraw_Events())
+        highlighted += e.kind == zdtest::DrawEventKind::Polyline && e.hasPen;
     EXPECT_EQ(highlighted, 9);  // every segment found its entity's pen
     gEntList->RemoveEnt(cube.get());
 }

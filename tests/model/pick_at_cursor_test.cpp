@@ -1,6 +1,6 @@
 // Picking a solid at the cursor: its body's vertices in the pick box, else the first face met
 // by the current view's line of sight through the box.
-#include "kernel_test_support.h"
+#include "model/model_test_support.h"
 
 #include "views/view_class.h"
 #include "model/gei_entity.h"

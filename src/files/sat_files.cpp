@@ -1,44 +1,40 @@
 // SAT files: the export passes over the document, writing in the document's unit, and the
-// import that builds solids, kernel surfaces (grouped), curves and points from a file.
-#include "kernel/sat_files.h"
-
-#include "base/alert_sink.h"
-
-#include <BRep_Builder.hxx>
-#include <BRep_Tool.hxx>
-#include <TopoDS_Vertex.hxx>
-#include <gp_Pnt.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
+// import that builds solids, kernel surfaces (grouped), curves and points from a file. The
+// SAT/SAB codec itself is the kernel's (kernel/sat_body.h).
+#include "files/sat_files.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "base/alert_sink.h"
 #include "base/document_units.h"
 #include "base/file_spec.h"
 #include "base/istring.h"
-#include "kernel/kernel_log.h"
+#include "base/log.h"
+#include "curves/curve_kernel.h"
+#include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "math/matrix3d.h"
-#include "files/import_helpers.h"
 #include "entities/group_class.h"
-#include "input/draft_asst.h"
+#include "files/import_helpers.h"
 #include "kernel/body_queries.h"
-#include "model/gei_acis_data.h"
-#include "model/gei_entity.h"
-#include "model/gei_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/occ_body.h"
-#include "kernel/occ_call.h"
+#include "kernel/kernel_pick.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
+#include "math/matrix3d.h"
+#include "model/body_draw.h"
+#include "model/gei_acis_data.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "model/kernel_report.h"
 #include "prefs/display_prefs_group.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
@@ -108,7 +104,7 @@ bool GEI_SaveInDocumentUnits(const AcisEntityList& list, std::FILE* file, int16_
         ok = WriteList(bodies, points, file, textMode, units, error);
         GEI_SetSatUnits(25.4);
     }
-    if (!ok) KernelLog(3, "SAT write in the document's unit failed: " + error);
+    if (!ok) Log::Warning("SAT write in the document's unit failed: " + error);
     return ok;
 }
 
@@ -258,7 +254,7 @@ int16_t GEI_BuildSolidFromBody(BodyData* body) {
     solid->Tessellate(1, 0, 0);
     solid->UpdateExtents(17);
     if (gEntList) gEntList->Add(solid);
-    DraftAsst::BuildSnapPoints(solid);
+    DocEvents().EntityRebuilt(solid);
     if (!gEntList) delete solid;
     return gEntList ? 1 : 0;
 }
@@ -272,7 +268,7 @@ int16_t GEI_BuildSurfaceFromFace(BodyData* sheet, EntData* group) {
     }
     KernelRef face{sheet, KernelKind::Face, 1};
     GEI_GetEntityColor(KernelCount(sheet, KernelKind::Face) > 0 ? face : KernelRef::Of(sheet), surface);
-    sheet->doubleSided = true;
+    KernelSetDoubleSided(sheet, true);
     GEI_SetEntity(surface, sheet, 0);
     GEI_SyncIdCounter(surface);
     surface->SetSubType(225);
@@ -302,31 +298,6 @@ int16_t GEI_BuildCurveFromEdge(const KernelRef& edge) {
     return 1;
 }
 
-namespace {
-
-// A body of one face of the body, with its id and colour.
-BodyData* FaceSheet(BodyData* body, int32_t index) {
-    BodyData* out = nullptr;
-    KernelGuard("FaceSheet", KERR_MAKE_SHAPE, [&]() {
-        const TopoDS_Shape& face = body->Faces()(index);
-        std::unique_ptr<BodyData> sheet(NewBodyData(face));
-        if (!sheet) return KernelResult::Failure(KERR_MAKE_SHAPE);
-        int32_t id = body->IdOf(face);
-        if (id >= 0) sheet->SetIdOf(sheet->Faces()(1), id);
-        for (int k = 1; k <= sheet->Edges().Extent(); ++k) {
-            int32_t eid = body->IdOf(sheet->Edges()(k));
-            if (eid >= 0) sheet->SetIdOf(sheet->Edges()(k), eid);
-        }
-        if (const KernelRgb* c = body->subColors.Seek(face)) sheet->subColors.Bind(sheet->Faces()(1), *c);
-        else if (body->hasColor) sheet->subColors.Bind(sheet->Faces()(1), body->color);
-        out = sheet.release();
-        return KernelResult::Success();
-    });
-    return out;
-}
-
-}  // namespace
-
 int16_t GEI_BuildFromBody(BodyData* body) {
     if (!body) return 0;
     const int32_t faces = KernelCount(body, KernelKind::Face);
@@ -339,7 +310,7 @@ int16_t GEI_BuildFromBody(BodyData* body) {
             ImpCreateGroup(&r, nullptr, &group);
             if (group) group->Header.consumed = 0;
         }
-        for (int32_t k = 1; k <= faces; ++k) result = GEI_BuildSurfaceFromFace(FaceSheet(body, k), group);
+        for (int32_t k = 1; k <= faces; ++k) result = GEI_BuildSurfaceFromFace(KernelFaceSheet(body, k), group);
         if (group) {
             if (gEntList) gEntList->Add(group);
             else delete group;
@@ -393,16 +364,7 @@ int16_t GEI_BuildPointFromApoint(const Pt3D& position, const KernelRgb* colour) 
 int16_t GEI_BuildPointFromVertex(const KernelRef& vertex) {
     if (vertex.IsNull() || vertex.kind != KernelKind::Vertex) return 0;
     Pt3D position;
-    bool found = false;
-    KernelGuard("GEI_BuildPointFromVertex", KERR_NOT_FOUND, [&]() {
-        TopoDS_Shape v = vertex.body->Resolve(vertex);
-        if (v.IsNull() || v.ShapeType() != TopAbs_VERTEX) return KernelResult::Failure(KERR_NOT_FOUND);
-        gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v));
-        position = Pt3D(p.X(), p.Y(), p.Z());
-        found = true;
-        return KernelResult::Success();
-    });
-    if (!found) return 0;
+    if (!KernelVertexPosition(vertex, &position)) return 0;
     EntData* point = nullptr;
     ImpResult r = 0;
     if (ImpCreatePoint(&r, position, &point) != 0 || !point) return 0;
@@ -452,7 +414,7 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
         const double factor = SatImportFactor(file.header.units);
         for (SatReadBody& one : bodies) {
             if (!one.body) {
-                KernelLog(3, "A body of the SAT file could not be read: " + one.message);
+                Log::Warning("A body of the SAT file could not be read: " + one.message);
                 continue;
             }
             BodyData* body = one.body;
@@ -460,7 +422,7 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
                 body = SatScaledCopy(one.body, factor);
                 GEI_DeleteAcisEntity(one.body);
                 if (!body) {
-                    KernelLog(3, "A body of the SAT file could not be scaled to inches");
+                    Log::Warning("A body of the SAT file could not be scaled to inches");
                     continue;
                 }
             }
@@ -475,7 +437,7 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
                 GEI_DeleteAcisEntity(one.body);
             }
             if (!body) {
-                KernelLog(3, "A face, edge or vertex of the SAT file could not be read: " + one.message);
+                Log::Warning("A face, edge or vertex of the SAT file could not be read: " + one.message);
                 continue;
             }
             ++restored;

@@ -1,10 +1,11 @@
-// Drawing of kernel bodies, faces and edges in the current view through the view's polyline
-// and point-symbol drawing.
-#include "kernel/kernel_draw.h"
+// Drawing of kernel bodies, faces and edges through the draw target's polylines and point
+// symbols.
+#include "model/body_draw.h"
 
 #include <vector>
 
 #include "document/draw_target.h"
+#include "kernel/body_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
@@ -57,4 +58,12 @@ void KernelDrawTolerantEdge(const KernelRef& edge) {
     if (prefs)
         DrawOut().SetColor(*prefs->GetHighlightColor());
     DrawEdge(edge);
+}
+
+int16_t GEI_IsClosedBody(BodyData* body, int16_t drawFlag) {
+    std::vector<KernelRef> tolerant;
+    const int16_t closed = KernelIsClosedBody(body, drawFlag ? &tolerant : nullptr);
+    for (const KernelRef& edge : tolerant)
+        KernelDrawTolerantEdge(edge);
+    return closed;
 }

@@ -2,14 +2,11 @@
 // polyline wires, NURBS edges in both knot forms and spline data back in the stored form,
 // fractions over reversed edges, facets by display quality, splits, offsets, nearest points,
 // intersections and plane cuts.
-#include "kernel/kernel_wires.h"
+#include "curves/curve_kernel.h"
 
-#include <gp_Dir.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <stdexcept>
 #include <memory>
 #include <vector>
 
@@ -23,8 +20,7 @@
 #include "model/gei_entity.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_pick.h"
-#include "kernel/kernel_test_support.h"
-#include "kernel/occ_call.h"
+#include "model/model_test_support.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -721,33 +717,6 @@ TEST_F(CurveBadInputTest, ArcsWithUnusableValues) {
     double length = 0;
     ASSERT_EQ(GEI_CurveArcLength(&turned, 0.01, 0, 1, &length), 1);
     EXPECT_NEAR(length, 3.141592653589793 / 4, 1e-9);
-}
-
-// Whatever a kernel call throws comes back as a failure result; nothing leaves the guard.
-TEST_F(CurveBadInputTest, KernelExceptionsBecomeFailureResults) {
-    struct Case {
-        const char* what;
-        std::function<KernelResult()> call;
-        int32_t code;
-    };
-    const Case cases[] = {
-        {"an OCCT failure", []() -> KernelResult { gp_Dir none(0, 0, 0); (void)none; return {}; },
-         KERR_MAKE_SHAPE},
-        {"out of memory", []() -> KernelResult { throw std::bad_alloc(); }, KERR_OUT_OF_MEMORY},
-        {"a standard exception", []() -> KernelResult { throw std::runtime_error("x"); },
-         KERR_MAKE_SHAPE},
-        {"anything else", []() -> KernelResult { throw 5; }, KERR_MAKE_SHAPE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const KernelResult r = KernelGuard("test", KERR_MAKE_SHAPE, c.call);
-        EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.code, c.code);
-        EXPECT_FALSE(KernelTry("test", [&]() { (void)c.call(); }));
-    }
-    const KernelResult occ =
-        KernelGuard("test", KERR_MAKE_SHAPE, []() -> KernelResult { gp_Dir(0, 0, 0); return {}; });
-    EXPECT_NE(occ.Message().find("Standard_ConstructionError"), std::string::npos) << occ.Message();
 }
 
 // NURBS data that cannot make a curve is refused before it reaches the kernel.

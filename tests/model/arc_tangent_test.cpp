@@ -12,8 +12,9 @@
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "model/curve_makers.h"
-#include "kernel/kernel_test_support.h"
+#include "model/model_test_support.h"
 #include "math/point_geometry.h"
+#include "curves/curve_kernel.h"
 
 namespace {
 

@@ -1,0 +1,679 @@
+// The curve entities' kernel edges: built from a curve's definition on demand and rebuilt,
+// wires of curves and profiles, NURBS data in and out, kernel edges turned back into curve
+// entities, and the evaluation and operations of a curve through its edge. The geometry itself
+// is the kernel's (kernel/kernel_wires.h, kernel/kernel_curve_eval.h).
+#include "curves/curve_kernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "base/qen_list.h"
+#include "base/run_state.h"
+#include "curves/circle_class.h"
+#include "curves/curve_class.h"
+#include "curves/line_class.h"
+#include "curves/nurb_data_class.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_ids.h"
+#include "model/curve_makers.h"
+#include "model/gei_entity.h"
+#include "model/kernel_report.h"
+
+namespace {
+
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kPi = 3.141592653589793238462643383279502884;
+
+// A value the kernel can work with: finite and inside its range of lengths.
+bool UsableValue(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1e100;
+}
+
+bool UsablePoints(const Pt3D* p, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (!KernelUsablePoint(p[i]))
+            return false;
+    return true;
+}
+
+bool SamePointEachCoordinate(const Pt3D& a, const Pt3D& b, double tol) {
+    return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
+}
+
+// The straight edges of a line entity, by subtype.
+KernelResult MakeLineWire(EntData* line, BodyData** out) {
+    const int32_t n = line->GetNumPts();
+    const Pt3D* p = line->Pts;
+    if (n < 2 || p == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a line needs two points");
+    if (!UsablePoints(p, n))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a point of the line is not a number");
+    if (n == 2) {
+        if (SamePointEachCoordinate(p[0], p[1], 1e-6))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "the line's ends coincide");
+        return KernelMakeStraightWire(p[0], p[1], out);
+    }
+    if (line->IsSubType(LINE_SEGMENTS))
+        return KernelMakeSegmentEdges(p, n, out);
+    return GEI_MakePolylineWire(p, n, 0, 0, out) ? KernelResult::Success()
+                                                 : KernelResult::Failure(KERR_MAKE_SHAPE);
+}
+
+KernelResult MakeCircleWire(CircleClass* circle, BodyData** out) {
+    if (!(circle->Radius >= 1e-6))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the radius is below 1e-6");
+    if (!UsableValue(circle->Radius) || !UsablePoints(&circle->Center, 1) ||
+        !UsablePoints(&circle->Normal, 1) || !UsablePoints(&circle->XAxis, 1) ||
+        !UsableValue(circle->Angle) || !UsableValue(circle->StartAngle) ||
+        !UsableValue(circle->EndAngle) ||
+        (circle->GetNumPts() > 0 && circle->Pts && !UsablePoints(circle->Pts, circle->GetNumPts())))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a value of the circle is not a number");
+    if (circle->IsSubType(8) && circle->GetNumPts() >= 3 && circle->Pts) {
+        const Pt3D* p = circle->Pts;
+        return KernelMakeArcWire(p[0], p[1], p[2], out);
+    }
+    const Pt3D major = Pt3DScaleToLength(&circle->XAxis, circle->Radius);
+    double start = 0.0, end = 2.0 * kPi;
+    if (circle->Angle < 360.0) {
+        // The end within one turn after the start, in one step for angles of any size.
+        start = circle->StartAngle * kDegToRad;
+        double sweep = std::fmod(circle->EndAngle - circle->StartAngle, 360.0);
+        if (sweep <= 0.0)
+            sweep += 360.0;
+        end = start + sweep * kDegToRad;
+    }
+    BodyData* edge = nullptr;
+    KernelResult r = KernelMakeEllipseEdge(circle->Center, circle->Normal, major, 1.0, start, end,
+                                           &edge);
+    if (!r.ok())
+        return r;
+    r = KernelMakeWire(edge, out);
+    GEI_DeleteAcisEntity(edge);
+    return r;
+}
+
+// The curve entity of a straight edge.
+EntData* LineOfEdge(const KernelRef& edge, const Matrix3D* transform) {
+    Pt3D a, b;
+    if (!KernelEdgeCurveEnds(edge, &a, &b))
+        return nullptr;
+    if (transform) {
+        a = TransformPoint(&a, transform);
+        b = TransformPoint(&b, transform);
+    }
+    return new (std::nothrow) LineClass(a, b);
+}
+
+// The curve's edge for the curve services: the kernel entity made sure of, then its single
+// edge (null when there is none).
+KernelRef CurveEdgeRef(EntData* curve) {
+    GEI_EnsureEntity(curve);
+    return GEI_GetEdge(curve);
+}
+
+// A new curve entity of an edge body (the curve's display quality and attributes); the body is
+// used up. Null on failure.
+EntData* CurveOfEdgeBody(BodyData* body, EntData* like) {
+    if (body == nullptr)
+        return nullptr;
+    EntData* made = nullptr;
+    const int16_t level = like ? like->Header.displayQuality : 2;
+    GEI_EdgeToCurve(KernelRef{body, KernelKind::Edge, 1}, nullptr, 3, level, &made);
+    GEI_DeleteAcisEntity(body);
+    if (made && like) {
+        EntData::CopyAttributes(like, made);
+        made->Header.displayQuality = static_cast<uint8_t>(level);
+    }
+    return made;
+}
+
+} // namespace
+
+// ---- the edge of a curve entity -------------------------------------------------------------
+
+KernelRef GEI_GetEdge(EntData* curve) {
+    BodyData* kernel = GEI_GetEntity(curve);
+    if (KernelCount(kernel, KernelKind::Edge) != 1)
+        return KernelRef();
+    return KernelRef{kernel, KernelKind::Edge, 1};
+}
+
+int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire) {
+    if (edge)
+        *edge = KernelRef();
+    if (wire == nullptr)
+        return 0;
+    *wire = nullptr;
+    if (curve == nullptr)
+        return 0;
+    KernelResult r = KernelResult::Failure(KERR_BAD_ARGUMENT, "no kernel form for this curve");
+    switch (curve->IsType(0)) {
+    case QEN_POINT:
+        if (curve->HasPts() && curve->NumDefPts > 0 && UsablePoints(curve->Pts, 1))
+            r = KernelMakePointBody(curve->Pts[0], wire);
+        else
+            r = KernelResult::Failure(KERR_BAD_ARGUMENT, "a point without a position");
+        break;
+    case QEN_LINE:
+        r = MakeLineWire(curve, wire);
+        break;
+    case QEN_CIRCLE:
+        if (auto* circle = dynamic_cast<CircleClass*>(curve))
+            r = MakeCircleWire(circle, wire);
+        break;
+    case QEN_ACURVE:
+    case QEN_BSPLINE:
+        // The held kernel curve: a copy of it as a wire.
+        if (BodyData* held = GEI_GetEntity(curve))
+            r = KernelMakeWire(held, wire);
+        else
+            r = KernelResult::Failure(KERR_NO_BODY, "the curve holds no kernel curve");
+        break;
+    default:
+        break;
+    }
+    if (!r.ok()) {
+        GEI_DeleteAcisEntity(*wire);
+        *wire = nullptr;
+        if (r.code != KERR_NOT_STARTED)
+            GEI_ReportError(r, curve, nullptr);
+        return 0;
+    }
+    if (edge && KernelCount(*wire, KernelKind::Edge) > 0)
+        *edge = KernelRef{*wire, KernelKind::Edge, 1};
+    return 1;
+}
+
+BodyData* GEI_EnsureEntity(EntData* curve) {
+    if (curve == nullptr)
+        return nullptr;
+    if (BodyData* kernel = GEI_GetEntity(curve))
+        return kernel;
+    // Kernel curves and B-splines hold their geometry; nothing is built for them here.
+    if (curve->IsType(QEN_ACURVE) || curve->IsType(QEN_BSPLINE))
+        return nullptr;
+    BodyData* made = nullptr;
+    if (!GEI_MakeCurveEntity(curve, nullptr, &made))
+        return nullptr;
+    // A curve of one piece is held as its edge, as the kernel keeps a single edge.
+    if (KernelCount(made, KernelKind::Edge) == 1 && KernelIsWireBody(made)) {
+        BodyData* edge = nullptr;
+        if (KernelCopyEntity(KernelRef{made, KernelKind::Edge, 1}, &edge).ok()) {
+            GEI_DeleteAcisEntity(made);
+            made = edge;
+        }
+    }
+    GEI_StoreEntity(curve, made);
+    if (GEI_GetEntity(curve) != made) {
+        GEI_DeleteAcisEntity(made);
+        return nullptr;
+    }
+    return made;
+}
+
+bool GEI_RebuildCurveEntity(EntData* curve) {
+    if (curve == nullptr)
+        return false;
+    const uint8_t escape = gRunState.escapeAllowed;
+    const uint8_t companion = gRunState.progressAllowed;
+    gRunState.escapeAllowed = 0;
+    gRunState.progressAllowed = 0;
+    BodyData* made = nullptr;
+    const bool ok = GEI_MakeCurveEntity(curve, nullptr, &made) != 0;
+    gRunState.escapeAllowed = escape;
+    gRunState.progressAllowed = companion;
+    if (!ok)
+        return false;
+    GEI_SetEntity(curve, made, 0);
+    return true;
+}
+
+int16_t GEI_EntityToWire(EntData* entity, BodyData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (entity == nullptr)
+        return 0;
+    const int32_t n = entity->GetNumPts();
+    if ((entity->IsType(QEN_LINE) || entity->IsType(QEN_POLYGON)) && n >= 2 && entity->Pts &&
+        !entity->IsSubType(LINE_SEGMENTS)) {
+        // A polyline whose last point repeats its first is a closed profile.
+        const Pt3D& first = entity->Pts[0];
+        const Pt3D& last = entity->Pts[n - 1];
+        const bool closed = n > 3 && first.x == last.x && first.y == last.y && first.z == last.z;
+        const bool polygon = entity->IsType(QEN_POLYGON) != 0;
+        return GEI_MakePolylineWire(entity->Pts, closed ? n - 1 : n,
+                                    (closed || polygon) ? 1 : 0, 0, out);
+    }
+    if (BodyData* kernel = GEI_GetEntity(entity))
+        return KernelMakeWire(kernel, out).ok() ? 1 : 0;
+    if (entity->GetCategory() == ENT_CATEGORY_CURVE)
+        return GEI_MakeCurveEntity(entity, nullptr, out);
+    return 0;
+}
+
+int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t close, int32_t,
+                             BodyData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (points == nullptr || count < 2 || !UsablePoints(points, count))
+        return 0;
+    std::vector<Pt3D> kept;
+    try {
+        kept.reserve(static_cast<size_t>(count) + 1);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (!kept.empty()) {
+            const Pt3D& b = kept.back();
+            const double dx = points[i].x - b.x, dy = points[i].y - b.y, dz = points[i].z - b.z;
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.00001)
+                continue;
+        }
+        kept.push_back(points[i]);
+    }
+    if (close && kept.size() > 2) {
+        const Pt3D& f = kept.front();
+        const Pt3D& b = kept.back();
+        const double dx = f.x - b.x, dy = f.y - b.y, dz = f.z - b.z;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.00001)
+            kept.pop_back();  // closing makes the last point the first
+    }
+    if (kept.size() < 2)
+        return 0;  // every point on the first: no wire, and no kernel call to report
+    const KernelResult r =
+        KernelMakePolylineWire(kept.data(), static_cast<int32_t>(kept.size()), close != 0, out);
+    if (!r.ok()) {
+        GEI_ReportError(r, nullptr, nullptr);
+        return 0;
+    }
+    return 1;
+}
+
+// ---- NURBS data -------------------------------------------------------------------------------
+
+int16_t GEI_MakeEdgeFromControlPoints(int16_t degree, int16_t rational, int32_t n, int32_t m,
+                                      const double* knots, const Pt3D* points,
+                                      const double* weights, EntData* entity) {
+    BodyData* wire = nullptr;
+    if (!KernelMakeNurbsWire(degree, rational, n, m, knots, points, weights, &wire))
+        return 0;
+    if (entity == nullptr) {
+        GEI_DeleteAcisEntity(wire);
+        return 0;
+    }
+    GEI_SetEntity(entity, wire, 0);
+    return 1;
+}
+
+namespace {
+
+bool ReadSplineData(EntData* curve, bool knotRange, KernelSplineData* out) {
+    return KernelEdgeSplineData(CurveEdgeRef(curve), knotRange, out);
+}
+
+} // namespace
+
+int16_t GEI_GetCurveSplineData(EntData* curve, NurbDataClass* record, bool knotRange) {
+    if (record == nullptr)
+        return 0;
+    KernelSplineData d;
+    if (!ReadSplineData(curve, knotRange, &d))
+        return 0;
+    if (d.points.size() > 32767 || d.knots.size() > 32767)
+        return 0;
+    if (!record->Assign(d.degree, d.rational, d.points.data(), d.weights.data(),
+                        static_cast<int32_t>(d.points.size()), d.knots.data(),
+                        static_cast<int32_t>(d.knots.size())))
+        return 0;
+    record->reservedA = 0;
+    record->reservedB = 0;
+    record->paramStart = d.start;
+    record->paramEnd = d.end;
+    return 1;
+}
+
+int16_t GEI_GetCurveSplineLists(EntData* curve, int16_t* degree, int16_t* rational,
+                                qenList* points, qenList* weights, qenList* knots) {
+    KernelSplineData d;
+    if (!ReadSplineData(curve, false, &d))
+        return 0;
+    if (degree)
+        *degree = d.degree;
+    if (rational)
+        *rational = d.rational;
+    if (points)
+        for (const Pt3D& p : d.points)
+            points->Append(&p);
+    if (weights)
+        for (const double& w : d.weights)
+            weights->Append(&w);
+    if (knots)
+        for (const double& k : d.knots)
+            knots->Append(&k);
+    return 1;
+}
+
+int16_t GEI_TransformSplineEdge(EntData* curve, const Matrix3D& matrix) {
+    KernelSplineData d;
+    if (!ReadSplineData(curve, false, &d))
+        return 0;
+    TransformPoints(static_cast<int32_t>(d.points.size()), d.points.data(), &matrix);
+    BodyData* wire = nullptr;
+    if (!KernelMakeNurbsWire(d.degree, d.rational, static_cast<int32_t>(d.points.size()),
+                             static_cast<int32_t>(d.knots.size()), d.knots.data(), d.points.data(),
+                             d.weights.data(), &wire))
+        return 0;
+    GEI_SetEntity(curve, wire, 0);
+    return 1;
+}
+
+int16_t GEI_JoinCurveEdges(qenList* curves, EntData* target, int16_t smooth) {
+    if (curves == nullptr || target == nullptr || curves->GetCount() != 2)
+        return 0;
+    const KernelRef a = CurveEdgeRef(static_cast<EntData*>(curves->GetItem(0)));
+    if (!KernelIsCurveEdge(a))
+        return 0;
+    const KernelRef b = CurveEdgeRef(static_cast<EntData*>(curves->GetItem(1)));
+    if (!KernelIsCurveEdge(b))
+        return 0;
+    BodyData* wire = nullptr;
+    if (!KernelJoinSplineEdges(a, b, smooth != 0, &wire).ok())
+        return 0;
+    GEI_SetEntity(target, wire, 0);
+    target->Changed();
+    return 1;
+}
+
+// ---- kernel edges to curve entities ------------------------------------------------------------
+
+int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t mode,
+                        int16_t level, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (!KernelIsCurveEdge(edge))
+        return 0;
+    const int16_t type = KernelCurveType(edge);
+    if (type == KCURVE_NONE)
+        return 0;
+    // Mode 3 leaves spline edges where they are.
+    const Matrix3D* applied =
+        (transform && transform->GetType() != MATRIX_IDENTITY && !(mode == 3 && type == KCURVE_SPLINE))
+            ? transform
+            : nullptr;
+    EntData* made = nullptr;
+    if (type == KCURVE_STRAIGHT) {
+        made = LineOfEdge(edge, applied);
+    } else {
+        {
+            // Circles and ellipses stay kernel curves until their own classes take them.
+            BodyData* copy = nullptr;
+            if (!KernelCopyEntity(edge, &copy).ok())
+                return 0;
+            if (applied && !KernelApplyMatrix(copy, *applied).ok()) {
+                GEI_DeleteAcisEntity(copy);
+                return 0;
+            }
+            auto* curve = new (std::nothrow) ACurveClass();
+            if (curve == nullptr) {
+                GEI_DeleteAcisEntity(copy);
+                return 0;
+            }
+            curve->KernelCurve = copy;
+            curve->Changed();
+            made = curve;
+        }
+    }
+    if (made == nullptr)
+        return 0;
+    if (level >= 0 && level <= 5)
+        made->Header.displayQuality = static_cast<uint8_t>(level);
+    if (auto* curve = dynamic_cast<CurveClass*>(made)) {
+        const int32_t id = GEI_GetEntityId(edge);
+        curve->SetEdgeId(id == -1 ? 0 : id);
+        int32_t f1 = 0, f2 = 0;
+        if (KernelEdgeFaceIdsAt(edge.body, edge.index, &f1, &f2)) {
+            curve->faceId1 = f1 > 0 ? f1 : 0;
+            curve->faceId2 = f2 > 0 ? f2 : 0;
+        }
+        if (made->IsType(QEN_CIRCLE) || made->IsType(QEN_LINE))
+            made->Changed();
+    }
+    *out = made;
+    return 1;
+}
+
+int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    BodyData* kernel = GEI_GetEntity(body);
+    if (kernel == nullptr)
+        return 0;
+    const int32_t count = KernelCount(kernel, KernelKind::Edge);
+    for (int32_t i = 1; i <= count; ++i) {
+        const KernelRef ref{kernel, KernelKind::Edge, i};
+        if (GEI_GetEntityId(ref) == edgeId)
+            return GEI_EdgeToCurve(ref, nullptr, 3, GEI_CurveDisplayLevel(), out);
+    }
+    return 0;
+}
+
+int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t, int16_t quality, int32_t, const Pt3D*,
+                              qenList* out) {
+    if (body == nullptr || out == nullptr)
+        return 0;
+    const int32_t count = KernelCount(body, KernelKind::Edge);
+    for (int32_t i = 1; i <= count; ++i) {
+        EntData* curve = nullptr;
+        if (GEI_EdgeToCurve(KernelRef{body, KernelKind::Edge, i}, nullptr, 3, quality, &curve) &&
+            curve)
+            out->Append(curve);
+    }
+    return 1;
+}
+
+// ---- other services ---------------------------------------------------------------------------
+
+int16_t GEI_TrimBodyFaces(EntData* entity) {
+    // The kernel's faces are always bounded by their edges: nothing is left to trim.
+    return GEI_GetEntity(entity) ? 1 : 0;
+}
+
+int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& pickA,
+                                const Pt3D& pickB, const Pt3D& pickC, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    EntData* const curves[3] = {a, b, c};
+    const Pt3D picks[3] = {pickA, pickB, pickC};
+    KernelRef edges[3];
+    for (int i = 0; i < 3; ++i) {
+        if (curves[i] == nullptr)
+            return 0;
+        edges[i] = CurveEdgeRef(curves[i]);
+        if (!KernelIsCurveEdge(edges[i]))
+            return 0;
+    }
+    Pt3D points[3];
+    double radius = 0.0;
+    if (!KernelArcTangentTo3Edges(edges, picks, points, &radius))
+        return 0;
+
+    // The arc from the first touching point through the second to the third.
+    auto* circle = new (std::nothrow) CircleClass();
+    if (circle == nullptr)
+        return 0;
+    circle->SetSubType(4);
+    circle->AssignPts(points, 3);
+    const double slack = 1e-6 * std::max(1.0, radius);
+    if (!circle->Changed() || std::fabs(circle->GetRadius() - radius) > slack) {
+        // Touching points that give no arc (two of them together) leave no arc to make.
+        delete circle;
+        return 0;
+    }
+    *out = circle;
+    return 1;
+}
+
+int16_t GEI_LawCurve(const char*, double, double, EntData** out) {
+    if (out)
+        *out = nullptr;
+    return 0;
+}
+
+int16_t GEI_LawSurface(const char*, double, double, double, double, EntData** out) {
+    if (out)
+        *out = nullptr;
+    return 0;
+}
+
+// ---- evaluation and measures ----------------------------------------------------------------
+
+int16_t GEI_CurvePointAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative) {
+    if (!std::isfinite(t))
+        return 0;
+    return KernelEdgePointAt(CurveEdgeRef(curve), t, point, derivative);
+}
+
+bool GEI_ClosestPointOnEdge(EntData* curve, const Pt3D& pick, Pt3D* nearest, Pt3D* tangent,
+                            double* t) {
+    return KernelClosestPointOnEdge(CurveEdgeRef(curve), pick, nearest, tangent, t);
+}
+
+int16_t GEI_CurveArcLength(EntData* curve, double tolerance, double t0, double t1, double* out) {
+    if (out == nullptr || !std::isfinite(t0) || !std::isfinite(t1))
+        return 0;
+    return KernelEdgeArcLength(CurveEdgeRef(curve), tolerance, t0, t1, out);
+}
+
+int16_t GEI_CurvePointAtLength(EntData* curve, double, double length, double* t, Pt3D* point,
+                               Pt3D* tangent) {
+    if (!std::isfinite(length))
+        return 0;
+    return KernelEdgePointAtLength(CurveEdgeRef(curve), length, t, point, tangent);
+}
+
+bool GEI_EvalEdgeFrame(EntData* curve, double t, Pt3D* position, Pt3D* curvature) {
+    if (!std::isfinite(t))
+        return false;
+    return KernelEdgeFrame(CurveEdgeRef(curve), t, position, curvature);
+}
+
+// ---- display points -------------------------------------------------------------------------
+
+int16_t GEI_TessellateCurve(EntData* curve) {
+    if (curve == nullptr)
+        return 0;
+    GEI_EnsureEntity(curve);
+    const KernelRef edge = GEI_GetEdge(curve);
+    if (edge.IsNull())
+        return 0;
+    const int16_t quality = curve->Header.displayQuality;
+    int32_t budget = curve->GetDisplaySegments();
+    if (budget < 2 || budget > 4000)
+        budget = 4000;  // classes without a row of their own take the whole buffer
+    double chord = KernelChordTolerance(quality);
+    if (curve->IsType(QEN_ACURVE) && curve->IsSubType(10) && quality != 4)
+        chord /= 5.0;
+    const bool alternate = curve->TestFlags(ENT_FLAG_CLASS_8000, false) != 0;
+    std::vector<Pt3D> local(static_cast<size_t>(budget));
+    Pt3D* buffer = local.data();
+    const int32_t n = KernelFacetEdge(edge, chord, quality != 4, alternate, buffer, budget);
+    if (n < 2)
+        return 0;  // the display points stay as they were
+    curve->AssignDPts(buffer, 1, n);
+    curve->DPtsMode = 1;
+    return 1;
+}
+
+// ---- splitting, offsets, projections, intersections -------------------------------------------
+
+int16_t GEI_SplitCurveAt(EntData* curve, const Pt3D& at, qenList* out) {
+    if (out == nullptr)
+        return 0;
+    BodyData* pieces[2] = {nullptr, nullptr};
+    if (!KernelSplitEdgeAt(CurveEdgeRef(curve), at, pieces))
+        return 0;
+    EntData* first = CurveOfEdgeBody(pieces[0], curve);
+    EntData* second = CurveOfEdgeBody(pieces[1], curve);
+    if (first == nullptr || second == nullptr) {
+        delete first;
+        delete second;
+        return 0;
+    }
+    out->Append(first);
+    out->Append(second);
+    return 2;
+}
+
+bool GEI_OffsetCurve(EntData* curve, const Pt3D& normal, double dist, double, EntData** out) {
+    if (out == nullptr)
+        return false;
+    *out = nullptr;
+    if (!std::isfinite(dist) || !KernelUsablePoint(normal) || normal.Length() == 0.0)
+        return false;
+    BodyData* edge = KernelOffsetEdge(CurveEdgeRef(curve), normal, dist);
+    if (edge == nullptr)
+        return false;
+    *out = CurveOfEdgeBody(edge, curve);
+    return *out != nullptr;
+}
+
+int16_t GEI_ProjectCurveToPlane(EntData* curve, const Pt3D& planePoint, const Pt3D& planeNormal,
+                                int16_t, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (!KernelUsablePoint(planePoint) || !KernelUsablePoint(planeNormal) ||
+        planeNormal.Length() == 0.0)
+        return 0;
+    BodyData* edge = KernelProjectEdgeToPlane(CurveEdgeRef(curve), planePoint, planeNormal);
+    if (edge == nullptr)
+        return 0;
+    *out = CurveOfEdgeBody(edge, curve);
+    return *out ? 1 : 0;
+}
+
+int16_t GEI_TangentLinePointCurve(EntData* curve, const Pt3D& point, const Pt3D& normal,
+                                  Pt3D* out, int16_t* count, int16_t capacity) {
+    if (count)
+        *count = 0;
+    if (out == nullptr || capacity <= 0)
+        return 0;
+    const int16_t found =
+        KernelTangentPointsFrom(CurveEdgeRef(curve), point, normal, out, capacity);
+    if (count)
+        *count = found;
+    return found;
+}
+
+int16_t GEI_IntersectCurves(EntData* a, EntData* b, int32_t, Pt3D* out, int16_t* count) {
+    if (count == nullptr || out == nullptr)
+        return 0;
+    const int32_t capacity = *count != 0 ? std::abs(static_cast<int32_t>(*count)) : 50;
+    *count = 0;
+    BodyData* wa = GEI_EnsureEntity(a);
+    BodyData* wb = GEI_EnsureEntity(b);
+    if (wa == nullptr || wb == nullptr)
+        return 0;
+    return KernelCurveIntersections(wa, wb, out, capacity, count);
+}
+
+int16_t GEI_PlanarSliceVertices(EntData* curve, const Pt3D& planePoint, const Pt3D& planeNormal,
+                                Pt3D* out, int16_t* count) {
+    if (count == nullptr || out == nullptr)
+        return 0;
+    const int32_t capacity = *count < 0 ? -static_cast<int32_t>(*count) : 10;
+    *count = 0;
+    BodyData* wire = GEI_EnsureEntity(curve);
+    if (wire == nullptr)
+        return 0;
+    return KernelPlaneSliceVertices(wire, planePoint, planeNormal, out, capacity, count);
+}

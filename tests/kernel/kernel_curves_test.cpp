@@ -1,0 +1,287 @@
+// The curve services on plain edges: straight, segment and arc wires and what they refuse,
+// evaluation in an edge's own sense, splits, offsets, projections, tangent points,
+// intersections and plane cuts, spline data and joins, the arc tangent to three edges, and the
+// face sheets and vertex positions the importers use.
+#include "kernel_test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "kernel/body_queries.h"
+#include "kernel/kernel_curve_eval.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_pick.h"
+#include "kernel/kernel_wires.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void ExpectPt(const Pt3D& p, double x, double y, double z, double tol = 1e-9) {
+    EXPECT_NEAR(p.x, x, tol);
+    EXPECT_NEAR(p.y, y, tol);
+    EXPECT_NEAR(p.z, z, tol);
+}
+
+KernelRef FirstEdge(const BodyPtr& body) {
+    return KernelRef{body.get(), KernelKind::Edge, 1};
+}
+
+BodyPtr Straight(const Pt3D& a, const Pt3D& b) {
+    BodyData* wire = nullptr;
+    const KernelResult r = KernelMakeStraightWire(a, b, &wire);
+    EXPECT_TRUE(r.ok()) << r.Message();
+    return BodyPtr(wire);
+}
+
+}  // namespace
+
+TEST_F(KernelTest, StraightSegmentAndArcWiresAndWhatTheyRefuse) {
+    BodyPtr line = Straight(Pt3D(0, 0, 0), Pt3D(3, 4, 0));
+    EXPECT_EQ(KernelCount(line.get(), KernelKind::Edge), 1);
+    EXPECT_NEAR(GEI_EdgeLength(FirstEdge(line)), 5.0, 1e-12);
+    Pt3D start, end;
+    ASSERT_TRUE(KernelEdgeCurveEnds(FirstEdge(line), &start, &end));
+    ExpectPt(start, 0, 0, 0);
+    ExpectPt(end, 3, 4, 0);
+    EXPECT_TRUE(KernelIsCurveEdge(FirstEdge(line)));
+    EXPECT_FALSE(KernelIsCurveEdge(KernelRef::Of(line.get())));
+    EXPECT_FALSE(KernelIsCurveEdge(KernelRef()));
+
+    const double nan = std::nan("");
+    BodyData* none = nullptr;
+    EXPECT_EQ(KernelMakeStraightWire(Pt3D(1, 1, 1), Pt3D(1, 1, 1 + 1e-7), &none).code,
+              KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelMakeStraightWire(Pt3D(nan, 0, 0), Pt3D(1, 0, 0), &none).code,
+              KERR_BAD_ARGUMENT);
+    EXPECT_EQ(none, nullptr);
+
+    // Segments of point pairs: a pair without length has no edge; no pair with one fails.
+    const Pt3D pairs[6] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 2, 2),
+                           Pt3D(2, 2, 2), Pt3D(0, 1, 0), Pt3D(0, 3, 0)};
+    BodyData* segments = nullptr;
+    ASSERT_TRUE(KernelMakeSegmentEdges(pairs, 6, &segments).ok());
+    BodyPtr segmentsOwner(segments);
+    EXPECT_EQ(KernelCount(segments, KernelKind::Edge), 2);
+    EXPECT_EQ(KernelMakeSegmentEdges(pairs + 2, 2, &none).code, KERR_MAKE_SHAPE);
+    EXPECT_EQ(KernelMakeSegmentEdges(pairs, 1, &none).code, KERR_BAD_ARGUMENT);
+
+    // The arc through three points; three points on a line make none.
+    BodyData* arc = nullptr;
+    ASSERT_TRUE(KernelMakeArcWire(Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(-1, 0, 0), &arc).ok());
+    BodyPtr arcOwner(arc);
+    EXPECT_NEAR(GEI_EdgeLength(KernelRef{arc, KernelKind::Edge, 1}), kPi, 1e-9);
+    EXPECT_FALSE(KernelMakeArcWire(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 0, 0), &none).ok());
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(KernelTest, EvaluationFollowsTheFraction) {
+    BodyPtr line = Straight(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    const KernelRef edge = FirstEdge(line);
+    Pt3D point, derivative;
+    ASSERT_TRUE(KernelEdgePointAt(edge, 0.25, &point, &derivative));
+    ExpectPt(point, 0.5, 0, 0);
+    ExpectPt(derivative, 2, 0, 0);
+    double length = 0.0;
+    ASSERT_TRUE(KernelEdgeArcLength(edge, 0.0, 1.0, 0.25, &length));
+    EXPECT_NEAR(length, 1.5, 1e-9);  // the fractions in either order
+    double t = 0.0;
+    Pt3D tangent;
+    ASSERT_TRUE(KernelEdgePointAtLength(edge, 0.5, &t, &point, &tangent));
+    EXPECT_NEAR(t, 0.25, 1e-9);
+    ExpectPt(tangent, 1, 0, 0);
+    ASSERT_TRUE(KernelEdgePointAtLength(edge, 9.0, &t, &point, &tangent));
+    EXPECT_NEAR(t, 1.0, 1e-12);  // past the end: the end
+    Pt3D curvature(1, 1, 1);
+    ASSERT_TRUE(KernelEdgeFrame(edge, 0.5, &point, &curvature));
+    ExpectPt(curvature, 0, 0, 0);
+    ASSERT_TRUE(KernelClosestPointOnEdge(edge, Pt3D(1, 1, 0), &point, &tangent, &t));
+    ExpectPt(point, 1, 0, 0);
+    EXPECT_NEAR(t, 0.5, 1e-9);
+
+    // A circle of radius 2 bends towards its centre with curvature 1/2.
+    BodyData* circle = nullptr;
+    ASSERT_EQ(GEI_MakeEllipseWire(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 2.0, &circle), 1);
+    BodyPtr circleOwner(circle);
+    ASSERT_TRUE(KernelEdgeFrame(KernelRef{circle, KernelKind::Edge, 1}, 0.0, &point, &curvature));
+    EXPECT_NEAR(curvature.Length(), 0.5, 1e-9);
+    EXPECT_NEAR(point.x * curvature.x + point.y * curvature.y, -1.0, 1e-9);
+
+    const double nan = std::nan("");
+    EXPECT_FALSE(KernelEdgePointAt(edge, nan, &point, &derivative));
+    EXPECT_FALSE(KernelEdgeArcLength(edge, 0.0, 0.0, nan, &length));
+    EXPECT_FALSE(KernelEdgePointAtLength(edge, nan, &t, &point, &tangent));
+    EXPECT_FALSE(KernelEdgePointAt(KernelRef::Of(line.get()), 0.5, &point, &derivative));
+    EXPECT_FALSE(KernelClosestPointOnEdge(KernelRef(), Pt3D(), &point, &tangent, &t));
+}
+
+TEST_F(KernelTest, SplitsOffsetsProjectionsAndCuts) {
+    BodyPtr line = Straight(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    BodyData* pieces[2] = {nullptr, nullptr};
+    ASSERT_TRUE(KernelSplitEdgeAt(FirstEdge(line), Pt3D(0.5, 1, 0), pieces));
+    BodyPtr first(pieces[0]), second(pieces[1]);
+    EXPECT_NEAR(GEI_EdgeLength(FirstEdge(first)), 0.5, 1e-9);
+    EXPECT_NEAR(GEI_EdgeLength(FirstEdge(second)), 1.5, 1e-9);
+    BodyData* atEnd[2] = {nullptr, nullptr};
+    EXPECT_FALSE(KernelSplitEdgeAt(FirstEdge(line), Pt3D(2, 0, 0), atEnd));
+    EXPECT_EQ(atEnd[0], nullptr);
+    EXPECT_EQ(atEnd[1], nullptr);
+
+    // Positive offsets go towards tangent x normal.
+    BodyPtr offset(KernelOffsetEdge(FirstEdge(line), Pt3D(0, 0, 1), 1.0));
+    ASSERT_TRUE(offset);
+    Pt3D start, end;
+    ASSERT_TRUE(KernelEdgeCurveEnds(FirstEdge(offset), &start, &end));
+    ExpectPt(start, 0, -1, 0);
+    ExpectPt(end, 2, -1, 0);
+    EXPECT_EQ(KernelOffsetEdge(FirstEdge(line), Pt3D(), 1.0), nullptr);
+
+    BodyPtr slanted = Straight(Pt3D(0, 0, 1), Pt3D(2, 0, 3));
+    BodyPtr flat(KernelProjectEdgeToPlane(FirstEdge(slanted), Pt3D(0, 0, 0), Pt3D(0, 0, 1)));
+    ASSERT_TRUE(flat);
+    ASSERT_TRUE(KernelEdgeCurveEnds(FirstEdge(flat), &start, &end));
+    ExpectPt(start, 0, 0, 0);
+    ExpectPt(end, 2, 0, 0);
+    EXPECT_EQ(KernelProjectEdgeToPlane(FirstEdge(slanted), Pt3D(), Pt3D()), nullptr);
+
+    // Lines from (2, 0) touch the unit circle at x = 1/2.
+    BodyData* circle = nullptr;
+    ASSERT_EQ(GEI_MakeEllipseWire(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1.0, &circle), 1);
+    BodyPtr circleOwner(circle);
+    Pt3D touch[4];
+    ASSERT_EQ(KernelTangentPointsFrom(KernelRef{circle, KernelKind::Edge, 1}, Pt3D(2, 0, 0),
+                                      Pt3D(0, 0, 1), touch, 4),
+              2);
+    for (const Pt3D& p : {touch[0], touch[1]}) {
+        EXPECT_NEAR(p.x, 0.5, 1e-6);
+        EXPECT_NEAR(std::fabs(p.y), std::sqrt(0.75), 1e-6);
+    }
+    EXPECT_EQ(KernelTangentPointsFrom(KernelRef{circle, KernelKind::Edge, 1}, Pt3D(2, 0, 0),
+                                      Pt3D(0, 0, 1), touch, 1),
+              1);
+
+    // Crossing wires meet once; the capacity caps the points; a plane cuts the line once.
+    BodyPtr across = Straight(Pt3D(1, -1, 0), Pt3D(1, 1, 0));
+    Pt3D found[4];
+    int16_t count = -1;
+    ASSERT_TRUE(KernelCurveIntersections(line.get(), across.get(), found, 4, &count));
+    ASSERT_EQ(count, 1);
+    ExpectPt(found[0], 1, 0, 0, 1e-7);
+    BodyPtr diameter = Straight(Pt3D(0, -2, 0), Pt3D(0, 2, 0));
+    ASSERT_TRUE(KernelCurveIntersections(circle, diameter.get(), found, 4, &count));
+    EXPECT_EQ(count, 2);
+    ASSERT_TRUE(KernelCurveIntersections(circle, diameter.get(), found, 1, &count));
+    EXPECT_EQ(count, 1);
+    ASSERT_TRUE(KernelPlaneSliceVertices(line.get(), Pt3D(1.5, 0, 0), Pt3D(1, 0, 0), found, 4,
+                                         &count));
+    ASSERT_EQ(count, 1);
+    ExpectPt(found[0], 1.5, 0, 0, 1e-7);
+    EXPECT_FALSE(KernelPlaneSliceVertices(line.get(), Pt3D(), Pt3D(), found, 4, &count));
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(KernelCurveIntersections(nullptr, line.get(), found, 4, &count));
+}
+
+TEST_F(KernelTest, SplineDataAndJoins) {
+    const Pt3D poles[5] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {5, 2, 0}, {6, 0, 0}};
+    const double stored[7] = {0, 0, 0, 1, 2, 2, 2};  // n + degree - 1
+    BodyData* wire = nullptr;
+    ASSERT_EQ(KernelMakeNurbsWire(3, 0, 5, 7, stored, poles, nullptr, &wire), 1);
+    BodyPtr cubic(wire);
+    KernelSplineData data;
+    ASSERT_TRUE(KernelEdgeSplineData(FirstEdge(cubic), false, &data));
+    EXPECT_EQ(data.degree, 3);
+    EXPECT_EQ(data.rational, 0);
+    ASSERT_EQ(data.points.size(), 5u);
+    ExpectPt(data.points[1], 1, 2, 0);
+    EXPECT_EQ(data.knots, std::vector<double>(stored, stored + 7));
+    EXPECT_EQ(data.weights, std::vector<double>(5, 1.0));
+    EXPECT_DOUBLE_EQ(data.start, 0.0);
+    EXPECT_DOUBLE_EQ(data.end, 2.0);
+    EXPECT_FALSE(KernelEdgeSplineData(KernelRef(), false, &data));
+
+    // Two straight pieces meeting at (1, 0, 0): joined in a line, refused with a kink when smooth.
+    BodyPtr a = Straight(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    BodyPtr b = Straight(Pt3D(1, 0, 0), Pt3D(2, 0, 0));
+    BodyPtr c = Straight(Pt3D(1, 0, 0), Pt3D(1, 1, 0));
+    BodyData* joined = nullptr;
+    ASSERT_TRUE(KernelJoinSplineEdges(FirstEdge(a), FirstEdge(b), true, &joined).ok());
+    BodyPtr joinedOwner(joined);
+    EXPECT_NEAR(GEI_EdgeLength(KernelRef{joined, KernelKind::Edge, 1}), 2.0, 1e-9);
+    BodyData* kinked = nullptr;
+    EXPECT_FALSE(KernelJoinSplineEdges(FirstEdge(a), FirstEdge(c), true, &kinked).ok());
+    EXPECT_EQ(kinked, nullptr);
+    ASSERT_TRUE(KernelJoinSplineEdges(FirstEdge(a), FirstEdge(c), false, &kinked).ok());
+    BodyPtr kinkedOwner(kinked);
+    EXPECT_NEAR(GEI_EdgeLength(KernelRef{kinked, KernelKind::Edge, 1}), 2.0, 1e-9);
+}
+
+TEST_F(KernelTest, ArcTangentToThreeEdges) {
+    // The circle inside the triangle (0,0), (2,0), (0,2): radius 2 - sqrt(2), centre (r, r).
+    BodyPtr bottom = Straight(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    BodyPtr left = Straight(Pt3D(0, 0, 0), Pt3D(0, 2, 0));
+    BodyPtr slope = Straight(Pt3D(2, 0, 0), Pt3D(0, 2, 0));
+    const double r = 2.0 - std::sqrt(2.0);
+    const KernelRef edges[3] = {FirstEdge(bottom), FirstEdge(left), FirstEdge(slope)};
+    const Pt3D picks[3] = {Pt3D(r, 0.01, 0), Pt3D(0.01, r, 0), Pt3D(0.99, 0.99, 0)};
+    Pt3D touch[3];
+    double radius = 0.0;
+    ASSERT_TRUE(KernelArcTangentTo3Edges(edges, picks, touch, &radius));
+    EXPECT_NEAR(radius, r, 1e-7);
+    ExpectPt(touch[0], r, 0, 0, 1e-7);
+    ExpectPt(touch[1], 0, r, 0, 1e-7);
+    ExpectPt(touch[2], 1, 1, 0, 1e-7);
+
+    // No common plane, or a pick that is not a number: no circle.
+    BodyPtr up = Straight(Pt3D(0, 0, 0), Pt3D(0, 0, 2));
+    const KernelRef skew[3] = {FirstEdge(bottom), FirstEdge(left), FirstEdge(up)};
+    EXPECT_FALSE(KernelArcTangentTo3Edges(skew, picks, touch, &radius));
+    const Pt3D badPicks[3] = {picks[0], picks[1], Pt3D(std::nan(""), 0, 0)};
+    EXPECT_FALSE(KernelArcTangentTo3Edges(edges, badPicks, touch, &radius));
+}
+
+TEST_F(KernelTest, FaceSheetsKeepIdsAndColoursAndVerticesHavePositions) {
+    BodyPtr block = Block(0, 0, 0, 1, 2, 3);
+    GEI_AssignIds(block.get(), 1);
+    KernelSetColor(KernelRef::Of(block.get()), KernelRgb{1.0, 0.0, 0.0});
+    const KernelRef face{block.get(), KernelKind::Face, 2};
+    KernelSetColor(face, KernelRgb{0.0, 1.0, 0.0});
+    for (int32_t k : {1, 2}) {
+        SCOPED_TRACE(k);
+        BodyPtr sheet(KernelFaceSheet(block.get(), k));
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(KernelCount(sheet.get(), KernelKind::Face), 1);
+        EXPECT_EQ(GEI_GetEntityId(KernelRef{sheet.get(), KernelKind::Face, 1}),
+                  GEI_GetEntityId(KernelRef{block.get(), KernelKind::Face, k}));
+        std::vector<int32_t> blockEdgeIds;
+        for (const KernelRef& e : KernelEdgesOfFace(KernelRef{block.get(), KernelKind::Face, k}))
+            blockEdgeIds.push_back(GEI_GetEntityId(e));
+        std::vector<int32_t> sheetEdgeIds = Ids(sheet.get(), KernelKind::Edge);
+        std::sort(blockEdgeIds.begin(), blockEdgeIds.end());
+        std::sort(sheetEdgeIds.begin(), sheetEdgeIds.end());
+        EXPECT_EQ(sheetEdgeIds, blockEdgeIds);
+        KernelRgb colour;
+        ASSERT_EQ(KernelGetColor(KernelRef{sheet.get(), KernelKind::Face, 1}, 0, &colour), 1);
+        // The face's own colour, else the body's.
+        EXPECT_DOUBLE_EQ(colour.r, k == 2 ? 0.0 : 1.0);
+        EXPECT_DOUBLE_EQ(colour.g, k == 2 ? 1.0 : 0.0);
+    }
+    EXPECT_EQ(KernelFaceSheet(block.get(), 0), nullptr);
+    EXPECT_EQ(KernelFaceSheet(block.get(), 7), nullptr);
+    EXPECT_EQ(KernelFaceSheet(nullptr, 1), nullptr);
+
+    std::vector<Pt3D> all(8);
+    int32_t count = 0;
+    ASSERT_EQ(KernelGetVertexPositions(block.get(), all.data(), 8, &count), 1);
+    ASSERT_EQ(count, 8);
+    for (int32_t i = 0; i < count; ++i) {
+        Pt3D p;
+        ASSERT_TRUE(KernelVertexPosition(KernelRef{block.get(), KernelKind::Vertex, i + 1}, &p));
+        ExpectPt(p, all[static_cast<size_t>(i)].x, all[static_cast<size_t>(i)].y,
+                 all[static_cast<size_t>(i)].z);
+    }
+    Pt3D p;
+    EXPECT_FALSE(KernelVertexPosition(face, &p));
+    EXPECT_FALSE(KernelVertexPosition(KernelRef{block.get(), KernelKind::Vertex, 9}, &p));
+    EXPECT_FALSE(KernelVertexPosition(KernelRef(), &p));
+}

@@ -1,0 +1,39 @@
+// Guarded kernel calls: whatever a kernel call throws comes back as a failure result with the
+// failure code given (memory failures as their own code), and nothing leaves the guard.
+#include "kernel_test_support.h"
+
+#include <gp_Dir.hxx>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "kernel/occ_call.h"
+
+// Whatever a kernel call throws comes back as a failure result; nothing leaves the guard.
+TEST_F(KernelTest, KernelExceptionsBecomeFailureResults) {
+    struct Case {
+        const char* what;
+        std::function<KernelResult()> call;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"an OCCT failure", []() -> KernelResult { gp_Dir none(0, 0, 0); (void)none; return {}; },
+         KERR_MAKE_SHAPE},
+        {"out of memory", []() -> KernelResult { throw std::bad_alloc(); }, KERR_OUT_OF_MEMORY},
+        {"a standard exception", []() -> KernelResult { throw std::runtime_error("x"); },
+         KERR_MAKE_SHAPE},
+        {"anything else", []() -> KernelResult { throw 5; }, KERR_MAKE_SHAPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KernelResult r = KernelGuard("test", KERR_MAKE_SHAPE, c.call);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_FALSE(KernelTry("test", [&]() { (void)c.call(); }));
+    }
+    const KernelResult occ =
+        KernelGuard("test", KERR_MAKE_SHAPE, []() -> KernelResult { gp_Dir(0, 0, 0); return {}; });
+    EXPECT_NE(occ.Message().find("Standard_ConstructionError"), std::string::npos) << occ.Message();
+}

@@ -3,6 +3,7 @@
 // preferences and reports where the log is.
 #include "app/run_application.h"
 
+#include "app/unit_refresh.h"
 #include "base/app_context.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
@@ -52,9 +53,23 @@ void LoadPreferences() {
     gAppContext->OpenErrorLog();
 }
 
+// The interface's listeners of the lower layers, installed for the length of the run.
+class InterfaceListeners {
+public:
+    InterfaceListeners() : unitsBefore_(UnitEvents_Install(&units_)) {}
+    ~InterfaceListeners() { UnitEvents_Install(unitsBefore_); }
+    InterfaceListeners(const InterfaceListeners&) = delete;
+    InterfaceListeners& operator=(const InterfaceListeners&) = delete;
+
+private:
+    UnitRefresh units_;
+    UnitEvents* unitsBefore_;
+};
+
 } // namespace
 
 int RunApplication(int, char**) {
+    InterfaceListeners listeners;
     std::string logPath;
     if (!OpenApplicationLog(logPath))
         return 1;

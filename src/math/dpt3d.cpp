@@ -2,7 +2,6 @@
 #include "math/dpt3d.h"
 
 #include "base/log.h"
-#include "document/document_stream.h"
 #include "math/numeric_helpers.h"
 #include "math/pt3d.h"
 
@@ -59,39 +58,3 @@ DPt3D DPt3D::SetLength(float length) {
     return *this;
 }
 
-int16_t DPt3D::Write(DocumentStream* s, uint8_t type) const {
-    if (!s)
-        return 0;
-    STRM_WriteFloat(s, type, x);
-    STRM_WriteFloat(s, type, y);
-    STRM_WriteFloat(s, type, z);
-    return 1;
-}
-
-int16_t DPt3D::WriteGroup(DocumentStream* s, uint8_t type, const char* label) const {
-    if (!s)
-        return 0;
-    STRM_WriteGroupBegin(s, type, label);
-    Write(s, type);
-    STRM_WriteGroupEnd(s, type);
-    return 1;
-}
-
-int16_t DPt3D::Read(DocumentStream* s, uint8_t type) {
-    if (!s)
-        return 0;
-    x = STRM_ReadFloat(s, type);
-    y = STRM_ReadFloat(s, type);
-    z = STRM_ReadFloat(s, type);
-    return 1;
-}
-
-int16_t DPt3D::ReadGroup(DocumentStream* s, uint8_t type, const char* label) {
-    (void)label;
-    if (!s)
-        return 0;
-    STRM_ReadGroupBegin(s, type);
-    Read(s, type);
-    STRM_ReadGroupEnd(s, type);
-    return 1;
-}

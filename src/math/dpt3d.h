@@ -41,6 +41,8 @@ struct DPt3D {
     DPt3D GetNegated() const { return DPt3D(-x, -y, -z); }
 
     // Stream forms: three floats; the group forms wrap them in a labelled group (ASCII only).
+    // Defined by the document layer (document/geometry_stream.cpp); only the document layer
+    // and those above it call them.
     int16_t Write(DocumentStream* s, uint8_t type) const;
     int16_t WriteGroup(DocumentStream* s, uint8_t type, const char* label) const;
     int16_t Read(DocumentStream* s, uint8_t type);

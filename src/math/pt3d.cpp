@@ -1,10 +1,9 @@
-// Pt3D operations: copies, length and normalisation rules, scaling and stream forms.
+// Pt3D operations: copies, length and normalisation rules and scaling.
 #include "math/pt3d.h"
 
 #include <cmath>
 
 #include "base/log.h"
-#include "document/document_stream.h"
 #include "math/numeric_helpers.h"
 
 Pt3D::Pt3D(const Pt3D* p) : x(0.0), y(0.0), z(0.0) {
@@ -59,43 +58,6 @@ Pt3D Pt3D::SetLength(double length) {
     else
         Set(0.0, 0.0, 1.0);
     return *this;
-}
-
-int16_t Pt3D::Write(DocumentStream* s, uint8_t type) const {
-    if (!s)
-        return 0;
-    STRM_WriteDouble(s, type, x);
-    STRM_WriteDouble(s, type, y);
-    STRM_WriteDouble(s, type, z);
-    return 1;
-}
-
-int16_t Pt3D::WriteGroup(DocumentStream* s, uint8_t type, const char* label) const {
-    if (!s)
-        return 0;
-    STRM_WriteGroupBegin(s, type, label);
-    Write(s, type);
-    STRM_WriteGroupEnd(s, type);
-    return 1;
-}
-
-int16_t Pt3D::Read(DocumentStream* s, uint8_t type) {
-    if (!s)
-        return 0;
-    x = STRM_ReadDouble(s, type);
-    y = STRM_ReadDouble(s, type);
-    z = STRM_ReadDouble(s, type);
-    return 1;
-}
-
-int16_t Pt3D::ReadGroup(DocumentStream* s, uint8_t type, const char* label) {
-    (void)label;
-    if (!s)
-        return 0;
-    STRM_ReadGroupBegin(s, type);
-    Read(s, type);
-    STRM_ReadGroupEnd(s, type);
-    return 1;
 }
 
 Pt3D Pt3DSubtract(const Pt3D* a, const Pt3D* b) {

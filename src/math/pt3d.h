@@ -55,6 +55,8 @@ struct Pt3D {
     }
 
     // Stream forms: three doubles; the group forms wrap them in a labelled group (ASCII only).
+    // Defined by the document layer (document/geometry_stream.cpp); only the document layer
+    // and those above it call them.
     int16_t Write(DocumentStream* s, uint8_t type) const;
     int16_t WriteGroup(DocumentStream* s, uint8_t type, const char* label) const;
     int16_t Read(DocumentStream* s, uint8_t type);

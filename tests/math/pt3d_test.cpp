@@ -1,4 +1,4 @@
-// Tests of Pt3D and DPt3D: zero-length rules, copies, near-equality and stream forms.
+// Tests of Pt3D and DPt3D: zero-length rules, copies, near-equality and arithmetic.
 #include "math/pt3d.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "base/log.h"
-#include "common/test_support.h"
-#include "document/document_stream.h"
 
 namespace {
 
@@ -174,99 +172,6 @@ TEST(DPt3D, SinglePrecisionTwin) {
     w.SetLength(10.0f);
     EXPECT_EQ(w.y, 6.0f);
     EXPECT_EQ(w.GetNegated().z, -8.0f);
-}
-
-class Pt3DStream : public ::testing::Test {
-protected:
-    DocumentStream* OpenWrite(uint8_t t) {
-        return STRM_OpenFile(t, STRM_MODE_WRITE, path_.c_str(), nullptr, 0);
-    }
-    DocumentStream* OpenRead(uint8_t t) {
-        return STRM_OpenFile(t, STRM_MODE_READ, path_.c_str(), nullptr, 0);
-    }
-    zdtest::TempDir dir_;
-    std::string path_ = dir_.file("pt.dat");
-};
-
-TEST_F(Pt3DStream, BinaryPointIsTwentyFourBigEndianBytes) {
-    DocumentStream* s = OpenWrite(STRM_BINARY_DOCUMENT);
-    EXPECT_EQ(Pt3D(1, 2, 3).WriteGroup(s, STRM_BINARY_DOCUMENT, "Origin"), 1);
-    STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
-    const std::string bytes = zdtest::ReadFileBytes(path_);
-    ASSERT_EQ(bytes.size(), 24u);
-    EXPECT_EQ(bytes, std::string("\x3F\xF0\0\0\0\0\0\0"
-                                 "\x40\0\0\0\0\0\0\0"
-                                 "\x40\x08\0\0\0\0\0\0",
-                                 24));
-    // In binary the group leaves no trace: both readers read it.
-    for (bool grouped : {false, true}) {
-        s = OpenRead(STRM_BINARY_DOCUMENT);
-        Pt3D p;
-        EXPECT_EQ(grouped ? p.ReadGroup(s, STRM_BINARY_DOCUMENT, nullptr) : p.Read(s, STRM_BINARY_DOCUMENT), 1);
-        ExpectPt(p, 1, 2, 3);
-        STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
-    }
-}
-
-TEST_F(Pt3DStream, AsciiGroupForm) {
-    DocumentStream* s = OpenWrite(STRM_ASCII_DOCUMENT);
-    Pt3D(1, -2.5, 0.1).WriteGroup(s, STRM_ASCII_DOCUMENT, "Origin");
-    Pt3D(4, 5, 6).Write(s, STRM_ASCII_DOCUMENT);
-    DPt3D(0.5f, 1, 2).WriteGroup(s, STRM_ASCII_DOCUMENT, "Normal");
-    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
-    EXPECT_EQ(zdtest::ReadFileBytes(path_),
-              "\n# Origin\n"
-              "        1.0000000000000000        -2.5000000000000000         0.1000000000000000 "
-              "\n#\n"
-              "        4.0000000000000000\n"
-              "        5.0000000000000000\n"
-              "        6.0000000000000000\n"
-              "\n# Normal\n"
-              "        0.50000000         1.00000000         2.00000000 "
-              "\n#\n");
-    s = OpenRead(STRM_ASCII_DOCUMENT);
-    Pt3D p, q;
-    DPt3D d;
-    EXPECT_EQ(p.ReadGroup(s, STRM_ASCII_DOCUMENT, "ignored"), 1);
-    EXPECT_EQ(q.Read(s, STRM_ASCII_DOCUMENT), 1);
-    EXPECT_EQ(d.ReadGroup(s, STRM_ASCII_DOCUMENT, nullptr), 1);
-    ExpectPt(p, 1, -2.5, 0.1);
-    ExpectPt(q, 4, 5, 6);
-    EXPECT_EQ(d.x, 0.5f);
-    EXPECT_EQ(d.z, 2.0f);
-    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
-
-    // Without the group reader the heading lines are taken for numbers.
-    s = OpenRead(STRM_ASCII_DOCUMENT);
-    Pt3D wrong;
-    wrong.Read(s, STRM_ASCII_DOCUMENT);
-    EXPECT_NE(wrong.x, 1.0);
-    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
-}
-
-TEST_F(Pt3DStream, FloatPointBinaryRoundTrip) {
-    DocumentStream* s = OpenWrite(STRM_PLAIN_BINARY);
-    DPt3D(1, -0.1f, 3e-20f).Write(s, STRM_PLAIN_BINARY);
-    STRM_CloseFile(s, STRM_PLAIN_BINARY);
-    EXPECT_EQ(zdtest::ReadFileBytes(path_).substr(0, 4), std::string("\x3F\x80\0\0", 4));
-    s = OpenRead(STRM_PLAIN_BINARY);
-    DPt3D d;
-    d.Read(s, STRM_PLAIN_BINARY);
-    EXPECT_EQ(d.y, -0.1f);
-    EXPECT_EQ(d.z, 3e-20f);
-    STRM_CloseFile(s, STRM_PLAIN_BINARY);
-}
-
-TEST(Pt3DStreamNull, NullStreamLeavesThePoint) {
-    Pt3D p(1, 2, 3);
-    EXPECT_EQ(p.Write(nullptr, 2), 0);
-    EXPECT_EQ(p.WriteGroup(nullptr, 1, "x"), 0);
-    EXPECT_EQ(p.Read(nullptr, 2), 0);
-    EXPECT_EQ(p.ReadGroup(nullptr, 1, "x"), 0);
-    ExpectPt(p, 1, 2, 3);
-    DPt3D d(1, 2, 3);
-    EXPECT_EQ(d.Read(nullptr, 2), 0);
-    EXPECT_EQ(d.x, 1.0f);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "views/view_geometry.h"
 
 namespace {
 

@@ -41,6 +41,7 @@
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
 #include "math/plane_geometry.h"
+#include "curves/curve_plane.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 

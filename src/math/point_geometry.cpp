@@ -3,25 +3,12 @@
 
 #include <cmath>
 
-#include "views/view_class.h"
-#include "entities/cp_class.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"
 
 namespace {
 
 double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// Into the current view's coordinates; without a current view the point stays as it is.
-void ProjectIntoCurrentView(int32_t n, Pt3D* points) {
-    if (gCurrentView)
-        gCurrentView->ProjectPoints(n, points, 0);
-}
-
-const CPClass& CurrentWorkPlane() {
-    static const CPClass world;
-    return gWorkPlane ? *gWorkPlane : world;
-}
 
 double Coordinate(const Pt3D& p, int which) { return which == 0 ? p.x : which == 1 ? p.y : p.z; }
 
@@ -114,45 +101,6 @@ void FindNearestPoint(const Pt3D* p, const Pt3D* points, int32_t n, Pt3D* out) {
         }
     }
     *out = points[index];
-}
-
-namespace {
-void WidenBounds(Pt3D point, int16_t flags, Pt3D* min, Pt3D* max) {
-    if (flags & BOUNDS_IN_VIEW)
-        ProjectIntoCurrentView(1, &point);
-    if (point.x < min->x) min->x = point.x;
-    if (point.y < min->y) min->y = point.y;
-    if (point.z < min->z) min->z = point.z;
-    if (point.x > max->x) max->x = point.x;
-    if (point.y > max->y) max->y = point.y;
-    if (point.z > max->z) max->z = point.z;
-}
-
-bool StartBounds(bool hasPoints, int32_t n, int16_t reset, Pt3D* min, Pt3D* max) {
-    if (!hasPoints || n < 1 || !min || !max)
-        return false;
-    if (reset) {
-        min->Set(1e12, 1e12, 1e12);
-        max->Set(-1e12, -1e12, -1e12);
-    }
-    return true;
-}
-} // namespace
-
-void Pt3DArrayBounds(const Pt3D* points, int32_t n, int16_t reset, int16_t flags, Pt3D* min,
-                     Pt3D* max) {
-    if (!StartBounds(points != nullptr, n, reset, min, max))
-        return;
-    for (int32_t i = 0; i < n; ++i)
-        WidenBounds(points[i], flags, min, max);
-}
-
-void DPt3DArrayBounds(const DPt3D* points, int32_t n, int16_t reset, int16_t flags, Pt3D* min,
-                      Pt3D* max) {
-    if (!StartBounds(points != nullptr, n, reset, min, max))
-        return;
-    for (int32_t i = 0; i < n; ++i)
-        WidenBounds(Pt3D(&points[i]), flags, min, max);
 }
 
 // ---- three- and four-point tests and normals ----------------------------------------------------
@@ -374,8 +322,8 @@ int16_t SegmentPlaneCrossing(const Pt3D* a, const Pt3D* b, const Pt3D* planePoin
     return 1;
 }
 
-int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
-                       int16_t unbounded) {
+int16_t Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
+                              int16_t unbounded) {
     if (!points)
         return 0;
     const Pt3D& p0 = points[0];
@@ -395,11 +343,9 @@ int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mo
             return 0;
         mode = DominantAxis(w.x, w.y, w.z);
     }
-    Pt3D q[4] = {p0, p1, p2, p3};
+    const Pt3D* q = points;
     int h = 0, k = 1;
-    if (mode == 4)
-        ProjectIntoCurrentView(4, q);
-    else if (!ModeAxes(mode, &h, &k))
+    if (!ModeAxes(mode, &h, &k))
         return 0;
     const double ah = Coordinate(q[1], h) - Coordinate(q[0], h);
     const double ak = Coordinate(q[1], k) - Coordinate(q[0], k);
@@ -495,35 +441,3 @@ Pt3D AnglesToDirection(double azimuth, double elevation) {
     return Pt3D(SafeCos(a) * SafeCos(e), SafeSin(a) * SafeCos(e), SafeSin(e));
 }
 
-double DirectionAngleInWorkPlane(const Pt3D* a, const Pt3D* b) {
-    Pt3D v = Pt3DSubtract(b, a);
-    v.Normalize();
-    Pt3D xAxis, normal;
-    const CPClass& plane = CurrentWorkPlane();
-    plane.GetXAxis(&xAxis);
-    plane.GetNormal(&normal);
-    const Pt3D origin;
-    double angle = AngleAroundAxis(&v, &origin, &xAxis, &normal);
-    if (gCurrentView && v.z < 0.0) {
-        const uint8_t kind = gCurrentView->IsSubType(255);
-        if (kind >= 1 && kind <= 3)
-            angle = -angle;
-    }
-    return angle;
-}
-
-void PointOnWorkPlaneCircle(const Pt3D* c, Pt3D* p, double radius, double angleDegrees) {
-    if (!c || !p)
-        return;
-    if (radius == 0.0)
-        Pt3DGetDistance(c, p, &radius);
-    Pt3D xAxis, normal;
-    const CPClass& plane = CurrentWorkPlane();
-    plane.GetXAxis(&xAxis);
-    plane.GetNormal(&normal);
-    Pt3D start = Pt3DScaleToLength(&xAxis, radius);
-    start.Add(*c);
-    Matrix3D turn;
-    MakeAxisRotation(c, normal, angleDegrees, &turn);
-    *p = TransformPoint(&start, &turn);
-}

@@ -16,8 +16,6 @@ void SetIdentityEntries(double (&m)[4][4]) {
             m[r][c] = r == c ? 1.0 : 0.0;
 }
 
-double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 Matrix3D TranslationBy(double dx, double dy, double dz) {
     Matrix3D t;
     t.Translate(dx, dy, dz);

@@ -8,8 +8,6 @@
 
 namespace {
 
-double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 double Coordinate(const Pt3D& p, int which) { return which == 0 ? p.x : which == 1 ? p.y : p.z; }
 
 // The coordinate indexes (h, k) of a projection mode: 1 y-z, 2 x-z, 3 x-y.
@@ -26,8 +24,10 @@ bool ModeAxes(int16_t mode, int* h, int* k) {
 
 // ---- vector arithmetic and distances ----------------------------------------------------------
 
-double Pt3DDistance(const Pt3D* a, const Pt3D* b) {
-    const double dx = a->x - b->x, dy = a->y - b->y, dz = a->z - b->z;
+double Pt3DDistance(const Pt3D* a, const Pt3D* b) { return Pt3DDistance(*a, *b); }
+
+double Pt3DDistance(const Pt3D& a, const Pt3D& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return SafeSqrt(dx * dx + dy * dy + dz * dz);
 }
 
@@ -46,17 +46,18 @@ void Pt3DDistanceSquared(const Pt3D* a, const Pt3D* b, double* out) {
 
 void Pt3DLengthSquared(const Pt3D* v, double* out) {
     if (out)
-        *out = Dot(*v, *v);
+        *out = v->LengthSq();
 }
 
 void DPt3DLengthSquared(const DPt3D* v, float* out) {
     if (out)
-        *out = v->x * v->x + v->y * v->y + v->z * v->z;
+        *out = v->LengthSq();
 }
 
-int16_t Pt3DIsEqual(const Pt3D* a, const Pt3D* b) {
-    return std::fabs(a->x - b->x) < 1e-6 && std::fabs(a->y - b->y) < 1e-6 &&
-                   std::fabs(a->z - b->z) < 1e-6
+int16_t Pt3DIsEqual(const Pt3D* a, const Pt3D* b) { return Pt3DIsEqual(*a, *b); }
+
+int16_t Pt3DIsEqual(const Pt3D& a, const Pt3D& b) {
+    return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6
                ? 1
                : 0;
 }
@@ -65,9 +66,11 @@ void Pt3DLerp(double t, const Pt3D* a, const Pt3D* b, Pt3D* out) {
     out->Set(a->x + t * (b->x - a->x), a->y + t * (b->y - a->y), a->z + t * (b->z - a->z));
 }
 
-Pt3D PositionLerp(double t, const Pt3D* a, const Pt3D* b) {
+Pt3D PositionLerp(double t, const Pt3D* a, const Pt3D* b) { return PositionLerp(t, *a, *b); }
+
+Pt3D PositionLerp(double t, const Pt3D& a, const Pt3D& b) {
     Pt3D r;
-    Pt3DLerp(t, a, b, &r);
+    Pt3DLerp(t, &a, &b, &r);
     return r;
 }
 

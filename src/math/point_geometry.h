@@ -10,14 +10,17 @@
 
 // ---- vector arithmetic and distances ----------------------------------------------------------
 double Pt3DDistance(const Pt3D* a, const Pt3D* b);  // exactly 0 below 1e-7
+double Pt3DDistance(const Pt3D& a, const Pt3D& b);
 double Pt3DGetDistance(const Pt3D* a, const Pt3D* b, double* out);  // also stored through out
 void Pt3DDistanceSquared(const Pt3D* a, const Pt3D* b, double* out);
 void Pt3DLengthSquared(const Pt3D* v, double* out);
 void DPt3DLengthSquared(const DPt3D* v, float* out);
 // 1 when every coordinate differs by less than 1e-6.
 int16_t Pt3DIsEqual(const Pt3D* a, const Pt3D* b);
+int16_t Pt3DIsEqual(const Pt3D& a, const Pt3D& b);
 void Pt3DLerp(double t, const Pt3D* a, const Pt3D* b, Pt3D* out);
 Pt3D PositionLerp(double t, const Pt3D* a, const Pt3D* b);
+Pt3D PositionLerp(double t, const Pt3D& a, const Pt3D& b);
 void Pt3DLinearCombination(double a, const Pt3D* u, double b, const Pt3D* v, Pt3D* out);
 void Pt3DAddScaled(double s, const Pt3D* v, const Pt3D* p, Pt3D* out);  // out = p + s v
 void Pt3DScaled(double s, const Pt3D* v, Pt3D* out);

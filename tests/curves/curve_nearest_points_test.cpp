@@ -24,13 +24,6 @@ void ExpectNear(const Pt3D& p, double x, double y, double z, double tol = 1e-9) 
     EXPECT_NEAR(p.z, z, tol);
 }
 
-std::vector<DPt3D> D(std::initializer_list<Pt3D> pts) {
-    std::vector<DPt3D> out;
-    for (const Pt3D& p : pts)
-        out.emplace_back(float(p.x), float(p.y), float(p.z));
-    return out;
-}
-
 class NearestPoints : public ::testing::Test {
 protected:
     void SetUp() override { gCurrentView = nullptr; }

@@ -22,8 +22,6 @@ void ExpectNear(const Pt3D& p, double x, double y, double z, double tol = 1e-12)
     EXPECT_NEAR(p.z, z, tol);
 }
 
-double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 TEST(Frames, AxisNormalsGiveFixedAxes) {
     struct Case {
         Pt3D n, x, y;

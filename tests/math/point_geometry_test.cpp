@@ -42,6 +42,12 @@ TEST_F(PointGeometry, DistancesAndArithmetic) {
     const Pt3D a(1, 1, 1), b(1 + 9e-7, 1 - 9e-7, 1), c(1, 1, 1 + 2e-6);
     EXPECT_EQ(Pt3DIsEqual(&a, &b), 1);
     EXPECT_EQ(Pt3DIsEqual(&a, &c), 0);
+    // The reference forms answer as the pointer forms.
+    EXPECT_EQ(Pt3DIsEqual(a, b), 1);
+    EXPECT_EQ(Pt3DIsEqual(a, c), 0);
+    EXPECT_EQ(Pt3DDistance(o, near), 0.0);
+    EXPECT_EQ(Pt3DDistance(o, p), 13.0);
+    ExpectPt(PositionLerp(2, a, p), 5, 7, 23);
 
     Pt3D out;
     Pt3DLerp(0.25, &o, &p, &out);

@@ -68,9 +68,7 @@ protected:
             fs::create_directories(root.path() / d);
     }
     void TearDown() override {
-        plat::SetUserDataFolder("");
-        plat::SetSharedDataFolder("");
-        plat::SetProgramFolder("");
+        plat::ResetFolders();
         plat::ResetServices();
     }
     zdtest::TempDir root;
@@ -116,6 +114,19 @@ TEST_F(ServicesFiles, TheProgramsFoldersAreKeptAndRestored) {
     plat::SetProgramFolder("");
     EXPECT_EQ(plat::ProgramFolder(),
               fs::path(plat::ExecutablePath()).parent_path().string() + "/");
+    // After a reset every folder comes from the executable and the environment again.
+    plat::SetUserDataFolder((root.path() / "user").string());
+    plat::SetSharedDataFolder((root.path() / "shared").string());
+    const char* old = std::getenv("ZD_SHARED_DATA_DIR");
+    const std::string saved = old ? old : "";
+    setenv("ZD_SHARED_DATA_DIR", (root.path() / "from-env").c_str(), 1);
+    plat::ResetFolders();
+    EXPECT_EQ(plat::SharedDataFolder(), (root.path() / "from-env").string() + "/");
+    if (old)
+        setenv("ZD_SHARED_DATA_DIR", saved.c_str(), 1);
+    else
+        unsetenv("ZD_SHARED_DATA_DIR");
+    EXPECT_NE(plat::UserDataFolder(), (root.path() / "user").string() + "/");
 }
 
 TEST_F(ServicesFiles, DeletionStaysBelowTheProgramsRoots) {

@@ -82,6 +82,12 @@ void SetUserDataFolder(const std::string& folder) { gUserDataFolder = WithSlash(
 
 void SetSharedDataFolder(const std::string& folder) { gSharedDataFolder = WithSlash(folder); }
 
+void ResetFolders() {
+    SetProgramFolder(std::string());
+    gUserDataFolder.clear();
+    gSharedDataFolder.clear();
+}
+
 bool ReplaceFileWithCopy(const std::string& source, const std::string& target,
                          bool clearReadOnly) {
     if (source.empty() || target.empty())

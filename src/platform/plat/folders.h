@@ -22,6 +22,9 @@ std::string SharedDataFolder();
 // An empty text restores the default.
 void SetUserDataFolder(const std::string& folder);
 void SetSharedDataFolder(const std::string& folder);
+// Forgets all three settings: the folders are found again from the executable and the
+// environment (tests).
+void ResetFolders();
 
 // Copies a regular file over the target as a whole: a new file beside the target is renamed
 // over it, so a failed copy leaves an existing target unchanged and a symbolic link at the

@@ -325,10 +325,10 @@ int16_t SegmentPlaneCrossing(const Pt3D* a, const Pt3D* b, const Pt3D* planePoin
     return 1;
 }
 
-int16_t Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
-                              int16_t unbounded) {
+bool Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
+                           bool unbounded) {
     if (!points)
-        return 0;
+        return false;
     const Pt3D& p0 = points[0];
     const Pt3D& p1 = points[1];
     const Pt3D& p2 = points[2];
@@ -343,13 +343,13 @@ int16_t Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int
         Pt3D w = w1.Length() < w2.Length() ? w2 : w1;
         w.Normalize();
         if (w.Length() < 0.0001)
-            return 0;
+            return false;
         mode = DominantAxis(w.x, w.y, w.z);
     }
     const Pt3D* q = points;
     int h = 0, k = 1;
     if (!ModeAxes(mode, &h, &k))
-        return 0;
+        return false;
     const double ah = Coordinate(q[1], h) - Coordinate(q[0], h);
     const double ak = Coordinate(q[1], k) - Coordinate(q[0], k);
     const double bh = Coordinate(q[2], h) - Coordinate(q[3], h);
@@ -358,12 +358,12 @@ int16_t Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int
     const double ek = Coordinate(q[0], k) - Coordinate(q[2], k);
     const double det = ah * bk - ak * bh;
     if (std::fabs(det) <= 1e-5)
-        return 0;
+        return false;
     const double s = (ek * bh - eh * bk) / det;
     const double t = (ak * eh - ah * ek) / det;
     if (!unbounded) {
         if (s < -1e-6 || s > 1.000001 || t < -1e-6 || t > 1.000001)
-            return 0;
+            return false;
     }
     if (out)
         Pt3DLerp(s, &p0, &p1, out);
@@ -371,7 +371,7 @@ int16_t Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int
         params[0] = s;
         params[1] = t;
     }
-    return 1;
+    return true;
 }
 
 // ---- angles and directions ------------------------------------------------------------------------

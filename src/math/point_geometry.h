@@ -63,8 +63,8 @@ int16_t SegmentPlaneCrossing(const Pt3D* a, const Pt3D* b, const Pt3D* planePoin
 // (P0 after a failure); params, when given, receives the parameters on both segments. Mode: 0
 // chosen from the points, 1 y-z, 2 x-z, 3 x-y; any other mode meets nothing. Unbounded: the
 // lines through the segments. Seg3DIntersect (views/view_geometry.h) adds the current view.
-int16_t Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
-                              int16_t unbounded);
+bool Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
+                           bool unbounded);
 
 // ---- angles and directions ------------------------------------------------------------------------
 // In [0, 360): the turn about the axis that takes the direction of p - c onto that of q - c.

@@ -77,7 +77,7 @@ void DPt3DArrayBounds(const DPt3D* points, int32_t n, int16_t reset, int16_t fla
 int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
                        int16_t unbounded) {
     if (mode != SEGMENTS_IN_VIEW)
-        return Seg3DIntersectInPlane(points, out, params, mode, unbounded);
+        return Seg3DIntersectInPlane(points, out, params, mode, unbounded != 0) ? 1 : 0;
     if (!points)
         return 0;
     if (out)
@@ -87,7 +87,7 @@ int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mo
     Pt3D q[4] = {points[0], points[1], points[2], points[3]};
     ProjectIntoCurrentView(4, q);
     double st[2] = {0.0, 0.0};
-    if (!Seg3DIntersectInPlane(q, nullptr, st, 3, unbounded))
+    if (!Seg3DIntersectInPlane(q, nullptr, st, 3, unbounded != 0))
         return 0;
     if (out)
         Pt3DLerp(st[0], &points[0], &points[1], out);
@@ -208,7 +208,7 @@ int16_t PointInPolygon3D(Pt3D p, const Pt3D* normal, const Pt3D* points, int32_t
         seg[2] = outline[static_cast<size_t>(i)];
         seg[3] = outline[static_cast<size_t>((i + 1) % n)];
         Pt3D hit;
-        if (!Seg3DIntersectInPlane(seg, &hit, nullptr, 3, 0))
+        if (!Seg3DIntersectInPlane(seg, &hit, nullptr, 3, false))
             continue;
         bool seen = false;
         for (int k = 0; k < storedCount && !seen; ++k)

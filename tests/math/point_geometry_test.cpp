@@ -238,12 +238,12 @@ TEST_F(PointGeometry, SegmentPlaneCrossing) {
 TEST_F(PointGeometry, SegmentIntersectionToleranceBoundary) {
     struct Case {
         double x;          // the second segment crosses the x axis at x, so s = x
-        int16_t unbounded;
-        int16_t want;
+        bool unbounded;
+        bool want;
     };
-    const Case cases[] = {{1.0, 0, 1},        {1.0000005, 0, 1}, {1.00001, 0, 0},
-                          {1.00001, 1, 1},    {-5e-7, 0, 1},     {-2e-6, 0, 0},
-                          {0.5, 0, 1},        {7.0, 1, 1}};
+    const Case cases[] = {{1.0, false, true},    {1.0000005, false, true}, {1.00001, false, false},
+                          {1.00001, true, true},  {-5e-7, false, true},     {-2e-6, false, false},
+                          {0.5, false, true},     {7.0, true, true}};
     for (const Case& c : cases) {
         const Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(c.x, -1, 0), Pt3D(c.x, 1, 0)};
         Pt3D out(9, 9, 9);
@@ -262,23 +262,23 @@ TEST_F(PointGeometry, SegmentIntersectionToleranceBoundary) {
     const Pt3D end[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
     double params[2];
     Pt3D out;
-    EXPECT_EQ(Seg3DIntersectInPlane(end, &out, params, 0, 0), 1);
+    EXPECT_TRUE(Seg3DIntersectInPlane(end, &out, params, 0, false));
     EXPECT_EQ(params[0], 1.0);
     EXPECT_EQ(params[1], 0.0);
     // Parallel and collinear segments fail with out = P0.
     const Pt3D par[4] = {Pt3D(2, 2, 2), Pt3D(3, 2, 2), Pt3D(2, 3, 2), Pt3D(3, 3, 2)};
-    EXPECT_EQ(Seg3DIntersectInPlane(par, &out, nullptr, 0, 1), 0);
+    EXPECT_FALSE(Seg3DIntersectInPlane(par, &out, nullptr, 0, true));
     ExpectPt(out, 2, 2, 2);
     const Pt3D line[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 1), Pt3D(2, 2, 2), Pt3D(3, 3, 3)};
-    EXPECT_EQ(Seg3DIntersectInPlane(line, &out, nullptr, 0, 1), 0);
+    EXPECT_FALSE(Seg3DIntersectInPlane(line, &out, nullptr, 0, true));
     // Explicit projection planes; a bad mode fails.
     const Pt3D yz[4] = {Pt3D(7, 0, 0), Pt3D(7, 2, 0), Pt3D(7, 1, -1), Pt3D(7, 1, 1)};
-    EXPECT_EQ(Seg3DIntersectInPlane(yz, &out, nullptr, 1, 0), 1);
+    EXPECT_TRUE(Seg3DIntersectInPlane(yz, &out, nullptr, 1, false));
     ExpectPt(out, 7, 1, 0);
-    EXPECT_EQ(Seg3DIntersectInPlane(yz, &out, nullptr, 3, 0), 0);  // seen along z: parallel
-    EXPECT_EQ(Seg3DIntersectInPlane(yz, &out, nullptr, 5, 0), 0);
+    EXPECT_FALSE(Seg3DIntersectInPlane(yz, &out, nullptr, 3, false));  // seen along z: parallel
+    EXPECT_FALSE(Seg3DIntersectInPlane(yz, &out, nullptr, 5, false));
     // The current view's plane is not one of them.
-    EXPECT_EQ(Seg3DIntersectInPlane(yz, &out, nullptr, 4, 0), 0);
+    EXPECT_FALSE(Seg3DIntersectInPlane(yz, &out, nullptr, 4, false));
 }
 
 TEST_F(PointGeometry, AnglesAroundAxes) {

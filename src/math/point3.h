@@ -13,9 +13,6 @@ struct Point3 {
 
     T x, y, z;
 
-    Point3() = default;
-    constexpr Point3(T xv, T yv, T zv) : x(xv), y(yv), z(zv) {}
-
     P& Set(T xv, T yv, T zv) {
         x = xv;
         y = yv;
@@ -68,6 +65,11 @@ struct Point3 {
     friend P operator*(const P& a, T s) { return P(a.x * s, a.y * s, a.z * s); }
     friend P operator*(T s, const P& a) { return P(s * a.x, s * a.y, s * a.z); }
     friend P operator/(const P& a, T s) { return P(a.x / s, a.y / s, a.z / s); }
+
+protected:
+    // Made only as part of a Pt3D or a DPt3D.
+    Point3() = default;
+    constexpr Point3(T xv, T yv, T zv) : x(xv), y(yv), z(zv) {}
 
 private:
     P& Self() { return static_cast<P&>(*this); }

@@ -1,8 +1,9 @@
 // The pen values every entity and layer carries: the colour RGB8, the double colour DColor and
-// the line style dsLineFont (pattern, arrowheads, colour, pattern scale, weight). Their stored
-// forms (Write, Read) belong to the document layer, which defines them in
-// document/ds_line_font_stream.cpp; only the document layer and those above it call them.
+// the line style dsLineFont (pattern, arrowheads, colour, pattern scale, weight).
 #pragma once
+
+// Their stored forms (Write, Read) belong to the document layer, which defines them in
+// document/ds_line_font_stream.cpp; only the document layer and those above it call them.
 
 #include <cstdint>
 

@@ -1,7 +1,5 @@
-// What the interface hears when the document's unit changes: everything that shows lengths
-// (pen weights, font menus, dimension defaults, the Edit Object palette, the message line's
-// coordinates) is refreshed by the interface's listener, installed at start-up. The default
-// listener does nothing.
+// What the interface hears when the document's unit changes, so that everything showing lengths
+// is refreshed. The interface installs its listener at start-up; the default does nothing.
 #pragma once
 
 class UnitEvents {

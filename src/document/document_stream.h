@@ -1,6 +1,5 @@
 // The document stream: a buffered file handle with a stream type through which every persistent
-// record writes and reads itself, as ASCII text or as big-endian binary. The name order of the
-// records' names comes with it (base/name_order.h).
+// record writes and reads itself, as ASCII text or as big-endian binary, plus no-case name order.
 #pragma once
 
 #include "base/name_order.h"

@@ -1,8 +1,8 @@
-// Point3: the one implementation behind the program's two 3D point and vector types, Pt3D
-// (doubles) and DPt3D (floats): setting and copying, length and the zero-length rules of
-// normalisation and scaling, the dot and cross products, and arithmetic operators. The rules
-// are computed in the point's own precision: a float point sums its squares as floats.
+// Point3: the one implementation behind the 3D point and vector types Pt3D (doubles) and
+// DPt3D (floats): setting, lengths, normalisation, products and arithmetic operators.
 #pragma once
+
+// Every rule is computed in the point's own precision: a float point sums its squares as floats.
 
 #include <concepts>
 #include <cstdint>

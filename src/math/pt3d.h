@@ -1,6 +1,5 @@
-// Pt3D: the 3D point and vector of three doubles used everywhere. Its operations (the
-// zero-length rules of normalisation and scaling, products, arithmetic operators) are shared
-// with DPt3D (math/point3.h); the free functions below take pointers or references.
+// Pt3D: the 3D point and vector of three doubles used everywhere; its operations are shared with
+// DPt3D (math/point3.h), the free functions below take pointers or references.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Geometry seen in the current view or its work plane: bounds in view coordinates, segment
-// meetings in the view, directions and circles in the work plane, point-in-outline tests and
-// rectangles in view coordinates, and the chaining of loose segments drawn as they are placed.
+// Geometry seen in the current view or its work plane: view bounds, segment meetings, work-plane
+// angles and circles, point-in-outline tests, view rectangles and the chaining of segments.
 #include "views/view_geometry.h"
 
 #include <cmath>

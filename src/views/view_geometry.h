@@ -1,9 +1,9 @@
-// Geometry seen in the current view or its work plane: bounds in view coordinates, segment
-// meetings in the view, directions and circles in the work plane, point-in-outline tests and
-// rectangles in view coordinates, and the chaining of loose segments drawn as they are placed.
+// Geometry seen in the current view or its work plane: view bounds, segment meetings, work-plane
+// angles and circles, point-in-outline tests, view rectangles and the chaining of segments.
+#pragma once
+
 // Without a current view, view coordinates are model coordinates; without a work plane, the
 // work plane is the world's XY plane.
-#pragma once
 
 #include <cstdint>
 

@@ -1,7 +1,8 @@
-// Diagnostics of the platform layer: what went wrong below the program (a socket that could not
-// be made, a printer that refused a job) goes to an installable sink. The program's log installs
-// itself when it starts; without a sink the records are dropped.
+// Diagnostics of the platform layer (a socket that could not be made, a printer that refused a
+// job) go to an installable sink; the program's log installs itself when it starts.
 #pragma once
+
+// Without a sink the records are dropped.
 
 #include <string>
 

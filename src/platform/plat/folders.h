@@ -1,6 +1,5 @@
-// The program's own folders, kept for the run: the program folder, the per-user data folder and
-// the data folder shared by all users, each with a trailing '/'; and the whole-file copy that
-// replaces its target in one step.
+// The program's own folders, kept for the run (program, per-user data, shared data; each with a
+// trailing '/'), and the whole-file copy that replaces its target in one step.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "document/document_stream.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "views/view_geometry.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 #include "entities/text_style.h"
 
 class EntData;

@@ -6,6 +6,7 @@
 #include "app/app_context.h"
 #include "app/ui_document_events.h"
 #include "app/ui_open_events.h"
+#include "app/unit_refresh.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "calc/eval_expression.h"
@@ -58,21 +59,31 @@ void LoadPreferences() {
     gAppContext->OpenErrorLog();
 }
 
+// The interface's listeners of the lower layers (unit changes, document events, opened
+// files), installed for the length of the run.
+class InterfaceListeners {
+public:
+    InterfaceListeners() : unitsBefore_(UnitEvents_Install(&units_)) {
+        DocEvents_Install(&UiDocEvents());
+        OpenEvts_Install(&UiOpenEvts());
+    }
+    ~InterfaceListeners() {
+        OpenEvts_Install(nullptr);
+        DocEvents_Install(nullptr);
+        UnitEvents_Install(unitsBefore_);
+    }
+    InterfaceListeners(const InterfaceListeners&) = delete;
+    InterfaceListeners& operator=(const InterfaceListeners&) = delete;
+
+private:
+    UnitRefresh units_;
+    UnitEvents* unitsBefore_;
+};
+
 } // namespace
 
 int RunApplication(int, char**) {
-    // The document and the files layers tell the interface what happened through these while
-    // the program runs.
-    struct InterfaceListeners {
-        InterfaceListeners() {
-            DocEvents_Install(&UiDocEvents());
-            OpenEvts_Install(&UiOpenEvts());
-        }
-        ~InterfaceListeners() {
-            OpenEvts_Install(nullptr);
-            DocEvents_Install(nullptr);
-        }
-    } listeners;
+    InterfaceListeners listeners;
     std::string logPath;
     if (!OpenApplicationLog(logPath))
         return 1;

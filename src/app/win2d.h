@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 
 // Makes a colour the current drawing colour.
 void W2D_SetColor(const RGB8* colour);

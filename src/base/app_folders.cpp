@@ -6,7 +6,6 @@
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "document/document_stream.h"
 #include "prefs/prefs_store.h"
 
 #include <cstdio>
@@ -496,12 +495,6 @@ int16_t SetFileFormatVersion(int16_t version) {
 }
 
 int16_t GetFileFormatVersion() { return gFormatVersion; }
-
-int16_t FILE_WriteRawBytes(DocumentStream* file, int32_t length, const void* bytes) {
-    if (length > 0)
-        STRM_WriteHexBytes(file, STRM_RAW_BINARY, bytes, length);
-    return 1;
-}
 
 void FILE_ResetFolderState() {
     gUserRoot.reset();

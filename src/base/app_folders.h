@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-class DocumentStream;
 
 // Folder ids run from -2 to 32 (-1 the program folder, -2 the other platform's system folder,
 // which resolves to nothing here); file ids from 0 to 33.
@@ -112,8 +111,6 @@ bool FILE_IsFileReadOnly(const std::string& folder, const std::string& name);
 // The format version of the native documents being written (initially 9).
 int16_t SetFileFormatVersion(int16_t version);
 int16_t GetFileFormatVersion();
-// Writes length bytes unchanged to the open file when length > 0; returns 1.
-int16_t FILE_WriteRawBytes(DocumentStream* file, int32_t length, const void* bytes);
 
 // For tests: forgets every kept value (user root, shared root and their overrides, the
 // shared-root write permission, the journal demo folder) and sets the format version to 9.

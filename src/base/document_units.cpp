@@ -5,12 +5,8 @@
 #include "base/c_format.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "dimensions/dim_units.h"
-#include "entities/font_menus.h"
-#include "input/message_line.h"
+#include "base/unit_events.h"
 #include "math/pt3d.h"
-#include "menus/pen_weights.h"
 #include "prefs/prefs_store.h"
 
 #include <clocale>
@@ -340,10 +336,4 @@ int16_t FormatLengthText(double value, int16_t code, int16_t kind, int16_t preci
     return result;
 }
 
-void OnUnitPrefsChanged() {
-    PEN_ReloadWeights();
-    FontMenus_Init();
-    DIM_OnDocumentUnitsChanged();
-    EntEditDlg_Update(0);
-    MsgLine_ShowCoordinates(2, 0, 0);
-}
+void OnUnitPrefsChanged() { UnitsEvents().UnitsChanged(); }

@@ -108,6 +108,7 @@ int16_t FormatUnitValue(double value, int16_t code, int16_t kind, int16_t width,
 int16_t FormatLengthText(double value, int16_t code, int16_t kind, int16_t precision,
                          char* buffer, size_t capacity);
 
-// Refreshes what shows lengths after the unit preference changed: pen weights, font menus,
-// dimension defaults, the Edit Object palette and the message line's coordinates.
+// Tells the installed listener (base/unit_events.h) that the unit preference changed, so that
+// pen weights, font menus, dimension defaults, the Edit Object palette and the message line's
+// coordinates show lengths anew.
 void OnUnitPrefsChanged();

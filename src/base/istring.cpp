@@ -9,7 +9,6 @@
 #include "base/log.h"
 #include "base/qen_folder.h"
 #include "base/text_utils.h"
-#include "document/document_stream.h"
 
 #include <cstdio>
 #include <cstring>
@@ -86,6 +85,13 @@ bool AcceptSettingsFolder(std::string& folder) {
 void Report(FILE* report, const std::string& text) {
     if (report)
         std::fwrite(text.data(), 1, text.size(), report);
+}
+
+// A 32-bit value, most significant byte first; errors show in the file's error indicator.
+void WriteBigEndian32(FILE* out, int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        std::putc(static_cast<int>((v >> shift) & 0xFFu), out);
 }
 
 } // namespace
@@ -390,17 +396,18 @@ IStringCompileResult IString_CompileFile(const std::string& master, const std::s
     FILE* report = std::fopen(reportPath.c_str(), "w");
     Report(report, "Parsing file " + master + "\n\n");
 
-    DocumentStream* in =
-        STRM_OpenFile(STRM_PLAIN_ASCII, STRM_MODE_READ, master.c_str(), nullptr, 0);
+    // The language file: the record count and the flag 0, then one record per master line
+    // (its number, its length and its bytes), all numbers 32-bit big-endian.
+    FILE* in = std::fopen(master.c_str(), "rb");
     const std::string temp = output + ".part";
-    DocumentStream* out =
-        in ? STRM_OpenFile(STRM_PLAIN_BINARY, STRM_MODE_WRITE, temp.c_str(), nullptr, 0) : nullptr;
+    FILE* out = in ? std::fopen(temp.c_str(), "wb") : nullptr;
     if (in && out) {
-        const uint8_t type = STRM_PLAIN_BINARY;
-        bool ok = STRM_WriteLong(out, type, 1) == 4 && STRM_WriteLong(out, type, 0) == 4;
+        WriteBigEndian32(out, 1);
+        WriteBigEndian32(out, 0);
         char line[1001];  // a line holds at most 1000 characters
         int32_t k = 0;
-        while (ok && ReadLine(in->GetFile(), line, sizeof line)) {
+        bool ok = !std::ferror(out);
+        while (ok && ReadLine(in, line, sizeof line)) {
             ++k;
             std::string text = line;
             if (text.empty()) {
@@ -408,13 +415,16 @@ IStringCompileResult IString_CompileFile(const std::string& master, const std::s
                 text = std::to_string(k) + " BLANK LINE FOUND";
                 Report(report, "Line: " + text + "\n");
             }
-            const auto length = static_cast<int32_t>(text.size());
-            ok = STRM_WriteLong(out, type, k) == 4 && STRM_WriteLong(out, type, length) == 4 &&
-                 STRM_WriteChars(out, type, text.data(), length) == length;
+            WriteBigEndian32(out, k);
+            WriteBigEndian32(out, static_cast<int32_t>(text.size()));
+            ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
         }
-        ok = ok && !std::ferror(in->GetFile()) && STRM_Seek(out, type, 4) == 0 &&
-             STRM_WriteLong(out, type, k) == 4 && !std::ferror(out->GetFile());
-        ok = STRM_CloseFile(out, type) == 0 && ok;
+        ok = ok && !std::ferror(in) && fseeko(out, 4, SEEK_SET) == 0;
+        if (ok)
+            WriteBigEndian32(out, k);
+        ok = ok && !std::ferror(out);
+        ok = std::fflush(out) == 0 && ok;
+        std::fclose(out);
         out = nullptr;
         ok = ok && std::rename(temp.c_str(), output.c_str()) == 0;
         if (ok) {
@@ -426,8 +436,10 @@ IStringCompileResult IString_CompileFile(const std::string& master, const std::s
                          __LINE__);
         }
     }
-    STRM_CloseFile(in, STRM_PLAIN_ASCII);
-    STRM_CloseFile(out, STRM_PLAIN_BINARY);
+    if (in)
+        std::fclose(in);
+    if (out)
+        std::fclose(out);
 
     if (result.errors > 0)
         Report(report, "\n" + std::to_string(result.errors) + " error" +

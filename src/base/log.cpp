@@ -1,6 +1,8 @@
 // The application log and the plain report file.
 #include "base/log.h"
 
+#include "platform/plat/diag.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,6 +17,19 @@ LogManager* gManager = nullptr;
 bool gExitHandlerInstalled = false;
 
 LogFileStream* gReportFile = nullptr;
+
+// Takes the platform's diagnostics into the log as free records of their level.
+class PlatformDiagnostics : public plat::DiagSink {
+public:
+    void Post(plat::DiagLevel level, const std::string& text) override {
+        switch (level) {
+        case plat::DiagLevel::Trace: Log::Trace(text); break;
+        case plat::DiagLevel::Info: Log::Info(text); break;
+        case plat::DiagLevel::Warning: Log::Warning(text); break;
+        case plat::DiagLevel::Error: Log::Error(text); break;
+        }
+    }
+};
 
 LogRecord MakeRecord(int32_t level, const std::string& text) {
     LogRecord record;
@@ -213,6 +228,10 @@ LogManager::~LogManager() {
 
 LogManager& LogManager::Instance() {
     if (!gManager) {
+        // From the start of the log on, the platform's records reach its sinks too. The sink
+        // lives to the end of the process, so late records at exit still find it.
+        static PlatformDiagnostics* const platformDiagnostics = new PlatformDiagnostics();
+        plat::InstallDiagSink(platformDiagnostics);
         gManager = new LogManager();
         if (!gExitHandlerInstalled) {
             gExitHandlerInstalled = true;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 
 class NamedColorTable {
 public:

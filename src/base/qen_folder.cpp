@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "base/text_utils.h"
-#include "document/document_stream.h"
+#include "base/name_order.h"
 
 #include <cstring>
 #include <unordered_set>

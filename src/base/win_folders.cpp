@@ -4,14 +4,13 @@
 
 #include "base/log.h"
 #include "base/qen_list.h"
+#include "platform/plat/folders.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
@@ -19,25 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::string gProgramDir;
-bool gProgramDirKnown = false;
-std::string gAppDataDir;        // set by the caller; empty: from the environment
-std::string gCommonAppDataDir;  // set by the caller; empty: from the environment or default
-
-std::string WithSlash(std::string path) {
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path;
-}
-
-std::string ExecutableFolder() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty())
-        return "./";
-    return WithSlash(exe.parent_path().string());
-}
 
 const char* CopyOut(const std::string& text, char* buffer, size_t size) {
     if (buffer && size >= 2) {
@@ -101,22 +81,10 @@ std::string FolderPart(const std::string& path) {
 // ---- program folder and data folders ---------------------------------------------------------
 
 const char* WINF_GetProgramDir(char* buffer, size_t size) {
-    if (!gProgramDirKnown) {
-        gProgramDir = ExecutableFolder();
-        gProgramDirKnown = true;
-    }
-    return CopyOut(gProgramDir, buffer, size);
+    return CopyOut(plat::ProgramFolder(), buffer, size);
 }
 
-void WINF_SetProgramDir(const std::string& folder) {
-    if (folder.empty()) {
-        gProgramDirKnown = false;
-        gProgramDir.clear();
-        return;
-    }
-    gProgramDir = WithSlash(folder);
-    gProgramDirKnown = true;
-}
+void WINF_SetProgramDir(const std::string& folder) { plat::SetProgramFolder(folder); }
 
 const char* WINF_GetWindowsDir(char* buffer, size_t size) {
     static const std::string kNone;
@@ -126,28 +94,18 @@ const char* WINF_GetWindowsDir(char* buffer, size_t size) {
 }
 
 std::string WINF_GetAppDataDir() {
-    if (!gAppDataDir.empty())
-        return gAppDataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return WithSlash(xdg);
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return WithSlash(home) + ".local/share/";
-    LOGGER_Assert("WINF_GetAppDataDir: neither XDG_DATA_HOME nor HOME names a folder", __FILE__,
-                  __LINE__);
-    return std::string();
+    std::string folder = plat::UserDataFolder();
+    if (folder.empty())
+        LOGGER_Assert("WINF_GetAppDataDir: neither XDG_DATA_HOME nor HOME names a folder",
+                      __FILE__, __LINE__);
+    return folder;
 }
 
-std::string WINF_GetCommonAppDataDir() {
-    if (!gCommonAppDataDir.empty())
-        return gCommonAppDataDir;
-    if (const char* shared = std::getenv("ZD_SHARED_DATA_DIR"); shared && shared[0] == '/')
-        return WithSlash(shared);
-    return "/usr/local/share/";
-}
+std::string WINF_GetCommonAppDataDir() { return plat::SharedDataFolder(); }
 
-void WINF_SetAppDataDir(const std::string& folder) { gAppDataDir = WithSlash(folder); }
+void WINF_SetAppDataDir(const std::string& folder) { plat::SetUserDataFolder(folder); }
 
-void WINF_SetCommonAppDataDir(const std::string& folder) { gCommonAppDataDir = WithSlash(folder); }
+void WINF_SetCommonAppDataDir(const std::string& folder) { plat::SetSharedDataFolder(folder); }
 
 std::string WINF_GetEmptyDir() { return std::string(); }
 
@@ -237,47 +195,9 @@ bool WINF_CreateDirectory(const char* path, int force) {
 }
 
 bool Win_CopyFile(const char* source, const char* target, bool clearReadOnly) {
-    if (!source || !target || !source[0] || !target[0])
+    if (!source || !target)
         return false;
-    struct stat st {};
-    if (!IsRegularFile(source, &st))
-        return false;
-    std::string temp = std::string(target) + ".zdcopy-XXXXXX";
-    int out = ::mkstemp(temp.data());
-    if (out < 0)
-        return false;
-    int in = ::open(source, O_RDONLY | O_CLOEXEC);
-    bool ok = in >= 0;
-    char buffer[65536];
-    while (ok) {
-        ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < n;) {
-            ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = w > 0;
-            done += w > 0 ? w : 0;
-        }
-    }
-    if (in >= 0)
-        ::close(in);
-    mode_t mode = st.st_mode & 0777;
-    if (clearReadOnly)
-        mode |= S_IWUSR;
-    ok = ok && ::fchmod(out, mode) == 0;
-    ok = ::close(out) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return Win_FileExists(target);
+    return plat::ReplaceFileWithCopy(source, target, clearReadOnly);
 }
 
 bool WINF_DeleteFolderTree(const char* path) {

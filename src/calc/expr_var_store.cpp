@@ -2,7 +2,7 @@
 // user macros file.
 #include "calc/expr_var_store.h"
 
-#include "app/win_work_area.h"
+#include "platform/plat/work_area.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "calc/eval_expression.h"

@@ -15,11 +15,12 @@
 #include "entities/cp_class.h"
 #include "curves/curve_kernel.h"
 #include "math/matrix3d.h"
-#include "math/nearest_points.h"
 #include "math/numeric_helpers.h"
 #include "math/frames.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
+#include "curves/curve_nearest_points.h"
+#include "curves/curve_plane.h"
 
 namespace {
 

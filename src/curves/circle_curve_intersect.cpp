@@ -10,6 +10,7 @@
 #include "curves/curve_kernel.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "views/view_geometry.h"
 
 namespace {
 

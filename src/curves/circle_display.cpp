@@ -12,6 +12,7 @@
 #include "math/frames.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
+#include "views/view_geometry.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "document/select_set.h"

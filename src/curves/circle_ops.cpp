@@ -17,6 +17,7 @@
 #include "math/numeric_helpers.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
+#include "curves/curve_plane.h"
 #include "document/entity_defaults.h"
 
 namespace {

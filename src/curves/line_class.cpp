@@ -21,6 +21,7 @@
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "views/view_geometry.h"
 #include "document/document.h"
 #include "document/draw_target.h"
 

@@ -17,6 +17,7 @@
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "views/view_geometry.h"
 #include "prefs/color_prefs_group.h"
 #include "document/select_set.h"
 #include "document/document.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 #include "math/pt3d.h"
 
 // Draws n model points as a polyline in the current view with the pen's colour, pattern,

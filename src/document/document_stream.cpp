@@ -669,6 +669,12 @@ bool FILE_ReadRawBytes(DocumentStream* s, int32_t count, void* area) {
     return std::fread(area, 1, static_cast<size_t>(count), A::File(s)) == static_cast<size_t>(count);
 }
 
+int16_t FILE_WriteRawBytes(DocumentStream* file, int32_t length, const void* bytes) {
+    if (length > 0)
+        STRM_WriteHexBytes(file, STRM_RAW_BINARY, bytes, length);
+    return 1;
+}
+
 // ---- groups -----------------------------------------------------------------------------------
 
 int STRM_WriteGroupBegin(DocumentStream* s, uint8_t type, const char* label) {
@@ -892,53 +898,3 @@ int32_t STRM_ReadKeySetList(DocumentStream* s, uint8_t type, std::vector<KeySet>
     }
     return appended;
 }
-
-// ---- case-insensitive name order ----------------------------------------------------------------
-
-namespace {
-constexpr size_t kNameArea = 256;
-
-void CopyUpper(const char* text, char (&area)[kNameArea]) {
-    size_t n = 0;
-    if (text) {
-        for (; n + 1 < kNameArea && text[n]; ++n)
-            area[n] = text[n];
-    }
-    area[n] = 0;
-    NameToUpper(area);
-}
-} // namespace
-
-void NameToUpper(char* text) {
-    if (!text)
-        return;
-    for (; *text; ++text) {
-        if (*text >= 'a' && *text <= 'z')
-            *text = static_cast<char>(*text - 'a' + 'A');
-    }
-}
-
-int NameCompareNoCase(const char* a, const char* b) {
-    char ua[kNameArea], ub[kNameArea];
-    CopyUpper(a, ua);
-    CopyUpper(b, ub);
-    return std::strcmp(ua, ub);
-}
-
-int CompareNamesNoCase(const std::string& a, const std::string& b) {
-    return NameCompareNoCase(a.c_str(), b.c_str());
-}
-
-int CompareNamesNoCase(const char* a, const char* b) { return NameCompareNoCase(a, b); }
-
-bool NameLessNoCase(const std::string& a, const std::string& b) {
-    return CompareNamesNoCase(a, b) < 0;
-}
-
-bool NameGreaterNoCase(const std::string& a, const std::string& b) {
-    return CompareNamesNoCase(a, b) > 0;
-}
-
-bool StringLessNoCase(std::string a, std::string b) { return CompareNamesNoCase(a, b) < 0; }
-
-bool StringGreaterNoCase(std::string a, std::string b) { return CompareNamesNoCase(a, b) > 0; }

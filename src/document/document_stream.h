@@ -2,6 +2,8 @@
 // record writes and reads itself, as ASCII text or as big-endian binary, plus no-case name order.
 #pragma once
 
+#include "base/name_order.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -98,6 +100,8 @@ int32_t STRM_WriteHexBytes(DocumentStream* s, uint8_t type, const void* bytes, i
 int32_t STRM_ReadHexBytes(DocumentStream* s, uint8_t type, void* area, int32_t count);
 // Reads count raw bytes from a raw binary stream; true when all of them came (0 succeeds).
 bool FILE_ReadRawBytes(DocumentStream* s, int32_t count, void* area);
+// Writes length bytes unchanged to a raw binary stream when length > 0; returns 1.
+int16_t FILE_WriteRawBytes(DocumentStream* file, int32_t length, const void* bytes);
 
 // Labelled groups (ASCII types only; nothing in the other types).
 int STRM_WriteGroupBegin(DocumentStream* s, uint8_t type, const char* label);
@@ -140,13 +144,3 @@ int STRM_WriteKeySet(DocumentStream* s, uint8_t type, const KeySet& keys);
 int32_t STRM_ReadKeySet(DocumentStream* s, uint8_t type, KeySet* keys);
 int STRM_WriteKeySetList(DocumentStream* s, uint8_t type, const std::vector<KeySet>& list);
 int32_t STRM_ReadKeySetList(DocumentStream* s, uint8_t type, std::vector<KeySet>* list);
-
-// Case-insensitive name order (ASCII letters; each text compared over its first 255 bytes).
-void NameToUpper(char* text);
-int NameCompareNoCase(const char* a, const char* b);
-int CompareNamesNoCase(const std::string& a, const std::string& b);
-int CompareNamesNoCase(const char* a, const char* b);  // a null text counts as empty
-bool NameLessNoCase(const std::string& a, const std::string& b);
-bool NameGreaterNoCase(const std::string& a, const std::string& b);
-bool StringLessNoCase(std::string a, std::string b);
-bool StringGreaterNoCase(std::string a, std::string b);

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 #include "math/pt3d.h"
 
 class EntData;

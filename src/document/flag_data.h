@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 
 class DocumentStream;
 

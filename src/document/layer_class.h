@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 
 class qenList;
 

@@ -102,7 +102,7 @@ bool PenStyleTable::ReadFromDocument(DocumentStream* s, uint8_t type, EntData* l
                 continue;
             const uint8_t number = e->Header.lineStyle.GetStyleIndex();
             if (number >= 1 && number <= remap.size())
-                e->Header.lineStyle.SetStyle(e, static_cast<uint8_t>(remap[number - 1u]));
+                SetStyle(e->Header.lineStyle, static_cast<uint8_t>(remap[number - 1u]));
         }
     }
     return true;

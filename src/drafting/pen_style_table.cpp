@@ -25,3 +25,24 @@ int32_t PenStyleTable::AddStyle(const PenStyle& style) {
 }
 
 void PenStyleTable::Reset() { Styles().clear(); }
+
+void PenStyleTable::SetStyle(dsLineFont& font, uint8_t index) {
+    if (GetCount() == 0 || index > GetCount())
+        return;
+    font.styleIndex = index;
+    ApplyStyle(font);
+    // The setters clear the index when they change a field; the line style follows the style.
+    font.styleIndex = index;
+}
+
+void PenStyleTable::ApplyStyle(dsLineFont& font) {
+    if (font.styleIndex == 0)
+        return;
+    const PenStyle* style = GetStyle(font.styleIndex);
+    if (!style)
+        return;
+    font.SetColor(style->color);
+    font.SetPattern(style->pattern);
+    font.SetScale(style->scale);
+    font.SetWeight(style->weight);
+}

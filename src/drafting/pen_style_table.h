@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 
 class DocumentStream;
 class EntData;
@@ -28,6 +28,13 @@ public:
     static int32_t AddStyle(const PenStyle& style);
     // Empties the table (shut-down and tests).
     static void Reset();
+
+    // Makes the line style follow style `index` (nothing when the index is above the count):
+    // its colour, pattern, scale and weight are taken, the arrows are kept.
+    static void SetStyle(dsLineFont& font, uint8_t index);
+    // Takes the fields of the style the line style follows again (nothing when it follows none
+    // or the style is gone).
+    static void ApplyStyle(dsLineFont& font);
 
     // The pen-style record of native documents (pen_style_record.cpp): written as an empty
     // record of version 2; a version-1 record's styles are added where no equal one exists and

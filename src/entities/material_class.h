@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 #include "document/ent_data.h"
 #include "math/pt3d.h"
 

@@ -1,12 +1,10 @@
-// DPt3D operations: the single-precision twins of the Pt3D operations.
+// DPt3D: the checked constructor and the rounding from a double point.
 #include "math/dpt3d.h"
 
 #include "base/log.h"
-#include "document/document_stream.h"
-#include "math/numeric_helpers.h"
 #include "math/pt3d.h"
 
-DPt3D::DPt3D(const DPt3D* p) : x(0.0f), y(0.0f), z(0.0f) {
+DPt3D::DPt3D(const DPt3D* p) : DPt3D(0.0f, 0.0f, 0.0f) {
     if (!p) {
         LOGGER_Assert("p", __FILE__, __LINE__);
         return;
@@ -16,82 +14,4 @@ DPt3D::DPt3D(const DPt3D* p) : x(0.0f), y(0.0f), z(0.0f) {
 
 DPt3D& DPt3D::SetFromPt3D(const Pt3D& p) {
     return Set(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-}
-
-DPt3D& DPt3D::CopyFrom(const DPt3D* p) {
-    if (!p) {
-        LOGGER_Assert("p", __FILE__, __LINE__);
-        return *this;
-    }
-    return Copy(*p);
-}
-
-float DPt3D::Length() const {
-    const float s = x * x + y * y + z * z;
-    return static_cast<float>(SafeSqrt(s));
-}
-
-int16_t DPt3D::Normalize() {
-    const float s = x * x + y * y + z * z;
-    if (static_cast<double>(s) >= MATH_ZERO_GUARD) {
-        const float length = static_cast<float>(SafeSqrt(s));
-        x /= length;
-        y /= length;
-        z /= length;
-        return 1;
-    }
-    Set(0.0f, 0.0f, 0.0f);
-    return 0;
-}
-
-DPt3D DPt3D::GetNormalized() const {
-    DPt3D copy(*this);
-    copy.Normalize();
-    return copy;
-}
-
-DPt3D DPt3D::SetLength(float length) {
-    const float current = Length();
-    if (static_cast<double>(current) >= MATH_ZERO_GUARD)
-        Set(length * x / current, length * y / current, length * z / current);
-    else
-        Set(0.0f, 0.0f, 1.0f);
-    return *this;
-}
-
-int16_t DPt3D::Write(DocumentStream* s, uint8_t type) const {
-    if (!s)
-        return 0;
-    STRM_WriteFloat(s, type, x);
-    STRM_WriteFloat(s, type, y);
-    STRM_WriteFloat(s, type, z);
-    return 1;
-}
-
-int16_t DPt3D::WriteGroup(DocumentStream* s, uint8_t type, const char* label) const {
-    if (!s)
-        return 0;
-    STRM_WriteGroupBegin(s, type, label);
-    Write(s, type);
-    STRM_WriteGroupEnd(s, type);
-    return 1;
-}
-
-int16_t DPt3D::Read(DocumentStream* s, uint8_t type) {
-    if (!s)
-        return 0;
-    x = STRM_ReadFloat(s, type);
-    y = STRM_ReadFloat(s, type);
-    z = STRM_ReadFloat(s, type);
-    return 1;
-}
-
-int16_t DPt3D::ReadGroup(DocumentStream* s, uint8_t type, const char* label) {
-    (void)label;
-    if (!s)
-        return 0;
-    STRM_ReadGroupBegin(s, type);
-    Read(s, type);
-    STRM_ReadGroupEnd(s, type);
-    return 1;
 }

@@ -1,48 +1,31 @@
-// DPt3D: the single-precision 3D point and vector, used for display, facet and mesh data.
+// DPt3D: the single-precision 3D point and vector, used for display, facet and mesh data. Its
+// operations are those of Pt3D in float arithmetic (math/point3.h).
 #pragma once
 
 #include <cstdint>
 
+#include "math/point3.h"
+
 class DocumentStream;
 struct Pt3D;
 
-struct DPt3D {
-    float x, y, z;
-
+struct DPt3D : Point3<float, DPt3D> {
     // A new DPt3D holds no defined value until it is set.
     DPt3D() = default;
-    DPt3D(float xv, float yv, float zv) : x(xv), y(yv), z(zv) {}
+    constexpr DPt3D(float xv, float yv, float zv) : Point3(xv, yv, zv) {}
     // Copies from a pointer; a null pointer is reported and gives (0, 0, 0).
     explicit DPt3D(const DPt3D* p);
 
-    DPt3D& Set(float xv, float yv, float zv) {
-        x = xv;
-        y = yv;
-        z = zv;
-        return *this;
-    }
-    DPt3D& Copy(const DPt3D& p) { return Set(p.x, p.y, p.z); }
     // Rounds each coordinate to single precision.
     DPt3D& SetFromPt3D(const Pt3D& p);
-    // A null pointer is reported and leaves the receiver as it was.
-    DPt3D& CopyFrom(const DPt3D* p);
-
-    float Length() const;
-    // 1 when scaled to unit length; 0 when shorter than 1e-7, which sets it to (0, 0, 0).
-    int16_t Normalize();
-    DPt3D GetNormalized() const;
-    // Scales to length L (a negative L reverses it); a too-short vector becomes (0, 0, 1).
-    DPt3D SetLength(float length);
-    void Negate() {
-        x = -x;
-        y = -y;
-        z = -z;
-    }
-    DPt3D GetNegated() const { return DPt3D(-x, -y, -z); }
 
     // Stream forms: three floats; the group forms wrap them in a labelled group (ASCII only).
+    // Defined by the document layer (document/geometry_stream.cpp); only the document layer
+    // and those above it call them.
     int16_t Write(DocumentStream* s, uint8_t type) const;
     int16_t WriteGroup(DocumentStream* s, uint8_t type, const char* label) const;
     int16_t Read(DocumentStream* s, uint8_t type);
     int16_t ReadGroup(DocumentStream* s, uint8_t type, const char* label);
 };
+
+extern template struct Point3<float, DPt3D>;

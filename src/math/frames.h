@@ -1,5 +1,6 @@
 // Frames from plane normals and the world-to-frame transform, barycentric weights, plane
-// equations, point-array reversal and plane sections of polygon meshes.
+// equations and point-array reversal. Plane sections of polygon meshes are in
+// entities/mesh_section.h.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,6 @@
 #include "math/pt3d.h"
 
 class Matrix3D;
-struct MeshFace;
 
 // A plane a x + b y + c z + d = 0: the normal (a, b, c) and d.
 struct PlaneEquation {
@@ -29,10 +29,3 @@ int16_t BarycentricWeights(const Pt3D* p, const Pt3D* t1, const Pt3D* t2, const 
 // out = (n, -n.P); n is kept as given. Always 1.
 int16_t PlaneEquationFromPointNormal(const Pt3D* p, const Pt3D* n, PlaneEquation* out);
 void Pt3DArrayReverse(Pt3D* points, int32_t n);
-// Cuts the faces with the plane: *points receives a new array (2 points per face, allocated
-// with malloc; the caller frees it with free) holding the section segments as point pairs, and
-// *count the number of points. A failed allocation gives a null array and a count of 0. Faces
-// with a negative vertex index (other than -1 in the fourth place) are skipped.
-void MeshPlaneSection(const MeshFace* faces, const DPt3D* vertices, int32_t faceCount,
-                      const Pt3D* planePoint, const Pt3D* planeNormal, Pt3D** points,
-                      int32_t* count);

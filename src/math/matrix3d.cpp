@@ -1,13 +1,11 @@
 // Matrix3D: construction, entry operations, products, inverses, point transforms, builders of
-// rotations, frame alignments and mirrors, the small linear solver and the stream form.
+// rotations, frame alignments and mirrors and the small linear solver.
 #include "math/matrix3d.h"
 
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
-#include "document/document_stream.h"
 #include "math/numeric_helpers.h"
 
 namespace {
@@ -17,8 +15,6 @@ void SetIdentityEntries(double (&m)[4][4]) {
         for (int c = 0; c < 4; ++c)
             m[r][c] = r == c ? 1.0 : 0.0;
 }
-
-double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 Matrix3D TranslationBy(double dx, double dy, double dz) {
     Matrix3D t;
@@ -699,68 +695,3 @@ int16_t SolveLinearSystem(int16_t n, double** rows, double* solution) {
     return 1;
 }
 
-// ---- stream form ------------------------------------------------------------------------------
-
-int16_t Matrix3D::Write(DocumentStream* s, uint8_t t) const {
-    if (!s)
-        return 0;
-    for (int i = 1; i <= 4; ++i) {
-        char label[16];
-        std::snprintf(label, sizeof label, "row %d", i);
-        STRM_WriteGroupBegin(s, t, label);
-        for (int j = 0; j < 4; ++j)
-            STRM_WriteDouble(s, t, m[i - 1][j]);
-        STRM_WriteGroupEnd(s, t);
-    }
-    STRM_WriteGroupBegin(s, t, "type, scalar, angle");
-    STRM_WriteShort(s, t, static_cast<int16_t>(static_cast<uint16_t>(type) | 0x8000u));
-    STRM_WriteDouble(s, t, scale);
-    STRM_WriteDouble(s, t, angle);
-    STRM_WriteGroupEnd(s, t);
-    xAxis.WriteGroup(s, t, "XAxis");
-    yAxis.WriteGroup(s, t, "YAxis");
-    origin.WriteGroup(s, t, "Origin");
-    return 1;
-}
-
-int16_t Matrix3D::WriteGroup(DocumentStream* s, uint8_t t, const char* label) const {
-    if (!s)
-        return 0;
-    STRM_WriteGroupBegin(s, t, label);
-    Write(s, t);
-    STRM_WriteGroupEnd(s, t);
-    return 1;
-}
-
-int16_t Matrix3D::Read(DocumentStream* s, uint8_t t) {
-    if (!s)
-        return 0;
-    for (int i = 0; i < 4; ++i) {
-        STRM_ReadGroupBegin(s, t);
-        for (int j = 0; j < 4; ++j)
-            m[i][j] = STRM_ReadDouble(s, t);
-        STRM_ReadGroupEnd(s, t);
-    }
-    STRM_ReadGroupBegin(s, t);
-    const auto code = static_cast<uint16_t>(STRM_ReadShort(s, t));
-    scale = STRM_ReadDouble(s, t);
-    angle = STRM_ReadDouble(s, t);
-    STRM_ReadGroupEnd(s, t);
-    type = static_cast<int16_t>(code & 0x7FFFu);
-    if (code & 0x8000u) {
-        xAxis.ReadGroup(s, t, "XAxis");
-        yAxis.ReadGroup(s, t, "YAxis");
-        origin.ReadGroup(s, t, "Origin");
-    }
-    return 1;
-}
-
-int16_t Matrix3D::ReadGroup(DocumentStream* s, uint8_t t, const char* label) {
-    (void)label;
-    if (!s)
-        return 0;
-    STRM_ReadGroupBegin(s, t);
-    Read(s, t);
-    STRM_ReadGroupEnd(s, t);
-    return 1;
-}

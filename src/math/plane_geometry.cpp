@@ -7,14 +7,6 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "base/qen_list.h"
-#include "curves/curve_class.h"
-#include "curves/curve_utils.h"
-#include "document/ent_data.h"
-#include "drafting/poly_class.h"
-#include "entities/text_class.h"
-#include "views/view_class.h"
-#include "document/draw_target.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"
 #include "math/point_geometry.h"
@@ -24,16 +16,6 @@ namespace {
 constexpr double kBoxStart = 1e12;
 
 double AbsSum(const Pt3D& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); }
-
-// The rotation that turns the direction n onto +Z. A direction opposite to +Z is turned by a
-// half turn about X: a mirror would keep x and y and so reverse the sense of every outline.
-Matrix3D RotationToZ(const Pt3D& n) {
-    Pt3D u = n;
-    u.Normalize();
-    if (std::fabs(u.x) < 1e-6 && std::fabs(u.y) < 1e-6 && u.z < 0.0)
-        return Matrix3D(1, 180.0);
-    return Matrix3D(u, Pt3D(0, 0, 1));
-}
 
 // 2 when p projects strictly inside the segment a-b, else 0 (the 3D edge rule).
 int16_t OnEdge3D(const Pt3D* p, const Pt3D* a, const Pt3D* b) {
@@ -48,6 +30,14 @@ double AbsArea2D(const Pt3D& a, const Pt3D& b, const Pt3D& c) {
 }
 
 }  // namespace
+
+Matrix3D RotationToZ(const Pt3D& n) {
+    Pt3D u = n;
+    u.Normalize();
+    if (std::fabs(u.x) < 1e-6 && std::fabs(u.y) < 1e-6 && u.z < 0.0)
+        return Matrix3D(1, 180.0);
+    return Matrix3D(u, Pt3D(0, 0, 1));
+}
 
 int16_t DPt3DNearPt3D(const DPt3D* a, const Pt3D* b) { return Pt3DNearDPt3D(b, a); }
 
@@ -187,46 +177,6 @@ int16_t Pt3DArray_Simplify(double tol, Pt3D* points, int32_t n, int32_t* newCoun
     return 1;
 }
 
-int16_t ChainSegments(Pt3D* points, int32_t n) {
-    if (!points)
-        return 0;
-    for (int32_t b = 0; b + 4 < n; b += 2) {
-        const Pt3D e = points[b + 1];
-        double best = kBoxStart;
-        int32_t bestIndex = -1;
-        for (int32_t s = b + 2; s < n - 1; s += 2) {
-            for (int32_t k = s; k <= s + 1; ++k) {
-                const double d = Pt3DGetDistance(&points[k], &e, nullptr);
-                if (d < best) {
-                    best = d;
-                    bestIndex = k;
-                }
-            }
-        }
-        if (bestIndex < 0)
-            continue;
-        const bool isStart = ((bestIndex - b) % 2) == 0;
-        const int32_t s = isStart ? bestIndex : bestIndex - 1;
-        if (isStart) {
-            std::swap(points[b + 2], points[s]);
-            std::swap(points[b + 3], points[s + 1]);
-        } else {
-            // Swap the end first: when s is b + 2 the pair is simply reversed in place.
-            Pt3D p2 = points[b + 2], p3 = points[b + 3];
-            Pt3D fs = points[s], fe = points[s + 1];
-            points[s + 1] = p2;
-            points[s] = p3;
-            points[b + 2] = fe;
-            points[b + 3] = fs;
-        }
-        Pt3D seg[2];
-        seg[0] = points[b + 2];
-        seg[1] = points[b + 3];
-        DrawOut().Polyline(2, seg, nullptr, 2);
-    }
-    return 1;
-}
-
 int16_t CircleTangentPoints(const Pt3D* normal, const Pt3D* centre, double radius, Pt3D p,
                             Pt3D* out) {
     if (!normal || !centre || !out)
@@ -324,71 +274,6 @@ int16_t PointInTriangleXY(const Pt3D* p, const Pt3D* tri) {
     return (a1 + a2 + a3 - area < m) ? 1 : 0;
 }
 
-int16_t PointInPolygon3D(Pt3D p, const Pt3D* normal, const Pt3D* points, int32_t n) {
-    if (!points || n < 1)
-        return 0;
-    Matrix3D m;
-    if (normal) {
-        m = RotationToZ(*normal);
-        p = TransformPoint(&p, &m);
-    } else if (gCurrentView) {
-        m = gCurrentView->viewMatrix;
-    }
-    std::vector<Pt3D> outline(points, points + n);
-    TransformPoints(n, outline.data(), &m);
-    double minX = kBoxStart, minY = kBoxStart, maxX = -kBoxStart, maxY = -kBoxStart;
-    for (const Pt3D& q : outline) {
-        if (q.x < minX) minX = q.x;
-        if (q.y < minY) minY = q.y;
-        if (q.x > maxX) maxX = q.x;
-        if (q.y > maxY) maxY = q.y;
-    }
-    if (p.x < minX || p.x > maxX || p.y < minY || p.y > maxY)
-        return 0;
-    const double w = std::fabs(maxX - minX);
-    Pt3D seg[4];
-    seg[0] = p;
-    seg[1] = Pt3D(p.x + 3.0 * w, p.y, p.z);
-    constexpr int kStored = 10;
-    Pt3D stored[kStored];
-    int storedCount = 0;
-    int32_t crossings = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        seg[2] = outline[static_cast<size_t>(i)];
-        seg[3] = outline[static_cast<size_t>((i + 1) % n)];
-        Pt3D hit;
-        if (!Seg3DIntersect(seg, &hit, nullptr, 3, 0))
-            continue;
-        bool seen = false;
-        for (int k = 0; k < storedCount && !seen; ++k)
-            seen = Pt3DIsEqual(&hit, &stored[k]) != 0;
-        if (seen)
-            continue;
-        if (storedCount < kStored)
-            stored[storedCount++] = hit;
-        ++crossings;
-    }
-    if (crossings == 0)
-        return 0;
-    return (crossings % 2) ? 1 : 0;
-}
-
-int16_t ViewRectangleFromCorners(const Pt3D* c1, const Pt3D* c2, Pt3D* out) {
-    if (!c1 || !c2 || !out)
-        return 0;
-    out[0] = *c1;
-    out[1] = Pt3D(0, 0, 0);
-    out[2] = *c2;
-    if (gCurrentView)
-        gCurrentView->ProjectPoints(3, out, 0);
-    Pt3D up(out[2].x, out[2].y + 1.0, out[2].z);
-    ProjectPointOnLine(&out[0], &out[2], &up, &out[1]);
-    Pt3D across(out[2].x + 1.0, out[2].y, out[2].z);
-    ProjectPointOnLine(&out[0], &out[2], &across, &out[3]);
-    out[4] = out[0];
-    return 1;
-}
-
 double PolygonSignedArea(const Pt3D* points, const Pt3D* normal, int32_t n) {
     if (!points || n < 2)
         return 0.0;
@@ -412,69 +297,3 @@ double PolygonSignedArea(const Pt3D* points, const Pt3D* normal, int32_t n) {
     return sum;
 }
 
-int16_t CurveList_GetPlaneNormal(qenList* list, Pt3D* normal) {
-    if (!list || !normal)
-        return 0;
-    const int32_t count = list->GetCount();
-    std::vector<Pt3D> samples;
-    const size_t capacity = 4000;
-    for (int32_t i = 0; i < count; ++i) {
-        auto* e = static_cast<EntData*>(list->GetItem(i));
-        if (!e)
-            continue;
-        if (auto* poly = dynamic_cast<PolyClass*>(e)) {
-            poly->GetNormal(normal);
-            return 1;
-        }
-        if (auto* text = dynamic_cast<TextClass*>(e)) {
-            *normal = text->Normal;
-            return 1;
-        }
-    }
-    for (int32_t i = 0; i < count && samples.size() < capacity; ++i) {
-        auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(list->GetItem(i)));
-        if (!curve)
-            continue;
-        for (int k = 0; k <= 4 && samples.size() < capacity; ++k) {
-            Pt3D p;
-            curve->Evaluate(1, k / 4.0, &p, nullptr);
-            if (samples.empty() || !Pt3DIsEqual(&p, &samples.back()))
-                samples.push_back(p);
-        }
-    }
-    const int32_t n = static_cast<int32_t>(samples.size());
-    Pt3D found;
-    if (!PointsPlaneNormal(samples.data(), n, &found))
-        return 0;
-    const double area = PolygonSignedArea(samples.data(), &found, n);
-    if (area != 0.0 && std::fabs(found.z) > 0.999999)
-        found.z = area < 0.0 ? 1.0 : -1.0;
-    *normal = found;
-    return 1;
-}
-
-int16_t GetEntityNormal(EntData* entity, Pt3D* normal) {
-    if (!entity || !normal)
-        return 0;
-    int16_t result = 1;
-    if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
-        result = GetCurvePlane(entity, normal, nullptr);
-    } else if (auto* poly = dynamic_cast<PolyClass*>(entity)) {
-        poly->GetNormal(normal);
-    } else if (auto* text = dynamic_cast<TextClass*>(entity)) {
-        *normal = text->Normal;
-    } else {
-        // Surfaces, sketches and groups answer the plane of their own class once those
-        // classes exist; until then, like every other entity, the XY plane.
-        normal->Set(0, 0, 1);
-    }
-    normal->Normalize();
-    return result;
-}
-
-int16_t GetEntityExtentsCenter(EntData* entity, Pt3D* centre) {
-    if (!entity || !centre || !entity->Extents)
-        return 0;
-    Pt3DLerp(0.5, &entity->Extents->modelMin, &entity->Extents->modelMax, centre);
-    return 1;
-}

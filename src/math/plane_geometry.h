@@ -1,13 +1,16 @@
 // Plane, polygon and point-set geometry: box corners, plane normals, point-array clean-up,
-// segment chaining, tangent points, triangle and polygon tests, signed outline areas.
+// tangent points, triangle tests, signed outline areas. Planes of entities are in
+// curves/curve_plane.h; what depends on the current view in views/view_geometry.h.
 #pragma once
 
 #include <cstdint>
 
+#include "math/matrix3d.h"
 #include "math/pt3d.h"
 
-class EntData;
-class qenList;
+// The rotation that turns the direction n onto +Z. A direction opposite to +Z is turned by a
+// half turn about X: a mirror would keep x and y and so reverse the sense of every outline.
+Matrix3D RotationToZ(const Pt3D& n);
 
 // 1 when every coordinate of the float point and the double point differs by less than 1e-4.
 int16_t DPt3DNearPt3D(const DPt3D* a, const Pt3D* b);
@@ -21,10 +24,6 @@ int16_t Pt3DBoxCorners(const Pt3D* c0, const Pt3D* c1, Pt3D* out);
 // Unit normal following the turn at the first non-degenerate corner of the point sequence
 // (the closing edge is not used); 0 for fewer than three points or no two non-parallel edges.
 int16_t PointsPlaneNormal(const Pt3D* points, int32_t n, Pt3D* normal);
-// Normal of the plane holding a list of entities (polygon or text first, else sampled curves).
-int16_t CurveList_GetPlaneNormal(qenList* list, Pt3D* normal);
-// Unit normal of the plane of one entity; 0 when a pointer is null.
-int16_t GetEntityNormal(EntData* entity, Pt3D* normal);
 
 // Removes in place every point that coincides (1e-6) with the last point kept; *kept receives
 // the number left. 0 for n < 1 or no work memory.
@@ -37,12 +36,6 @@ int16_t Pt3DArray_SimplifyPass(double tol, Pt3D* points, int32_t* count, const P
                                int32_t originalCount);
 // 1 when p lies within tol of a segment of the polyline (foot inside the segment).
 int16_t PointNearPolyline(const Pt3D* points, int32_t n, const Pt3D* p, double tol);
-// Reorders loose segments (point pairs 2m, 2m+1) in place into a chain, drawing each placed
-// segment in the current view.
-int16_t ChainSegments(Pt3D* points, int32_t n);
-
-// Centre of the entity's cached extents box; 0 without a cache.
-int16_t GetEntityExtentsCenter(EntData* entity, Pt3D* centre);
 
 // The two points of a circle whose tangents pass through p; 0 when p lies inside the circle or
 // too near its centre.
@@ -56,12 +49,6 @@ double TriangleSignedArea2D(const Pt3D* tri);
 // 0 outside, 1 inside, 2 on an edge.
 int16_t PointInTriangle3D(const Pt3D* p, const Pt3D* tri);
 int16_t PointInTriangleXY(const Pt3D* p, const Pt3D* tri);
-// 1 when p lies inside the closed outline of n points seen along the normal (null: p and the
-// outline in the current view's coordinates).
-int16_t PointInPolygon3D(Pt3D p, const Pt3D* normal, const Pt3D* points, int32_t n);
-
-// The closed rectangle c1, (c2.x, c1.y), c2, (c1.x, c2.y), c1 in view coordinates.
-int16_t ViewRectangleFromCorners(const Pt3D* c1, const Pt3D* c2, Pt3D* out);
 
 // Signed area of a closed outline about the normal (null: from the points): negative when it
 // runs counter-clockwise seen from the normal's tip. 0 when no normal can be found.

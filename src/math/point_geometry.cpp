@@ -3,25 +3,10 @@
 
 #include <cmath>
 
-#include "views/view_class.h"
-#include "entities/cp_class.h"
 #include "math/matrix3d.h"
 #include "math/numeric_helpers.h"
 
 namespace {
-
-double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// Into the current view's coordinates; without a current view the point stays as it is.
-void ProjectIntoCurrentView(int32_t n, Pt3D* points) {
-    if (gCurrentView)
-        gCurrentView->ProjectPoints(n, points, 0);
-}
-
-const CPClass& CurrentWorkPlane() {
-    static const CPClass world;
-    return gWorkPlane ? *gWorkPlane : world;
-}
 
 double Coordinate(const Pt3D& p, int which) { return which == 0 ? p.x : which == 1 ? p.y : p.z; }
 
@@ -39,8 +24,10 @@ bool ModeAxes(int16_t mode, int* h, int* k) {
 
 // ---- vector arithmetic and distances ----------------------------------------------------------
 
-double Pt3DDistance(const Pt3D* a, const Pt3D* b) {
-    const double dx = a->x - b->x, dy = a->y - b->y, dz = a->z - b->z;
+double Pt3DDistance(const Pt3D* a, const Pt3D* b) { return Pt3DDistance(*a, *b); }
+
+double Pt3DDistance(const Pt3D& a, const Pt3D& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return SafeSqrt(dx * dx + dy * dy + dz * dz);
 }
 
@@ -59,17 +46,18 @@ void Pt3DDistanceSquared(const Pt3D* a, const Pt3D* b, double* out) {
 
 void Pt3DLengthSquared(const Pt3D* v, double* out) {
     if (out)
-        *out = Dot(*v, *v);
+        *out = v->LengthSq();
 }
 
 void DPt3DLengthSquared(const DPt3D* v, float* out) {
     if (out)
-        *out = v->x * v->x + v->y * v->y + v->z * v->z;
+        *out = v->LengthSq();
 }
 
-int16_t Pt3DIsEqual(const Pt3D* a, const Pt3D* b) {
-    return std::fabs(a->x - b->x) < 1e-6 && std::fabs(a->y - b->y) < 1e-6 &&
-                   std::fabs(a->z - b->z) < 1e-6
+int16_t Pt3DIsEqual(const Pt3D* a, const Pt3D* b) { return Pt3DIsEqual(*a, *b); }
+
+int16_t Pt3DIsEqual(const Pt3D& a, const Pt3D& b) {
+    return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6 && std::fabs(a.z - b.z) < 1e-6
                ? 1
                : 0;
 }
@@ -78,9 +66,11 @@ void Pt3DLerp(double t, const Pt3D* a, const Pt3D* b, Pt3D* out) {
     out->Set(a->x + t * (b->x - a->x), a->y + t * (b->y - a->y), a->z + t * (b->z - a->z));
 }
 
-Pt3D PositionLerp(double t, const Pt3D* a, const Pt3D* b) {
+Pt3D PositionLerp(double t, const Pt3D* a, const Pt3D* b) { return PositionLerp(t, *a, *b); }
+
+Pt3D PositionLerp(double t, const Pt3D& a, const Pt3D& b) {
     Pt3D r;
-    Pt3DLerp(t, a, b, &r);
+    Pt3DLerp(t, &a, &b, &r);
     return r;
 }
 
@@ -114,45 +104,6 @@ void FindNearestPoint(const Pt3D* p, const Pt3D* points, int32_t n, Pt3D* out) {
         }
     }
     *out = points[index];
-}
-
-namespace {
-void WidenBounds(Pt3D point, int16_t flags, Pt3D* min, Pt3D* max) {
-    if (flags & BOUNDS_IN_VIEW)
-        ProjectIntoCurrentView(1, &point);
-    if (point.x < min->x) min->x = point.x;
-    if (point.y < min->y) min->y = point.y;
-    if (point.z < min->z) min->z = point.z;
-    if (point.x > max->x) max->x = point.x;
-    if (point.y > max->y) max->y = point.y;
-    if (point.z > max->z) max->z = point.z;
-}
-
-bool StartBounds(bool hasPoints, int32_t n, int16_t reset, Pt3D* min, Pt3D* max) {
-    if (!hasPoints || n < 1 || !min || !max)
-        return false;
-    if (reset) {
-        min->Set(1e12, 1e12, 1e12);
-        max->Set(-1e12, -1e12, -1e12);
-    }
-    return true;
-}
-} // namespace
-
-void Pt3DArrayBounds(const Pt3D* points, int32_t n, int16_t reset, int16_t flags, Pt3D* min,
-                     Pt3D* max) {
-    if (!StartBounds(points != nullptr, n, reset, min, max))
-        return;
-    for (int32_t i = 0; i < n; ++i)
-        WidenBounds(points[i], flags, min, max);
-}
-
-void DPt3DArrayBounds(const DPt3D* points, int32_t n, int16_t reset, int16_t flags, Pt3D* min,
-                      Pt3D* max) {
-    if (!StartBounds(points != nullptr, n, reset, min, max))
-        return;
-    for (int32_t i = 0; i < n; ++i)
-        WidenBounds(Pt3D(&points[i]), flags, min, max);
 }
 
 // ---- three- and four-point tests and normals ----------------------------------------------------
@@ -374,10 +325,10 @@ int16_t SegmentPlaneCrossing(const Pt3D* a, const Pt3D* b, const Pt3D* planePoin
     return 1;
 }
 
-int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
-                       int16_t unbounded) {
+bool Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
+                           bool unbounded) {
     if (!points)
-        return 0;
+        return false;
     const Pt3D& p0 = points[0];
     const Pt3D& p1 = points[1];
     const Pt3D& p2 = points[2];
@@ -392,15 +343,13 @@ int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mo
         Pt3D w = w1.Length() < w2.Length() ? w2 : w1;
         w.Normalize();
         if (w.Length() < 0.0001)
-            return 0;
+            return false;
         mode = DominantAxis(w.x, w.y, w.z);
     }
-    Pt3D q[4] = {p0, p1, p2, p3};
+    const Pt3D* q = points;
     int h = 0, k = 1;
-    if (mode == 4)
-        ProjectIntoCurrentView(4, q);
-    else if (!ModeAxes(mode, &h, &k))
-        return 0;
+    if (!ModeAxes(mode, &h, &k))
+        return false;
     const double ah = Coordinate(q[1], h) - Coordinate(q[0], h);
     const double ak = Coordinate(q[1], k) - Coordinate(q[0], k);
     const double bh = Coordinate(q[2], h) - Coordinate(q[3], h);
@@ -409,12 +358,12 @@ int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mo
     const double ek = Coordinate(q[0], k) - Coordinate(q[2], k);
     const double det = ah * bk - ak * bh;
     if (std::fabs(det) <= 1e-5)
-        return 0;
+        return false;
     const double s = (ek * bh - eh * bk) / det;
     const double t = (ak * eh - ah * ek) / det;
     if (!unbounded) {
         if (s < -1e-6 || s > 1.000001 || t < -1e-6 || t > 1.000001)
-            return 0;
+            return false;
     }
     if (out)
         Pt3DLerp(s, &p0, &p1, out);
@@ -422,7 +371,7 @@ int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mo
         params[0] = s;
         params[1] = t;
     }
-    return 1;
+    return true;
 }
 
 // ---- angles and directions ------------------------------------------------------------------------
@@ -495,35 +444,3 @@ Pt3D AnglesToDirection(double azimuth, double elevation) {
     return Pt3D(SafeCos(a) * SafeCos(e), SafeSin(a) * SafeCos(e), SafeSin(e));
 }
 
-double DirectionAngleInWorkPlane(const Pt3D* a, const Pt3D* b) {
-    Pt3D v = Pt3DSubtract(b, a);
-    v.Normalize();
-    Pt3D xAxis, normal;
-    const CPClass& plane = CurrentWorkPlane();
-    plane.GetXAxis(&xAxis);
-    plane.GetNormal(&normal);
-    const Pt3D origin;
-    double angle = AngleAroundAxis(&v, &origin, &xAxis, &normal);
-    if (gCurrentView && v.z < 0.0) {
-        const uint8_t kind = gCurrentView->IsSubType(255);
-        if (kind >= 1 && kind <= 3)
-            angle = -angle;
-    }
-    return angle;
-}
-
-void PointOnWorkPlaneCircle(const Pt3D* c, Pt3D* p, double radius, double angleDegrees) {
-    if (!c || !p)
-        return;
-    if (radius == 0.0)
-        Pt3DGetDistance(c, p, &radius);
-    Pt3D xAxis, normal;
-    const CPClass& plane = CurrentWorkPlane();
-    plane.GetXAxis(&xAxis);
-    plane.GetNormal(&normal);
-    Pt3D start = Pt3DScaleToLength(&xAxis, radius);
-    start.Add(*c);
-    Matrix3D turn;
-    MakeAxisRotation(c, normal, angleDegrees, &turn);
-    *p = TransformPoint(&start, &turn);
-}

@@ -1,6 +1,7 @@
-// Free geometric routines on points and vectors: distances, interpolation, nearest points and
-// bounds of point arrays, normals, collinearity and turn tests, projections onto lines and
-// planes, line-plane and segment-segment intersections, and angles between directions.
+// Free geometric routines on points and vectors: distances, interpolation, the nearest point
+// of a point array, normals, collinearity and turn tests, projections onto lines and planes,
+// line-plane and segment-segment intersections, and angles between directions. What depends
+// on the current view or work plane is in views/view_geometry.h.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,17 @@
 
 // ---- vector arithmetic and distances ----------------------------------------------------------
 double Pt3DDistance(const Pt3D* a, const Pt3D* b);  // exactly 0 below 1e-7
+double Pt3DDistance(const Pt3D& a, const Pt3D& b);
 double Pt3DGetDistance(const Pt3D* a, const Pt3D* b, double* out);  // also stored through out
 void Pt3DDistanceSquared(const Pt3D* a, const Pt3D* b, double* out);
 void Pt3DLengthSquared(const Pt3D* v, double* out);
 void DPt3DLengthSquared(const DPt3D* v, float* out);
 // 1 when every coordinate differs by less than 1e-6.
 int16_t Pt3DIsEqual(const Pt3D* a, const Pt3D* b);
+int16_t Pt3DIsEqual(const Pt3D& a, const Pt3D& b);
 void Pt3DLerp(double t, const Pt3D* a, const Pt3D* b, Pt3D* out);
 Pt3D PositionLerp(double t, const Pt3D* a, const Pt3D* b);
+Pt3D PositionLerp(double t, const Pt3D& a, const Pt3D& b);
 void Pt3DLinearCombination(double a, const Pt3D* u, double b, const Pt3D* v, Pt3D* out);
 void Pt3DAddScaled(double s, const Pt3D* v, const Pt3D* p, Pt3D* out);  // out = p + s v
 void Pt3DScaled(double s, const Pt3D* v, Pt3D* out);
@@ -26,13 +30,6 @@ Pt3D Pt3DCrossProduct(double ax, double ay, double az, double bx, double by, dou
 // Copies the array point nearest to p into out (the first of equals); an empty array leaves
 // out unchanged. out may be an element of the array.
 void FindNearestPoint(const Pt3D* p, const Pt3D* points, int32_t n, Pt3D* out);
-// Widens [min, max] by the points, after a reset to (1e12, -1e12) when asked; with flag 4 the
-// points are taken in the current view's coordinates. A missing array or n < 1 does nothing.
-constexpr int16_t BOUNDS_IN_VIEW = 4;
-void Pt3DArrayBounds(const Pt3D* points, int32_t n, int16_t reset, int16_t flags, Pt3D* min,
-                     Pt3D* max);
-void DPt3DArrayBounds(const DPt3D* points, int32_t n, int16_t reset, int16_t flags, Pt3D* min,
-                      Pt3D* max);
 
 // ---- three- and four-point tests and normals ----------------------------------------------------
 int16_t ArePointsCollinear(const Pt3D* a, const Pt3D* b, const Pt3D* c);
@@ -62,11 +59,12 @@ Pt3D* LinePlaneIntersection(Pt3D* out, const Pt3D* linePoint, const Pt3D* direct
 // 1 when the segment a-b crosses the plane (out = the crossing); 0 leaves out alone.
 int16_t SegmentPlaneCrossing(const Pt3D* a, const Pt3D* b, const Pt3D* planePoint, const Pt3D* n,
                              Pt3D* out);
-// Segments P0-P1 and P2-P3 (four points); out = the meeting point (P0 after a failure);
-// params, when given, receives the parameters on both segments. Mode: 0 chosen from the
-// points, 1 y-z, 2 x-z, 3 x-y, 4 the current view's x-y.
-int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
-                       int16_t unbounded);
+// Segments P0-P1 and P2-P3 (four points) seen in a coordinate plane; out = the meeting point
+// (P0 after a failure); params, when given, receives the parameters on both segments. Mode: 0
+// chosen from the points, 1 y-z, 2 x-z, 3 x-y; any other mode meets nothing. Unbounded: the
+// lines through the segments. Seg3DIntersect (views/view_geometry.h) adds the current view.
+bool Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int16_t mode,
+                           bool unbounded);
 
 // ---- angles and directions ------------------------------------------------------------------------
 // In [0, 360): the turn about the axis that takes the direction of p - c onto that of q - c.
@@ -75,7 +73,3 @@ double AngleBetweenVectors(Pt3D u, Pt3D v);
 double DominantPlaneAngle(Pt3D v);
 void DirectionToAngles(Pt3D v, double* azimuth, double* elevation);
 Pt3D AnglesToDirection(double azimuth, double elevation);
-// The angle of the direction a->b in the current work plane.
-double DirectionAngleInWorkPlane(const Pt3D* a, const Pt3D* b);
-// p = the point at radius r (0: its present distance) and angle about c in the work plane.
-void PointOnWorkPlaneCircle(const Pt3D* c, Pt3D* p, double radius, double angleDegrees);

@@ -30,7 +30,7 @@ int16_t PolyTri_SegmentsClear(int32_t a, int32_t b, int32_t c, int32_t d, const 
     const Pt3D seg[4] = {points[a], points[b], points[c], points[d]};
     Pt3D hit;
     double params[2] = {0.0, 0.0};
-    if (!Seg3DIntersect(seg, &hit, params, mode, 0))
+    if (!Seg3DIntersectInPlane(seg, &hit, params, mode, false))
         return 1;
     for (double t : params) {
         if (t < 0.001 || t > 0.999)

@@ -1,13 +1,12 @@
-// Pt3D operations: copies, length and normalisation rules, scaling and stream forms.
+// Pt3D: the checked constructors, and the free functions on points by pointer and reference.
 #include "math/pt3d.h"
 
 #include <cmath>
 
 #include "base/log.h"
-#include "document/document_stream.h"
 #include "math/numeric_helpers.h"
 
-Pt3D::Pt3D(const Pt3D* p) : x(0.0), y(0.0), z(0.0) {
+Pt3D::Pt3D(const Pt3D* p) : Pt3D() {
     if (!p) {
         LOGGER_Assert("p", __FILE__, __LINE__);
         return;
@@ -15,7 +14,7 @@ Pt3D::Pt3D(const Pt3D* p) : x(0.0), y(0.0), z(0.0) {
     Copy(*p);
 }
 
-Pt3D::Pt3D(const DPt3D* p) : x(0.0), y(0.0), z(0.0) {
+Pt3D::Pt3D(const DPt3D* p) : Pt3D() {
     if (!p) {
         LOGGER_Assert("p", __FILE__, __LINE__);
         return;
@@ -23,101 +22,34 @@ Pt3D::Pt3D(const DPt3D* p) : x(0.0), y(0.0), z(0.0) {
     SetFromDPt3D(*p);
 }
 
-Pt3D& Pt3D::CopyFrom(const Pt3D* p) {
-    if (!p) {
-        LOGGER_Assert("p", __FILE__, __LINE__);
-        return *this;
-    }
-    return Copy(*p);
-}
+Pt3D Pt3DSubtract(const Pt3D* a, const Pt3D* b) { return Pt3DSubtract(*a, *b); }
 
-double Pt3D::Length() const { return SafeSqrt(x * x + y * y + z * z); }
+Pt3D Pt3DSubtract(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z); }
 
-int16_t Pt3D::Normalize() {
-    const double s = x * x + y * y + z * z;
-    if (s >= MATH_ZERO_GUARD) {
-        const double length = SafeSqrt(s);
-        x /= length;
-        y /= length;
-        z /= length;
-        return 1;
-    }
-    Clear();
-    return 0;
-}
+Pt3D Pt3DScaleToLength(const Pt3D* v, double length) { return Pt3DScaleToLength(*v, length); }
 
-Pt3D Pt3D::GetNormalized() const {
-    Pt3D copy(*this);
-    copy.Normalize();
-    return copy;
-}
-
-Pt3D Pt3D::SetLength(double length) {
-    const double current = Length();
-    if (current >= MATH_ZERO_GUARD)
-        Set(length * x / current, length * y / current, length * z / current);
-    else
-        Set(0.0, 0.0, 1.0);
-    return *this;
-}
-
-int16_t Pt3D::Write(DocumentStream* s, uint8_t type) const {
-    if (!s)
-        return 0;
-    STRM_WriteDouble(s, type, x);
-    STRM_WriteDouble(s, type, y);
-    STRM_WriteDouble(s, type, z);
-    return 1;
-}
-
-int16_t Pt3D::WriteGroup(DocumentStream* s, uint8_t type, const char* label) const {
-    if (!s)
-        return 0;
-    STRM_WriteGroupBegin(s, type, label);
-    Write(s, type);
-    STRM_WriteGroupEnd(s, type);
-    return 1;
-}
-
-int16_t Pt3D::Read(DocumentStream* s, uint8_t type) {
-    if (!s)
-        return 0;
-    x = STRM_ReadDouble(s, type);
-    y = STRM_ReadDouble(s, type);
-    z = STRM_ReadDouble(s, type);
-    return 1;
-}
-
-int16_t Pt3D::ReadGroup(DocumentStream* s, uint8_t type, const char* label) {
-    (void)label;
-    if (!s)
-        return 0;
-    STRM_ReadGroupBegin(s, type);
-    Read(s, type);
-    STRM_ReadGroupEnd(s, type);
-    return 1;
-}
-
-Pt3D Pt3DSubtract(const Pt3D* a, const Pt3D* b) {
-    return Pt3D(a->x - b->x, a->y - b->y, a->z - b->z);
-}
-
-Pt3D Pt3DScaleToLength(const Pt3D* v, double length) {
-    const double current = v->Length();
+Pt3D Pt3DScaleToLength(const Pt3D& v, double length) {
+    const double current = v.Length();
     if (current < MATH_ZERO_GUARD)
-        return *v;
+        return v;
     const double f = length / current;
-    return Pt3D(f * v->x, f * v->y, f * v->z);
+    return Pt3D(f * v.x, f * v.y, f * v.z);
 }
 
-Pt3D Pt3DWithLength(double length, const Pt3D* v) { return Pt3DScaleToLength(v, length); }
+Pt3D Pt3DWithLength(double length, const Pt3D* v) { return Pt3DScaleToLength(*v, length); }
 
-int16_t Pt3DNearDPt3D(const Pt3D* p, const DPt3D* d) {
-    return std::fabs(p->x - static_cast<double>(d->x)) < 0.0001 &&
-                   std::fabs(p->y - static_cast<double>(d->y)) < 0.0001 &&
-                   std::fabs(p->z - static_cast<double>(d->z)) < 0.0001
+Pt3D Pt3DWithLength(double length, const Pt3D& v) { return Pt3DScaleToLength(v, length); }
+
+int16_t Pt3DNearDPt3D(const Pt3D* p, const DPt3D* d) { return Pt3DNearDPt3D(*p, *d); }
+
+int16_t Pt3DNearDPt3D(const Pt3D& p, const DPt3D& d) {
+    return std::fabs(p.x - static_cast<double>(d.x)) < 0.0001 &&
+                   std::fabs(p.y - static_cast<double>(d.y)) < 0.0001 &&
+                   std::fabs(p.z - static_cast<double>(d.z)) < 0.0001
                ? 1
                : 0;
 }
 
-int16_t Pt3DDiffersDPt3D(const Pt3D* p, const DPt3D* d) { return Pt3DNearDPt3D(p, d) ? 0 : 1; }
+int16_t Pt3DDiffersDPt3D(const Pt3D* p, const DPt3D* d) { return Pt3DDiffersDPt3D(*p, *d); }
+
+int16_t Pt3DDiffersDPt3D(const Pt3D& p, const DPt3D& d) { return Pt3DNearDPt3D(p, d) ? 0 : 1; }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 #include "kernel/kernel_hlr.h"
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"

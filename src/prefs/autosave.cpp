@@ -14,3 +14,5 @@ bool PREFS_ResumeAutoSave() {
 }
 
 int32_t PREFS_AutoSaveSuspendCount() { return gSuspendCount; }
+
+void PREFS_ResetAutoSave() { gSuspendCount = 0; }

@@ -9,3 +9,5 @@ void PREFS_SuspendAutoSave();
 bool PREFS_ResumeAutoSave();
 // The current nesting count.
 int32_t PREFS_AutoSaveSuspendCount();
+// Back to no suspension (start of a run, tests).
+void PREFS_ResetAutoSave();

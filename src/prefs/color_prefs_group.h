@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 #include "prefs/prefs_store.h"
 
 class qenColorPrefsGroup : public qenPrefsGroup {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/qen_list.h"
-#include "document/ds_line_font.h"
+#include "base/ds_line_font.h"
 #include "math/dpt3d.h"
 
 class DocumentStream;

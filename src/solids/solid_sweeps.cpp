@@ -3,6 +3,8 @@
 // blank, and stored in the solid with their failures reported against it.
 #include "solids/solid_sweeps.h"
 
+#include "curves/curve_plane.h"
+
 #include <cmath>
 
 #include "curves/curve_kernel.h"

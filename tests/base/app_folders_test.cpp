@@ -3,7 +3,6 @@
 #include "base/app_folders.h"
 
 #include "base/app_tree_fixture.h"
-#include "document/document_stream.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -354,16 +353,4 @@ TEST_F(AppFoldersTest, BelowRootRefusesEscapesAndLinks) {
     EXPECT_FALSE(FILE_IsBelowRoot(root + "data/", root + "data/link/x"));
     EXPECT_FALSE(FILE_IsBelowRoot("data/", "data/x"));
     EXPECT_FALSE(FILE_IsBelowRoot("", "/x"));
-}
-
-TEST_F(AppFoldersTest, WriteRawBytesWritesUnchanged) {
-    const std::string path = root + "raw.bin";
-    DocumentStream* s = STRM_OpenFile(STRM_RAW_BINARY, STRM_MODE_WRITE, path.c_str(), nullptr, 0);
-    ASSERT_NE(s, nullptr);
-    const char bytes[] = {'B', 'M', 0, '\n', static_cast<char>(0xFF)};
-    EXPECT_EQ(FILE_WriteRawBytes(s, 5, bytes), 1);
-    EXPECT_EQ(FILE_WriteRawBytes(s, 0, bytes), 1);
-    EXPECT_EQ(FILE_WriteRawBytes(s, -3, bytes), 1);
-    STRM_CloseFile(s, STRM_RAW_BINARY);
-    EXPECT_EQ(ReadFileBytes(path), std::string(bytes, 5));
 }

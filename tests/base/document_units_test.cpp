@@ -3,6 +3,7 @@
 #include "base/document_units.h"
 
 #include "base/app_tree_fixture.h"
+#include "base/unit_events.h"
 #include "math/pt3d.h"
 
 #include <clocale>
@@ -279,4 +280,23 @@ TEST_F(UnitsTest, FormattingIgnoresTheProcessLocale) {
         GTEST_SKIP() << "no German locale";
     EXPECT_EQ(Format(30, 4, 2, 0, 1), "762.0 mm");
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(UnitEvents, AUnitChangeIsToldToTheInstalledListenerOnly) {
+    struct Counting : UnitEvents {
+        void UnitsChanged() override { ++count; }
+        int count = 0;
+    };
+    OnUnitPrefsChanged();  // the default listener: nothing happens
+    Counting first, second;
+    EXPECT_EQ(UnitEvents_Install(&first), nullptr);
+    OnUnitPrefsChanged();
+    EXPECT_EQ(UnitEvents_Install(&second), &first);
+    OnUnitPrefsChanged();
+    OnUnitPrefsChanged();
+    EXPECT_EQ(UnitEvents_Install(nullptr), &second);
+    OnUnitPrefsChanged();
+    EXPECT_EQ(first.count, 1);
+    EXPECT_EQ(second.count, 2);
+    EXPECT_EQ(&UnitsEvents(), &UnitsEvents());  // the default stays the same object
 }

@@ -1,6 +1,8 @@
 // Tests of the application log (line format, levels, scopes, sinks) and the report file.
 #include "base/log.h"
 #include "common/test_support.h"
+#include "platform/plat/diag.h"
+#include "platform/plat/services.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,26 @@ TEST_F(LogTest, NestedScopesGiveThePathOutermostFirst) {
     EXPECT_EQ(lines_[1], "05.03.2026.07:08:09:Warning:IniReader:zdPrefs.ini\\:\tdirect\r\n");
     EXPECT_EQ(lines_[2], "05.03.2026.07:08:09:Error:IniReader:zdPrefs.ini\\:\tfree\r\n");
     EXPECT_EQ(lines_[3], "05.03.2026.07:08:09:Info:after\r\n");
+}
+
+TEST_F(LogTest, PlatformRecordsReachTheLogAtTheirLevelInsideTheOpenScope) {
+    AddMemorySink();
+    plat::Diag(plat::DiagLevel::Trace, "trace");
+    plat::Diag(plat::DiagLevel::Info, "info");
+    {
+        LogScope scope("Printing");
+        plat::Diag(plat::DiagLevel::Warning, "warning");
+    }
+    plat::Diag(plat::DiagLevel::Error, "error");
+    // A refusal of the platform's own services arrives the same way.
+    EXPECT_FALSE(plat::DeleteFileOrTree("/etc/passwd"));
+    ASSERT_EQ(lines_.size(), 5u);
+    EXPECT_EQ(lines_[0], "05.03.2026.07:08:09:Trace:trace\r\n");
+    EXPECT_EQ(lines_[1], "05.03.2026.07:08:09:Info:info\r\n");
+    EXPECT_EQ(lines_[2], "05.03.2026.07:08:09:Warning:Printing\\:\twarning\r\n");
+    EXPECT_EQ(lines_[3], "05.03.2026.07:08:09:Error:error\r\n");
+    EXPECT_EQ(lines_[4], "05.03.2026.07:08:09:Warning:Refused to delete outside the program's "
+                         "folders: /etc/passwd\r\n");
 }
 
 TEST_F(LogTest, NewSinkStartsWithSessionStartedAtCreationTime) {

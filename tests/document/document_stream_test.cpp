@@ -331,6 +331,15 @@ TEST_F(DocumentStreamTest, RawRunsInBinaryTypesAreTheBytes) {
     EXPECT_EQ(std::string(area, 4), "abcd");
     EXPECT_FALSE(FILE_ReadRawBytes(s, 4, area));
     STRM_CloseFile(s, STRM_RAW_BINARY);
+
+    // Raw writes put the bytes unchanged; no length, or a negative one, writes nothing.
+    const char raw[] = {'B', 'M', 0, '\n', static_cast<char>(0xFF)};
+    EXPECT_EQ(Write(STRM_RAW_BINARY, [&](DocumentStream* w) {
+                  EXPECT_EQ(FILE_WriteRawBytes(w, 5, raw), 1);
+                  EXPECT_EQ(FILE_WriteRawBytes(w, 0, raw), 1);
+                  EXPECT_EQ(FILE_WriteRawBytes(w, -3, raw), 1);
+              }),
+              std::string(raw, 5));
 }
 
 TEST_F(DocumentStreamTest, BlocksPatchTheirLength) {
@@ -657,24 +666,6 @@ TEST_F(DocumentStreamTest, DamagedRecordListsStop) {
     KeySet keys;
     EXPECT_EQ(STRM_ReadKeySet(s, t, &keys), 0);
     STRM_CloseFile(s, t);
-}
-
-TEST(DocumentStreamNames, CaseInsensitiveOrder) {
-    char text[] = "abc-Xyz_1";
-    NameToUpper(text);
-    EXPECT_STREQ(text, "ABC-XYZ_1");
-    NameToUpper(nullptr);
-    EXPECT_EQ(NameCompareNoCase("Layouts", "LAYOUTS"), 0);
-    EXPECT_LT(NameCompareNoCase("abc", "ABD"), 0);
-    EXPECT_GT(NameCompareNoCase("b", "A"), 0);
-    EXPECT_LT(NameCompareNoCase(nullptr, "a"), 0);
-    EXPECT_EQ(CompareNamesNoCase(std::string("x"), std::string("X")), 0);
-    // Only the first 255 characters take part.
-    EXPECT_EQ(CompareNamesNoCase(std::string(255, 'a') + "x", std::string(255, 'A') + "y"), 0);
-    EXPECT_TRUE(NameLessNoCase("apple", "Banana"));
-    EXPECT_FALSE(NameGreaterNoCase("apple", "Banana"));
-    EXPECT_TRUE(StringGreaterNoCase("zeta", "ALPHA"));
-    EXPECT_FALSE(StringLessNoCase("same", "SAME"));
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "base/ds_line_font.h"
 #include "base/memory.h"
-#include "document/ds_line_font.h"
 #include "document/entity_test_support.h"
 #include "drafting/pen_style_table.h"  // the pen styles dsLineFont follows
 
@@ -125,7 +125,7 @@ TEST_F(FlagDataTest, ArrowLengthWidthAngleAndSide) {
 TEST_F(FlagDataTest, PenStylesAreFollowedWithoutTheirArrows) {
     dsLineFont f;
     f.SetArrowStart(5);
-    f.SetStyle(nullptr, 1);  // no table: nothing
+    PenStyleTable::SetStyle(f, 1);  // no table: nothing
     EXPECT_EQ(f.GetStyleIndex(), 0);
     PenStyle style;
     style.color = RGB8(9, 8, 7);
@@ -133,9 +133,9 @@ TEST_F(FlagDataTest, PenStylesAreFollowedWithoutTheirArrows) {
     style.scale = 2.5f;
     style.weight = 0.3f;
     PenStyleTable::AddStyle(style);
-    f.SetStyle(nullptr, 2);  // beyond the table
+    PenStyleTable::SetStyle(f, 2);  // beyond the table
     EXPECT_EQ(f.GetStyleIndex(), 0);
-    f.SetStyle(nullptr, 1);
+    PenStyleTable::SetStyle(f, 1);
     EXPECT_EQ(f.GetStyleIndex(), 1);
     EXPECT_TRUE(f.GetColor().Equals(RGB8(9, 8, 7)));
     EXPECT_EQ(f.GetPattern(), 4);

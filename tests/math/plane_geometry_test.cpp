@@ -1,5 +1,5 @@
 // Tests of the plane, polygon and point-set routines: box corners, point-set normals, point
-// array clean-up, segment chaining, tangent points, triangle and polygon tests, signed areas.
+// array clean-up, tangent points, triangle tests and signed areas.
 #include "math/plane_geometry.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "common/recording_draw.h"
-#include "views/view_class.h"
 
 namespace {
 
@@ -21,14 +19,8 @@ void ExpectNear(const Pt3D& p, double x, double y, double z, double tol = 1e-9) 
 
 class PlaneGeometry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gCurrentView = nullptr;
-        MemSetFailAfter(-1);
-    }
-    void TearDown() override {
-        gCurrentView = nullptr;
-        MemSetFailAfter(-1);
-    }
+    void SetUp() override { MemSetFailAfter(-1); }
+    void TearDown() override { MemSetFailAfter(-1); }
 };
 
 TEST_F(PlaneGeometry, BoxCornersInFixedOrderAndBack) {
@@ -95,26 +87,6 @@ TEST_F(PlaneGeometry, SimplifyKeepsCornerAndEnds) {
     ExpectNear(pts[2], 2, 1, 0, 0);
 }
 
-TEST_F(PlaneGeometry, ChainSegmentsMovesNearestEndReversed) {
-    TestDraw_Clear();
-    Pt3D pts[6] = {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}, {6, 0, 0}, {2, 0, 0}, {1, 0.1, 0}};
-    ASSERT_EQ(ChainSegments(pts, 6), 1);
-    const double expect[6][2] = {{0, 0}, {1, 0}, {1, 0.1}, {2, 0}, {6, 0}, {5, 0}};
-    for (int i = 0; i < 6; ++i)
-        ExpectNear(pts[i], expect[i][0], expect[i][1], 0, 0);
-    // The placed segment is drawn once in the current view.
-    ASSERT_EQ(TestDraw_Events().size(), 1u);
-    EXPECT_EQ(TestDraw_Events()[0].points.size(), 2u);
-}
-
-TEST_F(PlaneGeometry, ChainSegmentsReversesNeighbourWhoseEndIsNearest) {
-    // The next segment itself must turn round: its end touches the current end.
-    Pt3D pts[6] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}, {9, 0, 0}, {8, 0, 0}};
-    ASSERT_EQ(ChainSegments(pts, 6), 1);
-    ExpectNear(pts[2], 1, 0, 0, 0);
-    ExpectNear(pts[3], 2, 0, 0, 0);
-}
-
 TEST_F(PlaneGeometry, CircleTangentPoints) {
     const Pt3D n(0, 0, 1), c(0, 0, 0);
     Pt3D out[2];
@@ -157,29 +129,6 @@ TEST_F(PlaneGeometry, PointInTriangleEdgesCentroidAndDegenerate) {
     EXPECT_DOUBLE_EQ(TriangleArea(tri), 8.0);
 }
 
-TEST_F(PlaneGeometry, PointInPolygonCountsSharedVertexOnce) {
-    const Pt3D n(0, 0, 1);
-    const Pt3D square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    EXPECT_EQ(PointInPolygon3D(Pt3D(0.5, 0.5, 0), &n, square, 4), 1);
-    EXPECT_EQ(PointInPolygon3D(Pt3D(1.5, 0.5, 0), &n, square, 4), 0);
-    const Pt3D diamond[4] = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
-    EXPECT_EQ(PointInPolygon3D(Pt3D(0, 0, 0), &n, diamond, 4), 1);
-    EXPECT_EQ(PointInPolygon3D(Pt3D(0, 0, 0), &n, nullptr, 4), 0);
-    // A concave comb: the ray from the left tooth crosses the outline three times.
-    const Pt3D comb[8] = {{0, 0, 0}, {5, 0, 0}, {5, 2, 0}, {4, 2, 0},
-                          {4, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
-    EXPECT_EQ(PointInPolygon3D(Pt3D(0.5, 1.5, 0), &n, comb, 8), 1);
-    EXPECT_EQ(PointInPolygon3D(Pt3D(2.5, 1.5, 0), &n, comb, 8), 0);
-    // An outline longer than the shared point buffer.
-    std::vector<Pt3D> circle(5000);
-    for (size_t i = 0; i < circle.size(); ++i) {
-        const double a = 2 * M_PI * static_cast<double>(i) / 5000.0;
-        circle[i] = Pt3D(std::cos(a), std::sin(a), 0);
-    }
-    EXPECT_EQ(PointInPolygon3D(Pt3D(0.1, 0.2, 0), &n, circle.data(), 5000), 1);
-    EXPECT_NEAR(PolygonSignedArea(circle.data(), &n, 5000), -M_PI, 1e-3);
-}
-
 TEST_F(PlaneGeometry, PolygonSignedAreaOrientation) {
     const Pt3D n(0, 0, 1);
     const Pt3D ccw[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
@@ -195,23 +144,6 @@ TEST_F(PlaneGeometry, PolygonSignedAreaOrientation) {
     EXPECT_NEAR(PolygonSignedArea(ccw, nullptr, 4), -1.0, 1e-12);
     const Pt3D line[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     EXPECT_EQ(PolygonSignedArea(line, nullptr, 3), 0.0);
-}
-
-TEST_F(PlaneGeometry, ViewRectangleWithoutAndWithView) {
-    Pt3D out[5];
-    const Pt3D c1(0, 0, 0), c2(2, 3, 1);
-    ASSERT_EQ(ViewRectangleFromCorners(&c1, &c2, out), 1);
-    ExpectNear(out[0], 0, 0, 0);
-    ExpectNear(out[1], 2, 0, 1);
-    ExpectNear(out[2], 2, 3, 1);
-    ExpectNear(out[3], 0, 3, 1);
-    ExpectNear(out[4], 0, 0, 0);
-    ViewClass view;
-    view.viewMatrix.Translate(10, 0, 0);
-    gCurrentView = &view;
-    ASSERT_EQ(ViewRectangleFromCorners(&c1, &c2, out), 1);
-    ExpectNear(out[0], 10, 0, 0);
-    ExpectNear(out[2], 12, 3, 1);
 }
 
 TEST_F(PlaneGeometry, DPt3DNearPt3D) {

@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-#include "views/view_class.h"
-#include "entities/cp_class.h"
 #include "math/matrix3d.h"
 
 namespace {
@@ -23,18 +21,7 @@ void ExpectNear(const Pt3D& p, double x, double y, double z, double tol = 1e-12)
     EXPECT_NEAR(p.z, z, tol);
 }
 
-// Each test starts and ends without a current view or work plane.
-class PointGeometry : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gCurrentView = nullptr;
-        gWorkPlane = nullptr;
-    }
-    void TearDown() override {
-        gCurrentView = nullptr;
-        gWorkPlane = nullptr;
-    }
-};
+class PointGeometry : public ::testing::Test {};
 
 TEST_F(PointGeometry, DistancesAndArithmetic) {
     const Pt3D o(0, 0, 0), near(1e-8, 0, 0), p(3, 4, 12);
@@ -55,6 +42,12 @@ TEST_F(PointGeometry, DistancesAndArithmetic) {
     const Pt3D a(1, 1, 1), b(1 + 9e-7, 1 - 9e-7, 1), c(1, 1, 1 + 2e-6);
     EXPECT_EQ(Pt3DIsEqual(&a, &b), 1);
     EXPECT_EQ(Pt3DIsEqual(&a, &c), 0);
+    // The reference forms answer as the pointer forms.
+    EXPECT_EQ(Pt3DIsEqual(a, b), 1);
+    EXPECT_EQ(Pt3DIsEqual(a, c), 0);
+    EXPECT_EQ(Pt3DDistance(o, near), 0.0);
+    EXPECT_EQ(Pt3DDistance(o, p), 13.0);
+    ExpectPt(PositionLerp(2, a, p), 5, 7, 23);
 
     Pt3D out;
     Pt3DLerp(0.25, &o, &p, &out);
@@ -83,39 +76,6 @@ TEST_F(PointGeometry, NearestPoint) {
     out.Set(9, 9, 9);
     FindNearestPoint(&p, pts, 0, &out);
     ExpectPt(out, 9, 9, 9);
-}
-
-TEST_F(PointGeometry, Bounds) {
-    Pt3D min(1, 1, 1), max(2, 2, 2);
-    const Pt3D pts[2] = {Pt3D(-1, 5, 0.5), Pt3D(3, 0, 1.5)};
-    Pt3DArrayBounds(pts, 0, 1, 0, &min, &max);
-    ExpectPt(min, 1, 1, 1);  // no points: not even the reset
-    Pt3DArrayBounds(nullptr, 2, 1, 0, &min, &max);
-    ExpectPt(max, 2, 2, 2);
-    Pt3DArrayBounds(pts, 1, 1, 0, &min, &max);
-    ExpectPt(min, -1, 5, 0.5);
-    ExpectPt(max, -1, 5, 0.5);
-    Pt3DArrayBounds(pts + 1, 1, 0, 0, &min, &max);  // widened, not reset
-    ExpectPt(min, -1, 0, 0.5);
-    ExpectPt(max, 3, 5, 1.5);
-
-    const DPt3D fpts[2] = {DPt3D(1, 2, 3), DPt3D(-1, 0.5f, 4)};
-    DPt3DArrayBounds(fpts, 2, 1, 0, &min, &max);
-    ExpectPt(min, -1, 0.5, 3);
-    ExpectPt(max, 1, 2, 4);
-
-    // Flag 4: the box of the points in the current view.
-    ViewClass view;
-    view.viewMatrix.Translate(10, 20, 30);
-    gCurrentView = &view;
-    Pt3DArrayBounds(pts, 2, 1, BOUNDS_IN_VIEW, &min, &max);
-    ExpectPt(min, 9, 20, 30.5);
-    ExpectPt(max, 13, 25, 31.5);
-    Pt3DArrayBounds(pts, 2, 1, 2, &min, &max);  // model coordinates
-    ExpectPt(min, -1, 0, 0.5);
-    gCurrentView = nullptr;
-    Pt3DArrayBounds(pts, 2, 1, BOUNDS_IN_VIEW, &min, &max);  // no view: model coordinates
-    ExpectPt(max, 3, 5, 1.5);
 }
 
 TEST_F(PointGeometry, FootOnLine) {
@@ -278,17 +238,17 @@ TEST_F(PointGeometry, SegmentPlaneCrossing) {
 TEST_F(PointGeometry, SegmentIntersectionToleranceBoundary) {
     struct Case {
         double x;          // the second segment crosses the x axis at x, so s = x
-        int16_t unbounded;
-        int16_t want;
+        bool unbounded;
+        bool want;
     };
-    const Case cases[] = {{1.0, 0, 1},        {1.0000005, 0, 1}, {1.00001, 0, 0},
-                          {1.00001, 1, 1},    {-5e-7, 0, 1},     {-2e-6, 0, 0},
-                          {0.5, 0, 1},        {7.0, 1, 1}};
+    const Case cases[] = {{1.0, false, true},    {1.0000005, false, true}, {1.00001, false, false},
+                          {1.00001, true, true},  {-5e-7, false, true},     {-2e-6, false, false},
+                          {0.5, false, true},     {7.0, true, true}};
     for (const Case& c : cases) {
         const Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(c.x, -1, 0), Pt3D(c.x, 1, 0)};
         Pt3D out(9, 9, 9);
         double params[2] = {-1, -1};
-        EXPECT_EQ(Seg3DIntersect(pts, &out, params, 0, c.unbounded), c.want) << c.x;
+        EXPECT_EQ(Seg3DIntersectInPlane(pts, &out, params, 0, c.unbounded), c.want) << c.x;
         if (c.want) {
             EXPECT_NEAR(params[0], c.x, 1e-15);
             EXPECT_NEAR(params[1], 0.5, 1e-15);
@@ -302,35 +262,23 @@ TEST_F(PointGeometry, SegmentIntersectionToleranceBoundary) {
     const Pt3D end[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
     double params[2];
     Pt3D out;
-    EXPECT_EQ(Seg3DIntersect(end, &out, params, 0, 0), 1);
+    EXPECT_TRUE(Seg3DIntersectInPlane(end, &out, params, 0, false));
     EXPECT_EQ(params[0], 1.0);
     EXPECT_EQ(params[1], 0.0);
     // Parallel and collinear segments fail with out = P0.
     const Pt3D par[4] = {Pt3D(2, 2, 2), Pt3D(3, 2, 2), Pt3D(2, 3, 2), Pt3D(3, 3, 2)};
-    EXPECT_EQ(Seg3DIntersect(par, &out, nullptr, 0, 1), 0);
+    EXPECT_FALSE(Seg3DIntersectInPlane(par, &out, nullptr, 0, true));
     ExpectPt(out, 2, 2, 2);
     const Pt3D line[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 1), Pt3D(2, 2, 2), Pt3D(3, 3, 3)};
-    EXPECT_EQ(Seg3DIntersect(line, &out, nullptr, 0, 1), 0);
+    EXPECT_FALSE(Seg3DIntersectInPlane(line, &out, nullptr, 0, true));
     // Explicit projection planes; a bad mode fails.
     const Pt3D yz[4] = {Pt3D(7, 0, 0), Pt3D(7, 2, 0), Pt3D(7, 1, -1), Pt3D(7, 1, 1)};
-    EXPECT_EQ(Seg3DIntersect(yz, &out, nullptr, 1, 0), 1);
+    EXPECT_TRUE(Seg3DIntersectInPlane(yz, &out, nullptr, 1, false));
     ExpectPt(out, 7, 1, 0);
-    EXPECT_EQ(Seg3DIntersect(yz, &out, nullptr, 3, 0), 0);  // seen along z: parallel
-    EXPECT_EQ(Seg3DIntersect(yz, &out, nullptr, 5, 0), 0);
-}
-
-TEST_F(PointGeometry, SegmentIntersectionInTheView) {
-    // Skew segments that cross in the view's x-y: the result is the model point.
-    const Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, -1, 5), Pt3D(1, 1, 5)};
-    Pt3D out;
-    EXPECT_EQ(Seg3DIntersect(pts, &out, nullptr, 4, 0), 1);  // no view: as seen along z
-    ExpectPt(out, 1, 0, 0);
-    ViewClass view;
-    // Seen along x (view x = model y, view y = model z) the two segments do not cross.
-    const Pt3D c0(0, 1, 0), c1(0, 0, 1), c2(1, 0, 0);
-    view.viewMatrix = Matrix3D(&c0, &c1, &c2);
-    gCurrentView = &view;
-    EXPECT_EQ(Seg3DIntersect(pts, &out, nullptr, 4, 0), 0);
+    EXPECT_FALSE(Seg3DIntersectInPlane(yz, &out, nullptr, 3, false));  // seen along z: parallel
+    EXPECT_FALSE(Seg3DIntersectInPlane(yz, &out, nullptr, 5, false));
+    // The current view's plane is not one of them.
+    EXPECT_FALSE(Seg3DIntersectInPlane(yz, &out, nullptr, 4, false));
 }
 
 TEST_F(PointGeometry, AnglesAroundAxes) {
@@ -380,44 +328,6 @@ TEST_F(PointGeometry, DirectionsAndAngles) {
     DirectionToAngles(d, &az, &el);
     EXPECT_NEAR(az, 225.0, 1e-9);
     EXPECT_NEAR(el, -30.0, 1e-9);
-}
-
-TEST_F(PointGeometry, WorkPlaneAngles) {
-    const Pt3D a(1, 1, 0), b(1, 3, 0);
-    // World plane by default: the turn about +Z from the direction onto the X axis.
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &b), 270.0, 1e-12);
-    const Pt3D c(2, 1, -1);
-    const double tilted = DirectionAngleInWorkPlane(&a, &c);
-    ViewClass top;
-    top.SetSubType(1);
-    gCurrentView = &top;
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &c), -tilted, 1e-12);  // negative z: negated
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &b), 270.0, 1e-12);
-    ViewClass named;
-    named.SetSubType(20);
-    gCurrentView = &named;
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &c), tilted, 1e-12);
-
-    // A work plane whose X axis is world Y.
-    CPClass plane(Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
-    gWorkPlane = &plane;
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &b), 0.0, 1e-12);
-}
-
-TEST_F(PointGeometry, PointOnWorkPlaneCircle) {
-    const Pt3D c(1, 1, 0);
-    Pt3D p(1, 4, 0);
-    PointOnWorkPlaneCircle(&c, &p, 0, 90);  // radius 0: the present distance, 3
-    ExpectNear(p, 1, 4, 0);
-    PointOnWorkPlaneCircle(&c, &p, 2, 0);
-    ExpectNear(p, 3, 1, 0);
-    PointOnWorkPlaneCircle(&c, &p, 2, 180);
-    ExpectNear(p, -1, 1, 0);
-
-    CPClass side(Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 0, 0));
-    gWorkPlane = &side;
-    PointOnWorkPlaneCircle(&c, &p, 1, 90);
-    ExpectNear(p, 1, 1, 1);
 }
 
 } // namespace

@@ -1,14 +1,14 @@
-// Tests of Pt3D and DPt3D: zero-length rules, copies, near-equality and stream forms.
+// Tests of Pt3D and DPt3D: zero-length rules, copies, near-equality and arithmetic.
 #include "math/pt3d.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/log.h"
-#include "common/test_support.h"
-#include "document/document_stream.h"
 
 namespace {
 
@@ -176,97 +176,111 @@ TEST(DPt3D, SinglePrecisionTwin) {
     EXPECT_EQ(w.GetNegated().z, -8.0f);
 }
 
-class Pt3DStream : public ::testing::Test {
-protected:
-    DocumentStream* OpenWrite(uint8_t t) {
-        return STRM_OpenFile(t, STRM_MODE_WRITE, path_.c_str(), nullptr, 0);
-    }
-    DocumentStream* OpenRead(uint8_t t) {
-        return STRM_OpenFile(t, STRM_MODE_READ, path_.c_str(), nullptr, 0);
-    }
-    zdtest::TempDir dir_;
-    std::string path_ = dir_.file("pt.dat");
-};
-
-TEST_F(Pt3DStream, BinaryPointIsTwentyFourBigEndianBytes) {
-    DocumentStream* s = OpenWrite(STRM_BINARY_DOCUMENT);
-    EXPECT_EQ(Pt3D(1, 2, 3).WriteGroup(s, STRM_BINARY_DOCUMENT, "Origin"), 1);
-    STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
-    const std::string bytes = zdtest::ReadFileBytes(path_);
-    ASSERT_EQ(bytes.size(), 24u);
-    EXPECT_EQ(bytes, std::string("\x3F\xF0\0\0\0\0\0\0"
-                                 "\x40\0\0\0\0\0\0\0"
-                                 "\x40\x08\0\0\0\0\0\0",
-                                 24));
-    // In binary the group leaves no trace: both readers read it.
-    for (bool grouped : {false, true}) {
-        s = OpenRead(STRM_BINARY_DOCUMENT);
-        Pt3D p;
-        EXPECT_EQ(grouped ? p.ReadGroup(s, STRM_BINARY_DOCUMENT, nullptr) : p.Read(s, STRM_BINARY_DOCUMENT), 1);
-        ExpectPt(p, 1, 2, 3);
-        STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
-    }
-}
-
-TEST_F(Pt3DStream, AsciiGroupForm) {
-    DocumentStream* s = OpenWrite(STRM_ASCII_DOCUMENT);
-    Pt3D(1, -2.5, 0.1).WriteGroup(s, STRM_ASCII_DOCUMENT, "Origin");
-    Pt3D(4, 5, 6).Write(s, STRM_ASCII_DOCUMENT);
-    DPt3D(0.5f, 1, 2).WriteGroup(s, STRM_ASCII_DOCUMENT, "Normal");
-    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
-    EXPECT_EQ(zdtest::ReadFileBytes(path_),
-              "\n# Origin\n"
-              "        1.0000000000000000        -2.5000000000000000         0.1000000000000000 "
-              "\n#\n"
-              "        4.0000000000000000\n"
-              "        5.0000000000000000\n"
-              "        6.0000000000000000\n"
-              "\n# Normal\n"
-              "        0.50000000         1.00000000         2.00000000 "
-              "\n#\n");
-    s = OpenRead(STRM_ASCII_DOCUMENT);
-    Pt3D p, q;
-    DPt3D d;
-    EXPECT_EQ(p.ReadGroup(s, STRM_ASCII_DOCUMENT, "ignored"), 1);
-    EXPECT_EQ(q.Read(s, STRM_ASCII_DOCUMENT), 1);
-    EXPECT_EQ(d.ReadGroup(s, STRM_ASCII_DOCUMENT, nullptr), 1);
-    ExpectPt(p, 1, -2.5, 0.1);
-    ExpectPt(q, 4, 5, 6);
-    EXPECT_EQ(d.x, 0.5f);
-    EXPECT_EQ(d.z, 2.0f);
-    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
-
-    // Without the group reader the heading lines are taken for numbers.
-    s = OpenRead(STRM_ASCII_DOCUMENT);
-    Pt3D wrong;
-    wrong.Read(s, STRM_ASCII_DOCUMENT);
-    EXPECT_NE(wrong.x, 1.0);
-    STRM_CloseFile(s, STRM_ASCII_DOCUMENT);
-}
-
-TEST_F(Pt3DStream, FloatPointBinaryRoundTrip) {
-    DocumentStream* s = OpenWrite(STRM_PLAIN_BINARY);
-    DPt3D(1, -0.1f, 3e-20f).Write(s, STRM_PLAIN_BINARY);
-    STRM_CloseFile(s, STRM_PLAIN_BINARY);
-    EXPECT_EQ(zdtest::ReadFileBytes(path_).substr(0, 4), std::string("\x3F\x80\0\0", 4));
-    s = OpenRead(STRM_PLAIN_BINARY);
-    DPt3D d;
-    d.Read(s, STRM_PLAIN_BINARY);
-    EXPECT_EQ(d.y, -0.1f);
-    EXPECT_EQ(d.z, 3e-20f);
-    STRM_CloseFile(s, STRM_PLAIN_BINARY);
-}
-
-TEST(Pt3DStreamNull, NullStreamLeavesThePoint) {
-    Pt3D p(1, 2, 3);
-    EXPECT_EQ(p.Write(nullptr, 2), 0);
-    EXPECT_EQ(p.WriteGroup(nullptr, 1, "x"), 0);
-    EXPECT_EQ(p.Read(nullptr, 2), 0);
-    EXPECT_EQ(p.ReadGroup(nullptr, 1, "x"), 0);
-    ExpectPt(p, 1, 2, 3);
-    DPt3D d(1, 2, 3);
-    EXPECT_EQ(d.Read(nullptr, 2), 0);
-    EXPECT_EQ(d.x, 1.0f);
-}
-
 } // namespace
+
+// ---- the shared implementation: operators, products and lengths in both precisions -------------
+
+template <typename P>
+class PointValues : public ::testing::Test {};
+using PointTypes = ::testing::Types<Pt3D, DPt3D>;
+TYPED_TEST_SUITE(PointValues, PointTypes);
+
+template <typename P>
+void ExpectXyz(const P& p, typename P::Scalar x, typename P::Scalar y, typename P::Scalar z) {
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    EXPECT_EQ(p.z, z);
+}
+
+TYPED_TEST(PointValues, ArithmeticOperators) {
+    using P = TypeParam;
+    const P a(1, 2, 3), b(4, -5, 0.5);
+    ExpectXyz(a + b, 5, -3, 3.5);
+    ExpectXyz(a - b, -3, 7, 2.5);
+    ExpectXyz(-a, -1, -2, -3);
+    ExpectXyz(a * 2, 2, 4, 6);
+    ExpectXyz(2 * a, 2, 4, 6);
+    ExpectXyz(b / 2, 2, -2.5, 0.25);
+    P c = a;
+    ExpectXyz(c += b, 5, -3, 3.5);
+    ExpectXyz(c -= a, 4, -5, 0.5);
+    ExpectXyz(c *= 4, 16, -20, 2);
+    ExpectXyz(c /= 8, 2, -2.5, 0.25);
+    ExpectXyz(c, 2, -2.5, 0.25);
+    // The named operations agree with the operators and chain on the receiver.
+    P d = a;
+    d.Add(b).Subtract(a);
+    ExpectXyz(d, 4, -5, 0.5);
+    ExpectXyz(P(a).Clear(), 0, 0, 0);
+}
+
+TYPED_TEST(PointValues, ProductsAndLengths) {
+    using P = TypeParam;
+    const P x(1, 0, 0), y(0, 1, 0), v(3, 0, 4);
+    ExpectXyz(Cross(x, y), 0, 0, 1);
+    ExpectXyz(y.Cross(x), 0, 0, -1);
+    ExpectXyz(Cross(v, v), 0, 0, 0);
+    EXPECT_EQ(Dot(x, y), 0);
+    EXPECT_EQ(Dot(v, P(1, 1, 1)), 7);
+    EXPECT_EQ(v.Dot(v), 25);
+    EXPECT_EQ(LengthSq(v), 25);
+    EXPECT_EQ(Length(v), 5);
+    // Cross leaves its operands; CrossWith changes the receiver, also when crossed with itself.
+    P w = x;
+    w.CrossWith(y);
+    ExpectXyz(w, 0, 0, 1);
+    ExpectXyz(x, 1, 0, 0);
+    w.CrossWith(w);
+    ExpectXyz(w, 0, 0, 0);
+    // The zero-length rule holds for Length as for Normalize.
+    EXPECT_EQ(Length(P(5e-8f, 0, 0)), 0);
+    EXPECT_GT(LengthSq(P(5e-8f, 0, 0)), 0);
+}
+
+TYPED_TEST(PointValues, DivisionByZeroFollowsTheFloatingPointRules) {
+    using P = TypeParam;
+    const P q = P(1, -1, 0) / 0;
+    EXPECT_TRUE(std::isinf(q.x) && q.x > 0);
+    EXPECT_TRUE(std::isinf(q.y) && q.y < 0);
+    EXPECT_TRUE(std::isnan(q.z));
+}
+
+TEST(PointValues, LayoutAndConversionsBetweenThePrecisions) {
+    static_assert(sizeof(Pt3D) == 3 * sizeof(double) && sizeof(DPt3D) == 3 * sizeof(float));
+    static_assert(std::is_standard_layout_v<Pt3D> && std::is_standard_layout_v<DPt3D>);
+    static_assert(std::is_trivially_copyable_v<Pt3D> && std::is_trivially_copyable_v<DPt3D>);
+    // A float point is set before use; a double point starts at the origin.
+    static_assert(std::is_trivially_default_constructible_v<DPt3D>);
+    ExpectPt(Pt3D(), 0, 0, 0);
+    // Widening is exact; narrowing rounds each coordinate to the nearest float.
+    const DPt3D d(0.1f, -1e-30f, 3.0e38f);
+    const Pt3D wide(&d);
+    EXPECT_EQ(wide.x, static_cast<double>(0.1f));
+    EXPECT_EQ(wide.y, static_cast<double>(-1e-30f));
+    EXPECT_EQ(wide.z, static_cast<double>(3.0e38f));
+    DPt3D back;
+    back.SetFromPt3D(wide);
+    EXPECT_EQ(back.x, d.x);
+    EXPECT_EQ(back.y, d.y);
+    EXPECT_EQ(back.z, d.z);
+    back.SetFromPt3D(Pt3D(1.0 + 1e-12, 1e300, 0.1));
+    EXPECT_EQ(back.x, 1.0f);
+    EXPECT_TRUE(std::isinf(back.y));
+    EXPECT_EQ(back.z, 0.1f);
+    // Float arithmetic stays in float: 1e-4 squared is summed as a float.
+    const DPt3D tiny(1e-4f, 0, 0);
+    EXPECT_EQ(tiny.LengthSq(), 1e-4f * 1e-4f);
+}
+
+TEST(PointValues, ReferenceFormsAgreeWithThePointerForms) {
+    const Pt3D a(1, 2, 3), b(4, 6, 3), zero(0, 0, 0);
+    ExpectPt(Pt3DSubtract(a, b), -3, -4, 0);
+    ExpectPt(Pt3DSubtract(&a, &b), -3, -4, 0);
+    ExpectPt(Pt3DScaleToLength(b - a, 10), 6, 8, 0);
+    ExpectPt(Pt3DWithLength(10, b - a), 6, 8, 0);
+    ExpectPt(Pt3DScaleToLength(zero, 10), 0, 0, 0);
+    const DPt3D near(1, 2, 3.00005f);
+    EXPECT_EQ(Pt3DNearDPt3D(a, near), 1);
+    EXPECT_EQ(Pt3DDiffersDPt3D(a, near), 0);
+    EXPECT_EQ(Pt3DDiffersDPt3D(b, near), 1);
+}

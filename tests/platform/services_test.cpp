@@ -1,10 +1,11 @@
 // OS services: private folders, deletion only below the program's roots, processes from
 // argument vectors, documents and URLs headless, memory and system information, the crash
 // handler's reports.
-#include "base/win_folders.h"
 #include "common/test_support.h"
 #include "common/ui/session.h"
 #include "platform/plat/crash_handler.h"
+#include "platform/plat/diag.h"
+#include "platform/plat/folders.h"
 #include "platform/plat/services.h"
 
 #include <gtest/gtest.h>
@@ -60,21 +61,73 @@ class ServicesFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::ResetServices();
-        WINF_SetAppDataDir((root.path() / "user").string());
-        WINF_SetCommonAppDataDir((root.path() / "shared").string());
-        WINF_SetProgramDir((root.path() / "program").string());
+        plat::SetUserDataFolder((root.path() / "user").string());
+        plat::SetSharedDataFolder((root.path() / "shared").string());
+        plat::SetProgramFolder((root.path() / "program").string());
         for (const char* d : {"user", "shared", "program"})
             fs::create_directories(root.path() / d);
     }
     void TearDown() override {
-        WINF_SetAppDataDir("");
-        WINF_SetCommonAppDataDir("");
-        WINF_SetProgramDir("");
+        plat::ResetFolders();
         plat::ResetServices();
     }
     zdtest::TempDir root;
     zdtest::TempDir outside;
 };
+
+// Records what the platform reports while installed.
+class RecordingDiag : public plat::DiagSink {
+public:
+    RecordingDiag() : before_(plat::InstallDiagSink(this)) {}
+    ~RecordingDiag() override { plat::InstallDiagSink(before_); }
+    void Post(plat::DiagLevel level, const std::string& text) override {
+        records.emplace_back(level, text);
+    }
+    std::vector<std::pair<plat::DiagLevel, std::string>> records;
+
+private:
+    plat::DiagSink* before_;
+};
+
+TEST_F(ServicesFiles, RefusalsAreReportedToTheInstalledDiagnostics) {
+    {
+        RecordingDiag diag;
+        EXPECT_FALSE(plat::DeleteFileOrTree(outside.file("x")));
+        EXPECT_FALSE(plat::OpenDocument("relative.txt"));
+        ASSERT_EQ(diag.records.size(), 2u);
+        EXPECT_EQ(diag.records[0].first, plat::DiagLevel::Warning);
+        EXPECT_EQ(diag.records[0].second,
+                  "Refused to delete outside the program's folders: " + outside.file("x"));
+        EXPECT_EQ(diag.records[1].second,
+                  "Cannot open the document relative.txt: no such file.");
+    }
+    // Without a sink nothing is reported and nothing fails.
+    plat::DiagSink* before = plat::InstallDiagSink(nullptr);
+    EXPECT_FALSE(plat::DeleteFileOrTree(outside.file("x")));
+    plat::InstallDiagSink(before);
+}
+
+TEST_F(ServicesFiles, TheProgramsFoldersAreKeptAndRestored) {
+    EXPECT_EQ(plat::ProgramFolder(), (root.path() / "program").string() + "/");
+    EXPECT_EQ(plat::UserDataFolder(), (root.path() / "user").string() + "/");
+    EXPECT_EQ(plat::SharedDataFolder(), (root.path() / "shared").string() + "/");
+    plat::SetProgramFolder("");
+    EXPECT_EQ(plat::ProgramFolder(),
+              fs::path(plat::ExecutablePath()).parent_path().string() + "/");
+    // After a reset every folder comes from the executable and the environment again.
+    plat::SetUserDataFolder((root.path() / "user").string());
+    plat::SetSharedDataFolder((root.path() / "shared").string());
+    const char* old = std::getenv("ZD_SHARED_DATA_DIR");
+    const std::string saved = old ? old : "";
+    setenv("ZD_SHARED_DATA_DIR", (root.path() / "from-env").c_str(), 1);
+    plat::ResetFolders();
+    EXPECT_EQ(plat::SharedDataFolder(), (root.path() / "from-env").string() + "/");
+    if (old)
+        setenv("ZD_SHARED_DATA_DIR", saved.c_str(), 1);
+    else
+        unsetenv("ZD_SHARED_DATA_DIR");
+    EXPECT_NE(plat::UserDataFolder(), (root.path() / "user").string() + "/");
+}
 
 TEST_F(ServicesFiles, DeletionStaysBelowTheProgramsRoots) {
     const fs::path user = root.path() / "user";

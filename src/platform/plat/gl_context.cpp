@@ -4,7 +4,7 @@
 #define MESA_EGL_NO_X11_HEADERS
 #include "platform/plat/gl_context.h"
 
-#include "base/log.h"
+#include "platform/plat/diag.h"
 #include "platform/w32/window_system.h"
 
 #include <EGL/egl.h>
@@ -172,7 +172,7 @@ bool GlContext::Resize(int width, int height) {
     s.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
     s.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
     if (s.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("OpenGL: the frame buffer of a model window is incomplete");
+        Diag(DiagLevel::Error, "OpenGL: the frame buffer of a model window is incomplete");
         return false;
     }
     width_ = width;

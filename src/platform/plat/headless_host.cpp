@@ -1,7 +1,7 @@
 // The headless host: pictures instead of windows, input from a script.
 #include "platform/plat/headless_host.h"
 
-#include "base/log.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/clock.h"
 #include "platform/plat/qt_support.h"
 #include "platform/w32/user.h"
@@ -35,7 +35,7 @@ void HeadlessHost::WaitForEvents(uint64_t deadlineMs) {
             SleepMs(static_cast<uint32_t>(std::min<uint64_t>(deadlineMs - now, 60000)));
         return;
     }
-    Log::Info("Headless run: nothing can arrive any more; the run ends.");
+    Diag(DiagLevel::Info, "Headless run: nothing can arrive any more; the run ends.");
     w32::PostQuitMessage(0);
 }
 

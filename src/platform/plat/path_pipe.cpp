@@ -2,7 +2,7 @@
 // reads the replies; the socket lives in the private per-user folder.
 #include "platform/plat/path_pipe.h"
 
-#include "base/log.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/services.h"
 
 #include <cerrno>
@@ -64,7 +64,7 @@ bool PathPipe::Create(const std::string& name) {
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) {
-            Log::Error(("The path-request socket's name is taken by something else: " + path).c_str());
+            Diag(DiagLevel::Error, "The path-request socket's name is taken by something else: " + path);
             return false;
         }
         unlink(path.c_str());  // left by an earlier run
@@ -76,7 +76,7 @@ bool PathPipe::Create(const std::string& name) {
     const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
     umask(old);
     if (!bound || listen(fd, 4) != 0) {
-        Log::Error(("Cannot create the path-request socket " + path + ": " + std::strerror(errno)).c_str());
+        Diag(DiagLevel::Error, "Cannot create the path-request socket " + path + ": " + std::strerror(errno));
         close(fd);
         return false;
     }

@@ -2,7 +2,7 @@
 // EndPage through a QPainter held for the document.
 #include "platform/plat/printer.h"
 
-#include "base/log.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/qt_support.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/gdi_internal.h"
@@ -90,7 +90,7 @@ w32::HDC CreatePrinterDC(const PrinterOptions& options) {
                                 ? QPrinterInfo::defaultPrinter()
                                 : QPrinterInfo::printerInfo(QString::fromStdString(options.settings.printerName));
         if (info.isNull()) {
-            Log::Warning("No printer is installed; printing needs an output file.");
+            Diag(DiagLevel::Warning, "No printer is installed; printing needs an output file.");
             return nullptr;
         }
         printer.setPrinterName(info.printerName());
@@ -174,7 +174,7 @@ int StartDocA(HDC dc, const DOCINFOA* info) {
     p->painter = std::make_unique<QPainter>();
     if (!p->painter->begin(p->printer.get())) {
         p->painter.reset();
-        Log::Warning("The printer could not start the document.");
+        plat::Diag(plat::DiagLevel::Warning, "The printer could not start the document.");
         return SP_ERROR;
     }
     p->inDoc = true;

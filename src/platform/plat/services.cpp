@@ -3,8 +3,8 @@
 // system description and monitors.
 #include "platform/plat/services.h"
 
-#include "base/win_folders.h"
-#include "base/log.h"
+#include "platform/plat/diag.h"
+#include "platform/plat/folders.h"
 #include "platform/plat/host.h"
 #include "platform/plat/qt_support.h"
 
@@ -49,12 +49,12 @@ bool EnsurePrivateFolder(const std::string& path) {
     if (path.empty() || path.front() != '/')
         return false;
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        Log::Error(("Cannot make the private folder " + path + ": " + std::strerror(errno)).c_str());
+        Diag(DiagLevel::Error, "Cannot make the private folder " + path + ": " + std::strerror(errno));
         return false;
     }
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        Log::Error(("The private folder " + path + " is not a folder of its own.").c_str());
+        Diag(DiagLevel::Error, "The private folder " + path + " is not a folder of its own.");
         return false;
     }
     struct stat st {};
@@ -63,7 +63,7 @@ bool EnsurePrivateFolder(const std::string& path) {
         ok = fchmod(fd, 0700) == 0;
     close(fd);
     if (!ok)
-        Log::Error(("The private folder " + path + " belongs to someone else or cannot be made private.").c_str());
+        Diag(DiagLevel::Error, "The private folder " + path + " belongs to someone else or cannot be made private.");
     return ok;
 }
 
@@ -122,9 +122,9 @@ namespace {
 
 std::vector<std::string> DeletionRoots() {
     std::vector<std::string> roots = gExtraRoots;
-    roots.push_back(WINF_GetProgramDir());
-    roots.push_back(WINF_GetAppDataDir());
-    roots.push_back(WINF_GetCommonAppDataDir());
+    roots.push_back(ProgramFolder());
+    roots.push_back(UserDataFolder());
+    roots.push_back(SharedDataFolder());
     roots.push_back(PrivateTempPath());  // named, not made, by the check
     std::vector<std::string> out;
     for (std::string& r : roots) {
@@ -169,7 +169,7 @@ bool IsBelowDeletionRoot(const std::string& path) {
 
 bool DeleteFileOrTree(const std::string& path) {
     if (!IsBelowDeletionRoot(path)) {
-        Log::Warning(("Refused to delete outside the program's folders: " + path).c_str());
+        Diag(DiagLevel::Warning, "Refused to delete outside the program's folders: " + path);
         return false;
     }
     std::error_code ec;
@@ -188,7 +188,7 @@ bool CopyFileTo(const std::string& source, const std::string& target, bool overw
     if (!overwrite && fs::exists(fs::symlink_status(target, ec)))
         return false;
     if (overwrite)
-        return Win_CopyFile(source.c_str(), target.c_str(), false);
+        return ReplaceFileWithCopy(source, target, false);
     return fs::copy_file(source, target, fs::copy_options::none, ec) && !ec;
 }
 
@@ -254,7 +254,7 @@ int StartProcess(const std::string& program, const std::vector<std::string>& arg
                        : posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        Log::Warning(("Cannot start " + program + ": " + std::strerror(rc)).c_str());
+        Diag(DiagLevel::Warning, "Cannot start " + program + ": " + std::strerror(rc));
         return -1;
     }
     if (!options.wait)
@@ -269,7 +269,7 @@ int StartProcess(const std::string& program, const std::vector<std::string>& arg
 bool OpenDocument(const std::string& path) {
     std::error_code ec;
     if (path.empty() || path.front() != '/' || !fs::exists(path, ec)) {
-        Log::Warning(("Cannot open the document " + path + ": no such file.").c_str());
+        Diag(DiagLevel::Warning, "Cannot open the document " + path + ": no such file.");
         return false;
     }
     if (CurrentHost().IsHeadless()) {
@@ -284,7 +284,7 @@ bool OpenUrl(const std::string& url) {
     const QString scheme = u.scheme().toLower();
     if (!u.isValid() || !(scheme == "http" || scheme == "https" || scheme == "mailto" ||
                           scheme == "file")) {
-        Log::Warning(("Refused to open the address " + url).c_str());
+        Diag(DiagLevel::Warning, "Refused to open the address " + url);
         return false;
     }
     if (CurrentHost().IsHeadless()) {

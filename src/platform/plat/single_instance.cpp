@@ -2,7 +2,7 @@
 // a second start sends, each record checked before it is delivered.
 #include "platform/plat/single_instance.h"
 
-#include "base/log.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/qt_support.h"
 #include "platform/plat/services.h"
 #include "platform/w32/user.h"
@@ -128,7 +128,7 @@ void SingleInstance::Deliver(const InstanceRecord& record) {
 SingleInstance::Role SingleInstance::Start(const std::vector<std::string>& files) {
     EnsureGuiApplication(true);
     if (lockPath_.empty()) {
-        Log::Error("Single instance: no private runtime folder.");
+        Diag(DiagLevel::Error, "Single instance: no private runtime folder.");
         return role_ = Role::Failed;
     }
     impl_->lock = std::make_unique<QLockFile>(QString::fromStdString(lockPath_));
@@ -139,7 +139,7 @@ SingleInstance::Role SingleInstance::Start(const std::vector<std::string>& files
         impl_->server = std::make_unique<QLocalServer>();
         impl_->server->setSocketOptions(QLocalServer::UserAccessOption);
         if (!impl_->server->listen(QString::fromStdString(serverPath_))) {
-            Log::Warning("Single instance: the local server could not start; second starts open their own window.");
+            Diag(DiagLevel::Warning, "Single instance: the local server could not start; second starts open their own window.");
             impl_->server.reset();
             return role_ = Role::First;
         }
@@ -169,8 +169,8 @@ SingleInstance::Role SingleInstance::Start(const std::vector<std::string>& files
                             why = CheckInstanceRecord(r);
                         }
                         if (!why.empty()) {
-                            Log::Warning(("Single instance: record refused (" + why +
-                                          "); the connection is dropped.").c_str());
+                            Diag(DiagLevel::Warning, "Single instance: record refused (" + why +
+                                 "); the connection is dropped.");
                             ++impl_->refused;
                             c->dead = true;
                             c->buffer.clear();
@@ -193,7 +193,7 @@ SingleInstance::Role SingleInstance::Start(const std::vector<std::string>& files
         if (CheckInstanceRecord(r).empty())
             records.push_back(std::move(r));
         else
-            Log::Warning(("Single instance: not forwarded: " + f).c_str());
+            Diag(DiagLevel::Warning, "Single instance: not forwarded: " + f);
     }
     if (records.empty())
         records.push_back(InstanceRecord{InstanceRecord::Activate, {}});

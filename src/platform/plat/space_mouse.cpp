@@ -2,7 +2,7 @@
 // enough for every version of the library.
 #include "platform/plat/space_mouse.h"
 
-#include "base/log.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/host.h"
 #include "platform/w32/user.h"
 
@@ -73,7 +73,7 @@ bool SpaceMouse::Open(const std::string& library) {
         m.fd = reinterpret_cast<int (*)()>(dlsym(m.library, "spnav_fd"));
         m.poll = reinterpret_cast<int (*)(RawEvent*)>(dlsym(m.library, "spnav_poll_event"));
         if (!m.open || !m.close || !m.fd || !m.poll) {
-            Log::Warning("The 3D-mouse library lacks functions; the 3D mouse is not used.");
+            Diag(DiagLevel::Warning, "The 3D-mouse library lacks functions; the 3D mouse is not used.");
             dlclose(m.library);
             m = Impl{};
             return false;

@@ -2,7 +2,7 @@
 // dialogs of the headless host.
 #include "platform/plat/system_dialogs.h"
 
-#include "base/log.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/host.h"
 #include "platform/w32/user.h"
 
@@ -104,7 +104,7 @@ bool ScriptedDialogs::Take(const DialogQuestion& question, DialogAnswer& answer)
     problem += " \"" + question.title + "\"";
     if (!question.text.empty())
         problem += ": " + question.text;
-    Log::Warning(problem.c_str());
+    Diag(DiagLevel::Warning, problem);
     if (failure_)
         failure_(problem);
     return false;

@@ -1,8 +1,7 @@
 // Tests of the system's files and folders as the program sees them: file tests, copying,
-// deleting folder trees, listing, the language code, and the run function's string-table step.
+// deleting folder trees, listing, the language code and the data folders.
 #include "base/win_folders.h"
 
-#include "app/run_application.h"
 #include "base/app_tree_fixture.h"
 #include "base/qen_list.h"
 
@@ -205,31 +204,4 @@ TEST_F(WinFoldersTest, DataFoldersAndTheSystemFolder) {
         ScopedEnv home("HOME", (root + "home").c_str());
         EXPECT_EQ(WINF_GetAppDataDir(), root + "home/.local/share/");
     }
-}
-
-// ---- the run function's string-table step ------------------------------------------------------
-
-TEST_F(WinFoldersTest, RunEndsWhenTheStringsFileCannotBeLoaded) {
-    Put(Tree("Strings/win/Strings_English USA.lng"), std::string("\0\0\0\1\0\0\0\x7F", 8));
-    const int rc = RunApplication(0, nullptr);
-    EXPECT_NE(rc, 0);
-    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_EQ(MSGBOX_Questions()[0].text, "Unable to load 'strings' file.");
-    EXPECT_EQ(MSGBOX_Questions()[0].title, "Installation problem!");
-    EXPECT_EQ(gIString, nullptr);
-}
-
-TEST_F(WinFoldersTest, RunLoadsTheShippedLanguageAndPreferences) {
-    const std::string master =
-        std::string(ZD_SOURCE_DIR) + "/data/Strings/win/Master_Strings_English USA";
-    std::filesystem::create_directories(Tree("Strings/win"));
-    ASSERT_TRUE(IString_CompileFile(master, Tree("Strings/win/Strings_English USA.lng"),
-                                    root + "report")
-                    .compiled);
-    Put(Tree("Environ/zdFactoryPrefs.ini"), "[Units]\nUnitType=4\n");
-    EXPECT_EQ(RunApplication(0, nullptr), 0);
-    EXPECT_TRUE(MSGBOX_Questions().empty());
-    EXPECT_EQ(gIString, nullptr);  // unloaded at the end of the run
-    EXPECT_TRUE(IsDir(User("Environ")));
-    LogManager::Reset();
 }

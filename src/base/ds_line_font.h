@@ -1,12 +1,13 @@
-// The pen records every entity and layer carries: the colour RGB8, the double colour DColor and
-// the line style dsLineFont (pattern, arrowheads, colour, pattern scale, weight), with their
-// stored forms.
+// The pen values every entity and layer carries: the colour RGB8, the double colour DColor and
+// the line style dsLineFont (pattern, arrowheads, colour, pattern scale, weight).
 #pragma once
+
+// Their stored forms (Write, Read) belong to the document layer, which defines them in
+// document/ds_line_font_stream.cpp; only the document layer and those above it call them.
 
 #include <cstdint>
 
 class DocumentStream;
-class EntData;
 
 // A colour of three doubles from 0 to 1.
 struct DColor {
@@ -61,11 +62,9 @@ public:
     float weight = 1.0f;     // above 0 pixels; 0 or less a width in model units
     uint8_t editedMask = 0;  // fields the pen pages changed; never stored
 
+    // The user pen style followed; the pen-style table (drafting/pen_style_table.h) makes a
+    // line style follow one. Changing the colour, pattern, scale or weight ends it.
     uint8_t GetStyleIndex() const { return styleIndex; }
-    // Follows user pen style `index` (needs the pen-style table; nothing when the index is above
-    // its count): its colour, pattern, scale and weight are taken, the arrows are kept.
-    void SetStyle(EntData* entity, uint8_t index);
-    void ApplyStyle(EntData* entity);
 
     uint8_t GetPattern() const { return pattern; }
     void SetPattern(uint8_t p);

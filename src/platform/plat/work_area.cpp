@@ -1,5 +1,5 @@
 // The usable screen area; a fixed default screen until a display host reports its own.
-#include "app/win_work_area.h"
+#include "platform/plat/work_area.h"
 
 void Win_GetWorkArea(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, int16_t* flag,
                      int16_t screen, int32_t unused) {

@@ -1,0 +1,82 @@
+// Planes and centres of entities: the plane normal of a list of curves, of one entity, and the
+// centre of an entity's extents.
+#include "curves/curve_plane.h"
+
+#include <cmath>
+#include <vector>
+
+#include "base/qen_list.h"
+#include "curves/curve_class.h"
+#include "curves/curve_utils.h"
+#include "document/ent_data.h"
+#include "drafting/poly_class.h"
+#include "entities/text_class.h"
+#include "math/plane_geometry.h"
+#include "math/point_geometry.h"
+
+int16_t CurveList_GetPlaneNormal(qenList* list, Pt3D* normal) {
+    if (!list || !normal)
+        return 0;
+    const int32_t count = list->GetCount();
+    std::vector<Pt3D> samples;
+    const size_t capacity = 4000;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* e = static_cast<EntData*>(list->GetItem(i));
+        if (!e)
+            continue;
+        if (auto* poly = dynamic_cast<PolyClass*>(e)) {
+            poly->GetNormal(normal);
+            return 1;
+        }
+        if (auto* text = dynamic_cast<TextClass*>(e)) {
+            *normal = text->Normal;
+            return 1;
+        }
+    }
+    for (int32_t i = 0; i < count && samples.size() < capacity; ++i) {
+        auto* curve = dynamic_cast<CurveClass*>(static_cast<EntData*>(list->GetItem(i)));
+        if (!curve)
+            continue;
+        for (int k = 0; k <= 4 && samples.size() < capacity; ++k) {
+            Pt3D p;
+            curve->Evaluate(1, k / 4.0, &p, nullptr);
+            if (samples.empty() || !Pt3DIsEqual(&p, &samples.back()))
+                samples.push_back(p);
+        }
+    }
+    const int32_t n = static_cast<int32_t>(samples.size());
+    Pt3D found;
+    if (!PointsPlaneNormal(samples.data(), n, &found))
+        return 0;
+    const double area = PolygonSignedArea(samples.data(), &found, n);
+    if (area != 0.0 && std::fabs(found.z) > 0.999999)
+        found.z = area < 0.0 ? 1.0 : -1.0;
+    *normal = found;
+    return 1;
+}
+
+int16_t GetEntityNormal(EntData* entity, Pt3D* normal) {
+    if (!entity || !normal)
+        return 0;
+    int16_t result = 1;
+    if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
+        result = GetCurvePlane(entity, normal, nullptr);
+    } else if (auto* poly = dynamic_cast<PolyClass*>(entity)) {
+        poly->GetNormal(normal);
+    } else if (auto* text = dynamic_cast<TextClass*>(entity)) {
+        *normal = text->Normal;
+    } else {
+        // Surfaces, sketches and groups answer the plane of their own class once those
+        // classes exist; until then, like every other entity, the XY plane.
+        normal->Set(0, 0, 1);
+    }
+    normal->Normalize();
+    return result;
+}
+
+int16_t GetEntityExtentsCenter(EntData* entity, Pt3D* centre) {
+    if (!entity || !centre || !entity->Extents)
+        return 0;
+    Pt3DLerp(0.5, &entity->Extents->modelMin, &entity->Extents->modelMax, centre);
+    return 1;
+}

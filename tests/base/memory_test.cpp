@@ -2,7 +2,6 @@
 // figures and the alert and status pieces the watch drives.
 #include "common/scripted_alerts.h"
 #include "base/win_memory.h"
-#include "app/app_context.h"
 #include "base/log.h"
 #include "base/memory.h"
 #include "base/run_state.h"
@@ -26,7 +25,6 @@ void ResetAll() {
     Win_MemoryReserveReset();
     MSGBOX_Reset(true);
     RunState_Reset();
-    gAppContext = nullptr;
 }
 
 class MemoryTest : public ::testing::Test {
@@ -65,14 +63,12 @@ TEST_F(MemoryTest, AllocationsHaveAtLeastSixteenBytes) {
 }
 
 TEST_F(MemoryTest, FailedAllocationMarksTheContext) {
-    // Without a context a failure only returns null.
+    // A failure returns null and leaves the out-of-memory code.
     MemSetFailAfter(0);
     EXPECT_EQ(MemAlloc(8), nullptr);
+    EXPECT_EQ(gRunState.errorCode, -100);
+    gRunState.errorCode = 0;
     EXPECT_EQ(MemRealloc(nullptr, 8), nullptr);
-
-    AppContext context;
-    gAppContext = &context;
-    EXPECT_EQ(MemAlloc(8), nullptr);
     EXPECT_EQ(gRunState.errorCode, -100);
 
     // A failed resize leaves the old block valid and the caller's.

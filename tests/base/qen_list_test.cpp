@@ -1,6 +1,5 @@
 // Tests of qenList: growth, fixed-size and pointer items, removal, copies, sorting and the
 // failure paths of its storage.
-#include "app/app_context.h"
 #include "base/memory.h"
 #include "base/qen_list.h"
 #include "base/run_state.h"
@@ -36,7 +35,6 @@ protected:
     void TearDown() override {
         MemSetFailAfter(-1);
         RunState_Reset();
-        gAppContext = nullptr;
     }
 };
 
@@ -288,8 +286,6 @@ TEST_F(QenListTest, CopyDuplicatesStorageAndSharesPointers) {
 }
 
 TEST_F(QenListTest, FailedCopyLeavesEmptyList) {
-    AppContext context;
-    gAppContext = &context;
     qenList source(sizeof(int32_t), 0);
     for (int32_t i = 0; i < 12; ++i)
         ASSERT_EQ(source.Append(&i), 1);
@@ -306,8 +302,6 @@ TEST_F(QenListTest, FailedCopyLeavesEmptyList) {
 }
 
 TEST_F(QenListTest, FailedGrowLeavesListAsItWas) {
-    AppContext context;
-    gAppContext = &context;
     qenList list(sizeof(int32_t), 0);
 
     MemSetFailAfter(0);  // the first allocation fails

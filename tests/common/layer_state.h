@@ -23,7 +23,22 @@ void ResetFilesState();
 // palettes' refresh counts.
 void ResetInterfaceState();
 
-// Every layer above, the interface first and the foundation last.
-void ResetProgramState();
+// Every layer the test binary links, the interface first and the foundation last (each test
+// binary is built with ZD_TEST_HAS_<LAYER> for the layers it links).
+inline void ResetProgramState() {
+#ifdef ZD_TEST_HAS_UI
+    ResetInterfaceState();
+#endif
+#ifdef ZD_TEST_HAS_FILES
+    ResetFilesState();
+#endif
+#ifdef ZD_TEST_HAS_MODEL
+    ResetModelState();
+#endif
+#ifdef ZD_TEST_HAS_DOCUMENT
+    ResetDocumentState();
+#endif
+    ResetFoundationState();
+}
 
 }  // namespace zdtest

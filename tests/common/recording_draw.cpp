@@ -1,6 +1,8 @@
 // The recording draw target of the tests.
 #include "common/recording_draw.h"
 
+#include <cmath>
+
 namespace zdtest {
 
 void RecordingDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
@@ -178,6 +180,32 @@ std::vector<DrawEvent> TestDraw_EventsOf(DrawEventKind kind) {
         if (e.kind == kind)
             out.push_back(e);
     return out;
+}
+
+namespace {
+int16_t ClampPixel(double v) {
+    if (std::isnan(v))
+        return 0;
+    if (v > 16000.0)
+        return 16000;
+    if (v < -16000.0)
+        return -16000;
+    return static_cast<int16_t>(v);
+}
+} // namespace
+
+void PixelView::ViewToPixel(double x, double y, int16_t* px, int16_t* py) const {
+    if (px)
+        *px = ClampPixel(x);
+    if (py)
+        *py = ClampPixel(y);
+}
+
+int16_t PixelView::TextPixelSize(double size) const {
+    const double pixels = std::floor(std::fabs(size) * 96.0 + 0.5);
+    if (!(pixels >= 1.0))
+        return 1;
+    return pixels > 400.0 ? 400 : static_cast<int16_t>(pixels);
 }
 
 RecordingDrawTarget& TestDraw() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/active_view.h"
 #include "document/draw_target.h"
 
 namespace zdtest {
@@ -95,6 +96,16 @@ public:
 Pt3D ArrowTip(const DrawEvent& arrow);
 // The events of one kind, in order.
 std::vector<DrawEvent> TestDraw_EventsOf(DrawEventKind kind);
+
+// A view for document-layer tests: model points map unchanged to view coordinates and view
+// coordinates to pixels (clamped to the 16-bit drawing limits), sizes at 96 pixels to the inch
+// (1 to 400), as the views map before a window gives them a scale.
+class PixelView : public ActiveView {
+public:
+    bool Exists() const override { return true; }
+    void ViewToPixel(double x, double y, int16_t* px, int16_t* py) const override;
+    int16_t TextPixelSize(double size) const override;
+};
 
 // The target installed for the whole test run.
 RecordingDrawTarget& TestDraw();

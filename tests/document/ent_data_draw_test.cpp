@@ -44,8 +44,15 @@ protected:
         EntityTest::SetUp();
         MakeDocument();
         prefs_ = gPrefsStore->ColorGroup();
+        viewBefore_ = Doc_InstallActiveView(&view_);
+    }
+    void TearDown() override {
+        Doc_InstallActiveView(viewBefore_);
+        EntityTest::TearDown();
     }
     qenColorPrefsGroup* prefs_ = nullptr;
+    zdtest::PixelView view_;
+    ActiveView* viewBefore_ = nullptr;
 };
 
 TEST_F(EntDrawTest, DisplayableNeedsShownLiveFreeAndAVisibleLayer) {

@@ -9,7 +9,6 @@
 #include "base/ds_line_font.h"
 #include "base/memory.h"
 #include "document/entity_test_support.h"
-#include "drafting/pen_style_table.h"  // the pen styles dsLineFont follows
 
 namespace {
 
@@ -120,28 +119,6 @@ TEST_F(FlagDataTest, ArrowLengthWidthAngleAndSide) {
     EXPECT_NEAR(f.GetArrowSide(), 1.0, 1e-6);
     f.SetArrowLength(0.5f);
     EXPECT_EQ(f.GetArrowLength(), 0.5f);
-}
-
-TEST_F(FlagDataTest, PenStylesAreFollowedWithoutTheirArrows) {
-    dsLineFont f;
-    f.SetArrowStart(5);
-    PenStyleTable::SetStyle(f, 1);  // no table: nothing
-    EXPECT_EQ(f.GetStyleIndex(), 0);
-    PenStyle style;
-    style.color = RGB8(9, 8, 7);
-    style.pattern = 4;
-    style.scale = 2.5f;
-    style.weight = 0.3f;
-    PenStyleTable::AddStyle(style);
-    PenStyleTable::SetStyle(f, 2);  // beyond the table
-    EXPECT_EQ(f.GetStyleIndex(), 0);
-    PenStyleTable::SetStyle(f, 1);
-    EXPECT_EQ(f.GetStyleIndex(), 1);
-    EXPECT_TRUE(f.GetColor().Equals(RGB8(9, 8, 7)));
-    EXPECT_EQ(f.GetPattern(), 4);
-    EXPECT_EQ(f.GetScale(), 2.5f);
-    EXPECT_EQ(f.GetWeight(), 0.3f);
-    EXPECT_EQ(f.GetArrowStart(), 5);
 }
 
 TEST_F(FlagDataTest, EditedMask) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/scripted_alerts.h"
-#include "views/view_class.h"
+#include "document/active_view.h"
 #include "document/doc_extents.h"
 #include "document/entity_test_support.h"
 #include "document/history_flatten.h"
@@ -380,8 +380,7 @@ TEST_F(RegenTest, SinglePointReferenceGivesItsPointAsBothCorners) {
     e->AddRef(1, 1);
     UpdateAllExtents(1);
     Pt3D expected = pts[1];
-    if (gCurrentView)
-        gCurrentView->ProjectPoints(1, &expected, 0);
+    Doc_ActiveView().ProjectPoints(1, &expected);
     double b[6];
     ComputeDocumentExtents(4, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], 0);
     EXPECT_EQ(b[0], expected.x);

@@ -4,7 +4,6 @@
 
 #include "base/run_state.h"
 #include "common/layer_state.h"
-#include "display/render_options.h"
 #include "document/document.h"
 #include "document/entity_test_support.h"
 #include "kernel/kernel_test_support.h"
@@ -40,7 +39,6 @@ protected:
         gIString = new IString();
         zdtest::LoadTestStrings(gIString);
         PREFS_CreateStore();
-        gRenderOptions = new RenderOptions();
     }
     void TearDown() override {
         ResetDocument();

@@ -1,0 +1,42 @@
+// The reset of the document layer's single instances.
+#include "common/layer_state.h"
+
+#include "common/recording_draw.h"
+#include "document/byte_scrambler.h"
+#include "document/doc_container.h"
+#include "document/document.h"
+#include "document/document_events.h"
+#include "document/ent_list.h"
+#include "document/entity_defaults.h"
+#include "document/flag_data.h"
+#include "document/layer_class.h"
+#include "document/link_mgr.h"
+#include "document/select_set.h"
+#include "document/undo_list.h"
+
+namespace zdtest {
+
+void ResetDocumentState() {
+    if (gEntList) {
+        FreeEntList(gEntList);
+        delete gEntList;
+        gEntList = nullptr;
+    }
+    delete gSelect;
+    gSelect = nullptr;
+    delete gUndo;
+    gUndo = nullptr;
+    delete gLayers;
+    gLayers = nullptr;
+    delete gDocument;
+    gDocument = nullptr;
+    EntityDefaults_Reset();
+    ResetEntityIdCounter();
+    STRM_ResetContainer();
+    PcsResetSettings();
+    DocEvents_Install(nullptr);
+    TestDraw_Clear();
+    Select_RedrawBracket(3);
+}
+
+}  // namespace zdtest

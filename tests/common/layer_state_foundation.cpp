@@ -1,0 +1,26 @@
+// The reset of the foundation's single instances.
+#include "common/layer_state.h"
+
+#include "base/app_folders.h"
+#include "base/istring.h"
+#include "base/memory.h"
+#include "base/run_state.h"
+#include "common/scripted_alerts.h"
+#include "prefs/file_prefs_group.h"
+#include "prefs/prefs_store.h"
+
+namespace zdtest {
+
+void ResetFoundationState() {
+    delete gIString;
+    gIString = nullptr;
+    PREFS_DestroyStore();
+    RunState_Reset();
+    MemSetFailAfter(-1);
+    MemoryWatchReset();
+    FILE_ResetFolderState();
+    PREFS_ResetFilePrefs();
+    MSGBOX_Reset(true);
+}
+
+}  // namespace zdtest

@@ -1,0 +1,26 @@
+// The reset of the model layer's single instances.
+#include "common/layer_state.h"
+
+#include "constraints/equation_record.h"
+#include "drafting/line_pattern_table.h"
+#include "drafting/page_setup_record.h"
+#include "drafting/pen_style_table.h"
+#include "entities/cp_class.h"
+#include "views/saved_view_record.h"
+#include "views/view_record.h"
+
+namespace zdtest {
+
+void ResetModelState() {
+    PenStyleTable::Reset();
+    LinePattern_Reset();
+    Equations_ResetTable();
+    CPClass::DropPendingPlane();
+    gWorkPlane = nullptr;
+    gCurrentPageSetup = nullptr;
+    gCurrentPdfOptions = nullptr;
+    gCurrentAnalysisSettings = nullptr;
+    View_ResetSavedViews();
+}
+
+}  // namespace zdtest

@@ -22,6 +22,7 @@
 #include "prefs/file_prefs_group.h"
 #include "solids/prim_classes.h"
 #include "model/kernel_report.h"
+#include "document/document.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ public:
 };
 
 struct BenchDocument {
+    Document doc;
     QuietAlerts quiet;
     FacetingDisplay display;
     std::string folder;
@@ -50,8 +52,8 @@ struct BenchDocument {
     BenchDocument() {
         Alerts_Install(&quiet);
         OpenEvts_Install(&display);
-        if (!gLayers)
-            gLayers = new LayerClass(1, 0);
+        gDocument = &doc;
+        doc.layers = new LayerClass(1, 0);
         char pattern[] = "/tmp/zdbench-document-XXXXXX";
         folder = mkdtemp(pattern) ? pattern : "/tmp";
         path = folder + "/bench.zd";
@@ -61,6 +63,7 @@ struct BenchDocument {
         std::filesystem::remove_all(folder, ec);
         Alerts_Install(nullptr);
         OpenEvts_Install(nullptr);
+        gDocument = nullptr;
     }
     void Fill(EntListClass* list, int lines, int solids) {
         for (int i = 0; i < lines; ++i) {
@@ -93,7 +96,7 @@ constexpr int kSolids = 1000;
 void BM_WriteDocument(benchmark::State& state) {
     BenchDocument doc;
     EntListClass list;
-    gEntList = &list;
+    gDocument->entities = &list;
     doc.Fill(&list, kLines, kSolids);
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -105,14 +108,14 @@ void BM_WriteDocument(benchmark::State& state) {
     }
     state.SetBytesProcessed(bytes);
     list.Clear(true);
-    gEntList = nullptr;
+    gDocument->entities = nullptr;
 }
 BENCHMARK(BM_WriteDocument)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDocument(benchmark::State& state) {
     BenchDocument doc;
     EntListClass list;
-    gEntList = &list;
+    gDocument->entities = &list;
     doc.Fill(&list, kLines, kSolids);
     doc.Write();
     list.Clear(true);
@@ -132,7 +135,7 @@ void BM_ReadDocument(benchmark::State& state) {
     }
     state.SetBytesProcessed(bytes);
     list.Clear(true);
-    gEntList = nullptr;
+    gDocument->entities = nullptr;
 }
 BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
+#include "document/document.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ public:
 
 // A flat model: groups of ten members each, linked by kept links only.
 void BM_FlattenFlatModel(benchmark::State& state) {
+    Document doc;
+    gDocument = &doc;
     EntListClass list;
-    gEntList = &list;
+    doc.entities = &list;
     const int64_t groups = state.range(0) / 10;
     for (int64_t g = 0; g < groups; ++g) {
         auto* group = new BenchEntity();
@@ -37,7 +40,8 @@ void BM_FlattenFlatModel(benchmark::State& state) {
         FlattenDocumentHistory();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     list.Clear(true);
-    gEntList = nullptr;
+    doc.entities = nullptr;
+    gDocument = nullptr;
 }
 BENCHMARK(BM_FlattenFlatModel)->Arg(10000)->Arg(100000);
 
@@ -62,10 +66,12 @@ BENCHMARK(BM_PropagateChain)->Arg(1000)->Arg(100000);
 
 // Records and undoes point edits, one command each.
 void BM_UndoPointEdits(benchmark::State& state) {
+    Document doc;
+    gDocument = &doc;
     EntListClass list;
-    gEntList = &list;
+    doc.entities = &list;
     UndoList undo;
-    gUndo = &undo;
+    doc.undo = &undo;
     auto* e = new BenchEntity();
     const Pt3D pts[4] = {};
     e->AssignPts(pts, 4);
@@ -82,8 +88,9 @@ void BM_UndoPointEdits(benchmark::State& state) {
     }
     undo.ClearAll();
     list.Clear(true);
-    gUndo = nullptr;
-    gEntList = nullptr;
+    doc.undo = nullptr;
+    doc.entities = nullptr;
+    gDocument = nullptr;
 }
 BENCHMARK(BM_UndoPointEdits)->Arg(1000);
 

@@ -32,10 +32,10 @@ void UiDocumentEvents::ModifiedChanged() {
 }
 
 void UiDocumentEvents::UndoHistoryChanged() {
-    if (!gUndo)
+    if (!DocUndo())
         return;
-    qenMenuBar::SetItemText(kEditMenu, kEditUndoItem, gUndo->UndoMenuText().c_str());
-    qenMenuBar::SetItemText(kEditMenu, kEditRedoItem, gUndo->RedoMenuText().c_str());
+    qenMenuBar::SetItemText(kEditMenu, kEditUndoItem, DocUndo()->UndoMenuText().c_str());
+    qenMenuBar::SetItemText(kEditMenu, kEditRedoItem, DocUndo()->RedoMenuText().c_str());
 }
 
 void UiDocumentEvents::ResolvePendingChanged() {

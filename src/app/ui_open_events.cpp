@@ -11,6 +11,7 @@
 #include "entities/cp_class.h"
 #include "input/entry_bar.h"
 #include "views/view_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int16_t ActiveWindow() { return gAppContext ? gAppContext->activeWindow : -1; }
 }  // namespace
 
 void UiOpenEvents::OpenStarting() {
-    if (gEntList && gEntList->GetFirstEnt())
+    if (DocEntities() && DocEntities()->GetFirstEnt())
         OpenModelWindow(0);
 }
 

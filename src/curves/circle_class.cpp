@@ -17,6 +17,7 @@
 #include "math/numeric_helpers.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
+#include "document/document.h"
 
 static_assert(std::is_trivially_copyable_v<CircleGeometry>, "the snapshot is copied as bytes");
 
@@ -453,25 +454,25 @@ int16_t CircleClass::UndoAction(int16_t kind, int32_t argument) {
         LOGGER_Assert("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", __FILE__, __LINE__);
         return 0;
     }
-    if (!gUndo)
+    if (!DocUndo())
         return 0;
     switch (kind) {
     case UNDO_PTS:
-        gUndo->SavePts(this);
+        DocUndo()->SavePts(this);
         break;
     case UNDO_FLAGS:
-        gUndo->SaveFlags(this);
+        DocUndo()->SaveFlags(this);
         break;
     case UNDO_REMOVE:
-        gUndo->SaveRemove(this, argument);
+        DocUndo()->SaveRemove(this, argument);
         break;
     case UNDO_FLAG:
-        gUndo->SaveFlag(this, argument);
+        DocUndo()->SaveFlag(this, argument);
         break;
     case UNDO_MISC_DATA: {
         const CircleGeometry g = GetGeometry();
-        gUndo->SaveMiscData(this, &g, sizeof g, &RestoreCircleSnapshot, nullptr);
-        gUndo->SavePts(this);
+        DocUndo()->SaveMiscData(this, &g, sizeof g, &RestoreCircleSnapshot, nullptr);
+        DocUndo()->SavePts(this);
         break;
     }
     default:

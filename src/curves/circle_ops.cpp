@@ -19,6 +19,7 @@
 #include "math/point_geometry.h"
 #include "curves/curve_plane.h"
 #include "document/entity_defaults.h"
+#include "document/document.h"
 
 namespace {
 
@@ -144,8 +145,8 @@ void CircleClass::SplitAt(int32_t /*ignored*/, double t, Pt3D /*at*/) {
         CircleClass* piece = MakeCircleByMethod(pieces[i], 2, nullptr, nullptr);
         if (!piece)
             continue;
-        if (gEntList)
-            gEntList->Add(piece);
+        if (DocEntities())
+            DocEntities()->Add(piece);
         piece->Header.lineStyle = Header.lineStyle;
         *slots[i] = piece;
     }
@@ -249,7 +250,7 @@ CurveClass* CircleClass::Offset(int16_t mode, double /*unused*/, double distance
         return nullptr;
     copy->Header.lineStyle = gEntityDefaults.pen;
     copy->Header.displayFlags = gEntityDefaults.curveDisplayFlag;
-    copy->Header.layer = gLayers ? static_cast<int16_t>(gLayers->GetCurrentLayer()) : 0;
+    copy->Header.layer = DocLayers() ? static_cast<int16_t>(DocLayers()->GetCurrentLayer()) : 0;
     if (mode == 1)
         copy->ApplyRadius(Pt3DDistance(&Center, &pick));
     else if (mode == 3)

@@ -29,6 +29,7 @@
 #include "solids/trim_arrow.h"
 #include "base/run_state.h"
 #include "document/draw_target.h"
+#include "document/document.h"
 
 CurveClass* gSplitPiece1 = nullptr;
 CurveClass* gSplitPiece2 = nullptr;
@@ -178,18 +179,18 @@ int16_t CurveClass::RecordUndo(int16_t kind, int32_t argument, const char* file)
     if (!(0 < kind && kind < 16))
         LOGGER_Assert("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", file,
                       __LINE__);
-    if (gUndo == nullptr)
+    if (DocUndo() == nullptr)
         return 0;
     switch (kind) {
     case 1:
     case 6:
-        return gUndo->SavePts(this) ? 1 : 0;
+        return DocUndo()->SavePts(this) ? 1 : 0;
     case 2:
-        return gUndo->SaveFlags(this) ? 1 : 0;
+        return DocUndo()->SaveFlags(this) ? 1 : 0;
     case 3:
-        return gUndo->SaveRemove(this, argument) ? 1 : 0;
+        return DocUndo()->SaveRemove(this, argument) ? 1 : 0;
     case 5:
-        return gUndo->SaveFlag(this, argument) ? 1 : 0;
+        return DocUndo()->SaveFlag(this, argument) ? 1 : 0;
     default:
         return 0;
     }
@@ -411,8 +412,8 @@ void CurveClass::SplitAt(int32_t, double, Pt3D at) {
             delete e;  // only two pieces are ever handed on
             continue;
         }
-        if (gEntList)
-            gEntList->Add(e);
+        if (DocEntities())
+            DocEntities()->Add(e);
         e->Changed();
     }
 }

@@ -148,8 +148,8 @@ LineClass* MakeLineEntity(const Pt3D* points, int32_t n) {
     auto* line = new (std::nothrow) LineClass();
     if (line == nullptr)
         return nullptr;
-    if (gEntList)
-        gEntList->Add(line);
+    if (DocEntities())
+        DocEntities()->Add(line);
     line->AssignPts(points, n);
     line->Changed();
     return line;
@@ -235,25 +235,25 @@ double LineClass::GetAngleInPlane() {
 void LineClass::MakeConstructionLine() {
     SetSubType(LINE_CONSTRUCTION);
     SetPen(RGB8{255, 0, 255});
-    if (gLayers) {
-        const int32_t layer = gLayers->FindLayer("Construction", 1, 0xFFFF);
-        if (layer >= 0 && gLayers->IsVisible(static_cast<uint16_t>(layer)))
+    if (DocLayers()) {
+        const int32_t layer = DocLayers()->FindLayer("Construction", 1, 0xFFFF);
+        if (layer >= 0 && DocLayers()->IsVisible(static_cast<uint16_t>(layer)))
             SetLayer(static_cast<int16_t>(layer), this);
     }
 }
 
 int16_t DeleteConstructionLines() {
-    if (gEntList == nullptr)
+    if (DocEntities() == nullptr)
         return 0;
     bool opened = false;
-    for (EntListElement* node = gEntList->GetFirst(); node; node = node->GetNext()) {
+    for (EntListElement* node = DocEntities()->GetFirst(); node; node = node->GetNext()) {
         auto* line = dynamic_cast<LineClass*>(node->GetEnt());
         if (line == nullptr || !line->IsSubType(LINE_CONSTRUCTION) || !line->IsDisplayable())
             continue;
         if (!opened) {
             const char* title = gIString ? gIString->GetString(317) : nullptr;
-            if (gUndo)
-                gUndo->InitList(title ? title : "", 1);
+            if (DocUndo())
+                DocUndo()->InitList(title ? title : "", 1);
             opened = true;
         }
         line->Draw(0);
@@ -262,7 +262,7 @@ int16_t DeleteConstructionLines() {
     }
     if (!opened)
         return 0;
-    return gUndo ? gUndo->CloseList() : 1;
+    return DocUndo() ? DocUndo()->CloseList() : 1;
 }
 
 // ---- entity slots ---------------------------------------------------------------------------

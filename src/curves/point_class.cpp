@@ -228,8 +228,8 @@ void SyncLinkedPoints(EntData* owner, const Pt3D* points, int32_t n, uint8_t kin
         PointClass* made = PointClass::PointClassAt(&points[i]);
         if (made == nullptr)
             continue;  // no memory: this point is left out
-        if (gEntList)
-            gEntList->Add(made);
+        if (DocEntities())
+            DocEntities()->Add(made);
         if (draw && made->IsDisplayable())
             made->Draw(1);
         LinkMgr::AddLink(owner, made, kind, 0, 0);
@@ -256,9 +256,9 @@ void DrawLayerButton(int16_t x, int16_t y, int16_t subtype, int16_t mode) {
 }
 
 int16_t ClickLayerButton(int16_t x, int16_t y) {
-    if (gEntList == nullptr || gCurrentView == nullptr)
+    if (DocEntities() == nullptr || gCurrentView == nullptr)
         return 0;
-    for (EntListElement* node = gEntList->GetFirst(); node; node = node->GetNext()) {
+    for (EntListElement* node = DocEntities()->GetFirst(); node; node = node->GetNext()) {
         auto* point = dynamic_cast<PointClass*>(node->GetEnt());
         if (point == nullptr || !point->HasPts())
             continue;
@@ -266,16 +266,16 @@ int16_t ClickLayerButton(int16_t x, int16_t y) {
         if (sub != POINT_NEXT_LAYER && sub != POINT_PREVIOUS_LAYER)
             continue;
         if (!point->Header.shown || point->Header.deleted ||
-            (gLayers && !gLayers->IsVisible(static_cast<uint16_t>(point->Header.layer))))
+            (DocLayers() && !DocLayers()->IsVisible(static_cast<uint16_t>(point->Header.layer))))
             continue;
         double px = 0.0, py = 0.0;
         gCurrentView->WorldToPixelF(&point->Pts[0], &px, &py);
         if (x - 30 < px && px < x + 30 && y - 10 < py && py < y + 10) {
-            if (gLayers) {
+            if (DocLayers()) {
                 if (sub == POINT_NEXT_LAYER)
-                    gLayers->GoToNextLayer(1);
+                    DocLayers()->GoToNextLayer(1);
                 else
-                    gLayers->GoToPreviousLayer(1);
+                    DocLayers()->GoToPreviousLayer(1);
             }
             return 1;
         }

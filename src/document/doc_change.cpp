@@ -34,8 +34,8 @@ void NotifyDocumentChange(int16_t kind, int16_t /*full*/) {
         SetDocumentModified(true);
         break;
     case kDocChangeLayerVisibility:
-        if (gLayers)
-            gLayers->DeselectHidden();
+        if (DocLayers())
+            DocLayers()->DeselectHidden();
         RefreshShownEntities();
         SetDocumentModified(true);
         break;
@@ -54,7 +54,7 @@ void NotifyDocumentChange(int16_t kind, int16_t /*full*/) {
 }
 
 void RefreshShownEntities() {
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || !e->IsDisplayable())
             continue;

@@ -16,7 +16,7 @@
 namespace {
 
 bool LayerShown(EntData* e) {
-    return !gLayers || gLayers->IsVisible(static_cast<uint16_t>(e->GetLayer()));
+    return !DocLayers() || DocLayers()->IsVisible(static_cast<uint16_t>(e->GetLayer()));
 }
 
 // Live, consumed 0 or 2, shown, on a visible layer.
@@ -46,15 +46,15 @@ bool IsConstructionLine(EntData* e) { return e->IsType(QEN_LINE) && e->IsSubType
 
 std::vector<uint16_t> BuildLayerFilter() {
     std::vector<uint16_t> out;
-    if (!gLayers)
+    if (!DocLayers())
         return out;
     const char* word = gIString ? gIString->GetString(4789) : "";
     if (!*word)
         return out;
-    for (uint16_t n = gLayers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1);
-         n != LAYER_NONE && out.size() < 30; n = gLayers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1)) {
-        const char* name = gLayers->GetLayerName(n, nullptr, 0);
-        if (gLayers->IsVisible(n) && name && std::strstr(name, word))
+    for (uint16_t n = DocLayers()->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1);
+         n != LAYER_NONE && out.size() < 30; n = DocLayers()->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1)) {
+        const char* name = DocLayers()->GetLayerName(n, nullptr, 0);
+        if (DocLayers()->IsVisible(n) && name && std::strstr(name, word))
             out.push_back(n);
     }
     return out;
@@ -70,7 +70,7 @@ void SetExtentsStale(uint8_t value) {
 void UpdateAllExtents(int16_t force) {
     if (!force && (!gDocument || !gDocument->extentsDirty))
         return;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || !Refreshable(e))
             continue;
@@ -106,7 +106,7 @@ void ComputeDocumentExtents(int16_t mode, double* minX, double* minY, double* mi
     }
     const std::vector<uint16_t> filter = layerFilter ? BuildLayerFilter() : std::vector<uint16_t>();
     bool firstTaken = true;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || e->Header.drawingViewId != 0 || !e->Extents)
             continue;
@@ -210,7 +210,7 @@ void ComputeListExtents(int16_t mode, Pt3D* centre, Pt3D* min, Pt3D* max) {
     double box[6] = {ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX,
                      -ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX};
     double* out[6] = {&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]};
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e)
             continue;
@@ -253,7 +253,7 @@ void ComputeListExtents(int16_t mode, Pt3D* centre, Pt3D* min, Pt3D* max) {
 
 bool DrawDocumentPass(int16_t pass) {
     bool selectedSeen = false;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e)
             continue;
@@ -306,7 +306,7 @@ void DrawDocument(int16_t mode) {
 }
 
 void ClampFarCoordinates() {
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e)
             continue;

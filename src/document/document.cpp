@@ -1,9 +1,21 @@
-// The state of one open document and its modified flag.
+// One open document: its parts and its modified flag.
 #include "document/document.h"
 
 #include "document/document_events.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/undo_list.h"
 
 Document* gDocument = nullptr;
+
+Document::~Document() {
+    if (entities) {
+        entities->Clear(true);
+        delete entities;
+    }
+    delete undo;
+    delete layers;
+}
 
 void SetDocumentModified(bool modified) {
     if (!gDocument)

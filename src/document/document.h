@@ -1,5 +1,5 @@
-// Document: the state of one open document — whether it holds unsaved changes, the file it is
-// bound to, the cached box of its displayable entities and whether entity extents must be
+// Document: one open document — its entity list, layer tree and undo history (the links live in
+// its entities), whether it holds unsaved changes, the file it is bound to, the cached box of its displayable entities and whether entity extents must be
 // recomputed, the propagation of changes over links (and whether changes wait for Resolve
 // Links), and what is being edited (a drawing view, a symbol definition, a sketch). gDocument
 // is the active document.
@@ -10,12 +10,22 @@
 #include "base/file_spec.h"
 
 class EntData;
+class EntListClass;
+class LayerClass;
+class UndoList;
 
 class Document {
 public:
     Document() = default;
+    // Deletes the entities with their list, the undo history and the layer tree.
+    ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
+
+    // The parts the document owns; the creator fills them (null while missing).
+    EntListClass* entities = nullptr;  // the entity list, deleted entities marked in it
+    LayerClass* layers = nullptr;      // the layer tree
+    UndoList* undo = nullptr;          // the undo and redo history
 
     uint8_t modified = 0;          // the document holds unsaved changes (SetDocumentModified)
     FileSpec file;                 // the document's file; an empty name while it has none
@@ -33,6 +43,12 @@ public:
 
 // The active document; null while none is open.
 extern Document* gDocument;
+
+// The active document's entity list, layer tree and undo history; null without a document or
+// while the part is missing.
+inline EntListClass* DocEntities() { return gDocument ? gDocument->entities : nullptr; }
+inline LayerClass* DocLayers() { return gDocument ? gDocument->layers : nullptr; }
+inline UndoList* DocUndo() { return gDocument ? gDocument->undo : nullptr; }
 
 // Sets or clears the active document's modified flag (nothing without a document) and tells
 // the interface (DocumentEvents::ModifiedChanged).

@@ -37,8 +37,8 @@ EntData::EntData() {
 EntData::EntData(const EntData& /*other*/) : EntData() { LOGGER_Assert("0", __FILE__, __LINE__); }
 
 EntData::~EntData() {
-    if (gUndo)
-        gUndo->ForgetEntity(this);  // no undo action keeps a pointer to a destroyed entity
+    if (DocUndo())
+        DocUndo()->ForgetEntity(this);  // no undo action keeps a pointer to a destroyed entity
     MemFree(DPts);
     DPts = nullptr;
     NumDPts = 0;
@@ -332,7 +332,7 @@ EntData* EntData::CloneTransformed(const Matrix3D* /*transform*/) { return nullp
 int16_t EntData::SetLayer(int16_t layer, EntData* entity) {
     const int16_t previous = Header.layer;
     Header.layer = layer;
-    if (entity && gLayers && !gLayers->IsVisible(static_cast<uint16_t>(layer))) {
+    if (entity && DocLayers() && !DocLayers()->IsVisible(static_cast<uint16_t>(layer))) {
         if (gSelect)
             gSelect->DeselectEntity(entity, 1, 1, 1);
         entity->Draw(0);

@@ -73,7 +73,7 @@ bool DisplayModeDrawsDirectly() {
 int16_t EntData::IsDisplayable() {
     if (Header.shown == 0 || Header.deleted != 0 || Header.consumed != 0)
         return 0;
-    if (gLayers && !gLayers->IsVisible(static_cast<uint16_t>(Header.layer)))
+    if (DocLayers() && !DocLayers()->IsVisible(static_cast<uint16_t>(Header.layer)))
         return 0;
     return 1;
 }
@@ -157,7 +157,7 @@ void EntData::DrawPointMarks(int16_t mode, int16_t style) {
     if (mode == 2 || mode == 4) {
         for (int32_t i = 0; i < NumDefPts && Pts; ++i)
             DrawOut().PointSymbol(Pts[i], style);
-    } else if ((mode == 1 || mode == 3) && gEntList) {
+    } else if ((mode == 1 || mode == 3) && DocEntities()) {
         Pt3D p;
         GetPts(&p, Header.linkCount);
         DrawOut().PointSymbol(p, mode == 3 ? 2 : style);
@@ -196,7 +196,7 @@ void EntData::GetEffectivePen(RGB8* out) {
     if (!out)
         return;
     const auto layer = static_cast<uint16_t>(Header.layer);
-    if (gLayers && gLayers->UsesLayerPen(layer) && gLayers->GetLayerRGB(layer, out))
+    if (DocLayers() && DocLayers()->UsesLayerPen(layer) && DocLayers()->GetLayerRGB(layer, out))
         return;
     *out = Header.lineStyle.GetColor();
 }
@@ -228,7 +228,7 @@ void SetEntityPenWidth(EntData* entity, int16_t mode) {
 
 void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {
     qenColorPrefsGroup* prefs = ColorPrefs();
-    if (!gLayers || !prefs || !entity)
+    if (!DocLayers() || !prefs || !entity)
         return;
     const auto layer = static_cast<uint16_t>(entity->GetLayer());
     RGB8 c = colour ? *colour : entity->Header.lineStyle.GetColor();
@@ -250,8 +250,8 @@ void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {
     default:
         break;
     }
-    if (normal && gLayers->UsesLayerPen(layer))
-        gLayers->GetLayerRGB(layer, &c);
+    if (normal && DocLayers()->UsesLayerPen(layer))
+        DocLayers()->GetLayerRGB(layer, &c);
     // Paper output draws pure white as standard colour 0.
     if (DrawOut().Printing() && c.Equals(RGB8(255, 255, 255))) {
         DrawOut().SetStdColor(0);

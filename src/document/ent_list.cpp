@@ -11,8 +11,8 @@
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
+#include "document/document.h"
 
-EntListClass* gEntList = nullptr;
 
 // ---- nodes --------------------------------------------------------------------------------------
 
@@ -169,17 +169,17 @@ void FreeEntList(EntListClass* list) {
 // ---- drawing order ------------------------------------------------------------------------------
 
 void EntList_MoveToEnd(EntData* entity) {
-    if (gEntList)
-        gEntList->MoveNodeToEnd(gEntList->Find(entity));
+    if (DocEntities())
+        DocEntities()->MoveNodeToEnd(DocEntities()->Find(entity));
 }
 
 void EntList_MoveToFront(EntData* entity) {
-    if (gEntList)
-        gEntList->MoveNodeToFront(gEntList->Find(entity));
+    if (DocEntities())
+        DocEntities()->MoveNodeToFront(DocEntities()->Find(entity));
 }
 
 void EntList_MoveBackward(EntData* entity) {
-    EntListElement* node = gEntList ? gEntList->Find(entity) : nullptr;
+    EntListElement* node = DocEntities() ? DocEntities()->Find(entity) : nullptr;
     if (!node || !node->prev)
         return;
     EntListElement* front = node->prev;
@@ -188,7 +188,7 @@ void EntList_MoveBackward(EntData* entity) {
 }
 
 void EntList_MoveForward(EntData* entity) {
-    EntListElement* node = gEntList ? gEntList->Find(entity) : nullptr;
+    EntListElement* node = DocEntities() ? DocEntities()->Find(entity) : nullptr;
     if (!node || !node->next)
         return;
     EntListElement* behind = node->next;
@@ -199,34 +199,34 @@ void EntList_MoveForward(EntData* entity) {
 // ---- purges -------------------------------------------------------------------------------------
 
 void EntList_PurgeMarked(EntData* start) {
-    if (!gEntList)
+    if (!DocEntities())
         return;
     Select_RedrawBracket(1);
-    for (EntListElement* n = gEntList->GetNextAfter(start); n; n = n->next) {
+    for (EntListElement* n = DocEntities()->GetNextAfter(start); n; n = n->next) {
         EntData* e = n->entity;
         if (e && e->IsDeleted(255) == 1)
             LinkMgr::UnlinkEntity(e, 0, 0);
     }
-    EntListElement* n = gEntList->GetNextAfter(start);
+    EntListElement* n = DocEntities()->GetNextAfter(start);
     while (n) {
         EntData* e = n->entity;
         if (!e || e->IsDeleted(255) != 1) {
             n = n->next;
             continue;
         }
-        EntListElement* previous = gEntList->Remove(n);
+        EntListElement* previous = DocEntities()->Remove(n);
         if (gSelect)
             gSelect->RemoveEntity(e, 1);
         delete e;
-        n = previous ? previous->next : gEntList->GetFirst();
+        n = previous ? previous->next : DocEntities()->GetFirst();
     }
     Select_RedrawBracket(2);
 }
 
 void EntList_MarkUnusedMembers(EntData* start) {
-    if (!gEntList)
+    if (!DocEntities())
         return;
-    for (EntListElement* n = gEntList->GetNextAfter(start); n; n = n->next) {
+    for (EntListElement* n = DocEntities()->GetNextAfter(start); n; n = n->next) {
         EntData* e = n->entity;
         if (e && (e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE)) && !e->Links &&
             e->Header.consumed != 0)
@@ -235,11 +235,11 @@ void EntList_MarkUnusedMembers(EntData* start) {
 }
 
 void EntList_PurgeDeleted(int16_t mode, EntData* start) {
-    if (!gEntList)
+    if (!DocEntities())
         return;
     EntList_MarkUnusedMembers(start);
     if (mode == 1) {
-        for (EntListElement* n = gEntList->GetNextAfter(start); n; n = n->next) {
+        for (EntListElement* n = DocEntities()->GetNextAfter(start); n; n = n->next) {
             EntData* e = n->entity;
             if (!e)
                 continue;
@@ -265,7 +265,7 @@ void Arrange_MenuCommand(int16_t item) {
 
 namespace {
 EntData* FirstHighlighted(bool exactlyOne) {
-    for (EntListElement* n = EntListClass::GetFirst(gEntList); n; n = n->next) {
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->next) {
         EntData* e = n->entity;
         if (!e)
             continue;

@@ -80,7 +80,6 @@ public:
 void FreeEntList(EntListClass* list);
 
 // The entity list of the active document; null without one.
-extern EntListClass* gEntList;
 
 // Drawing order on the document's list (nothing when the entity is not in it).
 void EntList_MoveToEnd(EntData* entity);

@@ -143,7 +143,7 @@ const char* GetEntityDisplayName(EntData* entity, char* dst, int32_t len) {
 
 int32_t CountEntities(int32_t selector, EntListClass* list) {
     if (!list)
-        list = gEntList;
+        list = DocEntities();
     int32_t count = 0;
     for (EntListElement* n = EntListClass::GetFirst(list); n; n = n->GetNext()) {
         const EntData* e = n->GetEnt();
@@ -189,10 +189,10 @@ int16_t EntData::ScaleLineWeight(double a, double b) {
 
 int32_t RescaleDrawingView(int32_t viewId, double oldScale, double newScale) {
     double ratio = 1.0;
-    if (!gEntList || !(oldScale > 1e-6) || !RatioDiffersFromOne(ratio, oldScale, newScale))
+    if (!DocEntities() || !(oldScale > 1e-6) || !RatioDiffersFromOne(ratio, oldScale, newScale))
         return 0;
     int32_t count = 0;
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (!e || e->Header.drawingViewId != viewId || e->TestFlags(ENT_FLAG_NO_VIEW_SCALE, true))
             continue;

@@ -37,7 +37,7 @@ void FlagData::Init(FlagData* header) {
         return;
     *header = FlagData();
     header->id = TakeNextEntityId();
-    header->layer = gLayers ? static_cast<int16_t>(gLayers->GetCurrentLayer()) : 0;
+    header->layer = DocLayers() ? static_cast<int16_t>(DocLayers()->GetCurrentLayer()) : 0;
     header->lineStyle = gEntityDefaults.pen;
     header->displayFlags = gEntityDefaults.curveDisplayFlag;
 }

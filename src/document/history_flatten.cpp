@@ -4,6 +4,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
+#include "document/document.h"
 
 bool SolidClass_IsPrimitiveKind(int32_t kind) {
     switch (kind) {
@@ -56,7 +57,7 @@ void CopyHistoryMaterial(EntData* /*solid*/) {
 }
 
 void CopyHistoryMaterials() {
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (e && e->IsType(QEN_SOLID) && e->IsSubType(255) != 53 && e->Header.consumed == 0)
             CopyHistoryMaterial(e);
@@ -64,10 +65,10 @@ void CopyHistoryMaterials() {
 }
 
 void FlattenDocumentHistory() {
-    if (!gEntList)
+    if (!DocEntities())
         return;
     CopyHistoryMaterials();
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext())
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext())
         if (EntData* e = node->GetEnt())
             while (CutOneFeatureLink(e)) {
             }

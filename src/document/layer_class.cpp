@@ -18,7 +18,6 @@
 #include "document/document.h"
 #include "document/entity_defaults.h"
 
-LayerClass* gLayers = nullptr;
 
 namespace {
 
@@ -36,7 +35,7 @@ bool SymbolEditing() { return gDocument && gDocument->symbolEditing; }
 
 } // namespace
 
-uint16_t GetActiveCurrentLayer() { return gLayers ? gLayers->GetCurrentLayer() : LAYER_NONE; }
+uint16_t GetActiveCurrentLayer() { return DocLayers() ? DocLayers()->GetCurrentLayer() : LAYER_NONE; }
 
 LayerClass::LayerClass(int16_t createDefaults, int16_t beep) { Reset(createDefaults, beep); }
 
@@ -235,7 +234,7 @@ void LayerClass::DeleteSubtree(LayerItem* item, bool fixEntities) {
     items_[number].reset();
     if (!fixEntities)
         return;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || static_cast<uint16_t>(e->Header.layer) != number)
             continue;
@@ -332,7 +331,7 @@ uint16_t LayerClass::SetCurrentLayer(uint16_t number) {
         old->flags &= ~LAYER_CURRENT;
     LayerItem* item = GetLayerItem(number);
     item->flags |= LAYER_CURRENT | LAYER_SHOWN;
-    if (this == gLayers && IsValidLayerNumber(previous) && number >= 3) {
+    if (this == DocLayers() && IsValidLayerNumber(previous) && number >= 3) {
         const LayerItem* old = GetLayerItem(previous);
         if (item->penFollowsLayer)
             gEntityDefaults.pen = item->pen;
@@ -609,7 +608,7 @@ const char* LayerClass::MakeUniqueName(const char* base, uint32_t mask, int16_t 
 int32_t LayerClass_CountEntitiesEx(uint16_t number, int32_t* directOut, bool stopAtFirst) {
     int32_t count = 0;
     int32_t direct = 0;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || e->Header.consumed != 0 || e->Header.deleted != 0)
             continue;
@@ -619,7 +618,7 @@ int32_t LayerClass_CountEntitiesEx(uint16_t number, int32_t* directOut, bool sto
             ++direct;
             if (stopAtFirst)
                 break;
-        } else if (gLayers && gLayers->IsDescendant(layer, number)) {
+        } else if (DocLayers() && DocLayers()->IsDescendant(layer, number)) {
             ++count;
             if (stopAtFirst && !directOut)
                 break;
@@ -643,7 +642,7 @@ bool LayerClass::HasEntities(uint16_t number, bool* directOut) const {
 }
 
 void LayerClass::DeselectHidden() const {
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || !e->Header.highlight || IsVisible(static_cast<uint16_t>(e->Header.layer)))
             continue;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ds_line_font.h"
+#include "document/document.h"
 
 class qenList;
 
@@ -169,7 +170,6 @@ private:
 };
 
 // The layer tree of the active document; null without one.
-extern LayerClass* gLayers;
 
 // Layer numbers 0 and 0xFFFF are no layer.
 inline bool IsValidLayerNumber(uint16_t number) { return number != 0 && number != LAYER_NONE; }

@@ -15,6 +15,7 @@
 #include "document/layer_class.h"
 #include "base/win_folders.h"
 #include "base/named_color_table.h"
+#include "document/document.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ void SetColourIndex(LayerClass* tree, uint16_t number, uint8_t index) {
 
 void RestoreFlatLayers() {
     for (auto& [e, layer] : gFlat.restore)
-        if (gEntList && gEntList->Find(e))
+        if (DocEntities() && DocEntities()->Find(e))
             e->SetLayer(layer, nullptr);
     gFlat = FlatTable();
 }
@@ -306,10 +307,10 @@ void LayerStorage_PrepareFlat(LayerClass* tree, int16_t formatVersion) {
             gFlat.current = at;
     }
     gFlat.prepared = true;
-    if (!gEntList)
+    if (!DocEntities())
         return;
     bool beep = false;
-    for (EntListElement* node = gEntList->GetFirst(); node; node = node->GetNext()) {
+    for (EntListElement* node = DocEntities()->GetFirst(); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e)
             continue;
@@ -400,9 +401,9 @@ bool LayerStorage_Read(LayerClass* tree, DocumentStream* s, uint8_t type, EntDat
     // The stored current bits were cleared on the items read; the tree's current layer keeps its.
     if (LayerItem* c = tree->GetLayerItem(tree->GetCurrentLayer()))
         c->flags |= LAYER_CURRENT;
-    if (!gEntList)
+    if (!DocEntities())
         return true;
-    EntListElement* n = lastOld ? gEntList->GetNextAfter(lastOld) : gEntList->GetFirst();
+    EntListElement* n = lastOld ? DocEntities()->GetNextAfter(lastOld) : DocEntities()->GetFirst();
     for (; n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (!e)

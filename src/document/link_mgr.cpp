@@ -19,6 +19,7 @@
 #include "document/ent_list.h"
 #include "document/entity_names.h"
 #include "document/undo_list.h"
+#include "document/document.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ LinkRecord* FindPartner(EntData* holder, const LinkRecord* record, EntData* othe
 }
 
 void SaveChain(int16_t saveUndo, EntData* entity) {
-    if (saveUndo && gUndo && entity)
-        gUndo->SaveLinks(entity);
+    if (saveUndo && DocUndo() && entity)
+        DocUndo()->SaveLinks(entity);
 }
 
 } // namespace
@@ -534,7 +535,7 @@ void LinkMgr::ReplaceLinkedEntity(EntData* oldEntity, EntData* newEntity) {
     if (!oldEntity || !newEntity || oldEntity == newEntity)
         return;
     bool any = false;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e)
             continue;
@@ -573,7 +574,7 @@ bool LinkMgr::DumpMap(const char* suffix) {
     char typeName[256];
     char otherName[256];
     char kindText[32];
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e)
             continue;
@@ -635,13 +636,13 @@ int16_t LinkMgr::RemoveFeatureFromChain(EntData* feature) {
     EntData* next = nullptr;
     GetFlag4Parent(feature, 1, &target);
     GetNthTargetSolid(feature, 1, &next, 1);
-    if (gUndo) {
+    if (DocUndo()) {
         if (target)
-            gUndo->SaveLinks(target);
+            DocUndo()->SaveLinks(target);
         if (target || next)
-            gUndo->SaveLinks(feature);
+            DocUndo()->SaveLinks(feature);
         if (next)
-            gUndo->SaveLinks(next);
+            DocUndo()->SaveLinks(next);
     }
     if (!feature->IsDeleted(255))
         feature->UndoAction(UNDO_FLAG, 1);
@@ -692,10 +693,10 @@ int16_t LinkMgr::MoveFeatureInChain(EntData* feature, EntData* after) {
     if (next)
         PropagateChange(1, next);
     PropagateChange(1, afterNext);
-    if (gUndo)
+    if (DocUndo())
         for (EntData* e : {feature, next, target, after, afterNext})
             if (e)
-                gUndo->SaveLinks(e);
+                DocUndo()->SaveLinks(e);
     // The values each link had before the move.
     LinkRecord oldTargetToFeature, oldAfterToAfterNext, oldFeatureToNext;
     CopyRecord(targetToFeature, &oldTargetToFeature);
@@ -747,8 +748,8 @@ void LinkMgr::ReplaceResultsInOrder(EntData* owner, qenList* newList, uint8_t ki
         auto* fresh = static_cast<EntData*>(newList->GetItem(i));
         if (!fresh)
             continue;
-        if (gEntList)
-            gEntList->Add(fresh);
+        if (DocEntities())
+            DocEntities()->Add(fresh);
         if (i < oldChildren.GetCount()) {
             auto* old = static_cast<EntData*>(oldChildren.GetItem(i));
             ReplaceLinkedEntity(old, fresh);

@@ -169,7 +169,7 @@ int16_t LinkMgr::UpdateDependents(EntData* entity) {
 
 bool CountDirtyEntities(int32_t* count) {
     int32_t n = 0;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || e->IsDeleted(255) || !e->IsDirty(255))
             continue;
@@ -185,7 +185,7 @@ bool CountDirtyEntities(int32_t* count) {
 bool LinkMgr::RebuildChangedSolids(bool* redrawView) {
     bool result = true;
     bool anyRebuilt = false;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node && result;
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node && result;
          node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e)
@@ -211,7 +211,7 @@ bool LinkMgr::RebuildChangedSolids(bool* redrawView) {
             e->Header.linkCount = 1;
     }
     if (anyRebuilt)
-        for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+        for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
             EntData* e = node->GetEnt();
             if (e && e->IsType(QEN_SOLID) && e->IsDirty(255) && e->Header.linkCount)
                 e->SetDirty(0);
@@ -235,7 +235,7 @@ int16_t LinkMgr::RegenerateOne(EntData* entity, int32_t /*total*/, int32_t* inde
 
 void LinkMgr::ClearAllChanged() {
     bool any = false;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (e && e->IsDirty(255)) {
             e->SetDirty(0);
@@ -247,7 +247,7 @@ void LinkMgr::ClearAllChanged() {
 }
 
 void LinkMgr::EnableResolveIfSolidsChanged() {
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (e && e->IsDirty(255) && e->IsType(QEN_SOLID)) {
             SetResolvePending(true);
@@ -270,7 +270,7 @@ int16_t LinkMgr::UpdateAll(int16_t strict) {
         result = RebuildChangedSolids(&redrawView) ? 1 : 0;
         if (result) {
             int32_t index = 1;
-            for (EntListElement* node = EntListClass::GetFirst(gEntList); node;
+            for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node;
                  node = node->GetNext())
                 if (node->GetEnt() && !RegenerateOne(node->GetEnt(), count, &index, &redrawView) &&
                     strict)
@@ -294,7 +294,7 @@ void LinkMgr::RegenerateChangedCurves() {
         return;
     const uint8_t escape = gRunState.escapeAllowed;
     gRunState.escapeAllowed = 0;
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || !e->IsDirty(255) || !e->IsDisplayable() || e->IsType(QEN_ASURFACE) ||
             e->IsType(QEN_SOLID))
@@ -319,7 +319,7 @@ void LinkMgr::DoLinkCommand(int16_t command) {
     if (!AlertBox(2, text.c_str(), RegenText(930)))
         return;
     Select_RedrawBracket(1);
-    for (EntListElement* node = EntListClass::GetFirst(gEntList); node; node = node->GetNext()) {
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e || !e->Header.highlight || !e->IsDisplayable())
             continue;
@@ -327,6 +327,6 @@ void LinkMgr::DoLinkCommand(int16_t command) {
         AddLink(e, e, LINK_SOLID_HISTORY, 0, 1);  // refused: each entity is its own result
     }
     Select_RedrawBracket(2);
-    if (gUndo)
-        gUndo->ClearAll();
+    if (DocUndo())
+        DocUndo()->ClearAll();
 }

@@ -7,6 +7,7 @@
 #include "document/active_view.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/document.h"
 
 SelectSet* gSelect = nullptr;
 
@@ -36,7 +37,7 @@ void SelectSet::SelectEntity(EntData* entity) {
 
 int32_t Select_Count(int16_t all) {
     int32_t count = 0;
-    for (EntListElement* n = EntListClass::GetFirst(gEntList); n; n = n->GetNext()) {
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (!e || !e->IsDisplayable())
             continue;

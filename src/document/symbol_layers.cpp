@@ -2,12 +2,13 @@
 #include "document/symbol_layers.h"
 
 #include "document/layer_class.h"
+#include "document/document.h"
 
 uint16_t CreateSymbolConLayer() {
-    if (!gLayers)
+    if (!DocLayers())
         return LAYER_NONE;
-    int32_t number = gLayers->FindSystemLayer("SymbolConLayer");
+    int32_t number = DocLayers()->FindSystemLayer("SymbolConLayer");
     if (number < 0)
-        number = gLayers->AddSystemLayer("SymbolConLayer", 0);
+        number = DocLayers()->AddSystemLayer("SymbolConLayer", 0);
     return number < 0 ? LAYER_NONE : static_cast<uint16_t>(number);
 }

@@ -13,6 +13,7 @@
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "document/select_set.h"
+#include "document/document.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void UndoAction::RunMisc() {
     if (misc && restore) {
         // The class's present state is caught first so that the opposite run can restore it.
         // The class records through the active history, which is normally this one.
-        UndoList* lists[2] = {command ? command->list : nullptr, gUndo};
+        UndoList* lists[2] = {command ? command->list : nullptr, DocUndo()};
         UndoAction caught;
         UndoAction* saved[2] = {nullptr, nullptr};
         for (int i = 0; i < 2; ++i)
@@ -353,16 +354,16 @@ void UndoAction::Undo(bool* repaintNeeded) {
     case UNDO_VIEW: RunView(repaintNeeded); break;
     case UNDO_REDO_DELETE: break;
     case UNDO_LAYER_VISIBLE:
-        if (layer != 0 && gLayers)
-            gLayers->SetVisible(static_cast<uint16_t>(layer), true);
+        if (layer != 0 && DocLayers())
+            DocLayers()->SetVisible(static_cast<uint16_t>(layer), true);
         break;
     case UNDO_LAYER_WORK:
-        if (layer != 0 && gLayers)
-            gLayers->SetCurrentLayer(static_cast<uint16_t>(layer));
+        if (layer != 0 && DocLayers())
+            DocLayers()->SetCurrentLayer(static_cast<uint16_t>(layer));
         break;
     case UNDO_LAYER_REMOVE:
-        if (layer != 0 && gLayers)
-            gLayers->RemoveLayer(static_cast<uint16_t>(layer), 0, 0);
+        if (layer != 0 && DocLayers())
+            DocLayers()->RemoveLayer(static_cast<uint16_t>(layer), 0, 0);
         break;
     case UNDO_ACURVE_COPY:
         if (entity && second) {
@@ -631,13 +632,13 @@ bool UndoList::SaveLayerRemove(int16_t layer) {
 }
 
 bool UndoList::SaveLayerState() {
-    if (!gLayers)
+    if (!DocLayers())
         return true;
-    for (uint16_t n = gLayers->GetFirstLayer(LAYER_KIND_DRAWING, 0, 0); n != LAYER_NONE;
-         n = gLayers->GetNextLayer(n, LAYER_KIND_DRAWING, 0, 0))
-        if (gLayers->IsVisible(n))
+    for (uint16_t n = DocLayers()->GetFirstLayer(LAYER_KIND_DRAWING, 0, 0); n != LAYER_NONE;
+         n = DocLayers()->GetNextLayer(n, LAYER_KIND_DRAWING, 0, 0))
+        if (DocLayers()->IsVisible(n))
             SaveLayerVisible(static_cast<int16_t>(n));
-    SaveLayerWork(static_cast<int16_t>(gLayers->GetCurrentLayer()));
+    SaveLayerWork(static_cast<int16_t>(DocLayers()->GetCurrentLayer()));
     return true;
 }
 

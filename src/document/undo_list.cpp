@@ -18,7 +18,6 @@
 #include "document/document.h"
 #include "document/document_events.h"
 
-UndoList* gUndo = nullptr;
 
 namespace {
 
@@ -364,17 +363,17 @@ void UndoList::ForgetEntity(const EntData* gone) {
 }
 
 void Undo_DoUndo(int16_t flags) {
-    if (!gUndo || gUndo->IsUndoEmpty())
+    if (!DocUndo() || DocUndo()->IsUndoEmpty())
         return;
-    gUndo->PerformUndo(flags);
+    DocUndo()->PerformUndo(flags);
     double box[6];
     ComputeDocumentExtents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
 }
 
 void Undo_DoRedo(int16_t /*flags*/) {
-    if (!gUndo || gUndo->IsRedoEmpty())
+    if (!DocUndo() || DocUndo()->IsRedoEmpty())
         return;
-    gUndo->PerformRedo();
+    DocUndo()->PerformRedo();
     double box[6];
     ComputeDocumentExtents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
 }

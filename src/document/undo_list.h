@@ -9,6 +9,7 @@
 #include "document/flag_data.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
+#include "document/document.h"
 
 class EntData;
 class UndoCommand;
@@ -189,7 +190,6 @@ private:
 };
 
 // The undo history of the active document; null without one.
-extern UndoList* gUndo;
 
 // The Edit menu's Undo and Redo: nothing without an active history or with an empty stack.
 void Undo_DoUndo(int16_t flags);

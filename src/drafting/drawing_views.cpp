@@ -22,9 +22,9 @@ double GetEntityDrawingScale(EntData* entity, EntData* view) {
 }
 
 void DeleteAllDrawingViews() {
-    if (!gEntList)
+    if (!DocEntities())
         return;
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (!e || !e->IsType(QEN_DRAWINGVIEW) || e->IsDeleted(255))
             continue;

@@ -11,6 +11,7 @@
 #include "document/ent_data.h"
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
+#include "document/document.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ void EnsureTable() {
 
 std::vector<EntData*> EntitiesBehind(EntData* lastOld) {
     std::vector<EntData*> out;
-    if (!gEntList)
+    if (!DocEntities())
         return out;
-    EntListElement* n = lastOld ? gEntList->GetNextAfter(lastOld) : gEntList->GetFirst();
+    EntListElement* n = lastOld ? DocEntities()->GetNextAfter(lastOld) : DocEntities()->GetFirst();
     for (; n; n = n->GetNext())
         if (n->GetEnt())
             out.push_back(n->GetEnt());
@@ -93,8 +94,8 @@ int16_t LinePattern_WriteUsed(DocumentStream* s, uint8_t type) {
     for (LinePatternEntry& e : gTable)
         e.used = 0;
     int16_t count = 0;
-    if (gEntList) {
-        for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext()) {
+    if (DocEntities()) {
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
             EntData* e = n->GetEnt();
             if (!e)
                 continue;

@@ -9,6 +9,7 @@
 #include "document/ent_data.h"
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
+#include "document/document.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ bool PenStyleTable::ReadFromDocument(DocumentStream* s, uint8_t type, EntData* l
             index = AddStyle(style);
         remap.push_back(index);
     }
-    if (gEntList && !remap.empty()) {
-        EntListElement* n = lastOld ? gEntList->GetNextAfter(lastOld) : gEntList->GetFirst();
+    if (DocEntities() && !remap.empty()) {
+        EntListElement* n = lastOld ? DocEntities()->GetNextAfter(lastOld) : DocEntities()->GetFirst();
         for (; n; n = n->GetNext()) {
             EntData* e = n->GetEnt();
             if (!e)

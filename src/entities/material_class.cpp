@@ -8,6 +8,7 @@
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
+#include "document/document.h"
 
 static_assert(sizeof(MaterialData) == 136, "the material block is 136 bytes");
 static_assert(std::is_trivially_copyable_v<MaterialData>, "the material block is copied whole");
@@ -62,24 +63,24 @@ int16_t MaterialClass::UndoAction(int16_t kind, int32_t argument) {
         LOGGER_Assert("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", __FILE__, __LINE__);
         return 0;
     }
-    if (!gUndo)
+    if (!DocUndo())
         return 0;
     switch (kind) {
     case UNDO_PTS:
-        gUndo->SavePts(this);
+        DocUndo()->SavePts(this);
         break;
     case UNDO_FLAGS:
-        gUndo->SaveFlags(this);
+        DocUndo()->SaveFlags(this);
         break;
     case UNDO_REMOVE:
-        gUndo->SaveRemove(this, argument);
+        DocUndo()->SaveRemove(this, argument);
         break;
     case UNDO_FLAG:
-        gUndo->SaveFlag(this, argument);
+        DocUndo()->SaveFlag(this, argument);
         break;
     case UNDO_MISC:
         SaveUndoSnapshot();
-        gUndo->SavePts(this);
+        DocUndo()->SavePts(this);
         break;
     default:
         break;
@@ -94,8 +95,8 @@ int16_t MaterialClass::Changed() {
 }
 
 void MaterialClass::SaveUndoSnapshot() {
-    if (gUndo)
-        gUndo->SaveMiscData(this, &material, sizeof material, &MaterialClass::RestoreUndoSnapshot,
+    if (DocUndo())
+        DocUndo()->SaveMiscData(this, &material, sizeof material, &MaterialClass::RestoreUndoSnapshot,
                             nullptr);
 }
 

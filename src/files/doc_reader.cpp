@@ -41,6 +41,7 @@
 #include "solids/solid_class.h"
 #include "solids/solid_record.h"
 #include "base/run_state.h"
+#include "document/document.h"
 
 namespace {
 
@@ -77,9 +78,9 @@ EntData* MakeEntity(int type) {
 // Reads one record into a fresh entity and appends it when taken. Answers the record result.
 int16_t ReadRecord(EntData* e, DocumentStream* s, uint8_t type) {
     const int16_t result = e->ReadBinary(s, type);
-    if (result == ENT_RECORD_DONE && gEntList) {
-        gEntList->Add(e);
-        if (gEntList->GetLastEnt() == e)
+    if (result == ENT_RECORD_DONE && DocEntities()) {
+        DocEntities()->Add(e);
+        if (DocEntities()->GetLastEnt() == e)
             return result;
         // The list takes no entity without a type: a damaged header. The record was read
         // whole, so the read goes on without it.
@@ -137,25 +138,25 @@ std::string MessageText(uint32_t id) {
 }
 
 EntData* FirstReadEntity(EntData* before) {
-    if (!gEntList)
+    if (!DocEntities())
         return nullptr;
     if (!before)
-        return gEntList->GetFirstEnt();
-    EntListElement* n = gEntList->GetNextAfter(before);
+        return DocEntities()->GetFirstEnt();
+    EntListElement* n = DocEntities()->GetNextAfter(before);
     return n ? n->GetEnt() : nullptr;
 }
 
-EntData* LastEntity() { return gEntList ? gEntList->GetLastEnt() : nullptr; }
+EntData* LastEntity() { return DocEntities() ? DocEntities()->GetLastEnt() : nullptr; }
 
 // The entities behind last (all of them when last is null), in document order.
 std::vector<EntData*> ReadEntities(EntData* last) {
     std::vector<EntData*> out;
-    if (!gEntList)
+    if (!DocEntities())
         return out;
-    EntListElement* node = last ? gEntList->Find(last) : nullptr;
+    EntListElement* node = last ? DocEntities()->Find(last) : nullptr;
     if (last && !node)
         return out;
-    for (node = node ? node->GetNext() : gEntList->GetFirst(); node; node = node->GetNext())
+    for (node = node ? node->GetNext() : DocEntities()->GetFirst(); node; node = node->GetNext())
         if (node->GetEnt())
             out.push_back(node->GetEnt());
     return out;
@@ -251,24 +252,24 @@ double FILE_GetReadVersion() { return gReadVersion; }
 bool FILE_GetCompatibilityFlag() { return gCompatibility; }
 
 void FILE_ClearLinkCounts() {
-    if (!gEntList)
+    if (!DocEntities())
         return;
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
         if (n->GetEnt())
             n->GetEnt()->Header.linkCount = 0;
 }
 
 void FILE_DropReadEntities(EntData* last) {
-    if (!gEntList)
+    if (!DocEntities())
         return;
-    EntListElement* keep = last ? gEntList->Find(last) : nullptr;
+    EntListElement* keep = last ? DocEntities()->Find(last) : nullptr;
     const bool found = keep != nullptr;
     // Every entity behind the kept node leaves the list and is destroyed.
-    EntListElement* node = keep ? keep->GetNext() : gEntList->GetFirst();
+    EntListElement* node = keep ? keep->GetNext() : DocEntities()->GetFirst();
     while (node) {
         EntListElement* next = node->GetNext();
         EntData* e = node->GetEnt();
-        gEntList->Remove(node);
+        DocEntities()->Remove(node);
         delete e;
         node = next;
     }
@@ -341,7 +342,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         // A damaged link or saved-view section ends the read there, keeping what was read.
         bool ok = LinkMgr::ReadAll(s, type, before, level, version);
         ok = ok && ReadSection(DocSection::SavedViews, s, type, level, before);
-        if (ok && !LayerStorage_Read(gLayers, s, type, before, level,
+        if (ok && !LayerStorage_Read(DocLayers(), s, type, before, level,
                                      mode == FILE_READ_MERGE ? mergeName : nullptr, layerOption)) {
             LOGGER_Error("Damaged document: the layer section cannot be read", __FILE__, __LINE__);
             ok = false;

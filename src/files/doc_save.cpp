@@ -256,7 +256,7 @@ namespace {
 // the entities of the document.
 NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption,
                       DocumentSettings* settings) {
-    if (path.empty() || !gEntList)
+    if (path.empty() || !DocEntities())
         return NativeOpen::Failed;
     double version = FILE_NEWEST_VERSION;
     uint8_t type = STRM_BINARY_DOCUMENT;
@@ -293,31 +293,31 @@ void DeselectAll() {
 // places (the old entities go, the selection and the undo history are emptied); on failure
 // the open document comes back as it was, modified flag included.
 NativeOpen ReadFreshDocument(const std::string& path, DocumentSettings* settings) {
-    if (path.empty() || !gEntList)
+    if (path.empty() || !DocEntities())
         return NativeOpen::Failed;
     const bool wasModified = IsDocumentModified();
-    EntListClass* oldList = gEntList;
-    LayerClass* oldLayers = gLayers;
+    EntListClass* oldList = DocEntities();
+    LayerClass* oldLayers = DocLayers();
     auto* freshList = new EntListClass();
-    gEntList = freshList;
+    gDocument->entities = freshList;
     // Building the tree tells the document, whose list is already the fresh one.
     auto* freshLayers = new LayerClass(1, 0);
-    gLayers = freshLayers;
+    gDocument->layers = freshLayers;
     const NativeOpen result = ReadNative(path, FILE_READ_OPEN, 1, settings);
     if (result != NativeOpen::Read) {
         FreeEntList(freshList);
         delete freshList;
-        gEntList = oldList;
-        gLayers = oldLayers;
+        gDocument->entities = oldList;
+        gDocument->layers = oldLayers;
         delete freshLayers;
         SetDocumentModified(wasModified);
         return result;
     }
     // The fresh entities move into the old list, so that whoever holds the list keeps it.
-    gEntList = oldList;
+    gDocument->entities = oldList;
     DeselectAll();
-    if (gUndo)
-        gUndo->ClearAll();
+    if (DocUndo())
+        DocUndo()->ClearAll();
     oldList->Clear(true);
     oldList->first = freshList->first;
     oldList->last = freshList->last;
@@ -407,7 +407,7 @@ void FILE_SetClearUndoOnSave(bool on) { gClearUndoOnSave = on; }
 bool FILE_GetClearUndoOnSave() { return gClearUndoOnSave; }
 
 bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
-    if (!gEntList)
+    if (!DocEntities())
         return false;
     const std::string own = FILE_GetDocumentPath();
     std::string target;
@@ -468,8 +468,8 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
     if (chosen && !own.empty() && mode != FILE_SAVE_BACKUP)
         Win_SetFileReadOnly(own.c_str(), false);
     if (gClearUndoOnSave && mode != FILE_SAVE_BACKUP) {
-        if (gUndo)
-            gUndo->ClearAll();
+        if (DocUndo())
+            DocUndo()->ClearAll();
         EntList_PurgeDeleted(1, nullptr);
     }
     MarkEntitiesForWrite(mode, 1);
@@ -494,25 +494,25 @@ bool FILE_CloseDocument() {
         if (answer != FILE_ANSWER_NO && !FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN))
             return false;
     }
-    if (gUndo)
-        gUndo->ClearAll();
-    if (gEntList)
-        gEntList->Clear(true);
-    if (gLayers)
-        gLayers->Reset(1, 0);
+    if (DocUndo())
+        DocUndo()->ClearAll();
+    if (DocEntities())
+        DocEntities()->Clear(true);
+    if (DocLayers())
+        DocLayers()->Reset(1, 0);
     FILE_SetDocumentPath("");
     SetDocumentModified(false);
     return true;
 }
 
 void FILE_ClearDocument() {
-    if (gUndo)
-        gUndo->ClearAll();
-    if (gLayers)
-        gLayers->Reset(1, 0);
+    if (DocUndo())
+        DocUndo()->ClearAll();
+    if (DocLayers())
+        DocLayers()->Reset(1, 0);
     DeselectAll();
-    if (gEntList)
-        gEntList->Clear(true);
+    if (DocEntities())
+        DocEntities()->Clear(true);
 }
 
 bool FILE_OpenFromShell(const std::string& folder, const std::string& name, bool merge) {

@@ -18,6 +18,7 @@
 #include "entities/generic_class.h"
 #include "base/app_folders.h"
 #include "base/run_state.h"
+#include "document/document.h"
 
 namespace {
 
@@ -123,10 +124,10 @@ bool FILE_WillWriteEntity(EntData* e, int16_t selectedOnly, int16_t formatVersio
 }
 
 int32_t FILE_CollectEntitiesForWrite(int16_t /*formatVersion*/, EntListClass* list) {
-    if (!list || !gEntList)
+    if (!list || !DocEntities())
         return 0;
     int32_t n = 0;
-    for (EntListElement* node = gEntList->GetFirst(); node; node = node->GetNext()) {
+    for (EntListElement* node = DocEntities()->GetFirst(); node; node = node->GetNext()) {
         if (!node->GetEnt())
             continue;
         list->Add(node->GetEnt());
@@ -146,7 +147,7 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
     WritePreamble(s, type, formatVersion);
     // Old formats carry layer table indexes in the entity records: every entity's number is
     // swapped for its index here and given back by the layer section or on any failure below.
-    LayerStorage_PrepareFlat(gLayers, formatVersion);
+    LayerStorage_PrepareFlat(DocLayers(), formatVersion);
     auto fail = [] {
         LayerStorage_RestoreFlat();
         SetError(kWriteError);
@@ -177,7 +178,7 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
     // Trailing sections: the links, then those of their owners.
     bool ok = LinkMgr::WriteAll(selectedOnly ? 0 : 1, s, type, formatVersion) != 0;
     ok = WriteSection(DocSection::SavedViews, s, type, formatVersion) && ok;
-    ok = LayerStorage_Write(gLayers, s, type, formatVersion) != 0 && ok;
+    ok = LayerStorage_Write(DocLayers(), s, type, formatVersion) != 0 && ok;
     LayerStorage_RestoreFlat();
     if (level >= 4)
         ok = WriteSection(DocSection::PdfOptions, s, type, formatVersion) && ok;
@@ -215,11 +216,11 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
 }
 
 void MarkEntitiesForWrite(int16_t mode, int16_t set) {
-    if (!gEntList)
+    if (!DocEntities())
         return;
     if (set) {
         gMarked.clear();
-        for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
             if (n->GetEnt() && n->GetEnt()->Header.highlight)
                 gMarked.push_back(n->GetEnt());
         if (mode == 3) {
@@ -227,17 +228,17 @@ void MarkEntitiesForWrite(int16_t mode, int16_t set) {
             for (EntData* e : gMarked)
                 LinkMgr::MarkWithParents(e);
         } else {
-            for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+            for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
                 if (n->GetEnt())
                     n->GetEnt()->Header.highlight = 1;
         }
         return;
     }
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
         if (n->GetEnt())
             n->GetEnt()->Header.highlight = 0;
     for (auto it = gMarked.rbegin(); it != gMarked.rend(); ++it)
-        if (gEntList->Find(*it))
+        if (DocEntities()->Find(*it))
             (*it)->Header.highlight = 1;
     gMarked.clear();
 }

@@ -27,6 +27,7 @@
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "document/symbol_layers.h"
+#include "document/document.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t /*showP
     if (!listRef)
         return Store(result, 1);
     qenList* list = *listRef;
-    if (!list || !gEntList)
+    if (!list || !DocEntities())
         return Store(result, -1);
     std::unordered_set<EntData*> added;  // an entity appended twice joins the document once
     for (int32_t i = 0; i < list->GetCount(); ++i) {
@@ -101,7 +102,7 @@ ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t /*showP
         if (applyMemberMarks && low != 0 && high != 0 && mark != 1)
             entity->Header.consumed = 1;
         entity->SourceMark = 0;
-        gEntList->Add(entity);
+        DocEntities()->Add(entity);
     }
     list->RemoveAll(0, 0);
     return Store(result, 0);
@@ -112,9 +113,9 @@ ImpResult ImpNoOp(ImpResult* result) { return Store(result, -1); }
 // ---- layers ----
 
 uint16_t ImpFindLayerNumber(const char* name) {
-    if (!name || !gLayers)
+    if (!name || !DocLayers())
         return LAYER_NONE;
-    const int32_t number = gLayers->FindLayer(name);
+    const int32_t number = DocLayers()->FindLayer(name);
     return number < 0 ? LAYER_NONE : static_cast<uint16_t>(number);
 }
 
@@ -123,30 +124,30 @@ namespace {
 // Index 255 clears the layer colour, 0 to 9 takes that entry of the named colour table; other
 // values (and entries the table does not have) change nothing. False for an unknown layer.
 bool SetLayerColorIndex(uint16_t number, int16_t index) {
-    if (!gLayers || !gLayers->FindItem(number))
+    if (!DocLayers() || !DocLayers()->FindItem(number))
         return false;
     if (index == 255)
-        return gLayers->SetItemFlag(number, 0, LAYER_COLOR), true;
+        return DocLayers()->SetItemFlag(number, 0, LAYER_COLOR), true;
     const auto& table = NamedColorTable::Entries();
     if (index >= 0 && index <= 9 && static_cast<size_t>(index) < table.size())
-        gLayers->SetItemColor(number, table[static_cast<size_t>(index)].colour);
+        DocLayers()->SetItemColor(number, table[static_cast<size_t>(index)].colour);
     return true;
 }
 
 // The number of the named layer, made with its states when missing; LAYER_NONE on failure.
 uint16_t GetOrMakeLayer(const char* name, int16_t shown, int16_t locked, int16_t colourIndex,
                         const RGB8* colour) {
-    if (!name || !gLayers)
+    if (!name || !DocLayers())
         return LAYER_NONE;
     if (ImpFindLayerNumber(name) == LAYER_NONE) {
-        const int32_t made = gLayers->AddLayer(name, 0);
+        const int32_t made = DocLayers()->AddLayer(name, 0);
         if (made <= 0 || made >= LAYER_NONE)
             return LAYER_NONE;
         const auto number = static_cast<uint16_t>(made);
-        gLayers->SetVisible(number, shown != 0);
-        gLayers->SetLocked(number, locked != 0);
+        DocLayers()->SetVisible(number, shown != 0);
+        DocLayers()->SetLocked(number, locked != 0);
         if (colour)
-            gLayers->SetItemColor(number, *colour);
+            DocLayers()->SetItemColor(number, *colour);
         else
             SetLayerColorIndex(number, colourIndex);
     }
@@ -174,9 +175,9 @@ ImpResult ImpSetLayerColorIndexByName(ImpResult* result, const char* name, int16
 
 ImpResult ImpSetLayerPenByNumber(ImpResult* result, int16_t number, const dsLineFont* pen) {
     const auto n = static_cast<uint16_t>(number);
-    if (!pen || !gLayers || n == 0 || n == LAYER_NONE || !gLayers->FindItem(n))
+    if (!pen || !DocLayers() || n == 0 || n == LAYER_NONE || !DocLayers()->FindItem(n))
         return Store(result, -1);
-    return Store(result, gLayers->SetItemPen(n, *pen) ? 0 : -1);
+    return Store(result, DocLayers()->SetItemPen(n, *pen) ? 0 : -1);
 }
 
 ImpResult ImpSetLayerPenByName(ImpResult* result, const char* name, const dsLineFont* pen) {
@@ -185,9 +186,9 @@ ImpResult ImpSetLayerPenByName(ImpResult* result, const char* name, const dsLine
 
 ImpResult ImpGetLayerPenByNumber(ImpResult* result, int16_t number, dsLineFont* penOut) {
     const auto n = static_cast<uint16_t>(number);
-    if (!penOut || !gLayers || n == 0 || n == LAYER_NONE || !gLayers->FindItem(n))
+    if (!penOut || !DocLayers() || n == 0 || n == LAYER_NONE || !DocLayers()->FindItem(n))
         return Store(result, -1);
-    return Store(result, gLayers->CopyItemPen(n, penOut) ? 0 : -1);
+    return Store(result, DocLayers()->CopyItemPen(n, penOut) ? 0 : -1);
 }
 
 ImpResult ImpGetLayerPenByName(ImpResult* result, const char* name, dsLineFont* penOut) {
@@ -195,13 +196,13 @@ ImpResult ImpGetLayerPenByName(ImpResult* result, const char* name, dsLineFont* 
 }
 
 ImpResult ImpGetLayerName(ImpResult* result, EntData* entity, char* buffer, int32_t length) {
-    if (!entity || !buffer || length <= 0 || !gLayers)
+    if (!entity || !buffer || length <= 0 || !DocLayers())
         return Store(result, -1);
     buffer[0] = '\0';
     const auto number = static_cast<uint16_t>(entity->Header.layer);
-    if (number == 0 || number == LAYER_NONE || !gLayers->FindItem(number))
+    if (number == 0 || number == LAYER_NONE || !DocLayers()->FindItem(number))
         return Store(result, -1);
-    return Store(result, gLayers->GetLayerName(number, buffer, length) ? 0 : -1);
+    return Store(result, DocLayers()->GetLayerName(number, buffer, length) ? 0 : -1);
 }
 
 ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name) {
@@ -210,10 +211,10 @@ ImpResult ImpSetLayer(ImpResult* result, EntData* entity, const char* name) {
     uint16_t number = LAYER_NONE;
     if (entity->IsType(QEN_SYMBOL) && entity->IsSubType(1)) {
         number = CreateSymbolConLayer();
-    } else if (name && gLayers) {
+    } else if (name && DocLayers()) {
         number = ImpFindLayerNumber(name);
         if (number == LAYER_NONE) {
-            const int32_t made = gLayers->AddLayer(name, 0);
+            const int32_t made = DocLayers()->AddLayer(name, 0);
             if (made > 0 && made < LAYER_NONE)
                 number = static_cast<uint16_t>(made);
         }
@@ -253,7 +254,7 @@ ImpResult ImpSetLayerVisible(ImpResult* result, const char* name, int16_t shown)
     const uint16_t number = ImpFindLayerNumber(name);
     if (number == LAYER_NONE)
         return Store(result, -1);
-    gLayers->SetVisible(number, shown != 0);
+    DocLayers()->SetVisible(number, shown != 0);
     return Store(result, 0);
 }
 
@@ -261,7 +262,7 @@ ImpResult ImpSetLayerLockedByName(ImpResult* result, const char* name, int16_t l
     const uint16_t number = ImpFindLayerNumber(name);
     if (number == LAYER_NONE)
         return Store(result, -1);
-    gLayers->SetLocked(number, locked != 0);
+    DocLayers()->SetLocked(number, locked != 0);
     return Store(result, 0);
 }
 
@@ -269,7 +270,7 @@ ImpResult ImpSetCurrentLayerByName(ImpResult* result, const char* name) {
     const uint16_t number = ImpFindLayerNumber(name);
     if (number == LAYER_NONE)
         return Store(result, -1);
-    gLayers->SetCurrentLayer(number);
+    DocLayers()->SetCurrentLayer(number);
     return Store(result, 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/ds_line_font.h"
 #include "math/pt3d.h"
+#include "document/document.h"
 
 class EntData;
 class qenList;
@@ -22,7 +23,7 @@ ImpResult ImpNewList(ImpResult* result, qenList** listOut);
 ImpResult ImpDeleteList(ImpResult* result, qenList* list);
 // Appends the entity when it has a type code; 0 when both are given, else 1.
 ImpResult ImpAppendToList(ImpResult* result, qenList* list, EntData* entity);
-// Moves the entities of *listRef into the open document (gEntList) and empties the list.
+// Moves the entities of *listRef into the open document (DocEntities()) and empties the list.
 // 1 without list reference, -1 without a document or list.
 ImpResult ImpAddToDocument(ImpResult* result, qenList** listRef, int16_t showProgress,
                            int16_t applyMemberMarks);

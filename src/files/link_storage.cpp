@@ -24,6 +24,7 @@
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "math/matrix3d.h"
+#include "document/document.h"
 
 namespace {
 
@@ -69,9 +70,9 @@ std::string MessageText(uint32_t id) {
 // The entities behind lastOld, in list order.
 std::vector<EntData*> ReadEntities(EntData* lastOld) {
     std::vector<EntData*> out;
-    if (!gEntList)
+    if (!DocEntities())
         return out;
-    EntListElement* n = lastOld ? gEntList->GetNextAfter(lastOld) : gEntList->GetFirst();
+    EntListElement* n = lastOld ? DocEntities()->GetNextAfter(lastOld) : DocEntities()->GetFirst();
     for (; n; n = n->GetNext())
         if (n->GetEnt())
             out.push_back(n->GetEnt());
@@ -191,7 +192,7 @@ LinkRecord* GroupRecordTo(EntData* holder, EntData* target) {
 
 // One tidy-up step of groups; false when there was none left to do.
 bool TidyOneGroupLink() {
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
         EntData* g = n->GetEnt();
         if (!g || !g->IsType(QEN_GROUP))
             continue;
@@ -286,11 +287,11 @@ int16_t LinkMgr::CountRecords(EntData* entity) {
 }
 
 int16_t LinkMgr::WriteAll(int16_t writeAll, DocumentStream* s, uint8_t type, int16_t formatVersion) {
-    if (!s || !gEntList)
+    if (!s || !DocEntities())
         return 0;
     if (type == STRM_RAW_BINARY)
         return 1;
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         // Exactly the entities whose records were written, with as many records as their
         // stored link count says.
@@ -306,7 +307,7 @@ int16_t LinkMgr::WriteAll(int16_t writeAll, DocumentStream* s, uint8_t type, int
 
 bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t sectionLevel,
                       double version) {
-    if (!s || !gEntList)
+    if (!s || !DocEntities())
         return false;
     const std::vector<EntData*> read = ReadEntities(lastOld);
     bool ok = true;
@@ -375,14 +376,14 @@ bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t
 }
 
 int32_t LinkMgr::RepairAfterRead(EntData* lastOld, double version) {
-    if (!gEntList)
+    if (!DocEntities())
         return 0;
     std::vector<EntData*> read = ReadEntities(lastOld);
     for (int round = 0; round < 100; ++round)
         if (!CutOneSidedLink(read))
             break;
 
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (e && !e->Links && (e->IsType(QEN_GROUP) || e->Header.consumed == 2))
             e->SetDeleted(1);

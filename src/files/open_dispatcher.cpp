@@ -84,15 +84,15 @@ FileKindReader ReaderOf(int16_t handler) {
 // creation of every entity the import added, so one Undo takes the whole import back.
 // Answers the history the group was opened in (null without a history).
 UndoList* BeginMergeUndoGroup(const std::string& name) {
-    if (!gUndo || !gUndo->InitList(name.c_str(), 1))
+    if (!DocUndo() || !DocUndo()->InitList(name.c_str(), 1))
         return nullptr;  // never record into an older command
-    return gUndo;
+    return DocUndo();
 }
 
 void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore) {
     // A reader that replaced the document's history leaves nothing to close here.
-    if (history && history == gUndo && gEntList) {
-        for (EntListElement* e = gEntList->GetNextAfter(lastBefore); e; e = e->GetNext()) {
+    if (history && history == DocUndo() && DocEntities()) {
+        for (EntListElement* e = DocEntities()->GetNextAfter(lastBefore); e; e = e->GetNext()) {
             EntData* entity = e->GetEnt();
             if (!entity)
                 continue;
@@ -103,7 +103,7 @@ void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore) {
                 history->SaveRemove(entity, 0);
         }
     }
-    if (history && history == gUndo)
+    if (history && history == DocUndo())
         history->CloseList();
     if (gDocument)
         gDocument->extentsDirty = 1;
@@ -229,7 +229,7 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     }
 
     const bool merge = mode == kOpenModeMerge;
-    EntData* lastBefore = gEntList ? gEntList->GetLastEnt() : nullptr;
+    EntData* lastBefore = DocEntities() ? DocEntities()->GetLastEnt() : nullptr;
     UndoList* mergeHistory = nullptr;
     if (merge) {
         IStringRef text(770);

@@ -38,6 +38,7 @@
 #include "prefs/display_prefs_group.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ int16_t GEI_ExportSAT(std::FILE* file, int16_t curvesAndPoints, int16_t textMode
                       int16_t major, int16_t minor, int32_t /*progressCount*/, int16_t asWires,
                       int16_t colour, int16_t docUnits, int16_t /*last*/) {
     AcisEntityList list;
-    if (gEntList) {
-        for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
+    if (DocEntities()) {
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
             EntData* entity = e->entity;
             if (!GEI_IsSavable(entity, mode) || Removed(entity, mode)) continue;
             switch (entity->IsType(0)) {
@@ -125,7 +126,7 @@ int16_t GEI_ExportSAT(std::FILE* file, int16_t curvesAndPoints, int16_t textMode
             }
         }
         if (curvesAndPoints) {
-            for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
+            for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
                 EntData* entity = e->entity;
                 if (entity->IsType(0) == QEN_ACURVE || !GEI_IsSavable(entity, mode) || Removed(entity, mode)) continue;
                 if (entity->IsType(0) == QEN_POINT) {
@@ -183,7 +184,7 @@ bool GEI_WriteDocumentSatCopy(std::FILE* file) {
     if (!file) return false;
     int16_t major = 7, minor = 0;
     GEI_GetSaveVersion(&major, &minor);
-    const int32_t count = gEntList ? gEntList->Count() : 0;
+    const int32_t count = DocEntities() ? DocEntities()->Count() : 0;
     return GEI_ExportSAT(file, 1, 1, 5, major, minor, count, 0, 1, 1, 0) == 1;
 }
 
@@ -194,13 +195,13 @@ namespace {
 int16_t ExportOne(const char* path, EntData* entity, int16_t mode, int16_t major, int16_t minor) {
     std::FILE* f = std::fopen(path, "w+b");
     if (!f) return -1;
-    EntListClass* saved = gEntList;
+    EntListClass* saved = DocEntities();
     EntListClass only;
     only.Add(entity);
-    gEntList = &only;
+    gDocument->entities = &only;
     const int16_t result = GEI_ExportSAT(f, 1, 1, mode, major, minor, 1, 1, 1, 0, 0);
     only.RemoveEnt(entity);
-    gEntList = saved;
+    gDocument->entities = saved;
     if (std::fclose(f) != 0) return -1;
     return result;
 }
@@ -253,10 +254,10 @@ int16_t GEI_BuildSolidFromBody(BodyData* body) {
     solid->SetSubType(16);
     solid->Tessellate(1, 0, 0);
     solid->UpdateExtents(17);
-    if (gEntList) gEntList->Add(solid);
+    if (DocEntities()) DocEntities()->Add(solid);
     DocEvents().EntityRebuilt(solid);
-    if (!gEntList) delete solid;
-    return gEntList ? 1 : 0;
+    if (!DocEntities()) delete solid;
+    return DocEntities() ? 1 : 0;
 }
 
 int16_t GEI_BuildSurfaceFromFace(BodyData* sheet, EntData* group) {
@@ -273,11 +274,11 @@ int16_t GEI_BuildSurfaceFromFace(BodyData* sheet, EntData* group) {
     GEI_SyncIdCounter(surface);
     surface->SetSubType(225);
     surface->Changed();
-    if (!gEntList) {
+    if (!DocEntities()) {
         delete surface;
         return 0;
     }
-    gEntList->Add(surface);
+    DocEntities()->Add(surface);
     if (group) {
         ImpResult r = 0;
         ImpAddToGroup(&r, surface, group);
@@ -290,11 +291,11 @@ int16_t GEI_BuildCurveFromEdge(const KernelRef& edge) {
     const int16_t displayMode = PREFS_DisplayModeForType(1);
     if (!GEI_EdgeToCurve(edge, nullptr, 3, displayMode, &curve) || !curve) return 0;
     GEI_GetEntityColor(edge, curve);
-    if (!gEntList) {
+    if (!DocEntities()) {
         delete curve;
         return 0;
     }
-    gEntList->Add(curve);
+    DocEntities()->Add(curve);
     return 1;
 }
 
@@ -312,7 +313,7 @@ int16_t GEI_BuildFromBody(BodyData* body) {
         }
         for (int32_t k = 1; k <= faces; ++k) result = GEI_BuildSurfaceFromFace(KernelFaceSheet(body, k), group);
         if (group) {
-            if (gEntList) gEntList->Add(group);
+            if (DocEntities()) DocEntities()->Add(group);
             else delete group;
             AlertBox(3, Text(5270), Text(25));
         }
@@ -353,11 +354,11 @@ int16_t GEI_BuildPointFromApoint(const Pt3D& position, const KernelRgb* colour) 
         rgb.Set(colour->r, colour->g, colour->b);
         point->SetPenRecord(&rgb);
     }
-    if (!gEntList) {
+    if (!DocEntities()) {
         delete point;
         return 0;
     }
-    gEntList->Add(point);
+    DocEntities()->Add(point);
     return 1;
 }
 
@@ -369,11 +370,11 @@ int16_t GEI_BuildPointFromVertex(const KernelRef& vertex) {
     ImpResult r = 0;
     if (ImpCreatePoint(&r, position, &point) != 0 || !point) return 0;
     GEI_GetEntityColor(vertex, point);
-    if (!gEntList) {
+    if (!DocEntities()) {
         delete point;
         return 0;
     }
-    gEntList->Add(point);
+    DocEntities()->Add(point);
     return 1;
 }
 

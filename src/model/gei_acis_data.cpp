@@ -26,6 +26,7 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
+#include "document/document.h"
 
 namespace {
 std::string gProductId = "Zandor v8.0.824";
@@ -401,10 +402,10 @@ bool GEI_TakesPartInSatBlock(EntData* entity, int16_t mode) {
 }
 
 int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode) {
-    if (!stream || !gEntList) return 0;
+    if (!stream || !DocEntities()) return 0;
     // One body per taking entity, in document order: the reader hands them out by position.
     std::vector<const BodyData*> list;
-    for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
+    for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
         EntData* entity = e->entity;
         if (!GEI_TakesPartInSatBlock(entity, mode)) continue;
         BodyData* body = GEI_GetEntity(entity);
@@ -434,14 +435,14 @@ int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, 
 }
 
 int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
-    if (!stream || !gEntList) return 0;
+    if (!stream || !DocEntities()) return 0;
     // The solids whose records announced a body in the block, in document order, and any
     // entity with kernel data that holds a stand-in body to be replaced. Records of these
     // formats make no bodies, so after a document read the two are the same set as the
     // writer's (GEI_TakesPartInSatBlock).
     std::vector<EntData*> takers;
     bool from = firstEntity == nullptr;
-    for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
+    for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
         if (e->entity == firstEntity) from = true;
         if (from && GEI_HasAcisData(e->entity) &&
             (SolidRecord_AwaitsBody(e->entity) || GEI_GetEntity(e->entity)))

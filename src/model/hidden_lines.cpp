@@ -25,6 +25,7 @@
 #include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ int16_t GEI_DeleteFacets(EntData* entity) {
 void GEI_CollectVisibleSolids(qenList* out) {
     if (out == nullptr)
         return;
-    for (EntListElement* n = EntListClass::GetFirst(gEntList); n; n = n->GetNext()) {
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (e == nullptr || !e->Header.drawn || !e->IsDisplayable())
             continue;

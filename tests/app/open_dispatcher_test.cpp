@@ -56,9 +56,9 @@ std::vector<RecordingEntity*> gAdded;
 template <int16_t H>
 int16_t Record(FileSpec*, int16_t id, int16_t mode) {
     gCalls.push_back({H, id, mode});
-    for (int i = 0; i < gEntitiesToAdd && gEntList; ++i) {
+    for (int i = 0; i < gEntitiesToAdd && DocEntities(); ++i) {
         gAdded.push_back(new RecordingEntity());
-        gEntList->Add(gAdded.back());
+        DocEntities()->Add(gAdded.back());
     }
     return gReaderResult;
 }
@@ -87,10 +87,10 @@ protected:
         gAppContext = context.get();
         gDocument = new Document();
         list = new EntListClass();
-        gEntList = list;
+        gDocument->entities = list;
         context->activeWindow = OpenModelWindow(0);
         history = new UndoList();
-        gUndo = history;
+        gDocument->undo = history;
         OpenEvts_Install(&UiOpenEvts());
     }
     void TearDown() override {
@@ -276,11 +276,11 @@ TEST_F(OpenDispatcher, MergeIsOneUndoGroupNamedAfterTheFile) {
     EXPECT_EQ(before.Header.deleted, 0);
 
     // Without an undo history a merge still reads and records nothing.
-    gUndo = nullptr;
+    gDocument->undo = nullptr;
     gReaderResult = 1;
     EXPECT_EQ(FILE_OpenOrImport(&spec, 16, kOpenModeMerge), 1);
     EXPECT_TRUE(gAdded.back()->kinds.empty());
-    gUndo = history;
+    gDocument->undo = history;
     EXPECT_EQ(history->CountUndo(), 0);
     list->Clear(false);
 }

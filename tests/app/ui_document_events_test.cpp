@@ -12,6 +12,7 @@
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "menus/menu_bar.h"
+#include "document/document.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
         auto* e = new PlainEntity();
         const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 1, 1)};
         e->AssignPts(pts, 2);
-        gEntList->Add(e);
+        DocEntities()->Add(e);
         return e;
     }
     static std::string Text(int16_t item) { return qenMenuBar::GetItemText(kEditMenu, item); }
@@ -39,12 +40,12 @@ protected:
 
 TEST_F(UiDocumentEventsTest, UndoAndRedoTextsFollowTheHistory) {
     PlainEntity* e = Add();
-    gUndo->InitList("Kind3771 move", 1);
+    DocUndo()->InitList("Kind3771 move", 1);
     EXPECT_EQ(Text(1), "Kind3771 move1\tCtrl+Z");  // shown while the command is open
     EXPECT_EQ(Text(2), "Kind3984\tCtrl+Y");
-    gUndo->SavePts(e);
+    DocUndo()->SavePts(e);
     e->SetPts(0, Pt3D(5, 0, 0));
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
     EXPECT_EQ(Text(1), "Kind1618\tCtrl+Z");
     EXPECT_EQ(Text(2), "Kind3985 move1\tCtrl+Y");
@@ -52,14 +53,14 @@ TEST_F(UiDocumentEventsTest, UndoAndRedoTextsFollowTheHistory) {
     EXPECT_EQ(Text(1), "Kind3771 move1\tCtrl+Z");
     EXPECT_EQ(Text(2), "Kind3984\tCtrl+Y");
     // An empty command is dropped and the menu shows the one before again.
-    gUndo->InitList("Nothing", 1);
+    DocUndo()->InitList("Nothing", 1);
     EXPECT_EQ(Text(1), "Nothing2\tCtrl+Z");
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     EXPECT_EQ(Text(1), "Kind3771 move1\tCtrl+Z");
-    gUndo->ClearAll();
+    DocUndo()->ClearAll();
     EXPECT_EQ(Text(1), "Kind1618\tCtrl+Z");
-    EXPECT_EQ(Text(1), gUndo->UndoMenuText());
-    EXPECT_EQ(Text(2), gUndo->RedoMenuText());
+    EXPECT_EQ(Text(1), DocUndo()->UndoMenuText());
+    EXPECT_EQ(Text(2), DocUndo()->RedoMenuText());
 }
 
 TEST_F(UiDocumentEventsTest, ResolveLinksIsOfferedWhileChangesWait) {
@@ -78,9 +79,9 @@ TEST_F(UiDocumentEventsTest, TheFileMenuOffersItsItemOnceTheDocumentChanged) {
     SetDocumentModified(false);
     EXPECT_EQ(qenMenuBar::EnableCount(129, 7), 0);
     PlainEntity* e = Add();
-    gUndo->InitList("Move", 1);
-    gUndo->SavePts(e);
-    gUndo->CloseList();
+    DocUndo()->InitList("Move", 1);
+    DocUndo()->SavePts(e);
+    DocUndo()->CloseList();
     EXPECT_TRUE(qenMenuBar::IsItemEnabled(129, 7));
     EXPECT_EQ(qenMenuBar::EnableCount(129, 7), 1);
 }

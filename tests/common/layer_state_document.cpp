@@ -17,17 +17,9 @@
 namespace zdtest {
 
 void ResetDocumentState() {
-    if (gEntList) {
-        FreeEntList(gEntList);
-        delete gEntList;
-        gEntList = nullptr;
-    }
     delete gSelect;
     gSelect = nullptr;
-    delete gUndo;
-    gUndo = nullptr;
-    delete gLayers;
-    gLayers = nullptr;
+    // The document takes its entities, undo history and layer tree with it.
     delete gDocument;
     gDocument = nullptr;
     EntityDefaults_Reset();

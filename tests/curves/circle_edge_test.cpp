@@ -13,6 +13,7 @@
 #include "views/view_class.h"
 #include "model/curve_makers.h"
 #include "math/numeric_helpers.h"
+#include "document/document.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(CircleTest, SplitAtAFraction) {
     const double at = 0.9 * MATH_TWO_PI;
     ExpectNear(a->Pts[0], Pt3D(std::cos(at), std::sin(at), 0), 1e-7);
     ExpectNear(b->Pts[2], a->Pts[0], 1e-12);
-    EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_EQ(DocEntities()->Count(), 2);
     EXPECT_EQ(full->Angle, 360.0);
 
     auto arc = QuarterArc();
@@ -179,7 +180,7 @@ TEST_F(CircleTest, SplitAtPoints) {
         Owned<CircleClass> piece(static_cast<CircleClass*>(halves.GetItem(i)));
         EXPECT_NEAR(piece->Angle, 180.0, 1e-6);
     }
-    EXPECT_EQ(gEntList->Count(), 0);
+    EXPECT_EQ(DocEntities()->Count(), 0);
 }
 
 TEST_F(CircleTest, NewEndPointOfACentreStartEndArc) {

@@ -11,6 +11,7 @@
 #include "curves/circle_test_support.h"
 #include "document/document_stream.h"
 #include "math/matrix3d.h"
+#include "document/document.h"
 
 namespace {
 
@@ -318,20 +319,20 @@ TEST_F(CircleRecordTest, ExtremeStoredValuesAreSafeToUse) {
 
 TEST_F(CircleTest, UndoSnapshotRestoresFieldsAndPoints) {
     auto c = MakeCircle(2, {{0, 0, 0}, {1, 0, 0}});
-    ASSERT_TRUE(gUndo->InitList("edit", 1));
+    ASSERT_TRUE(DocUndo()->InitList("edit", 1));
     EXPECT_EQ(c->UndoAction(UNDO_MISC_DATA, 0), 1);
-    UndoCommand* cmd = gUndo->TopUndoCmd();
+    UndoCommand* cmd = DocUndo()->TopUndoCmd();
     ASSERT_NE(cmd, nullptr);
     EXPECT_NE(cmd->FindAction(UNDO_MISC_DATA, c.get()), nullptr);
     EXPECT_NE(cmd->FindAction(UNDO_PTS, c.get()), nullptr);
-    gUndo->CloseList();
+    DocUndo()->CloseList();
 
     c->ReverseNormals = 1;
     c->StartAngle = 45.0;
     c->Pts[1] = Pt3D(3, 0, 0);
     c->Changed();
     ASSERT_NEAR(c->Radius, 3.0, 1e-12);
-    gUndo->PerformUndo(0);
+    DocUndo()->PerformUndo(0);
     EXPECT_EQ(c->ReverseNormals, 0);
     EXPECT_EQ(c->StartAngle, 0.0);
     ExpectNear(c->Pts[1], Pt3D(1, 0, 0), 0);
@@ -340,11 +341,11 @@ TEST_F(CircleTest, UndoSnapshotRestoresFieldsAndPoints) {
 
 TEST_F(CircleTest, UndoKindOutOfRangeIsReportedAndIgnored) {
     auto c = MakeCircle(2, {{0, 0, 0}, {1, 0, 0}});
-    ASSERT_TRUE(gUndo->InitList("edit", 1));
+    ASSERT_TRUE(DocUndo()->InitList("edit", 1));
     EXPECT_EQ(c->UndoAction(16, 0), 0);
     EXPECT_EQ(c->UndoAction(0, 0), 0);
-    EXPECT_EQ(gUndo->TopUndoCmd()->CountActions(), 0);
-    gUndo->CloseList();
+    EXPECT_EQ(DocUndo()->TopUndoCmd()->CountActions(), 0);
+    DocUndo()->CloseList();
 }
 
 TEST_F(CircleTest, CloneNeedsPointsAndKeepsTheGeometry) {
@@ -362,7 +363,7 @@ TEST_F(CircleTest, CloneNeedsPointsAndKeepsTheGeometry) {
     EXPECT_EQ(cc->ReverseNormals, 1);
     ExpectNear(cc->Center, Pt3D(1, 0, 5), 1e-12);
     EXPECT_NEAR(cc->Radius, 2.0, 1e-12);
-    EXPECT_EQ(gEntList->Count(), 0);
+    EXPECT_EQ(DocEntities()->Count(), 0);
 }
 
 TEST_F(CircleTest, MirrorKeepsOrNegatesTheNormalBySubtype) {

@@ -21,6 +21,7 @@
 #include "kernel/kernel_wires.h"
 #include "common/recording_draw.h"
 #include "curves/curve_kernel.h"
+#include "document/document.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(CurveBaseTest, PointEntitiesAnswerFromTheirPosition) {
 
 TEST_F(CurveBaseTest, UndoKindsAndTheOutOfRangeAssertion) {
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
-    ASSERT_TRUE(gUndo->InitList("edit", 1));
+    ASSERT_TRUE(DocUndo()->InitList("edit", 1));
     struct Case {
         int16_t kind;
         int16_t recorded;
@@ -90,7 +91,7 @@ TEST_F(CurveBaseTest, UndoKindsAndTheOutOfRangeAssertion) {
     ASSERT_EQ(log.records.size(), 2u);
     EXPECT_NE(log.records[0].text.find("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"),
               std::string::npos);
-    gUndo->CloseList();
+    DocUndo()->CloseList();
 }
 
 TEST_F(CurveBaseTest, TrimArrowsAndTheAlternateSamplingFlag) {
@@ -123,7 +124,7 @@ TEST_F(CurveBaseTest, SplitThroughTheKernelEdge) {
     curve.SplitAt(0, 0.5, mid);
     ASSERT_NE(gSplitPiece1, nullptr);
     ASSERT_NE(gSplitPiece2, nullptr);
-    EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_EQ(DocEntities()->Count(), 2);
     EXPECT_NEAR(gSplitPiece1->GetLength(0, 1) + gSplitPiece2->GetLength(0, 1),
                 curve.GetLength(0, 1), 1e-6);
     // At an end nothing is split and both pieces are null.
@@ -147,7 +148,7 @@ TEST_F(CurveBaseTest, SplitThroughTheKernelEdge) {
     ExpectPt(start2, b.x, b.y, b.z, 1e-6);
     for (int32_t i = 0; i < out.GetCount(); ++i)
         delete static_cast<EntData*>(out.GetItem(i));
-    EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_EQ(DocEntities()->Count(), 2);
     curve.SplitAtPoints(at, 3, &out);
     EXPECT_EQ(out.GetCount(), 3);  // any other count: nothing
     out.RemoveAll(0, 0);
@@ -188,7 +189,7 @@ TEST_F(CurveBaseTest, PointsAlongACurveFollowTheCount) {
     auto* controller = new PointClass();
     controller->SetSubType(POINT_ALONG_CURVE);
     controller->Header.shown = 0;
-    gEntList->Add(controller);
+    DocEntities()->Add(controller);
     LinkMgr::AddLink(line, controller, LINK_POINT_ALONG, 0, 0);
 
     struct Step {
@@ -230,10 +231,10 @@ TEST_F(CurveBaseTest, PointsWhereACurveCutsAPlane) {
     plane->SetSubType(10);
     const Pt3D frame[2] = {{0, 0, 0}, {0, 1, 0}};
     plane->AssignPts(frame, 2);
-    gEntList->Add(plane);
+    DocEntities()->Add(plane);
     auto* controller = new PointClass();
     controller->SetSubType(POINT_CURVE_PLANE);
-    gEntList->Add(controller);
+    DocEntities()->Add(controller);
     LinkMgr::AddLink(curve, controller, LINK_POINT_INTERSECT, 0, 0);
     LinkMgr::AddLink(plane, controller, LINK_POINT_INTERSECT, 0, 0);
     EXPECT_EQ(controller->Changed(), 1);
@@ -299,20 +300,20 @@ TEST_F(ViewedPointTest, MarkersOnlyWhollyInsideTheView) {
 }
 
 TEST_F(ViewedPointTest, LayerButtonsTakeClicksWithinTheirRectangle) {
-    const int32_t second = gLayers->AddLayer("Second", 0);
+    const int32_t second = DocLayers()->AddLayer("Second", 0);
     ASSERT_GT(second, 0);
-    const uint16_t first = gLayers->GetCurrentLayer();
+    const uint16_t first = DocLayers()->GetCurrentLayer();
     auto* next = new PointClass();
     next->SetSubType(POINT_NEXT_LAYER);
     const Pt3D centre(50, 50, 0);  // pixel (50, 50)
     next->AssignPts(&centre, 1);
     next->Header.layer = static_cast<int16_t>(first);
-    gEntList->Add(next);
+    DocEntities()->Add(next);
     EXPECT_EQ(ClickLayerButton(80, 50), 0);  // 30 pixels right: outside
-    EXPECT_EQ(gLayers->GetCurrentLayer(), first);
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), first);
     EXPECT_EQ(ClickLayerButton(50, 60), 0);  // 10 pixels down: outside
     EXPECT_EQ(ClickLayerButton(79, 59), 1);
-    EXPECT_NE(gLayers->GetCurrentLayer(), first);
+    EXPECT_NE(DocLayers()->GetCurrentLayer(), first);
     // A deleted button takes no click.
     next->SetDeleted(2);
     EXPECT_EQ(ClickLayerButton(50, 50), 0);

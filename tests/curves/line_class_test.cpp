@@ -17,6 +17,7 @@
 #include "entities/cp_class.h"
 #include "math/matrix3d.h"
 #include "views/view_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ TEST_F(LineTest, SplitAtMakesTwoPiecesInTheDocument) {
     ExpectPt(gSplitPiece1->Pts[1], 4, 0, 0);
     ExpectPt(gSplitPiece2->Pts[0], 4, 0, 0);
     EXPECT_EQ(gSplitPiece1->Header.lineStyle.weight, 3.0f);
-    EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_EQ(DocEntities()->Count(), 2);
     ExpectPt(two->Pts[1], 10, 0, 0);  // the line itself is unchanged
 
     auto poly = Line({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}});
@@ -248,7 +249,7 @@ TEST_F(LineTest, SplitAtPointsAppendsNewPiecesOutsideTheDocument) {
     ExpectPt(r[0].back(), 10, 5, 0);
     ExpectPt(r[1].back(), 5, 10, 0);
     ExpectPt(r[2].back(), 0, 10, 0);
-    EXPECT_EQ(gEntList->Count(), 0);
+    EXPECT_EQ(DocEntities()->Count(), 0);
 }
 
 TEST_F(LineTest, ProjectionOntoAPlane) {
@@ -301,9 +302,9 @@ TEST_F(LineTest, ClonesAndConstructionLines) {
     EXPECT_EQ(c->Header.subtype, LINE_CONSTRUCTION);
     EXPECT_EQ(DeleteConstructionLines(), 1);
     EXPECT_EQ(c->Header.deleted, 2);
-    EXPECT_EQ(gUndo->CountUndo(), 1);
+    EXPECT_EQ(DocUndo()->CountUndo(), 1);
     EXPECT_EQ(DeleteConstructionLines(), 0);  // nothing left: no undo command
-    EXPECT_EQ(gUndo->CountUndo(), 1);
+    EXPECT_EQ(DocUndo()->CountUndo(), 1);
 }
 
 TEST_F(LineTest, LineAndPointRecordsRoundTripInBothFormsAndEveryFormat) {

@@ -10,6 +10,7 @@
 #include "document/entity_test_support.h"
 #include "prefs/color_prefs_group.h"
 #include "common/recording_draw.h"
+#include "document/document.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ protected:
 };
 
 TEST_F(EntDrawTest, DisplayableNeedsShownLiveFreeAndAVisibleLayer) {
-    const auto hidden = static_cast<int16_t>(gLayers->AddLayer("Off", 0));
-    gLayers->SetVisible(static_cast<uint16_t>(hidden), false);
+    const auto hidden = static_cast<int16_t>(DocLayers()->AddLayer("Off", 0));
+    DocLayers()->SetVisible(static_cast<uint16_t>(hidden), false);
     struct Case {
         const char* what;
         uint8_t shown, deleted, consumed;
@@ -164,8 +165,8 @@ TEST_F(EntDrawTest, DisplaySegmentsByTypeAndQuality) {
 }
 
 TEST_F(EntDrawTest, ColourByDrawingMode) {
-    const auto layered = static_cast<int16_t>(gLayers->AddLayer("Red", 0));
-    gLayers->SetItemColor(static_cast<uint16_t>(layered), RGB8(200, 0, 0));
+    const auto layered = static_cast<int16_t>(DocLayers()->AddLayer("Red", 0));
+    DocLayers()->SetItemColor(static_cast<uint16_t>(layered), RGB8(200, 0, 0));
     PlainEntity e;
     e.Header.lineStyle.SetColor(RGB8(1, 2, 3));
     prefs_->SetBackground(RGB8(250, 250, 250));
@@ -209,8 +210,8 @@ TEST_F(EntDrawTest, PaperOutputDrawsWhiteAsStandardColourZero) {
 
 TEST_F(EntDrawTest, NothingIsSelectedWithoutLayerTreeOrPreferences) {
     PlainEntity e;
-    delete gLayers;
-    gLayers = nullptr;
+    delete DocLayers();
+    gDocument->layers = nullptr;
     ClearEvents();
     SetEntityColor(&e, 1, nullptr);
     SetEntityColor(nullptr, 1, nullptr);
@@ -267,9 +268,9 @@ TEST_F(EntDrawTest, EffectivePenFollowsTheLayerColour) {
     RGB8 out;
     e.GetEffectivePen(&out);
     EXPECT_TRUE(out.Equals(RGB8(1, 1, 1)));
-    const auto group = static_cast<uint16_t>(gLayers->AddItem(LAYER_KIND_GROUP, "Group", 0));
-    const auto layer = static_cast<int16_t>(gLayers->AddLayer("Inner", group));
-    gLayers->SetItemColor(group, RGB8(0, 90, 0));
+    const auto group = static_cast<uint16_t>(DocLayers()->AddItem(LAYER_KIND_GROUP, "Group", 0));
+    const auto layer = static_cast<int16_t>(DocLayers()->AddLayer("Inner", group));
+    DocLayers()->SetItemColor(group, RGB8(0, 90, 0));
     e.Header.layer = layer;
     e.GetEffectivePen(&out);
     EXPECT_TRUE(out.Equals(RGB8(0, 90, 0)));  // inherited from the group above

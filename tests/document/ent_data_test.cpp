@@ -15,6 +15,7 @@
 #include "document/link_mgr.h"
 #include "math/matrix3d.h"
 #include "document/entity_test_support.h"
+#include "document/document.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ TEST_F(EntDataTest, NewEntitiesTakeConsecutiveIdsAndTheApplicationDefaults) {
     gEntityDefaults.pen.SetColor(RGB8(10, 20, 30));
     gEntityDefaults.pen.SetWeight(3.0f);
     gEntityDefaults.curveDisplayFlag = 1;
-    const int32_t layer = gLayers->AddLayer("Walls", 0);
-    gLayers->SetCurrentLayer(static_cast<uint16_t>(layer));
+    const int32_t layer = DocLayers()->AddLayer("Walls", 0);
+    DocLayers()->SetCurrentLayer(static_cast<uint16_t>(layer));
     PlainEntity a, b;
     EXPECT_EQ(b.GetId(), a.GetId() + 1);
     EXPECT_EQ(a.Header.layer, layer);
@@ -445,9 +446,9 @@ TEST_F(EntDataTest, DetachLinksKeepsADrawingViewEntityOnItsView) {
 
 TEST_F(EntDataTest, SetLayerToAHiddenLayerDeselects) {
     MakeDocument();
-    const auto hidden = static_cast<int16_t>(gLayers->AddLayer("Hidden", 0));
-    const auto shown = static_cast<int16_t>(gLayers->AddLayer("Shown", 0));
-    gLayers->SetVisible(static_cast<uint16_t>(hidden), false);
+    const auto hidden = static_cast<int16_t>(DocLayers()->AddLayer("Hidden", 0));
+    const auto shown = static_cast<int16_t>(DocLayers()->AddLayer("Shown", 0));
+    DocLayers()->SetVisible(static_cast<uint16_t>(hidden), false);
     PlainEntity e;
     const int16_t initial = e.GetLayer();
     gSelect->SelectEntity(&e);

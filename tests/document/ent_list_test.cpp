@@ -10,6 +10,7 @@
 #include "base/ini_log_capture.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
+#include "document/document.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ protected:
     void TearDown() override {
         // The document list owns what it holds; the rest is freed here.
         for (EntData* e : e_)
-            if (!gEntList->Find(e))
+            if (!DocEntities()->Find(e))
                 delete e;
         EntityTest::TearDown();
     }
     void AddAll() {
         for (EntData* e : e_)
-            gEntList->Add(e);
+            DocEntities()->Add(e);
     }
     EntData* e_[4];
 };
@@ -166,21 +167,21 @@ TEST_F(EntListTest, DrawingOrder) {
     AddAll();
     EntList_MoveForward(e_[3]);  // last: stays
     EntList_MoveBackward(e_[0]);  // first: stays
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[0], e_[1], e_[2], e_[3]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[0], e_[1], e_[2], e_[3]}));
     EntList_MoveForward(e_[1]);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[0], e_[2], e_[1], e_[3]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[0], e_[2], e_[1], e_[3]}));
     EntList_MoveBackward(e_[3]);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[0], e_[2], e_[3], e_[1]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[0], e_[2], e_[3], e_[1]}));
     EntList_MoveToFront(e_[3]);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[3], e_[0], e_[2], e_[1]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[3], e_[0], e_[2], e_[1]}));
     EntList_MoveToEnd(e_[0]);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[3], e_[2], e_[1], e_[0]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[3], e_[2], e_[1], e_[0]}));
     EntList_MoveToEnd(e_[0]);
     EntList_MoveToFront(e_[3]);
     PlainEntity absent;
     EntList_MoveToEnd(&absent);
     EntList_MoveForward(&absent);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[3], e_[2], e_[1], e_[0]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[3], e_[2], e_[1], e_[0]}));
 }
 
 TEST_F(EntListTest, ArrangeMoveToFrontTakesOneSelectedEntityPerCall) {
@@ -188,10 +189,10 @@ TEST_F(EntListTest, ArrangeMoveToFrontTakesOneSelectedEntityPerCall) {
     for (int i : {0, 1, 2})
         e_[i]->SetHighlighted(1);
     Arrange_MenuCommand(2);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[1], e_[2], e_[3], e_[0]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[1], e_[2], e_[3], e_[0]}));
     EXPECT_EQ(e_[0]->IsHighlighted(255), 3);
     Arrange_MenuCommand(2);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[2], e_[3], e_[0], e_[1]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[2], e_[3], e_[0], e_[1]}));
     EXPECT_EQ(e_[2]->IsHighlighted(255), 1);
 }
 
@@ -200,7 +201,7 @@ TEST_F(EntListTest, ArrangeMoveToBackTakesEverySelectedEntity) {
     for (int i : {1, 2, 3})
         e_[i]->SetHighlighted(1);
     Arrange_MenuCommand(4);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[3], e_[2], e_[1], e_[0]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[3], e_[2], e_[1], e_[0]}));
     for (int i : {1, 2, 3})
         EXPECT_EQ(e_[i]->IsHighlighted(255), 3);
 }
@@ -210,16 +211,16 @@ TEST_F(EntListTest, ArrangeForwardAndBackwardMoveTheFirstSelected) {
     e_[1]->SetHighlighted(3);  // any non-zero byte counts as selected
     e_[2]->SetHighlighted(1);
     Arrange_MenuCommand(1);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[0], e_[2], e_[1], e_[3]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[0], e_[2], e_[1], e_[3]}));
     Arrange_MenuCommand(3);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[2], e_[0], e_[1], e_[3]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[2], e_[0], e_[1], e_[3]}));
 }
 
 TEST_F(EntListTest, ArrangeWithoutSelectionPrompts) {
     AddAll();
     Arrange_MenuCommand(4);
     EXPECT_STREQ(Alerts_Prompt(), "Select something first");
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[0], e_[1], e_[2], e_[3]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[0], e_[1], e_[2], e_[3]}));
     // A hidden selected entity does not count.
     e_[3]->SetHighlighted(1);
     e_[3]->Header.shown = 0;
@@ -232,43 +233,43 @@ TEST_F(EntListTest, PurgeMarkedTakesOnlyByteOne) {
     int destroyed = 0;
     auto* purged = new CountedEntity(&destroyed);
     auto* kept = new CountedEntity(&destroyed);
-    gEntList->Add(e_[0]);
-    gEntList->Add(purged);
-    gEntList->Add(kept);
-    gEntList->Add(e_[1]);
+    DocEntities()->Add(e_[0]);
+    DocEntities()->Add(purged);
+    DocEntities()->Add(kept);
+    DocEntities()->Add(e_[1]);
     purged->SetDeleted(1);
     kept->SetDeleted(2);
     gSelect->SelectEntity(purged);
     LinkMgr::AddLink(e_[0], purged, 11, 0, 1);
     EntList_PurgeMarked(nullptr);
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[0], kept, e_[1]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[0], kept, e_[1]}));
     EXPECT_EQ(gSelect->GetCount(), 0);
     EXPECT_EQ(e_[0]->Links, nullptr);
     EXPECT_EQ(Select_BracketDepth(), 0);
 
     EntList_PurgeDeleted(1, nullptr);
     EXPECT_EQ(destroyed, 2);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{e_[0], e_[1]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{e_[0], e_[1]}));
 }
 
 TEST_F(EntListTest, PurgesStartBehindTheStartEntity) {
     int destroyed = 0;
     auto* first = new CountedEntity(&destroyed);
     auto* second = new CountedEntity(&destroyed);
-    gEntList->Add(first);
-    gEntList->Add(e_[0]);
-    gEntList->Add(second);
+    DocEntities()->Add(first);
+    DocEntities()->Add(e_[0]);
+    DocEntities()->Add(second);
     first->SetDeleted(2);
     e_[0]->SetDeleted(2);
     second->SetDeleted(2);
     EntList_PurgeDeleted(1, e_[0]);
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{first, e_[0]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{first, e_[0]}));
     EXPECT_EQ(first->IsDeleted(255), 2);  // untouched in front of the start
     EXPECT_EQ(e_[0]->IsDeleted(255), 2);  // and the start itself
     // Destroyed while its counter still exists.
-    gEntList->RemoveEnt(first);
+    DocEntities()->RemoveEnt(first);
     delete first;
 }
 
@@ -289,7 +290,7 @@ TEST_F(EntListTest, UnusedConsumedSolidsAndHistoryResultsArePurged) {
     for (EntData* e : {static_cast<EntData*>(tool), static_cast<EntData*>(usedTool),
                        static_cast<EntData*>(surface), static_cast<EntData*>(history),
                        static_cast<EntData*>(consumedLine), e_[0]})
-        gEntList->Add(e);
+        DocEntities()->Add(e);
     EntList_MarkUnusedMembers(nullptr);
     EXPECT_EQ(tool->IsDeleted(255), 1);
     EXPECT_EQ(surface->IsDeleted(255), 1);
@@ -299,7 +300,7 @@ TEST_F(EntListTest, UnusedConsumedSolidsAndHistoryResultsArePurged) {
     EXPECT_EQ(destroyed, 2);
     EntList_PurgeDeleted(1, nullptr);
     EXPECT_EQ(destroyed, 3);
-    EXPECT_EQ(Order(*gEntList), (std::vector<EntData*>{usedTool, consumedLine, e_[0]}));
+    EXPECT_EQ(Order(*DocEntities()), (std::vector<EntData*>{usedTool, consumedLine, e_[0]}));
 }
 
 } // namespace

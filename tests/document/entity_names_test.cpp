@@ -8,6 +8,7 @@
 
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
+#include "document/document.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(EntityNamesTest, CountingBySelector) {
         e->Header.consumed = s.consumed;
         e->Header.highlight = s.highlight;
         e->Header.layer = s.layer;
-        gEntList->Add(e);
+        DocEntities()->Add(e);
     }
     EXPECT_EQ(CountEntities(COUNT_ALL, nullptr), 6);
     EXPECT_EQ(CountEntities(COUNT_HIGHLIGHTED, nullptr), 2);
@@ -176,7 +177,7 @@ TEST_F(EntityNamesTest, RescalingADrawingViewScalesPatternsAndRegeneratesScalabl
     for (EntData* e : {static_cast<EntData*>(plain), static_cast<EntData*>(scaling),
                        static_cast<EntData*>(exempt), static_cast<EntData*>(other),
                        static_cast<EntData*>(hidden)})
-        gEntList->Add(e);
+        DocEntities()->Add(e);
     EXPECT_EQ(RescaleDrawingView(5, 2.0, 2.0), 0);
     EXPECT_EQ(RescaleDrawingView(5, 0.0, 2.0), 0);
     EXPECT_EQ(RescaleDrawingView(5, 2.0, 3.0), 1);

@@ -66,10 +66,10 @@ protected:
     // undo history, the texts and the preferences.
     void MakeDocument() {
         gDocument = new Document();
-        gLayers = new LayerClass(1, 0);
-        gEntList = new EntListClass();
+        gDocument->layers = new LayerClass(1, 0);
+        gDocument->entities = new EntListClass();
         gSelect = new SelectSet();
-        gUndo = new UndoList();
+        gDocument->undo = new UndoList();
         gIString = new IString();
         LoadTestStrings(gIString);
         PREFS_CreateStore();

@@ -9,6 +9,7 @@
 #include "base/ds_line_font.h"
 #include "base/memory.h"
 #include "document/entity_test_support.h"
+#include "document/document.h"
 
 namespace {
 
@@ -175,15 +176,15 @@ TEST_F(FlagDataTest, CopiesMadeWhileEditingSymbolsGoToTheSymbolLayer) {
     MakeDocument();
     gDocument->symbolEditing = 1;
     PlainEntity source;
-    EXPECT_EQ(gLayers->FindSystemLayer("SymbolConLayer"), -1);
+    EXPECT_EQ(DocLayers()->FindSystemLayer("SymbolConLayer"), -1);
     FlagData a, b;
     FlagData::Copy(&a, &source.Header);
-    const int32_t layer = gLayers->FindSystemLayer("SymbolConLayer");
+    const int32_t layer = DocLayers()->FindSystemLayer("SymbolConLayer");
     ASSERT_GT(layer, 0);
     EXPECT_EQ(a.layer, layer);
     FlagData::Copy(&b, &source.Header);
     EXPECT_EQ(b.layer, layer);  // made once
-    EXPECT_EQ(gLayers->FindByName("SymbolConLayer", 0xFF), layer);
+    EXPECT_EQ(DocLayers()->FindByName("SymbolConLayer", 0xFF), layer);
 }
 
 // The stored header of a line (id 42, layer 3) with the default pen.

@@ -11,6 +11,7 @@
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "recording_doc_events.h"
+#include "document/document.h"
 
 using namespace zdtest;
 
@@ -29,40 +30,40 @@ protected:
     }
     std::vector<uint16_t> Walk(uint32_t mask, int16_t deep, int32_t root) const {
         std::vector<uint16_t> out;
-        for (uint16_t n = gLayers->GetFirstLayer(mask, deep, root); n != LAYER_NONE;
-             n = gLayers->GetNextLayer(n, mask, deep, root))
+        for (uint16_t n = DocLayers()->GetFirstLayer(mask, deep, root); n != LAYER_NONE;
+             n = DocLayers()->GetNextLayer(n, mask, deep, root))
             out.push_back(n);
         return out;
     }
     static uint16_t Add(const char* name, uint16_t parent = 0, uint32_t kind = LAYER_KIND_DRAWING) {
-        return static_cast<uint16_t>(gLayers->AddItem(kind, name, parent));
+        return static_cast<uint16_t>(DocLayers()->AddItem(kind, name, parent));
     }
 };
 
 TEST_F(LayerTest, DefaultLayersAndRoot) {
-    gLayers->Reset(1, 0);  // made again now that the texts are loaded
-    EXPECT_EQ(gLayers->GetLayerName(0, nullptr, 0), std::string("ROOT"));
-    EXPECT_EQ(gLayers->DisplayName(1), "Construction");
-    EXPECT_EQ(gLayers->DisplayName(2), "Dimension");
-    EXPECT_EQ(gLayers->DisplayName(3), "Kind21121");  // text 2112 and 1
-    EXPECT_EQ(gLayers->GetCurrentLayer(), 3);
-    EXPECT_TRUE(gLayers->TestItemFlag(3, LAYER_CURRENT));
+    DocLayers()->Reset(1, 0);  // made again now that the texts are loaded
+    EXPECT_EQ(DocLayers()->GetLayerName(0, nullptr, 0), std::string("ROOT"));
+    EXPECT_EQ(DocLayers()->DisplayName(1), "Construction");
+    EXPECT_EQ(DocLayers()->DisplayName(2), "Dimension");
+    EXPECT_EQ(DocLayers()->DisplayName(3), "Kind21121");  // text 2112 and 1
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), 3);
+    EXPECT_TRUE(DocLayers()->TestItemFlag(3, LAYER_CURRENT));
     for (uint16_t n : {1, 2, 3})
-        EXPECT_TRUE(gLayers->IsVisible(n)) << n;
+        EXPECT_TRUE(DocLayers()->IsVisible(n)) << n;
     EXPECT_EQ(Walk(LAYER_KIND_DRAWING, 1, -1), (std::vector<uint16_t>{1, 2, 3}));
     // Reset with the defaults again.
     Add("Extra");
-    gLayers->Reset(1, 0);
-    EXPECT_EQ(gLayers->CountDrawingLayers(1, -1), 3);
+    DocLayers()->Reset(1, 0);
+    EXPECT_EQ(DocLayers()->CountDrawingLayers(1, -1), 3);
 }
 
 TEST_F(LayerTest, NumbersAreReusedAfterRemoval) {
     for (int i = 4; i <= 6; ++i)
-        EXPECT_EQ(gLayers->AddLayer(("L" + std::to_string(i)).c_str(), 0), i);
-    EXPECT_TRUE(gLayers->RemoveLayer(4, 0, 0));
-    EXPECT_FALSE(gLayers->FindItem(4));
-    EXPECT_EQ(gLayers->AddLayer("Again", 0), 4);
-    EXPECT_EQ(gLayers->AddLayer("Next", 0), 7);
+        EXPECT_EQ(DocLayers()->AddLayer(("L" + std::to_string(i)).c_str(), 0), i);
+    EXPECT_TRUE(DocLayers()->RemoveLayer(4, 0, 0));
+    EXPECT_FALSE(DocLayers()->FindItem(4));
+    EXPECT_EQ(DocLayers()->AddLayer("Again", 0), 4);
+    EXPECT_EQ(DocLayers()->AddLayer("Next", 0), 7);
 }
 
 TEST_F(LayerTest, AddFindsOrCreates) {
@@ -71,24 +72,24 @@ TEST_F(LayerTest, AddFindsOrCreates) {
     EXPECT_EQ(Add("A"), a);                                 // same name, kind and parent
     EXPECT_NE(Add("A", group), a);                          // another parent
     EXPECT_NE(Add("A", 0, LAYER_KIND_SYSTEM), a);           // another kind
-    EXPECT_EQ(gLayers->AddItem(7, "Bad", 0), -1);           // unknown kind
-    EXPECT_EQ(gLayers->AddItem(LAYER_KIND_DRAWING, "X", 999), -1);  // unknown parent
+    EXPECT_EQ(DocLayers()->AddItem(7, "Bad", 0), -1);           // unknown kind
+    EXPECT_EQ(DocLayers()->AddItem(LAYER_KIND_DRAWING, "X", 999), -1);  // unknown parent
 }
 
 TEST_F(LayerTest, MadeUpNamesFollowTheParent) {
     const uint16_t a = Add("A");
-    const uint16_t child = static_cast<uint16_t>(gLayers->AddLayer(nullptr, a));
-    EXPECT_EQ(gLayers->DisplayName(child), "A-1");
-    EXPECT_EQ(gLayers->DisplayName(static_cast<uint16_t>(gLayers->AddLayer(nullptr, a))), "A-2");
+    const uint16_t child = static_cast<uint16_t>(DocLayers()->AddLayer(nullptr, a));
+    EXPECT_EQ(DocLayers()->DisplayName(child), "A-1");
+    EXPECT_EQ(DocLayers()->DisplayName(static_cast<uint16_t>(DocLayers()->AddLayer(nullptr, a))), "A-2");
     // Under the root: text 2112 with the next free number (1 is taken by layer 3).
-    EXPECT_EQ(gLayers->DisplayName(static_cast<uint16_t>(gLayers->AddLayer(nullptr, 0))), "Kind21122");
+    EXPECT_EQ(DocLayers()->DisplayName(static_cast<uint16_t>(DocLayers()->AddLayer(nullptr, 0))), "Kind21122");
     // A stored null name shows the default name of its number.
     for (int i = 0; i < 3; ++i)
         Add(("P" + std::to_string(i)).c_str());
-    gLayers->SetLayerName(7, "");
-    EXPECT_EQ(gLayers->DisplayName(7), "Kind21125");
-    gLayers->SetLayerName(1, nullptr);
-    EXPECT_EQ(gLayers->DisplayName(1), "Construction");
+    DocLayers()->SetLayerName(7, "");
+    EXPECT_EQ(DocLayers()->DisplayName(7), "Kind21125");
+    DocLayers()->SetLayerName(1, nullptr);
+    EXPECT_EQ(DocLayers()->DisplayName(1), "Construction");
 }
 
 TEST_F(LayerTest, WalksInPreOrderOrOverSiblings) {
@@ -102,123 +103,123 @@ TEST_F(LayerTest, WalksInPreOrderOrOverSiblings) {
     EXPECT_EQ(Walk(255, 0, -1), (std::vector<uint16_t>{1, 2, 3, g, c}));
     EXPECT_EQ(Walk(255, 0, g), (std::vector<uint16_t>{a, h}));
     EXPECT_EQ(Walk(255, 1, g), (std::vector<uint16_t>{a, h, b}));
-    EXPECT_EQ(gLayers->GetNextLayer(a, 255, 0, -1), h);
-    EXPECT_EQ(gLayers->FindByName("B", LAYER_KIND_DRAWING, 1, -1), b);
-    EXPECT_EQ(gLayers->FindByName("B", LAYER_KIND_DRAWING, 0, -1), -1);
-    EXPECT_EQ(gLayers->FindLayerGroup("H"), h);
+    EXPECT_EQ(DocLayers()->GetNextLayer(a, 255, 0, -1), h);
+    EXPECT_EQ(DocLayers()->FindByName("B", LAYER_KIND_DRAWING, 1, -1), b);
+    EXPECT_EQ(DocLayers()->FindByName("B", LAYER_KIND_DRAWING, 0, -1), -1);
+    EXPECT_EQ(DocLayers()->FindLayerGroup("H"), h);
     qenList list;
-    EXPECT_EQ(gLayers->CollectLayers(&list, LAYER_KIND_GROUP, 1, -1), 2);
+    EXPECT_EQ(DocLayers()->CollectLayers(&list, LAYER_KIND_GROUP, 1, -1), 2);
     int32_t depth = 0;
-    EXPECT_TRUE(gLayers->IsDescendant(b, g, 0, &depth));
+    EXPECT_TRUE(DocLayers()->IsDescendant(b, g, 0, &depth));
     EXPECT_EQ(depth, 2);
-    EXPECT_FALSE(gLayers->IsDescendant(b, g, 1));
-    EXPECT_EQ(gLayers->GetParentLayer(b), h);
-    EXPECT_EQ(gLayers->GetParentLayer(0), -1);
-    EXPECT_TRUE(gLayers->MoveUp(c));
+    EXPECT_FALSE(DocLayers()->IsDescendant(b, g, 1));
+    EXPECT_EQ(DocLayers()->GetParentLayer(b), h);
+    EXPECT_EQ(DocLayers()->GetParentLayer(0), -1);
+    EXPECT_TRUE(DocLayers()->MoveUp(c));
     EXPECT_EQ(Walk(255, 0, -1), (std::vector<uint16_t>{1, 2, 3, c, g}));
-    EXPECT_TRUE(gLayers->MoveDown(c));
-    EXPECT_FALSE(gLayers->MoveDown(c));
-    EXPECT_FALSE(gLayers->MoveUp(1));
+    EXPECT_TRUE(DocLayers()->MoveDown(c));
+    EXPECT_FALSE(DocLayers()->MoveDown(c));
+    EXPECT_FALSE(DocLayers()->MoveUp(1));
 }
 
 TEST_F(LayerTest, StatesInheritFromAbove) {
     const uint16_t g = Add("G", 0, LAYER_KIND_GROUP);
     const uint16_t a = Add("A", g);
     const uint16_t cur = Add("Cur", g);
-    gLayers->SetCurrentLayer(cur);
-    gLayers->SetVisible(g, false);
+    DocLayers()->SetCurrentLayer(cur);
+    DocLayers()->SetVisible(g, false);
     bool own = false, above = false;
-    EXPECT_FALSE(gLayers->IsVisible(a, &own, &above));
+    EXPECT_FALSE(DocLayers()->IsVisible(a, &own, &above));
     EXPECT_TRUE(own);
     EXPECT_TRUE(above);
-    EXPECT_TRUE(gLayers->IsVisible(cur));  // the current layer is always shown
-    gLayers->SetLocked(g, true);
+    EXPECT_TRUE(DocLayers()->IsVisible(cur));  // the current layer is always shown
+    DocLayers()->SetLocked(g, true);
     bool inherited = false;
-    EXPECT_TRUE(gLayers->IsLocked(a, &own, &inherited));
+    EXPECT_TRUE(DocLayers()->IsLocked(a, &own, &inherited));
     EXPECT_FALSE(own);
     EXPECT_TRUE(inherited);
-    EXPECT_TRUE(gLayers->IsSelectable(a));
-    gLayers->SetAllSelectable(false, 255, 1, g);
-    EXPECT_FALSE(gLayers->IsSelectable(a));
-    EXPECT_TRUE(gLayers->IsSelectable(1));
+    EXPECT_TRUE(DocLayers()->IsSelectable(a));
+    DocLayers()->SetAllSelectable(false, 255, 1, g);
+    EXPECT_FALSE(DocLayers()->IsSelectable(a));
+    EXPECT_TRUE(DocLayers()->IsSelectable(1));
     // Toggle and the flag setter keep the kind byte.
-    EXPECT_FALSE(gLayers->ToggleLocked(a));
-    EXPECT_TRUE(gLayers->TestItemFlag(a, LAYER_LOCKED));
-    EXPECT_FALSE(gLayers->SetItemFlag(a, 1, 0xFF));
-    EXPECT_EQ(gLayers->GetItemKind(a), LAYER_KIND_DRAWING);
+    EXPECT_FALSE(DocLayers()->ToggleLocked(a));
+    EXPECT_TRUE(DocLayers()->TestItemFlag(a, LAYER_LOCKED));
+    EXPECT_FALSE(DocLayers()->SetItemFlag(a, 1, 0xFF));
+    EXPECT_EQ(DocLayers()->GetItemKind(a), LAYER_KIND_DRAWING);
     bool held = false;
-    EXPECT_TRUE(gLayers->HoldsCurrentLayer(g, &own, &held));
+    EXPECT_TRUE(DocLayers()->HoldsCurrentLayer(g, &own, &held));
     EXPECT_FALSE(own);
     EXPECT_TRUE(held);
     // Hiding all keeps the current layer shown.
-    gLayers->SetAllVisible(false, 255, 1, -1);
-    EXPECT_TRUE(gLayers->TestItemFlag(cur, LAYER_SHOWN));
-    EXPECT_FALSE(gLayers->TestItemFlag(1, LAYER_SHOWN));
+    DocLayers()->SetAllVisible(false, 255, 1, -1);
+    EXPECT_TRUE(DocLayers()->TestItemFlag(cur, LAYER_SHOWN));
+    EXPECT_FALSE(DocLayers()->TestItemFlag(1, LAYER_SHOWN));
 }
 
 TEST_F(LayerTest, ColourGroupsTheHighestWins) {
     const uint16_t top = Add("Top", 0, LAYER_KIND_GROUP);
     const uint16_t mid = Add("Mid", top, LAYER_KIND_GROUP);
     const uint16_t leaf = Add("Leaf", mid);
-    gLayers->SetItemColor(leaf, RGB8(1, 1, 1));
-    gLayers->SetItemColor(mid, RGB8(2, 2, 2));
-    gLayers->SetItemColor(top, RGB8(3, 3, 3));
+    DocLayers()->SetItemColor(leaf, RGB8(1, 1, 1));
+    DocLayers()->SetItemColor(mid, RGB8(2, 2, 2));
+    DocLayers()->SetItemColor(top, RGB8(3, 3, 3));
     RGB8 rgb, own;
     bool overridden = false;
-    ASSERT_TRUE(gLayers->GetLayerRGB(leaf, &rgb, &own, &overridden));
+    ASSERT_TRUE(DocLayers()->GetLayerRGB(leaf, &rgb, &own, &overridden));
     EXPECT_EQ(rgb.red, 3);
     EXPECT_EQ(own.red, 1);
     EXPECT_TRUE(overridden);
-    gLayers->SetUsesLayerPen(top, false);
-    gLayers->GetLayerRGB(leaf, &rgb);
+    DocLayers()->SetUsesLayerPen(top, false);
+    DocLayers()->GetLayerRGB(leaf, &rgb);
     EXPECT_EQ(rgb.red, 2);
-    EXPECT_FALSE(gLayers->GetLayerRGB(999, &rgb));
+    EXPECT_FALSE(DocLayers()->GetLayerRGB(999, &rgb));
 }
 
 TEST_F(LayerTest, PathsAndUniqueNames) {
     const uint16_t g = Add("G", 0, LAYER_KIND_GROUP);
     const uint16_t a = Add("A", g);
     char buffer[8];
-    EXPECT_STREQ(gLayers->GetLayerPath(a, nullptr, 0, 0), "G\\A");
-    EXPECT_STREQ(gLayers->GetLayerPath(a, buffer, sizeof buffer, '/'), "G/A");
+    EXPECT_STREQ(DocLayers()->GetLayerPath(a, nullptr, 0, 0), "G\\A");
+    EXPECT_STREQ(DocLayers()->GetLayerPath(a, buffer, sizeof buffer, '/'), "G/A");
     char small[3];
-    EXPECT_STREQ(gLayers->GetLayerName(g, small, sizeof small), "G");
+    EXPECT_STREQ(DocLayers()->GetLayerName(g, small, sizeof small), "G");
     const uint16_t longName = Add("Longer");
-    EXPECT_STREQ(gLayers->GetLayerName(longName, small, sizeof small), "Lo");  // cut
-    EXPECT_STREQ(gLayers->MakeUniqueLayerName("Fresh", 1, -1), "Fresh");
+    EXPECT_STREQ(DocLayers()->GetLayerName(longName, small, sizeof small), "Lo");  // cut
+    EXPECT_STREQ(DocLayers()->MakeUniqueLayerName("Fresh", 1, -1), "Fresh");
     Add("A0");
-    EXPECT_STREQ(gLayers->MakeUniqueLayerName("A", 1, -1), "A1");
+    EXPECT_STREQ(DocLayers()->MakeUniqueLayerName("A", 1, -1), "A1");
 }
 
 TEST_F(LayerTest, RemovingFixesEntitiesAndRefusesTheCurrentLayer) {
     const uint16_t g = Add("G", 0, LAYER_KIND_GROUP);
     const uint16_t a = Add("A", g);
     const uint16_t cur = Add("Cur", g);
-    gLayers->SetCurrentLayer(cur);
-    EXPECT_FALSE(gLayers->RemoveLayer(cur, 0, 0));
-    EXPECT_FALSE(gLayers->RemoveLayer(0, 0, 0));
+    DocLayers()->SetCurrentLayer(cur);
+    EXPECT_FALSE(DocLayers()->RemoveLayer(cur, 0, 0));
+    EXPECT_FALSE(DocLayers()->RemoveLayer(0, 0, 0));
     auto* plain = new PlainEntity();
     auto* consumedLinked = new PlainEntity();
     auto* consumedLoose = new PlainEntity();
     auto* owner = new PlainEntity();
     for (PlainEntity* e : {plain, consumedLinked, consumedLoose}) {
         e->Header.layer = static_cast<int16_t>(a);
-        gEntList->Add(e);
+        DocEntities()->Add(e);
     }
     owner->Header.layer = 1;
-    gEntList->Add(owner);
+    DocEntities()->Add(owner);
     consumedLinked->Header.consumed = 1;
     consumedLoose->Header.consumed = 1;
     LinkMgr::AddLink(consumedLinked, owner, 34, 0, 1);
-    EXPECT_EQ(gLayers->CountEntities(g, nullptr), 1);  // consumed ones are not counted
+    EXPECT_EQ(DocLayers()->CountEntities(g, nullptr), 1);  // consumed ones are not counted
     // Used layers ask first; a refusal keeps them.
     MSGBOX_ScriptAnswer(0);
-    EXPECT_FALSE(gLayers->RemoveLayer(a, 1, 1));
-    EXPECT_TRUE(gLayers->FindItem(a));
+    EXPECT_FALSE(DocLayers()->RemoveLayer(a, 1, 1));
+    EXPECT_TRUE(DocLayers()->FindItem(a));
     // Removing the group moves the current layer up to the root's child... the group's parent.
-    EXPECT_TRUE(gLayers->RemoveLayer(g, 1, 0));
-    EXPECT_FALSE(gLayers->FindItem(a));
-    EXPECT_EQ(gLayers->GetCurrentLayer(), 0);
+    EXPECT_TRUE(DocLayers()->RemoveLayer(g, 1, 0));
+    EXPECT_FALSE(DocLayers()->FindItem(a));
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), 0);
     EXPECT_EQ(plain->IsDeleted(255), 2);
     EXPECT_EQ(consumedLoose->IsDeleted(255), 2);
     EXPECT_EQ(consumedLinked->IsDeleted(255), 0);
@@ -227,20 +228,20 @@ TEST_F(LayerTest, RemovingFixesEntitiesAndRefusesTheCurrentLayer) {
 
 TEST_F(LayerTest, GoToNextAndPreviousLayer) {
     const uint16_t four = Add("Four");
-    gLayers->SetCurrentLayer(3);
-    EXPECT_EQ(gLayers->GoToNextLayer(1), four);
-    EXPECT_EQ(gLayers->GetCurrentLayer(), four);
-    EXPECT_FALSE(gLayers->TestItemFlag(3, LAYER_SHOWN));  // every other drawing layer hidden
+    DocLayers()->SetCurrentLayer(3);
+    EXPECT_EQ(DocLayers()->GoToNextLayer(1), four);
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), four);
+    EXPECT_FALSE(DocLayers()->TestItemFlag(3, LAYER_SHOWN));  // every other drawing layer hidden
     // On the last layer: none, the current layer stays, the others are still hidden.
-    EXPECT_EQ(gLayers->GoToNextLayer(1), -1);
-    EXPECT_EQ(gLayers->GetCurrentLayer(), four);
-    EXPECT_FALSE(gLayers->IsVisible(1));
-    EXPECT_EQ(gLayers->GoToPreviousLayer(3), 3);
-    EXPECT_EQ(gLayers->GetCurrentLayer(), 3);
+    EXPECT_EQ(DocLayers()->GoToNextLayer(1), -1);
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), four);
+    EXPECT_FALSE(DocLayers()->IsVisible(1));
+    EXPECT_EQ(DocLayers()->GoToPreviousLayer(3), 3);
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), 3);
     gDocument->symbolEditing = 1;
-    EXPECT_EQ(gLayers->GoToNextLayer(1), -1);
-    EXPECT_EQ(gLayers->SelectCurrentLayer(1, 1), 0);
-    EXPECT_EQ(gLayers->GetCurrentLayer(), 3);
+    EXPECT_EQ(DocLayers()->GoToNextLayer(1), -1);
+    EXPECT_EQ(DocLayers()->SelectCurrentLayer(1, 1), 0);
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), 3);
 }
 
 TEST_F(LayerTest, IdMapperFirstPairWins) {
@@ -282,14 +283,14 @@ TEST_F(LayerTest, NotificationMarksTheDocumentByKind) {
 
 TEST_F(LayerTest, ShowingALayerBuildsItsCurvesDisplayData) {
     const uint16_t off = Add("Off");
-    gLayers->SetVisible(off, false);
+    DocLayers()->SetVisible(off, false);
     auto* line = new PlainEntity(QEN_LINE, 1);
     const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 2, 3)};
     line->AssignPts(pts, 2);
     line->Header.layer = static_cast<int16_t>(off);
-    gEntList->Add(line);
+    DocEntities()->Add(line);
     EXPECT_EQ(line->Extents, nullptr);
-    gLayers->SetVisible(off, true);
+    DocLayers()->SetVisible(off, true);
     ASSERT_NE(line->Extents, nullptr);
     EXPECT_EQ(line->Extents->modelMax.z, 3);
 }
@@ -299,10 +300,10 @@ TEST_F(LayerTest, HidingDeselects) {
     const uint16_t a = Add("A");
     auto* e = new PlainEntity();
     e->Header.layer = static_cast<int16_t>(a);
-    gEntList->Add(e);
+    DocEntities()->Add(e);
     gSelect->SelectEntity(e);
     EXPECT_EQ(e->IsHighlighted(255), 1);
-    gLayers->SetVisible(a, false);
+    DocLayers()->SetVisible(a, false);
     EXPECT_EQ(e->IsHighlighted(255), 0);
     EXPECT_EQ(gSelect->GetCount(), 0);
 }

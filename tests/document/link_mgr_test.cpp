@@ -10,6 +10,7 @@
 #include "base/qen_list.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
+#include "document/document.h"
 
 using namespace zdtest;
 
@@ -24,7 +25,7 @@ protected:
     // A new entity of the document list.
     EntData* Add(int32_t type = QEN_LINE, uint8_t subtype = 1) {
         auto* e = new PlainEntity(type, subtype);
-        gEntList->Add(e);
+        DocEntities()->Add(e);
         return e;
     }
     static int32_t CountRecords(const EntData* e) {
@@ -243,13 +244,13 @@ TEST_F(LinkMgrTest, LosingAParentDemotesOnlyWithoutUndo) {
         {QEN_SOLID, 50, 0, 0, 50},    {QEN_LINE, 3, 0, 1, 3},
     };
     for (const Case& c : cases) {
-        gUndo->InitList("Cut", 1);
+        DocUndo()->InitList("Cut", 1);
         EntData* parent = Add();
         EntData* child = Add(c.type, c.kind);
         LinkMgr::AddLink(parent, child, 11, 0, 2);
         LinkMgr::UnlinkEntity(child, c.saveUndo, c.demote);
         EXPECT_EQ(child->IsSubType(255), c.expected);
-        gUndo->CloseList();
+        DocUndo()->CloseList();
     }
 }
 
@@ -351,13 +352,13 @@ TEST_F(LinkMgrTest, RemovingAFeatureJoinsItsNeighbours) {
     EntData* next = Add(QEN_SOLID, 80);
     LinkMgr::AddLink(target, feature, 79, 0, 4);
     LinkMgr::AddLink(feature, next, 80, 0, 4);
-    gUndo->InitList("Delete feature", 1);
+    DocUndo()->InitList("Delete feature", 1);
     EXPECT_EQ(LinkMgr::RemoveFeatureFromChain(feature), 1);
     EXPECT_EQ(feature->Links, nullptr);
     EXPECT_EQ(NextFeature(target), next);
     EXPECT_EQ(target->Links->kind, 80);
     ExpectPairsAgree({target, next});
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     // Undo gives the chain back.
     Undo_DoUndo(0);
     EXPECT_EQ(NextFeature(target), feature);
@@ -417,7 +418,7 @@ TEST_F(LinkMgrTest, ResultsAreReplacedInOrder) {
     EXPECT_EQ(old3->IsDeleted(255), 1);
     EXPECT_EQ(user->IsDeleted(255), 2);  // a dependant of the dropped result
     EXPECT_EQ(old3->Links, nullptr);
-    EXPECT_NE(gEntList->Find(n2), nullptr);
+    EXPECT_NE(DocEntities()->Find(n2), nullptr);
 }
 
 TEST_F(LinkMgrTest, AllocationFailuresLeaveNoPartialLink) {

@@ -14,6 +14,7 @@
 #include "document/link_mgr.h"
 #include "base/run_state.h"
 #include "recording_doc_events.h"
+#include "document/document.h"
 
 using namespace zdtest;
 
@@ -61,7 +62,7 @@ protected:
         auto* e = new RegenEntity(tag, type, subtype);
         const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 1, 1)};
         e->AssignPts(pts, 2);
-        gEntList->Add(e);
+        DocEntities()->Add(e);
         return e;
     }
     std::vector<std::string> log_;
@@ -215,9 +216,9 @@ TEST_F(RegenTest, RemoveLinksNeedsASelectionAndEmptiesUndo) {
     RegenEntity* a = Add("a");
     RegenEntity* b = Add("b");
     LinkMgr::AddLink(a, b, 11, 0, 1);
-    gUndo->InitList("X", 1);
-    gUndo->SaveFlags(a);
-    gUndo->CloseList();
+    DocUndo()->InitList("X", 1);
+    DocUndo()->SaveFlags(a);
+    DocUndo()->CloseList();
     LinkMgr::DoLinkCommand(5);
     EXPECT_STREQ(Alerts_Shown(), "Select something first");
     EXPECT_TRUE(MSGBOX_Questions().empty());
@@ -226,7 +227,7 @@ TEST_F(RegenTest, RemoveLinksNeedsASelectionAndEmptiesUndo) {
     LinkMgr::DoLinkCommand(5);
     EXPECT_EQ(a->Links, nullptr);
     EXPECT_EQ(b->Links, nullptr);
-    EXPECT_TRUE(gUndo->IsUndoEmpty());
+    EXPECT_TRUE(DocUndo()->IsUndoEmpty());
 }
 
 // ---- flattening -------------------------------------------------------------------------------
@@ -337,7 +338,7 @@ TEST_F(RegenTest, ListExtentsAndCentre) {
     EXPECT_EQ(hi.z, 10);
     EXPECT_EQ(centre.x, 2);
     EXPECT_EQ(centre.z, 5);
-    gEntList->Clear(true);
+    DocEntities()->Clear(true);
     ComputeListExtents(2, &centre, &lo, &hi);
     EXPECT_EQ(lo.x, 1e12);
     EXPECT_EQ(centre.x, 0);
@@ -390,8 +391,8 @@ TEST_F(RegenTest, SinglePointReferenceGivesItsPointAsBothCorners) {
 }
 
 TEST_F(RegenTest, TheLayerFilterLeavesOutVisibleLayersByName) {
-    const auto filtered = static_cast<int16_t>(gLayers->AddLayer("Kind4789 notes", 0));
-    const auto hidden = static_cast<int16_t>(gLayers->AddLayer("Kind4789 hidden", 0));
+    const auto filtered = static_cast<int16_t>(DocLayers()->AddLayer("Kind4789 notes", 0));
+    const auto hidden = static_cast<int16_t>(DocLayers()->AddLayer("Kind4789 hidden", 0));
     RegenEntity* kept = Add("kept");
     RegenEntity* onFiltered = Add("f");
     RegenEntity* onHidden = Add("h");
@@ -400,7 +401,7 @@ TEST_F(RegenTest, TheLayerFilterLeavesOutVisibleLayersByName) {
     onHidden->AssignPts(far, 2);
     onFiltered->Header.layer = filtered;
     onHidden->Header.layer = hidden;
-    gLayers->SetVisible(static_cast<uint16_t>(hidden), false);
+    DocLayers()->SetVisible(static_cast<uint16_t>(hidden), false);
     for (RegenEntity* e : {kept, onFiltered, onHidden}) {
         e->UpdateExtents(28);
         e->SetHighlighted(1);

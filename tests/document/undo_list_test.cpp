@@ -12,6 +12,7 @@
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "recording_doc_events.h"
+#include "document/document.h"
 
 using namespace zdtest;
 
@@ -23,15 +24,15 @@ public:
     int32_t state = 0;
     static int freed;
     int16_t UndoAction(int16_t kind, int32_t argument) override {
-        if (!gUndo)
+        if (!DocUndo())
             return 0;
         switch (kind) {
-        case UNDO_PTS: gUndo->SavePts(this); break;
-        case UNDO_FLAGS: gUndo->SaveFlags(this); break;
-        case UNDO_REMOVE: gUndo->SaveRemove(this, argument); break;
-        case UNDO_FLAG: gUndo->SaveFlag(this, argument); break;
+        case UNDO_PTS: DocUndo()->SavePts(this); break;
+        case UNDO_FLAGS: DocUndo()->SaveFlags(this); break;
+        case UNDO_REMOVE: DocUndo()->SaveRemove(this, argument); break;
+        case UNDO_FLAG: DocUndo()->SaveFlag(this, argument); break;
         case UNDO_MISC_DATA:
-            gUndo->SaveMiscData(this, &state, sizeof state, &Restore, &Free);
+            DocUndo()->SaveMiscData(this, &state, sizeof state, &Restore, &Free);
             break;
         default: break;
         }
@@ -59,46 +60,46 @@ protected:
         auto* e = new StateEntity();
         const Pt3D pts[2] = {Pt3D(x, 0, 0), Pt3D(x + 1, 1, 0)};
         e->AssignPts(pts, 2);
-        gEntList->Add(e);
+        DocEntities()->Add(e);
         return e;
     }
-    static std::string UndoText() { return gUndo->UndoMenuText(); }
-    static std::string RedoText() { return gUndo->RedoMenuText(); }
+    static std::string UndoText() { return DocUndo()->UndoMenuText(); }
+    static std::string RedoText() { return DocUndo()->RedoMenuText(); }
 };
 
 TEST_F(UndoTest, AnEmptyCommandChangesNeitherMenuNorModifiedMark) {
     StateEntity* e = Add();
-    gUndo->InitList("Move", 1);
-    gUndo->SavePts(e);
-    gUndo->CloseList();
+    DocUndo()->InitList("Move", 1);
+    DocUndo()->SavePts(e);
+    DocUndo()->CloseList();
     SetDocumentModified(false);
     const std::string before = UndoText();
     EXPECT_EQ(before, "Move1\tCtrl+Z");
     RecordingDocEvents events;
-    gUndo->InitList("Nothing", 1);
+    DocUndo()->InitList("Nothing", 1);
     // The interface is told of the open command, whose text it then shows.
     EXPECT_GT(events.undoHistory, 0);
     EXPECT_EQ(UndoText(), "Nothing2\tCtrl+Z");
     const int told = events.undoHistory;
-    EXPECT_EQ(gUndo->CloseList(), 0);
+    EXPECT_EQ(DocUndo()->CloseList(), 0);
     EXPECT_GT(events.undoHistory, told);
     EXPECT_EQ(UndoText(), before);
     EXPECT_FALSE(IsDocumentModified());
     EXPECT_EQ(events.modified, 0);
-    EXPECT_EQ(gUndo->CountUndo(), 1);
+    EXPECT_EQ(DocUndo()->CountUndo(), 1);
 }
 
 TEST_F(UndoTest, MenuTextsCarryNameNumberAndShortcut) {
     StateEntity* e = Add();
-    EXPECT_EQ(gUndo->CommandCounter(), 0);
+    EXPECT_EQ(DocUndo()->CommandCounter(), 0);
     for (int i = 0; i < 11; ++i) {
-        gUndo->InitList("Kind3771 thing", 1);
-        gUndo->SaveFlags(e);
-        gUndo->CloseList();
+        DocUndo()->InitList("Kind3771 thing", 1);
+        DocUndo()->SaveFlags(e);
+        DocUndo()->CloseList();
     }
-    gUndo->InitList("Kind3771 thing", 1);
-    gUndo->SaveFlags(e);
-    gUndo->CloseList();
+    DocUndo()->InitList("Kind3771 thing", 1);
+    DocUndo()->SaveFlags(e);
+    DocUndo()->CloseList();
     EXPECT_EQ(UndoText(), "Kind3771 thing12\tCtrl+Z");
     EXPECT_TRUE(IsDocumentModified());
     Undo_DoUndo(0);
@@ -106,62 +107,62 @@ TEST_F(UndoTest, MenuTextsCarryNameNumberAndShortcut) {
     EXPECT_EQ(RedoText(), "Kind3985 thing12\tCtrl+Y");
     EXPECT_EQ(UndoText(), "Kind3771 thing11\tCtrl+Z");
     // A new command empties the redo stack and shows the plain Redo text.
-    gUndo->InitList("Other", 1);
-    EXPECT_TRUE(gUndo->IsRedoEmpty());
+    DocUndo()->InitList("Other", 1);
+    EXPECT_TRUE(DocUndo()->IsRedoEmpty());
     EXPECT_EQ(RedoText(), "Kind3984\tCtrl+Y");
-    gUndo->CloseList();
-    gUndo->ClearAll();
+    DocUndo()->CloseList();
+    DocUndo()->ClearAll();
     EXPECT_EQ(UndoText(), "Kind1618\tCtrl+Z");
 }
 
 TEST_F(UndoTest, NamesAreCutTo49Characters) {
     const std::string longName(80, 'n');
-    gUndo->InitList(longName.c_str(), 1);
-    EXPECT_EQ(std::strlen(gUndo->TopUndoCmd()->name), 49u);
+    DocUndo()->InitList(longName.c_str(), 1);
+    EXPECT_EQ(std::strlen(DocUndo()->TopUndoCmd()->name), 49u);
 }
 
 TEST_F(UndoTest, RollBackAndNonRedoableCommandsLeaveNoRedo) {
     StateEntity* e = Add();
     for (int16_t redoable : {int16_t(1), int16_t(0)}) {
-        gUndo->InitList("A", redoable);
-        gUndo->SavePts(e);
+        DocUndo()->InitList("A", redoable);
+        DocUndo()->SavePts(e);
         e->SetPts(0, Pt3D(5, 5, 5));
-        gUndo->CloseList();
+        DocUndo()->CloseList();
         Undo_DoUndo(redoable ? 1 : 0);
-        EXPECT_TRUE(gUndo->IsRedoEmpty());
-        EXPECT_TRUE(gUndo->IsUndoEmpty());
+        EXPECT_TRUE(DocUndo()->IsRedoEmpty());
+        EXPECT_TRUE(DocUndo()->IsUndoEmpty());
         EXPECT_EQ(e->Pts[0].x, 0);
     }
 }
 
 TEST_F(UndoTest, PointsSwapOnUndoAndRedo) {
     StateEntity* e = Add();
-    gUndo->InitList("Move", 1);
-    gUndo->SavePts(e);
+    DocUndo()->InitList("Move", 1);
+    DocUndo()->SavePts(e);
     e->SetPts(1, Pt3D(9, 9, 9));
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
     EXPECT_EQ(e->Pts[1].x, 1);
     Undo_DoRedo(0);
     EXPECT_EQ(e->Pts[1].x, 9);
-    EXPECT_EQ(gUndo->CountUndo(), 1);
+    EXPECT_EQ(DocUndo()->CountUndo(), 1);
 }
 
 TEST_F(UndoTest, UnchangedPointsAreNotDrawnAgain) {
     StateEntity* e = Add();
-    gUndo->InitList("Nudge", 1);
-    gUndo->SavePts(e);
+    DocUndo()->InitList("Nudge", 1);
+    DocUndo()->SavePts(e);
     e->SetPts(0, Pt3D(1e-8, 0, 0));
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     TestDraw_Clear();
     Undo_DoUndo(0);
     EXPECT_EQ(e->Pts[0].x, 1e-8);  // nothing restored: within 1e-6
     EXPECT_TRUE(TestDraw_Events().empty());
     // A real change is drawn.
-    gUndo->InitList("Move", 1);
-    gUndo->SavePts(e);
+    DocUndo()->InitList("Move", 1);
+    DocUndo()->SavePts(e);
     e->SetPts(0, Pt3D(3, 0, 0));
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     TestDraw_Clear();
     Undo_DoUndo(0);
     EXPECT_FALSE(TestDraw_Events().empty());
@@ -169,15 +170,15 @@ TEST_F(UndoTest, UnchangedPointsAreNotDrawnAgain) {
 
 TEST_F(UndoTest, TransformsRecordOnceAndInvert) {
     StateEntity* e = Add();
-    gUndo->InitList("Move", 1);
+    DocUndo()->InitList("Move", 1);
     Matrix3D move;
     move.Translate(10, 0, 0);
-    gUndo->SetCommandTransform(move);
-    EXPECT_TRUE(gUndo->SaveXform(e));
-    EXPECT_TRUE(gUndo->SaveXform(e));
-    EXPECT_EQ(gUndo->TopUndoCmd()->CountActions(), 1);
+    DocUndo()->SetCommandTransform(move);
+    EXPECT_TRUE(DocUndo()->SaveXform(e));
+    EXPECT_TRUE(DocUndo()->SaveXform(e));
+    EXPECT_EQ(DocUndo()->TopUndoCmd()->CountActions(), 1);
     e->Transform(XFORM_ALL_POINTS, &move);
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     EXPECT_EQ(e->Pts[0].x, 10);
     Undo_DoUndo(0);
     EXPECT_DOUBLE_EQ(e->Pts[0].x, 0);
@@ -203,10 +204,10 @@ TEST_F(UndoTest, FlagModesUndoAndRedo) {
         SCOPED_TRACE(c.mode);
         StateEntity* e = Add();
         e->Header.*c.field = c.before;
-        gUndo->InitList("Flag", 1);
-        gUndo->SaveFlag(e, c.mode);
+        DocUndo()->InitList("Flag", 1);
+        DocUndo()->SaveFlag(e, c.mode);
         EXPECT_EQ(e->Header.*c.field, c.after);
-        gUndo->CloseList();
+        DocUndo()->CloseList();
         Undo_DoUndo(0);
         EXPECT_EQ(e->Header.*c.field, c.before);
         Undo_DoRedo(0);
@@ -216,14 +217,14 @@ TEST_F(UndoTest, FlagModesUndoAndRedo) {
 
 TEST_F(UndoTest, SubtypeAndLayerChangesAreRedone) {
     StateEntity* e = Add();
-    const auto walls = static_cast<int16_t>(gLayers->AddLayer("Walls", 0));
+    const auto walls = static_cast<int16_t>(DocLayers()->AddLayer("Walls", 0));
     const int16_t oldLayer = e->Header.layer;
-    gUndo->InitList("Change", 1);
-    gUndo->SaveFlag(e, 10);
+    DocUndo()->InitList("Change", 1);
+    DocUndo()->SaveFlag(e, 10);
     e->SetSubType(42);
-    gUndo->SaveFlag(e, 11);
+    DocUndo()->SaveFlag(e, 11);
     e->SetLayer(walls, e);
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
     EXPECT_EQ(e->IsSubType(255), 1);
     EXPECT_EQ(e->Header.layer, oldLayer);
@@ -235,10 +236,10 @@ TEST_F(UndoTest, SubtypeAndLayerChangesAreRedone) {
 TEST_F(UndoTest, StateBlocksAreRedoneAndFreedOnce) {
     StateEntity* e = Add();
     e->state = 1;
-    gUndo->InitList("Edit", 1);
+    DocUndo()->InitList("Edit", 1);
     e->UndoAction(UNDO_MISC_DATA, 0);
     e->state = 2;
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
     EXPECT_EQ(e->state, 1);
     Undo_DoRedo(0);
@@ -246,13 +247,13 @@ TEST_F(UndoTest, StateBlocksAreRedoneAndFreedOnce) {
     Undo_DoUndo(0);
     EXPECT_EQ(e->state, 1);
     EXPECT_EQ(StateEntity::freed, 0);  // restored blocks are not freed through the class
-    gUndo->ClearAll();
+    DocUndo()->ClearAll();
     EXPECT_EQ(StateEntity::freed, 1);  // the block caught at the last undo is discarded unused
     // A block never performed is freed once when discarded.
-    gUndo->InitList("Edit", 1);
+    DocUndo()->InitList("Edit", 1);
     e->UndoAction(UNDO_MISC_DATA, 0);
-    gUndo->CloseList();
-    gUndo->ClearAll();
+    DocUndo()->CloseList();
+    DocUndo()->ClearAll();
     EXPECT_EQ(StateEntity::freed, 2);
 }
 
@@ -260,11 +261,11 @@ TEST_F(UndoTest, UndoOfANewEntityDeletesItsDependants) {
     StateEntity* base = Add();
     StateEntity* feature = Add();
     StateEntity* dim = Add();
-    gUndo->InitList("Make", 1);
+    DocUndo()->InitList("Make", 1);
     LinkMgr::AddLink(base, feature, 79, 0, 4);
     LinkMgr::AddLink(feature, dim, 11, 0, 1);
-    gUndo->SaveRemove(base, 0);
-    gUndo->CloseList();
+    DocUndo()->SaveRemove(base, 0);
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
     EXPECT_EQ(base->IsDeleted(255), 2);
     EXPECT_EQ(feature->IsDeleted(255), 2);
@@ -278,13 +279,13 @@ TEST_F(UndoTest, UndoOfANewEntityDeletesItsDependants) {
 TEST_F(UndoTest, LinksComeBackIncludingAnEmptyChain) {
     StateEntity* a = Add();
     StateEntity* b = Add();
-    gUndo->InitList("Link", 1);
-    gUndo->SaveLinks(a);
-    gUndo->SaveLinks(b);
-    gUndo->SaveLinks(a);  // once per command
-    EXPECT_EQ(gUndo->TopUndoCmd()->CountActions(), 2);
+    DocUndo()->InitList("Link", 1);
+    DocUndo()->SaveLinks(a);
+    DocUndo()->SaveLinks(b);
+    DocUndo()->SaveLinks(a);  // once per command
+    EXPECT_EQ(DocUndo()->TopUndoCmd()->CountActions(), 2);
     LinkMgr::AddLink(a, b, 11, 0, 1);
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
     EXPECT_EQ(a->Links, nullptr);
     EXPECT_EQ(b->Links, nullptr);
@@ -295,52 +296,52 @@ TEST_F(UndoTest, LinksComeBackIncludingAnEmptyChain) {
 }
 
 TEST_F(UndoTest, UndoOfALayerStateSave) {
-    const uint16_t formerCurrent = gLayers->GetCurrentLayer();
-    const auto hidden = static_cast<uint16_t>(gLayers->AddLayer("Off", 0));
-    gLayers->SetVisible(hidden, false);
-    gUndo->InitList("Layers", 1);
-    gUndo->SaveLayerState();
-    const auto one = static_cast<int16_t>(gLayers->AddLayer("New1", 0));
-    const auto two = static_cast<int16_t>(gLayers->AddLayer("New2", 0));
-    gUndo->SaveLayerRemove(one);
-    gUndo->SaveLayerRemove(two);
-    gLayers->SelectCurrentLayer(static_cast<uint16_t>(two), 1);  // hides every other layer
-    gUndo->CloseList();
+    const uint16_t formerCurrent = DocLayers()->GetCurrentLayer();
+    const auto hidden = static_cast<uint16_t>(DocLayers()->AddLayer("Off", 0));
+    DocLayers()->SetVisible(hidden, false);
+    DocUndo()->InitList("Layers", 1);
+    DocUndo()->SaveLayerState();
+    const auto one = static_cast<int16_t>(DocLayers()->AddLayer("New1", 0));
+    const auto two = static_cast<int16_t>(DocLayers()->AddLayer("New2", 0));
+    DocUndo()->SaveLayerRemove(one);
+    DocUndo()->SaveLayerRemove(two);
+    DocLayers()->SelectCurrentLayer(static_cast<uint16_t>(two), 1);  // hides every other layer
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
-    EXPECT_EQ(gLayers->GetCurrentLayer(), formerCurrent);
-    EXPECT_FALSE(gLayers->FindItem(static_cast<uint16_t>(one)));
-    EXPECT_FALSE(gLayers->FindItem(static_cast<uint16_t>(two)));
-    EXPECT_TRUE(gLayers->IsVisible(1));
-    EXPECT_TRUE(gLayers->IsVisible(2));
-    EXPECT_FALSE(gLayers->IsVisible(hidden));
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), formerCurrent);
+    EXPECT_FALSE(DocLayers()->FindItem(static_cast<uint16_t>(one)));
+    EXPECT_FALSE(DocLayers()->FindItem(static_cast<uint16_t>(two)));
+    EXPECT_TRUE(DocLayers()->IsVisible(1));
+    EXPECT_TRUE(DocLayers()->IsVisible(2));
+    EXPECT_FALSE(DocLayers()->IsVisible(hidden));
 }
 
 TEST_F(UndoTest, PurgedEntitiesAreForgottenByTheHistory) {
     StateEntity* e = Add();
     StateEntity* other = Add();
-    gUndo->InitList("Edit", 1);
-    gUndo->SavePts(e);
-    gUndo->SaveLinks(other);
+    DocUndo()->InitList("Edit", 1);
+    DocUndo()->SavePts(e);
+    DocUndo()->SaveLinks(other);
     LinkMgr::AddLink(other, e, 11, 0, 2);
-    gUndo->SaveFlag(e, 1);
-    gUndo->CloseList();
+    DocUndo()->SaveFlag(e, 1);
+    DocUndo()->CloseList();
     e->SetDeleted(1);
     EntList_PurgeMarked(nullptr);  // destroys e
     Undo_DoUndo(0);                // must not touch it
     Undo_DoRedo(0);
-    EXPECT_EQ(gEntList->Count(), 1);
+    EXPECT_EQ(DocEntities()->Count(), 1);
     EXPECT_EQ(other->Links, nullptr);
 }
 
 TEST_F(UndoTest, RecordersNeedAnOpenCommand) {
     StateEntity* e = Add();
-    EXPECT_FALSE(gUndo->SavePts(e));
-    EXPECT_FALSE(gUndo->SaveFlags(e));
-    EXPECT_FALSE(gUndo->SaveLinks(e));
-    EXPECT_FALSE(gUndo->SaveLayerWork(3));
+    EXPECT_FALSE(DocUndo()->SavePts(e));
+    EXPECT_FALSE(DocUndo()->SaveFlags(e));
+    EXPECT_FALSE(DocUndo()->SaveLinks(e));
+    EXPECT_FALSE(DocUndo()->SaveLayerWork(3));
     Undo_DoUndo(0);  // empty stacks: nothing
     Undo_DoRedo(0);
-    EXPECT_TRUE(gUndo->IsUndoEmpty());
+    EXPECT_TRUE(DocUndo()->IsUndoEmpty());
 }
 
 // ---- randomized edits -------------------------------------------------------------------------
@@ -362,7 +363,7 @@ struct DocSnapshot {
 
 DocSnapshot Snap() {
     DocSnapshot s;
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         EntitySnapshot es;
         for (int32_t i = 0; i < e->NumDefPts; ++i) {
@@ -378,10 +379,10 @@ DocSnapshot Snap() {
                                   r->number);
         s.entities[e->GetId()] = es;
     }
-    s.currentLayer = gLayers->GetCurrentLayer();
-    for (uint16_t n = gLayers->GetFirstLayer(255, 1, -1); n != LAYER_NONE;
-         n = gLayers->GetNextLayer(n, 255, 1, -1))
-        s.layers.emplace_back(n, gLayers->GetLayerItem(n)->flags);
+    s.currentLayer = DocLayers()->GetCurrentLayer();
+    for (uint16_t n = DocLayers()->GetFirstLayer(255, 1, -1); n != LAYER_NONE;
+         n = DocLayers()->GetNextLayer(n, 255, 1, -1))
+        s.layers.emplace_back(n, DocLayers()->GetLayerItem(n)->flags);
     return s;
 }
 
@@ -403,22 +404,22 @@ TEST_F(UndoTest, RandomEditsUndoToTheStartAndRedoToTheEnd) {
     int commands = 0;
     for (int step = 0; step < 400; ++step) {
         const int what = static_cast<int>(rng() % 6);
-        gUndo->InitList("Edit", 1);
+        DocUndo()->InitList("Edit", 1);
         StateEntity* e = pick();
         switch (what) {
         case 0: {  // add
             auto* n = Add(static_cast<double>(rng() % 100));
             all.push_back(n);
-            gUndo->SaveRemove(n, 0);
+            DocUndo()->SaveRemove(n, 0);
             break;
         }
         case 1:  // delete
             if (e)
-                gUndo->SaveFlag(e, 1);
+                DocUndo()->SaveFlag(e, 1);
             break;
         case 2:  // move points
             if (e) {
-                gUndo->SavePts(e);
+                DocUndo()->SavePts(e);
                 e->SetPts(static_cast<int32_t>(rng() % 2),
                           Pt3D(rng() % 50, rng() % 50, rng() % 50));
             }
@@ -426,8 +427,8 @@ TEST_F(UndoTest, RandomEditsUndoToTheStartAndRedoToTheEnd) {
         case 3: {  // relink
             StateEntity* f = pick();
             if (e && f && e != f) {
-                gUndo->SaveLinks(e);
-                gUndo->SaveLinks(f);
+                DocUndo()->SaveLinks(e);
+                DocUndo()->SaveLinks(f);
                 if (rng() % 2)
                     LinkMgr::AddLink(e, f, static_cast<uint8_t>(1 + rng() % 120), 0,
                                      static_cast<uint8_t>(rng() % 2 ? 2 : 3));
@@ -439,16 +440,16 @@ TEST_F(UndoTest, RandomEditsUndoToTheStartAndRedoToTheEnd) {
         case 4:
         case 5:  // an entity to another layer (new layers are not redone: see the layer-state test)
             if (e) {
-                gUndo->SaveFlag(e, 11);
+                DocUndo()->SaveFlag(e, 11);
                 e->SetLayer(static_cast<int16_t>(1 + rng() % 3), e);
             }
             break;
         }
-        commands += gUndo->CloseList();
+        commands += DocUndo()->CloseList();
     }
     const DocSnapshot end = Snap();
-    EXPECT_EQ(gUndo->CountUndo(), commands);
-    while (!gUndo->IsUndoEmpty())
+    EXPECT_EQ(DocUndo()->CountUndo(), commands);
+    while (!DocUndo()->IsUndoEmpty())
         Undo_DoUndo(0);
     // Entities added by the edits stay in the list as deleted entities.
     DocSnapshot undone = Snap();
@@ -462,7 +463,7 @@ TEST_F(UndoTest, RandomEditsUndoToTheStartAndRedoToTheEnd) {
         }
     }
     EXPECT_TRUE(undone == start);
-    while (!gUndo->IsRedoEmpty())
+    while (!DocUndo()->IsRedoEmpty())
         Undo_DoRedo(0);
     EXPECT_TRUE(Snap() == end);
 }
@@ -489,9 +490,9 @@ TEST_F(UndoTest, UngroupReplaceLinksAndCurveCopies) {
     StateEntity* group = Add();
     group->SetSubType(7);
     StateEntity* member = Add();
-    gUndo->InitList("Ungroup", 1);
-    gUndo->SaveUngroup(group, member);
-    gUndo->CloseList();
+    DocUndo()->InitList("Ungroup", 1);
+    DocUndo()->SaveUngroup(group, member);
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
     EntData* out = nullptr;
     EXPECT_TRUE(LinkMgr::GetChild(member->Links, LINK_GROUP, 1, &out));
@@ -503,10 +504,10 @@ TEST_F(UndoTest, UngroupReplaceLinksAndCurveCopies) {
     StateEntity* newOne = Add();
     StateEntity* user = Add();
     LinkMgr::AddLink(oldOne, user, 11, 0, 1);
-    gUndo->InitList("Replace", 1);
-    gUndo->SaveReplaceLinks(oldOne, newOne);
+    DocUndo()->InitList("Replace", 1);
+    DocUndo()->SaveReplaceLinks(oldOne, newOne);
     LinkMgr::ReplaceLinkedEntity(oldOne, newOne);
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
     EXPECT_TRUE(LinkMgr::GetChild(oldOne->Links, 11, 1, &out));
     EXPECT_EQ(newOne->Links, nullptr);
@@ -518,20 +519,20 @@ TEST_F(UndoTest, UngroupReplaceLinksAndCurveCopies) {
     auto* curve = new CopyCurve();
     const Pt3D pts[2] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
     curve->AssignPts(pts, 2);
-    gEntList->Add(curve);
-    gUndo->InitList("Trim", 1);
-    gUndo->SaveACurveCopy(curve);
+    DocEntities()->Add(curve);
+    DocUndo()->InitList("Trim", 1);
+    DocUndo()->SaveACurveCopy(curve);
     EXPECT_EQ(CopyCurve::copies, 1);
     curve->SetPts(0, Pt3D(7, 7, 7));
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     Undo_DoUndo(0);
     EXPECT_EQ(curve->Pts[0].x, 1);
     EXPECT_EQ(CopyCurve::copies, 0);  // the copy is gone after use
     // A copy never used is destroyed with its command.
-    gUndo->InitList("Trim", 1);
-    gUndo->SaveACurveCopy(curve);
-    gUndo->CloseList();
-    gUndo->ClearAll();
+    DocUndo()->InitList("Trim", 1);
+    DocUndo()->SaveACurveCopy(curve);
+    DocUndo()->CloseList();
+    DocUndo()->ClearAll();
     EXPECT_EQ(CopyCurve::copies, 0);
 }
 
@@ -555,36 +556,36 @@ TEST_F(UndoTest, ViewActionsSwapTheViewCodeAndAskForARepaint) {
     CodeView view;
     ViewScope scope(&view);
     view.code = 3;
-    gUndo->InitList("View", 1);
-    gUndo->SaveView();
+    DocUndo()->InitList("View", 1);
+    DocUndo()->SaveView();
     view.code = 5;
-    gUndo->CloseList();
+    DocUndo()->CloseList();
     gDocument->extentsDirty = 0;
     bool repaint = false;
-    gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
+    DocUndo()->TopUndoCmd()->FirstAction()->Undo(&repaint);
     EXPECT_TRUE(repaint);
     EXPECT_EQ(view.code, 3);
     EXPECT_EQ(gDocument->extentsDirty, 1);
-    gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
+    DocUndo()->TopUndoCmd()->FirstAction()->Undo(&repaint);
     EXPECT_EQ(view.code, 5);
 }
 
 TEST_F(UndoTest, ViewActionsWithoutAViewStillAskForARepaint) {
     ActiveView none;
     ViewScope scope(&none);
-    gUndo->InitList("View", 1);
-    gUndo->SaveView();
-    gUndo->CloseList();
+    DocUndo()->InitList("View", 1);
+    DocUndo()->SaveView();
+    DocUndo()->CloseList();
     gDocument->extentsDirty = 0;
     bool repaint = false;
-    gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
+    DocUndo()->TopUndoCmd()->FirstAction()->Undo(&repaint);
     EXPECT_TRUE(repaint);
     EXPECT_EQ(gDocument->extentsDirty, 1);
     // A view installed later gets the recorded code (0: none) on the next step.
     CodeView view;
     ViewScope later(&view);
     view.code = 7;
-    gUndo->TopUndoCmd()->FirstAction()->Undo(&repaint);
+    DocUndo()->TopUndoCmd()->FirstAction()->Undo(&repaint);
     EXPECT_EQ(view.code, 0);
 }
 

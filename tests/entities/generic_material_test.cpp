@@ -14,6 +14,7 @@
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/material_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -302,13 +303,13 @@ TEST_F(MaterialTest, UndoRecordsByKind) {
     // The actions of the open command, oldest first.
     auto actions = [] {
         std::vector<UndoAction*> out;
-        if (gUndo->TopUndoCmd())
-            for (UndoAction* a = gUndo->TopUndoCmd()->FirstAction(); a; a = a->Next())
+        if (DocUndo()->TopUndoCmd())
+            for (UndoAction* a = DocUndo()->TopUndoCmd()->FirstAction(); a; a = a->Next())
                 out.push_back(a);
         return out;
     };
 
-    gUndo->InitList("Edit", 1);
+    DocUndo()->InitList("Edit", 1);
     EXPECT_EQ(m.UndoAction(UNDO_PTS, 0), 1);
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0]->kind, UNDO_PTS);
@@ -321,8 +322,8 @@ TEST_F(MaterialTest, UndoRecordsByKind) {
     EXPECT_EQ(actions()[2]->mode, 2);
     EXPECT_EQ(actions()[3]->kind, UNDO_FLAG);
 
-    gUndo->ClearAll();
-    gUndo->InitList("Edit", 1);
+    DocUndo()->ClearAll();
+    DocUndo()->InitList("Edit", 1);
     m.UndoAction(6, 0);
     ASSERT_EQ(actions().size(), 2u);
     const UndoAction& snapshot = *actions()[0];
@@ -348,7 +349,7 @@ TEST_F(MaterialTest, UndoKindsOutsideTheLimitsAreReported) {
     zdtest::LogCapture log;
     EXPECT_EQ(m.UndoAction(0, 0), 0);
     EXPECT_EQ(m.UndoAction(16, 0), 0);
-    EXPECT_TRUE(gUndo->IsUndoEmpty());
+    EXPECT_TRUE(DocUndo()->IsUndoEmpty());
     ASSERT_EQ(log.records.size(), 2u);
     EXPECT_NE(log.records[0].text.find("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE"),
               std::string::npos);

@@ -7,6 +7,7 @@
 
 #include "doc_test_support.h"
 #include "document/link_mgr.h"
+#include "document/document.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ using DocDamage = DocFile;
 TEST_F(DocDamage, OverwrittenBytesNeverHalfReadADocument) {
     PlainEntity* a = new PlainEntity(27, 0);
     PlainEntity* b = new PlainEntity(27, 0);
-    gEntList->Add(a);
-    gEntList->Add(b);
+    DocEntities()->Add(a);
+    DocEntities()->Add(b);
     std::vector<uint8_t> block(LINK_MATRIX_BLOCK);
     LINK_MatrixToBlock(Matrix3D(), block.data(), LINK_MATRIX_BLOCK);
     LinkMgr::AddLinkRecord(a, b, LINK_COPY + 256 + 65536, 1, block.data(), LINK_MATRIX_BLOCK);
@@ -37,8 +38,8 @@ TEST_F(DocDamage, OverwrittenBytesNeverHalfReadADocument) {
     for (int16_t format : {9, 5, 1}) {
         for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
             SCOPED_TRACE(testing::Message() << "format " << format << " type " << int(type));
-            gLayers->Reset(1, 0);
-            gLayers->AddLayer("Extra", static_cast<uint16_t>(gLayers->AddItem(LAYER_KIND_GROUP, "Group", 0)));
+            DocLayers()->Reset(1, 0);
+            DocLayers()->AddLayer("Extra", static_cast<uint16_t>(DocLayers()->AddItem(LAYER_KIND_GROUP, "Group", 0)));
             const std::string good = WriteDoc(doc_, format, type);
             // The bytes after the header, about 250 positions spread over each document (the
             // steps are odd, so every field sees several of its bytes hit).
@@ -51,16 +52,16 @@ TEST_F(DocDamage, OverwrittenBytesNeverHalfReadADocument) {
                     bad[at] = value;
                     ASSERT_TRUE(WriteFileBytes(doc_, bad));
                     // Merged behind the two entities: a failure leaves exactly them.
-                    const int32_t before = gEntList->Count();
-                    EntData* last = gEntList->GetLastEnt();
+                    const int32_t before = DocEntities()->Count();
+                    EntData* last = DocEntities()->GetLastEnt();
                     if (!ReadDoc(doc_, type, FILE_READ_MERGE)) {
-                        ASSERT_EQ(gEntList->Count(), before) << at;
-                        ASSERT_EQ(gEntList->GetLastEnt(), last) << at;
+                        ASSERT_EQ(DocEntities()->Count(), before) << at;
+                        ASSERT_EQ(DocEntities()->GetLastEnt(), last) << at;
                     } else {
                         FILE_DropReadEntities(last);
                     }
                     // The merge layers and the table's pairs of this read go again.
-                    gLayers->Reset(1, 0);
+                    DocLayers()->Reset(1, 0);
                     Equations_ResetTable();
                     Equations_AddReference("A", "B");
                     MSGBOX_Reset(true);

@@ -18,6 +18,7 @@
 #include "document/flag_data.h"
 #include "entities/generic_class.h"
 #include "doc_test_support.h"
+#include "document/document.h"
 
 namespace {
 
@@ -174,13 +175,13 @@ TEST_F(DocFile, EntitiesRoundTripInEveryFormatAndBothForms) {
                 for (const char* name : {"One", "Two", "Three"}) {
                     auto* e = new PlainEntity(27, 0);
                     e->SetName(name);
-                    gEntList->Add(e);
+                    DocEntities()->Add(e);
                 }
             }
             const std::string first = WriteDoc(doc_, format, type);
             ClearDoc();
             ASSERT_TRUE(ReadDoc(doc_, type)) << first;
-            ASSERT_EQ(gEntList->Count(), 3);
+            ASSERT_EQ(DocEntities()->Count(), 3);
             // Records without a class here are kept and written back unchanged.
             const std::string again = WriteDoc(dir_.file("again.zd"), format, type);
             EXPECT_TRUE(first == again);
@@ -214,7 +215,7 @@ TEST_F(DocFile, RecognisesPrefixesAndRefusesOtherFiles) {
         ClearDoc();
         ASSERT_TRUE(WriteFileBytes(doc_, c));
         EXPECT_TRUE(ReadDoc(doc_));
-        EXPECT_EQ(gEntList->Count(), 1);
+        EXPECT_EQ(DocEntities()->Count(), 1);
     }
     ASSERT_TRUE(WriteFileBytes(doc_, "Not a document at all, just some text.\n"));
     double v = 0;
@@ -236,7 +237,7 @@ TEST_F(DocFile, NewerVersionIsRefusedAndOldVersionsSetTheFlag) {
     ASSERT_TRUE(WriteFileBytes(doc_, bytes));
     ClearDoc();
     EXPECT_FALSE(ReadDoc(doc_));
-    EXPECT_EQ(gEntList->Count(), 0);
+    EXPECT_EQ(DocEntities()->Count(), 0);
     ASSERT_FALSE(MSGBOX_Questions().empty());
     EXPECT_NE(MSGBOX_Questions().back().text.find("(825 / 824)"), std::string::npos);
     for (const char* v : {"8.05", "8.06", "8.04"}) {
@@ -259,14 +260,14 @@ TEST_F(DocFile, DamagedRecordsDropOnlyTheNewEntities) {
     ClearDoc();
     PlainEntity* mine = AddLine();
     EXPECT_FALSE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, FILE_READ_MERGE));
-    ASSERT_EQ(gEntList->Count(), 1);
-    EXPECT_EQ(gEntList->GetFirstEnt(), mine);
+    ASSERT_EQ(DocEntities()->Count(), 1);
+    EXPECT_EQ(DocEntities()->GetFirstEnt(), mine);
     // Every cut of the file opens or fails cleanly; a failed open leaves an empty document.
     for (size_t n = 0; n < good.size(); n += 7) {
         ASSERT_TRUE(WriteFileBytes(doc_, good.substr(0, n)));
         ClearDoc();
         if (!ReadDoc(doc_)) {
-            EXPECT_EQ(gEntList->Count(), 0) << n;
+            EXPECT_EQ(DocEntities()->Count(), 0) << n;
         }
     }
     // A successful merge gives the new entities fresh ids.
@@ -274,9 +275,9 @@ TEST_F(DocFile, DamagedRecordsDropOnlyTheNewEntities) {
     ClearDoc();
     AddLine();
     ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, FILE_READ_MERGE));
-    ASSERT_EQ(gEntList->Count(), 3);
+    ASSERT_EQ(DocEntities()->Count(), 3);
     std::set<int32_t> ids;
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
         ids.insert(n->GetEnt()->GetId());
     EXPECT_EQ(ids.size(), 3u);
 }
@@ -305,9 +306,9 @@ TEST_F(DocFile, ScrambledHeadersOfAnotherEditionAreReadWithTheirKeys) {
     ASSERT_TRUE(WriteFileBytes(doc_, bytes));
     ClearDoc();
     ASSERT_TRUE(ReadDoc(doc_));
-    ASSERT_EQ(gEntList->Count(), 1);
-    EXPECT_EQ(gEntList->GetFirstEnt()->Header.typeCode, QEN_LINE);
-    EXPECT_EQ(gEntList->GetFirstEnt()->GetNumPts(), 2);
+    ASSERT_EQ(DocEntities()->Count(), 1);
+    EXPECT_EQ(DocEntities()->GetFirstEnt()->Header.typeCode, QEN_LINE);
+    EXPECT_EQ(DocEntities()->GetFirstEnt()->GetNumPts(), 2);
     // Without the keys such a header is refused cleanly.
     STRM_SetProductTagRow(1, "OTHERED", "");
     double v = 0;
@@ -315,30 +316,30 @@ TEST_F(DocFile, ScrambledHeadersOfAnotherEditionAreReadWithTheirKeys) {
 }
 
 TEST_F(DocFile, NestedLayerGroupsRoundTripAndEntitiesFollowTheirLayers) {
-    const int32_t outer = gLayers->AddItem(LAYER_KIND_GROUP, "Outer", 0);
-    const int32_t inner = gLayers->AddItem(LAYER_KIND_GROUP, "Inner", static_cast<uint16_t>(outer));
-    const int32_t deep = gLayers->AddLayer("Deep", static_cast<uint16_t>(inner));
+    const int32_t outer = DocLayers()->AddItem(LAYER_KIND_GROUP, "Outer", 0);
+    const int32_t inner = DocLayers()->AddItem(LAYER_KIND_GROUP, "Inner", static_cast<uint16_t>(outer));
+    const int32_t deep = DocLayers()->AddLayer("Deep", static_cast<uint16_t>(inner));
     AddLine()->Header.layer = static_cast<int16_t>(deep);
     WriteDoc(doc_, 9);
     // Read into a tree where the numbers are taken differently.
-    gEntList->Clear(true);
+    DocEntities()->Clear(true);
     ReplaceLayers(1);
-    gLayers->AddLayer("Other", 0);
+    DocLayers()->AddLayer("Other", 0);
     ASSERT_TRUE(ReadDoc(doc_));
-    const int32_t o = gLayers->FindByName("Outer", LAYER_KIND_GROUP);
-    const int32_t i = gLayers->FindByName("Inner", LAYER_KIND_GROUP);
-    const int32_t d = gLayers->FindLayer("Deep");
+    const int32_t o = DocLayers()->FindByName("Outer", LAYER_KIND_GROUP);
+    const int32_t i = DocLayers()->FindByName("Inner", LAYER_KIND_GROUP);
+    const int32_t d = DocLayers()->FindLayer("Deep");
     ASSERT_GT(o, 0);
     ASSERT_GT(i, 0);
     ASSERT_GT(d, 0);
-    EXPECT_EQ(gLayers->GetLayerItem(static_cast<uint16_t>(i))->parent, o);
-    EXPECT_EQ(gLayers->GetLayerItem(static_cast<uint16_t>(d))->parent, i);
-    EXPECT_EQ(gEntList->GetFirstEnt()->Header.layer, d);
+    EXPECT_EQ(DocLayers()->GetLayerItem(static_cast<uint16_t>(i))->parent, o);
+    EXPECT_EQ(DocLayers()->GetLayerItem(static_cast<uint16_t>(d))->parent, i);
+    EXPECT_EQ(DocEntities()->GetFirstEnt()->Header.layer, d);
     // Merging puts the merged layers below a layer named after the file.
     ASSERT_TRUE(FILE_OpenDocument(doc_, true));
-    const int32_t merge = gLayers->FindLayer("doc");
+    const int32_t merge = DocLayers()->FindLayer("doc");
     ASSERT_GT(merge, 0);
-    EXPECT_EQ(gEntList->GetLastEnt()->Header.layer == d, false);
+    EXPECT_EQ(DocEntities()->GetLastEnt()->Header.layer == d, false);
 }
 
 // ---- save, backups, open by name -----------------------------------------------------------
@@ -407,29 +408,29 @@ TEST_F(DocFile, OpenByNameRevertAndSelectionSave) {
     ASSERT_TRUE(FILE_SaveDocumentAs(part, FILE_TYPE_NATIVE, FILE_SAVE_SELECTION));
     MarkEntitiesForWrite(FILE_SAVE_SELECTION, 0);
     EXPECT_EQ(FILE_GetDocumentPath(), doc_);
-    EXPECT_EQ(gEntList->GetFirstEnt()->Header.highlight, 1);
-    EXPECT_EQ(gEntList->GetLastEnt()->Header.highlight, 0);
+    EXPECT_EQ(DocEntities()->GetFirstEnt()->Header.highlight, 1);
+    EXPECT_EQ(DocEntities()->GetLastEnt()->Header.highlight, 0);
     ClearDoc();
     ASSERT_TRUE(FILE_OpenDocument(part, false));
-    EXPECT_EQ(gEntList->Count(), 1);
+    EXPECT_EQ(DocEntities()->Count(), 1);
     // The ASCII form opens by name too.
     ClearDoc();
     for (int i = 0; i < 2; ++i) {
-        gEntList->Add(new PlainEntity(27, 0));
-        gEntList->GetLastEnt()->SetHighlighted(1);
+        DocEntities()->Add(new PlainEntity(27, 0));
+        DocEntities()->GetLastEnt()->SetHighlighted(1);
     }
     const std::string text = dir_.file("text.zd");
     ASSERT_TRUE(FILE_SaveDocumentAs(text, FILE_TYPE_NATIVE_ASCII, FILE_SAVE_SELECTION));
     ClearDoc();
     ASSERT_TRUE(FILE_OpenDocument(text, false));
-    EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_EQ(DocEntities()->Count(), 2);
     EXPECT_EQ(FILE_GetDocumentPath(), text);
     // Revert swaps only on success.
     ASSERT_TRUE(WriteFileBytes(dir_.file("bad.zd"), "Modeling garbage"));
     EXPECT_FALSE(FILE_RevertDocument(dir_.file("bad.zd")));
-    EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_EQ(DocEntities()->Count(), 2);
     EXPECT_TRUE(FILE_RevertDocument(part));
-    EXPECT_EQ(gEntList->Count(), 1);
+    EXPECT_EQ(DocEntities()->Count(), 1);
 }
 
 }  // namespace

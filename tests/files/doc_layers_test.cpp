@@ -8,6 +8,7 @@
 
 #include "base/named_color_table.h"
 #include "doc_test_support.h"
+#include "document/document.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using zdtest::PlainEntity;
 using zdtest::ReadFileBytes;
 using zdtest::WriteFileBytes;
 
-using DocLayers = DocFile;
+using DocLayerTree = DocFile;
 
 // After the preamble, the end tag and the saved-view group of an empty document (count 1, the
 // main view's 75-byte entity frame of format 5 and its 712-byte block).
@@ -36,12 +37,12 @@ size_t TableEnd(const std::string& bytes) {
 
 std::string Short(int v) { return std::string{static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)}; }
 
-TEST_F(DocLayers, FlatTableBytesOfFormat5) {
+TEST_F(DocLayerTree, FlatTableBytesOfFormat5) {
     // The default layers 1 to 3 (3 current), then a group holding one layer.
-    const int32_t group = gLayers->AddItem(LAYER_KIND_GROUP, "G", 0);
-    const int32_t sub = gLayers->AddLayer("Sub", static_cast<uint16_t>(group));
-    gLayers->SetLocked(static_cast<uint16_t>(group), true);
-    gLayers->SetVisible(2, false);
+    const int32_t group = DocLayers()->AddItem(LAYER_KIND_GROUP, "G", 0);
+    const int32_t sub = DocLayers()->AddLayer("Sub", static_cast<uint16_t>(group));
+    DocLayers()->SetLocked(static_cast<uint16_t>(group), true);
+    DocLayers()->SetVisible(2, false);
     const std::string bytes = WriteDoc(doc_, 5);
     ASSERT_GT(bytes.size(), kNamesAt);
     EXPECT_EQ(bytes.substr(132, 2), Bytes("FFFF"));
@@ -70,18 +71,18 @@ TEST_F(DocLayers, FlatTableBytesOfFormat5) {
     (void)sub;
 }
 
-TEST_F(DocLayers, ThreeHundredLayersKeepTheFirst253AndEveryEntityItsNumber) {
+TEST_F(DocLayerTree, ThreeHundredLayersKeepTheFirst253AndEveryEntityItsNumber) {
     ReplaceLayers(0);
     std::vector<PlainEntity*> entities;
     for (int i = 0; i < 300; ++i) {
-        const int32_t n = gLayers->AddLayer(("L" + std::to_string(i)).c_str(), 0);
+        const int32_t n = DocLayers()->AddLayer(("L" + std::to_string(i)).c_str(), 0);
         ASSERT_GT(n, 0);
         auto* e = new PlainEntity(27, 0);
         e->Header.layer = static_cast<int16_t>(n);
-        gEntList->Add(e);
+        DocEntities()->Add(e);
         entities.push_back(e);
     }
-    gLayers->SetCurrentLayer(static_cast<uint16_t>(entities[0]->Header.layer));
+    DocLayers()->SetCurrentLayer(static_cast<uint16_t>(entities[0]->Header.layer));
     std::vector<int16_t> own;
     for (auto* e : entities)
         own.push_back(e->Header.layer);
@@ -103,26 +104,26 @@ TEST_F(DocLayers, ThreeHundredLayersKeepTheFirst253AndEveryEntityItsNumber) {
             ASSERT_EQ(entities[i]->Header.layer, own[i]) << i;
     }
 
-    gEntList->Clear(true);
+    DocEntities()->Clear(true);
     ReplaceLayers(0);
     ASSERT_TRUE(ReadDoc(doc_));
-    ASSERT_EQ(gEntList->Count(), 300);
+    ASSERT_EQ(DocEntities()->Count(), 300);
     // Indexes 0 to 252 come back as their layers; the rest shared index 253, which names no
     // layer, and go to the current layer.
     int i = 0;
-    const uint16_t current = gLayers->GetCurrentLayer();
-    EXPECT_EQ(gLayers->FindLayer("L0"), current);
-    for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext(), ++i) {
+    const uint16_t current = DocLayers()->GetCurrentLayer();
+    EXPECT_EQ(DocLayers()->FindLayer("L0"), current);
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext(), ++i) {
         const int16_t layer = n->GetEnt()->Header.layer;
         if (i < 253)
-            EXPECT_EQ(gLayers->FindLayer(("L" + std::to_string(i)).c_str()), layer) << i;
+            EXPECT_EQ(DocLayers()->FindLayer(("L" + std::to_string(i)).c_str()), layer) << i;
         else
             EXPECT_EQ(layer, current) << i;
     }
-    EXPECT_LT(gLayers->FindLayer("L253"), 0);
+    EXPECT_LT(DocLayers()->FindLayer("L253"), 0);
 }
 
-TEST_F(DocLayers, HandMadeFlatTableIsRead) {
+TEST_F(DocLayerTree, HandMadeFlatTableIsRead) {
     const std::string empty = WriteDoc(doc_, 5);
     ASSERT_GT(empty.size(), kNamesAt + 512);
     std::string shown(256, '\0'), freeSlot(256, '\1'), named, locked(256, '\0'), colour(256, '\xFF');
@@ -152,28 +153,28 @@ TEST_F(DocLayers, HandMadeFlatTableIsRead) {
     ASSERT_TRUE(WriteFileBytes(doc_, doc));
     ClearDoc();
     ASSERT_TRUE(ReadDoc(doc_));
-    const int32_t walls = gLayers->FindLayer("Walls");
-    const int32_t hidden = gLayers->FindLayer("Hidden");
-    const int32_t sys = gLayers->FindSystemLayer("Sys");
+    const int32_t walls = DocLayers()->FindLayer("Walls");
+    const int32_t hidden = DocLayers()->FindLayer("Hidden");
+    const int32_t sys = DocLayers()->FindSystemLayer("Sys");
     ASSERT_GT(walls, 0);
     ASSERT_GT(hidden, 0);
     ASSERT_GT(sys, 0);
-    EXPECT_TRUE(gLayers->IsVisible(static_cast<uint16_t>(walls)));
-    EXPECT_FALSE(gLayers->TestItemFlag(static_cast<uint16_t>(hidden), LAYER_SHOWN));
-    EXPECT_TRUE(gLayers->IsLocked(static_cast<uint16_t>(hidden)));
-    EXPECT_EQ(gLayers->GetCurrentLayer(), walls);
+    EXPECT_TRUE(DocLayers()->IsVisible(static_cast<uint16_t>(walls)));
+    EXPECT_FALSE(DocLayers()->TestItemFlag(static_cast<uint16_t>(hidden), LAYER_SHOWN));
+    EXPECT_TRUE(DocLayers()->IsLocked(static_cast<uint16_t>(hidden)));
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), walls);
     if (NamedColorTable::Entries().size() > 2) {
         RGB8 rgb;
-        ASSERT_TRUE(gLayers->GetLayerRGB(static_cast<uint16_t>(walls), &rgb));
+        ASSERT_TRUE(DocLayers()->GetLayerRGB(static_cast<uint16_t>(walls), &rgb));
         EXPECT_EQ(rgb.red, NamedColorTable::Entries()[2].colour.red);
-        EXPECT_TRUE(gLayers->UsesLayerPen(static_cast<uint16_t>(walls)));
+        EXPECT_TRUE(DocLayers()->UsesLayerPen(static_cast<uint16_t>(walls)));
     }
-    EXPECT_FALSE(gLayers->UsesLayerPen(static_cast<uint16_t>(hidden)));
+    EXPECT_FALSE(DocLayers()->UsesLayerPen(static_cast<uint16_t>(hidden)));
 
     // Reading it again finds the layers by name instead of making new ones.
-    const size_t before = static_cast<size_t>(gLayers->FindLayer("Walls"));
+    const size_t before = static_cast<size_t>(DocLayers()->FindLayer("Walls"));
     ASSERT_TRUE(ReadDoc(doc_));
-    EXPECT_EQ(static_cast<size_t>(gLayers->FindLayer("Walls")), before);
+    EXPECT_EQ(static_cast<size_t>(DocLayers()->FindLayer("Walls")), before);
 
     // Every cut of the table fails the read cleanly.
     for (size_t cut = kTableAt + 1; cut < doc.size(); cut += 97) {

@@ -10,6 +10,7 @@
 #include "document/flag_data.h"
 #include "document/link_mgr.h"
 #include "math/matrix3d.h"
+#include "document/document.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr int32_t kPlain = 27;  // entities of the base class: read back as they
 
 PlainEntity* AddPlain() {
     auto* e = new PlainEntity(kPlain, 0);
-    gEntList->Add(e);
+    DocEntities()->Add(e);
     return e;
 }
 
@@ -64,7 +65,7 @@ void LinkWithData(EntData* parent, EntData* child, uint8_t kind, const std::vect
 }
 
 EntData* Nth(int i) {
-    EntListElement* n = gEntList->GetFirst();
+    EntListElement* n = DocEntities()->GetFirst();
     while (n && i-- > 0)
         n = n->GetNext();
     return n ? n->GetEnt() : nullptr;
@@ -76,7 +77,7 @@ std::string Describe(const EntData* e) {
     for (const LinkRecord* r = e->Links; r; r = r->next) {
         int at = -1;
         int i = 0;
-        for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext(), ++i)
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext(), ++i)
             if (n->GetEnt() == r->other)
                 at = i;
         out += std::to_string(r->kind) + "/" + std::to_string(r->direction) + "/" +
@@ -124,7 +125,7 @@ TEST_F(DocLinks, ChainsAndTransformDataRoundTripInEveryFormatAndBothForms) {
             const std::string first = WriteDoc(doc_, format, type);
             ClearDoc();
             ASSERT_TRUE(ReadDoc(doc_, type));
-            ASSERT_EQ(gEntList->Count(), 4);
+            ASSERT_EQ(DocEntities()->Count(), 4);
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(Describe(Nth(i)), chains[static_cast<size_t>(i)]) << i;
             // The data blocks come back byte for byte (old formats store them raw, later ones
@@ -172,7 +173,7 @@ TEST_F(DocLinks, MergeRaisesIdsByTheCounterAndOpenSetsTheCounter) {
     // Merge behind the two: every id and other id is raised by the same amount, at least the
     // counter before the read.
     ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, FILE_READ_MERGE));
-    ASSERT_EQ(gEntList->Count(), 4);
+    ASSERT_EQ(DocEntities()->Count(), 4);
     EXPECT_EQ(Nth(2)->SourceMark, 1);
     EXPECT_EQ(Nth(3)->SourceMark, 2);
     const int32_t raise = Nth(2)->GetId() - 1;
@@ -208,7 +209,7 @@ TEST_F(DocLinks, PartialSaveWritesParentsAndUnsavedEndsAreReportedOnce) {
 
     ClearDoc();
     ASSERT_TRUE(FILE_OpenDocument(doc_, false));
-    ASSERT_EQ(gEntList->Count(), 2);
+    ASSERT_EQ(DocEntities()->Count(), 2);
     // The solid's records to its two unsaved dependants stay, unresolved; one message.
     EXPECT_EQ(Describe(Nth(0)), "66/1/1/0->1 len 0;");
     EXPECT_EQ(Describe(Nth(1)), "66/2/1/0->0 len 0;100/1/1/1->-1 len 0;100/1/1/2->-1 len 0;");
@@ -251,7 +252,7 @@ TEST_F(DocLinks, DamagedLinkSectionKeepsWhatWasRead) {
         ClearDoc();
         SetEntityIdCounter(40);
         ASSERT_TRUE(ReadDoc(doc_)) << cut;
-        ASSERT_EQ(gEntList->Count(), 2);
+        ASSERT_EQ(DocEntities()->Count(), 2);
         EXPECT_EQ(GetEntityIdCounter(), 3);
         // A half-read link is cut by the repair: no record points one way only.
         EXPECT_EQ(Nth(0)->Links, nullptr);
@@ -264,11 +265,11 @@ TEST_F(DocLinks, RepairCutsOneSidedLinksAndTidiesGroups) {
     PlainEntity* a = AddPlain();
     PlainEntity* b = AddPlain();
     auto* emptyGroup = new PlainEntity(QEN_GROUP, 0);
-    gEntList->Add(emptyGroup);
+    DocEntities()->Add(emptyGroup);
     auto* g1 = new PlainEntity(QEN_GROUP, 0);
     auto* g2 = new PlainEntity(QEN_GROUP, 0);
-    gEntList->Add(g1);
-    gEntList->Add(g2);
+    DocEntities()->Add(g1);
+    DocEntities()->Add(g2);
     PlainEntity* member = AddPlain();
     // a points at b, b knows nothing of it.
     LinkMgr::AddLinkRecord(a, b, LINK_COPY + LINK_DIR_TO_CHILD * 256 + 65536, 0, nullptr, 0);

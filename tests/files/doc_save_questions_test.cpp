@@ -14,6 +14,7 @@
 #include "doc_test_support.h"
 #include "platform/plat/system_dialogs.h"
 #include "prefs/file_prefs_group.h"
+#include "document/document.h"
 
 namespace {
 
@@ -60,16 +61,16 @@ protected:
     }
     static PlainEntity* Add() {
         auto* e = new PlainEntity(27, 0);
-        gEntList->Add(e);
+        DocEntities()->Add(e);
         return e;
     }
     // An entity added as a command of the undo history (its creation recorded), the way an
     // edit changes the document.
     static PlainEntity* AddAsCommand() {
-        EXPECT_TRUE(gUndo->InitList("Add", 1));
+        EXPECT_TRUE(DocUndo()->InitList("Add", 1));
         PlainEntity* e = Add();
-        EXPECT_TRUE(gUndo->SaveRemove(e, 0));
-        gUndo->CloseList();
+        EXPECT_TRUE(DocUndo()->SaveRemove(e, 0));
+        DocUndo()->CloseList();
         return e;
     }
     static bool ReadOnly(const std::string& path) {
@@ -158,15 +159,15 @@ TEST_F(DocSaveQuestions, ClearUndoOnSavePurgesDeletedEntities) {
     Add();
     PlainEntity* gone = Add();
     gone->SetDeleted(2);
-    ASSERT_TRUE(gUndo->InitList("Layer", 1));
-    ASSERT_TRUE(gUndo->SaveLayerState());
-    gUndo->CloseList();
-    ASSERT_FALSE(gUndo->IsUndoEmpty());
+    ASSERT_TRUE(DocUndo()->InitList("Layer", 1));
+    ASSERT_TRUE(DocUndo()->SaveLayerState());
+    DocUndo()->CloseList();
+    ASSERT_FALSE(DocUndo()->IsUndoEmpty());
     plat::ScriptedDialogs::Instance().ScriptSave(doc_);
     FILE_SetClearUndoOnSave(true);
     ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
-    EXPECT_EQ(gEntList->Count(), 1);
-    EXPECT_TRUE(gUndo->IsUndoEmpty());
+    EXPECT_EQ(DocEntities()->Count(), 1);
+    EXPECT_TRUE(DocUndo()->IsUndoEmpty());
 }
 
 TEST_F(DocSaveQuestions, CloseAsksWhetherToSaveAnEditedDocument) {
@@ -183,8 +184,8 @@ TEST_F(DocSaveQuestions, CloseAsksWhetherToSaveAnEditedDocument) {
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
     EXPECT_EQ(MSGBOX_Questions()[0].kind, FILE_ASK_SAVE_STYLE);
     EXPECT_NE(MSGBOX_Questions()[0].text.find("doc.zd"), std::string::npos);
-    EXPECT_EQ(gEntList->Count(), 2);
-    EXPECT_EQ(gUndo->CountUndo(), 1);
+    EXPECT_EQ(DocEntities()->Count(), 2);
+    EXPECT_EQ(DocUndo()->CountUndo(), 1);
     EXPECT_TRUE(IsDocumentModified());
     EXPECT_EQ(FILE_GetDocumentPath(), doc_);
     // No closes without saving.
@@ -192,8 +193,8 @@ TEST_F(DocSaveQuestions, CloseAsksWhetherToSaveAnEditedDocument) {
     MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
     EXPECT_TRUE(FILE_CloseDocument());
     EXPECT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_EQ(gEntList->Count(), 0);
-    EXPECT_TRUE(gUndo->IsUndoEmpty());
+    EXPECT_EQ(DocEntities()->Count(), 0);
+    EXPECT_TRUE(DocUndo()->IsUndoEmpty());
     EXPECT_FALSE(IsDocumentModified());
     EXPECT_EQ(ReadFileBytes(doc_), saved);
     EXPECT_EQ(FILE_GetDocumentPath(), "");
@@ -207,7 +208,7 @@ TEST_F(DocSaveQuestions, CloseAsksWhetherToSaveAnEditedDocument) {
     EXPECT_EQ(MSGBOX_Questions().size(), 1u);
     EXPECT_NE(ReadFileBytes(doc_), saved);
     ASSERT_TRUE(FILE_OpenDocument(doc_, false));
-    EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_EQ(DocEntities()->Count(), 2);
     // An unmodified document closes without a question.
     MSGBOX_Reset(true);
     EXPECT_TRUE(FILE_CloseDocument());
@@ -225,7 +226,7 @@ TEST_F(DocSaveQuestions, EveryChangeMakesCloseAsk) {
         {"command", [] { AddAsCommand(); }},
         {"undo", [] { Undo_DoUndo(0); }},
         {"redo", [] { Undo_DoRedo(0); }},
-        {"layer", [] { gLayers->AddLayer("Added", 0, 1); }},
+        {"layer", [] { DocLayers()->AddLayer("Added", 0, 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,11 +246,11 @@ TEST_F(DocSaveQuestions, OpenFromTheShellAndMergeALayoutByName) {
     plat::ScriptedDialogs::Instance().ScriptSave(doc_);
     ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
     FILE_ClearDocument();
-    EXPECT_EQ(gEntList->Count(), 0);
+    EXPECT_EQ(DocEntities()->Count(), 0);
     EXPECT_FALSE(FILE_OpenFromShell("", "doc.zd", false));
     EXPECT_FALSE(FILE_OpenFromShell(dir_.path().string(), "missing.zd", false));
     ASSERT_TRUE(FILE_OpenFromShell(dir_.path().string(), "doc.zd", false));
-    EXPECT_EQ(gEntList->Count(), 2);
+    EXPECT_EQ(DocEntities()->Count(), 2);
 
     WINF_SetProgramDir(dir_.file("prog/bin/"));
     FILE_SetUserRoot(dir_.file("user/"));
@@ -262,7 +263,7 @@ TEST_F(DocSaveQuestions, OpenFromTheShellAndMergeALayoutByName) {
     std::filesystem::create_directories(std::filesystem::path(layout).parent_path());
     std::filesystem::copy_file(doc_, layout);
     ASSERT_TRUE(FILE_MergeNamedDocument("Title.zd"));
-    EXPECT_EQ(gEntList->Count(), 4);
+    EXPECT_EQ(DocEntities()->Count(), 4);
     EXPECT_EQ(FILE_GetDocumentPath(), doc_);
 }
 

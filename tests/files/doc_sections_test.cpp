@@ -9,6 +9,7 @@
 
 #include "doc_test_support.h"
 #include "drafting/pen_style_table.h"
+#include "document/document.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(DocSections, UsedLinePatternsAreAddedOrRemapped) {
     b->Header.lineStyle.SetPattern(1);
     c->Header.lineStyle.SetPattern(40);  // an empty slot
     for (auto* e : {a, b, c})
-        gEntList->Add(e);
+        DocEntities()->Add(e);
     WriteDoc(doc_, 9);
     EXPECT_EQ(c->Header.lineStyle.GetPattern(), 0);
 
@@ -189,11 +190,11 @@ TEST_F(DocSections, UsedLinePatternsAreAddedOrRemapped) {
     EXPECT_STREQ(LinePattern_GetEntry(3)->name, "Dot");
     EXPECT_EQ(LinePattern_GetEntry(3)->count, 2);
     EXPECT_EQ(LinePattern_GetEntry(3)->dashes[1], -0.1);
-    const EntData* ra = gEntList->GetFirstEnt();
-    const EntData* rb = gEntList->GetNextAfter(ra)->GetEnt();
+    const EntData* ra = DocEntities()->GetFirstEnt();
+    const EntData* rb = DocEntities()->GetNextAfter(ra)->GetEnt();
     EXPECT_EQ(ra->Header.lineStyle.GetPattern(), 3);
     EXPECT_EQ(rb->Header.lineStyle.GetPattern(), 2);
-    EXPECT_EQ(gEntList->GetLastEnt()->Header.lineStyle.GetPattern(), 0);
+    EXPECT_EQ(DocEntities()->GetLastEnt()->Header.lineStyle.GetPattern(), 0);
 }
 
 TEST_F(DocSections, LinePatternTableRules) {
@@ -267,13 +268,13 @@ TEST_F(DocSections, PenStylesOfAVersionOneRecordAreAddedOnce) {
     record = Long(record.size() + 4) + record + Bytes("ABCD");
     // Pens of the document that name its styles 1 and 2 (the unnamed one takes no place).
     auto* before = new PlainEntity(27, 0);
-    gEntList->Add(before);
+    DocEntities()->Add(before);
     auto* red = new PlainEntity(27, 0);
     auto* blue = new PlainEntity(27, 0);
     red->Header.lineStyle.styleIndex = 1;
     blue->Header.lineStyle.styleIndex = 2;
-    gEntList->Add(red);
-    gEntList->Add(blue);
+    DocEntities()->Add(red);
+    DocEntities()->Add(blue);
     Read(STRM_BINARY_DOCUMENT, record, [&](DocumentStream* s) {
         EXPECT_TRUE(PenStyleTable::ReadFromDocument(s, STRM_BINARY_DOCUMENT, before));
         EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), static_cast<int16_t>(0xABCD));

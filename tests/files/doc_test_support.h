@@ -22,6 +22,7 @@
 #include "files/link_storage.h"
 #include "views/saved_view_record.h"
 #include "views/view_record.h"
+#include "document/document.h"
 
 namespace zdtest {
 
@@ -89,12 +90,12 @@ protected:
     // while the new one is built, since building it notifies the document.
     static void ReplaceLayers(int16_t createDefaults) {
         auto* fresh = new LayerClass(createDefaults, 0);
-        delete gLayers;
-        gLayers = fresh;
+        delete DocLayers();
+        gDocument->layers = fresh;
     }
     // Empties the document; its layer tree becomes a fresh one with the default layers.
     void ClearDoc() {
-        gEntList->Clear(true);
+        DocEntities()->Clear(true);
         ReplaceLayers(1);
     }
     // A record of the type: a line's record is its frame alone; other types get a class
@@ -103,7 +104,7 @@ protected:
         auto* e = type == QEN_LINE ? new PlainEntity(type, subtype) : new BlockEntity(type, subtype);
         Pt3D pts[2] = {Pt3D(1.5, 2, 3), Pt3D(-4, 5.25, 6)};
         e->AssignPts(pts, 2);
-        gEntList->Add(e);
+        DocEntities()->Add(e);
         return e;
     }
 

@@ -28,6 +28,7 @@
 #include "solids/prim_classes.h"
 #include "solids/solid_record.h"
 #include "model/kernel_report.h"
+#include "document/document.h"
 
 namespace {
 
@@ -55,14 +56,14 @@ protected:
         auto* block = new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0);
         ASSERT_NE(GEI_GetEntity(block), nullptr);
         block->SetName("Box");
-        gEntList->Add(block);
-        gEntList->Add(new MaterialClass());
+        DocEntities()->Add(block);
+        DocEntities()->Add(new MaterialClass());
         auto* plane = new CPClass(CPClass::kNamedPlane);
         plane->SetBaseFrame(Pt3D(0, 0, 5), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
-        gEntList->Add(plane);
+        DocEntities()->Add(plane);
         auto* plain = new PlainEntity(27, 0);
         plain->SetName("Note");
-        gEntList->Add(plain);
+        DocEntities()->Add(plain);
         LinkMgr::AddLink(block, plain, LINK_GROUP, 0, 1);
     }
     // A line, a polyline, a full circle, an arc, a point, a kernel curve and a group of the
@@ -70,25 +71,25 @@ protected:
     void FillCurves() {
         auto* line = new LineClass(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
         line->SetName("Edge");
-        gEntList->Add(line);
+        DocEntities()->Add(line);
         const Pt3D poly[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0.5)};
-        gEntList->Add(new LineClass(poly, 4, LINE_POLYLINE));
+        DocEntities()->Add(new LineClass(poly, 4, LINE_POLYLINE));
         auto* circle = new CircleClass(Pt3D(1, 1, 1), 2.5);
-        gEntList->Add(circle);
-        gEntList->Add(new CircleClass(Pt3D(0, 0, 2), 3.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 30.0, 120.0));
+        DocEntities()->Add(circle);
+        DocEntities()->Add(new CircleClass(Pt3D(0, 0, 2), 3.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 30.0, 120.0));
         const Pt3D at(7, 8, 9);
-        gEntList->Add(PointClass::PointClassAt(&at));
+        DocEntities()->Add(PointClass::PointClassAt(&at));
         EntData* arc = nullptr;
         ASSERT_EQ(GEI_MakeEllipseArcCurve(&arc, Pt3D(0, 0, 0), Pt3D(0, 0, 1), 2.0, 0.0, 1.0), 1);
         ASSERT_NE(arc, nullptr);
         ASSERT_EQ(arc->Header.typeCode, QEN_ACURVE);
         arc->SetName("Kernel arc");
-        gEntList->Add(arc);
+        DocEntities()->Add(arc);
         EntData* group = nullptr;
         ImpResult r{};
         ImpCreateGroup(&r, "Pair", &group);
         ASSERT_NE(group, nullptr);
-        gEntList->Add(group);
+        DocEntities()->Add(group);
         ImpAddToGroup(&r, line, group);
         ImpAddToGroup(&r, circle, group);
     }
@@ -132,14 +133,14 @@ protected:
         EXPECT_EQ(members.GetCount(), 2);
     }
     static EntData* Nth(int i) {
-        EntListElement* n = gEntList->GetFirst();
+        EntListElement* n = DocEntities()->GetFirst();
         for (; n && i > 0; --i)
             n = n->GetNext();
         return n ? n->GetEnt() : nullptr;
     }
     static std::string Kinds() {
         std::string out;
-        for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
             out += std::to_string(n->GetEnt()->Header.typeCode) + " ";
         return out;
     }
@@ -171,7 +172,7 @@ TEST_F(DocWhole, EveryStoredKindRoundTripsInBothFormsAndOldFormats) {
         std::string expected = kinds;
         expected.replace(expected.find(" 16 "), 4, " 18 ");
         EXPECT_EQ(Kinds(), expected);
-        EntData* solid = gEntList->GetFirstEnt();
+        EntData* solid = DocEntities()->GetFirstEnt();
         ASSERT_NE(solid, nullptr);
         char name[64] = {};
         EXPECT_STREQ(solid->GetName(name, sizeof name), "Box");
@@ -198,19 +199,19 @@ TEST_F(DocWhole, CompactDocumentRebuildsPrimitivesAndHandsOldBlocksToTheRightSol
         for (const uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
             SCOPED_TRACE(testing::Message() << "type " << int(type) << " format " << format);
             ClearDoc();
-            gEntList->Add(new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0));
-            gEntList->Add(new SphereClass(Pt3D(10, 0, 0), 1.5));
+            DocEntities()->Add(new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0));
+            DocEntities()->Add(new SphereClass(Pt3D(10, 0, 0), 1.5));
             auto* plain = new SolidClass();
             plain->SetKind(SOLID_KIND_BODY);
             SphereClass source(Pt3D(0, 10, 0), 2.0);
             BodyData* copy = nullptr;
             ASSERT_EQ(GEI_CopyBody(&source, &copy), 1);
             GEI_SetEntity(plain, copy, 0);
-            gEntList->Add(plain);
+            DocEntities()->Add(plain);
             WriteDoc(doc_, format, type);
             ClearDoc();
             ASSERT_TRUE(ReadDoc(doc_, type));
-            ASSERT_EQ(gEntList->Count(), 3);
+            ASSERT_EQ(DocEntities()->Count(), 3);
             const double expected[] = {24.0, 4.0 / 3.0 * M_PI * 1.5 * 1.5 * 1.5,
                                        4.0 / 3.0 * M_PI * 8.0};
             for (int i = 0; i < 3; ++i) {
@@ -232,12 +233,12 @@ TEST_F(DocWhole, MergedOldDocumentHandsItsBlockOnlyToTheSolidsItRead) {
     for (const int16_t format : {5, 1}) {
         SCOPED_TRACE(format);
         ClearDoc();
-        gEntList->Add(new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0));
+        DocEntities()->Add(new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0));
         WriteDoc(doc_, format);
         ClearDoc();
-        gEntList->Add(new SphereClass(Pt3D(0, 0, 0), 1.0));
+        DocEntities()->Add(new SphereClass(Pt3D(0, 0, 0), 1.0));
         ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, FILE_READ_MERGE));
-        ASSERT_EQ(gEntList->Count(), 2);
+        ASSERT_EQ(DocEntities()->Count(), 2);
         const double expected[] = {4.0 / 3.0 * M_PI, 24.0};
         for (int i = 0; i < 2; ++i) {
             double volume = 0;
@@ -252,7 +253,7 @@ TEST_F(DocWhole, ARecordWhoseHeaderHasNoTypeIsLeftOutAndTheRestIsRead) {
     for (const char* name : {"First", "Second"}) {
         auto* e = new PlainEntity(27, 0);
         e->SetName(name);
-        gEntList->Add(e);
+        DocEntities()->Add(e);
     }
     std::string bytes = WriteDoc(doc_, 9);
     // The first record's header: tag, frame version, point count, misc size, DPtsMode, the
@@ -263,9 +264,9 @@ TEST_F(DocWhole, ARecordWhoseHeaderHasNoTypeIsLeftOutAndTheRestIsRead) {
     ASSERT_TRUE(zdtest::WriteFileBytes(doc_, bytes));
     ClearDoc();
     ASSERT_TRUE(ReadDoc(doc_));
-    ASSERT_EQ(gEntList->Count(), 1);
+    ASSERT_EQ(DocEntities()->Count(), 1);
     char name[16] = {};
-    EXPECT_STREQ(gEntList->GetFirstEnt()->GetName(name, sizeof name), "Second");
+    EXPECT_STREQ(DocEntities()->GetFirstEnt()->GetName(name, sizeof name), "Second");
 }
 
 TEST_F(DocWhole, AfterTheReadNoDrawingViewNorFeatureLinkRemains) {
@@ -274,7 +275,7 @@ TEST_F(DocWhole, AfterTheReadNoDrawingViewNorFeatureLinkRemains) {
     auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     auto* view = new AuxViewClass();
     for (EntData* e : std::initializer_list<EntData*>{block, other, line, view})
-        gEntList->Add(e);
+        DocEntities()->Add(e);
     LinkMgr::AddLink(block, other, 66, 0, 1);          // a feature link: cut by the read
     LinkMgr::AddLink(line, other, LINK_GROUP, 0, 1);    // kept
     LinkMgr::AddLink(line, view, 23, 0, 1);             // a drawing view's member
@@ -302,7 +303,7 @@ TEST_F(DocWhole, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheFile) {
     Fill();
     ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_AS));
     const std::string before = ReadFileBytes(doc_);
-    gEntList->Add(new FailingRecord());
+    DocEntities()->Add(new FailingRecord());
     MSGBOX_Reset(true);
     EXPECT_FALSE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
     EXPECT_EQ(ReadFileBytes(doc_), before);

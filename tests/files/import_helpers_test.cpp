@@ -19,6 +19,7 @@
 #include "document/link_mgr.h"
 #include "entities/group_class.h"
 #include "math/frames.h"
+#include "document/document.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(ImportHelpersTest, ListsTakeTypedEntitiesAndMoveIntoTheDocument) {
     line->SourceMark = (3 << 16) | 4;  // both halves set: a member
     ASSERT_EQ(ImpAddToDocument(&r, &list, 0, 1), 0);
     EXPECT_EQ(list->GetCount(), 0);
-    EXPECT_EQ(gEntList->Count(), 1);
+    EXPECT_EQ(DocEntities()->Count(), 1);
     EXPECT_EQ(line->Header.consumed, 1);
     EXPECT_EQ(line->SourceMark, 0);
     EXPECT_EQ(ImpDeleteList(&r, list), 0);  // the line now belongs to the document
@@ -270,25 +271,25 @@ TEST_F(ImportHelpersTest, LayersAreFoundMadeAndAssigned) {
     ASSERT_EQ(ImpGetLayer(&r, "Walls", 0, 1), 0);
     const uint16_t walls = ImpFindLayerNumber("Walls");
     ASSERT_NE(walls, 0xFFFF);
-    EXPECT_FALSE(gLayers->IsVisible(walls));
-    EXPECT_TRUE(gLayers->IsLocked(walls));
+    EXPECT_FALSE(DocLayers()->IsVisible(walls));
+    EXPECT_TRUE(DocLayers()->IsLocked(walls));
     ASSERT_EQ(ImpGetLayer(&r, "Walls", 1, 0), 0);  // an existing layer keeps its states
-    EXPECT_FALSE(gLayers->IsVisible(walls));
+    EXPECT_FALSE(DocLayers()->IsVisible(walls));
     EXPECT_EQ(ImpLookupLayer(&r, "Walls", &number), 0);
     EXPECT_EQ(number, walls);
     EXPECT_EQ(ImpSetLayerVisible(&r, "Walls", 1), 0);
-    EXPECT_TRUE(gLayers->IsVisible(walls));
+    EXPECT_TRUE(DocLayers()->IsVisible(walls));
     EXPECT_EQ(ImpSetLayerLockedByName(&r, "Walls", 0), 0);
-    EXPECT_FALSE(gLayers->IsLocked(walls));
+    EXPECT_FALSE(DocLayers()->IsLocked(walls));
     EXPECT_EQ(ImpSetCurrentLayerByName(&r, "Walls"), 0);
-    EXPECT_EQ(gLayers->GetCurrentLayer(), walls);
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), walls);
 
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     EXPECT_EQ(ImpSetLayer(&r, &line, "Doors"), 0);  // made when missing
     EXPECT_EQ(line.GetLayer(), ImpFindLayerNumber("Doors"));
     zdtest::PlainEntity symbolDef(QEN_SYMBOL, 1);
     EXPECT_EQ(ImpSetLayer(&r, &symbolDef, "Doors"), 0);
-    EXPECT_EQ(symbolDef.GetLayer(), gLayers->FindSystemLayer("SymbolConLayer"));
+    EXPECT_EQ(symbolDef.GetLayer(), DocLayers()->FindSystemLayer("SymbolConLayer"));
     EXPECT_EQ(ImpSetLayerNumber(&r, &line, static_cast<int16_t>(walls)), 0);
     EXPECT_EQ(line.GetLayer(), walls);
     EXPECT_EQ(ImpSetLayer(&r, nullptr, "Doors"), -1);
@@ -397,20 +398,20 @@ TEST_F(ImportHelpersTest, LayerColoursPensAndNames) {
         SCOPED_TRACE(l.name);
         ASSERT_EQ(ImpGetLayer(&r, l.name, 1, 0, l.index), 0);
         const uint16_t n = ImpFindLayerNumber(l.name);
-        EXPECT_EQ(gLayers->TestItemFlag(n, LAYER_COLOR), l.coloured);
+        EXPECT_EQ(DocLayers()->TestItemFlag(n, LAYER_COLOR), l.coloured);
         if (l.coloured) {
-            ASSERT_TRUE(gLayers->GetLayerRGB(n, &rgb));
+            ASSERT_TRUE(DocLayers()->GetLayerRGB(n, &rgb));
             EXPECT_TRUE(SameColour(rgb, l.colour));
         }
     }
     EXPECT_EQ(ImpGetLayer(&r, "Red", 1, 0, 1), 0);  // an existing layer keeps its colour
-    gLayers->GetLayerRGB(ImpFindLayerNumber("Red"), &rgb);
+    DocLayers()->GetLayerRGB(ImpFindLayerNumber("Red"), &rgb);
     EXPECT_TRUE(SameColour(rgb, RGB8(255, 0, 0)));
     ASSERT_EQ(ImpGetLayerWithColor(&r, "Teal", 1, 0, RGB8(0, 128, 128)), 0);
-    gLayers->GetLayerRGB(ImpFindLayerNumber("Teal"), &rgb);
+    DocLayers()->GetLayerRGB(ImpFindLayerNumber("Teal"), &rgb);
     EXPECT_TRUE(SameColour(rgb, RGB8(0, 128, 128)));
     EXPECT_EQ(ImpSetLayerColorIndexByName(&r, "Teal", 255), 0);
-    EXPECT_FALSE(gLayers->TestItemFlag(ImpFindLayerNumber("Teal"), LAYER_COLOR));
+    EXPECT_FALSE(DocLayers()->TestItemFlag(ImpFindLayerNumber("Teal"), LAYER_COLOR));
     EXPECT_EQ(ImpSetLayerColorIndexByName(&r, "Nowhere", 1), -1);
 
     dsLineFont pen;

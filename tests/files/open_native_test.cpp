@@ -58,27 +58,27 @@ protected:
     void WriteModel(const std::string& path, int16_t fileType) {
         auto* block = new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0);
         ASSERT_NE(GEI_GetEntity(block), nullptr);
-        gEntList->Add(block);
-        gEntList->Add(new LineClass(Pt3D(1, 2, 3), Pt3D(4, 5, 6)));
-        gEntList->Add(new CircleClass(Pt3D(1, 1, 1), 2.5));
+        DocEntities()->Add(block);
+        DocEntities()->Add(new LineClass(Pt3D(1, 2, 3), Pt3D(4, 5, 6)));
+        DocEntities()->Add(new CircleClass(Pt3D(1, 1, 1), 2.5));
         ASSERT_TRUE(FILE_SaveDocumentAs(path, fileType, FILE_SAVE_AS));
         FILE_CloseDocument();
     }
     // The document the open window shows before the open: two entities, one added as a
     // command, bound to a file of its own and modified.
     void MakeOpenDocument() {
-        gEntList->Add(new PlainEntity(27, 0));
-        ASSERT_TRUE(gUndo->InitList("Add", 1));
+        DocEntities()->Add(new PlainEntity(27, 0));
+        ASSERT_TRUE(DocUndo()->InitList("Add", 1));
         auto* added = new PlainEntity(27, 0);
-        gEntList->Add(added);
-        gUndo->SaveRemove(added, 0);
-        gUndo->CloseList();
+        DocEntities()->Add(added);
+        DocUndo()->SaveRemove(added, 0);
+        DocUndo()->CloseList();
         FILE_SetDocumentPath(dir_.file("current.zd"));
         ASSERT_TRUE(IsDocumentModified());
     }
     static std::vector<EntData*> Entities() {
         std::vector<EntData*> out;
-        for (EntListElement* n = gEntList->GetFirst(); n; n = n->GetNext())
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
             out.push_back(n->GetEnt());
         return out;
     }
@@ -130,7 +130,7 @@ TEST_F(OpenNative, ADocumentTheProgramWroteOpensIntoAFreshDocument) {
         // The document is the file's now: bound to it, unmodified, with no history.
         EXPECT_EQ(FILE_GetDocumentPath(), doc_);
         EXPECT_FALSE(IsDocumentModified());
-        EXPECT_TRUE(gUndo->IsUndoEmpty());
+        EXPECT_TRUE(DocUndo()->IsUndoEmpty());
         FILE_CloseDocument();
         MSGBOX_Reset(true);
     }
@@ -143,9 +143,9 @@ TEST_F(OpenNative, ADamagedDocumentIsRefusedAndTheOpenDocumentStays) {
     ASSERT_TRUE(WriteFileBytes(doc_, good.substr(0, good.size() / 2)));
     MakeOpenDocument();
     const std::vector<EntData*> before = Entities();
-    LayerClass* layers = gLayers;
-    const int32_t layerCount = gLayers->CountDrawingLayers(1, 0);
-    const int32_t commands = gUndo->CountUndo();
+    LayerClass* layers = DocLayers();
+    const int32_t layerCount = DocLayers()->CountDrawingLayers(1, 0);
+    const int32_t commands = DocUndo()->CountUndo();
 
     FileSpec spec(doc_.c_str());
     RecordingOpenEvents opening;
@@ -157,9 +157,9 @@ TEST_F(OpenNative, ADamagedDocumentIsRefusedAndTheOpenDocumentStays) {
     EXPECT_EQ(MSGBOX_Questions()[0].title, "Kind3765");
     // The open document is as it was.
     EXPECT_EQ(Entities(), before);
-    EXPECT_EQ(gLayers, layers);
-    EXPECT_EQ(gLayers->CountDrawingLayers(1, 0), layerCount);
-    EXPECT_EQ(gUndo->CountUndo(), commands);
+    EXPECT_EQ(DocLayers(), layers);
+    EXPECT_EQ(DocLayers()->CountDrawingLayers(1, 0), layerCount);
+    EXPECT_EQ(DocUndo()->CountUndo(), commands);
     EXPECT_TRUE(IsDocumentModified());
     EXPECT_EQ(FILE_GetDocumentPath(), dir_.file("current.zd"));
     EXPECT_TRUE(PREFS_FilePrefs().RecentFiles().empty());
@@ -169,7 +169,7 @@ TEST_F(OpenNative, AMergeIsOneUndoStep) {
     WriteModel(doc_, FILE_TYPE_NATIVE);
     MakeOpenDocument();
     const std::vector<EntData*> before = Entities();
-    const int32_t commands = gUndo->CountUndo();
+    const int32_t commands = DocUndo()->CountUndo();
     FileSpec spec(doc_.c_str());
     RecordingOpenEvents opening;
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeMerge), 1);
@@ -180,13 +180,13 @@ TEST_F(OpenNative, AMergeIsOneUndoStep) {
     EXPECT_NE(dynamic_cast<SolidClass*>(after[before.size()]), nullptr);
     // Still the open document's own file.
     EXPECT_EQ(FILE_GetDocumentPath(), dir_.file("current.zd"));
-    ASSERT_EQ(gUndo->CountUndo(), commands + 1);
-    EXPECT_STREQ(gUndo->TopUndoCmd()->name, "Kind770 doc.zd");
+    ASSERT_EQ(DocUndo()->CountUndo(), commands + 1);
+    EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, "Kind770 doc.zd");
 
     Undo_DoUndo(0);
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i]->IsDeleted(255) != 0, i >= before.size()) << i;
-    EXPECT_EQ(gUndo->CountUndo(), commands);
+    EXPECT_EQ(DocUndo()->CountUndo(), commands);
 }
 
 }  // namespace

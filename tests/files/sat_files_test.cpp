@@ -30,6 +30,7 @@
 #include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
     // The entities of the document in order, as (type, subtype, consumed).
     static std::vector<std::tuple<int32_t, int32_t, int32_t>> Document() {
         std::vector<std::tuple<int32_t, int32_t, int32_t>> out;
-        for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext())
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
             out.emplace_back(e->entity->IsType(0), e->entity->IsSubType(255), e->entity->Header.consumed);
         return out;
     }
@@ -132,7 +133,7 @@ TEST_F(SatFilesTest, ImportBuildsEntitiesByBodyKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        FreeEntList(gEntList);
+        FreeEntList(DocEntities());
         MessageBox_Reset();
         EXPECT_EQ(GEI_ImportSatFile(c.path.c_str(), &err), c.restored) << err;
         EXPECT_EQ(Document(), c.entities);
@@ -145,7 +146,7 @@ TEST_F(SatFilesTest, ImportBuildsEntitiesByBodyKind) {
             EXPECT_FALSE(err.empty());
             EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 25.4);
         }
-        for (EntListElement* e = gEntList->GetFirst(); e; e = e->GetNext()) {
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
             EntData* entity = e->entity;
             if (entity->IsType(0) == 4 || entity->IsType(0) == 15) {
                 ASSERT_NE(GEI_GetEntity(entity), nullptr);
@@ -154,7 +155,7 @@ TEST_F(SatFilesTest, ImportBuildsEntitiesByBodyKind) {
             if (entity->IsType(0) == 8) {  // written in millimetres, back in inches
                 Pt3D p;
                 entity->GetPts(&p, 0);
-                const bool first = entity == gEntList->GetFirst()->entity;
+                const bool first = entity == DocEntities()->GetFirst()->entity;
                 EXPECT_NEAR(p.x, first ? 1.0 : -4.0, 1e-9);
                 EXPECT_NEAR(p.z, first ? 3.0 : 6.0, 1e-9);
             }
@@ -173,7 +174,7 @@ TEST_F(SatFilesTest, LooseFacesAndPartsOfBodies) {
     std::string err;
     EXPECT_EQ(GEI_ImportSatFile(zdtest::FixturePath("sat/loose_face_v7.sat").c_str(), &err), 2) << err;
     ASSERT_EQ(Document(), (std::vector<Row>{{15, 225, 0}}));
-    BodyData* sheet = GEI_GetEntity(gEntList->GetFirst()->entity);
+    BodyData* sheet = GEI_GetEntity(DocEntities()->GetFirst()->entity);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(Ids(sheet, KernelKind::Face), (std::vector<int32_t>{42}));
     double area = 0;
@@ -199,16 +200,16 @@ TEST_F(SatFilesTest, ImportReadsEveryListAndNeedsAResolvedSpecification) {
     EXPECT_EQ(GEI_ImportSatFile(PathOf("two.sat").c_str(), &err), 2) << err;
     EXPECT_EQ(Document(), (std::vector<Row>{{4, 16, 0}, {4, 16, 0}}));
     double r = 1.0 / 25.4;
-    EXPECT_NEAR(Volume(GEI_GetEntity(gEntList->GetFirst()->GetNext()->entity)), 4.0 / 3.0 * M_PI * r * r * r, 1e-6 * r * r * r);
+    EXPECT_NEAR(Volume(GEI_GetEntity(DocEntities()->GetFirst()->GetNext()->entity)), 4.0 / 3.0 * M_PI * r * r * r, 1e-6 * r * r * r);
     EXPECT_DOUBLE_EQ(GEI_GetSatUnits(), 1.0);  // the file's units stay after a read
 
-    FreeEntList(gEntList);
+    FreeEntList(DocEntities());
     FileSpec bare;  // names the file but its folder was never resolved: not opened
     std::snprintf(bare.folder, sizeof bare.folder, "%s/", Temp().path().string().c_str());
     std::snprintf(bare.name, sizeof bare.name, "two.sat");
     MessageBox_Reset();
     EXPECT_EQ(GEI_ImportSAT(&bare, nullptr, 1, nullptr, 0), 0);
-    EXPECT_EQ(gEntList->GetFirst(), nullptr);
+    EXPECT_EQ(DocEntities()->GetFirst(), nullptr);
     EXPECT_EQ(MessageBox_Count(), 0);
     FileSpec resolved(PathOf("two.sat").c_str());
     EXPECT_EQ(GEI_ImportSAT(&resolved, nullptr, 1, nullptr, 0), 1);
@@ -239,12 +240,12 @@ TEST_F(SatFilesTest, ExportCollectsByPassAndWritesInTheDocumentUnit) {
     ASSERT_TRUE(KernelMakeBlock(Pt3D(5, 5, 5), Pt3D(6, 6, 6), &body).ok());
     GEI_SetEntity(gone, body, 1);
     gone->SetDeleted(2);
-    gEntList->Add(gone);
+    DocEntities()->Add(gone);
     const Pt3D at(1, 2, 3);
     PointClass* point = PointClass::PointClassAt(&at);
     PointClass* controller = PointClass::PointClassAt(&at);
     controller->SetSubType(POINT_CURVE_PLANE);  // only plain points are written
-    for (EntData* e : std::vector<EntData*>{solid, member, group, line, point, controller}) gEntList->Add(e);
+    for (EntData* e : std::vector<EntData*>{solid, member, group, line, point, controller}) DocEntities()->Add(e);
 
     const struct { int16_t unit, docUnits; double scale, units; } cases[] = {
         {1, 0, 1.0, 25.4}, {4, 1, 25.4, 1.0}, {6, 1, 0.0254, 1000.0}, {4, 0, 1.0, 25.4}};
@@ -292,15 +293,15 @@ TEST_F(SatFilesTest, ExportCollectsByPassAndWritesInTheDocumentUnit) {
     point->SetHighlighted(1);
     EXPECT_EQ(GEI_ExportSAT(f, 1, 1, 3, 7, 0, 4, 0, 1, 0, 0), 1);
     std::fclose(f);
-    FreeEntList(gEntList);
+    FreeEntList(DocEntities());
     std::string err;
     EXPECT_EQ(GEI_ImportSatFile(PathOf("point.sat").c_str(), &err), 1) << err;
     ASSERT_EQ(Document(), (std::vector<Row>{{8, 0, 0}}));
     Pt3D p;
-    gEntList->GetFirst()->entity->GetPts(&p, 0);
+    DocEntities()->GetFirst()->entity->GetPts(&p, 0);
     EXPECT_NEAR(p.y, 2.0, 1e-12);
     line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 5));
-    gEntList->Add(line);
+    DocEntities()->Add(line);
     f = std::fopen(PathOf("none.sat").c_str(), "wb");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(GEI_ExportSAT(f, 1, 1, 3, 7, 0, 4, 0, 1, 0, 0), 0);  // nothing selected
@@ -323,7 +324,7 @@ TEST_F(SatFilesTest, DocumentCopyAndOneEntityFiles) {
     BodyData* body = nullptr;
     ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &body).ok());
     GEI_SetEntity(solid, body, 1);
-    gEntList->Add(solid);
+    DocEntities()->Add(solid);
     gPrefsStore->UnitGroup()->SetUnitType(5);  // centimetres
     std::FILE* f = std::fopen(PathOf("copy.sat").c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -342,8 +343,8 @@ TEST_F(SatFilesTest, DocumentCopyAndOneEntityFiles) {
     bodies.clear();
     ReadBack(PathOf("one.sat"), &bodies, &header);
     EXPECT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(gEntList->GetFirst()->entity, solid);  // the document's list is back
-    EXPECT_EQ(gEntList->GetFirst()->GetNext(), nullptr);
+    EXPECT_EQ(DocEntities()->GetFirst()->entity, solid);  // the document's list is back
+    EXPECT_EQ(DocEntities()->GetFirst()->GetNext(), nullptr);
     EXPECT_EQ(GEI_SatHasUnsupportedSurfaces(PathOf("no/such/folder.sat").c_str(), solid, 7, 0), 0);
     EXPECT_EQ(GEI_SatHasUnsupportedSurfaces(PathOf("one.sat").c_str(), nullptr, 7, 0), 0);
 }

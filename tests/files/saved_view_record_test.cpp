@@ -12,6 +12,7 @@
 #include "views/view_class.h"
 #include "views/view_record.h"
 #include "doc_test_support.h"
+#include "document/document.h"
 
 namespace {
 
@@ -479,7 +480,7 @@ TEST_F(SavedViews, DocumentsCarryBothSectionsByLevelInBothForms) {
         gCurrentAnalysisSettings = &read;
         ClearDoc();
         ASSERT_TRUE(ReadDoc(doc_, c.type));
-        EXPECT_EQ(gEntList->Count(), entities);
+        EXPECT_EQ(DocEntities()->Count(), entities);
         ASSERT_EQ(gSavedViews.size(), 1u);
         EXPECT_EQ(gSavedViews[0]->name, "Front");
         EXPECT_EQ(gSavedViews[0]->viewMatrix.m[2][1], 1);
@@ -503,7 +504,7 @@ TEST_F(SavedViews, DamagedSectionsInADocumentKeepItsEntities) {
     View_ResetSavedViews();
     ClearDoc();
     EXPECT_TRUE(ReadDoc(doc_));
-    EXPECT_EQ(gEntList->Count(), 1);
+    EXPECT_EQ(DocEntities()->Count(), 1);
     EXPECT_TRUE(gSavedViews.empty());
 
     // A damaged view record of the window (its environment map's name runs past the end)

@@ -13,6 +13,7 @@
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/document.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QuietAlerts quiet;
     static FacetingDisplay display;
+    static Document document;
+    gDocument = &document;
     Alerts_Install(&quiet);
     OpenEvts_Install(&display);
     const std::string path = Folder() + "/document.zd";
@@ -56,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
         for (int16_t mode : {FILE_READ_OPEN, FILE_READ_MERGE}) {
             EntListClass list;
-            gEntList = &list;
+            gDocument->entities = &list;
             EntData* mine = nullptr;
             if (mode == FILE_READ_MERGE) {
                 mine = new EntData();
@@ -70,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     std::abort();
             }
             list.Clear(true);
-            gEntList = nullptr;
+            gDocument->entities = nullptr;
         }
     }
     return 0;

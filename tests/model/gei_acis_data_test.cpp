@@ -24,6 +24,7 @@
 #include "kernel/sat_tokens.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -189,12 +190,12 @@ TEST_F(AcisDataTest, NothingToWriteAndFailedWrite) {
 TEST_F(AcisDataTest, SatBlockOfTheDocument) {
     for (uint8_t type : {uint8_t(2), uint8_t(1)}) {
         SCOPED_TRACE(int(type));
-        FreeEntList(gEntList);
+        FreeEntList(DocEntities());
         GEI_ResetIdCounter();
         auto* a = new SolidClass();
         auto* b = new SolidClass();
-        gEntList->Add(a);
-        gEntList->Add(b);
+        DocEntities()->Add(a);
+        DocEntities()->Add(b);
         BodyData* ba = nullptr;
         BodyData* bb = nullptr;
         ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 2, 3), &ba).ok());

@@ -18,6 +18,7 @@
 #include "common/recording_draw.h"
 #include "prefs/color_prefs_group.h"
 #include "solids/solid_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -204,14 +205,14 @@ TEST_F(GeiTest, HighlightColours) {
     TestDraw_Clear();
     ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN, nullptr, nullptr), 0)
         << "the empty document has nothing to draw";
-    gEntList->Add(cube.get());
+    DocEntities()->Add(cube.get());
     ASSERT_EQ(GEI_ComputeHiddenLinesForCamera(kEye, kTarget, 0, HLR_MODE_HIDDEN, nullptr, nullptr), 1);
     EXPECT_TRUE(GEI_HighlightedEdgeIds().empty());
     int highlighted = 0;
     for (const zdtest::DrawEvent& e : TestDraw_Events())
         highlighted += e.kind == zdtest::DrawEventKind::Polyline && e.hasPen;
     EXPECT_EQ(highlighted, 9);  // every segment found its entity's pen
-    gEntList->RemoveEnt(cube.get());
+    DocEntities()->RemoveEnt(cube.get());
 }
 
 TEST_F(GeiTest, DocumentPassTakesDrawnVisibleSolids) {
@@ -221,15 +222,15 @@ TEST_F(GeiTest, DocumentPassTakesDrawnVisibleSolids) {
     zdtest::PlainEntity line(QEN_LINE);
     hidden->Header.shown = 0;
     undrawn->Header.drawn = 0;
-    gEntList->Add(shown.get());
-    gEntList->Add(hidden.get());
-    gEntList->Add(undrawn.get());
-    gEntList->Add(&line);
+    DocEntities()->Add(shown.get());
+    DocEntities()->Add(hidden.get());
+    DocEntities()->Add(undrawn.get());
+    DocEntities()->Add(&line);
     qenList out;
     GEI_CollectVisibleSolids(&out);
     ASSERT_EQ(out.GetCount(), 1);
     EXPECT_EQ(out.GetItem(0), shown.get());
-    gEntList->Clear(false);
+    DocEntities()->Clear(false);
 
     // Facets are dropped for solids only.
     ASSERT_TRUE(KernelEnsureMesh(shown->Body, nullptr, 0).ok());

@@ -31,11 +31,11 @@ protected:
         ResetDocument();
         ModelTest::SetUp();
         gDocument = new Document();
-        gLayers = new LayerClass(1, 0);
-        gLayers->SetCurrentLayer(static_cast<uint16_t>(gLayers->AddLayer("Model", 0)));
-        gEntList = new EntListClass();
+        gDocument->layers = new LayerClass(1, 0);
+        DocLayers()->SetCurrentLayer(static_cast<uint16_t>(DocLayers()->AddLayer("Model", 0)));
+        gDocument->entities = new EntListClass();
         gSelect = new SelectSet();
-        gUndo = new UndoList();
+        gDocument->undo = new UndoList();
         gIString = new IString();
         zdtest::LoadTestStrings(gIString);
         PREFS_CreateStore();

@@ -11,6 +11,7 @@
 #include "solids/solid_bodies.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
+#include "document/document.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         auto* solid = new SolidClass();
         solid->SetKind(16);
         GEI_SetEntity(solid, body.release(), 1);
-        gEntList->Add(solid);
+        DocEntities()->Add(solid);
         return solid;
     }
     static double LongestEdge(const FaceListClass& cache) {

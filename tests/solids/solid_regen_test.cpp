@@ -96,13 +96,13 @@ protected:
         solid->Dim[0] = x;
         solid->Dim[1] = y;
         solid->Dim[2] = z;
-        gEntList->Add(solid);
+        DocEntities()->Add(solid);
         return solid;
     }
     SolidClass* NewSolid(uint8_t kind) {
         auto* solid = new SolidClass();
         solid->SetKind(kind);
-        gEntList->Add(solid);
+        DocEntities()->Add(solid);
         return solid;
     }
     std::unique_ptr<SavedHandlers> saved_;

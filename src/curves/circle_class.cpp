@@ -26,17 +26,6 @@ namespace {
 // The current record format; format 1 has no start and end angles.
 constexpr int16_t kCircleFormat = 2;
 
-Pt3D Unit(Pt3D v) {
-    v.Normalize();
-    return v;
-}
-
-Pt3D Plus(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x + b.x, a.y + b.y, a.z + b.z); }
-
-Pt3D Scaled(const Pt3D& v, double s) { return Pt3D(v.x * s, v.y * s, v.z * s); }
-
-Pt3D Cross(Pt3D a, const Pt3D& b) { return a.CrossWith(b); }
-
 Pt3D TurnAbout(const Pt3D& p, const Pt3D& centre, const Pt3D& axis, double degrees) {
     Matrix3D turn;
     MakeAxisRotation(&centre, axis, degrees, &turn);
@@ -59,7 +48,7 @@ CircleClass::CircleClass(const Pt3D& c, double r) : CircleClass() {
     SetSubType(2);
     Center = c;
     Radius = r;
-    const Pt3D pts[2] = {c, Plus(c, Scaled(XAxis, r))};
+    const Pt3D pts[2] = {c, (c + (XAxis * r))};
     AssignPts(pts, 2);
     Changed();
 }
@@ -69,7 +58,7 @@ CircleClass::CircleClass(const Pt3D& c, double r, const Pt3D& n) : CircleClass()
     Center = c;
     Radius = r;
     SetFrame(n);
-    const Pt3D pts[2] = {c, Plus(c, Scaled(XAxis, r))};
+    const Pt3D pts[2] = {c, (c + (XAxis * r))};
     AssignPts(pts, 2);
     Changed();
 }
@@ -80,12 +69,12 @@ CircleClass::CircleClass(const Pt3D& c, double r, const Pt3D& n, const Pt3D& xAx
     SetSubType(9);
     Center = c;
     Radius = r;
-    if (Pt3D unit = Unit(n); unit.Length() > 0.0)
+    if (Pt3D unit = n.GetNormalized(); unit.Length() > 0.0)
         Normal = unit;
     XAxis = xAxis;
     StartAngle = startAngle;
     EndAngle = endAngle;
-    const Pt3D rim = Plus(c, Pt3DScaleToLength(&xAxis, r));
+    const Pt3D rim = c + Pt3DScaleToLength(&xAxis, r);
     const Pt3D pts[3] = {c, TurnAbout(rim, c, Normal, startAngle),
                          TurnAbout(rim, c, Normal, endAngle)};
     AssignPts(pts, 3);
@@ -144,7 +133,7 @@ Pt3D* CircleClass::GetCenter(Pt3D* out) const {
 }
 
 void CircleClass::SetFrame(const Pt3D& n) {
-    const Pt3D unit = Unit(n);
+    const Pt3D unit = n.GetNormalized();
     if (unit.Length() <= 0.0)
         return;  // no plane: keep the one the circle has
     Normal = unit;
@@ -189,14 +178,14 @@ void CircleClass::SetGeometry(const CircleGeometry& g) {
 }
 
 Pt3D CircleClass::RimPoint(double degrees) const {
-    const Pt3D rim = Plus(Center, Pt3DScaleToLength(&XAxis, Radius));
+    const Pt3D rim = Center + Pt3DScaleToLength(&XAxis, Radius);
     if (degrees == 0.0)
         return rim;
     return TurnAbout(rim, Center, Normal, degrees);
 }
 
 double CircleClass::AngleOf(const Pt3D& q) const {
-    const Pt3D ref = Plus(Center, XAxis);
+    const Pt3D ref = Center + XAxis;
     return AngleAroundAxis(&ref, &Center, &q, &Normal);
 }
 
@@ -256,11 +245,11 @@ void CircleClass::SetRadius(double r) {
     switch (Header.subtype) {
     case 2: case 5: case 6: case 9:
         if (n > 1)
-            Pts[1] = Plus(Pts[0], Scaled(Unit(Pt3DSubtract(&Pts[1], &Pts[0])), r));
+            Pts[1] = Pts[0] + (Pt3DSubtract(&Pts[1], &Pts[0]).GetNormalized() * r);
         break;
     case 3:
         for (int i = 0; i < 3 && i < n; ++i)
-            Pts[i] = Plus(c, Scaled(Unit(Pt3DSubtract(&Pts[i], &c)), r));
+            Pts[i] = c + (Pt3DSubtract(&Pts[i], &c).GetNormalized() * r);
         break;
     case 4: case 8: {
         if (n < 3)
@@ -276,20 +265,20 @@ void CircleClass::SetRadius(double r) {
         if (away.Length() < 1e-9)  // a half circle: stay on the side of the present arc
             away = Pt3DSubtract(&Pts[1], &m);
         const double sagitta = r - SafeSqrt(r * r - d * d / 4.0);
-        Pts[1] = Plus(m, Pt3DScaleToLength(&away, sagitta));
+        Pts[1] = m + Pt3DScaleToLength(&away, sagitta);
         break;
     }
     case 7:
         if (n > 1)
-            Pts[1] = Plus(Pts[0], Scaled(Unit(Pt3DSubtract(&Pts[1], &Pts[0])), 2.0 * r));
+            Pts[1] = Pts[0] + (Pt3DSubtract(&Pts[1], &Pts[0]).GetNormalized() * 2.0 * r);
         break;
     case 10:
         if (n > 2) {
             const Pt3D handle = Pt3DSubtract(&Pts[1], &Pts[0]);
             Pt3D v0 = Pt3DSubtract(&Pts[0], &c), v2 = Pt3DSubtract(&Pts[2], &c);
-            Pts[0] = Plus(c, Pt3DScaleToLength(&v0, r));
-            Pts[1] = Plus(Pts[0], handle);
-            Pts[2] = Plus(c, Pt3DScaleToLength(&v2, r));
+            Pts[0] = c + Pt3DScaleToLength(&v0, r);
+            Pts[1] = Pts[0] + handle;
+            Pts[2] = c + Pt3DScaleToLength(&v2, r);
         }
         break;
     default:
@@ -337,7 +326,7 @@ void CircleClass::SetStartAngle(double a) {
         Pts[1] = q;
     } else if (k == 10 && n > 1) {
         Pts[0] = q;
-        Pts[1] = Plus(q, Cross(Normal, Pt3DSubtract(&q, &Center)));
+        Pts[1] = q + Cross(Normal, Pt3DSubtract(&q, &Center));
     }
 }
 

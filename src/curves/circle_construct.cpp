@@ -24,11 +24,6 @@
 
 namespace {
 
-Pt3D Plus(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x + b.x, a.y + b.y, a.z + b.z); }
-Pt3D Scaled(const Pt3D& v, double s) { return Pt3D(v.x * s, v.y * s, v.z * s); }
-Pt3D Cross(Pt3D a, const Pt3D& b) { return a.CrossWith(b); }
-double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // The plane normal that three points give, or false when they are collinear.
 bool ThreePointNormal(const Pt3D pts[3], Pt3D* n) {
     Pt3D c;
@@ -234,7 +229,7 @@ CircleClass* MakeTangentArc(double d, CurveClass* const curves[2], const Pt3D& p
     Pt3D m;
     Pt3DLerp(0.5, &t0, &t1, &m);
     Pt3D toMid = Pt3DSubtract(&m, &c);
-    const Pt3D mid = Plus(c, toMid.SetLength(r));
+    const Pt3D mid = c + toMid.SetLength(r);
     const Pt3D pts[3] = {t0, mid, t1};
     return MakeCircleByMethod(pts, arc ? 2 : 1, nullptr, &n);
 }
@@ -377,7 +372,7 @@ int16_t IntersectCircleCircle(CircleClass* a, CircleClass* b, int16_t* count, Pt
     const double f = ((ra * ra - rb * rb) / d2 + 1.0) / 2.0;
     const double h = SafeSqrt(ra * ra / d2 - f * f);
     const auto toModel = [&](double px, double py) {
-        return Plus(ca, Plus(Scaled(xAxis, px), Scaled(yAxis, py)));
+        return ca + ((xAxis * px) + (yAxis * py));
     };
     const Pt3D p1 = toModel(f * x - h * y, h * x + f * y);
     const Pt3D p2 = toModel(f * x + h * y, f * y - h * x);
@@ -436,7 +431,7 @@ int16_t IntersectCircleSegment(CircleClass* circle, const Pt3D seg[2], int16_t l
         }
         Pt3D pts[2];
         for (int i = 0; i < 2; ++i)
-            pts[i] = Plus(c, Plus(Scaled(xAxis, px[i]), Scaled(yAxis, py[i])));
+            pts[i] = c + ((xAxis * px[i]) + (yAxis * py[i]));
         if (lineFlag) {
             out[0] = pts[0];
             out[1] = pts[1];

@@ -23,12 +23,6 @@
 
 namespace {
 
-Pt3D Plus(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x + b.x, a.y + b.y, a.z + b.z); }
-
-Pt3D Cross(Pt3D a, const Pt3D& b) { return a.CrossWith(b); }
-
-double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // v set to length r (a vector of no length first becomes (0, 0, 1)).
 Pt3D WithLength(Pt3D v, double r) { return v.SetLength(r); }
 
@@ -52,13 +46,13 @@ int16_t CircleClass::ClosestPoint(int16_t mode, Pt3D pick, Pt3D* nearest, Pt3D* 
     if (radial.Length() < MATH_ZERO_GUARD)
         radial = XAxis;
     const Pt3D v = WithLength(radial, Radius);
-    *nearest = Plus(Center, v);
+    *nearest = Center + v;
     *tangent = Cross(Normal, v);
     tangent->Normalize();
     if (std::fabs(Angle) < 1e-6)
         return 0;
     if (Angle > 359.999 || mode != 0) {
-        const Pt3D ref = Plus(Center, XAxis);
+        const Pt3D ref = Center + XAxis;
         const double theta = AngleAroundAxis(&ref, &Center, nearest, &Normal);
         const double w = std::fabs(Angle - StartAngle);
         *t = w <= 0.00001 ? 0.0 : (theta - StartAngle) / w;
@@ -197,36 +191,36 @@ void CircleClass::ApplyRadius(double r) {
     switch (Header.subtype) {
     case 2:
         if (n > 1)
-            Pts[1] = Plus(Pts[0], WithLength(Pt3DSubtract(&Pts[1], &Pts[0]), r));
+            Pts[1] = Pts[0] + WithLength(Pt3DSubtract(&Pts[1], &Pts[0]), r);
         break;
     case 3: case 4: case 8:
         for (int i = 0; i < 3 && i < n; ++i)
-            Pts[i] = Plus(c, WithLength(Pt3DSubtract(&Pts[i], &c), r));
+            Pts[i] = c + WithLength(Pt3DSubtract(&Pts[i], &c), r);
         break;
     case 5: case 9:
         if (n > 1)
-            Pts[1] = Plus(c, WithLength(Pt3DSubtract(&Pts[1], &c), r));
+            Pts[1] = c + WithLength(Pt3DSubtract(&Pts[1], &c), r);
         break;
     case 6:
         if (n > 2) {
             const Pt3D p1 = Pts[1], p2 = Pts[2], p0 = Pts[0];
-            Pts[1] = Plus(c, s(Pt3DSubtract(&p1, &p0)));
-            Pts[2] = Plus(c, s(Pt3DSubtract(&p2, &p0)));
+            Pts[1] = c + s(Pt3DSubtract(&p1, &p0));
+            Pts[2] = c + s(Pt3DSubtract(&p2, &p0));
         }
         break;
     case 7:
         if (n > 1) {
             const Pt3D u = WithLength(Pt3DSubtract(&Pts[1], &Pts[0]), r);
             Pts[0] = Pt3DSubtract(&c, &u);
-            Pts[1] = Plus(c, u);
+            Pts[1] = c + u;
         }
         break;
     case 10:
         if (n > 2) {
             const Pt3D handle = Pt3DSubtract(&Pts[1], &Pts[0]);
-            Pts[0] = Plus(c, s(Pt3DSubtract(&Pts[0], &c)));
-            Pts[1] = Plus(Pts[0], handle);
-            Pts[2] = Plus(c, s(Pt3DSubtract(&Pts[2], &c)));
+            Pts[0] = c + s(Pt3DSubtract(&Pts[0], &c));
+            Pts[1] = Pts[0] + handle;
+            Pts[2] = c + s(Pt3DSubtract(&Pts[2], &c));
         }
         break;
     default:
@@ -266,7 +260,7 @@ CurveClass* CircleClass::Offset(int16_t mode, double /*unused*/, double distance
 
 int16_t CircleClass::TrimEnd(Pt3D at, int16_t end) {
     const Pt3D toAt = Pt3DSubtract(&at, &Center);
-    const Pt3D s = Plus(Center, Pt3DScaleToLength(&toAt, Radius));
+    const Pt3D s = Center + Pt3DScaleToLength(&toAt, Radius);
     const uint8_t k = Header.subtype;
     const int n = Pts ? NumDefPts : 0;
     const double handle = n > 1 ? Pt3DDistance(&Pts[0], &Pts[1]) : 0.0;
@@ -296,7 +290,7 @@ int16_t CircleClass::TrimEnd(Pt3D at, int16_t end) {
     }
     if (k == 10 && n > 2 && (end == 1 || end == 2)) {
         const Pt3D along = Cross(Normal, Pt3DSubtract(&Pts[0], &Center));
-        Pts[1] = Plus(Pts[0], Pt3DScaleToLength(&along, handle));
+        Pts[1] = Pts[0] + Pt3DScaleToLength(&along, handle);
     }
     Changed();
     return 1;
@@ -403,7 +397,7 @@ CurveClass* CircleClass::ProjectToPlane(Pt3D planePoint, Pt3D planeNormal, int16
     // A full circle seen edge-on: the line across it.
     Pt3D w = Cross(m, unitN);
     w = Pt3DScaleToLength(&w, Radius);
-    Pt3D ends[2] = {Pt3DSubtract(&Center, &w), Plus(Center, w)};
+    Pt3D ends[2] = {Pt3DSubtract(&Center, &w), (Center + w)};
     for (Pt3D& p : ends)
         ProjectPointToPlane(&p, &p, &unitN, &planePoint);
     auto* line = new (std::nothrow) LineClass();

@@ -41,17 +41,6 @@ void ResetSplitPieces() {
 
 namespace {
 
-double Dist(const Pt3D& a, const Pt3D& b) {
-    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-Pt3D UnitFrom(const Pt3D& a, const Pt3D& b) {
-    Pt3D d(b.x - a.x, b.y - a.y, b.z - a.z);
-    d.Normalize();
-    return d;
-}
-
 // Clears the application's two interruption flags for the duration of a kernel call.
 class InterruptionFlagsOff {
 public:
@@ -87,7 +76,7 @@ int32_t NearestClampedSegment(const Pt3D* pts, int32_t n, const Pt3D& pick, Pt3D
             u = 1.0;
             f = pts[i + 1];
         }
-        const double d = Dist(f, pick);
+        const double d = Distance(f, pick);
         if (d < bestDist) {
             bestDist = d;
             best = i;
@@ -127,7 +116,7 @@ bool CurveClass::IsClosed() {
     Pt3D a, b;
     if (!Evaluate(1, 0.0, &a, nullptr) || !Evaluate(1, 1.0, &b, nullptr))
         return false;
-    return Dist(a, b) < 0.00001;
+    return Distance(a, b) < 0.00001;
 }
 
 void CurveClass::SetFlag8000(bool on) {
@@ -280,7 +269,7 @@ int16_t CurveClass::Evaluate(int16_t, double t, Pt3D* pt, Pt3D* tan) {
     if (pt)
         Pt3DLerp(position - i, &Pts[i], &Pts[i + 1], pt);
     if (tan)
-        *tan = UnitFrom(Pts[i], Pts[i + 1]);
+        *tan = (Pts[i + 1] - Pts[i]).GetNormalized();
     return 1;
 }
 
@@ -311,7 +300,7 @@ int16_t CurveClass::ClosestPoint(int16_t mode, Pt3D pick, Pt3D* nearest, Pt3D* t
         const Pt3D* p = Pts;
         if (n == 2) {
             *t = ProjectPointOnLine(&pick, &p[0], &p[1], nearest);
-            *tan = UnitFrom(p[0], p[1]);
+            *tan = (p[1] - p[0]).GetNormalized();
             if (mode == 0 && *t < 0.0) {
                 *nearest = p[0];
                 *t = 0.0;
@@ -328,11 +317,11 @@ int16_t CurveClass::ClosestPoint(int16_t mode, Pt3D pick, Pt3D* nearest, Pt3D* t
                 const double u = ProjectPointOnLine(&pick, &p[i], &p[i + 1], &foot);
                 if (!(u >= 0.0 && u <= 1.0))
                     continue;
-                const double d = Dist(foot, pick);
+                const double d = Distance(foot, pick);
                 if (d < best) {
                     best = d;
                     *nearest = foot;
-                    *tan = UnitFrom(p[i], p[i + 1]);
+                    *tan = (p[i + 1] - p[i]).GetNormalized();
                     *t = u;
                 }
             }
@@ -353,22 +342,22 @@ int16_t CurveClass::ClosestPoint(int16_t mode, Pt3D pick, Pt3D* nearest, Pt3D* t
             if (k < 0)
                 return 0;
             *nearest = foot;
-            if (mode != 0 && k == 0 && std::fabs(dist - Dist(pick, p[0])) < 0.0001) {
+            if (mode != 0 && k == 0 && std::fabs(dist - Distance(pick, p[0])) < 0.0001) {
                 *t = ProjectPointOnLine(&pick, &p[0], &p[1], nearest);
-                *tan = UnitFrom(p[0], p[1]);
+                *tan = (p[1] - p[0]).GetNormalized();
             } else if (mode != 0 && k == n - 2 &&
-                       std::fabs(dist - Dist(pick, p[n - 1])) < 0.0001) {
+                       std::fabs(dist - Distance(pick, p[n - 1])) < 0.0001) {
                 *t = ProjectPointOnLine(&pick, &p[n - 2], &p[n - 1], nearest);
-                *tan = UnitFrom(p[n - 2], p[n - 1]);
+                *tan = (p[n - 1] - p[n - 2]).GetNormalized();
             } else {
                 const double total = GetLength(0.0, 1.0);
                 if (total > 0.0001) {
                     double before = 0.0;
                     for (int32_t i = 0; i < k; ++i)
-                        before += Dist(p[i], p[i + 1]);
-                    *t = (before + Dist(p[k], *nearest)) / total;
+                        before += Distance(p[i], p[i + 1]);
+                    *t = (before + Distance(p[k], *nearest)) / total;
                 }
-                *tan = UnitFrom(p[k], *nearest);
+                *tan = (*nearest - p[k]).GetNormalized();
             }
             result = true;
         }
@@ -444,7 +433,7 @@ int16_t CurveClass::PointAtLength(double len, Pt3D* pt, Pt3D* tan, double* t) {
     if (n >= 2 && HasPts()) {
         double total = 0.0;
         for (int32_t i = 0; i + 1 < n; ++i) {
-            const double seg = Dist(Pts[i], Pts[i + 1]);
+            const double seg = Distance(Pts[i], Pts[i + 1]);
             total += seg;
             if (total >= len && seg > 0.0) {
                 const double u = (len - (total - seg)) / seg;
@@ -466,7 +455,7 @@ CurveClass* CurveClass::Offset(int16_t mode, double, double dist, Pt3D normal, P
         double t = 0.0;
         ClosestPoint(0, pick, &foot, &tangent, &t);
         if (mode == 1)
-            dist = Dist(pick, foot);
+            dist = Distance(pick, foot);
         Pt3D s = normal;
         s.CrossWith(tangent);
         s.Normalize();
@@ -559,7 +548,7 @@ int16_t CurveClass::TangentPointsFrom(Pt3D from, Pt3D* pts, int16_t* count, int1
         Pt3D nearest;
         double t = 0.0;
         ClosestPoint(0, pts[i], &nearest, nullptr, &t);
-        if (Dist(nearest, pts[i]) > 0.01)
+        if (Distance(nearest, pts[i]) > 0.01)
             continue;
         pts[kept++] = pts[i];
     }

@@ -27,19 +27,6 @@
 
 namespace {
 
-double Dist(const Pt3D& a, const Pt3D& b) {
-    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-Pt3D UnitFrom(const Pt3D& a, const Pt3D& b) {
-    Pt3D d(b.x - a.x, b.y - a.y, b.z - a.z);
-    d.Normalize();
-    return d;
-}
-
-double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 // The segment whose foot of the point lies within it (parameter 0..1) and nearest; a later
 // segment must be strictly nearer than start. -1 when none qualifies.
 int32_t NearestInsideSegment(const Pt3D* pts, int32_t n, const Pt3D& at, double start,
@@ -51,7 +38,7 @@ int32_t NearestInsideSegment(const Pt3D* pts, int32_t n, const Pt3D& at, double 
         const double u = ProjectPointOnLine(&at, &pts[i], &pts[i + 1], &f);
         if (!(u >= 0.0 && u <= 1.0))
             continue;
-        const double d = Dist(f, at);
+        const double d = Distance(f, at);
         if (d < bestDist) {
             bestDist = d;
             best = i;
@@ -83,7 +70,7 @@ bool SplitPolylineAt(const std::vector<Pt3D>& pts, const Pt3D& a, std::vector<Pt
 double PolylineLength(const std::vector<Pt3D>& pts) {
     double total = 0.0;
     for (size_t i = 1; i < pts.size(); ++i)
-        total += Dist(pts[i - 1], pts[i]);
+        total += Distance(pts[i - 1], pts[i]);
     return total;
 }
 
@@ -170,16 +157,16 @@ double LineClass::GetLength() const {
     if (Header.subtype == LINE_POLYLINE) {
         double total = 0.0;
         for (int32_t i = 0; i + 1 < n; ++i)
-            total += Dist(Pts[i], Pts[i + 1]);
+            total += Distance(Pts[i], Pts[i + 1]);
         return total;
     }
     if (Header.subtype == LINE_SEGMENTS) {
         double total = 0.0;
         for (int32_t i = 0; i + 1 < n; i += 2)
-            total += Dist(Pts[i], Pts[i + 1]);
+            total += Distance(Pts[i], Pts[i + 1]);
         return total;
     }
-    return Dist(Pts[0], Pts[1]);
+    return Distance(Pts[0], Pts[1]);
 }
 
 void LineClass::SetLength(double len) {
@@ -374,26 +361,26 @@ int16_t LineClass::Evaluate(int16_t mode, double t, Pt3D* pt, Pt3D* tan) {
         if (pt)
             *pt = Pts[0];
         if (tan)
-            *tan = UnitFrom(Pts[0], Pts[1]);
+            *tan = (Pts[1] - Pts[0]).GetNormalized();
         return 1;
     }
     if (t > 0.999) {
         if (pt)
             *pt = Pts[n - 1];
         if (tan)
-            *tan = UnitFrom(Pts[n - 2], Pts[n - 1]);
+            *tan = (Pts[n - 1] - Pts[n - 2]).GetNormalized();
         return 1;
     }
     const double target = t * GetLength(0.0, 1.0);
     double before = 0.0;
     for (int32_t i = 0; i + 1 < n; ++i) {
-        const double seg = Dist(Pts[i], Pts[i + 1]);
+        const double seg = Distance(Pts[i], Pts[i + 1]);
         if (before + seg > target && seg > 0.0) {
             const double u = (target - before) / seg;
             if (pt)
                 Pt3DLerp(u, &Pts[i], &Pts[i + 1], pt);
             if (mode == 2 && tan)
-                *tan = UnitFrom(Pts[i], Pts[i + 1]);
+                *tan = (Pts[i + 1] - Pts[i]).GetNormalized();
             return 1;
         }
         before += seg;
@@ -403,7 +390,7 @@ int16_t LineClass::Evaluate(int16_t mode, double t, Pt3D* pt, Pt3D* tan) {
 
 double LineClass::GetLength(double t0, double t1) {
     if (GetNumPts() == 2 && Pts)
-        return std::fabs(t1 - t0) * Dist(Pts[0], Pts[1]);
+        return std::fabs(t1 - t0) * Distance(Pts[0], Pts[1]);
     return GetLength();
 }
 
@@ -485,7 +472,7 @@ CurveClass* LineClass::Offset(int16_t mode, double, double dist, Pt3D normal, Pt
         double t = 0.0;
         ClosestPoint(mode == 4 ? 1 : 0, pick, &foot, &tangent, &t);
         if (mode != 3)
-            dist = Dist(pick, foot);
+            dist = Distance(pick, foot);
         Pt3D s = normal;
         s.CrossWith(tangent);
         const Pt3D d = Pt3DSubtract(&pick, &foot);
@@ -520,11 +507,11 @@ int16_t LineClass::TrimEnd(Pt3D at, int16_t end) {
         double dist = 0.0;
         const int32_t k = NearestInsideSegment(Pts, n, at, 1e12, &foot, &dist);
         if (k >= 0) {
-            if (k == 0 && std::fabs(dist - Dist(at, Pts[0])) < 0.0001) {
+            if (k == 0 && std::fabs(dist - Distance(at, Pts[0])) < 0.0001) {
                 Pt3D f;
                 ProjectPointOnLine(&at, &Pts[0], &Pts[1], &f);
                 Pts[0] = f;
-            } else if (k == n - 2 && std::fabs(dist - Dist(at, Pts[n - 1])) < 0.0001) {
+            } else if (k == n - 2 && std::fabs(dist - Distance(at, Pts[n - 1])) < 0.0001) {
                 Pt3D f;
                 ProjectPointOnLine(&at, &Pts[n - 2], &Pts[n - 1], &f);
                 Pts[n - 1] = f;
@@ -548,7 +535,7 @@ CurveClass* LineClass::ProjectToPlane(Pt3D planePoint, Pt3D planeNormal, int16_t
     if (n <= 0 || !Pts)
         return nullptr;
     if (n == 2) {
-        Pt3D dir = UnitFrom(Pts[0], Pts[1]);
+        Pt3D dir = (Pts[1] - Pts[0]).GetNormalized();
         Pt3D nrm = planeNormal;
         nrm.Normalize();
         if (std::fabs(Dot(dir, nrm)) > 0.999999999) {
@@ -607,7 +594,7 @@ void LineClass::SplitAtPoints(const Pt3D* pts, int32_t count, qenList* out) {
         for (size_t i = 1; i < piece.size(); ++i) {
             u = ProjectPointOnLine(&pts[1], &piece[i - 1], &piece[i], &foot);
             if (u >= 0.0 && u <= 1.0)
-                dist = std::min(dist, Dist(foot, pts[1]));
+                dist = std::min(dist, Distance(foot, pts[1]));
         }
         return dist;
     };

@@ -20,13 +20,6 @@ int32_t gLastSearchSteps = 0;
 constexpr double kEdgeOnCosine = 0.0001;
 constexpr double kPixelTolerance = 2.0;
 
-double Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    Pt3D c(a);
-    return c.CrossWith(b);
-}
-Pt3D Sum(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x + b.x, a.y + b.y, a.z + b.z); }
-Pt3D Diff(const Pt3D& a, const Pt3D& b) { return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z); }
 
 // The view the plane math projects through: the current view, else the window's view.
 const ViewClass* ProjectingView() { return gCurrentView ? gCurrentView : gMainView; }
@@ -70,7 +63,7 @@ struct PixelSearch {
             const double length = factor * Pt3DDistance(&t, &s);
             const Pt3D dx = Pt3DScaleToLength(&xAxis, length);
             const Pt3D dy = Pt3DScaleToLength(&yAxis, length);
-            const Pt3D candidates[4] = {Diff(a, dx), Sum(a, dy), Sum(a, dx), Diff(a, dy)};
+            const Pt3D candidates[4] = {(a - dx), (a + dy), (a + dx), (a - dy)};
             double d[4];
             for (int i = 0; i < 4; ++i)
                 d[i] = PixelDistance(PixelOf(view, candidates[i]), target);
@@ -210,9 +203,9 @@ void CPClass::AlignToScreen() {
         view->PixelToModel(0, 0, &p0.x, &p0.y, &p0.z);
         view->PixelToModel(100, 0, &p1.x, &p1.y, &p1.z);
         view->PixelToModel(0, 100, &p2.x, &p2.y, &p2.z);
-        Pt3D x = Diff(p1, p0);
+        Pt3D x = p1 - p0;
         x.Normalize();
-        Pt3D y = Diff(p2, p0);
+        Pt3D y = p2 - p0;
         y.Normalize();
         y.Negate();
         workX = x;
@@ -274,10 +267,10 @@ Pt3D* CPClass::WorldToPlane(const Pt3D* point, Pt3D* out) const {
     const Pt3D axes[3] = {workX, workY, workNormal};
     double c[3];
     for (int i = 0; i < 3; ++i) {
-        const Pt3D end = Sum(workOrigin, axes[i]);
+        const Pt3D end = workOrigin + axes[i];
         Pt3D foot;
         ProjectPointOnLine(point, &workOrigin, &end, &foot);
-        Pt3D f = Diff(foot, workOrigin);
+        Pt3D f = foot - workOrigin;
         double length = f.Length();
         f.Normalize();
         c[i] = Dot(f, axes[i]) < 0.0 ? -length : length;
@@ -287,7 +280,7 @@ Pt3D* CPClass::WorldToPlane(const Pt3D* point, Pt3D* out) const {
 }
 
 Pt3D* CPClass::WorldVectorToPlane(const Pt3D* vector, Pt3D* out) const {
-    const Pt3D p = Sum(workOrigin, *vector);
+    const Pt3D p = workOrigin + *vector;
     return WorldToPlane(&p, out);
 }
 
@@ -310,7 +303,7 @@ Pt3D* CPClass::PlaneToWorldOffset(const Pt3D* uvw, Pt3D* out) const {
 void CPClass::ProjectAlongAxis(int16_t mode, const Pt3D* reference, Pt3D* point) const {
     const Pt3D diagonal((workX.x + workY.x) / 2, (workX.y + workY.y) / 2, (workX.z + workY.z) / 2);
     auto foot = [&](const Pt3D& direction) {
-        const Pt3D end = Sum(*reference, direction);
+        const Pt3D end = *reference + direction;
         Pt3D f;
         ProjectPointOnLine(point, reference, &end, &f);
         return f;

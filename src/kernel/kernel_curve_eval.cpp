@@ -39,11 +39,6 @@
 
 namespace {
 
-double Dist(const Pt3D& a, const Pt3D& b) {
-    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // A new edge body of an edge shape (caller owns it); null without memory.
 BodyData* EdgeBody(const TopoDS_Edge& edge) {
     return edge.IsNull() ? nullptr : NewBodyData(edge);
@@ -444,7 +439,7 @@ int16_t KernelTangentPointsFrom(const KernelRef& edge, const Pt3D& point, const 
                 const Pt3D q = FromPnt(p);
                 bool repeat = p.Distance(from) < 1e-9;
                 for (int16_t j = 0; j < found && !repeat; ++j)
-                    repeat = Dist(out[j], q) < 1e-6;
+                    repeat = Distance(out[j], q) < 1e-6;
                 if (!repeat)
                     out[found++] = q;
             }
@@ -473,7 +468,7 @@ bool KernelCurveIntersections(const BodyData* wa, const BodyData* wb, Pt3D* out,
                 continue;
             bool repeat = false;
             for (int16_t j = 0; j < found && !repeat; ++j)
-                repeat = Dist(out[j], p) < 1e-6;
+                repeat = Distance(out[j], p) < 1e-6;
             if (!repeat)
                 out[found++] = p;
         }
@@ -503,7 +498,7 @@ bool KernelPlaneSliceVertices(const BodyData* wire, const Pt3D& planePoint,
             const Pt3D p = FromPnt(BRep_Tool::Pnt(TopoDS::Vertex(x.Current())));
             bool repeat = false;
             for (int16_t j = 0; j < found && !repeat; ++j)
-                repeat = Dist(out[j], p) < 1e-6;
+                repeat = Distance(out[j], p) < 1e-6;
             if (!repeat)
                 out[found++] = p;
         }

@@ -2,6 +2,8 @@
 // DPt3D (floats): setting, lengths, normalisation, products and arithmetic operators.
 #pragma once
 
+#include <cmath>
+
 // Every rule is computed in the point's own precision: a float point sums its squares as floats.
 
 #include <concepts>
@@ -96,4 +98,11 @@ typename P::Scalar Length(const P& v) {
 template <Point3Type P>
 typename P::Scalar LengthSq(const P& v) {
     return v.LengthSq();
+}
+// The distance between two points: the plain square root of the squared differences (no
+// guard for tiny values, unlike Length).
+template <Point3Type P>
+typename P::Scalar Distance(const P& a, const P& b) {
+    const typename P::Scalar dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }

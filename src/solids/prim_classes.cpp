@@ -11,15 +11,6 @@
 
 namespace {
 
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-Pt3D Add(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-double Dist(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z).Length();
-}
 
 // The kind when it is one of the family's three, else the family's first.
 uint8_t FamilyKind(uint8_t kind, uint8_t first) {
@@ -40,7 +31,7 @@ void SetFrame(SolidClass* s, const Pt3D& x, const Pt3D& y) {
 // The picked-point kinds: point 2 = point 1 + (X × Y) made `length` long.
 Pt3D ThirdPoint(const Pt3D& p1, const Pt3D& x, const Pt3D& y, double length) {
     const Pt3D n = Cross(x, y);
-    return Add(p1, Pt3DScaleToLength(&n, length));
+    return p1 + Pt3DScaleToLength(&n, length);
 }
 
 // The first one, two or three of the default points by the kind's place in its family.
@@ -79,7 +70,7 @@ SphereClass::SphereClass(const Pt3D& centre, double radius) {
 }
 
 SphereClass::SphereClass(const Pt3D& centre, const Pt3D& offset) {
-    Store(this, 101, {centre, Add(centre, offset)});
+    Store(this, 101, {centre, (centre + offset)});
     Regenerate();
 }
 
@@ -114,7 +105,7 @@ SlabClass::SlabClass(int32_t count, const Pt3D* points, double thickness, double
     if (PointsPlaneNormal(points, count, &normal) == 0)
         return;
     std::vector<Pt3D> pts(points, points + count);
-    if (Dist(pts.front(), pts.back()) > 0.001)
+    if ((pts.front() - pts.back()).Length() > 0.001)
         pts.push_back(pts.front());
     AssignPts(pts.data(), static_cast<int32_t>(pts.size()));
     YAxis = normal.GetNegated();
@@ -144,7 +135,7 @@ BlockClass::BlockClass(const Pt3D& p0, const Pt3D& p1, double sizeX, double size
     Store(this, 121, {p0, p1});
     Dim[0] = sizeX;
     Dim[1] = sizeY;
-    Dim[2] = Dist(p0, p1);
+    Dim[2] = (p0 - p1).Length();
     Regenerate();
 }
 
@@ -179,7 +170,7 @@ PyramidClass::PyramidClass(const Pt3D& base, double radius, double height, int16
 
 PyramidClass::PyramidClass(const Pt3D& p0, const Pt3D& p1, double radius, int16_t sides) {
     Store(this, 131, {p0, p1});
-    Dim[0] = Dist(p0, p1);
+    Dim[0] = (p0 - p1).Length();
     Dim[1] = radius;
     Dim[2] = 1.0;
     Dim[3] = 0.0;
@@ -219,7 +210,7 @@ PrismClass::PrismClass(const Pt3D& base, double radius, double secondRadius, dou
 PrismClass::PrismClass(const Pt3D& p0, const Pt3D& p1, double radius, double secondRadius,
                        int16_t sides) {
     Store(this, 136, {p0, p1});
-    Dim[0] = Dist(p0, p1);
+    Dim[0] = (p0 - p1).Length();
     Dim[1] = radius;
     Dim[2] = radius == 0.0 ? 1.0 : secondRadius / radius;
     S1 = sides;
@@ -264,7 +255,7 @@ CylinderClass::CylinderClass(const Pt3D& p0, const Pt3D& p1, double radius, doub
     Dim[0] = radius;
     Dim[1] = 1.0;
     Dim[2] = topRadius;
-    Dim[3] = Dist(p0, p1);
+    Dim[3] = (p0 - p1).Length();
     Regenerate();
 }
 
@@ -337,9 +328,9 @@ TorusClass::TorusClass(const Pt3D& centre, double majorRadius, double minorRadiu
 }
 
 TorusClass::TorusClass(const Pt3D& centre, const Pt3D& offset) {
-    const Pt3D p1 = Add(centre, offset);
+    const Pt3D p1 = centre + offset;
     Store(this, 151, {centre, p1});
-    Dim[0] = Dist(centre, p1);
+    Dim[0] = (centre - p1).Length();
     Dim[1] = 0.25 * Dim[0];
     Regenerate();
 }
@@ -401,7 +392,7 @@ EllipsoidClass::EllipsoidClass(const Pt3D& centre, double a, double b, double c)
 }
 
 EllipsoidClass::EllipsoidClass(const Pt3D& centre, const Pt3D& axis, double b, double c) {
-    Store(this, 164, {centre, Add(centre, axis)});
+    Store(this, 164, {centre, (centre + axis)});
     Dim[0] = axis.Length();
     Dim[1] = b;
     Dim[2] = c;
@@ -423,7 +414,7 @@ Pt3D EllipsoidClass::GetCenter(const SolidClass* solid) {
         return Pt3D();
     if (solid->GetKind() == 165) {
         const Pt3D n = Cross(solid->XAxis, solid->YAxis);
-        const Pt3D up = Add(SolidPrim_Point(solid, 1), Pt3DScaleToLength(&n, 2.0 * solid->Dim[2]));
+        const Pt3D up = SolidPrim_Point(solid, 1) + Pt3DScaleToLength(&n, 2.0 * solid->Dim[2]);
         const Pt3D p0 = SolidPrim_Point(solid, 0);
         return Pt3D((p0.x + up.x) / 2.0, (p0.y + up.y) / 2.0, (p0.z + up.z) / 2.0);
     }

@@ -16,33 +16,9 @@
 
 namespace {
 
-Pt3D Sub(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-Pt3D Add(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-Pt3D Scale(const Pt3D& v, double f) {
-    return Pt3D(v.x * f, v.y * f, v.z * f);
-}
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-Pt3D Mid(const Pt3D& a, const Pt3D& b) {
-    return Pt3D((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0);
-}
-double Dist(const Pt3D& a, const Pt3D& b) {
-    return Sub(a, b).Length();
-}
 // A vector made `length` long (a negative length reverses it); shorter than 1e-14: unchanged.
 Pt3D ScaleTo(const Pt3D& v, double length) {
     return Pt3DScaleToLength(&v, length);
-}
-Pt3D Unit(const Pt3D& v) {
-    return v.GetNormalized();
 }
 
 Pt3D Normal(const SolidClass* s) {
@@ -51,20 +27,20 @@ Pt3D Normal(const SolidClass* s) {
 
 // The foot of p on the line through a in direction dir (a itself for a zero direction).
 Pt3D Foot(const Pt3D& p, const Pt3D& a, const Pt3D& dir) {
-    const Pt3D u = Unit(dir);
-    return Add(a, Scale(u, Dot(Sub(p, a), u)));
+    const Pt3D u = dir.GetNormalized();
+    return a + (u * Dot(p - a, u));
 }
 // Distance from p to the line through a in direction dir.
 double DistToLine(const Pt3D& p, const Pt3D& a, const Pt3D& dir) {
-    return Dist(p, Foot(p, a, dir));
+    return (p - Foot(p, a, dir)).Length();
 }
 // Distance from a to the foot of b on the line through a in direction dir.
 double ExtentAlong(const Pt3D& a, const Pt3D& b, const Pt3D& dir) {
-    return Dist(a, Foot(b, a, dir));
+    return (a - Foot(b, a, dir)).Length();
 }
 // Signed distance of p from the plane through point 0 with normal N.
 double HeightOf(const SolidClass* s, const Pt3D& p) {
-    return Dot(Sub(p, SolidPrim_Point(s, 0)), Unit(Normal(s)));
+    return Dot(p - SolidPrim_Point(s, 0), Normal(s).GetNormalized());
 }
 
 Pt3D P(const SolidClass* s, int32_t i) {
@@ -87,7 +63,7 @@ void FrameAlongAxis(SolidClass* s, const Pt3D& v) {
 // Kinds 132, 137 (values 1 and 2 of the pyramid and prism) and 142, 162 (values 0 and 1):
 // the half extent along X and the ratio of the half extent along Y to it.
 void BaseRadiusAndRatio(const SolidClass* s, double* radius, double* ratio) {
-    const Pt3D m = Mid(P(s, 0), P(s, 1));
+    const Pt3D m = (P(s, 0) + P(s, 1)) / 2.0;
     *radius = DistToLine(m, P(s, 0), s->YAxis);
     const double r = DistToLine(m, P(s, 0), s->XAxis);
     *ratio = *radius < 1e-6 ? 1.0 : r / *radius;
@@ -132,12 +108,12 @@ void SolidPrim_GetSphereGeometry(const SolidClass* s, double* radius, Pt3D* cent
     if (s != nullptr) {
         switch (SolidKind(s)) {
         case 101:
-            r = Dist(P(s, 0), P(s, 1));
+            r = (P(s, 0) - P(s, 1)).Length();
             break;
         case 102: {
-            const Pt3D m = Mid(P(s, 0), P(s, 1));
+            const Pt3D m = (P(s, 0) + P(s, 1)) / 2.0;
             r = std::min(DistToLine(m, P(s, 0), s->YAxis), DistToLine(m, P(s, 0), s->XAxis));
-            c = Add(m, ScaleTo(Normal(s), r));
+            c = m + ScaleTo(Normal(s), r);
             break;
         }
         default:
@@ -160,13 +136,13 @@ void SolidPrim_GetEllipsoidGeometry(const SolidClass* s, double* a, double* b, d
         v[1] = s->Dim[1];
         v[2] = s->Dim[2];
         if (SolidKind(s) == 164) {
-            v[0] = Dist(P(s, 0), P(s, 1));
+            v[0] = (P(s, 0) - P(s, 1)).Length();
         } else if (SolidKind(s) == 165) {
-            const Pt3D m = Mid(P(s, 0), P(s, 1));
-            ctr = Mid(P(s, 0), P(s, 2));
+            const Pt3D m = (P(s, 0) + P(s, 1)) / 2.0;
+            ctr = (P(s, 0) + P(s, 2)) / 2.0;
             v[0] = DistToLine(m, P(s, 0), s->YAxis);
             v[1] = DistToLine(m, P(s, 0), s->XAxis);
-            v[2] = Dist(P(s, 1), P(s, 2)) / 2.0;
+            v[2] = (P(s, 1) - P(s, 2)).Length() / 2.0;
         }
     }
     if (a)
@@ -184,13 +160,13 @@ void SolidPrim_GetBlockFrame(const SolidClass* s, double sizes[3], Pt3D* centre)
     if (s != nullptr) {
         switch (SolidKind(s)) {
         case 121:
-            c = Mid(P(s, 0), P(s, 1));
+            c = (P(s, 0) + P(s, 1)) / 2.0;
             break;
         case 122:
-            c = Add(Mid(P(s, 0), P(s, 1)), ScaleTo(Normal(s), HeightOf(s, P(s, 2)) / 2.0));
+            c = ((P(s, 0) + P(s, 1)) / 2.0) + ScaleTo(Normal(s), HeightOf(s, P(s, 2)) / 2.0);
             break;
         default:
-            c = Add(P(s, 0), ScaleTo(Normal(s), s->Dim[2] / 2.0));
+            c = P(s, 0) + ScaleTo(Normal(s), s->Dim[2] / 2.0);
             break;
         }
     }
@@ -212,12 +188,12 @@ void SolidPrim_GetCylConeGeometry(const SolidClass* s, Pt3D* base, Pt3D* top, do
             break;
         case 142:
         case 162:
-            b = Mid(P(s, 0), P(s, 1));
-            t = Add(b, ScaleTo(Normal(s), HeightOf(s, P(s, 2))));
+            b = (P(s, 0) + P(s, 1)) / 2.0;
+            t = b + ScaleTo(Normal(s), HeightOf(s, P(s, 2)));
             break;
         default:
             b = P(s, 0);
-            t = Add(b, ScaleTo(Normal(s), s->Dim[3]));
+            t = b + ScaleTo(Normal(s), s->Dim[3]);
             break;
         }
     }
@@ -239,8 +215,8 @@ Pt3D PolyCentre(const SolidClass* s, int32_t pickedKind) {
     if (s == nullptr)
         return Pt3D();
     if (SolidKind(s) == pickedKind)
-        return Add(Mid(P(s, 0), P(s, 1)), ScaleTo(Normal(s), HeightOf(s, P(s, 2)) / 2.0));
-    return Add(P(s, 0), ScaleTo(Normal(s), s->Dim[0] / 2.0));
+        return ((P(s, 0) + P(s, 1)) / 2.0) + ScaleTo(Normal(s), HeightOf(s, P(s, 2)) / 2.0);
+    return P(s, 0) + ScaleTo(Normal(s), s->Dim[0] / 2.0);
 }
 }  // namespace
 
@@ -275,7 +251,7 @@ void SolidPrim_GetTorusGeometry(const SolidClass* s, Pt3D* centre, double* major
                                 double* minor) {
     if (centre) {
         if (s != nullptr && SolidKind(s) == 152)
-            *centre = Add(Mid(P(s, 0), P(s, 1)), ScaleTo(Normal(s), HeightOf(s, P(s, 2)) / 2.0));
+            *centre = ((P(s, 0) + P(s, 1)) / 2.0) + ScaleTo(Normal(s), HeightOf(s, P(s, 2)) / 2.0);
         else
             *centre = P(s, 0);
     }
@@ -289,7 +265,7 @@ void SolidPrim_GetTorusGeometry(const SolidClass* s, Pt3D* centre, double* major
 
 int16_t Regen_Sphere(SolidClass* s) {
     if (SolidKind(s) == 101) {
-        s->Dim[0] = Dist(P(s, 0), P(s, 1));
+        s->Dim[0] = (P(s, 0) - P(s, 1)).Length();
     } else if (SolidKind(s) == 102) {
         s->Dim[0] = std::min(ExtentAlong(P(s, 0), P(s, 1), s->XAxis),
                              ExtentAlong(P(s, 0), P(s, 1), s->YAxis));
@@ -303,9 +279,9 @@ int16_t Regen_Slab(SolidClass* s) {
 
 int16_t Regen_Block(SolidClass* s) {
     if (SolidKind(s) == 121) {
-        s->Dim[2] = Dist(P(s, 0), P(s, 1));
+        s->Dim[2] = (P(s, 0) - P(s, 1)).Length();
         Pt3D x, y;
-        MakeFrameFromNormal(Sub(P(s, 1), P(s, 0)), &x, &y);
+        MakeFrameFromNormal((P(s, 1) - P(s, 0)), &x, &y);
         s->XAxis = x;
         s->YAxis = y;
     } else if (SolidKind(s) == 122) {
@@ -318,8 +294,8 @@ int16_t Regen_Block(SolidClass* s) {
             s->Dim[1] = s->Dim[0];
         const double h = std::fabs(HeightOf(s, p2));
         s->Dim[2] = h < 0.0001 ? s->Dim[1] : h;
-        const Pt3D footOnBase = Sub(p2, ScaleTo(Unit(Normal(s)), HeightOf(s, p2)));
-        SolidPrim_SetPoint(s, 2, Add(p1, ScaleTo(Sub(p2, footOnBase), s->Dim[2])));
+        const Pt3D footOnBase = p2 - ScaleTo(Normal(s).GetNormalized(), HeightOf(s, p2));
+        SolidPrim_SetPoint(s, 2, (p1 + ScaleTo(p2 - footOnBase, s->Dim[2])));
     }
     return GEI_MakeBlock(s);
 }
@@ -332,15 +308,15 @@ double PickedHeight(SolidClass* s, double fallback) {
     const double h = std::fabs(HeightOf(s, P(s, 2)));
     if (h >= 0.001)
         return h;
-    SolidPrim_SetPoint(s, 2, Add(P(s, 1), ScaleTo(Normal(s), fallback)));
+    SolidPrim_SetPoint(s, 2, (P(s, 1) + ScaleTo(Normal(s), fallback)));
     return fallback;
 }
 
 // Step 1 shared by the pyramid and the prism.
 void PolyStep(SolidClass* s, int32_t axisKind, int32_t pickedKind) {
     if (SolidKind(s) == axisKind) {
-        s->Dim[0] = Dist(P(s, 0), P(s, 1));
-        FrameAlongAxis(s, Sub(P(s, 1), P(s, 0)));
+        s->Dim[0] = (P(s, 0) - P(s, 1)).Length();
+        FrameAlongAxis(s, (P(s, 1) - P(s, 0)));
     } else if (SolidKind(s) == pickedKind) {
         BaseRadiusAndRatio(s, &s->Dim[1], &s->Dim[2]);
         s->Dim[0] = PickedHeight(s, s->Dim[1]);
@@ -361,8 +337,8 @@ int16_t Regen_Prism(SolidClass* s) {
 int16_t Regen_CylinderCone(SolidClass* s) {
     const int16_t kind = SolidKind(s);
     if (kind == 141 || kind == 161) {
-        s->Dim[3] = Dist(P(s, 0), P(s, 1));
-        FrameAlongAxis(s, Sub(P(s, 1), P(s, 0)));
+        s->Dim[3] = (P(s, 0) - P(s, 1)).Length();
+        FrameAlongAxis(s, (P(s, 1) - P(s, 0)));
     } else if (kind == 142 || kind == 162) {
         BaseRadiusAndRatio(s, &s->Dim[0], &s->Dim[1]);
         if (kind == 142)
@@ -374,21 +350,21 @@ int16_t Regen_CylinderCone(SolidClass* s) {
 
 int16_t Regen_Torus(SolidClass* s) {
     if (SolidKind(s) == 151) {
-        s->Dim[0] = Dist(P(s, 0), P(s, 1));
-        const Pt3D x = Unit(Sub(P(s, 1), P(s, 0)));
+        s->Dim[0] = (P(s, 0) - P(s, 1)).Length();
+        const Pt3D x = ((P(s, 1) - P(s, 0))).GetNormalized();
         Pt3D ref(0.0, 0.0, 1.0);
-        if (Dist(x, ref) < 0.0001 || Dist(x, ref.GetNegated()) < 0.0001)
+        if ((x - ref).Length() < 0.0001 || (x - ref.GetNegated()).Length() < 0.0001)
             ref = Pt3D(0.0, 1.0, 0.0);
         s->XAxis = x;
-        s->YAxis = Unit(Cross(ref, x));
+        s->YAxis = Cross(ref, x).GetNormalized();
     } else if (SolidKind(s) == 152) {
-        const Pt3D m = Mid(P(s, 0), P(s, 1));
+        const Pt3D m = (P(s, 0) + P(s, 1)) / 2.0;
         const double R =
             std::min(DistToLine(m, P(s, 0), s->XAxis), DistToLine(m, P(s, 0), s->YAxis));
         double h = std::fabs(HeightOf(s, P(s, 2)));
         if (h < 0.001) {
             h = R / 2.0;
-            SolidPrim_SetPoint(s, 2, Add(P(s, 1), ScaleTo(Normal(s), R / 2.0)));
+            SolidPrim_SetPoint(s, 2, (P(s, 1) + ScaleTo(Normal(s), R / 2.0)));
         }
         s->Dim[1] = R / 2.0 < h / 2.0 ? R / 4.0 : h / 2.0;
         s->Dim[0] = R - s->Dim[1];
@@ -398,7 +374,7 @@ int16_t Regen_Torus(SolidClass* s) {
 
 int16_t Regen_Ellipsoid(SolidClass* s) {
     if (SolidKind(s) == 164) {
-        s->Dim[0] = Dist(P(s, 0), P(s, 1));
+        s->Dim[0] = (P(s, 0) - P(s, 1)).Length();
         if (s->Dim[1] < 1e-6)
             s->Dim[1] = s->Dim[0];
         if (s->Dim[2] < 1e-6)
@@ -407,9 +383,9 @@ int16_t Regen_Ellipsoid(SolidClass* s) {
     } else if (SolidKind(s) == 165) {
         const Pt3D p0 = P(s, 0), p1 = P(s, 1), p2 = P(s, 2);
         const Pt3D foot = Foot(p1, p0, s->XAxis);
-        s->Dim[0] = Dist(p0, foot) / 2.0;
-        s->Dim[1] = Dist(foot, p1) / 2.0;
-        const double t = Dist(p1, Foot(p2, p1, Normal(s)));
+        s->Dim[0] = (p0 - foot).Length() / 2.0;
+        s->Dim[1] = (foot - p1).Length() / 2.0;
+        const double t = (p1 - Foot(p2, p1, Normal(s))).Length();
         if (t > 1e-6)
             s->Dim[2] = t / 2.0;
     }
@@ -460,17 +436,17 @@ void SolidPrim_SetBlockDimensions(SolidClass* s, double sizeX, double sizeY, dou
         return;
     const int16_t kind = SolidKind(s);
     if (kind == 121) {
-        SolidPrim_SetPoint(s, 1, Add(P(s, 0), ScaleTo(Sub(P(s, 1), P(s, 0)), height)));
+        SolidPrim_SetPoint(s, 1, (P(s, 0) + ScaleTo((P(s, 1) - P(s, 0)), height)));
     } else if (kind == 122) {
         const Pt3D n = Normal(s);
-        const Pt3D d01 = Sub(P(s, 1), P(s, 0));
+        const Pt3D d01 = P(s, 1) - P(s, 0);
         const double sx = Dot(d01, s->XAxis) < 0.0 ? -1.0 : 1.0;
         const double sy = Dot(d01, s->YAxis) < 0.0 ? -1.0 : 1.0;
-        const double sn = Dot(Sub(P(s, 2), P(s, 1)), n) < 0.0 ? -1.0 : 1.0;
+        const double sn = Dot((P(s, 2) - P(s, 1)), n) < 0.0 ? -1.0 : 1.0;
         const Pt3D p1 =
-            Add(P(s, 0), Add(ScaleTo(s->XAxis, sx * sizeX), ScaleTo(s->YAxis, sy * sizeY)));
+            (P(s, 0) + (ScaleTo(s->XAxis, sx * sizeX) + ScaleTo(s->YAxis, sy * sizeY)));
         SolidPrim_SetPoint(s, 1, p1);
-        SolidPrim_SetPoint(s, 2, Add(p1, ScaleTo(n, sn * height)));
+        SolidPrim_SetPoint(s, 2, (p1 + ScaleTo(n, sn * height)));
     }
     s->Dim[0] = sizeX;
     s->Dim[1] = sizeY;
@@ -482,19 +458,18 @@ namespace {
 // midpoint; offsets from the centre by the given (old or new) radius and ratio.
 void SetBaseRectangle(SolidClass* s, double height, double radius, double ratio,
                       double offsetRadius, double offsetRatio) {
-    const Pt3D centre = Mid(P(s, 0), P(s, 1));
-    const Pt3D p0 = Sub(Sub(centre, ScaleTo(s->XAxis, offsetRadius)),
-                        ScaleTo(s->YAxis, offsetRadius * offsetRatio));
+    const Pt3D centre = (P(s, 0) + P(s, 1)) / 2.0;
+    const Pt3D p0 = (centre - ScaleTo(s->XAxis, offsetRadius)) - ScaleTo(s->YAxis, offsetRadius * offsetRatio);
     const Pt3D a = ScaleTo(s->XAxis, 2.0 * radius);
     const Pt3D b = ScaleTo(s->YAxis, 2.0 * radius * ratio);
-    const Pt3D p1 = Add(p0, Add(a, b));
+    const Pt3D p1 = p0 + (a + b);
     SolidPrim_SetPoint(s, 0, p0);
     SolidPrim_SetPoint(s, 1, p1);
-    SolidPrim_SetPoint(s, 2, Add(p1, ScaleTo(Cross(a, b), height)));
+    SolidPrim_SetPoint(s, 2, (p1 + ScaleTo(Cross(a, b), height)));
 }
 
 void SetAxisHeight(SolidClass* s, double height) {
-    SolidPrim_SetPoint(s, 1, Add(P(s, 0), ScaleTo(Sub(P(s, 1), P(s, 0)), height)));
+    SolidPrim_SetPoint(s, 1, (P(s, 0) + ScaleTo((P(s, 1) - P(s, 0)), height)));
 }
 }  // namespace
 
@@ -556,10 +531,10 @@ namespace {
 // Kinds 102, 165 and 152: the box corners around a centre by three axis offsets.
 void SetCornerPoints(SolidClass* s, const Pt3D& centre, const Pt3D& a, const Pt3D& b,
                      const Pt3D& c, bool third) {
-    SolidPrim_SetPoint(s, 0, Sub(Sub(Sub(centre, a), b), c));
-    SolidPrim_SetPoint(s, 1, Sub(Add(Add(centre, a), b), c));
+    SolidPrim_SetPoint(s, 0, (((centre - a) - b) - c));
+    SolidPrim_SetPoint(s, 1, (((centre + a) + b) - c));
     if (third)
-        SolidPrim_SetPoint(s, 2, Add(Add(Add(centre, a), b), c));
+        SolidPrim_SetPoint(s, 2, (((centre + a) + b) + c));
 }
 }  // namespace
 
@@ -572,9 +547,9 @@ void SolidPrim_SetSphereDimensions(SolidClass* s, const Pt3D& centre, double rad
         SolidPrim_SetPoint(s, 0, centre);
         break;
     case 101: {
-        const Pt3D offset = ScaleTo(Sub(P(s, 1), P(s, 0)), radius);
+        const Pt3D offset = ScaleTo((P(s, 1) - P(s, 0)), radius);
         SolidPrim_SetPoint(s, 0, centre);
-        SolidPrim_SetPoint(s, 1, Add(centre, offset));
+        SolidPrim_SetPoint(s, 1, centre + offset);
         break;
     }
     case 102:
@@ -598,9 +573,9 @@ void SolidPrim_SetEllipsoidDimensions(SolidClass* s, double a, double b, double 
         s->Dim[2] = c;
         break;
     case 164: {
-        const Pt3D axis = ScaleTo(Sub(P(s, 1), P(s, 0)), a);
+        const Pt3D axis = ScaleTo((P(s, 1) - P(s, 0)), a);
         SolidPrim_SetPoint(s, 0, centre);
-        SolidPrim_SetPoint(s, 1, Add(centre, axis));
+        SolidPrim_SetPoint(s, 1, centre + axis);
         s->Dim[1] = b;
         s->Dim[2] = c;
         break;
@@ -624,9 +599,9 @@ void SolidPrim_SetTorusDimensions(SolidClass* s, const Pt3D& centre, double majo
         SolidPrim_SetPoint(s, 0, centre);
         break;
     case 151: {
-        const Pt3D offset = ScaleTo(Sub(P(s, 1), P(s, 0)), major);
+        const Pt3D offset = ScaleTo((P(s, 1) - P(s, 0)), major);
         SolidPrim_SetPoint(s, 0, centre);
-        SolidPrim_SetPoint(s, 1, Add(centre, offset));
+        SolidPrim_SetPoint(s, 1, centre + offset);
         break;
     }
     case 152:

@@ -262,11 +262,6 @@ ViewClass CornerView() {
     return view;
 }
 
-double Dist(const Pt3D& a, const Pt3D& b) {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                     (a.z - b.z) * (a.z - b.z));
-}
-
 std::vector<Pt3D> CollectedPoints(const qenList& lines) {
     std::vector<Pt3D> points;
     for (EntData* e : Entities(lines))
@@ -282,8 +277,8 @@ TEST_F(GeiTest, ViewGivesEyeAndTarget) {
     Pt3D eye, target;
     double distance = 0, depth = 0;
     view.GetPerspectiveParams(&eye, &target, &distance, &depth, 0);
-    EXPECT_NEAR(Dist(target, kTarget), 0.0, 1e-9);
-    EXPECT_NEAR(Dist(eye, kEye), 0.0, 1e-9);
+    EXPECT_NEAR(Distance(target, kTarget), 0.0, 1e-9);
+    EXPECT_NEAR(Distance(eye, kEye), 0.0, 1e-9);
     EXPECT_DOUBLE_EQ(depth, 20.0);
 
     std::unique_ptr<SolidClass> cube(CubeSolid());
@@ -303,7 +298,7 @@ TEST_F(GeiTest, ViewGivesEyeAndTarget) {
         const std::vector<Pt3D> a = CollectedPoints(fromView), b = CollectedPoints(fromCamera);
         ASSERT_EQ(a.size(), b.size());
         for (size_t i = 0; i < a.size(); ++i)
-            EXPECT_NEAR(Dist(a[i], b[i]), 0.0, 1e-6) << i;
+            EXPECT_NEAR(Distance(a[i], b[i]), 0.0, 1e-6) << i;
         DeleteAll(fromView);
         DeleteAll(fromCamera);
     }

@@ -19,18 +19,6 @@ Pt3D Of(const DPt3D& p) {
     return Pt3D(p.x, p.y, p.z);
 }
 
-double Dot(const Pt3D& a, const Pt3D& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Pt3D Minus(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-
-Pt3D Cross(const Pt3D& a, const Pt3D& b) {
-    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 class SolidFacetsTest : public GeiTest {
 protected:
     // A solid holding the body (owned by the solid from now on).
@@ -49,7 +37,7 @@ protected:
             for (int32_t k = 0; k < cache.GetFacetCountAt(i); ++k)
                 for (int32_t c = 0; c < 3; ++c) {
                     const Pt3D a = Of(v[f[k].vertex[c]]), b = Of(v[f[k].vertex[(c + 1) % 3]]);
-                    longest = std::max(longest, Minus(a, b).Length());
+                    longest = std::max(longest, (a - b).Length());
                 }
         }
         return longest;
@@ -75,7 +63,7 @@ TEST_F(SolidFacetsTest, FacesInBodyOrderWithOutwardNormalsAndTriangles) {
         ASSERT_GT(cache.GetFacetCountAt(i), 0);
         for (int32_t k = 0; k < cache.GetVertexCountAt(i); ++k) {
             EXPECT_NEAR(Of(n[k]).Length(), 1.0, 1e-5);
-            EXPECT_GT(Dot(Of(n[k]), Minus(Of(v[k]), centre)), 0.0) << "face " << i;
+            EXPECT_GT(Dot(Of(n[k]), (Of(v[k]) - centre)), 0.0) << "face " << i;
         }
         const FacetRec* f = cache.GetFacetsAt(i);
         for (int32_t k = 0; k < cache.GetFacetCountAt(i); ++k) {
@@ -85,7 +73,7 @@ TEST_F(SolidFacetsTest, FacesInBodyOrderWithOutwardNormalsAndTriangles) {
                 EXPECT_EQ(f[k].vertex[c], f[k].normal[c]);
             // Counter-clockwise seen from outside.
             const Pt3D a = Of(v[f[k].vertex[0]]);
-            const Pt3D turn = Cross(Minus(Of(v[f[k].vertex[1]]), a), Minus(Of(v[f[k].vertex[2]]), a));
+            const Pt3D turn = Cross(Of(v[f[k].vertex[1]]) - a, Of(v[f[k].vertex[2]]) - a);
             EXPECT_GT(Dot(turn, Of(n[f[k].vertex[0]])), 0.0);
         }
     }

@@ -41,20 +41,6 @@
 
 namespace {
 
-struct BodyHolder {
-    BodyData* body = nullptr;
-    BodyHolder() = default;
-    explicit BodyHolder(BodyData* b) : body(b) {}
-    ~BodyHolder() { GEI_DeleteAcisEntity(body); }
-    BodyHolder(const BodyHolder&) = delete;
-    BodyHolder& operator=(const BodyHolder&) = delete;
-    BodyData* Release() {
-        BodyData* b = body;
-        body = nullptr;
-        return b;
-    }
-};
-
 // The shape a profile sweeps: its one face alone (a solid comes out), else the whole shape.
 TopoDS_Shape ProfileShape(const BodyData* profile) {
     if (profile->Faces().Extent() == 1)

@@ -39,6 +39,21 @@ KernelResult KernelReverseBody(BodyData* body);
 // Removes the ids, drops the facets and deletes the body; null does nothing.
 void GEI_DeleteAcisEntity(BodyData* body);
 
+// Holds a body for a scope and deletes it at the end unless it was released.
+struct BodyHolder {
+    BodyData* body = nullptr;
+    BodyHolder() = default;
+    explicit BodyHolder(BodyData* b) : body(b) {}
+    ~BodyHolder() { GEI_DeleteAcisEntity(body); }
+    BodyHolder(const BodyHolder&) = delete;
+    BodyHolder& operator=(const BodyHolder&) = delete;
+    BodyData* Release() {
+        BodyData* b = body;
+        body = nullptr;
+        return b;
+    }
+};
+
 enum class KernelBooleanOp : int16_t { Unite = 0, Subtract = 1, Intersect = 2 };
 // The Boolean of two bodies into a new body; ids carried from a (first) and b.
 KernelResult KernelBoolean(KernelBooleanOp op, const BodyData* a, const BodyData* b,

@@ -24,20 +24,6 @@
 
 namespace {
 
-struct BodyHolder {
-    BodyData* body = nullptr;
-    BodyHolder() = default;
-    explicit BodyHolder(BodyData* b) : body(b) {}
-    ~BodyHolder() { GEI_DeleteAcisEntity(body); }
-    BodyHolder(const BodyHolder&) = delete;
-    BodyHolder& operator=(const BodyHolder&) = delete;
-    BodyData* Release() {
-        BodyData* b = body;
-        body = nullptr;
-        return b;
-    }
-};
-
 Pt3D UnitNormalOf(EntData* profile) {
     Pt3D n(0.0, 0.0, 1.0);
     if (!GetEntityNormal(profile, &n) || n.Normalize() == 0)

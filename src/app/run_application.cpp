@@ -9,12 +9,14 @@
 #include "app/unit_refresh.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
+#include "base/progress_sink.h"
 #include "calc/eval_expression.h"
 #include "base/log.h"
 #include "dialogs/message_box.h"
 #include "display/view_draw_target.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
+#include "input/message_line.h"
 #include "prefs/prefs_store.h"
 #include "views/current_view_access.h"
 
@@ -60,14 +62,16 @@ void LoadPreferences() {
 }
 
 // The interface's listeners of the lower layers (unit changes, document events, opened
-// files), installed for the length of the run.
+// files, progress), installed for the length of the run.
 class InterfaceListeners {
 public:
     InterfaceListeners() : unitsBefore_(UnitEvents_Install(&units_)) {
         DocEvents_Install(&UiDocEvents());
         OpenEvts_Install(&UiOpenEvts());
+        Progress_Install(&MsgLine_ProgressSink());
     }
     ~InterfaceListeners() {
+        Progress_Install(nullptr);
         OpenEvts_Install(nullptr);
         DocEvents_Install(nullptr);
         UnitEvents_Install(unitsBefore_);

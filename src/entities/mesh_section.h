@@ -5,7 +5,8 @@
 
 #include "math/pt3d.h"
 
-struct MeshFace;
+struct FacetRec;
+using MeshFace = FacetRec;
 
 // Cuts the faces with the plane: *points receives a new array (2 points per face, allocated
 // with malloc; the caller frees it with free) holding the section segments as point pairs, and

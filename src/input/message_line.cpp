@@ -3,9 +3,25 @@
 
 #include <string>
 
+#include "base/progress_sink.h"
+#include "base/run_state.h"
+#include "platform/plat/clock.h"
+
 namespace {
 std::string gPrompt;
 std::string gShown;
+
+// The busy spinner's frames, and the ticks that must pass before it moves again.
+constexpr int16_t kSpinnerFirstFrame = 15;
+constexpr int16_t kSpinnerLastFrame = 18;
+constexpr uint32_t kSpinnerTicks = 3;
+int16_t gSpinnerFrame = kSpinnerFirstFrame;
+uint32_t gSpinnerTick = 0;
+
+class MessageLineProgress : public ProgressSink {
+public:
+    void Advance(int16_t kind) override { MsgLine_Progress(kind, nullptr, 0, 0, 0); }
+};
 } // namespace
 
 void MsgLine_Show(int16_t kind, int32_t /*unused*/, const char* text) {
@@ -27,3 +43,22 @@ void MsgLine_Reset() {
 }
 
 void MsgLine_ShowCoordinates(int16_t, int32_t, int32_t) {}
+
+void MsgLine_Progress(int16_t kind, const char* /*text*/, int32_t /*total*/, int32_t /*step*/,
+                      int32_t /*current*/) {
+    if (!gRunState.progressAllowed || kind != kProgressSpinner)
+        return;
+    const uint32_t now = plat::Ticks();
+    if (now - gSpinnerTick < kSpinnerTicks)
+        return;
+    gSpinnerFrame = gSpinnerFrame >= kSpinnerLastFrame ? kSpinnerFirstFrame
+                                                       : static_cast<int16_t>(gSpinnerFrame + 1);
+    gSpinnerTick = now;
+}
+
+int16_t MsgLine_SpinnerFrame() { return gSpinnerFrame; }
+
+ProgressSink& MsgLine_ProgressSink() {
+    static MessageLineProgress sink;
+    return sink;
+}

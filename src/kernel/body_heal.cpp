@@ -1,8 +1,18 @@
-// Healing and tolerant repair of bodies by OCCT's shape fixing; ids carried through the
-// fixer's history.
+// Healing and tolerant repair of bodies by OCCT's shape fixing (ids carried through the
+// fixer's history), and the joining of bodies by sewing into one closed solid.
 #include "kernel/body_heal.h"
 
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepGProp.hxx>
 #include <BRepTools_ReShape.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeFix_Solid.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Shape.hxx>
 
@@ -67,4 +77,68 @@ int16_t GEI_MakeTolerant(BodyData* body) {
     body->subColors = out->subColors;
     GEI_DeleteAcisEntity(out);
     return 1;
+}
+
+int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyData*>* out,
+                       const HealOptions& options, double* woundVolume) {
+    if (woundVolume)
+        *woundVolume = 0.0;
+    int32_t faces = 0;
+    for (const BodyData* b : bodies)
+        faces += b ? b->Faces().Extent() : 0;
+    if (faces == 0 || out == nullptr)
+        return 0;
+    TopoDS_Shape healed;
+    bool closed = false;
+    double wound = 0.0;
+    const bool ran = KernelTry("GEI_HealBodies", [&]() {
+        const double tolerance = options.stitchTolerance > 0.0 ? options.stitchTolerance : 1e-6;
+        BRepBuilderAPI_Sewing sewing(tolerance);
+        for (const BodyData* b : bodies)
+            if (b && !b->Shape().IsNull())
+                sewing.Add(b->Shape());
+        sewing.Perform();
+        const TopoDS_Shape sewn = sewing.SewedShape();
+        if (sewn.IsNull())
+            return;
+        // Closed: shells only, every one of them closed, and no free edge left.
+        bool allClosed = sewing.NbFreeEdges() == 0;
+        int32_t shells = 0;
+        for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More() && allClosed; ex.Next()) {
+            ++shells;
+            allClosed = BRep_Tool::IsClosed(ex.Current());
+        }
+        if (TopExp_Explorer(sewn, TopAbs_FACE, TopAbs_SHELL).More())
+            allClosed = false;
+        if (!allClosed || shells == 0) {
+            healed = sewn;
+            return;
+        }
+        BRepBuilderAPI_MakeSolid maker;
+        for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next())
+            maker.Add(TopoDS::Shell(ex.Current()));
+        const TopoDS_Solid asWound = maker.Solid();
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(asWound, props);
+        wound = props.Mass();
+        ShapeFix_Solid fix(asWound);
+        fix.Perform();
+        healed = fix.Solid();
+        closed = !healed.IsNull();
+        if (!closed)
+            healed = sewn;
+    });
+    if (!ran || healed.IsNull())
+        return 0;
+    BodyData* result = NewBodyData(healed);
+    if (result == nullptr)
+        return 0;
+    if (options.check && GEI_CheckEntity(result) == 0) {
+        GEI_DeleteAcisEntity(result);
+        return -2;
+    }
+    out->push_back(result);
+    if (closed && woundVolume)
+        *woundVolume = wound;
+    return closed ? 1 : -1;
 }

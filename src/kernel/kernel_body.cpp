@@ -295,6 +295,10 @@ KernelResult KernelCopyBody(const BodyData* source, BodyData** out) {
         copy->hasRefinement = source->hasRefinement;
         copy->refinement = source->refinement;
         copy->refinementFlag = source->refinementFlag;
+        copy->hasSplineRefinement = source->hasSplineRefinement;
+        copy->splineMaxEdge = source->splineMaxEdge;
+        copy->splineNormalTolerance = source->splineNormalTolerance;
+        copy->splineRefinementFlag = source->splineRefinementFlag;
         *out = copy;
         return KernelResult::Success();
     });
@@ -413,6 +417,10 @@ KernelResult KernelBoolean(KernelBooleanOp op, const BodyData* a, const BodyData
         result->hasRefinement = a->hasRefinement;
         result->refinement = a->refinement;
         result->refinementFlag = a->refinementFlag;
+        result->hasSplineRefinement = a->hasSplineRefinement;
+        result->splineMaxEdge = a->splineMaxEdge;
+        result->splineNormalTolerance = a->splineNormalTolerance;
+        result->splineRefinementFlag = a->splineRefinementFlag;
         *out = result;
         return KernelResult::Success();
     });

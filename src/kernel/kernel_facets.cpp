@@ -3,7 +3,8 @@
 // flag the surface tolerance is the linear deflection, otherwise the linear deflection is
 // 1/500 of the body's box diagonal. The mesher has no edge-length limit of its own: with the
 // refinement flag, triangles with longer edges are split here, the new nodes evaluated on
-// the face's surface. The faceting of a solid into its facet cache is in solids/solid_bodies.h.
+// the face's surface; spline faces take their own limit. The faceting of entities into their
+// face lists is in model/entity_facets.h.
 #include "kernel/kernel_facets.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -64,6 +65,30 @@ MeshValues MeshValuesFor(const BodyData& body, const FacetParams* params, int16_
     return v;
 }
 
+// Whether the face lies on a spline surface: anything but the analytic kinds.
+bool IsSplineFace(const TopoDS_Face& face) {
+    BRepAdaptor_Surface surface(face, Standard_False);
+    switch (surface.GetType()) {
+    case GeomAbs_Plane:
+    case GeomAbs_Cylinder:
+    case GeomAbs_Cone:
+    case GeomAbs_Sphere:
+    case GeomAbs_Torus:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The longest triangle edge the attached refinements allow on the face; 0 for no limit.
+double EdgeLimitOf(const BodyData& body, const TopoDS_Face& face) {
+    if (body.hasSplineRefinement && body.splineMaxEdge > 0.0 && IsSplineFace(face))
+        return body.splineMaxEdge;
+    if (body.hasRefinement && body.refinementFlag && body.refinement.maxEdgeLength > 0.0)
+        return body.refinement.maxEdgeLength;
+    return 0.0;
+}
+
 // The unit normal of the face's surface at a node, as the face is oriented; falls back to the
 // given triangle-average normal where the surface has none (apex of a cone, poles).
 gp_Dir NodeNormal(BRepAdaptor_Surface& surface, bool hasUV, const gp_Pnt2d& uv,
@@ -102,12 +127,81 @@ FacetParams GEI_DefaultRefinement() {
     return gBodyRefinement;
 }
 
-void GEI_SetRefinement(BodyData* body, const FacetParams* params, int16_t flag) {
+// The shortest maximum edge length that all-tolerance faceting allows.
+constexpr double kMinMaxEdgeLength = 0.01;
+
+bool GEI_SetRefinement(BodyData* body, const FacetParams* params, int16_t flag) {
     if (body == nullptr || params == nullptr)
-        return;
+        return true;
+    KernelDetachRefinements(body);
+    FacetParams r = *params;
+    if (flag) {
+        if (r.maxEdgeLength < 0.0)
+            r.maxEdgeLength = 0.0;
+        else if (r.maxEdgeLength > 0.0 && r.maxEdgeLength < kMinMaxEdgeLength)
+            r.maxEdgeLength = kMinMaxEdgeLength;
+    } else {
+        r.gridAspect = 0.0;
+        r.surfaceTolerance = 0.0;
+        r.maxEdgeLength = 0.0;
+    }
     body->hasRefinement = true;
-    body->refinement = *params;
-    body->refinementFlag = flag;
+    body->refinement = r;
+    body->refinementFlag = flag ? 1 : 0;
+    if (params->maxEdgeLength > 0.0)
+        GEI_RefineSplineFaces(body, params->maxEdgeLength, params->normalTolerance, flag);
+    return true;
+}
+
+void GEI_RefineSplineFaces(BodyData* body, double maxEdgeLength, double normalTolerance,
+                           int16_t flag) {
+    if (body == nullptr || !(maxEdgeLength > 0.0))
+        return;
+    bool any = false;
+    KernelTry("GEI_RefineSplineFaces", [&]() {
+        const TopTools_IndexedMapOfShape& faces = body->Faces();
+        for (int32_t f = 1; f <= faces.Extent() && !any; ++f)
+            any = IsSplineFace(TopoDS::Face(faces(f)));
+    });
+    if (!any)
+        return;
+    body->hasSplineRefinement = true;
+    body->splineMaxEdge = maxEdgeLength;
+    body->splineNormalTolerance = normalTolerance;
+    body->splineRefinementFlag = flag ? 1 : 0;
+}
+
+void KernelDetachRefinements(BodyData* body) {
+    if (body == nullptr)
+        return;
+    body->hasRefinement = false;
+    body->refinement = FacetParams();
+    body->refinementFlag = 0;
+    body->hasSplineRefinement = false;
+    body->splineMaxEdge = 0.0;
+    body->splineNormalTolerance = 0.0;
+    body->splineRefinementFlag = 0;
+}
+
+bool KernelGetRefinement(const BodyData* body, FacetParams* params, int16_t* flag) {
+    if (body == nullptr || !body->hasRefinement)
+        return false;
+    if (params)
+        *params = body->refinement;
+    if (flag)
+        *flag = body->refinementFlag;
+    return true;
+}
+
+bool KernelGetSplineRefinement(const BodyData* body, double* maxEdgeLength,
+                               double* normalTolerance) {
+    if (body == nullptr || !body->hasSplineRefinement)
+        return false;
+    if (maxEdgeLength)
+        *maxEdgeLength = body->splineMaxEdge;
+    if (normalTolerance)
+        *normalTolerance = body->splineNormalTolerance;
+    return true;
 }
 
 void KernelDeleteFacets(BodyData* body) {
@@ -219,8 +313,8 @@ void SplitLongEdges(FaceMesh& mesh, BRepAdaptor_Surface& surface, double maxEdge
 
 } // namespace
 
-KernelResult KernelFacetBodySplit(BodyData* body, const FacetParams* params, int16_t refine,
-                                  double maxEdgeLength, KernelMeshSink& sink) {
+KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t refine,
+                             KernelMeshSink& sink) {
     KernelResult r = KernelEnsureMesh(body, params, refine);
     if (!r.ok())
         return r;
@@ -228,10 +322,14 @@ KernelResult KernelFacetBodySplit(BodyData* body, const FacetParams* params, int
         const TopTools_IndexedMapOfShape& faces = body->Faces();
         for (int32_t f = 1; f <= faces.Extent(); ++f) {
             const TopoDS_Face& face = TopoDS::Face(faces(f));
+            const int32_t faceId = body->IdOf(face);
             TopLoc_Location loc;
             const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
-            if (tri.IsNull() || tri->NbNodes() == 0 || tri->NbTriangles() == 0)
+            if (tri.IsNull() || tri->NbNodes() == 0 || tri->NbTriangles() == 0) {
+                if (!sink.BeginFace(faceId, 0, 0))
+                    return KernelResult::Failure(KERR_MESH, "faceting aborted");
                 continue;
+            }
             const bool reversed = face.Orientation() == TopAbs_REVERSED;
             const gp_Trsf trsf = loc.Transformation();
             const int32_t nodes = tri->NbNodes();
@@ -265,10 +363,11 @@ KernelResult KernelFacetBodySplit(BodyData* body, const FacetParams* params, int
                     mesh.average[static_cast<size_t>(k)] += n;
             }
             BRepAdaptor_Surface surface(face);
-            if (refine && maxEdgeLength > 0.0 && hasUV)
-                SplitLongEdges(mesh, surface, maxEdgeLength);
+            const double limit = params ? 0.0 : EdgeLimitOf(*body, face);
+            if (limit > 0.0 && hasUV)
+                SplitLongEdges(mesh, surface, limit);
             const auto count = static_cast<int32_t>(mesh.points.size());
-            if (!sink.BeginFace(body->IdOf(face), count, static_cast<int32_t>(mesh.triangles.size())))
+            if (!sink.BeginFace(faceId, count, static_cast<int32_t>(mesh.triangles.size())))
                 return KernelResult::Failure(KERR_MESH, "faceting aborted");
             for (size_t i = 0; i < mesh.points.size(); ++i) {
                 const gp_Dir n = NodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed);
@@ -281,9 +380,4 @@ KernelResult KernelFacetBodySplit(BodyData* body, const FacetParams* params, int
         }
         return KernelResult::Success();
     });
-}
-
-KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t refine,
-                             KernelMeshSink& sink) {
-    return KernelFacetBodySplit(body, params, refine, 0.0, sink);
 }

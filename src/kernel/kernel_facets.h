@@ -1,5 +1,6 @@
 // Faceting of bodies: the default and per-body refinements, and the faceter that hands a
-// body's triangles face by face to a receiver (a solid's facet cache: solids/solid_bodies.h).
+// body's triangles face by face to a receiver (the face lists of entities:
+// model/entity_facets.h).
 #pragma once
 
 #include <cstdint>
@@ -15,17 +16,34 @@ bool GEI_IsFaceterSetUp();
 // The default refinement in use (the body refinement of the set-up).
 FacetParams GEI_DefaultRefinement();
 
-// Attaches a faceting refinement built from the record to the body; the flag set means all
-// four values apply, clear only the normal tolerance. Later faceting of the body follows it.
-void GEI_SetRefinement(BodyData* body, const FacetParams* params, int16_t flag);
+// The refinements of one faceting run (the previous ones detached first). With the flag set
+// all four values apply: a negative maximum edge length becomes 0 and one in (0, 0.01) becomes
+// 0.01 (bodies are held in world space, so the length needs no scaling by a transform); with
+// it clear only the normal tolerance applies. A positive maximum edge length in the record
+// also refines the spline faces (GEI_RefineSplineFaces with that length as given). True.
+bool GEI_SetRefinement(BodyData* body, const FacetParams* params, int16_t flag);
+// Gives every spline face of the body (any surface but a plane, cylinder, cone, sphere or
+// torus) the maximum edge length and normal tolerance, neither clamped nor scaled; nothing
+// when the body has no spline face or the length is not above 0.
+void GEI_RefineSplineFaces(BodyData* body, double maxEdgeLength, double normalTolerance,
+                           int16_t flag);
+// Detaches the body refinement and the spline-face refinement.
+void KernelDetachRefinements(BodyData* body);
+// The body refinement attached (false when none), and the spline-face refinement (false when
+// none): its maximum edge length and normal tolerance.
+bool KernelGetRefinement(const BodyData* body, FacetParams* params, int16_t* flag);
+bool KernelGetSplineRefinement(const BodyData* body, double* maxEdgeLength,
+                               double* normalTolerance);
 // Drops the body's facets, so that the next faceting starts afresh.
 void KernelDeleteFacets(BodyData* body);
 // Makes sure the body's shape carries a triangulation made with these parameters (null: the
 // body's refinement, else the default one); refine as in GEI_SetRefinement.
 KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t refine);
 
-// Receives facets face by face: BeginFace, then the face's nodes (numbered from 0 within the
-// face), then its triangles by node number. Answering false aborts the faceting.
+// Receives facets face by face: BeginFace for every face of the body in kernel order (counts
+// 0 for a face the mesher left empty; then nothing follows for it), then the face's nodes
+// (numbered from 0 within the face), then its triangles by node number. Answering false
+// aborts the faceting.
 class KernelMeshSink {
 public:
     virtual ~KernelMeshSink() = default;
@@ -34,12 +52,11 @@ public:
     virtual bool AddFacet(int32_t a, int32_t b, int32_t c) = 0;
 };
 
-// Facets the body in world space with the parameters (null: the body's refinement, else the
-// default one) and hands every face to the sink in kernel order. Triangles wind
-// counter-clockwise seen from the side the face's normal points to.
+// Facets the body in world space and hands every face to the sink in kernel order. Triangles
+// wind counter-clockwise seen from the side the face's normal points to; normals come from
+// the face's surface. With params the record applies (refine as in GEI_SetRefinement, no edge
+// limit); without, the refinements attached to the body apply, edge limits included (a
+// triangle edge longer than the limit is split at its parameter midpoint, the new node
+// evaluated on the face's surface), else the default refinement.
 KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t refine,
                              KernelMeshSink& sink);
-// KernelFacetBody, and with refine set and a positive maxEdgeLength every triangle edge longer
-// than that is split at its parameter midpoint, the new node evaluated on the face's surface.
-KernelResult KernelFacetBodySplit(BodyData* body, const FacetParams* params, int16_t refine,
-                                  double maxEdgeLength, KernelMeshSink& sink);

@@ -3,6 +3,7 @@
 #include "kernel/occ_body.h"
 
 #include <BRepTools_History.hxx>
+#include <BRep_Builder.hxx>
 #include <TopExp.hxx>
 #include <TopTools_ListOfShape.hxx>
 
@@ -19,6 +20,18 @@ void BodyData::SetShape(const TopoDS_Shape& shape) {
     TopExp::MapShapes(shape_, TopAbs_FACE, faces_);
     TopExp::MapShapes(shape_, TopAbs_EDGE, edges_);
     TopExp::MapShapes(shape_, TopAbs_VERTEX, vertices_);
+}
+
+bool BodyData::AppendToCompound(const TopoDS_Shape& part) {
+    if (shape_.IsNull() || part.IsNull() || shape_.ShapeType() != TopAbs_COMPOUND ||
+        !shape_.Free())
+        return false;
+    BRep_Builder().Add(shape_, part);
+    meshed = false;
+    TopExp::MapShapes(part, TopAbs_FACE, faces_);
+    TopExp::MapShapes(part, TopAbs_EDGE, edges_);
+    TopExp::MapShapes(part, TopAbs_VERTEX, vertices_);
+    return true;
 }
 
 const TopTools_IndexedMapOfShape& BodyData::MapOf(KernelKind kind) const {

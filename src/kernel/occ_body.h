@@ -24,6 +24,11 @@ struct BodyData {
     // colours and the faceting state. The body's own id, colour and refinement stay.
     void SetShape(const TopoDS_Shape& shape);
 
+    // Adds a part to the body's compound in place and appends the part's faces, edges and
+    // vertices to the maps (the kernel order a full rebuild would give). False, and nothing
+    // changed, when the shape is not a compound that may be changed.
+    bool AppendToCompound(const TopoDS_Shape& part);
+
     const TopTools_IndexedMapOfShape& Faces() const { return faces_; }
     const TopTools_IndexedMapOfShape& Edges() const { return edges_; }
     const TopTools_IndexedMapOfShape& Vertices() const { return vertices_; }
@@ -52,6 +57,10 @@ struct BodyData {
     bool hasRefinement = false;  // faceting refinement attached to the body
     FacetParams refinement;
     int16_t refinementFlag = 0;
+    bool hasSplineRefinement = false;  // refinement attached to the body's spline faces
+    double splineMaxEdge = 0.0;
+    double splineNormalTolerance = 0.0;
+    int16_t splineRefinementFlag = 0;
     bool meshed = false;     // the triangulation in the shape was made with these values
     double meshDeflection = 0.0;
     double meshAngle = 0.0;

@@ -269,6 +269,23 @@ void FaceListClass::BeginFace(int32_t faceId, int32_t vertexHint, int32_t normal
         delete record;
 }
 
+FaceRecord* FaceListClass::OpenFace(int32_t faceId, int32_t vertexHint, int32_t normalHint,
+                                    int32_t facetHint) {
+    if (FaceRecord* existing = FindFace(faceId)) {
+        if (existing->HasLists() || existing->Reset(faceId, vertexHint, normalHint, facetHint))
+            return existing;
+        return nullptr;
+    }
+    auto* record = new (std::nothrow) FaceRecord();
+    if (!record)
+        return nullptr;
+    if (!record->Reset(faceId, vertexHint, normalHint, facetHint) || !records_.Append(record)) {
+        delete record;
+        return nullptr;
+    }
+    return record;
+}
+
 int32_t FaceListClass::AddVertex(int32_t faceId, const DPt3D* point) {
     FaceRecord* record = FindFace(faceId);
     if (!record || !point || !record->vertices)
@@ -310,9 +327,21 @@ bool FaceListClass::AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2,
 // ---- lookup -----------------------------------------------------------------------------------
 
 FaceRecord* FaceListClass::FindFace(int32_t faceId, int32_t* outIndex) const {
+    // Faces are filled node by node, so the face found last is asked for again and again.
+    // Records are only appended or all removed, so the index found last stays the first
+    // record of its id while its id still matches.
+    if (lastFound_ >= 0 && lastFound_ < records_.GetCount()) {
+        auto* record = static_cast<FaceRecord*>(records_.GetItem(lastFound_));
+        if (record && record->faceId == faceId) {
+            if (outIndex)
+                *outIndex = lastFound_;
+            return record;
+        }
+    }
     for (int32_t i = 0; i < records_.GetCount(); ++i) {
         auto* record = static_cast<FaceRecord*>(records_.GetItem(i));
         if (record && record->faceId == faceId) {
+            lastFound_ = i;
             if (outIndex)
                 *outIndex = i;
             return record;

@@ -84,6 +84,10 @@ public:
     // Empties the face of the id when it is there (keeping its colour and place), else
     // appends a new record with lists sized by the hints (0: the default step).
     void BeginFace(int32_t faceId, int32_t vertexHint, int32_t normalHint, int32_t facetHint);
+    // Finds the face of the id, keeping what it holds, or appends a new record with lists
+    // sized by the hints; the record, null when it cannot be made.
+    FaceRecord* OpenFace(int32_t faceId, int32_t vertexHint, int32_t normalHint,
+                         int32_t facetHint);
     // Appends to the face of the id and answers the item's index in that face; 0 when no
     // record has the id or no point is given.
     int32_t AddVertex(int32_t faceId, const DPt3D* point);
@@ -137,6 +141,7 @@ private:
     void FreeFlat();
 
     qenList records_;               // owned FaceRecord pointers
+    mutable int32_t lastFound_ = -1;  // index of the last face FindFace found
     DPt3D* flatVertices_ = nullptr;  // MemAlloc'd snapshots of the last Flatten with arrays
     DPt3D* flatNormals_ = nullptr;
     FacetRec* flatFacets_ = nullptr;

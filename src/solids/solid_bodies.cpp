@@ -1,16 +1,12 @@
 // The kernel bodies of solids: the primitive makers, which build a body from the solid's
 // geometry getters through the kernel's primitive builders and store it (or report the failure
-// against the solid), and the faceting of a solid's body into its facet cache.
+// against the solid).
 #include "solids/solid_bodies.h"
 
-#include <algorithm>
 #include <vector>
 
-#include "base/log.h"
-#include "base/win_memory.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
-#include "kernel/kernel_facets.h"
 #include "kernel/prim_bodies.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
@@ -141,67 +137,5 @@ int16_t GEI_ExtrudePlanarProfile(SolidClass* solid) {
         return 0;
     }
     GEI_SetEntity(solid, body, 0);
-    return 1;
-}
-
-// ---- faceting -----------------------------------------------------------------------------
-
-namespace {
-
-// Hands the faceter's faces to a solid's facet callbacks: one vertex and one normal per node,
-// triangles with corner 3 at -1.
-class SolidFacetSink : public KernelMeshSink {
-public:
-    explicit SolidFacetSink(SolidClass* solid) : solid_(solid) {}
-    bool BeginFace(int32_t faceId, int32_t nodeCount, int32_t triangleCount) override {
-        faceId_ = faceId;
-        return solid_->MeshBeginCounts(faceId, nodeCount, triangleCount) != 0;
-    }
-    bool AddNode(const Pt3D& position, const Pt3D& normal) override {
-        return solid_->MeshAddNodeXYZ(faceId_, position.x, position.y, position.z) != 0 &&
-               solid_->MeshAddNormal(faceId_, normal.x, normal.y, normal.z) != 0;
-    }
-    bool AddFacet(int32_t a, int32_t b, int32_t c) override {
-        const int32_t corners[4] = {a, b, c, -1};
-        ++facets_;
-        return solid_->MeshAddFacet(faceId_, corners) != 0;
-    }
-    int32_t Facets() const { return facets_; }
-
-private:
-    SolidClass* solid_;
-    int32_t faceId_ = -1;
-    int32_t facets_ = 0;
-};
-
-constexpr int64_t kFacetMinFreeMemory = 100000;
-
-} // namespace
-
-int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, int16_t /*mode*/,
-                        int16_t refine, int32_t* count) {
-    if (count)
-        *count = 0;
-    auto* solid = dynamic_cast<SolidClass*>(entity);
-    BodyData* body = GEI_GetEntity(entity);
-    if (solid == nullptr || body == nullptr)
-        return 0;
-    if (Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)
-        return 0;
-    const FacetParams p = params ? *params : GEI_DefaultRefinement();
-    if (solid->HasRefineMark())
-        refine = 1;
-    solid->ClearFacets();
-    // Bodies are held in world space, so the edge limit needs no scaling by a body transform.
-    const double maxEdge = refine && p.maxEdgeLength > 0.0 ? std::max(p.maxEdgeLength, 0.01) : 0.0;
-    SolidFacetSink sink(solid);
-    const KernelResult r = KernelFacetBodySplit(body, &p, refine, maxEdge, sink);
-    if (!r.ok()) {
-        solid->ClearFacets();
-        Log::Warning("Faceting failed: " + r.Message());
-        return 0;
-    }
-    if (count)
-        *count = sink.Facets();
     return 1;
 }

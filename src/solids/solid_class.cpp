@@ -358,14 +358,17 @@ void SolidClass::FreeShadedData() {
 }
 
 int16_t SolidClass::MeshBeginCounts(int32_t faceId, int32_t nodeCount, int32_t polygonCount) {
+    FreeShadedData();  // made from the facets being replaced
     if (!FaceList) {
         FaceList = new (std::nothrow) FaceListClass();
         if (!FaceList)
             return 0;
     }
-    FaceList->BeginFace(faceId, nodeCount > 0 ? nodeCount : 0, nodeCount > 0 ? nodeCount : 0,
-                        polygonCount > 0 ? polygonCount : 0);
-    return FaceList->FindFace(faceId) ? 1 : 0;
+    // A second kernel face with the same id appends to the record of the first.
+    return FaceList->OpenFace(faceId, nodeCount > 0 ? nodeCount : 0, nodeCount > 0 ? nodeCount : 0,
+                              polygonCount > 0 ? polygonCount : 0)
+               ? 1
+               : 0;
 }
 
 int16_t SolidClass::MeshAddNodeXYZ(int32_t faceId, double x, double y, double z) {

@@ -153,8 +153,9 @@ public:
     void ClearFacets();
     // Frees the shaded display data: mesh buffers, flat arrays, render primitive.
     void FreeShadedData();
-    // Faceter callbacks, called face by face by the kernel faceter: the face's counts, then
-    // its nodes (position and normal), then its polygons (corner 3 -1 for a triangle).
+    // Faceter callbacks, called face by face by the kernel faceter: the face's counts (frees
+    // the shaded data; finds or adds the face's record, keeping what it holds), then its nodes
+    // (position and normal), then its polygons (corner 3 -1 for a triangle).
     int16_t MeshBeginCounts(int32_t faceId, int32_t nodeCount, int32_t polygonCount);
     int16_t MeshAddNodeXYZ(int32_t faceId, double x, double y, double z);
     int16_t MeshAddNormal(int32_t faceId, double x, double y, double z);

@@ -2,8 +2,8 @@
 // body, and the on-demand body that display queries ask for first.
 #include <new>
 
+#include "model/entity_facets.h"
 #include "model/gei_entity.h"
-#include "solids/solid_bodies.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
 
@@ -22,8 +22,7 @@ int16_t SolidClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
         FacetParams params;
         int16_t refine = 0;
         GetFacetParams(this, &params, &refine);
-        int32_t count = 0;
-        if (GEI_FacetEntity(this, &params, 0, refine, &count))
+        if (GEI_FacetEntity(this, &params, false, refine != 0, nullptr) > 0)
             FacetsStale = 0;
         else
             FacetsStale = 1;

@@ -2,6 +2,7 @@
 #include "surfaces/asurf_class.h"
 
 #include "model/gei_entity.h"
+#include "solids/facet_cache.h"
 
 ASurfClass::ASurfClass() {
     SetType(QEN_ASURFACE);
@@ -9,4 +10,6 @@ ASurfClass::ASurfClass() {
 
 ASurfClass::~ASurfClass() {
     GEI_DetachEntity(this);
+    delete FaceList;
+    FaceList = nullptr;
 }

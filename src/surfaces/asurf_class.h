@@ -10,17 +10,29 @@
 #include "math/pt3d.h"
 #include "solids/solid_class.h"
 
+class FaceListClass;
+
 class ASurfClass : public EntData {
 public:
     ASurfClass();
-    // Deletes the body through GEI_DetachEntity.
+    // Deletes the body through GEI_DetachEntity, and the facet cache.
     ~ASurfClass() override;
+    ASurfClass(const ASurfClass&) = delete;
+    ASurfClass& operator=(const ASurfClass&) = delete;
 
-    // Frees the facet cache and display arrays.
-    void DropFacets() { FacetsStale = 1; }
+    // Empties the facet cache's records and marks the surface for refaceting
+    // (surfaces/surf_facets.cpp).
+    void DropFacets();
     bool HasOwnFacetQuality() const { return OwnFacetQuality != 0; }
+    // Sets the display quality (the facets are dropped when it changes), keeping the
+    // own-quality marker.
+    void SetFacetQuality(int16_t quality);
+    // Facets the body into the cache unless it is current and holds a face: true when the
+    // cache is current afterwards (surfaces/surf_facets.cpp).
+    bool Facet();
 
     BodyData* Body = nullptr;  // the body slot (owned)
+    FaceListClass* FaceList = nullptr;  // facet cache (owned); may be null
     uint8_t FacetsStale = 1;
     uint8_t OwnFacetQuality = 0;
     qenList EdgeRecords{static_cast<int32_t>(sizeof(SolidEdgeRecord)), 10};

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "entities/mesh_class.h"
 
@@ -24,7 +23,6 @@ void ExpectNear(const Pt3D& p, double x, double y, double z, double tol = 1e-12)
 
 MeshFace Face(int a, int b, int c, int d) {
     MeshFace f;
-    std::memset(&f, 0, sizeof f);
     f.vertex[0] = a;
     f.vertex[1] = b;
     f.vertex[2] = c;

@@ -8,7 +8,7 @@
 
 #include "model/gei_entity.h"
 #include "kernel/kernel_facets.h"
-#include "solids/solid_bodies.h"
+#include "model/entity_facets.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
 #include "document/document.h"
@@ -140,14 +140,14 @@ TEST_F(SolidFacetsTest, NothingToFacetAnswersZero) {
     SolidClass empty;
     FacetParams params;
     int32_t count = 7;
-    EXPECT_EQ(GEI_FacetEntity(&empty, &params, 0, 0, &count), 0);
+    EXPECT_EQ(GEI_FacetEntity(&empty, &params, false, false, &count), 0);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(GEI_FacetEntity(nullptr, &params, 0, 0, &count), 0);
+    EXPECT_EQ(GEI_FacetEntity(nullptr, &params, false, false, &count), 0);
     EXPECT_EQ(empty.Tessellate(1, 0, 0), 0);
 
     SolidClass* solid = Hold(UnitCube());
-    EXPECT_EQ(GEI_FacetEntity(solid, nullptr, 0, 0, &count), 1);
-    EXPECT_GE(count, 12);
+    EXPECT_EQ(GEI_FacetEntity(solid, nullptr, false, false, &count), 12);
+    EXPECT_EQ(count, 24);
     // GetFaceList hands out a copy the caller owns.
     FaceListClass* copy = solid->GetFaceList();
     ASSERT_NE(copy, nullptr);

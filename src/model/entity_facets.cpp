@@ -1,0 +1,388 @@
+// Faceting of solids and kernel surfaces into their face lists through the kernel faceter: the
+// receivers that key the faces by id, the run with its memory, error and interruption rules,
+// the orientation pass and the RAW facet export.
+#include "model/entity_facets.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "base/alert_sink.h"
+#include "base/progress_sink.h"
+#include "base/qen_list.h"
+#include "base/run_state.h"
+#include "base/win_memory.h"
+#include "document/ent_data.h"
+#include "kernel/kernel_body.h"
+#include "kernel/raw_facets.h"
+#include "math/point_geometry.h"
+#include "model/gei_entity.h"
+#include "model/kernel_report.h"
+#include "solids/facet_cache.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+#include "surfaces/surf_facets.h"
+
+namespace {
+
+// The application error codes that end a run without a message.
+constexpr int16_t kErrorOutOfMemory = -100;
+constexpr int16_t kErrorInterrupted = 333;
+
+// A normal whose coordinates sum in magnitude below this counts as missing.
+constexpr double kZeroNormal = 0.00001;
+
+// The band of edge-direction products a well-shaped facet has at least twice.
+constexpr double kShapeLow = 0.1;
+constexpr double kShapeHigh = 0.5;
+
+SolidClass* AsSolid(EntData* e) {
+    return e && e->IsType(QEN_SOLID) ? dynamic_cast<SolidClass*>(e) : nullptr;
+}
+
+ASurfClass* AsSurface(EntData* e) {
+    return e && e->IsType(QEN_ASURFACE) ? dynamic_cast<ASurfClass*>(e) : nullptr;
+}
+
+FaceListClass* FaceListOf(EntData* e) {
+    if (SolidClass* solid = AsSolid(e))
+        return solid->FaceList;
+    if (ASurfClass* surface = AsSurface(e))
+        return surface->FaceList;
+    return nullptr;
+}
+
+// Empties the entity's face list and marks it for refaceting.
+void DropFaceList(EntData* e) {
+    if (SolidClass* solid = AsSolid(e))
+        solid->ClearFacets();
+    else if (ASurfClass* surface = AsSurface(e))
+        surface->DropFacets();
+}
+
+Pt3D Of(const DPt3D& p) {
+    return Pt3D(p.x, p.y, p.z);
+}
+
+} // namespace
+
+// ---- receivers ------------------------------------------------------------------------------
+
+bool EntityMeshSink::Abort() {
+    error_ = true;
+    return false;
+}
+
+bool EntityMeshSink::BeginFace(int32_t faceId, int32_t nodeCount, int32_t triangleCount) {
+    faceId_ = faceId;
+    skipFace_ = nodeCount <= 0 || triangleCount <= 0;
+    if (skipFace_)
+        return true;
+    if (!countOnly_ && target_ != nullptr && !error_) {
+        if (!BeginTargetFace(faceId, nodeCount, triangleCount))
+            return Abort();
+        vertexBase_ = TargetVertexCount(faceId);
+    }
+    if (!error_) {
+        polygons_ += triangleCount;
+        nodes_ += nodeCount;
+    }
+    return !error_;
+}
+
+bool EntityMeshSink::AddNode(const Pt3D& position, const Pt3D& normal) {
+    Progress().Advance(kProgressSpinner);
+    if (Storing() && !AddTargetNode(faceId_, position, normal))
+        return Abort();
+    if (gRunState.errorCode == kErrorOutOfMemory)
+        return Abort();
+    return true;
+}
+
+bool EntityMeshSink::AddFacet(int32_t a, int32_t b, int32_t c) {
+    StartPolygon();
+    AddCorner(a);
+    AddCorner(b);
+    AddCorner(c);
+    return EndPolygon();
+}
+
+void EntityMeshSink::StartPolygon() {
+    cornerCount_ = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        corners_[i] = -1;
+}
+
+void EntityMeshSink::AddCorner(int32_t nodeId) {
+    if (cornerCount_ < kFacetMaxCorners)
+        corners_[cornerCount_++] = nodeId;
+}
+
+bool EntityMeshSink::EndPolygon() {
+    bool ok = true;
+    if (Storing()) {
+        int32_t stored[4];
+        for (int32_t i = 0; i < 3; ++i)
+            stored[i] = vertexBase_ + corners_[i];
+        stored[3] = corners_[3] == -1 ? -1 : vertexBase_ + corners_[3];
+        if (!AddTargetFacet(faceId_, stored))
+            ok = Abort();
+        else if (gRunState.errorCode == kErrorOutOfMemory)
+            ok = Abort();
+    }
+    StartPolygon();
+    return ok && !error_;
+}
+
+SolidMeshSink::SolidMeshSink(SolidClass* solid, bool countOnly)
+    : EntityMeshSink(solid, countOnly), solid_(solid) {}
+
+bool SolidMeshSink::BeginTargetFace(int32_t faceId, int32_t nodeCount, int32_t polygonCount) {
+    return solid_->MeshBeginCounts(faceId, nodeCount, polygonCount) != 0 && solid_->FaceList;
+}
+
+int32_t SolidMeshSink::TargetVertexCount(int32_t faceId) const {
+    return solid_->FaceList ? solid_->FaceList->GetVertexCount(faceId) : 0;
+}
+
+bool SolidMeshSink::AddTargetNode(int32_t faceId, const Pt3D& position, const Pt3D& normal) {
+    FaceRecord* record = solid_->FaceList ? solid_->FaceList->FindFace(faceId) : nullptr;
+    if (record == nullptr)
+        return false;
+    const int32_t before = record->VertexCount();
+    solid_->MeshAddNodeXYZ(faceId, position.x, position.y, position.z);
+    if (record->VertexCount() != before + 1)
+        return false;
+    const double sign = solid_->Reversed ? -1.0 : 1.0;
+    const int32_t normalsBefore = record->NormalCount();
+    solid_->MeshAddNormal(faceId, sign * normal.x, sign * normal.y, sign * normal.z);
+    return record->NormalCount() == normalsBefore + 1;
+}
+
+bool SolidMeshSink::AddTargetFacet(int32_t faceId, const int32_t corners[4]) {
+    return solid_->MeshAddFacet(faceId, corners) != 0;
+}
+
+SurfaceMeshSink::SurfaceMeshSink(ASurfClass* surface, bool countOnly)
+    : EntityMeshSink(surface, countOnly), surface_(surface) {}
+
+bool SurfaceMeshSink::BeginTargetFace(int32_t faceId, int32_t nodeCount, int32_t polygonCount) {
+    return SurfFacets_Begin(surface_, faceId, nodeCount, polygonCount) != 0 && surface_->FaceList;
+}
+
+int32_t SurfaceMeshSink::TargetVertexCount(int32_t faceId) const {
+    return surface_->FaceList ? surface_->FaceList->GetVertexCount(faceId) : 0;
+}
+
+bool SurfaceMeshSink::AddTargetNode(int32_t faceId, const Pt3D& position, const Pt3D& normal) {
+    return SurfFacets_AddVertex(surface_, faceId, position.x, position.y, position.z) != 0 &&
+           SurfFacets_AddNormal(surface_, faceId, normal.x, normal.y, normal.z) != 0;
+}
+
+bool SurfaceMeshSink::AddTargetFacet(int32_t faceId, const int32_t corners[4]) {
+    return SurfFacets_AddFacet(surface_, faceId, corners) != 0;
+}
+
+// ---- faceting runs --------------------------------------------------------------------------
+
+int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, bool countOnly,
+                        bool fullTolerance, int32_t* nodeCount) {
+    if (nodeCount)
+        *nodeCount = 0;
+    if (Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)
+        return 0;
+    SolidClass* solid = AsSolid(entity);
+    ASurfClass* surface = AsSurface(entity);
+    BodyData* body = GEI_GetEntity(entity);
+    if ((solid == nullptr && surface == nullptr) || !KernelIsBody(body))
+        return 0;
+    if ((solid && solid->HasRefineMark()) || (surface && surface->HasOwnFacetQuality()))
+        fullTolerance = true;
+    const FacetParams p = params ? *params : GEI_DefaultRefinement();
+    GEI_SetRefinement(body, &p, fullTolerance ? 1 : 0);
+    int32_t nodes = 0;
+    const int32_t polygons = GEI_FacetIntoEntity(entity, body, countOnly, &nodes);
+    // The refinements stay attached only while memory is too short to take them off.
+    if (polygons > 0 && Win_GetFreeMemory(nullptr) > kFacetMinFreeMemory)
+        KernelDetachRefinements(body);
+    if (nodeCount)
+        *nodeCount = nodes;
+    return polygons;
+}
+
+int32_t GEI_FacetIntoEntity(EntData* entity, BodyData* body, bool countOnly, int32_t* nodeCount) {
+    if (nodeCount)
+        *nodeCount = 0;
+    SolidClass* solid = AsSolid(entity);
+    ASurfClass* surface = AsSurface(entity);
+    if ((solid == nullptr && surface == nullptr) || body == nullptr)
+        return 0;
+    DropFaceList(entity);
+    std::unique_ptr<EntityMeshSink> sink;
+    if (solid)
+        sink.reset(new (std::nothrow) SolidMeshSink(solid, countOnly));
+    else
+        sink.reset(new (std::nothrow) SurfaceMeshSink(surface, countOnly));
+    if (!sink)
+        return 0;
+    // Only what happens during the run counts: an error code left from earlier work is put
+    // back afterwards unless the run set one of its own.
+    const int16_t codeBefore = gRunState.errorCode;
+    gRunState.errorCode = 0;
+    const KernelResult r = KernelFacetBody(body, nullptr, 0, *sink);
+    if (r.ok())
+        KernelDeleteFacets(body);
+    int32_t polygons = sink->PolygonTotal();
+    int32_t nodes = sink->NodeTotal();
+    const int16_t code = gRunState.errorCode;
+    const bool interrupted = code == kErrorOutOfMemory || code == kErrorInterrupted;
+    bool failed = false;
+    if (interrupted) {
+        polygons = 0;
+        nodes = 0;
+        failed = true;
+        if (sink->Failed())
+            gRunState.errorCode = kErrorOutOfMemory;
+    }
+    if (!r.ok()) {
+        if (!interrupted) {
+            GEI_ReportError(r, entity, nullptr);
+            if (solid)
+                solid->FeatureState = SOLID_FEATURE_FAILED;
+        }
+        polygons = 0;
+        nodes = 0;
+        failed = true;
+    } else if (!countOnly) {
+        Alerts().MemoryFiguresChanged();
+    }
+    if (sink->Failed()) {
+        polygons = 0;
+        nodes = 0;
+        failed = true;
+    }
+    if (gRunState.errorCode == 0)
+        gRunState.errorCode = codeBefore;
+    // Never half a face list: a failed run leaves it empty, to be made again.
+    if (failed)
+        DropFaceList(entity);
+    else if (nodes > 0)
+        GEI_OrientFacets(entity);
+    if (nodeCount)
+        *nodeCount = nodes;
+    return polygons;
+}
+
+// ---- orientation ----------------------------------------------------------------------------
+
+bool IsWellShapedFacet(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3) {
+    Pt3D d12 = p2 - p1, d13 = p3 - p1, d23 = p3 - p2, d31 = p1 - p3;
+    d12.Normalize();
+    d13.Normalize();
+    d23.Normalize();
+    d31.Normalize();
+    const double products[3] = {Dot(d12, d13), Dot(d12, d23), Dot(d23, d31)};
+    int32_t inBand = 0;
+    for (double v : products)
+        inBand += v > kShapeLow && v <= kShapeHigh;
+    return inBand >= 2;
+}
+
+Pt3D GetFacetCornerNormal(int32_t index, DPt3D* normals, int32_t normalCount) {
+    if (normals == nullptr || index < 0 || index >= normalCount)
+        return Pt3D();
+    const Pt3D read = Of(normals[index]);
+    if (std::fabs(read.x) + std::fabs(read.y) + std::fabs(read.z) < kZeroNormal &&
+        index + 1 < normalCount)
+        normals[index] = normals[index + 1];
+    return read;
+}
+
+bool FacetAgreesWithNormals(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3, const Pt3D& n1,
+                            const Pt3D& n2, const Pt3D& n3) {
+    Pt3D plane;
+    NormalOfThreePoints(&plane, &p1, &p2, &p3);
+    Pt3D average = n1 + n2 + n3;
+    average.Normalize();
+    return Dot(plane, average) >= 0.0;
+}
+
+void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normals,
+                          int32_t facetCount, int32_t vertexCount, int32_t normalCount) {
+    if (facets == nullptr || vertices == nullptr || normals == nullptr || facetCount <= 0)
+        return;
+    auto usable = [&](const FacetRec& f) {
+        for (int32_t c = 0; c < 3; ++c)
+            if (f.vertex[c] < 0 || f.vertex[c] >= vertexCount || f.normal[c] < 0 ||
+                f.normal[c] >= normalCount)
+                return false;
+        return true;
+    };
+    int32_t test = facetCount / 2;
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const FacetRec& f = facets[i];
+        if (!usable(f))
+            continue;
+        for (int32_t c = 0; c < 3; ++c)
+            GetFacetCornerNormal(f.normal[c], normals, normalCount);
+        if (IsWellShapedFacet(Of(vertices[f.vertex[0]]), Of(vertices[f.vertex[1]]),
+                              Of(vertices[f.vertex[2]]))) {
+            test = i;
+            break;
+        }
+    }
+    const FacetRec& t = facets[test];
+    if (!usable(t))
+        return;
+    const Pt3D n1 = GetFacetCornerNormal(t.normal[0], normals, normalCount);
+    const Pt3D n2 = GetFacetCornerNormal(t.normal[1], normals, normalCount);
+    const Pt3D n3 = GetFacetCornerNormal(t.normal[2], normals, normalCount);
+    if (FacetAgreesWithNormals(Of(vertices[t.vertex[0]]), Of(vertices[t.vertex[1]]),
+                               Of(vertices[t.vertex[2]]), n1, n2, n3))
+        return;
+    for (int32_t i = 0; i < facetCount; ++i) {
+        std::swap(facets[i].vertex[0], facets[i].vertex[2]);
+        std::swap(facets[i].normal[0], facets[i].normal[2]);
+    }
+}
+
+void GEI_OrientFacets(EntData* entity) {
+    FaceListClass* list = FaceListOf(entity);
+    if (list == nullptr)
+        return;
+    for (int32_t i = 0; i < list->GetFaceCount(); ++i) {
+        FacetRec* facets = list->GetFacetsAt(i);
+        DPt3D* vertices = list->GetVerticesAt(i);
+        DPt3D* normals = list->GetNormalsAt(i);
+        if (facets && vertices && normals)
+            GEI_OrientFaceFacets(facets, vertices, normals, list->GetFacetCountAt(i),
+                                 list->GetVertexCountAt(i), list->GetNormalCountAt(i));
+    }
+}
+
+// ---- RAW export -----------------------------------------------------------------------------
+
+int32_t GEI_WriteRawFacets(qenList* entities, std::FILE* file, int32_t* bodyCount) {
+    if (bodyCount)
+        *bodyCount = 0;
+    if (file == nullptr || entities == nullptr)
+        return 0;
+    std::vector<BodyData*> bodies;
+    for (int32_t i = 0; i < entities->GetCount(); ++i) {
+        auto* entity = static_cast<EntData*>(entities->GetItem(i));
+        BodyData* body = GEI_GetEntity(entity);
+        if (KernelIsBody(body))
+            bodies.push_back(body);
+    }
+    if (bodies.empty())
+        return 0;
+    int32_t polygons = 0;
+    const KernelResult r = KernelWriteRawFacets(bodies.data(), static_cast<int32_t>(bodies.size()),
+                                                file, &polygons);
+    if (r.code == KERR_BAD_ARGUMENT)
+        return 0;
+    if (bodyCount)
+        *bodyCount = static_cast<int32_t>(bodies.size());
+    return polygons;
+}

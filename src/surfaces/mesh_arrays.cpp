@@ -1,0 +1,91 @@
+// The facet arrays of meshes, solids and kernel surfaces through one call.
+#include "surfaces/mesh_arrays.h"
+
+#include "entities/mesh_class.h"
+#include "solids/facet_cache.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+
+namespace {
+
+constexpr int16_t kRefacetAlways = 1;
+
+bool HasFaces(const FaceListClass* list) {
+    return list != nullptr && list->GetFaceCount() > 0;
+}
+
+} // namespace
+
+int16_t GetMeshArrays(EntData* entity, FacetRec** facets, int32_t* vertexCount,
+                      int32_t* facetCount, int32_t* normalCount, DPt3D** vertices,
+                      DPt3D** normals, int16_t refacet) {
+    if (facets)
+        *facets = nullptr;
+    if (vertexCount)
+        *vertexCount = 0;
+    if (facetCount)
+        *facetCount = 0;
+    if (normalCount)
+        *normalCount = 0;
+    if (vertices)
+        *vertices = nullptr;
+    if (normals)
+        *normals = nullptr;
+    if (entity == nullptr)
+        return 1;
+    FaceListClass* list = nullptr;
+    switch (entity->IsType(0)) {
+    case QEN_MESH: {
+        auto* mesh = dynamic_cast<MeshClass*>(entity);
+        if (mesh == nullptr || facets == nullptr)
+            return 1;
+        *facets = mesh->Faces;
+        if (vertexCount)
+            *vertexCount = mesh->VertexCount;
+        if (facetCount)
+            *facetCount = mesh->FaceCount;
+        if (normalCount)
+            *normalCount = mesh->NormalCount;
+        if (vertices)
+            *vertices = mesh->Vertices;
+        if (normals)
+            *normals = mesh->Normals;
+        return 1;
+    }
+    case QEN_SOLID: {
+        auto* solid = dynamic_cast<SolidClass*>(entity);
+        if (solid == nullptr)
+            return 1;
+        if (refacet == kRefacetAlways || !HasFaces(solid->FaceList)) {
+            solid->FacetsStale = 1;
+            solid->Tessellate(1, 0, 0);
+        }
+        list = solid->FaceList;
+        break;
+    }
+    case QEN_ASURFACE: {
+        auto* surface = dynamic_cast<ASurfClass*>(entity);
+        if (surface == nullptr)
+            return 1;
+        if (refacet == kRefacetAlways || !HasFaces(surface->FaceList)) {
+            surface->FacetsStale = 1;
+            surface->Facet();
+        }
+        list = surface->FaceList;
+        break;
+    }
+    default:
+        return 1;
+    }
+    if (list == nullptr || facets == nullptr)
+        return 1;
+    int32_t v = 0, f = 0, n = 0;
+    list->Flatten(&v, &f, &n, vertices, normals, facets);
+    if (vertexCount)
+        *vertexCount = v;
+    if (facetCount)
+        *facetCount = f;
+    if (normalCount)
+        *normalCount = n;
+    return 1;
+}

@@ -1,0 +1,21 @@
+// One road to the facets of a model entity, whatever its class: the flat vertex, normal and
+// facet arrays of a mesh (its own) or of a solid or kernel surface (its face list, faceted
+// first when asked or when it has none).
+#pragma once
+
+#include <cstdint>
+
+#include "math/dpt3d.h"
+
+class EntData;
+struct FacetRec;
+
+// Clears every given output, then gives the entity's facet array, vertex count, facet count,
+// normal count, vertex array and normal array. Refacet 1 facets a solid or kernel surface
+// anew; any other value facets one that has no facets yet. Without a facet output nothing is
+// given (a solid or surface is still faceted when needed). The arrays of a mesh are its own;
+// those of a solid or surface belong to its face list and stay valid until the next call on it
+// or a new faceting. Other entities give nothing. Answers 1.
+int16_t GetMeshArrays(EntData* entity, FacetRec** facets, int32_t* vertexCount,
+                      int32_t* facetCount, int32_t* normalCount, DPt3D** vertices,
+                      DPt3D** normals, int16_t refacet);

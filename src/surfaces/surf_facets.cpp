@@ -1,0 +1,82 @@
+// The facet cache of kernel surfaces: dropping it, the display quality, faceting on demand and
+// the builders the faceter fills it through.
+#include "surfaces/surf_facets.h"
+
+#include <new>
+
+#include "model/entity_facets.h"
+#include "solids/facet_cache.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+
+void ASurfClass::DropFacets() {
+    if (FaceList)
+        FaceList->ClearFaces();
+    FacetsStale = 1;
+}
+
+void ASurfClass::SetFacetQuality(int16_t quality) {
+    const uint8_t before = Header.displayQuality;
+    EntData::SetDisplayQuality(quality);  // the own-quality marker is a field of its own
+    if (Header.displayQuality != before)
+        DropFacets();
+}
+
+bool ASurfClass::Facet() {
+    if (Body == nullptr)
+        return false;
+    if (FacetsStale == 0 && FaceList && FaceList->GetFaceCount() > 0)
+        return true;
+    FacetParams params;
+    int16_t own = 0;
+    GetFacetParams(this, &params, &own);
+    const bool made = GEI_FacetEntity(this, &params, false, own != 0, nullptr) > 0;
+    if (!made)
+        DropFacets();
+    FacetsStale = made ? 0 : 1;
+    return made;
+}
+
+int16_t SurfFacets_Begin(ASurfClass* surface, int32_t faceId, int32_t nodeCount,
+                         int32_t polygonCount) {
+    if (surface == nullptr)
+        return 0;
+    if (!surface->FaceList) {
+        surface->FaceList = new (std::nothrow) FaceListClass();
+        if (!surface->FaceList)
+            return 0;
+    }
+    const int32_t nodes = nodeCount > 0 ? nodeCount : 0;
+    return surface->FaceList->OpenFace(faceId, nodes, nodes, polygonCount > 0 ? polygonCount : 0)
+               ? 1
+               : 0;
+}
+
+int16_t SurfFacets_AddVertex(ASurfClass* surface, int32_t faceId, double x, double y, double z) {
+    if (surface == nullptr || surface->FaceList == nullptr)
+        return 0;
+    FaceRecord* record = surface->FaceList->FindFace(faceId);
+    if (record == nullptr || record->vertices == nullptr)
+        return 0;
+    const DPt3D p(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    return record->vertices->Append(&p) ? 1 : 0;
+}
+
+int16_t SurfFacets_AddNormal(ASurfClass* surface, int32_t faceId, double x, double y, double z) {
+    if (surface == nullptr || surface->FaceList == nullptr)
+        return 0;
+    FaceRecord* record = surface->FaceList->FindFace(faceId);
+    if (record == nullptr || record->normals == nullptr)
+        return 0;
+    const DPt3D n(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    return record->normals->Append(&n) ? 1 : 0;
+}
+
+int16_t SurfFacets_AddFacet(ASurfClass* surface, int32_t faceId, const int32_t corners[4]) {
+    if (surface == nullptr || surface->FaceList == nullptr || corners == nullptr)
+        return 0;
+    return surface->FaceList->AddFacet(faceId, corners[0], corners[1], corners[2], corners[3],
+                                       corners[0], corners[1], corners[2], corners[3])
+               ? 1
+               : 0;
+}

@@ -1,0 +1,327 @@
+// The faceter's refinements and face announcements, the RAW facet file, the one-face bodies of
+// triangles and quadrilaterals, and the healing of faces into a closed solid.
+#include "kernel/kernel_test_support.h"
+
+#include <array>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kernel/body_heal.h"
+#include "kernel/body_queries.h"
+#include "kernel/facet_bodies.h"
+#include "kernel/kernel_facets.h"
+#include "kernel/raw_facets.h"
+
+namespace {
+
+// Records what the faceter hands over.
+struct Face {
+    int32_t id = -1;
+    std::vector<Pt3D> points;
+    std::vector<Pt3D> normals;
+    std::vector<std::array<int32_t, 3>> triangles;
+};
+
+class CollectSink : public KernelMeshSink {
+public:
+    bool BeginFace(int32_t faceId, int32_t nodeCount, int32_t triangleCount) override {
+        faces.emplace_back();
+        faces.back().id = faceId;
+        announced.push_back({nodeCount, triangleCount});
+        return true;
+    }
+    bool AddNode(const Pt3D& position, const Pt3D& normal) override {
+        faces.back().points.push_back(position);
+        faces.back().normals.push_back(normal);
+        return true;
+    }
+    bool AddFacet(int32_t a, int32_t b, int32_t c) override {
+        faces.back().triangles.push_back({a, b, c});
+        return true;
+    }
+    double LongestEdge() const {
+        double longest = 0.0;
+        for (const Face& f : faces)
+            for (const auto& t : f.triangles)
+                for (int32_t k = 0; k < 3; ++k)
+                    longest = std::max(longest, (f.points[static_cast<size_t>(t[static_cast<size_t>(k)])] -
+                                                 f.points[static_cast<size_t>(t[static_cast<size_t>((k + 1) % 3)])])
+                                                    .Length());
+        return longest;
+    }
+    std::vector<Face> faces;
+    std::vector<std::array<int32_t, 2>> announced;
+};
+
+class KernelFacetsTest : public KernelTest {
+protected:
+    static BodyPtr SplineOf(const BodyPtr& body) {
+        BodyData* out = nullptr;
+        EXPECT_TRUE(KernelConvertToSpline(body.get(), &out).ok());
+        return BodyPtr(out);
+    }
+    // The unit cube as 12 one-triangle faces gathered in one body, wound outward (or inward).
+    static BodyPtr CubeFaces(bool inward, int32_t leaveOut = -1) {
+        const DPt3D v[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                 {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+        BodyData* body = nullptr;
+        int32_t n = 0;
+        for (const auto& q : quads) {
+            const int tris[2][3] = {{q[0], q[1], q[2]}, {q[2], q[3], q[0]}};
+            for (const auto& t : tris) {
+                if (n++ == leaveOut)
+                    continue;
+                const int b = inward ? t[2] : t[1], c = inward ? t[1] : t[2];
+                EXPECT_TRUE(GEI_MeshToBody(&body, v[t[0]], v[b], v[c]));
+            }
+        }
+        return BodyPtr(body);
+    }
+    static double Volume(BodyData* body) {
+        double volume = 0.0;
+        GEI_BodyMassProps(body, &volume);
+        return volume;
+    }
+};
+
+std::string ReadAll(std::FILE* f) {
+    std::rewind(f);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(KernelFacetsTest, RefinementByTheFullToleranceFlag) {
+    struct Case {
+        int16_t flag;
+        double maxEdge;
+        double expectedMaxEdge;
+    };
+    const Case cases[] = {
+        {1, 0.005, 0.01}, {1, -2.0, 0.0}, {1, 0.5, 0.5}, {1, 0.01, 0.01}, {0, 0.5, 0.0},
+    };
+    BodyPtr block = Block(0, 0, 0, 10, 20, 30);
+    for (const Case& c : cases) {
+        FacetParams in;
+        in.gridAspect = 6.0;
+        in.surfaceTolerance = 0.2;
+        in.normalTolerance = 7.0;
+        in.maxEdgeLength = c.maxEdge;
+        EXPECT_TRUE(GEI_SetRefinement(block.get(), &in, c.flag));
+        FacetParams out;
+        int16_t flag = -1;
+        ASSERT_TRUE(KernelGetRefinement(block.get(), &out, &flag));
+        EXPECT_EQ(flag, c.flag);
+        EXPECT_DOUBLE_EQ(out.maxEdgeLength, c.expectedMaxEdge) << c.maxEdge;
+        EXPECT_DOUBLE_EQ(out.normalTolerance, 7.0);
+        EXPECT_DOUBLE_EQ(out.surfaceTolerance, c.flag ? 0.2 : 0.0);
+        EXPECT_DOUBLE_EQ(out.gridAspect, c.flag ? 6.0 : 0.0);
+        // A block has no spline face.
+        EXPECT_FALSE(KernelGetSplineRefinement(block.get(), nullptr, nullptr));
+    }
+    KernelDetachRefinements(block.get());
+    EXPECT_FALSE(KernelGetRefinement(block.get(), nullptr, nullptr));
+}
+
+TEST_F(KernelFacetsTest, SplineFacesTakeTheLengthUnchanged) {
+    BodyPtr spline = SplineOf(Block(0, 0, 0, 0.05, 0.05, 0.05));
+    FacetParams in;
+    in.maxEdgeLength = 0.005;
+    GEI_SetRefinement(spline.get(), &in, 1);
+    double length = 0.0, tolerance = 0.0;
+    ASSERT_TRUE(KernelGetSplineRefinement(spline.get(), &length, &tolerance));
+    EXPECT_DOUBLE_EQ(length, 0.005);
+    EXPECT_DOUBLE_EQ(tolerance, in.normalTolerance);
+    FacetParams body;
+    KernelGetRefinement(spline.get(), &body, nullptr);
+    EXPECT_DOUBLE_EQ(body.maxEdgeLength, 0.01);
+    CollectSink sink;
+    ASSERT_TRUE(KernelFacetBody(spline.get(), nullptr, 0, sink).ok());
+    ASSERT_EQ(sink.faces.size(), 6u);
+    EXPECT_LE(sink.LongestEdge(), 0.005 * (1 + 1e-6));
+    // Without a length nothing is attached to the spline faces.
+    in.maxEdgeLength = 0.0;
+    GEI_SetRefinement(spline.get(), &in, 1);
+    EXPECT_FALSE(KernelGetSplineRefinement(spline.get(), nullptr, nullptr));
+}
+
+TEST_F(KernelFacetsTest, EveryFaceIsAnnouncedWithItsIdAndEdgesFollowTheAttachedLimit) {
+    BodyPtr block = Block(0, 0, 0, 4, 3, 2);
+    GEI_AssignIds(block.get(), 1);
+    CollectSink plain;
+    ASSERT_TRUE(KernelFacetBody(block.get(), nullptr, 0, plain).ok());
+    const std::vector<int32_t> ids = Ids(block.get(), KernelKind::Face);
+    ASSERT_EQ(plain.faces.size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(plain.faces[i].id, ids[i]);
+        EXPECT_EQ(plain.announced[i][0], static_cast<int32_t>(plain.faces[i].points.size()));
+        EXPECT_EQ(plain.announced[i][1], 2);  // a rectangle without an edge limit
+    }
+    FacetParams in;
+    in.maxEdgeLength = 0.7;
+    GEI_SetRefinement(block.get(), &in, 1);
+    CollectSink refined;
+    ASSERT_TRUE(KernelFacetBody(block.get(), nullptr, 0, refined).ok());
+    EXPECT_LE(refined.LongestEdge(), 0.7 * (1 + 1e-9));
+    // Explicit parameters set no edge limit.
+    CollectSink given;
+    ASSERT_TRUE(KernelFacetBody(block.get(), &in, 1, given).ok());
+    EXPECT_GT(given.LongestEdge(), 0.7);
+}
+
+TEST_F(KernelFacetsTest, RawPolygonsAndFaceLines) {
+    std::string out;
+    const Pt3D quad[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 2.5, 0), Pt3D(0, 2.5, -1)};
+    KernelRawFaceLine(out, 26);
+    KernelRawPolygon(out, quad, 4);
+    KernelRawPolygon(out, quad, 3);
+    KernelRawPolygon(out, quad, 2);  // nothing
+    EXPECT_EQ(out,
+              "FACE:1a\n"
+              "0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 1.000000 2.500000 0.000000 \n"
+              "0.000000 0.000000 0.000000 1.000000 2.500000 0.000000 0.000000 2.500000 -1.000000 \n"
+              "0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 1.000000 2.500000 0.000000 \n");
+}
+
+TEST_F(KernelFacetsTest, RawFileOfABlockIsTheSameUnderAGermanLocale) {
+    BodyPtr block = Block(0, 0, 0, 10, 20, 30.5);
+    BodyData* bodies[1] = {block.get()};
+    auto write = [&]() {
+        std::FILE* f = std::tmpfile();
+        EXPECT_NE(f, nullptr);
+        int32_t polygons = 0;
+        EXPECT_TRUE(KernelWriteRawFacets(bodies, 1, f, &polygons).ok());
+        EXPECT_EQ(polygons, 12);
+        const std::string text = ReadAll(f);
+        std::fclose(f);
+        return text;
+    };
+    const std::string plain = write();
+    const std::vector<std::string> lines = Lines(plain);
+    ASSERT_EQ(lines.size(), 18u);
+    for (size_t i = 0; i < lines.size(); i += 3) {
+        EXPECT_EQ(lines[i], "FACE:" + std::to_string(i / 3 + 1));
+        for (size_t k = 1; k <= 2; ++k) {
+            int numbers = 0;
+            for (char ch : lines[i + k])
+                numbers += ch == ' ';
+            EXPECT_EQ(numbers, 9) << lines[i + k];
+            EXPECT_EQ(lines[i + k].find(','), std::string::npos);
+        }
+    }
+    EXPECT_NE(plain.find("30.500000"), std::string::npos);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 not installed";
+    const std::string german = write();
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(german, plain);
+    int32_t polygons = 7;
+    EXPECT_FALSE(KernelWriteRawFacets(bodies, 1, nullptr, &polygons).ok());
+    EXPECT_EQ(polygons, 0);
+}
+
+TEST_F(KernelFacetsTest, TriangleAndQuadrilateralBodies) {
+    // Counter-clockwise seen from +Z: the plane's normal is +Z.
+    BodyPtr tri(GEI_PolygonsToBody(DPt3D(0, 0, 1), DPt3D(2, 0, 1), DPt3D(0, 3, 1)));
+    ASSERT_NE(tri, nullptr);
+    EXPECT_EQ(KernelCount(tri.get(), KernelKind::Face), 1);
+    EXPECT_EQ(KernelCount(tri.get(), KernelKind::Edge), 3);
+    EXPECT_EQ(GEI_CheckEntity(tri.get()), 1);
+    CollectSink sink;
+    ASSERT_TRUE(KernelFacetBody(tri.get(), nullptr, 0, sink).ok());
+    ASSERT_EQ(sink.faces.size(), 1u);
+    for (const Pt3D& n : sink.faces[0].normals)
+        EXPECT_NEAR(n.z, 1.0, 1e-12);
+    BodyPtr clockwise(GEI_PolygonsToBody(DPt3D(0, 0, 1), DPt3D(0, 3, 1), DPt3D(2, 0, 1)));
+    CollectSink below;
+    ASSERT_TRUE(KernelFacetBody(clockwise.get(), nullptr, 0, below).ok());
+    EXPECT_NEAR(below.faces[0].normals[0].z, -1.0, 1e-12);
+
+    BodyPtr quad(GEI_QuadsToBody(DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(1, 1, 0), DPt3D(0, 1, 0)));
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(KernelCount(quad.get(), KernelKind::Face), 1);
+    EXPECT_EQ(KernelCount(quad.get(), KernelKind::Edge), 4);
+    EXPECT_EQ(GEI_CheckEntity(quad.get()), 1);
+
+    // Corners that make no face give no body.
+    EXPECT_EQ(GEI_PolygonsToBody(DPt3D(0, 0, 0), DPt3D(1, 1, 1), DPt3D(2, 2, 2)), nullptr);
+    EXPECT_EQ(GEI_PolygonsToBody(DPt3D(0, 0, 0), DPt3D(0, 0, 0), DPt3D(2, 2, 2)), nullptr);
+    BodyData* none = nullptr;
+    EXPECT_FALSE(GEI_MeshToBody(&none, DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(1, 0, 0)));
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(KernelFacetsTest, FacesGatherInOneBodyKeepingTheirIds) {
+    BodyData* raw = nullptr;
+    ASSERT_TRUE(GEI_MeshToBody(&raw, DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(0, 1, 0)));
+    BodyPtr body(raw);
+    GEI_AssignIds(body.get(), 1);
+    const std::vector<int32_t> first = Ids(body.get(), KernelKind::Face);
+    ASSERT_TRUE(GEI_MeshToBody(&raw, DPt3D(1, 0, 0), DPt3D(1, 1, 0), DPt3D(0, 1, 0)));
+    EXPECT_EQ(raw, body.get());
+    EXPECT_EQ(KernelCount(body.get(), KernelKind::Face), 2);
+    EXPECT_EQ(KernelCount(body.get(), KernelKind::Edge), 6);
+    EXPECT_EQ(Ids(body.get(), KernelKind::Face)[0], first[0]);
+    // A body of another kind is wrapped once, its ids kept.
+    BodyPtr block = Block(5, 5, 5, 6, 6, 6);
+    GEI_AssignIds(block.get(), 1);
+    const std::vector<int32_t> blockIds = Ids(block.get(), KernelKind::Face);
+    raw = block.get();
+    ASSERT_TRUE(GEI_MeshToBody(&raw, DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(0, 1, 0)));
+    EXPECT_EQ(KernelCount(block.get(), KernelKind::Face), 7);
+    const std::vector<int32_t> after = Ids(block.get(), KernelKind::Face);
+    EXPECT_EQ(std::vector<int32_t>(after.begin(), after.begin() + 6), blockIds);
+}
+
+TEST_F(KernelFacetsTest, HealingClosesAMeshIntoAnOutwardSolid) {
+    HealOptions options;
+    options.stitchTolerance = 0.001;
+    for (const bool inward : {false, true}) {
+        BodyPtr faces = CubeFaces(inward);
+        std::vector<BodyData*> out;
+        double wound = 0.0;
+        ASSERT_EQ(GEI_HealBodies({faces.get()}, &out, options, &wound), 1) << inward;
+        ASSERT_EQ(out.size(), 1u);
+        BodyPtr solid(out[0]);
+        EXPECT_NEAR(wound, inward ? -1.0 : 1.0, 1e-9);
+        EXPECT_NEAR(Volume(solid.get()), 1.0, 1e-9);
+        EXPECT_EQ(KernelCount(faces.get(), KernelKind::Face), 12);  // the input is unchanged
+        EXPECT_EQ(KernelCount(solid.get(), KernelKind::Face), 12);
+        ASSERT_TRUE(KernelCleanBody(solid.get()).ok());
+        EXPECT_EQ(KernelCount(solid.get(), KernelKind::Face), 6);
+        EXPECT_NEAR(Volume(solid.get()), 1.0, 1e-9);
+    }
+    BodyPtr open = CubeFaces(false, 5);
+    std::vector<BodyData*> out;
+    double wound = 9.0;
+    EXPECT_EQ(GEI_HealBodies({open.get()}, &out, options, &wound), -1);
+    EXPECT_EQ(wound, 0.0);
+    ASSERT_EQ(out.size(), 1u);
+    GEI_DeleteAcisEntity(out[0]);
+    out.clear();
+    EXPECT_EQ(GEI_HealBodies({}, &out, options), 0);
+    EXPECT_EQ(GEI_HealBodies({nullptr}, &out, options), 0);
+    EXPECT_TRUE(out.empty());
+}

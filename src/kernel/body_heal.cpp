@@ -4,6 +4,7 @@
 
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Tool.hxx>
@@ -121,7 +122,10 @@ int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyDat
         GProp_GProps props;
         BRepGProp::VolumeProperties(asWound, props);
         wound = props.Mass();
+        // Sewing leaves every shell consistently oriented; the fixer only turns the solid
+        // outward.
         ShapeFix_Solid fix(asWound);
+        fix.FixShellMode() = 0;
         fix.Perform();
         healed = fix.Solid();
         closed = !healed.IsNull();
@@ -133,7 +137,13 @@ int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyDat
     BodyData* result = NewBodyData(healed);
     if (result == nullptr)
         return 0;
-    if (options.check && GEI_CheckEntity(result) == 0) {
+    // The check is the validity check of the topology and geometry; the self-intersection
+    // test of the full entity check would cost many times the healing on large meshes.
+    bool valid = true;
+    if (options.check &&
+        !KernelTry("GEI_HealBodies", [&]() { valid = BRepCheck_Analyzer(healed).IsValid(); }))
+        valid = false;
+    if (!valid) {
         GEI_DeleteAcisEntity(result);
         return -2;
     }

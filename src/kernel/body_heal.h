@@ -23,13 +23,13 @@ struct HealOptions {
     double rebuildTolerance = 0.0; // geometry rebuild (0: none; not done by this healing)
     int16_t thirdFlag = 1;         // kept for callers; not read
     int16_t preprocess = 0;        // faces made into sheets first (every face is one already)
-    int16_t check = 1;             // the entity check on the result
+    int16_t check = 1;             // the validity check on the result
 };
 
 // Sews the faces of the bodies together at the stitch tolerance. Closed shells become a solid
 // (ShapeFix_Solid, turned outward): 1; otherwise the sewn faces: -1. The new body (the caller
 // owns it) is appended to *out; the inputs are not changed. -2 (nothing appended) when the
-// check is asked for and fails; 0 when there is nothing to heal or sewing fails. With
+// check (topology and geometry, without the self-intersection test) is asked for and fails; 0 when there is nothing to heal or sewing fails. With
 // woundVolume, a closed result gives the volume its shells enclose as sewn, before the solid is
 // turned outward (negative when they wind inward); 0 otherwise.
 int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyData*>* out,

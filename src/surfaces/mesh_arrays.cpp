@@ -77,7 +77,7 @@ int16_t GetMeshArrays(EntData* entity, FacetRec** facets, int32_t* vertexCount,
     default:
         return 1;
     }
-    if (list == nullptr || facets == nullptr)
+    if (!HasFaces(list) || facets == nullptr)
         return 1;
     int32_t v = 0, f = 0, n = 0;
     list->Flatten(&v, &f, &n, vertices, normals, facets);

@@ -178,7 +178,7 @@ public:
     Pt3D ExtraPt[4];                      // kind-specific points
     int16_t ExtraShort[2] = {0, 0};
     int32_t ExtraInt[2] = {0, 0};
-    uint8_t Reversed = 0;                 // stored and copied only
+    uint8_t Reversed = 0;                 // normals reversed: the faceter negates them
     uint8_t SilhouetteMode = SOLID_SILHOUETTE_AUTO;  // silhouette setting (+100 refine mark)
     uint8_t FacetsStale = 1;              // facet state: 1 stale, 0 current, 2 and 3 special
     int16_t IsoU = 0, IsoV = 0;           // isolines per face

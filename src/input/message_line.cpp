@@ -6,7 +6,13 @@
 namespace {
 std::string gPrompt;
 std::string gShown;
+bool gExists = false;
 } // namespace
+
+void MessageLine_CreateWindow() {}
+void MessageLine_Create() { gExists = true; }
+void MessageLine_Delete() { gExists = false; }
+bool MessageLine_Exists() { return gExists; }
 
 void MsgLine_Show(int16_t kind, int32_t /*unused*/, const char* text) {
     const std::string built = text ? text : "";

@@ -17,3 +17,10 @@ void MsgLine_Reset();
 // Shows the cursor position in the current units (mode 2 redraws even when it did not change;
 // x and y both 0 clear the fields). The message line does not exist yet, so nothing is drawn.
 void MsgLine_ShowCoordinates(int16_t mode, int32_t x, int32_t y);
+
+// The message line's window across the top of the frame, and its object. The window comes
+// with the message line's drawing; until then both only mark the line as made.
+void MessageLine_CreateWindow();
+void MessageLine_Create();
+void MessageLine_Delete();
+bool MessageLine_Exists();

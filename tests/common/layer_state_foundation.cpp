@@ -4,7 +4,9 @@
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "base/memory.h"
+#include "base/product_table.h"
 #include "base/run_state.h"
+#include "base/win_ticks.h"
 #include "common/scripted_alerts.h"
 #include "prefs/file_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -21,6 +23,8 @@ void ResetFoundationState() {
     FILE_ResetFolderState();
     PREFS_ResetFilePrefs();
     MSGBOX_Reset(true);
+    ProductTable::Reset();
+    TickTimer_Reset();
 }
 
 }  // namespace zdtest

@@ -265,9 +265,14 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
     if ((client && w32::TranslateMDISysAccel(client, &msg)) ||
         (frame && gAccelerators && w32::TranslateAcceleratorA(frame, gAccelerators, &msg))) {
         SetConsumed();
-        gWinInput.ctrlShortcutTaken = Held(w32::VK_CONTROL) ? 1 : 0;
-        if (gWinInput.ctrlShortcutTaken && gAppContext)
+        const bool ctrl = Held(w32::VK_CONTROL);
+        gWinInput.ctrlShortcutTaken = ctrl ? 1 : 0;
+        if (ctrl && gAppContext) {
             VoidCtrlGesture(*gAppContext);
+            // The chord stays taken until Ctrl is released, whatever the hook answered, so
+            // the release ends no gesture.
+            gWinInput.ctrlShortcutTaken = 1;
+        }
         return 0;
     }
     if (Win_RouteKeyToDialog(&msg)) {

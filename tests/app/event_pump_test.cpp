@@ -133,6 +133,7 @@ TEST_F(EventPump, TabInAnEditFieldPostsItsCommandAndTabElsewhereIsKeyNine) {
                                 Win_FrameWindow(), nullptr, nullptr, nullptr);
     PumpAllPending();
     SetFocus(edit);
+    PumpAllPending();
     driver().Key(VK_TAB);
     ASSERT_TRUE(session.Run([&] { Next(); }));
     MSG m;
@@ -143,6 +144,7 @@ TEST_F(EventPump, TabInAnEditFieldPostsItsCommandAndTabElsewhereIsKeyNine) {
     ASSERT_TRUE(session.Run([&] { Next(); }));  // the release
 
     SetFocus(Win_FrameWindow());
+    PumpAllPending();
     const int32_t cycles = EntryBar_FocusCycles();
     EntryBar_SetExists(true);
     driver().Key(VK_TAB);

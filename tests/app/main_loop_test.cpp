@@ -121,6 +121,7 @@ TEST_F(MainLoop, AViewCommandRunsOnceThenTheArcsToolResumes) {
 TEST_F(MainLoop, PaletteIds250And251RunTheMainPalette) {
     for (int16_t id : {kPaletteMainAlt1, kPaletteMainAlt2}) {
         gLastPalette = 0;
+        gBreakFlag = 0;
         PaletteTools_Reset();
         Break();
         ASSERT_TRUE(session.Run([id] { DispatchPaletteCommand(id, 0); }));

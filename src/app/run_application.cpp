@@ -61,9 +61,11 @@
 #include "menus/shortcuts.h"
 #include "menus/popup_class.h"
 #include "menus/tool_palettes.h"
+#include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/plat/services.h"
 #include "platform/plat/snapshot.h"
+#include "platform/w32/user.h"
 #include "prefs/general_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "render/render_driver.h"
@@ -501,9 +503,15 @@ int RunApplication(int, char**) {
     if (plat::CurrentHost().IsHeadless() && !gQuitRequest && !hidden) {
         Win_PumpUntilIdle();
         const std::string picture = SaveHeadlessPicture();
-        if (!picture.empty())
+        if (!picture.empty()) {
             std::printf("Zandor %s: no display; the main window's picture is %s and the log %s\n",
                         ZD_VERSION_STRING, picture.c_str(), logPath.c_str());
+            std::fflush(stdout);
+        }
+        // Without a display and without a script no input can come: the run ends in order.
+        auto* headless = dynamic_cast<plat::HeadlessHost*>(&plat::CurrentHost());
+        if (headless && !headless->HasScript())
+            w32::PostQuitMessage(0);
     }
     Step("RunMainLoop");
     RunMainLoop();

@@ -2,11 +2,16 @@
 // layer (saved-view names, cursors).
 #include "app/alerts.h"
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "app/win_cursors.h"
 #include "app/win_layer.h"
+#include "base/app_folders.h"
+#include "base/ini_file.h"
 #include "base/product_table.h"
+#include "platform/plat/services.h"
 #include "platform/plat/system_dialogs.h"
 #include "shell_fixture.h"
 
@@ -116,6 +121,65 @@ TEST_F(Alerts, CursorsChangeOnlyWhileTheCursorFlagIsUp) {
     EXPECT_EQ(Win_CursorResourceOf(117), IDC_SIZENWSE);
     EXPECT_EQ(Win_CursorResourceOf(129), 148);
     EXPECT_EQ(Win_SetCursor(kCursorDestroyTable), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class ShellServices : public zdtest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        plat::ResetServices();
+    }
+    void WebIni(const std::string& text) {
+        std::string path;
+        FILE_GetIniFilePath(path, -1, 26);
+        Put(path, text);
+        ResetIniFileDocuments();
+    }
+};
+
+TEST_F(ShellServices, TheBrowserOfWebIniGetsTheAddressAsItsOneArgument) {
+    const std::string marker = dir.file("started");
+    const std::string browser = dir.file("browser.sh");
+    Put(browser, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + marker + "'\n");
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    WebIni("[settings]\nShellCmd=print\nbrowser=" + browser + "\n");
+    EXPECT_TRUE(WINF_OpenInBrowser("http://example.org/a b;c"));
+    for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
+        usleep(10000);
+    EXPECT_EQ(zdtest::ReadFileBytes(marker), "1|http://example.org/a b;c");
+}
+
+TEST_F(ShellServices, AVerbOtherThanOpenIsRefusedAndWithoutABrowserTheUsersProgramOpens) {
+    const std::string file = dir.file("help.html");
+    Put(file, "<html></html>");
+    WebIni("[settings]\nShellCmd=print\n");
+    EXPECT_FALSE(WINF_OpenInBrowser(file.c_str()));
+    EXPECT_TRUE(plat::OpenRequests().empty());
+    WebIni("[settings]\n");
+    EXPECT_TRUE(WINF_OpenInBrowser(file.c_str()));
+    EXPECT_TRUE(WINF_OpenInBrowser("https://example.org/"));
+    EXPECT_EQ(plat::OpenRequests().size(), 2u);
+    EXPECT_FALSE(WINF_OpenInBrowser(nullptr));
+    EXPECT_FALSE(WINF_ShowHtmlHelp("", true));
+    EXPECT_TRUE(WINF_ShowHtmlHelp(file.c_str(), true));
+}
+
+TEST_F(ShellServices, TheFrameIsMadeOnTheWorkAreaWithItsWidthAndHeight) {
+    session.host().SetScreenRect(RECT{100, 50, 1100, 850});
+    gAppContext = new AppContext();
+    ASSERT_TRUE(CreateFrameWindow());
+    RECT r{};
+    GetWindowRect(Win_FrameWindow(), &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right, 1100);
+    EXPECT_EQ(r.bottom, 850);
+    EXPECT_EQ(GetWindowLongPtrA(Win_MdiClient(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES,
+              static_cast<LONG_PTR>(WS_EX_ACCEPTFILES));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/app_context.h"
-#include "app/app_window_table.h"
+#include "app/win_table.h"
 #include "app/dialog_window.h"
 #include "app/frame_window.h"
 #include "app/main_loop.h"
@@ -67,9 +67,9 @@ void SetConsumed() {
 
 // The record of a program window, or null.
 WindowRecord* RecordOf(w32::HWND hwnd) {
-    const int16_t index = Win_FindAppWindowIndex(hwnd);
+    const int16_t index = Win_GetWindowIndex(hwnd);
     WindowRecord* record = nullptr;
-    if (index >= 0 && index < kAppWindowRecords && FindWindowById(index, &record))
+    if (index >= 0 && index < APP_WINDOW_SLOTS && FindWindowById(index, &record))
         return record;
     return nullptr;
 }
@@ -194,9 +194,9 @@ int16_t Win_FilterEditKeys(const w32::MSG* msg) {
     char className[kClassNameChars + 1] = {};
     if (w32::GetClassNameA(msg->hwnd, className, sizeof className) <= 0)
         return 0;
-    const w32::HWND active = gAppContext ? Win_GetAppWindow(gAppContext->activeWindow) : nullptr;
-    if (!active)
+    if (!gAppContext || !Win_IsValidWindowIndex(gAppContext->activeWindow))
         return 0;
+    const w32::HWND active = Win_GetAppWindow(gAppContext->activeWindow);
     if (std::strcmp(className, w32::WC_EDIT) == 0) {
         w32::PostMessageA(active, w32::WM_COMMAND, vk == w32::VK_RETURN ? kCmdEditEnter : kCmdEditTab,
                           0);

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/app_context.h"
-#include "app/app_window_table.h"
+#include "app/win_table.h"
 #include "app/event_pump.h"
 #include "app/main_loop.h"
 #include "app/tooltip_window.h"
@@ -79,8 +79,11 @@ w32::LRESULT FrameCommand(w32::HWND hwnd, w32::WPARAM wParam, w32::LPARAM lParam
                                                          : w32::MDITILE_HORIZONTAL,
                                   0);
         }
-        if (gAppContext)
-            ActivateDrawWindow(gAppContext->activeWindow, 1);
+        if (gAppContext) {
+            WindowRecord* record = nullptr;
+            if (FindWindowById(gAppContext->activeWindow, &record))
+                ActivateDrawWindow(record, 1);
+        }
         return 0;
     default: break;
     }
@@ -171,15 +174,12 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
         }
         if (qenMenuBar* bar = qenMenuBar::Attached())
             bar->Redraw();
-        Win_SetAppWindow(kAppWindowFrame, hwnd);
-        Win_SetAppWindow(kAppWindowMdiClient, gClient);
+        Win_SetFrameWindows(hwnd, gClient);
         return 0;
     }
     case w32::WM_DESTROY:
-        if (hwnd == gFrame) {
-            Win_SetAppWindow(kAppWindowFrame, nullptr);
-            Win_SetAppWindow(kAppWindowMdiClient, nullptr);
-        }
+        if (hwnd == gFrame)
+            Win_SetFrameWindows(nullptr, nullptr);
         w32::PostQuitMessage(0);
         return 0;
     case w32::WM_SIZE:

@@ -20,7 +20,7 @@
 #include "kernel/kernel_startup.h"
 #include "menus/popup_class.h"
 #include "menus/tool_palettes.h"
-#include "prefs/general_prefs_group.h"
+#include "prefs/window_placements.h"
 #include "select/palette_tools.h"
 
 #include <string>

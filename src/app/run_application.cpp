@@ -5,7 +5,7 @@
 
 #include "app/alerts.h"
 #include "app/app_context.h"
-#include "app/app_window_table.h"
+#include "app/win_table.h"
 #include "app/command_line.h"
 #include "app/demo_player.h"
 #include "app/dialog_window.h"
@@ -44,7 +44,7 @@
 #include "document/select_set.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
-#include "drafting/print_layout.h"
+#include "drafting/printer_info.h"
 #include "entities/cp_class.h"
 #include "entities/font_menus.h"
 #include "files/doc_save.h"
@@ -66,7 +66,7 @@
 #include "platform/plat/services.h"
 #include "platform/plat/snapshot.h"
 #include "platform/w32/user.h"
-#include "prefs/general_prefs_group.h"
+#include "prefs/window_placements.h"
 #include "prefs/prefs_store.h"
 #include "render/render_driver.h"
 #include "toolkit/mouse_gestures.h"
@@ -181,7 +181,7 @@ void OpenCommandLineFiles() {
 // takes down what it made.
 void ShutDown() {
     Step("Win_SelectAppWindow");
-    Win_SelectAppWindow(kAppWindowFrame, 4);
+    Win_SelectAppWindow(APP_FRAME_SLOT, 4);
     Step("EvalExpression");
     EvalExpression(nullptr, nullptr, nullptr);
     Step("SelectMaskDlg_Show, SelectFontDlg_Create, SelectDimFontDlg_Create");
@@ -230,6 +230,10 @@ void ShutDown() {
     PopUp_DeleteHoverTimer();
     Step("DrawWindow_DeleteAll");
     DrawWindow_DeleteAll();
+    // The palettes are window records too, and the windows showed the document.
+    Palettes_DestroyToolPalettes();
+    delete gDocument;
+    gDocument = nullptr;
     Step("MessageLine_Delete");
     MessageLine_Delete();
     Step("Shortcut_FreeTable");
@@ -315,7 +319,7 @@ void InitMenuStates() {
     if (!gMenuBar)
         return;
     gMenuBar->CheckItem(kEditMenu, 11, gSelect && gSelect->GetSourceFlag() ? 1 : 0);
-    qenGeneralPrefsGroup::ApplyAxisAndTriad();
+    PREFS_ApplyAxisAndTriad();
     gMenuBar->CheckItem(kViewMenu, 18, gWorkPlane && gWorkPlane->IsShown() ? 1 : 0);
     if (gRenderOptions)
         gMenuBar->CheckItem(kDisplayModeMenu, gRenderOptions->StaticMode, 1);
@@ -472,7 +476,7 @@ int RunApplication(int, char**) {
             Win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, kEventPeek);
         } while (!gAppContext->queueIdle);
         gAppContext->queueIdle = 0;
-        qenGeneralPrefsGroup::LoadWindowPlacements(0);
+        PREFS_LoadWindowPlacements(0);
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

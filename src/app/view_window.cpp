@@ -2,7 +2,7 @@
 #include "app/view_window.h"
 
 #include "app/app_context.h"
-#include "app/app_window_table.h"
+#include "app/win_table.h"
 #include "app/event_pump.h"
 #include "app/main_loop.h"
 #include "app/win_cursors.h"
@@ -23,9 +23,9 @@ struct PreviousClick {
 PreviousClick gPreviousClick;
 
 WindowRecord* RecordOf(w32::HWND hwnd) {
-    const int16_t index = Win_FindAppWindowIndex(hwnd);
+    const int16_t index = Win_GetWindowIndex(hwnd);
     WindowRecord* record = nullptr;
-    if (index >= 0 && index < kAppWindowRecords && FindWindowById(index, &record))
+    if (index >= 0 && index < APP_WINDOW_SLOTS && FindWindowById(index, &record))
         return record;
     return nullptr;
 }
@@ -104,7 +104,7 @@ bool Win_TranslateViewKeyKeepingState(int vk, w32::LPARAM keyFlags) {
 void Win_ActivateDrawWindowOf(w32::HWND hwnd) {
     WindowRecord* record = RecordOf(hwnd);
     if (record && gAppContext && record->id != gAppContext->activeWindow)
-        ActivateDrawWindow(record->id, 1);
+        ActivateDrawWindow(record, 1);
 }
 
 w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32::LPARAM lParam) {

@@ -1,7 +1,7 @@
 // Start-up and shut-down of the Win32 layer and its small system services.
 #include "app/win_layer.h"
 
-#include "app/app_window_table.h"
+#include "app/win_table.h"
 #include "app/frame_window.h"
 #include "app/gdi_wrappers.h"
 #include "app/print_setup.h"

@@ -3,12 +3,9 @@
 #include "display/draw_window_ops.h"
 
 #include "app/app_context.h"
-#include "app/app_window_table.h"
 #include "app/main_loop.h"
 #include "display/window_table.h"
-#include "document/document.h"
 #include "files/doc_save.h"
-#include "menus/tool_palettes.h"
 
 int16_t gDrawingSuspended = 1;
 
@@ -16,32 +13,12 @@ namespace {
 int16_t gActiveUnderPointer = 0;
 }  // namespace
 
-void DrawWindow_ClearTable() { WindowTable_Reset(); }
-
-void DrawWindow_DeleteAll() {
-    WindowTable_Reset();
-    Palettes_DestroyToolPalettes();
-    // The windows showed the document; it goes with them.
-    delete gDocument;
-    gDocument = nullptr;
-}
-
-int16_t SelectDrawWindow(int16_t windowId, int16_t mode) {
-    WindowRecord* record = nullptr;
-    if (!FindWindowById(windowId, &record))
-        return 0;
-    if (mode != 0)
-        Win_SelectAppWindow(windowId, mode == 6 ? 0 : mode);
-    return 1;
-}
-
-int16_t ActivateDrawWindow(int16_t windowId, int16_t) {
-    WindowRecord* record = nullptr;
-    if (!FindWindowById(windowId, &record))
-        return 0;
+void ActivateDrawWindow(WindowRecord* record, int16_t) {
+    if (!record)
+        return;
     if (gAppContext)
-        gAppContext->activeWindow = windowId;
-    return WindowCommand(windowId, 1);
+        gAppContext->activeWindow = record->id;
+    WindowCommand(record->id, 1);
 }
 
 int16_t CloseDrawWindowById(int16_t windowId) {

@@ -9,15 +9,9 @@
 // the end of the start-up).
 extern int16_t gDrawingSuspended;
 
-// Empties the table at start-up.
-void DrawWindow_ClearTable();
-// Deletes every record (and the palettes' records) at shut-down.
-void DrawWindow_DeleteAll();
-// Makes a program window the current drawing target: mode 0 only selects, 2, 3 and 5 show it,
-// 4 hides it, 6 as at start-up. 1 when the window exists.
-int16_t SelectDrawWindow(int16_t windowId, int16_t mode);
-// Activates and shows a drawing window.
-int16_t ActivateDrawWindow(int16_t windowId, int16_t flag);
+struct WindowRecord;
+// Activates and shows a drawing window (nothing for a null record).
+void ActivateDrawWindow(WindowRecord* record, int16_t flag);
 // Closes a drawing window and its document through the file manager (which may ask to save);
 // 0 when the user cancelled, the window then stays.
 int16_t CloseDrawWindowById(int16_t windowId);
@@ -28,7 +22,6 @@ void App_CloseAllAndQuit();
 void Window_SetActive(int16_t windowId);
 int16_t Window_ActiveUnderPointer();
 // Routes hover over a program window (screen point) to the tooltips and the message line.
-struct WindowRecord;
 void Window_TrackHover(WindowRecord* record, int32_t x, int32_t y);
 // Creates the message bar window at the bottom of the frame.
 void MessageBarWindow_Create();

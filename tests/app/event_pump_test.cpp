@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/app_window_table.h"
+#include "app/win_table.h"
 #include "app/main_loop.h"
 #include "shell_fixture.h"
 #include "platform/w32/controls.h"

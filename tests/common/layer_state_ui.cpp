@@ -2,7 +2,7 @@
 #include "common/layer_state.h"
 
 #include "app/app_context.h"
-#include "app/app_window_table.h"
+#include "app/win_table.h"
 #include "app/command_line.h"
 #include "app/demo_player.h"
 #include "app/event_pump.h"

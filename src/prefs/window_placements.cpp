@@ -1,5 +1,5 @@
-// The general preferences as start-up and shut-down use them.
-#include "prefs/general_prefs_group.h"
+// What start-up and the quit ask of the general preferences.
+#include "prefs/window_placements.h"
 
 #include "platform/w32/user.h"
 
@@ -7,11 +7,11 @@ namespace {
 constexpr char kFrameClass[] = "QEN-VORN Frame";
 }  // namespace
 
-void qenGeneralPrefsGroup::LoadWindowPlacements(int16_t) {
+void PREFS_LoadWindowPlacements(int16_t) {
     if (w32::HWND frame = w32::FindWindowA(kFrameClass, nullptr))
         w32::ShowWindow(frame, w32::SW_SHOWMAXIMIZED);
 }
 
-void qenGeneralPrefsGroup::ApplyAxisAndTriad() {}
+void PREFS_ApplyAxisAndTriad() {}
 
 void PREFS_ApplyAll() {}

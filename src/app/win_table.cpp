@@ -1,13 +1,13 @@
 // The application window table.
-#include "app/app_window_table.h"
+#include "app/win_table.h"
 
 #include "platform/w32/user.h"
 
 namespace {
 
-w32::HWND gAppWindows[kAppWindowSlots] = {};
+w32::HWND gAppWindows[APP_TABLE_SLOTS] = {};
 
-bool ValidIndex(int16_t index) { return index >= 0 && index < kAppWindowSlots; }
+bool ValidIndex(int16_t index) { return index >= 0 && index < APP_TABLE_SLOTS; }
 
 }  // namespace
 
@@ -15,6 +15,13 @@ w32::HWND Win_GetAppWindow(int16_t index) {
     if (!ValidIndex(index) || !gAppWindows[index])
         return nullptr;
     return w32::IsWindow(gAppWindows[index]) ? gAppWindows[index] : nullptr;
+}
+
+bool Win_IsValidWindowIndex(int16_t index) { return Win_GetAppWindow(index) != nullptr; }
+
+void Win_SetFrameWindows(w32::HWND frame, w32::HWND mdiClient) {
+    gAppWindows[APP_FRAME_SLOT] = frame;
+    gAppWindows[APP_MDI_CLIENT_SLOT] = mdiClient;
 }
 
 int16_t Win_GetAppWindowHandle(int16_t index, w32::HWND* out) {
@@ -31,10 +38,10 @@ void Win_SetAppWindow(int16_t index, w32::HWND hwnd) {
         gAppWindows[index] = hwnd;
 }
 
-int16_t Win_FindAppWindowIndex(w32::HWND hwnd) {
+int16_t Win_GetWindowIndex(w32::HWND hwnd) {
     if (!hwnd)
         return -1;
-    for (int16_t i = 0; i < kAppWindowSlots; ++i)
+    for (int16_t i = 0; i < APP_TABLE_SLOTS; ++i)
         if (gAppWindows[i] == hwnd)
             return i;
     return -1;

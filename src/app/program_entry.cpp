@@ -1,6 +1,7 @@
 // Program entry and the single instance.
 #include "app/program_entry.h"
 
+#include <csignal>
 #include <exception>
 #include <memory>
 #include <string>
@@ -43,8 +44,38 @@ void DeliverRecord(const plat::InstanceRecord& record) {
     PostRecord(record);
 }
 
+// A stop request from outside (a terminal's Ctrl+C, a session's end): taken up by the poll
+// below as a close request to the frame, so the run ends through the whole shut-down. The
+// handler is reset as it runs: a second signal ends the process at once.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t gStopRequested = 0;
+struct sigaction gStopBefore[sizeof kStopSignals / sizeof kStopSignals[0]];
+
+extern "C" void OnStopSignal(int) { gStopRequested = 1; }
+
+void InstallStopSignals() {
+    gStopRequested = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < sizeof kStopSignals / sizeof kStopSignals[0]; ++i)
+        sigaction(kStopSignals[i], &action, &gStopBefore[i]);
+}
+
+void RemoveStopSignals() {
+    for (size_t i = 0; i < sizeof kStopSignals / sizeof kStopSignals[0]; ++i)
+        sigaction(kStopSignals[i], &gStopBefore[i], nullptr);
+    gStopRequested = 0;
+}
+
 // Serves later starts while the program pumps messages.
 void PollInstance(w32::HWND, w32::UINT, w32::UINT_PTR, w32::DWORD) {
+    if (gStopRequested && Win_FrameWindow()) {
+        gStopRequested = 0;
+        LOGGER_Message("Stop requested from outside; closing.", __FILE__, __LINE__);
+        w32::PostMessageA(Win_FrameWindow(), w32::WM_CLOSE, 0, 0);
+    }
     if (gInstance)
         gInstance->Poll(0);
     if (Win_FrameWindow() && !gEarlyRecords.empty()) {
@@ -101,6 +132,7 @@ int ProgramMain(int argc, char** argv) {
     gInstance = instance.get();
     instance->SetHandler(DeliverRecord);
     const w32::UINT_PTR pollTimer = w32::SetTimer(nullptr, 0, kInstancePollMs, PollInstance);
+    InstallStopSignals();
 
     int rc = 0;
     if (RegisterWindowClasses()) {
@@ -117,6 +149,7 @@ int ProgramMain(int argc, char** argv) {
         }
         UnregisterWindowClasses();
     }
+    RemoveStopSignals();
     w32::KillTimer(nullptr, pollTimer);
     gInstance = nullptr;
     gEarlyRecords.clear();

@@ -1,18 +1,22 @@
 // Tests of the single instance with the real program as the second start: files handed over
 // open in the first instance in order, a start without files brings the first one's frame back,
-// and a malformed record is refused.
+// and a malformed record is refused; a stop signal ends the run through the whole shut-down.
 #include "app/program_entry.h"
 
+#include <csignal>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/run_trace.h"
+#include "base/app_folders.h"
 #include "platform/plat/services.h"
 #include "shell_fixture.h"
 
@@ -93,6 +97,36 @@ TEST_F(SecondStart, FilesOpenInTheFirstInstanceAndTheSecondEndsAtOnce) {
     EXPECT_EQ(opened, (std::vector<std::string>{a, b}));
     EXPECT_FALSE(iconicAfter);
     EXPECT_EQ(Win_ShellOpenedFiles().size(), 2u);
+}
+
+TEST_F(SecondStart, AStopSignalClosesTheFrameAndTheRunEndsInOrder) {
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    // Without the signal taken up, the run would end only when the script runs out.
+    driver().OnIdle([] { std::raise(SIGTERM); }).Advance(250);
+    char name[] = "zandor";
+    char* argv[] = {name, nullptr};
+    int rc = -1;
+    ASSERT_TRUE(session.Run([&] { rc = ProgramMain(1, argv); }));
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(RunTrace().back(), "Win_ShutDown");
+    std::string log;
+    FILE_GetTempFilePath(log, "AppLog.log");
+    LogManager::Reset();
+    const std::string text = zdtest::ReadFileBytes(log);
+    const size_t stop = text.find("Stop requested from outside");
+    const size_t closed = text.rfind("Session Closed.");
+    ASSERT_NE(closed, std::string::npos) << text;
+    ASSERT_NE(stop, std::string::npos) << text;
+    EXPECT_LT(stop, closed);
+    // The closing record is the last.
+    EXPECT_EQ(text.find_first_not_of("\r\n", closed + std::strlen("Session Closed.")),
+              std::string::npos)
+        << text;
+    // The handlers the program found are back.
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 }  // namespace

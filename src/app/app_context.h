@@ -14,16 +14,30 @@
 class EntData;
 class EntListClass;
 class IniFile;
+struct PopUpItemRecord;
 
 // The seven event hooks. Arguments are 16-bit values except hook 4 (three integers) and hook 6
 // (the document, pointer-sized).
 using AppHook16 = int16_t (*)(int16_t);
 using AppMenuHook = int16_t (*)(int32_t menuId, int32_t item, int32_t flag);
 using AppDocumentHook = int16_t (*)(intptr_t document);
+// The palette-item hook: called with the item a palette click chose.
+using AppItemHook = int16_t (*)(PopUpItemRecord* item);
 
 // Number of window slots (1..24) and of event-layer input cells.
 constexpr int kWindowSlots = 24;
 constexpr int kInputCells = 18;
+
+// The event layer's input cells. Cells 0..7 are pending-input flags, tested and cleared one at
+// a time by the tools (cells 2..4 are key states only the event pump clears).
+constexpr int kCellEscape = 0;     // Escape was typed in a document window
+constexpr int kCellSpace = 1;      // Space was typed in a document window
+constexpr int kCellCtrl = 2;       // Ctrl-alone gesture: 0 idle, its start time, -1 just ended
+constexpr int kCellShift = 3;      // Shift-alone gesture, the same way
+constexpr int kCellCtrlShift = 4;  // Ctrl-with-Shift gesture, the same way
+constexpr int kCellLastKey = 6;    // the last key code (the signed byte of the program key code)
+constexpr int kCellEnter = 7;      // Enter was typed (the running input finishes)
+constexpr int kCellAlt = 11;       // clock time at which Alt went down, 0 while up
 
 class AppContext {
 public:
@@ -84,6 +98,8 @@ public:
     void SetCallback5(AppHook16 f) { hook5 = f; }
     void SetCallback6(AppDocumentHook f) { hook6 = f; }
     void SetCallback7(AppHook16 f) { hook7 = f; }
+    void SetItemHook(AppItemHook f) { itemHook = f; }
+    AppItemHook GetItemHook() const { return itemHook; }
     AppHook16 GetCallback1() const { return hook1; }
     AppHook16 GetCallback2() const { return hook2; }
     AppHook16 GetCallback3() const { return hook3; }
@@ -107,7 +123,8 @@ public:
     int16_t glDrawing = 0;             // 1 while a view is drawn through OpenGL
     int16_t glAvailable = 0;           // OpenGL set up
     int16_t drawDetail = 1;            // detail of the current OpenGL pass
-    uint8_t queueIdle = 0;             // set when the event function found no message
+    uint8_t queueIdle = 0;             // set when the event function found no message or
+                                       // something other than the tool took it
     uint8_t penMode = 1;               // drawing mode last selected by W2D_SetPen
     uint8_t drawNotErase = 1;          // 1 while entities are drawn, 0 while erased
     float printScale = 1.0f;           // device scale while printing
@@ -133,7 +150,6 @@ public:
     uint8_t sketchFlag = 1;
     int16_t cursorId = 0;              // the tool cursor last applied
     int16_t closeRequest = 0;          // 1 close the active window, 2 close all and quit, -1 done
-    int16_t quitMirror = 0;
     int16_t pastePending = 0;
     int16_t pasteX = -1;               // position of the last click in the active window
     int16_t pasteY = -1;
@@ -150,6 +166,7 @@ private:
     AppHook16 hook5 = nullptr;
     AppDocumentHook hook6 = nullptr;
     AppHook16 hook7 = nullptr;
+    AppItemHook itemHook = nullptr;
 };
 
 // The context while it exists; null before it is created and after it is destroyed.

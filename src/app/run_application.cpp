@@ -1,71 +1,121 @@
-// The run function. Until the application shell exists it runs the foundation start-up:
-// opens the log in the application's temp folder, loads the string table, reads the
-// preferences and reports where the log is.
+// The run function: brings every part of the program up in a fixed order, opens the files of
+// the command line, runs the main loop until the quit flag is set and takes everything down in
+// a fixed order. Each service step leaves one entry in the run trace.
 #include "app/run_application.h"
 
+#include "app/alerts.h"
 #include "app/app_context.h"
+#include "app/win_table.h"
+#include "app/command_line.h"
+#include "app/demo_player.h"
+#include "app/dialog_window.h"
+#include "app/event_pump.h"
+#include "app/frame_window.h"
+#include "app/main_loop.h"
+#include "app/palette_visibility.h"
+#include "app/run_trace.h"
+#include "app/space_mouse_manager.h"
+#include "app/tooltip_window.h"
 #include "app/ui_document_events.h"
 #include "app/ui_open_events.h"
 #include "app/unit_refresh.h"
+#include "app/win_layer.h"
 #include "base/app_folders.h"
+#include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/progress_sink.h"
-#include "calc/eval_expression.h"
 #include "base/log.h"
+#include "base/named_color_table.h"
+#include "base/product_table.h"
+#include "calc/eval_expression.h"
+#include "dialogs/design_explorer.h"
+#include "dialogs/ent_edit_dlg.h"
 #include "dialogs/message_box.h"
+#include "dialogs/palette_dialogs.h"
+#include "dialogs/splash.h"
+#include "display/draw_window_ops.h"
+#include "display/render_options.h"
+#include "display/sys_gl.h"
+#include "display/trackball.h"
 #include "display/view_draw_target.h"
+#include "display/view_palette.h"
+#include "display/window_table.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
 #include "input/message_line.h"
+#include "document/select_set.h"
+#include "drafting/line_pattern_table.h"
+#include "drafting/pen_style_table.h"
+#include "drafting/printer_info.h"
+#include "entities/cp_class.h"
+#include "entities/font_menus.h"
+#include "files/doc_save.h"
+#include "files/open_dispatcher.h"
+#include "input/draft_asst.h"
+#include "input/entry_bar.h"
+#include "input/tool_events.h"
+#include "kernel/iges_translator.h"
+#include "kernel/kernel_startup.h"
+#include "links/iges_batch.h"
+#include "menus/menu_bar.h"
+#include "menus/menu_states.h"
+#include "menus/shortcuts.h"
+#include "menus/popup_class.h"
+#include "menus/tool_palettes.h"
+#include "platform/plat/headless_host.h"
+#include "platform/plat/host.h"
+#include "platform/plat/services.h"
+#include "platform/plat/snapshot.h"
+#include "platform/w32/user.h"
+#include "prefs/window_placements.h"
 #include "prefs/prefs_store.h"
+#include "render/render_driver.h"
+#include "toolkit/mouse_gestures.h"
 #include "views/current_view_access.h"
 
+#include "document/document.h"
+#include "prefs/file_prefs_group.h"
+
 #include <cerrno>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr const char* kProductName = "Zandor";
+constexpr const char* kProductTitleFormat = "%s v8";
+constexpr const char* kHeadlessPicture = "MainWindow.png";
+constexpr int16_t kStartupTemplateFile = 18;
+constexpr int32_t kNativeDocumentType = 1;
+constexpr int16_t kOpenAsDocument = 103;
+constexpr int16_t kStringsIniFile = 19;
+constexpr int16_t kLanguageFolder = 9;
+constexpr int16_t kRenderMenu = 139;
+constexpr int16_t kEditMenu = 130;
+constexpr int16_t kFileMenu = 128;
+constexpr int16_t kViewMenu = 133;
+constexpr int16_t kDisplayModeMenu = 143;
+constexpr int16_t kTextFontMenu = 144;
+constexpr int16_t kDimFontMenu = 178;
+constexpr uint32_t kTextNoSharedAccess = 5578;
+constexpr int kExitLogFailed = 1;
+constexpr int kExitLanguageFailed = 2;
+constexpr int kExitSharedSettingsFailed = 3;
 
-// Creates the application log's file sink. Returns false (after telling the user) when the
-// log file cannot be opened.
-bool OpenApplicationLog(std::string& logPath) {
-    FILE_GetTempFilePath(logPath, "AppLog.log");
-    auto* appender = new Log::FileAppender(logPath, 2);
-    if (!appender->IsOpen()) {
-        const std::string text =
-            std::string("Can't open file 'AppLog.log'. System error: ") + std::strerror(errno);
-        ShowMessageBox(kMessageBoxOk, text.c_str(), "LogManager.");
-        delete appender;
-        return false;
-    }
-    LogManager::Instance().AddSink(new Log::Sink(appender, new Log::LineFormatter));
-    std::string product = std::string("Product: ") + kProductName + " v" + ZD_VERSION_STRING;
-    LOGGER_Message(product.c_str(), nullptr, -1);
-    return true;
-}
+// Answers of FirstRunSetup.
+constexpr int16_t kFirstRunGoOn = 0;
+constexpr int16_t kFirstRunRestart = 1;
+constexpr int16_t kFirstRunNoSharedFile = 2;
 
-// The preferences: built-in defaults, then the factory file of the program tree, then the
-// user's own file.
-void LoadPreferences() {
-    PREFS_CreateStore();
-    std::string factory;
-    std::string user;
-    FILE_GetIniFilePath(factory, 2, 2);
-    FILE_GetIniFilePath(user, 2, 0);
-    gPrefsStore->Load(factory, user);
-    // The run-time context comes right after the preferences store.
-    gAppContext = new AppContext();
-    gAppContext->OpenErrorLog();
-}
+void Step(const char* name) { RunTrace_Add(name); }
 
-// The interface's listeners of the lower layers (unit changes, document events, opened
-// files, progress), installed for the length of the run.
+// The interface's listeners of the lower layers (unit changes, document events, opened files,
+// progress, questions and alerts), installed for the length of the run.
 class InterfaceListeners {
 public:
-    InterfaceListeners() : unitsBefore_(UnitEvents_Install(&units_)) {
+    InterfaceListeners()
+        : unitsBefore_(UnitEvents_Install(&units_)), alertsBefore_(Alerts_Install(&UiAlertSink())) {
         DocEvents_Install(&UiDocEvents());
         OpenEvts_Install(&UiOpenEvts());
         Progress_Install(&MsgLine_ProgressSink());
@@ -74,6 +124,7 @@ public:
         Progress_Install(nullptr);
         OpenEvts_Install(nullptr);
         DocEvents_Install(nullptr);
+        Alerts_Install(alertsBefore_);
         UnitEvents_Install(unitsBefore_);
     }
     InterfaceListeners(const InterfaceListeners&) = delete;
@@ -82,33 +133,398 @@ public:
 private:
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
+    AlertSink* alertsBefore_;
 };
 
-} // namespace
+// The log file: emptied at every start. False (after the alert) when it cannot be opened.
+bool OpenApplicationLog(std::string& logPath) {
+    FILE_GetTempFilePath(logPath, "AppLog.log");
+    Step("Log::IAppender");
+    auto* appender = new Log::FileAppender(logPath, 2);
+    if (!appender->IsOpen()) {
+        const std::string text =
+            std::string("Can't open file 'AppLog.log'. System error: ") + std::strerror(errno);
+        ALERT_Show(kAlertWarning, text.c_str(), "LogManager.");
+        delete appender;
+        return false;
+    }
+    Step("LOG_AddSink");
+    LogManager::Instance().AddSink(new Log::Sink(appender, new Log::LineFormatter));
+    return true;
+}
+
+// The preferences: built-in defaults, then the factory file of the program tree, then the
+// user's own file.
+void CreatePreferences() {
+    PREFS_CreateStore();
+    std::string factory;
+    std::string user;
+    FILE_GetIniFilePath(factory, 2, 2);
+    FILE_GetIniFilePath(user, 2, 0);
+    gPrefsStore->Load(factory, user);
+}
+
+// Saves the composed picture of the frame beside the log (a start without a display).
+std::string SaveHeadlessPicture() {
+    w32::HWND frame = Win_FrameWindow();
+    if (!frame)
+        return std::string();
+    std::string path;
+    FILE_GetTempFilePath(path, kHeadlessPicture);
+    return plat::SnapshotWindow(frame).SavePng(path) ? path : std::string();
+}
+
+void OpenCommandLineFiles() {
+    for (const CmdLineFileEntry& entry : gCmdLineFiles)
+        FILE_OpenFromShell(entry.folder, entry.name, false);
+    CmdLine_FreeFiles();
+}
+
+// Shut-down in order; every deletion tests its object first, so a start that ended early
+// takes down what it made.
+void ShutDown() {
+    Step("Win_SelectAppWindow");
+    Win_SelectAppWindow(APP_FRAME_SLOT, 4);
+    Step("EvalExpression");
+    EvalExpression(nullptr, nullptr, nullptr);
+    Step("SelectMaskDlg_Show, SelectFontDlg_Create, SelectDimFontDlg_Create");
+    SelectMaskDlg_Show(nullptr);
+    SelectFontDlg_Create(nullptr);
+    SelectDimFontDlg_Create(nullptr);
+    Step("CrossHatchDlg_Command");
+    CrossHatchDlg_Command(99, 99);
+    Step("EntEditDlg_Command");
+    EntEditDlg_Command(0);
+    Step("DraftAsstFilters_Command");
+    DraftAsstFilters_Command(0);
+    Step("Win_ToolTipCommand");
+    Win_ToolTipCommand(kToolTipDestroy);
+    Step("PenStyleTable_Write");
+    PenStyleTable_Write();
+    Step("DesignExplorer_Command");
+    DesignExplorer_Command(0, 0);
+    Step("EquationDlg_Command");
+    EquationDlg_Command(0);
+    Step("Demo_DeleteFrameTimer");
+    Demo_DeleteFrameTimer();
+    Step("Trackball");
+    Trackball_Delete();
+    Step("IgesTranslator_Close");
+    IgesTranslator_Terminate();
+    Step("RenderLibraryDlg_Destroy");
+    RenderLibraryDlg_Destroy(0);
+    Step("RENDER_Initialise");
+    RENDER_Initialise(0);
+    Step("FreeImage_DeInitialise");
+    Step("EntryBar");
+    EntryBar_SetExists(false);
+    Step("Win_UnregisterDialogClasses");
+    Win_UnregisterDialogClasses();
+    Step("IString_Unload");
+    IString_UnloadTable();
+    Step("RenderOptions");
+    delete gRenderOptions;
+    gRenderOptions = nullptr;
+    Step("PREFS_DestroyStore");
+    PREFS_DestroyStore();
+    // Old systems ended the process here; the rest runs on every system.
+    Step("Win_IsNtBeforeVista");
+    Step("PopUp_DeleteHoverTimer");
+    PopUp_DeleteHoverTimer();
+    Step("DrawWindow_DeleteAll");
+    DrawWindow_DeleteAll();
+    // The palettes are window records too, and the windows showed the document.
+    Palettes_DestroyToolPalettes();
+    delete gDocument;
+    gDocument = nullptr;
+    Step("MessageLine_Delete");
+    MessageLine_Delete();
+    Step("Shortcut_FreeTable");
+    Shortcut_FreeTable();
+    Step("LinePattern_Free");
+    LinePattern_Free();
+    Step("SelectSet");
+    delete gSelect;
+    gSelect = nullptr;
+    Step("DraftAsst");
+    DraftAsst_Delete();
+    Step("NamedColorTable");
+    NamedColorTable_Delete();
+    Step("AppContext");
+    delete gAppContext;
+    gAppContext = nullptr;
+    Step("Menu_DeleteMenuBars");
+    Menu_DeleteMenuBars();
+    Step("GEI_StopKernel");
+    GEI_StopKernel();
+    Step("SYS_ReleaseCurrentContext");
+    SYS_ReleaseCurrentContext();
+    Step("Win_ShutDown");
+    Win_ShutDown();
+}
+
+}  // namespace
+
+int16_t FirstRunSetup() {
+    std::string stringsPath;
+    FILE_GetIniFilePath(stringsPath, kLanguageFolder, kStringsIniFile);
+    std::string installPath;
+    FILE_GetSharedFilePath(installPath, -1, "installinit.ini");
+    std::string chosen;
+    {
+        IniFile strings(stringsPath, false);
+        chosen = strings.GetString("IString", IString::LanguageKey(), IString_CurrentLanguage());
+    }
+    bool firstTime = true;
+    {
+        IniFile install(installPath, true);
+        firstTime = install.GetBOOL("IString", "FirstTime", true);
+        if (firstTime) {
+            // The language selection keeps the language in use: there is one language file.
+            install.SetBOOL("IString", "FirstTime", 0);
+        }
+    }
+    if (firstTime) {
+        IniFile strings(stringsPath, false);
+        const std::string now =
+            strings.GetString("IString", IString::LanguageKey(), IString_CurrentLanguage());
+        return now != chosen ? kFirstRunRestart : kFirstRunGoOn;
+    }
+    ResetIniFileDocuments();
+    IniFile again(installPath, false);
+    return again.GetBOOL("IString", "FirstTime", true) ? kFirstRunNoSharedFile : kFirstRunGoOn;
+}
+
+void LoadStartupTemplate() {
+    std::string path;
+    FILE_GetIniFilePath(path, -1, kStartupTemplateFile);
+    WindowRecord* record = nullptr;
+    if (gAppContext && IsPlainFile(path) && FindWindowById(gAppContext->activeWindow, &record)) {
+        // The window stays unnamed: the template is read into it, not opened as a document.
+        const std::string kept = FILE_GetDocumentPath();
+        const std::filesystem::path p(path);
+        FileSpec spec;
+        spec.SetFolderAndName(p.parent_path().c_str(), p.filename().c_str());
+        FILE_OpenOrImport(&spec, kNativeDocumentType, kOpenAsDocument);
+        FILE_SetDocumentPath(kept);
+        SetDocumentModified(false);
+        UpdateWindowTitle(gAppContext->activeWindow);
+        PREFS_FilePrefs().RemoveRecentFile(0);
+    }
+    if (gMenuBar) {
+        // Sun, environment map and wireframe settings of the model: off until rendering exists.
+        for (int16_t item = 13; item <= 15; ++item)
+            gMenuBar->CheckItem(kRenderMenu, item, 0);
+    }
+}
+
+void InitMenuStates() {
+    if (!gMenuBar)
+        return;
+    gMenuBar->CheckItem(kEditMenu, 11, gSelect && gSelect->GetSourceFlag() ? 1 : 0);
+    PREFS_ApplyAxisAndTriad();
+    gMenuBar->CheckItem(kViewMenu, 18, gWorkPlane && gWorkPlane->IsShown() ? 1 : 0);
+    if (gRenderOptions)
+        gMenuBar->CheckItem(kDisplayModeMenu, gRenderOptions->StaticMode, 1);
+    qenMenuBar::EnableItem(kEditMenu, 1, 1);
+    qenMenuBar::EnableItem(kEditMenu, 6, 1);
+    qenMenuBar::EnableItem(kFileMenu, 7, 0);
+    qenMenuBar::EnableItem(kFileMenu, 5, 0);
+    qenMenuBar::EnableItem(kFileMenu, 6, 1);
+}
 
 int RunApplication(int, char**) {
     InterfaceListeners listeners;
+    Step("gStartupDone");
+    gStartupDone = 0;
     std::string logPath;
     if (!OpenApplicationLog(logPath))
-        return 1;
+        return kExitLogFailed;
+    Step("Win_StartUp");
+    Win_StartUp();
+    Step("ProductTable::Add");
+    if (ProductTable::IsEmpty())
+        ProductTable::Add(gThisProduct);
+    Step("LOGGER_Message");
+    const std::string product = std::string("Product: ") +
+                                ProductTable::Current().GetName(nullptr, 0) + " v" +
+                                ZD_VERSION_STRING;
+    LOGGER_Message(product.c_str(), nullptr, -1);
+    Step("IString_LoadLanguageFile");
     if (!IString_LoadTable()) {
-        ShowMessageBox(kMessageBoxOk, "Unable to load 'strings' file.", "Installation problem!");
+        ALERT_Show(kAlertWarning, "Unable to load 'strings' file.", "Installation problem!");
         IString_UnloadTable();
-        return 2;
+        Step("Win_ShutDown");
+        Win_ShutDown();
+        return kExitLanguageFailed;
     }
-    LoadPreferences();
+    Step("Win_RegisterDialogClasses");
+    Win_RegisterDialogClasses();
+    Step("Menu_CreateMenuBars");
+    Menu_CreateMenuBars();
+    Step("Win_CreateMainFrame");
+    Win_CreateMainFrame();
+    Step("FreeImage_Initialise");
+    Step("DrawWindow_ClearTable");
+    DrawWindow_ClearTable();
+    Step("RenderOptions");
+    delete gRenderOptions;
+    gRenderOptions = new RenderOptions();
+    Step("MessageLine_CreateWindow, MessageBarWindow_Create");
+    MessageLine_CreateWindow();
+    MessageBarWindow_Create();
+    Step("qenMenuBar::Attach");
+    if (gMenuBar)
+        gMenuBar->Attach(1);
+    Step("PREFS_CreateStore");
+    CreatePreferences();
+    Step("Win_SetFrameTitle");
+    char title[64];
+    std::snprintf(title, sizeof title, kProductTitleFormat, ProductTable::Current().GetName(nullptr, 0));
+    Win_SetFrameTitle(title);
+    Step("gQuitRequest, gBreakFlag");
+    gQuitRequest = 0;
+    gBreakFlag = 0;
+    Step("AppContext");
+    delete gAppContext;
+    gAppContext = new AppContext();
+    gAppContext->OpenErrorLog();
     // Entity drawing goes to the views; the document sees the current view.
     DrawOut_Install(&View_DrawTarget());
     Doc_InstallActiveView(&Views_CurrentViewAccess());
-    // Shut-down: the evaluator saves its variables to the user macros file.
-    EvalExpression(nullptr, nullptr, nullptr);
-    PREFS_DestroyStore();
-    IString_UnloadTable();
+    Step("FirstRunSetup");
+    const int16_t firstRun = FirstRunSetup();
+    if (firstRun != kFirstRunGoOn) {
+        int rc = 0;
+        if (firstRun == kFirstRunNoSharedFile) {
+            const std::string text = gIString ? gIString->GetString(kTextNoSharedAccess) : "";
+            if (gIString)
+                gIString->ReleaseString(kTextNoSharedAccess);
+            RunMessageBox(text.c_str(), "Error", 1);
+            LOGGER_Assert("no access to All users path", __FILE__, __LINE__);
+            rc = kExitSharedSettingsFailed;
+        } else {
+            // Another language was chosen: a fresh copy of the program loads it from the start.
+            WINF_ShellOpenWithArgs(plat::ExecutablePath().c_str(), {});
+        }
+        ShutDown();
+        Doc_InstallActiveView(nullptr);
+        DrawOut_Install(nullptr);
+        return rc;
+    }
+    Step("Splash_Show");
+    Splash_Show(0);
+    Win_PumpUntilIdle();
+    Step("Splash_Pump");
+    Splash_Pump();
+    Win_PumpUntilIdle();
+    Step("SelectSet");
+    delete gSelect;
+    gSelect = new SelectSet();
+    Step("NamedColorTable");
+    NamedColorTable_Create();
+    Step("PenStyleTable_Create");
+    PenStyleTable_Create();
+    Step("PrinterInfo_Update, PrintLayout_RecomputeAll");
+    PrinterInfo_Update();
+    PrintLayout_RecomputeAll();
+    Step("EntryBar");
+    EntryBar_SetExists(true);
+    Step("RENDER_Initialise");
+    RENDER_Initialise(1);
+    Step("OpenModelWindow");
+    if (!gDocument)
+        Document_CreateActive();
+    gAppContext->activeWindow = OpenModelWindow(1);
+    Step("LoadStartupTemplate");
+    LoadStartupTemplate();
+    Step("LinePattern_Load");
+    LinePattern_Load();
+    Step("Palettes_CreateToolPalettes");
+    Palettes_CreateToolPalettes();
+    Step("InitMenuStates");
+    InitMenuStates();
+    Step("MessageLine_Create");
+    MessageLine_Create();
+    Step("Demo_CreateFrameTimer");
+    Demo_CreateFrameTimer();
+    Step("Shortcut_LoadSet");
+    Shortcut_LoadSet();
+    Step("RENDER_InitCheckerTexture");
+    RENDER_InitCheckerTexture();
+    Step("SelectDrawWindow, SYS_DetectPlatform");
+    SelectDrawWindow(gAppContext->activeWindow, 6);
+    gAppContext->glAvailable = SYS_DetectPlatform(1) ? 1 : 0;
+    Step("UpdateEditMenus");
+    gStartupDone = 1;
+    UpdateEditMenus(0);
+    Step("AppContext::SetCallback3, AppContext::SetItemHook");
+    gAppContext->SetCallback3(GestureHook);
+    gAppContext->SetItemHook(PopUp_ItemHook);
+    Step("Trackball");
+    Trackball_Create();
+    Step("Win_ToolTipCommand, EVT_Cursor");
+    Win_ToolTipCommand(kToolTipCreate);
+    EVT_Cursor(2, 0, 0);
+    Step("Splash_Close");
+    Splash_Close();
+    Step("UpdateEditMenus, qenMenuBar::Redraw");
+    UpdateEditMenus(0);
+    if (gMenuBar)
+        gMenuBar->Redraw();
+    const bool hidden = IGESX_HasHideArg();
+    if (!hidden) {
+        Step("LoadWindowPlacements, EnsureFrameOnMonitor");
+        do {
+            Win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, kEventPeek);
+        } while (!gAppContext->queueIdle);
+        gAppContext->queueIdle = 0;
+        PREFS_LoadWindowPlacements(0);
+        EnsureFrameOnMonitor();
+    }
+    if (IgesExport_SaveToIgesAs()) {
+        Step("IgesExport_CommandLine");
+        App_SetUiHidden(1);
+        IgesExport_CommandLine();
+        gQuitRequest = 1;
+    } else {
+        Step("FILE_OpenFromShell, SelectDrawWindow");
+        OpenCommandLineFiles();
+        SelectDrawWindow(gAppContext->activeWindow, 2);
+        Win_SelectAppWindow(gAppContext->activeWindow, 2);
+    }
+    Step("FontTable_MarkUsedFonts, BuildFontMenu, ViewPalette_UpdateMarks");
+    FontTable_MarkUsedFonts();
+    BuildFontMenu(kTextFontMenu);
+    BuildFontMenu(kDimFontMenu);
+    ViewPalette_UpdateMarks();
+    if (PopUpClass* main = PopUp_MainToolPalette())
+        main->SelectItem(0, 0);
+    Step("SpaceMouseManager::IsEnabled");
+    if (SpaceMouseManager::IsEnabled()) {
+        // The device layer reports its device here once it exists.
+    }
+    Step("gDrawingSuspended");
+    gDrawingSuspended = 0;
+
+    if (plat::CurrentHost().IsHeadless() && !gQuitRequest && !hidden) {
+        Win_PumpUntilIdle();
+        const std::string picture = SaveHeadlessPicture();
+        if (!picture.empty()) {
+            std::printf("Zandor %s: no display; the main window's picture is %s and the log %s\n",
+                        ZD_VERSION_STRING, picture.c_str(), logPath.c_str());
+            std::fflush(stdout);
+        }
+        // Without a display and without a script no input can come: the run ends in order.
+        auto* headless = dynamic_cast<plat::HeadlessHost*>(&plat::CurrentHost());
+        if (headless && !headless->HasScript())
+            w32::PostQuitMessage(0);
+    }
+    Step("RunMainLoop");
+    RunMainLoop();
+
+    ShutDown();
     Doc_InstallActiveView(nullptr);
     DrawOut_Install(nullptr);
-    delete gAppContext;
-    gAppContext = nullptr;
-    std::printf("%s %s: foundation start-up done; log written to %s\n", kProductName,
-                ZD_VERSION_STRING, logPath.c_str());
     return 0;
 }

@@ -226,7 +226,7 @@ const char* FileSpec::GetNameOrUntitled(char* buffer, size_t size) const {
             gIString->ReleaseString(605);
         }
         text += ".";
-        text += ProductTable::Current().Stem();
+        text += ProductTable::StemOrDefault();
     }
     if (buffer && size > 0) {
         StrCopyN(buffer, text.c_str(), static_cast<uint32_t>(size));

@@ -29,3 +29,7 @@ void NamedColorTable::Add(const char* name, const RGB8& colour) {
 void NamedColorTable::Reset() { Table().clear(); }
 
 const std::vector<NamedColorTable::Entry>& NamedColorTable::Entries() { return Table(); }
+
+void NamedColorTable_Create() { NamedColorTable::Reset(); }
+
+void NamedColorTable_Delete() { NamedColorTable::Reset(); }

@@ -20,3 +20,7 @@ public:
     static void Reset();
     static const std::vector<Entry>& Entries();
 };
+
+// The table's life in the run: made at start-up, emptied at shut-down.
+void NamedColorTable_Create();
+void NamedColorTable_Delete();

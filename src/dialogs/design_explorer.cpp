@@ -13,3 +13,5 @@ void SelectMaskDlgNotify(int32_t, int16_t code) {
 void EquationDlg_Update(int16_t) { ++gCounts.equations; }
 const PaletteRefreshCounts& Palette_RefreshCounts() { return gCounts; }
 void Palette_ResetRefreshCounts() { gCounts = PaletteRefreshCounts(); }
+
+void DesignExplorer_Command(int16_t, int16_t) {}

@@ -17,3 +17,6 @@ struct PaletteRefreshCounts {
 };
 const PaletteRefreshCounts& Palette_RefreshCounts();
 void Palette_ResetRefreshCounts();
+// Commands of the design explorer: (0, 0) destroys it, (-2, 0) toggles it, (1, page) shows a
+// page. It does not exist yet, so there is nothing to destroy or show.
+void DesignExplorer_Command(int16_t command, int16_t page);

@@ -2,6 +2,7 @@
 #include "display/sys_gl.h"
 
 #include "app/app_context.h"
+#include "platform/plat/gl_context.h"
 
 namespace {
 constexpr int16_t kClipPlanes = 6;  // the least number OpenGL guarantees
@@ -30,3 +31,7 @@ void SYS_DisableClipPlane(int16_t i) {
     if (i >= 0 && i < kClipPlanes)
         gClipEnabled[i] = false;
 }
+
+bool SYS_DetectPlatform(int16_t) { return plat::GlContext::Available(); }
+
+void SYS_ReleaseCurrentContext() { plat::GlContext::ReleaseCurrent(); }

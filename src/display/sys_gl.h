@@ -11,3 +11,8 @@ int16_t SYS_GetMaxClipPlanes();
 bool SYS_IsClipPlaneEnabled(int16_t i);
 void SYS_EnableClipPlane(int16_t i);
 void SYS_DisableClipPlane(int16_t i);
+
+// Whether OpenGL drawing is available on this system (an EGL context can be made).
+bool SYS_DetectPlatform(int16_t flag);
+// Makes no OpenGL context current.
+void SYS_ReleaseCurrentContext();

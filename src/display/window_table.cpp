@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/win_table.h"
 
 namespace {
 std::vector<std::unique_ptr<WindowRecord>>& Windows() {
@@ -51,6 +52,18 @@ void UpdateWindowTitle(int16_t windowId) {
 }
 
 void View_UpdateViewMenuMarks() {}
+
+int16_t SelectDrawWindow(int16_t windowId, int16_t mode) {
+    if (!FindWindowById(windowId, nullptr))
+        return 0;
+    if (mode != 0 && mode != 6)
+        Win_SelectAppWindow(windowId, mode);
+    return 1;
+}
+
+void DrawWindow_ClearTable() { WindowTable_Reset(); }
+
+void DrawWindow_DeleteAll() { WindowTable_Reset(); }
 
 void WindowTable_Reset() {
     Windows().clear();

@@ -23,6 +23,12 @@ int16_t WindowCommand(int16_t windowId, int16_t operation);
 void UpdateWindowTitle(int16_t windowId);
 // Checks the View menu items of the current display mode.
 void View_UpdateViewMenuMarks();
+// Makes a program window the current drawing target: mode 0 only selects, 2, 3 and 5 show
+// it, 4 hides it, 6 as at start-up. 1 when the window exists.
+int16_t SelectDrawWindow(int16_t windowId, int16_t mode);
+// Empties the table (start-up) and deletes every record (shut-down).
+void DrawWindow_ClearTable();
+void DrawWindow_DeleteAll();
 // Forgets every window (tests).
 void WindowTable_Reset();
 // Number of windows.

@@ -17,6 +17,18 @@ Document::~Document() {
     delete layers;
 }
 
+Document* Document_CreateActive() {
+    auto* doc = new Document();
+    gDocument = doc;
+    doc->entities = new EntListClass();
+    // The layer tree is built for the active document, whose list it sees.
+    doc->layers = new LayerClass(1, 0);
+    doc->undo = new UndoList();
+    // Building the default layers is no change of the user's.
+    doc->modified = 0;
+    return doc;
+}
+
 void SetDocumentModified(bool modified) {
     if (!gDocument)
         return;

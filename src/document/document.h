@@ -44,6 +44,10 @@ public:
 // The active document; null while none is open.
 extern Document* gDocument;
 
+// Makes a new empty document the active one (an entity list, the default layer tree and an
+// empty undo history) and answers it; a document that was active stays the caller's.
+Document* Document_CreateActive();
+
 // The active document's entity list, layer tree and undo history; null without a document or
 // while the part is missing.
 inline EntListClass* DocEntities() { return gDocument ? gDocument->entities : nullptr; }

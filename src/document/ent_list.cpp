@@ -305,3 +305,15 @@ void Arrange_Selection(int16_t item) {
         break;
     }
 }
+
+namespace {
+bool gWindowsChanged = false;
+}  // namespace
+
+void EntList_SetWindowsChanged() { gWindowsChanged = true; }
+
+bool EntList_TakeWindowsChanged() {
+    const bool changed = gWindowsChanged;
+    gWindowsChanged = false;
+    return changed;
+}

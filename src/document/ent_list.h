@@ -101,3 +101,8 @@ void EntList_PurgeDeleted(int16_t mode, EntData* start);
 // Back): with a selection, Arrange_Selection; without one, text 696 on the message line.
 void Arrange_MenuCommand(int16_t item);
 void Arrange_Selection(int16_t item);
+
+// The flag by which the entity list's drag loop learns that windows were closed: set after
+// every window close, taken (read and cleared) by the loop.
+void EntList_SetWindowsChanged();
+bool EntList_TakeWindowsChanged();

@@ -42,8 +42,12 @@ public:
     // Adds the entity to the items and highlights it.
     void SelectEntity(EntData* entity);
     int32_t GetCount() const { return items.GetCount(); }
+    // Whether the selection takes the source entities of copies (Edit menu item 11).
+    uint8_t GetSourceFlag() const { return sourceFlag; }
+    void SetSourceFlag(uint8_t value) { sourceFlag = value; }
 
     qenList items;
+    uint8_t sourceFlag = 0;
 };
 
 // The selection set; null before start-up and after shut-down.

@@ -181,3 +181,7 @@ int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld) 
     }
     return 1;
 }
+
+void LinePattern_Load() {}
+
+void LinePattern_Free() { LinePattern_Reset(); }

@@ -33,3 +33,9 @@ int16_t LinePattern_WriteUsed(DocumentStream* s, uint8_t type);
 // Adds the stored patterns the table lacks and gives the entities read (those behind lastOld)
 // the local indexes. 1 when read, 100 for a raw stream, 0 for a damaged block.
 int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld);
+
+// The table's life in the run: loaded at start-up, freed at shut-down. The pattern library
+// file comes with the line pattern dialog; until then the table starts empty and documents
+// add the patterns they use.
+void LinePattern_Load();
+void LinePattern_Free();

@@ -46,3 +46,7 @@ void PenStyleTable::ApplyStyle(dsLineFont& font) {
     font.SetScale(style->scale);
     font.SetWeight(style->weight);
 }
+
+void PenStyleTable_Create() {}
+
+void PenStyleTable_Write() {}

@@ -43,3 +43,9 @@ public:
     static bool WriteToDocument(DocumentStream* s, uint8_t type);
     static bool ReadFromDocument(DocumentStream* s, uint8_t type, EntData* lastOld);
 };
+
+// The table's life in the run: made at start-up; the user's pen styles are written at
+// shut-down. The user's style file comes with the pen style dialog; until then the table
+// keeps the built-in styles and writes nothing.
+void PenStyleTable_Create();
+void PenStyleTable_Write();

@@ -2,3 +2,7 @@
 #include "entities/font_menus.h"
 
 void FontMenus_Init() {}
+
+void FontTable_MarkUsedFonts() {}
+
+void BuildFontMenu(int16_t) {}

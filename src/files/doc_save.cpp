@@ -279,14 +279,6 @@ NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption
                : NativeOpen::Failed;
 }
 
-void DeselectAll() {
-    if (!gSelect)
-        return;
-    for (int32_t left = gSelect->GetCount(); left > 0 && gSelect->GetCount() > 0; --left)
-        gSelect->DeselectEntity(static_cast<EntData*>(gSelect->items.GetItem(gSelect->GetCount() - 1)),
-                                1, 1, 1);
-    gSelect->items.RemoveAll(0, 0);
-}
 
 // Reads the file into a fresh document: an empty entity list and a layer tree with the
 // default layers stand in for the open ones while it is read. On success they take their
@@ -336,6 +328,15 @@ NativeOpen ReadFreshDocument(const std::string& path, DocumentSettings* settings
 }
 
 }  // namespace
+
+void DeselectAll() {
+    if (!gSelect)
+        return;
+    for (int32_t left = gSelect->GetCount(); left > 0 && gSelect->GetCount() > 0; --left)
+        gSelect->DeselectEntity(static_cast<EntData*>(gSelect->items.GetItem(gSelect->GetCount() - 1)),
+                                1, 1, 1);
+    gSelect->items.RemoveAll(0, 0);
+}
 
 void FILE_SetDocumentPath(const std::string& path) {
     if (!gDocument)

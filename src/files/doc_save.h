@@ -59,6 +59,8 @@ constexpr int32_t FILE_ANSWER_NO = 7;
 // Asks whether to save a modified document (yes, no, cancel), then empties it; false when
 // cancelled or when the save failed.
 bool FILE_CloseDocument();
+// Empties the selection: every selected entity is deselected.
+void DeselectAll();
 // Empties the current document: undo history, layers (back to the defaults), selection,
 // entities.
 void FILE_ClearDocument();

@@ -2,3 +2,5 @@
 #include "input/draft_asst.h"
 
 void DraftAsst::BuildSnapPoints(EntData* /*entity*/) {}
+
+void DraftAsst_Delete() {}

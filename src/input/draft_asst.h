@@ -13,3 +13,7 @@ public:
     // input; until then no entity gets a cache.
     static void BuildSnapPoints(EntData* entity);
 };
+
+// Deletes the drafting assistant's state at shut-down. The assistant keeps no state of its
+// own yet.
+void DraftAsst_Delete();

@@ -13,3 +13,10 @@ void EntryBar_SetExists(bool exists) {
 }
 void EntryBar_SetEntityMode(int16_t mode, int16_t) { gEntityMode = mode; }
 int16_t EntryBar_GetEntityMode() { return gEntityMode; }
+
+namespace {
+int32_t gFocusCycles = 0;
+}  // namespace
+
+void EntryBar_CycleFocus() { ++gFocusCycles; }
+int32_t EntryBar_FocusCycles() { return gFocusCycles; }

@@ -9,3 +9,7 @@ void EntryBar_SetExists(bool exists);
 // Sets the entity mode.
 void EntryBar_SetEntityMode(int16_t mode, int16_t flags);
 int16_t EntryBar_GetEntityMode();
+// Moves the highlighted value-entry field to the next one. The fields come with the bar's
+// window; until then it only counts.
+void EntryBar_CycleFocus();
+int32_t EntryBar_FocusCycles();

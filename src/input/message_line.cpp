@@ -22,7 +22,13 @@ class MessageLineProgress : public ProgressSink {
 public:
     void Advance(int16_t kind) override { MsgLine_Progress(kind, nullptr, 0, 0, 0); }
 };
+bool gExists = false;
 } // namespace
+
+void MessageLine_CreateWindow() {}
+void MessageLine_Create() { gExists = true; }
+void MessageLine_Delete() { gExists = false; }
+bool MessageLine_Exists() { return gExists; }
 
 void MsgLine_Show(int16_t kind, int32_t /*unused*/, const char* text) {
     const std::string built = text ? text : "";

@@ -30,3 +30,9 @@ void MsgLine_Progress(int16_t kind, const char* text, int32_t total, int32_t ste
 int16_t MsgLine_SpinnerFrame();
 // The progress sink of the lower layers, advancing the message line; installed at start-up.
 ProgressSink& MsgLine_ProgressSink();
+// The message line's window across the top of the frame, and its object. The window comes
+// with the message line's drawing; until then both only mark the line as made.
+void MessageLine_CreateWindow();
+void MessageLine_Create();
+void MessageLine_Delete();
+bool MessageLine_Exists();

@@ -47,6 +47,33 @@ int32_t qenMenuBar::EnableCount(int16_t menu, int16_t item) {
 void qenMenuBar::Reset() { Items().clear(); }
 
 qenMenuBar* gMenuBar = nullptr;
+qenMenuBar* gAltMenuBar = nullptr;
+
+qenMenuBar* qenMenuBar::Attached() {
+    if (gMenuBar && gMenuBar->IsAttached())
+        return gMenuBar;
+    if (gAltMenuBar && gAltMenuBar->IsAttached())
+        return gAltMenuBar;
+    return nullptr;
+}
+
+int16_t qenMenuBar::RunItemCommand(int32_t) { return 0; }
+
+w32::HMENU qenMenuBar::GetNativeSubMenu(int16_t) const { return nullptr; }
+
+void Menu_CreateMenuBars() {
+    delete gMenuBar;
+    delete gAltMenuBar;
+    gMenuBar = new qenMenuBar();
+    gAltMenuBar = new qenMenuBar();
+}
+
+void Menu_DeleteMenuBars() {
+    delete gMenuBar;
+    gMenuBar = nullptr;
+    delete gAltMenuBar;
+    gAltMenuBar = nullptr;
+}
 
 void qenMenuBar::CheckItem(int16_t menuId, int16_t item, int16_t checked) {
     checked_[{menuId, item}] = checked != 0;

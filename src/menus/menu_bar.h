@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/w32/types.h"
+
 class qenMenuBar {
 public:
     // Enables (non-zero) or greys an item.
@@ -29,10 +31,32 @@ public:
     // Number of check operations done (tests).
     int32_t CheckCount() const { return checkCount_; }
 
+    // Attaches the bar to the frame (non-zero) or detaches it.
+    void Attach(int16_t on) { attached_ = on != 0; }
+    bool IsAttached() const { return attached_; }
+    // The bar attached to the frame: the main bar, else the alternate bar, else null.
+    static qenMenuBar* Attached();
+    // Redraws the bar on the frame.
+    void Redraw() { ++redraws_; }
+    int32_t RedrawCount() const { return redraws_; }
+    // Runs the callback of the item with the command id (menu id x 256 + item); 0 when the bar
+    // has no such item. The bars hold no items until the menus are built.
+    int16_t RunItemCommand(int32_t commandId);
+    // The native pop-up of a menu (138 the Window menu); null while the bar has no menus.
+    w32::HMENU GetNativeSubMenu(int16_t menuId) const;
+
 private:
+    bool attached_ = false;
+    int32_t redraws_ = 0;
     std::map<std::pair<int16_t, int16_t>, bool> checked_;
     int32_t checkCount_ = 0;
 };
 
-// The menu bar while the main window exists; null before.
+// The main menu bar and the alternate one while the main window exists; null before.
 extern qenMenuBar* gMenuBar;
+extern qenMenuBar* gAltMenuBar;
+
+// Builds the main and the alternate menu bars.
+void Menu_CreateMenuBars();
+// Deletes the main bar, then the alternate bar.
+void Menu_DeleteMenuBars();

@@ -31,6 +31,11 @@ void PopUpClass::Close() {
 
 void PopUpClass::Draw(int16_t, int16_t, int16_t) { ++drawCount_; }
 
+void PopUpClass::SelectItem(int16_t item, int16_t) {
+    currentItem_ = item;
+    Draw(2, -1, -1);
+}
+
 int16_t PopUp_FindByMenuId(int16_t menuId, PopUpClass** out) {
     for (PopUpClass* p : OpenPopUps()) {
         if (p->GetMenuId() == menuId) {

@@ -18,6 +18,11 @@ public:
     int16_t GetMenuId() const { return menuId_; }
     int16_t GetCurrentItem() const { return currentItem_; }
     void SetCurrentItem(int16_t index) { currentItem_ = index; }
+    // Moves the highlight to an item and makes it current (the second argument is not read).
+    void SelectItem(int16_t item, int16_t flag);
+    // Whether the palette highlights its item again after the item's tool returned.
+    bool GetRehighlight() const { return rehighlight_; }
+    void SetRehighlight(bool on) { rehighlight_ = on; }
     // Redraws the palette; (2, -1, -1) the whole palette.
     void Draw(int16_t mode, int16_t item, int16_t part);
     int32_t DrawCount() const { return drawCount_; }
@@ -25,6 +30,7 @@ public:
 private:
     int16_t menuId_;
     int16_t currentItem_ = -1;
+    bool rehighlight_ = false;
     bool shown_ = false;
     bool open_ = false;
     int32_t drawCount_ = 0;

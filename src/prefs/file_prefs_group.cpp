@@ -18,6 +18,11 @@ void qenFilePrefsGroup::AddRecentFile(const FileSpec& spec) {
         recent_.resize(10);
 }
 
+void qenFilePrefsGroup::RemoveRecentFile(int32_t n) {
+    if (n >= 0 && n < static_cast<int32_t>(recent_.size()))
+        recent_.erase(recent_.begin() + n);
+}
+
 qenFilePrefsGroup& PREFS_FilePrefs() {
     if (!gFilePrefs)
         gFilePrefs = new qenFilePrefsGroup();

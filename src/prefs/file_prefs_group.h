@@ -14,6 +14,8 @@ public:
     // Puts the file at the top of the recent-files list (once; at most 10 entries).
     void AddRecentFile(const FileSpec& spec);
     const std::vector<std::string>& RecentFiles() const { return recent_; }
+    // Removes entry n (0 the newest); nothing for an entry that does not exist.
+    void RemoveRecentFile(int32_t n);
     bool GetNetFileSharing() const { return netFileSharing_; }
     void SetNetFileSharing(bool on) { netFileSharing_ = on; }
     // "CompactFile": documents store what can be rebuilt (primitive bodies, intermediate

@@ -1,47 +1,205 @@
-// Tests of the run function's start-up: the string-table step and the shipped language and
-// preferences.
+// Tests of the run function on the headless host: the order of start-up and shut-down, the
+// log of the run, the frame and its MDI client, the start-up failures and the command-line
+// switches that change the run.
 #include "app/run_application.h"
 
-#include "base/app_tree_fixture.h"
-#include "base/istring.h"
-#include "base/log.h"
-#include "base/unit_events.h"
-
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
-using zdtest::AppTreeTest;
+#include "app/command_line.h"
+#include "app/main_loop.h"
+#include "app/palette_visibility.h"
+#include "app/run_trace.h"
+#include "app/win_layer.h"
+#include "base/app_folders.h"
+#include "base/unit_events.h"
+#include "platform/plat/system_dialogs.h"
+#include "select/palette_tools.h"
+#include "shell_fixture.h"
+
+using namespace w32;
 
 namespace {
 
-class RunApplicationTest : public AppTreeTest {};
+// The start-up steps in order (the conditional alerts and the batch hand-off left out).
+const std::vector<std::string> kStartUp = {
+    "gStartupDone", "Log::IAppender", "LOG_AddSink", "Win_StartUp", "ProductTable::Add",
+    "LOGGER_Message", "IString_LoadLanguageFile", "Win_RegisterDialogClasses",
+    "Menu_CreateMenuBars", "Win_CreateMainFrame", "FreeImage_Initialise", "DrawWindow_ClearTable",
+    "RenderOptions", "MessageLine_CreateWindow, MessageBarWindow_Create", "qenMenuBar::Attach",
+    "PREFS_CreateStore", "Win_SetFrameTitle", "gQuitRequest, gBreakFlag", "AppContext",
+    "FirstRunSetup", "Splash_Show", "Splash_Pump", "SelectSet", "NamedColorTable",
+    "PenStyleTable_Create", "PrinterInfo_Update, PrintLayout_RecomputeAll", "EntryBar",
+    "RENDER_Initialise", "OpenModelWindow", "LoadStartupTemplate", "LinePattern_Load",
+    "Palettes_CreateToolPalettes", "InitMenuStates", "MessageLine_Create",
+    "Demo_CreateFrameTimer", "Shortcut_LoadSet", "RENDER_InitCheckerTexture",
+    "SelectDrawWindow, SYS_DetectPlatform", "UpdateEditMenus",
+    "AppContext::SetCallback3, AppContext::SetItemHook", "Trackball",
+    "Win_ToolTipCommand, EVT_Cursor", "Splash_Close", "UpdateEditMenus, qenMenuBar::Redraw",
+    "LoadWindowPlacements, EnsureFrameOnMonitor", "FILE_OpenFromShell, SelectDrawWindow",
+    "FontTable_MarkUsedFonts, BuildFontMenu, ViewPalette_UpdateMarks",
+    "SpaceMouseManager::IsEnabled", "gDrawingSuspended", "RunMainLoop"};
+// The shut-down steps in order.
+const std::vector<std::string> kShutDown = {
+    "Win_SelectAppWindow", "EvalExpression",
+    "SelectMaskDlg_Show, SelectFontDlg_Create, SelectDimFontDlg_Create", "CrossHatchDlg_Command",
+    "EntEditDlg_Command", "DraftAsstFilters_Command", "Win_ToolTipCommand", "PenStyleTable_Write",
+    "DesignExplorer_Command", "EquationDlg_Command", "Demo_DeleteFrameTimer", "Trackball",
+    "IgesTranslator_Close", "RenderLibraryDlg_Destroy", "RENDER_Initialise",
+    "FreeImage_DeInitialise", "EntryBar", "Win_UnregisterDialogClasses", "IString_Unload",
+    "RenderOptions", "PREFS_DestroyStore", "Win_IsNtBeforeVista", "PopUp_DeleteHoverTimer",
+    "DrawWindow_DeleteAll", "MessageLine_Delete", "Shortcut_FreeTable", "LinePattern_Free",
+    "SelectSet", "DraftAsst", "NamedColorTable", "AppContext", "Menu_DeleteMenuBars",
+    "GEI_StopKernel", "SYS_ReleaseCurrentContext", "Win_ShutDown"};
 
-TEST_F(RunApplicationTest, RunEndsWhenTheStringsFileCannotBeLoaded) {
-    Put(Tree("Strings/win/Strings_English USA.lng"), std::string("\0\0\0\1\0\0\0\x7F", 8));
-    const int rc = RunApplication(0, nullptr);
-    EXPECT_NE(rc, 0);
-    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_EQ(MSGBOX_Questions()[0].text, "Unable to load 'strings' file.");
-    EXPECT_EQ(MSGBOX_Questions()[0].title, "Installation problem!");
-    EXPECT_EQ(gIString, nullptr);
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-TEST_F(RunApplicationTest, RunLoadsTheShippedLanguageAndPreferences) {
-    const std::string master =
-        std::string(ZD_SOURCE_DIR) + "/data/Strings/win/Master_Strings_English USA";
-    std::filesystem::create_directories(Tree("Strings/win"));
-    ASSERT_TRUE(IString_CompileFile(master, Tree("Strings/win/Strings_English USA.lng"),
-                                    root + "report")
-                    .compiled);
-    Put(Tree("Environ/zdFactoryPrefs.ini"), "[Units]\nUnitType=4\n");
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+class RunApplicationTest : public zdtest::ShellTest {
+protected:
+    void TearDown() override {
+        CommandLine_Set({});
+        ShellTest::TearDown();
+    }
+    // A close request to the frame as the host delivers it.
+    void CloseFrame() {
+        driver().OnIdle([] {
+            plat::HostEvent e;
+            e.kind = plat::HostEvent::Close;
+            e.window = Win_FrameWindow();
+            InjectHostEvent(e);
+        });
+    }
+    int Run() {
+        int rc = -1;
+        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
+        return rc;
+    }
+    std::string LogText() {
+        std::string path;
+        FILE_GetTempFilePath(path, "AppLog.log");
+        return zdtest::ReadFileBytes(path);
+    }
+};
+
+TEST_F(RunApplicationTest, AHeadlessRunStartsShowsTheFrameAndShutsDownInOrderOnAClose) {
+    InstallLanguage();
     // The run installs its own listeners of the lower layers and gives back those it found.
     UnitEvents before;
     UnitEvents_Install(&before);
-    EXPECT_EQ(RunApplication(0, nullptr), 0);
+    RECT client{}, frameClient{};
+    driver().OnIdle([&] {
+        ASSERT_NE(Win_FrameWindow(), nullptr);
+        ASSERT_NE(Win_MdiClient(), nullptr);
+        EXPECT_TRUE(IsWindowVisible(Win_FrameWindow()));
+        EXPECT_TRUE(IsZoomed(Win_FrameWindow()));
+        EXPECT_EQ(WindowText(Win_FrameWindow()), "Zandor v8");
+        GetWindowRect(Win_MdiClient(), &client);
+        MapWindowPoints(nullptr, Win_FrameWindow(), reinterpret_cast<POINT*>(&client), 2);
+        GetClientRect(Win_FrameWindow(), &frameClient);
+        EXPECT_STREQ(PaletteTools_Running(), "SelectTool_Run");
+    });
+    CloseFrame();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(client.top, kMdiClientTop);
+    EXPECT_EQ(client.bottom - client.top, frameClient.bottom - kMdiClientHeightLoss);
+    EXPECT_EQ(RunTrace(), Concat(kStartUp, kShutDown));
     EXPECT_EQ(UnitEvents_Install(nullptr), &before);
-    EXPECT_TRUE(MSGBOX_Questions().empty());
-    EXPECT_EQ(gIString, nullptr);  // unloaded at the end of the run
-    EXPECT_TRUE(IsDir(User("Environ")));
+    EXPECT_EQ(gAppContext, nullptr);
+    EXPECT_EQ(gIString, nullptr);
+    EXPECT_EQ(Win_FrameWindow(), nullptr);
+    EXPECT_TRUE(session.dialogs().Questions().empty());
+
+    // The picture of the frame is kept beside the log of a run without a display.
+    std::string picture;
+    FILE_GetTempFilePath(picture, "MainWindow.png");
+    EXPECT_TRUE(std::filesystem::exists(picture));
+
+    // The log holds this run only, from the start record to the closing one.
     LogManager::Reset();
+    const std::vector<std::string> lines = Lines(LogText());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines.front().find("Session started."), std::string::npos) << lines.front();
+    EXPECT_NE(lines[1].find("Product: Zandor v8.0.824"), std::string::npos) << lines[1];
+    EXPECT_NE(lines.back().find("Session Closed."), std::string::npos) << lines.back();
 }
 
-} // namespace
+TEST_F(RunApplicationTest, AQuitWithNoInputLeftEndsTheRunTheSameWay) {
+    InstallLanguage();
+    driver().Quit();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(RunTrace(), Concat(kStartUp, kShutDown));
+}
+
+TEST_F(RunApplicationTest, AMissingLanguageFileIsAnInstallationProblemAndFailsTheRun) {
+    Put(Tree("Strings/win/Strings_English USA.lng"), std::string("\0\0\0\1\0\0\0\x7F", 8));
+    session.dialogs().ScriptMessageBox(plat::kIdOk);
+    EXPECT_NE(Run(), 0);
+    ASSERT_EQ(session.dialogs().Questions().size(), 1u);
+    EXPECT_EQ(session.dialogs().Questions()[0].text, "Unable to load 'strings' file.");
+    EXPECT_EQ(session.dialogs().Questions()[0].title, "Installation problem!");
+    EXPECT_EQ(gIString, nullptr);
+    EXPECT_EQ(RunTrace().back(), "Win_ShutDown");
+}
+
+TEST_F(RunApplicationTest, TheIgesBatchHandOffShowsNoWindowAndNeverEntersTheMainLoop) {
+    InstallLanguage();
+    CommandLine_Set({"SAVETOIGESAS", "part.zd", "part.igs"});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(App_IsUiHidden());
+    EXPECT_STREQ(PaletteTools_LastRun(), "");
+    const std::vector<std::string>& trace = RunTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "IgesExport_CommandLine"), trace.end());
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "FILE_OpenFromShell, SelectDrawWindow"),
+              trace.end());
+    EXPECT_EQ(driver().Pending(), 0u);
+}
+
+TEST_F(RunApplicationTest, AHiddenStartRestoresNoPlacementAndDoesNotWaitForTheQueue) {
+    InstallLanguage();
+    CommandLine_Set({"HIDE"});
+    bool visible = true;
+    driver().OnIdle([&] { visible = IsWindowVisible(Win_FrameWindow()); });
+    CloseFrame();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(visible);
+    const std::vector<std::string>& trace = RunTrace();
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "LoadWindowPlacements, EnsureFrameOnMonitor"),
+              trace.end());
+}
+
+TEST_F(RunApplicationTest, CommandLineFilesOpenInOrderAfterTheStartUp) {
+    InstallLanguage();
+    gDocument = Document_CreateActive();
+    const std::string a = SaveDocument("a.zd");
+    const std::string b = SaveDocument("b.zd");
+    delete gDocument;
+    gDocument = nullptr;
+    ParseCommandLineFiles({a, b});
+    std::string open;
+    driver().OnIdle([&] { open = FILE_GetDocumentPath(); });
+    CloseFrame();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(open, b);
+    EXPECT_TRUE(gCmdLineFiles.empty());
+}
+
+}  // namespace

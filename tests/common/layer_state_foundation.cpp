@@ -7,6 +7,8 @@
 #include "base/progress_sink.h"
 #include "base/run_state.h"
 #include "base/win_memory.h"
+#include "base/product_table.h"
+#include "base/win_ticks.h"
 #include "common/scripted_alerts.h"
 #include "prefs/file_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -25,6 +27,8 @@ void ResetFoundationState() {
     MSGBOX_Reset(true);
     Progress_Install(nullptr);
     Win_SetFreeMemorySource(nullptr);
+    ProductTable::Reset();
+    TickTimer_Reset();
 }
 
 }  // namespace zdtest

@@ -2,13 +2,31 @@
 #include "common/layer_state.h"
 
 #include "app/app_context.h"
+#include "app/win_table.h"
+#include "app/command_line.h"
+#include "app/demo_player.h"
+#include "app/event_pump.h"
+#include "app/frame_window.h"
+#include "app/main_loop.h"
+#include "app/run_trace.h"
+#include "app/tooltip_window.h"
+#include "app/win_cursors.h"
+#include "app/win_layer.h"
 #include "dialogs/design_explorer.h"
 #include "display/render_options.h"
 #include "display/view_commands.h"
 #include "display/view_draw.h"
+#include "display/draw_window_ops.h"
+#include "display/trackball.h"
+#include "display/view_palette.h"
 #include "display/window_table.h"
 #include "input/entry_bar.h"
+#include "input/message_line.h"
 #include "menus/menu_bar.h"
+#include "menus/shortcuts.h"
+#include "menus/tool_palettes.h"
+#include "render/render_driver.h"
+#include "select/palette_tools.h"
 
 namespace zdtest {
 
@@ -21,6 +39,26 @@ void ResetInterfaceState() {
     WindowTable_Reset();
     EntryBar_SetExists(false);
     Palette_ResetRefreshCounts();
+    // The shell.
+    MainLoop_Reset();
+    WinInput_Reset();
+    FrameWindow_Reset();
+    Win_ClearWindowTable();
+    Win_ResetCursors();
+    WinLayer_Reset();
+    RunTrace_Clear();
+    CmdLine_FreeFiles();
+    Palettes_DestroyToolPalettes();
+    PopUp_DeleteHoverTimer();
+    Menu_DeleteMenuBars();
+    Demo_DeleteFrameTimer();
+    Trackball_Delete();
+    ViewPalette_ResetLog();
+    PaletteTools_Reset();
+    MessageLine_Delete();
+    Shortcut_FreeTable();
+    RENDER_Initialise(0);
+    gDrawingSuspended = 1;
 }
 
 }  // namespace zdtest

@@ -37,8 +37,9 @@ Clock& CurrentClock() { return gInstalled ? *gInstalled : SystemClock(); }
 void SetClock(Clock* clock) { gInstalled = clock; }
 
 uint32_t Ticks() {
-    const uint32_t ms = static_cast<uint32_t>(NowMs());
-    return static_cast<uint32_t>(static_cast<uint64_t>(ms) * 60u / 1000u);
+    // Scaled from the full 64-bit milliseconds: the count wraps only when the 32-bit tick
+    // itself does, never when the milliseconds pass 32 bits.
+    return static_cast<uint32_t>(NowMs() * 60u / 1000u);
 }
 
 }  // namespace plat

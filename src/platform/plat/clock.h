@@ -23,7 +23,8 @@ void SetClock(Clock* clock);
 
 inline uint64_t NowMs() { return CurrentClock().NowMs(); }
 inline void SleepMs(uint32_t ms) { CurrentClock().SleepMs(ms); }
-// Ticks of 1/60 second: milliseconds * 60 / 1000 in unsigned 32-bit arithmetic.
+// Ticks of 1/60 second: milliseconds * 60 / 1000 from the 64-bit milliseconds, kept to the
+// low 32 bits.
 uint32_t Ticks();
 
 }  // namespace plat

@@ -31,6 +31,8 @@ public:
         step_ = std::move(step);
         pending_ = std::move(pending);
     }
+    // Whether a script drives the input (a test); without one no input can ever come.
+    bool HasScript() const { return static_cast<bool>(step_); }
     void WaitForEvents(uint64_t deadlineMs) override;
     // A loop that keeps finding the queue empty without waiting (a drag loop polling the
     // queue) takes the next step after this many empty looks in a row, as if it waited...

@@ -298,6 +298,10 @@ void QtHost::Present(w32::HWND hwnd) {
     if (it == windows_.end())
         return;
     ++presents_;
+    // The window system's title names the window for the desktop (task bar, window manager).
+    const QString title = QString::fromStdString(w32::WindowText(hwnd));
+    if (it->second->title() != title)
+        it->second->setTitle(title);
     Image picture = it->second->Flush(keepShown_);
     if (keepShown_)
         it->second->shown = std::move(picture);

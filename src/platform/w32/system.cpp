@@ -28,10 +28,11 @@ std::string DefaultCursorFolder() {
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n <= 0)
-        return "data/cursors";
+        return "cursors";
     std::string exe(buf, static_cast<size_t>(n));
     const size_t slash = exe.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/data/cursors";
+    // The program lies in bin/ of the program tree; the cursor pictures in its cursors/.
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/../cursors";
 }
 
 bool IsSystemCursorId(int id) {

@@ -565,6 +565,9 @@ constexpr UINT MB_ICONHAND = 0x00000010;
 constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONASTERISK = 0x00000040;
+// Message box modality and placement (MessageBoxA).
+constexpr UINT MB_TASKMODAL = 0x00002000;
+constexpr UINT MB_TOPMOST = 0x00040000;
 
 // System colours.
 constexpr int COLOR_SCROLLBAR = 0;

@@ -248,7 +248,8 @@ BOOL SetCursorPos(int x, int y);
 
 // ---- cursors -----------------------------------------------------------------------------------
 // With a null instance, the system cursors IDC_*; with an instance, the program's own cursor
-// picture of that resource id (data/cursors/<id>.png in the program tree, hot spot from the
+// picture of that resource id (cursors/<id>.png of the program tree, from data/cursors/ of the
+// source; hot spot from the
 // picture's "HotspotX"/"HotspotY" text, else its centre; an arrow stands in when the picture is
 // missing). The same id gives the same handle.
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
@@ -259,7 +260,7 @@ HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 // The resource id (or IDC_* value) a cursor was loaded from; 0 for none.
 int CursorResourceId(HCURSOR cursor);
-// The folder of the program's cursor pictures (default: data/cursors beside the program).
+// The folder of the program's cursor pictures (default: the tree's cursors/ beside bin/).
 void SetCursorFolder(const std::string& folder);
 
 // ---- life of the window system -----------------------------------------------------------------

@@ -1,0 +1,14 @@
+// The view-rotation panel's state.
+#include "display/trackball.h"
+
+Trackball* gTrackball = nullptr;
+
+void Trackball_Create() {
+    delete gTrackball;
+    gTrackball = new Trackball();
+}
+
+void Trackball_Delete() {
+    delete gTrackball;
+    gTrackball = nullptr;
+}

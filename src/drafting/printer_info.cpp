@@ -1,0 +1,7 @@
+// The printer's page data and the page layout of the layout windows. Printing and layout
+// windows come with the sheets; until then there is no page data to read and no layout window.
+#include "drafting/printer_info.h"
+
+void PrinterInfo_Update() {}
+
+void PrintLayout_RecomputeAll() {}

@@ -1,0 +1,30 @@
+// The tool palettes as the shell needs them: the main tool palette (palette 100), their
+// creation at start-up (which also starts the kernel and makes (100, 0) the pending command),
+// the palette-item hook and the hover timer of the palettes.
+#pragma once
+
+#include <cstdint>
+
+class PopUpClass;
+
+// A palette item as the palette-item hook sees it.
+struct PopUpItemRecord {
+    int16_t chosen = 0;
+    void (*callback)(int32_t) = nullptr;
+};
+
+// Creates the tool palettes, starts the kernel and makes (100, 0) the pending command.
+void Palettes_CreateToolPalettes();
+// Closes them (shut-down, tests).
+void Palettes_DestroyToolPalettes();
+// The main tool palette, null while it does not exist.
+PopUpClass* PopUp_MainToolPalette();
+// Decides whether a palette's pop-up chain stays open after its tool returned.
+void PopUp_ResolveCancel(PopUpClass* palette);
+// The application context's palette-item hook: marks the item chosen and calls its callback
+// with 1; answers 1 (0 for no record).
+int16_t PopUp_ItemHook(PopUpItemRecord* record);
+// Stops the palette hover timer (and clears the tooltip state); restarts it when asked.
+void PopUp_StopHoverTimer(int16_t restart);
+// Stops and deletes the hover timer.
+void PopUp_DeleteHoverTimer();

@@ -1,0 +1,13 @@
+// What start-up and the quit ask of the general preferences: the placement of the frame and
+// the palettes, the axis and triad shown, and every group applying itself at the quit.
+#pragma once
+
+#include <cstdint>
+
+// Restores the placement of the frame and the palettes. Saved placements come with the general
+// preferences group; until then the frame is shown maximised on the work area.
+void PREFS_LoadWindowPlacements(int16_t flag);
+// Applies the saved axis and triad visibility again.
+void PREFS_ApplyAxisAndTriad();
+// Lets every preferences group apply itself (the quit's post-command step).
+void PREFS_ApplyAll();

@@ -1,0 +1,58 @@
+// The palette tools' loops until each tool is built: they wait for the next command.
+#include "select/palette_tools.h"
+
+#include <string>
+
+#include "input/tool_events.h"
+
+namespace {
+
+std::string gRunning;
+std::string gLastRun;
+
+void WaitForCommand(const char* tool) {
+    gRunning = tool;
+    gLastRun = tool;
+    EVT_IdleUntilCommand();
+    gRunning.clear();
+}
+
+}  // namespace
+
+void SelectTool_Run() { WaitForCommand("SelectTool_Run"); }
+void CrvTool_RunLines() { WaitForCommand("CrvTool_RunLines"); }
+void CrvTool_RunArcs() { WaitForCommand("CrvTool_RunArcs"); }
+void CrvTool_RunCircles() { WaitForCommand("CrvTool_RunCircles"); }
+void CrvTool_RunEllipses() { WaitForCommand("CrvTool_RunEllipses"); }
+void PolygonToolDispatch() { WaitForCommand("PolygonToolDispatch"); }
+void CrvTool_RunSplines() { WaitForCommand("CrvTool_RunSplines"); }
+void TextTool_Run() { WaitForCommand("TextTool_Run"); }
+void DimensionToolDispatch() { WaitForCommand("DimensionToolDispatch"); }
+void CornerToolDispatch() { WaitForCommand("CornerToolDispatch"); }
+void CrvTool_RunTrims() { WaitForCommand("CrvTool_RunTrims"); }
+void CrvTool_RunCurveUtils() { WaitForCommand("CrvTool_RunCurveUtils"); }
+void XFormTool_Run() { WaitForCommand("XFormTool_Run"); }
+void SurfPrimTool_Run() { WaitForCommand("SurfPrimTool_Run"); }
+void SurfTool_Run() { WaitForCommand("SurfTool_Run"); }
+void SurfFeatureTool_Run() { WaitForCommand("SurfFeatureTool_Run"); }
+void SurfUtilsTool_Run() { WaitForCommand("SurfUtilsTool_Run"); }
+void SurfLocalTool_Run() { WaitForCommand("SurfLocalTool_Run"); }
+void SolidTool_RunPrimitives() { WaitForCommand("SolidTool_RunPrimitives"); }
+void SolidTool_RunProfiles() { WaitForCommand("SolidTool_RunProfiles"); }
+void SolidTool_RunFeatures() { WaitForCommand("SolidTool_RunFeatures"); }
+void SolidTool_RunUtils() { WaitForCommand("SolidTool_RunUtils"); }
+void SolidTool_RunLocal() { WaitForCommand("SolidTool_RunLocal"); }
+void MeshTool_Run() { WaitForCommand("MeshTool_Run"); }
+void SymbolToolEvent(int16_t) { WaitForCommand("SymbolToolEvent"); }
+void LightToolDispatch() { WaitForCommand("LightToolDispatch"); }
+void DraftingViewToolDispatch() { WaitForCommand("DraftingViewToolDispatch"); }
+void AssemblyTool_Run() { WaitForCommand("AssemblyTool_Run"); }
+void SketchTool_Run() { WaitForCommand("SketchTool_Run"); }
+
+const char* PaletteTools_Running() { return gRunning.c_str(); }
+const char* PaletteTools_LastRun() { return gLastRun.c_str(); }
+
+void PaletteTools_Reset() {
+    gRunning.clear();
+    gLastRun.clear();
+}

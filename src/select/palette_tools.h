@@ -1,0 +1,46 @@
+// The tools of the palettes as the main loop runs them. Each runs its own input loop and
+// returns when the break flag rises; until a tool is built it waits for the next command like
+// the idle loop (prompt 1583), so view keys, shortcuts and palette clicks keep working.
+#pragma once
+
+#include <cstdint>
+
+// Main tool palette (100).
+void SelectTool_Run();
+void CrvTool_RunLines();
+void CrvTool_RunArcs();
+void CrvTool_RunCircles();
+void CrvTool_RunEllipses();
+void PolygonToolDispatch();
+void CrvTool_RunSplines();
+void TextTool_Run();
+void DimensionToolDispatch();
+void CornerToolDispatch();
+void CrvTool_RunTrims();
+void CrvTool_RunCurveUtils();
+void XFormTool_Run();
+// Surface palette (120).
+void SurfPrimTool_Run();
+void SurfTool_Run();
+void SurfFeatureTool_Run();
+void SurfUtilsTool_Run();
+void SurfLocalTool_Run();
+// Solids palette (130).
+void SolidTool_RunPrimitives();
+void SolidTool_RunProfiles();
+void SolidTool_RunFeatures();
+void SolidTool_RunUtils();
+void SolidTool_RunLocal();
+// Other palettes.
+void MeshTool_Run();
+void SymbolToolEvent(int16_t item);
+void LightToolDispatch();
+void DraftingViewToolDispatch();
+void AssemblyTool_Run();
+void SketchTool_Run();
+
+// The name of the tool whose loop runs now, or of the last one run when none runs (status and
+// tests); empty before any.
+const char* PaletteTools_Running();
+const char* PaletteTools_LastRun();
+void PaletteTools_Reset();

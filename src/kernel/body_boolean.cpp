@@ -11,6 +11,7 @@
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -107,6 +108,22 @@ KernelResult KernelBooleanInto(int16_t op, BodyData* blank, const BodyData* tool
         return r;
     TakeResult(blank, out);
     return r;
+}
+
+KernelResult KernelMergeSameDomain(BodyData* body) {
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    return KernelGuard("KernelMergeSameDomain", KERR_NOT_DONE, [&]() {
+        ShapeUpgrade_UnifySameDomain unify(body->Shape(), Standard_True, Standard_True,
+                                           Standard_False);
+        unify.Build();
+        const TopoDS_Shape merged = unify.Shape();
+        if (merged.IsNull())
+            return KernelResult::Failure(KERR_NOT_DONE, "merging faces");
+        Handle(BRepTools_History) history = unify.History();
+        ReplaceShapeKeepingIds(*body, merged, history.get());
+        return KernelResult::Success();
+    });
 }
 
 KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData*>& tools) {

@@ -59,6 +59,11 @@ bool ProbeFails(int16_t op, const BodyData* tool) {
     return gBooleanProbe != nullptr && gBooleanProbe(op, KernelOptions_GetResAbs(), tool);
 }
 
+bool HasSolidIn(const TopoDS_Shape& shape) {
+    TopExp_Explorer solid(shape, TopAbs_SOLID);
+    return solid.More();
+}
+
 // Gives the body the shape and ids of another (the body keeps its own id, colour and flags).
 void TakeResult(BodyData* body, BodyData* result) {
     body->SetShape(result->Shape());
@@ -114,6 +119,15 @@ KernelResult KernelMergeSameDomain(BodyData* body) {
     if (body == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
     return KernelGuard("KernelMergeSameDomain", KERR_NOT_DONE, [&]() {
+        // The Boolean of sheets leaves a shared face in the shell of each input: every face
+        // once, in one compound, before the faces on one surface are merged.
+        BRep_Builder builder;
+        TopoDS_Compound faces;
+        builder.MakeCompound(faces);
+        for (int32_t f = 1; f <= body->Faces().Extent(); ++f)
+            builder.Add(faces, body->Faces()(f));
+        if (!HasSolidIn(body->Shape()) && body->Faces().Extent() > 0)
+            ReplaceShapeKeepingIds(*body, faces, nullptr);
         ShapeUpgrade_UnifySameDomain unify(body->Shape(), Standard_True, Standard_True,
                                            Standard_False);
         unify.Build();

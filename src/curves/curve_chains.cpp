@@ -68,6 +68,7 @@ int16_t ClosureTest(qenList* curves, qenList* connected, const EndMarks& marks) 
         }
         marks.Mark(e);
         marks.Mark(s);
+        only->Header.loopMark = 1;
         return 0;
     }
     bool closed = true;

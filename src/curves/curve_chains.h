@@ -33,7 +33,8 @@ inline constexpr uint8_t kOpenEndMarkerStyle = 11;
 int16_t IsClosedChain(qenList* curves, qenList* marks);
 // 1 when the set closes. Appends to connected (when given) every curve whose two ends are
 // shared and every entity that is neither a curve nor a group; with drawMarks the open ends
-// are marked in the current view. Curves with an open end get their loop mark set to 1.
+// are marked in the current view. Curves with an open end (a single open curve as well) get
+// their loop mark set to 1.
 int16_t IsClosedChainCore(qenList* curves, qenList* connected, bool drawMarks);
 // Orders the set into one chain grown from FindChainStart; with chainOnly the output holds
 // only the chain, otherwise the entities left out follow in input order. A set holding a

@@ -237,17 +237,34 @@ TEST_F(ChainTest, LoopsOfASetWithHolesAndStrayCurves) {
     auto* o1 = set.Add(Line(Pt3D(20, 0, 0), Pt3D(21, 0, 0)));
     auto* o2 = set.Add(Line(Pt3D(21, 0, 0), Pt3D(22, 1, 0)));
     auto* o3 = set.Add(Line(Pt3D(22, 1, 0), Pt3D(23, 1, 0)));
-    qenList input = Set::ListOf({outer[0], inner[2], stray, outer[1], o2, inner[0], outer[2],
+    qenList input = Set::ListOf({stray, outer[0], inner[2], outer[1], o2, inner[0], outer[2],
                                  o1, inner[1], outer[3], o3, inner[3]});
-    zdtest::RecordingDocEvents events;
     Loops loops;
     int32_t count = -1;
     ChainIntoLoops(&input, &loops.lists, &count, false);
     ASSERT_EQ(count, 2);
     EXPECT_EQ(loops[0].GetCount(), 4);
     EXPECT_EQ(loops[1].GetCount(), 4);
-    // The stray line never closes: the passes stop at their limit.
+    for (EntData* e : Items(loops[0]))
+        EXPECT_NE(e, o2);
+}
+
+TEST_F(ChainTest, LoopsStopAfterTheirPassLimit) {
+    // Each stray line takes a pass of its own: the square behind them is never reached.
+    Set set;
+    qenList input;
+    for (int i = 0; i < 110; ++i)
+        input.Append(set.Add(Line(Pt3D(10 * i, 50, 0), Pt3D(10 * i + 1, 50, 0))));
+    for (LineClass* side : Square(set, 0, 0, 1))
+        input.Append(side);
+    zdtest::RecordingDocEvents events;
+    Loops loops;
+    int32_t count = -1;
+    ChainIntoLoops(&input, &loops.lists, &count, false);
+    EXPECT_EQ(count, 0);
     EXPECT_EQ(events.progressed, kChainMaxPasses);
+    EXPECT_EQ(static_cast<EntData*>(input.GetItem(100))->Header.loopMark, 1);
+    EXPECT_EQ(static_cast<EntData*>(input.GetItem(101))->Header.loopMark, 0);
 }
 
 TEST_F(ChainTest, GapClosingModeMakesALoopOfANearlyClosedSet) {

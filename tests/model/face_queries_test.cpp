@@ -114,6 +114,13 @@ TEST_F(FaceQueryTest, AFailedEvaluationAnswersZeroVectors) {
     // One end of the v range is the apex: zero vectors there, a normal at the other.
     const bool firstIsApex = apexEnd[0].Length() == 0.0;
     EXPECT_NE(firstIsApex, apexEnd[1].Length() == 0.0);
+    // The curvatures there are zero as well, still with the answer 1.
+    double k1 = 9, k2 = 9;
+    ASSERT_EQ(GEI_EvalFaceByIdAtFraction(surface.get(), FaceId(sheet, 1), 0.5,
+                                         firstIsApex ? 0.0 : 1.0, &k1, &k2),
+              1);
+    EXPECT_EQ(k1, 0.0);
+    EXPECT_EQ(k2, 0.0);
 }
 
 TEST_F(FaceQueryTest, PrincipalCurvatures) {

@@ -222,6 +222,23 @@ TEST_F(ExtrusionTest, ATextProfileSweepsBothHalvesFromItsSurface) {
     EXPECT_GT(GEI_GetEntityId(KernelRef{profile_->Body, KernelKind::Face, 1}), 0);
 }
 
+TEST_F(ExtrusionTest, SeparateLoopsAreExtrudedTogether) {
+    CircleClass a(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1));
+    CircleClass b(Pt3D(5, 0, 0), 1.0, Pt3D(0, 0, 1));
+    qenList curves;
+    curves.Append(&a);
+    curves.Append(&b);
+    ASurfClass two;
+    ASSERT_EQ(BuildSurfaceLoops(&curves, &two, nullptr, false), 1);
+    LinkMgr::UnlinkEntity(solid_.get(), 0, 0);
+    solid_->S2 = 1;
+    ASSERT_TRUE(GEI_SweepToBody(solid_.get(), &two));
+    EXPECT_NEAR(VolumeOf(solid_.get()), 4 * kPi, 1e-9);
+    Pt3D low, high;
+    Box(&low, &high);
+    EXPECT_NEAR(high.z, 2.0, 1e-7);
+}
+
 TEST_F(ExtrusionTest, AProfileWireTakesTwoHundredEdges) {
     std::vector<Pt3D> points;
     for (int i = 0; i <= 250; ++i)

@@ -1,9 +1,18 @@
-// Curve utilities: the plane of a curve and the circle through three points.
+// Curve utilities: planes, circles through points, straightness, planarity, coplanarity,
+// overlaps and the distance of two curves.
 #include "curves/curve_utils.h"
 
 #include <cmath>
 
+#include "base/qen_list.h"
 #include "curves/circle_class.h"
+#include "curves/curve_class.h"
+#include "curves/curve_kernel.h"
+#include "curves/curve_plane.h"
+#include "document/ent_data.h"
+#include "kernel/body_cover.h"
+#include "kernel/kernel_ids.h"
+#include "model/gei_queries.h"
 #include "entities/cp_class.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
@@ -77,4 +86,232 @@ int16_t CircleThrough3Points(Pt3D normal, Pt3D a, Pt3D b, Pt3D c, Pt3D* centre, 
     if (radius)
         *radius = m.Length();
     return 1;
+}
+
+// ---- straightness, planarity, coplanarity, overlaps, distance --------------------------------
+
+namespace {
+
+constexpr int kPlaneSamples = 9;
+constexpr int kDistanceSamples = 299;
+// A crossing point counts when it lies this close to the first curve.
+constexpr double kOnCurveTol = 1e-5;
+// The kernel's nearest points stand when their feet lie no farther apart than this times the
+// distance.
+constexpr double kDistanceCheck = 1.05;
+// The distance answered when the entities give none.
+constexpr double kNoDistance = -11.0;
+constexpr int16_t kIntersectCapacity = 50;
+
+CurveClass* AsCurve(EntData* e) {
+    return e != nullptr && e->GetCategory() == ENT_CATEGORY_CURVE ? dynamic_cast<CurveClass*>(e)
+                                                                  : nullptr;
+}
+
+Pt3D PointAt(CurveClass* c, double t) {
+    Pt3D p;
+    c->Evaluate(1, t, &p, nullptr);
+    return p;
+}
+
+Pt3D FootOn(EntData* e, const Pt3D& p) {
+    Pt3D nearest;
+    double t = 0.0;
+    if (auto* c = dynamic_cast<CurveClass*>(e))
+        c->ClosestPoint(0, p, &nearest, nullptr, &t);
+    return nearest;
+}
+
+bool ScreenRectsApart(EntData* a, EntData* b) {
+    if (a->Extents == nullptr || b->Extents == nullptr)
+        return false;
+    const ExtentsCache& x = *a->Extents;
+    const ExtentsCache& y = *b->Extents;
+    return x.screenRight < y.screenLeft || y.screenRight < x.screenLeft ||
+           x.screenBottom < y.screenTop || y.screenBottom < x.screenTop;
+}
+
+}  // namespace
+
+int16_t IsStraightCurve(EntData* entity) {
+    CurveClass* c = AsCurve(entity);
+    if (c == nullptr)
+        return 0;
+    Pt3D p, t0;
+    c->Evaluate(2, 0.0, &p, &t0);
+    if (!t0.Normalize())
+        return 0;
+    for (int i = 0; i <= kPlaneSamples; ++i) {
+        Pt3D ti;
+        c->Evaluate(2, static_cast<double>(i) / kPlaneSamples, &p, &ti);
+        if (!ti.Normalize() || ti.Dot(t0) < kStraightCos)
+            return 0;
+    }
+    return 1;
+}
+
+int16_t IsCurvePlanar(EntData* entity) {
+    CurveClass* c = AsCurve(entity);
+    if (c == nullptr)
+        return 0;
+    if (c->IsType(QEN_LINE) || c->IsType(QEN_CIRCLE) || c->IsType(QEN_CONIC) ||
+        c->IsType(QEN_ELLIPSE) || IsStraightCurve(c))
+        return 1;
+    Pt3D n;
+    if (!GetEntityNormal(c, &n) || !n.Normalize())
+        return 0;
+    const Pt3D p0 = PointAt(c, 0.0);
+    for (int i = 0; i <= kPlaneSamples; ++i) {
+        const Pt3D p = PointAt(c, static_cast<double>(i) / kPlaneSamples);
+        if (std::fabs(n.Dot(p - p0)) > kPlanarCurveTol)
+            return 0;
+    }
+    return 1;
+}
+
+void HighlightCurve(EntData* curve) {
+    if (curve == nullptr)
+        return;
+    dsLineFont& pen = curve->Header.lineStyle;
+    const float scale = pen.GetScale();
+    pen.SetScale(scale * 2.0f);
+    curve->Draw(1);
+    pen.SetScale(scale);
+}
+
+int16_t CurvesOverlap(EntData* a, EntData* b) {
+    if (AsCurve(a) == nullptr || AsCurve(b) == nullptr || a == b || ScreenRectsApart(a, b))
+        return 0;
+    BodyData* wireA = GEI_EnsureEntity(a);
+    BodyData* wireB = GEI_EnsureEntity(b);
+    if (wireA == nullptr || wireB == nullptr)
+        return 0;
+    for (int32_t i = 1; i <= KernelCount(wireA, KernelKind::Edge); ++i)
+        if (KernelEdgeOverlapsBody(KernelRef{wireA, KernelKind::Edge, i}, wireB))
+            return 1;
+    // A short curve lying inside a long one between its samples.
+    for (int32_t i = 1; i <= KernelCount(wireB, KernelKind::Edge); ++i)
+        if (KernelEdgeOverlapsBody(KernelRef{wireB, KernelKind::Edge, i}, wireA))
+            return 1;
+    return 0;
+}
+
+int16_t AreCurvesCoplanar(qenList* curves, int16_t highlight) {
+    if (curves == nullptr || curves->GetCount() == 0)
+        return 0;
+    int16_t result = 1;
+    EntData* last = nullptr;
+    for (int32_t i = 0; i < curves->GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(curves->GetItem(i));
+        if (AsCurve(e) == nullptr)
+            continue;
+        last = e;
+        if (!IsCurvePlanar(e)) {
+            if (highlight)
+                HighlightCurve(e);
+            result = 0;
+        }
+    }
+    Pt3D n;
+    if (!result || last == nullptr || !CurveList_GetPlaneNormal(curves, &n) || !n.Normalize())
+        return 0;
+    const Pt3D origin = PointAt(AsCurve(last), 0.5);
+    for (int32_t i = 0; i < curves->GetCount(); ++i) {
+        CurveClass* c = AsCurve(static_cast<EntData*>(curves->GetItem(i)));
+        if (c == nullptr)
+            continue;
+        for (int k = 0; k <= kPlaneSamples; ++k)
+            if (std::fabs(n.Dot(PointAt(c, static_cast<double>(k) / kPlaneSamples) - origin)) >
+                kCoplanarTol) {
+                if (highlight)
+                    HighlightCurve(c);
+                result = 0;
+                break;
+            }
+    }
+    return result;
+}
+
+int16_t HighlightOverlappingCurves(qenList* curves, int16_t draw) {
+    if (curves == nullptr)
+        return 0;
+    int16_t found = 0;
+    const int32_t n = curves->GetCount();
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = 0; j < n; ++j) {
+            if (i == j)
+                continue;
+            auto* a = static_cast<EntData*>(curves->GetItem(i));
+            auto* b = static_cast<EntData*>(curves->GetItem(j));
+            if (!CurvesOverlap(a, b))
+                continue;
+            if (!draw)
+                return 1;
+            HighlightCurve(b);
+            found = 1;
+        }
+    return found;
+}
+
+void CurveCurveMinDistance(EntData* a, EntData* b, Pt3D* pa, Pt3D* pb, double* distance) {
+    Pt3D p, q;
+    double d = kNoDistance;
+    auto finish = [&]() {
+        if (pa)
+            *pa = p;
+        if (pb)
+            *pb = q;
+        if (distance)
+            *distance = d;
+    };
+    const bool pointA = a != nullptr && a->IsType(QEN_POINT);
+    const bool pointB = b != nullptr && b->IsType(QEN_POINT);
+    if ((pointA || pointB) && a != nullptr && b != nullptr && a->HasPts() && b->HasPts()) {
+        EntData* point = pointA ? a : b;
+        EntData* other = pointA ? b : a;
+        Pt3D at;
+        point->GetPts(&at, 0);
+        const Pt3D foot = FootOn(other, at);
+        p = pointA ? at : foot;
+        q = pointA ? foot : at;
+        d = Pt3DDistance(at, foot);
+        finish();
+        return;
+    }
+    CurveClass* ca = AsCurve(a);
+    CurveClass* cb = AsCurve(b);
+    if (ca == nullptr || cb == nullptr) {
+        finish();
+        return;
+    }
+    Pt3D crossings[kIntersectCapacity];
+    int16_t count = 0;
+    if (GEI_IntersectCurves(ca, cb, 0, crossings, &count) && count > 0 &&
+        Pt3DDistance(FootOn(ca, crossings[0]), crossings[0]) <= kOnCurveTol) {
+        p = q = crossings[0];
+        d = 0.0;
+        finish();
+        return;
+    }
+    Pt3D kp, kq;
+    double kd = 0.0;
+    if (GEI_Distance(ca, cb, &kp, &kq, &kd) &&
+        Pt3DDistance(FootOn(ca, kp), FootOn(cb, kq)) <= kDistanceCheck * kd) {
+        p = kp;
+        q = kq;
+        d = kd;
+        finish();
+        return;
+    }
+    for (int i = 0; i <= kDistanceSamples; ++i) {
+        const Pt3D s = PointAt(ca, static_cast<double>(i) / kDistanceSamples);
+        const Pt3D f = FootOn(cb, s);
+        const double gap = Pt3DDistance(s, f);
+        if (d < 0.0 || gap < d) {
+            p = s;
+            q = f;
+            d = gap;
+        }
+    }
+    finish();
 }

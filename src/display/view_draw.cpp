@@ -5,3 +5,5 @@ void ViewDrawPolyline(int32_t /*n*/, const Pt3D* /*points*/, const dsLineFont* /
                       int16_t /*mode*/) {}
 
 void ViewDrawPointSymbol(const Pt3D* /*point*/, int16_t /*style*/) {}
+
+void ViewDrawOpenEndMark(const Pt3D* /*point*/) {}

@@ -12,3 +12,6 @@
 void ViewDrawPolyline(int32_t n, const Pt3D* points, const dsLineFont* pen, int16_t mode);
 // A point symbol of a style at a model point.
 void ViewDrawPointSymbol(const Pt3D* point, int16_t style);
+// The mark of an open end of a curve chain at a model point (a 5 x 5 pixel square and four
+// ticks 4 to 8 pixels out) in the current colour and pen.
+void ViewDrawOpenEndMark(const Pt3D* point);

@@ -10,6 +10,8 @@
 #include "display/view_draw_arrows.h"
 #include "files/eps_writer.h"
 #include "input/construction_line.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
 #include "select/select_marks.h"
 
 void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
@@ -19,6 +21,15 @@ void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* p
 
 void ViewDrawTarget::PointSymbol(const Pt3D& point, int16_t style) {
     ViewDrawPointSymbol(&point, style);
+}
+
+void ViewDrawTarget::OpenEndMark(const Pt3D& point) {
+    constexpr int16_t kCopyPen = 1;
+    constexpr int16_t kSolidLine = 1;
+    W2D_SetPen(kCopyPen, 1, kSolidLine);
+    if (gPrefsStore != nullptr && gPrefsStore->ColorGroup() != nullptr)
+        W2D_SetColor(gPrefsStore->ColorGroup()->GetForeground());
+    ViewDrawOpenEndMark(&point);
 }
 
 void ViewDrawTarget::SetColor(const RGB8& colour) { W2D_SetColor(&colour); }

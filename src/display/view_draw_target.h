@@ -9,6 +9,8 @@ class ViewDrawTarget : public DrawTarget {
 public:
     void Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen, int16_t mode) override;
     void PointSymbol(const Pt3D& point, int16_t style) override;
+    // A solid pen in the foreground colour of the colour preferences, then the mark.
+    void OpenEndMark(const Pt3D& point) override;
     void SetColor(const RGB8& colour) override;
     void SetStdColor(int16_t index) override;
     // Nothing while OpenGL draws (the window layer's rule).

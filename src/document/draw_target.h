@@ -47,6 +47,10 @@ public:
     virtual void DisableClipPlane(int16_t /*plane*/) {}
     // Draws (or erases, by mode) the selection marks of an entity.
     virtual void SelectionMarks(EntData* /*entity*/, int16_t /*mode*/) {}
+    // The mark of an open end of a curve chain at a model point: in the foreground colour
+    // with a solid pen, a 5 x 5 pixel square and four ticks from 4 to 8 pixels out, up, right,
+    // down and left.
+    virtual void OpenEndMark(const Pt3D& /*point*/) {}
     // A line of the length from the point along the direction with an arrowhead at its tip.
     virtual void VectorArrow(const Pt3D& /*point*/, const Pt3D& /*direction*/, double /*length*/,
                              int16_t /*kind*/) {}

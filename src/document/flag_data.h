@@ -30,6 +30,12 @@ struct FlagData {
     dsLineFont lineStyle;       // the entity's pen
     uint8_t displayFlags = 0;   // bit 0 shows the defining points; bits 1, 2 widen invalidation
     uint32_t flagMask = 0;      // flag bits of the entity base class
+    // Never stored: scratch marks of the curve chaining (the chain mark while a chain is built,
+    // the loop mark on curves with an open end or already taken into a loop), and the mark of
+    // entities a linked construction made for itself.
+    uint8_t chainMark = 0;
+    int16_t loopMark = 0;
+    uint8_t systemMade = 0;
 
     // Defaults of a new entity: the next id, the current layer, the current pen and display
     // flags of the application.

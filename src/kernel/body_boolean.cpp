@@ -11,6 +11,7 @@
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -56,6 +57,11 @@ KernelBooleanProbe gBooleanProbe = nullptr;
 // Whether the test seam fails this attempt.
 bool ProbeFails(int16_t op, const BodyData* tool) {
     return gBooleanProbe != nullptr && gBooleanProbe(op, KernelOptions_GetResAbs(), tool);
+}
+
+bool HasSolidIn(const TopoDS_Shape& shape) {
+    TopExp_Explorer solid(shape, TopAbs_SOLID);
+    return solid.More();
 }
 
 // Gives the body the shape and ids of another (the body keeps its own id, colour and flags).
@@ -107,6 +113,31 @@ KernelResult KernelBooleanInto(int16_t op, BodyData* blank, const BodyData* tool
         return r;
     TakeResult(blank, out);
     return r;
+}
+
+KernelResult KernelMergeSameDomain(BodyData* body) {
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    return KernelGuard("KernelMergeSameDomain", KERR_NOT_DONE, [&]() {
+        // The Boolean of sheets leaves a shared face in the shell of each input: every face
+        // once, in one compound, before the faces on one surface are merged.
+        BRep_Builder builder;
+        TopoDS_Compound faces;
+        builder.MakeCompound(faces);
+        for (int32_t f = 1; f <= body->Faces().Extent(); ++f)
+            builder.Add(faces, body->Faces()(f));
+        if (!HasSolidIn(body->Shape()) && body->Faces().Extent() > 0)
+            ReplaceShapeKeepingIds(*body, faces, nullptr);
+        ShapeUpgrade_UnifySameDomain unify(body->Shape(), Standard_True, Standard_True,
+                                           Standard_False);
+        unify.Build();
+        const TopoDS_Shape merged = unify.Shape();
+        if (merged.IsNull())
+            return KernelResult::Failure(KERR_NOT_DONE, "merging faces");
+        Handle(BRepTools_History) history = unify.History();
+        ReplaceShapeKeepingIds(*body, merged, history.get());
+        return KernelResult::Success();
+    });
 }
 
 KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData*>& tools) {

@@ -43,6 +43,10 @@ KernelResult KernelMakeOneSidedTool(BodyData* tool);
 // The connected pieces of a body: each solid, each edge-connected set of free faces, each
 // vertex-connected set of free edges; ids carried. The caller owns the pieces.
 KernelResult KernelSeparateLumps(const BodyData* body, std::vector<BodyData*>& lumps);
+// Merges the faces of the body that lie on one surface and touch (and the edges between them)
+// into single faces, in place; ids carried. Used after uniting sheets, whose pieces the
+// Boolean keeps apart.
+KernelResult KernelMergeSameDomain(BodyData* body);
 // A body holding both bodies' shapes side by side (a compound), ids of both carried.
 KernelResult KernelCombine(const BodyData* first, const BodyData* second, BodyData** out);
 // The number of edges of the section of two bodies; -1 when the section fails.

@@ -3,12 +3,16 @@
 #include "kernel/body_cover.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TopExp_Explorer.hxx>
@@ -49,6 +53,12 @@ gp_Pnt PointOnWire(const TopoDS_Wire& wire) {
     }
     return gp_Pnt();
 }
+
+// Points sampled along an edge for its relation to a face, and how far from the face's surface
+// a sample may lie and still be on it.
+constexpr int kRelationSamples = 9;
+constexpr double kOnSurfaceTol = 1e-4;
+constexpr double kClassifyTol = 1e-6;
 
 struct Loop {
     TopoDS_Wire wire;
@@ -218,4 +228,154 @@ KernelResult KernelMakePlanarDisk(const Pt3D& centre, const Pt3D& normal, double
         *out = body;
         return KernelResult::Success();
     });
+}
+
+// ---- covers of edges and relations of edges to faces ------------------------------------------
+
+bool GEI_CoverPlanarEdges(const std::vector<KernelRef>& edges, BodyData** sheet) {
+    if (sheet == nullptr || edges.empty())
+        return false;
+    BodyData* wires = nullptr;
+    const KernelResult joined = KernelGuard("GEI_CoverPlanarEdges", KERR_MAKE_SHAPE, [&]() {
+        Handle(TopTools_HSequenceOfShape) list = new TopTools_HSequenceOfShape;
+        std::vector<const BodyData*> owners;
+        for (const KernelRef& ref : edges) {
+            if (ref.IsNull() || ref.kind != KernelKind::Edge)
+                continue;
+            const TopoDS_Shape e = ref.body->Resolve(ref);
+            if (e.IsNull())
+                continue;
+            list->Append(e);
+            owners.push_back(ref.body);
+        }
+        if (list->IsEmpty())
+            return KernelResult::Failure(KERR_NO_BODY);
+        Handle(TopTools_HSequenceOfShape) joinedWires;
+        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(list, 1e-6, Standard_False, joinedWires);
+        if (joinedWires.IsNull() || joinedWires->IsEmpty())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "the edges make no wire");
+        BRep_Builder builder;
+        TopoDS_Compound all;
+        builder.MakeCompound(all);
+        for (int32_t i = 1; i <= joinedWires->Length(); ++i)
+            builder.Add(all, joinedWires->Value(i));
+        wires = NewBodyData(all);
+        if (wires == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        PropagateIds(owners, nullptr, *wires);
+        return KernelResult::Success();
+    });
+    if (!joined.ok())
+        return false;
+    BodyHolder held(wires);
+    BodyData* made = nullptr;
+    if (!KernelCoverWires(wires, &made).ok())
+        return false;
+    *sheet = made;
+    return true;
+}
+
+bool KernelEdgeFaceRelation(const KernelRef& edgeRef, const KernelRef& faceRef, int16_t* a,
+                            int16_t* b) {
+    if (edgeRef.IsNull() || faceRef.IsNull() || edgeRef.kind != KernelKind::Edge ||
+        faceRef.kind != KernelKind::Face)
+        return false;
+    const TopoDS_Shape e = edgeRef.body->Resolve(edgeRef);
+    const TopoDS_Shape f = faceRef.body->Resolve(faceRef);
+    if (e.IsNull() || f.IsNull())
+        return false;
+    int16_t codeA = kEdgeOnSurface, codeB = kEdgeInside;
+    const bool ok = KernelTry("KernelEdgeFaceRelation", [&]() {
+        const TopoDS_Edge& edge = TopoDS::Edge(e);
+        const TopoDS_Face& face = TopoDS::Face(f);
+        if (BRep_Tool::Degenerated(edge))
+            throw Standard_Failure("degenerate edge");
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        if (surface.IsNull())
+            throw Standard_Failure("face without a surface");
+        BRepAdaptor_Curve curve(edge);
+        int inside = 0, outside = 0, on = 0;
+        for (int i = 0; i < kRelationSamples; ++i) {
+            const double t = curve.FirstParameter() +
+                             (curve.LastParameter() - curve.FirstParameter()) * (i + 0.5) /
+                                 kRelationSamples;
+            const gp_Pnt p = curve.Value(t);
+            GeomAPI_ProjectPointOnSurf project(p, surface);
+            if (!project.IsDone() || project.NbPoints() < 1 ||
+                project.LowerDistance() > kOnSurfaceTol)
+                codeA = kEdgeOffSurface;
+            BRepClass_FaceClassifier classify(face, p, kClassifyTol);
+            switch (classify.State()) {
+            case TopAbs_IN: ++inside; break;
+            case TopAbs_ON: ++on; break;
+            default: ++outside; break;
+            }
+        }
+        if (inside > 0 && outside > 0)
+            codeB = kEdgeCrossing;
+        else if (on > 0)
+            codeB = kEdgeTouching;
+        else if (outside > 0)
+            codeB = kEdgeOutside;
+        else
+            codeB = kEdgeInside;
+    });
+    if (!ok)
+        return false;
+    if (a)
+        *a = codeA;
+    if (b)
+        *b = codeB;
+    return true;
+}
+
+int16_t KernelEdgeFacesRelation(BodyData* outline, BodyData* region) {
+    bool inside = true, clear = true, crossing = false;
+    if (outline != nullptr && region != nullptr && region->Faces().Extent() > 0) {
+        const KernelRef face{region, KernelKind::Face, 1};
+        for (int32_t i = 1; i <= outline->Edges().Extent(); ++i) {
+            int16_t a = 0, b = 0;
+            if (!KernelEdgeFaceRelation(KernelRef{outline, KernelKind::Edge, i}, face, &a, &b))
+                continue;  // no relation: the flags stay
+            if (a != kEdgeOnSurface)
+                inside = false;
+            else if (b == kEdgeInside)
+                clear = false;
+            else if (b == kEdgeTouching || b == kEdgeCrossing)
+                crossing = true;
+            else
+                inside = false;
+        }
+    }
+    if (clear)
+        return kOutlineClear;
+    if (inside)
+        return kOutlineWithin;
+    return crossing ? kOutlineTouches : kOutlineApart;
+}
+
+bool KernelEdgeOverlapsBody(const KernelRef& edgeRef, const BodyData* body) {
+    if (edgeRef.IsNull() || edgeRef.kind != KernelKind::Edge || body == nullptr)
+        return false;
+    const TopoDS_Shape e = edgeRef.body->Resolve(edgeRef);
+    if (e.IsNull())
+        return false;
+    constexpr int kSteps = 20;
+    bool overlap = false;
+    KernelTry("KernelEdgeOverlapsBody", [&]() {
+        if (BRep_Tool::Degenerated(TopoDS::Edge(e)))
+            return;
+        BRepAdaptor_Curve curve(TopoDS::Edge(e));
+        bool previous = false;
+        for (int i = 0; i <= kSteps && !overlap; ++i) {
+            const double t = curve.FirstParameter() +
+                             (curve.LastParameter() - curve.FirstParameter()) * i / kSteps;
+            BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(curve.Value(t)).Vertex(),
+                                            body->Shape());
+            const bool on = dist.IsDone() && dist.Value() < kOverlapTol;
+            overlap = on && previous;
+            previous = on;
+        }
+    });
+    return overlap;
 }

@@ -1,10 +1,18 @@
-// Extrusions (prism, draft on its side faces, up to a face) and revolutions of profile bodies.
+// Extrusions (prism, draft on its side faces, up to a face or a body, by a distance along the
+// profile's normal) and revolutions of profile bodies, and the wire helpers of the sweeps.
 // Ids of the profile travel through every algorithm's history. The extrusion, add-on, cutout
 // and revolution features of solids built on these are in solids/solid_sweeps.h.
 #include "kernel/body_sweep.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
@@ -26,9 +34,13 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kernel/body_boolean.h"
+#include "kernel/body_cover.h"
+#include "kernel/face_queries.h"
+#include "kernel/kernel_log.h"
 #include "kernel/body_heal.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/kernel_body.h"
@@ -269,5 +281,226 @@ KernelResult KernelRevolve(const BodyData* profile, const Pt3D& axisPoint, const
     });
     if (r.ok())
         KernelFixInsideOut(*out);
+    return r;
+}
+
+// ---- the extrusion step and the wire helpers of the sweeps ---------------------------------
+
+namespace {
+
+// A piece of a sweep touches the profile when it comes this close to it.
+constexpr double kTouchTol = 1e-6;
+
+BodyData* Mutable(const BodyData* body) {
+    return const_cast<BodyData*>(body);  // read only: the queries take plain references
+}
+
+}  // namespace
+
+BodyData* GEI_EdgesToWire(const BodyData* body) {
+    if (body == nullptr || body->Edges().IsEmpty())
+        return nullptr;
+    const int32_t total = body->Edges().Extent();
+    if (total > kMaxWireEdges)
+        KernelLog(3, "GEI_EdgesToWire: " + std::to_string(total - kMaxWireEdges) + " of " +
+                         std::to_string(total) + " edges dropped from the profile wire");
+    BodyData* wire = nullptr;
+    KernelTry("GEI_EdgesToWire", [&]() {
+        BRepBuilderAPI_MakeWire make;
+        for (int32_t i = 1; i <= total && i <= kMaxWireEdges; ++i) {
+            BRepBuilderAPI_Copy copy(body->Edges()(i));
+            make.Add(TopoDS::Edge(copy.Shape()));
+            if (!make.IsDone())
+                return;
+        }
+        if (make.IsDone())
+            wire = NewBodyData(make.Wire());
+    });
+    if (wire != nullptr)
+        return wire;
+    // The edges do not chain: their cover stands in for the wire.
+    std::vector<KernelRef> edges;
+    for (int32_t i = 1; i <= total; ++i)
+        edges.push_back(KernelRef{Mutable(body), KernelKind::Edge, i});
+    BodyData* sheet = nullptr;
+    return GEI_CoverPlanarEdges(edges, &sheet) ? sheet : nullptr;
+}
+
+KernelResult GEI_FirstEdgeWire(const BodyData* body, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    return KernelGuard("GEI_FirstEdgeWire", KERR_MAKE_SHAPE, [&]() {
+        TopExp_Explorer wire(body->Shape(), TopAbs_WIRE);
+        if (!wire.More())
+            return KernelResult::Failure(KERR_NOT_FOUND, "no wire");
+        TopExp_Explorer edge(wire.Current(), TopAbs_EDGE);
+        if (!edge.More())
+            return KernelResult::Failure(KERR_NOT_FOUND, "no edge");
+        BRepBuilderAPI_Copy copy(edge.Current());
+        BRepBuilderAPI_MakeWire make(TopoDS::Edge(copy.Shape()));
+        if (!make.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "wire");
+        *out = NewBodyData(make.Wire());
+        return *out ? KernelResult::Success() : KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    });
+}
+
+BodyData* GEI_KeepProfileFaces(const BodyData* swept, const BodyData* profile) {
+    if (swept == nullptr || profile == nullptr)
+        return nullptr;
+    std::vector<int32_t> kept;
+    for (int32_t f = 1; f <= swept->Faces().Extent(); ++f) {
+        const KernelRef face{Mutable(swept), KernelKind::Face, f};
+        for (int32_t e = 1; e <= profile->Edges().Extent(); ++e) {
+            int16_t a = kEdgeOffSurface, b = 0;
+            if (KernelEdgeFaceRelation(KernelRef{Mutable(profile), KernelKind::Edge, e}, face, &a,
+                                       &b) &&
+                a == kEdgeOnSurface) {
+                kept.push_back(f);
+                break;
+            }
+        }
+        if (static_cast<int32_t>(kept.size()) >= kMaxKeptFaces)
+            break;
+    }
+    if (kept.empty())
+        return nullptr;
+    BodyData* result = nullptr;
+    KernelTry("GEI_KeepProfileFaces", [&]() {
+        BRep_Builder builder;
+        TopoDS_Compound faces;
+        builder.MakeCompound(faces);
+        for (int32_t f : kept)
+            builder.Add(faces, swept->Faces()(f));
+        result = NewBodyData(faces);
+        if (result != nullptr)
+            PropagateIds({swept}, nullptr, *result);
+    });
+    return result;
+}
+
+bool GEI_ExtrudeDirectionCheck(const BodyData* profile, const Pt3D& vector, double* distance,
+                               bool* rigid) {
+    if (profile == nullptr || profile->Faces().IsEmpty())
+        return true;
+    const KernelRef first{Mutable(profile), KernelKind::Face, 1};
+    Pt3D point, normal;
+    const KernelFaceKind kind = KernelFaceGeometry(first, &point, &normal);
+    if (kind == KFACE_NONE)
+        return true;
+    if (kind != KFACE_PLANE) {
+        if (rigid)
+            *rigid = true;
+        return true;
+    }
+    if (profile->Faces().Extent() > 1)
+        return true;
+    // The face's normal in world space (the geometry answers it in body coordinates).
+    KernelEvalFaceAt(first, 0.5, 0.5, true, &point, &normal);
+    Pt3D v = vector;
+    v.Normalize();
+    const double cosine = normal.Dot(v);
+    if (cosine < 0.0 && distance)
+        *distance = -*distance;
+    return !(std::fabs(cosine) > kNormalDirectionCos);
+}
+
+KernelResult KernelSweepByDistance(const BodyData* profile, double distance, double draft,
+                                   BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (profile == nullptr || profile->Faces().IsEmpty())
+        return KernelResult::Failure(KERR_NO_FACES);
+    if (!std::isfinite(distance) || distance == 0.0)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "extrusion length");
+    if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "draft angle");
+    Pt3D point, normal;
+    if (!KernelEvalFaceAt(KernelRef{Mutable(profile), KernelKind::Face, 1}, 0.5, 0.5, true,
+                          &point, &normal))
+        return KernelResult::Failure(KERR_NOT_DONE, "the profile has no normal");
+    const KernelResult r = SweepInto(profile, ToVec(normal * distance), draft, out);
+    if (r.ok())
+        KernelFixInsideOut(*out);
+    return r;
+}
+
+KernelResult KernelSweepUpToBody(const BodyData* profile, const Pt3D& vector, double draft,
+                                 const BodyData* upTo, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (profile == nullptr || upTo == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (!KernelUsablePoint(vector) || vector.Length() == 0.0 || !std::isfinite(draft) ||
+        std::fabs(draft) >= 0.5 * kPi)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "extrusion vector");
+    double reach = 0.0;
+    KernelResult r = KernelGuard("KernelSweepUpToBody", KERR_MAKE_SHAPE, [&]() {
+        Bnd_Box box;
+        BRepBndLib::Add(profile->Shape(), box);
+        BRepBndLib::Add(upTo->Shape(), box);
+        reach = 2.0 * std::sqrt(box.SquareExtent()) + vector.Length();
+        return KernelResult::Success();
+    });
+    if (!r.ok())
+        return r;
+    BodyData* swept = nullptr;
+    r = SweepInto(profile, gp_Vec(ToDir(vector)) * reach, draft, &swept);
+    if (!r.ok())
+        return r;
+    BodyHolder held(swept);
+    r = KernelGuard("KernelSweepUpToBody", KERR_BOOLEAN, [&]() {
+        BRepAlgoAPI_Splitter splitter;
+        TopTools_ListOfShape args, tools;
+        args.Append(swept->Shape());
+        tools.Append(upTo->Shape());
+        splitter.SetArguments(args);
+        splitter.SetTools(tools);
+        splitter.SetRunParallel(Standard_False);
+        splitter.Build();
+        if (!splitter.IsDone() || splitter.HasErrors())
+            return KernelResult::Failure(KERR_BOOLEAN);
+        TopTools_IndexedMapOfShape pieces;
+        TopExp::MapShapes(splitter.Shape(), TopAbs_SOLID, pieces);
+        if (pieces.Extent() < 2)
+            return KernelResult::Failure(KERR_NOT_DONE, "the extrusion does not reach the body");
+        const TopoDS_Shape base = ProfileShape(profile);
+        const bool solidTarget = HasSolid(upTo->Shape());
+        BRep_Builder builder;
+        TopoDS_Compound kept;
+        builder.MakeCompound(kept);
+        int32_t keptCount = 0;
+        TopoDS_Shape single;
+        for (int32_t i = 1; i <= pieces.Extent(); ++i) {
+            BRepExtrema_DistShapeShape distance(pieces(i), base);
+            if (!distance.IsDone() || distance.Value() > kTouchTol)
+                continue;
+            if (solidTarget) {
+                GProp_GProps props;
+                BRepGProp::VolumeProperties(pieces(i), props);
+                BRepClass3d_SolidClassifier inside(upTo->Shape(), props.CentreOfMass(), kTouchTol);
+                if (inside.State() == TopAbs_IN)
+                    continue;
+            }
+            builder.Add(kept, pieces(i));
+            single = pieces(i);
+            ++keptCount;
+        }
+        if (keptCount == 0)
+            return KernelResult::Failure(KERR_NOT_DONE, "the extrusion does not reach the body");
+        Handle(BRepTools_History) history = splitter.History();
+        ReplaceShapeKeepingIds(*swept, keptCount == 1 ? single : TopoDS_Shape(kept),
+                               history.get());
+        return KernelResult::Success();
+    });
+    if (!r.ok())
+        return r;
+    KernelFixInsideOut(swept);
+    *out = held.Release();
     return r;
 }

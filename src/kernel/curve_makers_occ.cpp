@@ -1,5 +1,5 @@
 // The OCCT side of the curve services: edge and face check statuses (BRepCheck and the
-// continuity of B-spline geometry), iso-lines clipped to faces by Geom2dHatch, and reversed
+// continuity of B-spline geometry), iso-lines of faces (kernel/face_queries.h), and reversed
 // B-spline edges.
 #include "kernel/curve_makers_occ.h"
 
@@ -11,16 +11,11 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
-#include <Geom2dAdaptor_Curve.hxx>
-#include <Geom2dHatch_Hatcher.hxx>
-#include <Geom2dHatch_Intersector.hxx>
-#include <Geom2d_Line.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <HatchGen_Domain.hxx>
 #include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -33,6 +28,7 @@
 #include <cmath>
 
 #include "kernel/body_queries.h"
+#include "kernel/face_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
@@ -131,63 +127,17 @@ void ContinuityStatuses(const Handle(Geom_Curve)& curve, double first, double la
         AddStatus(out, KCHECK_NOT_C1);
 }
 
-// The parameter lines of a face, clipped to the face, appended as edge bodies.
-void IsoLinesOfFace(const TopoDS_Face& face, int32_t nu, int32_t nv,
+// The nu u-lines and nv v-lines evenly inside the face's parameter box, clipped to the face.
+void IsoLinesOfFace(BodyData* body, int32_t index, int32_t nu, int32_t nv,
                     std::vector<BodyData*>& edges) {
-    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-    if (surface.IsNull())
-        return;
+    const KernelRef face = KernelFaceAt(body, index);
     double u0, u1, v0, v1;
-    BRepTools::UVBounds(face, u0, u1, v0, v1);
-    const double tol = Precision::PConfusion();
-    Geom2dHatch_Hatcher hatcher(Geom2dHatch_Intersector(tol, tol), tol, Precision::Confusion(),
-                                Standard_True, Standard_False);
-    for (TopExp_Explorer ex(face.Oriented(TopAbs_FORWARD), TopAbs_EDGE); ex.More(); ex.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
-        double f, l;
-        Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, f, l);
-        if (pcurve.IsNull())
-            continue;
-        hatcher.AddElement(Geom2dAdaptor_Curve(pcurve, f, l), edge.Orientation());
-    }
-    struct Line {
-        bool isU;
-        double value;
-        int32_t index;
-    };
-    std::vector<Line> lines;
-    for (int32_t i = 1; i <= nu; ++i) {
-        const double u = u0 + (u1 - u0) * i / (nu + 1);
-        Handle(Geom2d_Line) l = new Geom2d_Line(gp_Pnt2d(u, 0.0), gp_Dir2d(0.0, 1.0));
-        lines.push_back({true, u, hatcher.AddHatching(Geom2dAdaptor_Curve(l))});
-    }
-    for (int32_t i = 1; i <= nv; ++i) {
-        const double v = v0 + (v1 - v0) * i / (nv + 1);
-        Handle(Geom2d_Line) l = new Geom2d_Line(gp_Pnt2d(0.0, v), gp_Dir2d(1.0, 0.0));
-        lines.push_back({false, v, hatcher.AddHatching(Geom2dAdaptor_Curve(l))});
-    }
-    for (const Line& line : lines) {
-        hatcher.Trim(line.index);
-        hatcher.ComputeDomains(line.index);
-        if (!hatcher.IsDone(line.index))
-            continue;
-        Handle(Geom_Curve) iso = line.isU ? surface->UIso(line.value) : surface->VIso(line.value);
-        for (int32_t d = 1; d <= hatcher.NbDomains(line.index); ++d) {
-            const HatchGen_Domain& domain = hatcher.Domain(line.index, d);
-            const double a = domain.HasFirstPoint() ? domain.FirstPoint().Parameter()
-                                                    : (line.isU ? v0 : u0);
-            const double b = domain.HasSecondPoint() ? domain.SecondPoint().Parameter()
-                                                     : (line.isU ? v1 : u1);
-            if (!(b - a > tol))
-                continue;
-            BRepBuilderAPI_MakeEdge make(iso, a, b);
-            if (!make.IsDone())
-                continue;
-            BodyData* body = NewBodyData(make.Edge());
-            if (body)
-                edges.push_back(body);
-        }
-    }
+    if (!KernelFaceParamBox(face, &u0, &u1, &v0, &v1))
+        return;
+    for (int32_t i = 1; i <= nu; ++i)
+        KernelFaceIsoEdges(face, true, u0 + (u1 - u0) * i / (nu + 1), edges);
+    for (int32_t i = 1; i <= nv; ++i)
+        KernelFaceIsoEdges(face, false, v0 + (v1 - v0) * i / (nv + 1), edges);
 }
 
 } // namespace
@@ -251,18 +201,8 @@ int16_t KernelFaceIsoLines(BodyData* body, int32_t nu, int32_t nv,
         return 0;
     nu = std::max(nu, 0);
     nv = std::max(nv, 0);
-    for (int32_t f = 1; f <= body->Faces().Extent(); ++f) {
-        std::vector<BodyData*> made;
-        const bool ok = KernelTry("KernelFaceIsoLines", [&]() {
-            IsoLinesOfFace(TopoDS::Face(body->Faces()(f)), nu, nv, made);
-        });
-        if (!ok) {  // the face is skipped
-            for (BodyData* b : made)
-                delete b;
-            continue;
-        }
-        edges.insert(edges.end(), made.begin(), made.end());
-    }
+    for (int32_t f = 1; f <= body->Faces().Extent(); ++f)
+        IsoLinesOfFace(body, f, nu, nv, edges);  // a line that fails is skipped
     return 1;
 }
 

@@ -336,26 +336,6 @@ int32_t KernelEdgesAtPoint(BodyData* body, const Pt3D& point, double tol,
     return added;
 }
 
-int16_t KernelGetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int32_t* edge2) {
-    if (body == nullptr)
-        return 0;
-    const KernelRef face = GEI_FindFace(body, faceId, 0);
-    if (face.IsNull())
-        return 0;
-    int32_t ids[2] = {-1, -1};
-    KernelTry("KernelGetFaceEdgeIds", [&]() {
-        TopTools_IndexedMapOfShape edges;
-        TopExp::MapShapes(body->Faces()(face.index), TopAbs_EDGE, edges);
-        for (int32_t i = 1; i <= edges.Extent() && i <= 2; ++i)
-            ids[i - 1] = body->IdOf(edges(i));
-    });
-    if (edge1)
-        *edge1 = ids[0];
-    if (edge2)
-        *edge2 = ids[1];
-    return 1;
-}
-
 void GEI_ReferenceAxis(const Pt3D& normal, Pt3D* first, Pt3D* second) {
     Pt3D n = normal;
     n.Normalize();

@@ -51,9 +51,6 @@ int16_t KernelEdgeFaceIdsAt(BodyData* body, int32_t edgeIndex, int32_t* face1, i
 // point in each coordinate; answers how many were appended.
 int32_t KernelEdgesAtPoint(BodyData* body, const Pt3D& point, double tol,
                            std::vector<int32_t>& ids);
-// The ids of the first two edges bounding the face; -1 where there is none. 0 when the face
-// is not found.
-int16_t KernelGetFaceEdgeIds(BodyData* body, int32_t faceId, int32_t* edge1, int32_t* edge2);
 
 // The first axis of a normal by the arbitrary-axis rule (threshold 1/64), and the second
 // (normal x first); both unit.

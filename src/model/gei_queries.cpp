@@ -319,7 +319,3 @@ int32_t GEI_MatchEdge(EntData* entity, int16_t curveType, const Pt3D& start, con
     return KernelMatchEdge(GEI_GetEntity(entity), curveType, start, end, startTangent,
                            endTangent, length);
 }
-
-int16_t GEI_GetFaceEdgeIds(EntData* entity, int32_t faceId, int32_t* edge1, int32_t* edge2) {
-    return KernelGetFaceEdgeIds(GEI_GetEntity(entity), faceId, edge1, edge2);
-}

@@ -73,7 +73,6 @@ int16_t GEI_GetEdgeInfo(EntData* entity, int32_t edgeId, int16_t* curveType, Pt3
 int16_t GEI_GetEdgeFaceIds(EntData* entity, int32_t edgeId, int32_t* face1, int32_t* face2);
 int32_t GEI_MatchEdge(EntData* entity, int16_t curveType, const Pt3D& start, const Pt3D& end,
                       const Pt3D& startTangent, const Pt3D& endTangent, double length);
-int16_t GEI_GetFaceEdgeIds(EntData* entity, int32_t faceId, int32_t* edge1, int32_t* edge2);
 
 // The curve services (GEI_EdgeToCurve, GEI_GetEdge, GEI_MakeCurveEntity, GEI_EnsureEntity,
 // GEI_EntityToWire) are declared with the curves' other kernel services.

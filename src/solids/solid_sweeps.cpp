@@ -7,7 +7,9 @@
 
 #include <cmath>
 
+#include "base/qen_list.h"
 #include "curves/curve_kernel.h"
+#include "document/link_mgr.h"
 #include "kernel/body_boolean.h"
 #include "kernel/body_heal.h"
 #include "kernel/body_sweep.h"
@@ -68,12 +70,8 @@ void Store(SolidClass* solid, BodyData* body) {
 int16_t GEI_SweepFeature(EntData* profile, EntData* target, SolidClass* solid) {
     if (profile == nullptr || solid == nullptr)
         return 0;
-    if (FeatureOption(solid, 1) == 1) {
-        // Sweeping up to a body is not available yet.
-        GEI_ReportError(KernelResult::Failure(KERR_NOT_DONE, "sweep up to a body is unavailable"),
-                        solid, nullptr);
-        return 0;
-    }
+    if (FeatureOption(solid, 1) == 1)
+        return GEI_SweepToBody(solid, nullptr) ? 1 : 0;
     if (profile->IsType(QEN_SOLID) || profile->IsType(QEN_ASURFACE))
         return GEI_ExtrudeBodyProfile(solid, profile, target);
     return GEI_ExtrudeCurveProfile(solid, profile);
@@ -321,4 +319,107 @@ int16_t GEI_ExtrudeCut(EntData* blank, EntData* profile, SolidClass* solid) {
     }
     Store(solid, result.Release());
     return 1;
+}
+
+// ---- the extrusion step -----------------------------------------------------------------------
+
+namespace {
+
+// Option 2 of the extrusion step.
+constexpr int16_t kSweepAlongVector = 2;
+constexpr int16_t kSweepUpToBody = 3;
+constexpr int16_t kSweepBothSides = 4;
+
+// The profile body of the step: a copy of the surface's body, else of the first profile parent,
+// without ids. Null when there is none.
+BodyData* ProfileCopy(SolidClass* solid, EntData* surface, qenList* parents) {
+    BodyData* profile = nullptr;
+    if (surface != nullptr) {
+        if (!GEI_CopyBody(surface, &profile))
+            profile = nullptr;
+    } else {
+        profile = GEI_CopyFirstBody(solid, parents);
+    }
+    if (profile != nullptr)
+        GEI_RemoveIdAttribs(profile);
+    return profile;
+}
+
+}  // namespace
+
+BodyData* GEI_CopyFirstBody(SolidClass* /*solid*/, qenList* entities) {
+    if (entities == nullptr || entities->GetCount() == 0)
+        return nullptr;
+    BodyData* copy = nullptr;
+    if (!GEI_CopyBody(static_cast<EntData*>(entities->GetItem(0)), &copy))
+        return nullptr;
+    return copy;
+}
+
+bool GEI_SweepToBody(SolidClass* solid, EntData* surface) {
+    if (solid == nullptr)
+        return false;
+    qenList parents;
+    LinkMgr::CollectLinked(&parents, solid, LINK_DIR_TO_PARENT, LINK_SOLID_EXTRUDE_VEC);
+    BodyHolder profile(ProfileCopy(solid, surface, &parents));
+    if (profile.body == nullptr)
+        return false;
+    const int16_t side = FeatureOption(solid, 2);
+    double d = FeatureDimension(solid, 1);
+    if (side == kSweepBothSides)
+        d *= 0.5;
+    double draft = KernelRadians(FeatureDimension(solid, 2));
+    const Pt3D direction(FeatureDimension(solid, 5), FeatureDimension(solid, 6),
+                         FeatureDimension(solid, 7));
+    // The stored direction gives the way only; the distance gives the length.
+    const Pt3D v = Pt3DScaleToLength(direction, d);
+    bool rigid = false;
+    bool oblique = GEI_ExtrudeDirectionCheck(profile.body, v, &d, &rigid);
+    BodyHolder upTo;
+    if (side == kSweepUpToBody) {
+        EntData* target = parents.GetCount() > 1 ? static_cast<EntData*>(parents.GetItem(1))
+                                                 : nullptr;
+        if (!GEI_CopyBody(target, &upTo.body)) {
+            GEI_ReportError(KernelResult::Failure(KERR_NO_BODY, "no body to extrude up to"), solid,
+                            nullptr);
+            return false;
+        }
+        oblique = true;
+    }
+    if (rigid)
+        draft = 0.0;  // a rigid sweep keeps the profile's shape
+    BodyData* swept = nullptr;
+    KernelResult r;
+    if (oblique && side == kSweepUpToBody)
+        r = KernelSweepUpToBody(profile.body, v, draft, upTo.body, &swept);
+    else if (oblique && side == kSweepAlongVector)
+        r = KernelExtrudeFace(profile.body, v, draft, &swept);
+    else
+        r = KernelSweepByDistance(profile.body, d, draft, &swept);
+    BodyHolder result(swept);
+    if (!r.ok()) {
+        GEI_ReportError(r, solid, nullptr);
+        return false;
+    }
+    if (side == kSweepBothSides) {
+        // The second half from a fresh copy of the same profile (a text's surface as well).
+        BodyHolder other(ProfileCopy(solid, surface, &parents));
+        BodyData* back = nullptr;
+        r = other.body != nullptr ? KernelSweepByDistance(other.body, -d, draft, &back)
+                                  : KernelResult::Failure(KERR_NO_BODY, "profile");
+        BodyHolder heldBack(back);
+        if (r.ok())
+            r = KernelBooleanInto(0, back, result.body, 0.0);
+        if (r.ok() && draft == 0.0)
+            r = KernelMergeSameDomain(back);
+        if (!r.ok()) {
+            GEI_ReportError(r, solid, nullptr);
+            return false;
+        }
+        GEI_RemoveIdAttribs(back);
+        GEI_DeleteAcisEntity(result.Release());
+        result.body = heldBack.Release();
+    }
+    Store(solid, result.Release());
+    return true;
 }

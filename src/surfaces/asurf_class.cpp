@@ -1,8 +1,31 @@
-// The kernel-surface entity's body slot.
+// The kernel-surface entity: body slot, regeneration of the profile kinds, planarity and the
+// frame of a planar surface.
 #include "surfaces/asurf_class.h"
 
+#include "base/run_state.h"
+#include "curves/curve_loops_surface.h"
+#include "document/document.h"
+#include "document/document_events.h"
+#include "document/link_mgr.h"
+#include "math/frames.h"
+#include "kernel/kernel_ids.h"
+#include "model/curve_makers.h"
 #include "model/gei_entity.h"
 #include "solids/facet_cache.h"
+#include "model/gei_face_queries.h"
+
+namespace {
+
+// The rows and columns of the planarity samples: fractions i / kPlanarSteps.
+constexpr int kPlanarSteps = 9;
+
+// Whenever Regenerate returns, the surface is off the stale-input path.
+struct PathBitClear {
+    EntData* entity;
+    ~PathBitClear() { entity->ClearFlags(ENT_FLAG_REGEN_GUARD); }
+};
+
+}  // namespace
 
 ASurfClass::ASurfClass() {
     SetType(QEN_ASURFACE);
@@ -12,4 +35,109 @@ ASurfClass::~ASurfClass() {
     GEI_DetachEntity(this);
     delete FaceList;
     FaceList = nullptr;
+}
+
+int16_t ASurfClass::Regenerate() {
+    if (!gRunState.regenAllowed)
+        return 1;
+    PathBitClear pathBit{this};
+    const uint8_t hidden = Header.consumed;
+    Header.consumed = 1;
+    if (!LinkMgr::UpdateDependents(this)) {
+        if (gDocument)
+            gDocument->propagationState = 0;
+        Header.consumed = hidden;
+        return 0;
+    }
+    int16_t result = 1;
+    switch (IsSubType(255)) {
+    case ASURF_KIND_PROFILE:
+        result = BuildPlanarLoops(this);
+        break;
+    case ASURF_KIND_FACE_SHEET:
+        result = SurfRegen_Kind57(this);
+        break;
+    default:
+        break;  // no rebuilder: the body stays
+    }
+    if (result) {
+        if (State == ASURF_STATE_FAILED)
+            State = 0;
+        DropFacets();
+        delete Extents;
+        Extents = nullptr;
+        if (Reversed && Body)
+            GEI_ReverseBody(Body);
+        LinkMgr::PropagateChange(0, this);
+        SetDirty(0);
+        DocEvents().EntityRebuilt(this);
+    } else {
+        SetDirty(0);
+        State = ASURF_STATE_FAILED;
+    }
+    Header.consumed = hidden;
+    return result ? 1 : 0;
+}
+
+bool ASurfClass::IsPlanar() {
+    Pt3D point, direction;
+    const int16_t kind = GEI_GetFaceGeometry(this, -1, &point, &direction, nullptr, nullptr,
+                                             nullptr);
+    if (kind == KFACE_PLANE)
+        return true;
+    if (kind != KFACE_OTHER)
+        return false;
+    Pt3D p, middle;
+    GEI_EvalFaceAtFraction(this, 0.5, 0.5, &p, &middle, 1);
+    if (!middle.Normalize())
+        return false;
+    for (int i = 0; i <= kPlanarSteps; ++i)
+        for (int j = 0; j <= kPlanarSteps; ++j) {
+            Pt3D n;
+            GEI_EvalFaceAtFraction(this, static_cast<double>(i) / kPlanarSteps,
+                                   static_cast<double>(j) / kPlanarSteps, &p, &n, 1);
+            if (!n.Normalize() || n.Dot(middle) < kPlanarNormalDot)
+                return false;
+        }
+    return true;
+}
+
+int16_t ASurfClass::ComputeFrame(Pt3D* origin, Pt3D* xAxis, Pt3D* yAxis, Pt3D* normal) {
+    if (Body == nullptr || !IsPlanar())
+        return 0;
+    Pt3D p, n;
+    GEI_EvalFaceAtFraction(this, 0.5, 0.5, &p, &n, 1);
+    if (!n.Normalize())
+        return 0;
+    Pt3D x, y;
+    MakeFrameFromNormal(n, &x, &y);
+    if (origin)
+        *origin = p;
+    if (xAxis)
+        *xAxis = x;
+    if (yAxis)
+        *yAxis = y;
+    if (normal)
+        *normal = n;
+    return 1;
+}
+
+int16_t SurfRegen_Kind57(ASurfClass* surface) {
+    if (surface == nullptr)
+        return 0;
+    EntData* source = nullptr;
+    if (!LINK_GetPLink(surface->Links, LINK_COPY, 1, &source) || source == nullptr)
+        if (!LINK_GetPLink(surface->Links, LINK_PROFILE, 1, &source))
+            source = nullptr;
+    if (source == nullptr) {
+        surface->SetSubType(ASURF_KIND_SOURCE_GONE);
+        return 0;
+    }
+    const int32_t faceId = static_cast<int32_t>(surface->Dimension[0]);
+    if (!GEI_ExtractFaces(source, faceId, surface) && GEI_ExtractFaces(source, -1, surface)) {
+        // The face is gone: the sheet holds the source's first face now, and names it.
+        surface->Dimension[0] =
+            GEI_GetEntityId(KernelRef{GEI_GetEntity(source), KernelKind::Face, 1});
+    }
+    return 1;
 }

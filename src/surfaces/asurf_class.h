@@ -1,5 +1,7 @@
-// The kernel-surface entity as the kernel adapter sees it: its body slot, facet cache state,
-// edge records and the feature fields the adapter reads. The surfaces subsystem completes it.
+// The kernel-surface entity: its body slot, facet cache state, edge records, the feature fields
+// the adapter reads, its regeneration for the kinds built so far (the planar surface of curve
+// loops, the sheet of one face), its face selector and whether it is planar. The surfaces
+// subsystem completes it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,21 @@
 #include "solids/solid_class.h"
 
 class FaceListClass;
+// Surface kinds (the subtype byte) built so far.
+constexpr uint8_t ASURF_KIND_SOURCE_GONE = 29;  // a face sheet whose source is gone
+constexpr uint8_t ASURF_KIND_PROFILE = 36;      // a planar region bounded by curve loops
+constexpr uint8_t ASURF_KIND_FACE_SHEET = 57;   // a sheet holding a copy of one face
+
+// Values of the face selector (option value 1).
+constexpr int16_t ASURF_ALL_FACES = -1;     // every face (thickening)
+constexpr int16_t ASURF_ON_FACE = 1;        // a profile surface attached to a face
+constexpr int16_t ASURF_COVER_AT_ONCE = 10; // the loop builder covers all curves in one piece
+
+// The state after a failed rebuild (the surface keeps its last body).
+constexpr uint8_t ASURF_STATE_FAILED = 3;
+
+// Two unit normals closer than this (dot product) count as one direction (IsPlanar).
+inline constexpr double kPlanarNormalDot = 0.999;
 
 class ASurfClass : public EntData {
 public:
@@ -31,10 +48,30 @@ public:
     // cache is current afterwards (surfaces/surf_facets.cpp).
     bool Facet();
 
+    // The entity's regenerate slot: Regenerate.
+    int16_t Changed() override { return Regenerate(); }
+    // Rebuilds the body by kind: 1 success, 0 failure (the last body kept, state failed); 1
+    // without work while regeneration is switched off. The stale inputs are rebuilt first; a
+    // kind without a rebuilder here regenerates with success.
+    int16_t Regenerate();
+    // Whether the first face of the body is a plane, or a free-form face whose normals at the
+    // 10 x 10 fractions i/9, j/9 of its parameter box all lie within kPlanarNormalDot of the
+    // normal at the middle.
+    bool IsPlanar();
+    // The frame of a planar surface: the middle of its first face, the face's normal and two
+    // axes in its plane. 0 (outputs untouched) when the surface is not planar.
+    int16_t ComputeFrame(Pt3D* origin, Pt3D* xAxis, Pt3D* yAxis, Pt3D* normal);
+
+    // The face selector: -1 all faces, 0, 1, ... one face; 10 covers all curves at once. Held
+    // in option value 1 (the loop builder's build option, 1 marking a profile on a face).
+    int16_t FaceSelector() const { return OptionValue[0]; }
+    void SetFaceSelector(int16_t value) { OptionValue[0] = value; }
+
     BodyData* Body = nullptr;  // the body slot (owned)
     FaceListClass* FaceList = nullptr;  // facet cache (owned); may be null
     uint8_t FacetsStale = 1;
     uint8_t OwnFacetQuality = 0;
+    uint8_t State = 0;         // 0, or ASURF_STATE_FAILED after a failed rebuild
     qenList EdgeRecords{static_cast<int32_t>(sizeof(SolidEdgeRecord)), 10};
 
     // Feature fields, their meaning by surface kind (the subtype byte).
@@ -49,3 +86,9 @@ public:
     Pt3D SecondDirection;
     uint8_t Reversed = 0;        // toggled with the body each time the normals are flipped
 };
+
+// The rebuild of a face sheet (kind 57): the faces with the id in dimension value 1 of the
+// source (parent by LINK_COPY, else by LINK_PROFILE) copied into the surface; when none has
+// that id, the first face, whose id is stored back. Without a source the kind becomes 29 and
+// the rebuild fails; with one it succeeds.
+int16_t SurfRegen_Kind57(ASurfClass* surface);

@@ -8,7 +8,10 @@
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
+#include "kernel/body_boolean.h"
 #include "kernel/body_cover.h"
+#include "kernel/face_queries.h"
+#include "kernel/kernel_ids.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
@@ -130,5 +133,110 @@ int16_t GEI_CopyBodyInto(EntData* source, EntData* target) {
     if (!GEI_CopyBody(source, &copy))
         return 0;
     GEI_SetEntity(target, copy, 0);
+    return 1;
+}
+
+int32_t GEI_CoverPlanarCurves(qenList* curves, EntData* target) {
+    std::vector<BodyData*> wires;
+    std::vector<KernelRef> edges;
+    const int32_t n = curves ? curves->GetCount() : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        auto* entity = static_cast<EntData*>(curves->GetItem(i));
+        if (entity == nullptr)
+            continue;
+        BodyData* wire = nullptr;
+        const bool made = entity->GetCategory() == ENT_CATEGORY_CURVE
+                              ? GEI_MakeCurveEntity(entity, nullptr, &wire) != 0
+                              : GEI_EntityToWire(entity, &wire) != 0;
+        if (!made || wire == nullptr)
+            continue;
+        wires.push_back(wire);
+        for (int32_t e = 1; e <= KernelCount(wire, KernelKind::Edge); ++e)
+            edges.push_back(KernelRef{wire, KernelKind::Edge, e});
+    }
+    BodyData* sheet = nullptr;
+    const bool covered = GEI_CoverPlanarEdges(edges, &sheet);
+    for (BodyData* w : wires)
+        GEI_DeleteAcisEntity(w);
+    if (!covered) {
+        GEI_ReportError(KernelResult::Failure(KERR_MAKE_SHAPE, "the curves do not bound a plane"),
+                        target, nullptr);
+        return 0;
+    }
+    Pt3D p, d;
+    if (KernelFaceGeometry(KernelFaceAt(sheet, 1), &p, &d) == KFACE_NONE) {
+        GEI_DeleteAcisEntity(sheet);
+        GEI_ReportError(KernelResult::Failure(KERR_NO_FACES), target, nullptr);
+        return 0;
+    }
+    GEI_SetEntity(target, sheet, 0);
+    if (GEI_GetEntity(target) != sheet) {  // the target has no body slot
+        GEI_DeleteAcisEntity(sheet);
+        return 0;
+    }
+    return KernelCount(sheet, KernelKind::Edge);
+}
+
+bool GEI_EdgeFacesRelation(EntData* outline, EntData* region, int16_t* code) {
+    BodyData* a = GEI_GetEntity(outline);
+    BodyData* b = GEI_GetEntity(region);
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (code)
+        *code = KernelEdgeFacesRelation(a, b);
+    return true;
+}
+
+BodyData* GEI_BodyForBoolean(EntData* entity) {
+    if (entity == nullptr)
+        return nullptr;
+    if (entity->IsType(QEN_POLYGON)) {
+        BodyData* wire = nullptr;
+        return GEI_EntityToWire(entity, &wire) ? wire : nullptr;
+    }
+    if (!entity->IsType(QEN_ASURFACE))
+        return nullptr;
+    BodyData* copy = nullptr;
+    if (!GEI_CopyBody(entity, &copy))
+        return nullptr;
+    // Double-sidedness is kept for the whole body: a body with a curved face goes single-sided.
+    if (KernelIsDoubleSided(copy))
+        for (int32_t f = 1; f <= KernelCount(copy, KernelKind::Face); ++f)
+            if (KernelFaceGeometry(KernelFaceAt(copy, f), nullptr, nullptr) != KFACE_PLANE) {
+                KernelSetDoubleSided(copy, false);
+                break;
+            }
+    return copy;
+}
+
+int16_t GEI_BooleanEntities(EntData* a, EntData* b, int16_t operation, EntData* target) {
+    if (a == nullptr || b == nullptr)
+        return 0;
+    const bool solids = a->IsType(QEN_SOLID) || b->IsType(QEN_SOLID);
+    BodyHolder blank, tool;
+    if (solids) {
+        GEI_CopyBody(a, &blank.body);
+        GEI_CopyBody(b, &tool.body);
+    } else {
+        blank.body = GEI_BodyForBoolean(a);
+        tool.body = GEI_BodyForBoolean(b);
+    }
+    if (blank.body == nullptr || tool.body == nullptr)
+        return 0;
+    KernelResult r = KernelBooleanInto(operation, blank.body, tool.body, 0.0);
+    if (r.ok() && !solids && operation == static_cast<int16_t>(KernelBooleanOp::Unite))
+        r = KernelMergeSameDomain(blank.body);
+    if (!r.ok()) {
+        GEI_ReportError(r, target != nullptr ? target : a, nullptr);
+        return 0;
+    }
+    if (target == nullptr || KernelCount(blank.body, KernelKind::Face) < 1)
+        return 0;
+    BodyData* result = blank.Release();
+    GEI_SetEntity(target, result, 0);
+    if (GEI_GetEntity(target) != result) {
+        GEI_DeleteAcisEntity(result);
+        return 0;
+    }
     return 1;
 }

@@ -1,6 +1,7 @@
 // The surfaces' kernel sheets on entities: the curves of a list united into one wire and
 // covered into a planar sheet (an outer boundary with holes), stored in a kernel surface, the
-// disk of a plane entity, and a copy of one entity's body stored in another.
+// disk of a plane entity, a copy of one entity's body stored in another, how one outline lies
+// against a region, and the Booleans of two entities' bodies.
 #pragma once
 
 #include <cstdint>
@@ -25,3 +26,23 @@ int16_t GEI_CoverCurvesToSurface(qenList* curves, ASurfClass* surface);
 BodyData* GEI_PlaneToDiskBody(EntData* plane, double radius);
 // A copy of the source's body stored in the target; 1 stored, 0 not.
 int16_t GEI_CopyBodyInto(EntData* source, EntData* target);
+
+// Covers the edges of the curves (each curve's kernel edges, else the edges of its wire; others
+// are skipped) with planar faces and stores the sheet in the target. The number of edges of
+// the sheet; 0 when the cover failed or gave no face with a surface (reported; the target
+// keeps its body).
+int32_t GEI_CoverPlanarCurves(qenList* curves, EntData* target);
+// How the outline's edges lie against the first face of the region's body
+// (KernelEdgeFacesRelation: 3 within, 1 touching or crossing, 2 clear, 0 apart) into *code;
+// false (code not written) when either entity holds no kernel entity.
+bool GEI_EdgeFacesRelation(EntData* outline, EntData* region, int16_t* code);
+// The body an entity takes into a Boolean: a polygon's wire, a copy of a kernel surface's body
+// (single-sided when it has a face that is not planar); null for anything else. The caller
+// owns it.
+BodyData* GEI_BodyForBoolean(EntData* entity);
+// Unites (0), subtracts b from a (1) or intersects (2) copies of the two entities' bodies (for a
+// solid among them plain copies, else GEI_BodyForBoolean); sheets united have their touching
+// pieces merged. A result with faces is stored in the target: 1. 0 without a body, without a
+// target, for a result without faces, or on a kernel failure (reported); the target keeps its
+// body then.
+int16_t GEI_BooleanEntities(EntData* a, EntData* b, int16_t operation, EntData* target);

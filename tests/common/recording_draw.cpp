@@ -27,6 +27,13 @@ void RecordingDrawTarget::PointSymbol(const Pt3D& point, int16_t style) {
     events.push_back(std::move(e));
 }
 
+void RecordingDrawTarget::OpenEndMark(const Pt3D& point) {
+    DrawEvent e;
+    e.kind = DrawEventKind::OpenEndMark;
+    e.points.push_back(point);
+    events.push_back(std::move(e));
+}
+
 void RecordingDrawTarget::SetColor(const RGB8& colour) {
     DrawTarget::SetColor(colour);
     DrawEvent e;

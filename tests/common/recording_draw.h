@@ -24,6 +24,7 @@ enum class DrawEventKind : uint8_t {
     VectorArrow,       // points = point, direction; length; value = kind
     ConstructionLine,  // points = p0, p1; entity; mode
     Arc,               // points[0] = centre; length = radius; angles
+    OpenEndMark,       // points[0]
 };
 
 struct DrawEvent {
@@ -62,6 +63,7 @@ public:
                      int16_t kind) override;
     void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;
     bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
+    void OpenEndMark(const Pt3D& point) override;
 
     bool GLDrawing() const override { return glDrawing; }
     bool Printing() const override { return printing; }

@@ -667,13 +667,14 @@ TEST_F(GeiTest, ExtrusionOfACurveProfileWithDraft) {
         EXPECT_NEAR(low.z, c.zLow, 1e-7);
         EXPECT_NEAR(high.z, c.zHigh, 1e-7);
     }
-    // Sweeping up to a body is not available: reported, nothing stored.
+    // Option 1 set to 1 takes the profile from the solid's links: without them nothing is
+    // stored and nothing reported.
     SolidClass toBody;
     toBody.S1 = 1;
     toBody.Dim[0] = 5.0;
     EXPECT_EQ(GEI_SweepFeature(square.get(), nullptr, &toBody), 0);
     EXPECT_EQ(GEI_GetEntity(&toBody), nullptr);
-    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(MessageBox_Count(), 0);
     EXPECT_EQ(GEI_SweepFeature(nullptr, nullptr, &toBody), 0);
 }
 

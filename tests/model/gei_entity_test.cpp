@@ -412,7 +412,4 @@ TEST_F(GeiTest, EdgeToCurveAndEdgeServices) {
     EXPECT_NE(f1, -1);
     EXPECT_NE(f2, -1);
     EXPECT_EQ(GEI_GetEdgeFaceIds(&solid, 4242, &f1, &f2), 0);
-    int32_t e1 = 0, e2 = 0;
-    ASSERT_EQ(GEI_GetFaceEdgeIds(&solid, f1, &e1, &e2), 1);
-    EXPECT_NE(e1, -1);
 }

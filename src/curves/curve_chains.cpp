@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "base/progress_sink.h"
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/point_class.h"
-#include "document/document_events.h"
 #include "document/draw_target.h"
 #include "document/ent_data.h"
 #include "entities/group_class.h"
@@ -300,7 +300,7 @@ void ChainIntoLoops(qenList* curves, qenList* loops, int32_t* count, bool gapClo
         working.Append(e);
     const double tolerance = gapClosing ? kChainGapTol : kChainCloseTol;
     for (int32_t pass = 0; pass < kChainMaxPasses && working.GetCount() > 0; ++pass) {
-        DocEvents().WorkProgressed();
+        Progress().Advance(kProgressSpinner);
         while (loops->GetCount() <= found) {
             auto* fresh = new qenList();
             if (!loops->Append(fresh)) {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/progress_sink.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
-#include "document/document_events.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_fit.h"
 #include "math/matrix3d.h"
@@ -74,7 +74,7 @@ int16_t CurveOnFaceSampled(EntData* face, EntData* curveEntity, EntData** out) {
     bool refined = true;
     while (refined && static_cast<int32_t>(samples.size()) < kCurveOnFaceCapacity - 3) {
         refined = false;
-        DocEvents().WorkProgressed();
+        Progress().Advance(kProgressSpinner);
         std::vector<Sample> added;
         for (size_t i = 0; i + 1 < samples.size(); ++i) {
             const double t = 0.5 * (samples[i].t + samples[i + 1].t);

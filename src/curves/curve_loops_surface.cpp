@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "base/progress_sink.h"
 #include "base/qen_list.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_fit_sampled.h"
 #include "curves/curve_plane.h"
 #include "document/document.h"
-#include "document/document_events.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
@@ -74,7 +74,7 @@ void CoverLoopsToSurfaces(qenList* loops, int32_t count, qenList* out, qenList* 
     if (loops == nullptr || out == nullptr)
         return;
     for (int32_t i = 0; i < count && i < loops->GetCount(); ++i) {
-        DocEvents().WorkProgressed();
+        Progress().Advance(kProgressSpinner);
         auto* loop = static_cast<qenList*>(loops->GetItem(i));
         if (loop == nullptr || loop->GetCount() == 0)
             continue;
@@ -137,7 +137,7 @@ int16_t CombineLoopSurfaces(qenList* surfaces, ASurfClass* target) {
     GEI_SetEntity(target, copy, 0);
     target->PlaneNormal = result->PlaneNormal;
     for (int32_t i = 0; i < surfaces->GetCount(); ++i) {
-        DocEvents().WorkProgressed();
+        Progress().Advance(kProgressSpinner);
         EntData* e = ItemOf(surfaces, i);
         if (e == nullptr || !e->IsSubType(ASURF_KIND_PROFILE) || e == target || InDocument(e) ||
             DocEntities() == nullptr)

@@ -23,9 +23,6 @@ public:
     virtual void ResolvePendingChanged() {}
     // The layer tree changed; kind is one of the kDocChange... values of document/doc_change.h.
     virtual void LayersChanged(int16_t /*kind*/) {}
-    // Long work (covering curve loops, fitting curves) took one more step: the message line
-    // turns its progress spinner.
-    virtual void WorkProgressed() {}
 };
 
 // The installed listener (the default while none is).

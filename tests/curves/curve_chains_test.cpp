@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/qen_list.h"
+#include "common/recording_progress.h"
 #include "common/recording_draw.h"
 #include "curves/circle_test_support.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "document/link_mgr.h"
-#include "document/recording_doc_events.h"
 #include "entities/group_class.h"
 
 namespace {
@@ -257,12 +257,12 @@ TEST_F(ChainTest, LoopsStopAfterTheirPassLimit) {
         input.Append(set.Add(Line(Pt3D(10 * i, 50, 0), Pt3D(10 * i + 1, 50, 0))));
     for (LineClass* side : Square(set, 0, 0, 1))
         input.Append(side);
-    zdtest::RecordingDocEvents events;
+    zdtest::RecordingProgress progress;
     Loops loops;
     int32_t count = -1;
     ChainIntoLoops(&input, &loops.lists, &count, false);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(events.progressed, kChainMaxPasses);
+    EXPECT_EQ(progress.spinnerSteps, kChainMaxPasses);
     EXPECT_EQ(static_cast<EntData*>(input.GetItem(100))->Header.loopMark, 1);
     EXPECT_EQ(static_cast<EntData*>(input.GetItem(101))->Header.loopMark, 0);
 }

@@ -21,14 +21,12 @@ public:
     void UndoHistoryChanged() override { ++undoHistory; }
     void ResolvePendingChanged() override { ++resolvePending; }
     void LayersChanged(int16_t kind) override { layers.push_back(kind); }
-    void WorkProgressed() override { ++progressed; }
 
     std::vector<EntData*> rebuilt;
     int modified = 0;
     int undoHistory = 0;
     int resolvePending = 0;
     std::vector<int16_t> layers;
-    int progressed = 0;
 
 private:
     DocumentEvents* before_ = nullptr;

@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
-#include "document/recording_doc_events.h"
+#include "common/recording_progress.h"
 #include "document/select_set.h"
 #include "kernel/body_sweep.h"
 #include "kernel/kernel_wires.h"
@@ -113,10 +113,10 @@ TEST_F(LoopSurfaceTest, CoveringAllAtOnceSplitsNoLoops) {
     ASurfClass target;
     target.SetSubType(ASURF_KIND_PROFILE);
     target.SetFaceSelector(ASURF_COVER_AT_ONCE);
-    zdtest::RecordingDocEvents events;
+    zdtest::RecordingProgress progress;
     ASSERT_EQ(BuildSurfaceLoops(&curves, &target, nullptr, false), 1);
     EXPECT_NEAR(AreaOf(&target), 12.0, 1e-9);
-    EXPECT_EQ(events.progressed, 0);
+    EXPECT_EQ(progress.spinnerSteps, 0);
     EXPECT_EQ(DocumentCount(), 0);
 }
 

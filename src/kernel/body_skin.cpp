@@ -2,6 +2,7 @@
 // end drafts on the constrained skin, along guides, and branched; the corner options.
 #include "kernel/body_skin.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -123,6 +124,28 @@ gp_Vec Winding(const TopoDS_Wire& wire) {
     return n;
 }
 
+// The wire run the other way, with new edges on reversed curves (the skin builders follow the
+// curves rather than the orientation flags).
+TopoDS_Wire ReversedWire(const TopoDS_Wire& wire) {
+    std::vector<TopoDS_Edge> edges;
+    for (BRepTools_WireExplorer ex(wire); ex.More(); ex.Next())
+        edges.push_back(ex.Current());
+    BRepBuilderAPI_MakeWire make;
+    for (auto it = edges.rbegin(); it != edges.rend(); ++it) {
+        double f = 0.0, l = 0.0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(*it, f, l);
+        if (c.IsNull())
+            return TopoDS::Wire(wire.Reversed());
+        if (it->Orientation() == TopAbs_REVERSED) {
+            make.Add(BRepBuilderAPI_MakeEdge(c, f, l).Edge());
+        } else {
+            Handle(Geom_Curve) r = c->Reversed();
+            make.Add(BRepBuilderAPI_MakeEdge(r, c->ReversedParameter(l), c->ReversedParameter(f)).Edge());
+        }
+    }
+    return make.IsDone() ? make.Wire() : TopoDS::Wire(wire.Reversed());
+}
+
 bool RunsAgainst(const TopoDS_Wire& wire, const TopoDS_Wire& first) {
     if (BRep_Tool::IsClosed(wire) && BRep_Tool::IsClosed(first))
         return Winding(wire).Dot(Winding(first)) < 0.0;
@@ -144,7 +167,7 @@ bool PrepareSections(const std::vector<const BodyData*>& bodies, const SkinFlags
     if (flags.align)
         for (size_t k = 1; k < wires->size(); ++k)
             if (RunsAgainst((*wires)[k], (*wires)[0]))
-                (*wires)[k] = TopoDS::Wire((*wires)[k].Reversed());
+                (*wires)[k] = ReversedWire((*wires)[k]);
     if (KernelSkinCornersMatched()) {
         bool differ = false;
         for (const TopoDS_Wire& w : *wires)

@@ -99,6 +99,21 @@ TEST_F(SkinTest, RuledSkinAreas) {
     }
 }
 
+TEST_F(SkinTest, RuledSkinAlignsSectionsRunningAgainstTheFirst) {
+    // The top circle runs clockwise seen from above; aligned, the skin is the cylinder.
+    CircleClass* bottom = AddCircle(0, 0, 0, 1);
+    circles_.push_back(std::make_unique<CircleClass>(Pt3D(0, 0, 2), 1.0, Pt3D(0, 0, -1)));
+    qenList list = ListOf({bottom, circles_.back().get()});
+    ASurfClass aligned;
+    aligned.Dimension[2] = 1.5;
+    ASSERT_EQ(GEI_SkinWires(&list, &aligned), 1) << MessageBox_LastText();
+    EXPECT_NEAR(AreaOf(&aligned), 4 * kPi, 1e-6);
+    ASurfClass twisted;
+    twisted.Dimension[2] = 0.5;  // truncated to 0: off
+    ASSERT_EQ(GEI_SkinWires(&list, &twisted), 1);
+    EXPECT_LT(AreaOf(&twisted), 4 * kPi - 0.1);
+}
+
 TEST_F(SkinTest, RuledSkinClosesBackAndReadsAtMostAHundredProfiles) {
     // Radius 1, 2, 1 at z = 0, 1, 2, closed: two frustums and the cylinder back down.
     ASurfClass closed;

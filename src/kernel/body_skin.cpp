@@ -229,6 +229,7 @@ SkinCoreOptions CoreOptions(const SkinFlags& flags) {
     SkinCoreOptions o;
     o.arcLength = flags.arcLength;
     o.align = flags.align;
+    o.noTwist = flags.noTwist;
     o.simplify = flags.simplify;
     o.solid = flags.solid;
     return o;

@@ -16,6 +16,7 @@
 #include <BSplCLib.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_Interpolate.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomConvert.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <GeomLProp_SLProps.hxx>
@@ -25,6 +26,7 @@
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
+#include <Standard_Failure.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TColStd_HArray1OfBoolean.hxx>
 #include <TColStd_HArray1OfReal.hxx>
@@ -82,6 +84,16 @@ bool SectionWire(const BodyData* body, TopoDS_Wire* wire) {
     return true;
 }
 
+// Makes a non-periodic curve clamped (end knots of full multiplicity) over its own range, as
+// periodic curves made non-periodic are not.
+void Clamp(const Handle(Geom_BSplineCurve)& c) {
+    if (c->IsPeriodic())
+        c->SetNotPeriodic();
+    const int full = c->Degree() + 1;
+    if (c->Multiplicity(1) < full || c->Multiplicity(c->NbKnots()) < full)
+        c->Segment(c->FirstParameter(), c->LastParameter());
+}
+
 // The section as one non-periodic B-spline curve in the wire's sense.
 Handle(Geom_BSplineCurve) WireToBSpline(const TopoDS_Wire& wire) {
     GeomConvert_CompCurveToBSplineCurve joined;
@@ -98,8 +110,7 @@ Handle(Geom_BSplineCurve) WireToBSpline(const TopoDS_Wire& wire) {
             GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(curve, f, l));
         if (piece.IsNull())
             return nullptr;
-        if (piece->IsPeriodic())
-            piece->SetNotPeriodic();
+        Clamp(piece);
         if (edge.Orientation() == TopAbs_REVERSED)
             piece->Reverse();
         if (!any) {
@@ -112,8 +123,8 @@ Handle(Geom_BSplineCurve) WireToBSpline(const TopoDS_Wire& wire) {
     if (!any)
         return nullptr;
     Handle(Geom_BSplineCurve) result = joined.BSplineCurve();
-    if (!result.IsNull() && result->IsPeriodic())
-        result->SetNotPeriodic();
+    if (!result.IsNull())
+        Clamp(result);
     return result;
 }
 
@@ -217,6 +228,30 @@ bool RunsAgainst(const Handle(Geom_BSplineCurve)& curve, const Handle(Geom_BSpli
     return a.Dot(b) < 0.0;
 }
 
+// Moves the start of a closed section to its point nearest the given one; the curve stays
+// the same.
+void StartNear(Handle(Geom_BSplineCurve)& curve, const gp_Pnt& point) {
+    if (!curve->IsClosed() || curve->StartPoint().Distance(point) < 1e-9)
+        return;
+    GeomAPI_ProjectPointOnCurve nearest(point, curve);
+    if (nearest.NbPoints() == 0)
+        return;
+    const double u = nearest.LowerDistanceParameter();
+    const double span = curve->LastParameter() - curve->FirstParameter();
+    if (u - curve->FirstParameter() < 1e-9 * span || curve->LastParameter() - u < 1e-9 * span)
+        return;
+    try {
+        Handle(Geom_BSplineCurve) moved = Handle(Geom_BSplineCurve)::DownCast(curve->Copy());
+        moved->SetPeriodic();
+        moved->SetOrigin(u, 1e-12);
+        Clamp(moved);
+        if (moved->StartPoint().Distance(curve->Value(u)) < 1e-7)
+            curve = moved;
+    } catch (const Standard_Failure&) {
+        // The section keeps its start.
+    }
+}
+
 // Common degree and knot vector on 0..1. False when the pole counts still differ.
 bool MakeCompatible(std::vector<Handle(Geom_BSplineCurve)>& curves) {
     int degree = 1;
@@ -316,6 +351,9 @@ KernelResult BuildConstrained(const std::vector<const BodyData*>& bodies,
         for (int k = 1; k < n; ++k)
             if (RunsAgainst(curves[k], curves[0]))
                 curves[k]->Reverse();
+    if (options.noTwist)
+        for (int k = 1; k < n; ++k)
+            StartNear(curves[k], curves[k - 1]->StartPoint());
     if (!MakeCompatible(curves))
         return KernelResult::Failure(KERR_NOT_DONE, "the sections cannot be made compatible");
 

@@ -96,6 +96,28 @@ TEST_F(SkinCoreTest, CircleToSquareAlongTheNormals) {
     }
 }
 
+TEST_F(SkinCoreTest, NoTwistMatchesTheStartsOfClosedSections) {
+    // The top square starts one corner later; twisted, the middle is a diamond.
+    const Pt3D p[] = {Pt3D(1, -1, 2), Pt3D(1, 1, 2), Pt3D(-1, 1, 2), Pt3D(-1, -1, 2)};
+    BodyData* top = nullptr;
+    ASSERT_TRUE(KernelMakePolylineWire(p, 4, true, &top).ok());
+    Own(top);
+    const std::vector<const BodyData*> sections{Square(0), top};
+    for (bool noTwist : {false, true}) {
+        SkinFlags flags;
+        flags.noTwist = noTwist;
+        BodyData* out = nullptr;
+        const KernelResult r = KernelSkinNormals(sections, flags, &out);
+        ASSERT_TRUE(r.ok()) << noTwist << r.Message();
+        BodyPtr skin(out);
+        const double d = DistanceTo(out, Pt3D(1, 0.9, 1));
+        if (noTwist)
+            EXPECT_LT(d, 1e-7);
+        else
+            EXPECT_GT(d, 0.5);
+    }
+}
+
 TEST_F(SkinCoreTest, SolidCapsAndTwoDimensionalResults) {
     // Straight along the normals between two squares: a box of 2 x 2 x 2.
     const std::vector<const BodyData*> sections{Square(0), Square(2)};

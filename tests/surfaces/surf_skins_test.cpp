@@ -114,6 +114,22 @@ TEST_F(SkinTest, RuledSkinAlignsSectionsRunningAgainstTheFirst) {
     EXPECT_LT(AreaOf(&twisted), 4 * kPi - 0.1);
 }
 
+TEST_F(SkinTest, RuledSkinThroughSectionsOfDifferentCornerCounts) {
+    // A square, a square started at another corner, a circle: matched with the corner options
+    // on and off, the sheet passes through every section.
+    LineClass* turned = AddLine({Pt3D(1, 1, 1), Pt3D(-1, 1, 1), Pt3D(-1, -1, 1), Pt3D(1, -1, 1),
+                                 Pt3D(1, 1, 1)});
+    qenList list = ListOf({AddSquare(0), turned, AddCircle(0, 0, 2, 1)});
+    for (int16_t corners : {1, 0}) {
+        GEI_SetSkinCornerOptions(corners);
+        ASurfClass surface;
+        ASSERT_EQ(GEI_SkinWires(&list, &surface), 1) << corners;
+        for (const Pt3D& p : {Pt3D(1, 0.5, 0), Pt3D(-0.5, 1, 1), Pt3D(0, -1, 2), Pt3D(0.6, 0.8, 2)})
+            EXPECT_LT(DistanceTo(&surface, p), 1e-6) << corners;
+    }
+    GEI_SetSkinCornerOptions(1);
+}
+
 TEST_F(SkinTest, RuledSkinClosesBackAndReadsAtMostAHundredProfiles) {
     // Radius 1, 2, 1 at z = 0, 1, 2, closed: two frustums and the cylinder back down.
     ASurfClass closed;

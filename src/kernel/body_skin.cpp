@@ -230,6 +230,7 @@ SkinCoreOptions CoreOptions(const SkinFlags& flags) {
     o.arcLength = flags.arcLength;
     o.align = flags.align;
     o.noTwist = flags.noTwist;
+    o.matchCorners = KernelSkinCornersMatched();
     o.simplify = flags.simplify;
     o.solid = flags.solid;
     return o;

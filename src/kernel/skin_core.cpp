@@ -28,13 +28,16 @@
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <ShapeFix_Face.hxx>
+#include <ShapeUpgrade_ShapeDivideContinuity.hxx>
 #include <TColStd_HArray1OfBoolean.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_Array1OfVec.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shell.hxx>
@@ -152,6 +155,7 @@ gp_Vec NewellNormal(const std::vector<gp_Pnt>& p) {
 
 struct Section {
     TopoDS_Wire wire;
+    int vertices = 0;
     Handle(Geom_BSplineCurve) curve;
     SkinSectionFrame frame;
 };
@@ -204,6 +208,9 @@ bool LoadSections(const std::vector<const BodyData*>& bodies, std::vector<Sectio
         Section s;
         if (!SectionWire(body, &s.wire))
             return false;
+        TopTools_IndexedMapOfShape vertices;
+        TopExp::MapShapes(s.wire, TopAbs_VERTEX, vertices);
+        s.vertices = vertices.Extent();
         s.curve = WireToBSpline(s.wire);
         if (s.curve.IsNull() || s.curve->NbPoles() < 2)
             return false;
@@ -351,7 +358,10 @@ KernelResult BuildConstrained(const std::vector<const BodyData*>& bodies,
         for (int k = 1; k < n; ++k)
             if (RunsAgainst(curves[k], curves[0]))
                 curves[k]->Reverse();
-    if (options.noTwist)
+    bool countsDiffer = false;
+    for (const Section& s : sections)
+        countsDiffer = countsDiffer || s.vertices != sections.front().vertices;
+    if (options.noTwist || (options.matchCorners && countsDiffer))
         for (int k = 1; k < n; ++k)
             StartNear(curves[k], curves[k - 1]->StartPoint());
     if (!MakeCompatible(curves))
@@ -437,6 +447,21 @@ KernelResult BuildConstrained(const std::vector<const BodyData*>& bodies,
     if (!makeFace.IsDone())
         return KernelResult::Failure(KERR_MAKE_SHAPE, "the skin's face cannot be made");
     TopoDS_Shape shape = makeFace.Face();
+    // A surface with creases (sections with corners) is split into smooth faces along them, as
+    // faces that fold over a crease are not sound for later operations.
+    bool creased = false;
+    for (int i = 2; i < surface->NbUKnots(); ++i)
+        creased = creased || surface->UMultiplicity(i) >= surface->UDegree();
+    for (int i = 2; i < surface->NbVKnots(); ++i)
+        creased = creased || surface->VMultiplicity(i) >= surface->VDegree();
+    if (creased) {
+        ShapeUpgrade_ShapeDivideContinuity divide(shape);
+        divide.SetBoundaryCriterion(GeomAbs_C1);
+        divide.SetPCurveCriterion(GeomAbs_C1);
+        divide.SetTolerance(Precision::Confusion());
+        if (divide.Perform() && !divide.Result().IsNull())
+            shape = divide.Result();
+    }
 
     if (options.solid) {
         BRepBuilderAPI_Sewing sew(kCapSewTolerance);

@@ -26,6 +26,7 @@ struct SkinCoreOptions {
     bool arcLength = false;  // section parameters by the distances between centroids
     bool align = false;      // a section running against the first is reversed
     bool noTwist = false;    // a closed section starts at its point nearest the previous start
+    bool matchCorners = false;  // the same, when the sections' vertex counts differ
     bool simplify = false;   // a face planar within kSkinPlanarTolerance becomes a plane
     bool solid = false;      // the end sections covered and the whole sewn closed
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "kernel/body_cover.h"
@@ -11,6 +13,7 @@
 #include "kernel/body_skin.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_pick.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/skin_core.h"
 
@@ -65,7 +68,8 @@ TEST_F(SkinCoreTest, TangentFieldsHoldAtAnySection) {
     BodyData* out = nullptr;
     ASSERT_TRUE(KernelSkinConstrained(sections, fields, SkinCoreOptions(), &out).ok());
     BodyPtr skin(out);
-    EXPECT_EQ(KernelCount(out, KernelKind::Face), 1);
+    // One face per side: the creases at the corners split the surface.
+    EXPECT_EQ(KernelCount(out, KernelKind::Face), 4);
     for (const Pt3D& p : {Pt3D(1, 0, 1), Pt3D(-1, 0.5, 1), Pt3D(0, 1, 1)}) {
         const Pt3D t = CrossTangent(out, p);
         EXPECT_NEAR(t.x, slant.x, 1e-7);
@@ -129,7 +133,7 @@ TEST_F(SkinCoreTest, SolidCapsAndTwoDimensionalResults) {
     double volume = 0.0;
     GEI_BodyMassProps(out, &volume);
     EXPECT_NEAR(std::fabs(volume), 8.0, 1e-6);
-    EXPECT_EQ(KernelCount(out, KernelKind::Face), 3);
+    EXPECT_EQ(KernelCount(out, KernelKind::Face), 6);
     KernelSkinTo2d(out);
     EXPECT_TRUE(KernelIsSheetBody(out));
     EXPECT_TRUE(KernelIsDoubleSided(out));
@@ -153,6 +157,36 @@ TEST_F(SkinCoreTest, SimplifyMakesPlanarFacesPlanes) {
         if (simplify)
             EXPECT_EQ(planes, KernelCount(out, KernelKind::Face));
         EXPECT_NEAR(KernelSheetArea(out), 16.0, 1e-6);
+    }
+}
+
+// (The pieces of a branched skin all start from the whole last trunk section, so they cross
+// one another near the split and the body checker finds them intersecting.)
+TEST_F(SkinCoreTest, EverySkinIsAValidBody) {
+    const std::vector<const BodyData*> sections{Circle(0, 1), Square(1), Circle(2, 1.5)};
+    BodyData* guide = nullptr;
+    ASSERT_TRUE(KernelMakeStraightWire(Pt3D(1, 0, 0), Pt3D(1, 0, 2), &guide).ok());
+    Own(guide);
+    SkinFlags solid;
+    solid.solid = true;
+    using Make = std::function<KernelResult(BodyData**)>;
+    const std::vector<std::pair<const char*, Make>> makers = {
+        {"ruled", [&](BodyData** o) { return KernelSkinSections(sections, true, SkinFlags(), o); }},
+        {"smooth", [&](BodyData** o) { return KernelSkinSections(sections, false, SkinFlags(), o); }},
+        {"normals", [&](BodyData** o) { return KernelSkinNormals(sections, SkinFlags(), o); }},
+        {"solid normals", [&](BodyData** o) { return KernelSkinNormals(sections, solid, o); }},
+        {"draft", [&](BodyData** o) { return KernelSkinDraft(sections, 0.1, -0.2, 1, 1, SkinFlags(), o); }},
+        {"guided", [&](BodyData** o) {
+             return KernelSkinGuided({Circle(0, 1), Circle(2, 1)}, {guide}, SkinFlags(), false, o);
+         }},
+    };
+    for (const auto& [name, make] : makers) {
+        BodyData* out = nullptr;
+        const KernelResult r = make(&out);
+        ASSERT_TRUE(r.ok()) << name << ": " << r.Message();
+        BodyPtr skin(out);
+        EXPECT_EQ(GEI_CheckEntity(out), 1) << name;
+        EXPECT_GT(KernelSheetArea(out), 0.0) << name;
     }
 }
 

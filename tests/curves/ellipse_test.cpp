@@ -11,6 +11,7 @@
 #include "base/qen_list.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_kernel.h"
+#include "curves/curve_utils.h"
 #include "curves/ellipse_class.h"
 #include "document/document.h"
 #include "document/document_stream.h"
@@ -319,6 +320,17 @@ TEST_F(CircleTest, EllipseProjectsOntoParallelPlanesAndKeepsItsSubtype) {
     EXPECT_EQ(projected->Header.subtype, 1);
     ExpectNear(projected->GetCenter(), Pt3D(2, 1, -2), 1e-12);
     EXPECT_NEAR(projected->GetMajorRadius(), 2.0, 1e-12);
+}
+
+TEST_F(CircleTest, EllipsePlaneIsItsOwnWithTheReverseFlagHonoured) {
+    auto e = MakeEllipse(6, {{1, 2, 3}, {4, 4, 3}});
+    Pt3D n, o;
+    EXPECT_EQ(GetCurvePlane(e.get(), &n, &o), 1);
+    ExpectNear(n, Pt3D(0, 0, 1), 1e-12);
+    ExpectNear(o, Pt3D(1, 2, 3), 0);
+    e->SetReverseNormal(1);
+    EXPECT_EQ(GetCurvePlane(e.get(), &n, &o), 1);
+    ExpectNear(n, Pt3D(0, 0, -1), 1e-12);
 }
 
 // ---- record and undo ----------------------------------------------------------------------------

@@ -175,9 +175,13 @@ void EllipseClass::SetMajorRadius(double r) {
         }
         break;
     case 2:
-        if (n > 1) {
+        // P1 onto the X axis at r; the corner P2 keeps its place beside P1, so that the
+        // parallelogram keeps its second half-side.
+        if (n > 2) {
             const Pt3D f = FootOnLine(Pts[1], c, X);
-            Pts[1] = c + Scaled(f - c, r);
+            const Pt3D moved = c + Scaled(f - c, r);
+            Pts[2] = Pts[2] + (moved - Pts[1]);
+            Pts[1] = moved;
         }
         break;
     case 4:
@@ -217,9 +221,10 @@ void EllipseClass::SetMinorRadius(double r) {
         }
         break;
     case 2:
+        // The corner P2 at r from P1 along the Y axis (the half-side P2 - P1).
         if (n > 2) {
-            const Pt3D f = FootOnLine(Pts[2], c, Y);
-            Pts[2] = c + Scaled(f - c, r);
+            const Pt3D f = FootOnLine(Pts[2], Pts[1], Y);
+            Pts[2] = Pts[1] + Scaled(f - Pts[1], r);
         }
         break;
     case 4:
@@ -523,7 +528,8 @@ int16_t EllipseClass::Transform(int16_t mode, const Matrix3D* matrix) {
         Geometry.Center = TransformPoint(&Geometry.Center, matrix);
         TransformVectors(1, &Geometry.XAxis, matrix);
         TransformVectors(1, &Geometry.YAxis, matrix);
-        if (matrix->GetType() == MATRIX_SCALE) {
+        // A parallelogram ellipse has its size in its points alone.
+        if (matrix->GetType() == MATRIX_SCALE && Header.subtype != 2 && Header.subtype != 4) {
             SetMajorRadius(Geometry.MajorRadius * matrix->GetScale());
             SetMinorRadius(Geometry.MinorRadius * matrix->GetScale());
         }

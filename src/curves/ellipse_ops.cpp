@@ -105,10 +105,10 @@ void EllipseClass::SplitAt(int32_t /*reserved*/, double t, Pt3D /*at*/) {
     for (int i = 0; i < 2; ++i) {
         const Matrix3D identity;
         auto* piece = static_cast<EllipseClass*>(CloneTransformed(&identity));
-        if (!piece || piece->NumDefPts <= 0) {
-            delete piece;
+        if (!piece)
             continue;
-        }
+        // A clone of an ellipse without points has no geometry of its own yet.
+        piece->Geometry = Geometry;
         piece->SetSubType(5);
         piece->AssignPts(&Geometry.Center, 1);
         piece->Geometry.StartAngle = angles[i][0];
@@ -131,6 +131,7 @@ EllipseClass* EllipseClass::MakeArcPiece(const Pt3D& a, const Pt3D& b) {
     auto* piece = static_cast<EllipseClass*>(CloneTransformed(&identity));
     if (!piece)
         return nullptr;
+    piece->Geometry = Geometry;
     piece->SetSubType(5);
     piece->SetDeleted(0);
     piece->AssignPts(&Geometry.Center, 1);

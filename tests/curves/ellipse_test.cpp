@@ -21,6 +21,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/prim_bodies.h"
+#include "math/matrix3d.h"
 #include "model/gei_entity.h"
 
 namespace {
@@ -320,6 +321,48 @@ TEST_F(CircleTest, EllipseProjectsOntoParallelPlanesAndKeepsItsSubtype) {
     EXPECT_EQ(projected->Header.subtype, 1);
     ExpectNear(projected->GetCenter(), Pt3D(2, 1, -2), 1e-12);
     EXPECT_NEAR(projected->GetMajorRadius(), 2.0, 1e-12);
+}
+
+TEST_F(CircleTest, ParallelogramEllipsesKeepTheirShapeUnderSettersAndScaling) {
+    // Centre, side midpoint and corner of a 4 x 2 rectangle: the setters keep a rectangle.
+    auto two = MakeEllipse(2, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}});
+    ASSERT_NEAR(two->GetMajorRadius(), 2.0, 1e-12);
+    two->SetMajorRadius(3.0);
+    ASSERT_EQ(two->Changed(), 1);
+    EXPECT_NEAR(two->GetMajorRadius(), 3.0, 1e-12);
+    EXPECT_NEAR(two->GetMinorRadius(), 1.0, 1e-12);
+    two->SetMinorRadius(0.5);
+    ASSERT_EQ(two->Changed(), 1);
+    EXPECT_NEAR(two->GetMajorRadius(), 3.0, 1e-12);
+    EXPECT_NEAR(two->GetMinorRadius(), 0.5, 1e-12);
+    ExpectNear(two->Pts[2], Pt3D(3, 0.5, 0), 1e-12);
+
+    // Scaling the slanted parallelogram scales the ellipse and nothing more.
+    auto four = MakeEllipse(4, {{0, 0, 0}, {4, 0, 0}, {5, 2, 0}});
+    Matrix3D scale;
+    scale.ScaleUniform(2.0);
+    scale.SetType(MATRIX_SCALE);
+    scale.SetScale(2.0);
+    four->Transform(XFORM_ALL_POINTS, &scale);
+    EXPECT_NEAR(four->GetMajorRadius(), 2.0 * 2.0797076269, 1e-9);
+    EXPECT_NEAR(four->GetMinorRadius(), 2.0 * 0.9616736382, 1e-9);
+    ExpectNear(four->Pts[2], Pt3D(10, 4, 0), 1e-12);
+
+    // An ellipse of stored values only splits into pieces of the same curve.
+    auto values = ValueEllipse(2.0, 1.0, 0.0, 360.0);
+    EllipseClass bare;
+    bare.SetSubType(3);
+    bare.Geometry = values->Geometry;
+    ASSERT_EQ(bare.Changed(), 1);
+    const Pt3D cut[2] = {bare.PointAtAngle(45.0), bare.PointAtAngle(135.0)};
+    qenList out;
+    bare.SplitAtPoints(cut, 2, &out);
+    ASSERT_EQ(out.GetCount(), 2);
+    auto* piece = static_cast<EllipseClass*>(out.GetItem(0));
+    ExpectNear(At(piece, 0.0), cut[0], 1e-9);
+    ExpectNear(At(piece, 1.0), cut[1], 1e-9);
+    delete piece;
+    delete static_cast<EntData*>(out.GetItem(1));
 }
 
 TEST_F(CircleTest, EllipsePlaneIsItsOwnWithTheReverseFlagHonoured) {

@@ -74,8 +74,12 @@ EllipseClass* FromValues(const EllipseParams& p, double majorRadius) {
     e->Geometry.ReverseNormal = 0;
     e->Header.displayQuality = p.Quality <= 5 ? p.Quality : 2;
     e->Geometry.Center = p.Center;
-    e->Geometry.XAxis = p.MajorAxis.GetNormalized();
-    e->Geometry.YAxis = n.Cross(p.MajorAxis).GetNormalized();
+    // The axis in the plane of the normal (a slanted one would tilt the ellipse's plane).
+    Pt3D along = p.MajorAxis - n * n.Dot(p.MajorAxis);
+    if (!(along.Length() > 1e-12 * p.MajorAxis.Length()))
+        along = p.MajorAxis;
+    e->Geometry.XAxis = along.GetNormalized();
+    e->Geometry.YAxis = n.Cross(along).GetNormalized();
     e->Geometry.StartAngle = p.StartAngle;
     e->Geometry.EndAngle = p.EndAngle;
     e->SetMajorRadius(majorRadius);

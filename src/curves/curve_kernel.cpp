@@ -12,7 +12,9 @@
 #include "base/qen_list.h"
 #include "base/run_state.h"
 #include "curves/circle_class.h"
+#include "curves/conic_class.h"
 #include "curves/curve_class.h"
+#include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "kernel/kernel_body.h"
@@ -95,6 +97,70 @@ KernelResult MakeCircleWire(CircleClass* circle, BodyData** out) {
     return r;
 }
 
+// The ellipse's edge: the exact inscribed ellipse of the parallelogram for subtypes 2 and 4,
+// else the edge of its geometry (radii at least 1e-6; the kernel maker takes a minor radius
+// above the major one by turning the frame a quarter).
+KernelResult MakeEllipseWire(EllipseClass* ellipse, BodyData** out) {
+    const EllipseGeometry& g = ellipse->Geometry;
+    const int32_t n = ellipse->Pts ? ellipse->GetNumPts() : 0;
+    if (n > 0 && !UsablePoints(ellipse->Pts, n))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a point of the ellipse is not a number");
+    BodyData* edge = nullptr;
+    KernelResult r = KernelResult::Success();
+    if ((ellipse->IsSubType(2) || ellipse->IsSubType(4)) && n >= 3) {
+        const Pt3D* p = ellipse->Pts;
+        Pt3D c = p[0], u = p[1] - p[0], v = p[2] - p[1];
+        if (ellipse->IsSubType(4)) {
+            c = (p[0] + p[2]) * 0.5;
+            u = u * 0.5;
+            v = v * 0.5;
+        }
+        r = KernelMakeConjugateEllipseEdge(c, u, v, &edge);
+    } else {
+        if (!UsableValue(g.MajorRadius) || !UsableValue(g.MinorRadius) ||
+            !UsableValue(g.StartAngle) || !UsableValue(g.EndAngle) || !UsablePoints(&g.Center, 1) ||
+            !UsablePoints(&g.XAxis, 1) || !UsablePoints(&g.YAxis, 1))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "a value of the ellipse is not a number");
+        const double major = std::fabs(g.MajorRadius), minor = std::fabs(g.MinorRadius);
+        if (!(major >= 1e-6) || !(minor >= 1e-6))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "a radius of the ellipse is below 1e-6");
+        const Pt3D normal = g.XAxis.Cross(g.YAxis);
+        if (!(normal.Length() > 1e-12))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "the axes of the ellipse are parallel");
+        double start = 0.0, end = 2.0 * kPi;
+        if (std::fabs(g.EndAngle - g.StartAngle) <= 359.9999) {
+            // The end within one turn after the start.
+            double sweep = std::fmod(g.EndAngle - g.StartAngle, 360.0);
+            if (sweep <= 0.0)
+                sweep += 360.0;
+            start = g.StartAngle * kDegToRad;
+            end = start + sweep * kDegToRad;
+        }
+        r = KernelMakeEllipseEdge(g.Center, normal, Pt3DScaleToLength(&g.XAxis, major),
+                                  minor / major, start, end, &edge);
+    }
+    if (!r.ok())
+        return r;
+    r = KernelMakeWire(edge, out);
+    GEI_DeleteAcisEntity(edge);
+    return r;
+}
+
+// The conic's edge: from P0 to P1 with its end tangents meeting at the slope-control point,
+// conic parameter 2 Rho - 1 (the kernel maker keeps it within its range).
+KernelResult MakeConicWire(ConicClass* conic, BodyData** out) {
+    if (conic->GetNumPts() < 2 || !conic->Pts)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a conic needs two points");
+    BodyData* edge = nullptr;
+    KernelResult r = KernelMakeConicEdge(conic->Pts[0], conic->SlopeControl, conic->Pts[1],
+                                         2.0 * conic->Rho - 1.0, &edge);
+    if (!r.ok())
+        return r;
+    r = KernelMakeWire(edge, out);
+    GEI_DeleteAcisEntity(edge);
+    return r;
+}
+
 // The curve entity of a straight edge.
 EntData* LineOfEdge(const KernelRef& edge, const Matrix3D* transform) {
     Pt3D a, b;
@@ -105,6 +171,38 @@ EntData* LineOfEdge(const KernelRef& edge, const Matrix3D* transform) {
         b = TransformPoint(&b, transform);
     }
     return new (std::nothrow) LineClass(a, b);
+}
+
+// The curve entity of a circular or elliptical edge: a circle (full, or an arc from the edge's
+// X axis) when both radii agree, else a subtype-5 ellipse with the edge's centre, axes and
+// range. Null when the edge gives no usable data.
+EntData* ConicSectionOfEdge(const KernelRef& edge, const Matrix3D* transform, int16_t level) {
+    Pt3D centre, major, normal;
+    double ratio = 1.0, start = 0.0, end = 0.0;
+    if (!GEI_GetEllipseParams(edge, transform, &centre, &major, &normal, &ratio, &start, &end))
+        return nullptr;
+    const double radius = major.Length();
+    if (!UsablePoints(&centre, 1) || !UsablePoints(&major, 1) || !UsablePoints(&normal, 1) ||
+        !UsableValue(ratio) || !UsableValue(start) || !UsableValue(end) || !(radius >= 1e-6) ||
+        !(ratio > 0.0) || normal.Length() == 0.0)
+        return nullptr;
+    const bool full = end - start >= 2.0 * kPi - 1e-9;
+    const double startDeg = full ? 0.0 : start / kDegToRad;
+    const double endDeg = full ? 360.0 : end / kDegToRad;
+    if (std::fabs(ratio - 1.0) <= 1e-9) {
+        if (full)
+            return new (std::nothrow) CircleClass(centre, radius, normal);
+        return new (std::nothrow) CircleClass(centre, radius, normal, major, startDeg, endDeg);
+    }
+    EllipseParams params;
+    params.Center = centre;
+    params.MajorAxis = major;
+    params.Normal = normal;
+    params.Ratio = ratio;
+    params.StartAngle = startDeg;
+    params.EndAngle = endDeg;
+    params.Quality = static_cast<uint8_t>(level >= 0 && level <= 5 ? level : 2);
+    return EllipseClass::EllipseClassFromParams(params);
 }
 
 // The curve's edge for the curve services: the kernel entity made sure of, then its single
@@ -163,6 +261,14 @@ int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire) {
     case QEN_CIRCLE:
         if (auto* circle = dynamic_cast<CircleClass*>(curve))
             r = MakeCircleWire(circle, wire);
+        break;
+    case QEN_ELLIPSE:
+        if (auto* ellipse = dynamic_cast<EllipseClass*>(curve))
+            r = MakeEllipseWire(ellipse, wire);
+        break;
+    case QEN_CONIC:
+        if (auto* conic = dynamic_cast<ConicClass*>(curve))
+            r = MakeConicWire(conic, wire);
         break;
     case QEN_ACURVE:
     case QEN_BSPLINE:
@@ -410,9 +516,13 @@ int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_
     EntData* made = nullptr;
     if (type == KCURVE_STRAIGHT) {
         made = LineOfEdge(edge, applied);
-    } else {
+    } else if (type == KCURVE_ELLIPSE) {
+        made = ConicSectionOfEdge(edge, applied, level);
+    }
+    if (made == nullptr && type != KCURVE_STRAIGHT) {
         {
-            // Circles and ellipses stay kernel curves until their own classes take them.
+            // Any other curve (or an elliptical one that the curve classes cannot take) stays
+            // a kernel curve holding a copy of the edge.
             BodyData* copy = nullptr;
             if (!KernelCopyEntity(edge, &copy).ok())
                 return 0;
@@ -442,7 +552,7 @@ int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_
             curve->faceId1 = f1 > 0 ? f1 : 0;
             curve->faceId2 = f2 > 0 ? f2 : 0;
         }
-        if (made->IsType(QEN_CIRCLE) || made->IsType(QEN_LINE))
+        if (made->IsType(QEN_CIRCLE) || made->IsType(QEN_LINE) || made->IsType(QEN_ELLIPSE))
             made->Changed();
     }
     *out = made;

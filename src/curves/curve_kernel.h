@@ -111,8 +111,9 @@ int16_t GEI_JoinCurveEdges(qenList* curves, EntData* target, int16_t smooth);
 
 // ---- kernel edges to curve entities -------------------------------------------------------
 // The curve entity of a kernel edge with the transform (mode 6) or without it (mode 3 leaves
-// spline edges untransformed): a line for a straight edge, else a kernel curve holding a copy of
-// the edge; its display quality is the level, its ids those of the edge and its faces.
+// spline edges untransformed): a line for a straight edge, a circle (full or arc) for a circular
+// one, a subtype-5 ellipse for an elliptical one, else a kernel curve holding a copy of the edge;
+// its display quality is the level, its ids those of the edge and its faces.
 // Not added to the document. 1 when made.
 int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t mode,
                         int16_t level, EntData** out);

@@ -9,6 +9,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"
+#include "curves/ellipse_class.h"
 #include "document/ent_data.h"
 #include "kernel/body_cover.h"
 #include "kernel/kernel_ids.h"
@@ -21,9 +22,15 @@ int16_t GetCurvePlane(EntData* curve, Pt3D* normal, Pt3D* origin) {
     Pt3D n(0, 0, 1), o;
     int16_t result = 2;
     auto* circle = dynamic_cast<CircleClass*>(curve);
+    auto* ellipse = dynamic_cast<EllipseClass*>(curve);
     if (circle) {
         n = circle->Normal;
         o = circle->Center;
+        result = 1;
+    } else if (ellipse) {
+        ellipse->GetGeometry(&o, &n, nullptr, nullptr, nullptr);
+        if (ellipse->GetReverseNormal())
+            n.Negate();
         result = 1;
     } else if (curve && curve->GetNumPts() >= 3 && curve->Pts &&
                PointsPlaneNormal(curve->Pts, curve->GetNumPts(), &n)) {

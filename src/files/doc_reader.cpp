@@ -28,6 +28,8 @@
 #include "model/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
 #include "curves/circle_class.h"
+#include "curves/conic_class.h"
+#include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "document/history_flatten.h"
@@ -66,6 +68,8 @@ EntData* MakeEntity(int type) {
     case QEN_POINT: return new PointClass();
     case QEN_LINE: return new LineClass();
     case QEN_CIRCLE: return new CircleClass();
+    case QEN_CONIC: return new ConicClass();
+    case QEN_ELLIPSE: return new EllipseClass();
     case QEN_GROUP: return new GroupClass();
     case QEN_MATERIAL: return new MaterialClass();
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
@@ -199,6 +203,8 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_POINT:
     case QEN_LINE:
     case QEN_CIRCLE:
+    case QEN_CONIC:
+    case QEN_ELLIPSE:
     case QEN_MATERIAL:
     case QEN_GROUP:
     case QEN_CPLANE:

@@ -12,6 +12,7 @@
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
+#include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "views/view_class.h"
@@ -783,6 +784,29 @@ bool ImpPointInRange(const Pt3D& position) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
         return false;
     return position.x + position.y + position.z < 1e9;
+}
+
+ImpResult ImpCreateEllipseByAxis(ImpResult* result, const Pt3D& centre, const Pt3D& majorEnd,
+                                 double ratio, double start, double end, EntData** ellipseOut) {
+    if (!ellipseOut)
+        return Store(result, -1);
+    *ellipseOut = nullptr;
+    const Pt3D axis(majorEnd.x - centre.x, majorEnd.y - centre.y, majorEnd.z - centre.z);
+    const double major = axis.Length();
+    if (!ImpPointInRange(centre) || !ImpPointInRange(majorEnd) || !std::isfinite(ratio) ||
+        !std::isfinite(start) || !std::isfinite(end) || !RadiusAllowed(major) || !(ratio > 0.0) ||
+        !RadiusAllowed(major * ratio))
+        return Store(result, -1);
+    ImpNormalizeEllipseAngles(&start, &end);
+    EllipseParams params;
+    params.Center = centre;
+    params.MajorAxis = axis;
+    params.Normal = Pt3D(0, 0, 1);
+    params.Ratio = ratio;
+    params.StartAngle = start;
+    params.EndAngle = end;
+    *ellipseOut = EllipseClass::EllipseClassFromImport(params, major);
+    return Store(result, *ellipseOut ? 0 : -1);
 }
 
 void ImpNormalizeEllipseAngles(double* start, double* end) {

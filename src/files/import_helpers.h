@@ -142,6 +142,11 @@ ImpResult ImpCreateArc(ImpResult* result, const Pt3D& centre, double radius, dou
 // for points that are not finite or a radius outside the circle limits.
 ImpResult ImpCreateCircleFromDef(ImpResult* result, int16_t kind, const Pt3D& normal,
                                  const Pt3D* points, EntData** circleOut);
+// An ellipse (subtype 5) in the XY plane from its centre, the end point of its major axis (the
+// axis and major radius), minor/major and the start and end angles in degrees (both 0: the whole
+// ellipse). -1 for values that are not finite, a major axis of no length or a ratio not above 0.
+ImpResult ImpCreateEllipseByAxis(ImpResult* result, const Pt3D& centre, const Pt3D& majorEnd,
+                                 double ratio, double start, double end, EntData** ellipseOut);
 ImpResult ImpSetCircle(ImpResult* result, const Pt3D& centre, double radius, EntData* circle);
 ImpResult ImpGetCircle(ImpResult* result, Pt3D* centreOut, double* radiusOut, EntData* circle);
 ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, double* startOut,

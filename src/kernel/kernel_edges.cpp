@@ -13,6 +13,7 @@
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
 #include <TopExp.hxx>
@@ -22,6 +23,9 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Wire.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <gce_MakeElips.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
@@ -388,7 +392,13 @@ KernelResult KernelMakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const
         else
             curve = new Geom_Ellipse(gce_MakeElips(frame, a, b).Value());
         TopoDS_Edge edge;
-        if (end - start >= 2.0 * kPi - 1e-12) {
+        if (end - start >= 2.0 * kPi - 1e-12 && (shift != 0.0 || start != 0.0)) {
+            // The whole ellipse, starting at the given angle of the caller's frame.
+            BRepBuilderAPI_MakeEdge make(curve, start + shift, start + shift + 2.0 * kPi);
+            if (!make.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE);
+            edge = make.Edge();
+        } else if (end - start >= 2.0 * kPi - 1e-12) {
             BRepBuilderAPI_MakeEdge make(curve);
             if (!make.IsDone())
                 return KernelResult::Failure(KERR_MAKE_SHAPE);
@@ -404,6 +414,122 @@ KernelResult KernelMakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const
             return KernelResult::Failure(KERR_OUT_OF_MEMORY);
         *out = body;
         return KernelResult::Success();
+    });
+}
+
+namespace {
+
+bool FinitePoint(const Pt3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+double Dot3(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Pt3D Cross3(const Pt3D& a, const Pt3D& b) {
+    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+Pt3D Combine(const Pt3D& u, double a, const Pt3D& v, double b) {
+    return Pt3D(u.x * a + v.x * b, u.y * a + v.y * b, u.z * a + v.z * b);
+}
+
+// An edge body of the curve over [first, last], or the whole curve when last is not above first.
+KernelResult EdgeBodyOf(const Handle(Geom_Curve)& curve, double first, double last,
+                        BodyData** out) {
+    BRepBuilderAPI_MakeEdge make = last > first ? BRepBuilderAPI_MakeEdge(curve, first, last)
+                                                : BRepBuilderAPI_MakeEdge(curve);
+    if (!make.IsDone())
+        return KernelResult::Failure(KERR_MAKE_SHAPE);
+    BodyData* body = NewBodyData(make.Edge());
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    *out = body;
+    return KernelResult::Success();
+}
+
+} // namespace
+
+bool KernelConjugateEllipseAxes(const Pt3D& u, const Pt3D& v, Pt3D* major, Pt3D* minor,
+                                double* t0) {
+    if (!FinitePoint(u) || !FinitePoint(v))
+        return false;
+    const double uu = Dot3(u, u), vv = Dot3(v, v), uv = Dot3(u, v);
+    const double area = Cross3(u, v).Length();
+    // Parallel or vanishing half-sides span no ellipse.
+    if (!(area > 1e-12 * std::max(uu + vv, 1e-300)) || !(area > 1e-24))
+        return false;
+    // |p(t) - c|^2 = (uu + vv) / 2 + (uu - vv) / 2 cos 2t + uv sin 2t is largest at t0.
+    const double t = 0.5 * std::atan2(2.0 * uv, uu - vv);
+    const double ct = std::cos(t), st = std::sin(t);
+    if (major)
+        *major = Combine(u, ct, v, st);
+    if (minor)
+        *minor = Combine(u, -st, v, ct);
+    if (t0)
+        *t0 = t;
+    return true;
+}
+
+KernelResult KernelMakeConjugateEllipseEdge(const Pt3D& c, const Pt3D& u, const Pt3D& v,
+                                            BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    Pt3D major, minor;
+    double t0 = 0.0;
+    if (!FinitePoint(c) || !KernelConjugateEllipseAxes(u, v, &major, &minor, &t0))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the parallelogram has no area");
+    const double a = major.Length(), b = minor.Length();
+    if (!(b >= 1e-6))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "an axis of the ellipse is below 1e-6");
+    return KernelGuard("KernelMakeConjugateEllipseEdge", KERR_MAKE_SHAPE, [&]() {
+        const gp_Dir n = ToDir(Cross3(u, v));
+        Handle(Geom_Curve) curve;
+        double first = 0.0;
+        if (a - b <= 1e-12 * a) {
+            // Equal axes: the circle, its parameter starting at c + u.
+            curve = new Geom_Circle(gp_Circ(gp_Ax2(ToPnt(c), n, ToDir(u)), 0.5 * (a + b)));
+        } else {
+            // The ellipse's own parameter is t - t0; the edge starts where t is 0.
+            curve = new Geom_Ellipse(gp_Elips(gp_Ax2(ToPnt(c), n, ToDir(major)), a, b));
+            first = -t0;
+            if (first < 0.0)
+                first += 2.0 * kPi;
+        }
+        return EdgeBodyOf(curve, first, first + 2.0 * kPi, out);
+    });
+}
+
+KernelResult KernelMakeConicEdge(const Pt3D& p0, const Pt3D& s, const Pt3D& p1, double k,
+                                 BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (!std::isfinite(k) || !FinitePoint(p0) || !FinitePoint(s) || !FinitePoint(p1))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a value of the conic is not a number");
+    if (!((s - p0).Length() >= 0.0001) || !((p1 - s).Length() >= 0.0001))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "an end tangent of the conic is too short");
+    if (!(Cross3(s - p0, p1 - s).Length() > 1e-12))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the end tangents of the conic are parallel");
+    k = std::clamp(k, 0.001, 1.0 - 1e-6);
+    const double w = k / (1.0 - k);
+    return KernelGuard("KernelMakeConicEdge", KERR_MAKE_SHAPE, [&]() {
+        TColgp_Array1OfPnt poles(1, 3);
+        poles(1) = ToPnt(p0);
+        poles(2) = ToPnt(s);
+        poles(3) = ToPnt(p1);
+        TColStd_Array1OfReal weights(1, 3);
+        weights(1) = 1.0;
+        weights(2) = w;
+        weights(3) = 1.0;
+        TColStd_Array1OfReal knots(1, 2);
+        knots(1) = 0.0;
+        knots(2) = 1.0;
+        TColStd_Array1OfInteger mults(1, 2);
+        mults(1) = 3;
+        mults(2) = 3;
+        Handle(Geom_Curve) curve = new Geom_BSplineCurve(poles, weights, knots, mults, 2);
+        return EdgeBodyOf(curve, 0.0, 0.0, out);
     });
 }
 

@@ -56,9 +56,27 @@ int32_t KernelEdgesAtPoint(BodyData* body, const Pt3D& point, double tol,
 // (normal x first); both unit.
 void GEI_ReferenceAxis(const Pt3D& normal, Pt3D* first, Pt3D* second);
 // An elliptical edge body: centre, normal, major axis (length = major radius), ratio (above
-// 0), parameter range; a range of 2 pi or more makes a full ellipse.
+// 0), parameter range; a range of 2 pi or more makes a full ellipse (starting at the start
+// parameter).
 KernelResult KernelMakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const Pt3D& majorAxis,
                                    double ratio, double start, double end, BodyData** out);
+// The principal semi-axes of the ellipse c + u cos t + v sin t (u, v conjugate semi-diameters):
+// major (the longer) and minor vectors, the minor one pointing the way the curve runs at the
+// major one's end, and the curve parameter t0 at which the major axis is reached. false when u
+// and v are parallel, not finite or of no length.
+bool KernelConjugateEllipseAxes(const Pt3D& u, const Pt3D& v, Pt3D* major, Pt3D* minor,
+                                double* t0);
+// The whole ellipse c + u cos t + v sin t (the affine image of the unit circle, inscribed in
+// the parallelogram of half-sides u and v) as an exact elliptical edge body that starts at
+// c + u and runs towards c + v; a circle when the axes are equal.
+KernelResult KernelMakeConjugateEllipseEdge(const Pt3D& c, const Pt3D& u, const Pt3D& v,
+                                            BodyData** out);
+// The exact conic arc from p0 to p1 whose end tangents meet at s: the rational quadratic of
+// poles p0, s, p1 and weights 1, w, 1 with w = k / (1 - k). The conic parameter k is kept
+// within [0.001, just below 1]; a k that is not a number, or a tangent p0-s or s-p1 shorter than
+// 0.0001, gives no edge.
+KernelResult KernelMakeConicEdge(const Pt3D& p0, const Pt3D& s, const Pt3D& p1, double k,
+                                 BodyData** out);
 // A full circle of the radius about the normal through the centre, as a wire body; for a
 // radius of 0 or less *out stays null. 1 on success.
 int16_t GEI_MakeEllipseWire(const Pt3D& centre, const Pt3D& normal, double radius,

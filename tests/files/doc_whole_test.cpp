@@ -10,6 +10,7 @@
 #include <string>
 
 #include "curves/circle_class.h"
+#include "curves/curve_kernel.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "doc_test_support.h"
@@ -79,10 +80,11 @@ protected:
         DocEntities()->Add(new CircleClass(Pt3D(0, 0, 2), 3.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 30.0, 120.0));
         const Pt3D at(7, 8, 9);
         DocEntities()->Add(PointClass::PointClassAt(&at));
-        EntData* arc = nullptr;
-        ASSERT_EQ(GEI_MakeEllipseArcCurve(&arc, Pt3D(0, 0, 0), Pt3D(0, 0, 1), 2.0, 0.0, 1.0), 1);
-        ASSERT_NE(arc, nullptr);
-        ASSERT_EQ(arc->Header.typeCode, QEN_ACURVE);
+        // A kernel curve holding a cubic edge.
+        auto* arc = new ACurveClass();
+        const Pt3D poles[4] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}};
+        const double knots[6] = {0, 0, 0, 1, 1, 1};
+        ASSERT_EQ(GEI_MakeEdgeFromControlPoints(3, 0, 4, 6, knots, poles, nullptr, arc), 1);
         arc->SetName("Kernel arc");
         DocEntities()->Add(arc);
         EntData* group = nullptr;

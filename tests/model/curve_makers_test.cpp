@@ -117,11 +117,14 @@ TEST_F(GeiTest, ArcsStartAtTheReferenceAxis) {
     EntData* made = nullptr;
     ASSERT_EQ(GEI_MakeEllipseArcCurve(&made, Pt3D(1, 1, 0), Pt3D(0, 0, 1), 2, 0, kPi / 2), 1);
     auto arc = Own(made);
-    ASSERT_EQ(made->GetNumPts(), 2);
-    EXPECT_NEAR(made->Pts[0].x, 3.0, 1e-9);  // +x from the centre
-    EXPECT_NEAR(made->Pts[0].y, 1.0, 1e-9);
-    EXPECT_NEAR(made->Pts[1].x, 1.0, 1e-9);  // then +y
-    EXPECT_NEAR(made->Pts[1].y, 3.0, 1e-9);
+    ASSERT_EQ(made->Header.typeCode, QEN_CIRCLE);
+    Pt3D first, last;
+    ASSERT_TRUE(static_cast<CurveClass*>(made)->Evaluate(1, 0.0, &first, nullptr));
+    ASSERT_TRUE(static_cast<CurveClass*>(made)->Evaluate(1, 1.0, &last, nullptr));
+    EXPECT_NEAR(first.x, 3.0, 1e-9);  // +x from the centre
+    EXPECT_NEAR(first.y, 1.0, 1e-9);
+    EXPECT_NEAR(last.x, 1.0, 1e-9);  // then +y
+    EXPECT_NEAR(last.y, 3.0, 1e-9);
     Pt3D centre, major, normal;
     double ratio, start, end;
     ASSERT_EQ(GEI_GetEllipseParams(GEI_GetEdge(made), nullptr, &centre, &major, &normal, &ratio,
@@ -167,13 +170,16 @@ TEST_F(GeiTest, EllipseFrames) {
         EntData* made = nullptr;
         ASSERT_EQ(GEI_MakeEllipseCurve(&made, Pt3D(), c.normal, c.major, c.ratio, 0, kPi / 2), 1);
         auto owner = Own(made);
-        ASSERT_EQ(made->GetNumPts(), 2);
-        EXPECT_NEAR(made->Pts[0].x, c.major.x, 1e-9);
-        EXPECT_NEAR(made->Pts[0].y, c.major.y, 1e-9);
-        EXPECT_NEAR(made->Pts[0].z, c.major.z, 1e-9);
-        EXPECT_NEAR(made->Pts[1].x, c.atQuarter.x, 1e-9);
-        EXPECT_NEAR(made->Pts[1].y, c.atQuarter.y, 1e-9);
-        EXPECT_NEAR(made->Pts[1].z, c.atQuarter.z, 1e-9);
+        ASSERT_EQ(made->Header.typeCode, QEN_ELLIPSE);
+        Pt3D first, last;
+        ASSERT_TRUE(static_cast<CurveClass*>(made)->Evaluate(1, 0.0, &first, nullptr));
+        ASSERT_TRUE(static_cast<CurveClass*>(made)->Evaluate(1, 1.0, &last, nullptr));
+        EXPECT_NEAR(first.x, c.major.x, 1e-9);
+        EXPECT_NEAR(first.y, c.major.y, 1e-9);
+        EXPECT_NEAR(first.z, c.major.z, 1e-9);
+        EXPECT_NEAR(last.x, c.atQuarter.x, 1e-9);
+        EXPECT_NEAR(last.y, c.atQuarter.y, 1e-9);
+        EXPECT_NEAR(last.z, c.atQuarter.z, 1e-9);
     }
     // A full ellipse from a range of 2 pi.
     EntData* full = nullptr;

@@ -386,7 +386,7 @@ TEST_F(GeiTest, EdgeToCurveAndEdgeServices) {
     EXPECT_EQ(made->Header.displayQuality, 3);
     ASSERT_EQ(GEI_EdgeToCurve(KernelRef{cyl, KernelKind::Edge, circle}, nullptr, 3, 2, &made), 1);
     std::unique_ptr<EntData> arc(made);
-    EXPECT_EQ(made->IsType(0), QEN_ACURVE);
+    EXPECT_EQ(made->IsType(0), QEN_CIRCLE);
     const KernelRef edge = GEI_GetEdge(made);
     Pt3D centre, major, normal;
     double ratio = 0, start = 0, end = 0;

@@ -108,8 +108,9 @@ namespace {
 // integration misjudges its own error on curved faces of revolution (half a percent off while
 // it reports a tenth of one), so Gauss integration of each face, exact for the analytic
 // surfaces, is checked against a tight adaptive integration: the accuracy reported is their
-// difference, and where they differ by more than the accuracy asked for, the adaptive result
-// is taken.
+// difference. Where they differ by more than the accuracy asked for (Gauss integration falls
+// short on rational spline faces), the tight adaptive result is taken, and its accuracy is
+// judged by how far a coarser adaptive integration lies from it.
 double VolumeWithAccuracy(const TopoDS_Shape& shape, GProp_GProps& props) {
     GProp_GProps gauss;
     BRepGProp::VolumeProperties(shape, gauss, Standard_True);
@@ -122,7 +123,12 @@ double VolumeWithAccuracy(const TopoDS_Shape& shape, GProp_GProps& props) {
         return difference;
     }
     props = adaptive;
-    return std::max(difference, estimate);
+    GProp_GProps coarse;
+    BRepGProp::VolumeProperties(shape, coarse, 1e-7, Standard_True);
+    const double spread = std::fabs(adaptive.Mass()) > 0.0
+                              ? std::fabs(coarse.Mass() - adaptive.Mass()) / std::fabs(adaptive.Mass())
+                              : 0.0;
+    return std::max(spread, estimate);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kernel/body_queries.h"
 #include "kernel/body_sweep.h"
 #include "kernel/kernel_body.h"
+#include "kernel/prim_bodies.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_tokens.h"
@@ -78,6 +79,12 @@ TEST_F(KernelTest, MassPropertiesReachTheAccuracyTheyReport) {
     };
     BodyData* torus = nullptr;
     ASSERT_TRUE(KernelMakeTorus(Pt3D(1, 1, 1), Pt3D(0, 0, 1), 3, 1, &torus).ok());
+    // Rational spline faces, which Gauss integration does not reach.
+    auto Ellipsoid = [](double a, double b, double c) {
+        BodyData* out = nullptr;
+        EXPECT_TRUE(KernelMakePrimEllipsoid(PrimFrame(), a, b, c, &out).ok());
+        return BodyPtr(out);
+    };
     BodyData* cone = nullptr;
     ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 3), 2, 0.5, &cone).ok());
     struct Case {
@@ -93,6 +100,7 @@ TEST_F(KernelTest, MassPropertiesReachTheAccuracyTheyReport) {
         {"cylinder", Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1), 2 * kPi},
         {"cone", BodyPtr(cone), kPi * 3 * (4 + 1 + 0.25) / 3},
         {"block", Block(0, 0, 0, 2, 3, 4), 24.0},
+        {"ellipsoid", Ellipsoid(2, 3, 4), 32 * kPi},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +108,9 @@ TEST_F(KernelTest, MassPropertiesReachTheAccuracyTheyReport) {
         double r[kMassRecordSize];
         ASSERT_EQ(KernelMassProperties(c.body.get(), r), 1);
         EXPECT_NEAR(r[0], c.volume, 1e-6 * c.volume);
-        EXPECT_LE(r[22], 1e-6);
+        // Analytic faces within 1e-6; the rational spline faces of the ellipsoid are judged by
+        // the spread of two integrations, a looser bound that still holds.
+        EXPECT_LE(r[22], std::string(c.name) == "ellipsoid" ? 1e-5 : 1e-6);
         EXPECT_LE(std::fabs(r[0] - c.volume) / c.volume, std::max(r[22], 1e-12));
         double volume = 0;
         ASSERT_EQ(GEI_BodyMassProps(c.body.get(), &volume), 1);

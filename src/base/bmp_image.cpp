@@ -1,7 +1,9 @@
-// Windows bitmap reader. The whole file is read into memory and every field is checked against
-// its size in 64-bit arithmetic, so nothing is read past the file or written past a buffer.
+// Windows bitmap reader. The header is read and checked first, then the part of the file it
+// announces is read into memory and every field is checked against that size in 64-bit
+// arithmetic, so nothing is read past the file or written past a buffer.
 #include "base/bmp_image.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +14,47 @@ namespace {
 uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
 uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// The largest header read before the rest: the file header and the longest info header.
+constexpr uint64_t kHeadBytes = 14 + 124;
+
+// How many bytes from the start of the file its header announces (headers, palette and pixel
+// data), at most fileSize; 0 when the header is not one of a picture this reader takes. Run-
+// length data is given room for four bytes a pixel and a row, more than any encoder writes.
+uint64_t AnnouncedBytes(const uint8_t* head, uint64_t headLen, uint64_t fileSize) {
+    if (headLen < 18 || head[0] != 'B' || head[1] != 'M')
+        return 0;
+    const uint64_t dataOffset = Le32(head + 10);
+    const uint64_t headerSize = Le32(head + 14);
+    int64_t w = 0, h = 0;
+    uint32_t bits = 0, compression = 0;
+    if (headerSize == 12) {
+        if (headLen < 14 + 12)
+            return 0;
+        w = Le16(head + 18);
+        h = Le16(head + 20);
+        bits = Le16(head + 24);
+    } else if (headerSize >= 40 && headerSize <= 124) {
+        if (headLen < 14 + 40)
+            return 0;
+        w = int32_t(Le32(head + 18));
+        h = int32_t(Le32(head + 22));
+        bits = Le16(head + 28);
+        compression = Le32(head + 30);
+    } else {
+        return 0;
+    }
+    if (w <= 0 || h <= 0 || bits == 0 || bits > 32)
+        return 0;
+    const uint64_t pixelCount = uint64_t(w) * uint64_t(h);
+    if (pixelCount > BmpImage::kMaxPixelBytes / 4)
+        return 0;
+    const uint64_t rowLen = ((uint64_t(bits) * uint64_t(w) - 1) / 32) * 4 + 4;
+    const bool rle = bits <= 8 && compression != 0;
+    const uint64_t pixelBytes = rle ? 4 * pixelCount + 4 * uint64_t(h) + 16 : rowLen * uint64_t(h);
+    const uint64_t announced = std::max<uint64_t>(dataOffset, 14 + headerSize) + pixelBytes;
+    return std::min(announced, fileSize);
 }
 
 struct Rgb {
@@ -243,10 +286,16 @@ int16_t BmpImage::Load(const char* path) {
     bool readOk = false;
     if (std::fseek(f, 0, SEEK_END) == 0) {
         const long end = std::ftell(f);
-        if (end >= 18 && uint64_t(end) <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0) {
-            size = uint64_t(end);
-            data = static_cast<uint8_t*>(MemAlloc(size));
-            readOk = data && std::fread(data, 1, size, f) == size;
+        uint8_t head[kHeadBytes];
+        const uint64_t headLen = end > 0 ? std::min<uint64_t>(uint64_t(end), kHeadBytes) : 0;
+        // The header first; then only what it announces.
+        if (end >= 18 && std::fseek(f, 0, SEEK_SET) == 0 &&
+            std::fread(head, 1, headLen, f) == headLen) {
+            size = AnnouncedBytes(head, headLen, uint64_t(end));
+            if (size >= 18 && size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0) {
+                data = static_cast<uint8_t*>(MemAlloc(size));
+                readOk = data && std::fread(data, 1, size, f) == size;
+            }
         }
     }
     std::fclose(f);

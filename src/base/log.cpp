@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -188,7 +189,22 @@ FileAppender::~FileAppender() { Close(); }
 void FileAppender::Append(IFormatter& formatter, const LogRecord& record) {
     if (threshold_ > record.level || !stream_.is_open())
         return;
-    formatter.Format(stream_, record);
+    // The log is a text-mode file: a line feed inside the record's text is stored as CR LF,
+    // as the formatter's own line end is.
+    std::ostringstream line;
+    formatter.Format(line, record);
+    std::string text = line.str();
+    bool endsWithLineEnd = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+    if (endsWithLineEnd)
+        text.resize(text.size() - 2);
+    for (char c : text) {
+        if (c == '\n')
+            stream_.put('\r');
+        stream_.put(c);
+    }
+    if (endsWithLineEnd)
+        stream_ << "\r\n";
+    stream_.flush();
 }
 
 void FileAppender::Close() {

@@ -123,6 +123,48 @@ bool IsUnitFollower(char c) {
     return c == '\0' || (c != '\0' && std::strchr(" )+-*^/!%1234567890.", c) != nullptr);
 }
 
+// Whether an out-of-range decimal literal [from, to) is too large (rather than too small) for a
+// double: the decimal exponent of its first non-zero digit decides.
+bool LiteralOverflows(const char* from, const char* to) {
+    const char* p = from;
+    if (p < to && (*p == '+' || *p == '-'))
+        ++p;
+    long long point = 0;  // the exponent of the first non-zero digit, before the written exponent
+    bool seenNonZero = false;
+    bool afterPoint = false;
+    for (; p < to && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (!seenNonZero) {
+            if (*p != '0') {
+                seenNonZero = true;
+                if (afterPoint)
+                    --point;
+            } else if (afterPoint) {
+                --point;
+            }
+        } else if (!afterPoint) {
+            ++point;
+        }
+    }
+    if (!seenNonZero)
+        return false;
+    long long exponent = 0;
+    if (p < to) {
+        ++p;
+        bool negative = p < to && *p == '-';
+        if (p < to && (*p == '+' || *p == '-'))
+            ++p;
+        for (; p < to; ++p)
+            exponent = std::min<long long>(exponent * 10 + (*p - '0'), 1000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return point + exponent > 0;
+}
+
 // A run of decimal digits at p as a value; null when p holds no digit.
 char* ReadWhole(char* p, double* value) {
     char* q = p;
@@ -679,7 +721,7 @@ int ExprEval_Number(char* text, char** end, double* value) {
     double v = 0.0;
     auto result = std::from_chars(from, p, v, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
-        v = (std::fabs(v) < 1.0 ? 0.0 : HUGE_VAL) * (*start == '-' ? -1.0 : 1.0);
+        v = (LiteralOverflows(from, p) ? HUGE_VAL : 0.0) * (*start == '-' ? -1.0 : 1.0);
     else if (result.ec != std::errc() || result.ptr != p)
         return 0;
     v = ApplyUnitWord(&p, v);

@@ -99,7 +99,9 @@ void EntData::UpdateExtents(int16_t flags) {
         SetEmpty(&Extents->viewMin, &Extents->viewMax);
         flags = 17;
     }
-    ExtentsCache& c = *Extents;
+    // GetExtents is virtual and may rebuild the entity (a solid without a body regenerates it),
+    // which replaces the cache: work on a copy and store it in the cache the entity holds after.
+    ExtentsCache c = *Extents;
     if ((flags & 3) || IsEmpty(c.modelMin)) {
         SetEmpty(&c.modelMin, &c.modelMax);
         GetExtents(2, &c.modelMin, &c.modelMax);
@@ -119,6 +121,12 @@ void EntData::UpdateExtents(int16_t flags) {
     c.screenRight = std::max(x1, x2);
     c.screenTop = std::min(y1, y2);
     c.screenBottom = std::max(y1, y2);
+    if (!Extents) {
+        Extents = new (std::nothrow) ExtentsCache();
+        if (!Extents)
+            return;
+    }
+    *Extents = c;
 }
 
 bool EnsureExtentsCache(EntData* entity) {

@@ -46,7 +46,7 @@ int16_t WriteItems(const LayerClass* tree, DocumentStream* s, uint8_t type, int1
         STRM_WriteShort(s, type, version);
         STRM_WriteStdString(s, type, item->name);
         STRM_WriteLong(s, type, item->number);
-        STRM_WriteHex32(s, type, parent != 0 ? kPresent : 0);
+        STRM_WriteHex32(s, type, kPresent);  // every written item has a parent (the root is not written)
         STRM_WriteHex32(s, type, i > 0 ? kPresent : 0);
         STRM_WriteHex32(s, type, i + 1 < kids.size() ? kPresent : 0);
         STRM_WriteHex32(s, type, hasChildren ? kPresent : 0);

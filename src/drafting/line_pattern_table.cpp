@@ -2,6 +2,7 @@
 #include "drafting/line_pattern_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -160,7 +161,12 @@ int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld) 
         int32_t local = LinePattern_FindByName(e.name);
         if (local < 0) {
             const int32_t before = LinePattern_GetCount();
-            const int32_t n = std::clamp(static_cast<int32_t>(e.count), 0, LINE_PATTERN_MAX_DASHES);
+            // The stored count is a double: clamp it as one (a NaN counts as none) before it
+            // becomes an integer.
+            const double count = std::isnan(e.count)
+                                     ? 0.0
+                                     : std::clamp(e.count, 0.0, double(LINE_PATTERN_MAX_DASHES));
+            const int32_t n = static_cast<int32_t>(count);
             LinePattern_Add(e.name, e.sample, n, e.dashes);
             // A pattern the table has no room for is drawn solid rather than as another one.
             local = LinePattern_GetCount() > before ? LinePattern_GetCount() - 1 : 0;

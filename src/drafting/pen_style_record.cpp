@@ -50,9 +50,9 @@ bool PenStyleTable::ReadFromDocument(DocumentStream* s, uint8_t type, EntData* l
     if (s->LastReadFailed())
         return false;
     if (version != 1) {
-        // Nothing else of the record is read; its length places the stream behind it.
-        SkipToBlockEnd(s, start, length);
-        return false;
+        // Nothing else of the record is read (the program's own record of version 2 holds
+        // nothing); its length places the stream behind it.
+        return SkipToBlockEnd(s, start, length);
     }
     const int32_t count = STRM_ReadLong(s, type);
     if (s->LastReadFailed() || count < 0 || count > StreamBytesLeft(s))

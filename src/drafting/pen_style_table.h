@@ -38,8 +38,9 @@ public:
 
     // The pen-style record of native documents (pen_style_record.cpp): written as an empty
     // record of version 2; a version-1 record's styles are added where no equal one exists and
-    // the pens of the entities read (those behind lastOld) follow them. False for a record of
-    // another version or a damaged one (the stream is placed behind the record when it can be).
+    // the pens of the entities read (those behind lastOld) follow them. A record of another
+    // version is passed over by its length (true when the stream lands behind it). False for a
+    // damaged record (the stream is placed behind the record when it can be).
     static bool WriteToDocument(DocumentStream* s, uint8_t type);
     static bool ReadFromDocument(DocumentStream* s, uint8_t type, EntData* lastOld);
 };

@@ -87,6 +87,13 @@ struct PixelSearch {
     }
 };
 
+// The glyph outline in plane units, drawn as one open polyline: an arrow along X, one along Y.
+const Pt3D kGlyphOutline[CPClass::kGlyphPointCount] = {
+    Pt3D(-1, 1, 0),  Pt3D(4, 1, 0),    Pt3D(4, 1.5, 0), Pt3D(8, 0, 0),   Pt3D(4, -1.5, 0),
+    Pt3D(4, -1, 0),  Pt3D(-1, -1, 0),  Pt3D(-1, 4, 0),  Pt3D(-1.5, 4, 0), Pt3D(0, 5, 0),
+    Pt3D(1.5, 4, 0), Pt3D(1, 4, 0),    Pt3D(1, -1, 0),
+};
+
 } // namespace
 
 CPClass::CPClass(uint8_t kind) : baseX(1, 0, 0), baseY(0, 1, 0), baseNormal(0, 0, 1), baseOrigin(0, 0, 0) {
@@ -99,6 +106,7 @@ CPClass::CPClass(uint8_t kind) : baseX(1, 0, 0), baseY(0, 1, 0), baseNormal(0, 0
     workNormal = baseNormal;
     workOrigin = baseOrigin;
     shown = gShownMirror;
+    AssignPts(kGlyphOutline, kGlyphPointCount);
 }
 
 CPClass::CPClass(const Pt3D& origin, const Pt3D& xAxis, const Pt3D& normal) : CPClass(kScratchPlane) {

@@ -16,9 +16,12 @@ public:
     static constexpr uint8_t kScratchPlane = 0;
     static constexpr uint8_t kGlobalPlane = 1;
     static constexpr uint8_t kNamedPlane = 10;
+    // The points of the glyph outline, which every plane holds as its point array.
+    static constexpr int32_t kGlyphPointCount = 13;
 
     // The global frame (X (1, 0, 0), Y (0, 1, 0), normal X x Y, origin 0) as base and working
-    // frame, identity transforms, the shown flag from the shown mirror.
+    // frame, identity transforms, the shown flag from the shown mirror, the glyph outline as
+    // the point array.
     explicit CPClass(uint8_t kind = kScratchPlane);
     // A plane through origin with the unit X axis and normal given; Y is normal x X.
     CPClass(const Pt3D& origin, const Pt3D& xAxis, const Pt3D& normal);

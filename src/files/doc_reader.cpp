@@ -47,6 +47,16 @@
 
 namespace {
 
+// What the last read could not read and dropped while keeping the rest, in file order.
+std::vector<std::string> gReadDamage;
+
+void NoteDamage(const std::string& what) {
+    for (const std::string& known : gReadDamage)
+        if (known == what)
+            return;
+    gReadDamage.push_back(what);
+}
+
 constexpr int16_t kEndTag = -1;
 constexpr int16_t kSatBlockTag = 2000;
 constexpr int16_t kNoSatTag = -2000;
@@ -283,6 +293,16 @@ void FILE_DropReadEntities(EntData* last) {
         AlertBox(kMessageBoxOk, MessageText(3766).c_str(), MessageText(3765).c_str());
 }
 
+std::string FILE_ReadDamage() {
+    std::string text;
+    for (size_t i = 0; i < gReadDamage.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == gReadDamage.size() ? " and " : ", ";
+        text += gReadDamage[i];
+    }
+    return text;
+}
+
 bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settings,
                        double version, int16_t mode, int16_t layerOption, const char* mergeName) {
     if (!s)
@@ -303,6 +323,8 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     gCompatibility = std::fabs(version - 8.05) < 0.00001 || std::fabs(version - 8.06) < 0.00001;
     gReadVersion = version;
 
+    gReadDamage.clear();
+    GEI_TakeUnreadBodies();
     DocumentSettings local;
     DocumentSettings* st = settings ? settings : &local;
     ReadPreamble(s, type, st);
@@ -347,7 +369,11 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     if (result != ENT_RECORD_STOP) {
         // A damaged link or saved-view section ends the read there, keeping what was read.
         bool ok = LinkMgr::ReadAll(s, type, before, level, version);
+        if (!ok)
+            NoteDamage("the links between entities and the document's settings");
         ok = ok && ReadSection(DocSection::SavedViews, s, type, level, before);
+        if (!ok && gReadDamage.empty())
+            NoteDamage("the saved views and the document's settings");
         if (ok && !LayerStorage_Read(DocLayers(), s, type, before, level,
                                      mode == FILE_READ_MERGE ? mergeName : nullptr, layerOption)) {
             LOGGER_Error("Damaged document: the layer section cannot be read", __FILE__, __LINE__);
@@ -363,14 +389,16 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
             ok = ok && ReadSection(DocSection::WorkPlane, s, type, level, before);
             if (!ok)
                 result = ENT_RECORD_STOP;
-            if (ok && level >= 1)
-                ReadSection(DocSection::PageSetup, s, type, level, before);
+            if (ok && level >= 1 && !ReadSection(DocSection::PageSetup, s, type, level, before))
+                NoteDamage("the page set-up");
             if (ok && level >= 2) {
-                ReadSection(DocSection::PenStyles, s, type, level, before);
-                ReadSection(DocSection::EquationBlock, s, type, level, before);
+                if (!ReadSection(DocSection::PenStyles, s, type, level, before))
+                    NoteDamage("the pen styles");
+                if (!ReadSection(DocSection::EquationBlock, s, type, level, before))
+                    NoteDamage("the equations");
             }
-            if (ok && level >= 3)
-                ReadSection(DocSection::Equations, s, type, level, before);
+            if (ok && level >= 3 && !ReadSection(DocSection::Equations, s, type, level, before))
+                NoteDamage("the equations table");
             if (ok && level <= 1) {
                 const int16_t marker = STRM_ReadShort(s, type);
                 if (marker == kSatBlockTag) {
@@ -385,9 +413,11 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
                         // The kernel data of the solids; bodies that cannot be read leave their
                         // entities without one and are reported by the kernel side.
                         EntData* first = FirstReadEntity(before);
-                        if (first && !GEI_ImportSatBlock(s, first))
+                        if (first && !GEI_ImportSatBlock(s, first)) {
                             LOGGER_Message("Kernel data of an old document not read", __FILE__,
                                            __LINE__);
+                            NoteDamage("the kernel data of the solids");
+                        }
                         std::fseek(s->GetFile(), start + length, SEEK_SET);
                     }
                 } else if (marker != kNoSatTag) {
@@ -397,6 +427,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         }
     }
     STRM_CloseFile(s, type);
+    int32_t missingBodies = 0;
     // A solid of an old record waits for its body only while the kernel data block is read. A
     // plain body that did not get one is an empty entity and goes, as the link repair treats
     // bodies whose data is missing.
@@ -405,15 +436,24 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
             !GEI_GetEntity(e) && !GEI_GetRawAcisData(e)) {
             Log::Warning("A body of the document was missing from its kernel data");
             e->SetDeleted(2);
+            ++missingBodies;
         }
         SolidRecord_ForgetAwaitedBody(e);
     }
+    missingBodies += GEI_TakeUnreadBodies();
+    if (missingBodies > 0 && result != ENT_RECORD_STOP)
+        NoteDamage(missingBodies == 1 ? std::string("the body of 1 solid")
+                                      : "the bodies of " + std::to_string(missingBodies) + " solids");
 
     if (result == ENT_RECORD_STOP) {
+        gReadDamage.clear();
         CPClass::DropPendingPlane();
         FILE_DropReadEntities(before);
         return false;
     }
+    if (!gReadDamage.empty())
+        LOGGER_Error(("Damaged document read in part; not read: " + FILE_ReadDamage()).c_str(),
+                     __FILE__, __LINE__);
     // This product keeps no history and no drawing views in the open document.
     RebuildReadSolids(before);
     if (!gKeepHistory) {

@@ -3,6 +3,8 @@
 // undoing of a failed read.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 class DocumentStream;
@@ -39,6 +41,10 @@ bool FILE_GetCompatibilityFlag();
 void FILE_ClearLinkCounts();
 // Removes and destroys every entity behind last (all of them when last is null or absent).
 void FILE_DropReadEntities(EntData* last);
+// What the last successful FILE_ReadDocument could not read and dropped while keeping the rest
+// (a section, kernel data, the bodies of solids), joined into one text; empty when the
+// document was read whole. A damaged document is one with such a text.
+std::string FILE_ReadDamage();
 // This product keeps no history: after every read the drawing views are dissolved and the
 // history is flattened. A product edition with history (and the suites that look at stored
 // links as they were read) turns that off. Off by default.

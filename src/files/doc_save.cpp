@@ -4,6 +4,7 @@
 #include "base/alert_sink.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "base/app_folders.h"
 #include "base/istring.h"
@@ -34,6 +36,12 @@ namespace {
 constexpr int kBackupFolder = 6;
 constexpr int kLayoutFolder = 1;
 constexpr int kMaxNameLength = 26;
+
+// The file of the open document when it was read in part (empty otherwise), and whether the
+// read under way found damage.
+std::string gDamagedPath;
+enum class DamagedRead { None, Pending };
+DamagedRead gDamagedRead = DamagedRead::None;
 
 int gMaxBackups = 3;
 int gBackupDigit = 0;  // 0 to 9, the next digit to use
@@ -120,27 +128,74 @@ bool FILE_MakeBackupSpec(const std::string& documentPath, std::string* out) {
 }
 
 bool FILE_MoveAsideForSave(const std::string& fullPath, std::string* asidePath) {
+    struct stat target {};
+    if (::stat(fullPath.c_str(), &target) != 0)
+        return false;
+    // A name left by an earlier save that was stopped half-way and that still names this very
+    // file is taken again as it is.
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string candidate = fullPath + letter;
-        // A second name for the same file: the earlier file is never without its own name.
-        if (::link(fullPath.c_str(), candidate.c_str()) == 0) {
-            if (asidePath)
-                *asidePath = candidate;
-            return true;
-        }
-        if (errno == EEXIST)
-            continue;
-        // File systems without hard links: a copy that must not exist yet.
-        std::error_code ec;
-        if (std::filesystem::exists(candidate, ec))
-            continue;
-        if (std::filesystem::copy_file(fullPath, candidate, ec)) {
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
+            st.st_ino == target.st_ino) {
             if (asidePath)
                 *asidePath = candidate;
             return true;
         }
     }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const std::string candidate = fullPath + letter;
+            // A second name for the same file: the earlier file is never without its own name.
+            if (::link(fullPath.c_str(), candidate.c_str()) == 0) {
+                if (asidePath)
+                    *asidePath = candidate;
+                return true;
+            }
+            if (errno == EEXIST)
+                continue;
+            // File systems without hard links: a copy that must not exist yet.
+            std::error_code ec;
+            if (std::filesystem::exists(candidate, ec))
+                continue;
+            if (std::filesystem::copy_file(fullPath, candidate, ec)) {
+                if (asidePath)
+                    *asidePath = candidate;
+                return true;
+            }
+        }
+        // Every letter is taken by what earlier saves left behind when they were stopped: older
+        // states of this document, whose current state keeps its own name. They go, and the
+        // letters are used again.
+        FILE_RemoveSaveLeftovers(fullPath);
+    }
     return false;
+}
+
+void FILE_RemoveSaveLeftovers(const std::string& fullPath) {
+    std::error_code ec;
+    const std::filesystem::path target(fullPath);
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const std::string name = target.filename().string();
+    if (name.empty() || !std::filesystem::exists(target, ec))
+        return;  // only while the document itself keeps its own name
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string other = it->path().filename().string();
+        if (other.size() <= name.size() || other.compare(0, name.size(), name) != 0)
+            continue;
+        const std::string rest = other.substr(name.size());
+        // The letter names of the earlier file and the temporary files (".save" and six
+        // characters) of saves that never finished.
+        const bool letter = rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z';
+        const bool temp = rest.size() == 11 && rest.compare(0, 5, ".save") == 0;
+        if ((letter || temp) && it->is_regular_file(ec) && !it->is_symlink(ec))
+            stale.push_back(it->path());
+    }
+    for (const auto& path : stale)
+        std::filesystem::remove(path, ec);
 }
 
 std::string FILE_EnsureExtension(const std::string& name, const std::string& stem) {
@@ -180,6 +235,23 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
 
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
+    // A file-size limit reached while writing is a write error, not the end of the program: the
+    // earlier file stays and the save reports its failure.
+    struct sigaction ignoreSize {}, previousSize {};
+    ignoreSize.sa_handler = SIG_IGN;
+    sigemptyset(&ignoreSize.sa_mask);
+    const bool sizeSignalSet = ::sigaction(SIGXFSZ, &ignoreSize, &previousSize) == 0;
+    struct RestoreSizeSignal {
+        bool set;
+        struct sigaction* previous;
+        ~RestoreSizeSignal() {
+            if (set)
+                ::sigaction(SIGXFSZ, previous, nullptr);
+        }
+    } restoreSizeSignal{sizeSignalSet, &previousSize};
+    // What earlier saves of this document left when they were stopped half-way goes first.
+    if (existed)
+        FILE_RemoveSaveLeftovers(path);
     std::string aside;
     bool ok = true;
     // The earlier file is kept under a letter name until the new one is in place.
@@ -246,9 +318,15 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
     if (mode == FILE_SAVE_PLAIN || mode == FILE_SAVE_AS) {
         FILE_SetDocumentPath(path);
         SetDocumentModified(false);
+        // Saved whole under a name of its own: the document is no longer the damaged file's.
+        if (path != gDamagedPath)
+            gDamagedPath.clear();
     }
     return true;
 }
+
+void FILE_SetDamagedDocument(const std::string& path) { gDamagedPath = path; }
+const std::string& FILE_DamagedDocument() { return gDamagedPath; }
 
 namespace {
 
@@ -274,9 +352,22 @@ NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption
     std::string stem = std::filesystem::path(path).filename().string();
     if (const size_t dot = stem.rfind('.'); dot != std::string::npos)
         stem.resize(dot);
-    return FILE_ReadDocument(s, type, settings, version, mode, layerOption, stem.c_str())
-               ? NativeOpen::Read
-               : NativeOpen::Failed;
+    if (!FILE_ReadDocument(s, type, settings, version, mode, layerOption, stem.c_str()))
+        return NativeOpen::Failed;
+    // A document read in part is told once, with what was dropped; an opened one is marked so
+    // that a plain save does not overwrite the intact part of its file without asking a name.
+    const std::string damage = FILE_ReadDamage();
+    if (!damage.empty()) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        LOGGER_Error(("Damaged document " + path + ": not read: " + damage).c_str(), __FILE__,
+                     __LINE__);
+        std::string text = "The document \"" + name + "\" is damaged. Not read: " + damage + ".";
+        if (mode == FILE_READ_OPEN)
+            text += " Save it under a new name to keep the original file.";
+        AlertBox(kMessageBoxOk, text.c_str(), MessageText(3765).c_str());
+        gDamagedRead = mode == FILE_READ_OPEN ? DamagedRead::Pending : gDamagedRead;
+    }
+    return NativeOpen::Read;
 }
 
 
@@ -287,6 +378,7 @@ NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption
 NativeOpen ReadFreshDocument(const std::string& path, DocumentSettings* settings) {
     if (path.empty() || !DocEntities())
         return NativeOpen::Failed;
+    gDamagedRead = DamagedRead::None;
     const bool wasModified = IsDocumentModified();
     EntListClass* oldList = DocEntities();
     LayerClass* oldLayers = DocLayers();
@@ -324,6 +416,8 @@ NativeOpen ReadFreshDocument(const std::string& path, DocumentSettings* settings
         gDocument->docBoxValid = 0;
         gDocument->extentsDirty = 1;
     }
+    FILE_SetDamagedDocument(gDamagedRead == DamagedRead::Pending ? path : std::string());
+    gDamagedRead = DamagedRead::None;
     return result;
 }
 
@@ -420,6 +514,10 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
     } else if (mode == FILE_SAVE_PLAIN) {
         target = own;
         fileType = FILE_TYPE_NATIVE;
+        // The file of a document that was read in part still holds what could not be read: a
+        // plain save asks for a name rather than overwrite it.
+        if (!own.empty() && own == gDamagedPath)
+            target.clear();
     }
     bool chosen = false;
     bool otherReadOnly = false;
@@ -502,6 +600,7 @@ bool FILE_CloseDocument() {
     if (DocLayers())
         DocLayers()->Reset(1, 0);
     FILE_SetDocumentPath("");
+    gDamagedPath.clear();
     SetDocumentModified(false);
     return true;
 }

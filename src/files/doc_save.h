@@ -31,9 +31,15 @@ void FILE_ResetBackupCounter();
 bool FILE_MakeBackupSpec(const std::string& documentPath, std::string* out);
 // Only the name part (no folder, no rotation of the counter): "Bracket" + digit.
 std::string FILE_BackupNameFor(const std::string& documentName, char digit);
-// Keeps the earlier file under its full path followed by the first free letter 'A' to 'Z';
-// false when all 26 are taken. The earlier file stays under its own name as well.
+// Keeps the earlier file under its full path followed by the first free letter 'A' to 'Z'
+// (a letter name that already names the file is taken as it is); when all 26 are taken by
+// leftovers of earlier saves, those go and the letters are used again. False only when no
+// second name can be made. The earlier file stays under its own name as well.
 bool FILE_MoveAsideForSave(const std::string& fullPath, std::string* asidePath);
+// Removes what saves of the document that were stopped half-way left next to it: its letter
+// names ('A' to 'Z' after the full name) and temporary files (".save" and six characters).
+// Nothing when the document's own file is missing.
+void FILE_RemoveSaveLeftovers(const std::string& fullPath);
 std::string FILE_EnsureExtension(const std::string& name, const std::string& stem);
 // The text of the pending application error (cleared); empty when none is pending.
 std::string FILE_TakeErrorText(bool show);
@@ -59,6 +65,11 @@ constexpr int32_t FILE_ANSWER_NO = 7;
 // Asks whether to save a modified document (yes, no, cancel), then empties it; false when
 // cancelled or when the save failed.
 bool FILE_CloseDocument();
+// The file of the open document when it was opened in part (a damaged document, told to the
+// user when it was read): a plain save then asks for a name instead of overwriting it. Empty
+// when the document was read whole, saved under another name or closed.
+void FILE_SetDamagedDocument(const std::string& path);
+const std::string& FILE_DamagedDocument();
 // Empties the selection: every selected entity is deselected.
 void DeselectAll();
 // Empties the current document: undo history, layers (back to the defaults), selection,

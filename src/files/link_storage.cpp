@@ -357,13 +357,50 @@ bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t
     // Ids of a merge are raised past those of the open document.
     const bool merge = lastOld != nullptr;
     const int32_t raise = merge ? GetEntityIdCounter() : 0;
+    int64_t highestRaised = 0;
+    for (EntData* e : read)
+        highestRaised = std::max<int64_t>(highestRaised, int64_t(e->Header.id) + raise);
     int32_t highest = 0;
-    for (EntData* e : read) {
-        e->Header.id += raise;
-        for (LinkRecord* r = e->Links; r; r = r->next)
-            if (r->otherId != -1)
-                r->otherId += raise;
-        highest = std::max(highest, e->Header.id);
+    if (highestRaised >= int64_t(INT32_MAX)) {
+        // Ids past the range (a damaged document, or a merge that would carry them there) are
+        // not wrapped: the entities read are numbered again in order, their links with them.
+        LOGGER_Error("Entity ids past the range of ids: the entities read are numbered again",
+                     __FILE__, __LINE__);
+        // A merge numbers them past the open document's own ids and the counter; when there is
+        // no room left there, from 1 on, passing over the ids the open document uses.
+        int64_t base = 1;
+        std::unordered_set<int32_t> taken;
+        if (merge) {
+            base = GetEntityIdCounter();
+            for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
+                if (EntData* old = n->GetEnt()) {
+                    base = std::max<int64_t>(base, int64_t(old->Header.id) + 1);
+                    taken.insert(old->Header.id);
+                }
+                if (n->GetEnt() == lastOld)
+                    break;
+            }
+        }
+        if (base + int64_t(read.size()) >= int64_t(INT32_MAX))
+            base = 1;
+        int32_t id = static_cast<int32_t>(base);
+        for (EntData* e : read) {
+            while (taken.count(id))
+                ++id;
+            e->Header.id = id++;
+        }
+        for (EntData* e : read)
+            for (LinkRecord* r = e->Links; r; r = r->next)
+                r->otherId = r->other ? r->other->Header.id : -1;
+        highest = id - 1;
+    } else {
+        for (EntData* e : read) {
+            e->Header.id += raise;
+            for (LinkRecord* r = e->Links; r; r = r->next)
+                if (r->otherId != -1)
+                    r->otherId += raise;
+            highest = std::max(highest, e->Header.id);
+        }
     }
     int32_t next = std::max(highest + 1, 2);
     if (merge)

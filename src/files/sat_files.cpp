@@ -29,6 +29,7 @@
 #include "kernel/kernel_pick.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
+#include "kernel/sat_tokens.h"
 #include "math/matrix3d.h"
 #include "model/body_draw.h"
 #include "model/gei_acis_data.h"
@@ -381,13 +382,7 @@ int16_t GEI_BuildPointFromVertex(const KernelRef& vertex) {
 int32_t GEI_ImportSatFile(const char* path, std::string* error) {
     std::string why;
     std::vector<char> bytes;
-    if (std::FILE* f = path ? std::fopen(path, "rb") : nullptr) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-        std::fclose(f);
-    } else {
-        why = std::string("cannot open ") + (path ? path : "");
+    if (!SatReadFileBytes(path, bytes, why)) {
         if (error) *error = why;
         return 0;
     }

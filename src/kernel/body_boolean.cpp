@@ -455,7 +455,9 @@ bool KernelSplitByPlane(const BodyData* body, const Pt3D& point, const Pt3D& nor
         pieces.insert(pieces.end(), made.begin(), made.end());
         return true;
     }
-    held.items[0] = nullptr;
-    pieces.push_back(behind);
+    // The plane missed the body. A cut that would remove everything has already emptied the
+    // first copy, so the whole body is the second copy, which no cut has touched.
+    held.items[1] = nullptr;
+    pieces.push_back(front);
     return true;
 }

@@ -102,6 +102,37 @@ int16_t KernelGetArea(BodyData* body, double* area) {
     return GEI_GetKernelEntityArea(KernelRef::Of(body), area);
 }
 
+namespace {
+
+// The volume properties of a shape and the relative accuracy achieved. The adaptive
+// integration misjudges its own error on curved faces of revolution (half a percent off while
+// it reports a tenth of one), so Gauss integration of each face, exact for the analytic
+// surfaces, is checked against a tight adaptive integration: the accuracy reported is their
+// difference. Where they differ by more than the accuracy asked for (Gauss integration falls
+// short on rational spline faces), the tight adaptive result is taken, and its accuracy is
+// judged by how far a coarser adaptive integration lies from it.
+double VolumeWithAccuracy(const TopoDS_Shape& shape, GProp_GProps& props) {
+    GProp_GProps gauss;
+    BRepGProp::VolumeProperties(shape, gauss, Standard_True);
+    GProp_GProps adaptive;
+    const double estimate = std::fabs(BRepGProp::VolumeProperties(shape, adaptive, 1e-9, Standard_True));
+    const double scale = std::max(std::fabs(gauss.Mass()), std::fabs(adaptive.Mass()));
+    const double difference = scale > 0.0 ? std::fabs(gauss.Mass() - adaptive.Mass()) / scale : 0.0;
+    if (difference <= kKernelMassAccuracy) {
+        props = gauss;
+        return difference;
+    }
+    props = adaptive;
+    GProp_GProps coarse;
+    BRepGProp::VolumeProperties(shape, coarse, 1e-7, Standard_True);
+    const double spread = std::fabs(adaptive.Mass()) > 0.0
+                              ? std::fabs(coarse.Mass() - adaptive.Mass()) / std::fabs(adaptive.Mass())
+                              : 0.0;
+    return std::max(spread, estimate);
+}
+
+}  // namespace
+
 int16_t GEI_BodyMassProps(BodyData* body, double* volume) {
     double value = -1.0;
     if (body != nullptr) {
@@ -111,7 +142,7 @@ int16_t GEI_BodyMassProps(BodyData* body, double* volume) {
                 return;
             }
             GProp_GProps props;
-            BRepGProp::VolumeProperties(body->Shape(), props, kKernelMassAccuracy, Standard_True);
+            VolumeWithAccuracy(body->Shape(), props);
             value = props.Mass();
         });
     }
@@ -135,8 +166,7 @@ bool KernelMassProperties(BodyData* body, double* record, KernelResult* failure)
         if (!HasSolid(body->Shape()))
             return KernelResult::Failure(KERR_PROPERTIES, "the body has no volume");
         GProp_GProps props;
-        const double error =
-            BRepGProp::VolumeProperties(body->Shape(), props, kKernelMassAccuracy, Standard_True);
+        const double error = VolumeWithAccuracy(body->Shape(), props);
         if (!(props.Mass() > 0.0))
             return KernelResult::Failure(KERR_PROPERTIES, "the body has no volume");
         const gp_Pnt c = props.CentreOfMass();

@@ -37,6 +37,7 @@
 
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
@@ -150,7 +151,9 @@ KernelResult KernelMakeBlock(const Pt3D& corner1, const Pt3D& corner2, BodyData*
     const double dx = std::fabs(corner2.x - corner1.x);
     const double dy = std::fabs(corner2.y - corner1.y);
     const double dz = std::fabs(corner2.z - corner1.z);
-    if (!(dx > kKernelRestingResAbs && dy > kKernelRestingResAbs && dz > kKernelRestingResAbs))
+    if (!(dx > kKernelRestingResAbs && dy > kKernelRestingResAbs && dz > kKernelRestingResAbs) ||
+        !KernelUsablePlacement(corner1, std::fmin(dx, std::fmin(dy, dz))) ||
+        !KernelUsablePlacement(corner2, std::fmin(dx, std::fmin(dy, dz))))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "block size");
     return KernelGuard("KernelMakeBlock", KERR_MAKE_SHAPE, [&]() {
         const gp_Pnt low(std::fmin(corner1.x, corner2.x), std::fmin(corner1.y, corner2.y),
@@ -171,7 +174,10 @@ KernelResult KernelMakeCylinderCone(const Pt3D& base, const Pt3D& top, double ba
     Pt3D axis = Pt3DSubtract(&top, &base);
     const double height = axis.Length();
     if (!(height > kKernelRestingResAbs) || !(baseRadius >= 0.0) || !(topRadius >= 0.0) ||
-        (baseRadius <= kKernelRestingResAbs && topRadius <= kKernelRestingResAbs))
+        (baseRadius <= kKernelRestingResAbs && topRadius <= kKernelRestingResAbs) ||
+        !KernelUsablePlacement(base, std::fmin(height, std::fmax(baseRadius, topRadius))) ||
+        !KernelUsablePlacement(top, std::fmin(height, std::fmax(baseRadius, topRadius))) ||
+        !KernelUsableLength(baseRadius) || !KernelUsableLength(topRadius))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "cylinder or cone size");
     return KernelGuard("KernelMakeCylinderCone", KERR_MAKE_SHAPE, [&]() {
         const gp_Ax2 frame = AxisFrame(base, ToDir(axis));
@@ -197,7 +203,7 @@ KernelResult KernelMakeSphere(const Pt3D& centre, double radius, BodyData** out)
     if (out == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
-    if (!(radius > kKernelRestingResAbs))
+    if (!(radius > kKernelRestingResAbs) || !KernelUsablePlacement(centre, radius))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "sphere radius");
     return KernelGuard("KernelMakeSphere", KERR_MAKE_SHAPE, [&]() {
         BRepPrimAPI_MakeSphere sphere(ToPnt(centre), radius);
@@ -214,7 +220,8 @@ KernelResult KernelMakeTorus(const Pt3D& centre, const Pt3D& axis, double majorR
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
     if (!(minorRadius > kKernelRestingResAbs) || !(majorRadius > minorRadius) ||
-        axis.Length() == 0.0)
+        !KernelUsablePoint(axis) || axis.Length() == 0.0 ||
+        !KernelUsablePlacement(centre, minorRadius) || !KernelUsableLength(majorRadius))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "torus size");
     return KernelGuard("KernelMakeTorus", KERR_MAKE_SHAPE, [&]() {
         BRepPrimAPI_MakeTorus torus(AxisFrame(centre, ToDir(axis)), majorRadius, minorRadius);

@@ -59,6 +59,17 @@ bool KernelUsablePoint(const Pt3D& p) {
     return true;
 }
 
+bool KernelUsableLength(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1e100;
+}
+
+bool KernelUsablePlacement(const Pt3D& at, double size) {
+    if (!KernelUsablePoint(at) || !KernelUsableLength(size))
+        return false;
+    const double reach = std::fmax(std::fabs(at.x), std::fmax(std::fabs(at.y), std::fabs(at.z)));
+    return std::fabs(size) > reach * 1e-10;
+}
+
 namespace {
 
 // Wraps an edge or wire shape in a new body; null without memory.

@@ -18,6 +18,12 @@ constexpr int16_t kMaxSplineDegree = 25;
 // Whether the kernel can work with the point or vector: finite coordinates inside its range of
 // lengths (below 1e100). Anything else is refused before it reaches the kernel.
 bool KernelUsablePoint(const Pt3D& p);
+// Whether the kernel can work with a length: finite and inside the same range.
+bool KernelUsableLength(double v);
+// Whether a shape of the given size placed at the point keeps its shape: the point is usable
+// and the size is not lost in the rounding of the point's coordinates (it is more than 1e-10 of
+// the point's distance from the origin).
+bool KernelUsablePlacement(const Pt3D& at, double size);
 // Whether the reference names a curve edge (an edge with a 3D curve, not degenerate).
 bool KernelIsCurveEdge(const KernelRef& edge);
 

@@ -46,6 +46,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_startup.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
@@ -254,7 +255,9 @@ KernelResult KernelMakePrimBlock(const PrimFrame& frame, double sizeX, double si
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
     const double dx = std::fabs(sizeX), dy = std::fabs(sizeY), dz = std::fabs(height);
-    if (!(dx > kSizeTol) || !(dy > kSizeTol) || !(dz > kSizeTol) || !Finite(dx + dy + dz))
+    if (!(dx > kSizeTol) || !(dy > kSizeTol) || !(dz > kSizeTol) || !Finite(dx + dy + dz) ||
+        !KernelUsablePlacement(frame.origin, std::fmin(dx, std::fmin(dy, dz))) ||
+        !KernelUsableLength(std::fmax(dx, std::fmax(dy, dz))))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "block size");
     gp_Trsf trsf;
     if (!FrameTrsf(frame, &trsf))
@@ -276,7 +279,9 @@ KernelResult KernelMakePrimEllipsoid(const PrimFrame& frame, double a, double b,
     a = std::fabs(PrimLawValue(a));
     b = std::fabs(PrimLawValue(b));
     c = std::fabs(PrimLawValue(c));
-    if (!(a > 0.0) || !(b > 0.0) || !(c > 0.0) || !Finite(a + b + c))
+    if (!(a > 0.0) || !(b > 0.0) || !(c > 0.0) || !Finite(a + b + c) ||
+        !KernelUsablePlacement(frame.origin, std::fmin(a, std::fmin(b, c))) ||
+        !KernelUsableLength(std::fmax(a, std::fmax(b, c))))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "ellipsoid semi-axis");
     gp_Trsf trsf;
     if (!FrameTrsf(frame, &trsf))
@@ -313,15 +318,19 @@ KernelResult KernelMakePrimCylinderCone(const Pt3D& base, const Pt3D& top, doubl
     if (out == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
-    if (!FinitePt(base) || !FinitePt(top) || !FinitePt(majorPoint))
+    if (!KernelUsablePoint(base) || !KernelUsablePoint(top) || !KernelUsablePoint(majorPoint))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "cylinder or cone position");
     const gp_Vec axis(ToPnt(base), ToPnt(top));
     const double height = axis.Magnitude();
     if (!(height > kSizeTol))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "cylinder or cone height");
     if (!(majorRadius > kSizeTol) || !(minorRadius > kSizeTol) || !(topRadius >= 0.0) ||
-        !Finite(majorRadius + minorRadius + topRadius))
+        !Finite(majorRadius + minorRadius + topRadius) ||
+        !KernelUsableLength(std::fmax(majorRadius, std::fmax(minorRadius, topRadius))))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "cylinder or cone radius");
+    const double least = std::fmin(height, std::fmin(majorRadius, minorRadius));
+    if (!KernelUsablePlacement(base, least) || !KernelUsablePlacement(top, least))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "cylinder or cone position");
     return KernelGuard("KernelMakePrimCylinderCone", KERR_MAKE_SHAPE, [&]() {
         const gp_Dir dir(axis);
         gp_Vec toMajor(ToPnt(base), ToPnt(majorPoint));
@@ -372,7 +381,9 @@ KernelResult KernelMakePrimPyramid(const PrimFrame& frame, double height, double
     if (sides < 3 || sides > kPrimMaxSides)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "number of sides");
     if (!(h > kSizeTol) || !(radius > kSizeTol) || !(secondRadius > kSizeTol) ||
-        !(top >= 0.0) || !Finite(h + radius + secondRadius + top))
+        !(top >= 0.0) || !Finite(h + radius + secondRadius + top) ||
+        !KernelUsablePlacement(frame.origin, std::fmin(h, std::fmin(radius, secondRadius))) ||
+        !KernelUsableLength(std::fmax(h, std::fmax(radius, std::fmax(secondRadius, top)))))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "pyramid or prism size");
     gp_Trsf trsf;
     if (!FrameTrsf(frame, &trsf))
@@ -406,7 +417,8 @@ KernelResult KernelMakePrimTorus(const PrimFrame& frame, double majorRadius,
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
     const double r = std::fabs(minorRadius);
-    if (!(r > kSizeTol) || !Finite(majorRadius + r))
+    if (!(r > kSizeTol) || !Finite(majorRadius + r) || !KernelUsablePlacement(frame.origin, r) ||
+        !KernelUsableLength(majorRadius))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "torus minor radius");
     if (!(majorRadius > r))
         return KernelResult::Failure(KERR_BAD_ARGUMENT,

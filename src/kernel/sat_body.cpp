@@ -1317,13 +1317,8 @@ bool SatExportFile(const std::vector<const BodyData*>& bodies, const char* path,
 
 bool SatImportFile(const char* path, std::vector<SatReadBody>& out, std::string& error, SatHeader* header) {
     out.clear();
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) { error = std::string("cannot open ") + (path ? path : ""); return false; }
     std::vector<char> bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(f);
+    if (!SatReadFileBytes(path, bytes, error)) return false;
     SatHeader h;
     if (!SatLoadBodies(bytes.data(), bytes.size(), out, error, &h)) return false;
     if (header) *header = h;

@@ -2,8 +2,10 @@
 // tokens. Every read checks the remaining size; numbers are read and written locale-free.
 #include "kernel/sat_tokens.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -481,4 +483,60 @@ std::vector<uint8_t> SatWriteBinary(const SatFile& file) {
 bool SatParse(const char* data, size_t size, SatFile& out, std::string& error, size_t* used) {
     if (SatIsBinary(data, size)) return SatParseBinary(data, size, out, error, used);
     return SatParseText(data, size, out, error, used);
+}
+
+bool SatHeaderLooksRight(const char* data, size_t size) {
+    if (!data) return false;
+    if (SatIsBinary(data, size)) {
+        const uint8_t* base = reinterpret_cast<const uint8_t*>(data);
+        BinCursor c{base + kSabMagicSize, base + size};
+        int32_t version = 0;
+        return c.I32(version) && version >= 100 && version <= 100000;
+    }
+    TextCursor c{data, data + size};
+    int64_t v[4];
+    for (auto& x : v)
+        if (!c.Int(x)) return false;
+    return v[0] >= 100 && v[0] <= 100000;
+}
+
+bool SatReadFileBytes(const char* path, std::vector<char>& bytes, std::string& error) {
+    bytes.clear();
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) { error = std::string("cannot open ") + (path ? path : ""); return false; }
+    long fileSize = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) fileSize = std::ftell(f);
+    if (fileSize < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+        std::fclose(f);
+        error = std::string("cannot read ") + path;
+        return false;
+    }
+    // The header first: a file that does not start as a SAT or SAB file is not read further.
+    constexpr size_t kHead = 4096;
+    const size_t headSize = std::min(static_cast<size_t>(fileSize), kHead);
+    bytes.resize(headSize);
+    if (std::fread(bytes.data(), 1, headSize, f) != headSize) {
+        std::fclose(f);
+        bytes.clear();
+        error = std::string("cannot read ") + path;
+        return false;
+    }
+    if (!SatHeaderLooksRight(bytes.data(), bytes.size())) {
+        std::fclose(f);
+        bytes.clear();
+        error = "not a SAT or SAB file";
+        return false;
+    }
+    if (static_cast<uint64_t>(fileSize) > kSatMaxFileBytes) {
+        std::fclose(f);
+        bytes.clear();
+        error = "the SAT file is too large";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(fileSize));
+    const size_t rest = bytes.size() - headSize;
+    const size_t got = rest ? std::fread(bytes.data() + headSize, 1, rest, f) : 0;
+    std::fclose(f);
+    bytes.resize(headSize + got);  // a file that shrank meanwhile is read as far as it goes
+    return true;
 }

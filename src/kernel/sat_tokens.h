@@ -81,5 +81,14 @@ std::vector<uint8_t> SatWriteBinary(const SatFile& file);
 // Either form, by the magic.
 bool SatParse(const char* data, size_t size, SatFile& out, std::string& error, size_t* used = nullptr);
 
+// The largest SAT or SAB file read.
+inline constexpr uint64_t kSatMaxFileBytes = uint64_t(1) << 31;
+// Whether the bytes start as a SAT text or SAB file: the magic of the binary form or four
+// numbers, and a version between 100 and 100000.
+bool SatHeaderLooksRight(const char* data, size_t size);
+// Reads a SAT or SAB file: its first bytes, checked with SatHeaderLooksRight, then the rest
+// (at most kSatMaxFileBytes). False with a message when it cannot be read or is not one.
+bool SatReadFileBytes(const char* path, std::vector<char>& bytes, std::string& error);
+
 // Locale-free number text (shortest round-trip form).
 std::string SatFormatReal(double v);

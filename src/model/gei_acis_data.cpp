@@ -29,6 +29,7 @@
 #include "document/document.h"
 
 namespace {
+int32_t gUnreadBodies = 0;
 std::string gProductId = "Zandor v8.0.824";
 int16_t gSaveMajor = 7, gSaveMinor = 0;
 int16_t gSaveSelection = 1;
@@ -329,6 +330,7 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit) {
         gRaw[entity] = std::move(bytes);
         Log::Warning("A body could not be read and is kept unchanged: " +
                      (ok && !bodies.empty() ? bodies.front().message : error));
+        ++gUnreadBodies;
         if (GEI_HasAcisData(entity)) GEI_StoreEntity(entity, nullptr);
         return 0;
     }
@@ -342,6 +344,7 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit) {
         GEI_DeleteAcisEntity(body);
         gRaw[entity] = std::move(bytes);
         Log::Warning("A body failed the kernel check on open and is kept unchanged");
+        ++gUnreadBodies;
         GEI_StoreEntity(entity, nullptr);
         return 0;
     }
@@ -369,6 +372,12 @@ const std::vector<uint8_t>* GEI_GetRawAcisData(EntData* entity) {
 }
 void GEI_ForgetRawAcisData(EntData* entity) { gRaw.erase(entity); }
 void GEI_ResetRawAcisData() { gRaw.clear(); }
+
+int32_t GEI_TakeUnreadBodies() {
+    const int32_t n = gUnreadBodies;
+    gUnreadBodies = 0;
+    return n;
+}
 
 namespace {
 // The remaining bytes of a stream's data: a counted run in ASCII streams; in binary streams
@@ -457,12 +466,14 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
     size_t used = 0;
     if (!SatParse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), file, error, &used)) {
         Log::Warning("The kernel data of the document is damaged: " + error);
+        gUnreadBodies += static_cast<int32_t>(takers.size());
         GEI_SetSatUnits(25.4);
         return 0;
     }
     if (start >= 0) std::fseek(stream->GetFile(), start + static_cast<long>(used), SEEK_SET);
     std::vector<SatReadBody> bodies;
     if (!SatReadBodies(file, bodies, error)) {
+        gUnreadBodies += static_cast<int32_t>(takers.size());
         GEI_SetSatUnits(25.4);
         return 0;
     }
@@ -472,12 +483,15 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
         SatReadBody& one = bodies[k++];
         if (!one.body) {
             Log::Warning("A body of the document could not be read: " + one.message);
+            ++gUnreadBodies;
             continue;
         }
         // The writer stamped each body with its entity's id; another id means the block and the
         // records disagree, and the body is taken all the same (it is the one in its place).
+        // A merged entity's id was raised after its body was stamped: the id it was saved with
+        // is the one its links were read with.
         const int32_t stamped = GEI_GetEntityId(KernelRef::Of(one.body));
-        if (stamped != -1 && stamped != entity->GetId())
+        if (stamped != -1 && stamped != entity->GetId() && stamped != entity->SourceMark)
             Log::Warning("A body of the document's kernel data carries the id of another entity");
         GEI_DeleteAcisEntity(GEI_GetEntity(entity));
         GEI_StoreEntity(entity, one.body);
@@ -494,8 +508,10 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
     // A count that does not match means the block and the records disagree: the entities left
     // over keep the bodies their records gave them (nothing is deleted), and bodies nobody
     // takes are dropped; both are logged.
-    if (k < takers.size())
+    if (k < takers.size()) {
         Log::Warning(std::to_string(takers.size() - k) + " entities received no body from the document's kernel data");
+        gUnreadBodies += static_cast<int32_t>(takers.size() - k);
+    }
     if (k < bodies.size())
         Log::Warning(std::to_string(bodies.size() - k) + " bodies of the document's kernel data belong to no entity");
     for (; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);

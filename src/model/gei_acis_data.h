@@ -101,6 +101,10 @@ int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream);
 // looked for past it.
 int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit = -1);
 
+// The bodies that reads since the last call could not give their entities (kernel data that
+// is damaged, cannot be turned into a body, or fails the check on open), and starts counting
+// again. The document reader tells the user of them.
+int32_t GEI_TakeUnreadBodies();
 // Kept bytes of entities whose data could not be read; null when none.
 const std::vector<uint8_t>* GEI_GetRawAcisData(EntData* entity);
 // Forgets an entity's kept bytes (on deletion or when it gets a body of its own).

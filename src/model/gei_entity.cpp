@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "base/qen_list.h"
@@ -19,6 +20,7 @@
 #include "kernel/kernel_errors.h"
 #include "model/kernel_report.h"
 #include "kernel/kernel_ids.h"
+#include "kernel/sat_body.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 
@@ -197,6 +199,39 @@ int16_t GEI_ExtractFaces(EntData* entity, int32_t faceId, EntData* target) {
         return 0;
     }
     return 1;
+}
+
+int16_t GEI_ReadSatBody(const char* path, SolidClass** solid, ASurfClass** surface,
+                        ACurveClass** curve, std::string* message) {
+    if (solid)
+        *solid = nullptr;
+    if (surface)
+        *surface = nullptr;
+    if (curve)
+        *curve = nullptr;
+    std::vector<SatReadBody> bodies;
+    std::string error;
+    const bool read = SatImportFile(path, bodies, error);
+    int16_t made = 0;
+    if (!read) {
+        if (message)
+            *message = error;
+    } else if (bodies.size() != 1) {
+        if (message)
+            *message = "the file holds " + std::to_string(bodies.size()) + " bodies, not one";
+    } else if (!bodies[0].body) {
+        if (message)
+            *message = bodies[0].message;
+    } else {
+        made = GEI_BodyToEntity(bodies[0].body, solid, surface, curve);
+        if (made)
+            bodies[0].body = nullptr;  // the new entity holds it
+        else if (message)
+            *message = "the body makes no entity";
+    }
+    for (SatReadBody& one : bodies)
+        delete one.body;
+    return made;
 }
 
 int16_t GEI_BodyToEntity(BodyData* body, SolidClass** solid, ASurfClass** surface,

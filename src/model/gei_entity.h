@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/kernel_types.h"
 #include "math/matrix3d.h"
@@ -41,6 +42,11 @@ int16_t GEI_ExtractFaces(EntData* entity, int32_t faceId, EntData* target);
 // the body; 1 when one was made. The entity is not added to any document.
 int16_t GEI_BodyToEntity(BodyData* body, SolidClass** solid, ASurfClass** surface,
                          ACurveClass** curve);
+// Reads a SAT or SAB file; when it holds exactly one body, GEI_BodyToEntity on it. 1 when an
+// entity was made; 0 otherwise (not reported), with the reader's message in *message when
+// given. Bodies read and not used are deleted.
+int16_t GEI_ReadSatBody(const char* path, SolidClass** solid, ASurfClass** surface,
+                        ACurveClass** curve, std::string* message = nullptr);
 // Converts the entity's body to B-spline geometry through GEI_SetEntity; 0 (not reported)
 // when that fails.
 int16_t GEI_ConvertToSpline(EntData* entity);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -237,6 +240,34 @@ TEST_F(BmpImageTest, RunLengthEightAndFour) {
     EXPECT_EQ(At(im4, 0, 0).r, 255);
     EXPECT_EQ(At(im4, 1, 0).g, 255);
     EXPECT_EQ(At(im4, 2, 0).r, 255);
+}
+
+// The peak memory of the process so far, in kilobytes.
+long PeakKilobytes() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(BmpImageTest, OnlyWhatTheHeaderAnnouncesIsRead) {
+    // Files of a gigabyte (sparse, so they take no disk): zeros, and a small bitmap followed
+    // by a gigabyte of nothing. Neither is read whole.
+    const long before = PeakKilobytes();
+    const std::string zeros = dir.file("zeros.bmp");
+    ASSERT_TRUE(zdtest::WriteFileBytes(zeros, ""));
+    ASSERT_EQ(::truncate(zeros.c_str(), off_t(1) << 30), 0);
+    BmpImage im(zeros.c_str());
+    EXPECT_EQ(im.IsValid(), 0);
+
+    BmpSpec b;
+    b.width = 1;
+    b.height = 1;
+    b.pixelData = Row(std::string("\x01\x02\x03", 3));
+    const std::string padded = Write(MakeBmp(b), "padded.bmp");
+    ASSERT_EQ(::truncate(padded.c_str(), (off_t(1) << 30) + 5), 0);
+    ASSERT_EQ(im.Load(padded.c_str()), 1);
+    EXPECT_EQ(At(im, 0, 0).r, 3);
+    EXPECT_LT(PeakKilobytes() - before, 64 * 1024);  // far below the file sizes
 }
 
 TEST_F(BmpImageTest, HostileFilesAreRefusedAndLeaveTheImageAlone) {

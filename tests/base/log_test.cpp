@@ -207,9 +207,11 @@ TEST_F(LogTest, FileAppenderWritesCrlfLinesAndSessionClosed) {
     LogManager::Instance().AddSink(new Log::Sink(appender, new Log::LineFormatter));
     LOGGER_TraceIn(nullptr, "dropped", nullptr, -1);
     Log::Info("kept");
+    Log::Warning("two\nlines\n");
     LogManager::Reset();
     EXPECT_EQ(zdtest::ReadFileBytes(path), "05.03.2026.07:08:09:Info:Session started.\r\n"
                                            "05.03.2026.07:08:09:Info:kept\r\n"
+                                           "05.03.2026.07:08:09:Warning:two\r\nlines\r\n\r\n"
                                            "05.03.2026.07:08:09:Info:Session Closed.\r\n");
 }
 

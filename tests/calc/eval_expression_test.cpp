@@ -186,6 +186,21 @@ TEST_F(EvalExpressionTest, Functions) {
     // A result that is not a finite number is refused.
     EXPECT_FALSE(Eval("ln(0)", &v));
     EXPECT_FALSE(Eval("10^400", &v));
+    // So is a literal past the range of a double, whatever way it is written.
+    for (const char* text : {"1e400", "-1e400", "1E+400", "0.001e312", "2*1e400", "1e400mm",
+                             "123456789e301", "-0.5e309"}) {
+        SCOPED_TRACE(text);
+        v = -7;
+        EXPECT_FALSE(Eval(text, &v));
+        EXPECT_EQ(v, -7);
+    }
+    // A literal too small for a double is zero.
+    ASSERT_TRUE(Eval("1e-400", &v));
+    EXPECT_EQ(v, 0.0);
+    ASSERT_TRUE(Eval("1000e-330", &v));
+    EXPECT_EQ(v, 0.0);
+    ASSERT_TRUE(Eval("1.5e308", &v));
+    EXPECT_EQ(v, 1.5e308);
 }
 
 TEST_F(EvalExpressionTest, UnitWordsInAnInchDocument) {

@@ -133,6 +133,40 @@ TEST_F(EntDrawTest, UpdateExtentsBuildsTheCacheAndScreenRectangle) {
     EXPECT_EQ(e.InScreenBox(20, 36, 7), 0);
 }
 
+// An entity whose extents query rebuilds it, replacing its extents cache (as a solid without
+// a body regenerates it while its extents are taken).
+class RebuildingEntity : public PlainEntity {
+public:
+    using PlainEntity::PlainEntity;
+    void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override {
+        delete Extents;
+        Extents = new ExtentsCache();
+        ++rebuilds;
+        PlainEntity::GetExtents(mode, min, max);
+    }
+    int rebuilds = 0;
+};
+
+TEST_F(EntDrawTest, ExtentsSurviveAnEntityRebuiltWhileTheyAreTaken) {
+    for (bool cached : {false, true}) {
+        SCOPED_TRACE(cached);
+        RebuildingEntity e;
+        const Pt3D pts[2] = {{30, 40, 0}, {10, 90, 5}};
+        e.AssignPts(pts, 2);
+        if (cached)
+            e.Extents = new ExtentsCache();
+        e.UpdateExtents(17);
+        EXPECT_EQ(e.rebuilds, 1);
+        // The values land in the cache the entity holds after its rebuild.
+        ASSERT_NE(e.Extents, nullptr);
+        EXPECT_EQ(e.Extents->modelMin.x, 10.0);
+        EXPECT_EQ(e.Extents->modelMax.y, 90.0);
+        EXPECT_EQ(e.Extents->viewMax.y, 90.0);
+        EXPECT_EQ(e.Extents->screenRight, 30);
+        EXPECT_EQ(e.Extents->screenBottom, 90);
+    }
+}
+
 TEST_F(EntDrawTest, AnEmptyModelBoxGivesAnEmptyViewBox) {
     PlainEntity e;
     e.UpdateExtents(17);

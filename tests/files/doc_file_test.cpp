@@ -2,6 +2,10 @@
 // in both forms and every format version, saving with backups, and opening by name.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -383,20 +387,57 @@ TEST_F(DocFile, SaveFailuresLeaveTheEarlierFileUntouched) {
         ASSERT_EQ(MSGBOX_Questions().size(), 1u);
         EXPECT_NE(MSGBOX_Questions()[0].text.find(" - "), std::string::npos);
     }
-    // Every letter taken: the save fails, the file as it was.
-    for (char c = 'A'; c <= 'Z'; ++c)
-        ASSERT_TRUE(WriteFileBytes(doc_ + c, "taken"));
-    EXPECT_FALSE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
-    EXPECT_EQ(ReadFileBytes(doc_), before);
-    for (char c = 'A'; c <= 'Z'; ++c)
-        std::filesystem::remove(doc_ + c);
+    // Every letter taken and temporary files left by saves that were stopped half-way (older
+    // states of the document, second names of it): the next save cleans them up and succeeds.
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        if (c % 2)
+            ASSERT_TRUE(WriteFileBytes(doc_ + c, "an older state"));
+        else
+            std::filesystem::create_hard_link(doc_, doc_ + c);
+    }
+    ASSERT_TRUE(WriteFileBytes(doc_ + ".saveAb12Cd", "half"));
+    ASSERT_TRUE(WriteFileBytes(doc_ + ".savexyzXYZ", ""));
+    ASSERT_TRUE(WriteFileBytes(dir_.file("other.zdA"), "not this document's"));
     ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
     EXPECT_NE(ReadFileBytes(doc_), before);
-    // Nothing else is left in the folder.
-    int files = 0;
+    // Nothing else of this document is left in the folder.
+    std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-        files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 1);
+        if (entry.is_regular_file())
+            files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"doc.zd", "other.zdA"}));
+    // And so again for as many saves as it takes.
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_PLAIN)) << i;
+}
+
+TEST_F(DocFile, AFileSizeLimitFailsTheSaveAndKeepsTheEarlierFile) {
+    AddLine();
+    ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    const std::string before = ReadFileBytes(doc_);
+    for (int i = 0; i < 200; ++i)
+        AddLine();
+    // The save runs in a child process whose files may not grow past the earlier file's size.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = before.size() + 64;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        MSGBOX_Reset(true);
+        const bool saved = FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_PLAIN);
+        ::_exit(saved ? 1 : MSGBOX_Questions().size() == 1 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // failure reported to the user
+    EXPECT_EQ(ReadFileBytes(doc_), before);
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        if (entry.is_regular_file())
+            files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"doc.zd"}));
 }
 
 TEST_F(DocFile, OpenByNameRevertAndSelectionSave) {

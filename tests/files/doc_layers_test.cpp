@@ -3,6 +3,7 @@
 // read of a hand-made table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -36,6 +37,53 @@ size_t TableEnd(const std::string& bytes) {
 }
 
 std::string Short(int v) { return std::string{static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)}; }
+
+TEST_F(DocLayerTree, EveryWrittenItemHasAParent) {
+    // A new document's three default layers sit below the root, which is not written: their
+    // has-parent word is 1 in both forms (it was written as 0).
+    struct Layer {
+        const char* name;
+        int number;
+    } const layers[] = {{"Construction", 1}, {"Dimension", 2}, {"1", 3}};
+    const std::string bytes = WriteDoc(doc_, 9);
+    for (const Layer& l : layers) {
+        SCOPED_TRACE(l.name);
+        // Name (length, characters, a zero byte), number, then the four link words.
+        const std::string name = Short(int(std::strlen(l.name))) + l.name + std::string(1, '\0');
+        const size_t at = bytes.find(name + Bytes("0000000") + char(l.number));
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(bytes.substr(at + name.size() + 4, 4), Bytes("00000001"));
+    }
+    const std::string text = WriteDoc(doc_ + "a", 9, STRM_ASCII_DOCUMENT);
+    for (const Layer& l : layers) {
+        SCOPED_TRACE(l.name);
+        const std::string item = "# LayerItem\n  4 " + std::to_string(std::strlen(l.name)) + " " + l.name +
+                                 "\n" + std::to_string(l.number) + " 00000001 ";
+        EXPECT_NE(text.find(item), std::string::npos);
+    }
+    // Both read back with their three layers (the reader never needed the word, so documents
+    // written before read as they did).
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        ReplaceLayers(0);
+        ClearDoc();
+        ASSERT_TRUE(ReadDoc(type == STRM_BINARY_DOCUMENT ? doc_ : doc_ + "a", type));
+        for (const Layer& l : layers)
+            EXPECT_GT(DocLayers()->FindLayer(l.name), 0) << l.name;
+    }
+    // Bytes as written before: the word 0 under the root.
+    std::string old = bytes;
+    for (const Layer& l : layers) {
+        const std::string name = Short(int(std::strlen(l.name))) + l.name + std::string(1, '\0');
+        const size_t at = old.find(name + Bytes("0000000") + char(l.number));
+        old.replace(at + name.size() + 4, 4, Bytes("00000000"));
+    }
+    ASSERT_TRUE(WriteFileBytes(doc_, old));
+    ReplaceLayers(0);
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(doc_));
+    for (const Layer& l : layers)
+        EXPECT_GT(DocLayers()->FindLayer(l.name), 0) << l.name;
+}
 
 TEST_F(DocLayerTree, FlatTableBytesOfFormat5) {
     // The default layers 1 to 3 (3 current), then a group holding one layer.

@@ -189,6 +189,60 @@ TEST_F(DocLinks, MergeRaisesIdsByTheCounterAndOpenSetsTheCounter) {
     EXPECT_EQ(Describe(Nth(1)), "34/2/1/0->0 len 0;");
 }
 
+TEST_F(DocLinks, IdsPastTheRangeAreNumberedAgainNeverWrapped) {
+    PlainEntity* a = AddPlain();
+    PlainEntity* b = AddPlain();
+    a->Header.id = INT32_MAX - 1;
+    b->Header.id = INT32_MAX;
+    LinkMgr::AddLink(a, b, LINK_GROUP, 0, 1);
+    WriteDoc(doc_, 9);
+
+    struct Case {
+        const char* name;
+        int32_t counter;  // before the read
+        bool merge;       // behind one entity that takes the counter's id
+    } const cases[] = {
+        {"open", 50, false},
+        {"merge", 7, true},
+        {"merge near the top", INT32_MAX - 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDoc();
+        SetEntityIdCounter(c.counter);
+        if (c.merge)
+            AddPlain();
+        const int k = c.merge ? 1 : 0;
+        ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, c.merge ? FILE_READ_MERGE : FILE_READ_OPEN));
+        ASSERT_EQ(DocEntities()->Count(), 2 + k);
+        // Numbered in order: from 1 when opened, past the open document's ids when merged.
+        if (c.merge)
+            EXPECT_GT(Nth(k)->GetId(), Nth(0)->GetId());
+        else
+            EXPECT_EQ(Nth(k)->GetId(), 1);
+        EXPECT_EQ(Nth(k + 1)->GetId(), Nth(k)->GetId() + 1);
+        EXPECT_GT(GetEntityIdCounter(), Nth(k + 1)->GetId());
+        // The link still joins the two, by their new ids.
+        ASSERT_NE(Nth(k)->Links, nullptr);
+        EXPECT_EQ(Nth(k)->Links->other, Nth(k + 1));
+        EXPECT_EQ(Nth(k)->Links->otherId, Nth(k + 1)->GetId());
+        EXPECT_EQ(Nth(k + 1)->Links->otherId, Nth(k)->GetId());
+    }
+    // A merge with no room left above the open document's ids numbers from 1 on, passing over
+    // the ids in use.
+    ClearDoc();
+    SetEntityIdCounter(1);
+    AddPlain();  // id 1
+    SetEntityIdCounter(INT32_MAX - 1);
+    AddPlain();  // id INT32_MAX - 1
+    ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, FILE_READ_MERGE));
+    ASSERT_EQ(DocEntities()->Count(), 4);
+    EXPECT_EQ(Nth(2)->GetId(), 2);
+    EXPECT_EQ(Nth(3)->GetId(), 3);
+    EXPECT_EQ(Nth(2)->Links->other, Nth(3));
+    EXPECT_EQ(Nth(2)->Links->otherId, 3);
+}
+
 TEST_F(DocLinks, PartialSaveWritesParentsAndUnsavedEndsAreReportedOnce) {
     PlainEntity* profile = AddPlain();
     PlainEntity* solid = AddPlain();

@@ -84,6 +84,64 @@ TEST_F(DocSections, NewDocumentEndsWithTheOwnersRecordsOfItsLevel) {
     }
 }
 
+TEST_F(DocSections, TheWorkPlaneSectionHoldsTheGlyphOutline) {
+    // The 13 points of the outline, in plane units.
+    const double outline[13][2] = {{-1, 1},  {4, 1},   {4, 1.5}, {8, 0},    {4, -1.5},
+                                   {4, -1},  {-1, -1}, {-1, 4},  {-1.5, 4}, {0, 5},
+                                   {1.5, 4}, {1, 4},   {1, -1}};
+    CPClass fresh;
+    ASSERT_EQ(fresh.GetNumPts(), 13);
+    std::string points;
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(fresh.Pts[i].x, outline[i][0]) << i;
+        EXPECT_EQ(fresh.Pts[i].y, outline[i][1]) << i;
+        EXPECT_EQ(fresh.Pts[i].z, 0.0) << i;
+        for (double v : {outline[i][0], outline[i][1], 0.0}) {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &v, 8);
+            for (int b = 7; b >= 0; --b)
+                points += char((bits >> (8 * b)) & 0xFF);
+        }
+    }
+    // A new document's section (the global plane stands in when no plane is current): the point
+    // count 13, then the 13 points.
+    gWorkPlane = nullptr;
+    const std::string bytes = WriteDoc(doc_, 9);
+    const std::string before = Bytes("0002 00000000 00000000 FFFFFFFF") + Bytes(kViewRecord) + Bytes("0000 0018");
+    const size_t record = bytes.find(before, 134);
+    ASSERT_NE(record, std::string::npos);
+    // The record: the frame version, the point count, ..., the points.
+    EXPECT_EQ(bytes.substr(record + before.size() + 2, 4), Bytes("0000000D"));
+    const size_t at = bytes.find(points, record);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_LT(at - record, 200u);
+    // In the ASCII form too, and it reads back in both.
+    WriteDoc(doc_ + "a", 9, STRM_ASCII_DOCUMENT);
+    ClearDoc();
+    EXPECT_TRUE(ReadDoc(doc_));
+    ClearDoc();
+    EXPECT_TRUE(ReadDoc(doc_ + "a", STRM_ASCII_DOCUMENT));
+
+    // A document whose plane has no points (as older writers stored it) still reads.
+    CPClass bare(CPClass::kNamedPlane);
+    bare.AssignPts(nullptr, 0);
+    bare.SetBaseFrame(Pt3D(1, 2, 3), Pt3D(0, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0));
+    gWorkPlane = &bare;
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(int(type));
+        WriteDoc(doc_, 9, type);
+        CPClass current(CPClass::kGlobalPlane);
+        gWorkPlane = &current;
+        ClearDoc();
+        ASSERT_TRUE(ReadDoc(doc_, type));
+        Pt3D origin;
+        current.GetOrigin(&origin);
+        EXPECT_EQ(origin.z, 3);
+        gWorkPlane = &bare;
+    }
+    gWorkPlane = nullptr;
+}
+
 TEST_F(DocSections, PageSetupAndPdfOptionsRoundTripInBothForms) {
     for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
         SCOPED_TRACE(int(type));
@@ -197,6 +255,47 @@ TEST_F(DocSections, UsedLinePatternsAreAddedOrRemapped) {
     EXPECT_EQ(DocEntities()->GetLastEnt()->Header.lineStyle.GetPattern(), 0);
 }
 
+TEST_F(DocSections, UsedLinePatternWithAnUnusableCountIsClampedAsANumber) {
+    const double dot[] = {0.0, -0.1};
+    LinePattern_Add("Dot", ". . .", 2, dot);  // 1
+    PlainEntity* a = new PlainEntity(27, 0);
+    a->Header.lineStyle.SetPattern(1);
+    DocEntities()->Add(a);
+    const std::string written = WriteDoc(doc_, 9);
+    // The stored count 2 right before the dashes 0 and -0.1.
+    const std::string stored = Bytes("4000000000000000 0000000000000000 BFB999999999999A");
+    const size_t at = written.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    struct Case {
+        const char* count;
+        int32_t pattern;     // the entity's pattern after the read
+        double tableCount;   // the count of the pattern added to the table
+    } const cases[] = {
+        {"7FF8000000000000", 0, 0},  // NaN: nothing to add, drawn solid
+        {"FFF8000000000000", 0, 0},  // negative NaN
+        {"7FF0000000000000", 1, 9},  // infinity: as many dashes as a pattern holds
+        {"7E37E43C8800759C", 1, 9},  // 1e300
+        {"C1E0000000000000", 0, 0},  // -2^31
+        {"41E0000000000000", 1, 9},  // 2^31
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::string damaged = written;
+        damaged.replace(at, 8, Bytes(c.count));
+        WriteFileBytes(doc_, damaged);
+        ClearDoc();
+        LinePattern_Reset();
+        ASSERT_TRUE(ReadDoc(doc_));
+        EXPECT_EQ(DocEntities()->GetFirstEnt()->Header.lineStyle.GetPattern(), c.pattern);
+        if (c.pattern == 1) {
+            ASSERT_EQ(LinePattern_GetCount(), 2);
+            EXPECT_EQ(LinePattern_GetEntry(1)->count, c.tableCount);
+        } else {
+            EXPECT_EQ(LinePattern_GetCount(), 1);
+        }
+    }
+}
+
 TEST_F(DocSections, LinePatternTableRules) {
     const double v[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     LinePattern_Add("A very long pattern name", "sample", 12, v);
@@ -286,7 +385,7 @@ TEST_F(DocSections, PenStylesOfAVersionOneRecordAreAddedOnce) {
     EXPECT_EQ(blue->Header.lineStyle.GetColor().blue, 255);
     // Records of version 2 hold nothing; the stream lands behind them.
     Read(STRM_BINARY_DOCUMENT, Bytes("00000008 0002 1234 5678"), [&](DocumentStream* s) {
-        EXPECT_FALSE(PenStyleTable::ReadFromDocument(s, STRM_BINARY_DOCUMENT, nullptr));
+        EXPECT_TRUE(PenStyleTable::ReadFromDocument(s, STRM_BINARY_DOCUMENT, nullptr));
         EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), 0x5678);
     });
 }

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "curves/circle_class.h"
 #include "curves/curve_kernel.h"
@@ -15,6 +17,7 @@
 #include "curves/point_class.h"
 #include "doc_test_support.h"
 #include "drafting/aux_view_class.h"
+#include "base/log.h"
 #include "base/qen_list.h"
 #include "files/import_helpers.h"
 #include "document/link_mgr.h"
@@ -32,6 +35,21 @@
 #include "document/document.h"
 
 namespace {
+
+// Keeps the lines the log receives while it lives.
+class LogLines : public Log::IAppender {
+public:
+    explicit LogLines(std::vector<std::string>* lines) : lines_(lines) {}
+    void SetLevel(int32_t) override {}
+    void Append(Log::IFormatter& formatter, const LogRecord& record) override {
+        std::ostringstream out;
+        formatter.Format(out, record);
+        lines_->push_back(out.str());
+    }
+
+private:
+    std::vector<std::string>* lines_;
+};
 
 using zdtest::DocFile;
 using zdtest::PlainEntity;
@@ -239,7 +257,13 @@ TEST_F(DocWhole, MergedOldDocumentHandsItsBlockOnlyToTheSolidsItRead) {
         WriteDoc(doc_, format);
         ClearDoc();
         DocEntities()->Add(new SphereClass(Pt3D(0, 0, 0), 1.0));
+        std::vector<std::string> lines;
+        LogManager::Instance().AddSink(new Log::Sink(new LogLines(&lines), new Log::LineFormatter));
         ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT, FILE_READ_MERGE));
+        LogManager::Reset();
+        // The merged solid's id was raised after its body was stamped; it is its own body.
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find("id of another entity"), std::string::npos) << line;
         ASSERT_EQ(DocEntities()->Count(), 2);
         const double expected[] = {4.0 / 3.0 * M_PI, 24.0};
         for (int i = 0; i < 2; ++i) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,14 @@
 #include "doc_test_support.h"
 #include "document/document.h"
 #include "document/recording_doc_events.h"
+#include "files/doc_reader.h"
+#include "files/doc_save.h"
 #include "files/open_events.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
+#include "platform/plat/system_dialogs.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
@@ -98,7 +102,7 @@ TEST_F(OpenNative, ADocumentTheProgramWroteOpensIntoAFreshDocument) {
         RecordingOpenEvents opening;
         zdtest::RecordingDocEvents document;
         EXPECT_EQ(FILE_OpenOrImport(&spec, c.fileTypeId, kOpenModeOpen), 1);
-        EXPECT_TRUE(MSGBOX_Questions().empty());
+        EXPECT_TRUE(MSGBOX_Questions().empty()) << MSGBOX_Questions()[0].text;
         EXPECT_EQ(opening.told,
                   (std::vector<std::string>{"starting", "as stored", "opened", "finished"}));
 
@@ -163,6 +167,78 @@ TEST_F(OpenNative, ADamagedDocumentIsRefusedAndTheOpenDocumentStays) {
     EXPECT_TRUE(IsDocumentModified());
     EXPECT_EQ(FILE_GetDocumentPath(), dir_.file("current.zd"));
     EXPECT_TRUE(PREFS_FilePrefs().RecentFiles().empty());
+}
+
+TEST_F(OpenNative, ADocumentReadInPartIsToldAndNotOverwrittenByAPlainSave) {
+    WriteModel(doc_, FILE_TYPE_NATIVE);
+    const std::string good = ReadFileBytes(doc_);
+    // Cut by one byte: the last section cannot be read; the entities are all there.
+    const std::string cut = good.substr(0, good.size() - 1);
+    ASSERT_TRUE(WriteFileBytes(doc_, cut));
+    FileSpec spec(doc_.c_str());
+    RecordingOpenEvents opening;
+    ASSERT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 1);
+    EXPECT_EQ(Entities().size(), 3u);
+    // Told once, naming the file and what was dropped.
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("\"doc.zd\" is damaged"), std::string::npos)
+        << MSGBOX_Questions()[0].text;
+    EXPECT_EQ(FILE_DamagedDocument(), doc_);
+    EXPECT_FALSE(FILE_ReadDamage().empty());
+
+    // A plain save asks for a name; cancelled, the file stays as it is.
+    auto& dialogs = plat::ScriptedDialogs::Instance();
+    dialogs.Reset();
+    dialogs.ScriptCancel(plat::DialogKind::SaveFile);
+    EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+    EXPECT_EQ(ReadFileBytes(doc_), cut);
+    ASSERT_EQ(dialogs.Questions().size(), 1u);
+    EXPECT_EQ(dialogs.Questions()[0].kind, plat::DialogKind::SaveFile);
+    // Saved under a new name, the document is whole again and saves plainly.
+    const std::string copy = dir_.file("copy.zd");
+    dialogs.ScriptSave(copy);
+    ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+    EXPECT_EQ(FILE_GetDocumentPath(), copy);
+    EXPECT_TRUE(FILE_DamagedDocument().empty());
+    EXPECT_EQ(ReadFileBytes(doc_), cut);
+    EXPECT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+    EXPECT_EQ(dialogs.Questions().size(), 2u);
+    dialogs.Reset();
+
+    // The whole document opens without a word.
+    MSGBOX_Reset(true);
+    ASSERT_TRUE(WriteFileBytes(doc_, good));
+    ASSERT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 1);
+    EXPECT_TRUE(MSGBOX_Questions().empty());
+    EXPECT_TRUE(FILE_DamagedDocument().empty());
+    EXPECT_TRUE(FILE_ReadDamage().empty());
+}
+
+TEST_F(OpenNative, AnOlderDocumentCutShortOpensWithoutTouchingAReplacedCache) {
+    // A format-5 document keeps its kernel data in a block at its end; cut short, its solids
+    // come without bodies and rebuild from their definitions while their extents are taken
+    // (run under the address sanitizer, a stale cache reference shows here).
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0);
+    ASSERT_NE(GEI_GetEntity(block), nullptr);
+    DocEntities()->Add(block);
+    const std::string good = WriteDoc(doc_, 5);
+    FILE_CloseDocument();
+    const size_t step = std::max<size_t>(1, good.size() / 40);
+    for (size_t cut = good.size() - 1; cut > good.size() / 10; cut -= std::min(cut, step)) {
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(WriteFileBytes(doc_, good.substr(0, cut)));
+        FileSpec spec(doc_.c_str());
+        FILE_OpenOrImport(&spec, 1, kOpenModeOpen);
+        for (EntData* e : Entities()) {
+            e->UpdateExtents(17);
+            ASSERT_NE(e->Extents, nullptr);
+            if (auto* solid = dynamic_cast<SolidClass*>(e); solid && GEI_GetEntity(solid)) {
+                EXPECT_NEAR(solid->Extents->modelMax.z - solid->Extents->modelMin.z, 4.0, 1e-3);
+            }
+        }
+        FILE_CloseDocument();
+        MSGBOX_Reset(true);
+    }
 }
 
 TEST_F(OpenNative, AMergeIsOneUndoStep) {

@@ -1,6 +1,7 @@
 // libFuzzer target for the expression evaluator: any text, definitions included, evaluates or
 // fails without a crash, and a success gives a finite value with an end inside the text.
 #include "base/app_folders.h"
+#include "fuzz_temp_folder.h"
 #include "calc/eval_expression.h"
 #include "calc/expr_var_store.h"
 
@@ -13,8 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        char pattern[] = "/tmp/zdfuzz-eval-XXXXXX";
-        FILE_SetUserRoot(mkdtemp(pattern) ? pattern : "/tmp/zdfuzz-eval");
+        FILE_SetUserRoot(zdfuzz::TempFolder("eval"));
         return true;
     }();
     (void)ready;

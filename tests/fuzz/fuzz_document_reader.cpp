@@ -1,15 +1,17 @@
 // libFuzzer target for the native document reader: any bytes, opened as a binary and as an
-// ASCII document into an empty document and merged behind one entity, never crash, and a failed
-// read leaves exactly the entities that were there before.
+// ASCII document into an empty document and merged behind one entity with the kernel running,
+// never crash, and a failed read leaves exactly the entities that were there before.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_temp_folder.h"
 #include "base/alert_sink.h"
 #include "files/doc_reader.h"
 #include "files/open_events.h"
+#include "model/kernel_report.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -28,13 +30,7 @@ struct FacetingDisplay : OpenEvents {
     bool ShowsFacets() const override { return true; }
 };
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zdfuzz-document-XXXXXX";
-        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
-    }();
-    return folder;
-}
+const std::string& Folder() { return zdfuzz::TempFolder("document"); }
 
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -45,6 +41,13 @@ bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 }
 
 } // namespace
+
+// The kernel runs, so that the solids read get their bodies and the kernel data is exercised.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (GEI_StartKernel() != 1)
+        std::abort();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QuietAlerts quiet;

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_temp_folder.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "entities/generic_class.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zdfuzz-entity-XXXXXX";
-        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
-    }();
-    return folder;
-}
+const std::string& Folder() { return zdfuzz::TempFolder("entity"); }
 
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -1,5 +1,6 @@
 // libFuzzer target for the ini reader and writer: any bytes are read without a crash, and the
 // document read is written in a form that reads back to the same document without an error.
+#include "fuzz_temp_folder.h"
 #include "base/ini_document.h"
 
 #include <cstdint>
@@ -11,13 +12,7 @@
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zdfuzz-ini-XXXXXX";
-        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
-    }();
-    return folder;
-}
+const std::string& Folder() { return zdfuzz::TempFolder("ini"); }
 
 // Sections and entries in order; line breaks inside values become spaces when written.
 std::string Dump(const IniDocument& doc, bool flatten) {

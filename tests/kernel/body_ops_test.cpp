@@ -323,6 +323,10 @@ TEST_F(KernelTest, SplitByPlaneFlagsAndPieceOrder) {
         {"keep behind", 1.0, 1, 1, 1, {0.5}},
         {"miss, cut required", 5.0, 0, 1, 0, {}},
         {"miss, whole body", 5.0, 0, 0, 1, {1.0}},
+        {"miss below, whole body", -5.0, 0, 0, 1, {1.0}},
+        {"on the bottom face, whole body", 0.0, 0, 0, 1, {1.0}},
+        {"on the top face, whole body", 2.0, 0, 0, 1, {1.0}},
+        {"miss below, cut required", -5.0, 0, 1, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,12 +337,16 @@ TEST_F(KernelTest, SplitByPlaneFlagsAndPieceOrder) {
                                      c.keepBehind, c.cutRequired, nullptr),
                   c.result);
         ASSERT_EQ(pieces.items.size(), c.centreZ.size());
+        double total = 0.0;
         for (size_t i = 0; i < pieces.items.size(); ++i) {
             EXPECT_NEAR(Centroid(pieces.items[i]).z, c.centreZ[i], 1e-9);
+            total += Volume(pieces.items[i]);
             // Pieces carry no program ids; the body is untouched.
             for (int32_t id : Ids(pieces.items[i], KernelKind::Face))
                 EXPECT_EQ(id, -1);
         }
+        if (!c.keepBehind && c.result)
+            EXPECT_NEAR(total, 2.0, 1e-9);  // nothing of the body is lost
         EXPECT_NEAR(Volume(box.get()), 2.0, 1e-9);
     }
 }

@@ -2,11 +2,16 @@
 // colours and topology counts.
 #include "kernel_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "kernel/body_cover.h"
 #include "kernel/body_queries.h"
+#include "kernel/body_sweep.h"
+#include "kernel/kernel_body.h"
+#include "kernel/prim_bodies.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_tokens.h"
@@ -60,6 +65,57 @@ TEST_F(KernelTest, VolumeAndArea) {
     BodyPtr sphere = Sphere(Pt3D(1, 2, 3), 2);
     ASSERT_EQ(GEI_BodyMassProps(sphere.get(), &volume), 1);
     EXPECT_NEAR(volume, 4.0 / 3.0 * kPi * 8, 0.001 * 33.5);
+}
+
+TEST_F(KernelTest, MassPropertiesReachTheAccuracyTheyReport) {
+    // Primitives and solids of revolution (Pappus: area times the path of the centroid).
+    auto revolved = [](Pt3D centre, Pt3D normal, Pt3D axis) {
+        BodyData* disk = nullptr;
+        EXPECT_TRUE(KernelMakePlanarDisk(centre, normal, 1.0, &disk).ok());
+        BodyPtr held(disk);
+        BodyData* out = nullptr;
+        EXPECT_TRUE(KernelRevolve(disk, Pt3D(), axis, 2 * kPi, 0.0, &out).ok());
+        return BodyPtr(out);
+    };
+    BodyData* torus = nullptr;
+    ASSERT_TRUE(KernelMakeTorus(Pt3D(1, 1, 1), Pt3D(0, 0, 1), 3, 1, &torus).ok());
+    // Rational spline faces, which Gauss integration does not reach.
+    auto Ellipsoid = [](double a, double b, double c) {
+        BodyData* out = nullptr;
+        EXPECT_TRUE(KernelMakePrimEllipsoid(PrimFrame(), a, b, c, &out).ok());
+        return BodyPtr(out);
+    };
+    BodyData* cone = nullptr;
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 3), 2, 0.5, &cone).ok());
+    struct Case {
+        const char* name;
+        BodyPtr body;
+        double volume;
+    };
+    Case cases[] = {
+        {"circle 3 from Z turned about Z", revolved(Pt3D(3, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)), 6 * kPi * kPi},
+        {"circle 3 from X turned about X", revolved(Pt3D(0, 3, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0)), 6 * kPi * kPi},
+        {"torus", BodyPtr(torus), 6 * kPi * kPi},
+        {"sphere", Sphere(Pt3D(1, 2, 3), 2), 32.0 / 3.0 * kPi},
+        {"cylinder", Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1), 2 * kPi},
+        {"cone", BodyPtr(cone), kPi * 3 * (4 + 1 + 0.25) / 3},
+        {"block", Block(0, 0, 0, 2, 3, 4), 24.0},
+        {"ellipsoid", Ellipsoid(2, 3, 4), 32 * kPi},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.body, nullptr);
+        double r[kMassRecordSize];
+        ASSERT_EQ(KernelMassProperties(c.body.get(), r), 1);
+        EXPECT_NEAR(r[0], c.volume, 1e-6 * c.volume);
+        // Analytic faces within 1e-6; the rational spline faces of the ellipsoid are judged by
+        // the spread of two integrations, a looser bound that still holds.
+        EXPECT_LE(r[22], std::string(c.name) == "ellipsoid" ? 1e-5 : 1e-6);
+        EXPECT_LE(std::fabs(r[0] - c.volume) / c.volume, std::max(r[22], 1e-12));
+        double volume = 0;
+        ASSERT_EQ(GEI_BodyMassProps(c.body.get(), &volume), 1);
+        EXPECT_NEAR(volume, c.volume, 1e-6 * c.volume);
+    }
 }
 
 TEST_F(KernelTest, MassPropertiesOfBoxAndCylinder) {

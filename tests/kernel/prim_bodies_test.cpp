@@ -15,9 +15,11 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "kernel/body_queries.h"
+#include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/prim_bodies.h"
 #include "kernel_test_support.h"
@@ -310,6 +312,61 @@ TEST_F(PrimBodies, TorusMinorRadiusAsPositiveAndRefusals) {
         EXPECT_EQ(KernelMakePrimTorus(PrimFrame(), c.first, c.second, &none).code, KERR_BAD_ARGUMENT);
         EXPECT_EQ(none, nullptr);
     }
+}
+
+TEST_F(PrimBodies, NonFiniteOrOutOfRangeValuesAreRefusedBeforeTheKernel) {
+    const double inf = INFINITY, nan = NAN;
+    auto at = [](double x, double y, double z) {
+        PrimFrame f;
+        f.origin = Pt3D(x, y, z);
+        return f;
+    };
+    struct Case {
+        const char* name;
+        std::function<KernelResult(BodyData**)> make;
+    } const cases[] = {
+        {"sphere at inf", [&](BodyData** o) { return KernelMakeSphere(Pt3D(inf, 0, 0), 1, o); }},
+        {"sphere at NaN", [&](BodyData** o) { return KernelMakeSphere(Pt3D(0, nan, 0), 1, o); }},
+        {"sphere of infinite radius", [&](BodyData** o) { return KernelMakeSphere(Pt3D(), inf, o); }},
+        {"sphere at 1e300", [&](BodyData** o) { return KernelMakeSphere(Pt3D(1e300, 0, 0), 1, o); }},
+        {"sphere lost at 1e20", [&](BodyData** o) { return KernelMakeSphere(Pt3D(1e20, 0, 0), 1, o); }},
+        {"cylinder at 1e300",
+         [&](BodyData** o) { return KernelMakeCylinderCone(Pt3D(1e300, 0, 0), Pt3D(1e300, 0, 1), 1, 1, o); }},
+        {"cylinder of radius 1e200",
+         [&](BodyData** o) { return KernelMakeCylinderCone(Pt3D(), Pt3D(0, 0, 1), 1e200, 1e200, o); }},
+        {"block at 1e300", [&](BodyData** o) { return KernelMakeBlock(Pt3D(1e300, 0, 0), Pt3D(1, 1, 1), o); }},
+        {"torus at 1e300",
+         [&](BodyData** o) { return KernelMakeTorus(Pt3D(1e300, 0, 0), Pt3D(0, 0, 1), 2, 1, o); }},
+        {"torus of axis NaN", [&](BodyData** o) { return KernelMakeTorus(Pt3D(), Pt3D(0, 0, nan), 2, 1, o); }},
+        {"prim block at 1e300", [&](BodyData** o) { return KernelMakePrimBlock(at(1e300, 0, 0), 1, 1, 1, o); }},
+        {"prim block of 1e200", [&](BodyData** o) { return KernelMakePrimBlock(PrimFrame(), 1e200, 1, 1, o); }},
+        {"ellipsoid at 1e300", [&](BodyData** o) { return KernelMakePrimEllipsoid(at(0, 1e300, 0), 1, 2, 3, o); }},
+        {"prim cylinder at 1e300",
+         [&](BodyData** o) {
+             return KernelMakePrimCylinderCone(Pt3D(1e300, 0, 0), Pt3D(1e300, 0, 1), 1, 1, 1,
+                                               Pt3D(1e300, 1, 0), o);
+         }},
+        {"prim cone lost at 1e20",
+         [&](BodyData** o) {
+             return KernelMakePrimCylinderCone(Pt3D(1e20, 0, 0), Pt3D(1e20, 0, 1), 1, 1, 0,
+                                               Pt3D(1e20, 1, 0), o);
+         }},
+        {"pyramid at 1e300", [&](BodyData** o) { return KernelMakePrimPyramid(at(0, 0, 1e300), 1, 1, 1, 0, 4, o); }},
+        {"prim torus at -inf", [&](BodyData** o) { return KernelMakePrimTorus(at(-inf, 0, 0), 2, 1, o); }},
+        {"prim torus of major 1e200", [&](BodyData** o) { return KernelMakePrimTorus(PrimFrame(), 1e200, 1, o); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyData* out = reinterpret_cast<BodyData*>(0x1);
+        const KernelResult r = c.make(&out);
+        EXPECT_EQ(r.code, KERR_BAD_ARGUMENT);
+        EXPECT_EQ(out, nullptr);
+    }
+    // Far from the origin but still resolvable: built.
+    BodyData* raw = nullptr;
+    ASSERT_TRUE(KernelMakeSphere(Pt3D(1e6, 0, 0), 1, &raw).ok());
+    BodyPtr sphere(raw);
+    EXPECT_NEAR(Volume(sphere.get()), 4.0 / 3.0 * kPiT, 1e-3);
 }
 
 TEST_F(PrimBodies, SlabSweepsTheProfileEitherWay) {

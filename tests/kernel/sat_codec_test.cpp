@@ -2,6 +2,9 @@
 // trips with ids and volumes, records of unknown kinds, damaged input.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <TopExp.hxx>
@@ -330,6 +333,41 @@ TEST_F(SatBodyTest, FilesInMillimetresAndMetresComeBackInInches) {
     std::vector<SatReadBody> none;
     EXPECT_FALSE(SatImportFile((Temp().path().string() + "/missing.sat").c_str(), none, err));
     EXPECT_FALSE(err.empty());
+}
+
+// A file is read only after its first bytes were found to be a SAT or SAB header: a gigabyte
+// of zeros (sparse, no disk) is refused without being read.
+TEST_F(SatBodyTest, AFileIsReadOnlyWhenItsHeaderIsRight) {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long before = usage.ru_maxrss;
+    const std::string zeros = Temp().path().string() + "/zeros.sat";
+    ASSERT_TRUE(zdtest::WriteFileBytes(zeros, ""));
+    ASSERT_EQ(::truncate(zeros.c_str(), off_t(1) << 30), 0);
+    std::vector<SatReadBody> none;
+    std::string err;
+    EXPECT_FALSE(SatImportFile(zeros.c_str(), none, err));
+    EXPECT_EQ(err, "not a SAT or SAB file");
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - before, 64 * 1024);
+
+    const struct {
+        std::string bytes;
+        bool right;
+    } headers[] = {
+        {"700 0 1 0\n", true},
+        {"  \n 2100 12 3 0 @7 x", true},
+        {std::string("ACIS BinaryFile\xbc\x02\0\0", 19), true},
+        {"99 0 1 0\n", false},
+        {"700 0 1\n", false},
+        {"ACIS BinaryFile", false},
+        {"", false},
+        {"<?xml", false},
+    };
+    for (const auto& h : headers) {
+        SCOPED_TRACE(h.bytes);
+        EXPECT_EQ(SatHeaderLooksRight(h.bytes.data(), h.bytes.size()), h.right);
+    }
 }
 
 // B-spline faces and curves (exact splines and intcurves): a cylinder and a torus converted to

@@ -11,6 +11,7 @@
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "kernel/body_queries.h"
+#include "kernel/sat_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "kernel/kernel_edges.h"
@@ -143,6 +144,60 @@ TEST_F(GeiTest, BodiesBecomeEntitiesOfTheRightClass) {
     EXPECT_EQ(GEI_BodyToEntity(edge, &solid, &surface, &curve), 0);
     EXPECT_EQ(curve, nullptr);
     GEI_DeleteAcisEntity(edge);
+}
+
+TEST_F(GeiTest, ReadSatBodyMakesOneEntityOrAnswersWhy) {
+    zdtest::TempDir dir;
+    BodyData* block = NewBlock(0, 0, 0, 2, 3, 4);
+    BodyData* other = NewBlock(5, 5, 5, 6, 6, 6);
+    const Pt3D square[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
+    BodyData* sheet = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(square, 4, &sheet).ok());
+    std::string err;
+    const std::string one = dir.file("one.sat"), sab = dir.file("one.sab"), two = dir.file("two.sat"),
+                      face = dir.file("face.sat");
+    ASSERT_TRUE(SatExportFile({block}, one.c_str(), 7, 0, 1, false, err)) << err;
+    ASSERT_TRUE(SatExportFile({block}, sab.c_str(), 7, 0, 1, true, err)) << err;
+    ASSERT_TRUE(SatExportFile({block, other}, two.c_str(), 7, 0, 1, false, err)) << err;
+    ASSERT_TRUE(SatExportFile({sheet}, face.c_str(), 7, 0, 1, false, err)) << err;
+    GEI_DeleteAcisEntity(block);
+    GEI_DeleteAcisEntity(other);
+    GEI_DeleteAcisEntity(sheet);
+
+    SolidClass* solid = nullptr;
+    ASurfClass* surface = nullptr;
+    ACurveClass* curve = nullptr;
+    for (const std::string& path : {one, sab}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(GEI_ReadSatBody(path.c_str(), &solid, &surface, &curve), 1);
+        ASSERT_NE(solid, nullptr);
+        EXPECT_EQ(solid->IsSubType(255), 16);
+        double volume = 0;
+        EXPECT_EQ(GEI_BodyMassProps(solid->Body, &volume), 1);
+        EXPECT_NEAR(volume, 24.0, 1e-6);
+        delete solid;
+    }
+    ASSERT_EQ(GEI_ReadSatBody(face.c_str(), &solid, &surface, &curve), 1);
+    ASSERT_NE(surface, nullptr);
+    delete surface;
+
+    // Damaged, cut short, two bodies, missing, not a SAT file: nothing made, the reason given.
+    const std::string text = zdtest::ReadFileBytes(one);
+    std::string damaged = text;
+    damaged.replace(damaged.find("face"), 4, "f@ce");
+    ASSERT_TRUE(zdtest::WriteFileBytes(dir.file("damaged.sat"), damaged));
+    ASSERT_TRUE(zdtest::WriteFileBytes(dir.file("cut.sat"), text.substr(0, text.size() / 2)));
+    ASSERT_TRUE(zdtest::WriteFileBytes(dir.file("zeros.sat"), std::string(5000, '\0')));
+    for (const std::string& path : {dir.file("damaged.sat"), dir.file("cut.sat"), two,
+                                    dir.file("missing.sat"), dir.file("zeros.sat")}) {
+        SCOPED_TRACE(path);
+        std::string why;
+        EXPECT_EQ(GEI_ReadSatBody(path.c_str(), &solid, &surface, &curve, &why), 0);
+        EXPECT_EQ(solid, nullptr);
+        EXPECT_EQ(surface, nullptr);
+        EXPECT_EQ(curve, nullptr);
+        EXPECT_FALSE(why.empty());
+    }
 }
 
 TEST_F(GeiTest, CopiesAndExtractedFaces) {

@@ -272,7 +272,7 @@ int16_t GEI_PickAtCursor(EntData* entity, SelFilter* filter, const double* pickB
     double depth = std::fabs(view.viewMax.z - view.viewMin.z);
     if (!(depth > 0.0))
         depth = 1.0;
-    Pt3D reach = view.viewDirection;
+    Pt3D reach = view.ViewDirection();
     if (reach.Length() == 0.0)
         return 0;
     reach.SetLength(100.0 * depth);

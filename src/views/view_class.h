@@ -149,6 +149,8 @@ public:
     // Runs a view command on a view (null: the current view): 1 and 1001 redraw, 110 refit the
     // saved views after a size change, ...
     static int16_t HandleViewCommand(ViewClass* view, int16_t command);
+    // Redraws a view in the display settings' static mode (defined by the drawing of views).
+    static void DrawView(ViewClass* view);
 
     // ---- fields in their stored order -----------------------------------------------------------
     std::string name;  // at most VIEW_NAME_FIELD - 1 characters

@@ -1,13 +1,16 @@
 // View commands and their record, and the redraw of a view.
 #include "display/view_commands.h"
 
+#include <cstdio>
+
+#include "base/log.h"
 #include "views/view_class.h"
 
 namespace {
 
 constexpr int16_t kRefitSavedViews = 110;
 
-std::vector<int16_t>& Log() {
+std::vector<int16_t>& CommandLog() {
     static std::vector<int16_t> log;
     return log;
 }
@@ -16,11 +19,19 @@ int32_t gDrawViewCalls = 0;
 }  // namespace
 
 int16_t ViewClass::HandleViewCommand(ViewClass* view, int16_t command) {
-    Log().push_back(command);
+    CommandLog().push_back(command);
     if (!view)
         view = gCurrentView;
     switch (command) {
-    case kRefitSavedViews: View_RefitSavedViews(); break;
+    case kRefitSavedViews:
+        View_RefitSavedViews();
+        if (gMainView) {
+            char text[128];
+            std::snprintf(text, sizeof text, "Views refitted: main view %d x %d pixels",
+                          gMainView->sMaxX - gMainView->sMinX, gMainView->sMaxY - gMainView->sMinY);
+            LOGGER_TraceIn("Views", text, nullptr, 0);
+        }
+        break;
     case 0:
     case 1:
     case 1001:
@@ -36,9 +47,9 @@ int16_t ViewClass::HandleViewCommand(ViewClass* view, int16_t command) {
 // only counted.
 void ViewClass::DrawView(ViewClass* /*view*/) { ++gDrawViewCalls; }
 
-const std::vector<int16_t>& View_CommandLog() { return Log(); }
+const std::vector<int16_t>& View_CommandLog() { return CommandLog(); }
 int32_t View_DrawViewCount() { return gDrawViewCalls; }
 void View_ResetCommandLog() {
-    Log().clear();
+    CommandLog().clear();
     gDrawViewCalls = 0;
 }

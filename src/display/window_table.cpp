@@ -2,11 +2,13 @@
 #include "display/window_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "app/app_context.h"
 #include "app/win_records.h"
 #include "app/win_table.h"
+#include "base/log.h"
 #include "dialogs/message_box.h"
 #include "document/document.h"
 #include "drafting/printer_info.h"
@@ -68,6 +70,10 @@ void DrawWindow::SyncFromNative() {
     if (kind != WINDOW_KIND_MODEL)
         return;
     ViewClass::HandleViewCommand(gCurrentView, kRefitCommand);
+    char text[96];
+    std::snprintf(text, sizeof text, "Model window %d sized to %d x %d", id, right - left,
+                  bottom - top);
+    LOGGER_TraceIn("Windows", text, nullptr, 0);
 }
 
 void DrawWindow::SetPdfMaps(const std::vector<std::vector<int16_t>>& maps) {

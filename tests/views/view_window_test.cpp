@@ -307,6 +307,24 @@ TEST_F(ViewWindow, ScrollStepsThumbTrackingAndAbsolutePositions) {
     }
 }
 
+TEST_F(ViewWindow, ZoomByRectanglePageScaleAndFieldAngle) {
+    Show(100, 100, 0, 0, 10, 10);
+    view.ZoomRect(3, 60, 70, 10, 20);  // corners in any order
+    ExpectWindow(1, 3, 6, 8);
+    Show(100, 100, 0, 0, 10, 10);
+    view.ZoomRect(5, 10, 20, 60, 70);  // out: each side moves by its distance to the window's
+    ExpectWindow(-1, -3, 14, 12);
+    view.ZoomRect(2, 0, 0, 0, 0);  // no rectangle dragged: nothing changes
+    ExpectWindow(-1, -3, 14, 12);
+
+    ASSERT_EQ(view.SetStandardOrientation(3, 0), 1);
+    view.SetPageScale(0.5);  // 1 / 0.5 / 72 model units per pixel round the origin
+    ExpectWindow(-50.0 / 36, -50.0 / 36, 50.0 / 36, 50.0 / 36);
+    Show(100, 100, 0, 0, 10, 10);
+    view.SetFieldAngle(2 * std::atan(10.0 / 500));  // the eye 500 from the reference point
+    ExpectWindow(-5, -5, 15, 15);
+}
+
 TEST_F(ViewWindow, RefitKeepsTheRegionCentredInTheNewSize) {
     Show(100, 100, 0, 0, 10, 10);
     auto saved = std::make_unique<ViewClass>();

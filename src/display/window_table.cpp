@@ -152,6 +152,14 @@ void DrawWindow_Remove(int16_t id) {
     }
     if (at < 0)
         return;
+    // The current window's records go with it.
+    DrawWindow* removed = gWindows[at];
+    if (gCurrentPageSetup == &removed->pageSetup)
+        gCurrentPageSetup = nullptr;
+    if (gCurrentPdfOptions == &removed->pdf)
+        gCurrentPdfOptions = nullptr;
+    if (gCurrentAnalysisSettings == &removed->analysis)
+        gCurrentAnalysisSettings = nullptr;
     const int16_t last = std::max<int16_t>(gWindowCount, static_cast<int16_t>(at + 1)) - 1;
     for (int16_t i = at; i < last; ++i)
         gWindows[i] = gWindows[i + 1];

@@ -159,6 +159,12 @@ TEST_F(DrawWindowTable, ModelWindowsAndTheirViewsFollowAResize) {
     }
     EXPECT_EQ(gAppContext->activeWindow, ids[1]);
     ASSERT_NE(gMainView, nullptr);
+    // The current window's page set-up, PDF options and analysis settings are the current ones.
+    DrawWindow* current = nullptr;
+    ASSERT_EQ(GetCurrentWindow(&current), 1);
+    EXPECT_EQ(gCurrentPageSetup, &current->pageSetup);
+    EXPECT_EQ(gCurrentPdfOptions, &current->pdf);
+    EXPECT_EQ(gCurrentAnalysisSettings, &current->analysis);
     // A second saved view of the current window, showing another region.
     auto second = std::make_unique<ViewClass>();
     second->SetStandardOrientation(3, 0);
@@ -198,6 +204,21 @@ TEST_F(DrawWindowTable, ModelWindowsAndTheirViewsFollowAResize) {
     // The region shown is widened in one direction only.
     EXPECT_NEAR(std::min(other->viewMax.x - other->viewMin.x, other->viewMax.y - other->viewMin.y),
                 10, 1e-9);
+
+    // Activating the other window swaps the views and the current records over.
+    ViewClass* secondMain = gMainView;
+    DrawWindow* first = nullptr;
+    ASSERT_EQ(FindWindowById(ids[0], &first), 1);
+    ActivateDrawWindow(first, 1);
+    EXPECT_EQ(gAppContext->activeWindow, ids[0]);
+    EXPECT_EQ(gSavedViews.size(), 1u);
+    EXPECT_NE(gMainView, secondMain);
+    EXPECT_EQ(gMainView, gSavedViews[0].get());
+    EXPECT_EQ(gCurrentPageSetup, &first->pageSetup);
+    DrawWindow* resized = nullptr;
+    ASSERT_EQ(FindWindowById(ids[1], &resized), 1);
+    EXPECT_EQ(resized->views.size(), 2u);
+    EXPECT_EQ(resized->curView, secondMain);
 }
 
 }  // namespace

@@ -38,8 +38,11 @@
 #include "display/sys_gl.h"
 #include "display/trackball.h"
 #include "display/view_draw_target.h"
+#include "display/view_environment.h"
 #include "display/view_palette.h"
 #include "display/window_table.h"
+#include "views/saved_view_record.h"
+#include "views/view_env.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
 #include "input/message_line.h"
@@ -235,6 +238,9 @@ void ShutDown() {
     DrawWindow_DeleteAll();
     // The palettes are window records too, and the windows showed the document.
     Palettes_DestroyToolPalettes();
+    // The document's views went with its window.
+    View_SetMainView(nullptr);
+    View_ResetSavedViews();
     delete gDocument;
     gDocument = nullptr;
     Step("MessageLine_Delete");
@@ -392,6 +398,7 @@ int RunApplication(int, char**) {
     // Entity drawing goes to the views; the document sees the current view.
     DrawOut_Install(&View_DrawTarget());
     Doc_InstallActiveView(&Views_CurrentViewAccess());
+    View_InstallEnv(&Display_ViewEnvironment());
     Step("FirstRunSetup");
     const int16_t firstRun = FirstRunSetup();
     if (firstRun != kFirstRunGoOn) {
@@ -408,6 +415,7 @@ int RunApplication(int, char**) {
             WINF_ShellOpenWithArgs(plat::ExecutablePath().c_str(), {});
         }
         ShutDown();
+        View_InstallEnv(nullptr);
         Doc_InstallActiveView(nullptr);
         DrawOut_Install(nullptr);
         return rc;
@@ -524,6 +532,7 @@ int RunApplication(int, char**) {
     RunMainLoop();
 
     ShutDown();
+    View_InstallEnv(nullptr);
     Doc_InstallActiveView(nullptr);
     DrawOut_Install(nullptr);
     return 0;

@@ -151,6 +151,11 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
                 Window_SetActive(record->id);
         }
         return 0;
+    case w32::WM_SIZE:
+        // The window's record and its views follow the new size.
+        if (WindowRecord* record = RecordOf(hwnd))
+            record->SyncFromNative();
+        break;
     case w32::WM_LBUTTONDOWN: ButtonDown(hwnd, kButtonLeft); return 0;
     case w32::WM_RBUTTONDOWN: ButtonDown(hwnd, kButtonRight); return 0;
     case w32::WM_MBUTTONDOWN: ButtonDown(hwnd, kButtonMiddle); return 0;

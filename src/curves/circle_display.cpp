@@ -110,7 +110,7 @@ void CircleClass::DrawGeometry(int16_t mode) {
                ArrowAllowsArc(pen.GetArrowStartFlag(), pen.GetArrowStart()) &&
                ArrowAllowsArc(pen.GetArrowEndFlag(), pen.GetArrowEnd());
     if (arc) {
-        const Pt3D& v = gCurrentView->viewDirection;
+        const Pt3D& v = gCurrentView->ViewDirection();
         arc = std::fabs(Normal.x * v.x + Normal.y * v.y + Normal.z * v.z) >= 0.999;
     }
     if (arc && Angle < 359.9999) {

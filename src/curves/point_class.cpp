@@ -184,8 +184,8 @@ void PointClass::DrawGeometry(int16_t mode) {
         double px = 0.0, py = 0.0;
         if (gCurrentView && gCurrentView->IsValid()) {
             gCurrentView->WorldToPixelF(&p, &px, &py);
-            inside = px - h > gCurrentView->x1 && px + h < gCurrentView->x2 &&
-                     py - h > gCurrentView->y1 && py + h < gCurrentView->y2;
+            inside = px - h > gCurrentView->sMinX && px + h < gCurrentView->sMaxX &&
+                     py - h > gCurrentView->sMinY && py + h < gCurrentView->sMaxY;
         }
         if (!inside)
             return;
@@ -250,7 +250,7 @@ void DrawLayerButton(int16_t x, int16_t y, int16_t subtype, int16_t mode) {
     const double xs[5] = {x - 30.0, x + 30.0, x + 30.0, x - 30.0, x - 30.0};
     const double ys[5] = {y - 10.0, y - 10.0, y + 10.0, y + 10.0, y - 10.0};
     for (int i = 0; i < 5; ++i)
-        gCurrentView->PixelToModel(xs[i], ys[i], &corners[i].x, &corners[i].y, &corners[i].z);
+        gCurrentView->PixelToModelF(xs[i], ys[i], &corners[i].x, &corners[i].y, &corners[i].z);
     (void)subtype;
     DrawOut().Polyline(5, corners, nullptr, mode);
 }

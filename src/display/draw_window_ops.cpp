@@ -3,7 +3,10 @@
 #include "display/draw_window_ops.h"
 
 #include "app/app_context.h"
+#include "app/frame_window.h"
 #include "app/main_loop.h"
+#include "app/win_table.h"
+#include "platform/w32/user.h"
 #include "display/window_table.h"
 #include "files/doc_save.h"
 
@@ -16,8 +19,7 @@ int16_t gActiveUnderPointer = 0;
 void ActivateDrawWindow(WindowRecord* record, int16_t) {
     if (!record)
         return;
-    if (gAppContext)
-        gAppContext->activeWindow = record->id;
+    DrawWindow_MakeCurrent(record);
     WindowCommand(record->id, 1);
 }
 
@@ -41,4 +43,13 @@ int16_t Window_ActiveUnderPointer() { return gActiveUnderPointer; }
 
 void Window_TrackHover(WindowRecord*, int32_t, int32_t) {}
 
-void MessageBarWindow_Create() {}
+void MessageBarWindow_Create() {
+    // Across the bottom of the frame's client area, 42 pixels high.
+    w32::RECT client{0, 0, 0, 0};
+    if (w32::HWND frame = Win_GetAppWindow(APP_FRAME_SLOT))
+        w32::GetClientRect(frame, &client);
+    int16_t id = -1;
+    CreateDrawWindow(0, static_cast<int16_t>(client.bottom - kEntryBarHeight),
+                     static_cast<int16_t>(client.right), static_cast<int16_t>(client.bottom),
+                     WINDOW_KIND_MESSAGE_BAR, nullptr, &id);
+}

@@ -9,7 +9,8 @@
 // the end of the start-up).
 extern int16_t gDrawingSuspended;
 
-struct WindowRecord;
+class DrawWindow;
+using WindowRecord = DrawWindow;
 // Activates and shows a drawing window (nothing for a null record).
 void ActivateDrawWindow(WindowRecord* record, int16_t flag);
 // Closes a drawing window and its document through the file manager (which may ask to save);

@@ -9,4 +9,6 @@ class ViewClass;
 
 // The commands run since the last reset, oldest first.
 const std::vector<int16_t>& View_CommandLog();
+// Redraws asked for through ViewClass::DrawView since the last reset.
+int32_t View_DrawViewCount();
 void View_ResetCommandLog();

@@ -16,7 +16,7 @@ void ViewDrawVectorArrow(const Pt3D* point, const Pt3D* direction, double length
     const Pt3D shaft[2] = {*point, tip};
     DrawOut().Polyline(2, shaft, nullptr, 1);
     // The head opens in the plane of the direction and the viewing direction.
-    Pt3D side = gCurrentView ? gCurrentView->viewDirection : Pt3D(0, 0, 1);
+    Pt3D side = gCurrentView ? gCurrentView->ViewDirection() : Pt3D(0, 0, 1);
     side.CrossWith(d);
     if (!side.Normalize()) {
         side = Pt3D(1, 0, 0);

@@ -1,43 +1,304 @@
-// The window table of the document windows.
+// The drawing-window table.
 #include "display/window_table.h"
 
-#include <memory>
-#include <vector>
+#include <algorithm>
+#include <cstdio>
+#include <new>
 
 #include "app/app_context.h"
+#include "app/win_records.h"
 #include "app/win_table.h"
+#include "base/log.h"
+#include "dialogs/message_box.h"
+#include "document/document.h"
+#include "drafting/printer_info.h"
+#include "entities/cp_class.h"
+#include "menus/menu_bar.h"
+#include "views/view_class.h"
+
+DrawWindow* gWindows[DRAW_WINDOW_MAX] = {};
+int16_t gWindowCount = 0;
 
 namespace {
-std::vector<std::unique_ptr<WindowRecord>>& Windows() {
-    static std::vector<std::unique_ptr<WindowRecord>> windows;
-    return windows;
+
+constexpr int16_t kFileMenu = 129;
+constexpr int16_t kRefitCommand = 110;
+// Where a new model window opens when nothing else says so.
+constexpr int16_t kModelLeft = 0, kModelTop = 0, kModelRight = 640, kModelBottom = 480;
+// The window a new document's view shows before it is fitted, in inches.
+constexpr double kNewViewHalfSize = 5.0;
+
+void UpdateFileItems() {
+    if (!gMenuBar)
+        return;
+    const int16_t enable = gWindowCount < DRAW_WINDOW_MAX ? 1 : 0;
+    qenMenuBar::EnableItem(kFileMenu, 1, enable);
+    qenMenuBar::EnableItem(kFileMenu, 2, enable);
 }
-int16_t gNextId = 1;
+
+int16_t CurrentWindowId() { return gAppContext ? gAppContext->activeWindow : -1; }
+
 }  // namespace
 
-int16_t OpenModelWindow(int16_t /*flags*/) {
-    auto record = std::make_unique<WindowRecord>();
-    record->id = gNextId++;
-    const int16_t id = record->id;
-    Windows().push_back(std::move(record));
-    if (gAppContext)
-        gAppContext->activeWindow = id;
-    return id;
+DrawWindow::DrawWindow() {
+    double w = 0, h = 0;
+    if (PrintLayout_PrintableSize(&w, &h, 0, 0, 0, 1.0)) {
+        pageSetup.sheetWidth = -w;
+        pageSetup.sheetHeight = -h;
+    }
 }
 
-int16_t FindWindowById(int16_t windowId, WindowRecord** out) {
-    for (auto& w : Windows()) {
-        if (w->id == windowId) {
+void DrawWindow::SetRectFields(int16_t l, int16_t t, int16_t r, int16_t b) {
+    if (collapsed)
+        return;
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+    if (owner) {
+        owner->keptLeft = l;
+        owner->keptTop = t;
+    }
+    SelectDrawWindow(id, 0);
+}
+
+void DrawWindow::SyncFromNative() {
+    int16_t l = 0, t = 0, r = 0, b = 0;
+    if (!Win_GetWindowRect16(id, &l, &t, &r, &b))
+        return;
+    SetRectFields(l, t, r, b);
+    if (kind != WINDOW_KIND_MODEL)
+        return;
+    ViewClass::HandleViewCommand(gCurrentView, kRefitCommand);
+    char text[96];
+    std::snprintf(text, sizeof text, "Model window %d sized to %d x %d", id, right - left,
+                  bottom - top);
+    LOGGER_TraceIn("Windows", text, nullptr, 0);
+}
+
+void DrawWindow::SetPdfMaps(const std::vector<std::vector<int16_t>>& maps) {
+    if (&maps != &pdf.maps)
+        pdf.maps = maps;
+}
+
+void DrawWindow::SetPdfItems(const std::vector<PdfItem>& items) {
+    if (&items != &pdf.items)
+        pdf.items = items;
+}
+
+int16_t CreateDrawWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t kind,
+                         DrawWindowOwner* owner, int16_t* outId) {
+    if (gWindowCount >= DRAW_WINDOW_MAX) {
+        ShowMessageBox(1, "gWindows[] Array FULL!", "Internal Error");
+        UpdateFileItems();
+        return 0;
+    }
+    auto* record = new (std::nothrow) DrawWindow();
+    if (!record) {
+        UpdateFileItems();
+        return 0;
+    }
+    const int16_t position = gWindowCount;
+    gWindows[position] = record;
+    record->kind = kind;
+    record->left = left;
+    record->right = right;
+    record->top = top;
+    record->bottom = bottom;
+    record->owner = owner;
+    int16_t ok = Win_CreateAppWindow(record);
+    if (ok) {
+        if (outId)
+            *outId = record->id;
+        ++gWindowCount;
+    } else {
+        delete record;
+        gWindows[position] = nullptr;
+    }
+    UpdateFileItems();
+    return ok;
+}
+
+int16_t FindWindowById(int16_t id, DrawWindow** out) {
+    if (out)
+        *out = nullptr;
+    if (id <= 0)
+        return 0;
+    for (int16_t i = 0; i < gWindowCount; ++i) {
+        if (gWindows[i] && gWindows[i]->id == id) {
             if (out)
-                *out = w.get();
+                *out = gWindows[i];
             return 1;
         }
     }
     return 0;
 }
 
+int16_t GetCurrentWindow(DrawWindow** out) {
+    if (out)
+        *out = nullptr;
+    if (!gAppContext)
+        return 0;
+    return FindWindowById(gAppContext->activeWindow, out);
+}
+
+void DrawWindow_Remove(int16_t id) {
+    int16_t at = -1;
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
+        if (gWindows[i] && gWindows[i]->id == id) {
+            at = i;
+            break;
+        }
+    }
+    if (at < 0)
+        return;
+    // The current window's records go with it.
+    DrawWindow* removed = gWindows[at];
+    if (gCurrentPageSetup == &removed->pageSetup)
+        gCurrentPageSetup = nullptr;
+    if (gCurrentPdfOptions == &removed->pdf)
+        gCurrentPdfOptions = nullptr;
+    if (gCurrentAnalysisSettings == &removed->analysis)
+        gCurrentAnalysisSettings = nullptr;
+    const int16_t last = std::max<int16_t>(gWindowCount, static_cast<int16_t>(at + 1)) - 1;
+    for (int16_t i = at; i < last; ++i)
+        gWindows[i] = gWindows[i + 1];
+    gWindows[last] = nullptr;
+    if (gWindowCount > 0)
+        --gWindowCount;
+    UpdateFileItems();
+    Win_DestroyAppWindow(id);
+}
+
+int16_t SelectDrawWindow(int16_t id, int16_t mode) {
+    if (id == -1)
+        return 0;
+    if (gAppContext && gAppContext->printing)
+        return 1;  // the printer page or bitmap stays the target
+    Win_SelectAppWindow(id, mode);
+    return 1;
+}
+
+void DrawWindow_ClearTable() {
+    std::fill(std::begin(gWindows), std::end(gWindows), nullptr);
+    gWindowCount = 0;
+}
+
+void DrawWindow_DeleteAll() {
+    for (DrawWindow*& w : gWindows) {
+        if (w) {
+            if (w->id >= 0)
+                Win_DestroyAppWindow(w->id);
+            delete w;
+        }
+        w = nullptr;
+    }
+    gWindowCount = 0;
+}
+
+int16_t DrawWindow_FindModelWindow(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom,
+                                   int16_t* position) {
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
+        if (gWindows[i] && gWindows[i]->kind == WINDOW_KIND_MODEL) {
+            Win_GetWindowRect16(gWindows[i]->id, left, top, right, bottom);
+            if (position)
+                *position = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int16_t DrawWindow_CountModelWindows() {
+    int16_t n = 0;
+    for (int16_t i = 0; i < gWindowCount; ++i)
+        if (gWindows[i] && gWindows[i]->kind == WINDOW_KIND_MODEL)
+            ++n;
+    return n;
+}
+
+void DrawWindow_GetRect(int16_t id, int16_t* left, int16_t* top, int16_t* width, int16_t* height) {
+    *left = 0;
+    *top = 0;
+    DrawWindow* w = nullptr;
+    // Unlike FindWindowById, slot 0 counts here: the size of any live record.
+    for (int16_t i = 0; i < gWindowCount && !w; ++i)
+        if (gWindows[i] && gWindows[i]->id == id && id >= 0)
+            w = gWindows[i];
+    *width = w ? static_cast<int16_t>(w->right - w->left) : 400;
+    *height = w ? static_cast<int16_t>(w->bottom - w->top) : 400;
+}
+
+void DrawWindow_OnMove(DrawWindow* record) {
+    if (!record)
+        return;
+    if (record->kind == WINDOW_KIND_MODEL && record->id != CurrentWindowId())
+        DrawWindow_MakeCurrent(record);
+    if (record->kind == WINDOW_KIND_MODEL || !record->collapsed) {
+        int16_t l = 0, t = 0, r = 0, b = 0;
+        if (Win_GetWindowRect16(record->id, &l, &t, &r, &b))
+            record->SetRectFields(l, t, r, b);
+    }
+}
+
+void DrawWindow_MakeCurrent(DrawWindow* record) {
+    DrawWindow* old = nullptr;
+    GetCurrentWindow(&old);
+    if (old == record && record) {
+        gCurrentPageSetup = &record->pageSetup;
+        gCurrentPdfOptions = &record->pdf;
+        gCurrentAnalysisSettings = &record->analysis;
+        return;
+    }
+    if (old) {
+        old->views.swap(gSavedViews);
+        old->curView = gMainView;
+        old->workPlane = gWorkPlane;
+    }
+    if (gAppContext)
+        gAppContext->activeWindow = record ? record->id : -1;
+    gCurrentPageSetup = record ? &record->pageSetup : nullptr;
+    gCurrentPdfOptions = record ? &record->pdf : nullptr;
+    gCurrentAnalysisSettings = record ? &record->analysis : nullptr;
+    if (!record) {
+        View_SetMainView(nullptr);
+        return;
+    }
+    gSavedViews.swap(record->views);
+    record->views.clear();
+    if (record->workPlane)
+        gWorkPlane = record->workPlane;
+    View_SetMainView(record->curView);
+}
+
+int16_t OpenModelWindow(int16_t /*flags*/) {
+    int16_t id = -1;
+    if (!CreateDrawWindow(kModelLeft, kModelTop, kModelRight, kModelBottom, WINDOW_KIND_MODEL,
+                          nullptr, &id))
+        return -1;
+    DrawWindow* record = nullptr;
+    FindWindowById(id, &record);
+    if (!record)
+        return -1;
+    record->document = gDocument;
+    // The window's first view: the general view, showing a few inches round the origin.
+    auto view = std::make_unique<ViewClass>();
+    view->SetStandardOrientation(8, 0);
+    view->SetSubType(8);
+    view->viewMin = Pt3D(-kNewViewHalfSize, -kNewViewHalfSize, view->viewMin.z);
+    view->viewMax = Pt3D(kNewViewHalfSize, kNewViewHalfSize, view->viewMax.z);
+    record->curView = view.get();
+    record->views.push_back(std::move(view));
+    DrawWindow_MakeCurrent(record);
+    int16_t l = 0, t = 0, r = 0, b = 0;
+    if (Win_GetWindowRect16(id, &l, &t, &r, &b))
+        record->SetRectFields(l, t, r, b);
+    View_RefitSavedViews();
+    return id;
+}
+
 int16_t WindowCommand(int16_t windowId, int16_t operation) {
-    WindowRecord* w = nullptr;
+    DrawWindow* w = nullptr;
     if (!FindWindowById(windowId, &w))
         return 0;
     if (operation == 2)
@@ -46,28 +307,22 @@ int16_t WindowCommand(int16_t windowId, int16_t operation) {
 }
 
 void UpdateWindowTitle(int16_t windowId) {
-    WindowRecord* w = nullptr;
+    DrawWindow* w = nullptr;
     if (FindWindowById(windowId, &w))
         ++w->titleUpdates;
 }
 
 void View_UpdateViewMenuMarks() {}
 
-int16_t SelectDrawWindow(int16_t windowId, int16_t mode) {
-    if (!FindWindowById(windowId, nullptr))
-        return 0;
-    if (mode != 0 && mode != 6)
-        Win_SelectAppWindow(windowId, mode);
-    return 1;
-}
-
-void DrawWindow_ClearTable() { WindowTable_Reset(); }
-
-void DrawWindow_DeleteAll() { WindowTable_Reset(); }
-
 void WindowTable_Reset() {
-    Windows().clear();
-    gNextId = 1;
+    for (DrawWindow*& w : gWindows) {
+        delete w;
+        w = nullptr;
+    }
+    gWindowCount = 0;
+    gCurrentPageSetup = nullptr;
+    gCurrentPdfOptions = nullptr;
+    gCurrentAnalysisSettings = nullptr;
 }
 
-int32_t WindowTable_Count() { return static_cast<int32_t>(Windows().size()); }
+int32_t WindowTable_Count() { return DrawWindow_CountModelWindows(); }

@@ -12,6 +12,19 @@ constexpr int16_t kDone = 101;
 constexpr int16_t kDrop = 100;
 }  // namespace
 
+double WindowPageSetup::GetPageSize(double* width, double* height, double atScale) const {
+    const double used = atScale > 0.0 ? atScale : scale;
+    if (width)
+        *width = std::fabs(sheetWidth) / used;
+    if (height)
+        *height = std::fabs(sheetHeight) / used;
+    return used;
+}
+
+// The printer's orientation follows the print layout when it prints (no printer orientation is
+// kept apart from the record).
+void WindowPageSetup::SetOrientation(int16_t value) { orientation = value; }
+
 int16_t WindowPageSetup::Write(DocumentStream* s, uint8_t type, int16_t saveVersion) const {
     if (!s || saveVersion <= 1)
         return kDone;

@@ -2,6 +2,7 @@
 // layout switches) and its PDF export options, with their records in native documents.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,25 @@ struct WindowPageSetup {
     double sheetHeight = -8.0;   // 0 or below: automatic, the magnitude in use
     double sheetWidth = -10.5;
     double scale = 1.0;
+
+    // The sheet's size at a scale (not above 0: the record's own); answers the scale used.
+    double GetPageSize(double* width, double* height, double atScale) const;
+    // Stores the orientation and gives it to the printer.
+    void SetOrientation(int16_t value);
+    int16_t GetOrientation() const { return orientation; }
+    // The sheet sizes are stored as given (0 or below: automatic, the magnitude in use).
+    void SetSheetWidth(double w) { sheetWidth = w; }
+    void SetSheetHeight(double h) { sheetHeight = h; }
+    double GetSheetWidth(bool magnitude) const { return magnitude ? std::fabs(sheetWidth) : sheetWidth; }
+    double GetSheetHeight(bool magnitude) const {
+        return magnitude ? std::fabs(sheetHeight) : sheetHeight;
+    }
+    bool IsSheetWidthAutomatic() const { return sheetWidth <= 0.0; }
+    bool IsSheetHeightAutomatic() const { return sheetHeight <= 0.0; }
+    void SetScale(double s) { scale = s; }
+    double GetScale() const { return scale; }
+    // The drawing window shows the sheet and its printer pages (the first switch).
+    bool ShowPages() const { return switches[0] != 0; }
 
     // Writes nothing for save versions 0 and 1; answers 101.
     int16_t Write(DocumentStream* s, uint8_t type, int16_t saveVersion) const;

@@ -5,3 +5,8 @@
 void PrinterInfo_Update() {}
 
 void PrintLayout_RecomputeAll() {}
+
+int16_t PrintLayout_PrintableSize(double* /*width*/, double* /*height*/, int16_t, int16_t, int16_t,
+                                  double /*scale*/) {
+    return 0;
+}

@@ -177,14 +177,14 @@ int32_t CPClass::GetLastSearchSteps() { return gLastSearchSteps; }
 
 void CPClass::UpdateWorkingFrame() {
     const ViewClass* view = gCurrentView;
-    const double a = view ? Dot(view->viewDirection, baseNormal) : 1.0;
+    const double a = view ? Dot(view->ViewDirection(), baseNormal) : 1.0;
     if (std::fabs(a) >= kEdgeOnCosine) {
         workX = baseX;
         workY = baseY;
         workNormal = baseNormal;
     } else {
         // Seen edge-on: work in the view plane instead.
-        Pt3D n = view->viewDirection;
+        Pt3D n = view->ViewDirection();
         Pt3D o, x;
         view->ViewToWorld(0, 0, 0, &o);
         view->ViewToWorld(1, 0, 0, &x);
@@ -227,7 +227,7 @@ Pt3D* CPClass::ProjectToPlane(const Pt3D* point, Pt3D* out) const {
     gLastSearchSteps = 0;
     const Pt3D p(*point);
     const ViewClass* view = ProjectingView();
-    const Pt3D d = view ? view->viewDirection : Pt3D(0, 0, 1);
+    const Pt3D d = view ? view->ViewDirection() : Pt3D(0, 0, 1);
     if (!view || !gMainView || !gMainView->IsValid() || !view->IsValid()) {
         const double nd = Dot(workNormal, d);
         const double t = std::fabs(nd) > 1e-6 ? (Dot(workNormal, workOrigin) - Dot(workNormal, p)) / nd : 0.0;

@@ -3,7 +3,11 @@
 
 #include <string>
 
+#include "app/frame_window.h"
+#include "app/win_table.h"
 #include "base/progress_sink.h"
+#include "display/window_table.h"
+#include "platform/w32/user.h"
 #include "base/run_state.h"
 #include "platform/plat/clock.h"
 
@@ -25,7 +29,15 @@ public:
 bool gExists = false;
 } // namespace
 
-void MessageLine_CreateWindow() {}
+void MessageLine_CreateWindow() {
+    // Across the top of the frame's client area, 41 pixels high.
+    w32::RECT client{0, 0, 0, 0};
+    if (w32::HWND frame = Win_GetAppWindow(APP_FRAME_SLOT))
+        w32::GetClientRect(frame, &client);
+    int16_t id = -1;
+    CreateDrawWindow(0, 0, static_cast<int16_t>(client.right), kMessageLineHeight,
+                     WINDOW_KIND_MESSAGE_LINE, nullptr, &id);
+}
 void MessageLine_Create() { gExists = true; }
 void MessageLine_Delete() { gExists = false; }
 bool MessageLine_Exists() { return gExists; }

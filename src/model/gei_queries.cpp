@@ -272,12 +272,21 @@ int16_t GEI_PickAtCursor(EntData* entity, SelFilter* filter, const double* pickB
     double depth = std::fabs(view.viewMax.z - view.viewMin.z);
     if (!(depth > 0.0))
         depth = 1.0;
-    Pt3D reach = view.viewDirection;
+    Pt3D reach = view.ViewDirection();
     if (reach.Length() == 0.0)
         return 0;
     reach.SetLength(100.0 * depth);
-    const Pt3D origin(centre.x + reach.x, centre.y + reach.y, centre.z + reach.z);
-    const Pt3D direction(-reach.x, -reach.y, -reach.z);
+    Pt3D origin(centre.x + reach.x, centre.y + reach.y, centre.z + reach.z);
+    Pt3D direction(-reach.x, -reach.y, -reach.z);
+    if (view.IsPerspective()) {
+        // In perspective the ray runs from the eye through the picked point.
+        Pt3D eye;
+        view.ViewToWorld((view.viewMin.x + view.viewMax.x) / 2, (view.viewMin.y + view.viewMax.y) / 2,
+                         view.GetPerspectiveDistance(), &eye);
+        origin = eye;
+        direction = centre - eye;
+        direction.SetLength(100.0 * depth);
+    }
     KernelRayHit hits[kMaxRayHits];
     const double radius = rayRadius > 0.0 ? rayRadius : 0.001;
     if (KernelRayHits(kernel, origin, direction, radius, hits, kMaxRayHits) < 1 ||

@@ -145,6 +145,16 @@ public:
     // user's file with the factory value as default. Missing files or keys keep the default.
     void Load(const std::string& factoryPath, const std::string& userPath);
 
+    // The drawing scale a fit falls back to when nothing could be fitted (0: one model unit
+    // per pixel).
+    double pageScale = 0.0;
+    // The grid's count and its extent box, and whether the model axis is shown: what the view
+    // needs of the grid and general preferences until those groups exist.
+    int16_t gridCount = 0;
+    double gridMin[3] = {0, 0, 0};
+    double gridMax[3] = {0, 0, 0};
+    uint8_t axisShown = 0;
+
 private:
     template <class G> G* Add();
     std::vector<std::unique_ptr<qenPrefsGroup>> groups_;

@@ -1,5 +1,4 @@
-// The view entity's document record, the list of saved views and the saved-view group of
-// native documents.
+// The list of saved views and the saved-view group of native documents.
 #include "views/saved_view_record.h"
 
 #include <algorithm>
@@ -13,19 +12,20 @@
 #include "views/view_class.h"
 #include "document/document_stream.h"
 #include "document/ent_data_stream.h"
+#include "document/doc_extents.h"
 #include "document/flag_data.h"
+#include "views/view_env.h"
 
 SavedViewList gSavedViews;
 
 namespace {
 
-constexpr uint32_t kNewViewNameText = 563;
-constexpr int16_t kRecordVersion = 1;
-constexpr size_t kMaxNameChars = VIEW_NAME_FIELD - 1;
 // Characters compared when a view is looked up by name without case.
 constexpr size_t kActivateNameChars = 200;
 
-std::unique_ptr<SavedViewRecord> gMainRecord;
+constexpr int16_t kRefreshCommand = 1001;
+
+std::unique_ptr<ViewClass> gMainRecord;
 
 bool IsAscii(uint8_t type) { return type == STRM_ASCII_DOCUMENT || type == STRM_PLAIN_ASCII; }
 
@@ -38,14 +38,14 @@ bool StreamFailed(DocumentStream* s, uint8_t type) {
 
 // A view made for reading or writing a record: it takes no id from the program's counter (a
 // read gives it the stored id; the main view's record stands for the window's view).
-std::unique_ptr<SavedViewRecord> NewDetachedRecord() {
+std::unique_ptr<ViewClass> NewDetachedRecord() {
     const int32_t next = GetEntityIdCounter();
-    auto record = std::make_unique<SavedViewRecord>();
+    auto record = std::make_unique<ViewClass>();
     SetEntityIdCounter(next);
     return record;
 }
 
-bool IsWrittenSavedView(const SavedViewRecord& v) {
+bool IsWrittenSavedView(const ViewClass& v) {
     return v.Header.typeCode == QEN_VIEW && v.Header.subtype == VIEW_SUBTYPE_NAMED &&
            v.Header.deleted == 0 && v.Header.shown != 0;
 }
@@ -74,256 +74,9 @@ void ReportDamage(const char* what, long long value) {
 
 }  // namespace
 
-// ---- the record ---------------------------------------------------------------------------------
-
-ViewFields::ViewFields() {
-    for (int i = 0; i < 8; ++i) {
-        oldViewMin[0][i] = viewMin.x;
-        oldViewMin[1][i] = viewMin.y;
-        oldViewMin[2][i] = viewMin.z;
-        oldViewMax[0][i] = viewMax.x;
-        oldViewMax[1][i] = viewMax.y;
-        oldViewMax[2][i] = viewMax.z;
-    }
-    if (gIString) {
-        const char* text = gIString->GetString(kNewViewNameText);
-        if (text)
-            name.assign(text, strnlen(text, kMaxNameChars));
-        gIString->ReleaseString(kNewViewNameText);
-    }
-}
-
-SavedViewRecord::SavedViewRecord() {
-    Header.typeCode = QEN_VIEW;
-    Header.subtype = 0;
-    Header.consumed = 1;  // never displayable
-}
-
-EntData* SavedViewRecord::CloneTransformed(const Matrix3D* /*transform*/) {
-    auto* copy = new (std::nothrow) SavedViewRecord();
-    if (!copy)
-        return nullptr;
-    static_cast<ViewFields&>(*copy) = *this;
-    FlagData::Copy(&copy->Header, &Header);
-    copy->Header.subtype = VIEW_SUBTYPE_NAMED;
-    return copy;
-}
-
-void SavedViewRecord::SetPerspective(int16_t on) {
-    perspDistance = on ? std::fabs(perspDistance) : -std::fabs(perspDistance);
-}
-
-double SavedViewRecord::GetPerspectiveDistance() {
-    if (perspDistance == 0.0)
-        perspDistance = -100.0;
-    return std::fabs(perspDistance);
-}
-
-void SavedViewRecord::SetPerspectiveDistance(double d) {
-    perspDistance = IsPerspective() ? std::fabs(d) : -std::fabs(d);
-}
-
-void SavedViewRecord::SetPixelRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    sMinX = left;
-    sMinY = top;
-    sMaxX = right;
-    sMaxY = bottom;
-}
-
-void SavedViewRecord::TakeFrom(const ViewClass& view) {
-    viewMatrix = view.viewMatrix;
-    viewInverse = view.viewInverse;
-    viewMin = view.viewMin;
-    viewMax = view.viewMax;
-    perspDistance = view.perspDistance;
-    SetPixelRect(view.x1, view.y1, view.x2, view.y2);
-    Header.subtype = view.IsSubType(255);
-}
-
-void SavedViewRecord::ApplyTo(ViewClass* view) const {
-    if (!view)
-        return;
-    // A singular matrix (a damaged record) leaves the view's camera as it was.
-    if (view->SetViewMatrix(viewMatrix))
-        view->viewInverse = viewInverse;
-    view->viewMin = viewMin;
-    view->viewMax = viewMax;
-    view->perspDistance = perspDistance;
-}
-
-int16_t SavedViewRecord::WriteData(DocumentStream* s, uint8_t type, int16_t /*formatVersion*/) {
-    if (!s)
-        return 0;
-    const int64_t start = STRM_BeginBlock(s, type);
-    STRM_WriteShort(s, type, kRecordVersion);
-    STRM_WriteGroupBegin(s, type, "View");
-    const size_t chars = std::min(strnlen(name.c_str(), kMaxNameChars), kMaxNameChars);
-    const auto length = static_cast<int16_t>(chars + 1);
-    STRM_WriteShort(s, type, length);
-    const std::string field(name.c_str(), chars);
-    STRM_WriteChars(s, type, field.c_str(), length);
-    viewMatrix.WriteGroup(s, type, "View matrix");
-    viewInverse.WriteGroup(s, type, "View matrix Inverse");
-    STRM_WriteShort(s, type, reservedWord1);
-    STRM_WriteShort(s, type, reservedWord2);
-    eyePt.WriteGroup(s, type, "Eye Pt");
-    refPt.WriteGroup(s, type, "Ref Pt");
-    upPt.WriteGroup(s, type, "Up Pt");
-    viewNorm.WriteGroup(s, type, "View Norm");
-    STRM_WriteGroupBegin(s, type, "View Min");
-    viewMin.Write(s, type);
-    STRM_WriteGroupEnd(s, type);
-    STRM_WriteGroupBegin(s, type, "View Max");
-    viewMax.Write(s, type);
-    STRM_WriteGroupEnd(s, type);
-    STRM_WriteGroupBegin(s, type, "SMinX, SMaxX, SMinY, SMaxY");
-    STRM_WriteShort(s, type, sMinX);
-    STRM_WriteShort(s, type, sMaxX);
-    STRM_WriteShort(s, type, sMinY);
-    STRM_WriteShort(s, type, sMaxY);
-    STRM_WriteGroupEnd(s, type);
-    STRM_WriteGroupBegin(s, type, "X-Scale, Y-Scale, Depth");
-    STRM_WriteDouble(s, type, xScale);
-    STRM_WriteDouble(s, type, yScale);
-    STRM_WriteDouble(s, type, depth);
-    STRM_WriteGroupEnd(s, type);
-    STRM_WriteGroupBegin(s, type, "Old View Min");
-    for (const auto& axis : oldViewMin)
-        STRM_WriteDouble(s, type, axis[0]);
-    STRM_WriteGroupEnd(s, type);
-    STRM_WriteGroupBegin(s, type, "Old View Max");
-    for (const auto& axis : oldViewMax)
-        STRM_WriteDouble(s, type, axis[0]);
-    STRM_WriteGroupEnd(s, type);
-    STRM_WriteDouble(s, type, windowMinZ);
-    STRM_WriteDouble(s, type, windowMaxZ);
-    STRM_WriteDouble(s, type, fieldAngle);
-    STRM_WriteDouble(s, type, perspDistance);
-    STRM_WriteGroupEnd(s, type);
-    STRM_EndBlock(s, type, start);
-    return ENT_RECORD_DONE;
-}
-
-int16_t SavedViewRecord::ReadData(DocumentStream* s, uint8_t type) {
-    if (!s || type == STRM_RAW_BINARY)
-        return ENT_RECORD_DROP;
-    const bool blocks = type == STRM_ASCII_DOCUMENT || type == STRM_BINARY_DOCUMENT;
-    const int64_t start = blocks && s->GetFile() ? ftello(s->GetFile()) : -1;
-    const int32_t length = STRM_ReadBlockLength(s, type);
-    if (blocks && (StreamFailed(s, type) || length < 0 || length - 16 > StreamBytesLeft(s))) {
-        ReportDamage("view block length", length);
-        return ENT_RECORD_STOP;
-    }
-    const int16_t version = STRM_ReadShort(s, type);
-    if (StreamFailed(s, type))
-        return ENT_RECORD_STOP;
-    if (version != kRecordVersion) {
-        // A record of another version: step over its block so that the group reads on.
-        if (blocks && start >= 0 && length > 0 && STRM_Seek(s, type, start + length) == 0)
-            return ENT_RECORD_DROP;
-        return ENT_RECORD_STOP;
-    }
-
-    // Read into a copy; the view changes only when the whole record came.
-    ViewFields r = *this;
-    bool failed = false;
-    auto readShort = [&] {
-        const int16_t v = STRM_ReadShort(s, type);
-        failed = failed || s->LastReadFailed();
-        return v;
-    };
-    auto readDouble = [&] {
-        const double v = STRM_ReadDouble(s, type);
-        failed = failed || s->LastReadFailed();
-        return v;
-    };
-    auto readPoint = [&](Pt3D* p) {
-        p->x = readDouble();
-        p->y = readDouble();
-        p->z = readDouble();
-    };
-
-    STRM_ReadGroupBegin(s, type);
-    const int16_t nameLength = readShort();
-    // The field holds VIEW_NAME_FIELD bytes with the terminator; a longer name is damage.
-    if (failed || nameLength < 0 || nameLength > VIEW_NAME_FIELD) {
-        ReportDamage("view name length", nameLength);
-        return ENT_RECORD_STOP;
-    }
-    r.name.clear();
-    if (nameLength > 0) {
-        char area[VIEW_NAME_FIELD + 1] = {};
-        const int32_t got = STRM_ReadChars(s, type, area, nameLength);
-        if (got < 0) {
-            ReportDamage("view name, length", nameLength);
-            return ENT_RECORD_STOP;
-        }
-        area[nameLength] = 0;
-        r.name.assign(area, strnlen(area, kMaxNameChars));
-    }
-    r.viewMatrix.ReadGroup(s, type, "View matrix");
-    failed = failed || StreamFailed(s, type);
-    r.viewInverse.ReadGroup(s, type, "View matrix Inverse");
-    failed = failed || StreamFailed(s, type);
-    r.reservedWord1 = readShort();
-    r.reservedWord2 = readShort();
-    for (Pt3D* p : {&r.eyePt, &r.refPt, &r.upPt, &r.viewNorm}) {
-        STRM_ReadGroupBegin(s, type);
-        readPoint(p);
-        STRM_ReadGroupEnd(s, type);
-    }
-    STRM_ReadGroupBegin(s, type);
-    readPoint(&r.viewMin);
-    STRM_ReadGroupEnd(s, type);
-    STRM_ReadGroupBegin(s, type);
-    readPoint(&r.viewMax);
-    STRM_ReadGroupEnd(s, type);
-    STRM_ReadGroupBegin(s, type);
-    r.sMinX = readShort();
-    r.sMaxX = readShort();
-    r.sMinY = readShort();
-    r.sMaxY = readShort();
-    STRM_ReadGroupEnd(s, type);
-    STRM_ReadGroupBegin(s, type);
-    r.xScale = readDouble();
-    r.yScale = readDouble();
-    r.depth = readDouble();
-    STRM_ReadGroupEnd(s, type);
-    STRM_ReadGroupBegin(s, type);
-    for (auto& axis : r.oldViewMin)
-        axis[0] = readDouble();
-    STRM_ReadGroupEnd(s, type);
-    STRM_ReadGroupBegin(s, type);
-    for (auto& axis : r.oldViewMax)
-        axis[0] = readDouble();
-    STRM_ReadGroupEnd(s, type);
-    r.windowMinZ = readDouble();
-    r.windowMaxZ = readDouble();
-    r.fieldAngle = readDouble();
-    r.perspDistance = readDouble();
-    STRM_ReadGroupEnd(s, type);
-    if (failed || StreamFailed(s, type)) {
-        ReportDamage("view record ends early, name length", nameLength);
-        return ENT_RECORD_STOP;
-    }
-
-    // The history starts full of the stored window.
-    for (int a = 0; a < 3; ++a) {
-        for (int i = 1; i < 8; ++i) {
-            r.oldViewMin[a][i] = r.oldViewMin[a][0];
-            r.oldViewMax[a][i] = r.oldViewMax[a][0];
-        }
-    }
-    // An angle out of range (or not a number) becomes the usual 60 degrees.
-    if (!(r.fieldAngle >= 1e-6 && r.fieldAngle <= 180.0))
-        r.fieldAngle = 60.0;
-    static_cast<ViewFields&>(*this) = r;  // viewKind, historyIndex and drawingViewFlag are this view's own
-    return ENT_RECORD_DONE;
-}
-
 // ---- the list -----------------------------------------------------------------------------------
 
-SavedViewRecord* View_MainViewRecord() {
+ViewClass* View_MainViewRecord() {
     if (!gMainRecord)
         gMainRecord = NewDetachedRecord();
     return gMainRecord.get();
@@ -347,12 +100,16 @@ int16_t View_IsSavedViewNameFree(const char* name) {
     return 1;
 }
 
-bool View_ActivateByName(const char* name, int16_t /*refresh*/) {
+bool View_ActivateByName(const char* name, int16_t refresh) {
     if (!name)
         return false;
     for (const auto& v : gSavedViews) {
         if (v && v->Header.typeCode == QEN_VIEW && EqualNoCase(v->name, name, kActivateNameChars)) {
-            v->ApplyTo(gMainView);
+            View_SetMainView(v.get());
+            if (refresh) {
+                View_Env().ViewCommand(gCurrentView, kRefreshCommand);
+                SetExtentsStale(1);
+            }
             return true;
         }
     }
@@ -376,10 +133,8 @@ int16_t View_WriteSavedViews(DocumentStream* s, uint8_t type, int16_t formatVers
             ++n;
         }
     }
-    // Without a window the record stands for the window's view, so that writes agree.
-    SavedViewRecord* main = View_MainViewRecord();
-    if (gMainView)
-        main->TakeFrom(*gMainView);
+    // Without a window the record kept from the last read stands for the window's view.
+    ViewClass* main = gMainView ? gMainView : View_MainViewRecord();
     main->WriteBinary(s, type, formatVersion);
     return 1;
 }
@@ -388,7 +143,7 @@ namespace {
 
 // One view record of the group into a new view: the view (null for a record of a version this
 // program does not know, which was stepped over) and whether the group can go on.
-bool ReadOneView(DocumentStream* s, uint8_t type, std::unique_ptr<SavedViewRecord>* out) {
+bool ReadOneView(DocumentStream* s, uint8_t type, std::unique_ptr<ViewClass>* out) {
     auto view = NewDetachedRecord();
     const int16_t result = view->ReadBinary(s, type);
     if (view->Header.typeCode != QEN_VIEW) {
@@ -423,15 +178,15 @@ int16_t View_ReadSavedViews(DocumentStream* s, uint8_t type, int16_t applyMain) 
 
     // Every record of the group is read before the list changes, so that a damaged group
     // leaves the list as it was.
-    std::vector<std::unique_ptr<SavedViewRecord>> read;
+    std::vector<std::unique_ptr<ViewClass>> read;
     for (int32_t i = 0; i < count - 1; ++i) {
-        std::unique_ptr<SavedViewRecord> view;
+        std::unique_ptr<ViewClass> view;
         if (!ReadOneView(s, type, &view))
             return 0;
         if (view)
             read.push_back(std::move(view));
     }
-    std::unique_ptr<SavedViewRecord> main;
+    std::unique_ptr<ViewClass> main;
     if (!ReadOneView(s, type, &main))
         return 0;
 
@@ -439,18 +194,21 @@ int16_t View_ReadSavedViews(DocumentStream* s, uint8_t type, int16_t applyMain) 
         if (!View_IsSavedViewNameFree(view->name.c_str()))
             continue;  // the view already in the list stays
         if (gMainView)
-            view->SetPixelRect(gMainView->x1, gMainView->y1, gMainView->x2, gMainView->y2);
+            view->SetPixelRect(gMainView->sMinX, gMainView->sMinY, gMainView->sMaxX,
+                               gMainView->sMaxY);
         gSavedViews.push_back(std::move(view));
     }
     if (applyMain && main) {
         if (gMainView) {
-            main->SetPixelRect(gMainView->x1, gMainView->y1, gMainView->x2, gMainView->y2);
+            main->SetPixelRect(gMainView->sMinX, gMainView->sMinY, gMainView->sMaxX,
+                               gMainView->sMaxY);
             View_ActivateByName(main->name.c_str(), 0);
-            gMainView->viewMin = main->viewMin;
-            gMainView->viewMax = main->viewMax;
+            gMainView->SetViewWindow(main->viewMin.x, main->viewMin.y, main->viewMin.z,
+                                     main->viewMax.x, main->viewMax.y, main->viewMax.z);
+        } else {
+            // No window: the record is kept as the main view the next write stores.
+            gMainRecord = std::move(main);
         }
-        // Kept for the next write: what the window's view cannot hold.
-        gMainRecord = std::move(main);
     }
     return 1;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/view_class.h"
+
 namespace {
 
 int16_t ClampPixel(double v) {
@@ -18,9 +20,16 @@ int16_t ClampPixel(double v) {
 
 } // namespace
 
-void ViewDraw_ProjectPoints(int32_t /*n*/, Pt3D* /*points*/) {}
+void ViewDraw_ProjectPoints(int32_t n, Pt3D* points) {
+    if (gCurrentView)
+        gCurrentView->ProjectPoints(n, points, 0);
+}
 
 void ViewDraw_ViewToPixel(double x, double y, int16_t* px, int16_t* py) {
+    if (gCurrentView) {
+        gCurrentView->ViewToPixel(x, y, 0.0, px, py);
+        return;
+    }
     if (px)
         *px = ClampPixel(x);
     if (py)

@@ -6,9 +6,9 @@
 
 #include "math/pt3d.h"
 
-// The current view's mapping: model points into view coordinates in place, and view-plane
-// coordinates to window pixels (clamped to the 16-bit drawing limits). Until the views draw
-// through their own transform, points map unchanged and view units are pixels.
+// The current view's mapping (gCurrentView): model points into view coordinates in place, and
+// view-plane coordinates to window pixels (clamped to the 16-bit drawing limits). Without a
+// current view points map unchanged and view units are pixels.
 void ViewDraw_ProjectPoints(int32_t n, Pt3D* points);
 void ViewDraw_ViewToPixel(double x, double y, int16_t* px, int16_t* py);
 // The box in current-view coordinates that holds the eight corners of a model box.

@@ -29,6 +29,7 @@ protected:
         ASSERT_TRUE(IString_LoadTable());
         MakeFrame();
         gSelect = new SelectSet();
+        MessageLine_CreateWindow();  // native slot 0, as at start-up
         gAppContext->activeWindow = OpenModelWindow(1);
         Palettes_CreateToolPalettes();
         PumpAllPending();

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/frame_window.h"
 #include "app/ui_open_events.h"
 #include "base/app_tree_fixture.h"
 #include "base/file_spec.h"
 #include "common/layer_state.h"
+#include "common/ui/session.h"
+#include "input/message_line.h"
 #include "dialogs/design_explorer.h"
 #include "display/view_commands.h"
 #include "display/window_table.h"
@@ -88,7 +91,12 @@ protected:
         gDocument = new Document();
         list = new EntListClass();
         gDocument->entities = list;
+        // The frame with its message line (native slot 0) and a document window.
+        ASSERT_TRUE(RegisterWindowClasses());
+        ASSERT_TRUE(CreateFrameWindow());
+        MessageLine_CreateWindow();
         context->activeWindow = OpenModelWindow(0);
+        ASSERT_GT(context->activeWindow, 0);
         history = new UndoList();
         gDocument->undo = history;
         OpenEvts_Install(&UiOpenEvts());
@@ -119,6 +127,7 @@ protected:
         return w;
     }
     std::unique_ptr<AppContext> context;
+    zdtest::ui::Session session;
     EntListClass* list = nullptr;
 };
 

@@ -7,6 +7,8 @@
 #include "drafting/pen_style_table.h"
 #include "entities/cp_class.h"
 #include "views/saved_view_record.h"
+#include "views/view_class.h"
+#include "views/view_env.h"
 #include "views/view_record.h"
 
 namespace zdtest {
@@ -21,6 +23,11 @@ void ResetModelState() {
     gCurrentPdfOptions = nullptr;
     gCurrentAnalysisSettings = nullptr;
     View_ResetSavedViews();
+    gMainView = nullptr;
+    gCurrentView = nullptr;
+    View_InstallEnv(nullptr);
+    View_SetModelBoxFixed(false);
+    View_SetRememberedZoomFactor(2.0);
 }
 
 }  // namespace zdtest

@@ -254,12 +254,8 @@ class ViewedPointTest : public CurveBaseTest {
 protected:
     void SetUp() override {
         CurveBaseTest::SetUp();
-        view_.viewMin = Pt3D(0, 0, -1000);
-        view_.viewMax = Pt3D(100, 100, 1000);
-        view_.x1 = 0;
-        view_.x2 = 100;
-        view_.y1 = 0;
-        view_.y2 = 100;
+        view_.SetPixelRect(0, 0, 100, 100);
+        view_.SetViewWindow(0, 0, -1000, 100, 100, 1000);
         gCurrentView = &view_;
         TestDraw_Clear();
     }

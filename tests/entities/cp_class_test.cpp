@@ -68,12 +68,8 @@ protected:
     // window -50..50 in a 200 x 200 pixel rectangle, made the current and main view.
     void UseView(const Pt3D& x, const Pt3D& y, const Pt3D& z) {
         ASSERT_EQ(view.SetViewMatrix(Matrix3D(&x, &y, &z)), 1);
-        view.viewMin = Pt3D(-50, -50, -1000);
-        view.viewMax = Pt3D(50, 50, 1000);
-        view.x1 = 0;
-        view.x2 = 200;
-        view.y1 = 0;
-        view.y2 = 200;
+        view.SetPixelRect(0, 0, 200, 200);
+        view.SetViewWindow(-50, -50, -1000, 50, 50, 1000);
         gCurrentView = &view;
         gMainView = &view;
     }

@@ -57,8 +57,8 @@ protected:
     }
 
     // The saved view "Front" of the fixture.
-    static std::unique_ptr<SavedViewRecord> FrontView() {
-        auto v = std::make_unique<SavedViewRecord>();
+    static std::unique_ptr<ViewClass> FrontView() {
+        auto v = std::make_unique<ViewClass>();
         v->Header.subtype = VIEW_SUBTYPE_NAMED;
         v->Header.id = 11;
         v->Header.layer = 3;
@@ -83,26 +83,27 @@ protected:
         return v;
     }
 
-    // The window's view of the fixture's main view and the record fields it cannot hold.
+    // The window's view: the fixture's main view.
     void SetUpWindowView() {
         window_.viewMin = Pt3D(-25, -20, -1000);
         window_.viewMax = Pt3D(25, 20, 1000);
         window_.perspDistance = 300;
-        window_.x1 = 0;
-        window_.y1 = 0;
-        window_.x2 = 800;
-        window_.y2 = 640;
+        window_.SetPixelRect(0, 0, 800, 640);
         window_.SetSubType(VIEW_SUBTYPE_NAMED);
-        gMainView = &window_;
-        SavedViewRecord* main = View_MainViewRecord();
-        main->Header.id = 12;
-        main->Header.layer = 3;
-        main->name = "front";
-        main->xScale = main->yScale = 16;
+        window_.Header.id = 12;
+        window_.Header.layer = 3;
+        window_.name = "front";
+        window_.xScale = window_.yScale = 16;
         for (int a = 0; a < 3; ++a) {
-            main->oldViewMin[a][0] = a == 0 ? -25 : a == 1 ? -20 : -1000;
-            main->oldViewMax[a][0] = a == 0 ? 25 : a == 1 ? 20 : 1000;
+            window_.oldViewMin[a][0] = a == 0 ? -25 : a == 1 ? -20 : -1000;
+            window_.oldViewMax[a][0] = a == 0 ? 25 : a == 1 ? 20 : 1000;
         }
+        gMainView = &window_;
+    }
+    // The window's view back to a new view's fields.
+    void ResetWindow() {
+        const ViewClass fresh;
+        window_.CopyFields(fresh);
     }
 
     std::string WriteGroup(uint8_t type) {
@@ -184,12 +185,11 @@ TEST_F(SavedViews, EmptyListStoresCountOneAndAnEmptyNameAsOneZeroByte) {
 // ---- what a read does -----------------------------------------------------------------------------
 
 TEST_F(SavedViews, ReadAddsTheSavedViewsAndAppliesTheMainView) {
-    window_.x2 = 400;
-    window_.y2 = 300;
+    window_.SetPixelRect(0, 0, 400, 320);
     gMainView = &window_;
     ASSERT_EQ(ReadGroup(ReadFileBytes(FixturePath("document/saved_views_v9.bin"))), 1);
     ASSERT_EQ(gSavedViews.size(), 1u);
-    const SavedViewRecord& front = *gSavedViews[0];
+    const ViewClass& front = *gSavedViews[0];
     EXPECT_EQ(front.name, "Front");
     EXPECT_EQ(front.GetId(), 11);
     EXPECT_EQ(front.fieldAngle, 45);
@@ -202,15 +202,18 @@ TEST_F(SavedViews, ReadAddsTheSavedViewsAndAppliesTheMainView) {
         EXPECT_EQ(front.oldViewMin[2][i], -1000);
     }
     EXPECT_EQ(front.sMaxX, 400);
-    EXPECT_EQ(front.sMaxY, 300);
-    // The main view's name "front" makes the saved view current (no case); the main view's
-    // own window then goes to the window's view.
-    EXPECT_EQ(window_.viewMatrix.m[1][2], -1);
-    EXPECT_EQ(window_.viewInverse.m[2][1], -1);
-    EXPECT_EQ(window_.viewMin.x, -25);
-    EXPECT_EQ(window_.viewMax.y, 20);
-    EXPECT_EQ(window_.perspDistance, -250);
-    EXPECT_EQ(window_.x2, 400);  // the window keeps its own rectangle
+    EXPECT_EQ(front.sMaxY, 320);
+    // The main view's name "front" makes the saved view the main and current view (no case);
+    // the main view's own window is then applied to it, fitted to its pixel rectangle.
+    ASSERT_EQ(gMainView, gSavedViews[0].get());
+    EXPECT_EQ(gCurrentView, gMainView);
+    EXPECT_EQ(gMainView->viewMatrix.m[1][2], -1);
+    EXPECT_EQ(gMainView->viewInverse.m[2][1], -1);
+    EXPECT_EQ(gMainView->viewMin.x, -25);
+    EXPECT_EQ(gMainView->viewMax.y, 20);
+    EXPECT_EQ(gMainView->xScale, 8);
+    EXPECT_EQ(gMainView->perspDistance, -250);
+    EXPECT_EQ(window_.viewMin.x, 0);  // the view shown before is left as it was
 }
 
 TEST_F(SavedViews, MainViewNamedLikeNoSavedViewOnlyGivesItsWindow) {
@@ -218,6 +221,7 @@ TEST_F(SavedViews, MainViewNamedLikeNoSavedViewOnlyGivesItsWindow) {
     const size_t mainName = bytes.rfind(std::string("front\0", 6));
     ASSERT_NE(mainName, std::string::npos);
     bytes[mainName] = 'b';
+    window_.SetPixelRect(0, 0, 400, 320);
     gMainView = &window_;
     ASSERT_EQ(ReadGroup(bytes), 1);
     EXPECT_EQ(window_.viewMatrix.m[1][1], 1);  // camera unchanged
@@ -225,7 +229,7 @@ TEST_F(SavedViews, MainViewNamedLikeNoSavedViewOnlyGivesItsWindow) {
     EXPECT_EQ(window_.viewMin.x, -25);
     EXPECT_EQ(window_.viewMax.x, 25);
     // Without applyMain nothing reaches the window.
-    window_ = ViewClass();
+    ResetWindow();
     View_ResetSavedViews();
     ASSERT_EQ(ReadGroup(bytes, STRM_BINARY_DOCUMENT, 0), 1);
     EXPECT_EQ(window_.viewMin.x, 0);
@@ -233,7 +237,7 @@ TEST_F(SavedViews, MainViewNamedLikeNoSavedViewOnlyGivesItsWindow) {
 }
 
 TEST_F(SavedViews, AViewNamedLikeOneInTheListIsDroppedAndTheListsOneStays) {
-    auto mine = std::make_unique<SavedViewRecord>();
+    auto mine = std::make_unique<ViewClass>();
     mine->name = "Front";
     mine->Header.subtype = VIEW_SUBTYPE_NAMED;
     mine->fieldAngle = 30;
@@ -324,7 +328,8 @@ TEST_F(SavedViews, CutOrDamagedGroupsLeaveTheListAndTheWindowAsTheyWere) {
         View_ResetSavedViews();
         gSavedViews.push_back(FrontView());
         gSavedViews[0]->name = "Mine";
-        window_ = ViewClass();
+        ResetWindow();
+        window_.SetPixelRect(0, 0, 400, 320);
         gMainView = &window_;
         EXPECT_EQ(ReadGroup(c.bytes), 0);
         ASSERT_EQ(gSavedViews.size(), 1u);
@@ -337,6 +342,7 @@ TEST_F(SavedViews, CutOrDamagedGroupsLeaveTheListAndTheWindowAsTheyWere) {
 TEST_F(SavedViews, ARecordOfAnotherVersionIsSteppedOver) {
     std::string bytes = ReadFileBytes(FixturePath("document/saved_views_v9.bin"));
     bytes[kFirstVersion + 1] = 2;
+    window_.SetPixelRect(0, 0, 400, 320);
     gMainView = &window_;
     ASSERT_EQ(ReadGroup(bytes), 1);
     EXPECT_TRUE(gSavedViews.empty());
@@ -346,7 +352,7 @@ TEST_F(SavedViews, ARecordOfAnotherVersionIsSteppedOver) {
 // ---- the view entity ------------------------------------------------------------------------------
 
 TEST_F(SavedViews, PerspectiveSwitchAndClone) {
-    SavedViewRecord v;
+    ViewClass v;
     EXPECT_EQ(v.Header.typeCode, QEN_VIEW);
     EXPECT_EQ(v.IsDisplayable(), 0);
     EXPECT_EQ(v.name, "Kind563");  // the new-view text of the language table
@@ -362,7 +368,7 @@ TEST_F(SavedViews, PerspectiveSwitchAndClone) {
     v.Header.subtype = 3;
     v.name = "Iso";
     std::unique_ptr<EntData> copy(v.CloneTransformed(nullptr));
-    auto* c = dynamic_cast<SavedViewRecord*>(copy.get());
+    auto* c = dynamic_cast<ViewClass*>(copy.get());
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Header.subtype, VIEW_SUBTYPE_NAMED);
     EXPECT_NE(c->GetId(), v.GetId());

@@ -242,24 +242,11 @@ TEST_F(GeiTest, DocumentPassTakesDrawnVisibleSolids) {
 namespace {
 
 // A view of the unit cube's centre from the (1, -1, 1) direction, as kEye and kTarget see it.
-ViewClass CornerView() {
-    const double s2 = std::sqrt(2.0), s3 = std::sqrt(3.0), s6 = std::sqrt(6.0);
-    const Pt3D x(1 / s2, 1 / s2, 0), z(1 / s3, -1 / s3, 1 / s3);
-    const Pt3D y(-1 / s6, 1 / s6, 2 / s6);  // z cross x
-    const Pt3D axes[3] = {x, y, z};
-    Matrix3D m;
-    for (int j = 0; j < 3; ++j) {
-        m.m[0][j] = axes[j].x;
-        m.m[1][j] = axes[j].y;
-        m.m[2][j] = axes[j].z;
-        m.m[3][j] = -(axes[j].x * kTarget.x + axes[j].y * kTarget.y + axes[j].z * kTarget.z);
-    }
-    ViewClass view;
-    EXPECT_EQ(view.SetViewMatrix(m), 1);
-    view.viewMin = Pt3D(-2, -2, -10);
-    view.viewMax = Pt3D(2, 2, 10);
-    view.perspDistance = -10 * s3;  // the eye at kEye when perspective is switched on
-    return view;
+void MakeCornerView(ViewClass* view) {
+    EXPECT_EQ(view->SetCamera(kEye, kTarget, Pt3D(0, 0, 1)), 1);
+    view->viewMin = Pt3D(-2, -2, -10);
+    view->viewMax = Pt3D(2, 2, 10);
+    view->perspDistance = -10 * std::sqrt(3.0);  // the eye at kEye when perspective is on
 }
 
 std::vector<Pt3D> CollectedPoints(const qenList& lines) {
@@ -273,13 +260,14 @@ std::vector<Pt3D> CollectedPoints(const qenList& lines) {
 } // namespace
 
 TEST_F(GeiTest, ViewGivesEyeAndTarget) {
-    ViewClass view = CornerView();
+    ViewClass view;
+    MakeCornerView(&view);
     Pt3D eye, target;
-    double distance = 0, depth = 0;
-    view.GetPerspectiveParams(&eye, &target, &distance, &depth, 0);
+    double nearDist = 0, farDist = 0;
+    view.GetPerspectiveParams(&eye, &target, &nearDist, &farDist, 0);
     EXPECT_NEAR(Distance(target, kTarget), 0.0, 1e-9);
-    EXPECT_NEAR(Distance(eye, kEye), 0.0, 1e-9);
-    EXPECT_DOUBLE_EQ(depth, 20.0);
+    EXPECT_NEAR(Distance(eye, kEye), 0.0, 1e-5);  // the eye distance is kept as a float
+    EXPECT_NEAR(farDist, 10 * std::sqrt(3.0), 1e-5);  // no application context: the eye distance
 
     std::unique_ptr<SolidClass> cube(CubeSolid());
     qenList entities;

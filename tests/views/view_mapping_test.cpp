@@ -19,7 +19,8 @@ struct CurrentView {
     ViewClass* before;
 };
 
-TEST(ViewMapping, PointsMapUnchangedAndViewUnitsArePixels) {
+TEST(ViewMapping, WithoutACurrentViewPointsMapUnchangedAndViewUnitsArePixels) {
+    CurrentView none(nullptr);
     Pt3D pts[2] = {Pt3D(1.5, -2, 3), Pt3D(600, 700, -8)};
     ViewDraw_ProjectPoints(2, pts);
     EXPECT_EQ(pts[0].x, 1.5);
@@ -98,10 +99,10 @@ TEST(CurrentViewAccess, AnswersForTheCurrentView) {
     view.ProjectPoints(1, &p);
     EXPECT_EQ(p.x, 11.0);
     EXPECT_EQ(p.z, 13.0);
-    // ... while drawing goes through the drawing mapping.
+    // ... and drawing goes through the same projection.
     Pt3D d(10, 10, 10);
     view.DrawProjectPoints(1, &d);
-    EXPECT_EQ(d.x, 10.0);
+    EXPECT_EQ(d.x, 11.0);
     Pt3D lo, hi;
     view.ViewWindow(&lo, &hi);
     EXPECT_EQ(lo.y, -6.0);
@@ -111,12 +112,15 @@ TEST(CurrentViewAccess, AnswersForTheCurrentView) {
     EXPECT_EQ(v.IsSubType(255), 20);
     Pt3D bmin, bmax;
     view.DrawBox3D(Pt3D(2, 0, 0), Pt3D(0, 1, 1), &bmin, &bmax);
-    EXPECT_EQ(bmin.x, 0.0);
-    EXPECT_EQ(bmax.x, 2.0);
+    EXPECT_EQ(bmin.x, 1.0);
+    EXPECT_EQ(bmax.x, 3.0);
+    // View-plane points map to the view's pixels: the window -5..5 on 100 x 120 pixels.
+    v.SetPixelRect(0, 0, 100, 120);
+    v.SetViewWindow(-5, -6, 0, 5, 6, 0);
     int16_t px = 0, py = 0;
-    view.ViewToPixel(20000, 12.7, &px, &py);
+    view.ViewToPixel(20000, 1.2, &px, &py);
     EXPECT_EQ(px, 16000);
-    EXPECT_EQ(py, 12);
+    EXPECT_EQ(py, 47);  // 120 - (72 + 0.5), truncated
     EXPECT_EQ(view.TextPixelSize(0.5), 48);
 }
 

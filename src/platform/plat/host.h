@@ -19,8 +19,9 @@ enum class MouseButton { None, Left, Right, Middle };
 
 // One piece of input from the host, in screen coordinates. Buttons are physical buttons.
 struct HostEvent {
+    // Resize: the window system gave a window a new size (x, y: its new width and height).
     enum Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Drop, Close, AppActive,
-                AppInactive };
+                AppInactive, Resize };
     Kind kind = MouseMove;
     w32::HWND window = nullptr;  // Close: the top-level window to close
     int x = 0;

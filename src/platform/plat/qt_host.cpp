@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -126,6 +127,15 @@ public:
 
 protected:
     void exposeEvent(QExposeEvent*) override { Flush(false); }
+    // A size given by the window system (the user or a window manager) reaches the window.
+    void resizeEvent(QResizeEvent* e) override {
+        HostEvent ev;
+        ev.kind = HostEvent::Resize;
+        ev.window = hwnd_;
+        ev.x = e->size().width();
+        ev.y = e->size().height();
+        w32::InjectHostEvent(ev);
+    }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseMove, e); }
     void mousePressEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseDown, e); }
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseUp, e); }

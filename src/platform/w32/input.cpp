@@ -412,6 +412,17 @@ void InjectHostEvent(const plat::HostEvent& e) {
         if (FindWin(e.window))
             PostMessageA(e.window, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
+    case plat::HostEvent::Resize: {
+        // The window takes the size the window system gave it (nothing when it has it already,
+        // so the host's echo of our own sizing ends here).
+        RECT r{};
+        if (!FindWin(e.window) || e.x < 1 || e.y < 1 || !GetWindowRect(e.window, &r))
+            break;
+        if (r.right - r.left != e.x || r.bottom - r.top != e.y)
+            SetWindowPos(e.window, nullptr, 0, 0, e.x, e.y,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
     case plat::HostEvent::AppActive:
         if (FindWin(e.window) && !WS().active)
             ActivateWindowInternal(e.window, WA_ACTIVE);

@@ -3,6 +3,8 @@
 // up after some idle seconds, saves the window's picture, asks the window to close as a window
 // manager does (WM_DELETE_WINDOW) and answers the program's exit code.
 //   zd_window_probe TITLE OUT.png IDLE_SECONDS PROGRAM [ARGS...]
+// With ZD_PROBE_RESIZE=WIDTHxHEIGHT in the environment the window is first asked for that size
+// (as a window manager sizes it) and the program given the idle seconds again.
 // Exit codes besides the program's: 90 no such window, 91 the program ended early, 92 it did
 // not end after the close request, 93 bad arguments or no X server, 94 no picture.
 #include <xcb/xcb.h>
@@ -159,6 +161,18 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(idle));
     if (WaitChild(pid, 0) >= 0)
         return kEndedEarly;
+    if (const char* size = std::getenv("ZD_PROBE_RESIZE")) {
+        unsigned width = 0, height = 0;
+        if (std::sscanf(size, "%ux%u", &width, &height) == 2 && width > 0 && height > 0) {
+            const uint32_t values[2] = {width, height};
+            xcb_configure_window(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                 values);
+            xcb_flush(c);
+            std::this_thread::sleep_for(std::chrono::seconds(idle));
+            if (WaitChild(pid, 0) >= 0)
+                return kEndedEarly;
+        }
+    }
     const bool saved = SavePicture(c, window, out);
     AskToClose(c, window);
     const int rc = WaitChild(pid, kWaitSeconds);

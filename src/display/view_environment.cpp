@@ -1,0 +1,67 @@
+// The views' environment in the program.
+#include "display/view_environment.h"
+
+#include <string>
+
+#include "app/app_context.h"
+#include "app/main_loop.h"
+#include "app/win_records.h"
+#include "base/istring.h"
+#include "dialogs/prompt_number.h"
+#include "display/render_options.h"
+#include "display/window_table.h"
+#include "input/message_line.h"
+#include "views/view_class.h"
+
+bool DisplayViewEnvironment::HasContext() const { return gAppContext != nullptr; }
+
+bool DisplayViewEnvironment::OffScreen() const { return gAppContext && gAppContext->printing; }
+
+bool DisplayViewEnvironment::Printing() const { return gAppContext && gAppContext->printing; }
+
+double DisplayViewEnvironment::PrinterScale() const {
+    return gAppContext ? gAppContext->printScale : 1.0;
+}
+
+double DisplayViewEnvironment::ScreenDpi() const { return Win_GetScreenDpi(); }
+
+void DisplayViewEnvironment::CurrentWindowSize(int16_t* width, int16_t* height) const {
+    int16_t left = 0, top = 0;
+    DrawWindow_GetRect(gAppContext ? gAppContext->activeWindow : -1, &left, &top, width, height);
+}
+
+int16_t DisplayViewEnvironment::EyeClip() const {
+    return gRenderOptions ? gRenderOptions->EyeClip : -1;
+}
+
+void DisplayViewEnvironment::ViewCommand(ViewClass* view, int16_t code) {
+    ViewClass::HandleViewCommand(view, code);
+}
+
+bool DisplayViewEnvironment::PromptNumber(int32_t promptText, double* value) {
+    return UI_PromptNumber(promptText, value);
+}
+
+void DisplayViewEnvironment::MessageLine(int32_t text, int16_t kind) {
+    // Prompts are shown by their text id; the line is cleared with kind 5.
+    if (kind == 5 || !gIString) {
+        MsgLine_Show(kind, 0, nullptr);
+        return;
+    }
+    const char* found = gIString->GetString(static_cast<uint32_t>(text));
+    const std::string shown = found ? found : "";
+    gIString->ReleaseString(static_cast<uint32_t>(text));
+    MsgLine_Show(kind, 0, shown.c_str());
+}
+
+bool DisplayViewEnvironment::BreakRaised() const { return gBreakFlag != 0; }
+
+void DisplayViewEnvironment::SelectDrawingWindow() {
+    if (gAppContext)
+        SelectDrawWindow(gAppContext->activeWindow, 0);
+}
+
+DisplayViewEnvironment& Display_ViewEnvironment() {
+    static DisplayViewEnvironment env;
+    return env;
+}

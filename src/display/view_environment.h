@@ -1,0 +1,25 @@
+// The views' environment in the program: the application context's drawing state, the screen's
+// resolution, the current drawing window's size, the display settings' eye clipping, redraws
+// through the view commands, typed numbers and message-line prompts.
+#pragma once
+
+#include "views/view_env.h"
+
+class DisplayViewEnvironment : public ViewEnvironment {
+public:
+    bool HasContext() const override;
+    bool OffScreen() const override;
+    bool Printing() const override;
+    double PrinterScale() const override;
+    double ScreenDpi() const override;
+    void CurrentWindowSize(int16_t* width, int16_t* height) const override;
+    int16_t EyeClip() const override;
+    void ViewCommand(ViewClass* view, int16_t code) override;
+    bool PromptNumber(int32_t promptText, double* value) override;
+    void MessageLine(int32_t text, int16_t kind) override;
+    bool BreakRaised() const override;
+    void SelectDrawingWindow() override;
+};
+
+// The one instance; the program installs it at start-up (View_InstallEnv).
+DisplayViewEnvironment& Display_ViewEnvironment();

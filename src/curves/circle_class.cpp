@@ -11,6 +11,7 @@
 #include "curves/curve_utils.h"
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
+#include "document/entity_undo.h"
 #include "document/undo_list.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
@@ -439,35 +440,8 @@ int16_t RestoreCircleSnapshot(EntData* entity, void* data, int32_t size) {
 } // namespace
 
 int16_t CircleClass::UndoAction(int16_t kind, int32_t argument) {
-    if (!(UNDO_MIN_ACTION_TYPE < kind && kind < UNDO_MAX_ACTION_TYPE)) {
-        LOGGER_Assert("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", __FILE__, __LINE__);
-        return 0;
-    }
-    if (!DocUndo())
-        return 0;
-    switch (kind) {
-    case UNDO_PTS:
-        DocUndo()->SavePts(this);
-        break;
-    case UNDO_FLAGS:
-        DocUndo()->SaveFlags(this);
-        break;
-    case UNDO_REMOVE:
-        DocUndo()->SaveRemove(this, argument);
-        break;
-    case UNDO_FLAG:
-        DocUndo()->SaveFlag(this, argument);
-        break;
-    case UNDO_MISC_DATA: {
-        const CircleGeometry g = GetGeometry();
-        DocUndo()->SaveMiscData(this, &g, sizeof g, &RestoreCircleSnapshot, nullptr);
-        DocUndo()->SavePts(this);
-        break;
-    }
-    default:
-        break;
-    }
-    return 1;
+    const CircleGeometry g = GetGeometry();
+    return RecordEntityUndo(this, kind, argument, &g, sizeof g, &RestoreCircleSnapshot);
 }
 
 // ---- copies and transforms --------------------------------------------------------------------

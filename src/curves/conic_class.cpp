@@ -19,6 +19,7 @@
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
+#include "document/entity_undo.h"
 #include "document/undo_list.h"
 #include "entities/cp_class.h"
 #include "kernel/kernel_body.h"
@@ -304,36 +305,8 @@ int16_t ConicUndoRestore(EntData* entity, void* data, int32_t size) {
 } // namespace
 
 int16_t ConicClass::UndoAction(int16_t kind, int32_t argument) {
-    if (!(UNDO_MIN_ACTION_TYPE < kind && kind < UNDO_MAX_ACTION_TYPE)) {
-        LOGGER_Assert("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", __FILE__,
-                      __LINE__);
-        return 0;
-    }
-    if (!DocUndo())
-        return 0;
-    switch (kind) {
-    case UNDO_PTS:
-        DocUndo()->SavePts(this);
-        break;
-    case UNDO_FLAGS:
-        DocUndo()->SaveFlags(this);
-        break;
-    case UNDO_REMOVE:
-        DocUndo()->SaveRemove(this, argument);
-        break;
-    case UNDO_FLAG:
-        DocUndo()->SaveFlag(this, argument);
-        break;
-    case UNDO_MISC_DATA: {
-        const ConicData d = GetData();
-        DocUndo()->SaveMiscData(this, &d, sizeof d, &ConicUndoRestore, nullptr);
-        DocUndo()->SavePts(this);
-        break;
-    }
-    default:
-        break;
-    }
-    return 1;
+    const ConicData d = GetData();
+    return RecordEntityUndo(this, kind, argument, &d, sizeof d, &ConicUndoRestore);
 }
 
 // ---- copies and transforms --------------------------------------------------------------------

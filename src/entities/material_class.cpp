@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
+#include "document/entity_undo.h"
 #include "document/undo_list.h"
 #include "document/document.h"
 
@@ -59,45 +60,14 @@ int16_t MaterialClass::ReadData(DocumentStream* s, uint8_t type) {
 }
 
 int16_t MaterialClass::UndoAction(int16_t kind, int32_t argument) {
-    if (!(UNDO_MIN_ACTION_TYPE < kind && kind < UNDO_MAX_ACTION_TYPE)) {
-        LOGGER_Assert("UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE", __FILE__, __LINE__);
-        return 0;
-    }
-    if (!DocUndo())
-        return 0;
-    switch (kind) {
-    case UNDO_PTS:
-        DocUndo()->SavePts(this);
-        break;
-    case UNDO_FLAGS:
-        DocUndo()->SaveFlags(this);
-        break;
-    case UNDO_REMOVE:
-        DocUndo()->SaveRemove(this, argument);
-        break;
-    case UNDO_FLAG:
-        DocUndo()->SaveFlag(this, argument);
-        break;
-    case UNDO_MISC:
-        SaveUndoSnapshot();
-        DocUndo()->SavePts(this);
-        break;
-    default:
-        break;
-    }
-    return 1;
+    return RecordEntityUndo(this, kind, argument, &material, sizeof material,
+                            &MaterialClass::RestoreUndoSnapshot);
 }
 
 int16_t MaterialClass::Changed() {
     LinkMgr::PropagateChange(0, this);
     SetDirty(0);
     return 1;
-}
-
-void MaterialClass::SaveUndoSnapshot() {
-    if (DocUndo())
-        DocUndo()->SaveMiscData(this, &material, sizeof material, &MaterialClass::RestoreUndoSnapshot,
-                            nullptr);
 }
 
 int16_t MaterialClass::RestoreUndoSnapshot(EntData* entity, void* data, int32_t size) {

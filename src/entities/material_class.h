@@ -35,8 +35,6 @@ public:
     // Marks the dependants and clears the changed byte.
     int16_t Changed() override;
 
-    // Records the material block with the active undo history.
-    void SaveUndoSnapshot();
     // Copies a recorded block back into a material; 0 for a missing entity or data or
     // another type.
     static int16_t RestoreUndoSnapshot(EntData* entity, void* data, int32_t size);

@@ -424,6 +424,30 @@ SolidClass* FindRootSolid(SolidClass* solid) {
     return solid;
 }
 
+bool LinkMgr::SharesRootParent(EntData* a, EntData* b) {
+    if (!a || !b || !a->Links || !b->Links)
+        return false;
+    SolidClass* rootA = FindRootSolid(AsSolid(a));
+    SolidClass* rootB = FindRootSolid(AsSolid(b));
+    if (!rootA || !rootB)
+        return false;
+    const auto firstParent = [](EntData* e) {
+        EntData* parent = nullptr;
+        if (!e || !LINK_GetPLink(e->Links, LINK_ALL, 1, &parent))
+            return static_cast<EntData*>(nullptr);
+        return parent;
+    };
+    EntData* parentA = firstParent(rootA);
+    EntData* parentB = firstParent(rootB);
+    if (parentA && parentA == parentB)
+        return true;
+    // One root built on the other, directly or one step further up.
+    const auto builtOn = [&](EntData* parent, EntData* other) {
+        return parent && (parent == other || firstParent(parent) == other);
+    };
+    return builtOn(parentA, rootB) || builtOn(parentB, rootA);
+}
+
 SolidClass* WalkFeatureChain(SolidClass* solid, int32_t, int32_t, int32_t) {
     std::set<SolidClass*> seen;
     while (solid && seen.insert(solid).second) {

@@ -63,6 +63,8 @@ SolidClass::SolidClass() {
         const int16_t silhouette = prefs->GetSilhouetteForType(QEN_SOLID);
         SilhouetteMode = silhouette >= 0 && silhouette < 200 ? static_cast<uint8_t>(silhouette)
                                                             : SOLID_SILHOUETTE_AUTO;
+        // The entity's transparency byte (drawn in the translucent pass when set).
+        AuxByte = prefs->GetEdgeFlag(QEN_SOLID) ? 1 : 0;
     }
 }
 

@@ -1,6 +1,7 @@
 // The entity base class: construction and destruction, header tests, points, names,
 // references, class bytes, attributes, and the base change, transform and link operations.
 #include "document/ent_data.h"
+#include "document/entity_hooks.h"
 
 #include <cstring>
 #include <new>
@@ -291,7 +292,9 @@ void EntData::CopyAttributes(const EntData* source, EntData* target) {
     if (!source || !target)
         return;
     // Solids and kernel surfaces also carry their display values and shading record across;
-    // their classes add that.
+    // their classes add that through the installed hook.
+    if (const auto copy = Doc_EntityHooks().copyClassAttributes)
+        copy(source, target);
     if (source->Header.typeCode == QEN_LINE && source->Header.subtype == 3 &&
         target->Header.typeCode == QEN_LINE)
         target->Header.subtype = 3;

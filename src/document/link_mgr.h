@@ -144,8 +144,14 @@ int16_t PropagateChange(int16_t option, EntData* entity);
 bool ShouldPropagateTo(EntData* child);
 // Deletes (or with saveUndo records the deletion of) every dependant of an entity.
 void InvalidateChildren(EntData* entity, int16_t saveUndo, int16_t alsoConsumedTargets);
+// The same for one solid that a feature acts on: erased, and when it is consumed marked deleted
+// (or with saveUndo its deletion recorded).
+void InvalidateFeatureSolid(EntData* solid, int16_t saveUndo);
 // Brings the inputs of an entity up to date; 0 when one failed to regenerate.
 int16_t UpdateDependents(EntData* entity);
+// Whether a parent must be rebuilt before the entity: it carries the changed mark, or it is a
+// solid (a split solid: only for a split piece that lost its body), a kernel surface (other than
+// kinds 50 to 54) or an edge curve of one of them whose kernel body is missing.
 bool NeedsRegeneration(EntData* parent, EntData* entity);
 int16_t UpdateSketchSources(EntData* parent);
 // Regenerates every marked entity of the document; 1 when all was regenerated.
@@ -158,7 +164,8 @@ void EnableResolveIfSolidsChanged();
 // they do); every time it is set the interface is told (DocumentEvents::ResolvePendingChanged).
 bool ResolvePending();
 void RegenerateChangedCurves();
-// The Edit menu's link commands: 5 "Remove Links".
+// The Edit menu's link commands: 5 "Remove Links"; 10 picks entities (with the current
+// selection filter) and plays the sound entities among them; other values do nothing here.
 void DoLinkCommand(int16_t command);
 
 // ---- diagnostics --------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/entity_hooks.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "document/select_set.h"
@@ -128,9 +129,47 @@ void LinkMgr::InvalidateChildren(EntData* entity, int16_t saveUndo, int16_t also
     }
 }
 
-bool LinkMgr::NeedsRegeneration(EntData* parent, EntData* /*entity*/) {
-    // Kernel bodies do not exist in this build, so only the changed mark asks for a rebuild.
-    return parent && parent->IsDirty(255);
+void LinkMgr::InvalidateFeatureSolid(EntData* solid, int16_t saveUndo) {
+    if (!solid)
+        return;
+    if (solid->IsDisplayable())
+        solid->Draw(5);
+    if (solid->IsType(QEN_SOLID) && solid->Header.consumed) {
+        if (saveUndo)
+            solid->UndoAction(UNDO_FLAG, 1);
+        else
+            solid->SetDeleted(2);
+    }
+}
+
+bool LinkMgr::NeedsRegeneration(EntData* parent, EntData* entity) {
+    if (!parent)
+        return false;
+    if (parent->IsDirty(255))
+        return true;
+    if (parent->IsType(QEN_SOLID)) {
+        // A split piece's parent is rebuilt only for a piece that lost its body.
+        if (parent->IsSubType(255) == 205)
+            return entity && entity->IsType(QEN_SOLID) && entity->IsSubType(255) == 204 &&
+                   !Doc_HasKernelBody(entity);
+        return !Doc_HasKernelBody(parent);
+    }
+    if (parent->IsType(QEN_ASURFACE)) {
+        const int16_t kind = parent->IsSubType(255);
+        return (kind < 50 || kind > 54) && !Doc_HasKernelBody(parent);
+    }
+    if (parent->IsType(QEN_ACURVE) && parent->IsSubType(255) == 1) {
+        // An edge curve follows the body its edge was taken from.
+        EntData* source = nullptr;
+        for (LinkRecord* r = parent->Links; r; r = r->next)
+            if (r->direction == LINK_DIR_TO_PARENT && r->kind == LINK_EDGE_SURF) {
+                source = r->other;
+                break;
+            }
+        return source && (source->IsType(QEN_SOLID) || source->IsType(QEN_ASURFACE)) &&
+               !Doc_HasKernelBody(source);
+    }
+    return false;
 }
 
 int16_t LinkMgr::UpdateSketchSources(EntData* parent) {
@@ -309,6 +348,20 @@ void LinkMgr::RegenerateChangedCurves() {
 bool PlaySoundEntity(EntData* entity) { return entity && entity->IsType(QEN_SOUND); }
 
 void LinkMgr::DoLinkCommand(int16_t command) {
+    if (command == 10) {
+        // Pick entities and play the sound entities among them.
+        Alerts().ShowMessage(1, RegenText(5167));
+        const SelFilter filter = Doc_SelectionFilter();
+        if (!Doc_PickEntities(filter, 1))
+            return;
+        for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node;
+             node = node->GetNext()) {
+            EntData* e = node->GetEnt();
+            if (e && e->Header.highlight && e->IsDisplayable())
+                PlaySoundEntity(e);
+        }
+        return;
+    }
     if (command != 5)
         return;
     if (Select_Count(1) == 0) {

@@ -11,6 +11,8 @@ public:
     void SetScale(double s) { scale = s; }
 
     double scale = 1.0;  // the view's drawing scale
+    // Curves of the view that have no counterpart after it is rebuilt are kept, not deleted.
+    uint8_t keepUnmatched = 0;
 };
 
 // The drawing view an entity belongs to (its parent by kind 93, else by kind 91); null for a

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -127,6 +128,56 @@ bool FILE_MakeBackupSpec(const std::string& documentPath, std::string* out) {
     return !out->empty();
 }
 
+namespace {
+
+// The six characters mkstemp puts in place of its X's.
+bool IsUniqueSuffix(const std::string& text) {
+    return text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A second name for the file under a name nobody uses yet: the full path, ".bak" and six
+// characters, made the way mkstemp makes its names.
+bool LinkUnderUniqueName(const std::string& fullPath, std::string* asidePath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string pattern = fullPath + ".bakXXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back(0);
+        const int fd = ::mkstemp(buf.data());
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        const std::string candidate = buf.data();
+        // The name is ours now; the empty file gives way to the second name of the document.
+        ::unlink(candidate.c_str());
+        if (::link(fullPath.c_str(), candidate.c_str()) == 0) {
+            if (asidePath)
+                *asidePath = candidate;
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;  // taken in between: another name
+        // File systems without hard links: a copy under a name that must not exist yet.
+        std::error_code ec;
+        if (std::filesystem::exists(candidate, ec))
+            continue;
+        if (std::filesystem::copy_file(fullPath, candidate, ec)) {
+            if (asidePath)
+                *asidePath = candidate;
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool FILE_MoveAsideForSave(const std::string& fullPath, std::string* asidePath) {
     struct stat target {};
     if (::stat(fullPath.c_str(), &target) != 0)
@@ -136,40 +187,35 @@ bool FILE_MoveAsideForSave(const std::string& fullPath, std::string* asidePath) 
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string candidate = fullPath + letter;
         struct stat st {};
-        if (::stat(candidate.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
-            st.st_ino == target.st_ino) {
+        if (::stat(candidate.c_str(), &st) == 0 && SameFile(st, target)) {
             if (asidePath)
                 *asidePath = candidate;
             return true;
         }
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            const std::string candidate = fullPath + letter;
-            // A second name for the same file: the earlier file is never without its own name.
-            if (::link(fullPath.c_str(), candidate.c_str()) == 0) {
-                if (asidePath)
-                    *asidePath = candidate;
-                return true;
-            }
-            if (errno == EEXIST)
-                continue;
-            // File systems without hard links: a copy that must not exist yet.
-            std::error_code ec;
-            if (std::filesystem::exists(candidate, ec))
-                continue;
-            if (std::filesystem::copy_file(fullPath, candidate, ec)) {
-                if (asidePath)
-                    *asidePath = candidate;
-                return true;
-            }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string candidate = fullPath + letter;
+        // A second name for the same file: the earlier file is never without its own name.
+        if (::link(fullPath.c_str(), candidate.c_str()) == 0) {
+            if (asidePath)
+                *asidePath = candidate;
+            return true;
         }
-        // Every letter is taken by what earlier saves left behind when they were stopped: older
-        // states of this document, whose current state keeps its own name. They go, and the
-        // letters are used again.
-        FILE_RemoveSaveLeftovers(fullPath);
+        if (errno == EEXIST)
+            continue;  // someone else's file, or an older state: left as it is
+        // File systems without hard links: a copy that must not exist yet.
+        std::error_code ec;
+        if (std::filesystem::exists(candidate, ec))
+            continue;
+        if (std::filesystem::copy_file(fullPath, candidate, ec)) {
+            if (asidePath)
+                *asidePath = candidate;
+            return true;
+        }
     }
-    return false;
+    // Every letter is taken by files that are not this document: they stay, and the earlier
+    // file gets a unique name instead.
+    return LinkUnderUniqueName(fullPath, asidePath);
 }
 
 void FILE_RemoveSaveLeftovers(const std::string& fullPath) {
@@ -179,7 +225,8 @@ void FILE_RemoveSaveLeftovers(const std::string& fullPath) {
     if (folder.empty())
         folder = ".";
     const std::string name = target.filename().string();
-    if (name.empty() || !std::filesystem::exists(target, ec))
+    struct stat document {};
+    if (name.empty() || ::stat(fullPath.c_str(), &document) != 0)
         return;  // only while the document itself keeps its own name
     std::vector<std::filesystem::path> stale;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -187,11 +234,19 @@ void FILE_RemoveSaveLeftovers(const std::string& fullPath) {
         if (other.size() <= name.size() || other.compare(0, name.size(), name) != 0)
             continue;
         const std::string rest = other.substr(name.size());
-        // The letter names of the earlier file and the temporary files (".save" and six
-        // characters) of saves that never finished.
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        // The temporary files (".save" and six characters) of saves that never finished.
+        const bool temp = rest.size() == 11 && rest.compare(0, 5, ".save") == 0 &&
+                          IsUniqueSuffix(rest.substr(5));
+        // Second names of the earlier file that a stopped save left: a letter, or ".bak" and six
+        // characters. Only while they still name this very file; a file of the same name that is
+        // not the document (the user's own, an older state) is left alone.
         const bool letter = rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z';
-        const bool temp = rest.size() == 11 && rest.compare(0, 5, ".save") == 0;
-        if ((letter || temp) && it->is_regular_file(ec) && !it->is_symlink(ec))
+        const bool unique = rest.size() == 10 && rest.compare(0, 4, ".bak") == 0 &&
+                            IsUniqueSuffix(rest.substr(4));
+        if (temp || ((letter || unique) && SameFile(st, document)))
             stale.push_back(it->path());
     }
     for (const auto& path : stale)

@@ -32,13 +32,15 @@ bool FILE_MakeBackupSpec(const std::string& documentPath, std::string* out);
 // Only the name part (no folder, no rotation of the counter): "Bracket" + digit.
 std::string FILE_BackupNameFor(const std::string& documentName, char digit);
 // Keeps the earlier file under its full path followed by the first free letter 'A' to 'Z'
-// (a letter name that already names the file is taken as it is); when all 26 are taken by
-// leftovers of earlier saves, those go and the letters are used again. False only when no
-// second name can be made. The earlier file stays under its own name as well.
+// (a letter name that already names the file is taken as it is); letters taken by other files
+// are left alone, and when all 26 are taken the file gets a unique name (the full path, ".bak"
+// and six characters). False only when no second name can be made. The earlier file stays
+// under its own name as well.
 bool FILE_MoveAsideForSave(const std::string& fullPath, std::string* asidePath);
-// Removes what saves of the document that were stopped half-way left next to it: its letter
-// names ('A' to 'Z' after the full name) and temporary files (".save" and six characters).
-// Nothing when the document's own file is missing.
+// Removes what saves of the document that were stopped half-way left next to it: temporary
+// files (".save" and six letters or digits), and second names of the document itself (a letter
+// 'A' to 'Z', or ".bak" and six characters, naming the same file). Other files of such names
+// stay. Nothing when the document's own file is missing.
 void FILE_RemoveSaveLeftovers(const std::string& fullPath);
 std::string FILE_EnsureExtension(const std::string& name, const std::string& stem);
 // The text of the pending application error (cleared); empty when none is pending.

@@ -297,7 +297,9 @@ int16_t LinkMgr::WriteAll(int16_t writeAll, DocumentStream* s, uint8_t type, int
         // stored link count says.
         if (!e || !FILE_WillWriteEntity(e, writeAll ? 0 : 1, formatVersion))
             continue;
-        int16_t left = e->Header.linkCount;
+        // Counted again rather than taken from the header: a save for the oldest format
+        // rebuilds solids as it writes them, and a rebuild marks the field.
+        int16_t left = static_cast<int16_t>(LinkMgr::CountRecords(e));
         for (const LinkRecord* r = e->Links; r && left > 0; r = r->next, --left)
             if (!WriteRecord(r, s, type, formatVersion))
                 return 0;

@@ -13,6 +13,7 @@
 #include "curves/curve_class.h"
 #include "views/view_mapping.h"
 #include "document/active_view.h"
+#include "document/entity_hooks.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/body_draw.h"
@@ -94,6 +95,38 @@ void ExtendBox(const Pt3D* points, int32_t n, int16_t flags, Pt3D* min, Pt3D* ma
         max->Set(std::max(max->x, p.x), std::max(max->y, p.y), std::max(max->z, p.z));
     }
 }
+
+// The display values a copy of attributes carries between two solids: the silhouette setting,
+// the isoline counts and the shading record (its flags and values, not its arrays). Kernel
+// surfaces hold no such values in this program.
+void CopySolidAttributes(const EntData* source, EntData* target) {
+    const auto* from = dynamic_cast<const SolidClass*>(source);
+    auto* to = dynamic_cast<SolidClass*>(target);
+    if (!from || !to || from == to)
+        return;
+    to->SilhouetteMode = from->SilhouetteMode;
+    to->IsoU = from->IsoU;
+    to->IsoV = from->IsoV;
+    to->MeshBufs.Assign(from->MeshBufs);
+}
+
+// Solids and kernel surfaces hold a body or lack one; every other entity counts as whole.
+bool HoldsKernelBody(const EntData* entity) {
+    auto* e = const_cast<EntData*>(entity);
+    if (!e || !(e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE)))
+        return true;
+    return GEI_GetEntity(e) != nullptr;
+}
+
+// The entity base and the link manager reach the classes and bodies of this layer through
+// these hooks, installed as soon as the layer is linked in.
+const bool kEntityHooksInstalled = [] {
+    EntityHooks hooks = Doc_EntityHooks();
+    hooks.copyClassAttributes = &CopySolidAttributes;
+    hooks.hasKernelBody = &HoldsKernelBody;
+    Doc_InstallEntityHooks(hooks);
+    return true;
+}();
 
 } // namespace
 

@@ -63,6 +63,8 @@ SolidClass::SolidClass() {
         const int16_t silhouette = prefs->GetSilhouetteForType(QEN_SOLID);
         SilhouetteMode = silhouette >= 0 && silhouette < 200 ? static_cast<uint8_t>(silhouette)
                                                             : SOLID_SILHOUETTE_AUTO;
+        // The entity's transparency byte (drawn in the translucent pass when set).
+        AuxByte = prefs->GetEdgeFlag(QEN_SOLID) ? 1 : 0;
     }
 }
 
@@ -422,6 +424,30 @@ SolidClass* FindRootSolid(SolidClass* solid) {
         solid = AsSolid(parent);
     }
     return solid;
+}
+
+bool LinkMgr::SharesRootParent(EntData* a, EntData* b) {
+    if (!a || !b || !a->Links || !b->Links)
+        return false;
+    SolidClass* rootA = FindRootSolid(AsSolid(a));
+    SolidClass* rootB = FindRootSolid(AsSolid(b));
+    if (!rootA || !rootB)
+        return false;
+    const auto firstParent = [](EntData* e) {
+        EntData* parent = nullptr;
+        if (!e || !LINK_GetPLink(e->Links, LINK_ALL, 1, &parent))
+            return static_cast<EntData*>(nullptr);
+        return parent;
+    };
+    EntData* parentA = firstParent(rootA);
+    EntData* parentB = firstParent(rootB);
+    if (parentA && parentA == parentB)
+        return true;
+    // One root built on the other, directly or one step further up.
+    const auto builtOn = [&](EntData* parent, EntData* other) {
+        return parent && (parent == other || firstParent(parent) == other);
+    };
+    return builtOn(parentA, rootB) || builtOn(parentB, rootA);
 }
 
 SolidClass* WalkFeatureChain(SolidClass* solid, int32_t, int32_t, int32_t) {

@@ -216,6 +216,12 @@ Pt3D Solid_GetBodyPosition(EntData* entity);
 
 // The first solid of the feature chain a solid belongs to (through feature links).
 SolidClass* FindRootSolid(SolidClass* solid);
+namespace LinkMgr {
+// Whether two solids, both with links, are related through the roots of their feature chains:
+// both roots have the same first parent (of any kind), or one root's first parent, or that
+// parent's first parent, is the other root.
+bool SharesRootParent(EntData* a, EntData* b);
+}  // namespace LinkMgr
 // The last solid of the chain (the solid itself when it has none).
 SolidClass* WalkFeatureChain(SolidClass* solid, int32_t a, int32_t b, int32_t c);
 // From the chain's first solid forward, the first solid whose own edge-id (listKind 2) or

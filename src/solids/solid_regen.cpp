@@ -188,6 +188,9 @@ int16_t SolidClass::Regenerate() {
         SetDirty(0);
         RebuildGuard = SOLID_GUARD_IDLE;
         PostRebuildFixup();
+        // The modified word (the header's link-count field, free outside saving): the solid
+        // was rebuilt. The pass over changed solids reads it as its rebuilt mark.
+        Header.linkCount = 1;
         RebuildNewEdgeIds();
         RebuildNewFaceIds();
     } else {

@@ -2,6 +2,7 @@
 // flattening, and the document extents and drawing pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "common/scripted_alerts.h"
 #include "document/active_view.h"
 #include "document/doc_extents.h"
+#include "document/entity_hooks.h"
+#include "document/select_set.h"
 #include "document/entity_test_support.h"
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
@@ -228,6 +231,133 @@ TEST_F(RegenTest, RemoveLinksNeedsASelectionAndEmptiesUndo) {
     EXPECT_EQ(a->Links, nullptr);
     EXPECT_EQ(b->Links, nullptr);
     EXPECT_TRUE(DocUndo()->IsUndoEmpty());
+}
+
+TEST_F(RegenTest, InvalidatingAFeatureSolidDeletesItOnlyWhenConsumed) {
+    RegenEntity* consumed = Add("consumed", QEN_SOLID, 100);
+    consumed->Header.consumed = 1;
+    RegenEntity* standing = Add("standing", QEN_SOLID, 100);
+    RegenEntity* curve = Add("curve");
+    curve->Header.consumed = 1;
+    LinkMgr::InvalidateFeatureSolid(consumed, 0);
+    LinkMgr::InvalidateFeatureSolid(standing, 0);
+    LinkMgr::InvalidateFeatureSolid(curve, 0);
+    LinkMgr::InvalidateFeatureSolid(nullptr, 0);
+    EXPECT_EQ(consumed->IsDeleted(255), 2);
+    EXPECT_EQ(standing->IsDeleted(255), 0);
+    EXPECT_EQ(curve->IsDeleted(255), 0);  // only solids
+}
+
+namespace {
+
+struct PickLog {
+    int calls = 0;
+    int16_t picks = 0;
+    SelFilter filter;
+    EntData* pick = nullptr;  // selected by the pick
+    bool cancel = false;
+};
+PickLog* gPickLog = nullptr;
+
+bool RecordingPick(const SelFilter& filter, int16_t picks) {
+    ++gPickLog->calls;
+    gPickLog->picks = picks;
+    gPickLog->filter = filter;
+    if (gPickLog->pick)
+        gSelect->SelectEntity(gPickLog->pick);
+    return !gPickLog->cancel;
+}
+
+// Whether solids and kernel surfaces hold a body, as the model layer answers it.
+std::vector<const EntData*>* gWithoutBody = nullptr;
+bool TestHasBody(const EntData* e) {
+    return std::find(gWithoutBody->begin(), gWithoutBody->end(), e) == gWithoutBody->end();
+}
+
+}  // namespace
+
+TEST_F(RegenTest, LinkCommandTenPicksWithTheCurrentFilter) {
+    PickLog log;
+    gPickLog = &log;
+    const EntityPicker previous = Doc_InstallEntityPicker(&RecordingPick);
+    RegenEntity* sound = Add("sound", QEN_SOUND, 1);
+    log.pick = sound;
+    Doc_SelectionFilter().pickFlags = 0x20;
+    LinkMgr::DoLinkCommand(10);
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_EQ(log.picks, 1);
+    EXPECT_EQ(log.filter.pickFlags, 0x20);
+    EXPECT_STREQ(Alerts_Shown(), "Kind5167");
+    EXPECT_TRUE(PlaySoundEntity(sound));
+    EXPECT_FALSE(PlaySoundEntity(Add("line")));
+    // A cancelled pick plays nothing and changes nothing; other commands do nothing here.
+    log.cancel = true;
+    LinkMgr::DoLinkCommand(10);
+    EXPECT_EQ(log.calls, 2);
+    LinkMgr::DoLinkCommand(7);
+    EXPECT_EQ(log.calls, 2);
+    Doc_SelectionFilter() = SelFilter();
+    Doc_InstallEntityPicker(previous);
+    gPickLog = nullptr;
+}
+
+TEST_F(RegenTest, AParentIsRegeneratedWhenItsBodyIsMissing) {
+    std::vector<const EntData*> withoutBody;
+    gWithoutBody = &withoutBody;
+    EntityHooks hooks = Doc_EntityHooks();
+    hooks.hasKernelBody = &TestHasBody;
+    const EntityHooks previous = Doc_InstallEntityHooks(hooks);
+    RegenEntity* solid = Add("solid", QEN_SOLID, 100);
+    RegenEntity* split = Add("split", QEN_SOLID, 205);
+    RegenEntity* piece = Add("piece", QEN_SOLID, 204);
+    RegenEntity* otherSolid = Add("other", QEN_SOLID, 16);
+    RegenEntity* surface = Add("surface", QEN_ASURFACE, 36);
+    RegenEntity* trimmed = Add("trimmed", QEN_ASURFACE, 52);
+    RegenEntity* edge = Add("edge", QEN_ACURVE, 1);
+    RegenEntity* line = Add("line");
+    RegenEntity* child = Add("child");
+    LinkMgr::AddLink(surface, edge, LINK_EDGE_SURF, 0, 1);
+    struct Case {
+        EntData* parent;
+        EntData* entity;
+        bool withBody;
+        bool needed;
+    };
+    const Case cases[] = {
+        {solid, child, true, false},       {solid, child, false, true},
+        {split, piece, false, false},      // the split solid has no body of its own to lose
+        {surface, child, false, true},     {trimmed, child, false, false},
+        {edge, child, true, false},        {line, child, false, false},
+    };
+    for (const Case& c : cases) {
+        withoutBody.clear();
+        if (!c.withBody)
+            withoutBody.push_back(c.parent);
+        EXPECT_EQ(LinkMgr::NeedsRegeneration(c.parent, c.entity), c.needed)
+            << c.parent->Header.typeCode << "/" << int(c.parent->Header.subtype);
+    }
+    // A split solid is rebuilt for a piece that lost its body, not for another solid.
+    withoutBody = {piece, otherSolid};
+    EXPECT_TRUE(LinkMgr::NeedsRegeneration(split, piece));
+    EXPECT_FALSE(LinkMgr::NeedsRegeneration(split, otherSolid));
+    // An edge curve follows the body of the surface it was taken from.
+    withoutBody = {surface};
+    EXPECT_TRUE(LinkMgr::NeedsRegeneration(edge, child));
+    // The changed mark always asks.
+    withoutBody.clear();
+    line->SetDirty(1);
+    EXPECT_TRUE(LinkMgr::NeedsRegeneration(line, child));
+    // UpdateDependents rebuilds a bodyless input first.
+    LinkMgr::AddLink(solid, child, 11, 0, 1);
+    withoutBody = {solid};
+    log_.clear();
+    EXPECT_EQ(LinkMgr::UpdateDependents(child), 1);
+    EXPECT_EQ(log_, (std::vector<std::string>{"solid"}));
+    Doc_InstallEntityHooks(previous);
+    gWithoutBody = nullptr;
+    // Without the model layer's answer every entity counts as holding its body.
+    line->SetDirty(0);
+    EXPECT_FALSE(LinkMgr::NeedsRegeneration(solid, child));
 }
 
 // ---- flattening -------------------------------------------------------------------------------

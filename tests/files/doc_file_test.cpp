@@ -387,28 +387,66 @@ TEST_F(DocFile, SaveFailuresLeaveTheEarlierFileUntouched) {
         ASSERT_EQ(MSGBOX_Questions().size(), 1u);
         EXPECT_NE(MSGBOX_Questions()[0].text.find(" - "), std::string::npos);
     }
-    // Every letter taken and temporary files left by saves that were stopped half-way (older
-    // states of the document, second names of it): the next save cleans them up and succeeds.
+    // Second names of the document and temporary files left by saves that were stopped
+    // half-way go at the next save; files that only share a letter name (the user's own) stay.
     for (char c = 'A'; c <= 'Z'; ++c) {
         if (c % 2)
-            ASSERT_TRUE(WriteFileBytes(doc_ + c, "an older state"));
+            ASSERT_TRUE(WriteFileBytes(doc_ + c, std::string("someone's file ") + c));
         else
             std::filesystem::create_hard_link(doc_, doc_ + c);
     }
     ASSERT_TRUE(WriteFileBytes(doc_ + ".saveAb12Cd", "half"));
     ASSERT_TRUE(WriteFileBytes(doc_ + ".savexyzXYZ", ""));
+    ASSERT_TRUE(WriteFileBytes(doc_ + ".save", "not a temporary name"));
+    ASSERT_TRUE(WriteFileBytes(doc_ + ".save-notes", "not a temporary name"));
+    ASSERT_TRUE(WriteFileBytes(doc_ + ".bakQwErTy", "not a second name of the document"));
     ASSERT_TRUE(WriteFileBytes(dir_.file("other.zdA"), "not this document's"));
     ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
     EXPECT_NE(ReadFileBytes(doc_), before);
-    // Nothing else of this document is left in the folder.
-    std::set<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-        if (entry.is_regular_file())
-            files.insert(entry.path().filename().string());
-    EXPECT_EQ(files, (std::set<std::string>{"doc.zd", "other.zdA"}));
-    // And so again for as many saves as it takes.
+    const auto folderFiles = [&] {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            if (entry.is_regular_file())
+                files.insert(entry.path().filename().string());
+        return files;
+    };
+    std::set<std::string> kept{"doc.zd", "other.zdA", "doc.zd.save", "doc.zd.save-notes",
+                               "doc.zd.bakQwErTy"};
+    for (char c = 'A'; c <= 'Z'; c += 2)
+        kept.insert(std::string("doc.zd") + c);
+    EXPECT_EQ(folderFiles(), kept);
+    for (char c = 'A'; c <= 'Z'; c += 2)
+        EXPECT_EQ(ReadFileBytes(doc_ + c), std::string("someone's file ") + c);
+    // Every letter taken by other files: the earlier file is kept under a unique name during
+    // the save, and the letters stay as they are, for as many saves as it takes.
+    for (char c = 'B'; c <= 'Z'; c += 2)
+        ASSERT_TRUE(WriteFileBytes(doc_ + c, std::string("someone's file ") + c));
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_PLAIN)) << i;
+    for (char c = 'B'; c <= 'Z'; c += 2)
+        kept.insert(std::string("doc.zd") + c);
+    EXPECT_EQ(folderFiles(), kept);
+    for (char c = 'A'; c <= 'Z'; ++c)
+        EXPECT_EQ(ReadFileBytes(doc_ + c), std::string("someone's file ") + c);
+}
+
+TEST_F(DocFile, AUsersFileNamedLikeABackupLetterSurvivesASave) {
+    AddLine();
+    ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    ASSERT_TRUE(WriteFileBytes(doc_ + "A", "my notes"));
+    // A second name of the document left by a stopped save, and a unique one.
+    std::filesystem::create_hard_link(doc_, doc_ + "B");
+    std::filesystem::create_hard_link(doc_, doc_ + ".bakA1b2C3");
+    AddLine();
+    ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+    EXPECT_EQ(ReadFileBytes(doc_ + "A"), "my notes");
+    EXPECT_FALSE(std::filesystem::exists(doc_ + "B"));
+    EXPECT_FALSE(std::filesystem::exists(doc_ + ".bakA1b2C3"));
+    // The earlier file is set aside under the next free letter while saving, named "B".
+    std::string aside;
+    ASSERT_TRUE(FILE_MoveAsideForSave(doc_, &aside));
+    EXPECT_EQ(aside, doc_ + "B");
+    std::filesystem::remove(aside);
 }
 
 TEST_F(DocFile, AFileSizeLimitFailsTheSaveAndKeepsTheEarlierFile) {

@@ -20,6 +20,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "files/import_helpers.h"
+#include "files/link_storage.h"
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
@@ -338,3 +339,42 @@ TEST_F(DocWhole, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheFile) {
 }
 
 }  // namespace
+
+TEST_F(DocWhole, ASaveThatRebuildsSolidsKeepsEveryLinkRecord) {
+    // The oldest format stores no bodies: writing the solid that uses the block rebuilds the
+    // block, whose header was already written; its link records must still all follow.
+    FILE_SetKeepHistoryOnRead(true);
+    for (const uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(int(type));
+        ClearDoc();
+        auto* input = new SolidClass();
+        input->SetKind(120);
+        const Pt3D base(0, 0, 0);
+        input->AssignPts(&base, 1);
+        input->Dim[0] = input->Dim[1] = input->Dim[2] = 1.0;
+        DocEntities()->Add(input);
+        auto* user = new SolidClass();
+        user->SetKind(SOLID_KIND_BODY);
+        SphereClass source(Pt3D(5, 0, 0), 1.0);
+        BodyData* copy = nullptr;
+        ASSERT_EQ(GEI_CopyBody(&source, &copy), 1);
+        GEI_SetEntity(user, copy, 0);
+        DocEntities()->Add(user);
+        auto* member = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        DocEntities()->Add(member);
+        LinkMgr::AddLink(input, user, 49, 0, 4);
+        LinkMgr::AddLink(input, member, LINK_GROUP, 0, 1);
+        LinkMgr::AddLink(member, user, LINK_GROUP, 0, 1);
+        ASSERT_EQ(GEI_GetEntity(input), nullptr);
+        WriteDoc(doc_, 0, type);
+        ASSERT_NE(GEI_GetEntity(input), nullptr);  // rebuilt while writing
+        EXPECT_EQ(input->Header.linkCount, 1);     // and marked so
+        ClearDoc();
+        ASSERT_TRUE(ReadDoc(doc_, type));
+        ASSERT_EQ(DocEntities()->Count(), 3);
+        EXPECT_EQ(LinkMgr::CountRecords(Nth(0)), 2);
+        EXPECT_EQ(LinkMgr::CountRecords(Nth(1)), 2);
+        EXPECT_EQ(LinkMgr::CountRecords(Nth(2)), 2);
+    }
+    FILE_SetKeepHistoryOnRead(false);
+}

@@ -35,6 +35,12 @@ protected:
     }
 };
 
+// An entity of another class, for the parts that only solids carry.
+class PlainSolidNeighbour : public EntData {
+public:
+    PlainSolidNeighbour() { SetType(QEN_LINE); }
+};
+
 } // namespace
 
 TEST(SolidParamFields, EveryCodeReachesItsField) {
@@ -252,4 +258,76 @@ TEST(SolidKinds, PrimitiveKindsAreExactlyTheFamilies) {
         EXPECT_TRUE(SolidClass::IsPrimitiveKind(kind)) << kind;
     for (int kind : {103, 111, 133, 166, 16, 200})
         EXPECT_FALSE(SolidClass::IsPrimitiveKind(kind)) << kind;
+}
+
+TEST_F(SolidClassTest, AttributeCopiesCarryTheSolidsDisplayValues) {
+    SolidClass source;
+    SolidClass target;
+    source.SetSilhouette(SOLID_SILHOUETTE_ON);
+    source.IsoU = 3;
+    source.IsoV = 5;
+    source.MeshBufs.percent[1] = 40.0;
+    source.MeshBufs.enabled[2] = 1;
+    source.Header.layer = 7;
+    EntData::CopyAttributes(&source, &target);
+    EXPECT_EQ(target.GetSilhouette(), SOLID_SILHOUETTE_ON);
+    EXPECT_EQ(target.IsoU, 3);
+    EXPECT_EQ(target.IsoV, 5);
+    EXPECT_DOUBLE_EQ(target.MeshBufs.percent[1], 40.0);
+    EXPECT_EQ(target.MeshBufs.enabled[2], 1);
+    EXPECT_EQ(target.Header.layer, 7);  // and what every entity carries
+    // Between a solid and another entity only the common part goes across.
+    PlainSolidNeighbour other;
+    other.Header.layer = 2;
+    EntData::CopyAttributes(&other, &target);
+    EXPECT_EQ(target.Header.layer, 2);
+    EXPECT_EQ(target.IsoU, 3);
+}
+
+TEST_F(SolidClassTest, SolidsShareARootParentThroughTheirChains) {
+    // profile -> rootA -> featureA (flag 4); profile -> rootB; rootC built on featureA's root;
+    // rootD has its own profile, rootE none.
+    EntData* profile = new PlainSolidNeighbour();
+    EntData* otherProfile = new PlainSolidNeighbour();
+    auto* rootA = new SolidClass();
+    auto* featureA = new SolidClass();
+    auto* rootB = new SolidClass();
+    auto* rootC = new SolidClass();
+    auto* grandChild = new SolidClass();
+    auto* rootD = new SolidClass();
+    auto* rootE = new SolidClass();
+    LinkMgr::AddLink(profile, rootA, 77, 0, 1);
+    LinkMgr::AddLink(rootA, featureA, 200, 0, 4);
+    LinkMgr::AddLink(profile, rootB, 77, 0, 1);
+    LinkMgr::AddLink(rootA, rootC, 66, 0, 1);       // rootC's first parent is rootA
+    LinkMgr::AddLink(rootC, grandChild, 66, 0, 1);  // its first parent's first parent is rootA
+    LinkMgr::AddLink(otherProfile, rootD, 77, 0, 1);
+    LinkMgr::AddLink(rootE, otherProfile, 2, 0, 2);  // a link, but no parent
+    struct Case {
+        EntData* a;
+        EntData* b;
+        bool shares;
+    };
+    const Case cases[] = {
+        {featureA, rootB, true},    // the same first parent of both roots
+        {rootB, featureA, true},
+        {rootC, featureA, true},    // built on the other's root
+        {grandChild, rootA, true},  // two steps up
+        {featureA, grandChild, true},
+        {rootD, rootA, false},
+        {rootE, rootA, false},
+        {profile, rootA, false},    // not a solid
+        {rootA, nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinkMgr::SharesRootParent(c.a, c.b), c.shares)
+            << (&c - cases);
+    // An entity without links answers false.
+    SolidClass lone;
+    EXPECT_FALSE(LinkMgr::SharesRootParent(&lone, rootA));
+    for (EntData* e : {static_cast<EntData*>(grandChild), static_cast<EntData*>(rootC),
+                       static_cast<EntData*>(featureA), static_cast<EntData*>(rootA),
+                       static_cast<EntData*>(rootB), static_cast<EntData*>(rootD),
+                       static_cast<EntData*>(rootE), profile, otherProfile})
+        delete e;
 }

@@ -18,6 +18,7 @@
 #include "kernel/kernel_body.h"
 #include "model/model_test_support.h"
 #include "kernel/sat_tokens.h"
+#include "prefs/display_prefs_group.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/facet_cache.h"
 #include "solids/prim_classes.h"
@@ -588,4 +589,39 @@ TEST_F(SolidRecord, FacetsAreStoredOnlyWhenNotCompact) {
     const std::string compact = Write(s.get(), 9);
     EXPECT_EQ(Be32(compact, 6), 0u);
     EXPECT_EQ(Be32(compact, 4 + 274), 0u);  // facet mark
+}
+
+TEST_F(SolidRecord, TheTransparencyByteTravelsWithTheSolid) {
+    // A new solid takes it from the display preferences; it is written in the entity's frame,
+    // read back and copied with the solid's attributes.
+    PREFS_CreateStore();
+    PREFS_GetDisplayGroup()->SetSolidTransparent(true);
+    auto transparent = BodySolid(SOLID_KIND_BODY);
+    PREFS_GetDisplayGroup()->SetSolidTransparent(false);
+    auto opaque = BodySolid(SOLID_KIND_BODY);
+    PREFS_DestroyStore();
+    EXPECT_EQ(transparent->AuxByte, 1);
+    EXPECT_EQ(opaque->AuxByte, 0);
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(type);
+        for (SolidClass* solid : {transparent.get(), opaque.get()}) {
+            SetFileFormatVersion(9);
+            const std::string path = Path("frame");
+            DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, path.c_str(), nullptr, 0);
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(solid->WriteBinary(out, type, 9), ENT_RECORD_DONE);
+            STRM_CloseFile(out, type);
+            DocumentStream* in = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), nullptr, 0);
+            ASSERT_NE(in, nullptr);
+            SolidClass back;
+            back.AuxByte = 7;
+            EXPECT_EQ(back.ReadBinary(in, type), ENT_RECORD_DONE);
+            STRM_CloseFile(in, type);
+            EXPECT_EQ(back.AuxByte, solid->AuxByte);
+            EXPECT_NE(back.Body, nullptr);
+        }
+    }
+    SolidClass copy;
+    EntData::CopyAttributes(transparent.get(), &copy);
+    EXPECT_EQ(copy.AuxByte, 1);
 }

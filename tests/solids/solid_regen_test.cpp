@@ -169,9 +169,12 @@ TEST_F(SolidRegenTest, FailedRebuildKeepsTheOldBodyUntilTheNextSuccess) {
     ASSERT_EQ(box->FaceList->GetFaceCount(), 6);
     ASSERT_EQ(box->RebuildGuard, SOLID_GUARD_DISPLAY_BUILT);
 
+    EXPECT_EQ(box->Header.linkCount, 1);  // the modified word: rebuilt
+    box->Header.linkCount = 0;
     box->Dim[0] = -1.0;
     box->SetDirty(1);
     EXPECT_EQ(box->Regenerate(), 0);
+    EXPECT_EQ(box->Header.linkCount, 0);  // a failed rebuild leaves it
     EXPECT_EQ(box->Body, old);
     EXPECT_EQ(box->FaceList->GetFaceCount(), 6);
     EXPECT_EQ(box->FacetsStale, 0);

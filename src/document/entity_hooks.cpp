@@ -1,0 +1,38 @@
+// The hooks through which the layers above complete the entity base and the link manager.
+#include "document/entity_hooks.h"
+
+#include "document/select_set.h"
+
+namespace {
+
+EntityHooks gHooks;
+EntityPicker gPicker = nullptr;
+
+}  // namespace
+
+const EntityHooks& Doc_EntityHooks() { return gHooks; }
+
+EntityHooks Doc_InstallEntityHooks(const EntityHooks& hooks) {
+    const EntityHooks previous = gHooks;
+    gHooks = hooks;
+    return previous;
+}
+
+bool Doc_HasKernelBody(const EntData* entity) {
+    return !gHooks.hasKernelBody || gHooks.hasKernelBody(entity);
+}
+
+EntityPicker Doc_InstallEntityPicker(EntityPicker picker) {
+    const EntityPicker previous = gPicker;
+    gPicker = picker;
+    return previous;
+}
+
+bool Doc_PickEntities(const SelFilter& filter, int16_t picks) {
+    return !gPicker || gPicker(filter, picks);
+}
+
+SelFilter& Doc_SelectionFilter() {
+    static SelFilter filter;
+    return filter;
+}

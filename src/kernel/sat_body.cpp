@@ -26,6 +26,7 @@
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -416,10 +417,9 @@ struct Writer {
             std::vector<int> cs;
             for (const TopoDS_Edge& e : edges) {
                 if (BRep_Tool::Degenerated(e)) continue;
-                TopoDS_Edge oriented = e;
-                if (face.Orientation() == TopAbs_REVERSED) oriented.Reverse();
-                // The wire as stored belongs to the forward face; the loop runs with the face.
-                cs.push_back(Coedge(oriented, loop, body));
+                // The explorer gives each edge as it runs along the oriented face (the face
+                // on its left seen from the face's own side), which is the coedge's sense.
+                cs.push_back(Coedge(e, loop, body));
             }
             if (cs.empty()) {
                 recs.pop_back();
@@ -596,6 +596,9 @@ struct Reader {
     double tol;
     std::unordered_map<int64_t, TopoDS_Vertex> vertices;
     std::unordered_map<int64_t, TopoDS_Edge> edges;
+    // Files written before loops followed their face's sense: the coedges of a reversed face
+    // run as for the forward face.
+    bool loopsOfForwardFace = false;
     std::vector<std::pair<TopoDS_Shape, int64_t>> owners;  // built shape -> its record
 
     const SatRecord& Rec(int64_t idx, const char* type = nullptr) const {
@@ -890,7 +893,9 @@ struct Reader {
                 bb.MakeWire(w);
                 for (int64_t ce : CoedgeChain(lc.Ptr())) {
                     TopoDS_Edge e = CoedgeEdge(ce);
-                    if (reversed) e.Reverse();
+                    // A coedge's sense is taken along the oriented face; the wire is stored for
+                    // the forward face.  Older files of ours stored it that way already.
+                    if (reversed && !loopsOfForwardFace) e.Reverse();
                     bb.Add(w, e);
                 }
                 bb.Add(face, w);
@@ -936,14 +941,86 @@ struct Reader {
         return t;
     }
 
+    // How the loops of a body's faces run, judged by the edges two faces share: on a
+    // consistently oriented shell the two coedges of such an edge have opposite senses.
+    // Returns true when the senses settle it (loopsOfForwardFace set to match), false when
+    // there is no such edge, both readings fit, or neither makes every pair opposite.
+    bool SettleLoopSenses(int64_t lump) {
+        std::unordered_map<int64_t, std::vector<std::pair<bool, bool>>> uses;  // edge: (sense, face reversed)
+        size_t guard = 0;
+        const size_t limit = f.records.size() + 1;
+        bool anyReversed = false;
+        for (int64_t l = lump; l >= 0;) {
+            if (++guard > limit) return false;
+            Cur lc = Body(Rec(l, "lump"));
+            int64_t nextLump = lc.Ptr();
+            for (int64_t s = lc.Ptr(); s >= 0;) {
+                if (++guard > limit) return false;
+                Cur sc = Body(Rec(s, "shell"));
+                int64_t nextShell = sc.Ptr();
+                sc.Ptr();  // subshell
+                for (int64_t fi = sc.Ptr(); fi >= 0;) {
+                    if (++guard > limit) return false;
+                    Cur fc = Body(Rec(fi, "face"));
+                    int64_t nextFace = fc.Ptr();
+                    int64_t loop = fc.Ptr();
+                    fc.Ptr(); fc.Ptr(); fc.Ptr();  // shell, subshell, surface
+                    bool faceReversed = fc.Flag({"reversed"});
+                    anyReversed = anyReversed || faceReversed;
+                    for (int64_t lp = loop; lp >= 0;) {
+                        if (++guard > limit) return false;
+                        Cur loc = Body(Rec(lp, "loop"));
+                        int64_t nextLoop = loc.Ptr();
+                        int64_t first = loc.Ptr();
+                        if (first >= 0)
+                            for (int64_t ce : CoedgeChain(first)) {
+                                Cur cc = Body(Rec(ce, "coedge"));
+                                cc.Ptr(); cc.Ptr(); cc.Ptr();
+                                int64_t edge = cc.Ptr();
+                                bool sense = cc.Flag({"reversed"});
+                                uses[edge].emplace_back(sense, faceReversed);
+                            }
+                        lp = nextLoop;
+                    }
+                    fi = nextFace;
+                }
+                s = nextShell;
+            }
+            l = nextLump;
+        }
+        size_t pairs = 0, unlikeNew = 0, unlikeOld = 0;
+        for (const auto& [edge, u] : uses) {
+            if (u.size() != 2) continue;
+            ++pairs;
+            if (u[0].first == u[1].first) ++unlikeNew;
+            if ((u[0].first != u[0].second) == (u[1].first != u[1].second)) ++unlikeOld;
+        }
+        if (pairs == 0) return false;
+        // Reversed faces that share no edge with a forward one leave both readings open.
+        if (unlikeNew == 0 && unlikeOld == 0 && anyReversed) return false;
+        if (unlikeNew == 0) {
+            loopsOfForwardFace = false;
+            return true;
+        }
+        if (unlikeOld == 0) {
+            loopsOfForwardFace = true;
+            return true;
+        }
+        return false;
+    }
+
     BodyData* BuildBody(int64_t idx) {
         vertices.clear();
         edges.clear();
         owners.clear();
+        loopsOfForwardFace = false;
         Cur c = Body(Rec(idx, "body"));
         int64_t lump = c.Ptr();
         int64_t wire = c.More() && c.Peek().kind == SatTokKind::Pointer ? c.Ptr() : -1;
         int64_t trsf = c.More() && c.Peek().kind == SatTokKind::Pointer ? c.Ptr() : -1;
+        // With the loop senses settled the faces are built as the file orients them; otherwise
+        // the fixing below orients each face's loops from its parameter-space area.
+        const bool settled = SettleLoopSenses(lump);
         BRep_Builder bb;
         std::vector<TopoDS_Shape> parts;
         size_t guard = 0;
@@ -1018,6 +1095,8 @@ struct Reader {
         // Parameter-space curves, tolerances and orientation.
         ShapeFix_Shape fix(shape);
         fix.SetPrecision(tol);
+        // A face more than half a sphere or torus has loops that look reversed by area.
+        if (settled) fix.FixFaceTool()->FixOrientationMode() = 0;
         fix.Perform();
         Handle(ShapeBuild_ReShape) ctx = fix.Context();
         TopoDS_Shape fixed = fix.Shape();
@@ -1034,6 +1113,7 @@ struct Reader {
         vertices.clear();
         edges.clear();
         owners.clear();
+        loopsOfForwardFace = false;
         const SatRecord& r = Rec(idx);
         TopoDS_Shape shape;
         if (r.type == "face") shape = Face(idx);

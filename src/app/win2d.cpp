@@ -7,6 +7,7 @@
 namespace {
 RGB8 gColor;
 int16_t gPenWidth = 1;
+w32::HDC gTargetDC = nullptr;
 } // namespace
 
 void W2D_SetColor(const RGB8* colour) {
@@ -24,8 +25,8 @@ void W2D_SetPen(int16_t mode, int16_t width, int16_t /*lineType*/) {
         gAppContext->penMode = static_cast<uint8_t>(mode < 0 ? -mode : mode);
 }
 
-void Win_InvalidateAppWindow(int16_t /*window*/, int16_t /*left*/, int16_t /*top*/,
-                             int16_t /*right*/, int16_t /*bottom*/) {}
+void W2D_SetTargetDC(w32::HDC dc) { gTargetDC = dc; }
+w32::HDC W2D_GetTargetDC() { return gTargetDC; }
 
 const RGB8& W2D_GetColor() { return gColor; }
 int16_t W2D_GetPenWidth() { return gPenWidth; }

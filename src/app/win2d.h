@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/ds_line_font.h"
+#include "platform/w32/types.h"
 
 // Makes a colour the current drawing colour.
 void W2D_SetColor(const RGB8* colour);
@@ -13,9 +14,9 @@ void W2D_SetStdColor(int16_t n);
 // Selects the pen (line type 0 none, 1 solid, 26 and 1000-1003 dotted, others dashed) and the
 // raster operation of the mode; nothing while drawing goes through OpenGL.
 void W2D_SetPen(int16_t mode, int16_t width, int16_t lineType);
-// Invalidates a rectangle of an application window; (0, 0, -1, -1) the whole window.
-void Win_InvalidateAppWindow(int16_t window, int16_t left, int16_t top, int16_t right,
-                             int16_t bottom);
+// The device context drawn into: the selected program window's (null: none).
+void W2D_SetTargetDC(w32::HDC dc);
+w32::HDC W2D_GetTargetDC();
 
 // The drawing state last set.
 const RGB8& W2D_GetColor();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/frame_window.h"
 #include "app/win_table.h"
 
 namespace {
@@ -19,7 +20,11 @@ int16_t OpenModelWindow(int16_t /*flags*/) {
     auto record = std::make_unique<WindowRecord>();
     record->id = gNextId++;
     const int16_t id = record->id;
+    WindowRecord* made = record.get();
     Windows().push_back(std::move(record));
+    // Inside the frame the record gets its document window.
+    if (Win_MdiClient())
+        Win_CreateAppWindow(made);
     if (gAppContext)
         gAppContext->activeWindow = id;
     return id;
@@ -65,7 +70,26 @@ void DrawWindow_ClearTable() { WindowTable_Reset(); }
 
 void DrawWindow_DeleteAll() { WindowTable_Reset(); }
 
+WindowRecord* WindowTable_AddRecord(int16_t kind) {
+    auto record = std::make_unique<WindowRecord>();
+    record->id = gNextId++;
+    record->kind = kind;
+    WindowRecord* made = record.get();
+    Windows().push_back(std::move(record));
+    return made;
+}
+
+bool WindowTable_Holds(const WindowRecord* record) {
+    for (auto& w : Windows())
+        if (w.get() == record)
+            return true;
+    return false;
+}
+
 void WindowTable_Reset() {
+    for (auto& w : Windows())
+        if (w->windowIndex >= 0)
+            Win_DestroyAppWindow(w->windowIndex);
     Windows().clear();
     gNextId = 1;
 }

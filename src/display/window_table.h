@@ -11,7 +11,20 @@ struct WindowRecord {
     int16_t resetField = 0;
     int32_t refreshCount = 0;  // window operation 2 applied
     int32_t titleUpdates = 0;
+    // The native window's side, read by the application window table and the window
+    // procedures: a record is recognised only while its magic is 12345.
+    int16_t magic = 12345;
+    int16_t windowIndex = -1;  // slot in the application window table, -1 without a window
+    int16_t kind = 1;          // 1 document window, 2 3 6 palettes, 4 tip, 9 panel, 11-13 bars
+    int16_t closing = 0;       // a close was asked: further closes, moves and sizes are ignored
+    int16_t left = 0, top = 0, right = 0, bottom = 0;  // the window (client for palettes)
 };
+
+// Adds a record of a kind to the table without making its window (palettes and bars make
+// theirs with Win_CreateAppWindow); answers it.
+WindowRecord* WindowTable_AddRecord(int16_t kind);
+// True while the record is one of the table's (no look into the record itself).
+bool WindowTable_Holds(const WindowRecord* record);
 
 // Opens a fresh model window at its default position and makes it active; answers its id.
 int16_t OpenModelWindow(int16_t flags);

@@ -4,6 +4,7 @@
 #include "app/app_context.h"
 #include "app/menu_command.h"
 #include "app/view_window.h"
+#include "app/win2d.h"
 #include "app/win_table.h"
 #include "app/command_line.h"
 #include "app/demo_player.h"
@@ -48,6 +49,7 @@ void ResetInterfaceState() {
     Win_ClearWindowTable();
     Win_FreeSmallFont();
     ViewWindow_Reset();
+    W2D_Reset();
     Menu_ResetCommandsRun();
     Win_ResetCursors();
     WinLayer_Reset();

@@ -1,6 +1,7 @@
 // The usable screen area: the desktop's work area or the program's MDI client.
 #include "platform/plat/work_area.h"
 
+#include "platform/plat/host.h"
 #include "platform/w32/user.h"
 
 namespace {
@@ -17,6 +18,9 @@ void Win_GetWorkArea(int32_t* left, int32_t* top, int32_t* right, int32_t* botto
         w32::GetClientRect(gWorkAreaClient, &r)) {
         r.left += 7;
         r.right -= 3;
+    } else if (!plat::HasHost()) {
+        // Asked before the program has chosen its host (static set-up): a 1920 x 1080 screen.
+        r = w32::RECT{0, 0, 1919, 1079};
     } else if (w32::SystemParametersInfoA(w32::SPI_GETWORKAREA, 0, &r, 0)) {
         r.right -= 1;
         r.bottom -= 1;

@@ -5,6 +5,8 @@
 #include "app/menu_command.h"
 #include "app/view_window.h"
 #include "app/win2d.h"
+#include "app/win_fonts.h"
+#include "app/gdi_wrappers.h"
 #include "app/win_table.h"
 #include "app/command_line.h"
 #include "app/demo_player.h"
@@ -50,6 +52,7 @@ void ResetInterfaceState() {
     Win_FreeSmallFont();
     ViewWindow_Reset();
     W2D_Reset();
+    W2D_FreeXorLabels();
     Menu_ResetCommandsRun();
     Win_ResetCursors();
     WinLayer_Reset();

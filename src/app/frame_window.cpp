@@ -7,6 +7,7 @@
 #include "app/win_table.h"
 #include "app/event_pump.h"
 #include "app/main_loop.h"
+#include "app/palette_wnd.h"
 #include "app/tooltip_window.h"
 #include "app/view_window.h"
 #include "app/win_layer.h"
@@ -35,11 +36,6 @@ w32::HWND gEntryBarWindow = nullptr;
 w32::HWND gClient = nullptr;
 w32::WNDPROC gClientProc = nullptr;
 std::vector<std::string> gShellOpened;
-
-w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam,
-                            w32::LPARAM lParam) {
-    return w32::DefWindowProcA(hwnd, msg, wParam, lParam);
-}
 
 w32::HWND ActiveChild() {
     if (!gClient)

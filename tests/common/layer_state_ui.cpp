@@ -7,6 +7,7 @@
 #include "app/win2d.h"
 #include "app/win_fonts.h"
 #include "app/gdi_wrappers.h"
+#include "app/palette_wnd.h"
 #include "app/win_table.h"
 #include "app/command_line.h"
 #include "app/demo_player.h"
@@ -53,6 +54,7 @@ void ResetInterfaceState() {
     ViewWindow_Reset();
     W2D_Reset();
     W2D_FreeXorLabels();
+    PaletteWnd_Reset();
     Menu_ResetCommandsRun();
     Win_ResetCursors();
     WinLayer_Reset();

@@ -382,7 +382,8 @@ TEST_F(Win2D, TheRubberBandFollowsTheMouseAndErasesItselfBitForBit) {
     W2D_SetTargetDC(dc);
     gWinInput.buttonState = kButtonLeft;
     plat::Image during;
-    driver().Move(hwnd, 40, 30).Move(hwnd, 80, 60).OnIdle([&] { during = ui::SnapshotClient(hwnd); })
+    driver().Press(hwnd, 10, 10).Move(hwnd, 40, 30).Move(hwnd, 80, 60)
+        .OnIdle([&] { during = ui::SnapshotClient(hwnd); })
         .Release(hwnd, 90, 70);
     int16_t x = 0, y = 0;
     ASSERT_TRUE(session.Run([&] { W2D_TrackRubberRect(10, 10, &x, &y); }));

@@ -107,6 +107,13 @@ TEST_F(WindowBarsTest, ThePictureFollowsThePosition) {
     SetScrollPos(win_, SB_VERT, 100, TRUE);
     const plat::Image bottom = zdtest::ui::Snapshot(win_);
     EXPECT_GT(zdtest::ui::CountDifferences(top, bottom), 0);
+    // The arrows point away from the track: the up arrow's tip is its top row.
+    const uint32_t ink = 0xFF000000u;
+    const int cx = cw_ + 8, cy = 8;
+    EXPECT_EQ(bottom.Row(cy - 2)[cx], ink);
+    EXPECT_NE(bottom.Row(cy - 2)[cx - 3], ink);
+    EXPECT_EQ(bottom.Row(cy + 1)[cx - 3], ink);
+    EXPECT_EQ(bottom.Row(cy + 1)[cx + 3], ink);
     // Only the vertical bar changed.
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < cw_; ++x)

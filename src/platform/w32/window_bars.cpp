@@ -77,7 +77,7 @@ void Arrow(QPainter& p, const QRect& r, bool vertical, bool forward, bool enable
     const QColor colour = enabled ? Sys(COLOR_BTNTEXT) : Sys(COLOR_GRAYTEXT);
     const int cx = r.left() + r.width() / 2, cy = r.top() + r.height() / 2;
     for (int i = 0; i < 4; ++i) {
-        const int along = forward ? i - 2 : 1 - i;
+        const int along = forward ? 1 - i : i - 2;  // the point lies away from the track
         if (vertical)
             p.fillRect(QRect(cx - i, cy + along, 2 * i + 1, 1), colour);
         else

@@ -6,7 +6,6 @@
 
 #include "app/main_loop.h"
 #include "app/shell_fixture.h"
-#include "app/win_records.h"
 #include "app/win_table.h"
 #include "common/scripted_alerts.h"
 #include "display/draw_window_ops.h"

@@ -7,6 +7,7 @@
 #include "app/win_table.h"
 #include "app/event_pump.h"
 #include "app/main_loop.h"
+#include "app/palette_wnd.h"
 #include "app/tooltip_window.h"
 #include "app/view_window.h"
 #include "app/win_layer.h"
@@ -30,14 +31,11 @@ constexpr int kDesktopBottomReserve = 32;
 constexpr int16_t kWindowMenu = 138;
 
 w32::HWND gFrame = nullptr;
+w32::HWND gMessageLineWindow = nullptr;
+w32::HWND gEntryBarWindow = nullptr;
 w32::HWND gClient = nullptr;
 w32::WNDPROC gClientProc = nullptr;
 std::vector<std::string> gShellOpened;
-
-w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam,
-                            w32::LPARAM lParam) {
-    return w32::DefWindowProcA(hwnd, msg, wParam, lParam);
-}
 
 w32::HWND ActiveChild() {
     if (!gClient)
@@ -100,7 +98,28 @@ w32::HWND Win_MdiClient() { return gClient && w32::IsWindow(gClient) ? gClient :
 
 const std::vector<std::string>& Win_ShellOpenedFiles() { return gShellOpened; }
 
+void Win_SetFrameBars(w32::HWND messageLine, w32::HWND entryBar) {
+    gMessageLineWindow = messageLine;
+    gEntryBarWindow = entryBar;
+    if (w32::HWND frame = Win_FrameWindow()) {
+        w32::RECT c;
+        w32::GetClientRect(frame, &c);
+        if (!w32::IsIconic(frame))
+            Win_LayOutFrameBars(c.right, c.bottom);
+    }
+}
+
+void Win_LayOutFrameBars(int width, int height) {
+    if (gMessageLineWindow && w32::IsWindow(gMessageLineWindow))
+        w32::MoveWindow(gMessageLineWindow, 0, 0, width, kMessageLineHeight, w32::TRUE);
+    if (gEntryBarWindow && w32::IsWindow(gEntryBarWindow))
+        w32::MoveWindow(gEntryBarWindow, 0, height - kEntryBarHeight, width, kEntryBarHeight,
+                        w32::TRUE);
+}
+
 void FrameWindow_Reset() {
+    gMessageLineWindow = nullptr;
+    gEntryBarWindow = nullptr;
     gFrame = nullptr;
     gClient = nullptr;
     gClientProc = nullptr;
@@ -183,7 +202,9 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
         w32::PostQuitMessage(0);
         return 0;
     case w32::WM_SIZE:
-        // The message line and the value-entry bar follow the frame once they have windows.
+        if (wParam != w32::SIZE_MINIMIZED)
+            Win_LayOutFrameBars(w32::LOWORD(static_cast<w32::WPARAM>(lParam)),
+                                w32::HIWORD(static_cast<w32::WPARAM>(lParam)));
         return w32::DefFrameProcA(hwnd, gClient, msg, wParam, lParam);
     case w32::WM_ACTIVATE:
         Win_ToolTipCommand(kToolTipHide);

@@ -55,5 +55,10 @@ bool Win_OpenFromShell(const std::string& path, bool merge);
 // The files opened from the shell in this run, in order.
 const std::vector<std::string>& Win_ShellOpenedFiles();
 
+// The windows of the message line (across the top of the frame's client area) and of the
+// value-entry bar (across its bottom); the frame keeps them in place after every resize.
+void Win_SetFrameBars(w32::HWND messageLine, w32::HWND entryBar);
+void Win_LayOutFrameBars(int width, int height);
+
 // Forgets the frame, the client and the shell history (tests).
 void FrameWindow_Reset();

@@ -168,6 +168,14 @@ void CreatePreferences() {
 }
 
 // Saves the composed picture of the frame beside the log (a start without a display).
+// The native window of the first drawing window of a kind, or null.
+w32::HWND FirstWindowOfKind(int16_t kind) {
+    for (int16_t i = 0; i < gWindowCount; ++i)
+        if (gWindows[i] && gWindows[i]->kind == kind)
+            return Win_GetAppWindow(gWindows[i]->id);
+    return nullptr;
+}
+
 std::string SaveHeadlessPicture() {
     w32::HWND frame = Win_FrameWindow();
     if (!frame)
@@ -379,6 +387,9 @@ int RunApplication(int, char**) {
     Step("MessageLine_CreateWindow, MessageBarWindow_Create");
     MessageLine_CreateWindow();
     MessageBarWindow_Create();
+    // The frame keeps both in place from now on.
+    Win_SetFrameBars(FirstWindowOfKind(WINDOW_KIND_MESSAGE_LINE),
+                     FirstWindowOfKind(WINDOW_KIND_MESSAGE_BAR));
     Step("qenMenuBar::Attach");
     if (gMenuBar)
         gMenuBar->Attach(1);

@@ -2,33 +2,40 @@
 #include "app/view_window.h"
 
 #include "app/app_context.h"
-#include "app/win_table.h"
 #include "app/event_pump.h"
+#include "app/frame_window.h"
 #include "app/main_loop.h"
+#include "app/menu_command.h"
 #include "app/win_cursors.h"
+#include "app/win_table.h"
 #include "display/draw_window_ops.h"
 #include "display/window_table.h"
+#include "input/entry_bar.h"
 #include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "views/view_class.h"
 
 namespace {
 
 constexpr int kVkF15 = w32::VK_F1 + 14;
 constexpr int kDoubleClickSlop = 5;
+constexpr w32::UINT kMsgScrollStep = w32::WM_USER + 75;  // one vertical scroll step
+constexpr int16_t kMenuView = 132;
+constexpr int16_t kItemZoomIn = 65;
+constexpr int16_t kItemZoomOut = 66;
 
 struct PreviousClick {
     int16_t button = -1;
     w32::POINT point;
 };
 PreviousClick gPreviousClick;
-
-WindowRecord* RecordOf(w32::HWND hwnd) {
-    const int16_t index = Win_GetWindowIndex(hwnd);
-    WindowRecord* record = nullptr;
-    if (index >= 0 && index < APP_WINDOW_SLOTS && FindWindowById(index, &record))
-        return record;
-    return nullptr;
-}
+w32::HWND gSwallowPaint = nullptr;
+bool gScrollReentry = false;
+std::vector<ViewScrollStep> gScrollSteps;
+std::vector<ViewDoubleClick> gDoubleClicks;
 
 // The program key code of a virtual key, or 126; F keys only on their first press.
 uint8_t ViewKeyCode(int vk, w32::LPARAM keyFlags) {
@@ -55,6 +62,7 @@ void StoreKey(uint8_t code) {
 
 int16_t HeldButtons() {
     const bool swapped = w32::GetSystemMetrics(w32::SM_SWAPBUTTON) != 0;
+    // The logical left button is the physical right one when the buttons are swapped.
     const bool left = w32::GetAsyncKeyState(swapped ? w32::VK_RBUTTON : w32::VK_LBUTTON) < 0;
     const bool right = w32::GetAsyncKeyState(swapped ? w32::VK_LBUTTON : w32::VK_RBUTTON) < 0;
     if (left)
@@ -70,7 +78,7 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
     w32::SetFocus(hwnd);
     gWinInput.buttonState = button;
     const w32::MSG& last = gWinInput.lastMessage;
-    if (RecordOf(hwnd)) {
+    if (WindowRecord* record = Win_GetWindowRecord(hwnd)) {
         if (button != gPreviousClick.button)
             gWinInput.lastButtonTime = 0;
         const bool close = last.pt.x - gPreviousClick.point.x < kDoubleClickSlop &&
@@ -78,8 +86,13 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
                            last.pt.y - gPreviousClick.point.y < kDoubleClickSlop &&
                            gPreviousClick.point.y - last.pt.y < kDoubleClickSlop;
         if (gWinInput.lastButtonTime != 0 &&
-            last.time - gWinInput.lastButtonTime < w32::GetDoubleClickTime() && close)
-            gWinInput.buttonState = kButtonNone;  // a double click
+            last.time - gWinInput.lastButtonTime < w32::GetDoubleClickTime() && close) {
+            w32::POINT p = last.pt;
+            w32::ScreenToClient(hwnd, &p);
+            gDoubleClicks.push_back(ViewDoubleClick{record->id, static_cast<int16_t>(p.x),
+                                                    static_cast<int16_t>(p.y)});
+            gWinInput.buttonState = kButtonNone;
+        }
     }
     gPreviousClick.button = gWinInput.buttonState;
     gWinInput.lastButtonTime = last.time;
@@ -88,7 +101,84 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
         w32::SetCapture(hwnd);
 }
 
+void ScrollStep(int16_t direction, w32::WPARAM wParam) {
+    double value = 0;
+    if (gScrollReentry || !Win_ScrollStepValue(w32::LOWORD(wParam), w32::HIWORD(wParam), &value))
+        return;
+    gScrollReentry = true;
+    gWinInput.scrollStepBusy = true;
+    // The current view takes the step; the step is also kept in the log.
+    gScrollSteps.push_back(ViewScrollStep{direction, value});
+    if (gCurrentView)
+        gCurrentView->Scroll(direction, value);
+    gWinInput.scrollStepBusy = false;
+    gScrollReentry = false;
+}
+
+// Until views draw themselves the client is cleared to the background colour.
+void Repaint(w32::HWND hwnd, w32::HDC dc) {
+    RGB8 colour{255, 255, 255};
+    if (gPrefsStore && gPrefsStore->ColorGroup())
+        colour = *gPrefsStore->ColorGroup()->GetBackground();
+    w32::RECT c;
+    w32::GetClientRect(hwnd, &c);
+    w32::HBRUSH brush = w32::CreateSolidBrush(w32::RGB(colour.red, colour.green, colour.blue));
+    w32::FillRect(dc, &c, brush);
+    w32::DeleteObject(brush);
+}
+
+void Paint(w32::HWND hwnd) {
+    if (hwnd == gSwallowPaint) {
+        w32::PAINTSTRUCT ps;
+        w32::BeginPaint(hwnd, &ps);
+        w32::EndPaint(hwnd, &ps);
+        gSwallowPaint = nullptr;
+        return;
+    }
+    if (!w32::GetUpdateRect(hwnd, nullptr, w32::FALSE))
+        return;
+    WindowRecord* record = Win_GetWindowRecord(hwnd);
+    if (record)
+        w32::InvalidateRect(hwnd, nullptr, w32::FALSE);
+    w32::PAINTSTRUCT ps;
+    w32::HDC dc = w32::BeginPaint(hwnd, &ps);
+    if (record && dc && !w32::IsIconic(hwnd))
+        Repaint(hwnd, dc);
+    w32::EndPaint(hwnd, &ps);
+}
+
 }  // namespace
+
+bool Win_ScrollStepValue(int code, unsigned position, double* value) {
+    double v = 0;
+    switch (code) {
+    case w32::SB_LINEUP: v = 202; break;
+    case w32::SB_LINEDOWN: v = -202; break;
+    case w32::SB_PAGEUP: v = 200; break;
+    case w32::SB_PAGEDOWN: v = -200; break;
+    case w32::SB_THUMBPOSITION: v = position / 100.0; break;
+    case w32::SB_THUMBTRACK: v = position + 1000.0; break;
+    case w32::SB_TOP: v = 0; break;
+    case w32::SB_BOTTOM: v = 1; break;
+    default: return false;
+    }
+    if (value)
+        *value = v;
+    return true;
+}
+
+const std::vector<ViewScrollStep>& Win_ScrollStepsRun() { return gScrollSteps; }
+const std::vector<ViewDoubleClick>& Win_DoubleClicksReported() { return gDoubleClicks; }
+
+void ViewWindow_Reset() {
+    gPreviousClick = PreviousClick();
+    gSwallowPaint = nullptr;
+    gScrollReentry = false;
+    gScrollSteps.clear();
+    gDoubleClicks.clear();
+}
+
+void Win_SwallowNextPaint(w32::HWND hwnd) { gSwallowPaint = hwnd; }
 
 bool Win_TranslateViewKey(int vk, w32::LPARAM keyFlags) {
     const uint8_t code = ViewKeyCode(vk, keyFlags);
@@ -102,7 +192,7 @@ bool Win_TranslateViewKeyKeepingState(int vk, w32::LPARAM keyFlags) {
 }
 
 void Win_ActivateDrawWindowOf(w32::HWND hwnd) {
-    WindowRecord* record = RecordOf(hwnd);
+    WindowRecord* record = Win_GetWindowRecord(hwnd);
     if (record && gAppContext && record->id != gAppContext->activeWindow)
         ActivateDrawWindow(record, 1);
 }
@@ -111,15 +201,38 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
     if (!gStartupDone && msg != w32::WM_CREATE)
         return w32::DefMDIChildProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case w32::WM_CREATE: return 0;
+    case w32::WM_CREATE:
+        w32::SetBkMode(w32::GetDC(hwnd), w32::TRANSPARENT);
+        return 0;
+    case w32::WM_DESTROY: return 0;
+    case w32::WM_MOVE:
+    case w32::WM_SIZE: {
+        WindowRecord* record = Win_GetWindowRecord(hwnd);
+        if (!w32::IsIconic(hwnd) && record && !record->closing) {
+            // The record's rectangle and, on a size, its views follow the window.
+            if (msg == w32::WM_SIZE) {
+                ActivateDrawWindow(record, 1);
+                record->SyncFromNative();
+            } else {
+                DrawWindow_OnMove(record);
+            }
+        }
+        if (msg == w32::WM_MOVE)
+            return 0;
+        break;
+    }
+    case w32::WM_PAINT: Paint(hwnd); return 0;
     case w32::WM_CLOSE: {
-        WindowRecord* record = RecordOf(hwnd);
+        WindowRecord* record = Win_GetWindowRecord(hwnd);
         if (!record)
             break;
+        if (record->closing)
+            return 0;
         Win_ActivateDrawWindowOf(hwnd);
         if (gAppContext)
             gAppContext->closeRequest = kCloseActiveWindow;
         gBreakFlag = 1;
+        record->closing = 1;
         return 0;
     }
     case w32::WM_SETCURSOR:
@@ -134,6 +247,11 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
     case w32::WM_CHAR: {
         const auto c = static_cast<uint8_t>(wParam & 0xFF);
         StoreKey(c);
+        if (c == w32::VK_TAB) {
+            if (w32::GetKeyState(w32::VK_CONTROL) >= 0)
+                EntryBar_CycleFocus();
+            return 0;
+        }
         if (!gAppContext)
             return 0;
         if (c == w32::VK_RETURN)
@@ -144,18 +262,22 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
             gAppContext->inputCells[kCellSpace] = 1;
         return 0;
     }
+    case w32::WM_COMMAND:
+        if (w32::LOWORD(wParam) == kCmdEditTab)
+            EntryBar_CycleFocus();
+        else if (w32::LOWORD(wParam) == kCmdEditEnter)
+            w32::SetFocus(hwnd);
+        return 0;
+    case w32::WM_HSCROLL: ScrollStep(0, wParam); return 0;
+    case w32::WM_VSCROLL:
+    case kMsgScrollStep: ScrollStep(1, wParam); return 0;
     case w32::WM_MOUSEMOVE:
         gWinInput.buttonState = HeldButtons();
         if (gWinInput.buttonState == kButtonNone) {
-            if (WindowRecord* record = RecordOf(hwnd))
+            if (WindowRecord* record = Win_GetWindowRecord(hwnd))
                 Window_SetActive(record->id);
         }
         return 0;
-    case w32::WM_SIZE:
-        // The window's record and its views follow the new size.
-        if (WindowRecord* record = RecordOf(hwnd))
-            record->SyncFromNative();
-        break;
     case w32::WM_LBUTTONDOWN: ButtonDown(hwnd, kButtonLeft); return 0;
     case w32::WM_RBUTTONDOWN: ButtonDown(hwnd, kButtonRight); return 0;
     case w32::WM_MBUTTONDOWN: ButtonDown(hwnd, kButtonMiddle); return 0;
@@ -164,6 +286,22 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
     case w32::WM_MBUTTONUP:
         w32::ReleaseCapture();
         gWinInput.buttonState = kButtonNone;
+        return 0;
+    case w32::WM_MOUSEWHEEL:
+        DoMenuCommand(kMenuView, static_cast<int16_t>(w32::GET_WHEEL_DELTA_WPARAM(wParam)) > 0
+                                     ? kItemZoomIn
+                                     : kItemZoomOut);
+        return 0;
+    case w32::WM_MDIACTIVATE:
+        if (!gAppContext || gAppContext->closeRequest != kCloseActiveWindow) {
+            const auto activated = reinterpret_cast<w32::HWND>(lParam);
+            if (activated)
+                Win_ActivateDrawWindowOf(activated);
+        }
+        return 0;
+    case w32::WM_DROPFILES:
+        Win_ActivateDrawWindowOf(hwnd);
+        Win_OpenDroppedFiles(reinterpret_cast<w32::HDROP>(wParam), kDropMergeEach);
         return 0;
     default: break;
     }

@@ -71,6 +71,7 @@ void Win_ShutDown() {
     Win_SetCursor(kCursorDestroyTable);
     FONT_FreeTable();
     W2D_FreeXorLabels();
+    Win_FreeSmallFont();
     if (w32::HWND frame = Win_FrameWindow())
         w32::DestroyWindow(frame);
 }

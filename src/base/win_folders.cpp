@@ -7,6 +7,7 @@
 #include "platform/plat/folders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -256,6 +257,35 @@ void Win_Beep(int) {
     }
 }
 
+bool WINF_RenameFile(const char* oldPath, const char* newPath) {
+    struct stat st;
+    const bool ok = oldPath && newPath && *oldPath && *newPath &&
+                    ::lstat(newPath, &st) != 0 && errno == ENOENT &&
+                    ::rename(oldPath, newPath) == 0;
+    if (!ok)
+        Win_Beep(0);
+    return ok;
+}
+
+std::string WINF_QuillonArguments(const char* path, int versionCode, bool flag) {
+    static const char* const kSchemas[] = {" 70", " 71", " 80", " 90", " 91",
+                                           " 100", " 101", " 110", " 111", " 120"};
+    std::string args = "\"";
+    args += path ? path : "";
+    args += "\"";
+    args += versionCode >= 0 && versionCode <= 9 ? kSchemas[versionCode] : " 110";
+    args += flag ? " 1" : " 0";
+    return args;
+}
+
+bool WINF_StartQuillon(const char* path, int versionCode, bool flag) {
+    LOGGER_Message(("The Parasolid helper is not available: " +
+                    WINF_QuillonArguments(path, versionCode, flag))
+                       .c_str(),
+                   nullptr, -1);
+    return false;
+}
+
 // ---- listing ---------------------------------------------------------------------------------
 
 int SYS_ListFiles(const char* path, const char* pattern, qenList* items) {
@@ -291,4 +321,8 @@ int SYS_ListFiles(const char* path, const char* pattern, qenList* items) {
         appended = 1;
     }
     return appended;
+}
+
+bool WINF_ListFiles(const char* folder, const char* extension, qenList* items) {
+    return SYS_ListFiles(folder, extension, items) == 1;
 }

@@ -64,6 +64,18 @@ bool WINF_IsFileReadOnly(const char* folder, const char* name);
 // Sets (no write permission for anyone) or clears (owner may write) the read-only state when
 // it differs. False when the file cannot be changed.
 bool Win_SetFileReadOnly(const char* path, bool readOnly);
+// Renames a file. A missing path, a target that exists already (it would be replaced) or a
+// failed rename beeps and answers false.
+bool WINF_RenameFile(const char* oldPath, const char* newPath);
+// Lists folder + "*" + extension as SYS_ListFiles does.
+bool WINF_ListFiles(const char* folder, const char* extension, qenList* items);
+// The arguments of the Parasolid helper: the quoted path, the schema of the version code (0 " 70",
+// 1 " 71", 2 " 80", 3 " 90", 4 " 91", 5 " 100", 6 " 101", 7 " 110", 8 " 111", 9 " 120", others
+// " 110") and " 1" or " 0" for the flag.
+std::string WINF_QuillonArguments(const char* path, int versionCode, bool flag);
+// The Parasolid helper does not exist on this platform: answers false (the format is not
+// available).
+bool WINF_StartQuillon(const char* path, int versionCode, bool flag);
 // Volume and directory ids have no meaning here: writes 0 to both and answers success.
 bool Win_StubZeroPair(const char* folder, int16_t* volumeId, int32_t* directoryId);
 // The system's beep (the terminal bell when stderr is a terminal); the argument is ignored.

@@ -14,6 +14,7 @@ public:
     uint8_t DrawingMode = 1;   // mode of the drawing in progress
     uint8_t InMotion = 0;      // 1 while the view moves: lines are drawn one pixel wide
     uint8_t EyeClip = 0;       // perspective clipping keeps the near plane at the eye
+    uint8_t BlackAndWhite = 0; // 2D output in black and white (light colours white, others black)
 };
 
 // The display settings; null before start-up and after shut-down.

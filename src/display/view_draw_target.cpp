@@ -3,6 +3,7 @@
 #include "display/view_draw_target.h"
 
 #include "app/win2d.h"
+#include "app/win_table.h"
 #include "app/app_context.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"

@@ -5,7 +5,7 @@
 
 #include "app/app_context.h"
 #include "app/main_loop.h"
-#include "app/win_records.h"
+#include "app/win_table.h"
 #include "base/istring.h"
 #include "dialogs/prompt_number.h"
 #include "display/render_options.h"

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "app/app_context.h"
-#include "app/win_records.h"
 #include "app/win_table.h"
 #include "base/log.h"
 #include "dialogs/message_box.h"
@@ -152,6 +151,9 @@ void DrawWindow_Remove(int16_t id) {
     }
     if (at < 0)
         return;
+    // The window goes while the table still holds its record, so that a document window is
+    // recognised and closed through the MDI client.
+    Win_DestroyAppWindow(id);
     // The current window's records go with it.
     DrawWindow* removed = gWindows[at];
     if (gCurrentPageSetup == &removed->pageSetup)
@@ -167,7 +169,6 @@ void DrawWindow_Remove(int16_t id) {
     if (gWindowCount > 0)
         --gWindowCount;
     UpdateFileItems();
-    Win_DestroyAppWindow(id);
 }
 
 int16_t SelectDrawWindow(int16_t id, int16_t mode) {
@@ -314,7 +315,32 @@ void UpdateWindowTitle(int16_t windowId) {
 
 void View_UpdateViewMenuMarks() {}
 
+DrawWindow* WindowTable_AddRecord(int16_t kind) {
+    if (gWindowCount >= DRAW_WINDOW_MAX)
+        return nullptr;
+    auto* record = new (std::nothrow) DrawWindow();
+    if (!record)
+        return nullptr;
+    record->kind = kind;
+    gWindows[gWindowCount++] = record;
+    UpdateFileItems();
+    return record;
+}
+
+bool WindowTable_Holds(const DrawWindow* record) {
+    if (!record)
+        return false;
+    // Every slot: a record being created sits just past the live ones until its window exists.
+    for (const DrawWindow* w : gWindows)
+        if (w == record)
+            return true;
+    return false;
+}
+
 void WindowTable_Reset() {
+    for (DrawWindow* w : gWindows)
+        if (w && w->id >= 0)
+            Win_DestroyAppWindow(w->id);
     for (DrawWindow*& w : gWindows) {
         delete w;
         w = nullptr;

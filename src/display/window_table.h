@@ -120,6 +120,12 @@ void DrawWindow_OnMove(DrawWindow* record);
 // set-up, PDF options and analysis settings, its saved views, main and current view.
 void DrawWindow_MakeCurrent(DrawWindow* record);
 
+// Adds a record of a kind to the table without making its native window (its id stays -1 until
+// Win_CreateAppWindow makes one); answers it, or null when the table is full.
+DrawWindow* WindowTable_AddRecord(int16_t kind);
+// True while the record is one of the table's (the record itself is not read).
+bool WindowTable_Holds(const DrawWindow* record);
+
 // Opens a model window on the active document at its default place and makes it current;
 // answers its id (-1 when none could be made).
 int16_t OpenModelWindow(int16_t flags);
@@ -129,7 +135,7 @@ int16_t WindowCommand(int16_t windowId, int16_t operation);
 void UpdateWindowTitle(int16_t windowId);
 // Checks the View menu items of the current display mode.
 void View_UpdateViewMenuMarks();
-// Forgets every window (tests).
+// Destroys the native windows and deletes every record (tests).
 void WindowTable_Reset();
 // Number of model windows.
 int32_t WindowTable_Count();

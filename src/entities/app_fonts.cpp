@@ -1,18 +1,16 @@
 // The program's default font face.
 #include "entities/app_fonts.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "entities/text_fonts.h"
 
-int16_t FONT_GetDefaultIndex() {
-    for (int16_t i = 0;; ++i) {
-        const char* name = GetFontNameById(i);
-        if (strcmp(name, "UNDEFINED") == 0)
-            return 0;
-        if (strcasecmp(name, "Arial") == 0)
+int16_t FONT_FindByName(const char* name) {
+    const char* wanted = name ? name : "Arial";
+    for (int16_t i = 0; i < FontTable_Count(); ++i)
+        if (std::strcmp(FontTable_Get(i)->name, wanted) == 0)
             return i;
-    }
+    return 0;
 }
+
+int16_t FONT_GetDefaultIndex() { return FONT_FindByName("Arial"); }

@@ -155,7 +155,7 @@ TEST_F(AppContextTest, TextDefaultsFromPreferences) {
     EXPECT_STREQ(GetFontNameById(c.GetTextFontId()), "Arial");
     EXPECT_EQ(c.GetTextHeight(1.0), 1.0);  // 5 % of no view is 1.0
 
-    FONT_AddFace("Courier New");
+    const int16_t courier = FONT_AddFace("Courier New");
     {
         IniFile factory(Path(2));
         factory.SetString("DefaultText", "TextFontType", "courier new");
@@ -163,7 +163,7 @@ TEST_F(AppContextTest, TextDefaultsFromPreferences) {
         factory.SetFLOAT("DefaultText", "TextFontHeight", -2.5f);
     }
     c.LoadTextDefaults();
-    EXPECT_EQ(c.GetTextFontId(), 1);
+    EXPECT_EQ(c.GetTextFontId(), courier);
     EXPECT_EQ(c.GetTextFlags(), 3);
     EXPECT_FLOAT_EQ(c.GetTextHeight(2.0), 5.0f);
 }
@@ -175,10 +175,10 @@ TEST_F(AppContextTest, TextSettersWriteTheUserFileNotTheFactoryFile) {
     }
     ResetIniFileDocuments();
     const std::string factoryBefore = zdtest::ReadFileBytes(Path(2));
-    FONT_AddFace("Courier New");
+    const int16_t courier = FONT_AddFace("Courier New");
     {
         AppContext c;
-        EXPECT_EQ(c.SetTextFont(1), 1);
+        EXPECT_EQ(c.SetTextFont(courier), 1);
         EXPECT_EQ(c.SetTextFlags(2), 1);
         EXPECT_EQ(c.SetTextHeightD(-6.0, 2.0), 1);
         EXPECT_DOUBLE_EQ(c.GetTextHeight(1.0), 3.0);
@@ -194,7 +194,7 @@ TEST_F(AppContextTest, TextSettersWriteTheUserFileNotTheFactoryFile) {
     // The user's values win over the factory's when the defaults are read again.
     AppContext fresh;
     fresh.LoadTextDefaults();
-    EXPECT_EQ(fresh.GetTextFontId(), 1);
+    EXPECT_EQ(fresh.GetTextFontId(), courier);
     EXPECT_DOUBLE_EQ(fresh.GetTextHeight(1.0), 3.0);
 }
 

@@ -6,7 +6,6 @@
 
 #include "app/main_loop.h"
 #include "app/shell_fixture.h"
-#include "app/win_records.h"
 #include "app/win_table.h"
 #include "common/scripted_alerts.h"
 #include "display/draw_window_ops.h"
@@ -222,4 +221,25 @@ TEST_F(DrawWindowTable, ModelWindowsAndTheirViewsFollowAResize) {
 }
 
 }  // namespace
+TEST_F(DrawWindowTable, RemovingADocumentWindowClosesItThroughTheMdiClient) {
+    MessageLine_CreateWindow();
+    const int16_t first = OpenModelWindow(0), second = OpenModelWindow(0);
+    w32::HWND firstWnd = Win_GetAppWindow(first), secondWnd = Win_GetAppWindow(second);
+    ASSERT_TRUE(firstWnd && secondWnd);
+    auto activeChild = [] {
+        return reinterpret_cast<w32::HWND>(
+            w32::SendMessageA(Win_MdiClient(), w32::WM_MDIGETACTIVE, 0, 0));
+    };
+    ASSERT_EQ(activeChild(), secondWnd);
+    DrawWindow* removed = nullptr;
+    ASSERT_EQ(FindWindowById(second, &removed), 1);
+    DrawWindow_Remove(second);
+    EXPECT_FALSE(w32::IsWindow(secondWnd));
+    EXPECT_EQ(removed->id, -1) << "the record no longer names a window";
+    EXPECT_EQ(FindWindowById(second, nullptr), 0);
+    // The MDI client let the other document window take over.
+    EXPECT_EQ(activeChild(), firstWnd);
+    delete removed;
+}
+
 }  // namespace zdtest

@@ -50,6 +50,7 @@ protected:
     }
     // The application context, a document and the frame, shown.
     void MakeFrame() {
+        delete gAppContext;  // a fixture may have made one already
         gAppContext = new AppContext();
         Document_CreateActive();
         ASSERT_TRUE(CreateFrameWindow());

@@ -205,3 +205,43 @@ TEST_F(WinFoldersTest, DataFoldersAndTheSystemFolder) {
         EXPECT_EQ(WINF_GetAppDataDir(), root + "home/.local/share/");
     }
 }
+
+
+TEST_F(WinFoldersTest, RenamingNeverReplacesAnExistingFile) {
+    Put(root + "old.zd", "old");
+    Put(root + "taken.zd", "taken");
+    EXPECT_FALSE(WINF_RenameFile((root + "old.zd").c_str(), (root + "taken.zd").c_str()));
+    EXPECT_EQ(ReadFileBytes(root + "taken.zd"), "taken");
+    EXPECT_TRUE(WINF_RenameFile((root + "old.zd").c_str(), (root + "new.zd").c_str()));
+    EXPECT_FALSE(Win_FileExists((root + "old.zd").c_str()));
+    EXPECT_EQ(ReadFileBytes(root + "new.zd"), "old");
+    EXPECT_FALSE(WINF_RenameFile((root + "missing.zd").c_str(), (root + "other.zd").c_str()));
+    EXPECT_FALSE(WINF_RenameFile(nullptr, (root + "other.zd").c_str()));
+}
+
+TEST_F(WinFoldersTest, ListingByExtensionListsMatchingFilesOnly) {
+    for (const char* name : {"a.zd", "b.zd", "c.sat"})
+        Put(root + "docs/" + name, "x");
+    std::filesystem::create_directories(root + "docs/sub.zd");
+    qenList items(256, 0);
+    EXPECT_TRUE(WINF_ListFiles((root + "docs/").c_str(), ".zd", &items));
+    ASSERT_EQ(items.GetCount(), 2);
+    EXPECT_STREQ(static_cast<const char*>(items.GetItem(0)), "a.zd");
+    EXPECT_STREQ(static_cast<const char*>(items.GetItem(1)), "b.zd");
+    EXPECT_FALSE(WINF_ListFiles((root + "docs/").c_str(), ".igs", &items));
+}
+
+TEST(WinFoldersQuillon, TheHelpersArgumentsAreBuiltButTheHelperIsUnavailable) {
+    struct Case {
+        int code;
+        bool flag;
+        const char* args;
+    };
+    const Case cases[] = {{0, false, "\"/d/p.x_t\" 70 0"}, {5, true, "\"/d/p.x_t\" 100 1"},
+                          {9, false, "\"/d/p.x_t\" 120 0"}, {12, false, "\"/d/p.x_t\" 110 0"},
+                          {-1, true, "\"/d/p.x_t\" 110 1"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(WINF_QuillonArguments("/d/p.x_t", c.code, c.flag), c.args) << c.code;
+    EXPECT_FALSE(WINF_StartQuillon("/d/p.x_t", 7, false));
+}
+

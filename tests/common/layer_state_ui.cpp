@@ -2,6 +2,12 @@
 #include "common/layer_state.h"
 
 #include "app/app_context.h"
+#include "app/menu_command.h"
+#include "app/view_window.h"
+#include "app/win2d.h"
+#include "app/win_fonts.h"
+#include "app/gdi_wrappers.h"
+#include "app/palette_wnd.h"
 #include "app/win_table.h"
 #include "app/command_line.h"
 #include "app/demo_player.h"
@@ -44,6 +50,12 @@ void ResetInterfaceState() {
     WinInput_Reset();
     FrameWindow_Reset();
     Win_ClearWindowTable();
+    Win_FreeSmallFont();
+    ViewWindow_Reset();
+    W2D_Reset();
+    W2D_FreeXorLabels();
+    PaletteWnd_Reset();
+    Menu_ResetCommandsRun();
     Win_ResetCursors();
     WinLayer_Reset();
     RunTrace_Clear();

@@ -71,4 +71,18 @@ TEST(Clipboard, ABitmapMakesTheRoundTrip) {
     EXPECT_EQ(SetClipboardData(CF_BITMAP, nullptr), nullptr);  // closed
 }
 
+TEST(Clipboard, APictureLargerThanTheLimitsIsNotTaken) {
+    zdtest::ui::Session session;
+    plat::SetClipboardImage(plat::Image(plat::kMaxClipboardSide + 1, 1));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(GetClipboardData(CF_BITMAP), nullptr);
+    plat::Image image;
+    EXPECT_FALSE(plat::GetClipboardImage(image));
+    CloseClipboard();
+    plat::SetClipboardImage(plat::Image(plat::kMaxClipboardSide, 1));
+    EXPECT_TRUE(plat::GetClipboardImage(image));
+    EXPECT_EQ(image.Width(), plat::kMaxClipboardSide);
+    ResetClipboard();
+}
+
 }  // namespace

@@ -38,6 +38,8 @@ Host& CurrentHost() {
     return *h;
 }
 
+bool HasHost() { return Installed() != nullptr; }
+
 void InstallHost(std::unique_ptr<Host> host) { Installed() = std::move(host); }
 
 bool DisplayAvailable() {

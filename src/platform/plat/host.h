@@ -89,6 +89,8 @@ public:
 
 // The host in use; a HeadlessHost is made on first use when none was installed.
 Host& CurrentHost();
+// Whether a host has been installed or made (asking CurrentHost makes the headless one).
+bool HasHost();
 // Installs a host (null: back to a fresh headless host on next use). Top-level windows that
 // exist keep their pictures; only new surfaces go to the new host.
 void InstallHost(std::unique_ptr<Host> host);

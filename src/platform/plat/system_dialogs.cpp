@@ -197,14 +197,18 @@ bool ScriptedDialogs::BrowseFolder(w32::HWND, const std::string& title,
     return true;
 }
 
-bool ScriptedDialogs::ChooseColor(w32::HWND, w32::COLORREF& color, CustomColors&) {
+bool ScriptedDialogs::ChooseColor(w32::HWND, w32::COLORREF& color, CustomColors& custom) {
     DialogQuestion q;
     q.kind = DialogKind::ChooseColor;
     q.title = "Color";
+    q.color = color;
+    q.custom = custom;
     DialogAnswer a;
     if (!Take(q, a) || !a.ok)
         return false;
     color = a.color & 0x00FFFFFFu;
+    if (a.setCustom)
+        custom = a.custom;
     return true;
 }
 

@@ -76,6 +76,8 @@ struct DialogQuestion {
     unsigned type = 0;      // message box type
     std::string folder;     // file and folder dialogs: initial folder
     std::string fileName;   // file dialogs: initial name
+    w32::COLORREF color = 0;  // colour chooser: the initial colour
+    CustomColors custom{};    // colour chooser: the custom colours shown
 };
 
 class SystemDialogs {
@@ -107,6 +109,8 @@ struct DialogAnswer {
     std::string path;            // file dialogs and folder browse
     int filterIndex = 0;         // file dialogs
     w32::COLORREF color = 0;     // colour chooser
+    bool setCustom = false;      // colour chooser: the user also left these custom colours
+    CustomColors custom{};
     PrintSettings print;         // print set-up
 };
 

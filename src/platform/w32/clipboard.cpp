@@ -20,7 +20,9 @@ void SetClipboardImage(const Image& image) {
 bool GetClipboardImage(Image& image) {
     EnsureGuiApplication(true);
     const QImage q = QGuiApplication::clipboard()->image();
-    if (q.isNull())
+    // Another program's picture of any size may be there: too large a one is not taken.
+    if (q.isNull() || q.width() > kMaxClipboardSide || q.height() > kMaxClipboardSide ||
+        int64_t{q.width()} * q.height() > kMaxClipboardPixels)
         return false;
     image = FromQImage(q.convertToFormat(QImage::Format_RGB32));
     return true;

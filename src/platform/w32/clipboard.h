@@ -1,6 +1,8 @@
 // The clipboard: bitmaps only (CF_BITMAP), kept by the system's clipboard.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/plat/image.h"
 #include "platform/w32/types.h"
 
@@ -31,7 +33,10 @@ namespace plat {
 
 // The picture on the system clipboard.
 void SetClipboardImage(const Image& image);
-// False when the clipboard holds no picture.
+// The largest clipboard picture taken (pixels per side and in all); larger ones read as none.
+constexpr int kMaxClipboardSide = 16384;
+constexpr int64_t kMaxClipboardPixels = int64_t(1) << 26;
+// False when the clipboard holds no picture, or one larger than the limits.
 bool GetClipboardImage(Image& image);
 
 }  // namespace plat

@@ -26,11 +26,14 @@ void ComposeInto(HWND hwnd, QImage& out) {
     EnsureSurface(*w);
     if (w->surface.isNull())
         return;
-    if (!HasVisibleChild(*w)) {
+    const bool bars = (w->style & (WS_VSCROLL | WS_HSCROLL)) != 0;
+    if (!HasVisibleChild(*w) && !bars) {
         out = w->surface;  // shared, not copied
         return;
     }
     out = w->surface.copy();
+    if (bars)
+        PaintWindowBars(*w, out);
     const RECT c = ClientRectInWindow(*w);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);

@@ -244,13 +244,22 @@ struct SCROLLINFO {
     int nPos = 0;
     int nTrackPos = 0;
 };
-// For scroll-bar controls (SB_CTL). Setting notifies nobody.
+constexpr int SB_BOTH = 3;
+constexpr UINT ESB_ENABLE_BOTH = 0;
+constexpr UINT ESB_DISABLE_BOTH = 3;
+// For scroll-bar controls (SB_CTL) and the standard bars of a window (SB_HORZ, SB_VERT; every
+// window has both, shown by WS_HSCROLL and WS_VSCROLL; range 0-100 at position 0 at first).
+// Setting notifies nobody; a position is kept inside the range.
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
+// Enables (ESB_ENABLE_BOTH) or disables (ESB_DISABLE_BOTH) a window's standard bars (SB_HORZ,
+// SB_VERT or SB_BOTH) or a scroll-bar control (SB_CTL). A disabled bar ignores the mouse and is
+// drawn without thumb. FALSE for a stale window, another bar or arrow code.
+BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
 
 constexpr DWORD TBS_HORZ = 0x0;
 constexpr DWORD TBS_VERT = 0x2;

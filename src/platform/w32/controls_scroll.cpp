@@ -254,26 +254,93 @@ namespace w32 {
 
 using detail::BarControl;
 
+namespace {
+
+// The standard bar of a window (SB_HORZ, SB_VERT), or null.
+detail::WindowBar* WindowBarOf(HWND hwnd, int bar) {
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return nullptr;
+    detail::Window* w = detail::FindWin(hwnd);
+    return w ? &w->bars[bar] : nullptr;
+}
+
+int BarMaxPos(const detail::WindowBar& b) {
+    return std::max(b.min, b.max - std::max<int>(static_cast<int>(b.page) - 1, 0));
+}
+
+void RedrawBar(HWND hwnd, BOOL redraw) {
+    if (redraw)
+        detail::MarkDirty(hwnd);
+}
+
+}  // namespace
+
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
+    if (detail::WindowBar* b = WindowBarOf(hwnd, bar)) {
+        if (!info)
+            return b->pos;
+        if (info->fMask & SIF_RANGE) {
+            b->min = info->nMin;
+            b->max = std::max(info->nMin, info->nMax);
+        }
+        if (info->fMask & SIF_PAGE)
+            b->page = std::min<UINT>(info->nPage, static_cast<UINT>(b->max - b->min + 1));
+        if (info->fMask & SIF_POS)
+            b->pos = info->nPos;
+        b->pos = std::clamp(b->pos, b->min, BarMaxPos(*b));
+        RedrawBar(hwnd, redraw);
+        return b->pos;
+    }
     HWND c = BarControl(hwnd, bar);
     return c ? static_cast<int>(SendMessageA(c, SBM_SETSCROLLINFO, redraw ? 1 : 0,
                                              reinterpret_cast<LPARAM>(info)))
              : 0;
 }
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
+    if (detail::WindowBar* b = WindowBarOf(hwnd, bar)) {
+        if (!info)
+            return FALSE;
+        if (info->fMask & SIF_RANGE) {
+            info->nMin = b->min;
+            info->nMax = b->max;
+        }
+        if (info->fMask & SIF_PAGE)
+            info->nPage = b->page;
+        if (info->fMask & SIF_POS)
+            info->nPos = b->pos;
+        if (info->fMask & SIF_TRACKPOS)
+            info->nTrackPos = b->tracking ? b->trackPos : b->pos;
+        return TRUE;
+    }
     HWND c = BarControl(hwnd, bar);
     return c ? static_cast<BOOL>(SendMessageA(c, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)))
              : FALSE;
 }
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+    if (detail::WindowBar* b = WindowBarOf(hwnd, bar)) {
+        const int old = b->pos;
+        b->pos = std::clamp(pos, b->min, BarMaxPos(*b));
+        RedrawBar(hwnd, redraw);
+        return old;
+    }
     HWND c = BarControl(hwnd, bar);
     return c ? static_cast<int>(SendMessageA(c, SBM_SETPOS, static_cast<WPARAM>(pos), redraw)) : 0;
 }
 int GetScrollPos(HWND hwnd, int bar) {
+    if (detail::WindowBar* b = WindowBarOf(hwnd, bar))
+        return b->pos;
     HWND c = BarControl(hwnd, bar);
     return c ? static_cast<int>(SendMessageA(c, SBM_GETPOS, 0, 0)) : 0;
 }
 BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
+    if (detail::WindowBar* b = WindowBarOf(hwnd, bar)) {
+        b->min = minPos;
+        b->max = std::max(minPos, maxPos);
+        b->page = std::min<UINT>(b->page, static_cast<UINT>(b->max - b->min + 1));
+        b->pos = std::clamp(b->pos, b->min, BarMaxPos(*b));
+        RedrawBar(hwnd, redraw);
+        return TRUE;
+    }
     HWND c = BarControl(hwnd, bar);
     if (!c)
         return FALSE;
@@ -285,10 +352,41 @@ BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
     return TRUE;
 }
 BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
+    if (detail::WindowBar* b = WindowBarOf(hwnd, bar)) {
+        if (minPos)
+            *minPos = b->min;
+        if (maxPos)
+            *maxPos = b->max;
+        return TRUE;
+    }
     HWND c = BarControl(hwnd, bar);
     if (!c)
         return FALSE;
     SendMessageA(c, SBM_GETRANGE, reinterpret_cast<WPARAM>(minPos), reinterpret_cast<LPARAM>(maxPos));
+    return TRUE;
+}
+BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+    if (arrows != ESB_ENABLE_BOTH && arrows != ESB_DISABLE_BOTH)
+        return FALSE;
+    const bool on = arrows == ESB_ENABLE_BOTH;
+    if (bar == static_cast<UINT>(SB_CTL)) {
+        HWND c = BarControl(hwnd, SB_CTL);
+        if (!c)
+            return FALSE;
+        EnableWindow(c, on ? TRUE : FALSE);
+        return TRUE;
+    }
+    if (bar != static_cast<UINT>(SB_HORZ) && bar != static_cast<UINT>(SB_VERT) &&
+        bar != static_cast<UINT>(SB_BOTH))
+        return FALSE;
+    detail::Window* w = detail::FindWin(hwnd);
+    if (!w)
+        return FALSE;
+    if (bar != static_cast<UINT>(SB_VERT))
+        w->bars[SB_HORZ].enabled = on;
+    if (bar != static_cast<UINT>(SB_HORZ))
+        w->bars[SB_VERT].enabled = on;
+    detail::MarkDirty(hwnd);
     return TRUE;
 }
 

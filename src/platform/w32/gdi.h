@@ -6,6 +6,8 @@
 // child that covers it; the windows are composed only for the screen and for snapshots.
 #pragma once
 
+#include <string>
+
 #include "platform/w32/types.h"
 
 namespace w32 {
@@ -97,6 +99,13 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
 // bitsPerPixel 1 (monochrome, rows padded to 16 bits as Windows does) or 24 / 32; bits may be
 // null (then black). Other depths are refused.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// A bitmap of the program's own pictures by resource id (MAKEINTRESOURCEA(id)): the file
+// <id>.bmp of the program tree's bitmaps/ folder; monochrome when the file has 1 bit per pixel.
+// Each call makes a new bitmap (delete it with DeleteObject); null when the file is missing,
+// unreadable or larger than 4096 x 4096, or for a name that is not an id.
+HBITMAP LoadBitmapA(HINSTANCE instance, const char* name);
+// The folder of the program's pictures (tests; by default bitmaps/ beside the program's bin/).
+void SetBitmapFolder(const std::string& folder);
 // Colour, unless the DC is a memory DC holding a monochrome bitmap (then monochrome).
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 

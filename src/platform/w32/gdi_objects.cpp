@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 namespace w32 {
 namespace detail {
@@ -1007,6 +1008,49 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
                     row[x] = 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
                 }
             }
+        }
+    }
+    return static_cast<HBITMAP>(AddObject(b));
+}
+
+namespace {
+std::string& BitmapFolder() {
+    static std::string folder;
+    return folder;
+}
+
+std::string DefaultBitmapFolder() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0)
+        return "bitmaps";
+    std::string exe(buf, static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/../bitmaps";
+}
+}  // namespace
+
+void SetBitmapFolder(const std::string& folder) { BitmapFolder() = folder; }
+
+HBITMAP LoadBitmapA(HINSTANCE, const char* name) {
+    if (!IS_INTRESOURCE(name))
+        return nullptr;
+    const auto id = static_cast<unsigned>(reinterpret_cast<uintptr_t>(name));
+    const std::string folder = BitmapFolder().empty() ? DefaultBitmapFolder() : BitmapFolder();
+    QImage picture(QString::fromStdString(folder + "/" + std::to_string(id) + ".bmp"), "BMP");
+    if (picture.isNull() || picture.width() > 4096 || picture.height() > 4096)
+        return nullptr;
+    const bool mono = picture.depth() == 1;
+    GdiRef b = MakeBitmapObject(picture.width(), picture.height(), mono);
+    if (b->image.isNull())
+        return nullptr;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
+        auto* dst = reinterpret_cast<uint32_t*>(b->image.scanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const uint32_t p = src[x] | 0xFF000000u;
+            dst[x] = mono ? ((p & 0x00FFFFFFu) ? 0xFFFFFFFFu : 0xFF000000u) : p;
         }
     }
     return static_cast<HBITMAP>(AddObject(b));

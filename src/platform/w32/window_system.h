@@ -31,6 +31,17 @@ struct WindowClass {
     int windows = 0;  // live windows of the class
 };
 
+// The standard scroll bar of a window with WS_HSCROLL (bars[0]) or WS_VSCROLL (bars[1]).
+struct WindowBar {
+    int min = 0;
+    int max = 100;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool tracking = false;  // the thumb is being dragged
+    bool enabled = true;
+};
+
 struct Window {
     HWND self = nullptr;
     std::shared_ptr<WindowClass> cls;
@@ -59,6 +70,8 @@ struct Window {
     bool minimized = false;
     bool maximized = false;
     RECT restoreRect;
+
+    WindowBar bars[2];  // SB_HORZ, SB_VERT
 
     QImage surface;  // the whole window, RGB32
     HDC ownDC = nullptr;
@@ -154,6 +167,12 @@ void MarkDirty(HWND hwnd);
 std::vector<HWND> TakeDirtyTopLevels();
 // Sends the host the composed pictures of the top-level windows that changed.
 void PresentDirty();
+// Paints the standard scroll bars of a window (its WS_HSCROLL / WS_VSCROLL areas) into a
+// picture of the whole window.
+void PaintWindowBars(const Window& w, QImage& picture);
+// Runs the mouse on a standard scroll bar after a press at a screen point (HTHSCROLL or
+// HTVSCROLL): sends WM_HSCROLL / WM_VSCROLL codes to the window, ending with SB_ENDSCROLL.
+void TrackWindowBar(HWND hwnd, int hit, POINT screen);
 // The composed picture of a window and its visible children (and the screen overlay for a
 // top-level window).
 QImage ComposeWindowImage(HWND hwnd);

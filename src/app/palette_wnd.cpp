@@ -1,0 +1,160 @@
+// The palettes' window procedure.
+#include "app/palette_wnd.h"
+
+#include "app/app_context.h"
+#include "app/event_pump.h"
+#include "app/frame_window.h"
+#include "app/view_window.h"
+#include "app/win_cursors.h"
+#include "app/win_table.h"
+#include "display/draw_window_ops.h"
+#include "display/window_table.h"
+#include "menus/tool_palettes.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
+
+namespace {
+
+constexpr int kDoubleClickSlop = 5;
+w32::POINT gPalettePreviousClick{-10000, -10000};
+std::vector<PaletteEvent> gContextMenus;
+std::vector<PaletteEvent> gDoubleClicks;
+
+int16_t HeldButtons() {
+    const bool swapped = w32::GetSystemMetrics(w32::SM_SWAPBUTTON) != 0;
+    if (w32::GetAsyncKeyState(swapped ? w32::VK_RBUTTON : w32::VK_LBUTTON) < 0)
+        return kButtonLeft;
+    if (w32::GetAsyncKeyState(swapped ? w32::VK_LBUTTON : w32::VK_RBUTTON) < 0)
+        return kButtonRight;
+    if (w32::GetAsyncKeyState(w32::VK_MBUTTON) < 0)
+        return kButtonMiddle;
+    return kButtonNone;
+}
+
+// A press: unlike document windows, the two clicks of a double click may be of different
+// buttons, and a palette takes neither the focus nor the mouse.
+void ButtonDown(w32::HWND hwnd, int16_t button) {
+    gWinInput.buttonState = button;
+    const w32::MSG& last = gWinInput.lastMessage;
+    if (WindowRecord* record = Win_GetWindowRecord(hwnd)) {
+        const bool close = last.pt.x - gPalettePreviousClick.x < kDoubleClickSlop &&
+                           gPalettePreviousClick.x - last.pt.x < kDoubleClickSlop &&
+                           last.pt.y - gPalettePreviousClick.y < kDoubleClickSlop &&
+                           gPalettePreviousClick.y - last.pt.y < kDoubleClickSlop;
+        if (last.time - gWinInput.lastButtonTime < w32::GetDoubleClickTime() && close) {
+            w32::POINT p = last.pt;
+            w32::ScreenToClient(hwnd, &p);
+            gDoubleClicks.push_back(
+                PaletteEvent{record->id, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)});
+            gWinInput.buttonState = kButtonNone;
+        }
+    }
+    gWinInput.lastButtonTime = last.time;
+    gPalettePreviousClick = last.pt;
+}
+
+}  // namespace
+
+const std::vector<PaletteEvent>& Palette_ContextMenusAsked() { return gContextMenus; }
+const std::vector<PaletteEvent>& Palette_DoubleClicksReported() { return gDoubleClicks; }
+
+void PaletteWnd_Reset() {
+    gPalettePreviousClick = w32::POINT{-10000, -10000};
+    gContextMenus.clear();
+    gDoubleClicks.clear();
+}
+
+w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32::LPARAM lParam) {
+    WindowRecord* record = Win_GetWindowRecord(hwnd);
+    switch (msg) {
+    case w32::WM_CREATE: w32::SetBkMode(w32::GetDC(hwnd), w32::TRANSPARENT); return 0;
+    case w32::WM_DESTROY: return 0;
+    case w32::WM_MOVE:
+        if (record) {
+            w32::RECT c;
+            w32::GetClientRect(hwnd, &c);
+            w32::POINT o{0, 0};
+            w32::ClientToScreen(hwnd, &o);
+            record->left = static_cast<int16_t>(o.x);
+            record->top = static_cast<int16_t>(o.y);
+            record->right = static_cast<int16_t>(o.x + c.right);
+            record->bottom = static_cast<int16_t>(o.y + c.bottom);
+        }
+        return 0;
+    case w32::WM_MOUSEACTIVATE: return w32::MA_NOACTIVATE;
+    case w32::WM_ACTIVATE:
+        if (w32::LOWORD(wParam) == w32::WA_ACTIVE) {
+            const auto previous = reinterpret_cast<w32::HWND>(lParam);
+            if (previous && previous != hwnd && w32::IsWindow(previous))
+                w32::SetActiveWindow(previous);
+            return 0;
+        }
+        break;
+    case w32::WM_CLOSE:
+        if (record) {
+            w32::ShowWindow(hwnd, w32::SW_HIDE);
+            return 0;
+        }
+        break;
+    case w32::WM_SETCURSOR:
+        if (w32::LOWORD(static_cast<w32::WPARAM>(lParam)) == w32::HTCLIENT) {
+            Win_SetCursorFlag(true);
+            Win_SetCursor(kCursorRestore);
+            return 1;
+        }
+        Win_SetCursorFlag(false);
+        break;
+    case w32::WM_NCMOUSEMOVE:
+        if (record)
+            Window_SetActive(record->id);
+        PopUp_StopHoverTimer(1);
+        return 0;
+    case w32::WM_NCRBUTTONDOWN:
+        if (record) {
+            // The palette's context menu is asked for with the screen point.
+            const w32::POINT p = gWinInput.lastMessage.pt;
+            gContextMenus.push_back(
+                PaletteEvent{record->id, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)});
+        }
+        return 0;
+    case w32::WM_CHAR:
+        if (record && (record->kind == 12 || record->kind == 13)) {
+            if (w32::HWND client = Win_MdiClient()) {
+                auto child = reinterpret_cast<w32::HWND>(
+                    w32::SendMessageA(client, w32::WM_MDIGETACTIVE, 0, 0));
+                if (child) {
+                    Win_ActivateDrawWindowOf(child);
+                    w32::PostMessageA(child, msg, wParam, lParam);
+                }
+            }
+        }
+        return 0;
+    case w32::WM_KEYDOWN:
+        // Keys typed while a palette has the focus go to the frame, which hands the document
+        // window's keys on.
+        if (w32::HWND frame = Win_FrameWindow())
+            return w32::SendMessageA(frame, msg, wParam, lParam);
+        return 0;
+    case w32::WM_COMMAND: return 0;
+    case w32::WM_MOUSEMOVE:
+        if (record) {
+            Window_SetActive(record->id);
+            if (record->kind == 4) {
+                w32::RECT c;
+                w32::GetClientRect(hwnd, &c);
+                if (w32::GET_Y_LPARAM(lParam) >= c.bottom && w32::GetCapture() == hwnd)
+                    w32::ReleaseCapture();
+            }
+        }
+        gWinInput.buttonState = HeldButtons();
+        return 0;
+    case w32::WM_LBUTTONDOWN: ButtonDown(hwnd, kButtonLeft); return 0;
+    case w32::WM_RBUTTONDOWN: ButtonDown(hwnd, kButtonRight); return 0;
+    case w32::WM_MBUTTONDOWN: ButtonDown(hwnd, kButtonMiddle); return 0;
+    case w32::WM_LBUTTONUP:
+    case w32::WM_RBUTTONUP:
+    case w32::WM_MBUTTONUP: gWinInput.buttonState = kButtonNone; return 0;
+    default: break;
+    }
+    return w32::DefWindowProcA(hwnd, msg, wParam, lParam);
+}

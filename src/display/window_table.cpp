@@ -295,6 +295,10 @@ int16_t OpenModelWindow(int16_t /*flags*/) {
     if (Win_GetWindowRect16(id, &l, &t, &r, &b))
         record->SetRectFields(l, t, r, b);
     View_RefitSavedViews();
+    // The first document window opens maximised in the frame (no placement is kept between
+    // runs yet); a maximised window follows the frame's size, and its views with it.
+    if (DrawWindow_CountModelWindows() == 1)
+        Win_SizeAppWindow(id, 0, 0);
     return id;
 }
 

@@ -174,9 +174,13 @@ TEST_F(DrawWindowTable, ModelWindowsAndTheirViewsFollowAResize) {
     const double cx = (gMainView->viewMin.x + gMainView->viewMax.x) / 2;
     const double cy = (gMainView->viewMin.y + gMainView->viewMax.y) / 2;
 
-    // After start-up the window system gives the window a new size.
+    // After start-up the user restores the window from its maximised state and the window
+    // system gives it a new size.
     gStartupDone = 1;
     w32::HWND hwnd = Win_GetAppWindow(ids[1]);
+    w32::SendMessageA(Win_MdiClient(), w32::WM_MDIRESTORE, reinterpret_cast<w32::WPARAM>(hwnd), 0);
+    PumpAllPending();
+    ASSERT_FALSE(w32::IsZoomed(hwnd));
     View_ResetCommandLog();
     plat::HostEvent resize;
     resize.kind = plat::HostEvent::Resize;
@@ -221,6 +225,45 @@ TEST_F(DrawWindowTable, ModelWindowsAndTheirViewsFollowAResize) {
 }
 
 }  // namespace
+TEST_F(DrawWindowTable, TheFirstModelWindowOpensMaximisedAndItsViewFollowsTheFrame) {
+    MessageLine_CreateWindow();
+    const int16_t id = OpenModelWindow(0);
+    PumpAllPending();
+    w32::HWND hwnd = Win_GetAppWindow(id);
+    ASSERT_TRUE(w32::IsZoomed(hwnd));
+    ASSERT_NE(gMainView, nullptr);
+    const double cx = (gMainView->viewMin.x + gMainView->viewMax.x) / 2;
+    const double cy = (gMainView->viewMin.y + gMainView->viewMax.y) / 2;
+    gStartupDone = 1;
+    int lastWidth = -1;
+    // The window system gives the frame a new size: the maximised window fills the new MDI
+    // client with its scroll bars, and its view takes the new client size, centred as before.
+    for (const auto& size : {std::pair{900, 700}, std::pair{1300, 500}}) {
+        View_ResetCommandLog();
+        plat::HostEvent resize;
+        resize.kind = plat::HostEvent::Resize;
+        resize.window = Win_FrameWindow();
+        resize.x = size.first;
+        resize.y = size.second;
+        w32::InjectHostEvent(resize);
+        PumpAllPending();
+        w32::RECT mdi{}, client{};
+        w32::GetClientRect(Win_MdiClient(), &mdi);
+        w32::GetClientRect(hwnd, &client);
+        EXPECT_NE(mdi.right, lastWidth);
+        EXPECT_LT(mdi.right, size.first);
+        lastWidth = mdi.right;
+        EXPECT_EQ(client.right, mdi.right - w32::GetSystemMetrics(w32::SM_CXVSCROLL)) << size.first;
+        EXPECT_EQ(client.bottom, mdi.bottom - w32::GetSystemMetrics(w32::SM_CYHSCROLL));
+        EXPECT_NE(std::find(View_CommandLog().begin(), View_CommandLog().end(), 110),
+                  View_CommandLog().end());
+        EXPECT_EQ(gMainView->sMaxX, client.right);
+        EXPECT_EQ(gMainView->sMaxY, client.bottom);
+        EXPECT_NEAR((gMainView->viewMin.x + gMainView->viewMax.x) / 2, cx, 1e-9);
+        EXPECT_NEAR((gMainView->viewMin.y + gMainView->viewMax.y) / 2, cy, 1e-9);
+    }
+}
+
 TEST_F(DrawWindowTable, RemovingADocumentWindowClosesItThroughTheMdiClient) {
     MessageLine_CreateWindow();
     const int16_t first = OpenModelWindow(0), second = OpenModelWindow(0);

@@ -68,7 +68,8 @@ RECT ClientArea(HWND client) {
     return rc;
 }
 
-// The window rectangle whose client area fills the MDI client.
+// The window rectangle whose caption and borders lie outside the MDI client: its client area
+// and its scroll bars fill the MDI client.
 RECT MaximizedRect(HWND client, HWND child) {
     RECT r = ClientArea(client);
     Window* w = FindWin(child);
@@ -76,8 +77,8 @@ RECT MaximizedRect(HWND client, HWND child) {
         const RECT in = NonClientInsets(*w);
         r.left -= in.left;
         r.top -= in.top;
-        r.right += in.right;
-        r.bottom += in.bottom;
+        r.right += in.right - ((w->style & WS_VSCROLL) ? kScrollBarSize : 0);
+        r.bottom += in.bottom - ((w->style & WS_HSCROLL) ? kScrollBarSize : 0);
     }
     return r;
 }
@@ -92,7 +93,9 @@ void Maximize(HWND client, HWND child) {
     w->restoreRect = cur;
     w->style |= WS_MAXIMIZE;
     SetWindowPos(child, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageA(child, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(ClientArea(client).right, ClientArea(client).bottom));
+    RECT inner;
+    GetClientRect(child, &inner);
+    SendMessageA(child, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(inner.right, inner.bottom));
 }
 
 void Restore(HWND child) {

@@ -48,9 +48,9 @@ RECT NonClientInsets(const Window& w) {
     if (w.menu && !(w.style & WS_CHILD))
         in.top += 19;
     if (w.style & WS_VSCROLL)
-        in.right += 17;
+        in.right += kScrollBarSize;
     if (w.style & WS_HSCROLL)
-        in.bottom += 17;
+        in.bottom += kScrollBarSize;
     return in;
 }
 

@@ -148,6 +148,8 @@ struct WindowSystem {
 WindowSystem& WS();
 Window* FindWin(HWND hwnd);
 // Non-client insets of a window from its styles: left, top, right, bottom.
+// Width of a window's vertical scroll bar and height of its horizontal one.
+constexpr int kScrollBarSize = 17;
 RECT NonClientInsets(const Window& w);
 // Client rectangle in the window's own coordinates (0, 0 = the window's top left corner).
 RECT ClientRectInWindow(const Window& w);

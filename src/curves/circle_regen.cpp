@@ -146,22 +146,10 @@ int16_t CircleClass::Changed() {
         break;
     }
     ReleasePrimitive();
-    if (GEI_IsKernelStarted()) {
-        if (!GEI_RebuildCurveEntity(this)) {
-            Radius = 0.0;
-            return 0;
-        }
-    } else if (BodyData* old = GEI_GetEntity(this)) {
-        // Without a running kernel (tools that only read documents, tests of other parts) the
-        // old edge goes and the new one is built on demand; the geometry stands.
-        GEI_StoreEntity(this, nullptr);
-        GEI_DeleteAcisEntity(old);
+    if (!GEI_RefreshChangedCurve(this)) {
+        Radius = 0.0;
+        return 0;
     }
-    Tessellate(0, 0, 0);
-    UpdateExtents(17);
-    DocEvents().EntityRebuilt(this);
-    LinkMgr::PropagateChange(0, this);
-    SetDirty(0);
     return 1;
 }
 

@@ -216,19 +216,7 @@ int16_t ConicClass::Changed() {
     default:
         break;
     }
-    if (GEI_IsKernelStarted()) {
-        if (!GEI_RebuildCurveEntity(this))
-            return 0;
-    } else if (BodyData* old = GEI_GetEntity(this)) {
-        GEI_StoreEntity(this, nullptr);
-        GEI_DeleteAcisEntity(old);
-    }
-    Tessellate(0, 0, 0);
-    UpdateExtents(17);
-    DocEvents().EntityRebuilt(this);
-    LinkMgr::PropagateChange(0, this);
-    SetDirty(0);
-    return 1;
+    return GEI_RefreshChangedCurve(this) ? 1 : 0;
 }
 
 // ---- record -----------------------------------------------------------------------------------

@@ -17,9 +17,12 @@
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
+#include "document/document_events.h"
+#include "document/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
+#include "kernel/kernel_startup.h"
 #include "model/curve_makers.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
@@ -318,6 +321,26 @@ BodyData* GEI_EnsureEntity(EntData* curve) {
         return nullptr;
     }
     return made;
+}
+
+bool GEI_RefreshChangedCurve(EntData* curve) {
+    if (curve == nullptr)
+        return false;
+    if (GEI_IsKernelStarted()) {
+        if (!GEI_RebuildCurveEntity(curve))
+            return false;
+    } else if (BodyData* old = GEI_GetEntity(curve)) {
+        // Without a running kernel (tools that only read documents, tests of other parts) the
+        // old edge goes and the new one is built on demand; the definition stands.
+        GEI_StoreEntity(curve, nullptr);
+        GEI_DeleteAcisEntity(old);
+    }
+    curve->Tessellate(0, 0, 0);
+    curve->UpdateExtents(17);
+    DocEvents().EntityRebuilt(curve);
+    LinkMgr::PropagateChange(0, curve);
+    curve->SetDirty(0);
+    return true;
 }
 
 bool GEI_RebuildCurveEntity(EntData* curve) {

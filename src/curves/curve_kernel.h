@@ -31,6 +31,11 @@ KernelRef GEI_GetEdge(EntData* curve);
 // Builds a new kernel wire from the curve's definition and stores it (ids carried over, the
 // old one deleted); false when the kernel cannot build it.
 bool GEI_RebuildCurveEntity(EntData* curve);
+// After a curve's definition changed: its kernel wire rebuilt (without a running kernel the old
+// one goes and the new one is built on demand), its tessellation and extents renewed, the
+// rebuild announced and the change passed on to its dependants. False, with nothing after the
+// rebuild done, when the kernel cannot build the new wire.
+bool GEI_RefreshChangedCurve(EntData* curve);
 // A new wire body of a curve or profile entity (owned by the caller); 1 on success.
 int16_t GEI_EntityToWire(EntData* entity, BodyData** out);
 // A wire of straight edges through the points: a point within 0.00001 of the one before it

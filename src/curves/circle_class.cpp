@@ -425,23 +425,11 @@ int16_t CircleClass::ReadData(DocumentStream* s, uint8_t type) {
 
 // ---- undo -------------------------------------------------------------------------------------
 
-namespace {
-
-int16_t RestoreCircleSnapshot(EntData* entity, void* data, int32_t size) {
-    if (!entity || !data || size != static_cast<int32_t>(sizeof(CircleGeometry)) ||
-        !entity->IsType(QEN_CIRCLE))
-        return 0;
-    CircleGeometry g;
-    std::memcpy(&g, data, sizeof g);
-    static_cast<CircleClass*>(entity)->SetGeometry(g);
-    return 1;
-}
-
-} // namespace
-
 int16_t CircleClass::UndoAction(int16_t kind, int32_t argument) {
     const CircleGeometry g = GetGeometry();
-    return RecordEntityUndo(this, kind, argument, &g, sizeof g, &RestoreCircleSnapshot);
+    return RecordEntityUndo(
+        this, kind, argument, &g, sizeof g,
+        &RestoreEntitySnapshot<CircleClass, CircleGeometry, QEN_CIRCLE, &CircleClass::SetGeometry>);
 }
 
 // ---- copies and transforms --------------------------------------------------------------------

@@ -275,26 +275,11 @@ int16_t ConicClass::ReadData(DocumentStream* s, uint8_t type) {
 
 // ---- undo -------------------------------------------------------------------------------------
 
-namespace {
-
-int16_t ConicUndoRestore(EntData* entity, void* data, int32_t size) {
-    if (!entity || !data || size != static_cast<int32_t>(sizeof(ConicData)) ||
-        !entity->IsType(QEN_CONIC))
-        return 0;
-    auto* conic = dynamic_cast<ConicClass*>(entity);
-    if (!conic)
-        return 0;
-    ConicData d;
-    std::memcpy(&d, data, sizeof d);
-    conic->SetData(d);
-    return 1;
-}
-
-} // namespace
-
 int16_t ConicClass::UndoAction(int16_t kind, int32_t argument) {
     const ConicData d = GetData();
-    return RecordEntityUndo(this, kind, argument, &d, sizeof d, &ConicUndoRestore);
+    return RecordEntityUndo(
+        this, kind, argument, &d, sizeof d,
+        &RestoreEntitySnapshot<ConicClass, ConicData, QEN_CONIC, &ConicClass::SetData>);
 }
 
 // ---- copies and transforms --------------------------------------------------------------------

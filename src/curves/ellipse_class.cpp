@@ -432,26 +432,12 @@ int16_t EllipseClass::ReadData(DocumentStream* s, uint8_t type) {
 
 // ---- undo -------------------------------------------------------------------------------------
 
-namespace {
-
-int16_t EllipseUndoRestore(EntData* entity, void* data, int32_t size) {
-    if (!entity || !data || size != static_cast<int32_t>(sizeof(EllipseGeometry)) ||
-        !entity->IsType(QEN_ELLIPSE))
-        return 0;
-    auto* ellipse = dynamic_cast<EllipseClass*>(entity);
-    if (!ellipse)
-        return 0;
-    EllipseGeometry g;
-    std::memcpy(&g, data, sizeof g);
-    ellipse->RestoreGeometry(g);
-    return 1;
-}
-
-} // namespace
-
 int16_t EllipseClass::UndoAction(int16_t kind, int32_t argument) {
     const EllipseGeometry g = Geometry;
-    return RecordEntityUndo(this, kind, argument, &g, sizeof g, &EllipseUndoRestore);
+    return RecordEntityUndo(
+        this, kind, argument, &g, sizeof g,
+        &RestoreEntitySnapshot<EllipseClass, EllipseGeometry, QEN_ELLIPSE,
+                               &EllipseClass::RestoreGeometry>);
 }
 
 // ---- copies and transforms --------------------------------------------------------------------

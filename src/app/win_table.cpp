@@ -180,8 +180,6 @@ void Win_ClearWindowTable() {
     gCurrentDrawWindow = -1;
 }
 
-static_assert(kDrawWindowMagic == DRAW_WINDOW_MAGIC);
-
 int16_t Win_CreateAppWindow(WindowRecord* record) {
     if (!record)
         return 0;

@@ -21,7 +21,6 @@ constexpr int kWindowLongMark = 0;
 constexpr int kWindowLongRecord = 4;
 constexpr int kWindowLongGL = 8;
 constexpr w32::LONG_PTR kWindowMark = ('V' << 24) | ('I' << 16) | ('Z' << 8) | 'O';
-constexpr int16_t kDrawWindowMagic = 12345;  // the drawing-window record's magic
 
 // A rectangle of 16-bit values; read from the system, right and bottom lie one past the last
 // pixel.

@@ -76,7 +76,7 @@ TEST_F(WinTable, AWindowIsRecognisedOnlyWithBothMarks) {
     ASSERT_EQ(Win_GetWindowRecord(hwnd), r);
     r->magic = 0;
     EXPECT_EQ(Win_GetWindowRecord(hwnd), nullptr) << "VIZO without 12345";
-    r->magic = kDrawWindowMagic;
+    r->magic = DRAW_WINDOW_MAGIC;
     SetWindowLongPtrA(hwnd, kWindowLongMark, 0x12345678);
     EXPECT_EQ(Win_GetWindowRecord(hwnd), nullptr) << "12345 without VIZO";
     SetWindowLongPtrA(hwnd, kWindowLongMark, kWindowMark);

@@ -7,7 +7,6 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS_Iterator.hxx>
-#include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -25,6 +24,11 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
@@ -33,9 +37,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Elips.hxx>
-#include <gp_GTrsf.hxx>
 #include <gp_Pln.hxx>
-#include <gp_Sphere.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
@@ -287,28 +289,35 @@ KernelResult KernelMakePrimEllipsoid(const PrimFrame& frame, double a, double b,
     if (!FrameTrsf(frame, &trsf))
         return BadFrame();
     return KernelGuard("KernelMakePrimEllipsoid", KERR_MAKE_SHAPE, [&]() {
-        // The unit sphere about the x axis, u = 0 on +y: x = sin v, y = cos u cos v,
-        // z = sin u cos v. One face from the equator to each pole.
-        const gp_Sphere sphere(gp_Ax3(gp::Origin(), gp::DX(), gp::DY()), 1.0);
-        BRepBuilderAPI_MakeFace upper(sphere, 0.0, 2.0 * kPi, 0.0, kPi / 2.0);
-        BRepBuilderAPI_MakeFace lower(sphere, 0.0, 2.0 * kPi, -kPi / 2.0, 0.0);
-        if (!upper.IsDone() || !lower.IsDone())
-            return KernelResult::Failure(KERR_MAKE_SHAPE, "ellipsoid face");
+        // Each half is the southern half of a unit sphere whose axis points away from that
+        // half's pole (u = 0 on +y), made an exact rational spline and stretched pole by pole,
+        // which maps a rational surface exactly. Both halves run from their pole to the
+        // equator in v: a northern patch stretched the same way fails the body check's
+        // self-intersection test near its pole.
         BRepBuilderAPI_Sewing sewing(1e-6);
-        sewing.Add(upper.Face());
-        sewing.Add(lower.Face());
+        for (const gp_Dir& axis : {-gp::DX(), gp::DX()}) {  // the half at x > 0 first
+            Handle(Geom_SphericalSurface) sphere =
+                new Geom_SphericalSurface(gp_Ax3(gp::Origin(), axis, gp::DY()), 1.0);
+            Handle(Geom_RectangularTrimmedSurface) half =
+                new Geom_RectangularTrimmedSurface(sphere, 0.0, 2.0 * kPi, -kPi / 2.0, 0.0);
+            Handle(Geom_BSplineSurface) spline = GeomConvert::SurfaceToBSplineSurface(half);
+            if (spline.IsNull())
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "ellipsoid face");
+            for (int32_t i = 1; i <= spline->NbUPoles(); ++i)
+                for (int32_t j = 1; j <= spline->NbVPoles(); ++j) {
+                    const gp_Pnt p = spline->Pole(i, j);
+                    spline->SetPole(i, j, gp_Pnt(a * p.X(), b * p.Y(), c * p.Z()));
+                }
+            BRepBuilderAPI_MakeFace face(spline, Precision::Confusion());
+            if (!face.IsDone())
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "ellipsoid face");
+            sewing.Add(face.Face());
+        }
         sewing.Perform();
-        const TopoDS_Shape unit = SolidOfShell(sewing.SewedShape());
-        if (unit.IsNull())
+        const TopoDS_Shape solid = SolidOfShell(sewing.SewedShape());
+        if (solid.IsNull())
             return KernelResult::Failure(KERR_MAKE_SHAPE, "ellipsoid stitch");
-        gp_GTrsf scale;
-        scale.SetValue(1, 1, a);
-        scale.SetValue(2, 2, b);
-        scale.SetValue(3, 3, c);
-        BRepBuilderAPI_GTransform scaled(unit, scale, Standard_True);
-        if (!scaled.IsDone() || scaled.Shape().IsNull())
-            return KernelResult::Failure(KERR_TRANSFORM);
-        return EmitPlaced(scaled.Shape(), trsf, out);
+        return EmitPlaced(solid, trsf, out);
     });
 }
 

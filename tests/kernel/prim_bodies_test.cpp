@@ -20,6 +20,7 @@
 
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
 #include "kernel/occ_body.h"
 #include "kernel/prim_bodies.h"
 #include "kernel_test_support.h"
@@ -148,6 +149,7 @@ TEST_F(PrimBodies, EllipsoidIsTwoHalvesMeetingAtLocalXZero) {
         ASSERT_TRUE(KernelMakePrimEllipsoid(frame, 2 * sign, 3, 4 * sign, &raw).ok());
         BodyPtr body(raw);
         EXPECT_TRUE(Valid(raw));
+        EXPECT_EQ(GEI_CheckEntity(raw), 1);  // the full check, self-intersection included
         EXPECT_NEAR(Volume(raw) / (32.0 * kPiT), 1.0, 1e-6);
         const Pt3D size = Size(raw);  // a along world y, b along world z, c along world x
         EXPECT_NEAR(size.x, 8.0, 1e-5);

@@ -13,6 +13,9 @@
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomConvert.hxx>
 #include <GeomLib_Tool.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom2d_Curve.hxx>
+#include <gp_Vec2d.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
@@ -599,6 +602,8 @@ struct Reader {
     // Files written before loops followed their face's sense: the coedges of a reversed face
     // run as for the forward face.
     bool loopsOfForwardFace = false;
+    // The loops of the body being built run as the file's faces are oriented (see BuildBody).
+    bool sensesSettled = false;
     std::vector<std::pair<TopoDS_Shape, int64_t>> owners;  // built shape -> its record
 
     const SatRecord& Rec(int64_t idx, const char* type = nullptr) const {
@@ -802,7 +807,11 @@ struct Reader {
             t2 = b;
             hasParams = hasParams && t1 < t2;
         }
-        if (!hasParams) {
+        if (!hasParams && rv1 == rv2 && !curve->IsPeriodic()) {
+            // A closed edge on a closed but not periodic curve (a spline loop): all of it.
+            t1 = curve->FirstParameter();
+            t2 = curve->LastParameter();
+        } else if (!hasParams) {
             t1 = ParamOf(curve, BRep_Tool::Pnt(v1));
             t2 = rv1 == rv2 ? t1 : ParamOf(curve, BRep_Tool::Pnt(v2));
         }
@@ -868,6 +877,174 @@ struct Reader {
         return TopoDS::Edge(e.Oriented(rev ? TopAbs_REVERSED : TopAbs_FORWARD));
     }
 
+    // Parameter-space curves of a face on a periodic surface, laid end to end along each loop.
+    // The file has none, and projecting each edge on its own leaves an edge that lies on the
+    // surface's seam at either side of it; the fixing then takes the face for one without a
+    // seam and builds another.  Along a loop each curve starts where the one before ended,
+    // up to a period; at a pole, where every u meets, the loop runs along the pole with the
+    // face on its left; the second use of a seam edge lies one period from the first, on the
+    // side that keeps the face on the left of both.  Faces whose edges do not all project
+    // are left to the fixing.
+    void PeriodicPCurves(const TopoDS_Face& face, const Handle(Geom_Surface)& surf,
+                         const std::vector<std::vector<TopoDS_Edge>>& loops) {
+        const bool uPer = surf->IsUPeriodic(), vPer = surf->IsVPeriodic();
+        const double pu = uPer ? surf->UPeriod() : 0.0, pv = vPer ? surf->VPeriod() : 0.0;
+        double u0, u1, v0, v1;
+        surf->Bounds(u0, u1, v0, v1);
+        struct Use {
+            TopoDS_Edge edge;
+            Handle(Geom2d_Curve) c;
+            double first, last;
+            gp_Pnt2d start, end;  // along the loop
+        };
+        auto shifted = [](const Handle(Geom2d_Curve)& c, double du, double dv) {
+            Handle(Geom2d_Curve) out = Handle(Geom2d_Curve)::DownCast(c->Copy());
+            if (du != 0.0 || dv != 0.0) out->Translate(gp_Vec2d(du, dv));
+            return out;
+        };
+        auto setEnds = [](Use& u) {
+            gp_Pnt2d a = u.c->Value(u.first), b = u.c->Value(u.last);
+            const bool rev = u.edge.Orientation() == TopAbs_REVERSED;
+            u.start = rev ? b : a;
+            u.end = rev ? a : b;
+        };
+        // The surface is singular in u at a parameter point (a pole of a sphere, an apex).
+        auto uPole = [&](const gp_Pnt2d& p) {
+            gp_Pnt pt;
+            gp_Vec du, dv;
+            surf->D1(p.X(), p.Y(), pt, du, dv);
+            return du.Magnitude() <= 1e-9 * std::max(1.0, dv.Magnitude());
+        };
+        std::vector<std::vector<Use>> placed;
+        for (const auto& loop : loops) {
+            std::vector<Use> uses;
+            for (const TopoDS_Edge& e : loop) {
+                Use u;
+                u.edge = e;
+                double a, b;
+                Handle(Geom_Curve) c3 = BRep_Tool::Curve(e, a, b);
+                if (c3.IsNull()) return;
+                double reached = tol;
+                try {
+                    u.c = GeomProjLib::Curve2d(c3, a, b, surf, reached);
+                } catch (const Standard_Failure&) {
+                    return;
+                }
+                if (u.c.IsNull()) return;
+                u.first = a;
+                u.last = b;
+                // The curve must follow the edge (a failed projection can come back anyway).
+                for (int k = 0; k <= 4; ++k) {
+                    const double t = a + (b - a) * k / 4.0;
+                    const gp_Pnt2d q = u.c->Value(t);
+                    if (surf->Value(q.X(), q.Y()).Distance(c3->Value(t)) > std::max(10.0 * tol, 1e-6)) return;
+                }
+                setEnds(u);
+                uses.push_back(u);
+            }
+            placed.push_back(std::move(uses));
+        }
+        // Each loop end to end.
+        for (auto& uses : placed) {
+            for (size_t i = 1; i < uses.size(); ++i) {
+                Use& u = uses[i];
+                const Use& prev = uses[i - 1];
+                // A seam edge's second use: one period across from its first.
+                const Use* twin = nullptr;
+                for (size_t j = 0; j < i; ++j)
+                    if (uses[j].edge.IsSame(u.edge) && uses[j].edge.Orientation() != u.edge.Orientation())
+                        twin = &uses[j];
+                if (twin) {
+                    const gp_Vec2d d(twin->start, twin->end);
+                    const bool alongV = std::abs(d.X()) <= std::abs(d.Y());  // a seam of constant u
+                    double du = 0.0, dv = 0.0;
+                    if (alongV && uPer) {
+                        // Running down (v falling) keeps the face on the left on the low side.
+                        const bool twinLow = d.Y() < 0.0;
+                        du = twinLow ? pu : -pu;
+                    } else if (!alongV && vPer) {
+                        const bool twinLow = d.X() > 0.0;
+                        dv = twinLow ? pv : -pv;
+                    } else {
+                        return;
+                    }
+                    // The twin's curve, moved a period, is this use's (same edge, same parameter).
+                    u.c = shifted(twin->c, du, dv);
+                    setEnds(u);
+                    continue;
+                }
+                double du = 0.0, dv = 0.0;
+                if (uPer) {
+                    const double gap = (prev.end.X() - u.start.X()) / pu;
+                    if (uPole(prev.end)) {
+                        // Which side of the pole the face lies on: the previous edge came from it.
+                        const gp_Pnt2d mid = prev.c->Value(0.5 * (prev.first + prev.last));
+                        const bool poleAbove = mid.Y() < prev.end.Y();
+                        du = pu * (poleAbove ? std::floor(gap + 1e-9) : std::ceil(gap - 1e-9));
+                    } else {
+                        du = pu * std::round(gap);
+                    }
+                }
+                if (vPer) dv = pv * std::round((prev.end.Y() - u.start.Y()) / pv);
+                if (du != 0.0 || dv != 0.0) {
+                    u.c = shifted(u.c, du, dv);
+                    setEnds(u);
+                }
+            }
+        }
+        // The first loop into the surface's first period, the others beside it.
+        auto range = [](const std::vector<Use>& uses, bool inU, double& lo, double& hi) {
+            lo = 1e300;
+            hi = -1e300;
+            for (const Use& u : uses)
+                for (int k = 0; k <= 4; ++k) {
+                    const gp_Pnt2d q = u.c->Value(u.first + (u.last - u.first) * k / 4.0);
+                    const double x = inU ? q.X() : q.Y();
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        };
+        double centreU = 0.0, centreV = 0.0;
+        for (size_t li = 0; li < placed.size(); ++li) {
+            auto& uses = placed[li];
+            if (uses.empty()) continue;
+            double du = 0.0, dv = 0.0;
+            for (int axis = 0; axis < 2; ++axis) {
+                const bool inU = axis == 0;
+                if (inU ? !uPer : !vPer) continue;
+                const double per = inU ? pu : pv, base = inU ? u0 : v0;
+                double lo, hi;
+                range(uses, inU, lo, hi);
+                double shift;
+                if (li == 0) {
+                    shift = -per * std::floor((lo - base) / per + 1e-9);
+                    (inU ? centreU : centreV) = 0.5 * (lo + hi) + shift;
+                } else {
+                    shift = per * std::round(((inU ? centreU : centreV) - 0.5 * (lo + hi)) / per);
+                }
+                (inU ? du : dv) = shift;
+            }
+            if (du != 0.0 || dv != 0.0)
+                for (Use& u : uses) u.c = shifted(u.c, du, dv);
+        }
+        BRep_Builder bb;
+        for (const auto& uses : placed)
+            for (size_t i = 0; i < uses.size(); ++i) {
+                const Use& u = uses[i];
+                const Use* twin = nullptr;
+                for (const auto& others : placed)
+                    for (const Use& o : others)
+                        if (&o != &u && o.edge.IsSame(u.edge) && o.edge.Orientation() != u.edge.Orientation())
+                            twin = &o;
+                if (twin) {
+                    if (u.edge.Orientation() == TopAbs_REVERSED) continue;  // set with its twin
+                    bb.UpdateEdge(u.edge, u.c, twin->c, face, BRep_Tool::Tolerance(u.edge));
+                } else {
+                    bb.UpdateEdge(u.edge, u.c, face, BRep_Tool::Tolerance(u.edge));
+                }
+            }
+    }
+
     TopoDS_Face Face(int64_t idx) {
         Cur c = Body(Rec(idx, "face"));
         c.Ptr();  // next
@@ -878,6 +1055,7 @@ struct Reader {
         Handle(Geom_Surface) surf = Surface(surfRec);
         TopoDS_Face face;
         BRep_Builder bb;
+        std::vector<std::vector<TopoDS_Edge>> loops;  // the oriented edges of each loop
         if (loop < 0) {
             BRepBuilderAPI_MakeFace mf(surf, tol);
             if (!mf.IsDone()) throw Standard_Failure("a face without loops on an unbounded surface");
@@ -891,16 +1069,20 @@ struct Reader {
                 int64_t next = lc.Ptr();
                 TopoDS_Wire w;
                 bb.MakeWire(w);
+                loops.emplace_back();
                 for (int64_t ce : CoedgeChain(lc.Ptr())) {
                     TopoDS_Edge e = CoedgeEdge(ce);
                     // A coedge's sense is taken along the oriented face; the wire is stored for
                     // the forward face.  Older files of ours stored it that way already.
                     if (reversed && !loopsOfForwardFace) e.Reverse();
                     bb.Add(w, e);
+                    loops.back().push_back(e);
                 }
                 bb.Add(face, w);
                 l = next;
             }
+            if (sensesSettled && (surf->IsUPeriodic() || surf->IsVPeriodic()))
+                PeriodicPCurves(face, surf, loops);
         }
         if (reversed) face.Reverse();
         owners.emplace_back(face, idx);
@@ -1021,6 +1203,7 @@ struct Reader {
         // With the loop senses settled the faces are built as the file orients them; otherwise
         // the fixing below orients each face's loops from its parameter-space area.
         const bool settled = SettleLoopSenses(lump);
+        sensesSettled = settled;
         BRep_Builder bb;
         std::vector<TopoDS_Shape> parts;
         size_t guard = 0;
@@ -1114,6 +1297,7 @@ struct Reader {
         edges.clear();
         owners.clear();
         loopsOfForwardFace = false;
+        sensesSettled = false;
         const SatRecord& r = Rec(idx);
         TopoDS_Shape shape;
         if (r.type == "face") shape = Face(idx);

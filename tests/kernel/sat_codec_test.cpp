@@ -66,6 +66,14 @@ int DegenerateCount(const std::string& name) {
     return 0;
 }
 
+// Relative tolerance of volumes and areas after a round trip: edges that are intersection
+// splines get their parameter-space curves by projection on reading, which agrees with the
+// intersection's own only within the spline's fit.
+double RoundTripTolerance(const std::string& name, bool area) {
+    if (name == "cylinder with cross holes" || name == "torus cut across") return 1e-6;
+    return area ? 1e-7 : 1e-9;
+}
+
 }  // namespace
 
 TEST(SatTokens, TextAndBinaryRoundTrip) {
@@ -224,6 +232,21 @@ TEST_F(SatBodyTest, BodiesRoundTripInTextAndBinary) {
     bodies.emplace_back("sphere", Sphere(Pt3D(-1, 2, 0.5), 2.5));
     bodies.emplace_back("block minus sphere", Boolean(KernelBooleanOp::Subtract, Block(0, 0, 0, 4, 4, 4),
                                                       Sphere(Pt3D(4, 4, 4), 2.0)));
+    // Loops that cross the seam of a periodic face: holes through a cylinder's side all round,
+    // and a torus cut across its tube in both directions.
+    bodies.emplace_back("cylinder with cross holes",
+                        Boolean(KernelBooleanOp::Subtract,
+                                Boolean(KernelBooleanOp::Subtract, Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 6), 2.0),
+                                        Cylinder(Pt3D(-3, 0, 3), Pt3D(3, 0, 3), 0.5)),
+                                Cylinder(Pt3D(0, -3, 3), Pt3D(0, 3, 3), 0.5)));
+    {
+        BodyData* b = nullptr;
+        ASSERT_TRUE(KernelMakeTorus(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 5.0, 1.5, &b).ok());
+        bodies.emplace_back("torus cut across",
+                            Boolean(KernelBooleanOp::Subtract,
+                                    Boolean(KernelBooleanOp::Subtract, BodyPtr(b), Block(-1, -10, -10, 10, 10, 10)),
+                                    Block(-10, -10, 0.5, 10, 10, 10)));
+    }
     for (auto& [name, body] : bodies) {
         ASSERT_NE(body, nullptr) << name;
         GEI_AssignIds(body.get(), 0);
@@ -243,7 +266,7 @@ TEST_F(SatBodyTest, BodiesRoundTripInTextAndBinary) {
                 for (KernelKind k : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex})
                     EXPECT_EQ(KernelCount(copy.get(), k), KernelCount(body.get(), k));
                 double v0 = Volume(body.get()), v1 = Volume(copy.get());
-                EXPECT_NEAR(v1, v0, 1e-9 * std::abs(v0));
+                EXPECT_NEAR(v1, v0, RoundTripTolerance(name, false) * std::abs(v0));
                 // Degenerate edges (poles, apexes) have no counterpart in the format: they come
                 // back without an id. Every other edge keeps its own.
                 auto ea = SortedIds(body.get(), KernelKind::Edge), eb = SortedIds(copy.get(), KernelKind::Edge);
@@ -254,7 +277,7 @@ TEST_F(SatBodyTest, BodiesRoundTripInTextAndBinary) {
                 ASSERT_EQ(fa.size(), fb.size());
                 for (size_t k = 0; k < fa.size(); ++k) {
                     EXPECT_EQ(fa[k].first, fb[k].first);
-                    EXPECT_NEAR(fa[k].second, fb[k].second, 1e-7 * std::max(1.0, fa[k].second));
+                    EXPECT_NEAR(fa[k].second, fb[k].second, RoundTripTolerance(name, true) * std::max(1.0, fa[k].second));
                 }
             }
         }
@@ -569,14 +592,10 @@ TEST_F(SatBodyTest, SphereCornersOfABlockRoundTripInEveryOctant) {
                 BodyPtr copy(back[0].body);
                 EXPECT_NEAR(Volume(copy.get()), expected, 1e-6 * expected);
                 EXPECT_EQ(GEI_CheckEntity(copy.get()), 1);
-                for (KernelKind k : {KernelKind::Face, KernelKind::Vertex})
+                // At (0,2,0) the sphere's seam runs partly along the block face y = 2: the
+                // quarter there is used once by the sphere face, at one side of the seam only.
+                for (KernelKind k : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex})
                     EXPECT_EQ(KernelCount(copy.get(), k), KernelCount(body.get(), k));
-                // Known gap: at (0,2,0) the sphere's seam runs partly along the block face
-                // y = 2; the file carries no parameter-space curves and the fixing that builds
-                // them replaces the seam by a spline one, one edge more than written.
-                const int seamGap = corner == 2 ? 1 : 0;
-                EXPECT_EQ(KernelCount(copy.get(), KernelKind::Edge),
-                          KernelCount(body.get(), KernelKind::Edge) + seamGap);
             }
         }
     }
@@ -597,3 +616,4 @@ TEST_F(SatBodyTest, FilesWithLoopsOfTheForwardFaceStillRead) {
     EXPECT_EQ(KernelCount(body.get(), KernelKind::Edge), 19);
     EXPECT_EQ(KernelCount(body.get(), KernelKind::Vertex), 11);
 }
+

@@ -213,6 +213,58 @@ KernelResult AddChamfers(BRepFilletAPI_MakeChamfer& builder, const BodyData* bod
     return KernelResult::Success();
 }
 
+// The ids of the two faces at each edge of a body that has two faces with ids, keyed by the
+// edge's place; (-1, -1) for the others.
+std::vector<std::pair<int32_t, int32_t>> FacePairs(const BodyData& body) {
+    const TopTools_IndexedMapOfShape& edges = body.Edges();
+    std::vector<std::pair<int32_t, int32_t>> pairs(static_cast<size_t>(edges.Extent()),
+                                                   {-1, -1});
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    TopExp::MapShapesAndAncestors(body.Shape(), TopAbs_EDGE, TopAbs_FACE, faces);
+    for (int32_t i = 1; i <= edges.Extent(); ++i) {
+        if (!faces.Contains(edges(i)))
+            continue;
+        std::vector<int32_t> ids;
+        for (TopTools_ListOfShape::Iterator it(faces.FindFromKey(edges(i))); it.More(); it.Next()) {
+            const int32_t id = body.IdOf(it.Value());
+            if (id != -1 && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+        }
+        if (ids.size() == 2)
+            pairs[static_cast<size_t>(i - 1)] = {std::min(ids[0], ids[1]), std::max(ids[0], ids[1])};
+    }
+    return pairs;
+}
+
+// The builders rebuild the edges they pass by without recording them; an edge of the result
+// still without an id takes the id of the one edge of the input that lay between the same two
+// faces (by their ids), unless the result uses that id already.
+void CarryEdgeIdsByFaces(const BodyData& in, BodyData& out) {
+    const std::vector<std::pair<int32_t, int32_t>> before = FacePairs(in);
+    const std::vector<std::pair<int32_t, int32_t>> after = FacePairs(out);
+    const TopTools_IndexedMapOfShape& inEdges = in.Edges();
+    const TopTools_IndexedMapOfShape& outEdges = out.Edges();
+    std::vector<int32_t> used;
+    for (int32_t i = 1; i <= outEdges.Extent(); ++i)
+        if (out.IdOf(outEdges(i)) != -1)
+            used.push_back(out.IdOf(outEdges(i)));
+    for (int32_t i = 1; i <= outEdges.Extent(); ++i) {
+        const auto pair = after[static_cast<size_t>(i - 1)];
+        if (out.IdOf(outEdges(i)) != -1 || pair.first == -1)
+            continue;
+        const auto sameIn = std::count(before.begin(), before.end(), pair);
+        const auto sameOut = std::count(after.begin(), after.end(), pair);
+        if (sameIn != 1 || sameOut != 1)
+            continue;
+        const auto at = std::find(before.begin(), before.end(), pair) - before.begin();
+        const int32_t id = in.IdOf(inEdges(static_cast<int32_t>(at) + 1));
+        if (id == -1 || std::find(used.begin(), used.end(), id) != used.end())
+            continue;
+        out.SetIdOf(outEdges(i), id);
+        used.push_back(id);
+    }
+}
+
 // Builds, checks and records the result of a filled builder.
 template <class Builder>
 KernelResult Finish(Builder& builder, const BodyData* body, BodyData** out) {
@@ -232,6 +284,7 @@ KernelResult Finish(Builder& builder, const BodyData* body, BodyData** out) {
     args.Append(body->Shape());
     BRepTools_History history(args, builder);
     PropagateIds({body}, &history, *result);
+    CarryEdgeIdsByFaces(*body, *result);
     result->hasRefinement = body->hasRefinement;
     result->refinement = body->refinement;
     result->refinementFlag = body->refinementFlag;

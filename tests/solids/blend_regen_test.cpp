@@ -443,7 +443,7 @@ TEST_F(BlendRegen, AFailedFirstTryIsRetriedOnAHealedCopy) {
     EXPECT_EQ(blend->FeatureState, SOLID_FEATURE_ACTIVE);
 }
 
-TEST_F(BlendRegen, KeptFacesKeepTheirIdsAndRebuildsRepeatEveryId) {
+TEST_F(BlendRegen, KeptFacesAndEdgesKeepTheirIdsAndRebuildsRepeatEveryId) {
     SolidClass* block = nullptr;
     BlendSolidClass* blend = RoundedBlock(&block);
     const std::vector<int32_t> blockFaces = Ids(block->Body, KernelKind::Face);
@@ -458,6 +458,10 @@ TEST_F(BlendRegen, KeptFacesKeepTheirIdsAndRebuildsRepeatEveryId) {
     EXPECT_EQ(std::count(faces.begin(), faces.end(), -1), 0);
     const std::set<int32_t> uniqueEdges(edges.begin(), edges.end());
     EXPECT_EQ(uniqueEdges.size(), edges.size());
+    // So does every edge of the block but the rounded one, trimmed or not.
+    const int32_t rounded = FrontTop(block->Body).edge;
+    for (int32_t id : Ids(block->Body, KernelKind::Edge))
+        EXPECT_EQ(std::find(edges.begin(), edges.end(), id) != edges.end(), id != rounded) << id;
 
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(blend->Regenerate(), 1);

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/app_context.h"
@@ -14,6 +15,7 @@
 #include "display/sys_gl.h"
 #include "model/model_test_support.h"
 #include "platform/plat/gl_context.h"
+#include "platform/plat/qt_host.h"
 #include "platform/w32/user.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -21,7 +23,12 @@
 
 namespace zdtest {
 
+// Set while a window's destruction should end the message loop (the real check).
+inline bool gGlTestQuitOnDestroy = false;
+
 inline w32::LRESULT GlTestProc(w32::HWND h, w32::UINT m, w32::WPARAM w, w32::LPARAM l) {
+    if (m == w32::WM_DESTROY && gGlTestQuitOnDestroy)
+        w32::PostQuitMessage(0);
     return w32::DefWindowProcA(h, m, w, l);
 }
 
@@ -29,7 +36,14 @@ class GlDisplayTest : public GeiTest {
 protected:
     void SetUp() override {
         GeiTest::SetUp();
-        session_ = std::make_unique<ui::Session>();
+        if (std::getenv("ZD_REAL_GL_CHILD")) {
+            // The real check's child shows its window on the X server: the live host comes
+            // first, before anything makes Qt's offscreen application.
+            w32::ResetWindowSystem();
+            plat::InstallHost(std::make_unique<plat::QtHost>());
+        } else {
+            session_ = std::make_unique<ui::Session>();
+        }
         w32::WNDCLASSA wc{};
         wc.lpfnWndProc = GlTestProc;
         wc.lpszClassName = "ZdGlTest";
@@ -51,16 +65,20 @@ protected:
         gAppContext = nullptr;
         context_.reset();
         session_.reset();
+        if (std::getenv("ZD_REAL_GL_CHILD")) {
+            w32::ResetWindowSystem();
+            plat::InstallHost(nullptr);
+        }
         GeiTest::TearDown();
     }
 
     // A new window of the size with its context, current; the view maps onto it.
-    void Open(int width, int height) {
+    void Open(int width, int height, const char* title = "gl") {
         if (window_) {
             SYS_3DLibRelease(window_);
             w32::DestroyWindow(window_);
         }
-        window_ = w32::CreateWindowExA(0, "ZdGlTest", "gl", w32::WS_POPUP | w32::WS_VISIBLE, 0, 0,
+        window_ = w32::CreateWindowExA(0, "ZdGlTest", title, w32::WS_POPUP | w32::WS_VISIBLE, 0, 0,
                                        width, height, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(window_);
         SYS_3DLibInit(window_);

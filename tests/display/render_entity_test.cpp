@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "base/run_state.h"
+#include "base/win_memory.h"
 #include "app/win2d.h"
 #include "display/gl_test_support.h"
 #include "document/document.h"
@@ -18,6 +19,8 @@
 #include "entities/mesh_class.h"
 #include "model/gei_entity.h"
 #include "solids/facet_cache.h"
+#include "platform/plat/qt_host.h"
+#include "platform/plat/services.h"
 #include "solids/solid_class.h"
 
 namespace zdtest {
@@ -64,6 +67,15 @@ protected:
         }
         const double m = 0.15 * (x1 - x0);
         view_.SetViewWindow(x0 - m, y0 - m, -100, x1 + m, y1 + m, 100);
+    }
+    // The block of the golden pictures in a 200 x 150 window.
+    SolidClass* BlockScene(const char* title = "gl") {
+        Open(200, 150, title);
+        Colours().SetBackground(RGB8(255, 255, 255));
+        SolidClass* solid = AddBlock(10);
+        solid->Header.lineStyle.color = RGB8(0, 96, 192);
+        FitView(7, 10);
+        return solid;
     }
     plat::Image DrawShaded(EntData* e, int16_t mode) {
         EXPECT_TRUE(Begin(mode));
@@ -145,6 +157,25 @@ TEST_F(RenderEntityTest, ModesThatDrawNothingAndEntitiesThatCannotBeDrawn) {
     EXPECT_EQ(RENDER_DrawEntity(solid, 3), 12);  // two triangles a face
     End();
     EXPECT_EQ(SYS_GetSavedColor().blue, 3);
+}
+
+TEST_F(RenderEntityTest, WithLittleMemoryASolidIsDrawnFaceByFace) {
+    SolidClass* solid = AddBlock(10);
+    FitView(7, 10);
+    Win_SetFreeMemorySource([](int64_t* physical) {
+        if (physical)
+            *physical = int64_t(100) << 20;  // not above the 100 MB the arrays need
+        return int64_t(100) << 20;
+    });
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(solid, 3), 12);
+    End();
+    EXPECT_EQ(solid->Display.count, 0);
+    Win_SetFreeMemorySource({});
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(solid, 3), 12);
+    End();
+    EXPECT_EQ(solid->Display.count, 12 * 9);
 }
 
 TEST_F(RenderEntityTest, SolidsAreCulledOnlyWhileTheWordIsSet) {
@@ -303,11 +334,7 @@ TEST_F(RenderEntityTest, AnalysisArraysAreAttachedOnceAndOnlyToSolidsAndSurfaces
 // The block picture: 10 x 10 x 10 from the kernel's facets in standard view 7, 200 x 150, with
 // the default light. Golden pictures: tests/fixtures/display/ (tools/remake_display_goldens.sh).
 TEST_F(RenderEntityTest, TheShadedBlockMatchesItsGoldenPictures) {
-    Open(200, 150);
-    Colours().SetBackground(RGB8(255, 255, 255));
-    SolidClass* solid = AddBlock(10);
-    solid->Header.lineStyle.color = RGB8(0, 96, 192);
-    FitView(7, 10);
+    SolidClass* solid = BlockScene();
     const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT");
     for (auto [mode, name] : {std::pair{int16_t(3), "block_gouraud.png"},
                               std::pair{int16_t(2), "block_flat.png"}}) {
@@ -336,6 +363,48 @@ TEST_F(RenderEntityTest, TheShadedBlockMatchesItsGoldenPictures) {
                 large.push_back(n);
         EXPECT_EQ(large.size(), 3u);
     }
+}
+
+// The real check: the same Gouraud frame in a window of the Qt host on an X server (Xvfb),
+// grabbed from the screen by the window probe, equals the headless picture. The test runs this
+// binary again under xvfb-run with ZD_REAL_GL_CHILD set; the child shows the frame and waits
+// until the probe closes the window.
+TEST_F(RenderEntityTest, TheFrameInARealWindowEqualsTheHeadlessPicture) {
+    constexpr const char* kTitle = "Zandor OpenGL check";
+    if (std::getenv("ZD_REAL_GL_CHILD")) {
+        SolidClass* solid = BlockScene(kTitle);
+        DrawShaded(solid, 3);
+        gGlTestQuitOnDestroy = true;
+        w32::MSG m;
+        while (w32::GetMessageA(&m, nullptr, 0, 0) > 0) {
+            w32::TranslateMessage(&m);
+            w32::DispatchMessageA(&m);
+        }
+        gGlTestQuitOnDestroy = false;
+        window_ = nullptr;  // destroyed by the probe's close request
+        return;
+    }
+#ifndef ZD_WINDOW_PROBE
+    GTEST_SKIP() << "no X client library to build the window probe";
+#else
+    if (!std::filesystem::exists("/usr/bin/xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const plat::Image headless = DrawShaded(BlockScene(), 3);
+    TempDir dir;
+    const std::string shown = dir.file("shown.png");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/env",
+                                     "-u", "QT_QPA_PLATFORM", "ZD_REAL_GL_CHILD=1",
+                                     ZD_WINDOW_PROBE, kTitle, shown, "1", self,
+                                     "--gtest_filter=RenderEntityTest."
+                                     "TheFrameInARealWindowEqualsTheHeadlessPicture"};
+    plat::ProcessOptions options;
+    options.wait = true;
+    ASSERT_EQ(plat::StartProcess("/usr/bin/xvfb-run", args, options), 0);
+    const plat::Image grabbed = plat::Image::Load(shown);
+    ASSERT_FALSE(grabbed.IsNull());
+    EXPECT_EQ(ui::CompareImagesWithin(grabbed, headless, 3, 20), "");
+#endif
 }
 
 }  // namespace

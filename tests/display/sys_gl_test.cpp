@@ -147,6 +147,13 @@ TEST_F(SysGlTest, NoFrameWithoutAContextWhileStartingOrForAMinimisedWindow) {
     EXPECT_FALSE(Begin(3));
     EXPECT_EQ(MessageBox_Count(), asked + 1);
     EXPECT_EQ(SYS_3DCommand(1, &view_, 3), 0);
+    // A failure noticed inside a frame is shown only after the frame.
+    gAppContext->glFrameOpen = 1;
+    SYS_ShowLastError("another failure");
+    EXPECT_EQ(MessageBox_Count(), asked + 1);
+    gAppContext->glFrameOpen = 0;
+    SYS_FlushErrors();
+    EXPECT_EQ(MessageBox_Count(), asked + 2);
     gAppContext->glAvailable = 0;
     EXPECT_EQ(SYS_3DCommand(2, &view_, 3), 0);
 }
@@ -195,6 +202,10 @@ TEST_F(SysGlTest, DrawingStateOutsideAndInsideAFrame) {
     EXPECT_EQ(SYS_SetLineWidth(3), 0);
     EXPECT_EQ(SYS_GetLineWidth(), 3);
     EXPECT_EQ(SYS_SetLineStipple(1), 0);
+    EXPECT_EQ(SYS_DrawPoint(5, Pt3D(0, 0, 0)), 0);
+    glEnable(GL_DEPTH_TEST);
+    SYS_SetDepthTest(0);  // no OpenGL: nothing changes
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     gAppContext->glAvailable = 1;
     EXPECT_EQ(SYS_SetLineWidth(2), 3);
     GLfloat width = 0;

@@ -59,8 +59,11 @@ foreach(rel ${files})
                 message("${rel}: includes the Open CASCADE header <${inc}> outside src/kernel/")
                 math(EXPR violations "${violations} + 1")
             endif()
+            # The display code draws with the legacy OpenGL API and GLU (GL/gl.h, GL/glu.h);
+            # contexts (EGL) stay in the platform layer.
             if(inc MATCHES "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|EGL/.*|GL/.*|ft2build\\.h|fontconfig/.*)$"
-               AND NOT folder STREQUAL "platform" AND NOT folder STREQUAL ".")
+               AND NOT folder STREQUAL "platform" AND NOT folder STREQUAL "."
+               AND NOT (folder STREQUAL "display" AND inc MATCHES "^GL/glu?\\.h$"))
                 message("${rel}: includes the platform header <${inc}> outside src/platform/")
                 math(EXPR violations "${violations} + 1")
             endif()

@@ -122,6 +122,9 @@ public:
     FILE* errorLog = nullptr;          // "VORNErr.log", created empty, never written
     int16_t glDrawing = 0;             // 1 while a view is drawn through OpenGL
     int16_t glAvailable = 0;           // OpenGL set up
+    int16_t glFrameOpen = 0;           // 1 while a frame's scene is drawn through OpenGL
+    int16_t noClipPlanes = 0;          // back faces of solids culled (the shade options'
+                                       // choice; the OpenGL pass clears it while clipping)
     int16_t drawDetail = 1;            // detail of the current OpenGL pass
     uint8_t queueIdle = 0;             // set when the event function found no message or
                                        // something other than the tool took it

@@ -9,6 +9,7 @@
 #include "app/win_cursors.h"
 #include "app/win_table.h"
 #include "display/draw_window_ops.h"
+#include "display/sys_gl.h"
 #include "display/window_table.h"
 #include "input/entry_bar.h"
 #include "platform/w32/controls.h"
@@ -142,8 +143,10 @@ void Paint(w32::HWND hwnd) {
         w32::InvalidateRect(hwnd, nullptr, w32::FALSE);
     w32::PAINTSTRUCT ps;
     w32::HDC dc = w32::BeginPaint(hwnd, &ps);
+    SYS_SetCurrentWindow(hwnd);  // frames drawn while painting go to this window
     if (record && dc && !w32::IsIconic(hwnd))
         Repaint(hwnd, dc);
+    SYS_SetCurrentWindow(nullptr);
     w32::EndPaint(hwnd, &ps);
 }
 
@@ -198,11 +201,14 @@ void Win_ActivateDrawWindowOf(w32::HWND hwnd) {
 }
 
 w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32::LPARAM lParam) {
+    if (msg == w32::WM_DESTROY)
+        SYS_3DLibRelease(hwnd);  // the window's OpenGL context goes with it
     if (!gStartupDone && msg != w32::WM_CREATE)
         return w32::DefMDIChildProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case w32::WM_CREATE:
         w32::SetBkMode(w32::GetDC(hwnd), w32::TRANSPARENT);
+        SYS_3DLibInit(hwnd);
         return 0;
     case w32::WM_DESTROY: return 0;
     case w32::WM_MOVE:
@@ -295,8 +301,10 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
     case w32::WM_MDIACTIVATE:
         if (!gAppContext || gAppContext->closeRequest != kCloseActiveWindow) {
             const auto activated = reinterpret_cast<w32::HWND>(lParam);
-            if (activated)
+            if (activated) {
+                SYS_SetCurrentWindow(activated);
                 Win_ActivateDrawWindowOf(activated);
+            }
         }
         return 0;
     case w32::WM_DROPFILES:

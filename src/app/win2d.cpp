@@ -1,5 +1,6 @@
 // The 2D drawing wrappers of the window layer.
 #include "app/win2d.h"
+#include "display/sys_gl.h"
 
 #include <algorithm>
 #include <array>
@@ -194,6 +195,7 @@ void W2D_SetColor(const RGB8* colour) {
     if (!colour)
         return;
     gState.lastColour = *colour;
+    SYS_SetColor(colour);  // one colour call serves OpenGL too
     // While a view draws through OpenGL the colour belongs to OpenGL's drawing.
     if (GlDrawing())
         return;
@@ -205,6 +207,7 @@ void W2D_SetColor(const RGB8* colour) {
 void W2D_SetStdColor(int16_t n) {
     if (GlDrawing()) {
         gState.lastColour = NamedColour(n);
+        SYS_SetColor(&gState.lastColour);
         return;
     }
     int index = n;

@@ -156,6 +156,14 @@ void MeshBuffers::Free() {
     value = 0;
 }
 
+void DisplayArrays::Free() {
+    MemFree(positions);
+    MemFree(normals);
+    positions = nullptr;
+    normals = nullptr;
+    count = 0;
+}
+
 void MeshBuffers::Assign(const MeshBuffers& other) {
     if (&other == this)
         return;

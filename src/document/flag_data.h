@@ -62,7 +62,10 @@ int32_t TakeNextEntityId();
 // Back to 1 (when the last document closes, and in tests).
 void ResetEntityIdCounter();
 
-// Display data and shading percentages of solids and kernel surfaces.
+// The analysis overlays of a solid or kernel surface: arrays[0] the curvature plot's colours and
+// arrays[1] the draft-angle plot's colours (3 bytes a vertex), arrays[2] the per-vertex face
+// evaluations (16 bytes a vertex) with value their count; enabled and percent the curvature,
+// draft and environment layers' switches and weights.
 class MeshBuffers {
 public:
     MeshBuffers() = default;
@@ -87,4 +90,24 @@ public:
     int32_t value = 0;
     uint8_t enabled[3] = {0, 0, 0};
     double percent[3] = {100.0, 100.0, 100.0};
+};
+constexpr int MESHBUF_CURVATURE = 0;
+constexpr int MESHBUF_DRAFT = 1;
+constexpr int MESHBUF_EVALUATIONS = 2;
+constexpr int MESHBUF_ENVIRONMENT = 2;  // index of the environment layer's switch and weight
+
+// The display arrays of a solid, kernel surface or mesh: x, y, z of every triangle corner and
+// the corner normals in the same order (MemAlloc'd, owned), count the floats written in each
+// (9 a triangle; 0 while not built). Freed whenever the facets they were made from change.
+class DisplayArrays {
+public:
+    DisplayArrays() = default;
+    ~DisplayArrays() { Free(); }
+    DisplayArrays(const DisplayArrays&) = delete;
+    DisplayArrays& operator=(const DisplayArrays&) = delete;
+    void Free();
+
+    float* positions = nullptr;
+    float* normals = nullptr;
+    int32_t count = 0;
 };

@@ -36,12 +36,14 @@ MeshClass::MeshClass() {
 }
 
 MeshClass::~MeshClass() {
+    MemFree(Colors);
     MemFree(Normals);
     MemFree(Vertices);
     MemFree(Faces);
 }
 
 void MeshClass::SetVertices(const Pt3D* points, int32_t n) {
+    Display.Free();  // made from the arrays being replaced
     if (n <= 0 || !Reserve(&Vertices, &vertexCapacity_, n, "mesh vertices"))
         return;
     VertexCount = n;
@@ -49,6 +51,7 @@ void MeshClass::SetVertices(const Pt3D* points, int32_t n) {
 }
 
 void MeshClass::SetNormals(const Pt3D* vectors, int32_t n) {
+    Display.Free();  // made from the arrays being replaced
     if (n <= 0 || !Reserve(&Normals, &normalCapacity_, n, "mesh normals"))
         return;
     NormalCount = n;
@@ -56,6 +59,7 @@ void MeshClass::SetNormals(const Pt3D* vectors, int32_t n) {
 }
 
 int16_t MeshClass::AssignFaces(const MeshFace* faces, int32_t n) {
+    Display.Free();  // made from the arrays being replaced
     if (faces == nullptr || n <= 0)
         return 0;
     if (Faces == nullptr || faceCapacity_ < n) {

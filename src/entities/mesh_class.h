@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "document/ent_data.h"
+#include "document/flag_data.h"
 #include "math/dpt3d.h"
 #include "math/pt3d.h"
 #include "solids/facet_cache.h"
@@ -39,6 +40,8 @@ public:
     DPt3D* Normals = nullptr;      // owned (MemAlloc)
     DPt3D* Vertices = nullptr;     // owned (MemAlloc)
     MeshFace* Faces = nullptr;     // owned (MemAlloc)
+    uint8_t* Colors = nullptr;     // per-vertex R, G, B or null (owned, MemAlloc)
+    DisplayArrays Display;         // triangle arrays of the shaded display
 
 private:
     int32_t normalCapacity_ = 0;

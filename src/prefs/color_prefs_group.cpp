@@ -10,4 +10,8 @@ void qenColorPrefsGroup::ResetToDefaults() {
     highlight_ = RGB8(255, 0, 0);
     highlightWidth_ = 1;
     highlightByColor_ = true;
+    background2_ = RGB8(128, 128, 128);
+    gradient_ = false;
+    imageEnabled_ = false;
+    imagePath_.clear();
 }

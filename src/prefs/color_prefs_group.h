@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/ds_line_font.h"
 #include "prefs/prefs_store.h"
@@ -25,6 +26,23 @@ public:
     // off: they keep their colour and get selection marks.
     bool GetHighlightByColor() const { return highlightByColor_; }
     void SetHighlightByColor(bool on) { highlightByColor_ = on; }
+    // The second background colour ("Background2"), the bottom of the gradient background.
+    const RGB8* GetBackground2() const { return &background2_; }
+    void SetBackground2(const RGB8& c) { background2_ = c; }
+    // "Background" and "Background2".
+    void GetGradientColors(RGB8* first, RGB8* second) const {
+        if (first) *first = background_;
+        if (second) *second = background2_;
+    }
+    // "Enable_Gradient": model views get a vertical gradient background.
+    bool IsGradientEnabled() const { return gradient_; }
+    void SetGradientEnabled(bool on) { gradient_ = on; }
+    // "Enable Background Image": model views get the background picture.
+    bool IsBackgroundImageEnabled() const { return imageEnabled_; }
+    void SetBackgroundImageEnabled(bool on) { imageEnabled_ = on; }
+    // The background picture's file (the display code loads the picture from it).
+    const std::string& GetBackgroundImagePath() const { return imagePath_; }
+    void SetBackgroundImagePath(const std::string& path) { imagePath_ = path; }
     void ResetToDefaults() override;
 
 private:
@@ -33,4 +51,8 @@ private:
     RGB8 highlight_{255, 0, 0};
     int16_t highlightWidth_ = 1;
     bool highlightByColor_ = true;
+    RGB8 background2_{128, 128, 128};
+    bool gradient_ = false;
+    bool imageEnabled_ = false;
+    std::string imagePath_;
 };

@@ -351,6 +351,7 @@ void SolidClass::ClearDisplay() {
 
 void SolidClass::FreeShadedData() {
     MeshBufs.Free();
+    Display.Free();
     MemFree(FlatIndices);
     MemFree(FlatValues);
     FlatIndices = nullptr;

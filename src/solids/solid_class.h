@@ -162,7 +162,9 @@ public:
     int16_t MeshAddFacet(int32_t faceId, const int32_t corners[4]);
 
     // ---- fields, in the order of the solid's data record ----------------------------------
-    MeshBuffers MeshBufs;                 // shaded display arrays and their percentages
+    MeshBuffers MeshBufs;                 // analysis overlays: arrays and their percentages
+    DisplayArrays Display;                // triangle arrays of the shaded display
+    uint8_t FacetingForDisplay = 0;       // set while the shaded display facets the solid
     int32_t* FlatIndices = nullptr;       // arrays handed to the renderer (MemAlloc'd)
     float* FlatValues = nullptr;
     int32_t FlatCount = 0;

@@ -69,6 +69,9 @@ public:
 
     BodyData* Body = nullptr;  // the body slot (owned)
     FaceListClass* FaceList = nullptr;  // facet cache (owned); may be null
+    MeshBuffers MeshBufs;      // analysis overlays: arrays and their percentages
+    DisplayArrays Display;     // triangle arrays of the shaded display
+    uint8_t FacetingForDisplay = 0;  // set while the shaded display facets the surface
     uint8_t FacetsStale = 1;
     uint8_t OwnFacetQuality = 0;
     uint8_t State = 0;         // 0, or ASURF_STATE_FAILED after a failed rebuild

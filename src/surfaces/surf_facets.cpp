@@ -10,6 +10,8 @@
 #include "surfaces/asurf_class.h"
 
 void ASurfClass::DropFacets() {
+    Display.Free();
+    MeshBufs.Free();
     if (FaceList)
         FaceList->ClearFaces();
     FacetsStale = 1;
@@ -30,6 +32,8 @@ bool ASurfClass::Facet() {
     FacetParams params;
     int16_t own = 0;
     GetFacetParams(this, &params, &own);
+    Display.Free();  // made from the facets being replaced
+    MeshBufs.Free();
     const bool made = GEI_FacetEntity(this, &params, false, own != 0, nullptr) > 0;
     if (!made)
         DropFacets();

@@ -3,8 +3,12 @@
 #include "views/view_record.h"
 
 #include <cstdio>
+#include <filesystem>
 
+#include "base/app_folders.h"
+#include "base/ini_file.h"
 #include "document/document_stream.h"
+#include "drafting/pict_class.h"
 
 AnalysisDisplaySettings* gCurrentAnalysisSettings = nullptr;
 
@@ -22,6 +26,160 @@ bool StreamDamaged(DocumentStream* s, uint8_t type, bool anyFailed) {
 }  // namespace
 
 // ---- environment map ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t kTextureFolder = 29;
+constexpr int16_t kSettingsFolder = 2;
+constexpr int16_t kDialogsIni = 1;
+constexpr const char* kEnvSection = "Environment Map Settings";
+constexpr const char* kDefaultStripes = "ZebraMediumV.bmp";
+
+// The file of a name in the texture folder; empty when it is not there.
+std::string TextureFile(const std::string& name) {
+    if (name.empty())
+        return {};
+    std::string path;
+    FILE_GetFolderPath(path, kTextureFolder, name);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return {};
+    return path;
+}
+
+// A picture that failed to load is never kept.
+PictClass* Keep(PictClass* p) {
+    if (p && p->LoadFailed()) {
+        delete p;
+        return nullptr;
+    }
+    return p;
+}
+
+PictClass* LoadTexture(const std::string& name) {
+    const std::string path = TextureFile(name);
+    return path.empty() ? nullptr : Keep(new PictClass(path.c_str(), 1));
+}
+
+}  // namespace
+
+const char* EnvMap_StripeFileName(int32_t orientation, int32_t thickness) {
+    static const char* const kNames[2][5] = {
+        {"ZebraThinestV.bmp", "ZebraThinV.bmp", "ZebraMediumV.bmp", "ZebraThickV.bmp",
+         "ZebraThickestV.bmp"},
+        {"ZebraThinestH.bmp", "ZebraThinH.bmp", "ZebraMediumH.bmp", "ZebraThickH.bmp",
+         "ZebraThickestH.bmp"}};
+    if (orientation < 0 || orientation > 1 || thickness < 0 || thickness > 4)
+        return nullptr;
+    return kNames[orientation][thickness];
+}
+
+RenderEnvMapSettings::RenderEnvMapSettings() {
+    ResetToStripeDefaults();
+    FileName = 2;
+    Texture = LoadTexture(kDefaultStripes);
+}
+
+RenderEnvMapSettings::RenderEnvMapSettings(const RenderEnvMapSettings& other)
+    : Texture(other.Texture ? Keep(new PictClass(*other.Texture)) : nullptr),
+      UseObjectColor(other.UseObjectColor), ShaderType(other.ShaderType), Color(other.Color),
+      FileName(other.FileName), ThicknessLevel(other.ThicknessLevel),
+      AttributeNum(other.AttributeNum), StripesOrientation(other.StripesOrientation),
+      Red(other.Red), Green(other.Green), Blue(other.Blue), FileNameStr(other.FileNameStr) {}
+
+RenderEnvMapSettings& RenderEnvMapSettings::operator=(const RenderEnvMapSettings& other) {
+    if (&other == this)
+        return *this;
+    delete Texture;
+    Texture = other.Texture ? Keep(new PictClass(*other.Texture)) : nullptr;
+    UseObjectColor = other.UseObjectColor;
+    ShaderType = other.ShaderType;
+    Color = other.Color;
+    FileName = other.FileName;
+    ThicknessLevel = other.ThicknessLevel;
+    AttributeNum = other.AttributeNum;
+    StripesOrientation = other.StripesOrientation;
+    Red = other.Red;
+    Green = other.Green;
+    Blue = other.Blue;
+    FileNameStr = other.FileNameStr;
+    return *this;
+}
+
+RenderEnvMapSettings::~RenderEnvMapSettings() { delete Texture; }
+
+void RenderEnvMapSettings::ResetToStripeDefaults() {
+    ShaderType = 2;
+    Color = 0;
+    Red = Green = Blue = 0;
+    AttributeNum = 0;
+    StripesOrientation = 1;
+    FileName = 2;
+    ThicknessLevel = 2;
+    UseObjectColor = 1;
+}
+
+void RenderEnvMapSettings::BuildTexture() {
+    delete Texture;
+    Texture = nullptr;
+    switch (ShaderType) {
+    case 0: Texture = LoadTexture(FileNameStr); break;
+    case 1: Texture = Keep(new PictClass(Red, Green, Blue, 1)); break;
+    case 2: {
+        const char* name = EnvMap_StripeFileName(StripesOrientation, ThicknessLevel);
+        if (name)
+            Texture = LoadTexture(name);
+        break;
+    }
+    default: break;
+    }
+    if (!Texture) {
+        ResetToStripeDefaults();
+        FileName = 0;
+        Texture = LoadTexture(kDefaultStripes);
+    }
+}
+
+void RenderEnvMapSettings::ReadIni() {
+    std::string path;
+    FILE_GetIniFilePath(path, kSettingsFolder, kDialogsIni);
+    if (!path.empty()) {
+        IniFile ini(path, false);
+        const std::string name = ini.GetString(kEnvSection, "fileNameStr", std::string());
+        if (!name.empty())
+            FileNameStr = name.substr(0, 63);
+        ShaderType = ini.GetINT32(kEnvSection, "Shader Type", 2);
+        Color = ini.GetINT32(kEnvSection, "color", 0);
+        FileName = ini.GetINT32(kEnvSection, "fileName", 2);
+        ThicknessLevel = ini.GetINT32(kEnvSection, "thickness level", 2);
+        StripesOrientation = ini.GetINT32(kEnvSection, "stripes orientation", 1);
+        AttributeNum = ini.GetINT32(kEnvSection, "Attribute num", 0);
+        Red = static_cast<uint8_t>(ini.GetINT32(kEnvSection, "red", 0));
+        Green = static_cast<uint8_t>(ini.GetINT32(kEnvSection, "green", 0));
+        Blue = static_cast<uint8_t>(ini.GetINT32(kEnvSection, "blue", 0));
+        UseObjectColor = ini.GetBOOL(kEnvSection, "UseObjectColor", true) ? 1 : 0;
+    }
+    BuildTexture();
+}
+
+void RenderEnvMapSettings::WriteIni() const {
+    std::string path;
+    FILE_GetIniFilePath(path, kSettingsFolder, kDialogsIni);
+    if (path.empty())
+        return;
+    IniFile ini(path, true);
+    ini.SetINT32(kEnvSection, "Shader Type", ShaderType);
+    ini.SetINT32(kEnvSection, "Attribute num", AttributeNum);
+    ini.SetINT32(kEnvSection, "thickness level", ThicknessLevel);
+    ini.SetINT32(kEnvSection, "stripes orientation", StripesOrientation);
+    ini.SetINT32(kEnvSection, "red", Red);
+    ini.SetINT32(kEnvSection, "green", Green);
+    ini.SetINT32(kEnvSection, "blue", Blue);
+    ini.SetINT32(kEnvSection, "color", Color);
+    ini.SetINT32(kEnvSection, "fileName", FileName);
+    ini.SetString(kEnvSection, "fileNameStr", FileNameStr);
+    ini.SetBOOL(kEnvSection, "UseObjectColor", UseObjectColor);
+}
 
 void RenderEnvMapSettings::WriteStream(DocumentStream* s, uint8_t flag) const {
     if (!s || flag == 0)
@@ -74,6 +232,7 @@ int16_t RenderEnvMapSettings::ReadStream(DocumentStream* s, uint8_t flag) {
     if (StreamDamaged(s, flag, failed))
         return 0;
     *this = r;
+    BuildTexture();
     return 1;
 }
 

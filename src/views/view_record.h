@@ -8,9 +8,20 @@
 
 class DocumentStream;
 
+class PictClass;
+
 // The environment map that shaded drawing can reflect: a picture file, a plain colour or
-// zebra stripes.
+// zebra stripes, and the texture picture built from them (owned).
 struct RenderEnvMapSettings {
+    // The stripe defaults, then the medium vertical stripes as the texture (none when the file
+    // is missing).
+    RenderEnvMapSettings();
+    // Deep copies: a new picture (dropped when it failed to load) and every value.
+    RenderEnvMapSettings(const RenderEnvMapSettings& other);
+    RenderEnvMapSettings& operator=(const RenderEnvMapSettings& other);
+    ~RenderEnvMapSettings();
+
+    PictClass* Texture = nullptr;    // the texture built from the settings (owned)
     uint8_t UseObjectColor = 1;      // modulate with the object's colour
     int32_t ShaderType = 2;          // 0 picture file, 1 plain colour, 2 zebra stripes
     int32_t Color = 0;
@@ -21,11 +32,24 @@ struct RenderEnvMapSettings {
     uint8_t Red = 0, Green = 0, Blue = 0;
     std::string FileNameStr;         // picture file name (shader type 0)
 
-    // Nothing without a stream or with flag 0. The read answers 1 when read, else 0 (the
-    // settings then stay as they were).
+    // Rebuilds Texture from the settings (texture folder, id 29); when nothing can be built the
+    // stripe defaults come back with the medium vertical stripes.
+    void BuildTexture();
+    // The stripe defaults without touching the texture.
+    void ResetToStripeDefaults();
+    // zdDialogs.ini, section "Environment Map Settings"; the read rebuilds the texture.
+    void ReadIni();
+    void WriteIni() const;
+
+    // Nothing without a stream or with flag 0. The read answers 1 when read (the texture then
+    // rebuilt), else 0 (the settings then stay as they were).
     void WriteStream(DocumentStream* s, uint8_t flag) const;
     int16_t ReadStream(DocumentStream* s, uint8_t flag);
 };
+
+// The stripe picture's file name by orientation (0 vertical, 1 horizontal) and thickness
+// (0-4); null for other values.
+const char* EnvMap_StripeFileName(int32_t orientation, int32_t thickness);
 
 // Longest picture file name a document may give (the rest of a longer one is skipped).
 constexpr size_t ENVMAP_NAME_AREA = 1023;

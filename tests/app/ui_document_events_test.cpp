@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "app/ui_open_events.h"
+#include "base/app_folders.h"
+#include "common/test_support.h"
 #include "display/render_options.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
@@ -91,6 +93,9 @@ TEST(UiOpenEvents, SolidsAreFacetedOnReadUnlessTheDisplayDrawsWireframes) {
         std::optional<uint8_t> mode;  // none: no display settings
         bool facets;
     };
+    // The display settings read and write their settings file in a private user folder.
+    zdtest::TempDir root;
+    FILE_SetUserRoot(root.path().string());
     for (const Case& c : {Case{std::nullopt, true}, Case{1, false}, Case{8, false}, Case{3, true},
                           Case{12, true}}) {
         RenderOptions options;
@@ -100,6 +105,7 @@ TEST(UiOpenEvents, SolidsAreFacetedOnReadUnlessTheDisplayDrawsWireframes) {
         EXPECT_EQ(UiOpenEvts().ShowsFacets(), c.facets) << (c.mode ? int(*c.mode) : -1);
     }
     gRenderOptions = nullptr;
+    FILE_SetUserRoot("");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/win_layer.h"
 #include "dialogs/design_explorer.h"
 #include "display/render_options.h"
+#include "display/sys_gl.h"
 #include "display/view_commands.h"
 #include "display/view_draw.h"
 #include "display/draw_window_ops.h"
@@ -39,6 +40,7 @@ namespace zdtest {
 void ResetInterfaceState() {
     delete gRenderOptions;
     gRenderOptions = nullptr;
+    SYS_ResetModuleState();
     gAppContext = nullptr;
     View_ResetCommandLog();
     qenMenuBar::Reset();

@@ -93,23 +93,19 @@ TEST_F(ViewDrawTargetTest, PensAreLeftAloneWhileOpenGLDraws) {
 }
 
 TEST_F(ViewDrawTargetTest, LineWidthAndClipPlanesAreOpenGLState) {
+    // Without OpenGL (or with it but no context current) the width is stored and no previous
+    // width is answered; there are no clip planes to switch. The OpenGL side is tested with a
+    // context in the OpenGL layer's tests.
     MakeContext();
     target_.SetLineWidth(3);
-    EXPECT_EQ(target_.SetLineWidth(4), 0);  // no OpenGL: no previous width
+    EXPECT_EQ(target_.SetLineWidth(4), 0);
     EXPECT_EQ(target_.LineWidth(), 4);
     gAppContext->glAvailable = 1;
-    EXPECT_EQ(target_.SetLineWidth(2), 4);
+    EXPECT_EQ(target_.SetLineWidth(2), 0);
     EXPECT_EQ(target_.LineWidth(), 2);
 
-    ASSERT_EQ(target_.MaxClipPlanes(), 6);
+    EXPECT_EQ(target_.MaxClipPlanes(), 0);
     target_.EnableClipPlane(2);
-    EXPECT_TRUE(target_.IsClipPlaneEnabled(2));
-    EXPECT_FALSE(target_.IsClipPlaneEnabled(3));
-    for (int16_t outside : {-1, 6, 100}) {
-        target_.EnableClipPlane(outside);
-        EXPECT_FALSE(target_.IsClipPlaneEnabled(outside)) << outside;
-    }
-    target_.DisableClipPlane(2);
     EXPECT_FALSE(target_.IsClipPlaneEnabled(2));
 }
 

@@ -3,11 +3,16 @@
 // window's view, and damaged or cut records refused without losing the rest of the document.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 
+#include "base/app_folders.h"
+#include "common/test_support.h"
+#include "drafting/pict_class.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
 #include "views/view_record.h"
@@ -399,6 +404,14 @@ AnalysisDisplaySettings FixtureSettings() {
 }
 
 TEST_F(SavedViews, ViewRecordMatchesTheFixturesInBothForms) {
+    // The picture the record names lies in the texture folder: reading rebuilds the texture.
+    zdtest::TempDir root;
+    FILE_SetUserRoot(root.path().string());
+    const std::string textures = FILE_RootFolderPath(FILE_GetUserRoot(), 29);
+    std::filesystem::create_directories(textures);
+    std::filesystem::copy_file(
+        std::string(ZD_FIXTURES_DIR) + "/../../data/ZidudErarez/Textures/EnvMap/ZebraThinV.bmp",
+        textures + "stripes.bmp");
     for (auto [type, name] : {std::pair{STRM_BINARY_DOCUMENT, "document/view_record_v1.bin"},
                               std::pair{STRM_ASCII_DOCUMENT, "document/view_record_v1.txt"}}) {
         SCOPED_TRACE(name);
@@ -435,8 +448,11 @@ TEST_F(SavedViews, ViewRecordMatchesTheFixturesInBothForms) {
         EXPECT_EQ(read.envMap.FileName, 1);
         EXPECT_EQ(read.envMap.FileNameStr, "stripes.bmp");
         EXPECT_EQ(read.envMap.UseObjectColor, 0);
+        ASSERT_NE(read.envMap.Texture, nullptr);
+        EXPECT_EQ(read.envMap.Texture->Width(), 128);
     }
     gCurrentAnalysisSettings = nullptr;
+    FILE_SetUserRoot("");
 }
 
 TEST_F(SavedViews, CutViewRecordChangesNothing) {

@@ -141,6 +141,38 @@ std::string CompareImages(const plat::Image& a, const plat::Image& b) {
     return std::string();
 }
 
+std::string CompareImagesWithin(const plat::Image& a, const plat::Image& b, int tolerance,
+                                int allowedPixels) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return "sizes differ: " + std::to_string(a.Width()) + "x" + std::to_string(a.Height()) +
+               " against " + std::to_string(b.Width()) + "x" + std::to_string(b.Height());
+    int differing = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const uint32_t p = a.Pixel(x, y), q = b.Pixel(x, y);
+            bool off = false;
+            for (int shift : {16, 8, 0}) {
+                const int d = static_cast<int>((p >> shift) & 0xFF) -
+                              static_cast<int>((q >> shift) & 0xFF);
+                off = off || d > tolerance || d < -tolerance;
+            }
+            if (off && differing++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+        }
+    if (differing <= allowedPixels)
+        return std::string();
+    char buf[200];
+    std::snprintf(buf, sizeof(buf),
+                  "%d pixels differ by more than %d (allowed %d); first at (%d, %d): %08X against "
+                  "%08X",
+                  differing, tolerance, allowedPixels, firstX, firstY, a.Pixel(firstX, firstY),
+                  b.Pixel(firstX, firstY));
+    return buf;
+}
+
 }  // namespace zdtest::ui
 
 // Qt registers application fonts through fontconfig, which keeps its own records for the

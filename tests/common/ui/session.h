@@ -60,5 +60,8 @@ int CountPixels(const plat::Image& image, uint32_t argb);
 int CountDifferences(const plat::Image& a, const plat::Image& b);
 // Empty when equal; otherwise a readable description of the first difference.
 std::string CompareImages(const plat::Image& a, const plat::Image& b);
+// Empty when no more than allowedPixels pixels differ in any channel by more than tolerance.
+std::string CompareImagesWithin(const plat::Image& a, const plat::Image& b, int tolerance,
+                                int allowedPixels);
 
 }  // namespace zdtest::ui

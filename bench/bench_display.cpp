@@ -1,0 +1,127 @@
+// Benchmarks of the shaded display: frames per second of a 1280 x 800 Gouraud frame of a solid
+// with about 100k triangles, drawn from its display arrays in one call against face by face
+// from its facet cache.
+#include "app/app_context.h"
+#include "app/main_loop.h"
+#include "base/win_memory.h"
+#include "display/render_entity.h"
+#include "display/sys_gl.h"
+#include "platform/plat/headless_host.h"
+#include "platform/w32/user.h"
+#include "solids/facet_cache.h"
+#include "solids/solid_class.h"
+#include "views/view_class.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace w32;
+
+LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
+
+constexpr int kFaces = 100;
+constexpr int kGrid = 22;  // 22 x 22 quads a face, two triangles each: 96,800 in all
+
+struct Scene {
+    HWND window = nullptr;
+    AppContext context;
+    ViewClass view;
+    SolidClass solid;
+
+    Scene() {
+        ResetWindowSystem();
+        plat::InstallHost(std::make_unique<plat::HeadlessHost>());
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.lpszClassName = "BenchShaded";
+        RegisterClassA(&wc);
+        window = CreateWindowExA(0, "BenchShaded", "", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 800,
+                                 nullptr, nullptr, nullptr, nullptr);
+        gAppContext = &context;
+        SYS_DetectPlatform(1);
+        gStartupDone = 1;
+        SYS_3DLibInit(window);
+        view.SetPixelRect(0, 0, 1280, 800);
+        view.SetStandardOrientation(7, 0);
+        view.SetViewWindow(-1.5, -1.5, -10, 1.5, 1.5, 10);
+        gCurrentView = &view;
+        BuildSphere();
+    }
+    ~Scene() {
+        SYS_ResetModuleState();
+        gCurrentView = nullptr;
+        gAppContext = nullptr;
+        gStartupDone = 0;
+        ResetWindowSystem();
+        plat::InstallHost(nullptr);
+    }
+    // A unit sphere cut into kFaces bands of kGrid x kGrid quads split into triangles.
+    void BuildSphere() {
+        solid.SetKind(SOLID_KIND_BODY);
+        solid.FaceList = new FaceListClass();
+        const int rows = kFaces * kGrid;
+        for (int f = 0; f < kFaces; ++f) {
+            solid.FaceList->BeginFace(f, (kGrid + 1) * (kGrid + 1), (kGrid + 1) * (kGrid + 1),
+                                      2 * kGrid * kGrid);
+            for (int i = 0; i <= kGrid; ++i)
+                for (int j = 0; j <= kGrid; ++j) {
+                    const double theta = M_PI * (f * kGrid + i) / rows;
+                    const double phi = 2 * M_PI * j / kGrid;
+                    const Pt3D p(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                 std::cos(theta));
+                    solid.FaceList->AddVertexXYZ(f, p.x, p.y, p.z);
+                    const DPt3D n(float(p.x), float(p.y), float(p.z));
+                    solid.FaceList->AddNormal(f, &n);
+                }
+            for (int i = 0; i < kGrid; ++i)
+                for (int j = 0; j < kGrid; ++j) {
+                    const int a = i * (kGrid + 1) + j, b = a + 1, c = a + kGrid + 2,
+                              d = a + kGrid + 1;
+                    solid.FaceList->AddFacet(f, a, b, c, -1, a, b, c, -1);
+                    solid.FaceList->AddFacet(f, c, d, a, -1, c, d, a, -1);
+                }
+        }
+        solid.FacetsStale = 0;
+    }
+    void Frame() {
+        Init3DDraw(&view, 3);
+        context.glFrameOpen = 1;
+        benchmark::DoNotOptimize(RENDER_DrawEntity(&solid, 3));
+        context.glFrameOpen = 0;
+        SYS_EndFrame();
+    }
+};
+
+void BM_ShadedFrameArrays(benchmark::State& state) {
+    Scene scene;
+    scene.Frame();  // builds the display arrays once
+    for (auto _ : state)
+        scene.Frame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ShadedFrameArrays)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShadedFrameFaceByFace(benchmark::State& state) {
+    Scene scene;
+    // Too little memory for display arrays: every frame is drawn face by face.
+    Win_SetFreeMemorySource([](int64_t* physical) {
+        if (physical)
+            *physical = int64_t(50) << 20;
+        return int64_t(50) << 20;
+    });
+    for (auto _ : state)
+        scene.Frame();
+    Win_SetFreeMemorySource({});
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ShadedFrameFaceByFace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

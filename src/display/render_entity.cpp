@@ -1,0 +1,532 @@
+// Shaded drawing of solids, kernel surfaces and meshes: display arrays, face-by-face facets,
+// analysis overlays, entity colours, the depth nudge and facet preparation.
+#include "display/render_entity.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "app/app_context.h"
+#include "app/win2d.h"
+#include "base/log.h"
+#include "base/memory.h"
+#include "base/run_state.h"
+#include "base/win_memory.h"
+#include "display/render_options.h"
+#include "display/sys_gl.h"
+#include "display/sys_gl_internal.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/flag_data.h"
+#include "document/layer_class.h"
+#include "drafting/pict_class.h"
+#include "entities/mesh_class.h"
+#include "model/gei_face_queries.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "solids/facet_cache.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+#include "surfaces/mesh_arrays.h"
+#include "views/view_class.h"
+#include "views/view_record.h"
+
+namespace {
+
+bool FrameOpen() { return gAppContext && gAppContext->glFrameOpen != 0; }
+
+bool DrawsNothing(int16_t mode) {
+    return mode == 1 || mode == 7 || mode == 8 || mode == 12 || mode == 16;
+}
+
+SolidClass* AsSolid(EntData* e) {
+    return e && e->IsType(0) == QEN_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr;
+}
+ASurfClass* AsSurface(EntData* e) {
+    return e && e->IsType(0) == QEN_ASURFACE ? dynamic_cast<ASurfClass*>(e) : nullptr;
+}
+MeshClass* AsMesh(EntData* e) {
+    return e && e->IsType(0) == QEN_MESH ? dynamic_cast<MeshClass*>(e) : nullptr;
+}
+
+FaceListClass* FaceListOf(EntData* e) {
+    if (SolidClass* s = AsSolid(e))
+        return s->FaceList;
+    if (ASurfClass* s = AsSurface(e))
+        return s->FaceList;
+    return nullptr;
+}
+
+MeshBuffers* OverlaysOf(EntData* e) {
+    if (SolidClass* s = AsSolid(e))
+        return &s->MeshBufs;
+    if (ASurfClass* s = AsSurface(e))
+        return &s->MeshBufs;
+    return nullptr;
+}
+
+bool HasFaces(const FaceListClass* list) { return list && list->GetFaceCount() > 0; }
+
+// A solid or surface without facets is faceted, its faceting-for-display byte set meanwhile.
+void EnsureFacets(EntData* e) {
+    if (SolidClass* s = AsSolid(e)) {
+        if (HasFaces(s->FaceList))
+            return;
+        s->FacetingForDisplay = 1;
+        GetMeshArrays(s, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 2);
+        s->FacetingForDisplay = 0;
+    } else if (ASurfClass* s = AsSurface(e)) {
+        if (HasFaces(s->FaceList))
+            return;
+        s->FacetingForDisplay = 1;
+        s->Facet();
+        s->FacetingForDisplay = 0;
+    }
+}
+
+bool Tiny(const DPt3D& n) {
+    return std::fabs(n.x) < 1e-6f && std::fabs(n.y) < 1e-6f && std::fabs(n.z) < 1e-6f;
+}
+
+bool FacetOk(const FacetRec& f, int32_t vertexCount, int32_t normalCount) {
+    const int32_t corners = f.vertex[3] == -1 ? 3 : 4;
+    for (int32_t c = 0; c < corners; ++c)
+        if (f.vertex[c] < 0 || f.vertex[c] >= vertexCount || f.normal[c] < 0 ||
+            f.normal[c] >= normalCount)
+            return false;
+    return true;
+}
+
+void LogBadFacetOnce() {
+    static bool logged = false;
+    if (logged)
+        return;
+    logged = true;
+    LOGGER_Error("A facet refers to a vertex or normal that does not exist; it is not drawn.",
+                 __FILE__, __LINE__);
+}
+
+// Triangles of one facet array into the display arrays: a quad (a, b, c, d) gives (a, b, c)
+// and (c, d, a); a zero corner normal is repaired in the source as (0, 0, 1).
+void AppendFacets(const FacetRec* facets, int32_t facetCount, const DPt3D* vertices,
+                  int32_t vertexCount, DPt3D* normals, int32_t normalCount, float* pos,
+                  float* nor, int32_t* written) {
+    auto corner = [&](const FacetRec& f, int c) {
+        DPt3D& n = normals[f.normal[c]];
+        if (Tiny(n))
+            n = DPt3D(0, 0, 1);
+        const DPt3D& v = vertices[f.vertex[c]];
+        float* p = pos + *written;
+        float* q = nor + *written;
+        p[0] = v.x; p[1] = v.y; p[2] = v.z;
+        q[0] = n.x; q[1] = n.y; q[2] = n.z;
+        *written += 3;
+    };
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const FacetRec& f = facets[i];
+        if (!FacetOk(f, vertexCount, normalCount)) {
+            LogBadFacetOnce();
+            continue;
+        }
+        corner(f, 0);
+        corner(f, 1);
+        corner(f, 2);
+        if (f.vertex[3] != -1) {
+            corner(f, 2);
+            corner(f, 3);
+            corner(f, 0);
+        }
+    }
+}
+
+int32_t TriangleCount(const FacetRec* facets, int32_t n) {
+    int32_t t = 0;
+    for (int32_t i = 0; i < n; ++i)
+        t += facets[i].vertex[3] == -1 ? 1 : 2;
+    return t;
+}
+
+void FlipNormalsToViewer(DisplayArrays* d) {
+    Pt3D dir = SYS_GetViewDirection();
+    const double len = dir.Length();
+    if (len <= 0.0)
+        return;
+    dir = dir / len;
+    for (int32_t i = 0; i + 2 < d->count; i += 3) {
+        float* n = d->normals + i;
+        if (n[0] * dir.x + n[1] * dir.y + n[2] * dir.z > 0.0) {
+            n[0] = -n[0];
+            n[1] = -n[1];
+            n[2] = -n[2];
+        }
+    }
+}
+
+int16_t CullWord() { return gAppContext ? gAppContext->noClipPlanes : 0; }
+
+int32_t DrawArrays(EntData* e, int16_t mode) {
+    const int16_t normalMode = RENDER_GetNormalMode(e);
+    RENDER_SetEntityColor(mode, e);
+    EnsureFacets(e);
+    DisplayArrays* d = RENDER_GetDisplayArrays(e);
+    if (!d || (d->count == 0 && !RENDER_BuildDisplayArrays(e)))
+        return -1;  // nothing built: the caller draws face by face
+    if (!AsSolid(e) && normalMode == 3)
+        FlipNormalsToViewer(d);
+    const int16_t cull = AsSolid(e) ? CullWord() : 0;
+    SYS_DrawTriangleArrays(d->count / 3, d->positions, d->normals, nullptr, cull, e);
+    return d->count / 9;
+}
+
+int32_t DrawFacetsOfEntity(EntData* e, int16_t mode) {
+    if (MeshClass* m = AsMesh(e)) {
+        const int16_t normalMode = gRenderOptions && gRenderOptions->FlipNormals ? 3 : 2;
+        RENDER_SetEntityColor(mode, e);
+        // Per-vertex colours are shown unlit in their own colours.
+        if (m->Colors)
+            SYS_DrawFacets(m->Faces, m->FaceCount, m->Vertices, m->VertexCount, m->Normals,
+                           normalMode, m->NormalCount, DRAW_KIND_VERTEX_COLOURS, m->Colors, 0);
+        else
+            SYS_DrawFacets(m->Faces, m->FaceCount, m->Vertices, m->VertexCount, m->Normals,
+                           normalMode, m->NormalCount, mode, nullptr, 0);
+        return m->FaceCount;
+    }
+    EnsureFacets(e);
+    FaceListClass* list = FaceListOf(e);
+    if (!HasFaces(list))
+        return 0;
+    const int16_t cull = AsSolid(e) ? CullWord() : 0;
+    int32_t drawn = 0;
+    for (int32_t i = 0; i < list->GetFaceCount(); ++i) {
+        const int16_t normalMode = RENDER_GetNormalMode(e);
+        RENDER_SetEntityColor(mode, e);
+        SYS_DrawFacets(list->GetFacetsAt(i), list->GetFacetCountAt(i), list->GetVerticesAt(i),
+                       list->GetVertexCountAt(i), list->GetNormalsAt(i), normalMode,
+                       list->GetNormalCountAt(i), mode, nullptr, cull);
+        drawn += list->GetFacetCountAt(i);
+    }
+    return drawn;
+}
+
+void BindEnvironment() {
+    PictClass* t = gCurrentAnalysisSettings ? gCurrentAnalysisSettings->envMap.Texture : nullptr;
+    if (!t || !t->BindTexture())
+        return;
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void UnbindEnvironment() {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+int16_t RENDER_GetNormalMode(EntData* e) {
+    if (AsSolid(e))
+        return 2;
+    return gRenderOptions && gRenderOptions->FlipNormals ? 3 : 2;
+}
+
+DisplayArrays* RENDER_GetDisplayArrays(EntData* e) {
+    if (SolidClass* s = AsSolid(e))
+        return &s->Display;
+    if (ASurfClass* s = AsSurface(e))
+        return &s->Display;
+    if (MeshClass* m = AsMesh(e))
+        return &m->Display;
+    return nullptr;
+}
+
+bool RENDER_BuildDisplayArrays(EntData* e) {
+    DisplayArrays* d = RENDER_GetDisplayArrays(e);
+    if (!d)
+        return false;
+    if (d->count != 0)
+        return true;
+    int64_t triangles = 0;
+    MeshClass* mesh = AsMesh(e);
+    FaceListClass* list = FaceListOf(e);
+    if (mesh) {
+        if (!mesh->Faces || !mesh->Vertices || !mesh->Normals || mesh->FaceCount <= 0)
+            return false;
+        triangles = TriangleCount(mesh->Faces, mesh->FaceCount);
+    } else {
+        if (!HasFaces(list))
+            return false;
+        for (int32_t i = 0; i < list->GetFaceCount(); ++i)
+            if (list->GetFacetsAt(i))
+                triangles += TriangleCount(list->GetFacetsAt(i), list->GetFacetCountAt(i));
+    }
+    if (triangles <= 0 || triangles * 9 > INT32_MAX)
+        return false;
+    const size_t bytes = static_cast<size_t>(triangles) * 9 * sizeof(float);
+    auto* pos = static_cast<float*>(MemAlloc(bytes));
+    auto* nor = static_cast<float*>(MemAlloc(bytes));
+    if (!pos || !nor) {
+        MemFree(pos);
+        MemFree(nor);
+        return false;
+    }
+    int32_t written = 0;
+    if (mesh) {
+        AppendFacets(mesh->Faces, mesh->FaceCount, mesh->Vertices, mesh->VertexCount,
+                     mesh->Normals, mesh->NormalCount, pos, nor, &written);
+    } else {
+        for (int32_t i = 0; i < list->GetFaceCount(); ++i)
+            if (list->GetFacetsAt(i) && list->GetVerticesAt(i) && list->GetNormalsAt(i))
+                AppendFacets(list->GetFacetsAt(i), list->GetFacetCountAt(i),
+                             list->GetVerticesAt(i), list->GetVertexCountAt(i),
+                             list->GetNormalsAt(i), list->GetNormalCountAt(i), pos, nor,
+                             &written);
+    }
+    d->Free();
+    d->positions = pos;
+    d->normals = nor;
+    d->count = written;
+    return written > 0;
+}
+
+bool RENDER_EntityColor(int16_t mode, EntData* e, RGB8* out) {
+    if (!e || !out)
+        return false;
+    if (mode == 9)
+        return false;
+    qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
+    if (mode == 7) {
+        *out = prefs ? *prefs->GetBackground() : RGB8(255, 255, 255);
+        return true;
+    }
+    RGB8 c;
+    LayerClass* layers = DocLayers();
+    const int16_t layer = e->GetLayer();
+    dsLineFont pen;
+    if (layers && layer > 0 && layers->UsesLayerPen(static_cast<uint16_t>(layer)) &&
+        layers->CopyItemPen(static_cast<uint16_t>(layer), &pen))
+        c = pen.color;
+    else
+        e->GetEffectivePen(&c);
+    if (e->IsHighlighted(255)) {
+        c.red /= 2;
+        c.green /= 2;
+        c.blue /= 2;
+    }
+    if (c.red == 0 && c.green == 0 && c.blue == 0)
+        c = RGB8(120, 120, 120);
+    else if (c.red == 255 && c.green == 255 && c.blue == 255)
+        c = RGB8(150, 150, 150);
+    *out = c;
+    return true;
+}
+
+void RENDER_SetEntityColor(int16_t mode, EntData* e) {
+    RGB8 c;
+    if (RENDER_EntityColor(mode, e, &c))
+        W2D_SetColor(&c);
+}
+
+int32_t RENDER_DrawEntity(EntData* e, int16_t mode) {
+    if (mode == 16 || !e || !FrameOpen() || DrawsNothing(mode))
+        return 0;
+    if (!AsSolid(e) && !AsSurface(e) && !AsMesh(e))
+        return 0;
+    SYS_SetLightingForMode(mode);
+    W2D_PushColor(nullptr);
+    DisplayArrays* d = RENDER_GetDisplayArrays(e);
+    int64_t freePhysical = 0;
+    Win_GetFreeMemory(&freePhysical);
+    int32_t drawn = -1;
+    if (d->count != 0 || (freePhysical >> 20) > RENDER_ARRAY_MIN_FREE_MB)
+        drawn = DrawArrays(e, mode);
+    // Arrays that could not be built: drawn face by face.
+    if (drawn < 0)
+        drawn = DrawFacetsOfEntity(e, mode);
+    W2D_PopColor();
+    return drawn;
+}
+
+void RENDER_LayerAlphas(const double* w, double* a, int32_t n) {
+    if (n < 1 || !w || !a) {
+        LOGGER_Assert("error size!", __FILE__, __LINE__);
+        return;
+    }
+    double sum = 0.0;
+    bool any = false;
+    for (int32_t i = 0; i < n; ++i) {
+        if (w[i] > 0.0) {
+            a[i] = -1.0;
+            sum += w[i];
+            any = true;
+        } else {
+            a[i] = 0.0;
+        }
+    }
+    if (!any)
+        return;
+    const double divisor = sum > 1.0 ? sum : 1.0;
+    for (int32_t i = n - 1; i >= 0; --i) {
+        if (a[i] != -1.0)
+            continue;
+        const double share = w[i] / divisor;
+        double left = 1.0;
+        for (int32_t j = i + 1; j < n; ++j) {
+            if (a[j] == -1.0)
+                LOGGER_Assert("error r1!", __FILE__, __LINE__);
+            left *= 1.0 - a[j];
+        }
+        a[i] = left > 0.0 ? share / left : 0.0;
+    }
+}
+
+int32_t RENDER_DrawShadedEntity(EntData* e, int16_t kind) {
+    MeshBuffers* o = OverlaysOf(e);
+    if (!o || !SYS_GLReady())
+        return 0;
+    FacetRec* facets = nullptr;
+    DPt3D *vertices = nullptr, *normals = nullptr;
+    int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
+    GetMeshArrays(e, &facets, &vertexCount, &facetCount, &normalCount, &vertices, &normals, 2);
+    if (facetCount <= 0)
+        return 0;
+    int16_t normalMode = gRenderOptions && gRenderOptions->FlipNormals ? 3 : 2;
+    int16_t cull = 0;
+    if (AsSolid(e)) {
+        normalMode = 1;
+        cull = CullWord();
+    }
+    RENDER_SetEntityColor(kind, e);
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    glPolygonOffset(-1.0f, 0.0f);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    const uint8_t savedAlpha = SYS_GetCurrentAlpha();
+    const double weights[3] = {
+        o->enabled[MESHBUF_ENVIRONMENT] ? o->percent[MESHBUF_ENVIRONMENT] / 100.0 : 0.0,
+        o->enabled[MESHBUF_CURVATURE] ? o->percent[MESHBUF_CURVATURE] / 100.0 : 0.0,
+        o->enabled[MESHBUF_DRAFT] ? o->percent[MESHBUF_DRAFT] / 100.0 : 0.0};
+    double alphas[3] = {0, 0, 0};
+    RENDER_LayerAlphas(weights, alphas, 3);
+    RENDER_SetTextureAlpha(static_cast<uint8_t>(alphas[0] * 255.0));
+    if (o->enabled[MESHBUF_ENVIRONMENT]) {
+        BindEnvironment();
+        SYS_DrawFacets(facets, facetCount, vertices, vertexCount, normals, normalMode,
+                       normalCount, kind, nullptr, cull);
+        UnbindEnvironment();
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    const auto* curvature = static_cast<const uint8_t*>(o->arrays[MESHBUF_CURVATURE]);
+    const auto* draft = static_cast<const uint8_t*>(o->arrays[MESHBUF_DRAFT]);
+    // The colour arrays hold one colour a vertex of the arrays they were made for.
+    const bool sized = o->value == vertexCount;
+    SYS_SetCurrentAlpha(static_cast<uint8_t>(alphas[1] * 255.0));
+    if (o->enabled[MESHBUF_CURVATURE] && curvature && sized)
+        SYS_DrawFacets(facets, facetCount, vertices, vertexCount, normals, normalMode,
+                       normalCount, kind, curvature, cull);
+    SYS_SetCurrentAlpha(static_cast<uint8_t>(alphas[2] * 255.0));
+    if (o->enabled[MESHBUF_DRAFT] && draft && sized)
+        SYS_DrawFacets(facets, facetCount, vertices, vertexCount, normals, normalMode,
+                       normalCount, kind, draft, cull);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    SYS_SetCurrentAlpha(savedAlpha);
+    glPopAttrib();
+    return facetCount;
+}
+
+void RENDER_SetTextureAlpha(uint8_t alpha) { sysgl::TextureAlphaRef() = alpha; }
+uint8_t RENDER_GetTextureAlpha() { return sysgl::TextureAlpha(); }
+
+// ---- draw modes ------------------------------------------------------------------------------------
+
+int16_t IsShadedMode(int16_t mode) {
+    return (mode >= 2 && mode <= 6) || (mode >= 21 && mode <= 26) ? 1 : 0;
+}
+
+int16_t DrawModeChanged() {
+    return gRenderOptions && gRenderOptions->DynamicMode != gRenderOptions->StaticMode ? 1 : 0;
+}
+
+int16_t SetDrawMode(int16_t kind, int16_t mode, EntData*, int16_t apply) {
+    if (kind == 4)
+        kind = 2;
+    else if (kind == 5)
+        kind = 3;
+    if (!FrameOpen())
+        return 0;
+    if (mode == 1 || mode == 7 || mode == 8 || mode == 12)
+        return 1;
+    ViewClass* view = gCurrentView;
+    if (!view)
+        return 1;
+    Pt3D eye, ref;
+    double nearDist = 0, farDist = 0;
+    view->GetPerspectiveParams(&eye, &ref, &nearDist, &farDist, view->IsPerspective());
+    double d = (view->viewMax.x - view->viewMin.x) * 0.0035;
+    const double depth = std::fabs(farDist - nearDist);
+    if (d > depth)
+        d = 0.3 * depth;
+    Pt3D v;
+    switch (kind) {
+    case 0: v = Pt3DScaleToLength(eye - ref, d); break;
+    case 1: v = Pt3DScaleToLength(ref - eye, d); break;
+    case 2: v = Pt3DScaleToLength(eye - ref, 1.2 * d); break;
+    case 3: v = Pt3DScaleToLength(ref - eye, 1.2 * d); break;
+    default: return 1;
+    }
+    SYS_TranslateModel(v, apply);
+    if (kind == 0 || kind == 3)
+        SYS_SetLightingForMode(1);
+    return 1;
+}
+
+// ---- facet preparation -------------------------------------------------------------------------
+
+int16_t FacetAllVisibleEntities() {
+    EntListClass* list = DocEntities();
+    LayerClass* layers = DocLayers();
+    for (EntListElement* n = EntListClass::GetFirst(list); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->IsDeleted(255) || !e->Header.shown)
+            continue;
+        if (SolidClass* s = AsSolid(e); s && s->FeatureState == SOLID_FEATURE_SUPPRESSED)
+            continue;
+        const int16_t layer = e->GetLayer();
+        if (layers && layer > 0 && !layers->IsVisible(static_cast<uint16_t>(layer)))
+            continue;
+        GetMeshArrays(e, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 2);
+        if (gRunState.errorCode == 333) {
+            gRunState.errorCode = 0;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void PrepareFaceAnalysisArrays(int32_t count, const float* vertices, EntData* e) {
+    MeshBuffers* o = OverlaysOf(e);
+    if (!o || count <= 0 || (o->arrays[MESHBUF_CURVATURE] && o->arrays[MESHBUF_DRAFT]))
+        return;
+    o->Free();
+    const size_t n = static_cast<size_t>(count);
+    auto alloc = [](size_t bytes) {
+        void* p = MemAlloc(bytes);
+        if (p)
+            std::memset(p, 0, bytes);
+        return p;
+    };
+    o->arrays[MESHBUF_CURVATURE] = alloc(3 * n);
+    o->arrays[MESHBUF_DRAFT] = alloc(3 * n);
+    o->arrays[MESHBUF_EVALUATIONS] = alloc(16 * n);
+    if (o->arrays[MESHBUF_EVALUATIONS] && vertices)
+        GEI_EvalFacePoints(e, count, static_cast<double*>(o->arrays[MESHBUF_EVALUATIONS]),
+                           nullptr, vertices, nullptr);
+    o->value = count;
+}

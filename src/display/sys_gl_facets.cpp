@@ -1,0 +1,301 @@
+// The primitives through which model geometry reaches OpenGL: facets in immediate mode,
+// triangle vertex arrays, polylines, points, rows of grid points and bitmap marks.
+#include <GL/gl.h>
+
+#include <cfenv>
+#include <cmath>
+
+#include "app/app_context.h"
+#include "base/log.h"
+#include "display/sys_gl.h"
+#include "display/sys_gl_internal.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "solids/facet_cache.h"
+#include "views/view_class.h"
+
+using sysgl::S;
+
+namespace {
+
+// Floating-point exceptions masked for a scope; the environment (mask and flags) is put back.
+class MaskedFloatingPoint {
+public:
+    MaskedFloatingPoint() { std::feholdexcept(&saved_); }
+    ~MaskedFloatingPoint() { std::fesetenv(&saved_); }
+    MaskedFloatingPoint(const MaskedFloatingPoint&) = delete;
+    MaskedFloatingPoint& operator=(const MaskedFloatingPoint&) = delete;
+
+private:
+    std::fenv_t saved_;
+};
+
+bool TinyVector(float x, float y, float z) {
+    return std::fabs(x) < 1e-6f && std::fabs(y) < 1e-6f && std::fabs(z) < 1e-6f;
+}
+
+void SendNormal(float x, float y, float z, int16_t normalMode) {
+    if (normalMode == 3) {
+        const Pt3D& d = S().viewDirection;
+        if (x * d.x + y * d.y + z * d.z > 0.0) {
+            x = -x;
+            y = -y;
+            z = -z;
+        }
+    }
+    glNormal3f(x, y, z);
+}
+
+bool IndexOk(int32_t i, int32_t count) { return i >= 0 && i < count; }
+
+// Every corner's vertex and normal index lies in its array.
+bool FacetIndicesOk(const FacetRec& f, int32_t vertexCount, int32_t normalCount, bool normals) {
+    const int32_t corners = f.vertex[3] == -1 ? 3 : 4;
+    for (int32_t c = 0; c < corners; ++c) {
+        if (!IndexOk(f.vertex[c], vertexCount))
+            return false;
+        if (normals && !IndexOk(f.normal[c], normalCount))
+            return false;
+    }
+    return true;
+}
+
+void LogBadIndexOnce() {
+    if (S().badIndexLogged)
+        return;
+    S().badIndexLogged = true;
+    LOGGER_Error("A facet refers to a vertex or normal that does not exist; it is not drawn.",
+                 __FILE__, __LINE__);
+}
+
+void SetCulling(int16_t cull, bool callerChose) {
+    if (cull || callerChose) {
+        SYS_EnableState(GL_CULL_FACE);
+        if (!callerChose)
+            glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    } else {
+        SYS_DisableState(GL_CULL_FACE);
+    }
+}
+
+}  // namespace
+
+int16_t SYS_DrawFacets(FacetRec* facets, int32_t facetCount, const DPt3D* vertices,
+                       int32_t vertexCount, DPt3D* normals, int16_t normalMode,
+                       int32_t normalCount, int16_t drawKind, const uint8_t* colours,
+                       int16_t cull) {
+    MaskedFloatingPoint masked;
+    if (!SYS_GLReady())
+        return 0;
+    sysgl::State& s = S();
+    SYS_EnableState(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    SYS_EnableState(GL_LIGHTING);
+    SetCulling(cull, false);
+    SYS_EnableState(GL_COLOR_MATERIAL);
+    if (normalMode < 0)
+        normalMode = 0;
+    const bool vertexColours = colours && drawKind == DRAW_KIND_VERTEX_COLOURS;
+    if (vertexColours)
+        SYS_DisableState(GL_LIGHTING);
+    if (s.colourDirty) {
+        glColor4ub(s.savedColour.red, s.savedColour.green, s.savedColour.blue, s.currentAlpha);
+        s.colourDirty = 0;
+    }
+    if (!facets || facetCount <= 0 || !vertices || !normals)
+        return 0;
+    if (drawKind == DRAW_KIND_HIDDEN && gPrefsStore && gPrefsStore->ColorGroup()) {
+        const RGB8* b = gPrefsStore->ColorGroup()->GetBackground();
+        glColor4ub(b->red, b->green, b->blue, s.currentAlpha);
+    }
+    const bool perCornerNormals = drawKind != DRAW_KIND_FLAT && drawKind != DRAW_KIND_HIDDEN;
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const FacetRec& f = facets[i];
+        if (!FacetIndicesOk(f, vertexCount, normalCount, perCornerNormals)) {
+            LogBadIndexOnce();
+            continue;
+        }
+        const int32_t corners = f.vertex[3] == -1 ? 3 : 4;
+        glBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
+        if (drawKind == DRAW_KIND_FLAT) {
+            auto P = [&](int32_t k) {
+                const DPt3D& v = vertices[f.vertex[k]];
+                return Pt3D(v.x, v.y, v.z);
+            };
+            const Pt3D a = P(0), b = P(1), c = P(2);
+            Pt3D n = (b - a).Cross(c - a);
+            const double len = n.Length();
+            if (len > 0.0 && std::isfinite(len))
+                n = n / len;
+            if (!(std::fabs(n.x) >= 1e-6 || std::fabs(n.y) >= 1e-6 || std::fabs(n.z) >= 1e-6))
+                n.z = 1.0;
+            SendNormal(static_cast<float>(n.x), static_cast<float>(n.y),
+                       static_cast<float>(n.z), normalMode);
+        }
+        for (int32_t c = 0; c < corners; ++c) {
+            if (perCornerNormals) {
+                if (vertexColours) {
+                    const uint8_t* rgb = colours + 3 * static_cast<size_t>(f.vertex[c]);
+                    const RGB8 colour(rgb[0], rgb[1], rgb[2]);
+                    SYS_SetColor(&colour);
+                }
+                DPt3D& n = normals[f.normal[c]];
+                if (TinyVector(n.x, n.y, n.z)) {
+                    n = DPt3D(0, 0, 1);
+                    glColor4ub(255, 10, 10, 128);
+                    s.colourDirty = 1;
+                }
+                SendNormal(n.x, n.y, n.z, normalMode);
+            }
+            const DPt3D& v = vertices[f.vertex[c]];
+            glVertex3f(v.x, v.y, v.z);
+        }
+        glEnd();
+    }
+    return 1;
+}
+
+int16_t SYS_DrawTriangleArrays(int32_t vertexCount, const float* positions, const float* normals,
+                               const uint8_t* colours, int16_t cull, const void*) {
+    MaskedFloatingPoint masked;
+    if (!SYS_GLReady() || !positions || !normals || vertexCount <= 0)
+        return 1;
+    sysgl::State& s = S();
+    SYS_EnableState(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    SYS_EnableState(GL_COLOR_MATERIAL);
+    SYS_EnableState(GL_LIGHTING);
+    SetCulling(cull, s.callerCulling != 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (colours)
+        glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    glNormalPointer(GL_FLOAT, 0, normals);
+    if (colours)
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
+    sysgl::LookUpArrayLock();
+    const bool lock = s.lockArrays && s.unlockArrays;
+    if (lock)
+        s.lockArrays(0, vertexCount);
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (colours)
+        glDisableClientState(GL_COLOR_ARRAY);
+    if (lock)
+        s.unlockArrays();
+    return 1;
+}
+
+void SYS_SetCallerCulling(uint8_t on) { S().callerCulling = on; }
+
+bool SYS_HasArrayLock() {
+    sysgl::LookUpArrayLock();
+    return S().lockArrays && S().unlockArrays;
+}
+
+namespace {
+
+template <class P>
+int16_t DrawStrip(const P* points, int32_t count, GLenum type) {
+    if (!SYS_GLReady() || count == 0 || !points)
+        return 1;
+    SYS_SetLineSmoothing(1);
+    glDepthFunc(GL_LEQUAL);
+    SYS_DisableState(GL_LIGHTING);
+    if (count >= 2) {
+        sysgl::LookUpArrayLock();
+        sysgl::State& s = S();
+        const bool lock = s.lockArrays && s.unlockArrays;
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, type, 0, points);
+        if (lock)
+            s.lockArrays(0, count);
+        glDrawArrays(GL_LINE_STRIP, 0, count);
+        if (lock)
+            s.unlockArrays();
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    SYS_SetLineSmoothing(0);
+    return 1;
+}
+
+}  // namespace
+
+int16_t SYS_DrawPolylineF(const DPt3D* points, int32_t count) {
+    static_assert(sizeof(DPt3D) == 3 * sizeof(float), "DPt3D is three floats");
+    return DrawStrip(points, count, GL_FLOAT);
+}
+
+int16_t SYS_DrawPolyline(const Pt3D* points, int32_t count) {
+    static_assert(sizeof(Pt3D) == 3 * sizeof(double), "Pt3D is three doubles");
+    return DrawStrip(points, count, GL_DOUBLE);
+}
+
+int16_t SYS_TranslateModel(const Pt3D& v, int16_t sign) {
+    if (!SYS_GLReady())
+        return 0;
+    if (sign)
+        glTranslated(v.x, v.y, v.z);
+    else
+        glTranslated(-v.x, -v.y, -v.z);
+    return 1;
+}
+
+int16_t SYS_DrawPoint(int16_t size, const Pt3D& point) {
+    SYS_DisableState(GL_LIGHTING);
+    if (!SYS_GLReady())
+        return 0;
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    glVertex3d(point.x, point.y, point.z);
+    glEnd();
+    glPointSize(3.0f);
+    return 1;
+}
+
+void SYS_DrawPointRow(int32_t count, Pt3D* point, double dx, double dy, double dz) {
+    if (!SYS_GLReady() || !point || !gCurrentView)
+        return;
+    int16_t px = 0, py = 0;
+    gCurrentView->ProjectToPixel16(*point, &px, &py);
+    if (px < gCurrentView->sMinX || px > gCurrentView->sMaxX)
+        return;
+    gCurrentView->PixelToModel(px, py, &point->x, &point->y, &point->z);
+    glPointSize(2.0f);
+    glBegin(GL_POINTS);
+    for (int32_t i = 0; i < count; ++i) {
+        glVertex3d(point->x, point->y, point->z);
+        point->x += dx;
+        point->y += dy;
+        point->z += dz;
+    }
+    glEnd();
+    glPointSize(3.0f);
+}
+
+int16_t SYS_DrawMarkerBitmap(int16_t kind, const Pt3D& point) {
+    struct Mark {
+        uint8_t rows[7];
+        int height;
+        float ox, oy;
+    };
+    static const Mark kMarks[4] = {
+        {{0x10, 0x10, 0x7C, 0x10, 0x10}, 5, 3, 2},
+        {{0x44, 0x28, 0x10, 0x28, 0x44}, 5, 3, 2},
+        {{0x3C, 0x66, 0x42, 0x42, 0x66, 0x3C}, 6, 3, 3},
+        {{0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE}, 7, 3, 3},
+    };
+    SYS_DisableState(GL_LIGHTING);
+    if (!SYS_GLReady())
+        return 1;
+    glRasterPos3d(point.x, point.y, point.z);
+    if (kind < 10 || kind > 13)
+        return 1;
+    const Mark& m = kMarks[kind - 10];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBitmap(8, m.height, m.ox, m.oy, 0, 0, m.rows);
+    return 1;
+}

@@ -1,0 +1,317 @@
+// The OpenGL frame of a view: the frame command, the set-up (projection, camera, lights,
+// material, background, clip planes), the read-back at its end, and the background pictures.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/app_context.h"
+#include "app/frame_window.h"
+#include "app/main_loop.h"
+#include "display/render_options.h"
+#include "display/sys_gl.h"
+#include "display/sys_gl_internal.h"
+#include "display/window_table.h"
+#include "drafting/pict_class.h"
+#include "platform/plat/gl_context.h"
+#include "platform/w32/user.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "render/light_list.h"
+#include "views/view_class.h"
+
+using sysgl::S;
+
+namespace {
+
+qenColorPrefsGroup* ColourPrefs() { return gPrefsStore ? gPrefsStore->ColorGroup() : nullptr; }
+
+// The OpenGL side of pictures: textures and the background quad.
+class GlPictureOps : public PictTextureOps {
+public:
+    bool Bind(PictClass* p) override {
+        if (!SYS_GLReady() || !p || p->Width() <= 0 || p->Height() <= 0)
+            return false;
+        if (p->texture) {
+            glBindTexture(GL_TEXTURE_2D, p->texture);
+            return true;
+        }
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        if (!name)
+            return false;
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        std::vector<uint8_t> texels = p->Pixels();
+        const uint8_t alpha = sysgl::TextureAlpha();
+        for (size_t i = 3; i < texels.size(); i += 4)
+            texels[i] = alpha;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p->Width(), p->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texels.data());
+        p->texture = name;
+        return true;
+    }
+    void Release(uint32_t texture) override {
+        if (SYS_GLReady() && texture) {
+            const GLuint name = texture;
+            glDeleteTextures(1, &name);
+        }
+    }
+    void DrawBackground(PictClass* p) override {
+        if (!SYS_GLReady())
+            return;
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        gluOrtho2D(0, 1, 0, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glDepthMask(GL_FALSE);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        if (Bind(p)) {
+            glEnable(GL_TEXTURE_2D);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+            glBegin(GL_QUADS);
+            // Texture rows run from the picture's top row; the window's top is y = 1.
+            glTexCoord2f(0, 1); glVertex2f(0, 0);
+            glTexCoord2f(1, 1); glVertex2f(1, 0);
+            glTexCoord2f(1, 0); glVertex2f(1, 1);
+            glTexCoord2f(0, 0); glVertex2f(0, 1);
+            glEnd();
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    }
+};
+
+// The colour preferences' background picture, loaded once per file.
+PictClass* BackgroundPicture() {
+    static std::unique_ptr<PictClass> picture;
+    qenColorPrefsGroup* prefs = ColourPrefs();
+    if (!prefs || prefs->GetBackgroundImagePath().empty())
+        return nullptr;
+    if (!picture || picture->SourcePath() != prefs->GetBackgroundImagePath())
+        picture = std::make_unique<PictClass>(prefs->GetBackgroundImagePath().c_str(), 1);
+    return picture->LoadFailed() ? nullptr : picture.get();
+}
+
+void GlColourOf(const RGB8& c, float out[3]) {
+    out[0] = c.red / 255.0f;
+    out[1] = c.green / 255.0f;
+    out[2] = c.blue / 255.0f;
+}
+
+}  // namespace
+
+namespace sysgl {
+
+void InstallPictureOps() {
+    static GlPictureOps ops;
+    PictClass_InstallTextureOps(&ops);
+}
+
+uint8_t& TextureAlphaRef() {
+    static uint8_t alpha = 128;
+    return alpha;
+}
+uint8_t TextureAlpha() { return TextureAlphaRef(); }
+
+void LookUpArrayLock() {
+    State& s = S();
+    if (s.lockLooked || !SYS_GLReady())
+        return;
+    s.lockLooked = true;
+    plat::GlContext* c = plat::GlContext::Current();
+    if (!c->HasExtension("GL_EXT_compiled_vertex_array"))
+        return;
+    s.lockArrays = reinterpret_cast<void (*)(int, int)>(
+        plat::GlContext::ProcAddress("glLockArraysEXT"));
+    s.unlockArrays = reinterpret_cast<void (*)()>(
+        plat::GlContext::ProcAddress("glUnlockArraysEXT"));
+}
+
+}  // namespace sysgl
+
+int16_t SYS_3DCommand(int16_t code, ViewClass* view, int16_t mode) {
+    if (!gAppContext || !gAppContext->glAvailable)
+        return 0;
+    switch (code) {
+    case 1: return Init3DDraw(view, mode);
+    case 2: SYS_EndFrame(); break;
+    case 3: break;  // the frame hook: nothing to do
+    case 4: S().noWait = 1; break;
+    case 5: S().noWait = 0; break;
+    default: break;
+    }
+    return 1;
+}
+
+int16_t Init3DDraw(ViewClass* view, int16_t mode) {
+    sysgl::State& s = S();
+    if (!view || !gAppContext || !gAppContext->glAvailable)
+        return 0;
+    sysgl::InstallPictureOps();
+    if (!s.currentWindow) {
+        const w32::HWND client = Win_MdiClient();
+        if (client)
+            s.currentWindow = reinterpret_cast<w32::HWND>(
+                w32::SendMessageA(client, w32::WM_MDIGETACTIVE, 0, 0));
+    }
+    const w32::HWND window = s.currentWindow;
+    if (!gStartupDone || !window || !w32::IsWindow(window) || w32::IsIconic(window) ||
+        !w32::IsWindowEnabled(window))
+        return 0;
+    plat::GlContext* context = SYS_GetWindowContext(window);
+    if (!context || !context->MakeCurrent()) {
+        // Nothing is drawn with whatever context happens to be current.
+        SYS_ShowLastError("Init3DDraw::wglMakeCurrent");
+        return 0;
+    }
+    const int width = context->Width();
+    const int height = context->Height();
+    sysgl::LookUpArrayLock();
+    s.viewDirection = view->refPt - view->eyePt;
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    double xmin, xmax, ymin, ymax, z;
+    if (s.subViewport) {
+        xmin = view->viewMin.x;
+        ymin = view->viewMin.y;
+        xmax = view->viewMax.x;
+        ymax = view->viewMax.y;
+        glViewport(s.subLeft, height - s.subBottom, s.subRight - s.subLeft,
+                   s.subBottom - s.subTop);
+    } else {
+        double y0, y1;
+        view->PixelToView(0, 0, &xmin, &y0, &z);
+        view->PixelToView(static_cast<int16_t>(width), static_cast<int16_t>(height), &xmax, &y1,
+                          &z);
+        ymin = std::min(y0, y1);
+        ymax = std::max(y0, y1);
+        glViewport(0, 0, width, height);
+    }
+    Pt3D eye, ref;
+    double nearDist = 0.1, farDist = 1000.0;
+    const int16_t perspective = view->IsPerspective();
+    view->GetPerspectiveParams(&eye, &ref, &nearDist, &farDist, perspective);
+    if (perspective) {
+        const double fov = view->GetFieldOfView(0) * 180.0 / M_PI * 1.02;
+        const double h = ymax - ymin;
+        gluPerspective(fov, h != 0.0 ? (xmax - xmin) / h : 1.0, nearDist, farDist);
+        const double cx = (xmin + xmax) / 2.0, cy = (ymin + ymax) / 2.0;
+        Pt3D r = view->refPt;
+        view->ProjectPoints(1, &r, 0);
+        Pt3D w1, w2;
+        view->ViewToWorld(cx, cy, 0.0, &w1);
+        view->ViewToWorld(r.x, r.y, 0.0, &w2);
+        eye += w1 - w2;
+        ref += w1 - w2;
+    } else {
+        glOrtho(xmin, xmax, ymin, ymax, nearDist, farDist);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(eye.x, eye.y, eye.z, ref.x, ref.y, ref.z, view->upPt.x, view->upPt.y,
+              view->upPt.z);
+
+    if (mode != 7 && mode != 9)
+        LIGHT_BuildLightList(1);
+    glShadeModel(mode == 2 || mode == 7 ? GL_FLAT : GL_SMOOTH);
+    const bool phong = mode == 5 || mode == 6;
+    const GLfloat specular[4] = {phong ? 1.0f : 0.0f, phong ? 1.0f : 0.0f, phong ? 1.0f : 0.0f,
+                                 phong ? 1.0f : 0.0f};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, phong ? 25.0f : 0.0f);
+
+    if (view->viewKind == 0) {
+        qenColorPrefsGroup* prefs = ColourPrefs();
+        float c[3] = {1.0f, 1.0f, 1.0f};
+        if (prefs)
+            GlColourOf(*prefs->GetBackground(), c);
+        glClearColor(c[0], c[1], c[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        PictClass* picture = prefs && prefs->IsBackgroundImageEnabled() ? BackgroundPicture()
+                                                                         : nullptr;
+        if (picture)
+            picture->DrawGeometry(7);
+        else if (prefs && prefs->IsGradientEnabled())
+            SYS_DrawGradientBackground(prefs->GetBackground(), prefs->GetBackground2());
+    }
+
+    glPointSize(3.0f);
+    glLineWidth(1.0f);
+    SYS_SetLineStipple(0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    SYS_SetLineSmoothing(0);
+    for (int i = 0; i < 6; ++i) {
+        if (gRenderOptions && gRenderOptions->UseClipPlanes && s.clip[i].inUse) {
+            glClipPlane(GL_CLIP_PLANE0 + i, s.clip[i].equation);
+            glEnable(GL_CLIP_PLANE0 + i);
+        } else {
+            glDisable(GL_CLIP_PLANE0 + i);
+        }
+    }
+    s.inFrame = true;
+    return 1;
+}
+
+void SYS_EndFrame() {
+    sysgl::State& s = S();
+    plat::GlContext* context = plat::GlContext::Current();
+    if (context && SYS_GLReady()) {
+        if (!s.noWait)
+            glFinish();
+        context->SwapBuffers();
+    }
+    s.inFrame = false;
+    if (gAppContext && gAppContext->activeWindow > 0)
+        SelectDrawWindow(gAppContext->activeWindow, 0);
+    SYS_FlushErrors();
+}
+
+void SYS_DrawGradientBackground(const RGB8* top, const RGB8* bottom) {
+    if (!SYS_GLReady() || !top || !bottom)
+        return;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDepthMask(GL_FALSE);
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_SMOOTH);
+    glBegin(GL_QUADS);
+    glColor3ub(bottom->red, bottom->green, bottom->blue);
+    glVertex2f(0, 0);
+    glVertex2f(1, 0);
+    glColor3ub(top->red, top->green, top->blue);
+    glVertex2f(1, 1);
+    glVertex2f(0, 1);
+    glEnd();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+Pt3D SYS_GetViewDirection() { return S().viewDirection; }
+void SYS_SetViewDirection(const Pt3D& direction) { S().viewDirection = direction; }
+int16_t SYS_GetNoWait() { return S().noWait; }

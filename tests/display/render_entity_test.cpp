@@ -1,0 +1,411 @@
+// Shaded drawing of solids and meshes: display arrays, entity colours, the modes that draw
+// nothing, culling, overlay alphas, the depth nudge, the glyphs, facet preparation, and the
+// headless picture of a block against its golden pictures.
+#include "display/render_entity.h"
+
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <vector>
+#include <filesystem>
+
+#include "base/run_state.h"
+#include "base/win_memory.h"
+#include "app/win2d.h"
+#include "display/gl_test_support.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "entities/mesh_class.h"
+#include "model/gei_entity.h"
+#include "solids/facet_cache.h"
+#include "platform/plat/qt_host.h"
+#include "platform/plat/services.h"
+#include "solids/solid_class.h"
+
+namespace zdtest {
+namespace {
+
+using plat::Argb;
+
+class RenderEntityTest : public GlDisplayTest {
+protected:
+    SolidClass* AddBlock(double size) {
+        auto* solid = new SolidClass();
+        solid->SetKind(SOLID_KIND_BODY);
+        GEI_SetEntity(solid, Block(0, 0, 0, size, size, size).release(), 1);
+        DocEntities()->Add(solid);
+        return solid;
+    }
+    // A mesh of one quad in the plane z = 0.
+    MeshClass* AddQuadMesh() {
+        auto* mesh = new MeshClass();
+        const Pt3D v[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
+        const Pt3D n[4] = {Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1)};
+        mesh->SetVertices(v, 4);
+        mesh->SetNormals(n, 4);
+        FacetRec f;
+        for (int i = 0; i < 4; ++i)
+            f.vertex[i] = f.normal[i] = i;
+        mesh->AssignFaces(&f, 1);
+        DocEntities()->Add(mesh);
+        return mesh;
+    }
+    // The view fitted around the entity's box (view 7, the window's size).
+    void FitView(int16_t standard, double size) {
+        ASSERT_EQ(view_.SetStandardOrientation(standard, 0), 1);
+        Pt3D corners[8];
+        for (int i = 0; i < 8; ++i)
+            corners[i] = Pt3D(i & 1 ? size : 0, i & 2 ? size : 0, i & 4 ? size : 0);
+        view_.ProjectPoints(8, corners, 0);
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const Pt3D& p : corners) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        const double m = 0.15 * (x1 - x0);
+        view_.SetViewWindow(x0 - m, y0 - m, -100, x1 + m, y1 + m, 100);
+    }
+    // The block of the golden pictures in a 200 x 150 window.
+    SolidClass* BlockScene(const char* title = "gl") {
+        Open(200, 150, title);
+        Colours().SetBackground(RGB8(255, 255, 255));
+        SolidClass* solid = AddBlock(10);
+        solid->Header.lineStyle.color = RGB8(0, 96, 192);
+        FitView(7, 10);
+        return solid;
+    }
+    plat::Image DrawShaded(EntData* e, int16_t mode) {
+        EXPECT_TRUE(Begin(mode));
+        EXPECT_GT(RENDER_DrawEntity(e, mode), 0);
+        return End();
+    }
+};
+
+TEST_F(RenderEntityTest, AQuadFacetGivesTwoTrianglesInTheDisplayArrays) {
+    MeshClass* mesh = AddQuadMesh();
+    mesh->Normals[3] = DPt3D(0, 0, 0);
+    ASSERT_TRUE(RENDER_BuildDisplayArrays(mesh));
+    const DisplayArrays& d = mesh->Display;
+    ASSERT_EQ(d.count, 18);  // six corners
+    // (a, b, c) and (c, d, a).
+    const float expected[18] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0};
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(d.positions[i], expected[i]) << i;
+    EXPECT_EQ(mesh->Normals[3].z, 1.0f);  // the zero normal repaired in the source
+    // New vertices drop the arrays.
+    const Pt3D v[1] = {Pt3D(0, 0, 0)};
+    mesh->SetVertices(v, 1);
+    EXPECT_EQ(mesh->Display.count, 0);
+    // A facet with an index outside its arrays is left out.
+    MeshClass* bad = AddQuadMesh();
+    bad->Faces[0].vertex[2] = 40;
+    EXPECT_FALSE(RENDER_BuildDisplayArrays(bad));
+    EXPECT_EQ(bad->Display.count, 0);
+}
+
+TEST_F(RenderEntityTest, EntityColoursOfShadedPictures) {
+    MeshClass* mesh = AddQuadMesh();
+    struct Case {
+        RGB8 pen;
+        bool highlighted;
+        int16_t mode;
+        RGB8 drawn;
+    };
+    Colours().SetBackground(RGB8(1, 2, 3));
+    for (const Case& c : {Case{RGB8(255, 255, 255), false, 3, RGB8(150, 150, 150)},
+                          Case{RGB8(0, 0, 0), false, 3, RGB8(120, 120, 120)},
+                          Case{RGB8(255, 255, 255), true, 3, RGB8(127, 127, 127)},
+                          Case{RGB8(0, 1, 0), true, 3, RGB8(120, 120, 120)},
+                          Case{RGB8(20, 40, 60), false, 2, RGB8(20, 40, 60)},
+                          Case{RGB8(20, 40, 60), false, 7, RGB8(1, 2, 3)}}) {
+        mesh->Header.lineStyle.color = c.pen;
+        mesh->Header.highlight = c.highlighted ? 1 : 0;
+        RGB8 out;
+        ASSERT_TRUE(RENDER_EntityColor(c.mode, mesh, &out));
+        EXPECT_EQ(out.red, c.drawn.red);
+        EXPECT_EQ(out.green, c.drawn.green);
+        EXPECT_EQ(out.blue, c.drawn.blue);
+    }
+    RGB8 out;
+    EXPECT_FALSE(RENDER_EntityColor(9, mesh, &out));
+}
+
+TEST_F(RenderEntityTest, ModesThatDrawNothingAndEntitiesThatCannotBeDrawn) {
+    SolidClass* solid = AddBlock(10);
+    FitView(7, 10);
+    for (int16_t mode : {1, 7, 8, 12, 16}) {
+        ASSERT_TRUE(Begin(3));
+        EXPECT_EQ(RENDER_DrawEntity(solid, mode), 0) << mode;
+        End();
+    }
+    // Outside a frame nothing is drawn.
+    EXPECT_EQ(RENDER_DrawEntity(solid, 3), 0);
+    // A solid without a body cannot be faceted: nothing on either path.
+    auto* empty = new SolidClass();
+    empty->SetKind(SOLID_KIND_BODY);
+    DocEntities()->Add(empty);
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(empty, 3), 0);
+    End();
+    // The caller's colour survives.
+    const RGB8 mine(1, 2, 3);
+    W2D_SetColor(&mine);
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(solid, 3), 12);  // two triangles a face
+    End();
+    EXPECT_EQ(SYS_GetSavedColor().blue, 3);
+}
+
+TEST_F(RenderEntityTest, WithLittleMemoryASolidIsDrawnFaceByFace) {
+    SolidClass* solid = AddBlock(10);
+    FitView(7, 10);
+    Win_SetFreeMemorySource([](int64_t* physical) {
+        if (physical)
+            *physical = int64_t(100) << 20;  // not above the 100 MB the arrays need
+        return int64_t(100) << 20;
+    });
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(solid, 3), 12);
+    End();
+    EXPECT_EQ(solid->Display.count, 0);
+    Win_SetFreeMemorySource({});
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(solid, 3), 12);
+    End();
+    EXPECT_EQ(solid->Display.count, 12 * 9);
+}
+
+TEST_F(RenderEntityTest, SolidsAreCulledOnlyWhileTheWordIsSet) {
+    SolidClass* solid = AddBlock(10);
+    FitView(7, 10);
+    for (int16_t word : {1, 0}) {
+        gAppContext->noClipPlanes = word;
+        ASSERT_TRUE(Begin(3));
+        RENDER_DrawEntity(solid, 3);
+        EXPECT_EQ(glIsEnabled(GL_CULL_FACE) != 0, word == 1);
+        End();
+    }
+    MeshClass* mesh = AddQuadMesh();
+    gAppContext->noClipPlanes = 1;
+    ASSERT_TRUE(Begin(3));
+    RENDER_DrawEntity(mesh, 3);
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    End();
+}
+
+TEST_F(RenderEntityTest, OverlayLayersKeepTheirShares) {
+    struct Case {
+        double w[3];
+        double a[3];
+    };
+    for (const Case& c : {Case{{0, 0.5, 0.5}, {0, 1, 0.5}},
+                          Case{{0, 0.8, 0.6}, {0, 1, 3.0 / 7.0}},
+                          Case{{0.3, 0, 0}, {0.3, 0, 0}}, Case{{0, 0, 0}, {0, 0, 0}}}) {
+        double a[3] = {9, 9, 9};
+        RENDER_LayerAlphas(c.w, a, 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(a[i], c.a[i], 1e-12) << i;
+    }
+    // 0.8 and 0.6: the visible shares are 4/7 and 3/7.
+    const double w[2] = {0.8, 0.6};
+    double a[2];
+    RENDER_LayerAlphas(w, a, 2);
+    EXPECT_NEAR(a[1], 3.0 / 7.0, 1e-12);
+    EXPECT_NEAR(a[0] * (1 - a[1]), 4.0 / 7.0, 1e-12);
+}
+
+TEST_F(RenderEntityTest, TheDepthNudgeUndoesItselfAndModesWithoutShadingAreLeftAlone) {
+    FitView(7, 10);
+    auto modelView = [] {
+        std::array<GLdouble, 16> m{};
+        glGetDoublev(GL_MODELVIEW_MATRIX, m.data());
+        return m;
+    };
+    EXPECT_EQ(SetDrawMode(0, 3, nullptr, 1), 0);  // no frame
+    ASSERT_TRUE(Begin(3));
+    const auto before = modelView();
+    EXPECT_EQ(SetDrawMode(0, 7, nullptr, 1), 1);
+    EXPECT_EQ(modelView(), before);
+    EXPECT_EQ(SetDrawMode(0, 3, nullptr, 1), 1);
+    EXPECT_NE(modelView(), before);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_EQ(SetDrawMode(1, 3, nullptr, 1), 1);
+    EXPECT_EQ(modelView(), before);
+    EXPECT_EQ(SetDrawMode(4, 3, nullptr, 1), 1);
+    EXPECT_EQ(SetDrawMode(5, 3, nullptr, 1), 1);
+    EXPECT_EQ(modelView(), before);
+    End();
+
+    EXPECT_EQ(IsShadedMode(5), 1);
+    EXPECT_EQ(IsShadedMode(26), 1);
+    EXPECT_EQ(IsShadedMode(27), 0);
+    EXPECT_EQ(IsShadedMode(7), 0);
+    gRenderOptions->StaticMode = 3;
+    gRenderOptions->DynamicMode = 3;
+    EXPECT_EQ(DrawModeChanged(), 0);
+    gRenderOptions->DynamicMode = 1;
+    EXPECT_EQ(DrawModeChanged(), 1);
+}
+
+TEST_F(RenderEntityTest, GlyphsLeaveTheStateAsFound) {
+    TopView();
+    Colours().SetBackground(RGB8(0, 0, 0));
+    const RGB8 white(255, 255, 255);
+    auto state = [] {
+        GLboolean mask = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+        return std::array<bool, 4>{glIsEnabled(GL_CULL_FACE) != 0, glIsEnabled(GL_BLEND) != 0,
+                                   glIsEnabled(GL_LIGHTING) != 0, mask != 0};
+    };
+    ASSERT_TRUE(Begin(3));
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    const auto before = state();
+    SYS_SetColor(&white);
+    SYS_DrawRotationArrow(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0);
+    EXPECT_EQ(state(), before);
+    const int blank = ui::CountPixels(End(), Argb(0, 0, 0));
+    EXPECT_EQ(blank, width_ * height_);
+
+    ASSERT_TRUE(Begin(3));
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    SYS_SetColor(&white);
+    SYS_DrawArrow3D(Pt3D(-0.5, 0, 0), Pt3D(0, 0, 1), Pt3D(0.8, 0, 0), 0.05);
+    EXPECT_EQ(state(), before);
+    SYS_DrawRotationArrow(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.5);
+    EXPECT_EQ(state(), before);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    EXPECT_LT(ui::CountPixels(End(), Argb(0, 0, 0)), width_ * height_ - 100);
+}
+
+TEST_F(RenderEntityTest, FacetingVisibleEntitiesSkipsHiddenOnesAndStopsWhenInterrupted) {
+    SolidClass* shown = AddBlock(1);
+    SolidClass* hidden = AddBlock(1);
+    hidden->Header.shown = 0;
+    SolidClass* deleted = AddBlock(1);
+    deleted->Header.deleted = 2;
+    SolidClass* onHiddenLayer = AddBlock(1);
+    const int16_t layer = static_cast<int16_t>(DocLayers()->AddLayer("Off", 0));
+    onHiddenLayer->Header.layer = layer;
+    DocLayers()->SetVisible(static_cast<uint16_t>(layer), false);
+    for (SolidClass* s : {shown, hidden, deleted, onHiddenLayer})
+        s->ClearFacets();
+    auto faceted = [](SolidClass* s) { return s->FaceList && s->FaceList->GetFaceCount() > 0; };
+
+    gRunState.errorCode = 333;  // an interruption noticed after the first entity
+    EXPECT_EQ(FacetAllVisibleEntities(), 0);
+    EXPECT_EQ(gRunState.errorCode, 0);
+    EXPECT_TRUE(faceted(shown));
+    SolidClass* later = AddBlock(1);
+    later->ClearFacets();
+    EXPECT_EQ(FacetAllVisibleEntities(), 1);
+    EXPECT_TRUE(faceted(later));
+    EXPECT_FALSE(faceted(hidden));
+    EXPECT_FALSE(faceted(deleted));
+    EXPECT_FALSE(faceted(onHiddenLayer));
+}
+
+TEST_F(RenderEntityTest, AnalysisArraysAreAttachedOnceAndOnlyToSolidsAndSurfaces) {
+    SolidClass* solid = AddBlock(1);
+    const float v[6] = {0.5f, 0.5f, 1, 0, 0.5f, 0.5f};
+    PrepareFaceAnalysisArrays(2, v, solid);
+    ASSERT_NE(solid->MeshBufs.arrays[MESHBUF_CURVATURE], nullptr);
+    ASSERT_NE(solid->MeshBufs.arrays[MESHBUF_DRAFT], nullptr);
+    ASSERT_NE(solid->MeshBufs.arrays[MESHBUF_EVALUATIONS], nullptr);
+    EXPECT_EQ(solid->MeshBufs.value, 2);
+    void* curvature = solid->MeshBufs.arrays[MESHBUF_CURVATURE];
+    PrepareFaceAnalysisArrays(5, v, solid);
+    EXPECT_EQ(solid->MeshBufs.arrays[MESHBUF_CURVATURE], curvature);
+    EXPECT_EQ(solid->MeshBufs.value, 2);
+    MeshClass* mesh = AddQuadMesh();
+    PrepareFaceAnalysisArrays(2, v, mesh);  // nothing to attach to
+    EXPECT_EQ(mesh->Display.count, 0);
+}
+
+// The block picture: 10 x 10 x 10 from the kernel's facets in standard view 7, 200 x 150, with
+// the default light. Golden pictures: tests/fixtures/display/ (tools/remake_display_goldens.sh).
+TEST_F(RenderEntityTest, TheShadedBlockMatchesItsGoldenPictures) {
+    SolidClass* solid = BlockScene();
+    const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT");
+    for (auto [mode, name] : {std::pair{int16_t(3), "block_gouraud.png"},
+                              std::pair{int16_t(2), "block_flat.png"}}) {
+        SCOPED_TRACE(name);
+        const plat::Image img = DrawShaded(solid, mode);
+        if (out)
+            img.SavePng((std::filesystem::path(out) / name).string());
+        for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 149}, {199, 149}})
+            EXPECT_EQ(img.Pixel(x, y), Argb(255, 255, 255));
+        const plat::Image golden =
+            plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/display/" + name);
+        EXPECT_FALSE(golden.IsNull()) << "no golden picture; run tools/remake_display_goldens.sh";
+        if (!golden.IsNull())
+            EXPECT_EQ(ui::CompareImagesWithin(img, golden, 3, 20), "");
+        if (mode != 2)
+            continue;
+        // Flat: three faces, each one shade, all three different.
+        std::map<uint32_t, int> shades;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x)
+                if (img.Pixel(x, y) != Argb(255, 255, 255))
+                    ++shades[img.Pixel(x, y)];
+        std::vector<int> large;
+        for (auto [c, n] : shades)
+            if (n > 500)
+                large.push_back(n);
+        EXPECT_EQ(large.size(), 3u);
+    }
+}
+
+// The real check: the same Gouraud frame in a window of the Qt host on an X server (Xvfb),
+// grabbed from the screen by the window probe, equals the headless picture. The test runs this
+// binary again under xvfb-run with ZD_REAL_GL_CHILD set; the child shows the frame and waits
+// until the probe closes the window.
+TEST_F(RenderEntityTest, TheFrameInARealWindowEqualsTheHeadlessPicture) {
+    constexpr const char* kTitle = "Zandor OpenGL check";
+    if (std::getenv("ZD_REAL_GL_CHILD")) {
+        SolidClass* solid = BlockScene(kTitle);
+        DrawShaded(solid, 3);
+        gGlTestQuitOnDestroy = true;
+        w32::MSG m;
+        while (w32::GetMessageA(&m, nullptr, 0, 0) > 0) {
+            w32::TranslateMessage(&m);
+            w32::DispatchMessageA(&m);
+        }
+        gGlTestQuitOnDestroy = false;
+        window_ = nullptr;  // destroyed by the probe's close request
+        return;
+    }
+#ifndef ZD_WINDOW_PROBE
+    GTEST_SKIP() << "no X client library to build the window probe";
+#else
+    if (!std::filesystem::exists("/usr/bin/xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const plat::Image headless = DrawShaded(BlockScene(), 3);
+    TempDir dir;
+    const std::string shown = dir.file("shown.png");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/env",
+                                     "-u", "QT_QPA_PLATFORM", "ZD_REAL_GL_CHILD=1",
+                                     ZD_WINDOW_PROBE, kTitle, shown, "1", self,
+                                     "--gtest_filter=RenderEntityTest."
+                                     "TheFrameInARealWindowEqualsTheHeadlessPicture"};
+    plat::ProcessOptions options;
+    options.wait = true;
+    ASSERT_EQ(plat::StartProcess("/usr/bin/xvfb-run", args, options), 0);
+    const plat::Image grabbed = plat::Image::Load(shown);
+    ASSERT_FALSE(grabbed.IsNull());
+    EXPECT_EQ(ui::CompareImagesWithin(grabbed, headless, 3, 20), "");
+#endif
+}
+
+}  // namespace
+}  // namespace zdtest

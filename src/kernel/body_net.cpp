@@ -3,6 +3,7 @@
 #include "kernel/body_net.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
@@ -14,9 +15,15 @@
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomConvert.hxx>
+#include <GeomFill_BSplineCurves.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -119,6 +126,32 @@ TopoDS_Edge EdgeBetween(const Handle(Geom_Curve)& c, double a, double b, const T
     return make.Edge();
 }
 
+// The surface stretched between the four sides of the loop (each from corner i to corner
+// i + 1); null when it cannot be made.
+TopoDS_Face StretchedFace(const Handle(Geom_Curve) sides[4], const double from[4],
+                          const double to[4], const gp_Pnt corners[4]) {
+    try {
+        OCC_CATCH_SIGNALS
+        Handle(Geom_BSplineCurve) c[4];
+        for (int i = 0; i < 4; ++i) {
+            c[i] = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(sides[i], from[i], to[i]));
+            if (c[i].IsNull())
+                return TopoDS_Face();
+            if (c[i]->IsPeriodic())
+                c[i]->SetNotPeriodic();
+            c[i]->SetPole(1, corners[i]);
+            c[i]->SetPole(c[i]->NbPoles(), corners[(i + 1) % 4]);
+        }
+        GeomFill_BSplineCurves stretched(c[0], c[1], c[2], c[3], GeomFill_StretchStyle);
+        if (stretched.Surface().IsNull())
+            return TopoDS_Face();
+        BRepBuilderAPI_MakeFace face(stretched.Surface(), Precision::Confusion());
+        return face.IsDone() ? face.Face() : TopoDS_Face();
+    } catch (const Standard_Failure&) {
+        return TopoDS_Face();
+    }
+}
+
 // Fills the four-sided loop (bottom, right, top, left, each running around the loop) with the
 // inner curves as free constraints. The face, or null.
 TopoDS_Shape FillLoop(const Handle(Geom_Curve) sides[4], const double from[4], const double to[4],
@@ -136,6 +169,11 @@ TopoDS_Shape FillLoop(const Handle(Geom_Curve) sides[4], const double from[4], c
     for (int i = 0; i < 4; ++i)
         v[i] = Corner(corners[i]);
     BRepOffsetAPI_MakeFilling fill(3, 15, 2, Standard_False, 1e-5, 1e-5, 1e-2, 0.1, 8, 9);
+    // The fill starts from the surface stretched between the four sides: a plate alone bends
+    // away from a cylinder or a cone between its boundaries, the stretched surface holds them.
+    const TopoDS_Face start = StretchedFace(sides, from, to, corners);
+    if (!start.IsNull())
+        fill.LoadInitSurface(start);
     for (int i = 0; i < 4; ++i) {
         TopoDS_Edge e = EdgeBetween(sides[i], from[i], to[i], v[i], v[(i + 1) % 4]);
         if (e.IsNull())

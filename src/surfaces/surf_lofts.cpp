@@ -14,7 +14,6 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 
 namespace {

@@ -303,6 +303,41 @@ TEST_F(LoftTest, BoundaryLoftContinuesTheFrontFaces) {
     EXPECT_NEAR(AreaOf(&mixed), 4 * kPi, 1e-6);
 }
 
+TEST_F(LoftTest, BoundaryLoftContinuesACurvedFace) {
+    // The top rim of a cylinder with its side face, and a wider circle above: the loft leaves
+    // the rim upward, as the side does.
+    BodyData* b = nullptr;
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1, 1, &b).ok());
+    SolidClass* cylinder = Keep(Holding<SolidClass>(b));
+    ASurfClass surface;
+    for (int32_t i = 1; i <= KernelCount(b, KernelKind::Edge); ++i) {
+        const KernelRef edge{b, KernelKind::Edge, i};
+        Pt3D p;
+        if (std::fabs(GEI_EdgeLength(edge) - 2 * kPi) < 1e-6 &&
+            KernelEdgePointAt(edge, 0.5, &p, nullptr) && std::fabs(p.z - 1) < 1e-9)
+            surface.Dimension[2] = GEI_GetEntityId(edge);
+    }
+    for (int32_t i = 1; i <= KernelCount(b, KernelKind::Face); ++i) {
+        Pt3D p, n;
+        if (KernelEvalFaceAt(KernelRef{b, KernelKind::Face, i}, 0.5, 0.5, true, &p, &n) &&
+            std::fabs(n.z) < 1e-9)
+            surface.Dimension[4] = GEI_GetEntityId(KernelRef{b, KernelKind::Face, i});
+    }
+    ASSERT_GT(surface.Dimension[2], 0);
+    ASSERT_GT(surface.Dimension[4], 0);
+    surface.OptionValue[1] = 1;  // the circle has no face to continue
+    ASSERT_EQ(GEI_LoftTwoEdges(cylinder, AddCircle(2, 2), &surface), 1) << MessageBox_LastText();
+    for (int i = 0; i < 10; ++i) {
+        const double a = 2 * kPi * (i + 0.25) / 10;
+        const Pt3D radial(std::cos(a), std::sin(a), 0);
+        EXPECT_LT(LineAngle(NormalAt(&surface, Pt3D(radial.x, radial.y, 1)), radial), 0.1) << i;
+    }
+    EXPECT_LT(DistanceTo(&surface, Pt3D(0, 2, 2)), 1e-7);
+    Pt3D low, high;
+    ASSERT_EQ(KernelBodyBox(GEI_GetEntity(&surface), &low, &high), 1);
+    EXPECT_NEAR(low.z, 1.0, 1e-6);  // upward, not back down the side
+}
+
 TEST_F(LoftTest, LoftToApexIsAConeThroughTheApex) {
     ASurfClass* disk = Disk();
     ASurfClass surface;

@@ -140,19 +140,17 @@ KernelRef GEI_PickSectionEdge(qenList* parents, int32_t index, int32_t edgeId, i
     return WireEdge(entity, made);
 }
 
-int16_t GEI_LoftEdges(qenList* parents, ASurfClass* surface) {
-    if (surface == nullptr)
-        return 0;
-    const int32_t count = parents ? parents->GetCount() : 0;
-    if (count > kLoftMaxSections)
-        return Finish(ErrorOne("a loft takes at most 100 sections"), nullptr, surface, true);
-    LoftTemporaries made;
+std::vector<LoftSection> LoftEdgesSections(qenList* parents, const ASurfClass* surface,
+                                           LoftTemporaries* made) {
     std::vector<LoftSection> sections;
+    const int32_t count = parents ? parents->GetCount() : 0;
+    if (surface == nullptr || made == nullptr || count > kLoftMaxSections)
+        return sections;
     for (int32_t j = 0; j < count; ++j) {
         const bool first = j == 0, last = j == count - 1;
         const int32_t edgeId = Truncated(surface->Dimension[first ? 2 : 3]);
         const int32_t faceId = Truncated(surface->Dimension[first ? 4 : 5]);
-        const KernelRef edge = GEI_PickSectionEdge(parents, j, edgeId, faceId, &made);
+        const KernelRef edge = GEI_PickSectionEdge(parents, j, edgeId, faceId, made);
         if (edge.IsNull())
             continue;
         const bool tangent = (first && surface->OptionValue[0] == 0) ||
@@ -161,6 +159,16 @@ int16_t GEI_LoftEdges(qenList* parents, ASurfClass* surface) {
             first ? surface->Dimension[0] : (last ? surface->Dimension[1] : 1.0);
         sections.push_back(SectionOf(edge, tangent ? 1 : 0, coefficient));
     }
+    return sections;
+}
+
+int16_t GEI_LoftEdges(qenList* parents, ASurfClass* surface) {
+    if (surface == nullptr)
+        return 0;
+    if (parents && parents->GetCount() > kLoftMaxSections)
+        return Finish(ErrorOne("a loft takes at most 100 sections"), nullptr, surface, true);
+    LoftTemporaries made;
+    const std::vector<LoftSection> sections = LoftEdgesSections(parents, surface, &made);
     if (sections.size() < 2)
         return Finish(ErrorOne("a loft needs at least two sections"), nullptr, surface, true);
     LoftOptions options;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kernel/body_loft_edges.h"
 #include "kernel/kernel_types.h"
 
 class ASurfClass;
@@ -49,6 +50,11 @@ private:
 // its wire. Null when there is none. The bodies made go to `made`.
 KernelRef GEI_PickSectionEdge(qenList* parents, int32_t index, int32_t edgeId, int32_t faceId,
                               LoftTemporaries* made);
+
+// The sections of GEI_LoftEdges as the fields give them (none for more than kLoftMaxSections
+// parents); the bodies made go to `made`.
+std::vector<LoftSection> LoftEdgesSections(qenList* parents, const ASurfClass* surface,
+                                           LoftTemporaries* made);
 
 // The loft through one section per parent (at most kLoftMaxSections parents). Dimension 3 is the
 // edge id of the first parent and dimension 4 of the others, dimensions 5 and 6 their face

@@ -189,6 +189,42 @@ TEST_F(LoftTest, PickSectionEdgeByParentKind) {
     EXPECT_EQ(MessageBox_Count(), 0);
 }
 
+TEST_F(LoftTest, LoftEdgesSectionsFollowTheFields) {
+    qenList three = ListOf({AddCircle(0), AddCircle(1), AddCircle(2)});
+    qenList one = ListOf({AddCircle(0)});
+    const struct {
+        qenList* parents;
+        int16_t option1, option2;
+        std::vector<int16_t> flags;
+        std::vector<double> coefficients;
+    } cases[] = {
+        {&three, 0, 0, {1, 0, 1}, {0.25, 1.0, 0.75}},
+        {&three, 1, 0, {0, 0, 1}, {0.25, 1.0, 0.75}},
+        {&three, 0, 3, {1, 0, 0}, {0.25, 1.0, 0.75}},
+        {&one, 0, 0, {1}, {0.25}},  // both rules apply to the one section
+        {&one, 1, 0, {1}, {0.25}},
+        {&one, 1, 1, {0}, {0.25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parents->GetCount() * 100 + c.option1 * 10 + c.option2);
+        ASurfClass surface;
+        surface.Dimension[0] = 0.25;
+        surface.Dimension[1] = 0.75;
+        surface.OptionValue[0] = c.option1;
+        surface.OptionValue[1] = c.option2;
+        LoftTemporaries made;
+        const std::vector<LoftSection> sections = LoftEdgesSections(c.parents, &surface, &made);
+        ASSERT_EQ(sections.size(), c.flags.size());
+        for (size_t k = 0; k < sections.size(); ++k) {
+            EXPECT_EQ(sections[k].crossTangent, c.flags[k]) << k;
+            EXPECT_EQ(sections[k].coefficient, c.coefficients[k]) << k;
+            ASSERT_EQ(sections[k].coedges.size(), 1u);
+            EXPECT_TRUE(sections[k].coedges[0].face.IsNull());  // curves have no faces
+        }
+        EXPECT_EQ(made.Size(), sections.size());  // one wire per curve
+    }
+}
+
 TEST_F(LoftTest, LoftThroughCurveParents) {
     qenList three = ListOf({AddCircle(0), AddCircle(1), AddCircle(2)});
     ASurfClass surface;

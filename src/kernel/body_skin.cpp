@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kernel/body_net.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/occ_body.h"
@@ -328,8 +329,12 @@ KernelResult KernelSkinGuided(const std::vector<const BodyData*>& wires,
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "a skin needs at least two profiles");
     if (guides.empty())
         return KernelSkinSections(wires, false, flags, out);
-    if (guides.size() > 2)
-        return KernelResult::Failure(KERR_NOT_DONE, kGuidedSkinUnavailable);
+    if (guides.size() > 2) {
+        KernelResult r = KernelNetWires(wires, guides, out);
+        if (r.ok() && flags.simplify)
+            KernelSimplifyPlanarFaces(*out);
+        return r;
+    }
     return KernelGuard("KernelSkinGuided", KERR_NOT_DONE, [&]() {
         std::vector<TopoDS_Wire> sections;
         if (!PrepareSections(wires, flags, &sections))

@@ -48,14 +48,13 @@ KernelResult KernelSkinDraft(const std::vector<const BodyData*>& wires, double s
                              const SkinFlags& flags, BodyData** out);
 // The skin swept along one guide (a wire or edge body) through the profiles placed where they
 // lie; a second guide steers the profiles' turn and keeps them in contact with it. The sweep's
-// own tolerance is kGuidedSkinTolerance. Three or more guides: KERR_NOT_DONE with
-// kGuidedSkinUnavailable. `last` is accepted and selects nothing here.
+// own tolerance is kGuidedSkinTolerance. Three or more guides: the net of the profiles (one
+// family) and the guides (the other), kernel/body_net.h. `last` is accepted and selects
+// nothing here.
 KernelResult KernelSkinGuided(const std::vector<const BodyData*>& wires,
                               const std::vector<const BodyData*>& guides, const SkinFlags& flags,
                               bool last, BodyData** out);
 inline constexpr double kGuidedSkinTolerance = 0.001;
-inline constexpr const char* kGuidedSkinUnavailable =
-    "guided skin with more than two guides is unavailable";
 // The branched skin: the skin through the trunk's wires, then for each branch one skin from
 // the trunk's last wire through the branch's wires, sewn into one sheet. Every branch needs at
 // least one wire; KERR_BAD_ARGUMENT otherwise.

@@ -34,6 +34,8 @@
 #include <TColgp_Array1OfVec.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TColStd_Array2OfReal.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -42,6 +44,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <algorithm>
@@ -154,11 +157,45 @@ gp_Vec NewellNormal(const std::vector<gp_Pnt>& p) {
 }
 
 struct Section {
-    TopoDS_Wire wire;
+    TopoDS_Wire wire;  // null for a point section
     int vertices = 0;
     Handle(Geom_BSplineCurve) curve;
     SkinSectionFrame frame;
 };
+
+// Whether the curve is one point (every pole the same): the section of an apex.
+bool IsPoint(const Handle(Geom_BSplineCurve)& curve) {
+    for (int i = 2; i <= curve->NbPoles(); ++i)
+        if (curve->Pole(i).Distance(curve->Pole(1)) > Precision::Confusion())
+            return false;
+    return true;
+}
+
+// A body without edges that holds a vertex is a point section: a line of two poles both at
+// the point. False when the body holds no vertex either.
+bool PointSection(const BodyData* body, Section* s) {
+    if (body == nullptr || body->Shape().IsNull())
+        return false;
+    TopExp_Explorer v(body->Shape(), TopAbs_VERTEX);
+    if (!v.More())
+        return false;
+    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
+    TColgp_Array1OfPnt poles(1, 2);
+    poles.SetValue(1, p);
+    poles.SetValue(2, p);
+    TColStd_Array1OfReal knots(1, 2);
+    knots.SetValue(1, 0.0);
+    knots.SetValue(2, 1.0);
+    TColStd_Array1OfInteger mults(1, 2);
+    mults.Init(2);
+    s->curve = new Geom_BSplineCurve(poles, knots, mults, 1);
+    s->vertices = 1;
+    s->frame.centroid = FromPnt(p);
+    s->frame.normal = Pt3D(0, 0, 0);
+    s->frame.meanRadius = 0.0;
+    s->frame.planar = false;
+    return true;
+}
 
 // The frame of one section, its normal not yet turned toward the skin.
 void FrameOf(Section& s) {
@@ -206,8 +243,12 @@ void OrientNormals(std::vector<Section>& sections) {
 bool LoadSections(const std::vector<const BodyData*>& bodies, std::vector<Section>* out) {
     for (const BodyData* body : bodies) {
         Section s;
-        if (!SectionWire(body, &s.wire))
-            return false;
+        if (!SectionWire(body, &s.wire)) {
+            if (!PointSection(body, &s))
+                return false;
+            out->push_back(s);
+            continue;
+        }
         TopTools_IndexedMapOfShape vertices;
         TopExp::MapShapes(s.wire, TopAbs_VERTEX, vertices);
         s.vertices = vertices.Extent();
@@ -238,7 +279,7 @@ bool RunsAgainst(const Handle(Geom_BSplineCurve)& curve, const Handle(Geom_BSpli
 // Moves the start of a closed section to its point nearest the given one; the curve stays
 // the same.
 void StartNear(Handle(Geom_BSplineCurve)& curve, const gp_Pnt& point) {
-    if (!curve->IsClosed() || curve->StartPoint().Distance(point) < 1e-9)
+    if (!curve->IsClosed() || IsPoint(curve) || curve->StartPoint().Distance(point) < 1e-9)
         return;
     GeomAPI_ProjectPointOnCurve nearest(point, curve);
     if (nearest.NbPoints() == 0)
@@ -363,7 +404,8 @@ KernelResult BuildConstrained(const std::vector<const BodyData*>& bodies,
         countsDiffer = countsDiffer || s.vertices != sections.front().vertices;
     if (options.noTwist || (options.matchCorners && countsDiffer))
         for (int k = 1; k < n; ++k)
-            StartNear(curves[k], curves[k - 1]->StartPoint());
+            if (!IsPoint(curves[k - 1]))
+                StartNear(curves[k], curves[k - 1]->StartPoint());
     if (!MakeCompatible(curves))
         return KernelResult::Failure(KERR_NOT_DONE, "the sections cannot be made compatible");
 
@@ -467,6 +509,8 @@ KernelResult BuildConstrained(const std::vector<const BodyData*>& bodies,
         BRepBuilderAPI_Sewing sew(kCapSewTolerance);
         sew.Add(shape);
         for (const Section* s : {&sections.front(), &sections.back()}) {
+            if (s->wire.IsNull())
+                continue;  // a point section closes itself
             BRepBuilderAPI_MakeFace cap(s->wire, Standard_True);
             if (!cap.IsDone())
                 return KernelResult::Failure(KERR_NOT_DONE, "an end section cannot be covered");

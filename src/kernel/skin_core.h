@@ -50,7 +50,8 @@ bool KernelSkinSectionFrames(const std::vector<const BodyData*>& sections,
                              std::vector<SkinSectionFrame>* frames);
 
 // The constrained skin through at least two section wires (each a wire or edges that chain
-// into one). tangents[k] (when present and not empty) prescribes the cross tangent at section
+// into one, or a body of one vertex without edges: a point section, where the skin closes to
+// an apex). tangents[k] (when present and not empty) prescribes the cross tangent at section
 // k. The sheet (or, with solid, the closed shell) in *out, owned by the caller; no ids.
 // KERR_BAD_ARGUMENT for fewer than two sections, KERR_MAKE_SHAPE when a section makes no
 // curve, KERR_NOT_DONE when the sections cannot be made compatible or the interpolation fails.

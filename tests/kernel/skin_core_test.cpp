@@ -197,15 +197,22 @@ TEST_F(SkinCoreTest, CoreErrors) {
     BodyData* out = nullptr;
     EXPECT_EQ(KernelSkinConstrained({Square(0)}, {}, SkinCoreOptions(), &out).code,
               KERR_BAD_ARGUMENT);
-    EXPECT_EQ(KernelSkinConstrained({Square(0), point}, {}, SkinCoreOptions(), &out).code,
-              KERR_MAKE_SHAPE);
+    EXPECT_EQ(KernelSkinConstrained({Square(0), nullptr}, {}, SkinCoreOptions(), &out).code,
+              KERR_NO_BODY);
+    // A body of one vertex is a point section: the skin closes to it (a pyramid).
+    ASSERT_TRUE(KernelSkinConstrained({Square(0), point}, {}, SkinCoreOptions(), &out).ok());
+    Own(out);
+    EXPECT_LT(DistanceTo(out, Pt3D(0, 0, 1)), 1e-9);
+    EXPECT_LT(DistanceTo(out, Pt3D(0.5, 0.5, 0.5)), 1e-9);
+    out = nullptr;
     // Two sections in one place.
     EXPECT_EQ(KernelSkinNormals({Square(0), Square(0)}, SkinFlags(), &out).code, KERR_NOT_DONE);
     EXPECT_EQ(out, nullptr);
+    // Three guides make a net; closed curves both ways cannot be netted.
     EXPECT_EQ(KernelSkinGuided({Square(0), Square(1)}, {Square(0), Square(1), Square(2)},
                                SkinFlags(), false, &out)
-                  .detail,
-              kGuidedSkinUnavailable);
+                  .code,
+              KERR_NOT_DONE);
     EXPECT_EQ(KernelSkinBranched({Square(0)}, {{Square(1)}}, SkinFlags(), &out).code,
               KERR_BAD_ARGUMENT);
     EXPECT_EQ(KernelSkinBranched({Square(0)}, {{Square(1)}, {}}, SkinFlags(), &out).code,

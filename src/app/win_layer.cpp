@@ -4,7 +4,7 @@
 #include "app/win_table.h"
 #include "app/frame_window.h"
 #include "app/gdi_wrappers.h"
-#include "app/print_setup.h"
+#include "app/printing.h"
 #include "app/win_cursors.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"

@@ -603,6 +603,14 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
         SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         InvalidateRect(hwnd, nullptr, TRUE);
+        // The window keeps its size, its client area does not: tell it as a size change.
+        if ((w = FindWin(hwnd)) != nullptr) {
+            RECT c;
+            GetClientRect(hwnd, &c);
+            const WPARAM kind = w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED
+                                                                             : SIZE_RESTORED;
+            SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+        }
     }
     DrawMenuBar(hwnd);
     return TRUE;

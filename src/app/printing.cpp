@@ -104,8 +104,9 @@ PrintJob* PRN_StartJob(const char* name) {
     auto* job = new PrintJob();
     std::string docName = name ? name : "";
     if (docName.empty()) {
-        docName = std::string(ProductTable::Current().GetName(nullptr, 0)) + " (" + DocumentName() +
-                  ")";
+        char product[64] = {};
+        ProductTable::Current().GetName(product, sizeof product);
+        docName = std::string(product[0] ? product : "Zandor") + " (" + DocumentName() + ")";
     }
     if (!gSetup.done && gSetup.settings.outputFile.empty() && gSetup.settings.printerName.empty())
         PRN_Setup(1);

@@ -92,6 +92,7 @@ w32::LONG_PTR StyleProc(w32::HWND dialog, w32::UINT msg, w32::WPARAM wParam, w32
     if (id == w32::IDOK || id == w32::IDCANCEL) {
         state->result = id == w32::IDOK ? 1 : 0;
         state->done = true;
+        w32::PostMessageA(dialog, w32::WM_NULL, 0, 0);  // wakes the dialog's loop
         return w32::TRUE;
     }
     return w32::FALSE;
@@ -105,6 +106,7 @@ w32::LONG_PTR RangeProc(w32::HWND dialog, w32::UINT msg, w32::WPARAM wParam, w32
     if (id == w32::IDOK || id == w32::IDCANCEL) {
         state->result = 1;
         state->done = true;
+        w32::PostMessageA(dialog, w32::WM_NULL, 0, 0);  // wakes the dialog's loop
         return w32::TRUE;
     }
     return w32::FALSE;

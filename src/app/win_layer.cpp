@@ -45,7 +45,7 @@ std::string ProcessorText(const std::string& machine) {
 
 bool IsWebAddress(std::string_view target) {
     return target.find("http://") != std::string_view::npos ||
-           target.find("https://") != std::string_view::npos;
+           target.find("https://") != std::string_view::npos || target.rfind("mailto:", 0) == 0;
 }
 
 }  // namespace

@@ -1,19 +1,36 @@
-// The hidden interface and keeping the frame on a monitor.
+// Palette visibility, the hidden interface and monitor changes.
 #include "app/palette_visibility.h"
 
+#include "app/app_context.h"
 #include "app/frame_window.h"
+#include "app/other_menus.h"
+#include "app/resource_dialogs.h"
+#include "app/win_table.h"
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "display/window_table.h"
+#include "menus/menu_bar.h"
+#include "menus/popup_class.h"
 #include "platform/plat/services.h"
 #include "platform/w32/user.h"
 
 namespace {
+
+constexpr int16_t kWindowMenu = 138;
+constexpr int16_t kPopUpHide = 4;
+constexpr int16_t kPopUpShow = 8;
+constexpr int16_t kPopUpCloseAll = 7;
+// The Window-menu items that follow the hidden state, in this order.
+constexpr int16_t kHiddenItems[] = {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 22, 21, 15, 16, 17, 18, 123};
+
 bool gHidden = false;
+int32_t gResets = 0;
 
 bool Overlaps(const w32::RECT& a, const w32::RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
-}  // namespace
 
-void EnsureFrameOnMonitor() {
+void KeepFrameOnScreen() {
     w32::HWND frame = Win_FrameWindow();
     if (!frame || w32::IsZoomed(frame) || w32::IsIconic(frame))
         return;
@@ -31,10 +48,78 @@ void EnsureFrameOnMonitor() {
                       w32::SWP_NOSIZE | w32::SWP_NOZORDER | w32::SWP_NOACTIVATE);
 }
 
+void HideSlotWindow(int16_t slot) {
+    if (!gAppContext)
+        return;
+    const int16_t window = gAppContext->GetWindowInSlot(slot);
+    if (window > 0)
+        SelectDrawWindow(window, 4);
+}
+
+}  // namespace
+
+void TogglePaletteVisibility(int16_t slot) {
+    if (!gAppContext || slot < 1 || slot > kWindowSlots)
+        return;
+    const uint8_t shown = gAppContext->slotChecked[slot - 1] ? 0 : 1;
+    gAppContext->slotChecked[slot - 1] = shown;
+    if (gMenuBar)
+        gMenuBar->CheckItem(kWindowMenu, slot, shown);
+    PopUp_Command(gAppContext->GetWindowInSlot(slot), -1, -1, shown ? kPopUpShow : kPopUpHide);
+}
+
 void App_SetUiHidden(int16_t hidden) {
     gHidden = hidden != 0;
-    if (w32::HWND frame = Win_FrameWindow())
-        w32::ShowWindow(frame, gHidden ? w32::SW_HIDE : w32::SW_SHOW);
+    if (gHidden) {
+        PopUp_Command(-1, -1, -1, kPopUpCloseAll);
+        HideSlotWindow(16);
+        HideSlotWindow(12);
+    } else {
+        RedrawAllWindows(1);
+    }
+    for (int16_t item : kHiddenItems)
+        qenMenuBar::EnableItem(kWindowMenu, item, gHidden ? 0 : 1);
 }
 
 bool App_IsUiHidden() { return gHidden; }
+
+void ResetPaletteLayout() {
+    ++gResets;
+    for (int16_t i = 0; i < gWindowCount; ++i) {
+        DrawWindow* w = gWindows[i];
+        if (!w)
+            continue;
+        if (w->kind == WINDOW_KIND_ROTATION_PANEL || (w->kind != WINDOW_KIND_MODEL && w->owner)) {
+            w->dockLeft = w->dockTop = w->dockRight = w->dockBottom = 0;
+            if (w->owner && w->id >= 0)
+                w32::SetWindowPos(Win_GetAppWindow(w->id), nullptr, w->owner->keptLeft,
+                                  w->owner->keptTop, 0, 0,
+                                  w32::SWP_NOSIZE | w32::SWP_NOZORDER | w32::SWP_NOACTIVATE);
+        }
+        if (w->kind == WINDOW_KIND_ROTATION_PANEL)
+            break;
+    }
+}
+
+int32_t ResetPaletteLayout_Count() { return gResets; }
+
+void EnsureFrameOnMonitor(const std::string& prefsPath) {
+    std::string path = prefsPath;
+    if (path.empty())
+        FILE_GetIniFilePath(path, 2, 0);
+    if (!path.empty()) {
+        IniFile file(path);
+        const int16_t stored = file.GetINT16("Monitor", "CountMonitors", 0);
+        int16_t now = 1;
+        Win_CountMonitors(&now);
+        if (now < stored)
+            ResetPaletteLayout();
+        file.SetINT16("Monitor", "CountMonitors", now);
+    }
+    KeepFrameOnScreen();
+}
+
+void PaletteVisibility_Reset() {
+    gHidden = false;
+    gResets = 0;
+}

@@ -3,6 +3,8 @@
 // a fixed order. Each service step leaves one entry in the run trace.
 #include "app/run_application.h"
 
+#include "app/file_dialogs.h"
+
 #include "app/alerts.h"
 #include "app/app_context.h"
 #include "app/win_table.h"
@@ -96,7 +98,7 @@ constexpr int16_t kStringsIniFile = 19;
 constexpr int16_t kLanguageFolder = 9;
 constexpr int16_t kRenderMenu = 139;
 constexpr int16_t kEditMenu = 130;
-constexpr int16_t kFileMenu = 128;
+constexpr int16_t kFileMenu = 129;
 constexpr int16_t kViewMenu = 133;
 constexpr int16_t kDisplayModeMenu = 143;
 constexpr int16_t kTextFontMenu = 144;
@@ -376,6 +378,7 @@ int RunApplication(int, char**) {
     Win_RegisterDialogClasses();
     Step("Menu_CreateMenuBars");
     Menu_CreateMenuBars();
+    FDLG_InstallDocumentQuestion();
     Step("Win_CreateMainFrame");
     Win_CreateMainFrame();
     Step("FreeImage_Initialise");

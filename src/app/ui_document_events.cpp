@@ -13,6 +13,7 @@ namespace {
 
 constexpr int16_t kFileMenu = 129;
 constexpr int16_t kFileItemOfferedWhenModified = 7;
+constexpr int16_t kFileSaveItem = 5;
 constexpr int16_t kEditMenu = 130;
 constexpr int16_t kEditUndoItem = 1;
 constexpr int16_t kEditRedoItem = 2;
@@ -29,6 +30,8 @@ void UiDocumentEvents::EntityRebuilt(EntData* entity) { DraftAsst::BuildSnapPoin
 void UiDocumentEvents::ModifiedChanged() {
     if (IsDocumentModified())
         qenMenuBar::EnableItem(kFileMenu, kFileItemOfferedWhenModified, 1);
+    // Save follows the modified flag.
+    qenMenuBar::EnableItem(kFileMenu, kFileSaveItem, IsDocumentModified() ? 1 : 0);
 }
 
 void UiDocumentEvents::UndoHistoryChanged() {

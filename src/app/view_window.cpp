@@ -5,7 +5,7 @@
 #include "app/event_pump.h"
 #include "app/frame_window.h"
 #include "app/main_loop.h"
-#include "app/menu_command.h"
+#include "app/menu_dispatch.h"
 #include "app/win_cursors.h"
 #include "app/win_table.h"
 #include "display/draw_window_ops.h"

@@ -4,7 +4,7 @@
 #include "app/win_table.h"
 #include "app/frame_window.h"
 #include "app/gdi_wrappers.h"
-#include "app/print_setup.h"
+#include "app/printing.h"
 #include "app/win_cursors.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
@@ -45,7 +45,7 @@ std::string ProcessorText(const std::string& machine) {
 
 bool IsWebAddress(std::string_view target) {
     return target.find("http://") != std::string_view::npos ||
-           target.find("https://") != std::string_view::npos;
+           target.find("https://") != std::string_view::npos || target.rfind("mailto:", 0) == 0;
 }
 
 }  // namespace

@@ -313,8 +313,16 @@ int16_t WindowCommand(int16_t windowId, int16_t operation) {
 
 void UpdateWindowTitle(int16_t windowId) {
     DrawWindow* w = nullptr;
-    if (FindWindowById(windowId, &w))
-        ++w->titleUpdates;
+    if (!FindWindowById(windowId, &w))
+        return;
+    ++w->titleUpdates;
+    if (w->kind != WINDOW_KIND_MODEL)
+        return;
+    // The document's file name, or the untitled name while it has none.
+    const Document* doc = w->document ? w->document : gDocument;
+    char name[kFileSpecTextSize];
+    const char* shown = doc ? doc->file.GetNameOrUntitled(name, sizeof name) : "";
+    Win_SetAppWindowTitle(w->id, shown);
 }
 
 void View_UpdateViewMenuMarks() {}

@@ -24,8 +24,8 @@ Document* Document_CreateActive() {
     // The layer tree is built for the active document, whose list it sees.
     doc->layers = new LayerClass(1, 0);
     doc->undo = new UndoList();
-    // Building the default layers is no change of the user's.
-    doc->modified = 0;
+    // Building the default layers is no change of the user's (and the interface hears so).
+    SetDocumentModified(false);
     return doc;
 }
 

@@ -1,6 +1,8 @@
 // Save, Save As, backups and opening native documents by name.
 #include "files/doc_save.h"
 
+#include "document/file_question.h"
+
 #include "base/alert_sink.h"
 
 #include <fcntl.h>
@@ -531,6 +533,8 @@ bool IsReadOnly(const std::string& path) {
 
 // The save-as name question; false when it is cancelled.
 bool AskSaveName(std::string* chosen) {
+    if (SaveNameQuestion question = Doc_SaveNameQuestion())
+        return question(FILE_GetDocumentPath(), chosen);
     plat::FileDialogRequest request;
     request.save = true;
     request.title = MessageText(3760);
@@ -635,7 +639,7 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
     return ok;
 }
 
-bool FILE_CloseDocument() {
+bool FILE_AskSaveChanges() {
     if (IsDocumentModified()) {
         std::string name = std::filesystem::path(FILE_GetDocumentPath()).filename().string();
         if (name.empty())
@@ -648,6 +652,12 @@ bool FILE_CloseDocument() {
         if (answer != FILE_ANSWER_NO && !FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN))
             return false;
     }
+    return true;
+}
+
+bool FILE_CloseDocument() {
+    if (!FILE_AskSaveChanges())
+        return false;
     if (DocUndo())
         DocUndo()->ClearAll();
     if (DocEntities())

@@ -64,8 +64,10 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode);
 constexpr int32_t FILE_ASK_SAVE_STYLE = 3;
 constexpr int32_t FILE_ANSWER_CANCEL = 2;
 constexpr int32_t FILE_ANSWER_NO = 7;
-// Asks whether to save a modified document (yes, no, cancel), then empties it; false when
-// cancelled or when the save failed.
+// Asks whether to save a modified document (yes, no, cancel) and saves on yes; false when
+// cancelled or when the save failed. True at once for an unmodified document.
+bool FILE_AskSaveChanges();
+// FILE_AskSaveChanges, then empties the document; false when the question stopped it.
 bool FILE_CloseDocument();
 // The file of the open document when it was opened in part (a damaged document, told to the
 // user when it was read): a plain save then asks for a name instead of overwriting it. Empty

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "display/window_table.h"
+
 namespace {
 std::vector<PopUpClass*>& OpenPopUps() {
     static std::vector<PopUpClass*> list;
@@ -45,4 +47,16 @@ int16_t PopUp_FindByMenuId(int16_t menuId, PopUpClass** out) {
         }
     }
     return 0;
+}
+
+void PopUp_Command(int16_t windowId, int16_t, int16_t, int16_t kind) {
+    if (kind == 7) {
+        const std::vector<PopUpClass*> open = OpenPopUps();
+        for (PopUpClass* p : open)
+            p->Close();
+        return;
+    }
+    if (windowId < 0 || (kind != 4 && kind != 8))
+        return;
+    SelectDrawWindow(windowId, kind == 8 ? 2 : 4);
 }

@@ -38,3 +38,7 @@ private:
 
 // The open pop-up of the menu id into *out; 1 when one is open.
 int16_t PopUp_FindByMenuId(int16_t menuId, PopUpClass** out);
+
+// Palette commands by kind: 4 hides, 8 shows the palette window of the id; 7 closes every
+// open pop-up palette. The two middle arguments are not read.
+void PopUp_Command(int16_t windowId, int16_t, int16_t, int16_t kind);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/main_loop.h"
 #include "base/qen_timer.h"
 #include "menus/popup_class.h"
 #include "model/kernel_report.h"
@@ -57,3 +58,23 @@ void PopUp_StopHoverTimer(int16_t restart) {
 }
 
 void PopUp_DeleteHoverTimer() { gHoverTimer.reset(); }
+
+namespace {
+int16_t gPreviousPalette = 100;
+int16_t gPreviousItem = 0;
+}  // namespace
+
+void PopUp_PostCommand(int16_t palette, int16_t item) {
+    if (gAppContext) {
+        if (palette == 0 && item == 0) {
+            gAppContext->pendingPalette = gPreviousPalette;
+            gAppContext->pendingItem = gPreviousItem;
+        } else {
+            gPreviousPalette = gAppContext->pendingPalette;
+            gPreviousItem = gAppContext->pendingItem;
+            gAppContext->pendingPalette = palette;
+            gAppContext->pendingItem = item;
+        }
+    }
+    gBreakFlag = 1;
+}

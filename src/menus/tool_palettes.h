@@ -28,3 +28,6 @@ int16_t PopUp_ItemHook(PopUpItemRecord* record);
 void PopUp_StopHoverTimer(int16_t restart);
 // Stops and deletes the hover timer.
 void PopUp_DeleteHoverTimer();
+// Makes (palette, item) the pending command, remembering the pair it replaces; (0, 0) puts the
+// remembered pair back. Raises the break flag so that the running tool ends.
+void PopUp_PostCommand(int16_t palette, int16_t item);

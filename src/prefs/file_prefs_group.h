@@ -16,6 +16,11 @@ public:
     const std::vector<std::string>& RecentFiles() const { return recent_; }
     // Removes entry n (0 the newest); nothing for an entry that does not exist.
     void RemoveRecentFile(int32_t n);
+    // Entry n (0 the newest) into the specification; false (the specification untouched) when
+    // there is no such entry.
+    bool SetRecentFile(int32_t n, FileSpec* spec) const;
+    // Called after every change of the recent-files list (the File menu follows it).
+    static void SetRecentChangedHook(void (*hook)());
     bool GetNetFileSharing() const { return netFileSharing_; }
     void SetNetFileSharing(bool on) { netFileSharing_ = on; }
     // "CompactFile": documents store what can be rebuilt (primitive bodies, intermediate

@@ -3,7 +3,7 @@
 #include "shell_fixture.h"
 
 #include "app/main_loop.h"
-#include "app/menu_command.h"
+#include "app/menu_dispatch.h"
 #include "app/view_window.h"
 #include "app/win_table.h"
 #include "display/window_table.h"

@@ -13,6 +13,8 @@
 #include "app/palette_visibility.h"
 #include "app/run_trace.h"
 #include "app/win_layer.h"
+#include "menus/menu_bar.h"
+#include "platform/w32/controls.h"
 #include "base/app_folders.h"
 #include "base/unit_events.h"
 #include "platform/plat/system_dialogs.h"
@@ -99,6 +101,25 @@ protected:
         return zdtest::ReadFileBytes(path);
     }
 };
+
+TEST_F(RunApplicationTest, TheStartedFrameCarriesTheMenuBarWithSaveGreyed) {
+    InstallLanguage();
+    driver().OnIdle([&] {
+        ASSERT_NE(gMenuBar, nullptr);
+        EXPECT_EQ(GetMenu(Win_FrameWindow()), gMenuBar->Native());
+        HMENU file = gMenuBar->GetNativeSubMenu(129);
+        EXPECT_FALSE(IsDocumentModified());
+        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 5)) << qenMenuBar::EnableCount(129, 5);
+        EXPECT_TRUE(GetMenuState(file, 129 * 256 + 5, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 7)) << qenMenuBar::EnableCount(129, 7);
+        EXPECT_TRUE(GetMenuState(file, 129 * 256 + 7, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_FALSE(GetMenuState(file, 129 * 256 + 6, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_TRUE(gMenuBar->HasItem(142, 128));
+        EXPECT_NE(gAccelerators, nullptr);
+    });
+    CloseFrame();
+    EXPECT_EQ(Run(), 0);
+}
 
 TEST_F(RunApplicationTest, AHeadlessRunStartsShowsTheFrameAndShutsDownInOrderOnAClose) {
     InstallLanguage();

@@ -2,7 +2,12 @@
 #include "common/layer_state.h"
 
 #include "app/app_context.h"
-#include "app/menu_command.h"
+#include "app/menu_dispatch.h"
+#include "app/palette_visibility.h"
+#include "app/printing.h"
+#include "app/win_menus.h"
+#include "document/file_question.h"
+#include "input/draft_asst.h"
 #include "app/view_window.h"
 #include "app/win2d.h"
 #include "app/win_fonts.h"
@@ -65,6 +70,11 @@ void ResetInterfaceState() {
     Palettes_DestroyToolPalettes();
     PopUp_DeleteHoverTimer();
     Menu_DeleteMenuBars();
+    WinMenus_Reset();
+    PaletteVisibility_Reset();
+    Printing_Reset();
+    DraftAsst::ResetSettings();
+    Doc_InstallSaveNameQuestion(nullptr);
     Demo_DeleteFrameTimer();
     Trackball_Delete();
     ViewPalette_ResetLog();

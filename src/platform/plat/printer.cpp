@@ -3,6 +3,7 @@
 #include "platform/plat/printer.h"
 
 #include "platform/plat/diag.h"
+#include "platform/plat/host.h"
 #include "platform/plat/qt_support.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/gdi_internal.h"
@@ -121,6 +122,18 @@ w32::HDC CreatePrinterDC(const PrinterOptions& options) {
 }
 
 bool IsPrinterDC(w32::HDC dc) { return Find(dc) != nullptr; }
+
+bool DefaultPrinterName(std::string* name) {
+    if (CurrentHost().IsHeadless())
+        return false;
+    EnsureGuiApplication(true);
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return false;
+    if (name)
+        *name = info.printerName().toStdString();
+    return true;
+}
 
 bool PrinterDeviceCaps(w32::HDC dc, int index, int* value) {
     PrinterDC* p = Find(dc);

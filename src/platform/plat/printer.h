@@ -21,6 +21,9 @@ bool IsPrinterDC(w32::HDC dc);
 // HORZSIZE/VERTSIZE (mm), LOGPIXELSX/Y, PHYSICALWIDTH/HEIGHT, PHYSICALOFFSETX/Y, BITSPIXEL,
 // PLANES, NUMCOLORS, RASTERCAPS (no banding). False when `dc` is no printer DC.
 bool PrinterDeviceCaps(w32::HDC dc, int index, int* value);
+// The name of the system's default printer; false when none is installed (and always on the
+// headless host, which prints into files only).
+bool DefaultPrinterName(std::string* name);
 // Frees the printer state of DCs that were deleted (called on each new printer DC).
 void ForgetDeletedPrinterDCs();
 

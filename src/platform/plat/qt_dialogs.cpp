@@ -8,6 +8,7 @@
 #include "platform/w32/user.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -115,6 +116,9 @@ FileDialogResult QtDialogs::FileDialog(w32::HWND owner, const FileDialogRequest&
         dialog.selectFile(Q(request.fileName));
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(Q(request.defaultExtension));
+    // Files copied from other systems often carry upper-case extensions: patterns match
+    // either case.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     for (;;) {
         if (RunModal(dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return FileDialogResult{};
@@ -171,8 +175,14 @@ bool QtDialogs::PrintSetup(w32::HWND owner, PrintSettings& settings) {
     printer.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(std::max(1, settings.copies));
     QPrintDialog dialog(&printer);
+    if (settings.maxPage > 0) {
+        dialog.setMinMax(1, settings.maxPage);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
     if (RunModal(dialog, owner) != QDialog::Accepted)
         return false;
+    settings.fromPage = printer.printRange() == QPrinter::PageRange ? printer.fromPage() : 0;
+    settings.toPage = printer.printRange() == QPrinter::PageRange ? printer.toPage() : 0;
     settings.printerName = S(printer.printerName());
     settings.outputFile = S(printer.outputFileName());
     settings.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;

@@ -63,6 +63,9 @@ struct PrintSettings {
     bool landscape = false;
     int copies = 1;
     std::string outputFile;  // non-empty: print to this PDF file
+    int fromPage = 0;        // a page range chosen in the print dialog; 0 and 0: all pages
+    int toPage = 0;
+    int maxPage = 0;         // the last page the dialog offers (0: no limit)
 };
 
 enum class DialogKind { MessageBox, OpenFile, SaveFile, BrowseFolder, ChooseColor, PrintSetup };

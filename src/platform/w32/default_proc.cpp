@@ -4,6 +4,7 @@
 #include "platform/w32/gdi_internal.h"
 #include "platform/w32/user.h"
 #include "platform/w32/window_system.h"
+#include "platform/w32/controls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -184,6 +185,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         if (wParam == static_cast<WPARAM>(VK_F4) && (lParam & KF_ALTDOWN_BIT))
             PostMessageA(RootOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == static_cast<WPARAM>(VK_F10) && !(lParam & KF_ALTDOWN_BIT) &&
+                 w32::GetMenu(RootOf(hwnd)))
+            MenuBarKeyboard(RootOf(hwnd), 0);
+        return 0;
+    case WM_SYSCHAR:
+        if (w32::GetMenu(RootOf(hwnd)))
+            MenuBarMnemonic(RootOf(hwnd), static_cast<int>(wParam));
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;

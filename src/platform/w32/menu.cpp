@@ -6,6 +6,7 @@
 #include "platform/w32/handle_table.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -42,7 +43,13 @@ struct Tracking {
     HWND owner = nullptr;
     bool done = false;
     UINT chosen = 0;
+    bool fromBar = false;  // opened from the menu bar by the keyboard
+    int barMove = 0;       // -1 / +1: the user moved on to the bar's previous / next menu
 };
+
+// Set while the menu bar opens one of its menus from the keyboard.
+bool gKeyboardBarOpen = false;
+int gLastBarMove = 0;
 
 struct MenuSystem {
     HandleTable<Menu, HMENU> menus;
@@ -110,6 +117,28 @@ bool MakeItem(UINT flags, UINT_PTR id, const char* text, MenuItem* out) {
 
 bool Choosable(const MenuItem& it) {
     return !(it.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP));
+}
+
+// The item whose text marks `ch` with '&' (either letter case); -1 when none does.
+int MnemonicIndex(const Menu& m, int ch) {
+    const int want = std::tolower(ch & 0xFF);
+    for (size_t i = 0; i < m.items.size(); ++i) {
+        const MenuItem& it = m.items[i];
+        if (it.flags & (MF_SEPARATOR | MF_BITMAP))
+            continue;
+        for (size_t k = 0; k + 1 < it.text.size() && it.text[k] != '\t'; ++k) {
+            if (it.text[k] != '&')
+                continue;
+            if (it.text[k + 1] == '&') {
+                ++k;
+                continue;
+            }
+            if (std::tolower(static_cast<unsigned char>(it.text[k + 1])) == want)
+                return static_cast<int>(i);
+            break;
+        }
+    }
+    return -1;
 }
 
 // ---- drawing ------------------------------------------------------------------------------------
@@ -450,6 +479,72 @@ void MenuBarClick(HWND hwnd, POINT screen) {
     }
 }
 
+// The menu bar from the keyboard: opens the bar's menu at `index` with its first item
+// highlighted; Left and Right move to the neighbouring menus, a choice is posted as WM_COMMAND.
+void MenuBarKeyboard(HWND hwnd, int index) {
+    Window* w = FindWin(hwnd);
+    Menu* menu = w ? FindMenu(w->menu) : nullptr;
+    if (!menu || menu->items.empty() || !MS().tracking.empty())
+        return;
+    const HMENU bar = w->menu;
+    SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    for (int guard = 0; guard < 64; ++guard) {
+        menu = FindMenu(bar);
+        if (!menu || !IsWindow(hwnd) || index < 0 || index >= static_cast<int>(menu->items.size()))
+            return;
+        const MenuItem it = menu->items[static_cast<size_t>(index)];
+        if (it.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))
+            return;
+        if (!it.sub) {
+            PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<int>(it.id), 0), 0);
+            return;
+        }
+        const std::vector<RECT> rects = BarItemRects(hwnd, *menu);
+        const POINT origin = WindowOriginOnScreen(*FindWin(hwnd));
+        PaintBar(hwnd, index);
+        gKeyboardBarOpen = true;
+        const UINT cmd = static_cast<UINT>(
+            TrackPopupMenuEx(it.sub, TPM_RETURNCMD, origin.x + rects[static_cast<size_t>(index)].left,
+                             origin.y + rects[static_cast<size_t>(index)].bottom, hwnd, nullptr));
+        gKeyboardBarOpen = false;
+        const int move = gLastBarMove;
+        if (IsWindow(hwnd))
+            PaintBar(hwnd, -1);
+        if (cmd) {
+            if (IsWindow(hwnd))
+                PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<int>(cmd), 0), 0);
+            return;
+        }
+        if (move == 0)
+            return;
+        menu = FindMenu(bar);
+        if (!menu)
+            return;
+        const int n = static_cast<int>(menu->items.size());
+        int next = index;
+        for (int k = 0; k < n; ++k) {
+            next = (next + move + n) % n;
+            const MenuItem& cand = menu->items[static_cast<size_t>(next)];
+            if (!(cand.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)))
+                break;
+        }
+        index = next;
+    }
+}
+
+// Alt with a character: the bar's menu marked with it opens. True when one did.
+bool MenuBarMnemonic(HWND hwnd, int ch) {
+    Window* w = FindWin(hwnd);
+    Menu* menu = w ? FindMenu(w->menu) : nullptr;
+    if (!menu)
+        return false;
+    const int index = MnemonicIndex(*menu, ch);
+    if (index < 0)
+        return false;
+    MenuBarKeyboard(hwnd, index);
+    return true;
+}
+
 }  // namespace w32::detail
 
 namespace w32 {
@@ -603,6 +698,14 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
         SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         InvalidateRect(hwnd, nullptr, TRUE);
+        // The window keeps its size, its client area does not: tell it as a size change.
+        if ((w = FindWin(hwnd)) != nullptr) {
+            RECT c;
+            GetClientRect(hwnd, &c);
+            const WPARAM kind = w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED
+                                                                             : SIZE_RESTORED;
+            SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+        }
     }
     DrawMenuBar(hwnd);
     return TRUE;
@@ -626,6 +729,9 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
         return FALSE;
     Tracking t;
     t.owner = owner;
+    t.fromBar = gKeyboardBarOpen;
+    gKeyboardBarOpen = false;
+    gLastBarMove = 0;
     const bool notify = !(flags & TPM_NONOTIFY);
     if (owner && notify)
         SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
@@ -635,6 +741,9 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
         plat::LoopScope loop("popup menu");
         if (!OpenLevel(t, menu, x, y, notify))
             t.done = true;
+        else if (t.fromBar)
+            if (Menu* first = FindMenu(menu))
+                SetHot(t.levels.back(), NextItem(*first, -1, 1));
         MSG m;
         while (!t.done) {
             const BOOL got = GetMessageA(&m, nullptr, 0, 0);
@@ -696,19 +805,41 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
                         SetHot(top, NextItem(*mm, top.hot, m.wParam == VK_UP ? -1 : 1));
                     break;
                 case VK_RIGHT:
-                    OpenSubmenuOf(t, t.levels.size() - 1, top.hot, notify);
+                    if (t.fromBar && !SubOf(t, t.levels.size() - 1, top.hot)) {
+                        t.barMove = 1;
+                        t.done = true;
+                    } else {
+                        OpenSubmenuOf(t, t.levels.size() - 1, top.hot, notify);
+                        if (t.levels.size() > 1 && t.levels.back().hot < 0)
+                            if (Menu* sub = FindMenu(t.levels.back().menu))
+                                SetHot(t.levels.back(), NextItem(*sub, -1, 1));
+                    }
                     break;
                 case VK_LEFT:
-                    if (t.levels.size() > 1)
+                    if (t.levels.size() > 1) {
                         CloseLevelsFrom(t, t.levels.size() - 1);
+                    } else if (t.fromBar) {
+                        t.barMove = -1;
+                        t.done = true;
+                    }
                     break;
                 case VK_RETURN:
                     Activate(t, t.levels.size() - 1, top.hot, notify);
                     break;
                 case VK_MENU:
+                case VK_F10:
                     t.done = true;
                     break;
-                default: break;
+                default:
+                    // A letter or digit chooses the item it marks.
+                    if (mm && ((m.wParam >= 'A' && m.wParam <= 'Z') || (m.wParam >= '0' && m.wParam <= '9'))) {
+                        const int index = MnemonicIndex(*mm, static_cast<int>(m.wParam));
+                        if (index >= 0) {
+                            SetHot(top, index);
+                            Activate(t, t.levels.size() - 1, index, notify);
+                        }
+                    }
+                    break;
                 }
                 continue;
             }
@@ -719,6 +850,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
         CloseLevelsFrom(t, 0);
     }
     MS().tracking.erase(std::find(MS().tracking.begin(), MS().tracking.end(), &t));
+    gLastBarMove = t.chosen ? 0 : t.barMove;
     if (GetCapture() && GetCapture() != oldCapture)
         ReleaseCapture();
     if (owner && IsWindow(owner) && notify)

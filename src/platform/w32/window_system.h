@@ -199,6 +199,10 @@ void EnsureSystemClasses();
 void ResetMenus();
 // A press in the menu bar of a top-level window (screen point).
 void MenuBarClick(HWND hwnd, POINT screen);
+// The menu bar from the keyboard (F10 opens its first menu, Alt with a letter the menu it
+// marks); arrows move along the bar while a menu is open.
+void MenuBarKeyboard(HWND hwnd, int index);
+bool MenuBarMnemonic(HWND hwnd, int ch);
 
 // Input internals.
 void OnWindowHiddenOrDestroyed(HWND hwnd, bool destroyed);

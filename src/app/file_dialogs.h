@@ -1,0 +1,30 @@
+// The program's open and save file questions: the filter list of each file kind, the folder
+// and filter entry remembered per kind in FilePaths.ini, and the answer as a file
+// specification. The dialog is the system dialog of the platform (plat::Dialogs), in-process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class FileSpec;
+
+// 1 when a file was chosen (the specification holds it), 0 otherwise. Opening a file that does
+// not exist says so (texts 812/813) and answers 0.
+int16_t FDLG_GetOpenFileName(FileSpec* spec, int16_t kind);
+// The specification's name proposes the name (cut at its first '.'). Answers 0 at once while
+// another save question is open.
+int16_t FDLG_GetSaveFileName(int16_t kind, FileSpec* spec);
+// The save question with kind -1 and an empty specification.
+int16_t FDLG_GetSaveFileNameAny(FileSpec* spec);
+// The filter text of a kind for reading or saving ("title|patterns|" pairs, the all-files
+// entry included where it belongs) and its default extension.
+std::string FDLG_GetKindFilter(int16_t kind, bool read, std::string* defaultExtension);
+// The remembered folder of a kind (the program's folder when none is) and its filter index.
+int16_t FDLG_LoadRememberedFolder(bool read, int16_t kind, std::string* folder);
+void FDLG_SaveRememberedFolder(bool read, int16_t kind, const std::string& folder, int16_t index);
+// Dispatches the input the dialog left in the queue.
+void FDLG_DrainEvents();
+// Splits a chosen path into its folder (with the last separator) and its name.
+void FDLG_SplitPath(const std::string& path, std::string* folder, std::string* name);
+// The save question of native documents for the document layer (kind 1).
+void FDLG_InstallDocumentQuestion();

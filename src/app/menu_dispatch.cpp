@@ -1,0 +1,105 @@
+// The dispatch of menu commands by menu id.
+#include "app/menu_dispatch.h"
+
+#include <cstdio>
+#include <map>
+
+#include "app/app_context.h"
+#include "app/file_menu.h"
+#include "app/help_menu.h"
+#include "app/other_menus.h"
+#include "base/log.h"
+#include "display/view_palette.h"
+#include "document/doc_extents.h"
+#include "document/document.h"
+#include "input/draft_asst.h"
+
+namespace {
+
+std::vector<std::pair<int16_t, int16_t>> gCommandsRun;
+
+// Menus whose commands belong to tools that are not in the program yet: the command is noted
+// in the log and changes nothing. (None of these menus is on the menu bar yet.)
+void NotAvailable(int16_t menu, int16_t item) {
+    char text[96];
+    std::snprintf(text, sizeof text, "Menu command (%d, %d) is not available yet.", menu, item);
+    LOGGER_Message(text, nullptr, -1);
+}
+
+void ViewPalette(int16_t, int16_t item) { ViewToolPalette_Run(static_cast<int16_t>(-item)); }
+void FileMenu(int16_t, int16_t item) { DoFileMenuCommand(item); }
+void EditMenu(int16_t, int16_t item) { DoEditMenuCommand(item); }
+void Menu131(int16_t, int16_t item) { DoMenuCommand131(item); }
+void ViewMenu(int16_t, int16_t item) { DoViewMenuCommand(item); }
+void WindowMenu(int16_t, int16_t item) { DoWindowMenuCommand(item); }
+void Menu139(int16_t, int16_t item) { DoMenuCommand139(item); }
+void HelpMenu(int16_t, int16_t item) { DoHelpMenuCommand(item); }
+void AssistantMenu(int16_t, int16_t item) { DoAssistantMenuCommand(item); }
+void Menu183(int16_t, int16_t item) { DoMenuCommand183(item); }
+void RenderMenu(int16_t, int16_t item) { DoRenderMenuCommand(item); }
+
+std::map<int16_t, MenuHandler>& Table() {
+    static std::map<int16_t, MenuHandler> table = [] {
+        std::map<int16_t, MenuHandler> t;
+        t[115] = ViewPalette;
+        t[129] = FileMenu;
+        t[130] = EditMenu;
+        t[131] = Menu131;
+        t[132] = ViewMenu;
+        t[138] = WindowMenu;
+        t[139] = Menu139;
+        t[142] = HelpMenu;
+        t[166] = AssistantMenu;
+        t[183] = Menu183;
+        t[202] = RenderMenu;
+        // Work plane, pens and fills, fonts, dimensions, measuring, standard and saved views,
+        // groups, transforms and menu 204.
+        for (int16_t id : {133, 134, 147, 187, 188, 189, 190, 191, 192, 207, 208, 135, 144, 146,
+                           156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
+                           195, 196, 137, 140, 141, 148, 182, 204})
+            t[id] = NotAvailable;
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+int16_t DoMenuCommand(int16_t menu, int16_t item) {
+    gCommandsRun.emplace_back(menu, item);
+    if (gAppContext)
+        gAppContext->CallCallback4(menu, item, 1);
+    DraftAsst::SetTrail();
+    DraftAsst::Reset(1);
+    int16_t handled = 0;
+    auto it = Table().find(menu);
+    if (it != Table().end() && it->second) {
+        it->second(menu, item);
+        handled = 1;
+    }
+    if (gAppContext)
+        gAppContext->CallCallback4(menu, item, 0);
+    if (gDocument && gDocument->extentsDirty)
+        UpdateAllExtents(1);
+    return handled;
+}
+
+std::vector<int16_t> MenuDispatch_MenuIds() {
+    std::vector<int16_t> ids;
+    for (const auto& [id, handler] : Table())
+        if (handler)
+            ids.push_back(id);
+    return ids;
+}
+
+MenuHandler MenuDispatch_SetHandler(int16_t menu, MenuHandler handler) {
+    auto it = Table().find(menu);
+    if (it == Table().end())
+        return nullptr;
+    MenuHandler old = it->second;
+    it->second = handler;
+    return old;
+}
+
+const std::vector<std::pair<int16_t, int16_t>>& Menu_CommandsRun() { return gCommandsRun; }
+void Menu_ResetCommandsRun() { gCommandsRun.clear(); }

@@ -1,0 +1,255 @@
+// Edit, layer, View, Assistant, Render and Window menu commands.
+#include "app/other_menus.h"
+
+#include <cstdio>
+
+#include "app/app_context.h"
+#include "app/event_pump.h"
+#include "app/frame_window.h"
+#include "app/journal.h"
+#include "app/main_loop.h"
+#include "app/palette_visibility.h"
+#include "base/log.h"
+#include "dialogs/design_explorer.h"
+#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/message_box.h"
+#include "dialogs/palette_dialogs.h"
+#include "display/render_options.h"
+#include "display/view_palette.h"
+#include "display/window_table.h"
+#include "document/document.h"
+#include "document/layer_class.h"
+#include "document/link_mgr.h"
+#include "document/select_set.h"
+#include "document/undo_list.h"
+#include "input/draft_asst.h"
+#include "menus/menu_bar.h"
+#include "platform/w32/user.h"
+#include "views/view_class.h"
+
+namespace {
+
+constexpr int16_t kEditMenu = 130;
+constexpr int16_t kWindowMenu = 138;
+constexpr int16_t kRedrawCommand = 1000;
+constexpr uint8_t kDisplayModeLocked = 9;
+
+void NotAvailable(const char* menu, int16_t item) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s item %d is not available yet.", menu, item);
+    LOGGER_Message(text, nullptr, -1);
+}
+
+void RedrawView() { ViewClass::HandleViewCommand(nullptr, kRedrawCommand); }
+
+// Items 13, 14, 25, 26: between display mode 1 and the item's mode; nothing in mode 9.
+void ToggleDisplayMode(uint8_t mode) {
+    if (!gRenderOptions || gRenderOptions->StaticMode == kDisplayModeLocked)
+        return;
+    gRenderOptions->StaticMode = gRenderOptions->StaticMode == 1 ? mode : 1;
+    gRenderOptions->DrawingMode = gRenderOptions->StaticMode;
+    RedrawView();
+    ViewPalette_UpdateMarks();
+}
+
+}  // namespace
+
+void RedrawAllWindows(int16_t erase) {
+    if (w32::HWND frame = Win_FrameWindow())
+        w32::RedrawWindow(frame, nullptr, nullptr,
+                          w32::RDW_INVALIDATE | w32::RDW_ALLCHILDREN | (erase ? w32::RDW_ERASE : 0));
+}
+
+void DoEditMenuCommand(int16_t item) {
+    bool breaks = false;
+    switch (item) {
+    case 1: Undo_DoUndo(0); breaks = true; break;
+    case 2: Undo_DoRedo(0); breaks = true; break;
+    case 4:
+    case 5:
+    case 6: NotAvailable("Edit", item); breaks = true; break;
+    case 7:
+    case 9:
+    case 10: NotAvailable("Edit", item); break;
+    case 11:
+        if (gSelect) {
+            gSelect->SetSourceFlag(gSelect->GetSourceFlag() ? 0 : 1);
+            if (gMenuBar)
+                gMenuBar->CheckItem(kEditMenu, 11, gSelect->GetSourceFlag() ? 1 : 0);
+        }
+        break;
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 19: NotAvailable("Edit", item); break;
+    case 21:
+        if (!LinkMgr::UpdateAll(1))
+            RunMessageBox(Menu_Text(868).c_str(), Menu_Text(869).c_str(), 1);
+        breaks = true;
+        break;
+    case 23: NotAvailable("Edit", item); breaks = true; break;
+    default: break;
+    }
+    if (breaks)
+        gBreakFlag = 1;
+}
+
+void DoMenuCommand131(int16_t item) {
+    LayerClass* layers = DocLayers();
+    switch (item) {
+    case 1:
+        if (layers)
+            layers->SelectCurrentLayer(0, 0);
+        break;
+    case 2:
+        if (layers)
+            layers->GoToNextLayer(1);
+        break;
+    case 3:
+        if (layers)
+            layers->GoToPreviousLayer(1);
+        break;
+    case 4: DesignExplorer_Command(1, 2); break;
+    case 100:
+        if (layers)
+            layers->GoToPreviousLayer(2);
+        break;
+    case 101:
+        if (layers)
+            layers->GoToNextLayer(2);
+        break;
+    case 10:
+    case 11:
+    case 13: NotAvailable("Layer", item); break;
+    default: break;
+    }
+}
+
+void DoViewMenuCommand(int16_t item) {
+    if (item == 1) {
+        RedrawView();
+    } else if (item >= 3 && item <= 10) {
+        NotAvailable("View", item);
+    } else if ((item >= 12 && item <= 15) || (item >= 22 && item <= 30)) {
+        ViewClass::HandleViewCommand(nullptr, item);
+    } else if (item == 17) {
+        ViewClass::HandleViewCommand(nullptr, 150);
+    } else if (item == 34) {
+        if (gMainView)
+            ViewClass::DrawView(gMainView);
+        if (gRenderOptions)
+            gRenderOptions->DrawingMode = gRenderOptions->StaticMode;
+    } else if (item == 65 || item == 66) {
+        if (gMainView)
+            gMainView->ZoomAtPoint(-1, -1, item == 65 ? 0.75 : 1.25);
+    } else if (item == 20 || item == 32 || item == 35 || (item >= 61 && item <= 64)) {
+        NotAvailable("View", item);
+    }
+}
+
+void DoMenuCommand139(int16_t) {}
+
+void DoMenuCommand183(int16_t item) {
+    if (item >= 1 && item <= 4)
+        NotAvailable("Selection", item);
+    gBreakFlag = 1;
+}
+
+void DoAssistantMenuCommand(int16_t item) {
+    switch (item) {
+    case 4: DraftAsst::ToggleSnapKind(20); break;
+    case 5: DraftAsst::ToggleSnapKind(5); break;
+    case 6: DraftAsst::ToggleSnapKind(18); break;
+    case 7: DraftAsst::ToggleSnapKind(8); break;
+    case 8: DraftAsst::ToggleSnapKind(4); break;
+    case 9: DraftAsst::ToggleFlag(1); break;
+    case 10:
+        if (gCurrentPageSetup) {
+            gCurrentPageSetup->switches[0] = gCurrentPageSetup->switches[0] ? 0 : 1;
+            RedrawView();
+        }
+        break;
+    case 13: ToggleDisplayMode(4); break;
+    case 14: ToggleDisplayMode(6); break;
+    case 25: ToggleDisplayMode(3); break;
+    case 26: ToggleDisplayMode(5); break;
+    case 15: DraftAsst::ToggleSnapKind(2); break;
+    case 16: DraftAsst::ToggleSnapKind(1); break;
+    case 17: DraftAsst::ToggleSnapKind(3); break;
+    case 18:
+        DraftAsst::ToggleSnapKind(11);
+        DraftAsst::ToggleSnapKind(12);
+        break;
+    case 19: DraftAsst::SetMode(DraftAsst::SetMode(-1) == 0 ? 1 : 0); break;
+    case 24: DraftAsst::ToggleSnapKind(9); break;
+    case 2:
+    case 3:
+    case 12: NotAvailable("Assistant", item); break;
+    default:
+        if (item >= 27 && item <= 32)
+            NotAvailable("Assistant", item);
+        break;
+    }
+}
+
+void DoRenderMenuCommand(int16_t item) {
+    while (Win_PeekAndDispatch() != 0) {
+    }
+    switch (item) {
+    case 7: Movie_StartRecording(); break;
+    case 8: Movie_StopRecording(); break;
+    case 9: Movie_OpenFile(); break;
+    case 11: Journal_StartRecording(); break;
+    case 12: Journal_Stop(); break;
+    case 13: Journal_StartPlayback(); break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 14: NotAvailable("Render", item); break;
+    default: break;
+    }
+}
+
+void DoWindowMenuCommand(int16_t item) {
+    if ((item >= 1 && item <= 10) || item == 13 || item == 20) {
+        TogglePaletteVisibility(item);
+        return;
+    }
+    switch (item) {
+    case 12:
+        if (gAppContext) {
+            const int16_t shown = gAppContext->slotChecked[11] ? 0 : 1;
+            gAppContext->slotChecked[11] = static_cast<uint8_t>(shown);
+            if (gMenuBar)
+                gMenuBar->CheckItem(kWindowMenu, 12, shown);
+            const int16_t window = gAppContext->GetWindowInSlot(12);
+            if (window > 0)
+                SelectDrawWindow(window, shown ? 2 : 4);
+        }
+        break;
+    case 14: DraftAsstFilters_Command(-2); break;
+    case 16: DesignExplorer_Command(-2, 0); break;
+    case 17:
+        SelectMaskDlg_Show(gSelect);
+        gBreakFlag = 1;
+        break;
+    case 18: EntEditDlg_Command(-2); break;
+    case 21: EquationDlg_Command(-2); break;
+    case 22: NotAvailable("Window", item); break;
+    case 24:
+        if (gAppContext) {
+            const int16_t hidden = gAppContext->slotChecked[23] ? 0 : 1;
+            gAppContext->slotChecked[23] = static_cast<uint8_t>(hidden);
+            if (gMenuBar)
+                gMenuBar->CheckItem(kWindowMenu, 24, hidden);
+            App_SetUiHidden(hidden);
+        }
+        break;
+    case 123: ResetPaletteLayout(); break;
+    default: break;
+    }
+}

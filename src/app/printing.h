@@ -1,0 +1,70 @@
+// Printing: the one printer set-up of the run, the Print and Print Setup dialogs, print jobs
+// on the printer DC (a printer or a PDF file) whose pages take the program's GDI drawing, the
+// printer's resolution and page geometry, and the copy of window areas onto the page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/plat/system_dialogs.h"
+#include "platform/w32/types.h"
+
+struct PrintJob {
+    w32::HDC dc = nullptr;            // the printer DC (null: no printer could be used)
+    w32::HDC savedTarget = nullptr;   // the drawing target while a page is open
+    int32_t jobId = -2;               // StartDoc's answer; -1 a measuring job
+    int16_t pageOpen = 0;
+    int16_t firstPage = 1;
+    int16_t lastPage = 32000;
+};
+
+// The printer set-up of the run.
+struct PrinterSetupRecord {
+    bool done = false;              // the default printer was read
+    plat::PrintSettings settings;   // printer, orientation, copies, output file, page range
+    int16_t fromPage = 1, toPage = 5, minPage = 1, maxPage = 999;
+    bool pageNumbers = false;       // the user chose a page range
+};
+const PrinterSetupRecord& PRN_SetupRecord();
+
+// 1 reads the default printer (the record is cleared when there is none), 0 frees the
+// set-up; answers 1.
+int16_t PRN_Setup(int16_t mode);
+// The Print Setup dialog; 1 confirmed, 0 cancelled.
+int16_t PRN_PrintSetupDialog(w32::HWND owner);
+// The Print dialog, offering the pages of the current sheet; 1 confirmed, 0 cancelled.
+int16_t PRN_PrintDialog(w32::HWND owner);
+void PRN_SetOrientation(int16_t landscape);
+bool PRN_IsLandscape();
+
+// A job on the chosen printer; a name starting with "@" makes a measuring job (page queries
+// only). Null when the document cannot be started (said in a message box). Without any
+// printer the job has no DC and its page calls fail.
+PrintJob* PRN_StartJob(const char* name);
+int16_t PRN_StartPage(PrintJob* job);
+int16_t PRN_EndPage(PrintJob* job);
+// Ends the document (finished) or drops it (a file being written is removed); frees the job
+// and nulls the caller's handle.
+void PRN_EndJob(PrintJob** job, int16_t finished);
+void PRN_GetDpi(const PrintJob* job, int16_t* x, int16_t* y);
+// The physical page relative to the printable area, and the printable area in device pixels.
+void PRN_GetPrintableArea(const PrintJob* job, int32_t* top, int32_t* bottom, int32_t* left,
+                          int32_t* right);
+void PRN_GetPageRect(const PrintJob* job, int32_t* top, int32_t* bottom, int32_t* left,
+                     int32_t* right);
+bool PRN_IsPageInRange(const PrintJob* job, int16_t page);
+bool PRN_CanStretchBlt(const PrintJob* job);
+// Copies the window's area (x, y, width, height) stretched onto the page rectangle.
+int16_t PRN_PrintScreenArea(PrintJob* job, int32_t px, int32_t py, int32_t pw, int32_t ph,
+                            int16_t windowIndex, int32_t wx, int32_t wy, int32_t ww, int32_t wh);
+// Copies a band of a window to the page through a memory bitmap of the destination size;
+// a band above 16 MB (width x height x 32) is refused. 1 on success.
+int16_t PRN_StretchWindowBand(PrintJob* job, int32_t px, int32_t py, int32_t dw, int32_t dh,
+                              int16_t windowIndex, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+// Whether a band of the size fits the 16 MB memory bitmap.
+bool PRN_BandFits(int64_t width, int64_t height);
+
+// The print resolution tests use (pixels per inch of the page picture).
+void PRN_SetResolution(int dpi);
+// Back to the start state (tests).
+void Printing_Reset();

@@ -1,0 +1,460 @@
+// The File menu on the built menu bar: open, save and save as through the file dialog, the
+// recent files, new, close and exit, and printing the view and the window; the file dialogs'
+// filters, names and remembered folders.
+#include "shell_fixture.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "app/app_context.h"
+#include "app/event_pump.h"
+#include "app/file_dialogs.h"
+#include "app/file_menu.h"
+#include "app/main_loop.h"
+#include "app/menu_dispatch.h"
+#include "app/printing.h"
+#include "app/win_table.h"
+#include "base/file_spec.h"
+#include "base/istring.h"
+#include "curves/line_class.h"
+#include "display/window_table.h"
+#include "document/ent_list.h"
+#include "document/file_question.h"
+#include "drafting/page_setup_record.h"
+#include "input/message_line.h"
+#include "menus/menu_bar.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/file_prefs_group.h"
+#include "platform/w32/controls.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+using plat::DialogKind;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+int PdfPages(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), page),
+                                          std::sregex_iterator()));
+}
+
+class FileMenu : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        InstallLanguage();
+        ASSERT_TRUE(IString_LoadTable());
+        Menu_CreateMenuBars();
+        MakeFrame();
+        gMenuBar->Attach(1);
+        FDLG_InstallDocumentQuestion();
+        gStartupDone = 1;
+        MessageLine_CreateWindow();
+        docId_ = OpenModelWindow(0);
+        gAppContext->activeWindow = docId_;
+        docWnd_ = Win_GetAppWindow(docId_);
+        ShowWindow(docWnd_, SW_SHOW);
+        SetFocus(docWnd_);
+        PumpAllPending();
+        gBreakFlag = 0;
+    }
+    void TearDown() override {
+        PREFS_ResetFilePrefs();
+        ShellTest::TearDown();
+    }
+    // A native document of `lines` lines, written to the test folder; the open one is emptied.
+    std::string MakeDocument(const std::string& name, int lines) {
+        FILE_ClearDocument();
+        for (int i = 0; i < lines; ++i)
+            DocEntities()->Add(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 1, 0)));
+        const std::string path = SaveDocument(name);
+        FILE_ClearDocument();
+        FILE_SetDocumentPath("");
+        SetDocumentModified(false);
+        return path;
+    }
+    static int32_t Entities() { return DocEntities() ? DocEntities()->Count() : -1; }
+    void RunPump() {
+        driver().Quit();
+        session.Run([] {
+            while (true) {
+                MSG m;
+                if (PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message == WM_QUIT)
+                    break;
+                Win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+                if (gBreakFlag && gAppContext->closeRequest == kCloseAllAndQuit)
+                    break;
+            }
+        });
+    }
+    int16_t docId_ = -1;
+    HWND docWnd_ = nullptr;
+};
+
+TEST_F(FileMenu, OpenSaveSaveAsAndPrintThroughTheMenuBar) {
+    const std::string fixture = MakeDocument("bracket.zd", 3);
+    const std::string copy = dir.file("copy.zd");
+    const std::string pdf = dir.file("view.pdf");
+    session.dialogs().ScriptOpen(fixture);
+    driver().Menu(Cmd(129, 2)).OnIdle([&] {
+        EXPECT_EQ(Entities(), 3);
+        EXPECT_EQ(WindowText(docWnd_), "bracket.zd");
+        EXPECT_EQ(FILE_GetDocumentPath(), fixture);
+        // An edit, then Ctrl+S saves it to its file.
+        DocEntities()->Add(new LineClass(Pt3D(9, 9, 0), Pt3D(9, 8, 0)));
+        SetDocumentModified(true);
+    });
+    driver().Key('S', ui::kCtrl).OnIdle([&] {
+        EXPECT_FALSE(IsDocumentModified());
+        session.dialogs().ScriptSave(copy);
+    });
+    driver().Menu(Cmd(129, 6)).OnIdle([&] {
+        EXPECT_EQ(FILE_GetDocumentPath(), copy);
+        EXPECT_EQ(WindowText(docWnd_), "copy.zd");
+        plat::DialogAnswer print;
+        print.kind = DialogKind::PrintSetup;
+        print.print.outputFile = pdf;
+        session.dialogs().Script(print);
+    });
+    driver().Menu(Cmd(129, 19));
+    RunPump();
+    // The saved file and its copy reopen with the four lines.
+    for (const std::string& path : {fixture, copy}) {
+        FILE_ClearDocument();
+        ASSERT_TRUE(FILE_OpenDocument(path, false)) << path;
+        EXPECT_EQ(Entities(), 4) << path;
+    }
+    // The sheet (10.5 x 8 inches at scale 1) takes two portrait A4 pages across.
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const std::vector<plat::DialogQuestion>& q = session.dialogs().Questions();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[0].kind, DialogKind::OpenFile);
+    EXPECT_EQ(q[0].text, "Zandor Files (*.zd)|*.zd|Korvane 3D Modeling Files (*.tv,*.px,*.zd,"
+                         "*.rv,*.ds)|*.tv;*.px;*.zd;*.rv;*.ds|Oskith (*.dr6)|*.dr6|All Files "
+                         "(*.*)|*.*|");
+    EXPECT_EQ(q[1].kind, DialogKind::SaveFile);
+    EXPECT_EQ(q[1].fileName, "bracket") << "the name is proposed without its extension";
+}
+
+TEST_F(FileMenu, RecentFilesActivateOpenOrAreDropped) {
+    const std::string a = MakeDocument("a.zd", 2);
+    const std::string b = MakeDocument("b.zd", 5);
+    // a is open; the list holds a (in other spelling) and b.
+    ASSERT_TRUE(FILE_OpenDocument(a, false));
+    PREFS_FilePrefs().AddRecentFile(FileSpec(b.c_str()));
+    const std::string other = dir.path().string() + "/./a.zd";
+    PREFS_FilePrefs().AddRecentFile(FileSpec(other.c_str()));
+    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
+    DoMenuCommand(129, 24);
+    EXPECT_EQ(Entities(), 3) << "the open document is activated, not read again";
+    // b is opened (the changed document asked about first: No).
+    SetDocumentModified(true);
+    MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
+    DoMenuCommand(129, 25);
+    EXPECT_EQ(Entities(), 5);
+    EXPECT_EQ(FILE_GetDocumentPath(), b);
+    // A file that went away: 866, a blank line and 867 under 812; OK drops it.
+    const std::string gone = dir.file("gone.zd");
+    PREFS_FilePrefs().AddRecentFile(FileSpec(gone.c_str()));
+    ASSERT_EQ(PREFS_FilePrefs().RecentFiles().front(), gone);
+    MSGBOX_Reset(true);
+    MSGBOX_ScriptAnswer(0);
+    DoMenuCommand(129, 24);
+    EXPECT_EQ(PREFS_FilePrefs().RecentFiles().front(), gone) << "Cancel keeps it";
+    MSGBOX_ScriptAnswer(1);
+    DoMenuCommand(129, 24);
+    EXPECT_NE(PREFS_FilePrefs().RecentFiles().front(), gone);
+    ASSERT_EQ(MSGBOX_Questions().size(), 2u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text,
+              "This file no longer exists.\n\nRemove it from the list of recent files?");
+    EXPECT_EQ(MSGBOX_Questions()[0].title, "File Not Found");
+    // An entry that does not exist does nothing.
+    DoMenuCommand(129, 24 + 19);
+}
+
+TEST_F(FileMenu, NewCloseAndExit) {
+    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
+    SetDocumentModified(true);
+    gAppContext->pendingPalette = 120;
+    gAppContext->pendingItem = 4;
+    MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
+    DoMenuCommand(129, 1);
+    EXPECT_EQ(Entities(), 0);
+    EXPECT_FALSE(IsDocumentModified());
+    EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 5));
+    EXPECT_EQ(gAppContext->pendingPalette, 100);
+    EXPECT_EQ(gAppContext->pendingItem, 0);
+    EXPECT_EQ(gBreakFlag, 1);
+    EXPECT_EQ(WindowText(docWnd_), "Untitled.zd");
+    // Cancelled, New leaves the document as it was.
+    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
+    SetDocumentModified(true);
+    MSGBOX_ScriptAnswer(FILE_ANSWER_CANCEL);
+    DoMenuCommand(129, 1);
+    EXPECT_EQ(Entities(), 1);
+
+    for (auto [item, request] : {std::pair{4, kCloseActiveWindow}, std::pair{22, kCloseAllAndQuit}}) {
+        gBreakFlag = 0;
+        gAppContext->closeRequest = 0;
+        DoMenuCommand(129, static_cast<int16_t>(item));
+        EXPECT_EQ(gAppContext->closeRequest, request);
+        EXPECT_EQ(gBreakFlag, 1);
+        EXPECT_EQ(Entities(), 1) << "only the request is raised";
+        EXPECT_TRUE(IsWindow(docWnd_));
+    }
+}
+
+// ---- file dialogs ---------------------------------------------------------------------------------
+
+TEST_F(FileMenu, FiltersOfTheKinds) {
+    std::string ext;
+    const std::string tail = "All Supported Files|*.bmp;*.cut;*.g3;*.gif;*.hdr;*.ico;*.iff;*.jng;"
+                             "*.jpg;*.jpeg;*.koa;*.mng;*.pbm;*.pcd;*.pcx;*.pgm;*.png;*.ppm;*.psd;"
+                             "*.ras;*.sgi;*.tga;*.tif;*.wbmp;*.xbm;*.xpm;*.lwi|";
+    EXPECT_EQ(FDLG_GetKindFilter(20, false, &ext), "Targa Files (*.tga)|*.tga|" + tail);
+    EXPECT_EQ(ext, "tga");
+    EXPECT_EQ(FDLG_GetKindFilter(20, true, &ext),
+              "Targa Files (*.tga)|*.tga|" + tail + "All Files (*.*)|*.*|");
+    EXPECT_EQ(plat::ParseFileFilters(FDLG_GetKindFilter(1, true, &ext)).size(), 4u);
+    EXPECT_EQ(ext, "zd");
+    EXPECT_EQ(FDLG_GetKindFilter(1, false, &ext), "Zandor Files (*.zd)|*.zd|All Files (*.*)|*.*|");
+    EXPECT_EQ(FDLG_GetKindFilter(66, true, &ext).find("All Files"), std::string::npos);
+    EXPECT_NE(FDLG_GetKindFilter(66, false, &ext).find("All Files"), std::string::npos);
+    EXPECT_EQ(FDLG_GetKindFilter(-1, false, &ext), "All Files (*.*)|*.*|");
+    EXPECT_EQ(ext, "tv");
+    FDLG_GetKindFilter(74, false, &ext);
+    EXPECT_EQ(ext, "lwi");
+    FDLG_GetKindFilter(3, false, &ext);
+    EXPECT_EQ(ext, "dxf");
+
+    std::string folder, name;
+    FDLG_SplitPath("/data/parts/b.sat", &folder, &name);
+    EXPECT_EQ(folder, "/data/parts/");
+    EXPECT_EQ(name, "b.sat");
+    FDLG_SplitPath("X:\\parts\\b.sat", &folder, &name);
+    EXPECT_EQ(folder, "X:\\parts\\");
+    EXPECT_EQ(name, "b.sat");
+}
+
+TEST_F(FileMenu, NamesFoldersAndRefusals) {
+    const std::string pictures = dir.path().string() + "/pictures/";
+    std::filesystem::create_directories(pictures);
+    FileSpec spec;
+    std::snprintf(spec.name, sizeof spec.name, "part.old.zd");
+    session.dialogs().ScriptSave(pictures + "shot.tif");
+    ASSERT_EQ(FDLG_GetSaveFileName(21, &spec), 1);
+    EXPECT_STREQ(spec.folder, pictures.c_str());
+    EXPECT_STREQ(spec.name, "shot.tif");
+    EXPECT_EQ(session.dialogs().Questions().back().fileName, "part");
+    // The picture kinds share the folder; open keeps its own.
+    session.dialogs().ScriptSave(pictures + "a.bmp");
+    FDLG_GetSaveFileName(19, &spec);
+    EXPECT_EQ(session.dialogs().Questions().back().folder, pictures);
+    session.dialogs().ScriptCancel(DialogKind::OpenFile);
+    EXPECT_EQ(FDLG_GetOpenFileName(&spec, 19), 0);
+    EXPECT_NE(session.dialogs().Questions().back().folder, pictures);
+    // A missing file is refused: the dialog says so and nothing is chosen.
+    session.dialogs().ScriptOpen(dir.file("missing.zd"));
+    session.dialogs().ScriptMessageBox(plat::kIdOk);
+    EXPECT_EQ(FDLG_GetOpenFileName(&spec, 1), 0);
+    EXPECT_EQ(session.dialogs().Questions().back().kind, DialogKind::MessageBox);
+}
+
+TEST_F(FileMenu, ASaveWhileASaveIsOpenAnswersZero) {
+    // The outer question finds no scripted answer; while it is open, a second save is asked.
+    int16_t nested = -1;
+    size_t asked = 0;
+    session.dialogs().SetFailureHandler([&](const std::string&) {
+        asked = session.dialogs().Questions().size();
+        FileSpec inner;
+        nested = FDLG_GetSaveFileName(1, &inner);
+    });
+    FileSpec spec;
+    EXPECT_EQ(FDLG_GetSaveFileName(1, &spec), 0);
+    EXPECT_EQ(nested, 0);
+    EXPECT_EQ(session.dialogs().Questions().size(), asked) << "the second save shows no dialog";
+    session.dialogs().SetFailureHandler(nullptr);
+    // Once the first ended, a save runs again.
+    session.dialogs().ScriptSave(dir.file("again.zd"));
+    EXPECT_EQ(FDLG_GetSaveFileName(1, &spec), 1);
+}
+
+// ---- printing ---------------------------------------------------------------------------------------
+
+class RecordingView : public PrintViewTarget {
+public:
+    struct Page {
+        double x0, y0, x1, y1;
+        int32_t left, top, right, bottom;
+    };
+    void Save() override { ++saves; }
+    void Restore() override { ++restores; }
+    void DrawPage(double x0, double y0, double x1, double y1, int32_t left, int32_t top,
+                  int32_t right, int32_t bottom) override {
+        pages.push_back(Page{x0, y0, x1, y1, left, top, right, bottom});
+    }
+    std::vector<Page> pages;
+    int saves = 0, restores = 0;
+};
+
+TEST_F(FileMenu, PrintViewTilesThePagesInTheRange) {
+    ASSERT_NE(gCurrentPageSetup, nullptr);
+    gCurrentPageSetup->SetSheetWidth(20.0);
+    gCurrentPageSetup->SetSheetHeight(15.0);
+    RecordingView view;
+    PrintView_SetTarget(&view);
+    PRN_SetResolution(72);
+    plat::DialogAnswer print;
+    print.kind = DialogKind::PrintSetup;
+    print.print.outputFile = dir.file("tiles.pdf");
+    session.dialogs().Script(print);
+    PrintView();
+    // A4 at 72 dpi: 595 x 842 pixels, 8.26 x 11.69 inches: 3 across, 2 down.
+    ASSERT_EQ(view.pages.size(), 6u);
+    EXPECT_EQ(view.saves, 1);
+    EXPECT_EQ(view.restores, 1);
+    EXPECT_EQ(PdfPages(dir.file("tiles.pdf")), 6);
+    const RecordingView::Page& first = view.pages[0];
+    EXPECT_DOUBLE_EQ(first.x0, 0.0);
+    EXPECT_NEAR(first.x1, 595 / 72.0, 1e-9);
+    EXPECT_EQ(first.right, 594);
+    // The last column is cut to the sheet's edge with its device range.
+    const RecordingView::Page& last = view.pages[2];
+    EXPECT_NEAR(last.x1, 20.0, 1e-9);
+    EXPECT_NEAR(last.right, 594 * (20.0 - 2 * 595 / 72.0) / (595 / 72.0), 1.0);
+    // The second row is cut at the bottom of the sheet.
+    EXPECT_NEAR(view.pages[3].y0, 0.0, 1e-9);
+    EXPECT_LT(view.pages[3].bottom, 841);
+
+    // Pages 2 to 3 only.
+    view.pages.clear();
+    print.print.fromPage = 2;
+    print.print.toPage = 3;
+    print.print.outputFile = dir.file("range.pdf");
+    session.dialogs().Script(print);
+    PrintView();
+    ASSERT_EQ(view.pages.size(), 2u);
+    EXPECT_NEAR(view.pages[0].x0, 595 / 72.0, 1e-9);
+    EXPECT_EQ(PdfPages(dir.file("range.pdf")), 2);
+    // A cancelled dialog prints nothing.
+    view.pages.clear();
+    session.dialogs().ScriptCancel(DialogKind::PrintSetup);
+    PrintView();
+    EXPECT_TRUE(view.pages.empty());
+    PrintView_SetTarget(nullptr);
+}
+
+TEST_F(FileMenu, PrintJobsPagesAndRanges) {
+    plat::DialogAnswer print;
+    print.kind = DialogKind::PrintSetup;
+    print.print.outputFile = dir.file("job.pdf");
+    session.dialogs().Script(print);
+    ASSERT_EQ(PRN_PrintSetupDialog(nullptr), 1);
+    // A measuring job answers the page queries and starts no page.
+    PrintJob* job = PRN_StartJob("@measure");
+    ASSERT_NE(job, nullptr);
+    int32_t top = 0, bottom = 0, left = 0, right = 0;
+    PRN_GetPageRect(job, &top, &bottom, &left, &right);
+    EXPECT_GT(right, 0);
+    EXPECT_GT(bottom, 0);
+    int16_t dx = 0, dy = 0;
+    PRN_GetDpi(job, &dx, &dy);
+    EXPECT_EQ(dx, 300);
+    EXPECT_EQ(PRN_StartPage(job), 0);
+    EXPECT_TRUE(PRN_IsPageInRange(job, 1));
+    EXPECT_TRUE(PRN_IsPageInRange(job, 32000));
+    EXPECT_FALSE(PRN_IsPageInRange(job, 32001));
+    PRN_EndJob(&job, 1);
+    EXPECT_EQ(job, nullptr);
+    // Unfinished, a job leaves no file.
+    job = PRN_StartJob(nullptr);
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(PRN_StartPage(job), 1);
+    PRN_EndJob(&job, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("job.pdf")));
+    // Two pages.
+    job = PRN_StartJob(nullptr);
+    ASSERT_EQ(PRN_StartPage(job), 1);
+    ASSERT_EQ(PRN_StartPage(job), 1) << "a new page ends the open one";
+    PRN_EndJob(&job, 1);
+    EXPECT_EQ(PdfPages(dir.file("job.pdf")), 2);
+}
+
+TEST_F(FileMenu, TheWindowPictureIsPlacedByAWholeFactor) {
+    struct Case {
+        int32_t w, h, pw, ph;
+        bool ok;
+        double factor;
+        int32_t width, height, left, top;
+    };
+    const Case cases[] = {
+        {800, 600, 4800, 6000, true, 6, 4800, 3600, 0, 1200},
+        {800, 600, 4000, 3000, true, 5, 4000, 3000, 0, 0},
+        {0, 600, 4800, 6000, false, 0, 0, 0, 0, 0},
+        {800, -1, 4800, 6000, false, 0, 0, 0, 0, 0},
+        {8000, 6000, 4000, 6000, true, 0.5, 4000, 3000, 0, 1500},
+    };
+    for (const Case& c : cases) {
+        const WindowPrintPlacement p = PrintWindow_Place(c.w, c.h, c.pw, c.ph);
+        EXPECT_EQ(p.ok, c.ok) << c.w;
+        if (!c.ok)
+            continue;
+        EXPECT_DOUBLE_EQ(p.factor, c.factor) << c.w;
+        EXPECT_EQ(std::tuple(p.width, p.height, p.left, p.top),
+                  std::tuple(c.width, c.height, c.left, c.top))
+            << c.w;
+    }
+    // Bands: 30 while they fit, more until each fits 16 MB.
+    EXPECT_EQ(PrintWindow_BandCount(2000, 3600), 30);
+    EXPECT_EQ(PrintWindow_BandCount(4800, 3600), 33) << "4800 x 109 x 32 fits, 4800 x 112 x 32 not";
+    const int32_t bands = PrintWindow_BandCount(20000, 3600);
+    EXPECT_GT(bands, 30);
+    EXPECT_TRUE(PRN_BandFits(20000, 3600 / bands));
+    EXPECT_FALSE(PRN_BandFits(20000, 3600 / (bands - 1)));
+    EXPECT_FALSE(PRN_BandFits(100000, 100000)) << "no 32-bit overflow";
+}
+
+TEST_F(FileMenu, PrintingTheWindowAsksAboutADarkBackground) {
+    Win_SizeAppWindow(docId_, 0, 0);
+    int16_t w = 0, h = 0;
+    Win_GetWindowSize(docId_, &w, &h);
+    ASSERT_GT(w, 1);
+    ASSERT_GT(h, 24);
+    PREFS_CreateStore();
+    qenColorPrefsGroup* colours = gPrefsStore->ColorGroup();
+    // White: no question.
+    plat::DialogAnswer print;
+    print.kind = DialogKind::PrintSetup;
+    print.print.outputFile = dir.file("white.pdf");
+    session.dialogs().Script(print);
+    ASSERT_EQ(PRN_PrintSetupDialog(nullptr), 1);
+    DoMenuCommand(129, 20);
+    EXPECT_EQ(PdfPages(dir.file("white.pdf")), 1);
+    // Black: asked; Yes prints on white and puts black back.
+    colours->SetBackground(RGB8(0, 0, 0));
+    print.print.outputFile = dir.file("black.pdf");
+    session.dialogs().Script(print);
+    ASSERT_EQ(PRN_PrintSetupDialog(nullptr), 1);
+    session.dialogs().ScriptMessageBox(plat::kIdYes);
+    DoMenuCommand(129, 20);
+    EXPECT_EQ(PdfPages(dir.file("black.pdf")), 1);
+    EXPECT_EQ(colours->GetBackground()->red, 0);
+    // Cancel prints nothing.
+    print.print.outputFile = dir.file("none.pdf");
+    session.dialogs().Script(print);
+    ASSERT_EQ(PRN_PrintSetupDialog(nullptr), 1);
+    session.dialogs().ScriptMessageBox(plat::kIdCancel);
+    DoMenuCommand(129, 20);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.pdf")));
+}
+
+}  // namespace
+}  // namespace zdtest

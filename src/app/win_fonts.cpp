@@ -78,7 +78,6 @@ int FamilyProc(const w32::LOGFONTA* lf, const w32::TEXTMETRICA*, w32::DWORD type
     return 1;
 }
 
-// Windows-1252 back from UTF-8 (characters without a 1252 code become '?').
 std::string Utf8ToText(const std::string& in) {
     std::string out;
     for (size_t i = 0; i < in.size();) {
@@ -147,6 +146,8 @@ std::string Win_TextToUtf8(const char* text) {
     }
     return out;
 }
+
+std::string Win_TextFromUtf8(const std::string& utf8) { return Utf8ToText(utf8); }
 
 uint32_t Win_CharToUnicode(unsigned char c) {
     if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80])

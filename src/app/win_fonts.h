@@ -39,6 +39,8 @@ void W2D_DrawXorLabel(int16_t x, int16_t y, const char* text, bool bold);
 int32_t W2D_XorLabelCount();
 // Windows-1252 text as UTF-8.
 std::string Win_TextToUtf8(const char* text);
+// UTF-8 as Windows-1252 (characters without a code there become '?').
+std::string Win_TextFromUtf8(const std::string& utf8);
 
 // Draws a value with "%*ld", "%*.*f" or "%g" (see W2D_TextOut).
 void W2D_DrawInteger(int16_t x, int16_t y, int32_t value, int16_t width);

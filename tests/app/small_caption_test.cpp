@@ -7,6 +7,7 @@
 
 #include "app/palette_wnd.h"
 #include "app/small_caption.h"
+#include "app/win2d.h"
 #include "app/win_table.h"
 #include "display/window_table.h"
 #include "platform/w32/controls.h"
@@ -159,6 +160,29 @@ TEST_F(SmallCaption, DraggingTheCaptionSnapsToTheScreenEdgeAndErasesTheOutline) 
     EXPECT_EQ(after.right - after.left, before.right - before.left);
     EXPECT_TRUE(ui::CompareImages(ui::Snapshot(Win_FrameWindow()), frameBefore).empty())
         << "the outline is erased bit for bit";
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(SmallCaption, AScreenFrameKeepsThePointersOffsetAndSnaps) {
+    HWND frame = Win_FrameWindow();
+    const plat::Image before = ui::Snapshot(frame);
+    SetCursorPos(420, 310);
+    auto client = [&](int sx, int sy) {
+        POINT p{sx, sy};
+        ScreenToClient(frame, &p);
+        return p;
+    };
+    // The outline starts at (400, 300): the pointer holds it 20, 10 from its corner.
+    const POINT far = client(320, 260), edge = client(26, 17);
+    driver()
+        .Move(frame, far.x, far.y)
+        .Move(frame, edge.x, edge.y)
+        .Release(frame, edge.x, edge.y);
+    int16_t x = 400, y = 300;
+    ASSERT_TRUE(session.Run([&] { W2D_XorScreenFrame(-1, &x, &y, 80, 60); }));
+    EXPECT_EQ(x, 0) << "6 px from the left edge";
+    EXPECT_EQ(y, 0) << "7 px from the top edge";
+    EXPECT_TRUE(ui::CompareImages(ui::Snapshot(frame), before).empty());
     EXPECT_EQ(GetCapture(), nullptr);
 }
 

@@ -73,6 +73,12 @@ TEST_F(SmallCaption, TheCaptionTakesItsEdgeAndTheClientAreaLiesBesideIt) {
     EXPECT_EQ(Hit(top, 350, 200 - size / 2), HTCAPTION);
     EXPECT_EQ(Hit(top, caption.left + 2, 200 - size / 2), HTSYSMENU);
     EXPECT_EQ(Hit(top, 350, 230), HTCLIENT);
+    // Moved by its client origin: the caption and border lie above it.
+    ASSERT_EQ(Win_MoveAppWindow(Win_GetWindowRecord(top)->id, 50, 60, 0), 1);
+    ClientToScreen(top, &(origin = POINT{0, 0}));
+    EXPECT_EQ(origin.x, 50);
+    EXPECT_EQ(origin.y, 60);
+    EXPECT_EQ(Win_GetCaptionSizeProp(top), size + 1);
 
     // Both caption bits: the caption runs along the left edge.
     HWND both = CreateWindowExA(0, kPaletteClass, "", WS_POPUPWINDOW | kCaptionLeft | kCaptionTop,

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/app_context.h"
+#include "app/win_clipboard.h"
 #include "app/win_table.h"
 #include "app/event_pump.h"
 #include "app/main_loop.h"
@@ -23,6 +24,10 @@
 #include "platform/w32/user.h"
 
 namespace {
+
+// The Edit menu and its Paste item, greyed on activation while there is nothing to paste.
+constexpr int16_t kMenuEdit = 130;
+constexpr int16_t kEditPasteItem = 7;
 
 constexpr int kChildWindowBytes = 20;
 constexpr int kPaletteWindowBytes = 8;
@@ -219,7 +224,9 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
     case w32::WM_KILLFOCUS:
     case w32::WM_DISPLAYCHANGE: Win_ToolTipCommand(kToolTipHide); return 0;
     case w32::WM_ACTIVATEAPP:
-        if (!wParam)
+        if (wParam)
+            qenMenuBar::EnableItem(kMenuEdit, kEditPasteItem, Win_CanPaste() ? 1 : 0);
+        else
             Win_ToolTipCommand(kToolTipHide);
         return w32::DefFrameProcA(hwnd, gClient, msg, wParam, lParam);
     case w32::WM_CLOSE:

@@ -4,6 +4,7 @@
 #include "app/app_context.h"
 #include "app/event_pump.h"
 #include "app/frame_window.h"
+#include "app/small_caption.h"
 #include "app/view_window.h"
 #include "app/win_cursors.h"
 #include "app/win_table.h"
@@ -156,5 +157,5 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
     case w32::WM_MBUTTONUP: gWinInput.buttonState = kButtonNone; return 0;
     default: break;
     }
-    return w32::DefWindowProcA(hwnd, msg, wParam, lParam);
+    return SmallCaptionWndProc(hwnd, msg, wParam, lParam);
 }

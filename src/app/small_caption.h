@@ -31,3 +31,39 @@ int Win_CaptionFrameSize(w32::DWORD style);
 void Win_AdjustCaptionRect(w32::HWND hwnd, w32::RECT* rect);
 // The same from a style and a caption thickness (before a window exists).
 void Win_AdjustCaptionRectFor(w32::DWORD style, int captionSize, w32::RECT* rect);
+
+// The caption's message handling: the non-client layer under the palette procedure (see the
+// .cpp); what it does not handle goes to DefWindowProc.
+w32::LRESULT SmallCaptionWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam,
+                                 w32::LPARAM lParam);
+// Caption, close box and second button rectangles in screen coordinates (empty when the window
+// has none).
+w32::RECT Win_GetCaptionRect(w32::HWND hwnd);
+w32::RECT Win_GetCloseBoxRect(w32::HWND hwnd);
+w32::RECT Win_GetSecondButtonRect(w32::HWND hwnd);
+// How a caption of a thickness is drawn: bold text from 20 px on, button edges of two pixels
+// from 20 px on, the second button's released lower-right edge doubled above 20 px.
+struct CaptionLook {
+    bool boldText = false;
+    int edge = 1;
+    bool doubledReleasedEdge = false;
+};
+CaptionLook Win_CaptionLook(int captionSize);
+// Paints the caption with its buttons (pressed: 1 close box, 2 second button, 0 none).
+void Win_PaintCaption(w32::HWND hwnd, int pressed = 0);
+
+// Palette snapping while an outline is dragged: the rectangle (screen coordinates) of the
+// palette with the window index snaps within 8 pixels to the other visible palettes and bars
+// and to the edges of the screen's work area.
+void PopUp_SnapRect(int16_t windowIndex, w32::RECT* rect);
+// The same for a position and size.
+void PopUp_SnapDragFrame(int16_t context, int16_t* x, int16_t* y, int16_t width, int16_t height);
+constexpr int kPaletteSnapDistance = 8;
+
+// The "Enter Text String" dialog: an edit field starting with the buffer's text (at most 63
+// characters), OK and Cancel; the title is the caption when one is given. On OK at most
+// size - 1 characters are copied back. Answers 1 for OK, 0 for Cancel.
+int16_t DLG_EnterText(const char* caption, char* buffer, int32_t size);
+// Its dialog window while it runs (tests), else null.
+w32::HWND DLG_EnterTextWindow();
+constexpr int kEnterTextEditId = 4301;

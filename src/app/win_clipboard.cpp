@@ -1,9 +1,14 @@
 // Pictures as BMP data and the clipboard's pictures.
 #include "app/win_clipboard.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "app/app_context.h"
+#include "app/frame_window.h"
 #include "app/win2d.h"
+#include "document/ent_list.h"
 #include "base/bmp_image.h"
 #include "base/log.h"
 #include "base/memory.h"
@@ -115,4 +120,69 @@ bool Win_PasteBitmap(int16_t mode) {
         return w32::IsClipboardFormatAvailable(w32::CF_BITMAP) != 0;
     LOGGER_Message("Pasting a picture is not available.", nullptr, -1);
     return false;
+}
+
+bool WINF_CopyRectToClipboard(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    w32::HDC target = W2D_GetTargetDC();
+    const int width = std::abs(x2 - x1), height = std::abs(y2 - y1);
+    if (!target || width == 0 || height == 0 || width > kMaxPictureSide ||
+        height > kMaxPictureSide)
+        return false;
+    w32::HDC mem = w32::CreateCompatibleDC(target);
+    w32::HBITMAP bitmap = mem ? w32::CreateCompatibleBitmap(target, width, height) : nullptr;
+    if (!bitmap) {
+        if (mem)
+            w32::DeleteDC(mem);
+        return false;
+    }
+    w32::HGDIOBJ old = w32::SelectObject(mem, bitmap);
+    // The rectangle's corners may come in either order.
+    w32::BitBlt(mem, 0, 0, width, height, target, std::min(x1, x2), std::min(y1, y2), w32::SRCCOPY);
+    w32::SelectObject(mem, old);
+    w32::DeleteDC(mem);
+    if (!w32::OpenClipboard(Win_FrameWindow())) {
+        w32::DeleteObject(bitmap);
+        return false;
+    }
+    w32::EmptyClipboard();
+    const bool put = w32::SetClipboardData(w32::CF_BITMAP, bitmap) != nullptr;
+    if (!put)
+        w32::DeleteObject(bitmap);
+    w32::CloseClipboard();
+    return put;
+}
+
+w32::HBITMAP W2D_CopyBitmap(w32::HBITMAP bitmap, int32_t width, int32_t height) {
+    w32::HDC target = W2D_GetTargetDC();
+    if (!bitmap || width <= 0 || height <= 0 || width > kMaxPictureSide ||
+        height > kMaxPictureSide)
+        return nullptr;
+    w32::HDC src = w32::CreateCompatibleDC(target);
+    w32::HDC dst = w32::CreateCompatibleDC(target);
+    w32::HBITMAP copy = nullptr;
+    if (src && dst) {
+        // A target-less copy takes the screen's format.
+        w32::HDC screen = target ? nullptr : w32::GetDC(nullptr);
+        copy = w32::CreateCompatibleBitmap(target ? target : screen, width, height);
+        if (screen)
+            w32::ReleaseDC(nullptr, screen);
+    }
+    if (copy) {
+        w32::HGDIOBJ oldSrc = w32::SelectObject(src, bitmap);
+        w32::HGDIOBJ oldDst = w32::SelectObject(dst, copy);
+        w32::BitBlt(dst, 0, 0, width, height, src, 0, 0, w32::SRCCOPY);
+        w32::SelectObject(src, oldSrc);
+        w32::SelectObject(dst, oldDst);
+    }
+    if (src)
+        w32::DeleteDC(src);
+    if (dst)
+        w32::DeleteDC(dst);
+    return copy;
+}
+
+bool Win_CanPaste() {
+    if (Win_PasteBitmap(1))
+        return true;
+    return gAppContext && gAppContext->clipboard && gAppContext->clipboard->Count() > 0;
 }

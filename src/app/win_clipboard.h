@@ -21,3 +21,13 @@ bool W2D_LoadBmpFile(const uint8_t* data, uint64_t size, w32::HBITMAP* out);
 // entity is made once picture entities exist; until then the program says the picture cannot
 // be pasted and answers false.
 bool Win_PasteBitmap(int16_t mode);
+// Copies the |x2 - x1| by |y2 - y1| pixels between the two corners of the drawing target to the clipboard
+// as a bitmap, replacing its contents; false (nothing changed) without a target, for an empty
+// or oversized rectangle, or when the clipboard is busy.
+bool WINF_CopyRectToClipboard(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// A new bitmap compatible with the target holding a copy of the bitmap's width x height
+// pixels; null when no DC or bitmap can be made.
+w32::HBITMAP W2D_CopyBitmap(w32::HBITMAP bitmap, int32_t width, int32_t height);
+// Whether Paste has something to paste: a picture on the clipboard or entities on the
+// program's own clipboard.
+bool Win_CanPaste();

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "app/win2d.h"
 #include "app/win_clipboard.h"
+#include "menus/menu_bar.h"
 #include "platform/w32/clipboard.h"
 #include "platform/w32/gdi.h"
 
@@ -136,6 +138,49 @@ TEST_F(WinClipboard, PasteTestModeOnlyAsks) {
     CloseClipboard();
     EXPECT_TRUE(Win_PasteBitmap(1));
     EXPECT_FALSE(Win_PasteBitmap(0)) << "no picture entity exists to paste into";
+}
+
+TEST_F(WinClipboard, ARectangleOfTheTargetIsCopiedAndPasteFollowsTheClipboard) {
+    MakeFrame();
+    HDC mem = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateBitmap(40, 30, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(mem, picture);
+    const RECT all{0, 0, 40, 30};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetPixel(mem, 10, 5, RGB(255, 0, 0));
+    SetPixel(mem, 19, 14, RGB(0, 0, 255));
+    W2D_SetTargetDC(mem);
+
+    // Nothing on the clipboard: activation greys Paste.
+    SendMessageA(Win_FrameWindow(), WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_FALSE(qenMenuBar::IsItemEnabled(130, 7));
+
+    // The corners may be given either way round.
+    EXPECT_TRUE(WINF_CopyRectToClipboard(20, 15, 10, 5));
+    ASSERT_TRUE(OpenClipboard(Win_FrameWindow()));
+    HBITMAP got = GetClipboardData(CF_BITMAP);
+    ASSERT_NE(got, nullptr);
+    BITMAP info;
+    GetObjectA(got, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 10);
+    EXPECT_EQ(info.bmHeight, 10);
+    EXPECT_EQ(PixelOf(got, 0, 0), 0x0000FFu) << "red at (10, 5)";
+    EXPECT_EQ(PixelOf(got, 9, 9), 0xFF0000u) << "blue at (19, 14)";
+    HBITMAP copy = W2D_CopyBitmap(got, 10, 10);
+    CloseClipboard();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(PixelOf(copy, 0, 0), 0x0000FFu) << "the copy outlives the clipboard's bitmap";
+    DeleteObject(copy);
+    SendMessageA(Win_FrameWindow(), WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_TRUE(qenMenuBar::IsItemEnabled(130, 7));
+
+    EXPECT_FALSE(WINF_CopyRectToClipboard(5, 5, 5, 20)) << "an empty rectangle";
+    EXPECT_FALSE(W2D_CopyBitmap(nullptr, 10, 10));
+    W2D_SetTargetDC(nullptr);
+    EXPECT_FALSE(WINF_CopyRectToClipboard(0, 0, 5, 5)) << "no target";
+    SelectObject(mem, old);
+    DeleteObject(picture);
+    DeleteDC(mem);
 }
 
 }  // namespace

@@ -3,6 +3,13 @@
 #include "shell_fixture.h"
 
 #include <cstring>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "app/win_table.h"
+#include "base/app_folders.h"
+#include "display/window_table.h"
 
 #include "app/gdi_wrappers.h"
 #include "app/win2d.h"
@@ -35,6 +42,44 @@ protected:
         DeleteDC(mem_);
         FONT_ResetFaces();
         ShellTest::TearDown();
+    }
+    // Inked (non-white) pixels of the memory picture inside x0..x1 (all rows).
+    int Inked(int x0 = 0, int x1 = 120) {
+        int n = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += (GetPixel(mem_, x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    }
+    std::vector<COLORREF> Picture(HDC dc, int w, int h) {
+        std::vector<COLORREF> p;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                p.push_back(GetPixel(dc, x, y) & 0xFFFFFF);
+        return p;
+    }
+    void Clear() {
+        const RECT r{0, 0, 120, 40};
+        FillRect(mem_, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    // A palette window of the table (kind 3) at 300, 200 with a 200 x 80 client.
+    int16_t MakePalette() {
+        WindowRecord* palette = WindowTable_AddRecord(3);
+        palette->left = 300;
+        palette->top = 200;
+        palette->right = 500;
+        palette->bottom = 280;
+        EXPECT_TRUE(Win_CreateAppWindow(palette));
+        Win_SelectAppWindow(palette->id, 2);
+        PumpAllPending();
+        return palette->id;
+    }
+    TextStyle Arial(int16_t size, uint8_t flags = 0) {
+        TextStyle style;
+        style.fontId = FONT_FindByName("Arial");
+        style.pixelHeight = size;
+        style.flags = flags;
+        return style;
     }
     HDC mem_ = nullptr;
     HBITMAP bitmap_ = nullptr;
@@ -152,6 +197,188 @@ TEST_F(WinFonts, XorLabelsAreCachedByTextAndErasedByASecondDrawing) {
     EXPECT_EQ(W2D_XorLabelCount(), 3);
     W2D_FreeXorLabels();
     EXPECT_EQ(W2D_XorLabelCount(), 0);
+}
+
+TEST_F(WinFonts, NumbersDrawAsTheirFormattedTexts) {
+    FONT_LoadSystemFonts();
+    W2D_SelectFont(FONT_FindByName("Arial"), 14, 0);
+    struct Case {
+        std::function<void()> draw;
+        const char* text;
+    };
+    const Case cases[] = {
+        {[] { W2D_DrawInteger(2, 20, 42, 5); }, "   42"},
+        {[] { W2D_DrawInteger(2, 20, -7, 0); }, "-7"},
+        {[] { W2D_DrawNumber(2, 20, 3.14159, 7, 2); }, "   3.14"},
+        {[] { W2D_DrawReal(2, 20, 0.5); }, "0.5"},
+        {[] { W2D_DrawReal(2, 20, 1e21); }, "1e+21"},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        c.draw();
+        const auto drawn = Picture(mem_, 120, 40);
+        Clear();
+        W2D_TextOut(2, 20, c.text);
+        EXPECT_EQ(Picture(mem_, 120, 40), drawn) << c.text;
+        EXPECT_GT(Inked(), 0) << c.text;
+    }
+}
+
+TEST_F(WinFonts, MeasuringATextSelectsTheStyleFont) {
+    FONT_LoadSystemFonts();
+    int16_t small = 0, large = 0;
+    const int16_t w12 = W2D_MeasureText(Arial(12), "Measure", &small);
+    const int16_t w24 = W2D_MeasureText(Arial(24), "Measure", &large);
+    EXPECT_GT(w12, 20);
+    EXPECT_NEAR(w24, 2 * w12, 4);
+    EXPECT_GT(large, small);
+    EXPECT_GT(W2D_MeasureText(Arial(12, kFontBold), "Measure", nullptr), w12);
+    W2D_SetTargetDC(nullptr);
+    EXPECT_EQ(W2D_MeasureText(Arial(12), "Measure", nullptr), 0);
+}
+
+TEST_F(WinFonts, BoxedTextWrapsAndAligns) {
+    FONT_LoadSystemFonts();
+    const int16_t id = MakePalette();
+    HWND hwnd = Win_GetAppWindow(id);
+    ASSERT_NE(hwnd, nullptr);
+    HDC dc = GetDC(hwnd);
+    auto inkedRows = [&](int x0, int x1) {
+        int rows = 0, top = -1, bottom = -1;
+        for (int y = 0; y < 80; ++y) {
+            bool any = false;
+            for (int x = x0; x < x1; ++x)
+                any |= (GetPixel(dc, x, y) & 0xFFFFFF) != (GetPixel(dc, 199, 79) & 0xFFFFFF);
+            if (any) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                ++rows;
+            }
+        }
+        return std::make_pair(top, bottom);
+    };
+    auto clear = [&] {
+        const RECT all{0, 0, 200, 80};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    };
+    clear();
+    const RECT narrow{10, 5, 80, 75};
+    EXPECT_EQ(W2D_DrawTextInBox(id, Arial(12), kAlignLeft, narrow, "one two three four"), 1);
+    EXPECT_EQ(W2D_GetTargetDC(), dc) << "the window became the target";
+    const auto lines = inkedRows(0, 200);
+    EXPECT_GT(lines.second - lines.first, 16) << "wrapped onto several lines";
+    EXPECT_EQ(inkedRows(81, 200).first, -1) << "nothing right of the box";
+
+    const RECT wide{10, 5, 190, 30};
+    clear();
+    W2D_DrawTextInBox(id, Arial(12), kAlignRight, wide, "Right");
+    EXPECT_EQ(inkedRows(10, 120).first, -1);
+    EXPECT_NE(inkedRows(120, 190).first, -1);
+    clear();
+    W2D_DrawTextInBox(id, Arial(12), kAlignCentre, wide, "Mid");
+    EXPECT_EQ(inkedRows(10, 80).first, -1);
+    EXPECT_EQ(inkedRows(120, 190).first, -1);
+    EXPECT_NE(inkedRows(80, 120).first, -1);
+    ReleaseDC(hwnd, dc);
+}
+
+TEST_F(WinFonts, TheInPlaceEditorEndsOnReturnOrOnAClickElsewhere) {
+    FONT_LoadSystemFonts();
+    const int16_t id = MakePalette();
+    HWND hwnd = Win_GetAppWindow(id);
+    const RECT box{20, 20, 180, 50};
+
+    char buffer[32] = "ab";
+    driver().Key(VK_END).Type("cd").Key(VK_RETURN).Type("never");
+    EXPECT_EQ(W2D_EditTextInPlace(id, Arial(12), kAlignLeft, box, buffer, sizeof buffer, true), 1);
+    EXPECT_STREQ(buffer, "abcd");
+    EXPECT_EQ(GetDlgItem(hwnd, kEditInPlaceId), nullptr) << "the control is gone";
+    driver().Clear();
+
+    // Without stop-at-Enter Return breaks the line and a press in another window ends.
+    char lines[32] = "";
+    driver().Type("x").Key(VK_RETURN).Type("y").Click(Win_FrameWindow(), 5, 5);
+    EXPECT_EQ(W2D_EditTextInPlace(id, Arial(12), kAlignCentre, box, lines, sizeof lines, false), 1);
+    EXPECT_STREQ(lines, "x\r\ny");
+    driver().Clear();
+
+    // The buffer's size limits the text; a degree sign comes back as its one byte.
+    char small[4] = "a";
+    driver().Key(VK_END).Type("12345").Key(VK_RETURN);
+    EXPECT_EQ(W2D_EditTextInPlace(id, Arial(12), kAlignRight, box, small, sizeof small, true), 1);
+    EXPECT_STREQ(small, "a12");
+    driver().Clear();
+    char angle[8] = "30\xB0";
+    driver().Key(VK_END).Type("x").Key(VK_RETURN);
+    EXPECT_EQ(W2D_EditTextInPlace(id, Arial(12), kAlignLeft, box, angle, sizeof angle, true), 1);
+    EXPECT_STREQ(angle, "30\xB0x");
+    driver().Clear();
+
+    char one[1] = {0};
+    EXPECT_EQ(W2D_EditTextInPlace(id, Arial(12), 0, box, one, 1, true), 0);
+    EXPECT_EQ(W2D_EditTextInPlace(id, Arial(12), 0, box, nullptr, 8, true), 0);
+    EXPECT_EQ(W2D_EditTextInPlace(99, Arial(12), 0, box, buffer, 8, true), 0);
+}
+
+TEST_F(WinFonts, GlyphOutlinesMarkHolesAndPlaceCharactersByTheirAdvance) {
+    FONT_LoadSystemFonts();
+    std::vector<GlyphChar> chars;
+    ASSERT_TRUE(TEXT_BuildGlyphOutlines(Arial(12), "oi!", chars, -1));
+    ASSERT_EQ(chars.size(), 3u);
+    auto minX = [](const GlyphContour& c) {
+        float m = 1e9f;
+        for (int32_t i = 0; i < c.count; ++i)
+            m = std::min(m, c.points[static_cast<size_t>(i) * 3]);
+        return m;
+    };
+    const GlyphChar& o = chars[0];
+    ASSERT_EQ(o.count, 2);
+    EXPECT_FALSE(o.contours[0].hole);
+    EXPECT_TRUE(o.contours[1].hole);
+    EXPECT_LT(minX(o.contours[0]), minX(o.contours[1])) << "the outer contour first";
+    for (const GlyphContour& c : o.contours) {
+        ASSERT_EQ(c.points.size(), static_cast<size_t>(c.count) * 3);
+        ASSERT_EQ(c.onCurve.size(), static_cast<size_t>(c.count));
+        EXPECT_EQ(c.onCurve.back(), 1) << "the start point closes the contour";
+        EXPECT_EQ(c.points[2], 0.0f);
+    }
+    EXPECT_GT(o.contours[0].count, 8) << "a round letter has curve points";
+    const GlyphChar& i = chars[1];
+    ASSERT_EQ(i.count, 2);
+    EXPECT_FALSE(i.contours[0].hole);
+    EXPECT_FALSE(i.contours[1].hole) << "the dot of an i is outer";
+    EXPECT_GT(minX(i.contours[0]), minX(o.contours[0]) + 40) << "after the o's advance (120 px)";
+    EXPECT_EQ(chars[2].count, 2);
+    EXPECT_FALSE(chars[2].contours[1].hole);
+
+    // A row puts the characters there and reuses the records.
+    ASSERT_TRUE(TEXT_BuildGlyphOutlines(Arial(12), "l", chars, 1));
+    EXPECT_EQ(chars[1].count, 1);
+    EXPECT_EQ(chars[1].allocated, 2) << "the larger array is kept";
+    EXPECT_FALSE(chars[1].contours[0].hole);
+    EXPECT_EQ(chars[0].count, 2);
+}
+
+TEST_F(WinFonts, FontLoadingIsTracedWhenTheSettingsAskForIt) {
+    std::string settings, trace;
+    FILE_GetTempFilePath(settings, "fontlog.ini");
+    FILE_GetTempFilePath(trace, "fonttrace.log");
+    std::remove(trace.c_str());
+    FONT_LoadSystemFonts();
+    EXPECT_FALSE(std::ifstream(trace).good()) << "no settings, no trace";
+    std::ofstream(settings) << "[Fonts]\nLogFontLoading=TRUE\n";
+    FONT_LoadSystemFonts();
+    std::ifstream in(trace);
+    ASSERT_TRUE(in.good());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Font loaded: [  3] = '"), std::string::npos) << text.str();
+    std::ofstream(settings) << "[Fonts]\nLogFontLoading=FALSE\n";
+    std::remove(trace.c_str());
+    FONT_LoadSystemFonts();
+    EXPECT_FALSE(std::ifstream(trace).good());
+    std::remove(settings.c_str());
 }
 
 }  // namespace

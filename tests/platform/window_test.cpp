@@ -183,6 +183,49 @@ TEST_F(WindowTest, RectanglesAndPointMappingFollowTheStyles) {
     EXPECT_EQ(GetDlgItem(top, 0), child);
 }
 
+TEST_F(WindowTest, AWindowCanTakeANonClientBandAndPaintsItItself) {
+    // A 10-pixel band above the client area, as the palettes' small caption takes.
+    bool band = true;
+    SetHook([&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (msg == WM_NCCALCSIZE && band) {
+            const LRESULT r = DefWindowProcA(h, msg, wParam, lParam);
+            reinterpret_cast<RECT*>(lParam)->top += 10;
+            return r;
+        }
+        return std::nullopt;
+    });
+    HWND w = MakeTop("Plain", 100, 100, 120, 80, WS_POPUP | WS_BORDER);
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 118);
+    EXPECT_EQ(client.bottom, 68);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(origin.y, 111);
+    EXPECT_NE(SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(150, 105)), HTCLIENT);
+    EXPECT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(150, 115)), HTCLIENT);
+    MessageLog().clear();
+    ShowWindow(w, SW_SHOWNA);
+    EXPECT_EQ(Filtered({WM_NCPAINT}, w).size(), 1u) << "painted when shown";
+    MessageLog().clear();
+    MoveWindow(w, 100, 100, 150, 90, TRUE);
+    EXPECT_EQ(Filtered({WM_NCPAINT}, w).size(), 1u) << "and when sized";
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.bottom, 78) << "the band is asked for again";
+    MessageLog().clear();
+    MoveWindow(w, 120, 100, 150, 90, TRUE);
+    EXPECT_TRUE(Filtered({WM_NCPAINT}, w).empty()) << "a move keeps the picture";
+
+    // Windows that keep their styles' client area are not asked to paint it.
+    band = false;
+    HWND plain = MakeTop("Plain", 0, 0, 50, 50, WS_POPUP | WS_BORDER);
+    MessageLog().clear();
+    ShowWindow(plain, SW_SHOWNA);
+    EXPECT_TRUE(Filtered({WM_NCPAINT}, plain).empty());
+    GetClientRect(plain, &client);
+    EXPECT_EQ(client.bottom, 48);
+}
+
 TEST_F(WindowTest, PositionChangesCanBeAdjustedByTheProcedure) {
     HWND parent = MakeTop("Plain", 0, 0, 400, 400);
     HWND client = MakeChild("Plain", parent, 0, 0, 100, 100);

@@ -152,6 +152,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_NCHITTEST: return HitTest(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_NCCALCSIZE:
+        // The client area the window's styles leave.
+        if (auto* r = reinterpret_cast<RECT*>(lParam)) {
+            const RECT in = NonClientInsets(*w);
+            r->left += in.left;
+            r->top += in.top;
+            r->right = std::max(r->left, r->right - in.right);
+            r->bottom = std::max(r->top, r->bottom - in.bottom);
+        }
+        return 0;
     case WM_SETCURSOR: return HandleSetCursor(hwnd, wParam, lParam);
     case WM_MOUSEACTIVATE:
         if ((w->style & WS_CHILD) && w->parent) {

@@ -55,7 +55,7 @@ RECT NonClientInsets(const Window& w) {
 }
 
 RECT ClientRectInWindow(const Window& w) {
-    const RECT in = NonClientInsets(w);
+    const RECT in = w.ncCustom ? w.ncInsets : NonClientInsets(w);
     const int width = w.rect.right - w.rect.left;
     const int height = w.rect.bottom - w.rect.top;
     RECT r;
@@ -64,6 +64,34 @@ RECT ClientRectInWindow(const Window& w) {
     r.right = std::max(r.left, width - in.right);
     r.bottom = std::max(r.top, height - in.bottom);
     return r;
+}
+
+void RecalcNonClient(HWND hwnd) {
+    Window* w = FindWin(hwnd);
+    if (!w)
+        return;
+    w->ncCustom = false;
+    RECT r = w->rect;
+    SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+    if ((w = FindWin(hwnd)) == nullptr)
+        return;
+    const RECT def = NonClientInsets(*w);
+    const RECT in{r.left - w->rect.left, r.top - w->rect.top, w->rect.right - r.right,
+                  w->rect.bottom - r.bottom};
+    if (in.left != def.left || in.top != def.top || in.right != def.right ||
+        in.bottom != def.bottom) {
+        w->ncCustom = true;
+        w->ncInsets = RECT{std::max<LONG>(0, in.left), std::max<LONG>(0, in.top),
+                           std::max<LONG>(0, in.right), std::max<LONG>(0, in.bottom)};
+    }
+}
+
+void PaintNonClient(HWND hwnd) {
+    Window* w = FindWin(hwnd);
+    if (w && w->ncCustom && (w->style & WS_VISIBLE)) {
+        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+        MarkDirty(hwnd);
+    }
 }
 
 POINT WindowOriginOnScreen(const Window& w) {
@@ -539,6 +567,9 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
         DestroyWindow(hwnd);
         return nullptr;
     }
+    if (!FindWin(hwnd))
+        return nullptr;
+    RecalcNonClient(hwnd);
     if (!FindWin(hwnd))
         return nullptr;
     if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
@@ -1018,6 +1049,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         EnsureHostSurface(*w);
         SetVisibleFlag(*w, true);
         InvalidateWhole(hwnd);
+        PaintNonClient(hwnd);
+        if ((w = FindWin(hwnd)) == nullptr)
+            return wasVisible;
     }
     const bool activate = !w->parent && !(w->exStyle & WS_EX_NOACTIVATE) &&
                           cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
@@ -1069,6 +1103,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         MarkDirty(hwnd);
     }
     if (sized || (flags & SWP_FRAMECHANGED)) {
+        RecalcNonClient(hwnd);
+        if ((w = FindWin(hwnd)) == nullptr)
+            return TRUE;
         EnsureSurface(*w);
         const RECT nc = ClientRectInWindow(*w);
         const int ow = oldClient.right - oldClient.left, oh = oldClient.bottom - oldClient.top;
@@ -1087,6 +1124,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                 InvalidateRect(hwnd, &r, TRUE);
             }
         }
+    }
+    if (sized || (flags & SWP_FRAMECHANGED)) {
+        PaintNonClient(hwnd);
+        if ((w = FindWin(hwnd)) == nullptr)
+            return TRUE;
     }
     if (moved || sized) {
         MarkDirty(hwnd);

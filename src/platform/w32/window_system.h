@@ -73,6 +73,10 @@ struct Window {
 
     WindowBar bars[2];  // SB_HORZ, SB_VERT
 
+    // Client insets the window asked for in WM_NCCALCSIZE (when they differ from its styles').
+    bool ncCustom = false;
+    RECT ncInsets;
+
     QImage surface;  // the whole window, RGB32
     HDC ownDC = nullptr;
     bool hostSurface = false;  // the host has a surface for this top-level window
@@ -153,6 +157,11 @@ constexpr int kScrollBarSize = 17;
 RECT NonClientInsets(const Window& w);
 // Client rectangle in the window's own coordinates (0, 0 = the window's top left corner).
 RECT ClientRectInWindow(const Window& w);
+// Asks the window for its client area (WM_NCCALCSIZE with the window rectangle); a window
+// whose answer differs from its styles' insets keeps its own. Such a window paints its
+// non-client area itself: it is sent WM_NCPAINT when created, sized or shown.
+void RecalcNonClient(HWND hwnd);
+void PaintNonClient(HWND hwnd);
 // Screen position of the window's top left corner.
 POINT WindowOriginOnScreen(const Window& w);
 // Screen position of the client area's top left corner.

@@ -1,6 +1,8 @@
 // Resource-dialog item functions, the monitor count and two small dialogs.
 #include "app/resource_dialogs.h"
 
+#include "app/win_fonts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -175,9 +177,19 @@ void DLG_GetItemValue(w32::HWND dialog, int id, int16_t kind, int16_t* value, do
         break;
     }
     case kItemText:
-        w32::GetDlgItemTextA(dialog, id, buffer, sizeof buffer);
-        if (text)
-            *text = buffer;
+        if (text) {
+            // Items hold UTF-8; the program's texts are 8-bit, at most 255 characters of them.
+            std::string utf8;
+            if (w32::HWND item = w32::GetDlgItem(dialog, id)) {
+                const int length = w32::GetWindowTextLengthA(item);
+                utf8.assign(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+                w32::GetWindowTextA(item, utf8.data(), length + 1);
+                utf8.resize(std::strlen(utf8.c_str()));
+            }
+            *text = Win_TextFromUtf8(utf8);
+            if (text->size() > kItemTextMax)
+                text->resize(kItemTextMax);
+        }
         break;
     case kItemCheck:
         if (value)
@@ -198,12 +210,12 @@ void DLG_SetItemValue(w32::HWND dialog, int id, int16_t kind, int32_t value, dou
         break;
     case kItemText:
         if (text)
-            w32::SetDlgItemTextA(dialog, id, text);
+            w32::SetDlgItemTextA(dialog, id, Win_TextToUtf8(text).c_str());
         break;
     case kItemCheck: w32::CheckDlgButton(dialog, id, static_cast<w32::UINT>(value)); break;
     case kItemTitle:
         if (text)
-            w32::SetWindowTextA(dialog, text);
+            w32::SetWindowTextA(dialog, Win_TextToUtf8(text).c_str());
         break;
     default: break;
     }

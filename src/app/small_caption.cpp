@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/frame_window.h"
+#include "app/resource_dialogs.h"
 #include "app/win2d.h"
 #include "app/win_fonts.h"
 #include "app/win_table.h"
@@ -187,31 +188,6 @@ struct EnterText {
 };
 EnterText* gEnterText = nullptr;
 
-// The least item helpers of the dialog utilities that the dialog needs.
-void DLG_CenterOnFrame(w32::HWND dialog) {
-    w32::RECT frame, own;
-    w32::HWND main = Win_FrameWindow();
-    if (!main || !w32::GetWindowRect(main, &frame))
-        w32::SystemParametersInfoA(w32::SPI_GETWORKAREA, 0, &frame, 0);
-    w32::GetWindowRect(dialog, &own);
-    const int w = own.right - own.left, h = own.bottom - own.top;
-    w32::SetWindowPos(dialog, nullptr, frame.left + (frame.right - frame.left - w) / 2,
-                      frame.top + (frame.bottom - frame.top - h) / 2, 0, 0,
-                      w32::SWP_NOSIZE | w32::SWP_NOZORDER | w32::SWP_NOACTIVATE);
-}
-void DLG_SetItemValue(w32::HWND dialog, int id, const char* text) {
-    w32::SetDlgItemTextA(dialog, id, Win_TextToUtf8(text).c_str());
-}
-std::string DLG_GetItemValue(w32::HWND dialog, int id) {
-    w32::HWND item = w32::GetDlgItem(dialog, id);
-    if (!item)
-        return std::string();
-    const int length = w32::GetWindowTextLengthA(item);
-    std::string utf8(static_cast<size_t>(length) + 1, '\0');
-    w32::GetWindowTextA(item, utf8.data(), length + 1);
-    utf8.resize(std::strlen(utf8.c_str()));
-    return Win_TextFromUtf8(utf8);
-}
 
 w32::LONG_PTR EnterTextProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32::LPARAM) {
     if (msg == w32::WM_INITDIALOG)
@@ -219,7 +195,7 @@ w32::LONG_PTR EnterTextProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
     if (msg == w32::WM_COMMAND && gEnterText && gEnterText->dialog == hwnd) {
         const int id = static_cast<int>(w32::LOWORD(wParam));
         if (id == w32::IDOK) {
-            gEnterText->text = DLG_GetItemValue(hwnd, kEnterTextEditId);
+            DLG_GetItemValue(hwnd, kEnterTextEditId, kItemText, nullptr, nullptr, &gEnterText->text);
             gEnterText->result = 1;
             gEnterText->done = true;
             return 1;
@@ -541,7 +517,7 @@ int16_t DLG_EnterText(const char* caption, char* buffer, int32_t size) {
         buffer ? std::string(buffer, strnlen(buffer, size > 0 ? static_cast<size_t>(size) : 0))
                      .substr(0, 63)
                : std::string();
-    DLG_SetItemValue(dialog, kEnterTextEditId, start.c_str());
+    DLG_SetItemValue(dialog, kEnterTextEditId, kItemText, 0, 0.0, start.c_str());
     DLG_CenterOnFrame(dialog);
     w32::InitDialog(dialog, 0);
     if (w32::HWND edit = w32::GetDlgItem(dialog, kEnterTextEditId)) {

@@ -174,6 +174,27 @@ TEST_F(ResourceDialogs, NumbersAreWrittenAndReadTheSameUnderEveryLocale) {
     DestroyWindow(dialog);
 }
 
+TEST_F(ResourceDialogs, TextItemsKeepTheProgramsEightBitCharacters) {
+    HWND dialog = CreateDialogWindow(Win_FrameWindow(), "t", WS_POPUP, 0, 0, 200, 100, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD, 0, 0, 100, 20, dialog,
+                                reinterpret_cast<HMENU>(static_cast<intptr_t>(7)), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    std::string text;
+    DLG_SetItemValue(dialog, 7, kItemText, 0, 0, "30\xB0 \xD8 10");  // degree sign, slashed O
+    DLG_GetItemValue(dialog, 7, kItemText, nullptr, nullptr, &text);
+    EXPECT_EQ(text, "30\xB0 \xD8 10");
+    // At most 255 characters are read, counted in the program's characters.
+    DLG_SetItemValue(dialog, 7, kItemText, 0, 0, std::string(300, '\xB0').c_str());
+    DLG_GetItemValue(dialog, 7, kItemText, nullptr, nullptr, &text);
+    EXPECT_EQ(text, std::string(255, '\xB0'));
+    DLG_SetItemValue(dialog, 0, kItemTitle, 0, 0, "Gr\xF6\xDF" "e");
+    char title[32] = {};
+    GetWindowTextA(dialog, title, sizeof title);
+    EXPECT_STREQ(title, "Gr\xC3\xB6\xC3\x9F" "e");  // shown as UTF-8 by the window system
+    DestroyWindow(dialog);
+}
+
 TEST_F(ResourceDialogs, PlacementAndTheStyleDialog) {
     // Larger than the screen: at 0, 0.
     HWND big = CreateDialogWindow(Win_FrameWindow(), "big", WS_POPUP, 50, 50, 4000, 3000, nullptr);

@@ -780,12 +780,8 @@ int32_t ACurveClass::ConvertACurveList(qenList* list) {
     if (list == nullptr)
         return 0;
     int32_t count = 0;
-    for (int32_t i = 0; i < list->GetCount(); ++i) {
-        EntData* e = nullptr;
-        if (const void* item = list->GetItem(i))
-            e = *static_cast<EntData* const*>(item);
-        count += ConvertToSubtype20(e);
-    }
+    for (int32_t i = 0; i < list->GetCount(); ++i)
+        count += ConvertToSubtype20(static_cast<EntData*>(list->GetItem(i)));
     return count;
 }
 

@@ -14,6 +14,7 @@
 #include "curves/circle_test_support.h"
 #include "curves/curve_kernel.h"
 #include "curves/hermite_nurbs.h"
+#include "base/qen_list.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "document/document.h"
@@ -594,8 +595,51 @@ TEST_F(ACurveTest, UndoCopiesAndClones) {
     const std::vector<Pt3D> back = Samples(c.get());
     for (size_t i = 0; i < a.size(); ++i)
         ExpectNear(a[i], back[i], 1e-12);
-    char name[64];
-    EXPECT_NE(std::string(c->GetDefaultName(name, sizeof name, 0)), "");
+}
+
+TEST_F(ACurveTest, HeldCurvesConvertToFreeNurbs) {
+    auto held = std::make_unique<ACurveClass>();
+    const Pt3D poles[4] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}};
+    const double knots[6] = {0, 0, 0, 1, 1, 1};
+    ASSERT_EQ(GEI_MakeEdgeFromControlPoints(3, 0, 4, 6, knots, poles, nullptr, held.get()), 1);
+    ASSERT_EQ(held->Changed(), 1);
+    const std::vector<Pt3D> before = Samples(held.get());
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    qenList list;
+    list.Append(held.get());
+    list.Append(&line);
+    EXPECT_EQ(ACurveClass::ConvertACurveList(&list), 1);
+    EXPECT_EQ(held->Header.subtype, 20);
+    ASSERT_NE(held->Nurbs, nullptr);
+    ASSERT_EQ(held->NumDefPts, 4);
+    ExpectNear(held->Pts[1], Pt3D(1, 2, 0), 1e-12);
+    ASSERT_EQ(held->Changed(), 1);
+    const std::vector<Pt3D> after = Samples(held.get());
+    for (size_t i = 0; i < before.size(); ++i)
+        ExpectNear(after[i], before[i], 1e-12);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ACurveTest, DefaultNamesBySubtype) {
+    struct Case {
+        uint8_t subtype;
+        const char* name;
+    };
+    const Case cases[] = {{0, "Kind2171"}, {2, "Kind2171"}, {20, "Kind2171"}, {1, "Kind4477"},
+                          {10, "Kind3637"}, {5, "Object 5"}, {7, "Object 7"}};
+    for (const Case& c : cases) {
+        ACurveClass a;
+        a.SetSubType(c.subtype);
+        char buf[64];
+        EXPECT_STREQ(a.GetDefaultName(buf, sizeof buf, 0), c.name);
+        char small[5];
+        EXPECT_STREQ(a.GetDefaultName(small, sizeof small, 0), std::string(c.name).substr(0, 4).c_str());
+        a.Header.id = 42;
+        EXPECT_EQ(std::string(a.GetDefaultName(nullptr, 0, 1)), std::string(c.name) + "_42");
+    }
 }
 
 } // namespace

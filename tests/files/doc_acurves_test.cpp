@@ -12,8 +12,10 @@
 #include "curves/nurb_data_class.h"
 #include "doc_test_support.h"
 #include "kernel/kernel_startup.h"
+#include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
+#include "solids/prim_classes.h"
 
 namespace {
 
@@ -133,6 +135,45 @@ TEST_F(DocACurves, EveryKindRoundTripsWithItsGeometry) {
                 EXPECT_NEAR(now[k].x, before[i][k].x, 1e-9) << k;
                 EXPECT_NEAR(now[k].y, before[i][k].y, 1e-9) << k;
                 EXPECT_NEAR(now[k].z, before[i][k].z, 1e-9) << k;
+            }
+        }
+    }
+}
+
+TEST_F(DocACurves, EdgeCurvesComeBackWithTheirEdge) {
+    for (int16_t format : {9, 5}) {
+        for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << " format " << format);
+            ClearDoc();
+            auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 3, 4);
+            DocEntities()->Add(block);
+            const int32_t edgeId = [&] {
+                BodyData* body = GEI_GetEntity(block);
+                return GEI_GetEntityId(KernelRef{body, KernelKind::Edge, 1});
+            }();
+            ACurveClass* curve = MakeLinkedACurve(block, edgeId);
+            ASSERT_NE(curve, nullptr);
+            DocEntities()->Add(curve);
+            const std::vector<Pt3D> before = Samples(curve);
+            const std::string path = dir_.file("edge.zd");
+            ASSERT_FALSE(WriteDoc(path, format, type).empty());
+            ClearDoc();
+            ASSERT_TRUE(ReadDoc(path, type));
+            const std::vector<ACurveClass*> read = Curves();
+            ASSERT_EQ(read.size(), 1u);
+            ACurveClass* back = read[0];
+            EXPECT_EQ(back->Header.subtype, 1);
+            EXPECT_EQ(back->PId, edgeId);
+            ASSERT_NE(back->KernelCurve, nullptr);
+            // Documents keep no feature links: the curve no longer follows the block and turns
+            // into a free NURBS curve of the same shape at its next regeneration.
+            EXPECT_EQ(back->Links, nullptr);
+            EXPECT_EQ(back->Changed(), 1);
+            EXPECT_EQ(back->Header.subtype, 20);
+            const std::vector<Pt3D> now = Samples(back);
+            for (size_t k = 0; k < now.size(); ++k) {
+                EXPECT_NEAR(now[k].x, before[k].x, 1e-9) << k;
+                EXPECT_NEAR(now[k].z, before[k].z, 1e-9) << k;
             }
         }
     }

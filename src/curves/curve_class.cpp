@@ -645,33 +645,6 @@ void CurveClass::DrawDirection(int16_t markKind) {
 
 // ---- kernel curves and B-splines ------------------------------------------------------------
 
-ACurveClass::ACurveClass() {
-    SetType(QEN_ACURVE);
-}
-
-ACurveClass::~ACurveClass() {
-    GEI_DeleteAcisEntity(KernelCurve);
-    KernelCurve = nullptr;
-}
-
-int16_t ACurveClass::Changed() {
-    if (KernelCurve && KernelCount(KernelCurve, KernelKind::Edge) > 0) {
-        std::vector<Pt3D> points;
-        const int32_t edges = KernelCount(KernelCurve, KernelKind::Edge);
-        for (int32_t i = 1; i <= edges; ++i) {
-            const std::vector<Pt3D> p = KernelEdgePolyline(KernelRef{KernelCurve, KernelKind::Edge, i});
-            if (p.empty())
-                continue;
-            if (points.empty())
-                points.push_back(p.front());
-            points.push_back(p.back());
-        }
-        if (!points.empty())
-            AssignPts(points.data(), static_cast<int32_t>(points.size()));
-    }
-    return CurveClass::Changed();
-}
-
 BSplClass::BSplClass() {
     SetType(QEN_BSPLINE);
 }

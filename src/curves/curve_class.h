@@ -119,19 +119,6 @@ extern CurveClass* gSplitPiece2;
 // Both pieces null (tests).
 void ResetSplitPieces();
 
-// The kernel-curve entity (type 16): its kernel entity (a wire body or an edge) lives in the
-// kernel-curve slot. Its points are the ends of that curve.
-class ACurveClass : public CurveClass {
-public:
-    ACurveClass();
-    ~ACurveClass() override;
-    // Takes the end points of its kernel curve as its points, then the base regeneration.
-    int16_t Changed() override;
-
-    BodyData* KernelCurve = nullptr;  // owned
-    int16_t StateFlag = 0;
-};
-
 // The B-spline entity (type 17); kernel-curve slot as for ACurveClass.
 class BSplClass : public CurveClass {
 public:

@@ -13,6 +13,7 @@
 #include "base/run_state.h"
 #include "curves/circle_class.h"
 #include "curves/conic_class.h"
+#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
@@ -164,6 +165,28 @@ KernelResult MakeConicWire(ConicClass* conic, BodyData** out) {
     return r;
 }
 
+// The B-spline on control points (subtype 3): degree 3 (less for fewer points), uniform
+// clamped knots.
+KernelResult MakeControlPointWire(EntData* spline, BodyData** out) {
+    const int32_t n = spline->NumDefPts;
+    if (!UsablePoints(spline->Pts, n))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a control point is not a number");
+    const int32_t degree = std::min<int32_t>(3, n - 1);
+    // The stored form: the end knots degree times each, the inner ones once.
+    std::vector<double> knots;
+    const int32_t spans = n - degree;
+    for (int32_t i = 0; i < degree; ++i)
+        knots.push_back(0.0);
+    for (int32_t i = 1; i < spans; ++i)
+        knots.push_back(static_cast<double>(i) / spans);
+    for (int32_t i = 0; i < degree; ++i)
+        knots.push_back(1.0);
+    if (!KernelMakeNurbsWire(static_cast<int16_t>(degree), 0, n, static_cast<int32_t>(knots.size()),
+                             knots.data(), spline->Pts, nullptr, out))
+        return KernelResult::Failure(KERR_MAKE_SHAPE, "the control points give no curve");
+    return KernelResult::Success();
+}
+
 // The curve entity of a straight edge.
 EntData* LineOfEdge(const KernelRef& edge, const Matrix3D* transform) {
     Pt3D a, b;
@@ -274,10 +297,14 @@ int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire) {
             r = MakeConicWire(conic, wire);
         break;
     case QEN_ACURVE:
+        if (auto* acurve = dynamic_cast<ACurveClass*>(curve))
+            r = ACurve_MakeWire(acurve, wire);
+        break;
     case QEN_BSPLINE:
-        // The held kernel curve: a copy of it as a wire.
-        if (BodyData* held = GEI_GetEntity(curve))
-            r = KernelMakeWire(held, wire);
+        if (curve->IsSubType(3) && curve->HasPts() && curve->NumDefPts >= 2)
+            r = MakeControlPointWire(curve, wire);
+        else if (BodyData* held = GEI_GetEntity(curve))
+            r = KernelMakeWire(held, wire);  // the held kernel curve: a copy of it as a wire
         else
             r = KernelResult::Failure(KERR_NO_BODY, "the curve holds no kernel curve");
         break;
@@ -301,9 +328,18 @@ BodyData* GEI_EnsureEntity(EntData* curve) {
         return nullptr;
     if (BodyData* kernel = GEI_GetEntity(curve))
         return kernel;
-    // Kernel curves and B-splines hold their geometry; nothing is built for them here.
-    if (curve->IsType(QEN_ACURVE) || curve->IsType(QEN_BSPLINE))
+    // B-splines and held kernel curves keep their geometry; nothing is built for them here.
+    // Kernel curves with a definition of their own are built from it.
+    if (curve->IsType(QEN_BSPLINE))
         return nullptr;
+    if (curve->IsType(QEN_ACURVE)) {
+        const int16_t st = curve->IsSubType(255);
+        if (st != 1 && st != 2 && st != 10 && st != 20)
+            return nullptr;
+        auto* acurve = dynamic_cast<ACurveClass*>(curve);
+        if (acurve == nullptr || (st == 1 && acurve->S4 == 1))
+            return nullptr;
+    }
     BodyData* made = nullptr;
     if (!GEI_MakeCurveEntity(curve, nullptr, &made))
         return nullptr;

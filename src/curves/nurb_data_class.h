@@ -6,6 +6,8 @@
 
 #include "math/pt3d.h"
 
+class DocumentStream;
+
 class NurbDataClass {
 public:
     NurbDataClass() = default;
@@ -22,6 +24,18 @@ public:
     // emptied) when a count is out of range or memory cannot be had.
     bool Assign(int16_t degree, int16_t rational, const Pt3D* points, const double* weights,
                 int32_t n, const double* knots, int32_t m);
+
+    // The "NurbDataClass" record: a 16-bit version (1), then the group of the five leading
+    // fields, the knot count, the range, each control point with its weight and the knots.
+    // 101 (ENT_RECORD_DONE).
+    int16_t Write(DocumentStream* s, uint8_t type, int16_t formatVersion) const;
+    // Reads the record into this one (emptied first). 101 read; 100 when the record cannot be
+    // taken: an unknown version, a count below 0 or above what the bytes left (available, when
+    // not negative) can hold, a degree outside 1..25, a knot count other than n + degree - 1 or
+    // n + degree + 1, or a value that is not a number; 102 when the arrays cannot be had.
+    int16_t Read(DocumentStream* s, uint8_t type, int64_t available = -1);
+
+    static constexpr int16_t kRecordVersion = 1;
 
     int16_t reservedA = 0;
     int16_t reservedB = 0;

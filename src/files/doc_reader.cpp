@@ -27,6 +27,7 @@
 #include "surfaces/asurf_class.h"
 #include "model/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
+#include "curves/acurve_class.h"
 #include "curves/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
@@ -68,13 +69,14 @@ bool gKeepHistory = false;
 
 // A new entity for a record type; null when the record is to be kept as a generic entity.
 // Points, lines and groups keep everything in the record's frame; the other classes read a
-// class block of their own. Kernel curves and surfaces, B-splines, plane surfaces and
-// polygons have no record of their own yet and stay generic.
+// class block of their own. Kernel surfaces, B-splines, plane surfaces and polygons have no
+// record of their own yet and stay generic.
 EntData* MakeEntity(int type) {
     if (!FILE_ReaderMakesClass(type))
         return nullptr;
     switch (type) {
     case QEN_SOLID: return GEI_IsModelerAvailable() ? new SolidClass() : nullptr;
+    case QEN_ACURVE: return GEI_IsModelerAvailable() ? new ACurveClass() : nullptr;
     case QEN_POINT: return new PointClass();
     case QEN_LINE: return new LineClass();
     case QEN_CIRCLE: return new CircleClass();
@@ -209,7 +211,8 @@ int16_t FacetMember(EntData* member, void* /*context*/) { return FacetOne(member
 
 bool FILE_ReaderMakesClass(int type) {
     switch (type) {
-    case QEN_SOLID: return GEI_IsModelerAvailable() != 0;
+    case QEN_SOLID:
+    case QEN_ACURVE: return GEI_IsModelerAvailable() != 0;
     case QEN_POINT:
     case QEN_LINE:
     case QEN_CIRCLE:

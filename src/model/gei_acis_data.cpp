@@ -8,6 +8,7 @@
 
 #include "base/app_folders.h"
 #include "base/log.h"
+#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "solids/solid_class.h"
 #include "solids/solid_record.h"
@@ -121,7 +122,7 @@ int16_t GEI_HasAcisData(EntData* entity) {
     if (type == 16) {
         if (entity->IsSubType(255) == 1) {
             auto* curve = dynamic_cast<ACurveClass*>(entity);
-            if (curve && curve->StateFlag == 1) return 0;
+            if (curve && curve->S4 == 1) return 0;
         }
         return 1;
     }
@@ -404,9 +405,12 @@ bool GEI_TakesPartInSatBlock(EntData* entity, int16_t mode) {
     // Exactly the solids whose old record announces a body in the block: the record writes a
     // non-zero body key when the body is to be saved and there is one. Only written records
     // count (a partial write writes the marked entities).
+    if (mode == 3 && entity && !entity->IsHighlighted(255)) return false;
+    // Kernel curves announce theirs with the kernel marker of their record.
+    if (auto* curve = dynamic_cast<ACurveClass*>(entity))
+        return curve->KernelCurve != nullptr && GEI_HasAcisData(entity);
     auto* solid = dynamic_cast<SolidClass*>(entity);
     if (!solid || !GEI_HasAcisData(entity) || !solid->Body) return false;
-    if (mode == 3 && !entity->IsHighlighted(255)) return false;
     return Solid_ShouldSaveBody(solid);
 }
 
@@ -453,8 +457,10 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
     bool from = firstEntity == nullptr;
     for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
         if (e->entity == firstEntity) from = true;
+        const auto* curve = dynamic_cast<const ACurveClass*>(e->entity);
         if (from && GEI_HasAcisData(e->entity) &&
-            (SolidRecord_AwaitsBody(e->entity) || GEI_GetEntity(e->entity)))
+            (SolidRecord_AwaitsBody(e->entity) || (curve && curve->AwaitsBody) ||
+             (!curve && GEI_GetEntity(e->entity))))
             takers.push_back(e->entity);
     }
     if (takers.empty()) return 1;  // the block stays unread: nothing needs it
@@ -497,6 +503,7 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
         GEI_StoreEntity(entity, one.body);
         one.body = nullptr;
         SolidRecord_ForgetAwaitedBody(entity);
+        if (auto* curve = dynamic_cast<ACurveClass*>(entity)) curve->AwaitsBody = false;
         if (entity->GetCategory() != ENT_CATEGORY_CURVE) {
             BodyData* body = GEI_GetEntity(entity);
             GEI_MakeIdsUnique(body);

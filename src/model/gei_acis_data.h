@@ -36,8 +36,8 @@ void GEI_SetSaveSelection(int16_t mode);
 int16_t GEI_GetSaveSelection();
 // Mode 3: highlighted and not deleted; 4: displayable; 5: not consumed; others: always.
 int16_t GEI_IsSavable(EntData* entity, int16_t mode);
-// 1 for solids (4), kernel surfaces (15) and kernel curves (16, except subtype 1 with state
-// flag 1), and for generic entities (18) that stand for one of those three types.
+// 1 for solids (4), kernel surfaces (15) and kernel curves (16, except tracking edge curves:
+// subtype 1 with S4 = 1), and for generic entities (18) that stand for one of those three types.
 int16_t GEI_HasAcisData(EntData* entity);
 
 // ---- collecting kernel entities for one write -----------------------------------------------
@@ -116,10 +116,10 @@ bool KernelBodyToSab(const BodyData* body, int16_t major, int16_t minor, std::ve
                      std::string& error);
 
 // ---- the SAT text block of document formats 0 to 5 ------------------------------------------
-// Whether an entity's body goes into the block: a solid whose record announces it (its body is
-// to be saved and it has one; with mode 3 only marked entities, whose records are written).
-// Writer and reader agree on this set and on document order: the reader hands the bodies out
-// by position to the solids whose records announced one. Kernel curves and surfaces have no
+// Whether an entity's body goes into the block: a solid or kernel curve whose record announces
+// it (its body is to be saved and it has one; with mode 3 only marked entities, whose records
+// are written). Writer and reader agree on this set and on document order: the reader hands the
+// bodies out by position to the entities whose records announced one. Kernel surfaces have no
 // old record that could announce a body, so they take no part.
 bool GEI_TakesPartInSatBlock(EntData* entity, int16_t mode);
 // Writes the bodies of the entities that take part, in document order, as one SAT text block at
@@ -128,8 +128,9 @@ bool GEI_TakesPartInSatBlock(EntData* entity, int16_t mode);
 // held at least one body, 0 when there was none (nothing written), -1 when the write failed.
 int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode);
 // The document branch of the SAT import: reads the block GEI_SaveSolidsSat wrote and hands the
-// bodies out in order to the solids from firstEntity on whose records await one
-// (SolidRecord_AwaitsBody) and to the entities with kernel data that hold a stand-in body;
+// bodies out in order to the solids and kernel curves from firstEntity on whose records await
+// one (SolidRecord_AwaitsBody, ACurveClass::AwaitsBody) and to the other entities with kernel
+// data that hold a stand-in body;
 // each one served stops waiting. A body that cannot be built leaves
 // its solid without one, with a warning (the solid is rebuilt from its definition after the
 // read where it can be). 1 when bodies were restored (or none were needed), 0 otherwise.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/qen_list.h"
+#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "views/view_mapping.h"
 #include "document/active_view.h"

@@ -1,6 +1,7 @@
 // Tests of the curve base class (undo records, trim arrows, the flag of alternate sampling,
 // splits through the kernel, direction arrows) and of point entities: their answers, clones
 // and the controllers that keep points along a curve.
+#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/acurve_class.h"
 #include "curves/circle_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
@@ -142,10 +143,16 @@ protected:
         ASSERT_NE(point, nullptr);
         ASSERT_GE(point->NumDefPts, 1);
         EXPECT_EQ(point->Pts[0].z, 9);
-        auto* kept = dynamic_cast<GenericClass*>(Nth(9));
+        // The kernel curve comes back with its kernel curve, from the record or the old
+        // formats' kernel block.
+        auto* kept = dynamic_cast<ACurveClass*>(Nth(9));
         ASSERT_NE(kept, nullptr);
-        EXPECT_EQ(kept->storedType, QEN_ACURVE);
         EXPECT_STREQ(kept->GetName(name, sizeof name), "Kernel arc");
+        ASSERT_NE(kept->KernelCurve, nullptr);
+        Pt3D mid;
+        ASSERT_EQ(kept->Evaluate(1, 0.5, &mid, nullptr), 1);
+        EXPECT_NEAR(mid.x, 2.0, 1e-9);
+        EXPECT_NEAR(mid.y, 1.5, 1e-9);
         auto* group = dynamic_cast<GroupClass*>(Nth(10));
         ASSERT_NE(group, nullptr);
         EXPECT_STREQ(group->GetName(name, sizeof name), "Pair");
@@ -189,10 +196,7 @@ TEST_F(DocWhole, EveryStoredKindRoundTripsInBothFormsAndOldFormats) {
         }
         ClearDoc();
         ASSERT_TRUE(ReadDoc(doc_, c.type));
-        // The kernel curve has no record of its own: it is kept as it came.
-        std::string expected = kinds;
-        expected.replace(expected.find(" 16 "), 4, " 18 ");
-        EXPECT_EQ(Kinds(), expected);
+        EXPECT_EQ(Kinds(), kinds);
         EntData* solid = DocEntities()->GetFirstEnt();
         ASSERT_NE(solid, nullptr);
         char name[64] = {};

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "curves/circle_class.h"
+#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "model/curve_makers.h"

@@ -12,6 +12,7 @@
 
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
+#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"

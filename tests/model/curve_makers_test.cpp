@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "kernel/body_queries.h"

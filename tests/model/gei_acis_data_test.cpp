@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
@@ -73,7 +74,7 @@ TEST_F(AcisDataTest, SelectionModesAndKinds) {
     EXPECT_EQ(GEI_HasAcisData(&surface), 1);
     EXPECT_EQ(GEI_HasAcisData(&curve), 1);
     curve.SetSubType(1);
-    curve.StateFlag = 1;
+    curve.S4 = 1;
     EXPECT_EQ(GEI_HasAcisData(&curve), 0);
     EXPECT_EQ(GEI_HasAcisData(nullptr), 0);
 }

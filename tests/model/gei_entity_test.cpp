@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"

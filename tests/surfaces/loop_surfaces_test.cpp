@@ -231,7 +231,8 @@ TEST_F(LoopSurfaceTest, CurvesMappedOntoAFace) {
     ASurfClass copyTarget;
     ASSERT_EQ(MakeSurfacesFromCurveLoops(curved.get(), &curves, &mapped, &copyTarget, false), 1);
     EXPECT_NEAR(AreaOf(&copyTarget), AreaOf(curved.get()), 1e-9);
-    EXPECT_EQ(DocumentCount(), 1 + mapped.GetCount());
+    // The source, then a copy of every curve and of every mapped curve (kernel curves copy too).
+    EXPECT_EQ(DocumentCount(), 1 + curves.GetCount() + mapped.GetCount());
     for (int32_t i = 0; i < mapped.GetCount(); ++i)
         delete static_cast<EntData*>(mapped.GetItem(i));
 }

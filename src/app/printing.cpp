@@ -1,7 +1,9 @@
 // The printer set-up, print jobs and the copy of window areas onto printer pages.
 #include "app/printing.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -234,21 +236,135 @@ bool PRN_CanStretchBlt(const PrintJob* job) {
     return (Caps(job, w32::RASTERCAPS) & w32::RC_STRETCHBLT) != 0;
 }
 
+int32_t DIB_NumColors(const w32::BITMAPINFOHEADER& header) {
+    if (header.biSize == 40 && header.biClrUsed != 0)
+        return static_cast<int32_t>(std::min<w32::DWORD>(header.biClrUsed, 256));
+    switch (header.biBitCount) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
+    }
+}
+
+int32_t DIB_PaletteSize(const w32::BITMAPINFOHEADER& header) {
+    return DIB_NumColors(header) * (header.biSize == 40 ? 4 : 3);
+}
+
+int32_t DIB_FindBits(const w32::BITMAPINFOHEADER& header) {
+    return static_cast<int32_t>(header.biSize) + DIB_PaletteSize(header);
+}
+
+std::unique_ptr<PackedDib> Win_BitmapToDIB(w32::HBITMAP bitmap) {
+    if (!bitmap)
+        return nullptr;
+    w32::HDC dc = w32::CreateCompatibleDC(nullptr);
+    if (!dc)
+        return nullptr;
+    auto dib = std::make_unique<PackedDib>();
+    w32::BITMAPINFOHEADER& h = dib->info.bmiHeader;
+    h.biBitCount = 0;  // ask for the bitmap's own form first
+    bool ok = w32::GetDIBits(dc, bitmap, 0, 0, nullptr, &dib->info, w32::DIB_RGB_COLORS) != 0 &&
+              h.biWidth > 0 && h.biHeight != 0;
+    if (ok) {
+        const int64_t rows = std::abs(static_cast<int64_t>(h.biHeight));
+        int64_t size = h.biSizeImage;
+        if (size == 0)
+            size = (static_cast<int64_t>(h.biBitCount) * h.biWidth + 31) / 32 * 4 * rows;
+        dib->bits.resize(static_cast<size_t>(size));
+        ok = w32::GetDIBits(dc, bitmap, 0, static_cast<w32::UINT>(rows), dib->bits.data(),
+                            &dib->info, w32::DIB_RGB_COLORS) != 0;
+    }
+    w32::DeleteDC(dc);
+    return ok ? std::move(dib) : nullptr;
+}
+
+w32::HBITMAP Win_CaptureScreenRect(w32::HWND window, const w32::RECT& area) {
+    w32::RECT client;
+    if (!window || !w32::GetClientRect(window, &client))
+        return nullptr;
+    const w32::RECT r{std::max(area.left, client.left), std::max(area.top, client.top),
+                      std::min(area.right, client.right), std::min(area.bottom, client.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return nullptr;
+    w32::HDC screen = w32::GetDC(window);
+    if (!screen)
+        return nullptr;
+    w32::HDC memory = w32::CreateCompatibleDC(screen);
+    w32::HBITMAP bitmap = memory ? w32::CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top)
+                                 : nullptr;
+    if (bitmap) {
+        w32::HGDIOBJ old = w32::SelectObject(memory, bitmap);
+        w32::BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top,
+                    w32::SRCCOPY);
+        w32::SelectObject(memory, old);
+    }
+    if (memory)
+        w32::DeleteDC(memory);
+    w32::ReleaseDC(window, screen);
+    return bitmap;
+}
+
+std::unique_ptr<PackedDib> Win_ScreenRectToDIB(w32::HWND window, const w32::RECT& area) {
+    w32::HBITMAP bitmap = Win_CaptureScreenRect(window, area);
+    if (!bitmap)
+        return nullptr;
+    std::unique_ptr<PackedDib> dib = Win_BitmapToDIB(bitmap);
+    w32::DeleteObject(bitmap);
+    return dib;
+}
+
+int16_t PRN_StretchDIBBand(w32::HDC dc, const w32::RECT& dest, const w32::RECT& band,
+                           const PackedDib& dib) {
+    const w32::RECT cut{std::max(dest.left, band.left), std::max(dest.top, band.top),
+                        std::min(dest.right, band.right), std::min(dest.bottom, band.bottom)};
+    const int32_t dibW = dib.info.bmiHeader.biWidth;
+    const int32_t dibH = std::abs(dib.info.bmiHeader.biHeight);
+    const int32_t destW = dest.right - dest.left, destH = dest.bottom - dest.top;
+    if (cut.right <= cut.left || cut.bottom <= cut.top || dibW <= 0 || dibH <= 0 || destW <= 0 ||
+        destH <= 0)
+        return 0;
+    const double scaleX = static_cast<double>(destW) / dibW;
+    const double scaleY = static_cast<double>(destH) / dibH;
+    const int32_t sx = static_cast<int32_t>((cut.left - dest.left) / scaleX + 0.5);
+    const int32_t sy = static_cast<int32_t>((cut.top - dest.top) / scaleY + 0.5);
+    const int32_t sw = static_cast<int32_t>((cut.right - dest.left) / scaleX + 0.5) - sx;
+    const int32_t sh = static_cast<int32_t>((cut.bottom - dest.top) / scaleY + 0.5) - sy;
+    if (sw <= 0 || sh <= 0)
+        return 0;
+    // Rows of a bottom-up DIB are counted from its last one.
+    const int32_t fromBottom = dib.info.bmiHeader.biHeight > 0 ? dibH - sy - sh : sy;
+    return w32::StretchDIBits(dc, cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top, sx,
+                              fromBottom, sw, sh, dib.bits.data(), &dib.info, w32::DIB_RGB_COLORS,
+                              w32::SRCCOPY) != 0
+               ? 0
+               : 9;
+}
+
+int16_t PRN_PrintDIB(w32::HDC dc, const PackedDib* dib, const w32::RECT& rect) {
+    if (!dib)
+        return 20;
+    if (!dc)
+        return 6;
+    if (dib->bits.empty())
+        return 21;
+    w32::SetStretchBltMode(dc, w32::COLORONCOLOR);
+    return PRN_StretchDIBBand(dc, rect, rect, *dib);
+}
+
+void Win_DrawBitmapAsDIB(w32::HDC dc, const w32::RECT& rect, w32::HBITMAP bitmap) {
+    std::unique_ptr<PackedDib> dib = Win_BitmapToDIB(bitmap);
+    if (dc && dib)
+        PRN_StretchDIBBand(dc, rect, rect, *dib);
+}
+
 int16_t PRN_PrintScreenArea(PrintJob* job, int32_t px, int32_t py, int32_t pw, int32_t ph,
                             int16_t windowIndex, int32_t wx, int32_t wy, int32_t ww, int32_t wh) {
     if (!job || !job->dc || pw <= 0 || ph <= 0 || ww <= 0 || wh <= 0)
         return 0;
-    w32::HWND window = Win_GetAppWindow(windowIndex);
-    if (!window)
-        return 0;
-    w32::HDC source = w32::GetDC(window);
-    if (!source)
-        return 0;
-    w32::SetStretchBltMode(job->dc, w32::COLORONCOLOR);
-    const w32::BOOL ok =
-        w32::StretchBlt(job->dc, px, py, pw, ph, source, wx, wy, ww, wh, w32::SRCCOPY);
-    w32::ReleaseDC(window, source);
-    return ok ? 1 : 0;
+    std::unique_ptr<PackedDib> dib =
+        Win_ScreenRectToDIB(Win_GetAppWindow(windowIndex), w32::RECT{wx, wy, wx + ww, wy + wh});
+    return PRN_PrintDIB(job->dc, dib.get(), w32::RECT{px, py, px + pw, py + ph}) == 0 ? 1 : 0;
 }
 
 bool PRN_BandFits(int64_t width, int64_t height) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/plat/system_dialogs.h"
 #include "platform/w32/types.h"
@@ -63,6 +65,35 @@ int16_t PRN_StretchWindowBand(PrintJob* job, int32_t px, int32_t py, int32_t dw,
                               int16_t windowIndex, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
 // Whether a band of the size fits the 16 MB memory bitmap.
 bool PRN_BandFits(int64_t width, int64_t height);
+
+// A device-independent bitmap: its header with the colour table, and its rows, bottom-up
+// unless the header's height is negative.
+struct PackedDib {
+    w32::BITMAPINFO info;
+    std::vector<uint8_t> bits;
+};
+// biClrUsed of a 40-byte header when set; else 2, 16 or 256 for 1, 4 or 8 bits; else 0.
+int32_t DIB_NumColors(const w32::BITMAPINFOHEADER& header);
+// The colour table's size in bytes: 4 per colour after a 40-byte header, 3 after an older one.
+int32_t DIB_PaletteSize(const w32::BITMAPINFOHEADER& header);
+// Where the rows start in the packed form: header size plus colour table.
+int32_t DIB_FindBits(const w32::BITMAPINFOHEADER& header);
+// A bitmap (not selected into a DC) as a DIB of its own depth (1 or 32 bits); null when it
+// cannot be read.
+std::unique_ptr<PackedDib> Win_BitmapToDIB(w32::HBITMAP bitmap);
+// A copy of a window's area (client coordinates, clipped to the client) as a bitmap; null
+// when nothing of the area lies in the window.
+w32::HBITMAP Win_CaptureScreenRect(w32::HWND window, const w32::RECT& area);
+std::unique_ptr<PackedDib> Win_ScreenRectToDIB(w32::HWND window, const w32::RECT& area);
+// Prints a DIB stretched into the rectangle of a DC, in one piece (the printers here have no
+// bands). 0 done, 20 no DIB, 6 no DC, 21 the DIB has no bits, 9 the stretch failed.
+int16_t PRN_PrintDIB(w32::HDC dc, const PackedDib* dib, const w32::RECT& rect);
+// Prints the part of a DIB stretched into `dest` that falls into `band`; a band that misses
+// the rectangle prints nothing and is no error. 0 done, 9 the stretch failed.
+int16_t PRN_StretchDIBBand(w32::HDC dc, const w32::RECT& dest, const w32::RECT& band,
+                           const PackedDib& dib);
+// Draws a bitmap stretched into the DC's rectangle through its device-independent copy.
+void Win_DrawBitmapAsDIB(w32::HDC dc, const w32::RECT& rect, w32::HBITMAP bitmap);
 
 // The print resolution tests use (pixels per inch of the page picture).
 void PRN_SetResolution(int dpi);

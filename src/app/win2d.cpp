@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/event_pump.h"
 #include "app/frame_window.h"
 #include "app/gdi_wrappers.h"
+#include "app/printing.h"
 #include "app/small_caption.h"
 #include "app/win_table.h"
 #include "base/app_folders.h"
@@ -747,6 +749,12 @@ void W2D_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, int1
         w32::SelectObject(maskDC, oldMask);
         w32::DeleteObject(mask);
         w32::DeleteDC(maskDC);
+    } else if (Printing()) {
+        // On paper the picture goes through its device-independent copy.
+        w32::SelectObject(mem, oldBitmap);
+        std::unique_ptr<PackedDib> dib = Win_BitmapToDIB(bitmap);
+        PRN_PrintDIB(dc, dib.get(), w32::RECT{dx, dy, dx + dw, dy + dh});
+        w32::SelectObject(mem, bitmap);
     } else {
         w32::StretchBlt(dc, dx, dy, dw, dh, mem, 0, 0, bw, bh,
                         kind == 4 ? w32::NOTSRCCOPY : w32::SRCCOPY);

@@ -10,6 +10,7 @@
 #include "app/palette_wnd.h"
 #include "app/win_table.h"
 #include "app/command_line.h"
+#include "app/dialog_class.h"
 #include "app/demo_player.h"
 #include "app/event_pump.h"
 #include "app/frame_window.h"
@@ -28,11 +29,13 @@
 #include "display/window_table.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
+#include "menus/context_menus.h"
 #include "menus/menu_bar.h"
 #include "menus/shortcuts.h"
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
 #include "select/palette_tools.h"
+#include "toolkit/qen_dialog.h"
 
 namespace zdtest {
 
@@ -45,6 +48,10 @@ void ResetInterfaceState() {
     WindowTable_Reset();
     EntryBar_SetExists(false);
     Palette_ResetRefreshCounts();
+    // The dialogs' lists and classes (their windows go with the window system).
+    DialogClass_Reset();
+    qenDialog_ResetStatics();
+    PopUp_ResetHoverTip();
     // The shell.
     MainLoop_Reset();
     WinInput_Reset();

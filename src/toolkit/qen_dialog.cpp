@@ -13,6 +13,7 @@
 #include "app/native_controls.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "base/istring.h"
 #include "display/draw_window_ops.h"
 #include "input/qen_input_set.h"
 #include "menus/context_menus.h"
@@ -481,11 +482,14 @@ void qenDialog::HandleItemBase(int32_t, qenEvent* event) {
             IniFile ini(path, false);
             if (ini.GetBOOL("Localization", "DialogDumpIsOn", false)) {
                 PopupMenu menu(60);
-                menu.AddItem(1, "Layout");
+                auto text = [](uint32_t id, const char* fallback) {
+                    return gIString ? gIString->GetString(id) : fallback;
+                };
+                menu.AddItem(1, text(3504, "Layout"));
                 menu.EnableItem(1, 0);
                 menu.AddSeparator();
-                menu.AddItem(3, "Write layout");
-                menu.AddItem(4, "Apply layout");
+                menu.AddItem(3, text(5181, "Write layout"));
+                menu.AddItem(4, text(5183, "Apply layout"));
                 const int16_t chosen = menu.TrackAtWindow(GetSysObj(), event->x, event->y);
                 if (chosen == 3 || chosen == 4) {
                     Enable(0);

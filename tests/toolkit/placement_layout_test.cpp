@@ -77,6 +77,22 @@ TEST_F(PlacementTest, PalettesCollapseToStripsAndModalDialogsNever) {
     EXPECT_FALSE(modal.Collapse());
 }
 
+TEST_F(PlacementTest, TheCaptionMenuTogglesTheCollapseModes) {
+    qenDialog p(kIdDialog, "Menu", Rect16{0, 0, 200, 150}, 0, 0, "Menu");
+    ASSERT_EQ(p.DoModal(), 1);
+    auto rightPressOnCaption = [&] {
+        w32::SendMessageA(p.GetSysObj(), w32::WM_NCRBUTTONDOWN, 2 /* HTCAPTION */, 0);
+    };
+    const struct { int item; char lr, tb; } steps[] = {
+        {7, 'L', 0}, {6, 'R', 0}, {5, 'R', 'B'}, {6, 0, 'B'}};
+    for (const auto& s : steps) {
+        driver().Menu(61 * 256 + s.item);
+        ASSERT_TRUE(session.Run(rightPressOnCaption));
+        EXPECT_EQ(p.lrCollapseMode, s.lr) << s.item;
+        EXPECT_EQ(p.tbCollapseMode, s.tb) << s.item;
+    }
+}
+
 TEST_F(PlacementTest, ACollapsedPaletteStoresItsExpandedPlaceAndSaveDlgPosOffWritesNothing) {
     {
         qenDialog p(kIdDialog, "Store", Rect16{0, 0, 200, 150}, kDlgResizable, 0, "Store");

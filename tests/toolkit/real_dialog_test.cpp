@@ -87,10 +87,15 @@ TEST_F(ToolkitTest, RealDialogUnderXvfbMatchesTheHeadlessRun) {
     auto window = [&] { return host->WindowOf(h); };
     auto key = [&](Qt::Key k) { return [&, k] { order.push_back(w32::GetDlgCtrlID(w32::GetFocus())); QTest::keyClick(window(), k); }; };
     gSteps.clear();
-    gSteps.push_back([&] {
+    // The picture once Qt shows one (a slow build may need a few more turns).
+    int tries = 0;
+    std::function<void()> capture = [&] {
         shown = host->ShownPicture(h);
         composed = ui::Snapshot(h);
-    });
+        if (shown.IsNull() && ++tries < 50)
+            gSteps.push_front(capture);
+    };
+    gSteps.push_back(capture);
     for (int i = 0; i < 6; ++i)
         gSteps.push_back(key(Qt::Key_Tab));
     gSteps.push_back([&] { order.push_back(w32::GetDlgCtrlID(w32::GetFocus())); });

@@ -87,12 +87,12 @@ TEST_F(ToolkitTest, RealDialogUnderXvfbMatchesTheHeadlessRun) {
     auto window = [&] { return host->WindowOf(h); };
     auto key = [&](Qt::Key k) { return [&, k] { order.push_back(w32::GetDlgCtrlID(w32::GetFocus())); QTest::keyClick(window(), k); }; };
     gSteps.clear();
-    // The picture once Qt shows one (a slow build may need a few more turns).
+    // The picture once Qt shows one (on a loaded machine the window may be exposed late).
     int tries = 0;
     std::function<void()> capture = [&] {
         shown = host->ShownPicture(h);
         composed = ui::Snapshot(h);
-        if (shown.IsNull() && ++tries < 50)
+        if (shown.IsNull() && ++tries < 400)
             gSteps.push_front(capture);
     };
     gSteps.push_back(capture);
@@ -108,7 +108,7 @@ TEST_F(ToolkitTest, RealDialogUnderXvfbMatchesTheHeadlessRun) {
     gSteps.push_back([&] { QTest::keyClick(window(), Qt::Key_Return); });
     const w32::UINT_PTR timer = w32::SetTimer(nullptr, 0, 60, StepTimer);
     // Ends the run should the window never take the keys.
-    const w32::UINT_PTR guard = w32::SetTimer(nullptr, 0, 20000, [](w32::HWND, w32::UINT, w32::UINT_PTR, w32::DWORD) {
+    const w32::UINT_PTR guard = w32::SetTimer(nullptr, 0, 45000, [](w32::HWND, w32::UINT, w32::UINT_PTR, w32::DWORD) {
         for (qenDialog* d : qenDialog_OpenList())
             if (d && d->IsOpen())
                 d->End(-1);

@@ -92,8 +92,12 @@ TEST_F(ToolkitTest, RealDialogUnderXvfbMatchesTheHeadlessRun) {
     std::function<void()> capture = [&] {
         shown = host->ShownPicture(h);
         composed = ui::Snapshot(h);
-        if (shown.IsNull() && ++tries < 400)
+        if (shown.IsNull() && ++tries < 400) {
+            // Painted before Qt exposed the window: paint again so it is presented.
+            w32::RedrawWindow(h, nullptr, nullptr,
+                              w32::RDW_INVALIDATE | w32::RDW_ERASE | w32::RDW_ALLCHILDREN);
             gSteps.push_front(capture);
+        }
     };
     gSteps.push_back(capture);
     for (int i = 0; i < 6; ++i)

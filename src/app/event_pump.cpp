@@ -5,7 +5,8 @@
 
 #include "app/app_context.h"
 #include "app/win_table.h"
-#include "app/dialog_window.h"
+#include "app/dialog_class.h"
+#include "app/dialog_wnd.h"
 #include "app/frame_window.h"
 #include "app/main_loop.h"
 #include "app/space_mouse_manager.h"

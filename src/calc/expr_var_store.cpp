@@ -61,7 +61,20 @@ bool EvaluateQuietly(const std::string& text, double* value) {
 
 ExprVarStore::ExprVarStore() { Reset(); }
 
+void ExprVarStore::PushFrame() { frames_.emplace_back(slots_, slots_ + kSlotCount); }
+
+bool ExprVarStore::PopFrame() {
+    if (frames_.empty())
+        return false;
+    const std::vector<Slot>& saved = frames_.back();
+    for (int i = 0; i < kSlotCount; ++i)
+        slots_[i] = saved[static_cast<size_t>(i)];
+    frames_.pop_back();
+    return true;
+}
+
 void ExprVarStore::Reset() {
+    frames_.clear();
     for (Slot& slot : slots_)
         slot = Slot();
     int32_t left = 0, top = 0, right = 0, bottom = 0;

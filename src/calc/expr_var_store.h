@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ExprVarStore {
 public:
@@ -46,6 +47,13 @@ public:
     // "Macros" as their texts (the three sections are rewritten).
     void Save();
 
+    // A scoped frame: PushFrame keeps the store as it stands; PopFrame drops every change made
+    // since (variables defined inside go, replaced values come back). Frames nest; PopFrame
+    // answers false when no frame is open.
+    void PushFrame();
+    bool PopFrame();
+    int FrameDepth() const { return static_cast<int>(frames_.size()); }
+
     // Slot access for tests and listings.
     struct Slot {
         char name[kNameMax + 1] = {};
@@ -60,6 +68,7 @@ private:
     int FindSlot(const std::string& name) const;
     int FreeSlot() const;
     Slot slots_[kSlotCount];
+    std::vector<std::vector<Slot>> frames_;
 };
 
 // The program's one store.

@@ -1,4 +1,10 @@
 // Asking the user for a number.
 #include "dialogs/prompt_number.h"
 
-bool UI_PromptNumber(int32_t /*promptText*/, double* /*value*/) { return false; }
+#include "base/istring.h"
+#include "dialogs/input_str_dlg.h"
+
+bool UI_PromptNumber(int32_t promptText, double* value) {
+    const char* prompt = gIString ? gIString->GetString(static_cast<uint32_t>(promptText)) : "";
+    return InputStrDlg_RunExpression(prompt, value);
+}

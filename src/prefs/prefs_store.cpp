@@ -66,6 +66,11 @@ qenUnitPrefsGroup::qenUnitPrefsGroup() : qenPrefsGroup(11, kSection) {
     decimalAngles_ = AddBool("DisplayDecimalAngles", false);
 }
 
+qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
+    toolTips_ = AddBool("ToolTips", true);
+    saveDlgPos_ = AddBool("SaveDlgPos", true);
+}
+
 qenLocalPrefsGroup::qenLocalPrefsGroup() : qenPrefsGroup(18, kSection) {
     commaAsDecimal_ = AddBool("CommaAsDecimal", false);
 }
@@ -97,6 +102,7 @@ template <class G> G* PrefsStore::Add() {
 PrefsStore::PrefsStore() {
     // Creation order of the full store, restricted to the groups built so far.
     colorGroup_ = Add<qenColorPrefsGroup>();
+    generalGroup_ = Add<qenGeneralPrefsGroup>();
     localGroup_ = Add<qenLocalPrefsGroup>();
     pathesGroup_ = Add<qenPathesPrefsGroup>();
     skinGroup_ = Add<qenSkinPrefsGroup>();

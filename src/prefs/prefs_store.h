@@ -72,6 +72,21 @@ private:
     size_t unitType_, decimalDigits_, decimalAngles_;
 };
 
+// General: what the interface remembers and shows (the keys the interface needs so far).
+class qenGeneralPrefsGroup : public qenPrefsGroup {
+public:
+    static constexpr const char* kSection = "General";
+    qenGeneralPrefsGroup();
+    bool GetToolTips() const { return Flag(toolTips_); }
+    void SetToolTips(bool value) { SetFlag(toolTips_, value); }
+    // Dialogs store their placement when they close.
+    bool GetSaveDlgPos() const { return Flag(saveDlgPos_); }
+    void SetSaveDlgPos(bool value) { SetFlag(saveDlgPos_, value); }
+
+private:
+    size_t toolTips_, saveDlgPos_;
+};
+
 // Localization: decimal comma in number texts.
 class qenLocalPrefsGroup : public qenPrefsGroup {
 public:
@@ -130,6 +145,7 @@ public:
 
     qenColorPrefsGroup* ColorGroup() const { return colorGroup_; }
     qenUnitPrefsGroup* UnitGroup() const { return unitGroup_; }
+    qenGeneralPrefsGroup* GeneralGroup() const { return generalGroup_; }
     qenLocalPrefsGroup* LocalGroup() const { return localGroup_; }
     qenPathesPrefsGroup* PathesGroup() const { return pathesGroup_; }
     qenSkinPrefsGroup* SkinGroup() const { return skinGroup_; }
@@ -163,6 +179,7 @@ private:
     qenPathesPrefsGroup* pathesGroup_ = nullptr;
     qenSkinPrefsGroup* skinGroup_ = nullptr;
     qenUnitPrefsGroup* unitGroup_ = nullptr;
+    qenGeneralPrefsGroup* generalGroup_ = nullptr;
     qenDisplayPrefsGroup* displayGroup_ = nullptr;
 };
 

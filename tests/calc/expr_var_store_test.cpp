@@ -199,3 +199,26 @@ TEST_F(ExprVarStoreTest, DialogLayoutSections) {
 }
 
 } // namespace
+
+TEST_F(ExprVarStoreTest, AFrameDropsWhatWasDefinedOrReplacedInsideIt) {
+    ExprVarStore& store = gExprVarStore;
+    ASSERT_TRUE(store.SetParam("w", 42.0, 1));
+    const int used = store.CountUsed();
+    store.PushFrame();
+    store.PushFrame();  // frames nest
+    EXPECT_TRUE(store.SetParam("w", 5.0, 1));
+    EXPECT_TRUE(store.SetParam("margin", 10.0, 1));
+    EXPECT_TRUE(store.SetMacro("twice", "w*2", 1));
+    double v = 0;
+    ASSERT_TRUE(store.Find("twice", &v));
+    EXPECT_EQ(v, 10.0);
+    EXPECT_TRUE(store.PopFrame());
+    EXPECT_EQ(store.FrameDepth(), 1);
+    EXPECT_TRUE(store.PopFrame());
+    EXPECT_FALSE(store.PopFrame());
+    ASSERT_TRUE(store.Find("w", &v));
+    EXPECT_EQ(v, 42.0);
+    EXPECT_FALSE(store.Find("margin", &v));
+    EXPECT_FALSE(store.Find("twice", &v));
+    EXPECT_EQ(store.CountUsed(), used);
+}

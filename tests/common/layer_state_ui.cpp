@@ -15,6 +15,7 @@
 #include "app/palette_wnd.h"
 #include "app/win_table.h"
 #include "app/command_line.h"
+#include "app/dialog_class.h"
 #include "app/demo_player.h"
 #include "app/event_pump.h"
 #include "app/frame_window.h"
@@ -34,11 +35,13 @@
 #include "display/window_table.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
+#include "menus/context_menus.h"
 #include "menus/menu_bar.h"
 #include "menus/shortcuts.h"
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
 #include "select/palette_tools.h"
+#include "toolkit/qen_dialog.h"
 
 namespace zdtest {
 
@@ -52,6 +55,10 @@ void ResetInterfaceState() {
     WindowTable_Reset();
     EntryBar_SetExists(false);
     Palette_ResetRefreshCounts();
+    // The dialogs' lists and classes (their windows go with the window system).
+    DialogClass_Reset();
+    qenDialog_ResetStatics();
+    PopUp_ResetHoverTip();
     // The shell.
     MainLoop_Reset();
     WinInput_Reset();

@@ -2,6 +2,7 @@
 // in which order, and what the controls keep.
 #include "platform_test_support.h"
 
+#include "platform/w32/clipboard.h"
 #include "platform/w32/controls.h"
 
 #include <string>
@@ -267,6 +268,14 @@ TEST_F(ControlsTest, EditSelectionClipboardKeysAndReadOnly) {
     ASSERT_TRUE(session().RunMessageLoop());
     EXPECT_EQ(WindowText(h), "worldhello!");
     EXPECT_EQ(SendMessageA(h, EM_GETMODIFY, 0, 0), TRUE);
+    // The cut went to the system clipboard, and text put there by others pastes.
+    std::string onClipboard;
+    ASSERT_TRUE(plat::GetClipboardText(onClipboard));
+    EXPECT_EQ(onClipboard, "world");
+    plat::SetClipboardText("caf\xC3\xA9");
+    SendMessageA(h, EM_SETSEL, 0, 0);
+    SendMessageA(h, WM_PASTE, 0, 0);
+    EXPECT_EQ(WindowText(h), "caf\xC3\xA9worldhello!");
     // A read-only edit keeps its text against typing and pasting but takes SetWindowText.
     SetFocus(other);
     driver().Type("abc").Key('V', kCtrl).Quit();

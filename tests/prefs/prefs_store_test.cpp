@@ -61,7 +61,7 @@ TEST_F(PrefsStoreTest, GroupsKnowTheirSectionsAndKeys) {
     EXPECT_EQ(gPrefsStore->FindGroup("units"), nullptr);  // exact case
     EXPECT_EQ(gPrefsStore->FindGroup(nullptr), nullptr);
     EXPECT_EQ(gPrefsStore->UnitGroup()->FindEntry("Nope"), nullptr);
-    EXPECT_EQ(gPrefsStore->Groups().size(), 6u);
+    EXPECT_EQ(gPrefsStore->Groups().size(), 7u);
 }
 
 TEST_F(PrefsStoreTest, EntriesAndAccessorsShareTheValue) {

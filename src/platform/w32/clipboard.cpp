@@ -17,6 +17,20 @@ void SetClipboardImage(const Image& image) {
     QGuiApplication::clipboard()->setImage(ToQImage(image));
 }
 
+void SetClipboardText(const std::string& text) {
+    EnsureGuiApplication(true);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+bool GetClipboardText(std::string& text) {
+    EnsureGuiApplication(true);
+    const QString q = QGuiApplication::clipboard()->text();
+    if (q.isNull())
+        return false;
+    text = q.toStdString();
+    return true;
+}
+
 bool GetClipboardImage(Image& image) {
     EnsureGuiApplication(true);
     const QImage q = QGuiApplication::clipboard()->image();

@@ -1,7 +1,9 @@
-// The clipboard: bitmaps only (CF_BITMAP), kept by the system's clipboard.
+// The clipboard: bitmaps (CF_BITMAP) through the clipboard calls, and the text of the edit
+// controls; both are kept by the system's clipboard.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/plat/image.h"
 #include "platform/w32/types.h"
@@ -33,6 +35,10 @@ namespace plat {
 
 // The picture on the system clipboard.
 void SetClipboardImage(const Image& image);
+// The text on the system clipboard (UTF-8); the edit controls cut, copy and paste through it.
+void SetClipboardText(const std::string& text);
+// False when the clipboard holds no text.
+bool GetClipboardText(std::string& text);
 // The largest clipboard picture taken (pixels per side and in all); larger ones read as none.
 constexpr int kMaxClipboardSide = 16384;
 constexpr int64_t kMaxClipboardPixels = int64_t(1) << 26;

@@ -1,5 +1,6 @@
 // The edit control, single and multi-line: text, selection and caret, read-only, text limit,
 // the clipboard keys, and the update and change notifications (also for text set by program).
+#include "platform/w32/clipboard.h"
 #include "platform/w32/controls_internal.h"
 
 #include <algorithm>
@@ -19,11 +20,6 @@ struct EditState {
     bool canUndo = false;
 };
 
-// The text the edit control shares with the other edits of the process (Ctrl+C, X, V).
-std::string& EditClipboard() {
-    static std::string text;
-    return text;
-}
 
 std::string Text(HWND hwnd) { return WindowText(hwnd); }
 void StoreText(HWND hwnd, const std::string& t) {
@@ -269,14 +265,18 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const size_t a = std::min(s->selStart, s->selEnd), b = std::max(s->selStart, s->selEnd);
         if (a == b || (style & ES_PASSWORD))
             return 0;
-        EditClipboard() = t.substr(a, b - a);
+        plat::SetClipboardText(t.substr(a, b - a));
         if (msg == WM_CUT && !readOnly)
             ReplaceSelection(hwnd, s, std::string(), true);
         return 0;
     }
     case WM_PASTE:
         if (!readOnly)
-            ReplaceSelection(hwnd, s, EditClipboard(), true);
+        {
+            std::string pasted;
+            if (plat::GetClipboardText(pasted))
+                ReplaceSelection(hwnd, s, pasted, true);
+        }
         return 0;
     case WM_CLEAR:
         if (!readOnly)

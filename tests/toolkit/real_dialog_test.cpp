@@ -1,0 +1,142 @@
+// The real check of the dialog toolkit: under an X server (Xvfb) the check dialog runs on the Qt
+// host; keys and a mouse click are injected into its Qt window with Qt's own test functions.
+// It tabs and ends as in the headless run, and the picture Qt shows equals the headless one.
+// Run by the ctest entry toolkit.RealDialogUnderXvfb; skipped on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/plat/clock.h"
+#include "platform/plat/qt_host.h"
+#include "platform/plat/qt_support.h"
+#include "toolkit/toolkit_fixture.h"
+
+#ifdef ZD_HAVE_QTTEST
+#include <QTest>
+#include <QWindow>
+#endif
+
+namespace zdtest {
+namespace {
+
+#ifdef ZD_HAVE_QTTEST
+// With a display the process's one GUI application is made on it before any session would
+// make an offscreen one.
+class DisplayApplication : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (plat::DisplayAvailable())
+            plat::EnsureGuiApplication(false);
+    }
+};
+const ::testing::Environment* const gDisplayApplication =
+    ::testing::AddGlobalTestEnvironment(new DisplayApplication);
+
+std::deque<std::function<void()>> gSteps;
+
+void StepTimer(w32::HWND, w32::UINT, w32::UINT_PTR, w32::DWORD) {
+    if (gSteps.empty())
+        return;
+    auto step = std::move(gSteps.front());
+    gSteps.pop_front();
+    step();
+}
+
+// The point of a client position of a dialog inside its Qt window (which holds the frame too).
+QPoint InWindow(w32::HWND dialog, int x, int y) {
+    w32::POINT p{x, y};
+    w32::ClientToScreen(dialog, &p);
+    w32::RECT r;
+    w32::GetWindowRect(dialog, &r);
+    return QPoint(p.x - r.left, p.y - r.top);
+}
+#endif
+
+TEST_F(ToolkitTest, RealDialogUnderXvfbMatchesTheHeadlessRun) {
+#ifndef ZD_HAVE_QTTEST
+    GTEST_SKIP() << "Qt's test library is not available";
+#else
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (!plat::DisplayAvailable() || (qpa && std::strcmp(qpa, "offscreen") == 0))
+        GTEST_SKIP() << "needs an X server (ctest runs it as toolkit.RealDialogUnderXvfb)";
+    // The headless picture of the dialog, as the session's host composes it.
+    plat::Image headless;
+    {
+        CheckDialog d;
+        driver().OnIdle([&] { headless = ui::Snapshot(d.GetSysObj()); }).Key(w32::VK_ESCAPE);
+        ASSERT_TRUE(session.Run([&] { d.DoModal(); }));
+    }
+    ASSERT_FALSE(headless.IsNull());
+
+    // The real host: new windows become Qt windows; time is the real clock.
+    plat::SetClock(nullptr);
+    auto owned = std::make_unique<plat::QtHost>();
+    owned->KeepShownPictures(true);
+    plat::QtHost* host = owned.get();
+    plat::InstallHost(std::move(owned));
+
+    CheckDialog dlg(kDlgModal);
+    const w32::HWND h = dlg.GetSysObj();
+    ASSERT_NE(h, nullptr);
+    std::vector<int32_t> order;
+    plat::Image shown, composed;
+    auto window = [&] { return host->WindowOf(h); };
+    auto key = [&](Qt::Key k) { return [&, k] { order.push_back(w32::GetDlgCtrlID(w32::GetFocus())); QTest::keyClick(window(), k); }; };
+    gSteps.clear();
+    // The picture once Qt shows one (on a loaded machine the window may be exposed late).
+    int tries = 0;
+    std::function<void()> capture = [&] {
+        shown = host->ShownPicture(h);
+        composed = ui::Snapshot(h);
+        if (shown.IsNull() && ++tries < 400) {
+            // Painted before Qt exposed the window: paint again so it is presented.
+            w32::RedrawWindow(h, nullptr, nullptr,
+                              w32::RDW_INVALIDATE | w32::RDW_ERASE | w32::RDW_ALLCHILDREN);
+            gSteps.push_front(capture);
+        }
+    };
+    gSteps.push_back(capture);
+    for (int i = 0; i < 6; ++i)
+        gSteps.push_back(key(Qt::Key_Tab));
+    gSteps.push_back([&] { order.push_back(w32::GetDlgCtrlID(w32::GetFocus())); });
+    // A click on the check box, then back to the float field and type.
+    gSteps.push_back([&] { QTest::mouseClick(window(), Qt::LeftButton, {}, InWindow(h, 20, 80)); });
+    gSteps.push_back([&] { QTest::mouseClick(window(), Qt::LeftButton, {}, InWindow(h, 60, 20)); });
+    gSteps.push_back([&] { QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier); });
+    for (char c : {'2', '*', '3'})
+        gSteps.push_back([&, c] { QTest::keyClick(window(), c); });
+    gSteps.push_back([&] { QTest::keyClick(window(), Qt::Key_Return); });
+    const w32::UINT_PTR timer = w32::SetTimer(nullptr, 0, 60, StepTimer);
+    // Ends the run should the window never take the keys.
+    const w32::UINT_PTR guard = w32::SetTimer(nullptr, 0, 45000, [](w32::HWND, w32::UINT, w32::UINT_PTR, w32::DWORD) {
+        for (qenDialog* d : qenDialog_OpenList())
+            if (d && d->IsOpen())
+                d->End(-1);
+    });
+    const int16_t result = dlg.DoModal();
+    w32::KillTimer(nullptr, timer);
+    w32::KillTimer(nullptr, guard);
+
+    EXPECT_EQ(result, 1);
+    EXPECT_DOUBLE_EQ(dlg.value, 6.0);
+    EXPECT_EQ(dlg.checked, 1);
+    EXPECT_EQ(order, (std::vector<int32_t>{CheckDialog::kFloat, CheckDialog::kEdit,
+                                           CheckDialog::kCheck, CheckDialog::kList, kIdOk, kIdCancel,
+                                           CheckDialog::kFloat}));
+    ASSERT_FALSE(shown.IsNull());
+    EXPECT_EQ(ui::CompareImages(shown, composed), "");
+    EXPECT_EQ(ui::CompareImages(shown, headless), "");
+    if (const char* out = std::getenv("ZD_SAVE_DIALOG_PICTURE")) {
+        shown.SavePng(std::string(out) + ".shown.png");
+        headless.SavePng(std::string(out) + ".headless.png");
+    }
+    plat::InstallHost(nullptr);
+#endif
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -18,6 +18,7 @@
 #include "files/doc_save.h"
 #include "menus/menu_bar.h"
 #include "platform/plat/single_instance.h"
+#include "toolkit/qen_dialog.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/shell.h"
@@ -221,8 +222,12 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
         }
         return 0;
     case w32::WM_SETFOCUS:
-    case w32::WM_KILLFOCUS:
-    case w32::WM_DISPLAYCHANGE: Win_ToolTipCommand(kToolTipHide); return 0;
+    case w32::WM_KILLFOCUS: Win_ToolTipCommand(kToolTipHide); return 0;
+    case w32::WM_DISPLAYCHANGE:
+        // Open dialogs and palettes come back inside the new screen's work area.
+        Win_ToolTipCommand(kToolTipHide);
+        qenDialog_KeepAllOnScreen();
+        return 0;
     case w32::WM_ACTIVATEAPP:
         if (wParam)
             qenMenuBar::EnableItem(kMenuEdit, kEditPasteItem, Win_CanPaste() ? 1 : 0);

@@ -11,6 +11,7 @@
 #include "display/window_table.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
+#include "toolkit/qen_dialog.h"
 #include "platform/plat/services.h"
 #include "platform/w32/user.h"
 
@@ -72,10 +73,12 @@ void App_SetUiHidden(int16_t hidden) {
     gHidden = hidden != 0;
     if (gHidden) {
         PopUp_Command(-1, -1, -1, kPopUpCloseAll);
+        qenDialog_ShowAllOpen(0);
         HideSlotWindow(16);
         HideSlotWindow(12);
     } else {
         RedrawAllWindows(1);
+        qenDialog_ShowAllOpen(1);
     }
     for (int16_t item : kHiddenItems)
         qenMenuBar::EnableItem(kWindowMenu, item, gHidden ? 0 : 1);

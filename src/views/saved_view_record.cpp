@@ -83,6 +83,12 @@ ViewClass* View_MainViewRecord() {
 }
 
 void View_ResetSavedViews() {
+    // The main and current views may be views of the list: they would be left dangling.
+    bool mainGoes = gMainView && gMainView == gMainRecord.get();
+    for (const auto& v : gSavedViews)
+        mainGoes = mainGoes || v.get() == gMainView || v.get() == gCurrentView;
+    if (mainGoes)
+        View_SetMainView(nullptr);
     gSavedViews.clear();
     gMainRecord.reset();
 }

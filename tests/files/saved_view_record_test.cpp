@@ -170,6 +170,23 @@ TEST_F(SavedViews, ReadThenWriteKeepsTheBytesInBothForms) {
     EXPECT_EQ(WriteGroup(STRM_ASCII_DOCUMENT), text);
 }
 
+TEST_F(SavedViews, EmptyingTheListLeavesNoViewPointingIntoIt) {
+    const std::string fixture = ReadFileBytes(FixturePath("document/saved_views_v9.txt"));
+    ASSERT_EQ(ReadGroup(fixture, STRM_ASCII_DOCUMENT), 1);
+    ASSERT_FALSE(gSavedViews.empty());
+    View_SetMainView(gSavedViews.front().get());
+    ASSERT_EQ(gCurrentView, gSavedViews.front().get());
+    View_ResetSavedViews();
+    EXPECT_EQ(gMainView, nullptr);
+    EXPECT_EQ(gCurrentView, nullptr);
+    // A main view that is not one of the list stays.
+    ViewClass own;
+    View_SetMainView(&own);
+    View_ResetSavedViews();
+    EXPECT_EQ(gMainView, &own);
+    View_SetMainView(nullptr);
+}
+
 TEST_F(SavedViews, EmptyListStoresCountOneAndAnEmptyNameAsOneZeroByte) {
     View_MainViewRecord()->name.clear();
     const std::string bytes = WriteGroup(STRM_BINARY_DOCUMENT);

@@ -1,6 +1,7 @@
 // The 2D drawing wrappers of the window layer.
 #include "app/win2d.h"
 #include "display/sys_gl.h"
+#include "menus/popup_draw.h"
 
 #include <algorithm>
 #include <array>
@@ -770,6 +771,43 @@ void W2D_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, int1
 }
 
 // ---- XOR feedback ----
+
+void W2D_DrawMasked(int16_t x, int16_t y, int16_t right, int16_t bottom, int16_t style) {
+    w32::HDC dc = gState.target;
+    if (!dc)
+        return;
+    // The item face is drawn off screen, then laid over the target with AND: its dark edges
+    // darken what lies under them and its white parts leave it as it was.
+    constexpr int kScratch = 150;
+    w32::HDC memory = w32::CreateCompatibleDC(dc);
+    w32::HBITMAP bitmap = memory ? w32::CreateCompatibleBitmap(dc, kScratch, kScratch) : nullptr;
+    if (!bitmap) {
+        if (memory)
+            w32::DeleteDC(memory);
+        return;
+    }
+    w32::HGDIOBJ oldBitmap = w32::SelectObject(memory, bitmap);
+    w32::HGDIOBJ oldPen = w32::SelectObject(memory, w32::GetStockObject(w32::NULL_PEN));
+    w32::HGDIOBJ oldBrush = w32::SelectObject(memory, w32::GetStockObject(w32::NULL_BRUSH));
+    w32::HGDIOBJ oldFont = w32::SelectObject(memory, w32::GetStockObject(w32::SYSTEM_FONT));
+    {
+        W2D_DCScope scope(memory);
+        PopUp_DrawFrame(0, 0, static_cast<int16_t>(right - x), static_cast<int16_t>(bottom - y),
+                        style);
+    }
+    W2D_ApplyPen(w32::PS_SOLID, 1, w32::RGB(0, 0, 0));
+    const w32::COLORREF oldBk = w32::SetBkColor(dc, kPaletteWhite);
+    const int oldMode = w32::SetBkMode(dc, w32::OPAQUE);
+    w32::BitBlt(dc, x, y, right - x, bottom - y, memory, 0, 0, w32::SRCAND);
+    w32::SetBkColor(dc, oldBk);
+    w32::SetBkMode(dc, oldMode);
+    w32::SelectObject(memory, oldFont);
+    w32::SelectObject(memory, oldBrush);
+    w32::SelectObject(memory, oldPen);
+    w32::SelectObject(memory, oldBitmap);
+    w32::DeleteObject(bitmap);
+    w32::DeleteDC(memory);
+}
 
 void W2D_TrackRubberRect(int16_t anchorX, int16_t anchorY, int16_t* x, int16_t* y) {
     w32::HDC dc = gState.target;

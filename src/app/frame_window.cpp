@@ -229,10 +229,18 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
         qenDialog_KeepAllOnScreen();
         return 0;
     case w32::WM_ACTIVATEAPP:
-        if (wParam)
+        if (wParam) {
             qenMenuBar::EnableItem(kMenuEdit, kEditPasteItem, Win_CanPaste() ? 1 : 0);
-        else
+            // Coming back to the program brings the frame forward; a disabled frame (a modal
+            // dialog is running) leaves the dialog active.
+            w32::HWND active = w32::GetActiveWindow();
+            if (active && active != hwnd && w32::IsWindowEnabled(hwnd)) {
+                w32::SetActiveWindow(hwnd);
+                w32::UpdateWindow(active);
+            }
+        } else {
             Win_ToolTipCommand(kToolTipHide);
+        }
         return w32::DefFrameProcA(hwnd, gClient, msg, wParam, lParam);
     case w32::WM_CLOSE:
         if (w32::IsIconic(hwnd))

@@ -183,5 +183,24 @@ TEST_F(WinClipboard, ARectangleOfTheTargetIsCopiedAndPasteFollowsTheClipboard) {
     DeleteDC(mem);
 }
 
+TEST_F(WinClipboard, ComingBackToTheProgramActivatesTheFrameUnlessAModalDialogRuns) {
+    MakeFrame();
+    HWND frame = Win_FrameWindow();
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    SetActiveWindow(other);
+    ASSERT_EQ(GetActiveWindow(), other);
+    SendMessageA(frame, WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_EQ(GetActiveWindow(), frame);
+    // While the frame is disabled by a modal dialog, the dialog keeps the activation.
+    SetActiveWindow(other);
+    EnableWindow(frame, FALSE);
+    SendMessageA(frame, WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_EQ(GetActiveWindow(), other);
+    EnableWindow(frame, TRUE);
+    DestroyWindow(other);
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -48,33 +48,9 @@ struct ModalState {
 };
 
 int16_t RunModal(w32::HWND dialog, ModalState& state) {
-    w32::HWND frame = Win_FrameWindow();
-    const bool frameWasEnabled = frame && w32::IsWindowEnabled(frame);
-    if (frame)
-        w32::EnableWindow(frame, w32::FALSE);
-    w32::ShowWindow(dialog, w32::SW_SHOW);
     gOpenDialog = dialog;
-    {
-        plat::LoopScope loop("resource dialog");
-        w32::MSG m;
-        while (!state.done && w32::IsWindow(dialog)) {
-            const w32::BOOL got = w32::GetMessageA(&m, nullptr, 0, 0);
-            if (got <= 0) {
-                if (got == 0)
-                    w32::PostQuitMessage(static_cast<int>(m.wParam));
-                break;
-            }
-            if (!w32::IsDialogMessageA(dialog, &m)) {
-                w32::TranslateMessage(&m);
-                w32::DispatchMessageA(&m);
-            }
-        }
-    }
+    DLG_RunModalLoop(dialog, &state.done);
     gOpenDialog = nullptr;
-    if (w32::IsWindow(dialog))
-        w32::DestroyWindow(dialog);
-    if (frame && frameWasEnabled)
-        w32::EnableWindow(frame, w32::TRUE);
     return state.result;
 }
 
@@ -115,6 +91,37 @@ w32::LONG_PTR RangeProc(w32::HWND dialog, w32::UINT msg, w32::WPARAM wParam, w32
 }
 
 }  // namespace
+
+void DLG_RunModalLoop(w32::HWND dialog, const bool* done) {
+    if (!dialog)
+        return;
+    w32::HWND frame = Win_FrameWindow();
+    const bool frameWasEnabled = frame && w32::IsWindowEnabled(frame);
+    if (frameWasEnabled)
+        w32::EnableWindow(frame, w32::FALSE);
+    w32::ShowWindow(dialog, w32::SW_SHOW);
+    {
+        plat::LoopScope loop("resource dialog");
+        w32::MSG m;
+        while (!(done && *done) && w32::IsWindow(dialog)) {
+            const w32::BOOL got = w32::GetMessageA(&m, nullptr, 0, 0);
+            if (got <= 0) {
+                if (got == 0)
+                    w32::PostQuitMessage(static_cast<int>(m.wParam));
+                break;
+            }
+            if (!w32::IsDialogMessageA(dialog, &m)) {
+                w32::TranslateMessage(&m);
+                w32::DispatchMessageA(&m);
+            }
+        }
+    }
+    // The frame first, so that the activation goes back to it when the dialog goes.
+    if (frameWasEnabled)
+        w32::EnableWindow(frame, w32::TRUE);
+    if (w32::IsWindow(dialog))
+        w32::DestroyWindow(dialog);
+}
 
 void DLG_CenterOnFrame(w32::HWND dialog) {
     if (!dialog)

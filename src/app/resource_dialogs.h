@@ -15,6 +15,9 @@ constexpr int16_t kItemText = 3;
 constexpr int16_t kItemCheck = 4;
 constexpr int16_t kItemTitle = 5;
 
+// Runs a dialog made in code modally: the frame is disabled while it is up; the loop ends when
+// *done turns true, the window is gone or the program quits, and the window is destroyed.
+void DLG_RunModalLoop(w32::HWND dialog, const bool* done);
 // Centres the window on the main frame, then keeps it on the screen (a window larger than the
 // screen lands at 0, 0); moves without sizing, activating or changing the z-order.
 void DLG_CenterOnFrame(w32::HWND dialog);

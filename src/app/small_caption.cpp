@@ -524,27 +524,7 @@ int16_t DLG_EnterText(const char* caption, char* buffer, int32_t size) {
         w32::SetFocus(edit);
         w32::SendMessageA(edit, w32::EM_SETSEL, 0, -1);
     }
-    const bool frameEnabled = frame && w32::IsWindowEnabled(frame);
-    if (frameEnabled)
-        w32::EnableWindow(frame, 0);
-    w32::ShowWindow(dialog, w32::SW_SHOW);
-    w32::MSG m;
-    while (!state.done && w32::IsWindow(dialog)) {
-        const w32::BOOL got = w32::GetMessageA(&m, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                w32::PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
-        if (!w32::IsDialogMessageA(dialog, &m)) {
-            w32::TranslateMessage(&m);
-            w32::DispatchMessageA(&m);
-        }
-    }
-    if (frameEnabled)
-        w32::EnableWindow(frame, 1);
-    if (w32::IsWindow(dialog))
-        w32::DestroyWindow(dialog);
+    DLG_RunModalLoop(dialog, &state.done);
     gEnterText = nullptr;
     if (state.result && buffer && size > 0) {
         const size_t n = std::min(state.text.size(), static_cast<size_t>(size - 1));

@@ -111,6 +111,7 @@ int16_t CreateDrawWindow(int16_t left, int16_t top, int16_t right, int16_t botto
             *outId = record->id;
         ++gWindowCount;
     } else {
+        DrawWindow_ForgetViewsOwner(record);
         delete record;
         gWindows[position] = nullptr;
     }
@@ -156,6 +157,7 @@ void DrawWindow_Remove(int16_t id) {
     Win_DestroyAppWindow(id);
     // The current window's records go with it.
     DrawWindow* removed = gWindows[at];
+    DrawWindow_ForgetViewsOwner(removed);
     if (gCurrentPageSetup == &removed->pageSetup)
         gCurrentPageSetup = nullptr;
     if (gCurrentPdfOptions == &removed->pdf)
@@ -190,6 +192,7 @@ void DrawWindow_DeleteAll() {
         if (w) {
             if (w->id >= 0)
                 Win_DestroyAppWindow(w->id);
+            DrawWindow_ForgetViewsOwner(w);
             delete w;
         }
         w = nullptr;
@@ -242,9 +245,20 @@ void DrawWindow_OnMove(DrawWindow* record) {
     }
 }
 
+namespace {
+// The record whose saved views are the global list now. Kept apart from the active window's
+// id, which the window system may move on while windows are being destroyed: a record that
+// already holds the list must never be handed it again (that would free its own views).
+DrawWindow* gViewsOwner = nullptr;
+}  // namespace
+
+void DrawWindow_ForgetViewsOwner(const DrawWindow* record) {
+    if (record && record == gViewsOwner)
+        gViewsOwner = nullptr;
+}
+
 void DrawWindow_MakeCurrent(DrawWindow* record) {
-    DrawWindow* old = nullptr;
-    GetCurrentWindow(&old);
+    DrawWindow* old = gViewsOwner && WindowTable_Holds(gViewsOwner) ? gViewsOwner : nullptr;
     if (old == record && record) {
         gCurrentPageSetup = &record->pageSetup;
         gCurrentPdfOptions = &record->pdf;
@@ -262,11 +276,14 @@ void DrawWindow_MakeCurrent(DrawWindow* record) {
     gCurrentPdfOptions = record ? &record->pdf : nullptr;
     gCurrentAnalysisSettings = record ? &record->analysis : nullptr;
     if (!record) {
+        gViewsOwner = nullptr;
         View_SetMainView(nullptr);
         return;
     }
+    // Views the list still holds belong to no window any more (their window went).
     gSavedViews.swap(record->views);
     record->views.clear();
+    gViewsOwner = record;
     if (record->workPlane)
         gWorkPlane = record->workPlane;
     View_SetMainView(record->curView);
@@ -354,6 +371,7 @@ void WindowTable_Reset() {
         if (w && w->id >= 0)
             Win_DestroyAppWindow(w->id);
     for (DrawWindow*& w : gWindows) {
+        DrawWindow_ForgetViewsOwner(w);
         delete w;
         w = nullptr;
     }

@@ -119,6 +119,8 @@ void DrawWindow_OnMove(DrawWindow* record);
 // Makes a model window the current one: the application context's current window id, its page
 // set-up, PDF options and analysis settings, its saved views, main and current view.
 void DrawWindow_MakeCurrent(DrawWindow* record);
+// A record being deleted stops being the holder of the saved views.
+void DrawWindow_ForgetViewsOwner(const DrawWindow* record);
 
 // Adds a record of a kind to the table without making its native window (its id stays -1 until
 // Win_CreateAppWindow makes one); answers it, or null when the table is full.

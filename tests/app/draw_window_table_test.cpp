@@ -142,6 +142,23 @@ TEST_F(DrawWindowTable, RectanglesOfRecords) {
     EXPECT_EQ(owner.keptTop, 2);
 }
 
+TEST_F(DrawWindowTable, AWindowMadeCurrentAgainKeepsItsViews) {
+    // While windows are destroyed the window system moves the active id on; a record that
+    // already holds the saved views, made current again, must not lose them.
+    MessageLine_CreateWindow();
+    const int16_t id = OpenModelWindow(0);
+    DrawWindow* record = nullptr;
+    ASSERT_EQ(FindWindowById(id, &record), 1);
+    ASSERT_EQ(gSavedViews.size(), 1u);
+    ViewClass* main = gMainView;
+    ASSERT_EQ(main, gSavedViews.front().get());
+    gAppContext->activeWindow = -1;
+    DrawWindow_MakeCurrent(record);
+    ASSERT_EQ(gSavedViews.size(), 1u);
+    EXPECT_EQ(gSavedViews.front().get(), main);
+    EXPECT_EQ(gMainView, main);
+}
+
 TEST_F(DrawWindowTable, ModelWindowsAndTheirViewsFollowAResize) {
     MessageLine_CreateWindow();
     int16_t ids[2] = {OpenModelWindow(0), OpenModelWindow(0)};

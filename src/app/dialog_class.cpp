@@ -29,20 +29,6 @@ w32::HFONT gInterfaceFont = nullptr;
 w32::HFONT gFixedFont = nullptr;
 std::vector<w32::HWND> gModalStack;
 
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char Cp1252Of(uint32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] && kCp1252High[i] == c)
-            return static_cast<char>(0x80 + i);
-    return '?';
-}
-
 bool ReadBackingStore() {
     std::string path;
     if (!FILE_GetIniFilePath(path, -1, 2) || path.empty())
@@ -130,45 +116,6 @@ int16_t Win_IsWindowOfClass(w32::HWND hwnd, const char* className) {
 int16_t Win_IsDialogWindow(w32::HWND hwnd) { return Win_IsWindowOfClass(hwnd, kDialogClassName); }
 int16_t Win_IsOwnerDrawWindow(w32::HWND hwnd) {
     return Win_IsWindowOfClass(hwnd, kOwnerDrawClassName);
-}
-
-std::string Win_Utf8ToText(const std::string& utf8) {
-    std::string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const size_t n = utf8.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char b = p[i];
-        uint32_t c = 0;
-        int len = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F, len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F, len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07, len = 4;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        bool ok = i + len <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80)
-                ok = false;
-            else
-                c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        if (!ok) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += Cp1252Of(c);
-        i += len;
-    }
-    return out;
 }
 
 // ---- the creation step and dialog windows ----------------------------------------------------
@@ -438,7 +385,7 @@ int16_t Win_SetRedraw(w32::HWND hwnd, int16_t on) {
 int16_t Win_GetTextLength(w32::HWND hwnd) {
     if (!hwnd)
         return 0;
-    return static_cast<int16_t>(Win_Utf8ToText(w32::WindowText(hwnd)).size());
+    return static_cast<int16_t>(Win_TextFromUtf8(w32::WindowText(hwnd)).size());
 }
 
 int16_t Win_SetTextUnchecked(w32::HWND hwnd, const char* text) {
@@ -458,7 +405,7 @@ int16_t Win_GetText(w32::HWND hwnd, char* buffer, int16_t count) {
     std::string utf8(static_cast<size_t>(length) + 1, '\0');
     const int got = w32::GetWindowTextA(hwnd, utf8.data(), length + 1);
     utf8.resize(static_cast<size_t>(std::max(got, 0)));
-    const std::string text = Win_Utf8ToText(utf8);
+    const std::string text = Win_TextFromUtf8(utf8);
     const size_t n = std::min(text.size(), static_cast<size_t>(count - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';

@@ -36,10 +36,6 @@ int16_t Win_IsWindowOfClass(w32::HWND hwnd, const char* className);
 int16_t Win_IsDialogWindow(w32::HWND hwnd);
 int16_t Win_IsOwnerDrawWindow(w32::HWND hwnd);
 
-// ---- program text at the window system's edge -------------------------------------------------
-// The program's texts are Windows-1252; the window system's are UTF-8. Characters that have no
-// Windows-1252 form become '?'.
-std::string Win_Utf8ToText(const std::string& utf8);
 
 // ---- dialog windows -----------------------------------------------------------------------------
 // The creation step of every native window of the toolkit (see the .cpp).

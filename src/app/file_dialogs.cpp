@@ -74,7 +74,7 @@ std::string ProgramFolder() {
     return folder;
 }
 
-// Runs the question; 1 with the specification filled, 0 otherwise.
+// Runs the question; 1 with the chosen file in *spec, 0 otherwise.
 int16_t RunFileDialog(bool read, FileSpec* spec, const std::string& filter, int16_t kind,
                       const std::string& extension) {
     plat::FileDialogRequest request;

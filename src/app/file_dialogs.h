@@ -1,6 +1,5 @@
 // The program's open and save file questions: the filter list of each file kind, the folder
-// and filter entry remembered per kind in FilePaths.ini, and the answer as a file
-// specification. The dialog is the system dialog of the platform (plat::Dialogs), in-process.
+// and filter entry remembered per kind in FilePaths.ini, and the answer in a FileSpec. The dialog is the system dialog of the platform (plat::Dialogs), in-process.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +7,13 @@
 
 class FileSpec;
 
-// 1 when a file was chosen (the specification holds it), 0 otherwise. Opening a file that does
+// 1 when a file was chosen (*spec holds it), 0 otherwise. Opening a file that does
 // not exist says so (texts 812/813) and answers 0.
 int16_t FDLG_GetOpenFileName(FileSpec* spec, int16_t kind);
-// The specification's name proposes the name (cut at its first '.'). Answers 0 at once while
+// The name in *spec proposes the name (cut at its first '.'). Answers 0 at once while
 // another save question is open.
 int16_t FDLG_GetSaveFileName(int16_t kind, FileSpec* spec);
-// The save question with kind -1 and an empty specification.
+// The save question with kind -1 and an empty FileSpec.
 int16_t FDLG_GetSaveFileNameAny(FileSpec* spec);
 // The filter text of a kind for reading or saving ("title|patterns|" pairs, the all-files
 // entry included where it belongs) and its default extension.

@@ -49,7 +49,7 @@ std::string U(const char* text) { return Win_TextToUtf8(text ? text : ""); }
 
 // Copies a UTF-8 item text into a program buffer (at most size - 1 characters).
 int16_t CopyOut(const std::string& utf8, char* buffer, int16_t size) {
-    const std::string text = Win_Utf8ToText(utf8);
+    const std::string text = Win_TextFromUtf8(utf8);
     if (!buffer || size <= 0)
         return static_cast<int16_t>(text.size());
     const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
@@ -302,7 +302,7 @@ int16_t Win_ListGetText(HWND list, int16_t index, char* buffer, int16_t size, in
         return 0;
     bool ok = false;
     const std::string utf8 = ItemText(list, w32::LB_GETTEXTLEN, w32::LB_GETTEXT, index, &ok);
-    const int16_t len = ok ? static_cast<int16_t>(Win_Utf8ToText(utf8).size()) : -1;
+    const int16_t len = ok ? static_cast<int16_t>(Win_TextFromUtf8(utf8).size()) : -1;
     if (length)
         *length = len;
     if (!ok || !buffer || len >= size)
@@ -347,7 +347,7 @@ int16_t Win_ListGetTextLen(HWND list, int16_t index, int16_t* out) {
     const std::string utf8 = ItemText(list, w32::LB_GETTEXTLEN, w32::LB_GETTEXT, index, &ok);
     if (!ok)
         return 0;
-    *out = static_cast<int16_t>(Win_Utf8ToText(utf8).size());
+    *out = static_cast<int16_t>(Win_TextFromUtf8(utf8).size());
     return 1;
 }
 
@@ -515,7 +515,7 @@ int16_t Win_ComboGetItemText(HWND combo, int16_t index, char* buffer, int16_t si
         return 0;
     bool ok = false;
     const std::string utf8 = ItemText(combo, w32::CB_GETLBTEXTLEN, w32::CB_GETLBTEXT, index, &ok);
-    const int16_t len = ok ? static_cast<int16_t>(Win_Utf8ToText(utf8).size()) : -1;
+    const int16_t len = ok ? static_cast<int16_t>(Win_TextFromUtf8(utf8).size()) : -1;
     if (length)
         *length = len;
     if (!ok || !buffer || len >= size)
@@ -544,7 +544,7 @@ int16_t Win_ComboGetTextLen(HWND combo, int16_t index, int16_t* out) {
     const std::string utf8 = ItemText(combo, w32::CB_GETLBTEXTLEN, w32::CB_GETLBTEXT, index, &ok);
     if (!ok)
         return 0;
-    *out = static_cast<int16_t>(Win_Utf8ToText(utf8).size());
+    *out = static_cast<int16_t>(Win_TextFromUtf8(utf8).size());
     return 1;
 }
 

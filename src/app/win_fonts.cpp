@@ -78,27 +78,44 @@ int FamilyProc(const w32::LOGFONTA* lf, const w32::TEXTMETRICA*, w32::DWORD type
     return 1;
 }
 
-std::string Utf8ToText(const std::string& in) {
+// UTF-8 to the program's 8-bit text; a malformed sequence or a character the code page lacks
+// becomes '?'.
+std::string Utf8ToText(const std::string& utf8) {
     std::string out;
-    for (size_t i = 0; i < in.size();) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        uint32_t code = c;
-        size_t len = 1;
-        if (c >= 0xC0 && c < 0xE0 && i + 1 < in.size())
-            code = ((c & 0x1Fu) << 6) | (in[i + 1] & 0x3Fu), len = 2;
-        else if (c >= 0xE0 && c < 0xF0 && i + 2 < in.size())
-            code = ((c & 0x0Fu) << 12) | ((in[i + 1] & 0x3Fu) << 6) | (in[i + 2] & 0x3Fu), len = 3;
-        else if (c >= 0xF0 && i + 3 < in.size())
-            code = 0x110000, len = 4;
-        i += len;
-        if (code < 0x80 || (code >= 0xA0 && code < 0x100)) {
-            out += static_cast<char>(code);
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        uint32_t c = b;
+        int len = 1;
+        if ((b & 0xE0) == 0xC0)
+            c = b & 0x1F, len = 2;
+        else if ((b & 0xF0) == 0xE0)
+            c = b & 0x0F, len = 3;
+        else if ((b & 0xF8) == 0xF0)
+            c = b & 0x07, len = 4;
+        else if (b >= 0x80)
+            len = 0;  // a stray continuation or invalid byte
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        if (!ok) {
+            out += '?';
+            ++i;
             continue;
         }
+        i += len;
         char mapped = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kCp1252High[k] == code)
-                mapped = static_cast<char>(0x80 + k);
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            mapped = static_cast<char>(c);
+        else
+            for (int k = 0; k < 32; ++k)
+                if (kCp1252High[k] && kCp1252High[k] == c)
+                    mapped = static_cast<char>(0x80 + k);
         out += mapped;
     }
     return out;

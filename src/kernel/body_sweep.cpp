@@ -189,8 +189,13 @@ KernelResult KernelExtrudeFace(const BodyData* face, const Pt3D& vector, double 
     return r;
 }
 
-KernelResult KernelExtrudeToFace(const BodyData* face, const Pt3D& vector, double draft,
-                                 const BodyData* target, int32_t targetFace, BodyData** out) {
+namespace {
+
+// The extrusion up to a face: with exactReach the sweep runs the vector's length, else far
+// enough to pass the surface wherever it meets the sweep.
+KernelResult ExtrudeToFace(const BodyData* face, const Pt3D& vector, double draft,
+                           const BodyData* target, int32_t targetFace, bool exactReach,
+                           BodyData** out) {
     if (out == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
@@ -207,7 +212,8 @@ KernelResult KernelExtrudeToFace(const BodyData* face, const Pt3D& vector, doubl
         Bnd_Box box;
         BRepBndLib::Add(face->Shape(), box);
         BRepBndLib::Add(target->Faces()(targetFace), box);
-        reach = 2.0 * std::sqrt(box.SquareExtent()) + vector.Length();
+        reach = exactReach ? vector.Length()
+                           : 2.0 * std::sqrt(box.SquareExtent()) + vector.Length();
         return KernelResult::Success();
     });
     if (!r.ok())
@@ -247,6 +253,19 @@ KernelResult KernelExtrudeToFace(const BodyData* face, const Pt3D& vector, doubl
     KernelFixInsideOut(swept);
     *out = held.Release();
     return r;
+}
+
+}  // namespace
+
+KernelResult KernelExtrudeToFace(const BodyData* face, const Pt3D& vector, double draft,
+                                 const BodyData* target, int32_t targetFace, BodyData** out) {
+    return ExtrudeToFace(face, vector, draft, target, targetFace, false, out);
+}
+
+KernelResult KernelExtrudeToFaceWithin(const BodyData* face, const Pt3D& vector, double draft,
+                                       const BodyData* target, int32_t targetFace,
+                                       BodyData** out) {
+    return ExtrudeToFace(face, vector, draft, target, targetFace, true, out);
 }
 
 KernelResult KernelRevolve(const BodyData* profile, const Pt3D& axisPoint, const Pt3D& axisDir,

@@ -25,6 +25,11 @@ KernelResult KernelExtrudeFace(const BodyData* face, const Pt3D& vector, double 
 // order of target): the sweep is taken past the surface and the part beyond it cut away.
 KernelResult KernelExtrudeToFace(const BodyData* face, const Pt3D& vector, double draft,
                                  const BodyData* target, int32_t targetFace, BodyData** out);
+// The same with the sweep taken exactly the vector's length before the cut: a drafted sweep
+// stops short of its apex. KERR_NOT_DONE when that sweep does not reach the surface.
+KernelResult KernelExtrudeToFaceWithin(const BodyData* face, const Pt3D& vector, double draft,
+                                       const BodyData* target, int32_t targetFace,
+                                       BodyData** out);
 // The solid (or sheet, for a wire) turned about the axis by the angle (radians; 2 pi or more
 // is a full turn). A non-zero draft is unavailable and fails with KERR_BAD_ARGUMENT.
 KernelResult KernelRevolve(const BodyData* profile, const Pt3D& axisPoint, const Pt3D& axisDir,

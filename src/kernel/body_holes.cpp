@@ -4,7 +4,12 @@
 // leaves every input as it was.
 #include "kernel/body_holes.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
@@ -337,28 +342,40 @@ KernelResult GEI_BuildHoleTool(BodyData* base, HoleToolParams* params, BodyData*
 
 // ---- bosses ---------------------------------------------------------------------------------
 
-std::vector<KernelRef> GEI_FilterBossEdges(BodyData* united, const std::vector<int32_t>& before,
+std::vector<KernelRef> GEI_FilterBossEdges(BodyData* united, const BodyData* before,
                                            const Pt3D& topCentre) {
     std::vector<KernelRef> kept;
-    if (united == nullptr)
+    if (united == nullptr || before == nullptr)
         return kept;
-    // Seam edges close a face on itself: nothing to round there.
-    std::set<int32_t> seams;
+    // Seam edges close a face on itself: nothing to round there. An edge whose middle lies on
+    // an edge of the body before the union was there before (whole or split).
+    std::set<int32_t> seams, old;
     KernelTry("GEI_FilterBossEdges", [&]() {
         for (TopExp_Explorer f(united->Shape(), TopAbs_FACE); f.More(); f.Next())
             for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
                 if (BRep_Tool::IsClosed(TopoDS::Edge(e.Current()), TopoDS::Face(f.Current())))
                     seams.insert(united->Edges().FindIndex(e.Current()));
+        BRep_Builder builder;
+        TopoDS_Compound edges;
+        builder.MakeCompound(edges);
+        for (int32_t i = 1; i <= before->Edges().Extent(); ++i)
+            builder.Add(edges, before->Edges()(i));
+        if (before->Edges().IsEmpty())
+            return;
+        for (int32_t i = 1; i <= united->Edges().Extent(); ++i) {
+            BRepAdaptor_Curve curve(TopoDS::Edge(united->Edges()(i)));
+            const gp_Pnt middle =
+                curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
+            BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(middle).Vertex(), edges);
+            if (dist.IsDone() && dist.NbSolution() > 0 && dist.Value() < kBossOldEdgeTol)
+                old.insert(i);
+        }
     });
-    const std::set<int32_t> old(before.begin(), before.end());
     const int32_t count = KernelCount(united, KernelKind::Edge);
     for (int32_t i = 1; i <= count; ++i) {
+        if (old.count(i) > 0 || seams.count(i) > 0)
+            continue;
         const KernelRef edge{united, KernelKind::Edge, i};
-        const int32_t id = GEI_GetEntityId(edge);
-        if (id > 0 && old.count(id) > 0)
-            continue;
-        if (seams.count(i) > 0)
-            continue;
         Pt3D centre;
         if (GEI_GetEllipseParams(edge, nullptr, &centre, nullptr, nullptr, nullptr, nullptr,
                                  nullptr) &&
@@ -370,7 +387,7 @@ std::vector<KernelRef> GEI_FilterBossEdges(BodyData* united, const std::vector<i
 }
 
 KernelResult GEI_FilletBossEdges(BodyData** body, double radius, const Pt3D& topCentre,
-                                 const std::vector<int32_t>& before) {
+                                 const BodyData* before) {
     if (!(radius > 0.0))
         return KernelResult::Success();
     if (body == nullptr || *body == nullptr)
@@ -440,21 +457,17 @@ KernelResult GEI_BuildBossTool(const BodyData* base, const BossToolParams& param
             return r;
     }
     GEI_FillIdsFrom(held, made.body);
-    // The boss joins the base without ids of its own: what is new has none, and the base's
-    // edges before the union tell the foot's edges from the rest.
+    // The boss joins the base without ids of its own: what is new has none.
     BodyData* tool = nullptr;
     r = KernelCopyBody(made.body, &tool);
     if (!r.ok())
         return r;
     BodyHolder u(tool);
     GEI_RemoveIdAttribs(tool);
-    std::vector<int32_t> before(static_cast<size_t>(KernelCount(m.body, KernelKind::Edge)));
-    before.resize(static_cast<size_t>(
-        KernelCollectIds(m.body, 2, before.data(), static_cast<int32_t>(before.size()))));
     r = KernelBooleanInto(0, m.body, tool, 0.0);
     if (!r.ok())
         return r;
-    r = GEI_FilletBossEdges(&m.body, params.fillet, top, before);
+    r = GEI_FilletBossEdges(&m.body, params.fillet, top, base);
     if (!r.ok())
         return r;
     *boss = made.Release();

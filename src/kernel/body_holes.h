@@ -31,6 +31,8 @@ inline constexpr double kHoleRayRadius = 1e-5;
 inline constexpr double kSquarePlacementCos = 0.9999;
 // A boss edge that is a circle centred this close to the boss's top centre is its top rim.
 inline constexpr double kBossRimTol = 0.00001;
+// An edge of a united boss whose middle lies this close to an edge of the base was there before.
+inline constexpr double kBossOldEdgeTol = 1e-6;
 
 // Where a hole or boss sits and which way it points.
 struct HolePlacement {
@@ -130,14 +132,15 @@ KernelResult GEI_AddCounterTool(BodyData* tool, const HoleToolParams& params,
 KernelResult GEI_BuildHoleTool(BodyData* base, HoleToolParams* params, BodyData* held,
                                BodyData** tool);
 
-// The new edges of the united body (those whose id is not among the earlier edge ids) that the
-// foot fillet takes: not the top rim (a circle centred at the top centre) and not a seam.
-std::vector<KernelRef> GEI_FilterBossEdges(BodyData* united, const std::vector<int32_t>& before,
+// The new edges of the united body (those whose middle lies on no edge of the body before the
+// union) that the foot fillet takes: not the top rim (a circle centred at the top centre) and
+// not a seam.
+std::vector<KernelRef> GEI_FilterBossEdges(BodyData* united, const BodyData* before,
                                            const Pt3D& topCentre);
 // Rounds the new edges at the foot of the boss with the radius; nothing for a radius not above
 // 0. *body is replaced by the rounded body on success.
 KernelResult GEI_FilletBossEdges(BodyData** body, double radius, const Pt3D& topCentre,
-                                 const std::vector<int32_t>& before);
+                                 const BodyData* before);
 // The base with the boss at its placement: the boss swept down to the placement face (a plain
 // cylinder from just inside the face when the base has no such face), its ids filled from held,
 // united without them with a copy of the base and filleted at its foot: the united body keeps

@@ -400,6 +400,33 @@ TEST_F(HoleRegen, BossesWithAndWithoutAFootFillet) {
     EXPECT_TRUE(rim);
 }
 
+TEST_F(HoleRegen, TwoBossesKeepTheirIdsOverRebuilds) {
+    SolidClass* plate = Plate();
+    SolidClass* boss = Boss(plate, 1.0, 2.0, 0.25);
+    AddPoint(boss, Pt3D(3, 3, 3));
+    AddPoint(boss, Pt3D(7, 7, 3));
+    ASSERT_EQ(boss->Regenerate(), 1);
+    const double once = Volume(boss);
+    EXPECT_GT(once, 300.0 + 4.0 * kPiT);
+    EXPECT_LT(once, 300.0 + 4.0 * kPiT + 1.0);
+    const std::vector<int32_t> faces = Ids(boss->Body, KernelKind::Face);
+    const std::vector<int32_t> edges = Ids(boss->Body, KernelKind::Edge);
+    ASSERT_EQ(boss->Regenerate(), 1);
+    EXPECT_NEAR(Volume(boss), once, 1e-9 * once);
+    EXPECT_EQ(Ids(boss->Body, KernelKind::Face), faces);
+    EXPECT_EQ(Ids(boss->Body, KernelKind::Edge), edges);
+}
+
+TEST_F(HoleRegen, WithoutPositionsTheFeatureIsTheTarget) {
+    SolidClass* plate = Plate();
+    HoleClass* hole = Hole(plate, 212, 0, 1.0, 1.0);
+    ASSERT_EQ(hole->Regenerate(), 1);
+    ASSERT_NE(hole->Body, nullptr);
+    EXPECT_NE(hole->Body, plate->Body);
+    ExpectVolume(hole, 300.0);
+    EXPECT_EQ(Ids(hole->Body, KernelKind::Face), Ids(plate->Body, KernelKind::Face));
+}
+
 TEST_F(HoleRegen, ADraftedBossWidensTowardsItsFoot) {
     SolidClass* plate = Plate();
     SolidClass* boss = Boss(plate, 1.0, 2.0, 0.0, 10.0);

@@ -243,6 +243,7 @@ KernelResult GEI_SweepProfileToFace(const Pt3D& location, const Pt3D& direction,
     if (!GEI_CoverPlanarProfile(profile, -d, &face))
         return KernelResult::Failure(KERR_MAKE_SHAPE, "profile cover");
     BodyHolder held(face);
+    // The profile lies at the location already: the path starts there.
     (void)location;
     // The adapter's draft tapers inward for a positive angle; here a negative one narrows.
     return KernelExtrudeToFaceWithin(face, d * -path, -draft, base, targetFace, out);

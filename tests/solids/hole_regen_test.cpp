@@ -554,16 +554,32 @@ TEST_F(HoleRegen, AFailedSubtractionKeepsTheBodyBefore) {
 }
 
 TEST_F(HoleRegen, NoCoreFailsThePositionWithAReport) {
-    // Up to a face that the body does not have: no core.
-    SolidClass* plate = Plate();
-    HoleClass* hole = Hole(plate, 212, 3, 1.0, 0.0);
-    hole->RefId2 = 987654;
-    AddPoint(hole, Pt3D(5, 5, 3));
-    MessageBox_Reset();
-    EXPECT_EQ(hole->Regenerate(), 0);
-    EXPECT_EQ(MessageBox_Count(), 1);
-    EXPECT_EQ(hole->Body, nullptr);
-    EXPECT_EQ(gSubtractCalls, 0);
+    struct Case {
+        const char* name;
+        int type;
+        double radius, depth;
+        int32_t targetFace;
+    };
+    const Case cases[] = {
+        {"up to a face the body does not have", 3, 1.0, 0.0, 987654},
+        {"no radius", 0, 0.0, 1.0, 0},
+        {"a radius that is not a number", 1, std::nan(""), 1.0, 0},
+        {"no depth", 0, 1.0, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* plate = Plate();
+        HoleClass* hole = Hole(plate, 212, c.type, c.radius, c.depth);
+        hole->RefId2 = c.targetFace;
+        AddPoint(hole, Pt3D(5, 5, 3));
+        gSubtractCalls = 0;
+        MessageBox_Reset();
+        EXPECT_EQ(hole->Regenerate(), 0);
+        EXPECT_EQ(MessageBox_Count(), 1);
+        EXPECT_EQ(hole->Body, nullptr);
+        EXPECT_EQ(gSubtractCalls, 0);
+        EXPECT_EQ(hole->FeatureState, SOLID_FEATURE_FAILED);
+    }
 }
 
 TEST_F(HoleRegen, RebuildingTwiceGivesTheSameIds) {

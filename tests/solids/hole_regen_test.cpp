@@ -230,7 +230,10 @@ TEST_F(HoleRegen, HolesAtTheCentreOfThePlate) {
         {"blind deeper than the plate", 212, 0, 1.0, 5.0, 0.0, 0.0, 0.0, 290.575222039,
          5.0, 0},
         {"through all", 212, 1, 1.0, 0.0, 0.0, 0.0, 0.0, 300.0 - 3.0 * kPiT, 9.0, 1},
-        {"through all tapered", 212, 1, 1.0, 0.0, 5.0, 0.0, 0.0, 292.832486, 3.0, 1},
+        {"through all tapered", 212, 1, 1.0, 0.0, 5.0, 0.0, 0.0,
+         300.0 - kPiT * (1.0 + (1.0 - std::tan(kPiT / 36.0) * 3.0) +
+                         std::pow(1.0 - std::tan(kPiT / 36.0) * 3.0, 2)),
+         3.0, 1},
         {"counterbore", 213, 1, 1.0, 0.0, 0.0, 2.0, 1.0, 300.0 - 6.0 * kPiT, 9.0, 1},
         {"blind tapered", 212, 0, 1.0, 2.0, 10.0, 0.0, 0.0,
          300.0 - kPiT * 2.0 / 3.0 *
@@ -248,11 +251,9 @@ TEST_F(HoleRegen, HolesAtTheCentreOfThePlate) {
         hole->Dim[4] = c.counterValue;
         AddPoint(hole, Pt3D(5, 5, 3));
         ASSERT_EQ(hole->Regenerate(), 1);
-        // Volumes to 1e-9 relative; the tapered through hole is given to six places.
+        ExpectVolume(hole, c.volume);
         if (c.taper != 0.0 && c.type == 1)
-            EXPECT_NEAR(Volume(hole), c.volume, 1e-6);
-        else
-            ExpectVolume(hole, c.volume);
+            EXPECT_NEAR(Volume(hole), 292.832486, 1e-6);
         EXPECT_NEAR(hole->Dim[1], c.storedDepth, 1e-9);
         EXPECT_EQ(GEI_HoleToolStats().rayCasts, c.rays);
         EXPECT_EQ(GEI_HoleToolStats().extensions, 0);

@@ -47,8 +47,9 @@ bool PlaceOn(BodyData* body, SolidClass* feature, const Pt3D& position) {
     return true;
 }
 
-void ReportPosition(SolidClass* feature, const KernelResult& r, const char* text) {
-    GEI_ReportError(r, feature, text);
+// One report per failed rebuild, naming the feature.
+void ReportPosition(SolidClass* feature, const KernelResult& r) {
+    GEI_ReportError(r, feature, nullptr);
 }
 
 // The per-position loop of both features. The current base starts as a copy of the target's
@@ -60,13 +61,13 @@ int16_t RunPositions(EntData* target, SolidClass* feature, const std::vector<Ent
         return 0;
     BodyData* targetBody = GEI_GetEntity(target);
     if (targetBody == nullptr) {
-        ReportPosition(feature, KernelResult::Failure(KERR_NO_BODY), nullptr);
+        ReportPosition(feature, KernelResult::Failure(KERR_NO_BODY));
         return 0;
     }
     BodyData* copy = nullptr;
     KernelResult r = KernelCopyBody(targetBody, &copy);
     if (!r.ok()) {
-        ReportPosition(feature, r, nullptr);
+        ReportPosition(feature, r);
         return 0;
     }
     BodyHolder current(copy);
@@ -77,7 +78,7 @@ int16_t RunPositions(EntData* target, SolidClass* feature, const std::vector<Ent
     BodyData* held = feature->Body;
     for (EntData* position : positions) {
         if (!PlaceOn(current.body, feature, HoleRegen_ReferencePoint(position))) {
-            ReportPosition(feature, KernelResult::Failure(KERR_NOT_FOUND, "position"), nullptr);
+            ReportPosition(feature, KernelResult::Failure(KERR_NOT_FOUND, "position"));
             return 0;
         }
         BodyData* made = nullptr;
@@ -86,7 +87,7 @@ int16_t RunPositions(EntData* target, SolidClass* feature, const std::vector<Ent
             r = GEI_BuildBossTool(current.body, HoleRegen_BossParams(feature), held, &made,
                                   &united);
             if (!r.ok()) {
-                ReportPosition(feature, r, nullptr);
+                ReportPosition(feature, r);
                 return 0;
             }
             // The boss's builder united it with a copy of the base: that union is the
@@ -102,7 +103,7 @@ int16_t RunPositions(EntData* target, SolidClass* feature, const std::vector<Ent
         if (params.depthWritten)
             SetFeatureDimension(feature, 2, params.depth);
         if (!r.ok() || made == nullptr) {
-            ReportPosition(feature, r.ok() ? KernelResult::Failure(KERR_NOT_DONE) : r, nullptr);
+            ReportPosition(feature, r.ok() ? KernelResult::Failure(KERR_NOT_DONE) : r);
             return 0;
         }
         GEI_DeleteAcisEntity(tool.body);
@@ -112,7 +113,7 @@ int16_t RunPositions(EntData* target, SolidClass* feature, const std::vector<Ent
         BodyData* cutter = nullptr;
         r = KernelCopyBody(made, &cutter);
         if (!r.ok()) {
-            ReportPosition(feature, r, nullptr);
+            ReportPosition(feature, r);
             return 0;
         }
         BodyHolder cut(cutter);
@@ -120,7 +121,7 @@ int16_t RunPositions(EntData* target, SolidClass* feature, const std::vector<Ent
             GEI_RemoveIdAttribs(cutter);
         r = KernelBooleanInto(1, current.body, cutter, 0.0);
         if (!r.ok()) {
-            ReportPosition(feature, r, nullptr);
+            ReportPosition(feature, r);
             return 0;
         }
     }

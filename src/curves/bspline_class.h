@@ -104,8 +104,9 @@ KernelResult BSpl_MakeWire(BSplClass* spline, BodyData** out);
 // of a through-point B-spline at half the shorter neighbouring chord. With store the curve
 // takes the 2N points. False when the fit cannot be made (nothing changes).
 bool BSpl_FitThroughPoints(BSplClass* spline, bool store, std::vector<Pt3D>* handles = nullptr);
-// Samples of a curve at the distinct knots of its kernel B-spline: the point and the offset
-// derivative * gap / 2. 0 when the curve has no spline data.
+// Samples of a curve at the distinct knots of its kernel B-spline (each span of a rational one
+// at four equal steps): the point and the offset derivative * gap / 2. 0 when the curve has no
+// spline data.
 int16_t BSpl_DataFromEdge(CurveClass* curve, std::vector<Pt3D>* points,
                           std::vector<Pt3D>* offsets);
 // A new subtype-4 B-spline (not in the document) from BSpl_DataFromEdge, regenerated.

@@ -365,13 +365,23 @@ int16_t BSpl_DataFromEdge(CurveClass* curve, std::vector<Pt3D>* points, std::vec
     const double span = last - first;
     if (distinct.size() < 2 || !(span > 0.0))
         return 0;
+    if (rational) {
+        // The kernel keeps conics as exact rational pieces of a few wide spans whose parameter
+        // does not run evenly along the curve: such a curve is sampled at equal fractions, eight
+        // to a span, so that every polynomial piece covers an equal share.
+        const size_t count = 8 * (distinct.size() - 1);
+        distinct.clear();
+        for (size_t i = 0; i <= count; ++i)
+            distinct.push_back(first + span * static_cast<double>(i) / static_cast<double>(count));
+    }
     for (size_t i = 0; i < distinct.size(); ++i) {
         const double t = std::clamp((distinct[i] - first) / span, 0.0, 1.0);
         Pt3D p, d;
         if (!GEI_CurvePointAt(curve, t, &p, &d))
             return 0;
-        const double gap = std::max(0.001, i + 1 < distinct.size() ? distinct[i + 1] - distinct[i]
-                                                                  : distinct[i] - distinct[i - 1]);
+        const double gap = std::max(rational ? 0.0 : 0.001,
+                                    i + 1 < distinct.size() ? distinct[i + 1] - distinct[i]
+                                                            : distinct[i] - distinct[i - 1]);
         // The derivative along the fraction, scaled to the fraction's share of the gap.
         points->push_back(p);
         offsets->push_back(d * (gap / span / 2.0));

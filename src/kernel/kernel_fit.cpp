@@ -40,33 +40,37 @@ int16_t GEI_FitBSplineWire(const Pt3D* points, int32_t n, const Pt3D* startTange
     for (const Pt3D* t : {startTangent, endTangent})
         if (t && (!Finite(*t) || std::sqrt(t->x * t->x + t->y * t->y + t->z * t->z) <= 1e-12))
             return 0;
+    // A curve held at its end only is fitted from that end and turned round, so that a curve
+    // and its reverse (held at the other end) come out as one shape.
+    const bool fromEnd = endTangent && !startTangent;
     BodyData* made = nullptr;
     KernelResult r = KernelGuard("GEI_FitBSplineWire", KERR_MAKE_SHAPE, [&]() {
         Handle(TColgp_HArray1OfPnt) poles = new TColgp_HArray1OfPnt(1, n);
-        for (int32_t k = 0; k < n; ++k) poles->SetValue(k + 1, gp_Pnt(points[k].x, points[k].y, points[k].z));
+        for (int32_t k = 0; k < n; ++k) {
+            const Pt3D& p = points[fromEnd ? n - 1 - k : k];
+            poles->SetValue(k + 1, gp_Pnt(p.x, p.y, p.z));
+        }
         GeomAPI_Interpolate fit(poles, Standard_False, tolerance);
         if (startTangent && endTangent) {
             fit.Load(gp_Vec(startTangent->x, startTangent->y, startTangent->z),
                      gp_Vec(endTangent->x, endTangent->y, endTangent->z));
         } else if (startTangent || endTangent) {
             // One end held: the tangent of every other point is left to the interpolator.
+            const gp_Vec held = startTangent ? gp_Vec(startTangent->x, startTangent->y, startTangent->z)
+                                             : -gp_Vec(endTangent->x, endTangent->y, endTangent->z);
             TColgp_Array1OfVec tangents(1, n);
             tangents.Init(gp_Vec(0.0, 0.0, 0.0));
+            tangents.SetValue(1, held);
             Handle(TColStd_HArray1OfBoolean) flags = new TColStd_HArray1OfBoolean(1, n);
             flags->Init(Standard_False);
-            if (startTangent) {
-                tangents.SetValue(1, gp_Vec(startTangent->x, startTangent->y, startTangent->z));
-                flags->SetValue(1, Standard_True);
-            }
-            if (endTangent) {
-                tangents.SetValue(n, gp_Vec(endTangent->x, endTangent->y, endTangent->z));
-                flags->SetValue(n, Standard_True);
-            }
+            flags->SetValue(1, Standard_True);
             fit.Load(tangents, flags, Standard_True);
         }
         fit.Perform();
         if (!fit.IsDone()) return KernelResult::Failure(KERR_NOT_DONE);
-        BRepBuilderAPI_MakeEdge edge(fit.Curve());
+        Handle(Geom_BSplineCurve) curve = fit.Curve();
+        if (fromEnd) curve->Reverse();
+        BRepBuilderAPI_MakeEdge edge(curve);
         if (!edge.IsDone()) return KernelResult::Failure(KERR_MAKE_SHAPE);
         BRepBuilderAPI_MakeWire wire(edge.Edge());
         if (!wire.IsDone()) return KernelResult::Failure(KERR_MAKE_SHAPE);

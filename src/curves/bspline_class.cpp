@@ -524,7 +524,7 @@ int16_t BSplClass::ReadData(DocumentStream* s, uint8_t type) {
         for (double v : weights)
             if (!Finite(v))
                 return drop("a weight is not a number");
-        if (sv[3] == BSPL_EXACT_NURBS) {
+        if (sv[3] == BSPL_EXACT_NURBS && !knots.empty()) {
             // The exact definition must be one the curve can be built from.
             if (degree < 1 || degree > kMaxDegree)
                 return drop("degree");
@@ -536,6 +536,10 @@ int16_t BSplClass::ReadData(DocumentStream* s, uint8_t type) {
         }
     }
     STRM_ReadGroupEnd(s, type);
+    // Without knots (a record of the older versions, which keep none) the exact definition
+    // cannot be had: the control points take the uniform knots.
+    if (sv[3] == BSPL_EXACT_NURBS && knots.empty())
+        sv[3] = 0;
     S1 = sv[0];
     S2 = sv[1];
     S3 = sv[2];

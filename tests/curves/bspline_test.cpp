@@ -297,6 +297,16 @@ TEST_F(BSplineTest, OldVersionsAreReadAndUnknownOnesRefused) {
     ASSERT_NE(GEI_GetEntity(b1.get()), nullptr);
     EXPECT_LE(DistanceToCurve(b1.get(), Pt3D(1, 1, 0)), 0.001);
 
+    // A version-3 record of an exact curve holds no knots: the control points take the
+    // uniform ones (the rest of the block is skipped).
+    std::string exact3 = zdtest::ReadFileBytes(zdtest::FixturePath("bspline/bspline_v4_body.bin"));
+    ASSERT_EQ(exact3.size(), 138u);
+    exact3[1] = 3;
+    Owned e3 = Make(3, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
+    ASSERT_EQ(ReadRecord(e3.get(), Block(exact3)), ENT_RECORD_DONE);
+    EXPECT_EQ(e3->S4, 0);
+    EXPECT_EQ(e3->Changed(), 1);
+
     // Version 5 and a raw stream are refused.
     std::string v5 = v3;
     v5[1] = 5;

@@ -139,6 +139,22 @@ TEST_F(BSplineTest, ExactNurbsTakesEitherKnotFormAndRefusesAnyOther) {
             EXPECT_NEAR(p.Length(), 1.0, 1e-12);
         EXPECT_NEAR(b->GetLength(0.0, 1.0), 2 * kPi, 1e-6);
     }
+    // The same curve from lists.
+    Owned model = UnitCircle(forms[0]);
+    qenList points(sizeof(Pt3D), 4), weights(sizeof(double), 4), knots(sizeof(double), 4);
+    for (int i = 0; i < model->NumDefPts; ++i)
+        points.Append(&model->Pts[i], 0);
+    for (const double& w : model->Weights)
+        weights.Append(&w, 0);
+    for (const double& k : model->Knots)
+        knots.Append(&k, 0);
+    Owned listed(BSplClass::BSplClassFromLists(2, &points, &weights, &knots));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->S4, BSPL_EXACT_NURBS);
+    ASSERT_EQ(listed->Changed(), 1);
+    for (const Pt3D& p : Samples(listed.get(), 37))
+        EXPECT_NEAR(p.Length(), 1.0, 1e-12);
+
     Owned bad = UnitCircle({0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1});
     EXPECT_EQ(bad->Changed(), 0);
     EXPECT_EQ(bad->DisplayMethod & 1, 1);

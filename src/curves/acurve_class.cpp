@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "base/run_state.h"
+#include "curves/bspline_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/nurb_data_class.h"
 #include "document/document.h"

@@ -642,14 +642,3 @@ void CurveClass::DrawDirection(int16_t markKind) {
         DrawOut().VectorArrow(start, normal, 1.5 * length, 0);
     }
 }
-
-// ---- kernel curves and B-splines ------------------------------------------------------------
-
-BSplClass::BSplClass() {
-    SetType(QEN_BSPLINE);
-}
-
-BSplClass::~BSplClass() {
-    GEI_DeleteAcisEntity(KernelCurve);
-    KernelCurve = nullptr;
-}

@@ -1,6 +1,6 @@
 // The curve entities' common base: the cached kernel edge, the ids of the body edge a curve was
 // made from, the render primitive and trim arrows, and the sixteen curve operations whose base
-// versions work on any curve through its kernel edge. Kernel curves and B-splines also live here.
+// versions work on any curve through its kernel edge.
 #pragma once
 
 #include <cstdint>
@@ -118,12 +118,3 @@ extern CurveClass* gSplitPiece1;
 extern CurveClass* gSplitPiece2;
 // Both pieces null (tests).
 void ResetSplitPieces();
-
-// The B-spline entity (type 17); kernel-curve slot as for ACurveClass.
-class BSplClass : public CurveClass {
-public:
-    BSplClass();
-    ~BSplClass() override;
-
-    BodyData* KernelCurve = nullptr;  // owned
-};

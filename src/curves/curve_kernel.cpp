@@ -11,12 +11,14 @@
 
 #include "base/qen_list.h"
 #include "base/run_state.h"
+#include "curves/bspline_class.h"
 #include "curves/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
+#include "curves/spline_class.h"
 #include "curves/nurb_data_class.h"
 #include "document/document_events.h"
 #include "document/link_mgr.h"
@@ -27,6 +29,7 @@
 #include "model/curve_makers.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
+#include "math/point_geometry.h"
 
 namespace {
 
@@ -165,28 +168,6 @@ KernelResult MakeConicWire(ConicClass* conic, BodyData** out) {
     return r;
 }
 
-// The B-spline on control points (subtype 3): degree 3 (less for fewer points), uniform
-// clamped knots.
-KernelResult MakeControlPointWire(EntData* spline, BodyData** out) {
-    const int32_t n = spline->NumDefPts;
-    if (!UsablePoints(spline->Pts, n))
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a control point is not a number");
-    const int32_t degree = std::min<int32_t>(3, n - 1);
-    // The stored form: the end knots degree times each, the inner ones once.
-    std::vector<double> knots;
-    const int32_t spans = n - degree;
-    for (int32_t i = 0; i < degree; ++i)
-        knots.push_back(0.0);
-    for (int32_t i = 1; i < spans; ++i)
-        knots.push_back(static_cast<double>(i) / spans);
-    for (int32_t i = 0; i < degree; ++i)
-        knots.push_back(1.0);
-    if (!KernelMakeNurbsWire(static_cast<int16_t>(degree), 0, n, static_cast<int32_t>(knots.size()),
-                             knots.data(), spline->Pts, nullptr, out))
-        return KernelResult::Failure(KERR_MAKE_SHAPE, "the control points give no curve");
-    return KernelResult::Success();
-}
-
 // The curve entity of a straight edge.
 EntData* LineOfEdge(const KernelRef& edge, const Matrix3D* transform) {
     Pt3D a, b;
@@ -229,6 +210,44 @@ EntData* ConicSectionOfEdge(const KernelRef& edge, const Matrix3D* transform, in
     params.EndAngle = endDeg;
     params.Quality = static_cast<uint8_t>(level >= 0 && level <= 5 ? level : 2);
     return EllipseClass::EllipseClassFromParams(params);
+}
+
+// The exact B-spline of a spline edge (subtype 3 with its degree, knots and weights), in the
+// edge's sense and transformed; null when the edge has no spline form or the B-spline cannot
+// be built from it.
+EntData* BSplineOfEdge(const KernelRef& edge, const Matrix3D* transform) {
+    KernelSplineData d;
+    if (!KernelEdgeSplineData(edge, false, &d) || d.points.size() < 2 || d.degree < 1 ||
+        d.degree > BSplClass::kMaxDegree)
+        return nullptr;
+    Pt3D start, end;
+    if (KernelEdgeCurveEnds(edge, &start, &end) &&
+        Pt3DDistance(&start, &d.points.back()) < Pt3DDistance(&start, &d.points.front())) {
+        // The edge runs against its curve: the definition is reversed with it.
+        std::reverse(d.points.begin(), d.points.end());
+        std::reverse(d.weights.begin(), d.weights.end());
+        const double lo = d.knots.front(), hi = d.knots.back();
+        std::reverse(d.knots.begin(), d.knots.end());
+        for (double& k : d.knots)
+            k = lo + hi - k;
+    }
+    if (transform)
+        TransformPoints(static_cast<int32_t>(d.points.size()), d.points.data(), transform);
+    auto* spline = new (std::nothrow) BSplClass();
+    if (spline == nullptr)
+        return nullptr;
+    spline->SetSubType(3);
+    spline->AssignPts(d.points.data(), static_cast<int32_t>(d.points.size()));
+    spline->S4 = BSPL_EXACT_NURBS;
+    spline->NurbDegree = d.degree;
+    spline->Knots = d.knots;
+    if (d.rational)
+        spline->Weights = d.weights;
+    if (spline->NumDefPts != static_cast<int32_t>(d.points.size()) || !spline->Changed()) {
+        delete spline;
+        return nullptr;
+    }
+    return spline;
 }
 
 // The curve's edge for the curve services: the kernel entity made sure of, then its single
@@ -300,13 +319,13 @@ int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire) {
         if (auto* acurve = dynamic_cast<ACurveClass*>(curve))
             r = ACurve_MakeWire(acurve, wire);
         break;
+    case QEN_SPLINE:
+        if (auto* spline = dynamic_cast<SplineClass*>(curve))
+            r = Spline_MakeWire(spline, wire);
+        break;
     case QEN_BSPLINE:
-        if (curve->IsSubType(3) && curve->HasPts() && curve->NumDefPts >= 2)
-            r = MakeControlPointWire(curve, wire);
-        else if (BodyData* held = GEI_GetEntity(curve))
-            r = KernelMakeWire(held, wire);  // the held kernel curve: a copy of it as a wire
-        else
-            r = KernelResult::Failure(KERR_NO_BODY, "the curve holds no kernel curve");
+        if (auto* bspline = dynamic_cast<BSplClass*>(curve))
+            r = BSpl_MakeWire(bspline, wire);
         break;
     default:
         break;
@@ -328,10 +347,8 @@ BodyData* GEI_EnsureEntity(EntData* curve) {
         return nullptr;
     if (BodyData* kernel = GEI_GetEntity(curve))
         return kernel;
-    // B-splines and held kernel curves keep their geometry; nothing is built for them here.
-    // Kernel curves with a definition of their own are built from it.
-    if (curve->IsType(QEN_BSPLINE))
-        return nullptr;
+    // Held kernel curves keep their geometry; nothing is built for them here. Kernel curves
+    // with a definition of their own are built from it.
     if (curve->IsType(QEN_ACURVE)) {
         const int16_t st = curve->IsSubType(255);
         if (st != 1 && st != 2 && st != 10 && st != 20)
@@ -577,6 +594,8 @@ int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_
         made = LineOfEdge(edge, applied);
     } else if (type == KCURVE_ELLIPSE) {
         made = ConicSectionOfEdge(edge, applied, level);
+    } else if (mode == 6 && type == KCURVE_SPLINE) {
+        made = BSplineOfEdge(edge, applied);
     }
     if (made == nullptr && type != KCURVE_STRAIGHT) {
         {

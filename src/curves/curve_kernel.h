@@ -117,7 +117,8 @@ int16_t GEI_JoinCurveEdges(qenList* curves, EntData* target, int16_t smooth);
 // ---- kernel edges to curve entities -------------------------------------------------------
 // The curve entity of a kernel edge with the transform (mode 6) or without it (mode 3 leaves
 // spline edges untransformed): a line for a straight edge, a circle (full or arc) for a circular
-// one, a subtype-5 ellipse for an elliptical one, else a kernel curve holding a copy of the edge;
+// one, a subtype-5 ellipse for an elliptical one, with mode 6 the exact B-spline (subtype 3) of a
+// spline edge when one can be made, else a kernel curve holding a copy of the edge;
 // its display quality is the level, its ids those of the edge and its faces.
 // Not added to the document. 1 when made.
 int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t mode,

@@ -10,6 +10,7 @@
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"
 #include "curves/ellipse_class.h"
+#include "curves/spline_class.h"
 #include "document/ent_data.h"
 #include "kernel/body_cover.h"
 #include "kernel/kernel_ids.h"
@@ -23,7 +24,14 @@ int16_t GetCurvePlane(EntData* curve, Pt3D* normal, Pt3D* origin) {
     int16_t result = 2;
     auto* circle = dynamic_cast<CircleClass*>(curve);
     auto* ellipse = dynamic_cast<EllipseClass*>(curve);
-    if (circle) {
+    auto* spline = dynamic_cast<SplineClass*>(curve);
+    if (spline) {
+        result = spline->PlaneNormal(&n) ? 1 : 2;
+        if (spline->ThroughCount() > 0)
+            spline->GetPts(&o, 0);
+        else if (gWorkPlane)
+            gWorkPlane->GetOrigin(&o);
+    } else if (circle) {
         n = circle->Normal;
         o = circle->Center;
         result = 1;

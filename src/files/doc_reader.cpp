@@ -28,11 +28,13 @@
 #include "model/gei_acis_data.h"
 #include "drafting/aux_view_class.h"
 #include "curves/acurve_class.h"
+#include "curves/bspline_class.h"
 #include "curves/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
+#include "curves/spline_class.h"
 #include "document/history_flatten.h"
 #include "drafting/drawing_views.h"
 #include "document/document_events.h"
@@ -77,6 +79,8 @@ EntData* MakeEntity(int type) {
     switch (type) {
     case QEN_SOLID: return GEI_IsModelerAvailable() ? new SolidClass() : nullptr;
     case QEN_ACURVE: return GEI_IsModelerAvailable() ? new ACurveClass() : nullptr;
+    case QEN_SPLINE: return new SplineClass();
+    case QEN_BSPLINE: return new BSplClass();
     case QEN_POINT: return new PointClass();
     case QEN_LINE: return new LineClass();
     case QEN_CIRCLE: return new CircleClass();
@@ -217,7 +221,9 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_LINE:
     case QEN_CIRCLE:
     case QEN_CONIC:
+    case QEN_SPLINE:
     case QEN_ELLIPSE:
+    case QEN_BSPLINE:
     case QEN_MATERIAL:
     case QEN_GROUP:
     case QEN_CPLANE:

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/qen_list.h"
+#include "curves/bspline_class.h"
+#include "curves/bspline_makers.h"
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
@@ -553,36 +555,33 @@ ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, Ent
 
 // ---- circles and arcs ----
 
-namespace {
-
-// The fitted spline of the points (and end tangents when given); null when it cannot be made.
-BSplClass* FittedSpline(const Pt3D* points, int32_t n, const Pt3D* start, const Pt3D* end) {
-    BodyData* wire = nullptr;
-    if (!points || n < 2 || !GEI_FitBSplineWire(points, n, start, end, &wire) || !wire)
-        return nullptr;
-    auto* spline = new (std::nothrow) BSplClass();
-    if (!spline) {
-        GEI_DeleteAcisEntity(wire);
-        return nullptr;
-    }
-    GEI_StoreEntity(spline, wire);
-    return spline;
-}
-
-}  // namespace
-
 ImpResult ImpCreateBSplineFromPoints(ImpResult* result, int16_t kind, const Pt3D* points, int32_t n,
                                      EntData** splineOut) {
     if (!splineOut)
         return Store(result, -1);
     *splineOut = nullptr;
-    BSplClass* spline = FittedSpline(points, n, nullptr, nullptr);
+    if (kind == 0)
+        kind = 1;
+    if (!points || n < 2 || kind < 1 || kind > 4)
+        return Store(result, -1);
+    BSplClass* spline = nullptr;
+    if (kind == 4) {
+        // Points with handles fitted through them.
+        spline = new (std::nothrow) BSplClass();
+        if (spline) {
+            spline->SetSubType(4);
+            spline->AssignPts(points, n);
+            if (spline->NumDefPts != n || !BSpl_FitThroughPoints(spline, true)) {
+                delete spline;
+                spline = nullptr;
+            }
+        }
+    } else {
+        spline = BSplClass::BSplClassFromPoints(points, n, static_cast<uint8_t>(kind));
+    }
     if (!spline)
         return Store(result, -1);
-    if (kind > 0 && kind <= 255)
-        spline->SetSubType(static_cast<uint8_t>(kind));
-    spline->AssignPts(points, n);
-    if (spline->NumDefPts != n || !spline->Changed()) {
+    if (!spline->Changed()) {
         delete spline;
         return Store(result, -1);
     }
@@ -595,20 +594,18 @@ ImpResult ImpCreateBSplineWithEnds(ImpResult* result, const Pt3D* points, int32_
     if (!splineOut)
         return Store(result, -1);
     *splineOut = nullptr;
-    BSplClass* spline = FittedSpline(points, n, &start, &end);
-    if (!spline)
+    BSplClass* spline = nullptr;
+    if (!points || n < 2 || !SetBSplineFromPoints(points, n, 1, &spline) || !spline)
         return Store(result, -1);
-    std::vector<Pt3D> held(points, points + n);
-    held.emplace_back(points[0].x + start.x, points[0].y + start.y, points[0].z + start.z);
-    held.emplace_back(points[n - 1].x + end.x, points[n - 1].y + end.y, points[n - 1].z + end.z);
-    spline->AssignPts(held.data(), static_cast<int32_t>(held.size()));
-    spline->EnsureMiscData(2);
-    if (spline->NumDefPts != n + 2 || !spline->MiscData || spline->MiscSize < 2) {
+    // Both end slopes are given: the slope points after the n through points.
+    const int32_t m = spline->NumDefPts - 2;
+    if (m < 2) {
         delete spline;
         return Store(result, -1);
     }
-    spline->MiscData[0] = 1;
-    spline->MiscData[1] = 1;
+    spline->SlopeStatus.assign(2, 1);
+    spline->Pts[m] = spline->Pts[0] + start;
+    spline->Pts[m + 1] = spline->Pts[m - 1] + end;
     spline->Changed();
     *splineOut = spline;
     return Store(result, 0);

@@ -117,14 +117,14 @@ ImpResult ImpCreateConstructionLine(ImpResult* result, const Pt3D& p1, const Pt3
 // the regeneration succeeds; the entity is returned either way once made.
 ImpResult ImpCreateBSpline(ImpResult* result, const Pt3D* points, int32_t n, EntData** splineOut);
 
-// A B-spline through the n >= 2 points (held as its defining points, its kernel curve fitted
-// through them), subtype kind (1 to 255; 0 keeps the class default). Nothing is returned when
-// the curve cannot be fitted (fewer than two points, equal points in a row).
+// A B-spline of the kind (1 through points, 2 Bezier chain, 3 control points, 4 Hermite; 0 the
+// class default 1) on the n >= 2 points, regenerated. Nothing is returned when it cannot be built
+// (fewer than two points, equal points in a row, an unknown kind).
 ImpResult ImpCreateBSplineFromPoints(ImpResult* result, int16_t kind, const Pt3D* points, int32_t n,
                                      EntData** splineOut);
-// The same with end tangents: after the n fit points the spline keeps two handle points,
-// point n = point 0 + start and point n + 1 = point n - 1 + end, and the first two bytes of its
-// class data say that both end handles are given. -1 for missing arguments or a failed fit.
+// A through-point B-spline with both end slopes given: after the n through points its slope
+// points are point 0 + start and point n - 1 + end, and both slope statuses are set. -1 for
+// missing arguments or a failed fit.
 ImpResult ImpCreateBSplineWithEnds(ImpResult* result, const Pt3D* points, int32_t n,
                                    const Pt3D& start, const Pt3D& end, EntData** splineOut);
 

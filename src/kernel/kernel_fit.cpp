@@ -1,10 +1,12 @@
-// B-spline wires interpolating points, for the importers' splines.
+// B-spline wires interpolating points: the through-point B-splines and the importers' splines.
 #include "kernel/kernel_fit.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <TColStd_HArray1OfBoolean.hxx>
+#include <TColgp_Array1OfVec.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Vec.hxx>
@@ -22,7 +24,7 @@ bool Finite(const Pt3D& p) {
 }  // namespace
 
 int16_t GEI_FitBSplineWire(const Pt3D* points, int32_t n, const Pt3D* startTangent,
-                           const Pt3D* endTangent, BodyData** out) {
+                           const Pt3D* endTangent, BodyData** out, double tolerance) {
     if (!out) return 0;
     *out = nullptr;
     if (!points || n < 2) return 0;
@@ -34,22 +36,41 @@ int16_t GEI_FitBSplineWire(const Pt3D* points, int32_t n, const Pt3D* startTange
             if (std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z) <= 1e-9) return 0;
         }
     }
-    const bool tangents = startTangent && endTangent;
-    if (tangents) {
-        for (const Pt3D* t : {startTangent, endTangent})
-            if (!Finite(*t) || std::sqrt(t->x * t->x + t->y * t->y + t->z * t->z) <= 1e-12) return 0;
-    }
+    if (!(tolerance > 0.0) || !std::isfinite(tolerance)) return 0;
+    for (const Pt3D* t : {startTangent, endTangent})
+        if (t && (!Finite(*t) || std::sqrt(t->x * t->x + t->y * t->y + t->z * t->z) <= 1e-12))
+            return 0;
+    // A curve held at its end only is fitted from that end and turned round, so that a curve
+    // and its reverse (held at the other end) come out as one shape.
+    const bool fromEnd = endTangent && !startTangent;
     BodyData* made = nullptr;
     KernelResult r = KernelGuard("GEI_FitBSplineWire", KERR_MAKE_SHAPE, [&]() {
         Handle(TColgp_HArray1OfPnt) poles = new TColgp_HArray1OfPnt(1, n);
-        for (int32_t k = 0; k < n; ++k) poles->SetValue(k + 1, gp_Pnt(points[k].x, points[k].y, points[k].z));
-        GeomAPI_Interpolate fit(poles, Standard_False, 1e-9);
-        if (tangents)
+        for (int32_t k = 0; k < n; ++k) {
+            const Pt3D& p = points[fromEnd ? n - 1 - k : k];
+            poles->SetValue(k + 1, gp_Pnt(p.x, p.y, p.z));
+        }
+        GeomAPI_Interpolate fit(poles, Standard_False, tolerance);
+        if (startTangent && endTangent) {
             fit.Load(gp_Vec(startTangent->x, startTangent->y, startTangent->z),
                      gp_Vec(endTangent->x, endTangent->y, endTangent->z));
+        } else if (startTangent || endTangent) {
+            // One end held: the tangent of every other point is left to the interpolator.
+            const gp_Vec held = startTangent ? gp_Vec(startTangent->x, startTangent->y, startTangent->z)
+                                             : -gp_Vec(endTangent->x, endTangent->y, endTangent->z);
+            TColgp_Array1OfVec tangents(1, n);
+            tangents.Init(gp_Vec(0.0, 0.0, 0.0));
+            tangents.SetValue(1, held);
+            Handle(TColStd_HArray1OfBoolean) flags = new TColStd_HArray1OfBoolean(1, n);
+            flags->Init(Standard_False);
+            flags->SetValue(1, Standard_True);
+            fit.Load(tangents, flags, Standard_True);
+        }
         fit.Perform();
         if (!fit.IsDone()) return KernelResult::Failure(KERR_NOT_DONE);
-        BRepBuilderAPI_MakeEdge edge(fit.Curve());
+        Handle(Geom_BSplineCurve) curve = fit.Curve();
+        if (fromEnd) curve->Reverse();
+        BRepBuilderAPI_MakeEdge edge(curve);
         if (!edge.IsDone()) return KernelResult::Failure(KERR_MAKE_SHAPE);
         BRepBuilderAPI_MakeWire wire(edge.Edge());
         if (!wire.IsDone()) return KernelResult::Failure(KERR_MAKE_SHAPE);

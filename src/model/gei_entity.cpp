@@ -11,6 +11,7 @@
 
 #include "base/qen_list.h"
 #include "curves/acurve_class.h"
+#include "curves/bspline_class.h"
 #include "curves/curve_class.h"
 #include "views/view_mapping.h"
 #include "document/active_view.h"

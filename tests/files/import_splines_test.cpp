@@ -2,7 +2,7 @@
 // handles, and what cannot be fitted makes no entity.
 #include "model/model_test_support.h"
 
-#include "curves/curve_class.h"
+#include "curves/bspline_class.h"
 #include "files/import_helpers.h"
 #include "kernel/kernel_pick.h"
 #include "model/gei_entity.h"
@@ -28,7 +28,7 @@ TEST_F(ImportSplinesTest, ImportedSplinesKeepPointsAndHandles) {
     ASSERT_NE(spline, nullptr);
     EXPECT_EQ(spline->IsType(0), QEN_BSPLINE);
     EXPECT_EQ(spline->IsSubType(255), 4);
-    EXPECT_EQ(spline->NumDefPts, 3);
+    EXPECT_EQ(spline->NumDefPts, 6);  // three points and their handles
     ASSERT_NE(GEI_GetEntity(spline), nullptr);
     EXPECT_LT(DistanceToCurve(GEI_GetEntity(spline), pts[1]), 1e-7);
     delete spline;
@@ -42,15 +42,20 @@ TEST_F(ImportSplinesTest, ImportedSplinesKeepPointsAndHandles) {
     EXPECT_EQ(h0.y, 2.0);  // point 0 + start
     EXPECT_EQ(h1.x, 2.0);  // point 2 + end
     EXPECT_EQ(h1.y, -2.0);
-    ASSERT_GE(spline->MiscSize, 2);
-    EXPECT_EQ(spline->MiscData[0], 1);
-    EXPECT_EQ(spline->MiscData[1], 1);
+    auto* b = dynamic_cast<BSplClass*>(spline);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->StartStatus(), 1);
+    EXPECT_EQ(b->EndStatus(), 1);
+    EXPECT_LT(DistanceToCurve(GEI_GetEntity(spline), pts[1]), 1e-7);
     delete spline;
 
     const Pt3D same[] = {Pt3D(1, 1, 1), Pt3D(1, 1, 1)};
     EXPECT_EQ(ImpCreateBSplineFromPoints(&r, 4, same, 2, &spline), -1);
     EXPECT_EQ(spline, nullptr);
     EXPECT_EQ(ImpCreateBSplineFromPoints(&r, 4, nullptr, 3, &spline), -1);
-    EXPECT_EQ(ImpCreateBSplineWithEnds(&r, pts, 3, Pt3D(), Pt3D(1, 0, 0), &spline), -1);
+    // A start slope of no length leaves that end free.
+    ASSERT_EQ(ImpCreateBSplineWithEnds(&r, pts, 3, Pt3D(), Pt3D(1, 0, 0), &spline), 0);
+    delete spline;
+    spline = nullptr;
     EXPECT_EQ(ImpCreateBSplineWithEnds(&r, pts, 3, Pt3D(1, 0, 0), Pt3D(1, 0, 0), nullptr), -1);
 }

@@ -58,3 +58,32 @@ TEST_F(KernelFitTest, WirePassesThroughThePointsAndTangents) {
     EXPECT_EQ(GEI_FitBSplineWire(pts.data(), 4, &zero, &end, &w), 0);
     EXPECT_EQ(w, nullptr);
 }
+
+TEST_F(KernelFitTest, OneHeldEndAndItsReverseGiveOneShape) {
+    const std::vector<Pt3D> pts = {Pt3D(0, 0, 0), Pt3D(1, 2, 0), Pt3D(3, 1, 1), Pt3D(4, 4, 2)};
+    const std::vector<Pt3D> reversed(pts.rbegin(), pts.rend());
+    const Pt3D start(0, 1, 0), back(0, -1, 0);
+    BodyData* a = nullptr;
+    BodyData* b = nullptr;
+    ASSERT_EQ(GEI_FitBSplineWire(pts.data(), 4, &start, nullptr, &a, 0.0005), 1);
+    ASSERT_EQ(GEI_FitBSplineWire(reversed.data(), 4, nullptr, &back, &b, 0.0005), 1);
+    BodyPtr first(a), second(b);
+    BRepAdaptor_Curve ca(TopoDS::Edge(first->Edges()(1))), cb(TopoDS::Edge(second->Edges()(1)));
+    gp_Pnt p;
+    gp_Vec d;
+    ca.D1(ca.FirstParameter(), p, d);
+    EXPECT_NEAR(d.Normalized().Y(), 1.0, 1e-9);
+    cb.D1(cb.LastParameter(), p, d);
+    EXPECT_NEAR(d.Normalized().Y(), -1.0, 1e-9);  // the end tangent runs along back
+    for (int i = 0; i <= 20; ++i) {
+        const double u = i / 20.0;
+        const gp_Pnt pa = ca.Value(ca.FirstParameter() + u * (ca.LastParameter() - ca.FirstParameter()));
+        const gp_Pnt pb = cb.Value(cb.LastParameter() - u * (cb.LastParameter() - cb.FirstParameter()));
+        EXPECT_LT(pa.Distance(pb), 1e-9) << i;
+    }
+    // Points closer than the tolerance are one point: nothing is made.
+    const Pt3D close[] = {Pt3D(0, 0, 0), Pt3D(0.0001, 0, 0), Pt3D(1, 0, 0)};
+    BodyData* none = nullptr;
+    EXPECT_EQ(GEI_FitBSplineWire(close, 3, nullptr, nullptr, &none, 0.0005), 0);
+    EXPECT_EQ(none, nullptr);
+}

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "curves/acurve_class.h"
+#include "curves/bspline_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"

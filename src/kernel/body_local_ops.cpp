@@ -3,12 +3,14 @@
 // carries ids through the algorithm's history and names the face the algorithm blamed.
 #include "kernel/body_local_ops.h"
 
+#include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepFeat_MakePrism.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
@@ -535,14 +537,71 @@ KernelResult KernelTweakFace(const BodyData* body, const KernelRef& faceA, const
         BRepBndLib::Add(body->Shape(), box);
         BRepBndLib::Add(fb, box);
         const TopoDS_Face until = UntilFace(surface, box);
-        BRepFeat_MakePrism prism(body->Shape(), fa, fa, direction, outward ? 1 : 0,
-                                 Standard_True);
-        prism.Perform(until);
-        if (!prism.IsDone() || prism.Shape().IsNull())
+        // The prism of the face, long enough to pass the surface, split by it: the piece at
+        // the face is the region between the face and the surface.
+        const double length = std::sqrt(box.SquareExtent()) * 2.0 + 1.0;
+        BRepPrimAPI_MakePrism longPrism(fa, gp_Vec(direction) * length, Standard_True);
+        if (!longPrism.IsDone())
+            return Blaming(KernelResult::Failure(KERR_NOT_DONE, "the face could not be extended"),
+                           body, fa);
+        TopTools_ListOfShape splitArgs, splitTools;
+        splitArgs.Append(longPrism.Shape());
+        splitTools.Append(until);
+        BRepAlgoAPI_Splitter splitter;
+        splitter.SetArguments(splitArgs);
+        splitter.SetTools(splitTools);
+        splitter.SetRunParallel(Standard_False);
+        splitter.Build();
+        if (!splitter.IsDone() || splitter.HasErrors())
             return Blaming(KernelResult::Failure(KERR_NOT_DONE,
+                                                 "the face cannot reach the other surface"),
+                           body, fa);
+        const gp_Pnt inside = mid.Translated(gp_Vec(direction) * std::min(1e-3, length * 1e-6));
+        TopoDS_Shape region;
+        int32_t pieces = 0;
+        for (TopExp_Explorer ex(splitter.Shape(), TopAbs_SOLID); ex.More(); ex.Next()) {
+            ++pieces;
+            BRepClass3d_SolidClassifier classifier(ex.Current(), inside, 1e-7);
+            if (classifier.State() == TopAbs_IN)
+                region = ex.Current();
+        }
+        if (region.IsNull() || pieces < 2)
+            return Blaming(KernelResult::Failure(KERR_NOT_DONE,
+                                                 "the face cannot reach the other surface"),
+                           body, fa);
+        TopTools_ListOfShape objects, tools;
+        objects.Append(body->Shape());
+        tools.Append(region);
+        BRepAlgoAPI_BooleanOperation boolean;
+        boolean.SetOperation(outward ? BOPAlgo_FUSE : BOPAlgo_CUT);
+        boolean.SetArguments(objects);
+        boolean.SetTools(tools);
+        boolean.SetRunParallel(Standard_False);
+        if (options.tolerance > 1e-7)
+            boolean.SetFuzzyValue(options.tolerance);
+        boolean.Build();
+        if (!boolean.IsDone() || boolean.HasErrors())
+            return Blaming(KernelResult::Failure(KERR_BOOLEAN,
                                                  "the face could not be brought to the surface"),
                            body, fa);
-        return Deliver(prism, prism.Shape(), body, &options, out);
+        // The faces that now run on in one surface become one face, as the face and its
+        // neighbours were extended.
+        ShapeUpgrade_UnifySameDomain unify(boolean.Shape(), Standard_True, Standard_True,
+                                           Standard_False);
+        unify.SetSafeInputMode(Standard_True);
+        unify.Build();
+        Handle(BRepTools_History) history = new BRepTools_History(objects, boolean);
+        history->Merge(unify.History());
+        const TopoDS_Shape shape = unify.Shape();
+        if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid())
+            return KernelResult::Failure(KERR_CHECK, "the face brought to the surface is not valid");
+        BodyData* result = NewBodyData(shape);
+        if (result == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        PropagateIds({body}, history.get(), *result);
+        CopyRefinement(*body, *result);
+        *out = result;
+        return KernelResult::Success();
     });
 }
 

@@ -148,8 +148,14 @@ TweakOutcome TweakAttempt(SolidClass* solid, const KernelLopOptions& options, bo
         // Both faces on one body: once more on the result, the faces found again by id.
         BodyHolder first(result);
         result = nullptr;
-        const KernelRef a = GEI_FindFace(first.body, solid->RefId1, 0);
-        const KernelRef b = GEI_FindFace(first.body, solid->RefId2, 0);
+        // The first pass may have merged the two faces into one, under either id.
+        KernelRef a = GEI_FindFace(first.body, solid->RefId1, 0);
+        KernelRef b = GEI_FindFace(first.body, solid->RefId2, 0);
+        if (a.IsNull())
+            a = b;
+        if (b.IsNull())
+            b = a;
+
         r = a.IsNull() || b.IsNull()
                 ? KernelResult::Failure(KERR_NOT_FOUND, "a face of the replacement is missing")
                 : KernelTweakFace(first.body, a, b, reverse, options, &result);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/body_heal.h"
 #include "kernel/body_local_ops.h"
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
@@ -221,3 +222,82 @@ TEST_F(BodyLocalOps, WireSweptAndThickened) {
 }
 
 }  // namespace
+
+namespace {
+
+bool gFailCheck = false;
+bool FailingCheck(const BodyData*) {
+    return !gFailCheck;
+}
+
+class HealBodies : public BodyLocalOps {
+protected:
+    void TearDown() override {
+        KernelSetHealCheckProbe(nullptr);
+        BodyLocalOps::TearDown();
+    }
+    // The faces of the body, each a sheet of its own (ids carried).
+    static std::vector<BodyData*> FaceSheets(BodyData* body) {
+        std::vector<BodyData*> sheets;
+        for (int32_t i = 1; i <= KernelCount(body, KernelKind::Face); ++i) {
+            BodyData* sheet = nullptr;
+            EXPECT_TRUE(KernelSheetFromFace(body, i, &sheet).ok());
+            sheets.push_back(sheet);
+        }
+        return sheets;
+    }
+    static void Delete(std::vector<BodyData*>& bodies) {
+        for (BodyData* b : bodies)
+            GEI_DeleteAcisEntity(b);
+        bodies.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(HealBodies, SixFacesOfABoxCloseIntoASolidKeepingTheirIds) {
+    BodyPtr block = Block(0, 0, 0, 10, 10, 10);
+    GEI_AssignIds(block.get(), 1);
+    std::vector<BodyData*> sheets = FaceSheets(block.get());
+    std::vector<BodyData*> out;
+    HealOptions options;
+    options.stitchTolerance = 0.1;
+    options.geometryBuildTolerance = 0.1;
+    EXPECT_EQ(GEI_HealBodies(sheets, &out, options), 1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_NEAR(Volume(out[0]), 1000.0, 1000.0 * 1e-9);
+    EXPECT_EQ(GEI_GetEntityId(PlaneAt(out[0], 2, 10)), GEI_GetEntityId(PlaneAt(block.get(), 2, 10)));
+    Delete(out);
+
+    // Two squares sharing an edge: sewn, open.
+    std::vector<BodyData*> two(sheets.begin(), sheets.begin() + 1);
+    for (size_t i = 1; i < sheets.size() && two.size() < 2; ++i) {
+        // The next face that meets the first along an edge.
+        std::vector<BodyData*> pair = {sheets[0], sheets[i]};
+        std::vector<BodyData*> trial;
+        if (GEI_HealBodies(pair, &trial, options) == -1 &&
+            KernelCount(trial[0], KernelKind::Edge) == 7)
+            two.push_back(sheets[i]);
+        Delete(trial);
+    }
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(GEI_HealBodies(two, &out, options), -1);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(KernelCount(out[0], KernelKind::Face), 2);
+    Delete(out);
+
+    // The check failing: -2, and the body is handed over all the same.
+    KernelSetHealCheckProbe(FailingCheck);
+    gFailCheck = true;
+    EXPECT_EQ(GEI_HealBodies(sheets, &out, options), -2);
+    EXPECT_EQ(out.size(), 1u);
+    Delete(out);
+    // Without the check asked for, the probe is not asked.
+    options.checkResult = 0;
+    EXPECT_EQ(GEI_HealBodies(sheets, &out, options), 1);
+    Delete(out);
+    gFailCheck = false;
+    EXPECT_EQ(GEI_HealBodies({}, &out, options), 0);
+    EXPECT_TRUE(out.empty());
+    Delete(sheets);
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/istring.h"
+#include "common/recording_draw.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "entities/group_class.h"
@@ -178,13 +179,17 @@ protected:
             ids.push_back(GEI_GetEntityId(KernelRef{body, kind, i}));
         return ids;
     }
-    // Rebuilds through the chain twice: the second rebuild keeps every face and edge id.
+    // Rebuilds once more through the kind's registered rebuild: every face and edge keeps
+    // its id, and the body is a new one.
     static void ExpectStableIds(SolidClass* s) {
         ASSERT_NE(s->Body, nullptr);
         const auto faces = Ids(s->Body, KernelKind::Face);
         const auto edges = Ids(s->Body, KernelKind::Edge);
-        s->Header.changed = 1;
-        ASSERT_EQ(Regen_OtherByKind(s) == 1 || Regen_ProfileByKind(s) == 1, true);
+        const BodyData* before = s->Body;
+        const SolidRegenHandler rebuild = SolidRegen_GetHandler(s->GetKind());
+        ASSERT_NE(rebuild, nullptr);
+        ASSERT_EQ(rebuild(s), 1);
+        EXPECT_NE(s->Body, before);
         EXPECT_EQ(Ids(s->Body, KernelKind::Face), faces);
         EXPECT_EQ(Ids(s->Body, KernelKind::Edge), edges);
     }
@@ -539,4 +544,32 @@ TEST_F(LocalOpRegen, ThickenedTextThickensEveryRegion) {
     SolidClass* open = Feature(SOLID_KIND_THICKEN, text, LINK_SOLID_THICKEN);
     open->Dim[0] = 1.0;
     EXPECT_EQ(Regen_Thicken(open), 0);
+}
+
+TEST_F(LocalOpRegen, FailureDisplayDrawsTheBlamedFaceInGreen) {
+    SolidClass* block = Block();
+    const KernelRef top = GEI_FindFace(block->Body, FaceAt(block->Body, 2, 10), 0);
+    ASSERT_FALSE(top.IsNull());
+    zdtest::TestDraw_Clear();
+    GEI_ShowErrorEntity(KernelResult::Failure(KERR_NOT_DONE));  // names nothing
+    GEI_ShowErrorEntity(KernelResult::Success());
+    EXPECT_TRUE(zdtest::TestDraw_Events().empty());
+
+    KernelResult failed = KernelResult::Failure(KERR_NOT_DONE);
+    failed.blamed = top;
+    GEI_ShowErrorEntity(failed);
+    const auto pens = zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Pen);
+    ASSERT_EQ(pens.size(), 1u);
+    EXPECT_EQ(pens[0].mode, 1);
+    EXPECT_EQ(pens[0].value, 2);
+    EXPECT_EQ(pens[0].value2, 1);
+    const auto colours = zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::StdColor);
+    ASSERT_EQ(colours.size(), 1u);
+    EXPECT_EQ(colours[0].value, 4);
+    // The face's four edges, all at the top.
+    const auto lines = zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Polyline);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const DrawEvent& e : lines)
+        for (const Pt3D& p : e.points)
+            EXPECT_NEAR(p.z, 10.0, 1e-9);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "curves/curve_chains.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_loops_surface.h"
+#include "document/document.h"
 #include "document/draw_target.h"
+#include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
@@ -884,12 +887,19 @@ int16_t SketchProfile_Collect(SolidClass* sketch, qenList* out) {
     if (sketch == nullptr || out == nullptr)
         return 1;
     qenList working;
+    IStringRef construction(LOP_TEXT_SKETCH_CONSTRUCTION);
     for (int32_t n = 1;; ++n) {
         EntData* p = Parent(sketch, LINK_SKETCH, n);
         if (p == nullptr)
             break;
         if (p->Header.deleted != 0 || p->Header.shown == 0 || !IsChainCurve(p) ||
             p->Header.lineStyle.GetPattern() != 0)
+            continue;
+        // Curves on the sketch's construction layers stay out.
+        char name[256] = "";
+        if (LayerClass* layers = DocLayers())
+            layers->GetLayerName(static_cast<uint16_t>(p->Header.layer), name, sizeof(name));
+        if (std::strstr(name, construction.Text()) != nullptr)
             continue;
         working.Append(p);
     }

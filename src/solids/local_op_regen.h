@@ -37,6 +37,7 @@ constexpr uint8_t SOLID_KIND_REPLACE_FACE = 243;  // a face replaced by the face
 
 // Language texts.
 constexpr uint32_t LOP_TEXT_REMOVE_OPENS = 31;  // a removal would leave the body open
+constexpr uint32_t LOP_TEXT_SKETCH_CONSTRUCTION = 4236;  // in the names of construction layers
 
 // Angles and offsets below this count as none.
 constexpr double kLopZero = 1e-7;
@@ -107,7 +108,8 @@ int16_t Regen_ReplaceFace(SolidClass* solid);   // 243
 int16_t Regen_ThickenText(TextClass* text, SolidClass* solid);
 
 // The sketch's curves (its parents through LINK_SKETCH that are live, shown, curves drawn
-// without a line pattern) chained into loops, the unchained ones after them; 1.
+// without a line pattern, on a layer whose name does not hold text 4236) chained into loops,
+// the unchained ones after them; 1.
 int16_t SketchProfile_Collect(SolidClass* sketch, qenList* out);
 // Deletes every entity of the list (entities that are not in a document) and empties it.
 void DeleteEntitiesInList(qenList* list);

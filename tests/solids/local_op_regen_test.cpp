@@ -497,6 +497,15 @@ TEST_F(LocalOpRegen, ThinWallFromCurvesSketchesAndSurfaces) {
     auto* sketchLine = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 6, 0));
     DocEntities()->Add(sketchLine);
     LinkMgr::AddLink(sketchLine, sketch, LINK_SKETCH, 0, 1);
+    // A dashed curve of the sketch stays out of its profile.
+    auto* dashed = new LineClass(Pt3D(0, 6, 0), Pt3D(5, 6, 0));
+    DocEntities()->Add(dashed);
+    dashed->Header.lineStyle.pattern = 2;
+    LinkMgr::AddLink(dashed, sketch, LINK_SKETCH, 0, 1);
+    qenList profile;
+    EXPECT_EQ(SketchProfile_Collect(sketch, &profile), 1);
+    ASSERT_EQ(profile.GetCount(), 1);
+    EXPECT_EQ(profile.GetItem(0), sketchLine);
     SolidClass* fromSketch = thin(sketch, 2);
     ASSERT_EQ(Regen_Thin(fromSketch), 1);
     EXPECT_NEAR(Volume(fromSketch), 12.0, 1e-9);

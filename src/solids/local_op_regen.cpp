@@ -358,6 +358,8 @@ int16_t Shell_HasVaryingThickness(SolidClass* shell) {
 
 KernelResult GEI_HollowBody(EntData* source, SolidClass* shell, int16_t tryNumber,
                             BodyData** body) {
+    if (body == nullptr || shell == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *body = nullptr;
     BodyHolder copy(CopyOf(source));
     if (copy.body == nullptr)
@@ -408,6 +410,8 @@ KernelResult GEI_HollowBody(EntData* source, SolidClass* shell, int16_t tryNumbe
 }
 
 KernelResult GEI_HollowBodySpecific(EntData* source, SolidClass* shell, BodyData** body) {
+    if (body == nullptr || shell == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *body = nullptr;
     BodyHolder copy(CopyOf(source));
     if (copy.body == nullptr)
@@ -476,7 +480,8 @@ int16_t GEI_TaperFaces(EntData* source, SolidClass* taper) {
     if (source == nullptr || taper == nullptr)
         return 0;
     Pt3D root(0, 0, 0);
-    taper->GetPts(&root, 0);
+    if (taper->GetNumPts() > 0)
+        taper->GetPts(&root, 0);
     Pt3D direction = FeatureXAxis(taper);
     BodyHolder copy(CopyOf(source));
     if (copy.body == nullptr)

@@ -530,6 +530,20 @@ TEST_F(LocalOpRegen, ThinWallFromCurvesSketchesAndSurfaces) {
     LinkMgr::AddLink(apart, broken, LINK_SOLID_THIN, 0, 4);
     EXPECT_EQ(Regen_Thin(broken), 0);
     EXPECT_EQ(broken->Body, nullptr);
+    EXPECT_EQ(MessageBox_Count(), 0);  // not even a cover: nothing to report
+    // Two separate squares cover, but make no one wire: the wire failure is reported.
+    std::vector<EntData*> squares;
+    SquareLines(20, 0, 2, &squares);
+    SquareLines(30, 0, 2, &squares);
+    SolidClass* two = thin(squares[0], 2);
+    for (size_t i = 0; i < squares.size(); ++i) {
+        DocEntities()->Add(squares[i]);
+        if (i > 0)
+            LinkMgr::AddLink(squares[i], two, LINK_SOLID_THIN, 0, 4);
+    }
+    EXPECT_EQ(Regen_Thin(two), 0);
+    EXPECT_EQ(two->Body, nullptr);
+    EXPECT_EQ(MessageBox_Count(), 1);
 }
 
 TEST_F(LocalOpRegen, ThickenedTextThickensEveryRegion) {

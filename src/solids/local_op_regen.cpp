@@ -194,7 +194,7 @@ Thickness ThicknessOf(SolidClass* solid) {
 
 // ---- thin wall ----------------------------------------------------------------------------
 
-// The curves of the list that are curves, in order.
+// Appends the entity's parents through the link kind, in link order.
 void AppendParents(EntData* entity, uint8_t kind, qenList* out) {
     for (int32_t n = 1;; ++n) {
         EntData* p = Parent(entity, kind, n);

@@ -4,10 +4,21 @@
 #include "document/ent_data.h"
 #include "math/pt3d.h"
 
+class qenList;
+
 class TextClass : public EntData {
 public:
     // A text at the point; its normal is the current work plane's ((0, 0, 1) without one).
     explicit TextClass(const Pt3D& at);
+
+    // The glyph outlines as curve entities that are not in the document (the caller owns
+    // them), appended to curves; with groups also one group per glyph holding its curves.
+    // Texts keep no glyph records yet, so nothing is made unless an outline source is set.
+    void BuildOutlineCurves(qenList* curves, qenList* groups);
+    // Where BuildOutlineCurves takes its outlines from (tests stand in for the glyphs); null
+    // resets it.
+    using OutlineSource = void (*)(TextClass* text, qenList* curves, qenList* groups);
+    static void SetOutlineSource(OutlineSource source);
 
     Pt3D Normal = Pt3D(0, 0, 1);
 };

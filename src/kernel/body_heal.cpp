@@ -24,6 +24,8 @@
 
 namespace {
 
+KernelHealCheckProbe gHealCheckProbe = nullptr;
+
 // The shape fixed with the given precision, or null when the fixer could not run.
 TopoDS_Shape Fixed(const BodyData* body, double precision, BodyData* carry) {
     TopoDS_Shape result;
@@ -80,28 +82,49 @@ int16_t GEI_MakeTolerant(BodyData* body) {
     return 1;
 }
 
+void KernelSetHealCheckProbe(KernelHealCheckProbe probe) {
+    gHealCheckProbe = probe;
+}
+
 int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyData*>* out,
                        const HealOptions& options, double* woundVolume) {
     if (woundVolume)
         *woundVolume = 0.0;
     int32_t faces = 0;
+    std::vector<const BodyData*> inputs;
     for (const BodyData* b : bodies)
-        faces += b ? b->Faces().Extent() : 0;
+        if (b && !b->Shape().IsNull()) {
+            faces += b->Faces().Extent();
+            inputs.push_back(b);
+        }
     if (faces == 0 || out == nullptr)
         return 0;
     TopoDS_Shape healed;
+    Handle(BRepTools_History) history;
     bool closed = false;
     double wound = 0.0;
     const bool ran = KernelTry("GEI_HealBodies", [&]() {
         const double tolerance = options.stitchTolerance > 0.0 ? options.stitchTolerance : 1e-6;
         BRepBuilderAPI_Sewing sewing(tolerance);
-        for (const BodyData* b : bodies)
-            if (b && !b->Shape().IsNull())
-                sewing.Add(b->Shape());
+        for (const BodyData* b : inputs)
+            sewing.Add(b->Shape());
         sewing.Perform();
-        const TopoDS_Shape sewn = sewing.SewedShape();
+        TopoDS_Shape sewn = sewing.SewedShape();
         if (sewn.IsNull())
             return;
+        history = sewing.GetContext()->History();
+        if (options.geometryBuildTolerance > 0.0) {
+            Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(sewn);
+            fix->SetPrecision(options.geometryBuildTolerance);
+            fix->SetMaxTolerance(options.geometryBuildTolerance);
+            fix->Perform();
+            if (!fix->Shape().IsNull()) {
+                Handle(BRepTools_History) fixed = fix->Context()->History();
+                if (!history.IsNull() && !fixed.IsNull())
+                    history->Merge(fixed);
+                sewn = fix->Shape();
+            }
+        }
         // Closed: shells only, every one of them closed, and no free edge left.
         bool allClosed = sewing.NbFreeEdges() == 0;
         int32_t shells = 0;
@@ -137,17 +160,23 @@ int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyDat
     BodyData* result = NewBodyData(healed);
     if (result == nullptr)
         return 0;
+    PropagateIds(inputs, history.get(), *result);
+    if (options.makeTolerant)
+        GEI_MakeTolerant(result);
+    out->push_back(result);
     // The check is the validity check of the topology and geometry; the self-intersection
     // test of the full entity check would cost many times the healing on large meshes.
-    bool valid = true;
-    if (options.check &&
-        !KernelTry("GEI_HealBodies", [&]() { valid = BRepCheck_Analyzer(healed).IsValid(); }))
-        valid = false;
-    if (!valid) {
-        GEI_DeleteAcisEntity(result);
-        return -2;
+    if (options.checkResult) {
+        bool valid = true;
+        if (gHealCheckProbe != nullptr)
+            valid = gHealCheckProbe(result);
+        else if (!KernelTry("GEI_HealBodies", [&]() {
+                     valid = BRepCheck_Analyzer(result->Shape()).IsValid();
+                 }))
+            valid = false;
+        if (!valid)
+            return -2;
     }
-    out->push_back(result);
     if (closed && woundVolume)
         *woundVolume = wound;
     return closed ? 1 : -1;

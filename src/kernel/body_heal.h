@@ -15,22 +15,29 @@ int16_t GEI_HealBody(BodyData* body, BodyData** healed);
 // failure, without a message.
 int16_t GEI_MakeTolerant(BodyData* body);
 
-// How GEI_HealBodies joins and heals.
+// How GEI_HealBodies joins and heals; every caller fills it.
 struct HealOptions {
-    int16_t simplify = 0;          // simplify the geometry (not done by this healing)
-    int16_t secondFlag = 0;        // kept for callers; not read
-    double stitchTolerance = 0.1;  // gaps up to this are sewn shut
-    double rebuildTolerance = 0.0; // geometry rebuild (0: none; not done by this healing)
-    int16_t thirdFlag = 1;         // kept for callers; not read
-    int16_t preprocess = 0;        // faces made into sheets first (every face is one already)
-    int16_t check = 1;             // the validity check on the result
+    int16_t simplify = 0;                 // simplify the geometry (not done by this healing)
+    int16_t secondFlag = 0;               // kept for callers; not read
+    double stitchTolerance = 0.1;         // gaps up to this are sewn shut (0: touching only)
+    double geometryBuildTolerance = 0.0;  // the sewn shape fixed at this tolerance (0: not)
+    int16_t makeTolerant = 0;             // the result made tolerant (GEI_MakeTolerant)
+    int16_t splitFailingBodies = 0;       // not done by this healing (every face is sewn alone)
+    int16_t checkResult = 1;              // the validity check on the result
 };
 
-// Sews the faces of the bodies together at the stitch tolerance. Closed shells become a solid
-// (ShapeFix_Solid, turned outward): 1; otherwise the sewn faces: -1. The new body (the caller
-// owns it) is appended to *out; the inputs are not changed. -2 (nothing appended) when the
-// check (topology and geometry, without the self-intersection test) is asked for and fails; 0 when there is nothing to heal or sewing fails. With
-// woundVolume, a closed result gives the volume its shells enclose as sewn, before the solid is
-// turned outward (negative when they wind inward); 0 otherwise.
+// Sews the faces of the bodies together at the stitch tolerance, fixes the result at the
+// geometry-build tolerance and, when asked, makes it tolerant. Closed shells become a solid
+// (ShapeFix_Solid, turned outward): 1; otherwise the sewn faces: -1; -2 when the check
+// (topology and geometry, without the self-intersection test) is asked for and fails. On 1, -1
+// and -2 the new body (the caller owns it; ids of the inputs' faces and edges carried) is
+// appended to *out; the inputs are not changed. 0 (nothing appended) when there is nothing to
+// heal or sewing fails. With woundVolume, a closed result gives the volume its shells enclose
+// as sewn, before the solid is turned outward (negative when they wind inward); 0 otherwise.
 int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyData*>* out,
                        const HealOptions& options, double* woundVolume = nullptr);
+
+// A seam for tests of the check: when set, it is asked with the healed body instead of the
+// validity check; null resets it. The program never sets it.
+using KernelHealCheckProbe = bool (*)(const BodyData* body);
+void KernelSetHealCheckProbe(KernelHealCheckProbe probe);

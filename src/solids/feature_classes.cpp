@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "solids/blend_regen.h"
+#include "solids/local_op_regen.h"
 #include "solids/solid_param.h"
 
 namespace {
@@ -256,7 +257,9 @@ void BlendSolidClass::SetCommonValue(SolidClass* s, double value) {
 
 // ---- shells ---------------------------------------------------------------------------------
 
-ShellSolidClass::ShellSolidClass() = default;
+ShellSolidClass::ShellSolidClass() {
+    LocalOpRegen_EnsureRegistered();
+}
 ShellSolidClass::~ShellSolidClass() = default;
 
 void ShellSolidClass::SetFaceParams(SolidClass* s, int32_t faceId, double thickness,
@@ -280,7 +283,9 @@ bool ShellSolidClass::GetFaceParams(const SolidClass* s, int32_t faceId, double*
 
 // ---- tapers, moved and offset faces ---------------------------------------------------------
 
-TaperSolidClass::TaperSolidClass() = default;
+TaperSolidClass::TaperSolidClass() {
+    LocalOpRegen_EnsureRegistered();
+}
 TaperSolidClass::~TaperSolidClass() = default;
 
 void TaperSolidClass::SetFaceParam(SolidClass* s, int32_t faceId, int32_t referenceId,

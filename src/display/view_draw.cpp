@@ -51,7 +51,9 @@ Pt3D Lerp(const Pt3D& a, const Pt3D& b, double t) {
     return Pt3D(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
 }
 
-double TotalLength(const Pt3D* points, int32_t n) {
+double TotalLength(const Pt3D* points, int32_t n);
+
+double TotalLengthWalk(const Pt3D* points, int32_t n) {
     double L = 0.0;
     for (int32_t i = 0; i + 1 < n; ++i)
         L += Dist(points[i], points[i + 1]);
@@ -77,6 +79,52 @@ void ToPixel(const Pt3D& p, int16_t* x, int16_t* y) {
 void DotGL(const Pt3D& p) {
     SYS_DrawPoint(2, p);
     SetDrawn();
+}
+
+// Running lengths of the polyline whose pattern is being laid, so that each dash finds its
+// segment by a binary search instead of a walk from the start. One buffer, reused.
+struct LengthIndex {
+    const Pt3D* points = nullptr;
+    int32_t n = 0;
+    std::vector<double> cum;  // cum[i]: length from point 0 to point i
+};
+LengthIndex& Index() {
+    static LengthIndex index;
+    return index;
+}
+// Indexes the polyline for the life of the scope (nested scopes keep the outer one).
+class IndexScope {
+public:
+    IndexScope(const Pt3D* points, int32_t n) {
+        LengthIndex& x = Index();
+        if (x.points)
+            return;
+        owner_ = true;
+        x.points = points;
+        x.n = n;
+        x.cum.resize(static_cast<size_t>(std::max(n, 1)));
+        x.cum[0] = 0.0;
+        for (int32_t i = 1; i < n; ++i)
+            x.cum[i] = x.cum[i - 1] + Dist(points[i - 1], points[i]);
+    }
+    ~IndexScope() {
+        if (owner_) {
+            Index().points = nullptr;
+            Index().n = 0;
+        }
+    }
+    IndexScope(const IndexScope&) = delete;
+    IndexScope& operator=(const IndexScope&) = delete;
+
+private:
+    bool owner_ = false;
+};
+
+double TotalLength(const Pt3D* points, int32_t n) {
+    const LengthIndex& x = Index();
+    if (x.points == points && x.n == n && n > 0)
+        return x.cum[static_cast<size_t>(n - 1)];
+    return TotalLengthWalk(points, n);
 }
 
 // The shared scratch copy of the const entry.
@@ -291,6 +339,21 @@ Pt3D PolylinePointAtLength(const Pt3D* points, int32_t n, double s, int32_t* seg
         *segment = 0;
     if (n < 2 || s < 0.00001)
         return points[0];
+    const LengthIndex& x = Index();
+    if (x.points == points && x.n == n) {
+        // The first point whose running length reaches s ends the segment that holds it.
+        const auto it = std::lower_bound(x.cum.begin() + 1, x.cum.begin() + n, s);
+        if (it == x.cum.begin() + n) {
+            if (segment)
+                *segment = n - 2;
+            return points[n - 1];
+        }
+        const auto k = static_cast<int32_t>(it - x.cum.begin());
+        if (segment)
+            *segment = k - 1;
+        const double len = x.cum[k] - x.cum[k - 1];
+        return len > 0.0 ? Lerp(points[k - 1], points[k], (s - x.cum[k - 1]) / len) : points[k];
+    }
     double run = 0.0;
     for (int32_t i = 0; i + 1 < n; ++i) {
         const double len = Dist(points[i], points[i + 1]);
@@ -337,6 +400,7 @@ void DrawPolylinePieceDevice(double a, double b, const Pt3D* points, int32_t n, 
 void LayDashesDevice(int32_t n, const Pt3D* points, const double* table, double w) {
     if (!table || !points || n < 1)
         return;
+    const IndexScope indexed(points, n);
     const int count = std::min(static_cast<int>(table[0]), kDashTableSize - 1);
     if (count < 1)
         return;
@@ -468,6 +532,7 @@ void DrawPolylinePieceGL(double a, double b, const Pt3D* points, int32_t n) {
 void LayDashesGL(int32_t n, const Pt3D* points, const double* table) {
     if (!table || !points || n < 1)
         return;
+    const IndexScope indexed(points, n);
     const int count = std::min(static_cast<int>(table[0]), kDashTableSize - 1);
     if (count < 1)
         return;
@@ -549,6 +614,7 @@ void LayDashesGL(int32_t n, const Pt3D* points, const double* table) {
 void LayDotsGL(int32_t n, const Pt3D* points, const double* table) {
     if (!table || !points || n < 1)
         return;
+    const IndexScope indexed(points, n);
     const int count = std::min(static_cast<int>(table[0]), kDashTableSize - 1);
     if (count < 1)
         return;

@@ -92,6 +92,23 @@ void BM_DashedPolylineOpenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_DashedPolylineOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same spiral without a pattern: one line strip, the frame's own cost.
+void BM_PlainPolylineOpenGL(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        Init3DDraw(&scene.view, 1);
+        scene.context.glFrameOpen = 1;
+        scene.context.glDrawing = 1;
+        ViewDrawPolyline(kSegments + 1, scene.points.data(), nullptr, 2);
+        scene.context.glDrawing = 0;
+        scene.context.glFrameOpen = 0;
+        SYS_EndFrame();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainPolylineOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DashedPolylineDevice(benchmark::State& state) {
     Scene scene;
     HDC mem = CreateCompatibleDC(nullptr);

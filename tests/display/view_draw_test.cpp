@@ -490,6 +490,21 @@ TEST_F(ViewDrawGLTest, DotPatternsDrawPointsOrNothing) {
         EXPECT_NEAR(runs[i].first - runs[i - 1].first, 0.1, 0.0101);
 }
 
+TEST_F(ViewDrawGLTest, APatternRepeatedTooOftenIsDrawnSolid) {
+    view_.SetViewWindow(-0.0001, -0.0001, -10, 0.0001, 0.0001, 10);
+    const double tiny[2] = {0.000001, -0.000001};
+    dsLineFont pen;
+    pen.pattern = static_cast<uint8_t>(AddPattern(tiny, 2));
+    const Pt3D line[2] = {Pt3D(-1, 0, 0), Pt3D(1, 0, 0)};
+    const plat::Image img = DrawGL(2, line, &pen);
+    const int row = DarkRow(img);
+    ASSERT_GE(row, 0);
+    const auto runs = Dashes(img, row);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NEAR(runs[0].first, -1.0, 0.0101);
+    EXPECT_NEAR(runs[0].second, 1.0, 0.0101);
+}
+
 TEST_F(ViewDrawGLTest, APlainPolylineGoesToOpenGLAndIsMarkedDrawn) {
     const Pt3D line[2] = {Pt3D(-0.5, 0.5, 0), Pt3D(0.5, 0.5, 0)};
     gAppContext->drawnFlag = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the golden pictures of the OpenGL display tests (tests/fixtures/display/) from the
-# pictures the block test draws. Run it only after checking by eye that the new pictures are
-# right; the tests themselves never write into tests/fixtures.
+# pictures the block test and the view drawing scene draw. Run it only after checking by eye
+# that the new pictures are right; the tests themselves never write into tests/fixtures.
 #   tools/remake_display_goldens.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +12,10 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$OUT/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 ZD_DISPLAY_PICTURES_OUT="$OUT" "$BUILD_DIR/test_display" \
-    --gtest_filter='RenderEntityTest.TheShadedBlockMatchesItsGoldenPictures' >/dev/null || true
+    --gtest_filter='RenderEntityTest.TheShadedBlockMatchesItsGoldenPictures:ViewDrawSceneTest.TheSceneIn*Golden*:ViewDrawSceneTest.TheSceneThrough*' \
+    >/dev/null || true
 mkdir -p tests/fixtures/display
-for name in block_gouraud.png block_flat.png; do
+for name in block_gouraud.png block_flat.png view_scene_gl.png view_scene_device.png; do
     [[ -f "$OUT/$name" ]] || { echo "no picture $name was drawn" >&2; exit 1; }
     cp "$OUT/$name" "tests/fixtures/display/$name"
     echo "tests/fixtures/display/$name"

@@ -56,9 +56,12 @@ bool Printing() { return gAppContext && gAppContext->printing; }
 w32::COLORREF ValueOf(const RGB8& c) { return w32::PALETTERGB(c.red, c.green, c.blue); }
 
 RGB8 NamedColour(int index) {
-    const auto& entries = NamedColorTable::Entries();
-    if (index >= 0 && static_cast<size_t>(index) < entries.size())
-        return entries[static_cast<size_t>(index)].colour;
+    int16_t found = 0;
+    if (gNamedColorTable) {
+        const RGB8 c = gNamedColorTable->GetColor(index, &found);
+        if (found)
+            return c;
+    }
     return index == 1 ? RGB8(255, 255, 255) : RGB8(0, 0, 0);
 }
 
@@ -620,6 +623,10 @@ void W2D_FillPolygon(int16_t pattern, int16_t count, const int16_t* xs, const in
         return;
     if (mode == 0 || mode == 1 || mode == 10) {
         w32::HBRUSH brush = PatternBrush(mode == 0 ? kDefaultPattern : pattern);
+        // Before the pattern bitmaps are loaded (tests, early drawing) the fill is solid: the
+        // background colour to erase, the drawing colour otherwise.
+        if (!brush)
+            brush = w32::CreateSolidBrush(mode == 0 ? w32::GetBkColor(dc) : gState.colour);
         if (brush) {
             const int oldRop = w32::SetROP2(dc, w32::R2_COPYPEN);
             w32::FillRgn(dc, region, brush);

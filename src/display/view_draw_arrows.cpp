@@ -1,35 +1,263 @@
-// Arrows drawn into the current view as polylines of the installed draw target.
+// Arrowheads, their names and outlines, and the vector arrow.
 #include "display/view_draw_arrows.h"
 
 #include <cmath>
+#include <cstring>
+#include <strings.h>
 
-#include "document/draw_target.h"
+#include "app/app_context.h"
+#include "app/win2d.h"
+#include "display/view_draw.h"
 #include "views/view_class.h"
 
+namespace {
+
+const char* const kStyleNames[8] = {"Filled Chevron", "Filled Triangle", "Frame Chevron",
+                                    "{none}",         "Slash Right",     "Slash Left",
+                                    "Filled Circle",  "Frame Circle"};
+
+bool GLPass() { return gAppContext && gAppContext->glDrawing != 0; }
+
+// The derived vectors of an arrowhead.
+struct Head {
+    Pt3D tip, d, side, base, notch, half;
+    double length = 0.0;
+};
+
+Head MakeHead(const Pt3D& tip, const Pt3D& from, const Pt3D& normal, double length, double width) {
+    Head h;
+    h.tip = tip;
+    h.length = length;
+    h.d = tip - from;
+    h.d.Normalize();  // a zero vector stays zero: the head collapses onto the tip
+    h.side = normal.Cross(h.d);
+    h.side.Normalize();
+    h.base = tip - h.d * length;
+    h.notch = tip - h.d * (0.8 * length);
+    h.half = h.side * (width / 2);
+    return h;
+}
+
+void ToPixels(const Pt3D* p, int n, int16_t* xs, int16_t* ys) {
+    for (int i = 0; i < n; ++i)
+        gCurrentView->WorldToScreen(p[i].x, p[i].y, p[i].z, &xs[i], &ys[i]);
+}
+
+void Polyline(int n, const Pt3D* p) { ViewDrawPolyline(n, p, nullptr, 2); }
+
+int16_t AbsMode(int16_t m) { return static_cast<int16_t>(m < 0 ? -m : m); }
+
+// The outline of a style into out (room for six); the number written, or -1 for none.
+int Outline(const Head& h, const Pt3D& from, int16_t style, Pt3D* out) {
+    switch (style) {
+    case 1:
+    case 3:
+        out[0] = h.tip;
+        out[1] = h.base - h.half;
+        out[2] = h.notch;
+        out[3] = h.base + h.half;
+        out[4] = h.tip;
+        return 5;
+    case 2:
+        out[0] = from;
+        out[1] = h.tip;
+        out[2] = h.base + h.half;
+        out[3] = h.base - h.half;
+        out[4] = h.tip;
+        return 5;
+    case 5:
+    case 6: {
+        const double l2 = h.length / 2;
+        const Pt3D P = style == 5 ? h.tip + h.side * l2 - h.d * l2 : h.tip + h.side * l2 + h.d * l2;
+        out[0] = P;
+        out[1] = h.tip - (P - h.tip);
+        out[2] = h.tip;
+        out[3] = h.tip;
+        return 4;
+    }
+    case 11: {
+        const Pt3D h1 = h.side * (h.length / 2), h2 = h.d * (h.length / 2);
+        out[0] = h.tip;
+        out[1] = h.tip + h1 + h2;
+        out[2] = h.tip - h1 - h2;
+        out[3] = h.tip;
+        out[4] = h.tip + h1 - h2;
+        out[5] = h.tip - h1 + h2;
+        return 6;
+    }
+    default: return -1;
+    }
+}
+
+} // namespace
+
+void ViewDrawArrowhead(const Pt3D& tip, const Pt3D& from, const Pt3D& viewNormal, double length,
+                       double width, int16_t style, int16_t drawMode) {
+    if (!gCurrentView)
+        return;
+    const Head h = MakeHead(tip, from, viewNormal, length, width);
+    const bool device = !GLPass();
+    switch (style) {
+    case 1:
+    case 3: {
+        Pt3D p[5];
+        Outline(h, from, style, p);
+        if (style == 3 || !device) {
+            Polyline(5, p);
+            break;
+        }
+        int16_t xs[5], ys[5];
+        ToPixels(p, 4, xs, ys);
+        xs[4] = xs[0];
+        ys[4] = ys[0];
+        if (gAppContext)
+            gAppContext->drawnFlag = 0;
+        Polyline(5, p);
+        if (gAppContext && gAppContext->drawnFlag)
+            W2D_FillPolygon(1, 5, xs, ys, AbsMode(drawMode));
+        break;
+    }
+    case 2: {
+        const Pt3D p[4] = {h.tip, h.base + h.half, h.base - h.half, h.tip};
+        if (device) {
+            int16_t xs[4], ys[4];
+            ToPixels(p, 3, xs, ys);
+            xs[3] = xs[0];
+            ys[3] = ys[0];
+            W2D_FillPolygon(1, 4, xs, ys, AbsMode(drawMode));
+            if (gAppContext)
+                gAppContext->drawnFlag = 1;
+        } else {
+            Polyline(4, p);
+        }
+        break;
+    }
+    case 5:
+    case 6: {
+        Pt3D p[4];
+        Outline(h, from, style, p);
+        Polyline(2, p);
+        Polyline(2, p + 2);
+        break;
+    }
+    case 7:
+    case 8: {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(tip.x, tip.y, tip.z, &x, &y);
+        if (!(x > gCurrentView->sMinX && x < gCurrentView->sMaxX && y > gCurrentView->sMinY &&
+              y < gCurrentView->sMaxY))
+            break;
+        int16_t ox = 0, oy = 0, lx = 0, ly = 0;
+        gCurrentView->WorldToScreen(0, 0, 0, &ox, &oy);
+        gCurrentView->WorldToScreen(length, length, length, &lx, &ly);
+        const int r = std::abs(lx - ox) / 2;
+        int16_t mode = style == 8 ? 5 : 2;
+        if (style == 7 && drawMode == 2)
+            mode = 3;  // an inverting pen does not fill circles
+        W2D_FillEllipse(mode, static_cast<int16_t>(x - r), static_cast<int16_t>(y - r),
+                        static_cast<int16_t>(x + r), static_cast<int16_t>(y + r), 0);
+        if (gAppContext && mode != 3)
+            gAppContext->drawnFlag = 1;
+        break;
+    }
+    case 9:
+    case 10: {
+        const Pt3D p[4] = {h.tip - h.half, h.base, h.tip + h.half, h.tip - h.half};
+        if (style == 9 && device) {
+            int16_t xs[4], ys[4];
+            ToPixels(p, 4, xs, ys);
+            W2D_MoveTo(xs[0], ys[0]);
+            for (int i = 1; i < 4; ++i)
+                W2D_LineToPoint(xs[i], ys[i]);
+            W2D_FillPolygon(1, 4, xs, ys, AbsMode(drawMode));
+        }
+        Polyline(4, p);
+        break;
+    }
+    case 11: {
+        Pt3D p[6];
+        Outline(h, from, style, p);
+        if (device) {
+            int16_t xs[6], ys[6];
+            ToPixels(p, 6, xs, ys);
+            W2D_MoveTo(xs[1], ys[1]);
+            W2D_LineToPoint(xs[2], ys[2]);
+            W2D_MoveTo(xs[4], ys[4]);
+            W2D_LineToPoint(xs[5], ys[5]);
+            W2D_MoveTo(xs[0], ys[0]);
+            W2D_LineToPoint(xs[4], ys[4]);
+            W2D_LineToPoint(xs[5], ys[5]);
+        }
+        Polyline(6, p);
+        break;
+    }
+    default: break;
+    }
+}
+
+const char* ArrowStyleName(int16_t style, char* buffer, size_t size) {
+    if (style < 1 || style > 8)
+        return nullptr;
+    const char* name = kStyleNames[style - 1];
+    if (!buffer)
+        return name;
+    if (size == 0)
+        return buffer;
+    std::strncpy(buffer, name, size - 1);
+    buffer[size - 1] = '\0';
+    return buffer;
+}
+
+int16_t ArrowStyleFromName(const char* name) {
+    if (name)
+        for (int16_t s = 1; s <= 8; ++s)
+            if (strcasecmp(name, kStyleNames[s - 1]) == 0)
+                return s;
+    return kArrowNone;
+}
+
+void ViewGetArrowheadOutline(int32_t* count, Pt3D* points, const dsLineFont* pen,
+                             int16_t* fillFlag) {
+    if (!count || !points)
+        return;
+    if (!pen || (!pen->GetArrowStartFlag() && !pen->GetArrowEndFlag()) || *count < 1) {
+        *count = 0;
+        return;
+    }
+    const int32_t n = *count;
+    const Pt3D e0 = points[0], e1 = points[n > 1 ? 1 : 0];
+    const Pt3D e2 = points[n > 1 ? n - 2 : 0], e3 = points[n - 1];
+    const Pt3D normal = gCurrentView ? gCurrentView->viewNorm : Pt3D(0, 0, 1);
+    *count = 0;
+    auto one = [&](const Pt3D& tip, const Pt3D& from, int16_t style) {
+        const Head h = MakeHead(tip, from, normal, pen->arrowLength, pen->arrowWidth);
+        Pt3D out[6];
+        const int k = Outline(h, from, style, out);
+        if (k < 0)
+            return;
+        for (int i = 0; i < k; ++i)
+            points[i] = out[i];
+        *count = k;
+        if ((style == 5 || style == 6) && fillFlag)
+            *fillFlag = 0;
+    };
+    if (pen->GetArrowStartFlag())
+        one(e0, e1, pen->GetArrowStart());
+    if (pen->GetArrowEndFlag())
+        one(e3, e2, pen->GetArrowEnd());
+}
+
 void ViewDrawVectorArrow(const Pt3D* point, const Pt3D* direction, double length, int16_t) {
-    if (point == nullptr || direction == nullptr || !(std::fabs(length) > 0.0))
+    if (!point || !direction || !(std::fabs(length) > 0.0) || !gCurrentView)
         return;
     Pt3D d = *direction;
     if (!d.Normalize())
         return;
-    const Pt3D tip(point->x + d.x * length, point->y + d.y * length, point->z + d.z * length);
+    const Pt3D tip = *point + d * length;
     const Pt3D shaft[2] = {*point, tip};
-    DrawOut().Polyline(2, shaft, nullptr, 1);
-    // The head opens in the plane of the direction and the viewing direction.
-    Pt3D side = gCurrentView ? gCurrentView->ViewDirection() : Pt3D(0, 0, 1);
-    side.CrossWith(d);
-    if (!side.Normalize()) {
-        side = Pt3D(1, 0, 0);
-        side.CrossWith(d);
-        if (!side.Normalize())
-            side = Pt3D(0, 1, 0);
-    }
-    const double h = length * 0.2;
-    const Pt3D head[3] = {
-        Pt3D(tip.x - d.x * h + side.x * h * 0.5, tip.y - d.y * h + side.y * h * 0.5,
-             tip.z - d.z * h + side.z * h * 0.5),
-        tip,
-        Pt3D(tip.x - d.x * h - side.x * h * 0.5, tip.y - d.y * h - side.y * h * 0.5,
-             tip.z - d.z * h - side.z * h * 0.5)};
-    DrawOut().Polyline(3, head, nullptr, 1);
+    Polyline(2, shaft);
+    // The triangle of the filled-triangle style, drawn as an outline on every output.
+    const Head h = MakeHead(tip, *point, gCurrentView->viewNorm, 0.2 * length, 0.1 * length);
+    const Pt3D head[4] = {h.tip, h.base + h.half, h.base - h.half, h.tip};
+    Polyline(4, head);
 }

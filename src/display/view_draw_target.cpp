@@ -8,7 +8,9 @@
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
+#include "display/render_entity.h"
 #include "display/view_draw_arrows.h"
+#include "display/view_draw_marks.h"
 #include "files/eps_writer.h"
 #include "input/construction_line.h"
 #include "prefs/color_prefs_group.h"
@@ -69,6 +71,12 @@ void ViewDrawTarget::VectorArrow(const Pt3D& point, const Pt3D& direction, doubl
     ViewDrawVectorArrow(&point, &direction, length, kind);
 }
 
+void ViewDrawTarget::PointRow(int32_t count, const Pt3D& point, const Pt3D& step) {
+    ViewDrawPointRow(count, &point, step.x, step.y, step.z);
+}
+
+void ViewDrawTarget::DepthNudge(int16_t kind, int16_t mode) { SetDrawMode(kind, mode, nullptr, 1); }
+
 void ViewDrawTarget::ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity,
                                       int16_t mode) {
     DrawConstructionLine(p0, p1, entity, mode);
@@ -98,6 +106,8 @@ bool ViewDrawTarget::EpsOutput() const { return gAppContext && gAppContext->epsO
 int16_t ViewDrawTarget::ActiveWindow() const {
     return gAppContext ? gAppContext->activeWindow : -1;
 }
+
+double ViewDrawTarget::ScreenDpi() const { return Win_GetScreenDpi(); }
 
 double ViewDrawTarget::CombScale() const { return gAppContext ? gAppContext->combScale : 1.0; }
 

@@ -26,6 +26,8 @@ public:
     void SelectionMarks(EntData* entity, int16_t mode) override;
     void VectorArrow(const Pt3D& point, const Pt3D& direction, double length,
                      int16_t kind) override;
+    void PointRow(int32_t count, const Pt3D& point, const Pt3D& step) override;
+    void DepthNudge(int16_t kind, int16_t mode) override;
     void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;
     // Writes the arc to the EPS file while EPS output is on and a file is open; false otherwise.
     bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
@@ -40,6 +42,8 @@ public:
     double PrintScale() const override;
     bool EpsOutput() const override;
     int16_t ActiveWindow() const override;
+    // The window's screen (Win_GetScreenDpi).
+    double ScreenDpi() const override;
     double CombScale() const override;
     double CombDensity() const override;
     int16_t DisplayMode() const override;

@@ -58,6 +58,11 @@ public:
     // entity's pen (none: the current colour).
     virtual void ConstructionLine(const Pt3D& /*p0*/, const Pt3D& /*p1*/, EntData* /*entity*/,
                                   int16_t /*mode*/) {}
+    // count dots from a model point, each the step from the last (grid dots).
+    virtual void PointRow(int32_t /*count*/, const Pt3D& /*point*/, const Pt3D& /*step*/) {}
+    // The depth nudge of lines over shaded faces (kinds 0 lift and 1 lower, in a display mode);
+    // nothing without OpenGL.
+    virtual void DepthNudge(int16_t /*kind*/, int16_t /*mode*/) {}
     // Vector output that takes whole arcs (EPS): writes the arc (centre, radius, angles in
     // degrees) and answers true; false when the target has no such output, so the caller
     // draws the arc as a polyline.
@@ -77,6 +82,8 @@ public:
     virtual double PrintScale() const { return 1.0; }
     virtual bool EpsOutput() const { return false; }
     virtual int16_t ActiveWindow() const { return -1; }
+    // Horizontal pixels per inch of the screen the window is on.
+    virtual double ScreenDpi() const { return 96.0; }
     // The curvature comb's scale and number of samples.
     virtual double CombScale() const { return 1.0; }
     virtual double CombDensity() const { return 40.0; }

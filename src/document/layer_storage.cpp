@@ -161,11 +161,13 @@ FlatTable gFlat;
 // The position of a colour among the first ten entries of the named colour table; 255 when it
 // is not among them.
 uint8_t ColourIndexOf(const RGB8& rgb) {
-    const auto& entries = NamedColorTable::Entries();
-    for (size_t i = 0; i < entries.size() && i < 10; ++i)
-        if (entries[i].colour.red == rgb.red && entries[i].colour.green == rgb.green &&
-            entries[i].colour.blue == rgb.blue)
+    if (!gNamedColorTable)
+        return 255;
+    for (int32_t i = 0; i < 10; ++i) {
+        const RGB8 c = gNamedColorTable->GetColor(i);
+        if (c.red == rgb.red && c.green == rgb.green && c.blue == rgb.blue)
             return static_cast<uint8_t>(i);
+    }
     return 255;
 }
 
@@ -177,9 +179,10 @@ void SetColourIndex(LayerClass* tree, uint16_t number, uint8_t index) {
         item->flags &= ~LAYER_COLOR;
         return;
     }
-    const auto& entries = NamedColorTable::Entries();
-    if (index < 10 && index < entries.size())
-        tree->SetItemColor(number, entries[index].colour);
+    int16_t found = 0;
+    const RGB8 c = gNamedColorTable ? gNamedColorTable->GetColor(index, &found) : RGB8();
+    if (index < 10 && found)
+        tree->SetItemColor(number, c);
 }
 
 void RestoreFlatLayers() {

@@ -191,3 +191,23 @@ int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld) 
 void LinePattern_Load() {}
 
 void LinePattern_Free() { LinePattern_Reset(); }
+
+void LinePattern_GetDashes(int32_t pattern, double scale, double* out) {
+    if (!out)
+        return;
+    for (int i = 0; i < 1 + LINE_PATTERN_MAX_DASHES; ++i)
+        out[i] = 0.0;
+    const LinePatternEntry* e = LinePattern_GetEntry(pattern);
+    if (!e)
+        e = LinePattern_GetEntry(0);
+    if (!e)
+        return;
+    int count = static_cast<int>(e->count);
+    if (count < 0)
+        count = 0;
+    if (count > LINE_PATTERN_MAX_DASHES)
+        count = LINE_PATTERN_MAX_DASHES;
+    out[0] = count;
+    for (int i = 0; i < count; ++i)
+        out[i + 1] = e->dashes[i] * scale;
+}

@@ -39,3 +39,8 @@ int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld);
 // add the patterns they use.
 void LinePattern_Load();
 void LinePattern_Free();
+
+// The dash table of a pattern for drawing: out[0] the element count (0 for the solid pattern,
+// else 1-9), out[1..count] the stored lengths times the scale (positive a dash, negative a gap,
+// 0 a dot). An index outside the table gives pattern 0. out holds ten doubles.
+void LinePattern_GetDashes(int32_t pattern, double scale, double* out);

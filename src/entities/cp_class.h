@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/ds_line_font.h"
 #include "document/ent_data.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
@@ -90,6 +91,30 @@ public:
     // a surface (category 2) or a point (8) by its first point, a curve by its points at
     // parameters 1/4, 1/2 and 3/4, each within 0.0001; 0 for anything else.
     int16_t LiesInPlane(EntData* entity) const;
+
+    // ---- glyph, grid and grid snap (cp_grid.cpp) ----
+    // Mode 1: the grid when it is shown, then the glyph (an outline of the X and Y arrows and
+    // a normal arrow, a fixed size on screen) when the plane is shown.
+    void DrawGlyph(int16_t mode);
+    // The working frame for the current view, then DrawGlyph (draw 1).
+    void UpdateGlyph(int16_t draw);
+    // The grid of the plane in the current view: SizeX / SizeY major cells each side of the
+    // origin with the snap spacing's subdivision (lines or dots), left out where too fine.
+    void DrawGrid();
+    // Snaps a model point to the grid's snap spacing in the plane.
+    void SnapToGrid(double* x, double* y, double* z) const;
+    void SnapToGridSpacing(double dx, double dy, double* x, double* y, double* z) const;
+    // The snapped plane point under a pixel of the current view (spacing 0: the grid spacing).
+    // 0 without a current view.
+    int16_t GridPointAtPixel(int16_t px, int16_t py, Pt3D* out, double dx, double dy) const;
+    // Dims the drawing colour of a curve or point off the current plane to 20 % over the
+    // background while the window's dim option is on.
+    void AdjustColorByPlane(EntData* entity, RGB8* colour) const;
+    // Clicks never hit the glyph.
+    int16_t ReturnZero(int16_t /*x*/, int16_t /*y*/) const { return 0; }
+    // The dim option of the active window (the work-plane menu switches it).
+    static void SetDimOffPlane(bool on);
+    static bool GetDimOffPlane();
 
     // Base frame, working frame and the two carried transforms, in their stored order.
     Pt3D baseX, baseY, baseNormal, baseOrigin;

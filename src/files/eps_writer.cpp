@@ -46,3 +46,23 @@ void EpsWriter_Arc(const Pt3D& centre, double radius, double startAngle, double 
     line += "arc stroke\n";
     std::fwrite(line.data(), 1, line.size(), gEpsFile);
 }
+
+void EpsWriter_Line(int32_t n, const Pt3D* points) {
+    if (!gEpsFile || n < 1 || !points)
+        return;
+    for (int32_t i = 0; i < n; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
+            return;
+    std::string line = "newpath ";
+    AppendNumber(&line, points[0].x);
+    AppendNumber(&line, points[0].y);
+    line += "moveto";
+    for (int32_t i = (n == 1 ? 0 : 1); i < n; ++i) {
+        line += ' ';
+        AppendNumber(&line, points[i].x);
+        AppendNumber(&line, points[i].y);
+        line += "lineto";
+    }
+    line += " stroke\n";
+    std::fwrite(line.data(), 1, line.size(), gEpsFile);
+}

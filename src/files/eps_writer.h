@@ -2,6 +2,7 @@
 // while an EPS page is being produced (curves draw whole arcs through DrawTarget::Arc).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 struct Pt3D;
@@ -12,3 +13,6 @@ void EpsWriter_SetFile(std::FILE* file);
 std::FILE* EpsWriter_GetFile();
 // One stroked arc: centre and radius projected through the current view, angles in degrees.
 void EpsWriter_Arc(const Pt3D& centre, double radius, double startAngle, double endAngle);
+// One stroked path through n view-space points ("newpath", "moveto", "lineto", "stroke"); a
+// single point is written as a zero-length path. Nothing for n < 1 or a point that is not finite.
+void EpsWriter_Line(int32_t n, const Pt3D* points);

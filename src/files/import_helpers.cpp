@@ -131,9 +131,10 @@ bool SetLayerColorIndex(uint16_t number, int16_t index) {
         return false;
     if (index == 255)
         return DocLayers()->SetItemFlag(number, 0, LAYER_COLOR), true;
-    const auto& table = NamedColorTable::Entries();
-    if (index >= 0 && index <= 9 && static_cast<size_t>(index) < table.size())
-        DocLayers()->SetItemColor(number, table[static_cast<size_t>(index)].colour);
+    int16_t found = 0;
+    const RGB8 c = gNamedColorTable ? gNamedColorTable->GetColor(index, &found) : RGB8();
+    if (index >= 0 && index <= 9 && found)
+        DocLayers()->SetItemColor(number, c);
     return true;
 }
 

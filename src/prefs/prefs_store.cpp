@@ -1,6 +1,8 @@
 // The preferences store and the groups the foundation reads, with their built-in defaults.
 #include "prefs/prefs_store.h"
 
+#include "prefs/grid_prefs_group.h"
+
 #include "base/ini_file.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/display_prefs_group.h"
@@ -108,6 +110,8 @@ PrefsStore::PrefsStore() {
     skinGroup_ = Add<qenSkinPrefsGroup>();
     unitGroup_ = Add<qenUnitPrefsGroup>();
     displayGroup_ = Add<qenDisplayPrefsGroup>();
+    Add<qenGridPrefsGroup>();
+    Add<qenSelectPrefsGroup>();
 }
 
 PrefsStore::~PrefsStore() = default;

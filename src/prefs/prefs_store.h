@@ -164,11 +164,8 @@ public:
     // The drawing scale a fit falls back to when nothing could be fitted (0: one model unit
     // per pixel).
     double pageScale = 0.0;
-    // The grid's count and its extent box, and whether the model axis is shown: what the view
-    // needs of the grid and general preferences until those groups exist.
-    int16_t gridCount = 0;
-    double gridMin[3] = {0, 0, 0};
-    double gridMax[3] = {0, 0, 0};
+    // Whether the model axis is shown: what the view needs of the general preferences until
+    // that key exists. The grid's state is the grid group's (prefs/grid_prefs_group.h).
     uint8_t axisShown = 0;
 
 private:

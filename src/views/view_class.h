@@ -152,6 +152,24 @@ public:
     // Redraws a view in the display settings' static mode (defined by the drawing of views).
     static void DrawView(ViewClass* view);
 
+    // ---- overlays (defined with the view drawing, display/view_overlays.cpp) ----------------
+    // The printer pages, the sheet and the paper of the current window's page set-up in a draw
+    // mode; nothing while off-screen, without a page set-up or in a drawing view's own view.
+    void DrawPageFrame(int16_t mode);
+    // The triad (pixel position, -1 for the default 45, 70): three axes 40 pixels long at the
+    // default place with their letters, the work plane's triangle and the origin dot. Mode 1
+    // draws in colour, others in the background colour. Nothing while off-screen.
+    void DrawTriad(int16_t mode, int16_t x, int16_t y);
+    // The triad's origin and axis ends (4 points); answers the axis length.
+    double GetTriadPoints(int16_t x, int16_t y, Pt3D* out) const;
+    // The model's X, Y and Z axes from the origin with their letters (mode as the triad).
+    void DrawAxis(int16_t mode);
+    // The sun compass (default 45 from the left, 70 above the bottom) turned by the model's sun
+    // settings, with N, E, S and W.
+    void DrawSunGlyph(int16_t mode, int16_t x, int16_t y);
+    // The glyph's centre, tips and notches (10 points); answers the arm length.
+    double GetSunGlyphPoints(int16_t x, int16_t y, Pt3D* out) const;
+
     // ---- fields in their stored order -----------------------------------------------------------
     std::string name;  // at most VIEW_NAME_FIELD - 1 characters
     Matrix3D viewMatrix;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/draw_target.h"
+#include "drafting/page_setup_record.h"
 #include "views/view_class.h"
 
 namespace {
@@ -57,8 +59,21 @@ void ViewDrawBox3D(const Pt3D* min, const Pt3D* max, Pt3D* viewMin, Pt3D* viewMa
 }
 
 int16_t DimTextPixelSize(double size) {
-    // 96 pixels to the inch.
-    const double pixels = std::floor(std::fabs(size) * 96.0 + 0.5);
+    if (!gCurrentView)
+        return 0;
+    // The screen's pixels per inch; on paper and in captured pictures times the output scale,
+    // and the size is drawn at the page set-up's scale.
+    double dpi = DrawOut().ScreenDpi();
+    if (!(dpi > 0.0))
+        dpi = 96.0;
+    double pixels = 0.0;
+    if (DrawOut().Printing()) {
+        dpi *= DrawOut().PrintScale();
+        const double pageScale = gCurrentPageSetup ? gCurrentPageSetup->GetScale() : 1.0;
+        pixels = std::floor(std::fabs(size * dpi * pageScale) + 0.5);
+    } else {
+        pixels = std::floor(std::fabs(size) * dpi + 0.5);
+    }
     if (!(pixels >= 1.0))
         return 1;
     return pixels > 400.0 ? 400 : static_cast<int16_t>(pixels);

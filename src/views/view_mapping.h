@@ -13,5 +13,7 @@ void ViewDraw_ProjectPoints(int32_t n, Pt3D* points);
 void ViewDraw_ViewToPixel(double x, double y, int16_t* px, int16_t* py);
 // The box in current-view coordinates that holds the eight corners of a model box.
 void ViewDrawBox3D(const Pt3D* min, const Pt3D* max, Pt3D* viewMin, Pt3D* viewMax);
-// A size in model units (inches on paper) as pixels of the current view, 1 to 400.
+// A size in inches on paper as pixels of the current view, 1 to 400: at the screen's pixels per
+// inch, or on paper and captured pictures at those times the output scale and the page
+// set-up's scale. 0 without a current view.
 int16_t DimTextPixelSize(double size);

@@ -7,6 +7,7 @@
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "prefs/prefs_store.h"
+#include "prefs/grid_prefs_group.h"
 #include "views/view_class.h"
 #include "views/view_env.h"
 
@@ -80,12 +81,11 @@ int16_t View_ComputeModelBox() {
 }
 
 void View_AddGridToModelBox() {
-    if (!gPrefsStore || gPrefsStore->gridCount == 0)
+    const qenGridPrefsGroup* grid = PREFS_GetGridGroup();
+    if (!grid || !grid->IsGridShown() || grid->GetGridCount() == 0)
         return;
-    const double* lo = gPrefsStore->gridMin;
-    const double* hi = gPrefsStore->gridMax;
-    AddPoint(Pt3D(lo[0], lo[1], lo[2]));
-    AddPoint(Pt3D(hi[0], hi[1], hi[2]));
+    AddPoint(grid->GetNearCorner());
+    AddPoint(grid->GetFarCorner());
 }
 
 void View_AddAxisToModelBox() {

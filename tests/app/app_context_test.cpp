@@ -22,14 +22,14 @@ protected:
     void SetUp() override {
         AppTreeTest::SetUp();
         gMenuBar = nullptr;
-        NamedColorTable::Reset();
+        NamedColorTable_Delete();
         FONT_ResetFaces();
         RunState_Reset();
         EntityDefaults_Reset();
     }
     void TearDown() override {
         gMenuBar = nullptr;
-        NamedColorTable::Reset();
+        NamedColorTable_Delete();
         FONT_ResetFaces();
         RunState_Reset();
         EntityDefaults_Reset();
@@ -96,8 +96,7 @@ TEST_F(AppContextTest, WindowSlotsAndWindowMenu) {
 }
 
 TEST_F(AppContextTest, PenAndFillColoursAndTheirPopUps) {
-    NamedColorTable::Add("black", RGB8(0, 0, 0));
-    NamedColorTable::Add("red", RGB8(255, 0, 0));
+    NamedColorTable_Create();  // red is slot 2
     AppContext c;
     PopUpClass penPopUp(251), fillPopUp(250);
     penPopUp.Open(true);
@@ -110,16 +109,16 @@ TEST_F(AppContextTest, PenAndFillColoursAndTheirPopUps) {
     EXPECT_EQ(gEntityDefaults.pen.styleIndex, 3);
 
     EXPECT_EQ(c.SetPenColor(RGB8(254, 1, 0)), 1);
-    EXPECT_EQ(penPopUp.GetCurrentItem(), 1);
+    EXPECT_EQ(penPopUp.GetCurrentItem(), 2);
     EXPECT_EQ(penPopUp.DrawCount(), 1);
     EXPECT_EQ(gEntityDefaults.pen.styleIndex, 0);
 
     EXPECT_EQ(c.SetFillColor(RGB8(255, 0, 0)), 1);
-    EXPECT_EQ(fillPopUp.GetCurrentItem(), 1);
+    EXPECT_EQ(fillPopUp.GetCurrentItem(), 2);
     EXPECT_EQ(c.SetFillColor(RGB8(255, 0, 0)), 0);
     // A colour without a name leaves the pop-up alone.
     EXPECT_EQ(c.SetPenColor(RGB8(10, 200, 30)), 1);
-    EXPECT_EQ(penPopUp.GetCurrentItem(), 1);
+    EXPECT_EQ(penPopUp.GetCurrentItem(), 2);
     EXPECT_EQ(c.SetDimPenColor(RGB8(1, 2, 3)), 1);
     RGB8 dim;
     c.GetDimPenColor(&dim);

@@ -314,9 +314,7 @@ TEST_F(Win2D, BitmapsCentreStretchAndKeepTheirKeyColourTransparent) {
 
 TEST_F(Win2D, TheColourDialogStartsFromTheNamedColourOrTheRecordAndKeepsCustomColours) {
     NamedColorTable_Create();
-    for (int i = NamedColorTable::Entries().size(); i < 6; ++i)
-        NamedColorTable::Add("c", RGB8(static_cast<uint8_t>(i * 10), 1, 2));
-    const RGB8 five = NamedColorTable::Entries()[5].colour;
+    const RGB8 five = gNamedColorTable->GetColor(5);
     plat::DialogAnswer ok;
     ok.kind = plat::DialogKind::ChooseColor;
     ok.color = RGB(1, 2, 3);

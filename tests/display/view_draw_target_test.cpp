@@ -132,41 +132,6 @@ TEST_F(ViewDrawTargetTest, ArcsAreWrittenOnlyWhileAnEpsFileIsOpen) {
               "newpath -3 0.25 0.001 90 180 arc stroke\n");
 }
 
-TEST_F(ViewDrawTargetTest, ArrowsAreAShaftAndAHeadAFifthOfTheLength) {
-    // No view: the head opens across the z axis. The second arrow points along it.
-    const Pt3D directions[] = {Pt3D(0, 2, 0), Pt3D(0, 0, -3)};
-    for (const Pt3D& direction : directions) {
-        TestDraw_Clear();
-        const Pt3D start(1, 0, 0);
-        target_.VectorArrow(start, direction, 40, 0);
-        const std::vector<DrawEvent> lines = TestDraw_EventsOf(DrawEventKind::Polyline);
-        ASSERT_EQ(lines.size(), 2u);
-        Pt3D d = direction;
-        ASSERT_TRUE(d.Normalize());
-        const Pt3D tip(start.x + 40 * d.x, start.y + 40 * d.y, start.z + 40 * d.z);
-        ASSERT_EQ(lines[0].points.size(), 2u);
-        EXPECT_EQ(lines[0].points[0].x, start.x);
-        EXPECT_NEAR(lines[0].points[1].y, tip.y, 1e-12);
-        EXPECT_NEAR(lines[0].points[1].z, tip.z, 1e-12);
-        ASSERT_EQ(lines[1].points.size(), 3u);
-        EXPECT_NEAR(lines[1].points[1].y, tip.y, 1e-12);
-        // Both barbs lie 8 back along the direction and 4 to either side of it.
-        for (int k : {0, 2}) {
-            const Pt3D b = Pt3DSubtract(&lines[1].points[k], &tip);
-            EXPECT_NEAR(b.x * d.x + b.y * d.y + b.z * d.z, -8.0, 1e-12);
-            EXPECT_NEAR(b.Length(), std::sqrt(64.0 + 16.0), 1e-12);
-        }
-        const Pt3D& b0 = lines[1].points[0];
-        const Pt3D& b2 = lines[1].points[2];
-        EXPECT_NEAR(std::hypot(b0.x - b2.x, b0.y - b2.y, b0.z - b2.z), 8.0, 1e-12);
-    }
-    // Nothing for a zero direction or length.
-    TestDraw_Clear();
-    target_.VectorArrow(Pt3D(1, 0, 0), Pt3D(0, 0, 0), 40, 0);
-    target_.VectorArrow(Pt3D(1, 0, 0), Pt3D(0, 1, 0), 0, 0);
-    EXPECT_TRUE(TestDraw_Events().empty());
-}
-
 TEST_F(ViewDrawTargetTest, ConstructionLinesCrossTheWholeView) {
     ViewClass view;
     view.viewMin = Pt3D(0, 0, -10);

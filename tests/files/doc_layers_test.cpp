@@ -211,10 +211,10 @@ TEST_F(DocLayerTree, HandMadeFlatTableIsRead) {
     EXPECT_FALSE(DocLayers()->TestItemFlag(static_cast<uint16_t>(hidden), LAYER_SHOWN));
     EXPECT_TRUE(DocLayers()->IsLocked(static_cast<uint16_t>(hidden)));
     EXPECT_EQ(DocLayers()->GetCurrentLayer(), walls);
-    if (NamedColorTable::Entries().size() > 2) {
+    if (gNamedColorTable) {
         RGB8 rgb;
         ASSERT_TRUE(DocLayers()->GetLayerRGB(static_cast<uint16_t>(walls), &rgb));
-        EXPECT_EQ(rgb.red, NamedColorTable::Entries()[2].colour.red);
+        EXPECT_EQ(rgb.red, gNamedColorTable->GetColor(2).red);
         EXPECT_TRUE(DocLayers()->UsesLayerPen(static_cast<uint16_t>(walls)));
     }
     EXPECT_FALSE(DocLayers()->UsesLayerPen(static_cast<uint16_t>(hidden)));

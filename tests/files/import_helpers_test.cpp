@@ -384,16 +384,15 @@ bool SameColour(const RGB8& a, const RGB8& b) {
 }
 
 TEST_F(ImportHelpersTest, LayerColoursPensAndNames) {
-    NamedColorTable::Reset();
-    NamedColorTable::Add("Red", RGB8(255, 0, 0));
-    NamedColorTable::Add("Green", RGB8(0, 255, 0));
+    NamedColorTable_Create();  // 2 red, 4 green, 7 magenta
     MakeDocument();
     ImpResult r = 0;
     RGB8 rgb;
     // A new layer takes the colour of the index; 255 and unknown indexes leave it without one.
     const struct { const char* name; int16_t index; bool coloured; RGB8 colour; } layers[] = {
-        {"Red", 0, true, RGB8(255, 0, 0)}, {"Green", 1, true, RGB8(0, 255, 0)},
-        {"Plain", 255, false, RGB8()}, {"Beyond", 7, false, RGB8()}, {"Odd", 12, false, RGB8()}};
+        {"Red", 2, true, RGB8(255, 0, 0)}, {"Green", 4, true, RGB8(0, 255, 0)},
+        {"Magenta", 7, true, RGB8(255, 0, 255)}, {"Plain", 255, false, RGB8()},
+        {"Beyond", 10, false, RGB8()}, {"Odd", 12, false, RGB8()}};
     for (const auto& l : layers) {
         SCOPED_TRACE(l.name);
         ASSERT_EQ(ImpGetLayer(&r, l.name, 1, 0, l.index), 0);
@@ -434,7 +433,7 @@ TEST_F(ImportHelpersTest, LayerColoursPensAndNames) {
     EXPECT_STREQ(name, "Gre");  // cut to the buffer
     EXPECT_EQ(ImpGetLayerName(&r, &line, nullptr, 4), -1);
     EXPECT_EQ(ImpGetLayerName(&r, nullptr, name, 4), -1);
-    NamedColorTable::Reset();
+    NamedColorTable_Delete();
 }
 
 TEST_F(ImportHelpersTest, GroupsLinkTheirMembers) {

@@ -1,5 +1,6 @@
 // Tests of the preferences store: its groups, their sections, keys and built-in defaults.
 #include "prefs/prefs_store.h"
+#include "prefs/grid_prefs_group.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,11 @@ TEST_F(PrefsStoreTest, GroupsKnowTheirSectionsAndKeys) {
         {"Pathes", "Custom", PrefsKind::Text},
         {"Pathes", "CustomIsChecked", PrefsKind::Bool},
         {"Skins", "SkinName", PrefsKind::Text},
+        {"Grid", "GridDX", PrefsKind::Text},
+        {"Grid", "SizeX", PrefsKind::Int16},
+        {"Grid", "DisplayAsDots", PrefsKind::Bool},
+        {"Grid", "ShowGrid", PrefsKind::Bool},
+        {"Select", "SelectSize", PrefsKind::Int16},
     };
     for (const auto& c : cases) {
         qenPrefsGroup* group = gPrefsStore->FindGroup(c.section);
@@ -61,7 +67,7 @@ TEST_F(PrefsStoreTest, GroupsKnowTheirSectionsAndKeys) {
     EXPECT_EQ(gPrefsStore->FindGroup("units"), nullptr);  // exact case
     EXPECT_EQ(gPrefsStore->FindGroup(nullptr), nullptr);
     EXPECT_EQ(gPrefsStore->UnitGroup()->FindEntry("Nope"), nullptr);
-    EXPECT_EQ(gPrefsStore->Groups().size(), 7u);
+    EXPECT_EQ(gPrefsStore->Groups().size(), 9u);
 }
 
 TEST_F(PrefsStoreTest, EntriesAndAccessorsShareTheValue) {
@@ -79,3 +85,26 @@ TEST_F(PrefsStoreTest, EntriesAndAccessorsShareTheValue) {
 }
 
 } // namespace
+
+TEST_F(PrefsStoreTest, GridSpacingsAreReadLocaleFreeAndBadTextsFallBack) {
+    PREFS_CreateStore();
+    qenGridPrefsGroup* grid = PREFS_GetGridGroup();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetGridDX(), 1.0);
+    EXPECT_EQ(grid->GetSnapDY(), 0.25);
+    grid->FindEntry("GridDX")->text = "2.5";
+    grid->FindEntry("SnapDX")->text = "-1";
+    grid->FindEntry("GridColor")->text = "10,20";
+    EXPECT_EQ(grid->GetGridDX(), 2.5);
+    EXPECT_EQ(grid->GetSnapDX(), 0.25);
+    EXPECT_TRUE(grid->GetGridColor().Equals(RGB8(192, 192, 192)));
+    grid->SetGridColor(RGB8(1, 2, 3));
+    EXPECT_EQ(grid->FindEntry("GridColor")->text, "1,2,3");
+    grid->SetSnapSpacing(0.125, 0.5);
+    EXPECT_EQ(grid->FindEntry("SnapDX")->text, "0.125");
+    EXPECT_EQ(grid->GetGridCount(), 0);
+    grid->RecordNearCorner(Pt3D(-1, -1, 0));
+    grid->RecordFarCorner(Pt3D(1, 1, 0));
+    EXPECT_EQ(grid->GetGridCount(), 1);
+    EXPECT_EQ(PREFS_GetSelectGroup()->GetSelectSize(), 2);
+}

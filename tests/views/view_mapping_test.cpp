@@ -58,6 +58,10 @@ TEST(ViewMapping, BoxOfTheEightCorners) {
 }
 
 TEST(ViewMapping, SizesAsPixelsAtNinetySixToTheInch) {
+    CurrentView none(nullptr);
+    EXPECT_EQ(DimTextPixelSize(1.0), 0);  // no view: no pixels
+    ViewClass view;
+    CurrentView current(&view);
     struct Case {
         double size;
         int16_t pixels;

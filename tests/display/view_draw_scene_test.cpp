@@ -1,0 +1,177 @@
+// A whole scene through the view drawing: the work plane's grid, a red line, a dashed circle and
+// a line with an arrowhead in a top view, drawn in an OpenGL frame and through the device into a
+// captured picture; each is compared with its golden picture (tests/fixtures/display/, remade by
+// tools/remake_display_goldens.sh) and the OpenGL frame with a real window on an X server.
+#include "display/view_draw_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/test_support.h"
+#include "entities/cp_class.h"
+#include "platform/plat/services.h"
+
+namespace zdtest {
+namespace {
+
+constexpr int kWidth = 200, kHeight = 150;
+const RGB8 kRed(255, 0, 0);
+
+class ViewDrawSceneTest : public ViewDrawFixture {
+protected:
+    void SetUp() override {
+        ViewDrawFixture::SetUp();
+        plane_ = std::make_unique<CPClass>(CPClass::kGlobalPlane);
+        gWorkPlane = plane_.get();
+        qenGridPrefsGroup& grid = *PREFS_GetGridGroup();
+        grid.SetGridSpacing(0.5, 0.5);
+        grid.SetSnapSpacing(0.25, 0.25);
+        grid.SetSize(2, 2);
+        grid.SetGridColor(RGB8(160, 160, 160));
+        Colours().SetBackground(RGB8(255, 255, 255));
+        const double dash[2] = {0.12, -0.06};
+        dashed_.pattern = static_cast<uint8_t>(AddPattern(dash, 2));
+        arrowed_.arrowEnd = static_cast<uint8_t>(0x80 | 2);
+        arrowed_.arrowLength = 0.15f;
+        arrowed_.arrowWidth = 0.1f;
+    }
+    void TearDown() override {
+        gWorkPlane = nullptr;
+        ViewDrawFixture::TearDown();
+    }
+    void Window(const char* title = "gl") {
+        Open(kWidth, kHeight, title);
+        TopView();
+        view_.viewNorm = Pt3D(0, 0, 1);
+    }
+    void DrawScene() {
+        plane_->DrawGrid();
+        W2D_SetColor(&kRed);
+        const Pt3D red[2] = {Pt3D(-0.8, -0.6, 0), Pt3D(0.8, 0.4, 0)};
+        ViewDrawPolyline(2, red, nullptr, 2);
+        const RGB8 blue(0, 0, 255);
+        W2D_SetColor(&blue);
+        std::vector<Pt3D> circle;
+        for (int i = 0; i <= 72; ++i) {
+            const double a = 2 * M_PI * i / 72;
+            circle.emplace_back(0.5 * std::cos(a), 0.5 * std::sin(a), 0.0);
+        }
+        ViewDrawPolyline(static_cast<int32_t>(circle.size()), circle.data(), &dashed_, 2);
+        const RGB8 black(0, 0, 0);
+        W2D_SetColor(&black);
+        const Pt3D arrow[2] = {Pt3D(-0.7, 0.6, 0), Pt3D(0.3, 0.6, 0)};
+        ViewDrawPolyline(2, arrow, &arrowed_, 2);
+    }
+    plat::Image DrawGLScene(const char* title = "gl") {
+        Window(title);
+        gAppContext->printing = 0;
+        EXPECT_TRUE(Begin(1));
+        gAppContext->glDrawing = 1;
+        DrawScene();
+        gAppContext->glDrawing = 0;
+        return End();
+    }
+    plat::Image DrawDeviceScene() {
+        OpenDevice(kWidth, kHeight);
+        view_.viewNorm = Pt3D(0, 0, 1);
+        DrawScene();
+        plat::Image img(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const w32::COLORREF c = w32::GetPixel(mem_, x, y);
+                img.SetPixel(x, y, 0xFF000000u | (uint32_t(w32::GetRValue(c)) << 16) |
+                                       (uint32_t(w32::GetGValue(c)) << 8) | w32::GetBValue(c));
+            }
+        return img;
+    }
+    // Every red pixel lies on the red line's projection (within a pixel and a half), and the
+    // line is drawn along its whole length.
+    void ExpectRedLineOnItsProjection(const plat::Image& img) {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        const Pt3D a(-0.8, -0.6, 0), b(0.8, 0.4, 0);
+        view_.WorldToPixelF(&a, &ax, &ay);
+        view_.WorldToPixelF(&b, &bx, &by);
+        const double len = std::hypot(bx - ax, by - ay);
+        int red = 0;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) {
+                const uint32_t p = img.Pixel(x, y);
+                if (!(Red(p) > 200 && Green(p) < 80 && Blue(p) < 80))
+                    continue;
+                ++red;
+                const double d =
+                    std::fabs((bx - ax) * (ay - (y + 0.5)) - (ax - (x + 0.5)) * (by - ay)) / len;
+                EXPECT_LE(d, 1.5) << x << "," << y;
+            }
+        EXPECT_NEAR(red, std::max(std::fabs(bx - ax), std::fabs(by - ay)), 4);
+        // Background where nothing is drawn: the corners.
+        for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}})
+            EXPECT_EQ(img.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+    }
+    void ExpectGolden(const plat::Image& img, const char* name) {
+        if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
+            img.SavePng((std::filesystem::path(out) / name).string());
+        const plat::Image golden =
+            plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/display/" + name);
+        EXPECT_FALSE(golden.IsNull()) << "no golden picture; run tools/remake_display_goldens.sh";
+        if (!golden.IsNull())
+            EXPECT_EQ(ui::CompareImagesWithin(img, golden, 3, 20), "");
+    }
+
+    std::unique_ptr<CPClass> plane_;
+    dsLineFont dashed_, arrowed_;
+};
+
+TEST_F(ViewDrawSceneTest, TheSceneInAnOpenGLFrameMatchesItsGoldenPicture) {
+    const plat::Image img = DrawGLScene();
+    ExpectRedLineOnItsProjection(img);
+    ExpectGolden(img, "view_scene_gl.png");
+}
+
+TEST_F(ViewDrawSceneTest, TheSceneThroughTheDeviceMatchesItsGoldenPicture) {
+    const plat::Image img = DrawDeviceScene();
+    ExpectRedLineOnItsProjection(img);
+    ExpectGolden(img, "view_scene_device.png");
+}
+
+// The real check: the OpenGL scene in a window of the Qt host on an X server (Xvfb), grabbed
+// from the screen by the window probe, equals the headless picture.
+TEST_F(ViewDrawSceneTest, TheSceneInARealWindowEqualsTheHeadlessPicture) {
+    constexpr const char* kTitle = "Zandor view drawing check";
+    if (std::getenv("ZD_REAL_GL_CHILD")) {
+        DrawGLScene(kTitle);
+        gGlTestQuitOnDestroy = true;
+        w32::MSG m;
+        while (w32::GetMessageA(&m, nullptr, 0, 0) > 0) {
+            w32::TranslateMessage(&m);
+            w32::DispatchMessageA(&m);
+        }
+        gGlTestQuitOnDestroy = false;
+        window_ = nullptr;  // destroyed by the probe's close request
+        return;
+    }
+#ifndef ZD_WINDOW_PROBE
+    GTEST_SKIP() << "no X client library to build the window probe";
+#else
+    if (!std::filesystem::exists("/usr/bin/xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const plat::Image headless = DrawGLScene();
+    TempDir dir;
+    const std::string shown = dir.file("shown.png");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/usr/bin/env",
+                                     "-u", "QT_QPA_PLATFORM", "ZD_REAL_GL_CHILD=1",
+                                     ZD_WINDOW_PROBE, kTitle, shown, "1", self,
+                                     "--gtest_filter=ViewDrawSceneTest."
+                                     "TheSceneInARealWindowEqualsTheHeadlessPicture"};
+    plat::ProcessOptions options;
+    options.wait = true;
+    ASSERT_EQ(plat::StartProcess("/usr/bin/xvfb-run", args, options), 0);
+    const plat::Image grabbed = plat::Image::Load(shown);
+    ASSERT_FALSE(grabbed.IsNull());
+    EXPECT_EQ(ui::CompareImagesWithin(grabbed, headless, 3, 20), "");
+#endif
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -185,8 +185,9 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
     case w32::WM_CREATE: {
         gFrame = hwnd;
         w32::CLIENTCREATESTRUCT ccs;
-        if (gMenuBar)
-            ccs.hWindowMenu = gMenuBar->GetNativeSubMenu(kWindowMenu);
+        if (gMainMenuBar)
+            if (qenMenu* windows = gMainMenuBar->FindMenu(kWindowMenu))
+                ccs.hWindowMenu = windows->GetNativeMenu();
         ccs.idFirstChild = kFirstMdiChildId;
         gClient = w32::CreateWindowExA(0, "mdiclient", nullptr,
                                        w32::WS_CHILD | w32::WS_CLIPSIBLINGS | w32::WS_CLIPCHILDREN,

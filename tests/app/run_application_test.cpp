@@ -14,6 +14,7 @@
 #include "app/run_trace.h"
 #include "app/win_layer.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "platform/w32/controls.h"
 #include "base/app_folders.h"
 #include "base/unit_events.h"
@@ -105,16 +106,16 @@ protected:
 TEST_F(RunApplicationTest, TheStartedFrameCarriesTheMenuBarWithSaveGreyed) {
     InstallLanguage();
     driver().OnIdle([&] {
-        ASSERT_NE(gMenuBar, nullptr);
-        EXPECT_EQ(GetMenu(Win_FrameWindow()), gMenuBar->Native());
-        HMENU file = gMenuBar->GetNativeSubMenu(129);
+        ASSERT_NE(gMainMenuBar, nullptr);
+        EXPECT_EQ(GetMenu(Win_FrameWindow()), gMainMenuBar->GetMenuList()->GetNativeMenu());
+        HMENU file = gMainMenuBar->FindMenu(129)->GetNativeMenu();
         EXPECT_FALSE(IsDocumentModified());
-        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 5)) << qenMenuBar::EnableCount(129, 5);
+        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 5));
         EXPECT_TRUE(GetMenuState(file, 129 * 256 + 5, MF_BYCOMMAND) & MF_GRAYED);
-        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 7)) << qenMenuBar::EnableCount(129, 7);
+        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 7));
         EXPECT_TRUE(GetMenuState(file, 129 * 256 + 7, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(GetMenuState(file, 129 * 256 + 6, MF_BYCOMMAND) & MF_GRAYED);
-        EXPECT_TRUE(gMenuBar->HasItem(142, 128));
+        EXPECT_TRUE((gMainMenuBar->FindItem(142 * 256 + 128) != nullptr));
         EXPECT_NE(gAccelerators, nullptr);
     });
     CloseFrame();

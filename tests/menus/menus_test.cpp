@@ -24,7 +24,9 @@
 #include "common/ui/session.h"
 #include "dialogs/render_library_dlg.h"
 #include "document/document.h"
+#include "document/select_set.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_states.h"
 #include "menus/menu_bars.h"
 #include "menus/menu_view.h"
 #include "menus/menu_window.h"
@@ -232,6 +234,19 @@ TEST_F(MenuTest, SearchesRemovalAndDeletingATree) {
         EXPECT_EQ(root.FindItemById(777), deep);
     }
     EXPECT_EQ(MenuHandleCount(), menusBefore);
+}
+
+TEST_F(MenuTest, APictureItemWithoutItsPictureStillTakesItsPlace) {
+    qenMenu menu("m", 200 * 256);
+    auto* picture = new qenBitmapItem(32000, 200 * 256 + 1, nullptr, 200, 1);
+    EXPECT_EQ(picture->GetBitmap(), nullptr) << "no picture of that number";
+    EXPECT_STREQ(picture->GetText(), "bitmap");
+    menu.AppendBitmapItem(picture);
+    menu.AppendItem(new qenMenuItem("after", 200 * 256 + 2, 0, 0, nullptr, 200, 2));
+    EXPECT_EQ(menu.GetNativeCount(), menu.GetCount());
+    picture->SetEnabled(0);
+    EXPECT_TRUE(Greyed(menu.GetNativeMenu(), 1));
+    EXPECT_FALSE(Greyed(menu.GetNativeMenu(), 2));
 }
 
 // ---- the bars -----------------------------------------------------------------------------------
@@ -672,6 +687,23 @@ TEST_F(MenuTest, TheWindowMenuIgnoresItemsItDoesNotHold) {
         qenMenuBar::EnableItem(138, item, 0);
     }
     EXPECT_EQ(States(windows), before);
+}
+
+TEST_F(MenuTest, TheEditStatesFollowTheSelectionByItemNumber) {
+    Menu_CreateMenuBars();
+    MakeFrame();
+    gSelect = new SelectSet();
+    qenMenuBar::EnableItem(138, 4, 0);
+    UpdateEditMenus(0);
+    const HMENU edit = gMainMenuBar->FindMenu(130)->GetNativeMenu();
+    EXPECT_TRUE(Greyed(edit, 4)) << "Cut";
+    EXPECT_TRUE(Greyed(edit, 5)) << "Copy";
+    EXPECT_FALSE(Greyed(edit, 3)) << "a separator is left alone";
+    EXPECT_FALSE(Greyed(edit, 8)) << "a separator is left alone";
+    EXPECT_FALSE(Greyed(edit, 10)) << "Select Chain is only enabled with the selection";
+    EXPECT_TRUE(qenMenuBar::IsItemEnabled(138, 4));
+    delete gSelect;
+    gSelect = nullptr;
 }
 
 TEST_F(MenuTest, PasteIsOfferedWhenTheClipboardHoldsAPicture) {

@@ -90,8 +90,8 @@ int16_t AppContext::SetWindowSlotChecked(int16_t slot, int16_t checked) {
     if (!SlotInRange(slot))
         return 0;
     slotChecked[slot - 1] = checked != 0 ? 1 : 0;
-    if (SlotHasMenuItem(slot) && gMenuBar)
-        gMenuBar->CheckItem(kWindowMenu, slot, checked != 0 ? 1 : 0);
+    if (SlotHasMenuItem(slot))
+        qenMenuBar::CheckItem(kWindowMenu, slot, checked != 0 ? 1 : 0);
     return 1;
 }
 

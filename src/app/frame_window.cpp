@@ -7,6 +7,7 @@
 #include "app/win_clipboard.h"
 #include "app/win_table.h"
 #include "app/event_pump.h"
+#include "app/journal.h"
 #include "app/main_loop.h"
 #include "app/palette_wnd.h"
 #include "app/tooltip_window.h"
@@ -92,8 +93,11 @@ w32::LRESULT FrameCommand(w32::HWND hwnd, w32::WPARAM wParam, w32::LPARAM lParam
     default: break;
     }
     qenMenuBar* bar = qenMenuBar::Attached();
-    if (bar && bar->RunItemCommand(static_cast<int32_t>(id)))
+    if (bar && bar->RunItemCommand(static_cast<int32_t>(id))) {
+        if (Journal_IsRecording())
+            Journal_RecordMenuChoice(static_cast<int32_t>(id));
         return 0;
+    }
     return w32::DefFrameProcA(hwnd, gClient, w32::WM_COMMAND, wParam, lParam);
 }
 
@@ -185,8 +189,9 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
     case w32::WM_CREATE: {
         gFrame = hwnd;
         w32::CLIENTCREATESTRUCT ccs;
-        if (gMenuBar)
-            ccs.hWindowMenu = gMenuBar->GetNativeSubMenu(kWindowMenu);
+        if (gMainMenuBar)
+            if (qenMenu* windows = gMainMenuBar->FindMenu(kWindowMenu))
+                ccs.hWindowMenu = windows->GetNativeMenu();
         ccs.idFirstChild = kFirstMdiChildId;
         gClient = w32::CreateWindowExA(0, "mdiclient", nullptr,
                                        w32::WS_CHILD | w32::WS_CLIPSIBLINGS | w32::WS_CLIPCHILDREN,

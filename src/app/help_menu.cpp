@@ -20,6 +20,7 @@ constexpr int16_t kAboutItem = 128;
 constexpr size_t kValueMax = 512;
 constexpr size_t kCommandLineMax = 256;
 constexpr const char* kSeparatorPrefix = "SEPARATOR";
+constexpr int16_t kMaxItemKeys = 127;
 constexpr const char* kProductName = "Zandor";
 constexpr const char* kVersion = "8.0.824";
 
@@ -172,6 +173,9 @@ void DoHelpMenuCommand(int16_t item) {
     for (const HelpMenuEntry& e : HelpMenu_Entries()) {
         if (e.separator)
             continue;
+        // Like the menu: at most 127 item keys, numbers from 128 on are the fixed items.
+        if (counter >= kMaxItemKeys)
+            break;
         if (item == counter + 1) {
             RunHelpMenuItem(e.key);
             return;

@@ -4,13 +4,24 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+// A journal record: its type (22226 a menu choice) and its value (the command id).
+struct JournalRecord {
+    int32_t type = 0;
+    int32_t value = 0;
+};
+constexpr int32_t kJournalMenuRecord = 22226;
 
 void Journal_StartRecording();
 void Journal_Stop();
 void Journal_StartPlayback();
 bool Journal_IsRecording();
 bool Journal_IsPlaying();
-// During playback: the next record when it is a menu choice (its command id), else false.
+// Plays the given records (journal files come with their tool) until Journal_Stop.
+void Journal_PlayRecords(std::vector<JournalRecord> records);
+// During playback: takes the next record; its command id when it is a menu choice, else (or
+// with no record left) false.
 bool Journal_TakeMenuChoice(int32_t* commandId);
 // While recording: keeps a menu choice (the command id, 0 for none).
 void Journal_RecordMenuChoice(int32_t commandId);

@@ -74,8 +74,7 @@ void DoEditMenuCommand(int16_t item) {
     case 11:
         if (gSelect) {
             gSelect->SetSourceFlag(gSelect->GetSourceFlag() ? 0 : 1);
-            if (gMenuBar)
-                gMenuBar->CheckItem(kEditMenu, 11, gSelect->GetSourceFlag() ? 1 : 0);
+            qenMenuBar::CheckItem(kEditMenu, 11, gSelect->GetSourceFlag() ? 1 : 0);
         }
         break;
     case 13:
@@ -224,8 +223,7 @@ void DoWindowMenuCommand(int16_t item) {
         if (gAppContext) {
             const int16_t shown = gAppContext->slotChecked[11] ? 0 : 1;
             gAppContext->slotChecked[11] = static_cast<uint8_t>(shown);
-            if (gMenuBar)
-                gMenuBar->CheckItem(kWindowMenu, 12, shown);
+            qenMenuBar::CheckItem(kWindowMenu, 12, shown);
             const int16_t window = gAppContext->GetWindowInSlot(12);
             if (window > 0)
                 SelectDrawWindow(window, shown ? 2 : 4);
@@ -244,8 +242,7 @@ void DoWindowMenuCommand(int16_t item) {
         if (gAppContext) {
             const int16_t hidden = gAppContext->slotChecked[23] ? 0 : 1;
             gAppContext->slotChecked[23] = static_cast<uint8_t>(hidden);
-            if (gMenuBar)
-                gMenuBar->CheckItem(kWindowMenu, 24, hidden);
+            qenMenuBar::CheckItem(kWindowMenu, 24, hidden);
             App_SetUiHidden(hidden);
         }
         break;

@@ -64,8 +64,7 @@ void TogglePaletteVisibility(int16_t slot) {
         return;
     const uint8_t shown = gAppContext->slotChecked[slot - 1] ? 0 : 1;
     gAppContext->slotChecked[slot - 1] = shown;
-    if (gMenuBar)
-        gMenuBar->CheckItem(kWindowMenu, slot, shown);
+    qenMenuBar::CheckItem(kWindowMenu, slot, shown);
     PopUp_Command(gAppContext->GetWindowInSlot(slot), -1, -1, shown ? kPopUpShow : kPopUpHide);
 }
 

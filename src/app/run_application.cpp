@@ -64,6 +64,7 @@
 #include "kernel/kernel_startup.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "menus/menu_states.h"
 #include "menus/shortcuts.h"
 #include "menus/popup_class.h"
@@ -328,21 +329,19 @@ void LoadStartupTemplate() {
         UpdateWindowTitle(gAppContext->activeWindow);
         PREFS_FilePrefs().RemoveRecentFile(0);
     }
-    if (gMenuBar) {
+    {
         // Sun, environment map and wireframe settings of the model: off until rendering exists.
         for (int16_t item = 13; item <= 15; ++item)
-            gMenuBar->CheckItem(kRenderMenu, item, 0);
+            qenMenuBar::CheckItem(kRenderMenu, item, 0);
     }
 }
 
 void InitMenuStates() {
-    if (!gMenuBar)
-        return;
-    gMenuBar->CheckItem(kEditMenu, 11, gSelect && gSelect->GetSourceFlag() ? 1 : 0);
+    qenMenuBar::CheckItem(kEditMenu, 11, gSelect && gSelect->GetSourceFlag() ? 1 : 0);
     PREFS_ApplyAxisAndTriad();
-    gMenuBar->CheckItem(kViewMenu, 18, gWorkPlane && gWorkPlane->IsShown() ? 1 : 0);
+    qenMenuBar::CheckItem(kViewMenu, 18, gWorkPlane && gWorkPlane->IsShown() ? 1 : 0);
     if (gRenderOptions)
-        gMenuBar->CheckItem(kDisplayModeMenu, gRenderOptions->StaticMode, 1);
+        qenMenuBar::CheckItem(kDisplayModeMenu, gRenderOptions->StaticMode, 1);
     qenMenuBar::EnableItem(kEditMenu, 1, 1);
     qenMenuBar::EnableItem(kEditMenu, 6, 1);
     qenMenuBar::EnableItem(kFileMenu, 7, 0);
@@ -395,8 +394,8 @@ int RunApplication(int, char**) {
     Win_SetFrameBars(FirstWindowOfKind(WINDOW_KIND_MESSAGE_LINE),
                      FirstWindowOfKind(WINDOW_KIND_MESSAGE_BAR));
     Step("qenMenuBar::Attach");
-    if (gMenuBar)
-        gMenuBar->Attach(1);
+    if (gMainMenuBar)
+        gMainMenuBar->Attach(1);
     Step("PREFS_CreateStore");
     CreatePreferences();
     Step("Win_SetFrameTitle");
@@ -493,8 +492,8 @@ int RunApplication(int, char**) {
     Splash_Close();
     Step("UpdateEditMenus, qenMenuBar::Redraw");
     UpdateEditMenus(0);
-    if (gMenuBar)
-        gMenuBar->Redraw();
+    if (qenMenuBar* bar = qenMenuBar::Attached())
+        bar->Redraw();
     const bool hidden = IGESX_HasHideArg();
     if (!hidden) {
         Step("LoadWindowPlacements, EnsureFrameOnMonitor");

@@ -76,12 +76,15 @@ int16_t Win_AppendMenuItem(w32::HMENU menu, int32_t commandId, const char* text,
         return 0;
     std::string full(text);
     w32::ACCEL accel;
+    std::string suffix;
     if (key != 0) {
-        full += ShortcutText(key, modifiers, &accel);
+        suffix = ShortcutText(key, modifiers, &accel);
         accel.cmd = static_cast<w32::WORD>(commandId);
     }
-    if (full.size() > kMenuItemTextMax)
-        full.resize(kMenuItemTextMax);
+    // The text gives way so that the shortcut text still fits.
+    if (full.size() + suffix.size() > kMenuItemTextMax)
+        full.resize(kMenuItemTextMax - suffix.size());
+    full += suffix;
     if (!w32::AppendMenuA(menu, w32::MF_STRING, static_cast<w32::UINT_PTR>(commandId), full.c_str()))
         return 0;
     if (key != 0)
@@ -90,12 +93,14 @@ int16_t Win_AppendMenuItem(w32::HMENU menu, int32_t commandId, const char* text,
 }
 
 int16_t Win_AppendBitmapItem(w32::HMENU menu, int32_t commandId, w32::HBITMAP bitmap) {
-    if (!bitmap || !w32::IsMenu(menu))
+    if (!w32::IsMenu(menu))
         return 0;
-    return w32::AppendMenuA(menu, w32::MF_BITMAP, static_cast<w32::UINT_PTR>(commandId),
-                            reinterpret_cast<const char*>(bitmap))
-               ? 1
-               : 0;
+    if (bitmap && w32::AppendMenuA(menu, w32::MF_BITMAP, static_cast<w32::UINT_PTR>(commandId),
+                                   reinterpret_cast<const char*>(bitmap)))
+        return 1;
+    // A picture that could not be loaded still takes its place, so positions stay in step.
+    w32::AppendMenuA(menu, w32::MF_STRING, static_cast<w32::UINT_PTR>(commandId), "");
+    return 0;
 }
 
 int16_t Win_AppendSeparator(w32::HMENU menu) {
@@ -151,11 +156,20 @@ int16_t Win_SetMenuItemText(w32::HMENU menu, int16_t position, const char* text)
     if (!text || !ValidPosition(menu, position))
         return 0;
     const w32::UINT state = w32::GetMenuState(menu, ByPosition(position), w32::MF_BYPOSITION);
-    if (state == w32::MENU_FAILED || (state & (w32::MF_SEPARATOR | w32::MF_POPUP | w32::MF_BITMAP)))
+    if (state == w32::MENU_FAILED || (state & (w32::MF_SEPARATOR | w32::MF_BITMAP)))
         return 0;
     std::string t(text);
     if (t.size() > kMenuItemTextMax)
         t.resize(kMenuItemTextMax);
+    if (w32::HMENU sub = w32::GetSubMenu(menu, position - 1)) {
+        // A submenu entry keeps its submenu.
+        return w32::ModifyMenuA(menu, ByPosition(position),
+                                w32::MF_BYPOSITION | w32::MF_STRING | w32::MF_POPUP |
+                                    (state & (w32::MF_CHECKED | w32::MF_GRAYED | w32::MF_DISABLED)),
+                                reinterpret_cast<w32::UINT_PTR>(sub), t.c_str())
+                   ? 1
+                   : 0;
+    }
     const w32::UINT id = w32::GetMenuItemID(menu, position - 1);
     return w32::ModifyMenuA(menu, ByPosition(position),
                             w32::MF_BYPOSITION | w32::MF_STRING |

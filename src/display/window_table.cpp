@@ -28,8 +28,6 @@ constexpr int16_t kModelLeft = 0, kModelTop = 0, kModelRight = 640, kModelBottom
 constexpr double kNewViewHalfSize = 5.0;
 
 void UpdateFileItems() {
-    if (!gMenuBar)
-        return;
     const int16_t enable = gWindowCount < DRAW_WINDOW_MAX ? 1 : 0;
     qenMenuBar::EnableItem(kFileMenu, 1, enable);
     qenMenuBar::EnableItem(kFileMenu, 2, enable);

@@ -10,3 +10,7 @@ bool IGESX_HasHideArg();
 // Runs the hand-off of the command line. The IGES export to an outside CAM program is not
 // available in this program: it says so (log and standard error) and answers false.
 bool IgesExport_CommandLine();
+
+// True when the user's settings name a CAM program to hand models to: zdPrefs.ini [CAM]
+// "ExecuteCommand", empty by default. File > item 11 is offered only then.
+bool IgesExport_GetCamCommand();

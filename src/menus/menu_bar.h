@@ -1,112 +1,122 @@
-// qenMenuBar: the program's menu bars on native menus. The texts, enable states and check
-// marks of the items are kept once, by menu id and item number, and shown by every bar that
-// holds the item; a bar's items carry the command id menu id x 256 + item and a callback.
+// The two menu bars of the frame and the pop-up menus built on the spot. A bar holds a root
+// menu whose entries are the menus shown left to right; it is the address book of every menu
+// command: items are found by command id (menu id x 256 + item number) wherever they hang.
+// The program changes items through the static operations, which apply to the main bar and
+// then to the alternate bar, each changing only what it holds, so menus both bars carry (File,
+// Help) stay in step.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
+#include "menus/qen_menu.h"
 #include "platform/w32/types.h"
 
-// The callback of an item: (menu id, item); answers non-zero when it handled the command.
-using MenuItemCallback = std::function<int16_t(int16_t menuId, int16_t item)>;
+class qenUserObj;
 
 class qenMenuBar {
 public:
-    // kind 1 the main bar, 2 the alternate bar. The native bar is made when the first menu is
-    // added.
-    explicit qenMenuBar(int16_t kind = 1) : kind_(kind) {}
-    ~qenMenuBar();
+    // kind 1 the main bar, 2 the alternate bar.
+    explicit qenMenuBar(int32_t kind);
+    virtual ~qenMenuBar();
     qenMenuBar(const qenMenuBar&) = delete;
     qenMenuBar& operator=(const qenMenuBar&) = delete;
 
-    // ---- item state, shared by the bars ----
-    // Enables (non-zero) or greys an item.
-    static void EnableItem(int16_t menu, int16_t item, int16_t enable);
-    // Sets an item's text (a null text is stored as empty).
-    static void SetItemText(int16_t menu, int16_t item, const char* text);
-    // The state last set; an item never set is enabled and has the text it was built with.
-    static bool IsItemEnabled(int16_t menu, int16_t item);
-    static std::string GetItemText(int16_t menu, int16_t item);
-    // How often an item's enable state was set (for checks of repeated refreshes).
-    static int32_t EnableCount(int16_t menu, int16_t item);
-    // Forgets every text, enable state and check mark.
-    static void Reset();
+    int32_t GetKind() const { return kind_; }
+    // Non-zero: makes the bar the frame's menu and rebuilds the frame's accelerator table from
+    // every key registered so far. Zero: only notes that the bar is detached.
+    void Attach(int16_t flag);
+    int16_t IsAttached() const { return attached_; }
+    // Redraws the frame's menu bar.
+    void Redraw();
+    // The root menu (its entries are the bar's menus).
+    qenMenu* GetMenuList() const { return root_; }
+    // Runs the callback of the item with the command id; its answer, 0 when no item has the id
+    // or the item has no callback.
+    int16_t RunItemCommand(int32_t commandId);
 
-    // Checks or unchecks item `item` of menu `menuId` (the Window menu is 138, Edit 130).
-    void CheckItem(int16_t menuId, int16_t item, int16_t checked);
-    // 1 when the item is checked.
-    int16_t IsItemChecked(int16_t menuId, int16_t item) const;
-    // Number of check operations done on this bar (tests).
-    int32_t CheckCount() const { return checkCount_; }
+    // ---- one bar: addressed by (menu id, item number) ----
+    // The item with id menu x 256 + item; else, when the entry at position `item` of menu
+    // `menu` is a submenu entry, that native entry. Anything else changes nothing.
+    void CheckBarItem(int32_t menu, int32_t item, int16_t flag);
+    void EnableBarItem(int32_t menu, int32_t item, int16_t flag);
+    // The item's text; when no item has the id but the menu exists, the menu's title.
+    void SetBarItemText(int32_t menu, int32_t item, const char* text);
+    // 1 when the bar holds the item (its text copied, cut to size - 1 and terminated).
+    int16_t GetBarItemText(int32_t menu, int32_t item, char* buffer, int32_t size) const;
+    // Unchecks every item of the menu.
+    void UncheckBarMenu(int32_t menu);
+    // Removes the entries from the last down to `first` (0 counts as 1); answers the last
+    // position left, 0 when the bar has no such menu.
+    int32_t TruncateBarMenu(int32_t menu, int32_t first);
+    // The item with the command id, or null.
+    qenMenuItem* FindItem(int32_t commandId) const;
+    // The menu with the id anywhere in the bar, or null.
+    qenMenu* FindMenu(int32_t menuId) const;
 
-    // ---- building ----
-    // Appends a top-level menu with its title to the bar; answers its native pop-up.
-    w32::HMENU AddMenu(int16_t menuId, const char* title);
-    // Appends an item to a menu added before: its text with the shortcut (key 0 none,
-    // modifiers 1 Ctrl, 2 Alt, 4 Shift) and its callback (null: Menu_ItemCallback).
-    void AddItem(int16_t menuId, int16_t item, const char* text, uint8_t key = 0,
-                 int16_t modifiers = 0, MenuItemCallback callback = nullptr);
-    void AddSeparator(int16_t menuId);
-    // Removes every entry of the menu after the item (items and separators).
-    void TruncateAfter(int16_t menuId, int16_t item);
-    // Whether the bar holds the item.
-    bool HasItem(int16_t menuId, int16_t item) const;
-    w32::HMENU Native() const { return bar_; }
-
-    // Attaches the bar to the frame (non-zero) or detaches it.
-    void Attach(int16_t on);
-    bool IsAttached() const { return attached_; }
+    // ---- the program's operations: the main bar, then the alternate bar ----
+    static void CheckItem(int32_t menu, int32_t item, int16_t flag);
+    static void EnableItem(int32_t menu, int32_t item, int16_t flag);
+    static void SetItemText(int32_t menu, int32_t item, const char* text);
+    // Empties the buffer (nothing without a buffer or with size 0) and copies the text of the
+    // first bar that holds the item.
+    static void GetItemText(int32_t menu, int32_t item, char* buffer, int32_t size);
+    static void UncheckMenu(int32_t menu);
+    // The answer of the main bar when it holds the menu, else of the alternate bar.
+    static int32_t TruncateMenu(int32_t menu, int32_t first);
+    // The state of an item of the main bar (else of the alternate bar): false for an item
+    // neither holds.
+    static bool IsItemEnabled(int32_t menu, int32_t item);
+    static bool IsItemChecked(int32_t menu, int32_t item);
+    static std::string ItemText(int32_t menu, int32_t item);
     // The bar attached to the frame: the main bar, else the alternate bar, else null.
     static qenMenuBar* Attached();
-    // Redraws the bar on the frame.
-    void Redraw();
-    int32_t RedrawCount() const { return redraws_; }
-    // Runs the callback of the item with the command id (menu id x 256 + item); 0 when the bar
-    // has no such item.
-    int16_t RunItemCommand(int32_t commandId);
-    // The native pop-up of a menu (138 the Window menu); null while the bar has no such menu.
-    w32::HMENU GetNativeSubMenu(int16_t menuId) const;
 
 private:
-    struct Item {
-        int16_t menuId = 0;
-        int16_t item = 0;  // 0 for a separator
-        MenuItemCallback callback;
-    };
-    struct Menu {
-        int16_t id = 0;
-        w32::HMENU native = nullptr;
-        std::vector<Item> entries;  // in native order
-    };
-    Menu* FindMenu(int16_t menuId);
-    const Menu* FindMenu(int16_t menuId) const;
-    // Shows the shared state of one item in this bar.
-    void Apply(int16_t menuId, int16_t item);
-    static void ApplyAll(int16_t menuId, int16_t item);
-
-    int16_t kind_ = 1;
-    w32::HMENU bar_ = nullptr;
-    std::vector<Menu> menus_;
-    bool attached_ = false;
-    int32_t redraws_ = 0;
-    int32_t checkCount_ = 0;
+    int32_t kind_;
+    int16_t attached_ = 0;
+    qenMenu* root_;
 };
 
-// The main menu bar and the alternate one while the main window exists; null before.
-extern qenMenuBar* gMenuBar;
+// A pop-up (context) menu built on the spot: items carry the command id menu id x 256 + item
+// number and no callback; callers number items by their positions.
+class PopupMenu {
+public:
+    explicit PopupMenu(int32_t menuId);
+    ~PopupMenu();
+    PopupMenu(const PopupMenu&) = delete;
+    PopupMenu& operator=(const PopupMenu&) = delete;
+
+    qenMenuItem* AddItem(int32_t item, const char* text);
+    // The argument (the caller's running position) is not used.
+    void AppendSeparator(int32_t position = 0);
+    void AppendSubmenu(qenMenu* menu);
+    // The item at a 1-based position; nothing when the position holds no item.
+    void EnableItem(int32_t position, int16_t flag);
+    void CheckItem(int32_t position, int16_t flag);
+    void GetItemText(int32_t position, char* buffer, int32_t size) const;
+    int16_t GetItemCount() const;
+    qenMenu* GetMenu() const { return menu_; }
+    int32_t GetMenuId() const { return menuId_; }
+
+    // Shows the menu at a screen point (the window is only the owner; null: the frame) and
+    // answers the chosen item number, its menu id in *menuId; 0 and 0 when nothing is chosen.
+    int16_t Track(w32::HWND window, int16_t x, int16_t y, int16_t ignored, int16_t* menuId);
+    int16_t TrackAtControl(qenUserObj* control, int16_t x, int16_t y, int16_t ignored,
+                           int16_t* menuId);
+    // -1 without showing anything (and *menuId untouched) for an invalid window index.
+    int16_t TrackAtWindow(int16_t windowIndex, int16_t x, int16_t y, int16_t ignored,
+                          int16_t* menuId);
+
+private:
+    qenMenu* menu_;
+    int32_t menuId_;
+};
+
+// The main bar (kind 1) and the alternate bar (kind 2, attached while no document window is
+// open); null until Menu_CreateMenuBars.
+extern qenMenuBar* gMainMenuBar;
 extern qenMenuBar* gAltMenuBar;
 
-// Builds the main and the alternate menu bars (nothing when they exist).
-void Menu_CreateMenuBars();
-// Deletes the main bar, then the alternate bar.
-void Menu_DeleteMenuBars();
-// The callback of the built items: runs DoMenuCommand (menu id, item) and answers 1.
-int16_t Menu_ItemCallback(int16_t menuId, int16_t item);
 // The language text of an id ("" when it has none).
 std::string Menu_Text(uint32_t id);
-// Rebuilds the recent-file items of the File menus (item 24 + k is recent file k) from the
-// filing preferences.
-void Menu_UpdateRecentFiles();

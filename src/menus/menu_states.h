@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
-// Enables or greys Cut, Copy, Clear (they need a selection) and Paste (it needs something on
-// the program's clipboard) in the Edit menu.
+// Enables or greys Cut and Copy with the selection (and enables Select Chain with it), Paste
+// with what there is to paste (a picture on the clipboard or objects on the program's own),
+// and enables the Solids item of the Window menu.
 void UpdateEditMenus(int16_t flag);

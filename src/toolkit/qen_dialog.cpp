@@ -140,8 +140,8 @@ void qenDialog::SetFirstFocus() {
 }
 
 void qenDialog::CheckMenuEntry(int16_t check) {
-    if (gMenuBar && menuId_ && menuItem_)
-        gMenuBar->CheckItem(static_cast<int16_t>(menuId_), static_cast<int16_t>(menuItem_), check);
+    if (menuId_ && menuItem_)
+        qenMenuBar::CheckItem(static_cast<int16_t>(menuId_), static_cast<int16_t>(menuItem_), check);
 }
 
 int16_t qenDialog::DoModal() {
@@ -487,10 +487,10 @@ void qenDialog::HandleItemBase(int32_t, qenEvent* event) {
                 };
                 menu.AddItem(1, text(3504, "Layout"));
                 menu.EnableItem(1, 0);
-                menu.AddSeparator();
+                menu.AppendSeparator(2);
                 menu.AddItem(3, text(5181, "Write layout"));
                 menu.AddItem(4, text(5183, "Apply layout"));
-                const int16_t chosen = menu.TrackAtWindow(GetSysObj(), event->x, event->y);
+                const int16_t chosen = menu.Track(GetSysObj(), event->x, event->y, 0, nullptr);
                 if (chosen == 3 || chosen == 4) {
                     Enable(0);
                     if (chosen == 3)

@@ -11,6 +11,8 @@
 #include "base/named_color_table.h"
 #include "entities/text_fonts.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
+#include "platform/w32/controls.h"
 #include "menus/popup_class.h"
 #include "base/run_state.h"
 #include "document/entity_defaults.h"
@@ -21,14 +23,12 @@ class AppContextTest : public zdtest::AppTreeTest {
 protected:
     void SetUp() override {
         AppTreeTest::SetUp();
-        gMenuBar = nullptr;
         NamedColorTable_Delete();
         FONT_ResetFaces();
         RunState_Reset();
         EntityDefaults_Reset();
     }
     void TearDown() override {
-        gMenuBar = nullptr;
         NamedColorTable_Delete();
         FONT_ResetFaces();
         RunState_Reset();
@@ -67,8 +67,7 @@ TEST_F(AppContextTest, FreshContextHasInitialValues) {
 }
 
 TEST_F(AppContextTest, WindowSlotsAndWindowMenu) {
-    qenMenuBar bar;
-    gMenuBar = &bar;
+    Menu_CreateMenuBars();
     AppContext c;
     EXPECT_EQ(c.GetWindowInSlot(0), -1);
     EXPECT_EQ(c.GetWindowInSlot(25), -1);
@@ -79,15 +78,22 @@ TEST_F(AppContextTest, WindowSlotsAndWindowMenu) {
 
     EXPECT_EQ(c.SetWindowSlotChecked(4, 5), 1);
     EXPECT_EQ(c.IsWindowSlotChecked(4), 1);
-    EXPECT_EQ(bar.IsItemChecked(138, 4), 1);
+    EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 4));
     EXPECT_EQ(c.UncheckWindowSlot(4), 1);
-    EXPECT_EQ(bar.IsItemChecked(138, 4), 0);
-    const int32_t before = bar.CheckCount();
+    EXPECT_FALSE(qenMenuBar::IsItemChecked(138, 4));
+    // Slots without a Window-menu item mark nothing, neither the item of that number nor the
+    // entry at that position.
+    qenMenu* windows = gMainMenuBar->FindMenu(138);
+    ASSERT_NE(windows, nullptr);
     for (int16_t slot : {11, 23, 24}) {
         EXPECT_EQ(c.SetWindowSlotChecked(slot, 1), 1);
         EXPECT_EQ(c.slotChecked[slot - 1], 1);
     }
-    EXPECT_EQ(bar.CheckCount(), before);
+    for (int16_t position = 1; position <= windows->GetCount(); ++position)
+        EXPECT_FALSE(w32::GetMenuState(windows->GetNativeMenu(), position - 1, w32::MF_BYPOSITION) &
+                     w32::MF_CHECKED)
+            << position;
+    Menu_DeleteMenuBars();
     EXPECT_EQ(c.SetWindowSlotChecked(0, 1), 0);
     EXPECT_EQ(c.SetWindowSlotChecked(25, 1), 0);
     // A slot whose window id is 0 never counts as checked.

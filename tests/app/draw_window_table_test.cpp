@@ -14,6 +14,7 @@
 #include "display/window_table.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "platform/plat/host.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
@@ -30,8 +31,7 @@ protected:
     }
     void TearDown() override {
         View_InstallEnv(nullptr);
-        delete gMenuBar;
-        gMenuBar = nullptr;
+        Menu_DeleteMenuBars();
         ShellTest::TearDown();
     }
     // A palette record of kind 2 at a place; its id.
@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(DrawWindowTable, TheHundredthWindowFillsTheTableAndGreysTheFileItems) {
-    gMenuBar = new qenMenuBar();
+    Menu_CreateMenuBars();
     for (int i = 0; i < 99; ++i)
         Palette(static_cast<int16_t>(i));
     EXPECT_TRUE(qenMenuBar::IsItemEnabled(129, 1));

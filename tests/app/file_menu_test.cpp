@@ -24,6 +24,7 @@
 #include "drafting/page_setup_record.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/file_prefs_group.h"
 #include "platform/w32/controls.h"
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(IString_LoadTable());
         Menu_CreateMenuBars();
         MakeFrame();
-        gMenuBar->Attach(1);
+        gMainMenuBar->Attach(1);
         FDLG_InstallDocumentQuestion();
         gStartupDone = 1;
         MessageLine_CreateWindow();

@@ -21,6 +21,7 @@
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "prefs/file_prefs_group.h"
 #include "base/file_spec.h"
 #include "base/istring.h"
@@ -128,7 +129,7 @@ protected:
         ASSERT_TRUE(IString_LoadTable());
         Menu_CreateMenuBars();
         MakeFrame();
-        gMenuBar->Attach(1);
+        gMainMenuBar->Attach(1);
         gStartupDone = 1;
         MessageLine_CreateWindow();
         docId_ = OpenModelWindow(0);
@@ -173,7 +174,8 @@ protected:
 };
 
 TEST_F(BuiltBar, CtrlSInADocumentWindowRunsFileItemFive) {
-    EXPECT_EQ(qenMenuBar::GetItemText(129, 5), "&Save\tCtrl+S");
+    EXPECT_EQ(qenMenuBar::ItemText(129, 5), "&Save");
+    EXPECT_EQ(ItemText(gMainMenuBar->FindMenu(129)->GetNativeMenu(), 5), "&Save\tCtrl+S");
     qenMenuBar::EnableItem(129, 5, 1);
     driver().Key('S', ui::kCtrl);
     RunPump();
@@ -181,7 +183,7 @@ TEST_F(BuiltBar, CtrlSInADocumentWindowRunsFileItemFive) {
     // A greyed item's accelerator sends nothing.
     Runs().clear();
     qenMenuBar::EnableItem(129, 5, 0);
-    HMENU file = gMenuBar->GetNativeSubMenu(129);
+    HMENU file = gMainMenuBar->FindMenu(129)->GetNativeMenu();
     EXPECT_TRUE(GetMenuState(file, 129 * 256 + 5, MF_BYCOMMAND) & MF_GRAYED);
     driver().Key('S', ui::kCtrl);
     RunPump();
@@ -195,30 +197,66 @@ TEST_F(BuiltBar, TheKeyboardReachesTheBar) {
     driver().Key('F', ui::kAlt).OnIdle([&] { seen = TrackedPopupMenu(); });
     driver().Key(VK_ESCAPE);
     driver().Key(VK_F10).OnIdle([&] {
-        EXPECT_EQ(TrackedPopupMenu(), gMenuBar->GetNativeSubMenu(129));
+        EXPECT_EQ(TrackedPopupMenu(), gMainMenuBar->FindMenu(129)->GetNativeMenu());
     });
     driver().Key(VK_RIGHT).OnIdle([&] {
-        EXPECT_EQ(TrackedPopupMenu(), gMenuBar->GetNativeSubMenu(130));
+        EXPECT_EQ(TrackedPopupMenu(), gMainMenuBar->FindMenu(130)->GetNativeMenu());
     });
     driver().Key(VK_DOWN).Key(VK_RETURN);
     RunPump();
-    EXPECT_EQ(seen, gMenuBar->GetNativeSubMenu(129));
+    EXPECT_EQ(seen, gMainMenuBar->FindMenu(129)->GetNativeMenu());
     ASSERT_EQ(Runs().size(), 1u);
     EXPECT_EQ(Runs()[0].first, 130);
     EXPECT_EQ(Runs()[0].second, 2) << "Down from Undo lights Redo";
+}
+
+// The keys of the built menus, typed into the document window: first registered wins (Ctrl+L
+// belongs to the layer manager before the Design Explorer), Ctrl+letter keys need Ctrl (Tab is
+// not Ctrl+I), and a plain "~" selects a chain.
+TEST_F(BuiltBar, TheMenusKeysRunTheirItems) {
+    std::vector<std::pair<int16_t, MenuHandler>> kept;
+    for (int16_t id : {131, 132, 138})
+        kept.push_back({id, MenuDispatch_SetHandler(id, Record)});
+    struct Case {
+        int vk;
+        unsigned mods;
+        const char* text;
+        std::vector<Cmd> runs;
+    };
+    const Case cases[] = {
+        {'L', ui::kCtrl, "", {{131, 4}}},
+        {'7', ui::kAlt, "", {{131, 1}}},
+        {0xDB, ui::kAlt, "[", {{132, 22}}},
+        {0xDD, ui::kAlt, "]", {{132, 23}}},
+        {'I', ui::kCtrl, "", {{138, 18}}},
+        {VK_TAB, 0, "\t", {}},
+        {0xC0, ui::kShift, "~", {{130, 10}}},
+        {'Z', ui::kCtrl, "", {{130, 1}}},
+    };
+    // One script: the pump runs once.
+    std::vector<Cmd> expected;
+    Runs().clear();
+    for (const Case& c : cases) {
+        driver().Key(c.vk, c.mods, c.text);
+        expected.insert(expected.end(), c.runs.begin(), c.runs.end());
+    }
+    RunPump();
+    EXPECT_EQ(Runs(), expected);
+    for (const auto& [id, handler] : kept)
+        MenuDispatch_SetHandler(id, handler);
 }
 
 TEST_F(BuiltBar, TheRecentFilesFollowTheList) {
     const std::string a = dir.file("a.zd"), b = dir.file("b.zd");
     PREFS_FilePrefs().AddRecentFile(FileSpec(a.c_str()));
     PREFS_FilePrefs().AddRecentFile(FileSpec(b.c_str()));
-    ASSERT_TRUE(gMenuBar->HasItem(129, 24));
-    EXPECT_EQ(qenMenuBar::GetItemText(129, 24), "&1 " + b);
-    EXPECT_EQ(qenMenuBar::GetItemText(129, 25), "&2 " + a);
+    ASSERT_TRUE((gMainMenuBar->FindItem(129 * 256 + 24) != nullptr));
+    EXPECT_EQ(qenMenuBar::ItemText(129, 24), "&1 " + b);
+    EXPECT_EQ(qenMenuBar::ItemText(129, 25), "&2 " + a);
     PREFS_FilePrefs().RemoveRecentFile(0);
-    EXPECT_EQ(qenMenuBar::GetItemText(129, 24), "&1 " + a);
-    EXPECT_FALSE(gMenuBar->HasItem(129, 25));
-    EXPECT_TRUE(gAltMenuBar->HasItem(129, 24));
+    EXPECT_EQ(qenMenuBar::ItemText(129, 24), "&1 " + a);
+    EXPECT_FALSE((gMainMenuBar->FindItem(129 * 256 + 25) != nullptr));
+    EXPECT_TRUE((gAltMenuBar->FindItem(129 * 256 + 24) != nullptr));
     PREFS_ResetFilePrefs();
 }
 
@@ -274,7 +312,7 @@ protected:
         ShellTest::SetUp();
         Menu_CreateMenuBars();
         MakeFrame();
-        gMenuBar->Attach(1);
+        gMainMenuBar->Attach(1);
         gStartupDone = 1;
         gSelect = new SelectSet();
         gRenderOptions = new RenderOptions();
@@ -292,13 +330,13 @@ protected:
 
 TEST_F(OtherMenus, EditTogglesAndBreaks) {
     const uint8_t flag = gSelect->GetSourceFlag();
-    const int16_t mark = gMenuBar->IsItemChecked(130, 11);
+    EXPECT_TRUE(qenMenuBar::IsItemChecked(130, 11)) << "marked when built";
     DoMenuCommand(130, 11);
     EXPECT_NE(gSelect->GetSourceFlag(), flag);
-    EXPECT_EQ(gMenuBar->IsItemChecked(130, 11), gSelect->GetSourceFlag() ? 1 : 0);
+    EXPECT_EQ(qenMenuBar::IsItemChecked(130, 11), gSelect->GetSourceFlag() ? 1 : 0);
     DoMenuCommand(130, 11);
     EXPECT_EQ(gSelect->GetSourceFlag(), flag);
-    EXPECT_EQ(gMenuBar->IsItemChecked(130, 11), mark);
+    EXPECT_EQ(qenMenuBar::IsItemChecked(130, 11), gSelect->GetSourceFlag() ? 1 : 0);
     // Items that end the running tool raise the break flag; Paste and Select All do not.
     for (auto [item, breaks] : {std::pair{1, true}, std::pair{2, true}, std::pair{4, true},
                                 std::pair{5, true}, std::pair{7, false}, std::pair{9, false},
@@ -348,22 +386,22 @@ TEST_F(OtherMenus, PaletteTogglesAndTheHiddenInterface) {
     HWND wnd = Win_GetAppWindow(palette->id);
     ShowWindow(wnd, SW_SHOW);
     gAppContext->slotChecked[2] = 1;
-    gMenuBar->CheckItem(138, 3, 1);
+    qenMenuBar::CheckItem(138, 3, 1);
     DoMenuCommand(138, 3);
     EXPECT_FALSE(IsWindowVisible(wnd));
-    EXPECT_EQ(gMenuBar->IsItemChecked(138, 3), 0);
+    EXPECT_EQ(qenMenuBar::IsItemChecked(138, 3), 0);
     DoMenuCommand(138, 3);
     EXPECT_TRUE(IsWindowVisible(wnd));
-    EXPECT_EQ(gMenuBar->IsItemChecked(138, 3), 1);
+    EXPECT_EQ(qenMenuBar::IsItemChecked(138, 3), 1);
 
-    const int16_t greyed[] = {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 21, 22, 123};
+    const int16_t greyed[] = {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 123};
     DoMenuCommand(138, 24);
     EXPECT_TRUE(App_IsUiHidden());
-    EXPECT_EQ(gMenuBar->IsItemChecked(138, 24), 1);
+    EXPECT_EQ(qenMenuBar::IsItemChecked(138, 24), 1);
     for (int16_t item : greyed)
         EXPECT_FALSE(qenMenuBar::IsItemEnabled(138, item)) << item;
     EXPECT_TRUE(qenMenuBar::IsItemEnabled(138, 24));
-    HMENU window = gMenuBar->GetNativeSubMenu(138);
+    HMENU window = gMainMenuBar->FindMenu(138)->GetNativeMenu();
     EXPECT_TRUE(GetMenuState(window, 138 * 256 + 1, MF_BYCOMMAND) & MF_GRAYED);
     DoMenuCommand(138, 24);
     EXPECT_FALSE(App_IsUiHidden());

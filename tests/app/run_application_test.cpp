@@ -10,10 +10,14 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/menu_dispatch.h"
 #include "app/palette_visibility.h"
 #include "app/run_trace.h"
 #include "app/win_layer.h"
+#include "display/window_table.h"
+#include "platform/w32/gdi.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "platform/w32/controls.h"
 #include "base/app_folders.h"
 #include "base/unit_events.h"
@@ -105,17 +109,101 @@ protected:
 TEST_F(RunApplicationTest, TheStartedFrameCarriesTheMenuBarWithSaveGreyed) {
     InstallLanguage();
     driver().OnIdle([&] {
-        ASSERT_NE(gMenuBar, nullptr);
-        EXPECT_EQ(GetMenu(Win_FrameWindow()), gMenuBar->Native());
-        HMENU file = gMenuBar->GetNativeSubMenu(129);
+        ASSERT_NE(gMainMenuBar, nullptr);
+        EXPECT_EQ(GetMenu(Win_FrameWindow()), gMainMenuBar->GetMenuList()->GetNativeMenu());
+        HMENU file = gMainMenuBar->FindMenu(129)->GetNativeMenu();
         EXPECT_FALSE(IsDocumentModified());
-        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 5)) << qenMenuBar::EnableCount(129, 5);
+        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 5));
         EXPECT_TRUE(GetMenuState(file, 129 * 256 + 5, MF_BYCOMMAND) & MF_GRAYED);
-        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 7)) << qenMenuBar::EnableCount(129, 7);
+        EXPECT_FALSE(qenMenuBar::IsItemEnabled(129, 7));
         EXPECT_TRUE(GetMenuState(file, 129 * 256 + 7, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(GetMenuState(file, 129 * 256 + 6, MF_BYCOMMAND) & MF_GRAYED);
-        EXPECT_TRUE(gMenuBar->HasItem(142, 128));
+        EXPECT_TRUE((gMainMenuBar->FindItem(142 * 256 + 128) != nullptr));
         EXPECT_NE(gAccelerators, nullptr);
+    });
+    CloseFrame();
+    EXPECT_EQ(Run(), 0);
+}
+
+// The bar of the started program: thirteen menus on the frame, their titles drawn left to right
+// in the bar strip; with the last document window closed the short bar, whose File > New
+// opens a document window again.
+TEST_F(RunApplicationTest, TheStartedFrameShowsTheThirteenMenusAndTheShortBarWithoutDocuments) {
+    InstallLanguage();
+    driver().OnIdle([&] {
+        HWND frame = Win_FrameWindow();
+        ASSERT_NE(gMainMenuBar, nullptr);
+        HMENU bar = GetMenu(frame);
+        ASSERT_EQ(bar, gMainMenuBar->GetMenuList()->GetNativeMenu());
+        ASSERT_EQ(GetMenuItemCount(bar), 13);
+        // The title boxes: each title's text width and 12 pixels, from the strip's left end.
+        RECT window{}, client{};
+        GetWindowRect(frame, &window);
+        GetClientRect(frame, &client);
+        POINT origin{0, 0};
+        ClientToScreen(frame, &origin);
+        const int left = origin.x - window.left;
+        const int bottom = origin.y - window.top;
+        const int top = bottom - 19;
+        HDC dc = GetDC(nullptr);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        std::vector<std::pair<int, int>> boxes;
+        int x = left;
+        for (int i = 0; i < 13; ++i) {
+            char text[64];
+            GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            std::string label;
+            for (const char* c = text; *c; ++c)
+                if (*c != '&')
+                    label += *c;
+            ASSERT_FALSE(label.empty()) << i;
+            SIZE size{};
+            GetTextExtentPoint32A(dc, label.c_str(), static_cast<int>(label.size()), &size);
+            boxes.push_back({x, x + size.cx + 12});
+            x += size.cx + 12;
+        }
+        ReleaseDC(nullptr, dc);
+        ASSERT_LT(x, left + client.right) << "every title fits";
+        // The ink of the strip, by columns: one run of columns per title, inside its box.
+        const plat::Image picture = zdtest::ui::Snapshot(frame);
+        const uint32_t background = picture.Pixel(left + 1, top + 1);
+        std::vector<std::pair<int, int>> runs;
+        int gap = 100;
+        for (int cx = left; cx < left + client.right; ++cx) {
+            bool ink = false;
+            for (int cy = top + 2; cy < bottom - 2 && !ink; ++cy)
+                ink = picture.Pixel(cx, cy) != background;
+            if (!ink) {
+                ++gap;
+                continue;
+            }
+            if (gap >= 8)
+                runs.push_back({cx, cx + 1});
+            else
+                runs.back().second = cx + 1;
+            gap = 0;
+        }
+        ASSERT_EQ(runs.size(), 13u);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_GE(runs[i].first, boxes[i].first) << i;
+            EXPECT_LE(runs[i].second, boxes[i].second) << i;
+        }
+    });
+    driver().OnIdle([&] {
+        // Until closing the last document window switches the bars itself, the test does.
+        gAltMenuBar->Attach(1);
+        EXPECT_EQ(GetMenu(Win_FrameWindow()), gAltMenuBar->GetMenuList()->GetNativeMenu());
+        EXPECT_EQ(GetMenuItemCount(GetMenu(Win_FrameWindow())), 2);
+        Menu_ResetCommandsRun();
+    });
+    driver().Menu(33025);
+    driver().OnIdle([&] {
+        EXPECT_EQ(Menu_CommandsRun(), (std::vector<std::pair<int16_t, int16_t>>{{129, 1}}))
+            << "File > New of the short bar, run once";
+        EXPECT_EQ(DrawWindow_CountModelWindows(), 1) << "a document window is open";
+        if (!gMainMenuBar->IsAttached())
+            gMainMenuBar->Attach(1);
+        EXPECT_EQ(GetMenu(Win_FrameWindow()), gMainMenuBar->GetMenuList()->GetNativeMenu());
     });
     CloseFrame();
     EXPECT_EQ(Run(), 0);

@@ -7,6 +7,7 @@
 #include "app/win2d.h"
 #include "app/win_clipboard.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "platform/w32/clipboard.h"
 #include "platform/w32/gdi.h"
 
@@ -141,6 +142,7 @@ TEST_F(WinClipboard, PasteTestModeOnlyAsks) {
 }
 
 TEST_F(WinClipboard, ARectangleOfTheTargetIsCopiedAndPasteFollowsTheClipboard) {
+    Menu_CreateMenuBars();
     MakeFrame();
     HDC mem = CreateCompatibleDC(nullptr);
     HBITMAP picture = CreateBitmap(40, 30, 1, 32, nullptr);

@@ -37,6 +37,10 @@
 #include "input/message_line.h"
 #include "menus/context_menus.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
+#include "render/ambient_light.h"
+#include "app/journal.h"
+#include "dialogs/render_library_dlg.h"
 #include "menus/shortcuts.h"
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
@@ -51,7 +55,9 @@ void ResetInterfaceState() {
     SYS_ResetModuleState();
     gAppContext = nullptr;
     View_ResetCommandLog();
-    qenMenuBar::Reset();
+    AmbientLight_ResetCount();
+    Journal_Stop();
+    RenderLibraryDlg_ResetCount();
     WindowTable_Reset();
     EntryBar_SetExists(false);
     Palette_ResetRefreshCounts();

@@ -10,6 +10,7 @@
 #include "display/window_table.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "toolkit/toolkit_fixture.h"
 
 namespace zdtest {
@@ -134,14 +135,14 @@ TEST_F(DialogBaseTest, APaletteCloseBoxHidesItAndClearsItsMenuCheck) {
     ShownDialog d(0);
     d.SetMenuEntry(138, 17);
     ASSERT_EQ(d.DoModal(), 1);
-    ASSERT_NE(gMenuBar, nullptr);
-    EXPECT_TRUE(gMenuBar->IsItemChecked(138, 17));
+    ASSERT_NE(gMainMenuBar, nullptr);
+    EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 17));
     w32::SendMessageA(d.GetSysObj(), w32::WM_CLOSE, 0, 0);
     EXPECT_FALSE(d.IsOpen());
     EXPECT_FALSE(w32::IsWindowVisible(d.GetSysObj()));
-    EXPECT_FALSE(gMenuBar->IsItemChecked(138, 17));
+    EXPECT_FALSE(qenMenuBar::IsItemChecked(138, 17));
     EXPECT_EQ(d.DoModal(), 1);
-    EXPECT_TRUE(gMenuBar->IsItemChecked(138, 17));
+    EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 17));
 }
 
 TEST_F(DialogBaseTest, NamesKeysAndLookups) {

@@ -571,6 +571,8 @@ BOOL DestroyMenu(HMENU menu) {
 
 BOOL IsMenu(HMENU menu) { return FindMenu(menu) ? TRUE : FALSE; }
 
+size_t MenuHandleCount() { return MS().menus.Count(); }
+
 BOOL InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR id, const char* item) {
     Menu* m = FindMenu(menu);
     MenuItem it;

@@ -11,6 +11,7 @@
 #include "display/window_table.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "toolkit/qen_dialog.h"
 #include "platform/plat/services.h"
 #include "platform/w32/user.h"

@@ -67,6 +67,7 @@
 #include "menus/menu_states.h"
 #include "menus/shortcuts.h"
 #include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"

@@ -162,7 +162,7 @@ TEST_F(PopUpDraw, AMaskedFaceDarkensWhatLiesUnderIt) {
     {
         // Over white the masked face is the face itself, moved to its place.
         Canvas c;
-        W2D_DrawMasked(5, 6, 30, 26, 1);
+        W2D_OverlayFrame(5, 6, 30, 26, 1);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 25; ++x)
                 ASSERT_EQ(c.At(x + 5, y + 6), direct[y * kSize + x]) << x << "," << y;
@@ -172,7 +172,7 @@ TEST_F(PopUpDraw, AMaskedFaceDarkensWhatLiesUnderIt) {
     {
         // Over black everything stays black.
         Canvas c(RGB(0, 0, 0));
-        W2D_DrawMasked(5, 6, 30, 26, 1);
+        W2D_OverlayFrame(5, 6, 30, 26, 1);
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
                 ASSERT_EQ(c.At(x, y), RGB(0, 0, 0)) << x << "," << y;

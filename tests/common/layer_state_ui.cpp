@@ -38,6 +38,7 @@
 #include "menus/context_menus.h"
 #include "menus/menu_bar.h"
 #include "menus/shortcuts.h"
+#include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
 #include "select/palette_tools.h"
@@ -75,7 +76,8 @@ void ResetInterfaceState() {
     RunTrace_Clear();
     CmdLine_FreeFiles();
     Palettes_DestroyToolPalettes();
-    PopUp_DeleteHoverTimer();
+    PopUp_DeleteHoverTimer();  // deletes the palettes still registered
+    PopUpTable_Reset();
     Menu_DeleteMenuBars();
     WinMenus_Reset();
     PaletteVisibility_Reset();

@@ -95,6 +95,10 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
             record->top = static_cast<int16_t>(o.y);
             record->right = static_cast<int16_t>(o.x + c.right);
             record->bottom = static_cast<int16_t>(o.y + c.bottom);
+            if (record->owner && !record->collapsed) {  // the palette keeps its new place
+                record->owner->keptLeft = record->left;
+                record->owner->keptTop = record->top;
+            }
         }
         return 0;
     case w32::WM_MOUSEACTIVATE: return w32::MA_NOACTIVATE;

@@ -88,6 +88,8 @@ void PopUpClass::SetTitle(const std::string& title) {
     Title = title;
     if (Name.empty())
         Name = title;
+    if (WindowId > 0)
+        Win_SetAppWindowTitle(WindowId, Title.c_str());  // the caption shows it
 }
 
 void PopUpClass::SetMenuId(int16_t menuId) {
@@ -383,6 +385,8 @@ bool PopUpClass::Create(int16_t initialItem) {
                           static_cast<int16_t>(PosY + GetHeight()), WindowKind, this, &id))
         return false;
     WindowId = id;
+    if (!Title.empty())
+        Win_SetAppWindowTitle(WindowId, Title.c_str());
     sel = initialItem >= -1 && initialItem < numopt ? initialItem : -1;
     if (PopUpTable_Register(this) < 0) {
         ShowMessageBox(1, "Popup Array FULL!", "Internal Error");

@@ -72,7 +72,7 @@ private:
 
 TEST_F(PaletteWindow, ASkinnedColumnShowsItsGoldenPicture) {
     PopUpClass* tools = ToolsColumn(100, 0, 72);
-    tools->SelectItem(2, 0);  // one cell pressed
+    tools->SelectItem(0, 0);  // the first cell pressed, as the program starts
     PumpAllPending();
     const plat::Image shown = ui::SnapshotClient(Window(tools));
     ASSERT_EQ(shown.Width(), 34);

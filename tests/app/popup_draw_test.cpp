@@ -178,3 +178,18 @@ TEST_F(PopUpDraw, AMaskedFaceDarkensWhatLiesUnderIt) {
                 ASSERT_EQ(c.At(x, y), RGB(0, 0, 0)) << x << "," << y;
     }
 }
+
+TEST_F(PopUpDraw, TheThreeDColourFlagIsKeptAcrossFramesAndCells) {
+    delete gAppContext;
+    gAppContext = new AppContext();
+    for (int16_t flag : {int16_t(0), int16_t(1)}) {
+        gAppContext->glDrawing = flag;
+        Canvas c;
+        PopUp_DrawFrame(5, 5, 30, 25, 11);
+        EXPECT_EQ(gAppContext->glDrawing, flag);
+        EXPECT_EQ(c.At(12, 12), RGB(128, 128, 128)) << "drawn into the window";
+        PopUp_DrawCell(Rect16{4, 4, 20, 20}, kCellFlat);
+        EXPECT_EQ(gAppContext->glDrawing, flag);
+        EXPECT_EQ(c.At(10, 10), Sys(COLOR_BTNFACE));
+    }
+}

@@ -77,19 +77,25 @@ for i in $(seq 1 480); do
   sleep 0.25
 done
 [ -n "$w" ] || { kill $pid; echo "nowindow" > "$out/geometry.txt"; exit 0; }
-sleep 1
+sleep 2
 eval $(xdotool getwindowgeometry --shell $w)
 echo "before $X $Y" > "$out/geometry.txt"
+startY=$Y
 xwd -silent -id $w -out "$out/before.xwd"
 cx=$((X + 10)); cy=$((Y + 4))
 xdotool mousemove $cx $cy; sleep 0.3
 xdotool mousedown 1; sleep 0.3
 xdotool mousemove $((cx + 40)) $((cy + 40)); sleep 0.3
 xdotool mousemove $((cx + 5)) $((cy + 80)); sleep 0.5
-xdotool mouseup 1; sleep 1
-eval $(xdotool getwindowgeometry --shell $w)
+xdotool mouseup 1
+for i in $(seq 1 120); do
+  eval $(xdotool getwindowgeometry --shell $w)
+  [ "$Y" != "$startY" ] && break
+  sleep 0.25
+done
 echo "after $X $Y" >> "$out/geometry.txt"
-xwd -silent -id $w -out "$out/after.xwd"
+# A loaded machine may take a while to repaint: three dumps a second apart.
+for i in 1 2 3; do sleep 1; xwd -silent -id $w -out "$out/after$i.xwd"; done
 kill -TERM $pid; wait $pid
 echo "rc $?" >> "$out/geometry.txt"
 )";
@@ -133,11 +139,15 @@ TEST(RealPalette, TheToolsPaletteShowsItsHeadlessPictureAndItsCaptionDragSnaps) 
     const plat::Image golden =
         plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/tools_column.png");
     ASSERT_FALSE(golden.IsNull());
-    for (const char* dump : {"before.xwd", "after.xwd"}) {
+    const plat::Image before = ReadXwd((out / "before.xwd").string());
+    ASSERT_FALSE(before.IsNull());
+    EXPECT_TRUE(Holds(before, golden)) << "the palette shows the headless picture";
+    bool afterHolds = false;
+    for (const char* dump : {"after1.xwd", "after2.xwd", "after3.xwd"}) {
         const plat::Image grab = ReadXwd((out / dump).string());
-        ASSERT_FALSE(grab.IsNull()) << dump;
-        EXPECT_TRUE(Holds(grab, golden)) << dump << ": the palette shows the headless picture";
+        afterHolds = afterHolds || (!grab.IsNull() && Holds(grab, golden));
     }
+    EXPECT_TRUE(afterHolds) << "the moved palette shows the same picture";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "entities/text_fonts.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
+#include "menus/popup_table.h"
 
 AppContext* gAppContext = nullptr;
 

@@ -27,6 +27,7 @@
 #include "files/open_dispatcher.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/file_prefs_group.h"

@@ -19,6 +19,7 @@
 #include "input/tool_events.h"
 #include "kernel/kernel_startup.h"
 #include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "prefs/window_placements.h"
 #include "select/palette_tools.h"

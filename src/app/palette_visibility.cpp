@@ -11,6 +11,7 @@
 #include "display/window_table.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "toolkit/qen_dialog.h"
 #include "platform/plat/services.h"
 #include "platform/w32/user.h"
@@ -18,9 +19,6 @@
 namespace {
 
 constexpr int16_t kWindowMenu = 138;
-constexpr int16_t kPopUpHide = 4;
-constexpr int16_t kPopUpShow = 8;
-constexpr int16_t kPopUpCloseAll = 7;
 // The Window-menu items that follow the hidden state, in this order.
 constexpr int16_t kHiddenItems[] = {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 22, 21, 15, 16, 17, 18, 123};
 
@@ -65,13 +63,17 @@ void TogglePaletteVisibility(int16_t slot) {
     const uint8_t shown = gAppContext->slotChecked[slot - 1] ? 0 : 1;
     gAppContext->slotChecked[slot - 1] = shown;
     qenMenuBar::CheckItem(kWindowMenu, slot, shown);
-    PopUp_Command(gAppContext->GetWindowInSlot(slot), -1, -1, shown ? kPopUpShow : kPopUpHide);
+    const int16_t window = gAppContext->GetWindowInSlot(slot);
+    if (PopUp_FindByWindowId(window))
+        PopUp_Command(window, -1, -1, shown ? kPopUpShowWindow : kPopUpHideWindow);
+    else if (window >= 0)
+        SelectDrawWindow(window, shown ? 2 : 4);  // a panel that is not a palette
 }
 
 void App_SetUiHidden(int16_t hidden) {
     gHidden = hidden != 0;
     if (gHidden) {
-        PopUp_Command(-1, -1, -1, kPopUpCloseAll);
+        PopUp_Command(-1, -1, -1, kPopUpHideKeep);
         qenDialog_ShowAllOpen(0);
         HideSlotWindow(16);
         HideSlotWindow(12);

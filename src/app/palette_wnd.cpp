@@ -10,6 +10,8 @@
 #include "app/win_table.h"
 #include "display/draw_window_ops.h"
 #include "display/window_table.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
@@ -70,6 +72,19 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
     switch (msg) {
     case w32::WM_CREATE: w32::SetBkMode(w32::GetDC(hwnd), w32::TRANSPARENT); return 0;
     case w32::WM_DESTROY: return 0;
+    case w32::WM_PAINT: {
+        // A palette draws itself whole, with its current item pressed when it is highlighted.
+        w32::PAINTSTRUCT ps;
+        w32::BeginPaint(hwnd, &ps);
+        w32::EndPaint(hwnd, &ps);
+        PopUpClass* palette = record ? PopUp_FindByWindowId(record->id) : nullptr;
+        if (!palette)
+            return 0;
+        palette->Draw(0, -1, -1);
+        if (palette->Highlighted && palette->sel >= 0)
+            palette->MarkItem(3, 1, palette->sel);
+        return 0;
+    }
     case w32::WM_MOVE:
         if (record) {
             w32::RECT c;
@@ -80,6 +95,10 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
             record->top = static_cast<int16_t>(o.y);
             record->right = static_cast<int16_t>(o.x + c.right);
             record->bottom = static_cast<int16_t>(o.y + c.bottom);
+            if (record->owner && !record->collapsed) {  // the palette keeps its new place
+                record->owner->keptLeft = record->left;
+                record->owner->keptTop = record->top;
+            }
         }
         return 0;
     case w32::WM_MOUSEACTIVATE: return w32::MA_NOACTIVATE;

@@ -1,5 +1,6 @@
 // The small caption of the palettes and bars.
 #include "app/small_caption.h"
+#include "menus/popup_table.h"
 
 #include <algorithm>
 #include <cstring>
@@ -145,38 +146,6 @@ void DragByCaption(w32::HWND hwnd, w32::POINT screen) {
         [index](w32::RECT& r) { PopUp_SnapRect(index, &r); });
     if (w32::IsWindow(hwnd))
         w32::MoveWindow(hwnd, end.left, end.top, end.right - end.left, end.bottom - end.top, 1);
-}
-
-struct SnapScan {
-    w32::HWND self = nullptr;
-    std::vector<w32::RECT> others;
-};
-
-int CollectPalettes(w32::HWND hwnd, w32::LPARAM lParam) {
-    auto* scan = reinterpret_cast<SnapScan*>(lParam);
-    if (hwnd == scan->self || !w32::IsWindowVisible(hwnd))
-        return 1;
-    char name[64] = {};
-    w32::GetClassNameA(hwnd, name, sizeof name);
-    if (std::strcmp(name, kPaletteClass) != 0 || (StyleOf(hwnd) & w32::WS_CHILD))
-        return 1;
-    w32::RECT r;
-    w32::GetWindowRect(hwnd, &r);
-    scan->others.push_back(r);
-    return 1;
-}
-
-// Moves the start of [a0, a1) by the smallest step that puts one of its edges on one of the
-// targets within the snap distance; 0 when none is that close.
-int SnapStep(int a0, int a1, const std::vector<int>& startTargets, const std::vector<int>& endTargets) {
-    int best = kPaletteSnapDistance + 1, step = 0;
-    for (int t : startTargets)
-        if (std::abs(t - a0) < best)
-            best = std::abs(t - a0), step = t - a0;
-    for (int t : endTargets)
-        if (std::abs(t - a1) < best)
-            best = std::abs(t - a1), step = t - a1;
-    return best <= kPaletteSnapDistance ? step : 0;
 }
 
 // ---- the text-entry dialog ----
@@ -441,48 +410,18 @@ w32::LRESULT SmallCaptionWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wPar
 void PopUp_SnapRect(int16_t windowIndex, w32::RECT* rect) {
     if (!rect)
         return;
-    SnapScan scan;
-    scan.self = Win_GetAppWindow(windowIndex);
-    w32::EnumWindows(CollectPalettes, reinterpret_cast<w32::LPARAM>(&scan));
-    const int near = kPaletteSnapDistance;
-    std::vector<int> xStarts, xEnds, yStarts, yEnds;
-    for (const w32::RECT& o : scan.others) {
-        // Side by side when they overlap (or nearly) vertically, stacked when horizontally.
-        if (rect->top < o.bottom + near && rect->bottom > o.top - near) {
-            xStarts.push_back(o.right);
-            xStarts.push_back(o.left);
-            xEnds.push_back(o.left);
-            xEnds.push_back(o.right);
-        }
-        if (rect->left < o.right + near && rect->right > o.left - near) {
-            yStarts.push_back(o.bottom);
-            yStarts.push_back(o.top);
-            yEnds.push_back(o.top);
-            yEnds.push_back(o.bottom);
-        }
-    }
-    w32::RECT work{0, 0, 0, 0};
-    if (w32::SystemParametersInfoA(w32::SPI_GETWORKAREA, 0, &work, 0)) {
-        xStarts.push_back(work.left);
-        xEnds.push_back(work.right);
-        yStarts.push_back(work.top);
-        yEnds.push_back(work.bottom);
-    }
-    const int dx = SnapStep(rect->left, rect->right, xStarts, xEnds);
-    const int dy = SnapStep(rect->top, rect->bottom, yStarts, yEnds);
-    rect->left += dx;
-    rect->right += dx;
-    rect->top += dy;
-    rect->bottom += dy;
+    int16_t x = static_cast<int16_t>(rect->left), y = static_cast<int16_t>(rect->top);
+    const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+    PopUp_SnapWindowPos(windowIndex, &x, &y, static_cast<int16_t>(width),
+                        static_cast<int16_t>(height));
+    rect->left = x;
+    rect->top = y;
+    rect->right = x + width;
+    rect->bottom = y + height;
 }
 
 void PopUp_SnapDragFrame(int16_t context, int16_t* x, int16_t* y, int16_t width, int16_t height) {
-    if (!x || !y)
-        return;
-    w32::RECT r{*x, *y, *x + width, *y + height};
-    PopUp_SnapRect(context, &r);
-    *x = static_cast<int16_t>(r.left);
-    *y = static_cast<int16_t>(r.top);
+    PopUp_SnapWindowPos(context, x, y, width, height);
 }
 
 int16_t DLG_EnterText(const char* caption, char* buffer, int32_t size) {

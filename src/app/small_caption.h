@@ -53,12 +53,10 @@ CaptionLook Win_CaptionLook(int captionSize);
 void Win_PaintCaption(w32::HWND hwnd, int pressed = 0);
 
 // Palette snapping while an outline is dragged: the rectangle (screen coordinates) of the
-// palette with the window index snaps within 8 pixels to the other visible palettes and bars
-// and to the edges of the screen's work area.
+// window with the index moves as PopUp_SnapWindowPos places its top-left corner.
 void PopUp_SnapRect(int16_t windowIndex, w32::RECT* rect);
 // The same for a position and size.
 void PopUp_SnapDragFrame(int16_t context, int16_t* x, int16_t* y, int16_t width, int16_t height);
-constexpr int kPaletteSnapDistance = 8;
 
 // The "Enter Text String" dialog: an edit field starting with the buffer's text (at most 63
 // characters), OK and Cancel; the title is the caption when one is given. On OK at most

@@ -779,12 +779,12 @@ void W2D_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, int1
 
 // ---- XOR feedback ----
 
-void W2D_DrawMasked(int16_t x, int16_t y, int16_t right, int16_t bottom, int16_t style) {
+void W2D_OverlayFrame(int16_t x, int16_t y, int16_t right, int16_t bottom, int16_t style) {
     w32::HDC dc = gState.target;
     if (!dc)
         return;
-    // The item face is drawn off screen, then laid over the target with AND: its dark edges
-    // darken what lies under them and its white parts leave it as it was.
+    // The frame is drawn off screen, then laid over the target with AND: its dark edges darken
+    // what lies under them and its white parts leave it as it was.
     constexpr int kScratch = 150;
     w32::HDC memory = w32::CreateCompatibleDC(dc);
     w32::HBITMAP bitmap = memory ? w32::CreateCompatibleBitmap(dc, kScratch, kScratch) : nullptr;

@@ -98,9 +98,10 @@ void W2D_FillTriangle(const RGB8* colour, int16_t x1, int16_t y1, int16_t x2, in
 w32::HBITMAP W2D_PatternBitmap(int16_t slot);
 
 // ---- bitmaps ----
-// A palette item's face (frame style as the palettes draw it) laid over the target with AND
-// over (x, y)..(right, bottom).
-void W2D_DrawMasked(int16_t x, int16_t y, int16_t right, int16_t bottom, int16_t style);
+// The 3D frame of a style (PopUp_DrawFrame) drawn off screen (at most 150 x 150 pixels) and
+// laid over the target with AND over (left, top)..(right, bottom): its dark edges darken the
+// picture underneath, its white parts leave it as it was. Nothing without a target.
+void W2D_OverlayFrame(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t style);
 // Kinds 1, 3, 4, 16, 18: source is a program bitmap id (negative: centred); 2, 19, 216: a
 // bitmap handle value of the caller. 3 centres unless larger than the rectangle; 4 draws
 // inverted at its own size; 16, 18, 19 leave key-coloured pixels untouched.

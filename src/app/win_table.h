@@ -22,11 +22,9 @@ constexpr int kWindowLongRecord = 4;
 constexpr int kWindowLongGL = 8;
 constexpr w32::LONG_PTR kWindowMark = ('V' << 24) | ('I' << 16) | ('Z' << 8) | 'O';
 
-// A rectangle of 16-bit values; read from the system, right and bottom lie one past the last
-// pixel.
-struct Rect16 {
-    int16_t left = 0, top = 0, right = 0, bottom = 0;
-};
+// Rectangles of 16-bit values (read from the system, right and bottom lie one past the last
+// pixel).
+#include "menus/rect16.h"
 
 // ---- the table ----
 // Empties slots 0..99; the windows are not destroyed.

@@ -2,3 +2,5 @@
 #include "dimensions/dim_units.h"
 
 void DIM_OnDocumentUnitsChanged() {}
+
+void DimStdDefs_Free() {}

@@ -109,3 +109,5 @@ void FONT_ResetFaces() {
     FontTable_ResetToFixed();
     FontTable_Append("Arial", 2, true);
 }
+
+void PlotterFonts_Free() {}

@@ -37,3 +37,6 @@ const char* GetFontNameById(int16_t fontId);
 int16_t FONT_AddFace(const char* name);
 // Back to the fixed records and "Arial" (tests).
 void FONT_ResetFaces();
+
+// Frees the stroke-font glyph tables of plotter output (none are loaded yet).
+void PlotterFonts_Free();

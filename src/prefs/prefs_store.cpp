@@ -90,6 +90,22 @@ qenSkinPrefsGroup::qenSkinPrefsGroup()
 void qenSkinPrefsGroup::ResetToDefaults() {
     qenPrefsGroup::ResetToDefaults();
     baseSkinName_ = kDefaultBaseSkin;
+    for (bool& on : elementEnabled_)
+        on = false;
+    skinColor_ = SkinColor();
+}
+
+int16_t qenSkinPrefsGroup::IsOptionChanged(int n) const {
+    if (n >= 0 && n < kNumSkinTypes)
+        return elementEnabled_[n] ? 1 : 0;
+    if (n == kNumSkinTypes)
+        return GetSkinName() != kNoSkinName && GetSkinName() != baseSkinName_ ? 1 : 0;
+    return 0;
+}
+
+void qenSkinPrefsGroup::SetElementEnabled(int n, bool on) {
+    if (n >= 0 && n < kNumSkinTypes)
+        elementEnabled_[n] = on;
 }
 
 // ---- PrefsStore ---------------------------------------------------------------------------

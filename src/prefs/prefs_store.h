@@ -127,9 +127,25 @@ public:
     void SetBaseSkinName(const std::string& name) { baseSkinName_ = name; }
     void ResetToDefaults() override;
 
+    // Element types 0..8 of a skin (palette strips, message line, trackball, show/hide, tree).
+    static constexpr int kNumSkinTypes = 9;
+    // n 0..8: the skin's "Main options" flag "<element>.Enable" of that element type (0 while
+    // no skin file gave it); n 9: a skin is in use (not "None") whose name differs from the
+    // base skin's. Other n: 0.
+    int16_t IsOptionChanged(int n) const;
+    void SetElementEnabled(int n, bool on);
+    // The skin colour (red, green, blue), the background of skinned palettes.
+    struct SkinColor {
+        int red = 117, green = 117, blue = 143;
+    };
+    const SkinColor& GetSkinColor() const { return skinColor_; }
+    void SetSkinColor(const SkinColor& colour) { skinColor_ = colour; }
+
 private:
     size_t skinName_;
     std::string baseSkinName_;
+    bool elementEnabled_[kNumSkinTypes] = {};
+    SkinColor skinColor_;
 };
 
 class qenColorPrefsGroup;

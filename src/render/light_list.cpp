@@ -97,3 +97,5 @@ double LIGHT_GetListDirection(int16_t n, const Pt3D& point, Pt3D* out) {
     }
     return 1.0;
 }
+
+void LightToolPopup(int16_t) {}

@@ -46,3 +46,7 @@ void LIGHT_BuildLightList(int16_t setUp);
 // Direction from a point towards light n: distant the negated direction, point and spot towards
 // the position; other kinds leave out as it was. Always 1.0.
 double LIGHT_GetListDirection(int16_t n, const Pt3D& point, Pt3D* out);
+
+// The "Light:" palette: 1 builds it (menu id 112), 0 is its shut-down step (nothing is held
+// while the palette is not built).
+void LightToolPopup(int16_t build);

@@ -14,6 +14,7 @@
 #include "menus/menu_bars.h"
 #include "platform/w32/controls.h"
 #include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "base/run_state.h"
 #include "document/entity_defaults.h"
 
@@ -104,9 +105,16 @@ TEST_F(AppContextTest, WindowSlotsAndWindowMenu) {
 TEST_F(AppContextTest, PenAndFillColoursAndTheirPopUps) {
     NamedColorTable_Create();  // red is slot 2
     AppContext c;
-    PopUpClass penPopUp(251), fillPopUp(250);
-    penPopUp.Open(true);
-    fillPopUp.Open(true);
+    // Two shown colour pop-ups in the palette table (no windows here).
+    PopUpClass penPopUp(3, POPUP_CUSTOM, 0, 0, 0, 0), fillPopUp(3, POPUP_CUSTOM, 0, 0, 0, 0);
+    for (auto [popUp, menuId] : {std::pair{&penPopUp, int16_t(251)}, std::pair{&fillPopUp, int16_t(250)}}) {
+        popUp->SetGrid(2, 1, 10, 10);
+        popUp->AddCustomItem();
+        popUp->AddCustomItem();
+        popUp->SetMenuId(menuId);
+        popUp->Shown = 1;
+        ASSERT_GE(PopUpTable_Register(popUp), 0);
+    }
     penPopUp.SetCurrentItem(0);
     gEntityDefaults.pen.styleIndex = 3;
 
@@ -129,6 +137,8 @@ TEST_F(AppContextTest, PenAndFillColoursAndTheirPopUps) {
     RGB8 dim;
     c.GetDimPenColor(&dim);
     EXPECT_EQ(dim.Equals(RGB8(1, 2, 3)), 1);
+    PopUpTable_Unregister(&penPopUp);
+    PopUpTable_Unregister(&fillPopUp);
 }
 
 int16_t g_lastHookArg = 0;

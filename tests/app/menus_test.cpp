@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "app/app_context.h"
 #include "app/event_pump.h"
 #include "app/main_loop.h"
@@ -379,12 +381,15 @@ TEST_F(OtherMenus, AssistantDisplayModesAndMode) {
 }
 
 TEST_F(OtherMenus, PaletteTogglesAndTheHiddenInterface) {
-    // A palette window in slot 3.
-    WindowRecord* palette = WindowTable_AddRecord(WINDOW_KIND_PALETTE_STRIP_HIGH);
-    ASSERT_TRUE(Win_CreateAppWindow(palette));
-    gAppContext->SetWindowInSlot(3, palette->id);
-    HWND wnd = Win_GetAppWindow(palette->id);
-    ShowWindow(wnd, SW_SHOW);
+    // A palette of the palette table with its window in slot 3 (the table owns it).
+    auto* palette = new PopUpClass(WINDOW_KIND_PALETTE_STRIP_HIGH, POPUP_ICONS, 0, 1, 300, 200);
+    palette->SetCellSize(1, 20, 20);
+    palette->AddItem({1, "", "", ""});
+    palette->SetMenuId(90);
+    ASSERT_TRUE(palette->Create(0));
+    gAppContext->SetWindowInSlot(3, palette->WindowId);
+    HWND wnd = Win_GetAppWindow(palette->WindowId);
+    PopUp_Command(90, -1, -1, kPopUpOpen);
     gAppContext->slotChecked[2] = 1;
     qenMenuBar::CheckItem(138, 3, 1);
     DoMenuCommand(138, 3);

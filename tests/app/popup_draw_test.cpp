@@ -162,7 +162,7 @@ TEST_F(PopUpDraw, AMaskedFaceDarkensWhatLiesUnderIt) {
     {
         // Over white the masked face is the face itself, moved to its place.
         Canvas c;
-        W2D_DrawMasked(5, 6, 30, 26, 1);
+        W2D_OverlayFrame(5, 6, 30, 26, 1);
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 25; ++x)
                 ASSERT_EQ(c.At(x + 5, y + 6), direct[y * kSize + x]) << x << "," << y;
@@ -172,9 +172,24 @@ TEST_F(PopUpDraw, AMaskedFaceDarkensWhatLiesUnderIt) {
     {
         // Over black everything stays black.
         Canvas c(RGB(0, 0, 0));
-        W2D_DrawMasked(5, 6, 30, 26, 1);
+        W2D_OverlayFrame(5, 6, 30, 26, 1);
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
                 ASSERT_EQ(c.At(x, y), RGB(0, 0, 0)) << x << "," << y;
+    }
+}
+
+TEST_F(PopUpDraw, TheThreeDColourFlagIsKeptAcrossFramesAndCells) {
+    delete gAppContext;
+    gAppContext = new AppContext();
+    for (int16_t flag : {int16_t(0), int16_t(1)}) {
+        gAppContext->glDrawing = flag;
+        Canvas c;
+        PopUp_DrawFrame(5, 5, 30, 25, 11);
+        EXPECT_EQ(gAppContext->glDrawing, flag);
+        EXPECT_EQ(c.At(12, 12), RGB(128, 128, 128)) << "drawn into the window";
+        PopUp_DrawCell(Rect16{4, 4, 20, 20}, kCellFlat);
+        EXPECT_EQ(gAppContext->glDrawing, flag);
+        EXPECT_EQ(c.At(10, 10), Sys(COLOR_BTNFACE));
     }
 }

@@ -192,29 +192,20 @@ TEST_F(SmallCaption, AScreenFrameKeepsThePointersOffsetAndSnaps) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(SmallCaption, PalettesSnapToEachOther) {
+TEST_F(SmallCaption, ThePaletteSnappingOfTheDragIsThePaletteTablesRule) {
+    // Plain palette windows are not palettes of the table: they attract nothing; the screen's
+    // corner still does.
     HWND first = Palette(3, 300, 200, 400, 260);
     HWND second = Palette(3, 600, 200, 700, 260);
     const RECT a = Screen(first);
     RECT r = Screen(second);
     const int width = r.right - r.left;
-    // 6 px right of the first palette's right edge, overlapping it vertically.
-    r.left = a.right + 6;
+    r.left = a.right + 4;
     r.right = r.left + width;
     WindowRecord* record = Win_GetWindowRecord(second);
     PopUp_SnapRect(record->id, &r);
-    EXPECT_EQ(r.left, a.right);
-    // 12 px away stays.
-    r.left = a.right + 12;
-    r.right = r.left + width;
-    PopUp_SnapRect(record->id, &r);
-    EXPECT_EQ(r.left, a.right + 12);
-    // A hidden palette is no target; the dragged one never is.
-    ShowWindow(first, SW_HIDE);
-    r.left = a.right + 6;
-    r.right = r.left + width;
-    PopUp_SnapRect(record->id, &r);
-    EXPECT_EQ(r.left, a.right + 6);
+    EXPECT_EQ(r.left, a.right + 4);
+    EXPECT_EQ(r.right - r.left, width);
     int16_t x = -7, y = 8;
     PopUp_SnapDragFrame(record->id, &x, &y, 50, 50);
     EXPECT_EQ(x, 0);

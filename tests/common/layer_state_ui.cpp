@@ -42,6 +42,7 @@
 #include "app/journal.h"
 #include "dialogs/render_library_dlg.h"
 #include "menus/shortcuts.h"
+#include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
 #include "select/palette_tools.h"
@@ -81,7 +82,8 @@ void ResetInterfaceState() {
     RunTrace_Clear();
     CmdLine_FreeFiles();
     Palettes_DestroyToolPalettes();
-    PopUp_DeleteHoverTimer();
+    PopUp_DeleteHoverTimer();  // deletes the palettes still registered
+    PopUpTable_Reset();
     Menu_DeleteMenuBars();
     WinMenus_Reset();
     PaletteVisibility_Reset();

@@ -298,8 +298,13 @@ void QtHost::SurfaceActivated(w32::HWND hwnd) {
     auto it = windows_.find(hwnd);
     if (it == windows_.end())
         return;
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         it->second->raise();
+        // Windows owned by it (palettes, tips) stay above it, with or without a window manager.
+        for (auto& [owned, window] : windows_)
+            if (owned != hwnd && window->isVisible() && w32::GetWindow(owned, w32::GW_OWNER) == hwnd)
+                window->raise();
+    }
     it->second->requestActivate();
 }
 

@@ -1,7 +1,8 @@
 // Test helper standing in for a window manager on an X server (Xvfb): starts a program, waits
 // until its top-level window with the given title is mapped, checks that the program is still
-// up after some idle seconds, saves the window's picture, asks the window to close as a window
-// manager does (WM_DELETE_WINDOW) and answers the program's exit code.
+// up after some idle seconds, saves the window's picture as the screen shows it, asks the
+// window to close as a window manager does (WM_DELETE_WINDOW) and answers the program's exit
+// code.
 //   zd_window_probe TITLE OUT.png IDLE_SECONDS PROGRAM [ARGS...]
 // With ZD_PROBE_RESIZE=WIDTHxHEIGHT in the environment the window is first asked for that size
 // (as a window manager sizes it) and the program given the idle seconds again.
@@ -85,9 +86,25 @@ bool SavePicture(xcb_connection_t* c, xcb_window_t w, const char* path) {
         return false;
     const uint16_t width = g->width;
     const uint16_t height = g->height;
+    const xcb_window_t root = g->root;
     std::free(g);
+    // What the screen shows of the window (windows lying over it included), taken from the
+    // root window when the window lies wholly on the screen; else the window's own contents.
+    xcb_drawable_t source = w;
+    int16_t sx = 0, sy = 0;
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
+    xcb_get_geometry_reply_t* rg = xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr);
+    if (t && rg && t->dst_x >= 0 && t->dst_y >= 0 && t->dst_x + width <= rg->width &&
+        t->dst_y + height <= rg->height) {
+        source = root;
+        sx = t->dst_x;
+        sy = t->dst_y;
+    }
+    std::free(t);
+    std::free(rg);
     xcb_get_image_reply_t* img = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, width, height, ~0u), nullptr);
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, source, sx, sy, width, height, ~0u), nullptr);
     if (!img)
         return false;
     const uint8_t* data = xcb_get_image_data(img);

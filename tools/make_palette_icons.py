@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Draws the program's own palette icons into data/bitmaps/<resource id>.bmp: 30 x 24 pixels,
+24-bit, one simple drawing of what each tool makes (a line, an arc, a circle ...), and for every
+icon its pressed face under the id + 12000 (the same drawing on a darker ground, shifted by a
+pixel). Run it again after changing a picture."""
+import math
+import os
+import struct
+import sys
+
+W, H = 30, 24
+GROUND = (200, 200, 214)
+PRESSED_GROUND = (150, 150, 170)
+INK = (20, 20, 40)
+ACCENT = (170, 30, 30)
+PRESSED_OFFSET = 12000
+
+
+class Picture:
+    def __init__(self, ground):
+        self.px = [[ground] * W for _ in range(H)]
+        self.dx = self.dy = 0
+
+    def set(self, x, y, colour=INK):
+        x, y = int(round(x)) + self.dx, int(round(y)) + self.dy
+        if 0 <= x < W and 0 <= y < H:
+            self.px[y][x] = colour
+
+    def line(self, x0, y0, x1, y1, colour=INK):
+        steps = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
+        for i in range(steps + 1):
+            t = i / steps
+            self.set(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, colour)
+
+    def arc(self, cx, cy, rx, ry, a0, a1, colour=INK):
+        n = max(8, int((rx + ry) * abs(a1 - a0) / 40))
+        for i in range(n + 1):
+            a = math.radians(a0 + (a1 - a0) * i / n)
+            self.set(cx + rx * math.cos(a), cy - ry * math.sin(a), colour)
+
+    def box(self, x0, y0, x1, y1, colour=INK):
+        self.line(x0, y0, x1, y0, colour)
+        self.line(x1, y0, x1, y1, colour)
+        self.line(x1, y1, x0, y1, colour)
+        self.line(x0, y1, x0, y0, colour)
+
+    def fill(self, x0, y0, x1, y1, colour=INK):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.set(x, y, colour)
+
+    def dot(self, x, y, colour=ACCENT):
+        self.fill(x - 1, y - 1, x + 1, y + 1, colour)
+
+
+def select(p):  # an arrow pointer
+    for i in range(12):
+        p.line(10, 4 + i, 10 + i * 0.6, 4 + i)
+    p.line(14, 12, 18, 19)
+    p.line(15, 12, 19, 19)
+
+
+def line(p):
+    p.line(6, 18, 23, 5)
+    p.dot(6, 18)
+    p.dot(23, 5)
+
+
+def arc(p):
+    p.arc(15, 17, 10, 10, 10, 170)
+    p.dot(15, 17)
+
+
+def circle(p):
+    p.arc(15, 12, 8, 8, 0, 360)
+    p.dot(15, 12)
+
+
+def ellipse(p):
+    p.arc(15, 12, 11, 6, 0, 360)
+
+
+def polygon(p):
+    pts = [(15 + 9 * math.cos(math.radians(90 + 72 * k)), 12 - 9 * math.sin(math.radians(90 + 72 * k))) for k in range(5)]
+    for k in range(5):
+        p.line(*pts[k], *pts[(k + 1) % 5])
+
+
+def spline(p):
+    prev = None
+    for i in range(41):
+        t = i / 40
+        x = 5 + 20 * t
+        y = 12 - 7 * math.sin(t * 2 * math.pi)
+        if prev:
+            p.line(*prev, x, y)
+        prev = (x, y)
+    for x, y in ((5, 12), (10, 5), (20, 19), (25, 12)):
+        p.dot(x, y)
+
+
+def text(p):  # a capital A
+    p.line(8, 19, 15, 4)
+    p.line(15, 4, 22, 19)
+    p.line(11, 13, 19, 13)
+
+
+def dimension(p):
+    p.line(5, 6, 5, 18)
+    p.line(25, 6, 25, 18)
+    p.line(6, 12, 24, 12)
+    for d in range(4):
+        p.line(6 + d, 12 - d, 6 + d, 12 + d)
+        p.line(24 - d, 12 - d, 24 - d, 12 + d)
+
+
+def fillet(p):
+    p.line(6, 4, 6, 12)
+    p.arc(14, 12, 8, 8, 180, 270)
+    p.line(14, 20, 24, 20)
+
+
+def trim(p):
+    p.line(4, 12, 15, 12)
+    p.line(15, 12, 25, 12, (150, 150, 160))
+    p.line(15, 4, 15, 20)
+    p.line(19, 8, 23, 16, ACCENT)
+    p.line(23, 8, 19, 16, ACCENT)
+
+
+def curve_utils(p):
+    p.arc(12, 16, 8, 8, 0, 180)
+    p.line(20, 6, 26, 6)
+    p.line(23, 3, 23, 9)
+
+
+def xforms(p):
+    p.box(4, 11, 12, 19)
+    p.box(16, 4, 24, 12)
+    p.line(12, 11, 16, 8, ACCENT)
+    p.line(14, 7, 16, 8, ACCENT)
+
+
+def zoom(p):
+    p.arc(13, 10, 6, 6, 0, 360)
+    p.line(17, 14, 24, 21)
+    p.line(18, 14, 25, 21)
+    p.line(10, 10, 16, 10)
+    p.line(13, 7, 13, 13)
+
+
+def pan(p):
+    p.line(15, 3, 15, 21)
+    p.line(5, 12, 25, 12)
+    for d in range(3):
+        p.line(15 - d, 4 + d, 15 + d, 4 + d)
+        p.line(15 - d, 20 - d, 15 + d, 20 - d)
+        p.line(6 + d, 12 - d, 6 + d, 12 + d)
+        p.line(24 - d, 12 - d, 24 - d, 12 + d)
+
+
+def dyn_zoom(p):
+    p.box(5, 8, 13, 16)
+    p.box(16, 4, 25, 20)
+    p.line(13, 12, 16, 12, ACCENT)
+
+
+def rotate(p):
+    p.arc(15, 12, 8, 8, 30, 330)
+    p.line(22, 8, 23, 4, ACCENT)
+    p.line(22, 8, 18, 7, ACCENT)
+
+
+def cube(p, hidden=False, dimmed=False, shaded=False):
+    front = [(6, 9), (18, 9), (18, 20), (6, 20)]
+    back = [(x + 6, y - 5) for x, y in front]
+    if shaded:
+        p.fill(7, 10, 17, 19, (120, 140, 200))
+        for y in range(5):
+            p.line(7 + y + 1, 9 - y - 1, 23 - (4 - y), 9 - y - 1, (160, 175, 225))
+    for k in range(4):
+        p.line(*front[k], *front[(k + 1) % 4])
+    p.line(*back[0], *back[1])
+    p.line(*back[1], *back[2])
+    p.line(*front[0], *back[0])
+    p.line(*front[1], *back[1])
+    p.line(*front[2], *back[2])
+    if not hidden:
+        p.line(*back[2], *back[3], (140, 140, 150) if dimmed else INK)
+        p.line(*back[3], *back[0], (140, 140, 150) if dimmed else INK)
+        p.line(*front[3], *back[3], (140, 140, 150) if dimmed else INK)
+
+
+def perspective(p):
+    p.line(4, 5, 26, 9)
+    p.line(4, 19, 26, 15)
+    p.line(4, 5, 4, 19)
+    p.line(26, 9, 26, 15)
+    p.line(12, 6, 12, 18)
+    p.line(19, 8, 19, 16)
+
+
+ICONS = {
+    # The Tools palette.
+    129: select, 400: line, 506: arc, 501: circle, 600: ellipse, 1400: polygon, 705: spline,
+    300: text, 224: dimension, 1300: fillet, 207: trim, 1800: curve_utils, 1500: xforms,
+    # The view palette.
+    192: zoom, 190: pan, 191: dyn_zoom, 194: rotate,
+    278: lambda p: cube(p), 280: lambda p: cube(p, dimmed=True), 279: lambda p: cube(p, hidden=True),
+    281: lambda p: cube(p, hidden=True, shaded=True), 282: perspective,
+}
+
+
+def bmp(p):
+    row = W * 3
+    pad = (4 - row % 4) % 4
+    data = b""
+    for y in range(H - 1, -1, -1):
+        data += b"".join(bytes((b, g, r)) for r, g, b in p.px[y]) + b"\0" * pad
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return header + info + data
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "bitmaps")
+    os.makedirs(out, exist_ok=True)
+    for icon, draw in ICONS.items():
+        for pressed in (False, True):
+            p = Picture(PRESSED_GROUND if pressed else GROUND)
+            if pressed:
+                p.dx = p.dy = 1
+            draw(p)
+            number = icon + PRESSED_OFFSET if pressed else icon
+            with open(os.path.join(out, f"{number}.bmp"), "wb") as f:
+                f.write(bmp(p))
+
+
+if __name__ == "__main__":
+    main()

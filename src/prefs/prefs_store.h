@@ -170,6 +170,7 @@ public:
     double gridMin[3] = {0, 0, 0};
     double gridMax[3] = {0, 0, 0};
     uint8_t axisShown = 0;
+    uint8_t triadShown = 1;
 
 private:
     template <class G> G* Add();

@@ -113,7 +113,9 @@ void DrawWindow_StoreDocumentState(DrawWindow* record) {
         MsgLine_Show(1, 0, Menu_Text(kNoWindowPrompt).c_str());
         return;
     }
-    if (!record || record->kind != WINDOW_KIND_MODEL)
+    // Only the current window holds the globals (a window made current later keeps what it got
+    // when it was left).
+    if (!record || record->kind != WINDOW_KIND_MODEL || record->id != CurrentId())
         return;
     // The active window's saved views are the global list; its main view and work plane follow
     // the globals.
@@ -197,6 +199,13 @@ void RefreshDocumentMenus() { UpdateViewsMenu(); }
 int16_t OpenModelWindow(int16_t forced) {
     DrawWindow* previous = nullptr;
     GetCurrentWindow(&previous);
+    if (previous)
+        DrawWindow_StoreDocumentState(previous);
+    // The window's document: the active one while no window shows it (start-up, a document
+    // made before its window), else a new empty one.
+    bool docInUse = false;
+    for (int16_t i = 0; i < gWindowCount && gDocument; ++i)
+        docInUse = docInUse || (gWindows[i] && gWindows[i]->document == gDocument);
     if (gDocument)
         DeselectAll();
     View_SetDrawingViewEdit(5);
@@ -214,14 +223,7 @@ int16_t OpenModelWindow(int16_t forced) {
     if (previous)
         HideAsCurrent(previous);
 
-    // The window's document: the active one while no window shows it (start-up, a document
-    // made before its window), else a new empty one.
-    bool shown = false;
-    for (int16_t i = 0; i < gWindowCount && gDocument; ++i)
-        shown = shown || (gWindows[i] && gWindows[i] != record && gWindows[i]->document == gDocument);
-    if (!gDocument || shown) {
-        if (previous)
-            DrawWindow_StoreDocumentState(previous);
+    if (!gDocument || docInUse) {
         gDocument = nullptr;
         Document_CreateActive();
         if (previous) {

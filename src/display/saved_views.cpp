@@ -65,7 +65,9 @@ ViewClass* View_StandardView(int16_t kind, int16_t alternateAxes) {
     ViewClass* remembered = gCurrentView;
     View_CreateStandardView(kind, alternateAxes, name.c_str());
     ViewClass* made = gCurrentView;
-    gCurrentView = remembered;
+    // The view drawn through stays; with none yet, it is the new main view.
+    if (remembered)
+        gCurrentView = remembered;
     return made;
 }
 

@@ -307,7 +307,7 @@ TEST_F(SavedViews, InvalidCountsAndRawStreams) {
         {"0000", 1, 1},      // no records at all
         {"FFFF", 0, 1},      // negative
         {"2711", 0, 1},      // 10001
-        {"7FFF", 0, 0},      // far beyond the file
+        {"7FFF", 0, 1},      // far beyond the limit
         {"2710", 0, 0},      // 10000 announced, none there
     };
     for (const auto& c : cases) {

@@ -114,10 +114,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 void FileNew() {
-    if (!FILE_CloseDocument())
+    // Each document has its own window: a new window with a new empty document.
+    if (OpenModelWindow(0) < 0)
         return;
-    if (gAppContext && !FindWindowById(gAppContext->activeWindow, static_cast<DrawWindow**>(nullptr)))
-        gAppContext->activeWindow = OpenModelWindow(0);
     LoadStartupTemplate();
     SetDocumentModified(false);
     if (gAppContext)

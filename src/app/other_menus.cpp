@@ -15,6 +15,7 @@
 #include "dialogs/message_box.h"
 #include "dialogs/palette_dialogs.h"
 #include "display/render_options.h"
+#include "display/view_commands.h"
 #include "display/view_palette.h"
 #include "display/window_table.h"
 #include "document/document.h"
@@ -130,7 +131,7 @@ void DoViewMenuCommand(int16_t item) {
     if (item == 1) {
         RedrawView();
     } else if (item >= 3 && item <= 10) {
-        NotAvailable("View", item);
+        SetViewFromMenu(item);
     } else if ((item >= 12 && item <= 15) || (item >= 22 && item <= 30)) {
         ViewClass::HandleViewCommand(nullptr, item);
     } else if (item == 17) {

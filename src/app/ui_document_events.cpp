@@ -1,6 +1,9 @@
 // The interface's side of the document events.
 #include "app/ui_document_events.h"
 
+#include "app/app_context.h"
+#include "display/window_table.h"
+
 #include "dialogs/ent_edit_dlg.h"
 #include "document/doc_change.h"
 #include "document/document.h"
@@ -32,6 +35,9 @@ void UiDocumentEvents::ModifiedChanged() {
         qenMenuBar::EnableItem(kFileMenu, kFileItemOfferedWhenModified, 1);
     // Save follows the modified flag.
     qenMenuBar::EnableItem(kFileMenu, kFileSaveItem, IsDocumentModified() ? 1 : 0);
+    // The title shows the modified mark.
+    if (gAppContext)
+        UpdateWindowTitle(gAppContext->activeWindow);
 }
 
 void UiDocumentEvents::UndoHistoryChanged() {

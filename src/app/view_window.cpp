@@ -9,6 +9,9 @@
 #include "app/win_cursors.h"
 #include "app/win_table.h"
 #include "display/draw_window_ops.h"
+#include "display/render_options.h"
+#include "display/repaint.h"
+#include "input/message_line.h"
 #include "display/sys_gl.h"
 #include "display/window_table.h"
 #include "input/entry_bar.h"
@@ -116,8 +119,8 @@ void ScrollStep(int16_t direction, w32::WPARAM wParam) {
     gScrollReentry = false;
 }
 
-// Until views draw themselves the client is cleared to the background colour.
-void Repaint(w32::HWND hwnd, w32::HDC dc) {
+// The client cleared to the background colour (while the view cannot draw itself yet).
+void ClearClient(w32::HWND hwnd, w32::HDC dc) {
     RGB8 colour{255, 255, 255};
     if (gPrefsStore && gPrefsStore->ColorGroup())
         colour = *gPrefsStore->ColorGroup()->GetBackground();
@@ -144,8 +147,13 @@ void Paint(w32::HWND hwnd) {
     w32::PAINTSTRUCT ps;
     w32::HDC dc = w32::BeginPaint(hwnd, &ps);
     SYS_SetCurrentWindow(hwnd);  // frames drawn while painting go to this window
-    if (record && dc && !w32::IsIconic(hwnd))
-        Repaint(hwnd, dc);
+    if (record && dc && !w32::IsIconic(hwnd)) {
+        // The view draws itself once the start-up allows drawing; before, the client is cleared.
+        if (gDrawingSuspended || !MessageLine_Exists() || !gRenderOptions || !gMainView)
+            ClearClient(hwnd, dc);
+        else
+            DrawWindow_Repaint(record);
+    }
     SYS_SetCurrentWindow(nullptr);
     w32::EndPaint(hwnd, &ps);
 }

@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "app/win_table.h"
 #include "platform/w32/user.h"
+#include "display/repaint.h"
 #include "display/window_table.h"
 #include "files/doc_save.h"
 
@@ -15,27 +16,6 @@ int16_t gDrawingSuspended = 1;
 namespace {
 int16_t gActiveUnderPointer = 0;
 }  // namespace
-
-void ActivateDrawWindow(WindowRecord* record, int16_t) {
-    if (!record)
-        return;
-    DrawWindow_MakeCurrent(record);
-    WindowCommand(record->id, 1);
-}
-
-int16_t CloseDrawWindowById(int16_t windowId) {
-    WindowRecord* record = nullptr;
-    if (!FindWindowById(windowId, &record))
-        return 1;
-    return FILE_CloseDocument() ? 1 : 0;
-}
-
-void App_CloseAllAndQuit() {
-    gQuitRequest = 1;
-    gBreakFlag = 1;
-    if (WindowTable_Count() > 0 && !FILE_CloseDocument())
-        gQuitRequest = 0;
-}
 
 void Window_SetActive(int16_t windowId) { gActiveUnderPointer = windowId; }
 
@@ -49,7 +29,8 @@ void MessageBarWindow_Create() {
     if (w32::HWND frame = Win_GetAppWindow(APP_FRAME_SLOT))
         w32::GetClientRect(frame, &client);
     int16_t id = -1;
-    CreateDrawWindow(0, static_cast<int16_t>(client.bottom - kEntryBarHeight),
-                     static_cast<int16_t>(client.right), static_cast<int16_t>(client.bottom),
-                     WINDOW_KIND_MESSAGE_BAR, nullptr, &id);
+    if (CreateDrawWindow(0, static_cast<int16_t>(client.bottom - kEntryBarHeight),
+                         static_cast<int16_t>(client.right), static_cast<int16_t>(client.bottom),
+                         WINDOW_KIND_MESSAGE_BAR, nullptr, &id))
+        gMessageBarWindow = id;
 }

@@ -1,4 +1,44 @@
 // The memory figures in the status area of the active document window.
 #include "display/memory_status.h"
 
-void ShowMemoryStatus() {}
+#include <cstdio>
+
+#include "app/app_context.h"
+#include "app/win2d.h"
+#include "app/win_fonts.h"
+#include "base/win_memory.h"
+#include "display/repaint.h"
+#include "display/window_table.h"
+#include "menus/popup_draw.h"
+
+namespace {
+constexpr int16_t kInterfaceFont = 0;
+constexpr int16_t kInterfaceFontSize = 10;
+}  // namespace
+
+std::string MemoryStatus_Text() {
+    int64_t physical = 0;
+    const int64_t total = Win_GetFreeMemory(&physical);
+    char text[48];
+    std::snprintf(text, sizeof text, kMemoryStatusFormat, static_cast<long>(physical >> 20),
+                  static_cast<long>(total >> 20));
+    return text;
+}
+
+void ShowMemoryStatus() {
+    if (!gAppContext || gAppContext->printing || gMessageBarWindow < 0)
+        return;
+    if (!GetCurrentWindow(nullptr))
+        return;
+    const StatusAreaLayout& l = StatusBar_Layout(gMessageBarWindow);
+    SelectDrawWindow(gMessageBarWindow, 0);
+    W2D_SelectWindow(gMessageBarWindow);
+    PopUp_DrawFrame(l.memory.left, l.memory.top, l.memory.right, l.memory.bottom, 0);
+    W2D_SetColor(W2D_GetSysColor(3, nullptr));
+    W2D_SelectFont(kInterfaceFont, kInterfaceFontSize, 0);
+    const std::string text = MemoryStatus_Text();
+    W2D_TextOut(static_cast<int16_t>(l.memory.left + 1), static_cast<int16_t>(l.memory.bottom - 4),
+                text.c_str());
+    if (gAppContext->activeWindow > 0)
+        SelectDrawWindow(gAppContext->activeWindow, 0);
+}

@@ -1,8 +1,12 @@
 // The memory figures in the status area of the active document window.
 #pragma once
 
+#include <string>
+
 inline constexpr char kMemoryStatusFormat[] = "%3ldM %4ldM";
 
-// Refreshes the free-memory figures in the status area. There are no document windows yet,
-// so there is nothing to refresh.
+// The figures: free physical memory, then physical memory plus free swap, in megabytes.
+std::string MemoryStatus_Text();
+// Draws the figures into the memory box of the message bar (nothing without a current
+// document window, off-screen or before the message bar exists).
 void ShowMemoryStatus();

@@ -1,14 +1,36 @@
-// View commands and their record, and the redraw of a view.
+// The view command table and the views-menu actions.
 #include "display/view_commands.h"
 
 #include <cstdio>
+#include <string>
 
+#include "app/app_context.h"
+#include "app/win2d.h"
 #include "base/log.h"
+#include "dialogs/message_box.h"
+#include "display/doc_window.h"
+#include "display/render_options.h"
+#include "display/repaint.h"
+#include "display/saved_views.h"
+#include "display/trackball.h"
+#include "display/view_palette.h"
+#include "display/window_table.h"
+#include "document/doc_extents.h"
+#include "document/document.h"
+#include "entities/cp_class.h"
+#include "math/matrix3d.h"
+#include "menus/menu_bar.h"
+#include "views/saved_view_record.h"
 #include "views/view_class.h"
 
 namespace {
 
 constexpr int16_t kRefitSavedViews = 110;
+constexpr int16_t kRedraw = 1, kRefresh = 1001, kRedrawStatic = 1000;
+constexpr uint32_t kWorkPlaneViewName = 576;
+constexpr uint32_t kUserViewName = 586;
+constexpr uint32_t kDeleteShownText = 574, kDeleteShownTitle = 575;
+constexpr int16_t kRotationPanelSlot = 12;
 
 std::vector<int16_t>& CommandLog() {
     static std::vector<int16_t> log;
@@ -16,13 +38,133 @@ std::vector<int16_t>& CommandLog() {
 }
 int32_t gDrawViewCalls = 0;
 
+void Redraw(ViewClass* view) {
+    if (view)
+        ViewClass::DrawView(view);
+}
+
+bool UpdatesScrollBars(int16_t code) {
+    return code == 12 || code == 13 || code == 22 || code == 23 || (code >= 25 && code <= 29) ||
+           (code >= 51 && code <= 54) || code == kRefitSavedViews || code == 150;
+}
+
+// The view normal to the work plane: made once under its name, reused afterwards.
+void ViewNormalToWorkPlane() {
+    if (!gWorkPlane)
+        return;
+    Pt3D normal, yAxis;
+    gWorkPlane->GetNormal(&normal);
+    gWorkPlane->GetYAxis(&yAxis);
+    const Pt3D eye = Pt3DScaleToLength(normal, 100.0);
+    const Pt3D origin(0, 0, 0);
+    const std::string name = Menu_Text(kWorkPlaneViewName);
+    if (View_FindSavedViewByName(name.c_str())) {
+        ActivateSavedView(2, 0, name.c_str());
+        if (gMainView)
+            gMainView->SetCamera(eye, origin, yAxis);
+    } else {
+        View_CreateNamedView(eye, origin, yAxis, VIEW_SUBTYPE_WORK_PLANE, name.c_str());
+    }
+    DrawWindow* window = nullptr;
+    if (GetCurrentWindow(&window) && window)
+        DrawWindow_StoreDocumentState(window);
+    Redraw(gMainView);
+}
+
+// The user view of the opposite-view commands: made from the main view when missing.
+ViewClass* UserView() {
+    const std::string name = Menu_Text(kUserViewName);
+    if (!View_FindSavedViewByName(name.c_str()) && gMainView) {
+        const Pt3D eye = gMainView->eyePt, ref = gMainView->refPt, up = gMainView->upPt;
+        const Pt3D lo = gMainView->viewMin, hi = gMainView->viewMax;
+        View_CreateNamedView(eye, ref, up, VIEW_SUBTYPE_NAMED, name.c_str());
+        if (gMainView)
+            gMainView->SetViewWindow(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
+    }
+    ActivateSavedView(2, 0, name.c_str());
+    return View_FindSavedViewByName(name.c_str());
+}
+
+void OppositeView(ViewClass* v, int16_t code) {
+    if (!v)
+        return;
+    const Pt3D lo(v->viewMin.x, v->viewMin.y, 0), hi(v->viewMax.x, v->viewMax.y, 0);
+    const int16_t s = v->Header.subtype;
+    if (s >= 1 && s <= 6) {
+        ActivateSavedView(1, static_cast<int16_t>(s <= 3 ? s + 3 : s - 3), nullptr);
+    } else {
+        const Pt3D eye = v->eyePt, ref = v->refPt, up = v->upPt;
+        Pt3D newEye;
+        if (code == 14) {
+            newEye = ref - (eye - ref);
+        } else {
+            Matrix3D turn;
+            MakeAxisRotation(&ref, up, 180.0, &turn);
+            newEye = TransformPoint(&eye, &turn);
+        }
+        if (ViewClass* user = UserView()) {
+            user->SetCamera(newEye, ref, up);
+            View_SetMainView(user);
+        }
+    }
+    if (gMainView) {
+        gMainView->SetViewWindow(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
+        ViewClass::HandleViewCommand(gMainView, kRefresh);
+    }
+}
+
 }  // namespace
 
 int16_t ViewClass::HandleViewCommand(ViewClass* view, int16_t command) {
     CommandLog().push_back(command);
     if (!view)
         view = gCurrentView;
+    if (gAppContext && gAppContext->activeWindow != -1)
+        W2D_SelectWindow(gAppContext->activeWindow);
     switch (command) {
+    case kRedraw:
+    case kRefresh: Redraw(view); break;
+    case 12: ViewNormalToWorkPlane(); break;
+    case 13:
+        // The work-plane menu's "plane from view" sets a plane only when its menu exists.
+        break;
+    case 14:
+    case 15: OppositeView(view, command); break;
+    case 22:
+        if (view)
+            view->SetZoom(3, 2.0);
+        break;
+    case 23:
+        if (view)
+            view->SetZoom(3, 0.5);
+        break;
+    case 24:
+        if (view)
+            view->RestorePreviousView(1);
+        break;
+    case 25:
+        if (view)
+            view->ZoomExtents(0, 1);
+        break;
+    case 26:
+        if (view)
+            view->ZoomRect(2, 0, 0, 0, 0);
+        break;
+    case 27:
+        if (view)
+            view->ZoomRect(1, 0, 0, 0, 0);
+        break;
+    case 28:
+    case 29:
+        if (view) {
+            view->SetZoom(command == 28 ? 1 : 2, 0.0);
+            Redraw(view);
+        }
+        break;
+    case 30:
+        if (view)
+            view->ZoomExtents(1, 1);
+        break;
     case kRefitSavedViews:
         View_RefitSavedViews();
         if (gMainView) {
@@ -32,23 +174,90 @@ int16_t ViewClass::HandleViewCommand(ViewClass* view, int16_t command) {
             LOGGER_TraceIn("Views", text, nullptr, 0);
         }
         break;
-    case 0:
-    case 1:
-    case 1001:
-        if (view)
-            ViewClass::DrawView(view);
+    case kRedrawStatic:
+        if (view && gRenderOptions) {
+            // The quick redraw of wireframe draws straight into the window (mode 12 is not
+            // turned into the scene's wireframe).
+            const bool wire = gRenderOptions->StaticMode == 1;
+            ViewClass::DrawView(view, wire ? 12 : gRenderOptions->StaticMode, 1, wire ? 0 : 1,
+                                nullptr);
+        } else {
+            Redraw(view);
+        }
         break;
-    default: break;
+    default: break;  // 51-54 the interactive view tools and 150 the view dialog come with them
     }
+
+    if (UpdatesScrollBars(command)) {
+        View_UpdateScrollBars();
+        StatusBar_Draw();
+    }
+    if (command != kRedraw && command != kRefitSavedViews && command != kRedrawStatic) {
+        if (gAppContext)
+            UpdateWindowTitle(gAppContext->activeWindow);
+        if (gAppContext && gAppContext->IsWindowSlotChecked(kRotationPanelSlot) && gTrackball)
+            gTrackball->Draw(1);
+    }
+    SetExtentsStale(1);
     return 1;
 }
 
-// The view drawing comes with the drawing of views by display mode; until then a redraw is
-// only counted.
-void ViewClass::DrawView(ViewClass* /*view*/) { ++gDrawViewCalls; }
+void SetViewFromMenu(int16_t item) {
+    if (item < 0) {
+        const int32_t wanted = -static_cast<int32_t>(item);
+        int32_t n = 0;
+        std::string name;
+        for (const auto& v : gSavedViews) {
+            if (v && View_IsLiveSavedView(*v) && v->Header.subtype == VIEW_SUBTYPE_NAMED &&
+                ++n == wanted) {
+                name = v->name;
+                break;
+            }
+        }
+        ActivateSavedView(2, 0, name.c_str());
+    } else if (item >= 3 && item <= 15) {
+        ActivateSavedView(1, static_cast<int16_t>(item - 2), nullptr);
+    }
+    ViewClass::HandleViewCommand(gMainView, kRefresh);
+    SetExtentsStale(1);
+    View_UpdateScrollBars();
+    ViewPalette_UpdateMarks();
+}
+
+bool View_DeleteSavedViewNamed(const char* name) {
+    if (!name)
+        return false;
+    for (auto it = gSavedViews.begin(); it != gSavedViews.end(); ++it) {
+        ViewClass* v = it->get();
+        if (!v || v->name != name)
+            continue;
+        if (gMainView && v->name == gMainView->name) {
+            ShowMessageBox(1, Menu_Text(kDeleteShownText).c_str(),
+                           Menu_Text(kDeleteShownTitle).c_str());
+            continue;  // another view of that name further down may go
+        }
+        if (v == gCurrentView)
+            continue;
+        gSavedViews.erase(it);
+        UpdateViewsMenu();
+        SetDocumentModified(true);
+        return true;
+    }
+    return false;
+}
+
+void View_DeleteSavedView(int16_t item) {
+    std::string text = qenMenuBar::GetItemText(VIEWS_MENU_DELETE, item);
+    if (text.size() > 255)
+        text.resize(255);
+    View_DeleteSavedViewNamed(text.c_str());
+}
+
+void View_NormalToWorkPlaneCommand() { ViewClass::HandleViewCommand(gMainView, 13); }
 
 const std::vector<int16_t>& View_CommandLog() { return CommandLog(); }
 int32_t View_DrawViewCount() { return gDrawViewCalls; }
+void View_CountDrawView() { ++gDrawViewCalls; }
 void View_ResetCommandLog() {
     CommandLog().clear();
     gDrawViewCalls = 0;

@@ -9,6 +9,8 @@
 #include "base/istring.h"
 #include "dialogs/prompt_number.h"
 #include "display/render_options.h"
+#include "display/repaint.h"
+#include "display/saved_views.h"
 #include "display/window_table.h"
 #include "input/message_line.h"
 #include "views/view_class.h"
@@ -35,8 +37,19 @@ int16_t DisplayViewEnvironment::EyeClip() const {
 }
 
 void DisplayViewEnvironment::ViewCommand(ViewClass* view, int16_t code) {
+    if (code == 0) {
+        if (ViewClass* shown = view ? view : gCurrentView)
+            ViewClass::DrawView(shown);
+        return;
+    }
     ViewClass::HandleViewCommand(view, code);
 }
+
+void DisplayViewEnvironment::RepaintStatus() { StatusBar_Draw(); }
+
+void DisplayViewEnvironment::UpdateScrollBars(ViewClass* /*view*/) { View_UpdateScrollBars(); }
+
+void DisplayViewEnvironment::ViewsMenuChanged() { UpdateViewsMenu(); }
 
 bool DisplayViewEnvironment::PromptNumber(int32_t promptText, double* value) {
     return UI_PromptNumber(promptText, value);

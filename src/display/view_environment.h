@@ -19,6 +19,9 @@ public:
     void MessageLine(int32_t text, int16_t kind) override;
     bool BreakRaised() const override;
     void SelectDrawingWindow() override;
+    void RepaintStatus() override;
+    void UpdateScrollBars(ViewClass* view) override;
+    void ViewsMenuChanged() override;
 };
 
 // The one instance; the program installs it at start-up (View_InstallEnv).

@@ -22,10 +22,6 @@ namespace {
 
 constexpr int16_t kFileMenu = 129;
 constexpr int16_t kRefitCommand = 110;
-// Where a new model window opens when nothing else says so.
-constexpr int16_t kModelLeft = 0, kModelTop = 0, kModelRight = 640, kModelBottom = 480;
-// The window a new document's view shows before it is fitted, in inches.
-constexpr double kNewViewHalfSize = 5.0;
 
 void UpdateFileItems() {
     const int16_t enable = gWindowCount < DRAW_WINDOW_MAX ? 1 : 0;
@@ -185,7 +181,24 @@ void DrawWindow_ClearTable() {
     gWindowCount = 0;
 }
 
+namespace {
+// The documents of the windows that are not active go with their records; the active one stays
+// the caller's (gDocument).
+void DeleteInactiveDocuments() {
+    for (DrawWindow* w : gWindows) {
+        if (!w || !w->document || w->document == gDocument || !Document_IsLive(w->document))
+            continue;
+        Document* doc = w->document;
+        for (DrawWindow* other : gWindows)
+            if (other && other->document == doc)
+                other->document = nullptr;
+        delete doc;
+    }
+}
+}  // namespace
+
 void DrawWindow_DeleteAll() {
+    DeleteInactiveDocuments();
     for (DrawWindow*& w : gWindows) {
         if (w) {
             if (w->id >= 0)
@@ -287,61 +300,6 @@ void DrawWindow_MakeCurrent(DrawWindow* record) {
     View_SetMainView(record->curView);
 }
 
-int16_t OpenModelWindow(int16_t /*flags*/) {
-    int16_t id = -1;
-    if (!CreateDrawWindow(kModelLeft, kModelTop, kModelRight, kModelBottom, WINDOW_KIND_MODEL,
-                          nullptr, &id))
-        return -1;
-    DrawWindow* record = nullptr;
-    FindWindowById(id, &record);
-    if (!record)
-        return -1;
-    record->document = gDocument;
-    // The window's first view: the general view, showing a few inches round the origin.
-    auto view = std::make_unique<ViewClass>();
-    view->SetStandardOrientation(8, 0);
-    view->SetSubType(8);
-    view->viewMin = Pt3D(-kNewViewHalfSize, -kNewViewHalfSize, view->viewMin.z);
-    view->viewMax = Pt3D(kNewViewHalfSize, kNewViewHalfSize, view->viewMax.z);
-    record->curView = view.get();
-    record->views.push_back(std::move(view));
-    DrawWindow_MakeCurrent(record);
-    int16_t l = 0, t = 0, r = 0, b = 0;
-    if (Win_GetWindowRect16(id, &l, &t, &r, &b))
-        record->SetRectFields(l, t, r, b);
-    View_RefitSavedViews();
-    // The first document window opens maximised in the frame (no placement is kept between
-    // runs yet); a maximised window follows the frame's size, and its views with it.
-    if (DrawWindow_CountModelWindows() == 1)
-        Win_SizeAppWindow(id, 0, 0);
-    return id;
-}
-
-int16_t WindowCommand(int16_t windowId, int16_t operation) {
-    DrawWindow* w = nullptr;
-    if (!FindWindowById(windowId, &w))
-        return 0;
-    if (operation == 2)
-        ++w->refreshCount;
-    return 1;
-}
-
-void UpdateWindowTitle(int16_t windowId) {
-    DrawWindow* w = nullptr;
-    if (!FindWindowById(windowId, &w))
-        return;
-    ++w->titleUpdates;
-    if (w->kind != WINDOW_KIND_MODEL)
-        return;
-    // The document's file name, or the untitled name while it has none.
-    const Document* doc = w->document ? w->document : gDocument;
-    char name[kFileSpecTextSize];
-    const char* shown = doc ? doc->file.GetNameOrUntitled(name, sizeof name) : "";
-    Win_SetAppWindowTitle(w->id, shown);
-}
-
-void View_UpdateViewMenuMarks() {}
-
 DrawWindow* WindowTable_AddRecord(int16_t kind) {
     if (gWindowCount >= DRAW_WINDOW_MAX)
         return nullptr;
@@ -365,6 +323,7 @@ bool WindowTable_Holds(const DrawWindow* record) {
 }
 
 void WindowTable_Reset() {
+    DeleteInactiveDocuments();
     for (DrawWindow* w : gWindows)
         if (w && w->id >= 0)
             Win_DestroyAppWindow(w->id);

@@ -79,10 +79,10 @@ public:
     std::string pdfText;
     PdfOptions pdf;  // maps, items and option (-1)
 
-    // What the open path does to a window until the document windows' activation exists:
-    // the view remembered after an open, the refreshes and title updates applied.
+    // The name the window shows while its document has no file ("Untitled 2").
+    std::string defaultName;
+    // The view remembered after an open, and the title updates applied (a diagnostic count).
     int16_t rememberedView = 0;
-    int32_t refreshCount = 0;
     int32_t titleUpdates = 0;
 };
 // The shell's older name of the record.
@@ -128,10 +128,12 @@ DrawWindow* WindowTable_AddRecord(int16_t kind);
 // True while the record is one of the table's (the record itself is not read).
 bool WindowTable_Holds(const DrawWindow* record);
 
-// Opens a model window on the active document at its default place and makes it current;
-// answers its id (-1 when none could be made).
-int16_t OpenModelWindow(int16_t flags);
-// Applies an operation (1 activate and show, 2 the refresh after opening) to a window.
+// Opens a model window and makes it current: on the active document while no window shows it,
+// else on a new empty document; forced leaves the menu bars alone. Its id (-1 when none could be
+// made).
+int16_t OpenModelWindow(int16_t forced);
+// Applies an operation to a window: 1 activate and show it, 2 store the current document's
+// state into it; other operations and unknown ids do nothing (0).
 int16_t WindowCommand(int16_t windowId, int16_t operation);
 // Sets the window title from the document name and state.
 void UpdateWindowTitle(int16_t windowId);

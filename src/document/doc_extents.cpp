@@ -305,6 +305,8 @@ void DrawDocument(int16_t mode) {
     }
 }
 
+void DrawDocumentEntities(int16_t kind) { DrawDocument(kind); }
+
 void ClampFarCoordinates() {
     for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();

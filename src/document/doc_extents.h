@@ -26,6 +26,10 @@ void ComputeListExtents(int16_t mode, Pt3D* centre, Pt3D* min, Pt3D* max);
 void EntityRefBox(EntData* entity, Pt3D* min, Pt3D* max);
 // Draws the document into the current view (modes 1, 2, 3).
 void DrawDocument(int16_t mode);
+// The document's eligible entities in the current view by pass kind: 1 and 3 those not
+// highlighted, then the highlighted ones over them; 2 each entity's cached box. Kind 1 while
+// printing.
+void DrawDocumentEntities(int16_t kind);
 // One pass over the document (1 to 5); answers whether a selected drawable entity exists.
 bool DrawDocumentPass(int16_t pass);
 // Every point coordinate beyond +-1e12 becomes 0.

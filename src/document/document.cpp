@@ -1,6 +1,8 @@
 // One open document: its parts and its modified flag.
 #include "document/document.h"
 
+#include <set>
+
 #include "document/document_events.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -8,7 +10,19 @@
 
 Document* gDocument = nullptr;
 
+namespace {
+std::set<const Document*>& LiveDocuments() {
+    static std::set<const Document*> live;
+    return live;
+}
+}  // namespace
+
+Document::Document() { LiveDocuments().insert(this); }
+
+bool Document_IsLive(const Document* doc) { return doc && LiveDocuments().count(doc) != 0; }
+
 Document::~Document() {
+    LiveDocuments().erase(this);
     if (entities) {
         entities->Clear(true);
         delete entities;

@@ -16,7 +16,7 @@ class UndoList;
 
 class Document {
 public:
-    Document() = default;
+    Document();
     // Deletes the entities with their list, the undo history and the layer tree.
     ~Document();
     Document(const Document&) = delete;
@@ -40,6 +40,10 @@ public:
     uint8_t symbolEditing = 0;     // set while a symbol definition is edited
     uint8_t sketchMode = 0;        // set while a sketch is edited
 };
+
+// True for a document that exists (made and not yet deleted); windows use it to let go of the
+// documents they show.
+bool Document_IsLive(const Document* doc);
 
 // The active document; null while none is open.
 extern Document* gDocument;

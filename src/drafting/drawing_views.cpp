@@ -33,3 +33,5 @@ void DeleteAllDrawingViews() {
         e->SetDeleted(1);
     }
 }
+
+int16_t RedrawDrawingViews(int16_t /*code*/) { return 0; }

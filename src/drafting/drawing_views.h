@@ -2,6 +2,8 @@
 // keeps no drawing views once a document is read).
 #pragma once
 
+#include <cstdint>
+
 class EntData;
 
 // Scale of a drawing view (of the one being edited when view is null); 1.0 without one.
@@ -12,3 +14,6 @@ double GetEntityDrawingScale(EntData* entity, EntData* view);
 // Marks every drawing view of the document deleted and removes its links; its members stay
 // in the document as plain model entities.
 void DeleteAllDrawingViews();
+// Redraws the drawing views of the document with a redraw code (30 their frames, 31 their
+// contents) and answers how many were drawn; this product keeps none, so none are.
+int16_t RedrawDrawingViews(int16_t code);

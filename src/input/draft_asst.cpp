@@ -6,6 +6,7 @@ int16_t gMode = 0;
 uint32_t gSnapKinds = 0xFFFFFFFEu;
 uint32_t gFlags = 1;
 int32_t gResets = 0;
+int16_t gLastResetHow = -1;
 }  // namespace
 
 void DraftAsst::BuildSnapPoints(EntData* /*entity*/) {}
@@ -29,9 +30,11 @@ void DraftAsst::ToggleFlag(uint32_t flag) { gFlags ^= flag; }
 bool DraftAsst::IsFlagOn(uint32_t flag) { return (gFlags & flag) != 0; }
 void DraftAsst::SetTrail() {}
 void DraftAsst::Reset(int16_t how) {
+    gLastResetHow = how;
     if (how == 1)
         ++gResets;
 }
+int16_t DraftAsst::LastResetHow() { return gLastResetHow; }
 int32_t DraftAsst::ResetCount() { return gResets; }
 
 void DraftAsst::ResetSettings() {
@@ -39,6 +42,7 @@ void DraftAsst::ResetSettings() {
     gSnapKinds = 0xFFFFFFFEu;
     gFlags = 1;
     gResets = 0;
+    gLastResetHow = -1;
 }
 
 void DraftAsst_Delete() { DraftAsst::ResetSettings(); }

@@ -29,6 +29,9 @@ public:
     static void Reset(int16_t how);
     // How often the inference state was reset (tests).
     static int32_t ResetCount();
+    // The kind of the last reset (10 after a redraw: the tracked cursor no longer matches the
+    // picture); -1 before any.
+    static int16_t LastResetHow();
     // Back to the start settings.
     static void ResetSettings();
 };

@@ -20,3 +20,17 @@ int32_t gFocusCycles = 0;
 
 void EntryBar_CycleFocus() { ++gFocusCycles; }
 int32_t EntryBar_FocusCycles() { return gFocusCycles; }
+
+namespace {
+int32_t gEntryBarClicks = 0;
+}  // namespace
+
+void EntryBar_Redraw(int16_t /*mode*/) {}
+
+int16_t EntryBar_HandleClick(int16_t /*windowId*/, int16_t /*x*/, int16_t /*y*/) {
+    ++gEntryBarClicks;
+    return 0;
+}
+
+int32_t EntryBar_ClicksReceived() { return gEntryBarClicks; }
+void EntryBar_ResetClicks() { gEntryBarClicks = 0; }

@@ -13,3 +13,10 @@ int16_t EntryBar_GetEntityMode();
 // window; until then it only counts.
 void EntryBar_CycleFocus();
 int32_t EntryBar_FocusCycles();
+// Redraws the bar (its fields come with the bar's window; nothing to draw until then).
+void EntryBar_Redraw(int16_t mode);
+// A press in the message bar that the status area does not take: the bar's fields take it.
+// Until they exist nothing takes it (0); the presses are counted.
+int16_t EntryBar_HandleClick(int16_t windowId, int16_t x, int16_t y);
+int32_t EntryBar_ClicksReceived();
+void EntryBar_ResetClicks();

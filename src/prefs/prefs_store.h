@@ -183,6 +183,7 @@ public:
     // Whether the model axis is shown: what the view needs of the general preferences until
     // that key exists. The grid's state is the grid group's (prefs/grid_prefs_group.h).
     uint8_t axisShown = 0;
+    uint8_t triadShown = 1;
 
 private:
     template <class G> G* Add();

@@ -14,4 +14,8 @@ public:
     SurfClass();
 
     Pt3D PlaneNormal{0.0, 0.0, 1.0};  // the plane's unit normal
+    // A clipping plane (subtype 10) with this set cuts the shaded views; the view drawing
+    // records which user clip plane it got (-1 none). Neither is stored yet.
+    uint8_t clipping = 0;
+    int16_t clipIndex = -1;
 };

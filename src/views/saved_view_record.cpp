@@ -106,11 +106,35 @@ int16_t View_IsSavedViewNameFree(const char* name) {
     return 1;
 }
 
+bool View_IsLiveSavedView(const ViewClass& v) {
+    return v.Header.typeCode == QEN_VIEW && v.Header.deleted == 0 && v.Header.shown != 0;
+}
+
+ViewClass* View_FindSavedViewByName(const char* name) {
+    if (!name)
+        return nullptr;
+    for (const auto& v : gSavedViews) {
+        if (v && View_IsLiveSavedView(*v) && EqualNoCase(v->name, name, std::string::npos)) {
+            if (v->perspDistance == 0.0)
+                v->perspDistance = -100.0;
+            return v.get();
+        }
+    }
+    return nullptr;
+}
+
+ViewClass* View_FindSavedViewBySubtype(uint8_t subtype) {
+    for (const auto& v : gSavedViews)
+        if (v && View_IsLiveSavedView(*v) && v->Header.subtype == subtype)
+            return v.get();
+    return nullptr;
+}
+
 bool View_ActivateByName(const char* name, int16_t refresh) {
     if (!name)
         return false;
     for (const auto& v : gSavedViews) {
-        if (v && v->Header.typeCode == QEN_VIEW && EqualNoCase(v->name, name, kActivateNameChars)) {
+        if (v && View_IsLiveSavedView(*v) && EqualNoCase(v->name, name, kActivateNameChars)) {
             View_SetMainView(v.get());
             if (refresh) {
                 View_Env().ViewCommand(gCurrentView, kRefreshCommand);
@@ -175,10 +199,13 @@ int16_t View_ReadSavedViews(DocumentStream* s, uint8_t type, int16_t applyMain) 
         ReportDamage("no count, at", 0);
         return 0;
     }
-    if (count == 0)
-        return 1;  // nothing stored (the menus follow the list as it is)
+    if (count == 0) {
+        View_Env().ViewsMenuChanged();  // nothing stored
+        return 1;
+    }
     if (count < 0 || count > VIEW_GROUP_MAX_COUNT) {
         ReportDamage("count", count);
+        View_Env().ViewsMenuChanged();
         return 0;
     }
 

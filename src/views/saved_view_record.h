@@ -25,13 +25,21 @@ ViewClass* View_MainViewRecord();
 // Empties the list of saved views and forgets the main view's record (closing a document, tests).
 void View_ResetSavedViews();
 
+// A live saved view: a view (type 23), not deleted, shown.
+bool View_IsLiveSavedView(const ViewClass& view);
+// The first live saved view in list order whose name equals name without regard to case
+// (whole names); a perspective distance of exactly 0 becomes -100. Null when none.
+ViewClass* View_FindSavedViewByName(const char* name);
+// The first live saved view of a subtype; null when none.
+ViewClass* View_FindSavedViewBySubtype(uint8_t subtype);
+
 // Saved user views in the list: subtype 20, not deleted, shown.
 int32_t View_CountSavedViews();
 // 1 when no undeleted saved view has exactly this name (case-sensitive), else 0.
 int16_t View_IsSavedViewNameFree(const char* name);
-// Makes the saved view with this name (no case, first 200 characters) the window's main and
-// current view (View_SetMainView). Answers whether it was found. With refresh the view is
-// redrawn (view command 1001).
+// Makes the first live saved view with this name (no case, first 200 characters) the window's
+// main and current view (View_SetMainView). Answers whether it was found. With refresh the view
+// is redrawn with the window's title and marks (view command 1001).
 bool View_ActivateByName(const char* name, int16_t refresh);
 
 // The group: a 16-bit count (saved views + 1), the saved user views' records, the main view's

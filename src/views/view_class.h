@@ -149,8 +149,21 @@ public:
     // Runs a view command on a view (null: the current view): 1 and 1001 redraw, 110 refit the
     // saved views after a size change, ...
     static int16_t HandleViewCommand(ViewClass* view, int16_t command);
-    // Redraws a view in the display settings' static mode (defined by the drawing of views).
+    // Redraws a view in the display settings' static mode, the OpenGL pass taking wireframe
+    // (defined by the drawing of views).
     static void DrawView(ViewClass* view);
+    // Redraws a view in a display mode: selectWindow makes the document window the target
+    // around the OpenGL pass, sceneWireframe turns modes 1 and 12 into the OpenGL wireframe
+    // (16); entity, a drawing view that draws its own scene. Nothing while drawing is not
+    // allowed; gCurrentView is put back afterwards.
+    static void DrawView(ViewClass* view, int16_t mode, int16_t selectWindow,
+                         int16_t sceneWireframe, EntData* entity);
+    // The overlays of the view (defined by the display layer): the model axes, the triad, the
+    // page frame and the sun glyph.
+    void DrawAxis();
+    void DrawTriad();
+    void DrawPageFrame();
+    void DrawSunGlyph();
 
     // ---- overlays (defined with the view drawing, display/view_overlays.cpp) ----------------
     // The printer pages, the sheet and the paper of the current window's page set-up in a draw

@@ -55,6 +55,8 @@ public:
     virtual bool WorkPlaneShown(Pt3D* /*origin*/) const { return false; }
     // The own view of the drawing view being edited, null when none is.
     virtual ViewClass* EditedDrawingView() const { return nullptr; }
+    // The list of saved views changed without the document reader rebuilding the views menus.
+    virtual void ViewsMenuChanged() {}
 };
 
 // The installed environment (the default while none is).

@@ -107,7 +107,7 @@ TEST_F(FileMenu, OpenSaveSaveAsAndPrintThroughTheMenuBar) {
     session.dialogs().ScriptOpen(fixture);
     driver().Menu(Cmd(129, 2)).OnIdle([&] {
         EXPECT_EQ(Entities(), 3);
-        EXPECT_EQ(WindowText(docWnd_), "bracket.zd");
+        EXPECT_EQ(WindowText(docWnd_), "bracket.zd--" + gMainView->name);
         EXPECT_EQ(FILE_GetDocumentPath(), fixture);
         // An edit, then Ctrl+S saves it to its file.
         DocEntities()->Add(new LineClass(Pt3D(9, 9, 0), Pt3D(9, 8, 0)));
@@ -119,7 +119,7 @@ TEST_F(FileMenu, OpenSaveSaveAsAndPrintThroughTheMenuBar) {
     });
     driver().Menu(Cmd(129, 6)).OnIdle([&] {
         EXPECT_EQ(FILE_GetDocumentPath(), copy);
-        EXPECT_EQ(WindowText(docWnd_), "copy.zd");
+        EXPECT_EQ(WindowText(docWnd_), "copy.zd--" + gMainView->name);
         plat::DialogAnswer print;
         print.kind = DialogKind::PrintSetup;
         print.print.outputFile = pdf;
@@ -186,7 +186,7 @@ TEST_F(FileMenu, NewCloseAndExit) {
     SetDocumentModified(true);
     gAppContext->pendingPalette = 120;
     gAppContext->pendingItem = 4;
-    MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
+    // New opens a window of its own with a new empty document; nothing is asked.
     DoMenuCommand(129, 1);
     EXPECT_EQ(Entities(), 0);
     EXPECT_FALSE(IsDocumentModified());
@@ -194,13 +194,16 @@ TEST_F(FileMenu, NewCloseAndExit) {
     EXPECT_EQ(gAppContext->pendingPalette, 100);
     EXPECT_EQ(gAppContext->pendingItem, 0);
     EXPECT_EQ(gBreakFlag, 1);
-    EXPECT_EQ(WindowText(docWnd_), "Untitled.zd");
-    // Cancelled, New leaves the document as it was.
-    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
-    SetDocumentModified(true);
-    MSGBOX_ScriptAnswer(FILE_ANSWER_CANCEL);
-    DoMenuCommand(129, 1);
+    EXPECT_NE(gAppContext->activeWindow, docId_);
+    const std::string untitled = Menu_Text(605);
+    EXPECT_EQ(WindowText(Win_GetAppWindow(gAppContext->activeWindow)),
+              untitled + " 2--" + gMainView->name);
+    // The first window keeps its modified document.
+    WindowCommand(docId_, 1);
     EXPECT_EQ(Entities(), 1);
+    EXPECT_TRUE(IsDocumentModified());
+    UpdateWindowTitle(docId_);  // as the document events do on a change of the modified flag
+    EXPECT_EQ(WindowText(docWnd_), untitled + " 1*--" + gMainView->name);
 
     for (auto [item, request] : {std::pair{4, kCloseActiveWindow}, std::pair{22, kCloseAllAndQuit}}) {
         gBreakFlag = 0;

@@ -1,5 +1,6 @@
 // The frame, its MDI client and the document windows: the frame's layout, keys and wheel
 // forwarded to the active document, closing, clicks and double clicks, scroll steps and drops.
+#include "display/window_table.h"
 #include "shell_fixture.h"
 
 #include "app/main_loop.h"
@@ -251,13 +252,17 @@ TEST_F(FrameWindows, DroppedFilesOpenOrMergeKeepingTheDocumentsName) {
     const std::string named = SaveDocument("named.zd");
     const std::string a = SaveDocument("a.zd"), b = SaveDocument("b.zd"), c = SaveDocument("c.zd");
     ASSERT_TRUE(Win_OpenFromShell(named, false));
-    const std::string kept = FILE_GetDocumentPath();
-    // Three files with Shift held on the frame: all merged, the name stays.
+    const int16_t namedWindow = gAppContext->activeWindow;
+    // Three files with Shift held on the frame: all merged into a new window's document, which
+    // keeps its own (new) name; the named document stays in its window.
     HDROP drop = CreateDropHandle({a, b, c}, POINT{5, 5}, false);
     Win_OpenDroppedFiles(drop, kDropMergeKeepName);
     ASSERT_EQ(Win_ShellOpenedFiles().size(), 4u);
     EXPECT_EQ(Win_ShellOpenedFiles()[3], c);
-    EXPECT_EQ(FILE_GetDocumentPath(), kept);
+    EXPECT_NE(gAppContext->activeWindow, namedWindow);
+    EXPECT_EQ(FILE_GetDocumentPath(), "");
+    WindowCommand(namedWindow, 1);
+    EXPECT_EQ(FILE_GetDocumentPath(), named);
     // One file without Shift opens it.
     Win_OpenDroppedFiles(CreateDropHandle({a}, POINT{5, 5}, false), kDropOpenEach);
     EXPECT_EQ(FILE_GetDocumentPath(), a);

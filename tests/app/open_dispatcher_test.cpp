@@ -302,7 +302,9 @@ TEST_F(OpenDispatcher, OpenWithEntitiesGetsFreshWindow) {
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 1);
     EXPECT_NE(context->activeWindow, first);
     EXPECT_STREQ(gDocument->file.name, "two.zd");
-    EXPECT_EQ(Active()->refreshCount, 1);
+    // The fresh window holds a document of its own, into which the file was read.
+    EXPECT_EQ(Active()->document, gDocument);
+    EXPECT_NE(gDocument->entities, list);
     list->Clear(false);
 }
 

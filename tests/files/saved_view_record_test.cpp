@@ -14,6 +14,7 @@
 #include "common/test_support.h"
 #include "drafting/pict_class.h"
 #include "views/saved_view_record.h"
+#include "views/view_env.h"
 #include "views/view_class.h"
 #include "views/view_record.h"
 #include "doc_test_support.h"
@@ -292,23 +293,33 @@ TEST_F(SavedViews, StoredFieldAngleOutOfRangeBecomesSixty) {
 // ---- bad input ------------------------------------------------------------------------------------
 
 TEST_F(SavedViews, InvalidCountsAndRawStreams) {
+    // The views menus are rebuilt for the empty and the invalid counts, not after a cut group.
+    struct MenuWatch : ViewEnvironment {
+        int rebuilt = 0;
+        void ViewsMenuChanged() override { ++rebuilt; }
+    } watch;
+    ViewEnvironment* before = View_InstallEnv(&watch);
     const struct {
         const char* bytes;
         int16_t result;
+        int rebuilt;
     } cases[] = {
-        {"0000", 1},      // no records at all
-        {"FFFF", 0},      // negative
-        {"2711", 0},      // 10001
-        {"7FFF", 0},      // far beyond the file
-        {"2710", 0},      // 10000 announced, none there
+        {"0000", 1, 1},      // no records at all
+        {"FFFF", 0, 1},      // negative
+        {"2711", 0, 1},      // 10001
+        {"7FFF", 0, 1},      // far beyond the limit
+        {"2710", 0, 0},      // 10000 announced, none there
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         View_ResetSavedViews();
         gSavedViews.push_back(FrontView());
+        watch.rebuilt = 0;
         EXPECT_EQ(ReadGroup(Bytes(c.bytes)), c.result);
         EXPECT_EQ(gSavedViews.size(), 1u);
+        EXPECT_EQ(watch.rebuilt, c.rebuilt);
     }
+    View_InstallEnv(before);
     WriteFileBytes(path_, Bytes("0002"));
     DocumentStream* s = STRM_OpenFile(STRM_RAW_BINARY, STRM_MODE_READ, path_.c_str(), nullptr, 0);
     ASSERT_NE(s, nullptr);

@@ -1,0 +1,32 @@
+// What the view drawing calls of the drawing primitives, the overlays, the renderer and the
+// entity kinds that are not built yet. Each answers honestly for what exists now: the
+// overlays, the box and the software shading draw nothing until they are built, texts and
+// polygons are drawn over the picture, there is no renderer and no sun.
+#pragma once
+
+#include <cstdint>
+
+#include "math/pt3d.h"
+
+class EntData;
+class EntListClass;
+
+// A model box drawn as its twelve edges in the current view.
+void ViewDrawBox(const Pt3D* min, const Pt3D* max);
+// The software shading of a display mode into the drawing target.
+void RENDER_DrawDisplayMode(int16_t mode);
+// The renderer with a renderer kind (1-6, -1).
+void ren2_MenuRender(int16_t kind);
+// Whether the model's sun settings ask for the sun glyph.
+bool SunGlyphShown();
+// A text drawn in the stroke font (32000) belongs to the depth-tested scene.
+bool TextIsInStrokeFont(EntData* text);
+// A polygon whose first option byte is set and second clear is drawn in the scene.
+bool PolygonDrawnInScene(EntData* polygon);
+// Draws the text members of a group that lie on visible layers.
+void VisitGroupTextMembers(EntData* group);
+// The overlay entities of a drawing view's scene: kind 1 texts, dimensions and symbols of kind
+// 6; kind 2 hatches and texts.
+void CollectOverlayEntities(EntListClass* list, int16_t kind);
+// A drawing view draws its own geometry between its two partial scenes.
+void DrawingViewScenePass(EntData* drawingView);

@@ -260,10 +260,10 @@ int16_t OpenModelWindow(int16_t forced) {
         StatusBar_Draw();
     } else {
         gBreakFlag = 1;
-        if (firstWindow && gMenuBar) {
+        if (firstWindow && gMainMenuBar) {
             if (gAltMenuBar)
                 gAltMenuBar->Attach(0);
-            gMenuBar->Attach(1);
+            gMainMenuBar->Attach(1);
         }
     }
     UpdateWindowTitle(id);
@@ -318,8 +318,8 @@ void DrawWindow_Close(DrawWindow* record) {
         const bool left = DrawWindow_ActivateNext(id) != 0;
         RefreshDocumentMenus();
         if (!left && !gQuitRequest) {
-            if (gMenuBar)
-                gMenuBar->Attach(0);
+            if (gMainMenuBar)
+                gMainMenuBar->Attach(0);
             if (gAltMenuBar)
                 gAltMenuBar->Attach(1);
             gCurrentPageSetup = nullptr;

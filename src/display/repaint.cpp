@@ -215,7 +215,7 @@ void StatusBar_LayerMenu(int16_t windowId, int16_t x, int16_t y) {
             menu.CheckItem(number, 1);
     }
     if (!items.empty()) {
-        menu.AddSeparator();
+        menu.AppendSeparator();
         ++number;
     }
     const int16_t newItem = ++number;
@@ -223,7 +223,7 @@ void StatusBar_LayerMenu(int16_t windowId, int16_t x, int16_t y) {
     const int16_t managerItem = ++number;
     menu.AddItem(managerItem, Menu_Text(kLayerManagerText).c_str());
 
-    const int16_t chosen = menu.TrackAtWindow(Win_GetAppWindow(windowId), x, y);
+    const int16_t chosen = menu.Track(Win_GetAppWindow(windowId), x, y, 0, nullptr);
     if (chosen == newItem) {
         const int32_t added = layers->AddLayer("", 0, 0);
         if (added > 0) {

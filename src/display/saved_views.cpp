@@ -113,20 +113,25 @@ int16_t ActivateSavedView(int16_t mode, int16_t subtype, const char* name) {
 }
 
 void UpdateViewsMenu() {
+    // Each bar's views menus are emptied, then refilled with the named views in order.
+    for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar})
+        if (bar)
+            for (int16_t menu : kViewsMenus)
+                if (bar->FindMenu(menu))
+                    bar->TruncateBarMenu(menu, 1);
     int16_t n = 0;
-    if (gMenuBar)
-        for (int16_t menu : kViewsMenus)
-            if (gMenuBar->GetNativeSubMenu(menu))
-                gMenuBar->TruncateAfter(menu, 0);
     for (const auto& v : gSavedViews) {
         if (!v || !View_IsLiveSavedView(*v) || v->Header.subtype != VIEW_SUBTYPE_NAMED)
             continue;
         ++n;
-        if (!gMenuBar)
-            continue;
-        for (int16_t menu : kViewsMenus)
-            if (gMenuBar->GetNativeSubMenu(menu))
-                gMenuBar->AddItem(menu, n, v->name.c_str(), 0, 0, View_ViewsMenuCallback);
+        for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar}) {
+            if (!bar)
+                continue;
+            for (int16_t menu : kViewsMenus)
+                if (qenMenu* list = bar->FindMenu(menu))
+                    list->AppendItem(new qenMenuItem(v->name.c_str(), menu * 256 + n, 0, 0,
+                                                     View_ViewsMenuCallback, menu, n));
+        }
     }
     qenMenuBar::EnableItem(VIEW_MENU, 18, n > 0 ? 1 : 0);
     qenMenuBar::EnableItem(VIEW_MENU, 19, n > 0 ? 1 : 0);
@@ -144,11 +149,9 @@ void View_UpdateViewMenuMarks() {
     if (!gMainView)
         return;
     const int16_t s = gMainView->Header.subtype;
-    if (gMenuBar) {
-        for (int16_t k = 1; k <= 8; ++k)
-            gMenuBar->CheckItem(VIEW_MENU, static_cast<int16_t>(k + 2), s == k ? 1 : 0);
-        gMenuBar->CheckItem(VIEW_MENU, 18, s > 14 ? 1 : 0);
-    }
+    for (int16_t k = 1; k <= 8; ++k)
+        qenMenuBar::CheckItem(VIEW_MENU, static_cast<int16_t>(k + 2), s == k ? 1 : 0);
+    qenMenuBar::CheckItem(VIEW_MENU, 18, s > 14 ? 1 : 0);
     View_UpdateScrollBars();
 }
 

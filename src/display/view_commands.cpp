@@ -247,7 +247,7 @@ bool View_DeleteSavedViewNamed(const char* name) {
 }
 
 void View_DeleteSavedView(int16_t item) {
-    std::string text = qenMenuBar::GetItemText(VIEWS_MENU_DELETE, item);
+    std::string text = qenMenuBar::ItemText(VIEWS_MENU_DELETE, item);
     if (text.size() > 255)
         text.resize(255);
     View_DeleteSavedViewNamed(text.c_str());

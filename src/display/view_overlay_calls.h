@@ -11,8 +11,6 @@
 class EntData;
 class EntListClass;
 
-// A model box drawn as its twelve edges in the current view.
-void ViewDrawBox(const Pt3D* min, const Pt3D* max);
 // The software shading of a display mode into the drawing target.
 void RENDER_DrawDisplayMode(int16_t mode);
 // The renderer with a renderer kind (1-6, -1).

@@ -9,6 +9,7 @@
 #include "display/repaint.h"
 #include "display/sys_gl.h"
 #include "display/view_commands.h"
+#include "display/view_draw_marks.h"
 #include "display/view_overlay_calls.h"
 #include "display/window_table.h"
 #include "document/doc_extents.h"
@@ -66,11 +67,11 @@ void DrawViewAids(ViewClass* view, bool withTriad) {
     if (!view)
         return;
     if (View_AxisShown())
-        view->DrawAxis();
+        view->DrawAxis(1);
     if (withTriad && View_TriadShown())
-        view->DrawTriad();
+        view->DrawTriad(1, -1, -1);
     if (PageFrameShown())
-        view->DrawPageFrame();
+        view->DrawPageFrame(1);
 }
 
 void FaceWorkPlaneToView() {
@@ -131,7 +132,7 @@ void ViewClass::DrawView(ViewClass* view, int16_t mode, int16_t selectWindow,
     } else if (mode >= VIEW_MODE_RENDER_FIRST && mode <= VIEW_MODE_RENDER_LAST) {
         ren2_MenuRender(mode == VIEW_MODE_RENDER_LAST ? -1 : mode - 20);
         if (View_TriadShown())
-            view->DrawTriad();
+            view->DrawTriad(1, -1, -1);
     } else if (!GLAvailable() || PrintingOrExport()) {
         if (mode == VIEW_MODE_HIDDEN || mode == VIEW_MODE_HIDDEN_DIMMED ||
             mode == VIEW_MODE_GL_WIREFRAME) {
@@ -349,9 +350,9 @@ int16_t View_DrawScene(ViewClass* view, int16_t mode, EntListClass* list) {
     if (gWorkPlane)
         gWorkPlane->UpdateGlyph(1);
     if (view && View_AxisShown())
-        view->DrawAxis();
+        view->DrawAxis(1);
     if (view && PageFrameShown())
-        view->DrawPageFrame();
+        view->DrawPageFrame(1);
 
     bool drawingView = false, highlighted = false;
     bool overlay = View_DrawSceneEntities(0, 0, mode, 0, list, &drawingView, &highlighted);
@@ -426,7 +427,7 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
                                        nullptr, nullptr, nullptr);
             }
             if (View_TriadShown())
-                view->DrawTriad();
+                view->DrawTriad(1, -1, -1);
         }
         if (gAppContext)
             gAppContext->glFrameOpen = 0;
@@ -434,7 +435,7 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
         SYS_3DCommand(kFrameHook, view, mode);
     }
     if (SunGlyphShown())
-        view->DrawSunGlyph();
+        view->DrawSunGlyph(1, -1, -1);
     // The overlay entities are drawn over the presented picture on every frame, however fast.
     if (mode != VIEW_MODE_SHADING_ONLY) {
         if (status > 0)

@@ -64,8 +64,6 @@ public:
     static uint8_t GetShownMirror();
     // Back to the start-up state of the shared state (tests).
     static void ResetShared();
-    // The grid and the glyph of the plane in the current view (defined by the display layer).
-    void UpdateGlyph(int16_t mode);
     // Turns the plane's working frame towards the current view; 1 when it faces it.
     int16_t IsFacingView();
     // Fits the plane's display rectangle to the current view.

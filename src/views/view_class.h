@@ -158,12 +158,6 @@ public:
     // allowed; gCurrentView is put back afterwards.
     static void DrawView(ViewClass* view, int16_t mode, int16_t selectWindow,
                          int16_t sceneWireframe, EntData* entity);
-    // The overlays of the view (defined by the display layer): the model axes, the triad, the
-    // page frame and the sun glyph.
-    void DrawAxis();
-    void DrawTriad();
-    void DrawPageFrame();
-    void DrawSunGlyph();
 
     // ---- overlays (defined with the view drawing, display/view_overlays.cpp) ----------------
     // The printer pages, the sheet and the paper of the current window's page set-up in a draw

@@ -27,6 +27,7 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "platform/w32/controls.h"
 #include "surfaces/surf_class.h"
 #include "views/saved_view_record.h"
@@ -75,7 +76,7 @@ protected:
         MakeFrame();
         MessageLine_CreateWindow();  // the message line takes the first native slot
         View_InstallEnv(&Display_ViewEnvironment());
-        gMenuBar = new qenMenuBar();
+        Menu_CreateMenuBars();
         gRenderOptions = new RenderOptions();
         gDrawingSuspended = 0;
         gSeen.clear();
@@ -87,8 +88,7 @@ protected:
         View_InstallEnv(nullptr);
         delete gRenderOptions;
         gRenderOptions = nullptr;
-        delete gMenuBar;
-        gMenuBar = nullptr;
+        Menu_DeleteMenuBars();
         ShellTest::TearDown();
     }
     ProbeEntity* Add(int id, int32_t type, uint8_t subtype = 0) {
@@ -427,11 +427,17 @@ TEST_F(DocWindows, WithoutNamedViewsTheViewItemsAreGrey) {
 TEST_F(DocWindows, ActivatingInModeThreeLeavesRecordAndMarksAlone) {
     DrawWindow* w = Record(first);
     ViewClass* stored = w->curView;
-    const int32_t checks = gMenuBar->CheckCount();
+    const auto marks = [] {
+        std::vector<bool> checked;
+        for (int16_t item : {3, 4, 5, 6, 7, 8, 9, 10, 18})
+            checked.push_back(qenMenuBar::IsItemChecked(VIEW_MENU, item));
+        return checked;
+    };
+    const std::vector<bool> checks = marks();
     EXPECT_EQ(ActivateSavedView(3, 2, nullptr), 2);
     EXPECT_EQ(gMainView->Header.subtype, 2);
     EXPECT_EQ(w->curView, stored);
-    EXPECT_EQ(gMenuBar->CheckCount(), checks);
+    EXPECT_EQ(marks(), checks);
     EXPECT_EQ(ActivateSavedView(1, 5, nullptr), 5);
     EXPECT_EQ(w->curView, gMainView);
     EXPECT_EQ(ActivateSavedView(4, 5, nullptr), 0);

@@ -190,19 +190,45 @@ int32_t qenMenuBar::TruncateMenu(int32_t menu, int32_t first) {
     return answer;
 }
 
+namespace {
+
+// The native state bits of a submenu entry at a 1-based position of a bar's menu; MENU_FAILED
+// when the bar has no such entry.
+w32::UINT SubmenuEntryState(const qenMenuBar* bar, int32_t menu, int32_t item) {
+    const qenMenu* m = bar->FindMenu(menu);
+    if (!m || !m->GetSubMenuAt(item))
+        return w32::MENU_FAILED;
+    return w32::GetMenuState(m->GetNativeMenu(), static_cast<w32::UINT>(item - 1),
+                             w32::MF_BYPOSITION);
+}
+
+}  // namespace
+
+// Items by their command id; else, like EnableBarItem and CheckBarItem, the submenu entry at
+// that position.
 bool qenMenuBar::IsItemEnabled(int32_t menu, int32_t item) {
-    for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar})
-        if (bar)
-            if (qenMenuItem* found = bar->FindItem(menu * 256 + item))
-                return found->IsEnabled() != 0;
+    for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar}) {
+        if (!bar)
+            continue;
+        if (qenMenuItem* found = bar->FindItem(menu * 256 + item))
+            return found->IsEnabled() != 0;
+        const w32::UINT state = SubmenuEntryState(bar, menu, item);
+        if (state != w32::MENU_FAILED)
+            return (state & (w32::MF_GRAYED | w32::MF_DISABLED)) == 0;
+    }
     return false;
 }
 
 bool qenMenuBar::IsItemChecked(int32_t menu, int32_t item) {
-    for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar})
-        if (bar)
-            if (qenMenuItem* found = bar->FindItem(menu * 256 + item))
-                return found->IsChecked() != 0;
+    for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar}) {
+        if (!bar)
+            continue;
+        if (qenMenuItem* found = bar->FindItem(menu * 256 + item))
+            return found->IsChecked() != 0;
+        const w32::UINT state = SubmenuEntryState(bar, menu, item);
+        if (state != w32::MENU_FAILED)
+            return (state & w32::MF_CHECKED) != 0;
+    }
     return false;
 }
 

@@ -108,9 +108,9 @@ TEST_F(AppContextTest, PenAndFillColoursAndTheirPopUps) {
     // Two shown colour pop-ups in the palette table (no windows here).
     PopUpClass penPopUp(3, POPUP_CUSTOM, 0, 0, 0, 0), fillPopUp(3, POPUP_CUSTOM, 0, 0, 0, 0);
     for (auto [popUp, menuId] : {std::pair{&penPopUp, int16_t(251)}, std::pair{&fillPopUp, int16_t(250)}}) {
-        popUp->SetGrid(2, 1, 10, 10);
-        popUp->AddCustomItem();
-        popUp->AddCustomItem();
+        popUp->SetGrid(3, 1, 10, 10);  // black, white, red
+        for (int i = 0; i < 3; ++i)
+            popUp->AddCustomItem();
         popUp->SetMenuId(menuId);
         popUp->Shown = 1;
         ASSERT_GE(PopUpTable_Register(popUp), 0);

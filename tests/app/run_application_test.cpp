@@ -14,6 +14,7 @@
 #include "app/palette_visibility.h"
 #include "app/run_trace.h"
 #include "app/win_layer.h"
+#include "display/draw_window_ops.h"
 #include "display/window_table.h"
 #include "platform/w32/gdi.h"
 #include "menus/menu_bar.h"
@@ -190,8 +191,11 @@ TEST_F(RunApplicationTest, TheStartedFrameShowsTheThirteenMenusAndTheShortBarWit
         }
     });
     driver().OnIdle([&] {
-        // Until closing the last document window switches the bars itself, the test does.
-        gAltMenuBar->Attach(1);
+        // Closing the last document window puts up the short bar.
+        DrawWindow* window = nullptr;
+        ASSERT_TRUE(GetCurrentWindow(&window) && window);
+        ASSERT_EQ(CloseDrawWindowById(window->id), 1);
+        EXPECT_EQ(DrawWindow_CountModelWindows(), 0);
         EXPECT_EQ(GetMenu(Win_FrameWindow()), gAltMenuBar->GetMenuList()->GetNativeMenu());
         EXPECT_EQ(GetMenuItemCount(GetMenu(Win_FrameWindow())), 2);
         Menu_ResetCommandsRun();
@@ -201,8 +205,7 @@ TEST_F(RunApplicationTest, TheStartedFrameShowsTheThirteenMenusAndTheShortBarWit
         EXPECT_EQ(Menu_CommandsRun(), (std::vector<std::pair<int16_t, int16_t>>{{129, 1}}))
             << "File > New of the short bar, run once";
         EXPECT_EQ(DrawWindow_CountModelWindows(), 1) << "a document window is open";
-        if (!gMainMenuBar->IsAttached())
-            gMainMenuBar->Attach(1);
+        EXPECT_TRUE(gMainMenuBar->IsAttached()) << "the first window puts the main bar back";
         EXPECT_EQ(GetMenu(Win_FrameWindow()), gMainMenuBar->GetMenuList()->GetNativeMenu());
     });
     CloseFrame();

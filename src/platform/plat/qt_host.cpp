@@ -284,6 +284,18 @@ void QtHost::SurfaceShown(w32::HWND hwnd, bool shown) {
     if (it == windows_.end())
         return;
     it->second->setVisible(shown);
+    if (shown)
+        RaiseOwnedWindows(hwnd);
+}
+
+// Windows owned by a window (palettes, tips) stay above it, with or without a window manager:
+// a window mapped or raised after the palettes it owns would otherwise cover them.
+void QtHost::RaiseOwnedWindows(w32::HWND owner) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    for (auto& [owned, window] : windows_)
+        if (owned != owner && window->isVisible() && w32::GetWindow(owned, w32::GW_OWNER) == owner)
+            window->raise();
 }
 
 void QtHost::SurfaceMoved(w32::HWND hwnd, const w32::RECT& rect) {
@@ -300,10 +312,7 @@ void QtHost::SurfaceActivated(w32::HWND hwnd) {
         return;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         it->second->raise();
-        // Windows owned by it (palettes, tips) stay above it, with or without a window manager.
-        for (auto& [owned, window] : windows_)
-            if (owned != hwnd && window->isVisible() && w32::GetWindow(owned, w32::GW_OWNER) == hwnd)
-                window->raise();
+        RaiseOwnedWindows(hwnd);
     }
     it->second->requestActivate();
 }

@@ -45,6 +45,7 @@ public:
     int PresentCount() const { return presents_; }
 
 private:
+    void RaiseOwnedWindows(w32::HWND owner);
     std::map<w32::HWND, std::unique_ptr<QtHostWindow>> windows_;
     bool keepShown_ = false;
     int presents_ = 0;

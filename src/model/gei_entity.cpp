@@ -265,7 +265,7 @@ int16_t GEI_ReadSatBody(const char* path, SolidClass** solid, ASurfClass** surfa
             *message = "the body makes no entity";
     }
     for (SatReadBody& one : bodies)
-        delete one.body;
+        GEI_DeleteAcisEntity(one.body);
     return made;
 }
 

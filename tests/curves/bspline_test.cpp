@@ -637,9 +637,10 @@ TEST_F(BSplineTest, MakersTakeThePointsOfTheirKind) {
         std::unique_ptr<BSplClass> owned(b);
         EXPECT_EQ(b->Header.subtype, c.subtype);
         EXPECT_EQ(b->NumDefPts, c.definitionPoints);
-        if (c.subtype == 1)
+        if (c.subtype == 1) {
             for (int i = 0; i < 6; ++i)
                 EXPECT_LE(DistanceToCurve(b, pts[i]), b->R7);
+        }
         // Refitted in place: the slopes set up again.
         if (c.subtype == 1) {
             b->SlopeStatus = {1, 1};

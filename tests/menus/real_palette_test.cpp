@@ -63,7 +63,7 @@ bool Holds(const plat::Image& grab, const plat::Image& golden) {
     return false;
 }
 
-// Starts the program, waits for the Tools palette ("[text 1585]" with the shipped texts),
+// Starts the program, waits for the Tools palette ("Tools" with the shipped texts),
 // dumps it, drags its caption by (5, 80) from its outer corner, dumps it again and ends the
 // program with SIGTERM. Writes "before X Y", "after X Y" and "rc N" into geometry.txt.
 constexpr const char* kScript = R"(
@@ -72,7 +72,7 @@ out="$1"; shift
 pid=$!
 w=""
 for i in $(seq 1 480); do
-  w=$(xdotool search --onlyvisible --name 'text 1585' 2>/dev/null | head -1)
+  w=$(xdotool search --onlyvisible --name '^Tools$' 2>/dev/null | head -1)
   [ -n "$w" ] && break
   sleep 0.25
 done

@@ -115,6 +115,22 @@ void CopyRefinement(const BodyData& from, BodyData& to) {
     to.splineRefinementFlag = from.splineRefinementFlag;
 }
 
+// A shape made by several steps whose history the caller merged: validity checked, ids carried
+// from the source through that history.
+KernelResult DeliverThroughHistory(const TopoDS_Shape& shape, const BodyData* source,
+                                   const BRepTools_History* history, const char* invalidText,
+                                   BodyData** out) {
+    if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid())
+        return KernelResult::Failure(KERR_CHECK, invalidText);
+    BodyData* result = NewBodyData(shape);
+    if (result == nullptr)
+        return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    PropagateIds({source}, history, *result);
+    CopyRefinement(*source, *result);
+    *out = result;
+    return KernelResult::Success();
+}
+
 // The result of an algorithm: validity (and, when asked, the volume's sign) checked, ids
 // carried from the input through the history.
 template <class Algo>
@@ -465,16 +481,8 @@ KernelResult KernelSheetThicken(const BodyData* sheet, double thickness, bool bo
         args2.Append(back.Shape());
         Handle(BRepTools_History) second = new BRepTools_History(args2, maker);
         first->Merge(second);
-        const TopoDS_Shape shape = Outward(maker.Shape());
-        if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid())
-            return KernelResult::Failure(KERR_CHECK, "the thickened sheet is not valid");
-        BodyData* result = NewBodyData(shape);
-        if (result == nullptr)
-            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
-        PropagateIds({sheet}, first.get(), *result);
-        CopyRefinement(*sheet, *result);
-        *out = result;
-        return KernelResult::Success();
+        return DeliverThroughHistory(Outward(maker.Shape()), sheet, first.get(),
+                                     "the thickened sheet is not valid", out);
     });
 }
 
@@ -592,16 +600,8 @@ KernelResult KernelTweakFace(const BodyData* body, const KernelRef& faceA, const
         unify.Build();
         Handle(BRepTools_History) history = new BRepTools_History(objects, boolean);
         history->Merge(unify.History());
-        const TopoDS_Shape shape = unify.Shape();
-        if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid())
-            return KernelResult::Failure(KERR_CHECK, "the face brought to the surface is not valid");
-        BodyData* result = NewBodyData(shape);
-        if (result == nullptr)
-            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
-        PropagateIds({body}, history.get(), *result);
-        CopyRefinement(*body, *result);
-        *out = result;
-        return KernelResult::Success();
+        return DeliverThroughHistory(unify.Shape(), body, history.get(),
+                                     "the face brought to the surface is not valid", out);
     });
 }
 

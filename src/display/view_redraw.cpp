@@ -407,8 +407,13 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
             gAppContext->noClipPlanes = n == 0 ? 1 : 0;
     }
     if (SYS_3DCommand(kFrameOpen, view, mode) == 1) {
-        if (gAppContext)
+        // While the frame is open every primitive draws through OpenGL: a line drawn into the
+        // window instead would be covered when the frame is read back over the window.
+        const int16_t savedGlDrawing = gAppContext ? gAppContext->glDrawing : 0;
+        if (gAppContext) {
             gAppContext->glFrameOpen = 1;
+            gAppContext->glDrawing = 1;
+        }
         if (entity) {
             EntListClass list;
             CollectOverlayEntities(&list, 1);
@@ -429,8 +434,10 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
             if (View_TriadShown())
                 view->DrawTriad(1, -1, -1);
         }
-        if (gAppContext)
+        if (gAppContext) {
             gAppContext->glFrameOpen = 0;
+            gAppContext->glDrawing = savedGlDrawing;
+        }
         SYS_3DCommand(kFrameEnd, view, mode);
         SYS_3DCommand(kFrameHook, view, mode);
     }

@@ -1,6 +1,6 @@
 // The real check: the program under the Qt host on an X server (Xvfb) maps its frame, stays up
 // while idle, shows the picture the headless run composes, and ends in order with 0 when the
-// window is asked to close as a window manager asks it.
+// window is asked to close as a window manager asks it; its document window shows the triad.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +45,19 @@ std::string LastLine(const std::string& text) {
     return nl == std::string::npos ? t : t.substr(nl + 1);
 }
 
+// Pure red pixels right of the Tools palette (whose icons carry red marks): the triad's X axis
+// in the model window, which a new document shows by default.
+int RedRightOfThePalette(const plat::Image& img) {
+    int n = 0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 60; x < img.Width(); ++x) {
+            const uint32_t c = img.Pixel(x, y);
+            if (((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80)
+                ++n;
+        }
+    return n;
+}
+
 int RunProgram(const std::string& program, const std::vector<std::string>& args) {
     plat::ProcessOptions options;
     options.wait = true;
@@ -79,6 +92,9 @@ TEST(RealWindow, TheFrameUnderXvfbShowsTheHeadlessPictureAndClosesInOrder) {
     const plat::Image b = plat::Image::Load(composed);
     ASSERT_FALSE(a.IsNull());
     EXPECT_EQ(zdtest::ui::CompareImages(a, b), "");
+    // Both show the model window's own drawing, not only its background.
+    EXPECT_GE(RedRightOfThePalette(b), 15) << "the headless picture shows no triad";
+    EXPECT_GE(RedRightOfThePalette(a), 15) << "the real window shows no triad";
     const std::string log = Find(dir.path() / "real", "AppLog.log");
     ASSERT_FALSE(log.empty());
     EXPECT_NE(LastLine(zdtest::ReadFileBytes(log)).find("Session Closed."), std::string::npos);

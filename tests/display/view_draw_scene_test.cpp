@@ -8,8 +8,10 @@
 #include <filesystem>
 
 #include "common/test_support.h"
+#include "display/view_redraw.h"
 #include "entities/cp_class.h"
 #include "platform/plat/services.h"
+#include "prefs/prefs_store.h"
 
 namespace zdtest {
 namespace {
@@ -132,6 +134,45 @@ TEST_F(ViewDrawSceneTest, TheSceneThroughTheDeviceMatchesItsGoldenPicture) {
     const plat::Image img = DrawDeviceScene();
     ExpectRedLineOnItsProjection(img);
     ExpectGolden(img, "view_scene_device.png");
+}
+
+// The view's own OpenGL pass (what a document window's paint runs): the triad is drawn into the
+// frame, so the picture read back into the window shows it; the pass leaves the
+// drawing-through-OpenGL word as it found it.
+TEST_F(ViewDrawSceneTest, TheOpenGLPassDrawsTheTriadIntoTheFrameTheWindowShows) {
+    Window();
+    gAppContext->printing = 0;
+    gAppContext->glDrawing = 0;
+    gPrefsStore->triadShown = 1;
+    ViewClass* savedMain = gMainView;
+    gMainView = &view_;
+    View_DrawOpenGLPass(&view_, 16, 0, nullptr);
+    gMainView = savedMain;
+    EXPECT_EQ(gAppContext->glDrawing, 0);
+    EXPECT_EQ(gAppContext->glFrameOpen, 0);
+    const plat::Image img = ui::SnapshotClient(window_);
+    ASSERT_FALSE(img.IsNull());
+    // The X axis (red) and the Y axis (in a top view the Z axis is a point) show in the
+    // window: ink near each beyond the work plane's triangle, the X axis in red.
+    Pt3D t[4];
+    view_.GetTriadPoints(-1, -1, t);
+    auto inkNear = [&](const Pt3D& p, bool red) {
+        double px = 0, py = 0;
+        view_.WorldToPixelF(&p, &px, &py);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = static_cast<int>(px) + dx, y = static_cast<int>(py) + dy;
+                if (x < 0 || y < 0 || x >= img.Width() || y >= img.Height())
+                    continue;
+                const uint32_t c = img.Pixel(x, y);
+                if (red ? (Red(c) > 200 && Green(c) < 80 && Blue(c) < 80)
+                        : (c & 0xFFFFFF) != 0xFFFFFFu)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(inkNear(t[0] + (t[1] - t[0]) * 0.9, true)) << "the X axis";
+    EXPECT_TRUE(inkNear(t[0] + (t[2] - t[0]) * 0.8, false)) << "the Y axis";
 }
 
 // The real check: the OpenGL scene in a window of the Qt host on an X server (Xvfb), grabbed

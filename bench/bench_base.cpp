@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,28 @@ void BM_IniReadTenThousandLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_IniReadTenThousandLines)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The goal as a ratio: 10,000 keys in one section against the same keys in 100 sections, read
+// in alternation in the same run (goal: at most 2).
+void BM_IniOneSectionRatio(benchmark::State& state) {
+    IniBenchFile spread(100);
+    IniBenchFile single(1);
+    double spreadTime = 0.0;
+    double singleTime = 0.0;
+    const auto timeRead = [](const std::string& path) {
+        const auto start = std::chrono::steady_clock::now();
+        IniDocument doc;
+        IniReader(path).Read(doc);
+        benchmark::DoNotOptimize(doc.Sections().size());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        spreadTime += timeRead(spread.path());
+        singleTime += timeRead(single.path());
+    }
+    state.counters["ratio"] = spreadTime > 0.0 ? singleTime / spreadTime : 0.0;
+}
+BENCHMARK(BM_IniOneSectionRatio)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

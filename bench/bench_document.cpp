@@ -1,6 +1,18 @@
 // Benchmarks of native documents: writing and reading a document of 100,000 line records and
-// 1,000 solids with their kernel bodies in the binary form, reported in MB/s.
+// 1,000 solids with their kernel bodies in the binary form, reported in MB/s; and a document of
+// 1,000 solids of four kinds opened and saved against Open CASCADE's own binary read and write of
+// the same bodies (the "ratio" counters), with the meshing of the open alone.
+#include <BinTools.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
+#include <OSD_Parallel.hxx>
+#include <TopoDS_Compound.hxx>
+
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <sstream>
+#include <vector>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +20,14 @@
 #include <unistd.h>
 
 #include "base/app_folders.h"
+#include "base/memory.h"
+#include "kernel/occ_body.h"
+#include "kernel/kernel_body.h"
+#include "kernel/sat_body.h"
+#include "model/entity_facets.h"
+#include "model/gei_acis_data.h"
+#include "model/gei_entity.h"
+#include "solids/solid_class.h"
 #include "base/alert_sink.h"
 #include "document/doc_container.h"
 #include "files/doc_reader.h"
@@ -82,11 +102,7 @@ struct BenchDocument {
         DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(), nullptr, 1);
         if (!s)
             return false;
-        if (!FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT)) {
-            STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
-            return false;
-        }
-        return true;
+        return FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT) != 0;
     }
 };
 
@@ -139,6 +155,208 @@ void BM_ReadDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDocument)->Unit(benchmark::kMillisecond);
 
+// ---- 1,000 solids against the kernel's own binary form ---------------------------------------
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Blocks, cylinders, spheres and cones in turn, each a little different.
+void FillMixedSolids(EntListClass* list, int solids) {
+    PREFS_FilePrefs().SetCompactFile(false);
+    GEI_StartKernel();
+    for (int i = 0; i < solids; ++i) {
+        const Pt3D at(3.0 * (i % 40), 3.0 * (i / 40), 0);
+        const double d = 0.001 * i;
+        switch (i % 4) {
+        case 0: list->Add(new BlockClass(at, 1.0 + d, 2.0, 0.5)); break;
+        case 1: list->Add(new CylinderClass(at, 0.6 + d, 0.6 + d, 1.5)); break;
+        case 2: list->Add(new SphereClass(at, 0.8 + d)); break;
+        default: list->Add(new ConeClass(at, 0.9 + d, 1.2)); break;
+        }
+    }
+}
+
+// The bodies of the list's solids as one compound.
+TopoDS_Compound BodiesOf(EntListClass* list) {
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (EntListElement* n = list->GetFirst(); n; n = n->GetNext()) {
+        if (BodyData* body = GEI_GetEntity(n->GetEnt()))
+            builder.Add(compound, body->Shape());
+    }
+    return compound;
+}
+
+bool ReadInto(const std::string& path) {
+    double version = 8.24;
+    DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(), &version, 1);
+    return s && FILE_ReadDocument(s, STRM_BINARY_DOCUMENT, nullptr, version, FILE_READ_OPEN, 1);
+}
+
+// Open of the document (bodies decoded and meshed as the open does) against BinTools::Read of
+// the same bodies, alternating in one run.
+void BM_OpenThousandSolidsRatio(benchmark::State& state) {
+    BenchDocument doc;
+    EntListClass list;
+    gDocument->entities = &list;
+    FillMixedSolids(&list, kSolids);
+    std::ostringstream kernelForm;
+    BinTools::Write(BodiesOf(&list), kernelForm);
+    const std::string kernelBytes = kernelForm.str();
+    doc.Write();
+    list.Clear(true);
+    double open = 0.0, kernel = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (!ReadInto(doc.path)) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        open += Seconds(start);
+        state.PauseTiming();
+        list.Clear(true);
+        state.ResumeTiming();
+        start = std::chrono::steady_clock::now();
+        std::istringstream in(kernelBytes);
+        TopoDS_Shape shape;
+        BinTools::Read(shape, in);
+        benchmark::DoNotOptimize(shape);
+        kernel += Seconds(start);
+    }
+    state.counters["ratio"] = kernel > 0.0 ? open / kernel : 0.0;
+    state.counters["open_s"] = open / std::max<double>(1.0, static_cast<double>(state.iterations()));
+    list.Clear(true);
+    gDocument->entities = nullptr;
+}
+BENCHMARK(BM_OpenThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The decoding of the bodies' stored data alone (as the open decodes them, several at a time)
+// against BinTools::Read of the same bodies.
+void BM_DecodeThousandSolidsRatio(benchmark::State& state) {
+    BenchDocument doc;
+    EntListClass list;
+    gDocument->entities = &list;
+    FillMixedSolids(&list, kSolids);
+    std::ostringstream kernelForm;
+    BinTools::Write(BodiesOf(&list), kernelForm);
+    const std::string kernelBytes = kernelForm.str();
+    std::vector<std::vector<uint8_t>> stored;
+    for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (KernelBodyToSab(GEI_GetEntity(n->GetEnt()), 7, 0, bytes, error))
+            stored.push_back(std::move(bytes));
+    }
+    std::vector<std::pair<const char*, size_t>> inputs;
+    for (const auto& bytes : stored)
+        inputs.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    double decode = 0.0, kernel = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::vector<SatLoadResult> results = SatLoadBodiesOfMany(inputs);
+        decode += Seconds(start);
+        state.PauseTiming();
+        for (SatLoadResult& r : results)
+            for (SatReadBody& b : r.bodies)
+                GEI_DeleteAcisEntity(b.body);
+        state.ResumeTiming();
+        start = std::chrono::steady_clock::now();
+        std::istringstream in(kernelBytes);
+        TopoDS_Shape shape;
+        BinTools::Read(shape, in);
+        benchmark::DoNotOptimize(shape);
+        kernel += Seconds(start);
+    }
+    state.counters["ratio"] = kernel > 0.0 ? decode / kernel : 0.0;
+    state.counters["decode_s"] = decode / std::max<double>(1.0, static_cast<double>(state.iterations()));
+    list.Clear(true);
+    gDocument->entities = nullptr;
+}
+BENCHMARK(BM_DecodeThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Save of the document against BinTools::Write of the same bodies.
+void BM_SaveThousandSolidsRatio(benchmark::State& state) {
+    BenchDocument doc;
+    EntListClass list;
+    gDocument->entities = &list;
+    FillMixedSolids(&list, kSolids);
+    const TopoDS_Compound bodies = BodiesOf(&list);
+    double save = 0.0, kernel = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (!doc.Write()) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        save += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        std::ostringstream out;
+        BinTools::Write(bodies, out);
+        benchmark::DoNotOptimize(out.str().size());
+        kernel += Seconds(start);
+    }
+    state.counters["ratio"] = kernel > 0.0 ? save / kernel : 0.0;
+    list.Clear(true);
+    gDocument->entities = nullptr;
+}
+BENCHMARK(BM_SaveThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The meshing of the open (every solid's body with the values its faceting uses, several at a
+// time) against raw BRepMesh over the same bodies in parallel with the same values.
+void BM_MeshThousandSolidsRatio(benchmark::State& state) {
+    BenchDocument doc;
+    EntListClass list;
+    gDocument->entities = &list;
+    FillMixedSolids(&list, kSolids);
+    std::vector<FacetJob> jobs;
+    std::vector<BodyData*> bodies;
+    for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
+        FacetJob job;
+        job.entity = n->GetEnt();
+        int16_t refine = 0;
+        GetFacetParams(job.entity, &job.params, &refine);
+        job.fullTolerance = refine != 0;
+        jobs.push_back(job);
+        bodies.push_back(GEI_GetEntity(job.entity));
+    }
+    double ours = 0.0, raw = 0.0;
+    for (auto _ : state) {
+        for (BodyData* body : bodies)
+            KernelDeleteFacets(body);
+        auto start = std::chrono::steady_clock::now();
+        GEI_PremeshEntities(jobs);
+        ours += Seconds(start);
+        // The values the run used, read back, for the raw meshing.
+        std::vector<std::pair<double, double>> values;
+        for (BodyData* body : bodies)
+            values.emplace_back(body->meshDeflection, body->meshAngle);
+        for (BodyData* body : bodies)
+            KernelDeleteFacets(body);
+        start = std::chrono::steady_clock::now();
+        OSD_Parallel::For(0, static_cast<int>(bodies.size()), [&](int i) {
+            BRepMesh_IncrementalMesh mesher(bodies[static_cast<size_t>(i)]->Shape(),
+                                            values[static_cast<size_t>(i)].first, Standard_False,
+                                            values[static_cast<size_t>(i)].second, Standard_False);
+        });
+        raw += Seconds(start);
+    }
+    state.counters["ratio"] = raw > 0.0 ? ours / raw : 0.0;
+    state.counters["mesh_s"] = ours / std::max<double>(1.0, static_cast<double>(state.iterations()));
+    list.Clear(true);
+    gDocument->entities = nullptr;
+}
+BENCHMARK(BM_MeshThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    TuneAllocator();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

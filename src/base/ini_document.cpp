@@ -91,15 +91,24 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 
 // ---- Section ------------------------------------------------------------------------------------
 
+namespace {
+
+std::string FoldedKey(const std::string& key) {
+    std::string folded = key;
+    for (char& ch : folded) {
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return folded;
+}
+
+} // namespace
+
 std::ptrdiff_t Section::FindKey(const std::string& key) const {
     if (key.empty())
         return -1;
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        const IniEntry& entry = m_entries[i];
-        if (!entry.IsComment() && Ini::EqualNoCase(entry.key, key))
-            return static_cast<std::ptrdiff_t>(i);
-    }
-    return -1;
+    const auto found = m_index.find(FoldedKey(key));
+    return found == m_index.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
 }
 
 bool Section::FindValue(const std::string& key, std::string& value) const {
@@ -112,18 +121,27 @@ bool Section::FindValue(const std::string& key, std::string& value) const {
 
 void Section::SetValue(const std::string& key, const std::string& value) {
     std::ptrdiff_t i = FindKey(key);
-    if (i >= 0)
+    if (i >= 0) {
         m_entries[static_cast<size_t>(i)].value = value;
-    else
+    } else {
+        if (!key.empty())
+            m_index.emplace(FoldedKey(key), m_entries.size());
         m_entries.push_back(IniEntry{key, value});
+    }
 }
 
 void Section::AddComment(const std::string& text) { m_entries.push_back(IniEntry{std::string(), text}); }
 
 void Section::RemoveValue(const std::string& key) {
     std::ptrdiff_t i = FindKey(key);
-    if (i >= 0)
-        m_entries.erase(m_entries.begin() + i);
+    if (i < 0)
+        return;
+    m_index.erase(FoldedKey(key));
+    m_entries.erase(m_entries.begin() + i);
+    for (auto& [folded, index] : m_index) {
+        if (index > static_cast<size_t>(i))
+            --index;
+    }
 }
 
 void Section::GetKeys(std::vector<std::string>& keys) const {

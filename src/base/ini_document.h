@@ -7,6 +7,7 @@
 #include <istream>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class LogScope;
@@ -82,6 +83,11 @@ protected:
 
     std::vector<IniEntry> m_entries;
     std::string m_name;
+
+private:
+    // Key lines by their key folded to lower case (A..Z only, as keys compare), so that a
+    // section of many keys reads and answers without a search through every line.
+    std::unordered_map<std::string, size_t> m_index;
 };
 
 // A whole ini file: its own (nameless) part holds the entries before the first section

@@ -7,6 +7,7 @@
 #include "base/run_state.h"
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -92,3 +93,11 @@ const MemoryWatchState& MemoryWatch() { return gWatch; }
 void MemoryWatchReset() { gWatch = MemoryWatchState(); }
 
 void MemSetFailAfter(int allowed) { gFailAfter = allowed < 0 ? -1 : allowed; }
+
+void TuneAllocator() {
+    // Give memory back only when 256 MB lie free at the top, ask for 16 MB more each time the
+    // heap grows, and serve blocks up to 32 MB from the heap rather than from fresh mappings.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+}

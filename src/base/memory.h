@@ -19,6 +19,12 @@ int MemFree(void* block);
 // process as out of memory, so that the memory watch warns. label names the allocation.
 bool CheckAllocation(const void* pointer, const char* label);
 
+// Start-up, before anything large is allocated: keeps freed memory in the process instead of
+// handing the top of the heap back to the system after every large free. Meshing a body frees
+// and allocates many mid-sized blocks; with the default thresholds the heap was trimmed and
+// grown again for every face, which cost more than the meshing itself.
+void TuneAllocator();
+
 // Start-up: takes the emergency reserve and sets the low-memory threshold to 15 % of the
 // free memory.
 void InitMemoryCheck();

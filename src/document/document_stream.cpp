@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,13 +21,152 @@ struct DocumentStreamAccess {
     static int& Depth(DocumentStream* s) { return s->depth_; }
     static bool& AfterInlineNumber(DocumentStream* s) { return s->afterInlineNumber_; }
     static bool& ReadFailed(DocumentStream* s) { return s->lastReadFailed_; }
+    static DocumentMemoryFile*& Memory(DocumentStream* s) { return s->memory_; }
 };
+
+// A document written through memory. Every block's length is patched after its contents, so
+// a file stream would flush and seek back once per record; here the whole document is laid out
+// in memory and reaches the disk in one run of writes when it is synced or closed. Only what
+// changed since the last sync is written again.
+struct DocumentMemoryFile {
+    int fd = -1;
+    std::vector<char> data;
+    size_t pos = 0;
+    size_t dirtyFrom = 0;  // the lowest byte changed since the last sync
+};
+
+namespace {
+
+ssize_t MemoryWrite(void* cookie, const char* bytes, size_t size) {
+    auto* m = static_cast<DocumentMemoryFile*>(cookie);
+    if (size == 0)
+        return 0;
+    try {
+        if (m->data.size() < m->pos + size) {
+            if (m->data.capacity() < m->pos + size)
+                m->data.reserve(std::max(m->pos + size, m->data.capacity() * 2));
+            m->data.resize(m->pos + size);
+        }
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return -1;
+    }
+    std::memcpy(m->data.data() + m->pos, bytes, size);
+    m->dirtyFrom = std::min(m->dirtyFrom, m->pos);
+    m->pos += size;
+    return static_cast<ssize_t>(size);
+}
+
+ssize_t MemoryRead(void* cookie, char* bytes, size_t size) {
+    auto* m = static_cast<DocumentMemoryFile*>(cookie);
+    if (m->pos >= m->data.size())
+        return 0;
+    const size_t n = std::min(size, m->data.size() - m->pos);
+    std::memcpy(bytes, m->data.data() + m->pos, n);
+    m->pos += n;
+    return static_cast<ssize_t>(n);
+}
+
+int MemorySeek(void* cookie, off64_t* offset, int whence) {
+    auto* m = static_cast<DocumentMemoryFile*>(cookie);
+    off64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<off64_t>(m->pos);
+    else if (whence == SEEK_END)
+        base = static_cast<off64_t>(m->data.size());
+    else if (whence != SEEK_SET)
+        return -1;
+    const off64_t target = base + *offset;
+    if (target < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    // Past the end the gap reads as zero bytes once something is written there.
+    if (static_cast<size_t>(target) > m->data.size()) {
+        try {
+            m->data.resize(static_cast<size_t>(target));
+        } catch (const std::bad_alloc&) {
+            errno = ENOMEM;
+            return -1;
+        }
+    }
+    m->pos = static_cast<size_t>(target);
+    *offset = target;
+    return 0;
+}
+
+// Writes the changed tail of the memory to the disk.
+bool MemoryToDisk(DocumentMemoryFile* m) {
+    size_t at = m->dirtyFrom;
+    while (at < m->data.size()) {
+        const ssize_t n = ::pwrite(m->fd, m->data.data() + at, m->data.size() - at,
+                                   static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += static_cast<size_t>(n);
+    }
+    m->dirtyFrom = m->data.size();
+    return true;
+}
+
+int MemoryClose(void* cookie) {
+    auto* m = static_cast<DocumentMemoryFile*>(cookie);
+    const bool written = MemoryToDisk(m);
+    const bool closed = ::close(m->fd) == 0;
+    delete m;
+    return written && closed ? 0 : EOF;
+}
+
+// Opens path for writing through memory; null when it cannot be opened.
+std::FILE* OpenMemoryFile(const char* path, DocumentMemoryFile** memory) {
+    const int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    auto* m = new (std::nothrow) DocumentMemoryFile;
+    if (!m) {
+        ::close(fd);
+        return nullptr;
+    }
+    m->fd = fd;
+    const cookie_io_functions_t io{MemoryRead, MemoryWrite, MemorySeek, MemoryClose};
+    std::FILE* f = fopencookie(m, "w+", io);
+    if (!f) {
+        ::close(fd);
+        delete m;
+        return nullptr;
+    }
+    // The memory is the buffer: a large stdio buffer only cuts the number of copies.
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
+    *memory = m;
+    return f;
+}
+
+} // namespace
 
 DocumentStream::DocumentStream(std::FILE* file, uint8_t type) : file_(file), type_(type) {}
 
-DocumentStream::~DocumentStream() {
-    if (file_)
-        std::fclose(file_);
+DocumentStream::~DocumentStream() { Close(); }
+
+int DocumentStream::Close() {
+    if (!file_)
+        return 0;
+    const int result = std::fclose(file_);
+    file_ = nullptr;
+    memory_ = nullptr;  // freed by the close
+    return result == 0 ? 0 : EOF;
+}
+
+int DocumentStream::SyncToDisk() {
+    if (!file_)
+        return 0;
+    if (std::fflush(file_) != 0)
+        return -1;
+    if (memory_ && !MemoryToDisk(memory_))
+        return -1;
+    const int fd = memory_ ? memory_->fd : fileno(file_);
+    return fd >= 0 && ::fsync(fd) == 0 ? 0 : -1;
 }
 
 namespace {
@@ -284,13 +425,19 @@ DocumentStream* STRM_OpenFile(uint8_t type, int16_t mode, const char* path, doub
     if (mode != STRM_MODE_READ && mode != STRM_MODE_WRITE)
         return nullptr;
     // Files are always opened as bytes: line ends are written as LF and read in any form.
-    const char* how = "rb";
-    if (mode == STRM_MODE_WRITE)
-        how = HasBlocks(type) ? "w+b" : "wb";
-    std::FILE* f = std::fopen(path, how);
+    // Documents with blocks are written through memory (their lengths are patched afterwards).
+    DocumentMemoryFile* memory = nullptr;
+    std::FILE* f = nullptr;
+    if (mode == STRM_MODE_READ)
+        f = std::fopen(path, "rb");
+    else if (HasBlocks(type))
+        f = OpenMemoryFile(path, &memory);
+    else
+        f = std::fopen(path, "wb");
     if (!f)
         return nullptr;
     DocumentStream* s = new DocumentStream(f, type);
+    DocumentStreamAccess::Memory(s) = memory;
     // The document container around the two document types, when the caller asks for it.
     if (processHeader && (type == STRM_BINARY_DOCUMENT || type == STRM_ASCII_DOCUMENT)) {
         bool ok = true;
@@ -315,10 +462,7 @@ int STRM_CloseFile(DocumentStream* s, uint8_t type) {
     (void)type;
     if (!s)
         return 0;
-    std::FILE* f = s->GetFile();
-    int result = 0;
-    if (f && std::fflush(f) != 0)
-        result = EOF;
+    const int result = s->Close();
     delete s;
     return result;
 }
@@ -326,11 +470,7 @@ int STRM_CloseFile(DocumentStream* s, uint8_t type) {
 int STRM_Flush(DocumentStream* s) {
     if (!s || !s->GetFile())
         return 0;
-    if (std::fflush(s->GetFile()) != 0)
-        return EOF;
-    if (::fsync(fileno(s->GetFile())) != 0)
-        return -1;
-    return 0;
+    return s->SyncToDisk();
 }
 
 // ---- typed values -------------------------------------------------------------------------------

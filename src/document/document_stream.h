@@ -23,6 +23,8 @@ constexpr uint8_t STRM_RAW_BINARY16 = 16;
 constexpr int16_t STRM_MODE_READ = 20;
 constexpr int16_t STRM_MODE_WRITE = 21;
 
+struct DocumentMemoryFile;
+
 // The open file and the text-form state that belongs to it. Made by STRM_OpenFile (or, for
 // callers that already hold a file, by the constructor, which takes ownership of it) and
 // destroyed by STRM_CloseFile.
@@ -30,6 +32,10 @@ class DocumentStream {
 public:
     DocumentStream(std::FILE* file, uint8_t type);
     ~DocumentStream();
+    // Closes the file; answers 0, or EOF when what was written could not all reach the disk.
+    int Close();
+    // Writes what is held so far to the disk and syncs it; 0, or -1 on a failure.
+    int SyncToDisk();
     DocumentStream(const DocumentStream&) = delete;
     DocumentStream& operator=(const DocumentStream&) = delete;
 
@@ -47,6 +53,9 @@ public:
 private:
     friend struct DocumentStreamAccess;
     std::FILE* file_;
+    // Set when the file is written through memory (see STRM_OpenFile): the descriptor of the
+    // file on the disk that a sync writes to.
+    DocumentMemoryFile* memory_ = nullptr;
     uint8_t type_;
     int depth_ = 0;
     // Set after a number was scanned from inside a line: its separator blank is still unread.

@@ -21,6 +21,7 @@
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
 #include "document/document_events.h"
+#include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "files/link_storage.h"
 #include "files/open_events.h"
@@ -234,16 +235,36 @@ bool FILE_ReaderMakesClass(int type) {
 }
 
 void FILE_PrepareReadEntities(EntData* last) {
-    for (EntData* e : ReadEntities(last)) {
-        if (e->IsDeleted(255) || e->Header.layer == 30000)
+    const std::vector<EntData*> read = ReadEntities(last);
+    const auto skipped = [](EntData* e) { return e->IsDeleted(255) || e->Header.layer == 30000; };
+    const auto shown = [](EntData* e) {
+        return e->IsDisplayable() || e->IsType(QEN_TEXT) || e->IsType(QEN_POINT);
+    };
+    // The bodies first (rebuilt when the document stored only their definition), then their
+    // meshes, made several at a time, then every display in document order.
+    std::vector<FacetJob> meshes;
+    for (EntData* e : read) {
+        if (skipped(e))
             continue;
-        if (auto* solid = dynamic_cast<SolidClass*>(e)) {
-            // The body first (rebuilt when the document stored only its definition), then
-            // its display.
-            if (solid->FeatureState != SOLID_FEATURE_FAILED)
-                solid->EnsureBody();
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        if (!solid)
+            continue;
+        if (solid->FeatureState != SOLID_FEATURE_FAILED)
+            solid->EnsureBody();
+        if (solid->Body && solid->FacetsStale != 0 && shown(e)) {
+            FacetJob job;
+            job.entity = solid;
+            int16_t refine = 0;
+            GetFacetParams(solid, &job.params, &refine);
+            job.fullTolerance = refine != 0;
+            meshes.push_back(job);
         }
-        if (e->IsDisplayable() || e->IsType(QEN_TEXT) || e->IsType(QEN_POINT)) {
+    }
+    GEI_PremeshEntities(meshes);
+    for (EntData* e : read) {
+        if (skipped(e))
+            continue;
+        if (shown(e)) {
             e->Tessellate(1, 0, 0);
             e->UpdateExtents(17);
             DocEvents().EntityRebuilt(e);
@@ -341,6 +362,8 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     EntData* before = LastEntity();
 
     int16_t result = ENT_RECORD_DONE;
+    // The bodies of the records are decoded together once every record is read.
+    GEI_HoldBodiesWhileReading(true);
     for (;;) {
         const int16_t tag = STRM_ReadShort(s, type);
         if (s->LastReadFailed()) {
@@ -372,6 +395,22 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         }
         if (result == ENT_RECORD_STOP)
             break;
+    }
+    GEI_HoldBodiesWhileReading(false);
+    if (result == ENT_RECORD_STOP) {
+        GEI_DropHeldBodies();
+    } else {
+        // A solid whose body cannot be read is kept, to be rebuilt from its definition; bytes
+        // that are whole but not understood stay with it to be written back.
+        std::vector<EntData*> unread;
+        GEI_GiveHeldBodies(&unread);
+        for (EntData* e : unread) {
+            if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+                solid->FeatureState = SOLID_FEATURE_FAILED;
+                if (solid->Body != nullptr)
+                    GEI_DetachEntity(solid);
+            }
+        }
     }
 
     const int16_t level = st->sectionLevel;

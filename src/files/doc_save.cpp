@@ -333,7 +333,6 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
         if (!s) {
             ok = false;
         } else if (!FILE_WriteDocument(nullptr, mode == FILE_SAVE_SELECTION ? 1 : 0, s, type)) {
-            STRM_CloseFile(s, type);
             ok = false;
         } else if (TakeFault(SaveFault::Write)) {
             SetError(-34);

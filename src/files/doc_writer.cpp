@@ -148,9 +148,10 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
     // Old formats carry layer table indexes in the entity records: every entity's number is
     // swapped for its index here and given back by the layer section or on any failure below.
     LayerStorage_PrepareFlat(DocLayers(), formatVersion);
-    auto fail = [] {
+    auto fail = [s, type] {
         LayerStorage_RestoreFlat();
         SetError(kWriteError);
+        STRM_CloseFile(s, type);
         return int16_t{0};
     };
 

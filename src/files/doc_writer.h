@@ -21,9 +21,10 @@ bool FILE_WillWriteEntity(EntData* entity, int16_t selectedOnly, int16_t formatV
 // Writes the body into an open document stream: the preamble, the entity records (each with
 // its link count), the end tag, the link section, the layer section and the owners' sections,
 // and for format versions 0 to 5 the SAT block of the solids. A record whose writer answers 0
-// or less (a body that could not be written) fails the write. Answers 1 on success (the stream
-// is then closed) and 0 on failure (the caller closes it; the application error code is -34);
-// the entities keep their own layer numbers in either case.
+// or less (a body that could not be written) fails the write. The stream is closed in either
+// case (the last of the document may reach the disk only then). Answers 1 on success and 0 on
+// failure (the application error code is -34); the entities keep their own layer numbers in
+// either case.
 int16_t FILE_WriteDocument(const FileSpec* spec, int16_t selectedOnly, DocumentStream* s,
                            uint8_t type);
 // set != 0: remembers the marked entities and marks what is to be written (mode 3: the marked

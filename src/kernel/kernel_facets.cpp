@@ -12,13 +12,16 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <OSD_Parallel.hxx>
 #include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -227,6 +230,60 @@ KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t
         body->meshAngle = v.angle;
         return KernelResult::Success();
     });
+}
+
+int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
+    struct Job {
+        BodyData* body;
+        MeshValues values;
+        bool done = false;
+    };
+    std::vector<Job> jobs;
+    jobs.reserve(bodies.size());
+    std::unordered_set<const void*> faces;
+    for (BodyData* body : bodies) {
+        if (body == nullptr || body->Shape().IsNull())
+            continue;
+        const MeshValues v = MeshValuesFor(*body, nullptr, 0);
+        if (body->meshed && body->meshDeflection == v.deflection && body->meshAngle == v.angle)
+            continue;
+        // Two bodies made from one shape share its faces, and a face must not be meshed by two
+        // threads at once.
+        bool shared = false;
+        std::vector<const void*> own;
+        for (TopExp_Explorer ex(body->Shape(), TopAbs_FACE); ex.More() && !shared; ex.Next()) {
+            const void* face = ex.Current().TShape().get();
+            shared = faces.count(face) != 0;
+            own.push_back(face);
+        }
+        faces.insert(own.begin(), own.end());
+        if (!shared)
+            jobs.push_back(Job{body, v});
+    }
+    if (jobs.empty())
+        return 0;
+    OSD_Parallel::For(0, static_cast<int>(jobs.size()), [&jobs](int i) {
+        Job& job = jobs[static_cast<size_t>(i)];
+        try {
+            if (job.body->meshed)
+                BRepTools::Clean(job.body->Shape());
+            BRepMesh_IncrementalMesh mesher(job.body->Shape(), job.values.deflection, Standard_False,
+                                            job.values.angle, Standard_False);
+            job.done = mesher.IsDone();
+        } catch (...) {
+            job.done = false;  // the body's own run meshes it again and reports the failure
+        }
+    });
+    int32_t meshed = 0;
+    for (Job& job : jobs) {
+        if (!job.done)
+            continue;
+        job.body->meshed = true;
+        job.body->meshDeflection = job.values.deflection;
+        job.body->meshAngle = job.values.angle;
+        ++meshed;
+    }
+    return meshed;
 }
 
 namespace {

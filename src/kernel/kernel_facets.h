@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
@@ -39,6 +40,11 @@ void KernelDeleteFacets(BodyData* body);
 // Makes sure the body's shape carries a triangulation made with these parameters (null: the
 // body's refinement, else the default one); refine as in GEI_SetRefinement.
 KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t refine);
+// Meshes every body as KernelEnsureMesh(body, nullptr, 0) would, several bodies at a time; the
+// meshes are the same as one after the other. A body sharing a face with an earlier one in
+// the list, or one whose meshing fails, is left for its own KernelEnsureMesh. Answers how many
+// bodies were meshed.
+int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies);
 
 // Receives facets face by face: BeginFace for every face of the body in kernel order (counts
 // 0 for a face the mesher left empty; then nothing follows for it), then the face's nodes

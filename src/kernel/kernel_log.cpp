@@ -3,7 +3,12 @@
 
 #include "base/log.h"
 
+#include <mutex>
+
 void KernelLog(int32_t level, const std::string& text) {
+    // Bodies are read and meshed several at a time: their failures reach the log one by one.
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> hold(lock);
     switch (level) {
     case 1:
         Log::Trace(text);

@@ -28,6 +28,7 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <OSD_Parallel.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
@@ -1502,6 +1503,25 @@ bool SatLoadBodies(const char* data, size_t size, std::vector<SatReadBody>& out,
     if (!SatParse(data, size, file, error)) return false;
     if (header) *header = file.header;
     return SatReadBodies(file, out, error);
+}
+
+std::vector<SatLoadResult> SatLoadBodiesOfMany(const std::vector<std::pair<const char*, size_t>>& inputs) {
+    std::vector<SatLoadResult> out(inputs.size());
+    // Each input is read into shapes of its own; nothing is shared between the tasks.
+    OSD_Parallel::For(0, static_cast<int>(inputs.size()), [&](int i) {
+        SatLoadResult& r = out[static_cast<size_t>(i)];
+        try {
+            r.ok = SatLoadBodies(inputs[static_cast<size_t>(i)].first, inputs[static_cast<size_t>(i)].second,
+                                 r.bodies, r.error);
+        } catch (const std::exception& e) {
+            r.ok = false;
+            r.error = e.what();
+        } catch (...) {
+            r.ok = false;
+            r.error = "unknown exception";
+        }
+    });
+    return out;
 }
 
 void SatScaleForUnitCode(int16_t unitCode, double* scale, double* units) {

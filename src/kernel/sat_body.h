@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/kernel_types.h"
@@ -55,6 +56,15 @@ std::vector<SatReadBody> SatReadTopShapes(const SatFile& file, std::vector<std::
 std::vector<Pt3D> SatReadTopPoints(const SatFile& file);
 bool SatLoadBodies(const char* data, size_t size, std::vector<SatReadBody>& out, std::string& error,
                    SatHeader* header = nullptr);
+
+// SatLoadBodies of many independent inputs, several at a time: result i is what
+// SatLoadBodies(inputs[i]) answers, with its bodies and error text.
+struct SatLoadResult {
+    bool ok = false;
+    std::vector<SatReadBody> bodies;
+    std::string error;
+};
+std::vector<SatLoadResult> SatLoadBodiesOfMany(const std::vector<std::pair<const char*, size_t>>& inputs);
 
 // ---- units of SAT files ----------------------------------------------------------------------
 // The scale applied to copies written in a document's length unit and the units value written

@@ -186,6 +186,37 @@ bool SurfaceMeshSink::AddTargetFacet(int32_t faceId, const int32_t corners[4]) {
 
 // ---- faceting runs --------------------------------------------------------------------------
 
+namespace {
+
+// The refinements a faceting of the entity's body runs with.
+void AttachRefinement(EntData* entity, BodyData* body, const FacetParams* params, bool fullTolerance) {
+    const SolidClass* solid = AsSolid(entity);
+    const ASurfClass* surface = AsSurface(entity);
+    if ((solid && solid->HasRefineMark()) || (surface && surface->HasOwnFacetQuality()))
+        fullTolerance = true;
+    const FacetParams p = params ? *params : GEI_DefaultRefinement();
+    GEI_SetRefinement(body, &p, fullTolerance ? 1 : 0);
+}
+
+}  // namespace
+
+void GEI_PremeshEntities(const std::vector<FacetJob>& jobs) {
+    if (Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)
+        return;
+    std::vector<BodyData*> bodies;
+    bodies.reserve(jobs.size());
+    for (const FacetJob& job : jobs) {
+        if (AsSolid(job.entity) == nullptr && AsSurface(job.entity) == nullptr)
+            continue;
+        BodyData* body = GEI_GetEntity(job.entity);
+        if (!KernelIsBody(body))
+            continue;
+        AttachRefinement(job.entity, body, &job.params, job.fullTolerance);
+        bodies.push_back(body);
+    }
+    KernelEnsureMeshes(bodies);
+}
+
 int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, bool countOnly,
                         bool fullTolerance, int32_t* nodeCount) {
     if (nodeCount)
@@ -197,10 +228,7 @@ int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, bool countOn
     BodyData* body = GEI_GetEntity(entity);
     if ((solid == nullptr && surface == nullptr) || !KernelIsBody(body))
         return 0;
-    if ((solid && solid->HasRefineMark()) || (surface && surface->HasOwnFacetQuality()))
-        fullTolerance = true;
-    const FacetParams p = params ? *params : GEI_DefaultRefinement();
-    GEI_SetRefinement(body, &p, fullTolerance ? 1 : 0);
+    AttachRefinement(entity, body, params, fullTolerance);
     int32_t nodes = 0;
     const int32_t polygons = GEI_FacetIntoEntity(entity, body, countOnly, &nodes);
     // The refinements stay attached only while memory is too short to take them off.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_types.h"
@@ -17,6 +18,13 @@ class EntData;
 class SolidClass;
 class qenList;
 struct FacetRec;
+
+// A faceting to come: the entity and the arguments its GEI_FacetEntity run will get.
+struct FacetJob {
+    EntData* entity = nullptr;
+    FacetParams params;
+    bool fullTolerance = false;
+};
 
 // Free memory below which nothing is faceted.
 constexpr int64_t kFacetMinFreeMemory = 100000;
@@ -109,6 +117,10 @@ private:
 // nodes through nodeCount.
 int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, bool countOnly,
                         bool fullTolerance, int32_t* nodeCount);
+// Meshes the bodies of the jobs' entities several at a time ahead of their GEI_FacetEntity runs
+// with the same arguments, which then find their mesh made (the same mesh they would make).
+// Nothing with less than kFacetMinFreeMemory bytes free.
+void GEI_PremeshEntities(const std::vector<FacetJob>& jobs);
 // The run itself, with the refinements attached to the body: empties the face list, receives
 // the faces, then orients them. On any failure the face list is left empty and marked for
 // refaceting; a kernel failure is reported once (not for the error codes -100 and 333) and sets

@@ -26,6 +26,7 @@
 #include "model/gei_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/sat_body.h"
+#include "kernel/kernel_startup.h"
 #include "kernel/sat_file_info.h"
 #include "document/document.h"
 
@@ -35,6 +36,16 @@ std::string gProductId = "Zandor v8.0.824";
 int16_t gSaveMajor = 7, gSaveMinor = 0;
 int16_t gSaveSelection = 1;
 std::unordered_map<EntData*, std::vector<uint8_t>> gRaw;
+// Bodies read while a document is read, held back to be decoded together at its end.
+struct HeldBody {
+    EntData* entity;
+    std::vector<uint8_t> bytes;
+};
+bool gHolding = false;
+std::vector<HeldBody> gHeld;
+
+int16_t GiveReadBody(EntData* entity, std::vector<uint8_t>&& bytes, bool ok,
+                     std::vector<SatReadBody>& bodies, const std::string& error);
 
 bool IsAsciiStream(DocumentStream* s) {
     uint8_t t = s->GetType();
@@ -321,9 +332,21 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit) {
         bytes.resize(used);
         if (std::fseek(f, start + static_cast<long>(used), SEEK_SET) != 0) return -1;
     }
+    if (gHolding && entity->GetCategory() != ENT_CATEGORY_CURVE && GEI_HasAcisData(entity) &&
+        GEI_IsModelerAvailable() == 1) {
+        gHeld.push_back(HeldBody{entity, std::move(bytes)});
+        return 1;
+    }
     std::vector<SatReadBody> bodies;
     std::string error;
-    bool ok = SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), bodies, error);
+    const bool ok = SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), bodies, error);
+    return GiveReadBody(entity, std::move(bytes), ok, bodies, error);
+}
+
+namespace {
+
+int16_t GiveReadBody(EntData* entity, std::vector<uint8_t>&& bytes, bool ok,
+                     std::vector<SatReadBody>& bodies, const std::string& error) {
     BodyData* body = ok && !bodies.empty() ? bodies.front().body : nullptr;
     for (size_t k = 1; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);
     if (!body) {
@@ -367,11 +390,45 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit) {
     return 1;
 }
 
+} // namespace
+
+void GEI_HoldBodiesWhileReading(bool hold) { gHolding = hold; }
+
+int32_t GEI_GiveHeldBodies(std::vector<EntData*>* unread) {
+    std::vector<HeldBody> held;
+    held.swap(gHeld);
+    if (held.empty())
+        return 0;
+    std::vector<std::pair<const char*, size_t>> inputs;
+    inputs.reserve(held.size());
+    for (const HeldBody& h : held)
+        inputs.emplace_back(reinterpret_cast<const char*>(h.bytes.data()), h.bytes.size());
+    std::vector<SatLoadResult> results = SatLoadBodiesOfMany(inputs);
+    int32_t given = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (GiveReadBody(held[i].entity, std::move(held[i].bytes), results[i].ok, results[i].bodies,
+                         results[i].error) == 1)
+            ++given;
+        else if (unread)
+            unread->push_back(held[i].entity);
+    }
+    return given;
+}
+
+void GEI_DropHeldBodies() { gHeld.clear(); }
+
 const std::vector<uint8_t>* GEI_GetRawAcisData(EntData* entity) {
     auto it = gRaw.find(entity);
     return it == gRaw.end() ? nullptr : &it->second;
 }
-void GEI_ForgetRawAcisData(EntData* entity) { gRaw.erase(entity); }
+void GEI_ForgetRawAcisData(EntData* entity) {
+    gRaw.erase(entity);
+    // A held body whose entity goes (a record read and then dropped) is never given.
+    if (!gHeld.empty())
+        gHeld.erase(std::remove_if(gHeld.begin(), gHeld.end(),
+                                   [entity](const HeldBody& h) { return h.entity == entity; }),
+                    gHeld.end());
+}
 void GEI_ResetRawAcisData() { gRaw.clear(); }
 
 int32_t GEI_TakeUnreadBodies() {

@@ -101,13 +101,24 @@ int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream);
 // looked for past it.
 int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit = -1);
 
+// While on, GEI_ReadAcisData of a body (not a curve) keeps the bytes it read and answers 1
+// without decoding them; GEI_GiveHeldBodies then decodes every held body, several at a time,
+// and gives them to their entities in the order they were read, exactly as the reads would
+// have (kept bytes, warnings and unread count alike). Entities whose body could not be given
+// are added to unread; answers how many were given. GEI_DropHeldBodies forgets the held bytes
+// (their entities are being dropped).
+void GEI_HoldBodiesWhileReading(bool hold);
+int32_t GEI_GiveHeldBodies(std::vector<EntData*>* unread);
+void GEI_DropHeldBodies();
+
 // The bodies that reads since the last call could not give their entities (kernel data that
 // is damaged, cannot be turned into a body, or fails the check on open), and starts counting
 // again. The document reader tells the user of them.
 int32_t GEI_TakeUnreadBodies();
 // Kept bytes of entities whose data could not be read; null when none.
 const std::vector<uint8_t>* GEI_GetRawAcisData(EntData* entity);
-// Forgets an entity's kept bytes (on deletion or when it gets a body of its own).
+// Forgets an entity's kept bytes (on deletion or when it gets a body of its own), and its
+// held body.
 void GEI_ForgetRawAcisData(EntData* entity);
 void GEI_ResetRawAcisData();
 

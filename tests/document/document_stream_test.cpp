@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -384,6 +385,32 @@ TEST_F(DocumentStreamTest, BlocksPatchTheirLength) {
     EXPECT_EQ(STRM_Seek(s, STRM_BINARY_DOCUMENT, 4 + length), 0);
     EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), 77);
     STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
+}
+
+// A document is laid out in memory and reaches the disk when it is flushed or closed: a flush
+// in the middle writes what is there, a block closed after it patches the part already on the
+// disk, and a disk that takes nothing makes the close fail.
+TEST_F(DocumentStreamTest, DocumentsReachTheDiskWhenFlushedOrClosed) {
+    DocumentStream* w = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path_.c_str(), nullptr, 0);
+    ASSERT_NE(w, nullptr);
+    const int64_t start = STRM_BeginBlock(w, STRM_BINARY_DOCUMENT);
+    STRM_WriteShort(w, STRM_BINARY_DOCUMENT, 9);
+    EXPECT_EQ(zdtest::ReadFileBytes(path_), "");
+    EXPECT_EQ(STRM_Flush(w), 0);
+    EXPECT_EQ(zdtest::ReadFileBytes(path_), std::string("\0\0\0\0\0\x09", 6));
+    STRM_EndBlock(w, STRM_BINARY_DOCUMENT, start);
+    STRM_WriteShort(w, STRM_BINARY_DOCUMENT, 10);
+    EXPECT_EQ(STRM_CloseFile(w, STRM_BINARY_DOCUMENT), 0);
+    EXPECT_EQ(zdtest::ReadFileBytes(path_), std::string("\0\0\0\x06\0\x09\0\x0A", 8));
+
+    if (std::filesystem::exists("/dev/full")) {
+        for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+            DocumentStream* full = STRM_OpenFile(type, STRM_MODE_WRITE, "/dev/full", nullptr, 0);
+            ASSERT_NE(full, nullptr);
+            STRM_WriteChars(full, type, std::string(100000, 'x').c_str(), 100000);
+            EXPECT_EQ(STRM_CloseFile(full, type), EOF) << int{type};
+        }
+    }
 }
 
 TEST_F(DocumentStreamTest, StringForms) {

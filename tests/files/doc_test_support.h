@@ -73,8 +73,6 @@ protected:
             return {};
         const int16_t ok = FILE_WriteDocument(nullptr, 0, s, type);
         EXPECT_EQ(ok, 1);
-        if (!ok)
-            STRM_CloseFile(s, type);
         SetFileFormatVersion(9);
         return ReadFileBytes(path);
     }

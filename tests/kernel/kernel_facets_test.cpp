@@ -13,6 +13,7 @@
 #include "kernel/body_queries.h"
 #include "kernel/facet_bodies.h"
 #include "kernel/kernel_facets.h"
+#include "kernel/occ_body.h"
 #include "kernel/raw_facets.h"
 
 namespace {
@@ -324,4 +325,32 @@ TEST_F(KernelFacetsTest, HealingClosesAMeshIntoAnOutwardSolid) {
     EXPECT_EQ(GEI_HealBodies({}, &out, options), 0);
     EXPECT_EQ(GEI_HealBodies({nullptr}, &out, options), 0);
     EXPECT_TRUE(out.empty());
+}
+
+// Bodies meshed several at a time: each as its own KernelEnsureMesh would mesh it (the faceting
+// finds the mesh made and hands over the same facets), a body already meshed with its values
+// is left alone, and of two bodies on one shape only the first is meshed here.
+TEST_F(KernelFacetsTest, BodiesMeshedTogetherGetTheirOwnMeshes) {
+    BodyPtr alone = Sphere(Pt3D(0, 0, 0), 2.0);
+    BodyPtr together = Sphere(Pt3D(0, 0, 0), 2.0);
+    BodyPtr cylinder = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 3), 1.0);
+    BodyPtr twin(NewBodyData(cylinder->Shape()));
+    ASSERT_TRUE(KernelEnsureMesh(alone.get(), nullptr, 0).ok());
+    EXPECT_EQ(KernelEnsureMeshes({together.get(), cylinder.get(), twin.get(), nullptr}), 2);
+    EXPECT_TRUE(together->meshed);
+    EXPECT_FALSE(twin->meshed);
+    EXPECT_EQ(KernelEnsureMeshes({together.get()}), 0);
+    CollectSink a, b;
+    ASSERT_TRUE(KernelFacetBody(alone.get(), nullptr, 0, a).ok());
+    ASSERT_TRUE(KernelFacetBody(together.get(), nullptr, 0, b).ok());
+    ASSERT_EQ(a.faces.size(), b.faces.size());
+    for (size_t f = 0; f < a.faces.size(); ++f) {
+        ASSERT_EQ(a.faces[f].points.size(), b.faces[f].points.size());
+        for (size_t k = 0; k < a.faces[f].points.size(); ++k) {
+            const Pt3D& p = a.faces[f].points[k];
+            const Pt3D& q = b.faces[f].points[k];
+            EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z) << f << " " << k;
+        }
+        EXPECT_EQ(a.faces[f].triangles, b.faces[f].triangles);
+    }
 }

@@ -167,3 +167,64 @@ TEST_F(SolidFacetsTest, BodyPositionIsTheCentroid) {
     EXPECT_EQ(none.x, 0.0);
     EXPECT_EQ(Solid_GetBodyPosition(nullptr).z, 0.0);
 }
+
+// Meshing many bodies at once ahead of their faceting gives every solid the facets it gets on
+// its own: same faces, ids, nodes, normals and triangles in the same order.
+TEST_F(SolidFacetsTest, MeshingAheadSeveralAtATimeGivesTheSameFacets) {
+    const auto make = [&](std::vector<SolidClass*>& out) {
+        for (int i = 0; i < 12; ++i) {
+            const double d = 0.1 * i;
+            BodyPtr body;
+            switch (i % 4) {
+            case 0: body = Block(d, 0, 0, d + 1, 2, 0.5); break;
+            case 1: body = Cylinder(Pt3D(d, 0, 0), Pt3D(d, 0, 1.5), 0.6 + d); break;
+            case 2: body = Sphere(Pt3D(d, 3, 0), 0.8 + d); break;
+            default:
+                body = Boolean(KernelBooleanOp::Subtract, Block(d, 0, 0, d + 2, 2, 1),
+                               Cylinder(Pt3D(d + 1, 1, -1), Pt3D(d + 1, 1, 2), 0.4));
+                break;
+            }
+            out.push_back(Hold(std::move(body)));
+        }
+    };
+    std::vector<SolidClass*> serial, ahead;
+    make(serial);
+    make(ahead);
+    for (SolidClass* s : serial)
+        ASSERT_EQ(s->Tessellate(1, 0, 0), 1);
+    std::vector<FacetJob> jobs;
+    for (SolidClass* s : ahead) {
+        s->ClearFacets();
+        FacetJob job;
+        job.entity = s;
+        int16_t refine = 0;
+        GetFacetParams(s, &job.params, &refine);
+        job.fullTolerance = refine != 0;
+        jobs.push_back(job);
+    }
+    GEI_PremeshEntities(jobs);
+    for (SolidClass* s : ahead)
+        ASSERT_EQ(s->Tessellate(1, 0, 0), 1);
+    ASSERT_EQ(serial.size(), ahead.size());
+    for (size_t e = 0; e < serial.size(); ++e) {
+        const FaceListClass& a = *serial[e]->FaceList;
+        const FaceListClass& b = *ahead[e]->FaceList;
+        ASSERT_EQ(a.GetFaceCount(), b.GetFaceCount()) << e;
+        for (int32_t i = 0; i < a.GetFaceCount(); ++i) {
+            // The second set was made later: its ids are counted on from the first.
+            EXPECT_EQ(a.GetFaceId(i) - a.GetFaceId(0), b.GetFaceId(i) - b.GetFaceId(0));
+            ASSERT_EQ(a.GetVertexCountAt(i), b.GetVertexCountAt(i)) << e << " face " << i;
+            ASSERT_EQ(a.GetFacetCountAt(i), b.GetFacetCountAt(i)) << e << " face " << i;
+            const auto same = [](const DPt3D& p, const DPt3D& q) {
+                return p.x == q.x && p.y == q.y && p.z == q.z;
+            };
+            for (int32_t k = 0; k < a.GetVertexCountAt(i); ++k) {
+                EXPECT_TRUE(same(a.GetVerticesAt(i)[k], b.GetVerticesAt(i)[k])) << e << " " << i;
+                EXPECT_TRUE(same(a.GetNormalsAt(i)[k], b.GetNormalsAt(i)[k])) << e << " " << i;
+            }
+            for (int32_t k = 0; k < a.GetFacetCountAt(i); ++k)
+                for (int32_t c = 0; c < 4; ++c)
+                    EXPECT_EQ(a.GetFacetsAt(i)[k].vertex[c], b.GetFacetsAt(i)[k].vertex[c]);
+        }
+    }
+}

@@ -386,7 +386,8 @@ void NameCopy(EntData* copy, int32_t i, int32_t n) {
 }
 
 // Replaces the copy's records with one per edge id, ascending.
-void StoreAddedEdges(EntData* copy, const std::set<int32_t>& before, const std::set<int32_t>& after) {
+void StoreAddedEdges(EntData* copy, const std::set<int32_t>& before,
+                     const std::set<int32_t>& after) {
     auto* solid = dynamic_cast<SolidClass*>(copy);
     if (solid == nullptr)
         return;
@@ -512,10 +513,13 @@ void GEI_CollectEdgeIds(std::set<int32_t>* ids, BodyData* body) {
 }
 
 int32_t ArrayRingSize(int32_t ring, double totalAngle, double* angleStep) {
+    if (!std::isfinite(totalAngle)) {
+        if (angleStep != nullptr)
+            *angleStep = 0.0;
+        return 1;
+    }
     double n = std::trunc(kTwoPi * totalAngle / 360.0 * static_cast<double>(ring));
-    if (!std::isfinite(n))
-        n = 1.0;
-    const bool full = std::isfinite(totalAngle) && std::fabs(std::trunc(totalAngle)) > 359.99;
+    const bool full = std::fabs(std::trunc(totalAngle)) > 359.99;
     if (!full)
         n += 1.0;
     n = std::clamp(n, 1.0, static_cast<double>(kMostPatternCopies));
@@ -694,15 +698,16 @@ int16_t GEI_PolarArray(EntData* source, SolidClass* array) {
             GEI_ReportFailure(r);
             continue;
         }
-        // Both Booleans are tried; the failures are told once, after the last placement.
-        const KernelResult united = KernelIsEmptyBody(added.body)
-                                        ? KernelResult::Success()
-                                        : KernelBooleanInto(0, result.body, added.body, 0.0);
-        const KernelResult cut = KernelIsEmptyBody(removed.body)
-                                     ? KernelResult::Success()
-                                     : KernelBooleanInto(1, result.body, removed.body, 0.0);
-        done = done || united.ok() || cut.ok();
-        for (const KernelResult* one : {&united, &cut})
+        // Both Booleans are tried (an empty body has none to run); the failures are told
+        // once, after the last placement.
+        const bool unite = !KernelIsEmptyBody(added.body);
+        const bool cut = !KernelIsEmptyBody(removed.body);
+        const KernelResult united =
+            unite ? KernelBooleanInto(0, result.body, added.body, 0.0) : KernelResult::Success();
+        const KernelResult subtracted =
+            cut ? KernelBooleanInto(1, result.body, removed.body, 0.0) : KernelResult::Success();
+        done = done || (unite && united.ok()) || (cut && subtracted.ok());
+        for (const KernelResult* one : {&united, &subtracted})
             if (!one->ok() && firstFailure.ok())
                 firstFailure = *one;
     }

@@ -409,6 +409,23 @@ TEST_F(PatternRegen, PolarRingsOfTheGeneralArray) {
         }
         EXPECT_EQ(at, placements.size());
     }
+    // Without the turn the copies sit at the same places and keep their orientation.
+    {
+        array->S3 = 0;
+        array->Dim[1] = 360.0;
+        std::vector<Matrix3D> moves;
+        ASSERT_TRUE(FeatureArray_Placements(array, block, &moves));
+        ASSERT_EQ(moves.size(), 19u);
+        double degrees = 0.0, radius = 0.0;
+        Polar(Moved(moves[8], p), centre, &degrees, &radius);  // ring 2, copy 1
+        EXPECT_NEAR(radius, 4.0, 1e-9);
+        EXPECT_NEAR(degrees, 30.0, 1e-9);
+        for (const Matrix3D& m : moves)
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_NEAR(m.m[i][j], i == j ? 1.0 : 0.0, 1e-12);
+        array->S3 = 1;
+    }
     // Ring 0 is one copy moved by Pc - P.
     std::vector<Matrix3D> placements;
     ASSERT_TRUE(FeatureArray_Placements(array, block, &placements));

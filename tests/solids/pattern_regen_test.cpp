@@ -402,8 +402,9 @@ TEST_F(PatternRegen, PolarRingsOfTheGeneralArray) {
                 const Pt3D image = Moved(placements[at++], p);
                 Polar(image, centre, &degrees, &radius);
                 EXPECT_NEAR(radius, 2.0 * ring, 1e-9) << ring;
-                if (ring > 0)
+                if (ring > 0) {
                     EXPECT_NEAR(degrees, expected, 1e-9) << ring;
+                }
                 EXPECT_NEAR(image.z, 10.0, 1e-9);
             }
         }

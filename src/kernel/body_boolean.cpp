@@ -5,6 +5,7 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepTools_History.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
@@ -140,7 +141,13 @@ KernelResult KernelMergeSameDomain(BodyData* body) {
     });
 }
 
-KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData*>& tools) {
+namespace {
+
+// Every tool cut from (1) or united with (0) the blank in one Boolean; the blank is replaced in
+// place with its ids carried, untouched on failure.
+template <class Algo>
+KernelResult BooleanWithAll(const char* where, int16_t op, BodyData* blank,
+                            const std::vector<const BodyData*>& tools) {
     if (blank == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
     for (const BodyData* t : tools)
@@ -148,28 +155,28 @@ KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData
             return KernelResult::Failure(KERR_NO_BODY);
     if (tools.empty())
         return KernelResult::Success();
-    if (ProbeFails(1, tools.front()))
+    if (ProbeFails(op, tools.front()))
         return KernelResult::Failure(KERR_BOOLEAN);
     BodyData* out = nullptr;
-    const KernelResult r = KernelGuard("KernelSubtractAll", KERR_BOOLEAN, [&]() {
-        BRepAlgoAPI_Cut cut;
+    const KernelResult r = KernelGuard(where, KERR_BOOLEAN, [&]() {
+        Algo algo;
         TopTools_ListOfShape args, toolShapes;
         args.Append(blank->Shape());
         for (const BodyData* t : tools)
             toolShapes.Append(t->Shape());
-        cut.SetArguments(args);
-        cut.SetTools(toolShapes);
-        cut.SetFuzzyValue(KernelOptions_FuzzyValue());
-        cut.SetRunParallel(Standard_False);
-        cut.Build();
-        if (!cut.IsDone() || cut.HasErrors())
+        algo.SetArguments(args);
+        algo.SetTools(toolShapes);
+        algo.SetFuzzyValue(KernelOptions_FuzzyValue());
+        algo.SetRunParallel(Standard_False);
+        algo.Build();
+        if (!algo.IsDone() || algo.HasErrors())
             return KernelResult::Failure(KERR_BOOLEAN);
-        out = NewBodyData(cut.Shape());
+        out = NewBodyData(algo.Shape());
         if (out == nullptr)
             return KernelResult::Failure(KERR_BOOLEAN, "empty result");
         std::vector<const BodyData*> inputs{blank};
         inputs.insert(inputs.end(), tools.begin(), tools.end());
-        Handle(BRepTools_History) history = cut.History();
+        Handle(BRepTools_History) history = algo.History();
         PropagateIds(inputs, history.get(), *out);
         return KernelResult::Success();
     });
@@ -179,6 +186,16 @@ KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData
     }
     TakeResult(blank, out);
     return r;
+}
+
+}  // namespace
+
+KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData*>& tools) {
+    return BooleanWithAll<BRepAlgoAPI_Cut>("KernelSubtractAll", 1, blank, tools);
+}
+
+KernelResult KernelUniteAll(BodyData* blank, const std::vector<const BodyData*>& tools) {
+    return BooleanWithAll<BRepAlgoAPI_Fuse>("KernelUniteAll", 0, blank, tools);
 }
 
 KernelResult KernelUniteLadder(BodyData* blank, BodyData* tool) {

@@ -16,8 +16,8 @@ inline constexpr double kRetryResAbs = 1e-4;
 inline constexpr double kUnionToolGrowth = 1.0001;
 
 // A seam for tests of the retry ladders: when set, it is asked before every Boolean attempt of
-// KernelBooleanInto and KernelSubtractAll with the kind (0 unite, 1 subtract, 2 intersect), the
-// absolute resolution in force for the attempt and the tool (the first tool for several); true
+// KernelBooleanInto, KernelSubtractAll and KernelUniteAll with the kind (0 unite, 1 subtract,
+// 2 intersect), the absolute resolution in force for the attempt and the tool (the first tool for several); true
 // makes that attempt fail as a kernel failure would. The program never sets it; null resets it.
 using KernelBooleanProbe = bool (*)(int16_t op, double resAbs, const BodyData* tool);
 void KernelSetBooleanProbe(KernelBooleanProbe probe);
@@ -34,6 +34,8 @@ KernelResult KernelBooleanInto(int16_t op, BodyData* blank, const BodyData* tool
 // Subtracts every tool from the blank in one Boolean (tools given separately, so they may
 // overlap each other); the blank is replaced in place with its ids carried, untouched on failure.
 KernelResult KernelSubtractAll(BodyData* blank, const std::vector<const BodyData*>& tools);
+// Unites every tool with the blank in one Boolean, the same way.
+KernelResult KernelUniteAll(BodyData* blank, const std::vector<const BodyData*>& tools);
 // Intersection of the two into the blank with one retry at kRetryResAbs.
 KernelResult KernelIntersectLadder(BodyData* blank, const BodyData* tool);
 // Makes a sheet tool one-sided: its faces single-sided and the sheet turned into the solid

@@ -550,17 +550,17 @@ int16_t GEI_WarpScale(EntData* source, SolidClass* solid) {
 
 // ---- remove faces -------------------------------------------------------------------------
 
-int16_t GEI_RemoveFacesOf(EntData* source, SolidClass* solid) {
-    if (source == nullptr || solid == nullptr)
+int16_t GEI_RemoveFaces(BodyHolder* body, SolidClass* solid) {
+    if (body == nullptr || body->body == nullptr || solid == nullptr)
         return 0;
-    BodyHolder copy(CopyOf(source));
-    if (copy.body == nullptr)
-        return 0;
-    const std::vector<KernelRef> faces = FacesByIds(copy.body, RecordIds(solid));
+    std::vector<int32_t> ids = RecordIds(solid);
+    if (ids.size() > kMostRemovedFaces)
+        ids.resize(kMostRemovedFaces);
+    const std::vector<KernelRef> faces = FacesByIds(body->body, ids);
     if (faces.empty())
         return 0;
     BodyData* result = nullptr;
-    const KernelResult r = KernelRemoveFaces(copy.body, faces, &result);
+    const KernelResult r = KernelRemoveFaces(body->body, faces, &result);
     if (!r.ok()) {
         ShowAndReport(r, solid);
         return 0;
@@ -572,7 +572,20 @@ int16_t GEI_RemoveFacesOf(EntData* source, SolidClass* solid) {
         AlertBox(3, text.Text(), title.Text());
         return 0;
     }
-    GEI_SetEntity(solid, removed.Release(), 0);
+    GEI_DeleteAcisEntity(body->body);
+    body->body = removed.Release();
+    return 1;
+}
+
+int16_t GEI_RemoveFacesOf(EntData* source, SolidClass* solid) {
+    if (source == nullptr || solid == nullptr)
+        return 0;
+    BodyHolder copy(CopyOf(source));
+    if (copy.body == nullptr)
+        return 0;
+    if (!GEI_RemoveFaces(&copy, solid))
+        return 0;
+    GEI_SetEntity(solid, copy.Release(), 0);
     return 1;
 }
 

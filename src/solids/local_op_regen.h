@@ -7,8 +7,10 @@
 // as it was. The body-level work is the kernel's (kernel/body_local_ops.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "kernel/kernel_body.h"
 #include "kernel/kernel_types.h"
 
 class EntData;
@@ -38,6 +40,9 @@ constexpr uint8_t SOLID_KIND_REPLACE_FACE = 243;  // a face replaced by the face
 // Language texts.
 constexpr uint32_t LOP_TEXT_REMOVE_OPENS = 31;  // a removal would leave the body open
 constexpr uint32_t LOP_TEXT_SKETCH_CONSTRUCTION = 4236;  // in the names of construction layers
+
+// The most faces one removal names.
+constexpr size_t kMostRemovedFaces = 200;
 
 // Angles and offsets below this count as none.
 constexpr double kLopZero = 1e-7;
@@ -74,6 +79,12 @@ int16_t GEI_LawWarp(BodyData* body, BodyData** out, double cx, double cy, double
 int16_t GEI_WarpScale(EntData* source, SolidClass* solid);
 // The named faces removed; a result that is not closed is refused with message 31.
 int16_t GEI_RemoveFacesOf(EntData* source, SolidClass* solid);
+// The same on the held body itself, nothing stored: the faces the solid's records name (the
+// first kMostRemovedFaces records) removed from it. 1 when the result is a closed body, which
+// then takes the holder's place; 0 when no named face is found (no message), when the removal
+// fails (shown and reported against the solid) or leaves the body open (message 31); the held
+// body is unchanged then.
+int16_t GEI_RemoveFaces(BodyHolder* body, SolidClass* solid);
 // The solid's first face (reference id 1, on parent 1 of LINK_SOLID_REPLACE_FACE) brought onto
 // the surface of its second face (reference id 2, on parent 2, or on parent 1 when there is
 // none); with both on one body and S1 = 1 the operation runs twice. A second try at a coarser

@@ -22,6 +22,7 @@
 #include "prefs/file_prefs_group.h"
 #include "solids/facet_cache.h"
 #include "solids/local_op_regen.h"
+#include "solids/pattern_regen.h"
 #include "solids/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
@@ -466,6 +467,7 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
         return ENT_RECORD_DROP;
     SolidPrim_EnsureRegistered();
     LocalOpRegen_EnsureRegistered();
+    PatternRegen_EnsureRegistered();
     const int32_t length = STRM_ReadBlockLength(s, type);
     if (s->LastReadFailed())
         return ENT_RECORD_STOP;

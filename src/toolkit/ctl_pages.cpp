@@ -2,6 +2,7 @@
 #include "toolkit/ctl_pages.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include "app/native_controls.h"
@@ -189,9 +190,10 @@ int16_t qenCtlPageMgr::AddPage(qenCtlPage* page) {
     return 1;
 }
 
-qenCtlPage* qenCtlPageMgr::ShowPage(int32_t id) {
-    qenCtlPage* page = FindPageById(id);
-    if (!page)
+qenCtlPage* qenCtlPageMgr::ShowPage(int32_t id) { return MakeCurrent(FindPageById(id)); }
+
+qenCtlPage* qenCtlPageMgr::MakeCurrent(qenCtlPage* page) {
+    if (!page || std::find(pages_.begin(), pages_.end(), page) == pages_.end())
         return nullptr;
     if (page == current_)
         return page;

@@ -76,6 +76,8 @@ public:
     int16_t AddPage(qenCtlPage* page);
     // Makes the page with the id current; null (and no change) when no page has the id.
     qenCtlPage* ShowPage(int32_t id);
+    // The same for a page of this manager (null and no change for any other).
+    qenCtlPage* MakeCurrent(qenCtlPage* page);
     // The first page with the id; id 0: the first page.
     qenCtlPage* FindPageById(int32_t id) const;
     // Exact title, last page first.

@@ -1,9 +1,11 @@
-// List boxes of the toolkit: the eight list operations mapped onto the native list box, plus
+// List boxes of the toolkit, and the list box that switches control pages: the eight list operations mapped onto the native list box, plus
 // multiple selection, item rectangles, hit testing, item heights and scrolling.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "toolkit/ctl_pages.h"
 #include "toolkit/qen_control.h"
 
 // Style bits of list boxes (bits 28 and 29 are tab stop and group start as for every control).
@@ -61,4 +63,68 @@ public:
 
 private:
     int16_t multiSel_ = 0;
+};
+
+// The page-wide walks of the page managers: each visit calls one hook of the page and goes on.
+class RestoreIter : public qenIter {
+public:
+    int16_t Begin(int32_t, void*) override { return 1; }
+    int16_t Visit(void* item, void*) override;
+    int16_t End(void*) override { return 1; }
+};
+class SaveIter : public qenIter {
+public:
+    int16_t Begin(int32_t, void*) override { return 1; }
+    int16_t Visit(void* item, void*) override;
+    int16_t End(void*) override { return 1; }
+};
+class RevertIter : public qenIter {
+public:
+    int16_t Begin(int32_t, void*) override { return 1; }
+    int16_t Visit(void* item, void*) override;
+    int16_t End(void*) override { return 1; }
+};
+class FactoryIter : public qenIter {
+public:
+    int16_t Begin(int32_t, void*) override { return 1; }
+    int16_t Visit(void* item, void*) override;
+    int16_t End(void*) override { return 1; }
+};
+
+// A list box whose entries are the titles of control pages: choosing an entry shows its page.
+// The embedded page manager owns the pages; the dialog owns the controls on them.
+class qenListPgMgrControl : public qenListControl {
+public:
+    // The page area is in the dialog's client coordinates.
+    qenListPgMgrControl(qenDialog* dialog, int32_t id, uint32_t flags, const Rect16& rect,
+                        int16_t itemHeight, const Rect16& pageArea);
+    ~qenListPgMgrControl() override;
+
+    // A selection change of the list shows the page with the selected title (marked handled).
+    void HandleEvent(qenDialog* dialog, qenEvent* event) override;
+    // Events of the list itself are handled here; all others go to the current page.
+    virtual void HandleItem(int32_t id, qenEvent* event);
+    virtual int16_t RestoreAll();
+    virtual int16_t SaveAll();
+    // With false only the current page (nothing when there is none).
+    virtual int16_t RevertAll(int16_t all);
+    virtual int16_t FactoryAll();
+
+    // Gives the page to the manager and appends its title; false for a null page.
+    int16_t AddPage(qenCtlPage* page);
+    int16_t AddNewPage(int32_t id, const char* title, int32_t flags);
+    // Id = number of entries + 1.
+    int16_t AppendNewPage(const char* title, int32_t flags);
+    // With absolute false, relative to the area's own corner.
+    int16_t GetPageRect(Rect16* rect, int16_t absolute) const;
+    int16_t SelectPageById(int32_t id);
+    int16_t SelectPageByTitle(const char* title);
+
+    qenCtlPageMgr* PageMgr() const { return pages_.get(); }
+
+private:
+    // Reads the whole selected title and shows its page.
+    void FollowSelection();
+
+    std::unique_ptr<qenCtlPageMgr> pages_;
 };

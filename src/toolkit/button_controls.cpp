@@ -178,6 +178,11 @@ qenRadioBtnControl::qenRadioBtnControl(qenDialog* dialog, int32_t id, uint32_t f
         AttachWindow(Win_CreateRadioButton(dialog->GetSysObj(), id, rect, text, flags));
 }
 
+qenRadioBtnControl::~qenRadioBtnControl() {
+    if (set_)
+        set_->Forget(this);
+}
+
 void qenRadioBtnControl::HandleEvent(qenDialog*, qenEvent* event) {
     if (!event || !set_ || event->group != kEvGroupRadioBtn || event->reason != kEvRadioClicked)
         return;
@@ -211,6 +216,10 @@ int16_t qenRadioBtnSet::Add(qenRadioBtnControl* button) {
     buttons_.push_back(button);
     button->set_ = this;
     return 1;
+}
+
+void qenRadioBtnSet::Forget(qenRadioBtnControl* button) {
+    buttons_.erase(std::remove(buttons_.begin(), buttons_.end(), button), buttons_.end());
 }
 
 int16_t qenRadioBtnSet::AddValue(int32_t id) {

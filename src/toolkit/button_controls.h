@@ -74,6 +74,8 @@ public:
     // flags bits 28 and 29: tab stop and group start. Not in a set.
     qenRadioBtnControl(qenDialog* dialog, int32_t id, uint32_t flags, const char* text,
                        const Rect16& rect);
+    // Leaves its set, so a set that outlives its buttons never reaches a deleted one.
+    ~qenRadioBtnControl() override;
 
     // A click on a button of a set chooses it (marked handled); without a set the dialog sees it.
     void HandleEvent(qenDialog* dialog, qenEvent* event) override;
@@ -119,6 +121,8 @@ public:
     void Choose(int32_t id);
     // Back to empty.
     void Clear();
+    // A button being deleted leaves the set.
+    void Forget(qenRadioBtnControl* button);
 
 private:
     std::vector<qenRadioBtnControl*> buttons_;

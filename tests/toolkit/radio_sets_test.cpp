@@ -118,5 +118,23 @@ TEST_F(RadioSetTest, TheUsersClickChoosesAndIsKeptFromTheDialog) {
     EXPECT_TRUE(loose->IsUnchecked());
 }
 
+TEST_F(RadioSetTest, ButtonsAndSetsMayGoInEitherOrder) {
+    // Buttons deleted before their set leave it.
+    dlg.reset();
+    EXPECT_EQ(set.GetCount(), 0);
+    EXPECT_EQ(set.GetButton(0), nullptr);
+    // A set deleted before its buttons lets them go.
+    RadioDialog d;
+    auto* button = new qenRadioBtnControl(&d, 7, 0, "seven", Rect16{10, 10, 100, 30});
+    d.AddControl(button);
+    {
+        qenRadioBtnSet shortLived;
+        ASSERT_TRUE(shortLived.Add(button));
+    }
+    EXPECT_EQ(button->GetSet(), nullptr);
+    w32::SendMessageA(button->GetSysObj(), w32::BM_CLICK, 0, 0);
+    EXPECT_EQ(d.lastRadio, 7);  // without a set the click reaches the dialog
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -1,6 +1,6 @@
 // Fixture of the toolkit's tests: the shell's headless session with the frame (the owner of
-// dialogs), the preferences store and the dialog classes; and the doubles of the list and
-// drop-down controls, whose own classes are not built yet.
+// dialogs), the preferences store and the dialog classes; and the dialogs of the headless and
+// real checks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,50 +24,6 @@
 #include "toolkit/qen_event.h"
 
 namespace zdtest {
-
-// A list box mapped onto the native list.
-class TestListControl : public qenBaseListControl {
-public:
-    TestListControl(qenDialog* d, int32_t id, uint32_t flags, const Rect16& r)
-        : qenBaseListControl(d, kObjList, id, flags) {
-        AttachWindow(Win_CreateListBox(d->GetSysObj(), id, r, kCtlTabStop, 0));
-    }
-    int16_t Add(const char* t) override { return Win_ListInsertString(GetSysObj(), -1, t); }
-    int16_t Insert(int16_t i, const char* t) override { return Win_ListInsertString(GetSysObj(), i, t); }
-    int16_t SelectByText(const char* t) override { return Win_ListSelectString(GetSysObj(), t); }
-    int16_t SetSelection(int16_t i) override {
-        int16_t n = 0;
-        Win_ListGetCount(GetSysObj(), &n);
-        return i < n ? Win_ListSetCurSel(GetSysObj(), i) : 0;
-    }
-    int16_t GetSelectedText(char* b, int16_t n) override {
-        return Win_ListGetCurSel(GetSysObj(), nullptr, b, n, nullptr);
-    }
-    int16_t GetSelectedIndex(int16_t* i, char* b, int16_t n) override {
-        return Win_ListGetCurSel(GetSysObj(), i, b, n, nullptr);
-    }
-    int16_t Delete(int16_t i) override { return Win_ListDeleteString(GetSysObj(), i); }
-    int16_t ResetList() override { return Win_ListResetContent(GetSysObj()); }
-};
-
-// A drop-down mapped onto the native combo box.
-class TestDropDown : public qenBaseListControl {
-public:
-    TestDropDown(qenDialog* d, int32_t id, uint32_t flags, const Rect16& r)
-        : qenBaseListControl(d, kObjDropList, id, flags) {
-        AttachWindow(Win_CreateComboBox(d->GetSysObj(), id, r, kCtlTabStop));
-    }
-    int16_t Insert(int16_t i, const char* t) override { return Win_ComboInsertString(GetSysObj(), i, t); }
-    int16_t Add(const char* t) override { return Insert(-1, t); }
-    int16_t SetSelection(int16_t i) override {
-        int16_t n = 0;
-        Win_ComboGetCount(GetSysObj(), &n);
-        return i < n ? Win_ComboSetCurSel(GetSysObj(), i) : 0;
-    }
-    int16_t GetSelectedIndex(int16_t* i, char* b, int16_t n) override {
-        return Win_ComboGetCurSel(GetSysObj(), i, b, n, nullptr);
-    }
-};
 
 class ToolkitTest : public ShellTest {
 protected:
@@ -93,7 +49,7 @@ public:
         AddControl(new qenEditControl(this, kEdit, 0, "text", Rect16{10, 40, 110, 61}));
         AddControl(new qenCheckBtnControl(this, kCheck, kCtlTabStop, "Check", Rect16{10, 70, 110, 90},
                                           &checked));
-        auto* list = new TestListControl(this, kList, 0, Rect16{120, 10, 230, 100});
+        auto* list = new qenListControl(this, kList, kCtlTabStop, Rect16{120, 10, 230, 100}, 0);
         AddControl(list);
         list->Add("one");
         list->Add("two");

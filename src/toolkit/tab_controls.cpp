@@ -46,6 +46,11 @@ int16_t qenTabPgMgrControl::SaveAll() {
     return pages_->ForEachPage(&walk, nullptr);
 }
 
+int16_t qenTabPgMgrControl::FactoryAll() {
+    FactoryIter walk;
+    return pages_->ForEachPage(&walk, nullptr);
+}
+
 int16_t qenTabPgMgrControl::RevertAll(int16_t all) {
     if (all) {
         RevertIter walk;

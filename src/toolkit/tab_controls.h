@@ -27,6 +27,7 @@ public:
     virtual int16_t SaveAll();
     // With false only the current page (nothing when there is none).
     virtual int16_t RevertAll(int16_t all);
+    virtual int16_t FactoryAll();
 
     // The manager takes the page; a tab with its title is appended and the pages are placed in
     // the display area. False for a null page or a tab that could not be inserted.

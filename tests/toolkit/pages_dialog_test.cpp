@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(PagesDialogTest, ClicksSwitchPagesAndSetTheRadioSetAndOnlyCurrentPagesShow) {
-    PagesDialog dlg;
+    PagesCheckDialog dlg;
     ASSERT_NE(dlg.GetSysObj(), nullptr);
     const std::vector<w32::POINT> edits = dlg.EditCentres();
     // Which edit fields show white in the picture: list pages 1..3, tab pages 1 and 3.
@@ -96,7 +96,7 @@ TEST_F(PagesDialogTest, ClicksSwitchPagesAndSetTheRadioSetAndOnlyCurrentPagesSho
     EXPECT_FALSE(Win_IsChecked(dlg.FindControl(3)->GetSysObj()));
 
     // The picture drop-down of the radio page lists the folder's pictures.
-    auto* pictures = static_cast<qenFilesDropDownControl*>(dlg.FindControl(PagesDialog::kPictures));
+    auto* pictures = static_cast<qenFilesDropDownControl*>(dlg.FindControl(PagesCheckDialog::kPictures));
     int16_t count = 0;
     pictures->GetItemCount(&count);
     EXPECT_EQ(count, 4);

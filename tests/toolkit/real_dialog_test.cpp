@@ -151,7 +151,7 @@ TEST_F(ToolkitTest, PagesRealDialogUnderXvfbShowsTheSecondTabsPage) {
     // The headless picture after the same click.
     plat::Image headless;
     {
-        PagesDialog d;
+        PagesCheckDialog d;
         const w32::POINT tab = d.Tab(1);
         driver().Click(d.GetSysObj(), tab.x, tab.y);
         driver().OnIdle([&] { headless = ui::Snapshot(d.GetSysObj()); }).Key(w32::VK_ESCAPE);
@@ -166,7 +166,7 @@ TEST_F(ToolkitTest, PagesRealDialogUnderXvfbShowsTheSecondTabsPage) {
     plat::QtHost* host = owned.get();
     plat::InstallHost(std::move(owned));
 
-    PagesDialog dlg;
+    PagesCheckDialog dlg;
     const w32::HWND h = dlg.GetSysObj();
     ASSERT_NE(h, nullptr);
     const w32::POINT tab = dlg.Tab(1);

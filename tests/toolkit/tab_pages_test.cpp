@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/w32/controls.h"
 #include "toolkit/tab_controls.h"
@@ -11,6 +12,18 @@
 
 namespace zdtest {
 namespace {
+
+struct HookPage : qenCtlPage {
+    HookPage(qenDialog* d, int32_t id, const char* title, std::vector<std::string>* log)
+        : qenCtlPage(d, id, title, 0), log_(log) {}
+    void Restore() override { Note("restore"); }
+    void Save() override { Note("save"); }
+    void Revert() override { Note("revert"); }
+    void Factory() override { Note("factory"); }
+    void HandleItem(int32_t id, qenEvent*) override { Note("item " + std::to_string(id)); }
+    void Note(const std::string& what) { log_->push_back(what + " " + std::to_string(GetId())); }
+    std::vector<std::string>* log_;
+};
 
 struct TabDialog : qenDialog {
     TabDialog() : qenDialog(kIdDialog, "Tab pages", Rect16{0, 0, 360, 280}, 0, 0, nullptr) {}
@@ -134,6 +147,28 @@ TEST_F(TabPagesTest, DeleteAllTabsForgetsThePagesWithoutDeletingThem) {
     ASSERT_TRUE(tabs->AddPage(b));
     EXPECT_EQ(tabs->PageMgr()->PageCount(), 1);
     delete a;
+}
+
+TEST_F(TabPagesTest, PageWideWalksAndItemEventsOfTheCurrentPage) {
+    std::vector<std::string> log;
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(tabs->AddPage(new HookPage(dlg.get(), i, ("T" + std::to_string(i)).c_str(), &log)));
+    // Without a current page, reverting the current page does nothing.
+    ASSERT_EQ(tabs->PageMgr()->CurrentPage(), nullptr);
+    ASSERT_TRUE(tabs->RevertAll(0));
+    EXPECT_TRUE(log.empty());
+    ASSERT_TRUE(tabs->SaveAll());
+    ASSERT_TRUE(tabs->RestoreAll());
+    ASSERT_TRUE(tabs->FactoryAll());
+    ASSERT_TRUE(tabs->RevertAll(1));
+    ASSERT_TRUE(tabs->SelectPageById(2));
+    ASSERT_TRUE(tabs->RevertAll(0));
+    qenEvent click(kEvPushed, kEvGroupPushBtn, nullptr);
+    tabs->HandleItem(77, &click);
+    EXPECT_EQ(log, (std::vector<std::string>{"save 1", "save 2", "save 3", "restore 1", "restore 2",
+                                             "restore 3", "factory 1", "factory 2", "factory 3",
+                                             "revert 1", "revert 2", "revert 3", "revert 2",
+                                             "item 77 2"}));  // to the current page
 }
 
 }  // namespace

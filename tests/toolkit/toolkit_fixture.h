@@ -76,7 +76,7 @@ public:
 // a tab set of three pages at the right (the second with a radio set and a picture drop-down),
 // OK and Cancel. Every other page holds an edit field at its own place, so a picture shows
 // which page is current.
-class PagesDialog : public qenDialog {
+class PagesCheckDialog : public qenDialog {
 public:
     static constexpr int32_t kList = 50, kTabs = 60, kPictures = 320;
     static constexpr Rect16 kListArea{130, 10, 250, 160};
@@ -103,7 +103,7 @@ public:
         qenRadioBtnSet set;
     };
 
-    PagesDialog()
+    PagesCheckDialog()
         : qenDialog(kIdDialog, "Pages", Rect16{0, 0, 520, 300}, kDlgModal, 0, "PagesDlg") {
         list = new qenListPgMgrControl(this, kList, 0, Rect16{10, 10, 120, 160}, 0, kListArea);
         AddControl(list);
@@ -161,7 +161,7 @@ public:
         }
         return out;
     }
-    qenControl* FindControlConst(int32_t id) const { return const_cast<PagesDialog*>(this)->FindControl(id); }
+    qenControl* FindControlConst(int32_t id) const { return const_cast<PagesCheckDialog*>(this)->FindControl(id); }
 
     qenListPgMgrControl* list = nullptr;
     qenTabPgMgrControl* tabs = nullptr;

@@ -154,7 +154,7 @@ w32::HWND Win_CreateChildWindow(w32::HWND parent, int16_t kind, const char* clas
     w32::HFONT font = (flags & kCtlFixedFont) ? gFixedFont : gInterfaceFont;
     if (font)
         w32::SendMessageA(hwnd, w32::WM_SETFONT, reinterpret_cast<w32::WPARAM>(font), 0);
-    if (kind == 6 && (style & 1) && parent)
+    if (kind == 6 && (style & w32::BS_TYPEMASK) == w32::BS_DEFPUSHBUTTON && parent)
         w32::SendMessageA(parent, w32::DM_SETDEFID, static_cast<w32::WPARAM>(id), 0);
     return hwnd;
 }

@@ -221,7 +221,7 @@ TEST_F(DialogWndTest, AMessageForADialogWithoutItsObjectGoesToTheDefaultProcedur
 }
 
 TEST_F(DialogWndTest, ButtonPressesOverAListPointAtItsItemInItsOwnCoordinates) {
-    auto* list = new TestListControl(dlg.get(), 101, 0, Rect16{50, 60, 200, 160});
+    auto* list = new qenListControl(dlg.get(), 101, 0, Rect16{50, 60, 200, 160}, 0);
     dlg->AddControl(list);
     list->Add("first");
     list->Add("second");

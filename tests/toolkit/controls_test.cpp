@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(ControlsTest, ItemDataFollowsInsertionsAndDeletions) {
-    auto* list = Add(new TestListControl(dlg.get(), 101, kListKeepsData, Rect16{10, 10, 100, 100}));
+    auto* list = Add(new qenListControl(dlg.get(), 101, kListKeepsData, Rect16{10, 10, 100, 100}, 0));
     list->AddItem("a", 10);
     list->AddItem("b", 20);
     list->AddItem("c", 30);
@@ -52,14 +52,14 @@ TEST_F(ControlsTest, ItemDataFollowsInsertionsAndDeletions) {
     ASSERT_TRUE(list->ResetContent());
     EXPECT_TRUE(list->ItemData().empty());
     // A list without item data keeps none.
-    auto* plain = Add(new TestListControl(dlg.get(), 102, 0, Rect16{110, 10, 200, 100}));
+    auto* plain = Add(new qenListControl(dlg.get(), 102, 0, Rect16{110, 10, 200, 100}, 0));
     plain->AddItem("a", 10);
     EXPECT_TRUE(plain->ItemData().empty());
     EXPECT_FALSE(plain->GetItemData(0, nullptr));
 }
 
 TEST_F(ControlsTest, BoundDropDownsSelectByDataFirstThenByIndex) {
-    auto* drop = Add(new TestDropDown(dlg.get(), 101, kListKeepsData, Rect16{10, 10, 150, 120}));
+    auto* drop = Add(new qenDropDownControl(dlg.get(), 101, kListKeepsData, Rect16{10, 10, 150, 120}, nullptr, 0, 0));
     for (int32_t v : {10, 20, 30})
         drop->AddItem(v == 10 ? "ten" : v == 20 ? "twenty" : "thirty", v);
     int16_t index = 5;

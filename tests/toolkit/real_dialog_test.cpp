@@ -138,5 +138,92 @@ TEST_F(ToolkitTest, RealDialogUnderXvfbMatchesTheHeadlessRun) {
 #endif
 }
 
+// The dialog of pages on the Qt host: a click on the second tab, injected into its Qt window,
+// shows that tab's page in the picture Qt shows, as in the headless run.
+TEST_F(ToolkitTest, PagesRealDialogUnderXvfbShowsTheSecondTabsPage) {
+#ifndef ZD_HAVE_QTTEST
+    GTEST_SKIP() << "Qt's test library is not available";
+#else
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (!plat::DisplayAvailable() || (qpa && std::strcmp(qpa, "offscreen") == 0))
+        GTEST_SKIP() << "needs an X server (ctest runs it as toolkit.RealDialogUnderXvfb)";
+    qenFilesDropDownControl::ResetRegistry();
+    // The headless picture after the same click.
+    plat::Image headless;
+    {
+        PagesCheckDialog d;
+        const w32::POINT tab = d.Tab(1);
+        driver().Click(d.GetSysObj(), tab.x, tab.y);
+        driver().OnIdle([&] { headless = ui::Snapshot(d.GetSysObj()); }).Key(w32::VK_ESCAPE);
+        ASSERT_TRUE(session.Run([&] { d.DoModal(); }));
+        ASSERT_EQ(d.tabs->PageMgr()->CurrentPage()->GetId(), 2);
+    }
+    ASSERT_FALSE(headless.IsNull());
+
+    plat::SetClock(nullptr);
+    auto owned = std::make_unique<plat::QtHost>();
+    owned->KeepShownPictures(true);
+    plat::QtHost* host = owned.get();
+    plat::InstallHost(std::move(owned));
+
+    PagesCheckDialog dlg;
+    const w32::HWND h = dlg.GetSysObj();
+    ASSERT_NE(h, nullptr);
+    const w32::POINT tab = dlg.Tab(1);
+    auto window = [&] { return host->WindowOf(h); };
+    plat::Image before, shown, composed;
+    bool radioShown = false, firstEditShown = true;
+    gSteps.clear();
+    // Each capture waits until Qt shows a picture (painting again if it was painted before the
+    // exposure), the second one until it shows the changed page.
+    int tries = 0;
+    std::function<void()> captureBefore = [&] {
+        before = host->ShownPicture(h);
+        if (before.IsNull() && ++tries < 400) {
+            w32::RedrawWindow(h, nullptr, nullptr, w32::RDW_INVALIDATE | w32::RDW_ERASE | w32::RDW_ALLCHILDREN);
+            gSteps.push_front(captureBefore);
+        }
+    };
+    std::function<void()> captureAfter = [&] {
+        shown = host->ShownPicture(h);
+        composed = ui::Snapshot(h);
+        radioShown = dlg.FindControl(4)->IsVisible();
+        firstEditShown = dlg.FindControl(301)->IsVisible();
+        if ((shown.IsNull() || shown == before) && ++tries < 400) {
+            w32::RedrawWindow(h, nullptr, nullptr, w32::RDW_INVALIDATE | w32::RDW_ERASE | w32::RDW_ALLCHILDREN);
+            gSteps.push_front(captureAfter);
+        }
+    };
+    gSteps.push_back(captureBefore);
+    gSteps.push_back([&] { tries = 0; QTest::mouseClick(window(), Qt::LeftButton, {}, InWindow(h, tab.x, tab.y)); });
+    gSteps.push_back(captureAfter);
+    // Ended by a key: a timer's End alone is seen only with the next input.
+    gSteps.push_back([&] { QTest::keyClick(window(), Qt::Key_Escape); });
+    const w32::UINT_PTR timer = w32::SetTimer(nullptr, 0, 60, StepTimer);
+    const w32::UINT_PTR guard = w32::SetTimer(nullptr, 0, 45000, [](w32::HWND, w32::UINT, w32::UINT_PTR, w32::DWORD) {
+        for (qenDialog* d : qenDialog_OpenList())
+            if (d && d->IsOpen())
+                d->End(-1);
+    });
+    const int16_t result = dlg.DoModal();
+    w32::KillTimer(nullptr, timer);
+    w32::KillTimer(nullptr, guard);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(dlg.tabs->PageMgr()->CurrentPage()->GetId(), 2);
+    EXPECT_TRUE(radioShown);
+    EXPECT_FALSE(firstEditShown);
+    ASSERT_FALSE(shown.IsNull());
+    EXPECT_NE(ui::CountDifferences(before, shown), 0);
+    EXPECT_EQ(ui::CompareImages(shown, composed), "");
+    EXPECT_EQ(ui::CompareImages(shown, headless), "");
+    if (const char* out = std::getenv("ZD_SAVE_DIALOG_PICTURE")) {
+        shown.SavePng(std::string(out) + ".pages.shown.png");
+        headless.SavePng(std::string(out) + ".pages.headless.png");
+    }
+    plat::InstallHost(nullptr);
+#endif
+}
+
 }  // namespace
 }  // namespace zdtest

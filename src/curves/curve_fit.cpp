@@ -1,0 +1,233 @@
+// The sampling fitter and its curve conversion client.
+#include "curves/curve_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/progress_sink.h"
+#include "curves/bspline_class.h"
+#include "curves/bspline_makers.h"
+#include "curves/curve_class.h"
+#include "curves/line_class.h"
+#include "math/point_geometry.h"
+
+namespace {
+
+constexpr int32_t kStartSamples = 11;
+// Ends closer than this make a closed curve, which never becomes a line.
+constexpr double kClosedEndTol = 0.0001;
+
+struct Probe {
+    double t, w;
+};
+// The probes after the first fit: the middle and its neighbourhood, near the ends, and a
+// sweep in fifteenths.
+constexpr Probe kFixedProbes[] = {{0.33, 0.16},  {0.66, 0.13},  {0.49, 0.01}, {0.51, 0.01},
+                                  {0.499, 0.005}, {0.501, 0.005}, {0.05, 0.01}, {0.95, 0.01}};
+constexpr int32_t kSweepProbes = 14;
+// The check after the probes: fractions i/49, and rounds of refinement where they stray.
+constexpr int32_t kCheckSamples = 50;
+constexpr int32_t kCheckRounds = 4;
+
+// The nearest point of the fitted curve to p; false when the curve gives none.
+bool NearestOnCurve(BSplClass* curve, const Pt3D& p, Pt3D* nearest) {
+    double t = 0.0;
+    Pt3D tangent;
+    curve->ClosestPoint(0, p, nearest, &tangent, &t);
+    return std::isfinite(nearest->x) && std::isfinite(nearest->y) && std::isfinite(nearest->z);
+}
+
+}  // namespace
+
+CurveSampleSet::CurveSampleSet() = default;
+CurveSampleSet::~CurveSampleSet() = default;
+
+int16_t EvalCurveSample(double t, const CurveFitFunction& fn, const CurveFitContext& context,
+                        Pt3D* point, Pt3D* tangent, double* used) {
+    if (!fn)
+        return 0;
+    const double step = context.tolerance / 10.0;
+    const bool atStart = t == 0.0, atEnd = t == 1.0;
+    for (int32_t attempt = 0; attempt < kFitEvalAttempts; ++attempt) {
+        Pt3D p, d;
+        if (fn(t, context, &p, &d)) {
+            if (point)
+                *point = p;
+            if (tangent)
+                *tangent = d;
+            if (used)
+                *used = t;
+            return 1;
+        }
+        // A failing end moves on inward; an interior fraction is retried where it is.
+        if (atStart)
+            t += step;
+        else if (atEnd)
+            t -= step;
+    }
+    return 0;
+}
+
+int16_t AddCurveSample(double t, const Pt3D& point, const Pt3D& tangent, CurveSampleSet* set) {
+    if (set == nullptr)
+        return 1;
+    if (set->Count() < 2) {
+        set->fractions.push_back(t);
+        set->points.push_back(point);
+        set->tangents.push_back(tangent);
+        return 1;
+    }
+    for (int32_t i = 0; i + 1 < set->Count(); ++i) {
+        if (set->fractions[i] < t && t < set->fractions[i + 1]) {
+            set->fractions.insert(set->fractions.begin() + i + 1, t);
+            set->points.insert(set->points.begin() + i + 1, point);
+            set->tangents.insert(set->tangents.begin() + i + 1, tangent);
+            return 1;
+        }
+    }
+    return 1;  // no enclosing pair: dropped
+}
+
+int16_t SetFitEndSlopes(BSplClass* spline, const Pt3D* tangents, int32_t count) {
+    if (spline == nullptr || tangents == nullptr || count < 1 || spline->NumDefPts < 4)
+        return 0;
+    const int32_t n = spline->NumDefPts;
+    spline->SlopeStatus.assign(2, 1);
+    spline->SlopeStart = static_cast<int16_t>(n - 2);
+    spline->Pts[n - 2] = spline->Pts[0] + tangents[0];
+    spline->Pts[n - 1] = spline->Pts[n - 3] + tangents[count - 1];
+    return spline->Changed();
+}
+
+int16_t AddSampleAndRefit(double t, const Pt3D& point, const Pt3D& tangent, CurveSampleSet* set) {
+    if (set == nullptr || !set->curve)
+        return 0;
+    for (int32_t i = 0; i < set->Count(); ++i)
+        if (set->fractions[i] == t || Pt3DDistance(set->points[i], point) < set->context.tolerance)
+            return 0;
+    AddCurveSample(t, point, tangent, set);
+    BSplClass* curve = set->curve.get();
+    const int32_t n = curve->NumDefPts;
+    // The current slope points stay behind the new through points.
+    const Pt3D startSlope = n >= 4 ? curve->Pts[n - 2] : set->points.front();
+    const Pt3D endSlope = n >= 4 ? curve->Pts[n - 1] : set->points.back();
+    std::vector<Pt3D> pts(set->points);
+    pts.push_back(startSlope);
+    pts.push_back(endSlope);
+    curve->AssignPts(pts.data(), static_cast<int32_t>(pts.size()));
+    if (curve->NumDefPts != static_cast<int32_t>(pts.size()))
+        return 0;
+    curve->SlopeStart = static_cast<int16_t>(set->Count());
+    curve->Changed();
+    return 1;
+}
+
+int16_t RefineCurveFit(double t, double w, CurveSampleSet* set, const CurveFitFunction& fn) {
+    Progress().Advance(kProgressSpinner);
+    if (t < 0.0 || t > 1.0 || !fn || set == nullptr || !set->curve ||
+        set->Count() > set->capacity - 3)
+        return 0;
+    Pt3D x, tangent;
+    if (!fn(t, set->context, &x, &tangent))
+        return 0;
+    Pt3D y;
+    if (NearestOnCurve(set->curve.get(), x, &y) && Pt3DDistance(x, y) <= set->context.tolerance)
+        return 0;
+    if (!AddSampleAndRefit(t, x, tangent, set))
+        return 0;
+    RefineCurveFit(t - w, w / 2.0, set, fn);
+    RefineCurveFit(t + w, w / 2.0, set, fn);
+    return 1;
+}
+
+int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
+    if (set == nullptr || !fn)
+        return 0;
+    Progress().Advance(kProgressSpinner);
+    if (set->Count() == 0) {
+        Pt3D p, d;
+        double used = 0.0;
+        std::vector<std::pair<double, std::pair<Pt3D, Pt3D>>> start;
+        if (!EvalCurveSample(0.0, fn, set->context, &p, &d, &used))
+            return 0;
+        start.push_back({used, {p, d}});
+        if (!EvalCurveSample(1.0, fn, set->context, &p, &d, &used))
+            return 0;
+        const auto last = std::make_pair(used, std::make_pair(p, d));
+        AddCurveSample(start[0].first, start[0].second.first, start[0].second.second, set);
+        AddCurveSample(last.first, last.second.first, last.second.second, set);
+        // An interior fraction that gives no point takes no sample.
+        for (int32_t i = 1; i < kStartSamples - 1; ++i) {
+            const double t = static_cast<double>(i) / (kStartSamples - 1);
+            if (EvalCurveSample(t, fn, set->context, &p, &d))
+                AddCurveSample(t, p, d, set);
+        }
+    }
+    if (!set->curve) {
+        if (set->Count() < 2)
+            return 0;
+        BSplClass* made = nullptr;
+        if (!SetBSplineFromPoints(set->points.data(), set->Count(), 1, &made) || made == nullptr)
+            return 0;
+        set->curve.reset(made);
+        if (set->context.endSlopes)
+            SetFitEndSlopes(made, set->tangents.data(), set->Count());
+    }
+    for (const Probe& probe : kFixedProbes)
+        RefineCurveFit(probe.t, probe.w, set, fn);
+    for (int32_t j = 1; j <= kSweepProbes; ++j)
+        RefineCurveFit(static_cast<double>(j) / 15.0, 0.05, set, fn);
+    // The probes' half-widths shrink geometrically, so a stretch between them (next to a held
+    // end slope, say) can stay unchecked: the fit is checked at fifty fractions and refined
+    // wherever it strays, while there is room.
+    for (int32_t round = 0; round < kCheckRounds; ++round) {
+        bool added = false;
+        for (int32_t i = 0; i < kCheckSamples; ++i)
+            if (RefineCurveFit(static_cast<double>(i) / (kCheckSamples - 1),
+                               0.5 / (kCheckSamples - 1), set, fn))
+                added = true;
+        if (!added)
+            break;
+    }
+    return set->curve->Changed();
+}
+
+int16_t FitCurveSampled(CurveClass* curve, CurveClass** out, int16_t lineFlag) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (curve == nullptr)
+        return 0;
+    if (lineFlag) {
+        Pt3D a, b;
+        if (curve->Evaluate(1, 0.0, &a, nullptr) && curve->Evaluate(1, 1.0, &b, nullptr) &&
+            Pt3DDistance(a, b) > kClosedEndTol) {
+            bool straight = true;
+            for (int32_t i = 1; i <= 9 && straight; ++i) {
+                Pt3D p;
+                straight = curve->Evaluate(1, i / 10.0, &p, nullptr) &&
+                           ArePointsCollinear(&a, &p, &b);
+            }
+            if (straight) {
+                *out = new LineClass(a, b);
+                EntData::CopyAttributes(curve, *out);
+                return 1;
+            }
+        }
+    }
+    CurveSampleSet set;
+    set.capacity = kFitSampledCapacity;
+    set.context.source = curve;
+    set.context.tolerance = kFitSampledTol;
+    set.context.endSlopes = 1;
+    const CurveFitFunction evalCurve = [](double t, const CurveFitContext& c, Pt3D* p, Pt3D* d) {
+        auto* source = dynamic_cast<CurveClass*>(c.source);
+        return source != nullptr ? source->Evaluate(2, t, p, d) : int16_t{0};
+    };
+    FitCurveSamples(&set, evalCurve);
+    if (!set.curve)
+        return 0;
+    EntData::CopyAttributes(curve, set.curve.get());
+    *out = set.curve.release();
+    return 1;
+}

@@ -1,0 +1,84 @@
+// The sampling fitter: a function gives the point (and tangent) of a wanted shape at a fraction
+// t from 0 to 1; the fitter samples it, fits a through-point B-spline (subtype 1: the samples,
+// then the start and end slope points) and adds samples wherever the B-spline strays from the
+// function by more than the tolerance. Its clients make curves for shapes no curve class
+// describes exactly.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "math/pt3d.h"
+
+class BSplClass;
+class CurveClass;
+class EntData;
+
+// What the sample function reads: the entity it samples (a curve or a body), the fit
+// tolerance and whether the fitted curve takes the function's end tangents as its slopes.
+struct CurveFitContext {
+    EntData* source = nullptr;
+    double tolerance = 0.001;
+    int16_t endSlopes = 1;
+};
+
+// The point (and tangent; only the end slopes use it) of the wanted shape at t; non-zero when
+// a point was produced.
+using CurveFitFunction =
+    std::function<int16_t(double t, const CurveFitContext& context, Pt3D* point, Pt3D* tangent)>;
+
+// The samples of one fit in increasing fraction order, and the fitted curve (owned by the set
+// until a client takes it).
+struct CurveSampleSet {
+    std::vector<double> fractions;
+    std::vector<Pt3D> points;
+    std::vector<Pt3D> tangents;
+    int32_t capacity = 250;
+    std::unique_ptr<BSplClass> curve;
+    CurveFitContext context;
+
+    CurveSampleSet();
+    ~CurveSampleSet();
+    CurveSampleSet(const CurveSampleSet&) = delete;
+    CurveSampleSet& operator=(const CurveSampleSet&) = delete;
+    int32_t Count() const { return static_cast<int32_t>(fractions.size()); }
+};
+
+// The fit tolerances and sample capacities of the clients.
+inline constexpr double kFitSampledTol = 0.001;
+inline constexpr int32_t kFitSampledCapacity = 450;
+inline constexpr int32_t kFitDefaultCapacity = 250;
+// Attempts of a failing evaluation before it is given up.
+inline constexpr int32_t kFitEvalAttempts = 200;
+
+// The function at t, tried up to 200 times: a failure at 0 moves the next attempt a tenth of
+// the tolerance further in, at 1 further back, elsewhere the same t is tried again. 1 with a
+// point (and *used, when given, the fraction that gave it).
+int16_t EvalCurveSample(double t, const CurveFitFunction& fn, const CurveFitContext& context,
+                        Pt3D* point, Pt3D* tangent, double* used = nullptr);
+// Sorted insertion: the first two samples are kept as they come, a later one goes between the
+// neighbours whose fractions enclose it strictly and is dropped when none do. Always 1.
+int16_t AddCurveSample(double t, const Pt3D& point, const Pt3D& tangent, CurveSampleSet* set);
+// Both slopes of the B-spline marked as set, the slope points at the first and last through
+// points plus the first and last tangents, the edge rebuilt: the result of the rebuild.
+int16_t SetFitEndSlopes(BSplClass* spline, const Pt3D* tangents, int32_t count);
+// Adds the sample unless its fraction is taken or its point lies within the tolerance of a
+// sample point, then refits the curve through all samples keeping its slope points: 1 when
+// added.
+int16_t AddSampleAndRefit(double t, const Pt3D& point, const Pt3D& tangent, CurveSampleSet* set);
+// Where the curve strays from the function at t, adds the sample there and refines at t -+ w
+// with half the width: 1 when a sample was added at t. Stops once the samples exceed the
+// capacity less 3.
+int16_t RefineCurveFit(double t, double w, CurveSampleSet* set, const CurveFitFunction& fn);
+// The recursive fit: eleven samples (or the set's own), the through-point B-spline, its end
+// slopes when asked, and the refinement probes. The result of the curve's rebuild; 0 when
+// nothing could be fitted (set->curve stays null).
+int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn);
+
+// The curve as a fitted B-spline (tolerance 0.001, end slopes from the curve's tangents). With
+// the line flag, a curve that is straight and not closed becomes a line. A new curve in *out
+// (not in the document; the caller owns it) with the source's display attributes: 1, or 0
+// with *out null.
+int16_t FitCurveSampled(CurveClass* curve, CurveClass** out, int16_t lineFlag);

@@ -1,0 +1,200 @@
+// Tests of the sampling fitter: the starting samples and their nudging, the refinement's
+// probes and capacity, and the conversion of curves into fitted B-splines or lines.
+#include "curves/curve_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "curves/acurve_class.h"
+#include "curves/bspline_class.h"
+#include "curves/circle_class.h"
+#include "curves/circle_test_support.h"
+#include "curves/line_class.h"
+#include "curves/nurb_data_class.h"
+#include "curves/spline_class.h"
+
+namespace {
+
+using circletest::CircleTest;
+
+class CurveFitTest : public CircleTest {
+protected:
+    // A right-hand helix about z: radius 1, pitch 1, three turns.
+    static std::unique_ptr<ACurveClass> Helix() {
+        auto c = std::make_unique<ACurveClass>();
+        c->SetSubType(10);
+        const Pt3D pts[3] = {{0, 0, 0}, {0, 0, 3}, {1, 0, 0}};
+        c->AssignPts(pts, 3);
+        c->R1 = 1;
+        c->R2 = 2;
+        c->R4 = 3;
+        c->S1 = 1;
+        EXPECT_EQ(c->Changed(), 1);
+        return c;
+    }
+    // A cubic kernel curve on the poles.
+    static std::unique_ptr<ACurveClass> Nurbs(const std::vector<Pt3D>& poles) {
+        NurbDataClass r;
+        std::vector<double> knots = {0, 0, 0, 0};
+        for (size_t i = 4; i < poles.size(); ++i)
+            knots.push_back(static_cast<double>(i - 3) / static_cast<double>(poles.size() - 3));
+        knots.insert(knots.end(), {1, 1, 1, 1});
+        EXPECT_TRUE(r.Assign(3, 0, poles.data(), nullptr, static_cast<int32_t>(poles.size()),
+                             knots.data(), static_cast<int32_t>(knots.size())));
+        r.paramStart = 0;
+        r.paramEnd = 1;
+        std::unique_ptr<ACurveClass> c(ACurveClass::ACurveClassFromNurbs(r));
+        EXPECT_EQ(c->Changed(), 1);
+        return c;
+    }
+    // The largest distance from n samples of the source to the fitted curve.
+    static double Deviation(CurveClass* source, CurveClass* fitted, int n) {
+        double worst = 0.0;
+        for (int i = 0; i < n; ++i) {
+            Pt3D p, q, tan;
+            double t = 0.0;
+            EXPECT_EQ(source->Evaluate(1, i / (n - 1.0), &p, nullptr), 1);
+            fitted->ClosestPoint(0, p, &q, &tan, &t);
+            worst = std::max(worst, Pt3DDistance(p, q));
+        }
+        return worst;
+    }
+};
+
+TEST_F(CurveFitTest, StraightCurvesBecomeLinesOnlyWithTheFlagAndWhenOpen) {
+    auto straight = Nurbs({{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {4, 4, 0}});
+    CurveClass* out = nullptr;
+    ASSERT_EQ(FitCurveSampled(straight.get(), &out, 1), 1);
+    std::unique_ptr<CurveClass> line(out);
+    auto* asLine = dynamic_cast<LineClass*>(line.get());
+    ASSERT_NE(asLine, nullptr);
+    EXPECT_LT(Pt3DDistance(asLine->Pts[0], Pt3D(0, 0, 0)), 1e-9);
+    EXPECT_LT(Pt3DDistance(asLine->Pts[1], Pt3D(4, 4, 0)), 1e-9);
+
+    // Without the flag the same curve is a fitted B-spline.
+    ASSERT_EQ(FitCurveSampled(straight.get(), &out, 0), 1);
+    std::unique_ptr<CurveClass> spline(out);
+    ASSERT_NE(dynamic_cast<BSplClass*>(spline.get()), nullptr);
+    EXPECT_LT(Deviation(straight.get(), spline.get(), 50), kFitSampledTol);
+
+    // A closed curve never becomes a line.
+    CircleClass circle(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1));
+    ASSERT_EQ(FitCurveSampled(&circle, &out, 1), 1);
+    std::unique_ptr<CurveClass> closed(out);
+    auto* fitted = dynamic_cast<BSplClass*>(closed.get());
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->Header.subtype, 1);
+    EXPECT_LT(Deviation(&circle, fitted, 50), kFitSampledTol);
+}
+
+TEST_F(CurveFitTest, HelixBecomesAThroughPointBSplineWithinTheTolerance) {
+    auto helix = Helix();
+    CurveClass* out = nullptr;
+    ASSERT_EQ(FitCurveSampled(helix.get(), &out, 1), 1);
+    std::unique_ptr<CurveClass> fitted(out);
+    auto* spline = dynamic_cast<BSplClass*>(fitted.get());
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->Header.subtype, 1);
+    EXPECT_EQ(spline->SlopeStart, spline->NumDefPts - 2);
+    EXPECT_EQ(spline->StartStatus(), 1);
+    EXPECT_EQ(spline->EndStatus(), 1);
+    EXPECT_LE(spline->NumDefPts - 2, kFitSampledCapacity - 2);
+    EXPECT_LT(Deviation(helix.get(), spline, 50), kFitSampledTol);
+    EXPECT_LT(Deviation(helix.get(), spline, 73), kFitSampledTol);  // between those samples
+    // The ends are the helix's.
+    Pt3D a, b;
+    ASSERT_EQ(spline->Evaluate(1, 0.0, &a, nullptr), 1);
+    ASSERT_EQ(spline->Evaluate(1, 1.0, &b, nullptr), 1);
+    EXPECT_LT(Pt3DDistance(a, Pt3D(1, 0, 0)), 1e-6);
+    EXPECT_LT(Pt3DDistance(b, Pt3D(1, 0, 3)), 1e-6);
+
+    // The spline conversion is the same fit, with the source's attributes and never a line.
+    helix->Header.layer = 7;
+    std::unique_ptr<CurveClass> converted(CurveToSpline(helix.get()));
+    ASSERT_NE(dynamic_cast<BSplClass*>(converted.get()), nullptr);
+    EXPECT_EQ(converted->Header.layer, 7);
+    EXPECT_LT(Deviation(helix.get(), converted.get(), 50), kFitSampledTol);
+    auto straight = Nurbs({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+    std::unique_ptr<CurveClass> notALine(CurveToSpline(straight.get()));
+    EXPECT_NE(dynamic_cast<BSplClass*>(notALine.get()), nullptr);
+    EXPECT_EQ(CurveToSpline(nullptr), nullptr);
+}
+
+// A straight line sampled through a function that counts its calls and fails where asked.
+struct CountingLine {
+    int calls = 0;
+    double failBelow = -1.0;
+    std::vector<double> failAt;
+    CurveFitFunction Function() {
+        return [this](double t, const CurveFitContext&, Pt3D* p, Pt3D* d) -> int16_t {
+            ++calls;
+            if (t < failBelow)
+                return 0;
+            for (double f : failAt)
+                if (t == f)
+                    return 0;
+            *p = Pt3D(2 * t, 0, 0);
+            *d = Pt3D(2, 0, 0);
+            return 1;
+        };
+    }
+};
+
+TEST_F(CurveFitTest, StartingSamplesNudgeFailingEndsAndSkipFailingInteriors) {
+    CountingLine line;
+    line.failBelow = 0.00035;  // fails at 0 and for the first three nudges
+    line.failAt = {0.5};
+    CurveSampleSet set;
+    set.context.tolerance = 0.001;
+    ASSERT_NE(FitCurveSamples(&set, line.Function()), 0);
+    ASSERT_NE(set.curve, nullptr);
+    ASSERT_GE(set.Count(), 2);
+    EXPECT_NEAR(set.fractions.front(), 0.0004, 1e-12);
+    EXPECT_EQ(set.fractions.back(), 1.0);
+    // The interior fraction that failed took no slot: ten samples, in order.
+    EXPECT_EQ(set.Count(), 10);
+    for (double t : set.fractions)
+        EXPECT_NE(t, 0.5);
+    EXPECT_TRUE(std::is_sorted(set.fractions.begin(), set.fractions.end()));
+    // 0.5 was tried 200 times; 0 five times; the others once; then the 22 probes and the 50
+    // checks, none of which adds a sample to a straight fit.
+    EXPECT_EQ(line.calls, 5 + 1 + 8 + kFitEvalAttempts + 22 + 50);
+
+    // A function that never gives its start point fits nothing.
+    CountingLine never;
+    never.failBelow = 2.0;
+    CurveSampleSet none;
+    EXPECT_EQ(FitCurveSamples(&none, never.Function()), 0);
+    EXPECT_EQ(none.curve, nullptr);
+}
+
+TEST_F(CurveFitTest, RefinementStopsAtTheCapacityAndInsertsInOrder) {
+    const CurveFitFunction wave = [](double t, const CurveFitContext&, Pt3D* p, Pt3D* d) {
+        *p = Pt3D(10 * t, std::sin(60 * t), 0);
+        *d = Pt3D(10, 60 * std::cos(60 * t), 0);
+        return int16_t{1};
+    };
+    for (int32_t capacity : {16, 40}) {
+        CurveSampleSet set;
+        set.capacity = capacity;
+        ASSERT_NE(FitCurveSamples(&set, wave), 0);
+        EXPECT_LE(set.Count(), capacity - 2) << capacity;
+        EXPECT_GT(set.Count(), 11) << capacity;
+        EXPECT_TRUE(std::is_sorted(set.fractions.begin(), set.fractions.end()));
+        EXPECT_EQ(set.curve->NumDefPts, set.Count() + 2);
+    }
+
+    // Sorted insertion drops a fraction outside the first two.
+    CurveSampleSet set;
+    AddCurveSample(0.2, Pt3D(), Pt3D(), &set);
+    AddCurveSample(0.8, Pt3D(), Pt3D(), &set);
+    AddCurveSample(0.5, Pt3D(), Pt3D(), &set);
+    AddCurveSample(0.9, Pt3D(), Pt3D(), &set);
+    AddCurveSample(0.5, Pt3D(), Pt3D(), &set);
+    EXPECT_EQ(set.fractions, (std::vector<double>{0.2, 0.5, 0.8}));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/progress_sink.h"
 #include "curves/bspline_class.h"
@@ -25,16 +26,62 @@ struct Probe {
 constexpr Probe kFixedProbes[] = {{0.33, 0.16},  {0.66, 0.13},  {0.49, 0.01}, {0.51, 0.01},
                                   {0.499, 0.005}, {0.501, 0.005}, {0.05, 0.01}, {0.95, 0.01}};
 constexpr int32_t kSweepProbes = 14;
-// The check after the probes: fractions i/49, and rounds of refinement where they stray.
-constexpr int32_t kCheckSamples = 50;
-constexpr int32_t kCheckRounds = 4;
+// Rounds of checks at the middles of the spans between samples after the probes.
+constexpr int32_t kCheckRounds = 6;
 
-// The nearest point of the fitted curve to p; false when the curve gives none.
-bool NearestOnCurve(BSplClass* curve, const Pt3D& p, Pt3D* nearest) {
-    double t = 0.0;
-    Pt3D tangent;
-    curve->ClosestPoint(0, p, nearest, &tangent, &t);
-    return std::isfinite(nearest->x) && std::isfinite(nearest->y) && std::isfinite(nearest->z);
+// Feet at i/19 of a curve whose projection is to be fitted; successive feet further apart
+// than this mean there is a curve to fit.
+constexpr int32_t kCollapseSamples = 20;
+constexpr double kCollapseTol = 0.001;
+
+// Evaluations of the fitted curve over the span a probe falls in, before the search narrows.
+constexpr int32_t kSpanSamples = 16;
+constexpr int32_t kSpanSearchSteps = 30;
+
+// The distance from p, the function's point at t, to the stretch of the fitted curve between
+// the samples around t. The fitted through-point curve runs over its samples in proportion to
+// the chords between them, so that stretch is known; a nearest point over the whole curve
+// could lie on another part of it (the other end of a closed curve, a winding that falls onto
+// this one) and hide a stray. Infinity when the curve cannot be evaluated.
+double DistanceToFitNear(const CurveSampleSet& set, double t, const Pt3D& p) {
+    BSplClass* curve = set.curve.get();
+    const int32_t n = set.Count();
+    std::vector<double> chord(static_cast<size_t>(n), 0.0);
+    for (int32_t i = 1; i < n; ++i)
+        chord[i] = chord[i - 1] + Pt3DDistance(set.points[i - 1], set.points[i]);
+    double lo = 0.0, hi = 1.0;
+    if (n >= 2 && chord[n - 1] > 0.0) {
+        int32_t i = 0;
+        while (i + 2 < n && set.fractions[i + 1] <= t)
+            ++i;
+        lo = chord[i] / chord[n - 1];
+        hi = chord[i + 1] / chord[n - 1];
+    }
+    auto distanceAt = [&](double u) {
+        Pt3D q;
+        return curve->Evaluate(1, std::clamp(u, 0.0, 1.0), &q, nullptr)
+                   ? Pt3DDistance(p, q)
+                   : std::numeric_limits<double>::infinity();
+    };
+    double best = std::numeric_limits<double>::infinity(), bestU = lo;
+    for (int32_t k = 0; k <= kSpanSamples; ++k) {
+        const double u = lo + (hi - lo) * k / kSpanSamples;
+        const double d = distanceAt(u);
+        if (d < best) {
+            best = d;
+            bestU = u;
+        }
+    }
+    // Narrow down around the best sample.
+    double a = bestU - (hi - lo) / kSpanSamples, b = bestU + (hi - lo) / kSpanSamples;
+    for (int32_t step = 0; step < kSpanSearchSteps; ++step) {
+        const double m1 = a + (b - a) / 3.0, m2 = b - (b - a) / 3.0;
+        if (distanceAt(m1) < distanceAt(m2))
+            b = m2;
+        else
+            a = m1;
+    }
+    return std::min(best, distanceAt(0.5 * (a + b)));
 }
 
 }  // namespace
@@ -130,8 +177,7 @@ int16_t RefineCurveFit(double t, double w, CurveSampleSet* set, const CurveFitFu
     Pt3D x, tangent;
     if (!fn(t, set->context, &x, &tangent))
         return 0;
-    Pt3D y;
-    if (NearestOnCurve(set->curve.get(), x, &y) && Pt3DDistance(x, y) <= set->context.tolerance)
+    if (DistanceToFitNear(*set, t, x) <= set->context.tolerance)
         return 0;
     if (!AddSampleAndRefit(t, x, tangent, set))
         return 0;
@@ -178,14 +224,16 @@ int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
     for (int32_t j = 1; j <= kSweepProbes; ++j)
         RefineCurveFit(static_cast<double>(j) / 15.0, 0.05, set, fn);
     // The probes' half-widths shrink geometrically, so a stretch between them (next to a held
-    // end slope, say) can stay unchecked: the fit is checked at fifty fractions and refined
-    // wherever it strays, while there is room.
+    // end slope, say) can stay unchecked: the middle of every span between samples is checked
+    // and refined where the fit strays, for a few rounds while there is room.
     for (int32_t round = 0; round < kCheckRounds; ++round) {
+        const std::vector<double> fractions = set->fractions;
         bool added = false;
-        for (int32_t i = 0; i < kCheckSamples; ++i)
-            if (RefineCurveFit(static_cast<double>(i) / (kCheckSamples - 1),
-                               0.5 / (kCheckSamples - 1), set, fn))
+        for (size_t i = 0; i + 1 < fractions.size(); ++i) {
+            const double half = 0.5 * (fractions[i + 1] - fractions[i]);
+            if (RefineCurveFit(fractions[i] + half, 0.5 * half, set, fn))
                 added = true;
+        }
         if (!added)
             break;
     }
@@ -228,6 +276,81 @@ int16_t FitCurveSampled(CurveClass* curve, CurveClass** out, int16_t lineFlag) {
     if (!set.curve)
         return 0;
     EntData::CopyAttributes(curve, set.curve.get());
+    *out = set.curve.release();
+    return 1;
+}
+
+namespace {
+
+Pt3D FootOnPlane(const Pt3D& p, const Pt3D& planePoint, const Pt3D& planeNormal) {
+    Pt3D foot;
+    ProjectPointToPlane(&foot, &p, &planeNormal, &planePoint);
+    return foot;
+}
+
+// True when the curve's feet on the plane never move more than the collapse tolerance from one
+// sample to the next: its projection is no curve.
+bool ProjectionCollapses(CurveClass* curve, const Pt3D& planePoint, const Pt3D& planeNormal) {
+    Pt3D previous;
+    for (int32_t i = 0; i < kCollapseSamples; ++i) {
+        Pt3D p;
+        if (!curve->Evaluate(1, static_cast<double>(i) / (kCollapseSamples - 1), &p, nullptr))
+            continue;
+        const Pt3D foot = FootOnPlane(p, planePoint, planeNormal);
+        if (i > 0 && Pt3DDistance(foot, previous) > kCollapseTol)
+            return false;
+        previous = foot;
+    }
+    return true;
+}
+
+}  // namespace
+
+int16_t ProjectCurveSampled(CurveClass* curve, Pt3D planePoint, Pt3D planeNormal,
+                            CurveClass** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (curve == nullptr || planeNormal.Length() < 1e-12)
+        return 0;
+    planeNormal.Normalize();
+    if (ProjectionCollapses(curve, planePoint, planeNormal))
+        return 0;
+    CurveSampleSet set;
+    set.capacity = kFitDefaultCapacity;
+    set.context.source = curve;
+    set.context.tolerance = kProjectSampledTol;
+    set.context.endSlopes = 1;
+    const CurveFitFunction projected = [planePoint, planeNormal](double t, const CurveFitContext& c,
+                                                                 Pt3D* point, Pt3D* tangent) {
+        auto* source = dynamic_cast<CurveClass*>(c.source);
+        Pt3D p, d;
+        if (source == nullptr || !source->Evaluate(2, t, &p, &d))
+            return int16_t{0};
+        *point = FootOnPlane(p, planePoint, planeNormal);
+        *tangent = FootOnPlane(p + d, planePoint, planeNormal) - *point;
+        return int16_t{1};
+    };
+    FitCurveSamples(&set, projected);
+    if (!set.curve)
+        return 0;
+    EntData::CopyAttributes(curve, set.curve.get());
+    *out = set.curve.release();
+    return 1;
+}
+
+int16_t FitCurveToFunction(CurveFitContext context, const CurveFitFunction& fn, CurveClass** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    CurveSampleSet set;
+    set.capacity = kFitDefaultCapacity;
+    set.context = context;
+    set.context.tolerance = kFitSampledTol;
+    set.context.endSlopes = 1;
+    FitCurveSamples(&set, fn);
+    if (!set.curve)
+        return 0;
     *out = set.curve.release();
     return 1;
 }

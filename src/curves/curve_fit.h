@@ -50,6 +50,7 @@ struct CurveSampleSet {
 inline constexpr double kFitSampledTol = 0.001;
 inline constexpr int32_t kFitSampledCapacity = 450;
 inline constexpr int32_t kFitDefaultCapacity = 250;
+inline constexpr double kProjectSampledTol = 0.0025;
 // Attempts of a failing evaluation before it is given up.
 inline constexpr int32_t kFitEvalAttempts = 200;
 
@@ -82,3 +83,13 @@ int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn);
 // (not in the document; the caller owns it) with the source's display attributes: 1, or 0
 // with *out null.
 int16_t FitCurveSampled(CurveClass* curve, CurveClass** out, int16_t lineFlag);
+
+// The curve's feet on the plane, fitted (tolerance 0.0025, end slopes from the projected
+// tangents). A curve whose feet at i/19 stay within 0.001 of each other in a row (a line along
+// the normal, say) projects to nothing: 0 with *out null. Else 1 with a new B-spline in *out
+// (not in the document) with the source's display attributes.
+int16_t ProjectCurveSampled(CurveClass* curve, Pt3D planePoint, Pt3D planeNormal,
+                            CurveClass** out);
+// The recursive fit of a caller's function with the caller's context, its tolerance set to
+// 0.001 and end slopes on: 1 with a new B-spline in *out (not in the document), else 0.
+int16_t FitCurveToFunction(CurveFitContext context, const CurveFitFunction& fn, CurveClass** out);

@@ -22,15 +22,15 @@ using circletest::CircleTest;
 
 class CurveFitTest : public CircleTest {
 protected:
-    // A right-hand helix about z: radius 1, pitch 1, three turns.
-    static std::unique_ptr<ACurveClass> Helix() {
+    // A right-hand helix about z: radius 1, pitch 1, three turns (or as many as the height).
+    static std::unique_ptr<ACurveClass> Helix(double height = 3) {
         auto c = std::make_unique<ACurveClass>();
         c->SetSubType(10);
-        const Pt3D pts[3] = {{0, 0, 0}, {0, 0, 3}, {1, 0, 0}};
+        const Pt3D pts[3] = {{0, 0, 0}, {0, 0, height}, {1, 0, 0}};
         c->AssignPts(pts, 3);
         c->R1 = 1;
         c->R2 = 2;
-        c->R4 = 3;
+        c->R4 = height;
         c->S1 = 1;
         EXPECT_EQ(c->Changed(), 1);
         return c;
@@ -123,6 +123,76 @@ TEST_F(CurveFitTest, HelixBecomesAThroughPointBSplineWithinTheTolerance) {
     EXPECT_EQ(CurveToSpline(nullptr), nullptr);
 }
 
+TEST_F(CurveFitTest, ProjectionsFitTheFeetOrMakeNothing) {
+    // A turn of a helix of radius 1 about z falls onto the unit circle of z = 0. (Windings
+    // that fall onto each other are beyond the fit: its nearest-point check finds the other
+    // winding.)
+    auto helix = Helix(1);
+    helix->Header.layer = 4;
+    CurveClass* out = nullptr;
+    ASSERT_EQ(ProjectCurveSampled(helix.get(), Pt3D(0, 0, 0), Pt3D(0, 0, 2), &out), 1);
+    std::unique_ptr<CurveClass> projected(out);
+    ASSERT_NE(dynamic_cast<BSplClass*>(projected.get()), nullptr);
+    EXPECT_EQ(projected->Header.layer, 4);
+    for (int i = 0; i <= 200; ++i) {
+        Pt3D p;
+        ASSERT_EQ(projected->Evaluate(1, i / 200.0, &p, nullptr), 1);
+        EXPECT_NEAR(p.z, 0.0, 1e-9) << i;
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, kProjectSampledTol) << i;
+    }
+
+    // A line along the normal, and a short wiggle whose feet stay within 0.001 in a row,
+    // project to nothing.
+    LineClass along(Pt3D(1, 2, 0), Pt3D(1, 2, 5));
+    EXPECT_EQ(ProjectCurveSampled(&along, Pt3D(0, 0, 0), Pt3D(0, 0, 1), &out), 0);
+    EXPECT_EQ(out, nullptr);
+    LineClass tilted(Pt3D(0, 0, 0), Pt3D(0.01, 0, 5));
+    EXPECT_EQ(ProjectCurveSampled(&tilted, Pt3D(0, 0, 0), Pt3D(0, 0, 1), &out), 0);
+    // A zero normal is refused.
+    EXPECT_EQ(ProjectCurveSampled(helix.get(), Pt3D(0, 0, 0), Pt3D(0, 0, 0), &out), 0);
+    EXPECT_EQ(out, nullptr);
+
+    // A line across the plane at a slant projects onto its shadow.
+    LineClass slant(Pt3D(0, 0, -1), Pt3D(3, 4, 2));
+    ASSERT_EQ(ProjectCurveSampled(&slant, Pt3D(0, 0, 0), Pt3D(0, 0, 1), &out), 1);
+    std::unique_ptr<CurveClass> shadow(out);
+    Pt3D a, b;
+    ASSERT_EQ(shadow->Evaluate(1, 0.0, &a, nullptr), 1);
+    ASSERT_EQ(shadow->Evaluate(1, 1.0, &b, nullptr), 1);
+    EXPECT_LT(Pt3DDistance(a, Pt3D(0, 0, 0)), 1e-9);
+    EXPECT_LT(Pt3DDistance(b, Pt3D(3, 4, 0)), 1e-9);
+}
+
+TEST_F(CurveFitTest, CallersFunctionsAreFittedAtTheFineTolerance) {
+    CurveFitContext context;
+    context.tolerance = 0.5;  // overridden: a caller's function is fitted to 0.001
+    context.endSlopes = 0;
+    const CurveFitFunction parabola = [](double t, const CurveFitContext& c, Pt3D* p, Pt3D* d) {
+        EXPECT_EQ(c.tolerance, kFitSampledTol);
+        EXPECT_EQ(c.endSlopes, 1);
+        const double x = 4 * t - 2;
+        *p = Pt3D(x, x * x * x, 0);
+        *d = Pt3D(4, 12 * x * x, 0);
+        return int16_t{1};
+    };
+    CurveClass* out = nullptr;
+    ASSERT_EQ(FitCurveToFunction(context, parabola, &out), 1);
+    std::unique_ptr<CurveClass> fitted(out);
+    for (int i = 0; i <= 60; ++i) {
+        Pt3D p, q, tan;
+        double t = 0.0;
+        const double x = 4 * (i / 60.0) - 2;
+        p = Pt3D(x, x * x * x, 0);
+        fitted->ClosestPoint(0, p, &q, &tan, &t);
+        EXPECT_LT(Pt3DDistance(p, q), kFitSampledTol) << i;
+    }
+    const CurveFitFunction nothing = [](double, const CurveFitContext&, Pt3D*, Pt3D*) {
+        return int16_t{0};
+    };
+    EXPECT_EQ(FitCurveToFunction(context, nothing, &out), 0);
+    EXPECT_EQ(out, nullptr);
+}
+
 // A straight line sampled through a function that counts its calls and fails where asked.
 struct CountingLine {
     int calls = 0;
@@ -159,9 +229,9 @@ TEST_F(CurveFitTest, StartingSamplesNudgeFailingEndsAndSkipFailingInteriors) {
     for (double t : set.fractions)
         EXPECT_NE(t, 0.5);
     EXPECT_TRUE(std::is_sorted(set.fractions.begin(), set.fractions.end()));
-    // 0.5 was tried 200 times; 0 five times; the others once; then the 22 probes and the 50
-    // checks, none of which adds a sample to a straight fit.
-    EXPECT_EQ(line.calls, 5 + 1 + 8 + kFitEvalAttempts + 22 + 50);
+    // 0.5 was tried 200 times; 0 five times; the others once; then the 22 probes and one check
+    // in each of the nine spans, none of which adds a sample to a straight fit.
+    EXPECT_EQ(line.calls, 5 + 1 + 8 + kFitEvalAttempts + 22 + 9);
 
     // A function that never gives its start point fits nothing.
     CountingLine never;

@@ -6,11 +6,15 @@
 #include <limits>
 
 #include "base/progress_sink.h"
+#include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
 #include "curves/bspline_makers.h"
 #include "curves/curve_class.h"
+#include "curves/curve_kernel.h"
 #include "curves/line_class.h"
+#include "curves/nurb_data_class.h"
 #include "math/point_geometry.h"
+#include "base/qen_list.h"
 
 namespace {
 
@@ -186,22 +190,64 @@ int16_t RefineCurveFit(double t, double w, CurveSampleSet* set, const CurveFitFu
     return 1;
 }
 
-int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
-    if (set == nullptr || !fn)
-        return 0;
+namespace {
+
+// The samples of a seed curve: its ends (the function's points there, with their tangents) and,
+// for each inner through point, the nearest point of the curve the samples lie on (the
+// context's source, or the seed itself) at that point's fraction. False when the function
+// gives no end point.
+bool SeedSamples(CurveSampleSet* set, const CurveFitFunction& fn, bool ontoSeed) {
+    BSplClass* seed = set->curve.get();
+    auto* onto = ontoSeed ? static_cast<CurveClass*>(seed) : dynamic_cast<CurveClass*>(set->context.source);
+    Pt3D p0, d0, p1, d1;
+    double t0 = 0.0, t1 = 1.0;
+    if (!EvalCurveSample(0.0, fn, set->context, &p0, &d0, &t0) ||
+        !EvalCurveSample(1.0, fn, set->context, &p1, &d1, &t1))
+        return false;
+    AddCurveSample(t0, p0, d0, set);
+    AddCurveSample(t1, p1, d1, set);
+    const int32_t through = seed->IsSubType(1) ? seed->CurvePointCount() : 0;
+    for (int32_t i = 1; onto != nullptr && i + 1 < through; ++i) {
+        Pt3D nearest, tangent;
+        double t = 0.0;
+        if (!onto->ClosestPoint(0, seed->Pts[i], &nearest, &tangent, &t))
+            continue;
+        if (t <= t0 || t >= t1)
+            continue;
+        bool taken = false;
+        for (double f : set->fractions)
+            taken = taken || f == t;
+        if (!taken)
+            AddCurveSample(t, nearest, tangent, set);
+    }
+    return true;
+}
+
+// Steps shared by both fits: the starting samples (a seed's, the set's own, or eleven of the
+// function) and the first curve through them. False when nothing could be fitted.
+bool StartCurveFit(CurveSampleSet* set, const CurveFitFunction& fn, bool seedOntoItself) {
     Progress().Advance(kProgressSpinner);
+    if (set->Count() == 0 && set->curve) {
+        if (!SeedSamples(set, fn, seedOntoItself)) {
+            set->curve.reset();
+            return false;
+        }
+        // The seed's ends are the function's: it takes the function's end tangents.
+        if (set->context.endSlopes)
+            SetFitEndSlopes(set->curve.get(), set->tangents.data(), set->Count());
+        return true;
+    }
     if (set->Count() == 0) {
         Pt3D p, d;
         double used = 0.0;
-        std::vector<std::pair<double, std::pair<Pt3D, Pt3D>>> start;
         if (!EvalCurveSample(0.0, fn, set->context, &p, &d, &used))
-            return 0;
-        start.push_back({used, {p, d}});
+            return false;
+        const double firstT = used;
+        const Pt3D firstP = p, firstD = d;
         if (!EvalCurveSample(1.0, fn, set->context, &p, &d, &used))
-            return 0;
-        const auto last = std::make_pair(used, std::make_pair(p, d));
-        AddCurveSample(start[0].first, start[0].second.first, start[0].second.second, set);
-        AddCurveSample(last.first, last.second.first, last.second.second, set);
+            return false;
+        AddCurveSample(firstT, firstP, firstD, set);
+        AddCurveSample(used, p, d, set);
         // An interior fraction that gives no point takes no sample.
         for (int32_t i = 1; i < kStartSamples - 1; ++i) {
             const double t = static_cast<double>(i) / (kStartSamples - 1);
@@ -211,14 +257,24 @@ int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
     }
     if (!set->curve) {
         if (set->Count() < 2)
-            return 0;
+            return false;
         BSplClass* made = nullptr;
         if (!SetBSplineFromPoints(set->points.data(), set->Count(), 1, &made) || made == nullptr)
-            return 0;
+            return false;
         set->curve.reset(made);
         if (set->context.endSlopes)
             SetFitEndSlopes(made, set->tangents.data(), set->Count());
     }
+    return true;
+}
+
+}  // namespace
+
+int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
+    if (set == nullptr || !fn)
+        return 0;
+    if (!StartCurveFit(set, fn, false))
+        return 0;
     for (const Probe& probe : kFixedProbes)
         RefineCurveFit(probe.t, probe.w, set, fn);
     for (int32_t j = 1; j <= kSweepProbes; ++j)
@@ -239,6 +295,112 @@ int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
     }
     return set->curve->Changed();
 }
+
+int16_t CheckCurveFit(CurveSampleSet* set, const CurveFitFunction& fn) {
+    if (set == nullptr || !set->curve || !fn)
+        return 0;
+    for (int32_t i = 0; i < kFitCheckSamples; ++i) {
+        Pt3D x, tangent, y, ytan;
+        if (!fn(static_cast<double>(i) / (kFitCheckSamples - 1), set->context, &x, &tangent))
+            continue;
+        double u = 0.0;
+        set->curve->ClosestPoint(0, x, &y, &ytan, &u);
+        if (!(Pt3DDistance(x, y) <= set->context.tolerance))
+            return 0;
+    }
+    return 1;
+}
+
+int16_t ResampleCurveFit(int32_t n, CurveSampleSet* set, const CurveFitFunction& fn) {
+    if (set == nullptr || !set->curve || !fn || n < 2)
+        return 0;
+    n = std::min(n, kFitScratchCapacity);
+    std::vector<Pt3D> points;
+    points.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+        Pt3D p, d;
+        if (!fn(static_cast<double>(i) / (n - 1), set->context, &p, &d))
+            continue;
+        // Points that fall together would make no curve.
+        if (!points.empty() && Pt3DDistance(points.back(), p) < 1e-9)
+            continue;
+        points.push_back(p);
+    }
+    if (points.size() < 2)
+        return 0;
+    BSplClass* curve = set->curve.get();
+    // The held end slopes go along: the ends are the function's ends as before.
+    const int32_t m = curve->NumDefPts;
+    const bool held = m >= 4 && curve->StartStatus() && curve->EndStatus();
+    const Pt3D startSlope = held ? curve->Pts[m - 2] - curve->Pts[0] : Pt3D();
+    const Pt3D endSlope = held ? curve->Pts[m - 1] - curve->Pts[m - 3] : Pt3D();
+    BSplClass* target = curve;
+    if (!SetBSplineFromPoints(points.data(), static_cast<int32_t>(points.size()), 1, &target))
+        return 0;
+    if (held) {
+        const Pt3D tangents[2] = {startSlope, endSlope};
+        return SetFitEndSlopes(curve, tangents, 2) ? 1 : 0;
+    }
+    return (curve->DisplayMethod & 1) ? 0 : 1;
+}
+
+int16_t FitCurveSamplesByDoubling(CurveSampleSet* set, const CurveFitFunction& fn) {
+    if (set == nullptr || !fn)
+        return 0;
+    if (!StartCurveFit(set, fn, true))
+        return 0;
+    int32_t n = kStartSamples;
+    while (n < 1000 && !CheckCurveFit(set, fn)) {
+        n *= 2;
+        Progress().Advance(kProgressSpinner);
+        ResampleCurveFit(std::min(n, kFitDoublingMaxPoints), set, fn);
+    }
+    return set->curve->Changed();
+}
+
+namespace {
+
+// The seed of a free-form curve's conversion: for a kernel curve or a control-point B-spline,
+// a through-point B-spline through the curve's nearest points to its control points (its own
+// ends first and last, inner points in the order of their fractions). Null for other curves
+// or when nothing could be fitted.
+BSplClass* SplineThroughNearestPoints(CurveClass* curve) {
+    const bool kernelCurve = dynamic_cast<ACurveClass*>(curve) != nullptr;
+    const bool controlPoints = dynamic_cast<BSplClass*>(curve) != nullptr && curve->IsSubType(3);
+    if (!kernelCurve && !controlPoints)
+        return nullptr;
+    NurbDataClass record;
+    if (!GEI_GetCurveSplineData(curve, &record, false) || record.numCtrlPts < 2)
+        return nullptr;
+    Pt3D first, last;
+    if (!curve->Evaluate(1, 0.0, &first, nullptr) || !curve->Evaluate(1, 1.0, &last, nullptr))
+        return nullptr;
+    std::vector<std::pair<double, Pt3D>> inner;
+    for (int32_t i = 1; i + 1 < record.numCtrlPts; ++i) {
+        Pt3D nearest, tangent;
+        double t = 0.0;
+        curve->ClosestPoint(0, record.ctrlPts[i], &nearest, &tangent, &t);
+        if (t > 0.0 && t < 1.0 && std::isfinite(nearest.x + nearest.y + nearest.z))
+            inner.push_back({t, nearest});
+    }
+    std::sort(inner.begin(), inner.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Pt3D> points{first};
+    for (const auto& [t, p] : inner)
+        if (Pt3DDistance(points.back(), p) > kFitSampledTol)
+            points.push_back(p);
+    if (Pt3DDistance(points.back(), last) <= kFitSampledTol)
+        points.pop_back();
+    points.push_back(last);
+    if (points.size() < 3 || Pt3DDistance(points.front(), points.back()) <= kClosedEndTol)
+        return nullptr;  // too few to seed, or a closed curve the interpolation cannot take
+    BSplClass* seed = nullptr;
+    if (!SetBSplineFromPoints(points.data(), static_cast<int32_t>(points.size()), 1, &seed))
+        return nullptr;
+    return seed;
+}
+
+}  // namespace
 
 int16_t FitCurveSampled(CurveClass* curve, CurveClass** out, int16_t lineFlag) {
     if (out == nullptr)
@@ -268,6 +430,7 @@ int16_t FitCurveSampled(CurveClass* curve, CurveClass** out, int16_t lineFlag) {
     set.context.source = curve;
     set.context.tolerance = kFitSampledTol;
     set.context.endSlopes = 1;
+    set.curve.reset(SplineThroughNearestPoints(curve));
     const CurveFitFunction evalCurve = [](double t, const CurveFitContext& c, Pt3D* p, Pt3D* d) {
         auto* source = dynamic_cast<CurveClass*>(c.source);
         return source != nullptr ? source->Evaluate(2, t, p, d) : int16_t{0};
@@ -351,6 +514,118 @@ int16_t FitCurveToFunction(CurveFitContext context, const CurveFitFunction& fn, 
     FitCurveSamples(&set, fn);
     if (!set.curve)
         return 0;
+    *out = set.curve.release();
+    return 1;
+}
+
+int16_t JoinCurveOrientation(CurveClass* first, CurveClass* second) {
+    Pt3D s1, e1, s2, e2;
+    if (first == nullptr || second == nullptr || !first->Evaluate(1, 0.0, &s1, nullptr) ||
+        !first->Evaluate(1, 1.0, &e1, nullptr) || !second->Evaluate(1, 0.0, &s2, nullptr) ||
+        !second->Evaluate(1, 1.0, &e2, nullptr))
+        return 0;
+    const double d[4] = {Pt3DDistance(e1, s2), Pt3DDistance(e1, e2), Pt3DDistance(s1, s2),
+                         Pt3DDistance(s1, e2)};
+    for (int16_t mode = 0; mode < 4; ++mode) {
+        bool strictly = true;
+        for (int16_t other = 0; other < 4; ++other)
+            strictly = strictly && (other == mode || d[mode] < d[other]);
+        if (strictly)
+            return mode;
+    }
+    return 0;
+}
+
+namespace {
+
+// Chains closer than this at their meeting ends seed a join from their through points.
+constexpr double kJoinSeedTol = 0.1;
+
+// The through points of two through-point B-splines run end to start (as the join mode puts
+// them), the second's first point left out, fitted as one through-point B-spline; null when
+// the curves are not both through-point B-splines, hold too many points together, or do not
+// meet within kJoinSeedTol.
+BSplClass* JoinThroughPointSplines(CurveClass* first, CurveClass* second, int16_t mode) {
+    auto* a = dynamic_cast<BSplClass*>(first);
+    auto* b = dynamic_cast<BSplClass*>(second);
+    if (a == nullptr || b == nullptr || !a->IsSubType(1) || !b->IsSubType(1) ||
+        a->NumDefPts < 4 || b->NumDefPts < 4 ||
+        a->NumDefPts + b->NumDefPts >= kFitScratchCapacity)
+        return nullptr;
+    std::vector<Pt3D> pa(a->Pts, a->Pts + a->NumDefPts - 2);
+    std::vector<Pt3D> pb(b->Pts, b->Pts + b->NumDefPts - 2);
+    if (mode == 2)
+        std::reverse(pa.begin(), pa.end());
+    if (mode == 1)
+        std::reverse(pb.begin(), pb.end());
+    if (Pt3DDistance(pa.back(), pb.front()) > kJoinSeedTol)
+        return nullptr;
+    std::vector<Pt3D> points(pa);
+    points.insert(points.end(), pb.begin() + 1, pb.end());
+    BSplClass* seed = nullptr;
+    if (!SetBSplineFromPoints(points.data(), static_cast<int32_t>(points.size()), 1, &seed))
+        return nullptr;
+    return seed;
+}
+
+}  // namespace
+
+int16_t JoinCurvesToACurve(CurveClass* first, CurveClass* second, double tolerance,
+                           CurveClass** out, int16_t smooth) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (first == nullptr || second == nullptr || first == second)
+        return 0;
+    // The kernel's join of the two edges, kept as a kernel curve.
+    auto joined = std::make_unique<ACurveClass>();
+    EntData::CopyAttributes(first, joined.get());
+    {
+        qenList pair;
+        pair.Append(first);
+        pair.Append(second);
+        if (GEI_JoinCurveEdges(&pair, joined.get(), smooth)) {
+            *out = joined.release();
+            return 1;
+        }
+    }
+    joined.reset();  // the fitted B-spline takes its place
+
+    CurveClass* const attributesFrom = first;
+    int16_t mode = JoinCurveOrientation(first, second);
+    CurveSampleSet set;
+    set.context.source = first;
+    set.context.tolerance = tolerance > 0.0 && std::isfinite(tolerance) ? tolerance : kFitSampledTol;
+    set.context.endSlopes = 1;
+    set.curve.reset(JoinThroughPointSplines(first, second, mode));
+    set.capacity = set.curve ? std::max<int32_t>(set.curve->NumDefPts, 2) : kFitDefaultCapacity;
+    if (mode == 3) {
+        std::swap(first, second);
+        mode = 0;
+    }
+    const CurveFitFunction joinSample = [first, second, mode](double t, const CurveFitContext&,
+                                                             Pt3D* point, Pt3D* tangent) {
+        Pt3D p, d;
+        int16_t made = 0;
+        if (t < 0.5) {
+            made = first->Evaluate(2, mode == 2 ? 1.0 - 2.0 * t : 2.0 * t, &p, &d);
+            if (mode == 2)
+                d = d * -1.0;
+        } else {
+            made = second->Evaluate(2, mode == 1 ? 2.0 - 2.0 * t : 2.0 * t - 1.0, &p, &d);
+            if (mode == 1)
+                d = d * -1.0;
+        }
+        if (made) {
+            *point = p;
+            *tangent = d;
+        }
+        return made;
+    };
+    FitCurveSamplesByDoubling(&set, joinSample);
+    if (!set.curve)
+        return 0;
+    EntData::CopyAttributes(attributesFrom, set.curve.get());
     *out = set.curve.release();
     return 1;
 }

@@ -53,6 +53,11 @@ inline constexpr int32_t kFitDefaultCapacity = 250;
 inline constexpr double kProjectSampledTol = 0.0025;
 // Attempts of a failing evaluation before it is given up.
 inline constexpr int32_t kFitEvalAttempts = 200;
+// The points the doubling refinement may take in one refit (its buffer holds this many), and
+// the samples of the final check.
+inline constexpr int32_t kFitScratchCapacity = 4000;
+inline constexpr int32_t kFitDoublingMaxPoints = 1408;
+inline constexpr int32_t kFitCheckSamples = 50;
 
 // The function at t, tried up to 200 times: a failure at 0 moves the next attempt a tenth of
 // the tolerance further in, at 1 further back, elsewhere the same t is tried again. 1 with a
@@ -73,10 +78,21 @@ int16_t AddSampleAndRefit(double t, const Pt3D& point, const Pt3D& tangent, Curv
 // with half the width: 1 when a sample was added at t. Stops once the samples exceed the
 // capacity less 3.
 int16_t RefineCurveFit(double t, double w, CurveSampleSet* set, const CurveFitFunction& fn);
-// The recursive fit: eleven samples (or the set's own), the through-point B-spline, its end
-// slopes when asked, and the refinement probes. The result of the curve's rebuild; 0 when
-// nothing could be fitted (set->curve stays null).
+// The recursive fit: eleven samples (or the set's own, or those of a seed curve given in
+// set->curve: its ends and the source curve's nearest points to its inner through points), the
+// through-point B-spline, its end slopes when asked, and the refinement probes. The result of
+// the curve's rebuild; 0 when nothing could be fitted (set->curve stays null).
 int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn);
+// The doubling fit: the start of the recursive fit (a seed's through points are taken on the
+// seed itself), then while the check fails the curve is refitted through 22, 44, ... 1408
+// evenly spaced samples of the function. As FitCurveSamples.
+int16_t FitCurveSamplesByDoubling(CurveSampleSet* set, const CurveFitFunction& fn);
+// 1 when the function's points at i/49 (where it gives one) all lie within the tolerance of
+// the fitted curve.
+int16_t CheckCurveFit(CurveSampleSet* set, const CurveFitFunction& fn);
+// The curve refitted through the function's points at i/(n - 1) (failures skipped; at most
+// the scratch capacity), keeping its held end slopes: 1 when the refit went through.
+int16_t ResampleCurveFit(int32_t n, CurveSampleSet* set, const CurveFitFunction& fn);
 
 // The curve as a fitted B-spline (tolerance 0.001, end slopes from the curve's tangents). With
 // the line flag, a curve that is straight and not closed becomes a line. A new curve in *out
@@ -90,6 +106,19 @@ int16_t FitCurveSampled(CurveClass* curve, CurveClass** out, int16_t lineFlag);
 // (not in the document) with the source's display attributes.
 int16_t ProjectCurveSampled(CurveClass* curve, Pt3D planePoint, Pt3D planeNormal,
                             CurveClass** out);
+// How two curves are joined, from the end distances a = |end1 - start2|, b = |end1 - end2|,
+// c = |start1 - start2|, d = |start1 - end2|: 0 when a is strictly the smallest (the second
+// follows the first), 1 for b (the second reversed), 2 for c (the first reversed), 3 for d
+// (the second comes first); 0 on any tie.
+int16_t JoinCurveOrientation(CurveClass* first, CurveClass* second);
+// The two curves as one: the kernel's join of their edges (a kernel curve) when it can be
+// made, else a through-point B-spline fitted by doubling to the curves run end to end (seeded
+// from the through points of two through-point B-splines that meet within 0.1). The new curve
+// (not in the document; the caller owns it) carries the first curve's display attributes:
+// 1, or 0 with *out null. With smooth the kernel refuses a kinked join.
+int16_t JoinCurvesToACurve(CurveClass* first, CurveClass* second, double tolerance,
+                           CurveClass** out, int16_t smooth);
+
 // The recursive fit of a caller's function with the caller's context, its tolerance set to
 // 0.001 and end slopes on: 1 with a new B-spline in *out (not in the document), else 0.
 int16_t FitCurveToFunction(CurveFitContext context, const CurveFitFunction& fn, CurveClass** out);

@@ -267,4 +267,162 @@ TEST_F(CurveFitTest, RefinementStopsAtTheCapacityAndInsertsInOrder) {
     EXPECT_EQ(set.fractions, (std::vector<double>{0.2, 0.5, 0.8}));
 }
 
+TEST_F(CurveFitTest, FreeFormCurvesAreSeededFromTheirControlPoints) {
+    // A wavy kernel curve and a control-point B-spline on the same poles: both seed the fit
+    // from their nearest points to the poles, and the fit still follows them closely.
+    const std::vector<Pt3D> poles = {{0, 0, 0}, {1, 2, 0},  {2, -2, 1}, {3, 2, 0},
+                                     {4, -2, 1}, {5, 2, 0}, {6, 0, 0}};
+    auto kernel = Nurbs(poles);
+    std::unique_ptr<BSplClass> control(
+        BSplClass::BSplClassFromPoints(poles.data(), static_cast<int32_t>(poles.size()), 3));
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->Changed(), 1);
+    for (CurveClass* source : {static_cast<CurveClass*>(kernel.get()),
+                               static_cast<CurveClass*>(control.get())}) {
+        CurveClass* out = nullptr;
+        ASSERT_EQ(FitCurveSampled(source, &out, 1), 1);
+        std::unique_ptr<CurveClass> fitted(out);
+        auto* spline = dynamic_cast<BSplClass*>(fitted.get());
+        ASSERT_NE(spline, nullptr);
+        EXPECT_EQ(spline->Header.subtype, 1);
+        EXPECT_EQ(spline->StartStatus(), 1);
+        EXPECT_EQ(spline->EndStatus(), 1);
+        EXPECT_LT(Deviation(source, spline, 50), kFitSampledTol);
+        EXPECT_LT(Deviation(source, spline, 97), kFitSampledTol);
+    }
+}
+
+TEST_F(CurveFitTest, DoublingRefitsUntilTheCheckPassesOrTheLastCount) {
+    const CurveFitFunction wave = [](double t, const CurveFitContext&, Pt3D* p, Pt3D* d) {
+        *p = Pt3D(10 * t, std::sin(20 * t), 0);
+        *d = Pt3D(10, 20 * std::cos(20 * t), 0);
+        return int16_t{1};
+    };
+    CurveSampleSet set;
+    set.context.tolerance = 0.001;
+    ASSERT_NE(FitCurveSamplesByDoubling(&set, wave), 0);
+    EXPECT_EQ(CheckCurveFit(&set, wave), 1);
+    const int32_t through = set.curve->NumDefPts - 2;
+    EXPECT_TRUE(through == 22 || through == 44 || through == 88 || through == 176) << through;
+    // The held end slopes survive the refits.
+    EXPECT_EQ(set.curve->StartStatus(), 1);
+    Pt3D p, tan;
+    ASSERT_EQ(set.curve->Evaluate(2, 0.0, &p, &tan), 1);
+    Pt3D expected(10, 20, 0);
+    tan.Normalize();
+    expected.Normalize();
+    EXPECT_LT(Pt3DDistance(tan, expected), 1e-6);
+
+    // A fit that never passes stops after 1408 points.
+    const CurveFitFunction rough = [](double t, const CurveFitContext&, Pt3D* p, Pt3D* d) {
+        *p = Pt3D(10 * t, std::sin(2000 * t), 0);
+        *d = Pt3D(10, 2000 * std::cos(2000 * t), 0);
+        return int16_t{1};
+    };
+    CurveSampleSet hard;
+    hard.context.tolerance = 1e-7;
+    hard.context.endSlopes = 0;
+    FitCurveSamplesByDoubling(&hard, rough);
+    ASSERT_NE(hard.curve, nullptr);
+    EXPECT_EQ(hard.curve->NumDefPts - 2, kFitDoublingMaxPoints);
+}
+
+TEST_F(CurveFitTest, JoinOrientationFollowsTheNearestEnds) {
+    struct Case {
+        Pt3D a0, a1, b0, b1;
+        int16_t mode;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {2, 0, 0}, 0},   // end to start
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}, 1},   // end to end
+        {{1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 2},   // start to start
+        {{1, 0, 0}, {2, 0, 0}, {0, 0, 0}, {1, 0, 0}, 3},   // start to end
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, 0},   // a alone is smallest
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, 0},   // a tie: mode 0
+    };
+    for (const Case& c : cases) {
+        LineClass a(c.a0, c.a1), b(c.b0, c.b1);
+        EXPECT_EQ(JoinCurveOrientation(&a, &b), c.mode) << &c - cases;
+    }
+}
+
+TEST_F(CurveFitTest, JoinsAreTheKernelsOrAFittedThroughPointSpline) {
+    const Pt3D z(0, 0, 1), x(1, 0, 0);
+    // Two tangent arcs: (1,0) to (0,1) about the origin, then on about (0,-1) with radius 2.
+    CircleClass first(Pt3D(0, 0, 0), 1, z, x, 0, 90);
+    first.Changed();
+    first.Header.layer = 5;
+    CircleClass second(Pt3D(0, -1, 0), 2, z, x, 90, 150);
+    second.Changed();
+    CurveClass* out = nullptr;
+    ASSERT_EQ(JoinCurvesToACurve(&first, &second, 0.001, &out, 1), 1);
+    std::unique_ptr<CurveClass> joined(out);
+    EXPECT_EQ(joined->Header.layer, 5);
+    EXPECT_LT(Deviation(&first, joined.get(), 50), 0.001);
+    EXPECT_LT(Deviation(&second, joined.get(), 50), 0.001);
+
+    // A gap the kernel does not close: the fit by doubling, ends and tangents the curves'.
+    CircleClass apart(Pt3D(0, -1, 0.0003), 2, z, x, 90, 150);
+    apart.Changed();
+    ASSERT_EQ(JoinCurvesToACurve(&first, &apart, 0.001, &out, 0), 1);
+    std::unique_ptr<CurveClass> fitted(out);
+    auto* spline = dynamic_cast<BSplClass*>(fitted.get());
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->Header.subtype, 1);
+    EXPECT_EQ(spline->Header.layer, 5);
+    EXPECT_LT(Deviation(&first, spline, 50), 0.001);
+    EXPECT_LT(Deviation(&apart, spline, 50), 0.001);
+    Pt3D p;
+    ASSERT_EQ(spline->Evaluate(1, 0.0, &p, nullptr), 1);
+    EXPECT_LT(Pt3DDistance(p, Pt3D(1, 0, 0)), 1e-9);
+
+    // Meeting start to start: the first is run backwards, so the join starts at its end.
+    CircleClass before(Pt3D(2, 0, 0.0003), 1, z, x, 180, 270);
+    before.Changed();
+    ASSERT_EQ(JoinCurveOrientation(&before, &first), 2);
+    ASSERT_EQ(JoinCurvesToACurve(&before, &first, 0.001, &out, 0), 1);
+    std::unique_ptr<CurveClass> backwards(out);
+    ASSERT_EQ(backwards->Evaluate(1, 0.0, &p, nullptr), 1);
+    EXPECT_LT(Pt3DDistance(p, Pt3D(2, -1, 0.0003)), 1e-9);
+    ASSERT_EQ(backwards->Evaluate(1, 1.0, &p, nullptr), 1);
+    EXPECT_LT(Pt3DDistance(p, Pt3D(0, 1, 0)), 1e-9);
+    EXPECT_LT(Deviation(&before, backwards.get(), 50), 0.001);
+
+    EXPECT_EQ(JoinCurvesToACurve(&first, &first, 0.001, &out, 0), 0);
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(CurveFitTest, ThroughPointSplinesJoinSeededFromTheirPoints) {
+    const std::vector<Pt3D> a = {{0, 0, 0}, {1, 0.5, 0}, {2, 0.8, 0}, {3, 1, 0}};
+    const std::vector<Pt3D> b = {{3, 1, 0.005}, {4, 1.1, 0}, {5, 1, 0}, {6, 0.5, 0}};
+    std::unique_ptr<BSplClass> first(BSplClass::BSplClassFromPoints(a.data(), 4, 1));
+    std::unique_ptr<BSplClass> second(BSplClass::BSplClassFromPoints(b.data(), 4, 1));
+    ASSERT_EQ(first->Changed(), 1);
+    ASSERT_EQ(second->Changed(), 1);
+    CurveClass* out = nullptr;
+    ASSERT_EQ(JoinCurvesToACurve(first.get(), second.get(), 0.05, &out, 0), 1);
+    std::unique_ptr<CurveClass> joined(out);
+    auto* spline = dynamic_cast<BSplClass*>(joined.get());
+    ASSERT_NE(spline, nullptr);
+    // The seed passed the check: its through points are the two curves' (the second's first
+    // left out), A + B - 5 of them.
+    ASSERT_EQ(spline->NumDefPts - 2, 7);
+    const Pt3D expected[] = {a[0], a[1], a[2], a[3], b[1], b[2], b[3]};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_LT(Pt3DDistance(spline->Pts[i], expected[i]), 1e-9) << i;
+    // Through points of the second given first and reversed: the same points, the first curve
+    // run backwards.
+    std::vector<Pt3D> ra(a.rbegin(), a.rend());
+    std::unique_ptr<BSplClass> reversed(BSplClass::BSplClassFromPoints(ra.data(), 4, 1));
+    ASSERT_EQ(reversed->Changed(), 1);
+    ASSERT_EQ(JoinCurveOrientation(reversed.get(), second.get()), 2);
+    ASSERT_EQ(JoinCurvesToACurve(reversed.get(), second.get(), 0.05, &out, 0), 1);
+    std::unique_ptr<CurveClass> again(out);
+    auto* seeded = dynamic_cast<BSplClass*>(again.get());
+    ASSERT_NE(seeded, nullptr);
+    ASSERT_EQ(seeded->NumDefPts - 2, 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_LT(Pt3DDistance(seeded->Pts[i], expected[i]), 1e-9) << i;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "base/progress_sink.h"
 #include "curves/acurve_class.h"
@@ -13,7 +14,13 @@
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
+#include "kernel/face_queries.h"
+#include "kernel/kernel_ids.h"
+#include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "model/gei_entity.h"
+#include "model/gei_face_queries.h"
+#include "model/gei_queries.h"
 #include "base/qen_list.h"
 
 namespace {
@@ -627,5 +634,226 @@ int16_t JoinCurvesToACurve(CurveClass* first, CurveClass* second, double toleran
         return 0;
     EntData::CopyAttributes(attributesFrom, set.curve.get());
     *out = set.curve.release();
+    return 1;
+}
+
+namespace {
+
+// A fit of a client's function with its source, tolerance and end slopes: 1 with the curve
+// handed to *out.
+int16_t FitToOut(EntData* source, double tolerance, int16_t endSlopes, const CurveFitFunction& fn,
+                 CurveClass** out) {
+    CurveSampleSet set;
+    set.capacity = kFitDefaultCapacity;
+    set.context.source = source;
+    set.context.tolerance = tolerance;
+    set.context.endSlopes = endSlopes;
+    FitCurveSamples(&set, fn);
+    if (!set.curve)
+        return 0;
+    *out = set.curve.release();
+    return 1;
+}
+
+}  // namespace
+
+int16_t CurveOnFaceSampled(EntData* face, EntData* curveEntity, EntData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    auto* curve = dynamic_cast<CurveClass*>(curveEntity);
+    if (face == nullptr || curve == nullptr)
+        return 0;
+    const CurveFitFunction onFace = [curve](double t, const CurveFitContext& c, Pt3D* point,
+                                            Pt3D* tangent) -> int16_t {
+        Pt3D q, normal;
+        if (!curve->Evaluate(1, t, &q, nullptr))
+            return 0;
+        // A failed face evaluation answers zero vectors.
+        if (!GEI_EvalFaceAtFraction(c.source, q.x, q.y, point, &normal, 1) ||
+            normal.LengthSq() == 0.0)
+            return 0;
+        *tangent = normal;
+        return 1;
+    };
+    CurveClass* made = nullptr;
+    if (!FitToOut(face, kCurveOnFaceTol, 0, onFace, &made))
+        return 0;
+    EntData::CopyAttributes(curve, made);
+    *out = made;
+    return 1;
+}
+
+int16_t OffsetCurveOnFaces(EntData* body, CurveClass* curve, double angle, double distance,
+                           int16_t directionOption, CurveClass** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (body == nullptr || curve == nullptr || !std::isfinite(distance) || !std::isfinite(angle))
+        return 0;
+    // The previous sample: its fraction, base and offset points.
+    struct Previous {
+        double t = 0.0;
+        Pt3D base, offset;
+    };
+    auto previous = std::make_shared<Previous>();
+    const CurveFitFunction offsetSample = [curve, angle, distance, directionOption, previous](
+                                              double t, const CurveFitContext& c, Pt3D* point,
+                                              Pt3D* tangent) -> int16_t {
+        Pt3D p, d;
+        if (!curve->Evaluate(2, t, &p, &d) || d.LengthSq() == 0.0)
+            return 0;
+        Pt3D f, su, sv;
+        GEI_ProjectPointToFaces(c.source, p, &f, &su, &sv);
+        if (su.LengthSq() == 0.0 || sv.LengthSq() == 0.0)
+            return 0;
+        Pt3D direction;
+        if (!directionOption) {
+            direction = Cross(Cross(su, sv), d);
+        } else {
+            su.Normalize();
+            sv.Normalize();
+            direction = std::fabs(Dot(su, d)) >= std::fabs(Dot(sv, d)) ? sv : su;
+        }
+        if (direction.LengthSq() == 0.0)
+            return 0;
+        Pt3D q = f + Pt3DScaleToLength(direction, distance);
+        if (angle != 0.0) {
+            Matrix3D turn;
+            MakeAxisRotation(&f, d, angle, &turn);
+            q = TransformPoint(&q, &turn);
+        }
+        if (std::fabs(previous->t - t) <= kOffsetFoldSpan) {
+            const Pt3D segments[4] = {f, q, previous->base, previous->offset};
+            Pt3D meet;
+            double params[2] = {0.0, 0.0};
+            if (Pt3DDistance(previous->base, previous->offset) > 0.0 &&
+                Pt3DDistance(f, previous->base) > 1e-9 &&
+                Seg3DIntersectInPlane(segments, &meet, params, 0, false))
+                return 0;  // the offsets fold over
+        }
+        previous->t = t;
+        previous->base = f;
+        previous->offset = q;
+        *point = q;
+        *tangent = Pt3D();
+        return 1;
+    };
+    CurveClass* made = nullptr;
+    if (!FitToOut(body, kOffsetOnFacesTol, 0, offsetSample, &made))
+        return 0;
+    EntData::CopyAttributes(curve, made);
+    *out = made;
+    return 1;
+}
+
+int16_t OffsetCurveOnFacesBothSides(EntData* body, CurveClass* curve, CurveClass** out) {
+    if (out == nullptr)
+        return 0;
+    out[0] = out[1] = nullptr;
+    OffsetCurveOnFaces(body, curve, kBothSidesAngle, kBothSidesDistance, 0, &out[0]);
+    OffsetCurveOnFaces(body, curve, -kBothSidesAngle, kBothSidesDistance, 0, &out[1]);
+    return out[0] != nullptr && out[1] != nullptr ? 1 : 0;
+}
+
+namespace {
+
+// The nearest point of the face (id -1: of any face, whose id is written back) to p, as
+// fractions of the face's parameter box. False when there is none.
+bool NearestFaceFractions(EntData* body, const Pt3D& p, int32_t* faceId, double* fu, double* fv) {
+    Pt3D nearest;
+    double u = 0.0, v = 0.0;
+    if (!GEI_EntityClosestPoint(body, p, &nearest, &u, &v, faceId))
+        return false;
+    BodyData* kernel = GEI_GetEntity(body);
+    const KernelRef face = kernel != nullptr ? GEI_FindFace(kernel, *faceId, 0) : KernelRef{};
+    double u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (face.IsNull() || !KernelFaceParamBox(face, &u0, &u1, &v0, &v1) || !(u1 > u0) ||
+        !(v1 > v0))
+        return false;
+    *fu = (u - u0) / (u1 - u0);
+    *fv = (v - v0) / (v1 - v0);
+    return true;
+}
+
+// Which parameter edge of its face the curve runs along, from the face point nearest to the
+// curve's middle: 1 on u = 0, -1 on u = 1, 2 on v = 0, -2 on v = 1 (a later test wins), else
+// 0. The face's id goes to *faceId.
+int16_t AlongFaceDirection(EntData* body, CurveClass* curve, int32_t* faceId) {
+    Pt3D middle;
+    double u = 0.0, v = 0.0;
+    *faceId = -1;
+    if (!curve->Evaluate(1, 0.5, &middle, nullptr) ||
+        !NearestFaceFractions(body, middle, faceId, &u, &v))
+        return 0;
+    constexpr double kOnEdge = 1e-6;
+    int16_t code = 0;
+    if (std::fabs(u) < kOnEdge)
+        code = 1;
+    if (std::fabs(u - 1.0) < kOnEdge)
+        code = -1;
+    if (std::fabs(v) < kOnEdge)
+        code = 2;
+    if (std::fabs(v - 1.0) < kOnEdge)
+        code = -2;
+    return code;
+}
+
+// Deletes the curves of a list (owned by the caller of the kernel query).
+void DeleteCurves(qenList* curves) {
+    for (int32_t i = 0; i < curves->GetCount(); ++i)
+        delete static_cast<EntData*>(curves->GetItem(i));
+    curves->RemoveAll(0, 0);
+}
+
+}  // namespace
+
+int16_t OffsetCurveAlongFace(EntData* body, CurveClass* curve, double distance, CurveClass** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (body == nullptr || curve == nullptr || !std::isfinite(distance))
+        return 0;
+    int32_t onFace = -1;
+    const int16_t code = AlongFaceDirection(body, curve, &onFace);
+    const CurveFitFunction alongSample = [curve, code, onFace, distance](
+                                             double t, const CurveFitContext& c, Pt3D* point,
+                                             Pt3D* tangent) -> int16_t {
+        // The samples stay on the face the curve's middle lies on, and each takes the iso-curve
+        // through its own foot: the curve need not run over the whole edge, nor with the face's
+        // parameter.
+        Pt3D p, d;
+        double fu = 0.0, fv = 0.0;
+        int32_t faceId = onFace;
+        if (code == 0 || !curve->Evaluate(2, t, &p, &d) ||
+            !NearestFaceFractions(c.source, p, &faceId, &fu, &fv))
+            return 0;
+        const double across = std::clamp(code == 1 || code == -1 ? fv : fu, 0.0, 1.0);
+        qenList isoCurves;
+        if (!GEI_FaceIsoCurve(c.source, faceId, code, across, &isoCurves) ||
+            isoCurves.GetCount() == 0) {
+            DeleteCurves(&isoCurves);
+            return 0;
+        }
+        auto* iso = dynamic_cast<CurveClass*>(static_cast<EntData*>(isoCurves.GetItem(0)));
+        int16_t made = 0;
+        if (iso != nullptr) {
+            const double along = code < 0 ? iso->GetLength(0.0, 1.0) - distance : distance;
+            Pt3D q, qt;
+            double at = 0.0;
+            if (iso->PointAtLength(along, &q, &qt, &at)) {
+                *point = q;
+                *tangent = qt;
+                made = 1;
+            }
+        }
+        DeleteCurves(&isoCurves);
+        return made;
+    };
+    CurveClass* made = nullptr;
+    if (!FitToOut(body, kOffsetAlongFaceTol, 0, alongSample, &made))
+        return 0;
+    EntData::CopyAttributes(curve, made);
+    *out = made;
     return 1;
 }

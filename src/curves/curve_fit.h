@@ -51,6 +51,14 @@ inline constexpr double kFitSampledTol = 0.001;
 inline constexpr int32_t kFitSampledCapacity = 450;
 inline constexpr int32_t kFitDefaultCapacity = 250;
 inline constexpr double kProjectSampledTol = 0.0025;
+inline constexpr double kCurveOnFaceTol = 0.0025;
+inline constexpr double kOffsetOnFacesTol = 0.005;
+inline constexpr double kOffsetAlongFaceTol = 0.001;
+// The distance and the turn (degrees) of the offsets over faces on both sides.
+inline constexpr double kBothSidesDistance = 0.01;
+inline constexpr double kBothSidesAngle = 1.0;
+// Offsets of samples closer than this in fraction must not cross each other.
+inline constexpr double kOffsetFoldSpan = 0.01;
 // Attempts of a failing evaluation before it is given up.
 inline constexpr int32_t kFitEvalAttempts = 200;
 // The points the doubling refinement may take in one refit (its buffer holds this many), and
@@ -122,3 +130,25 @@ int16_t JoinCurvesToACurve(CurveClass* first, CurveClass* second, double toleran
 // The recursive fit of a caller's function with the caller's context, its tolerance set to
 // 0.001 and end slopes on: 1 with a new B-spline in *out (not in the document), else 0.
 int16_t FitCurveToFunction(CurveFitContext context, const CurveFitFunction& fn, CurveClass** out);
+
+// The curve whose x and y run over the unit square of the first face's parameter box, mapped
+// onto the face: the face's point at the fractions (x, y) of each sample (tolerance 0.0025, no
+// end slopes). 1 with a new B-spline in *out (not in the document; the caller owns it), 0
+// when the face or the curve cannot be evaluated or the fit fails.
+int16_t CurveOnFaceSampled(EntData* face, EntData* curve, EntData** out);
+
+// The curve offset over the faces of the body: at each sample the nearest face point, moved by
+// the distance in the face's tangent plane at right angles to the curve (with the direction
+// option, along the face parameter direction less aligned with the curve) and turned about the
+// curve's tangent by the angle in degrees. A sample whose offset segment crosses the one of a
+// sample within 0.01 in fraction is refused: the offsets would fold. Tolerance 0.005, no end
+// slopes. 1 with a new B-spline in *out (not in the document), else 0.
+int16_t OffsetCurveOnFaces(EntData* body, CurveClass* curve, double angle, double distance,
+                           int16_t directionOption, CurveClass** out);
+// The offset over faces by 0.01, turned by 1 and then -1 degree, into out[0] and out[1] (each
+// null when not made): 1 when both were made.
+int16_t OffsetCurveOnFacesBothSides(EntData* body, CurveClass* curve, CurveClass** out);
+// The curve moved the distance along the face of the body it lies on, following the face's
+// iso-curves across from the parameter edge the curve runs along. Tolerance 0.001, no end
+// slopes. 1 with a new B-spline in *out (not in the document), else 0.
+int16_t OffsetCurveAlongFace(EntData* body, CurveClass* curve, double distance, CurveClass** out);

@@ -12,9 +12,11 @@
 #include "curves/bspline_class.h"
 #include "curves/circle_class.h"
 #include "curves/circle_test_support.h"
+#include "curves/conic_class.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "curves/spline_class.h"
+#include "math/point_geometry.h"
 
 namespace {
 
@@ -161,6 +163,37 @@ TEST_F(CurveFitTest, ProjectionsFitTheFeetOrMakeNothing) {
     ASSERT_EQ(shadow->Evaluate(1, 1.0, &b, nullptr), 1);
     EXPECT_LT(Pt3DDistance(a, Pt3D(0, 0, 0)), 1e-9);
     EXPECT_LT(Pt3DDistance(b, Pt3D(3, 4, 0)), 1e-9);
+}
+
+TEST_F(CurveFitTest, CurvesWithoutAnExactProjectionProjectBySampling) {
+    // The base projection of a kernel curve and a conic's projection onto a plane that is not
+    // their own are sampled fits: through-point B-splines on the plane.
+    auto helix = Helix(1);
+    std::unique_ptr<CurveClass> flat(helix->ProjectToPlane(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 0));
+    ASSERT_NE(dynamic_cast<BSplClass*>(flat.get()), nullptr);
+    for (int i = 0; i <= 50; ++i) {
+        Pt3D p;
+        ASSERT_EQ(flat->Evaluate(1, i / 50.0, &p, nullptr), 1);
+        EXPECT_NEAR(p.z, 0.0, 1e-9);
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, kProjectSampledTol);
+    }
+    std::unique_ptr<ConicClass> conic(ConicClass::CreateFromPoints(
+        Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 2, 0), Pt3D(2, 1.2, 0)));
+    ASSERT_NE(conic, nullptr);
+    const Pt3D tiltedNormal(0, 1, 1);
+    std::unique_ptr<CurveClass> shadow(conic->ProjectToPlane(Pt3D(0, 0, 1), tiltedNormal, 0));
+    ASSERT_NE(dynamic_cast<BSplClass*>(shadow.get()), nullptr);
+    Pt3D unitNormal = tiltedNormal;
+    unitNormal.Normalize();
+    const Pt3D planePoint(0, 0, 1);
+    for (int i = 0; i <= 40; ++i) {
+        Pt3D p, q, foot, tan;
+        double t = 0.0;
+        ASSERT_EQ(conic->Evaluate(1, i / 40.0, &p, nullptr), 1);
+        ProjectPointToPlane(&foot, &p, &unitNormal, &planePoint);
+        shadow->ClosestPoint(0, foot, &q, &tan, &t);
+        EXPECT_LT(Pt3DDistance(foot, q), kProjectSampledTol) << i;
+    }
 }
 
 TEST_F(CurveFitTest, CallersFunctionsAreFittedAtTheFineTolerance) {

@@ -2,8 +2,10 @@
 // circles' own geometry, line segments pairwise, other pairs through the kernel.
 #include "curves/circle_curve_intersect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
@@ -16,20 +18,22 @@ namespace {
 
 bool IsLine(CurveClass* c) { return c->IsType(QEN_LINE) && c->GetNumPts() >= 2 && c->Pts; }
 
-// Every segment of a against every segment of b; at most 49 points.
+// Every segment of a against every segment of b, gathered in an owned list; at most 49 points
+// go to out (nothing is written past them).
+constexpr int32_t kSegmentHitsReported = 49;
+
 int32_t IntersectSegments(CurveClass* a, CurveClass* b, Pt3D* out) {
-    int32_t count = 0;
+    std::vector<Pt3D> hits;
     for (int32_t i = 0; i + 1 < a->GetNumPts(); ++i) {
         for (int32_t k = 0; k + 1 < b->GetNumPts(); ++k) {
             const Pt3D four[4] = {a->Pts[i], a->Pts[i + 1], b->Pts[k], b->Pts[k + 1]};
             Pt3D hit;
-            if (Seg3DIntersect(four, &hit, nullptr, 0, 0)) {
-                out[count] = hit;
-                if (count <= 48)
-                    ++count;
-            }
+            if (Seg3DIntersect(four, &hit, nullptr, 0, 0))
+                hits.push_back(hit);
         }
     }
+    const int32_t count = std::min<int32_t>(static_cast<int32_t>(hits.size()), kSegmentHitsReported);
+    std::copy(hits.begin(), hits.begin() + count, out);
     return count;
 }
 

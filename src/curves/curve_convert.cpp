@@ -18,7 +18,11 @@
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
+#include "curves/spline_class.h"
+#include "curves/spline_fit.h"
+#include "math/dpt3d.h"
 #include "math/point_geometry.h"
+#include "views/view_class.h"
 
 namespace {
 
@@ -134,6 +138,40 @@ int16_t MergeCurveList(qenList* in, qenList* out) {
         }
     }
     return 1;
+}
+
+CurveClass* FitSplineForExport(CurveClass* curve) {
+    if (curve == nullptr || gCurrentView == nullptr)
+        return nullptr;
+    std::unique_ptr<CurveClass> projected(
+        curve->ProjectToPlane(gCurrentView->refPt, gCurrentView->ViewDirection(), 0));
+    if (!projected)
+        return nullptr;
+    SplineClass* spline = nullptr;
+    if (!SplineFitSampled(projected.get(), &spline))
+        return nullptr;
+    return spline;
+}
+
+int32_t LinePointsForWire(EntData* entity, int32_t* count, std::vector<Pt3D>* points) {
+    int32_t local = 0;
+    count = count != nullptr ? count : &local;
+    *count = 0;
+    if (entity == nullptr || points == nullptr)
+        return 0;
+    points->clear();
+    if (entity->IsType(QEN_LINE)) {
+        if (entity->Pts != nullptr && entity->GetNumPts() > 0)
+            points->assign(entity->Pts, entity->Pts + entity->GetNumPts());
+    } else if (entity->DPts != nullptr && entity->NumDPts > 0) {
+        for (int32_t i = 0; i < entity->NumDPts; ++i)
+            points->push_back(Pt3D(entity->DPts[i].x, entity->DPts[i].y, entity->DPts[i].z));
+    } else if (entity->IsType(QEN_POLYGON) && entity->Pts != nullptr) {
+        // A polygon not displayed yet: its vertices.
+        points->assign(entity->Pts, entity->Pts + entity->GetNumPts());
+    }
+    *count = static_cast<int32_t>(points->size());
+    return *count;
 }
 
 void MovePointToward(Pt3D* point, const Pt3D& target, double* total, double allowance) {

@@ -39,6 +39,13 @@ int16_t SimplifyCurve(CurveClass* curve, EntData** out, double tolerance);
 // (the list must hold curves that nothing else owns). 1.
 int16_t MergeCurveList(qenList* in, qenList* out);
 
+// The curve projected onto the current view's plane and fitted with a spline (SplineFitSampled):
+// a new spline (not in the document), or null without a current view or a fit.
+CurveClass* FitSplineForExport(CurveClass* curve);
+// The points of a kernel wire for a line (its definition points) or a polygon (its display
+// points) into *points (owned by the caller); the count, also in *count (0 without points).
+int32_t LinePointsForWire(EntData* entity, int32_t* count, std::vector<Pt3D>* points);
+
 // One fairing pass over the points: the ends stay; the second and the last but one move toward
 // the centroid of themselves and their neighbours, every other point toward the middle of its
 // neighbours' extrapolations, in order and in place; no point's total movement (totals, one

@@ -12,7 +12,9 @@
 #include "curves/curve_plane.h"
 #include "curves/ellipse_class.h"
 #include "curves/spline_class.h"
+#include "document/document.h"
 #include "document/ent_data.h"
+#include "document/ent_list.h"
 #include "kernel/body_cover.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_queries.h"
@@ -596,6 +598,41 @@ int16_t CurvesShareEnd(EntData* a, EntData* b) {
             if (Pt3DDistance(p, q) <= kSharedEndTol)
                 return 1;
     return 0;
+}
+
+EntData* FindNextConnectedCurve(EntData* curve, qenList* list) {
+    EntListClass* entities = DocEntities();
+    if (curve == nullptr || entities == nullptr)
+        return nullptr;
+    const int32_t viewId =
+        gDocument && gDocument->activeDrawingView ? gDocument->activeDrawingView->GetId() : 0;
+    for (EntListElement* e = entities->GetFirst(); e != nullptr; e = e->GetNext()) {
+        EntData* other = e->GetEnt();
+        if (other == nullptr || other == curve || AsCurve(other) == nullptr ||
+            !other->IsDisplayable() || other->Header.drawingViewId != viewId ||
+            (list != nullptr && list->Find(other)) || !CurvesShareEnd(curve, other))
+            continue;
+        return other;
+    }
+    return nullptr;
+}
+
+int16_t CollectConnectedCurves(EntData* curve, qenList* list) {
+    if (curve == nullptr || list == nullptr)
+        return 1;
+    list->Append(curve);
+    // Curves connected to any curve collected so far, so that a chain grows from both ends of
+    // the first curve and through branches.
+    bool grown = true;
+    while (grown) {
+        grown = false;
+        for (int32_t i = 0; i < list->GetCount() && !grown; ++i)
+            if (EntData* next = FindNextConnectedCurve(static_cast<EntData*>(list->GetItem(i)), list)) {
+                list->Append(next);
+                grown = true;
+            }
+    }
+    return 1;
 }
 
 int16_t CurveEndJoin(EntData* a, EntData* b, const Pt3D* pick, double* t, Pt3D* point,

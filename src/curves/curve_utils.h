@@ -60,6 +60,12 @@ int16_t ListHasCoincidentCurve(qenList* curves, EntData* curve);
 EntData* FindMatchingCurve(EntData* entity, qenList* curves);
 // 1 when one of a's ends lies within 1e-6 of one of b's ends.
 int16_t CurvesShareEnd(EntData* a, EntData* b);
+// The curve and, in turn, the next connected curve (FindNextConnectedCurve) appended to the
+// list. 1.
+int16_t CollectConnectedCurves(EntData* curve, qenList* list);
+// The first curve of the document (document order) that is displayable, in the drawing view
+// being edited, not the curve, not in the list and sharing an end with the curve; null when none.
+EntData* FindNextConnectedCurve(EntData* curve, qenList* list);
 // Where a and b join: an end of each within the tolerance (the nearest to the pick when given,
 // else the closest pair), else an end of one on the other's body near an end of a. 1 with a's
 // fraction and the point.

@@ -88,6 +88,24 @@ TEST_F(CurveConvertTest, ProjectionsKeepTheKindOfTheirSource) {
     DeleteAll(&out);
 }
 
+TEST_F(CurveConvertTest, WirePointsAndExportSplines) {
+    const Pt3D pts[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    LineClass line(pts, 3);
+    std::vector<Pt3D> out;
+    int32_t count = -1;
+    EXPECT_EQ(LinePointsForWire(&line, &count, &out), 3);
+    EXPECT_EQ(count, 3);
+    EXPECT_LT(Pt3DDistance(out[2], pts[2]), 1e-12);
+
+    // Without a current view nothing is fitted; with one, the curve as seen in it.
+    auto wave = Spline({{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 0}}, 1);
+    EXPECT_EQ(FitSplineForExport(wave.get()), nullptr);
+    circletest::CurrentViewScope view;
+    std::unique_ptr<CurveClass> spline(FitSplineForExport(wave.get()));
+    ASSERT_NE(spline, nullptr);
+    EXPECT_TRUE(spline->IsType(QEN_SPLINE));
+}
+
 TEST_F(CurveConvertTest, SimpleShapesBecomeLinesAndCircles) {
     EntData* out = nullptr;
     // A straight through-point spline: a line from its start to its end.

@@ -17,6 +17,7 @@
 #include "curves/circle_test_support.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
+#include "document/ent_list.h"
 #include "entities/cp_class.h"
 
 namespace {
@@ -267,6 +268,28 @@ TEST_F(CurvePairsTest, EndJoinsAndPlaneCuts) {
     EXPECT_LT(Pt3DDistance(c.Pts[0], Pt3D(5, 2, 0)), 1e-12);
     c.Changed();
     EXPECT_EQ(NearestPlaneCrossing(&along, &c, 0), 0);  // now in its second half
+}
+
+TEST_F(CurvePairsTest, ConnectedCurvesAreCollectedFromTheDocument) {
+    // A chain of three lines through the middle one, a stray line, and a hidden line that
+    // touches the chain.
+    auto* left = new LineClass(Pt3D(-1, 0, 0), Pt3D(0, 0, 0));
+    auto* middle = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* right = new LineClass(Pt3D(1, 0, 0), Pt3D(2, 1, 0));
+    auto* stray = new LineClass(Pt3D(5, 5, 0), Pt3D(6, 5, 0));
+    auto* hidden = new LineClass(Pt3D(2, 1, 0), Pt3D(3, 3, 0));
+    hidden->Header.shown = 0;
+    for (EntData* e : {static_cast<EntData*>(left), static_cast<EntData*>(middle),
+                       static_cast<EntData*>(right), static_cast<EntData*>(stray),
+                       static_cast<EntData*>(hidden)})
+        DocEntities()->Add(e);
+    qenList found;
+    ASSERT_EQ(CollectConnectedCurves(middle, &found), 1);
+    ASSERT_EQ(found.GetCount(), 3);
+    EXPECT_EQ(found.GetItem(0), middle);
+    EXPECT_EQ(found.Find(left), 1);
+    EXPECT_EQ(found.Find(right), 1);
+    EXPECT_EQ(FindNextConnectedCurve(stray, nullptr), nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "curves/spline_class.h"
+#include "document/document_stream.h"
 #include "math/point_geometry.h"
 
 namespace {
@@ -456,6 +457,44 @@ TEST_F(CurveFitTest, ThroughPointSplinesJoinSeededFromTheirPoints) {
     ASSERT_EQ(seeded->NumDefPts - 2, 7);
     for (int i = 0; i < 7; ++i)
         EXPECT_LT(Pt3DDistance(seeded->Pts[i], expected[i]), 1e-9) << i;
+}
+
+TEST_F(CurveFitTest, FittedJoinedAndProjectedCurvesRoundTripWithTheirShapes) {
+    auto helix = Helix(1);
+    CurveClass* out = nullptr;
+    ASSERT_EQ(FitCurveSampled(helix.get(), &out, 0), 1);
+    std::unique_ptr<CurveClass> fitted(out);
+    ASSERT_EQ(ProjectCurveSampled(helix.get(), Pt3D(0, 0, 0), Pt3D(0, 1, 1), &out), 1);
+    std::unique_ptr<CurveClass> projected(out);
+    const Pt3D z(0, 0, 1), x(1, 0, 0);
+    CircleClass first(Pt3D(0, 0, 0), 1, z, x, 0, 90);
+    first.Changed();
+    CircleClass apart(Pt3D(0, -1, 0.0003), 2, z, x, 90, 150);
+    apart.Changed();
+    ASSERT_EQ(JoinCurvesToACurve(&first, &apart, 0.001, &out, 0), 1);
+    std::unique_ptr<CurveClass> joined(out);
+    for (CurveClass* c : {fitted.get(), projected.get(), joined.get()}) {
+        auto* spline = dynamic_cast<BSplClass*>(c);
+        ASSERT_NE(spline, nullptr);
+        for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+            const std::string bytes = Write(type, [&](DocumentStream* s) {
+                EXPECT_EQ(spline->WriteBinary(s, type, 9), ENT_RECORD_DONE);
+            });
+            BSplClass back;
+            Read(type, bytes,
+                 [&](DocumentStream* s) { EXPECT_EQ(back.ReadBinary(s, type), ENT_RECORD_DONE); });
+            EXPECT_EQ(back.Header.subtype, 1);
+            EXPECT_EQ(back.NumDefPts, spline->NumDefPts);
+            EXPECT_EQ(back.StartStatus(), spline->StartStatus());
+            ASSERT_EQ(back.Changed(), 1);
+            for (int i = 0; i < 20; ++i) {
+                Pt3D p, q;
+                ASSERT_EQ(spline->Evaluate(1, i / 19.0, &p, nullptr), 1);
+                ASSERT_EQ(back.Evaluate(1, i / 19.0, &q, nullptr), 1);
+                EXPECT_LT(Pt3DDistance(p, q), 1e-9) << i;
+            }
+        }
+    }
 }
 
 }  // namespace

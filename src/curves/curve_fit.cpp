@@ -322,20 +322,25 @@ int16_t ResampleCurveFit(int32_t n, CurveSampleSet* set, const CurveFitFunction&
     if (set == nullptr || !set->curve || !fn || n < 2)
         return 0;
     n = std::min(n, kFitScratchCapacity);
+    BSplClass* curve = set->curve.get();
+    // Points closer than the interpolation's own tolerance are one point to it: the later one
+    // is left out (the last point replaces the one before it, so that the curve keeps its end).
+    const double apart = curve->R7 > 0.0 && std::isfinite(curve->R7) ? curve->R7 : 0.0005;
     std::vector<Pt3D> points;
     points.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         Pt3D p, d;
         if (!fn(static_cast<double>(i) / (n - 1), set->context, &p, &d))
             continue;
-        // Points that fall together would make no curve.
-        if (!points.empty() && Pt3DDistance(points.back(), p) < 1e-9)
+        if (!points.empty() && Pt3DDistance(points.back(), p) <= apart) {
+            if (i == n - 1 && points.size() > 1)
+                points.back() = p;
             continue;
+        }
         points.push_back(p);
     }
     if (points.size() < 2)
         return 0;
-    BSplClass* curve = set->curve.get();
     // The held end slopes go along: the ends are the function's ends as before.
     const int32_t m = curve->NumDefPts;
     const bool held = m >= 4 && curve->StartStatus() && curve->EndStatus();

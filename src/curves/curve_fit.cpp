@@ -21,6 +21,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
+#include "model/gei_slices.h"
 #include "base/qen_list.h"
 
 namespace {
@@ -828,31 +829,58 @@ int16_t OffsetCurveAlongFace(EntData* body, CurveClass* curve, double distance, 
         // through its own foot: the curve need not run over the whole edge, nor with the face's
         // parameter.
         Pt3D p, d;
+        if (!curve->Evaluate(2, t, &p, &d))
+            return 0;
         double fu = 0.0, fv = 0.0;
         int32_t faceId = onFace;
-        if (code == 0 || !curve->Evaluate(2, t, &p, &d) ||
-            !NearestFaceFractions(c.source, p, &faceId, &fu, &fv))
-            return 0;
-        const double across = std::clamp(code == 1 || code == -1 ? fv : fu, 0.0, 1.0);
-        qenList isoCurves;
-        if (!GEI_FaceIsoCurve(c.source, faceId, code, across, &isoCurves) ||
-            isoCurves.GetCount() == 0) {
+        if (code != 0 && NearestFaceFractions(c.source, p, &faceId, &fu, &fv)) {
+            const double across = std::clamp(code == 1 || code == -1 ? fv : fu, 0.0, 1.0);
+            qenList isoCurves;
+            GEI_FaceIsoCurve(c.source, faceId, code, across, &isoCurves);
+            auto* iso = isoCurves.GetCount() > 0
+                            ? dynamic_cast<CurveClass*>(static_cast<EntData*>(isoCurves.GetItem(0)))
+                            : nullptr;
+            int16_t made = 0;
+            if (iso != nullptr) {
+                const double along = code < 0 ? iso->GetLength(0.0, 1.0) - distance : distance;
+                Pt3D q, qt;
+                double at = 0.0;
+                if (iso->PointAtLength(along, &q, &qt, &at)) {
+                    *point = q;
+                    *tangent = qt;
+                    made = 1;
+                }
+            }
             DeleteCurves(&isoCurves);
-            return 0;
+            if (made)
+                return made;
         }
-        auto* iso = dynamic_cast<CurveClass*>(static_cast<EntData*>(isoCurves.GetItem(0)));
+        // Off the iso route: the body sliced across the curve at P; the first section curve
+        // through P gives the point at the distance from its end nearer P.
+        if (!d.Normalize())
+            return 0;
+        qenList sections;
+        GEI_PlanarSliceToCurves(c.source, p, d, 0.0001, &sections);
         int16_t made = 0;
-        if (iso != nullptr) {
-            const double along = code < 0 ? iso->GetLength(0.0, 1.0) - distance : distance;
-            Pt3D q, qt;
+        for (int32_t i = 0; i < sections.GetCount() && !made; ++i) {
+            auto* section = dynamic_cast<CurveClass*>(static_cast<EntData*>(sections.GetItem(i)));
+            if (section == nullptr)
+                continue;
+            Pt3D foot, footTan;
             double at = 0.0;
-            if (iso->PointAtLength(along, &q, &qt, &at)) {
+            section->ClosestPoint(0, p, &foot, &footTan, &at);
+            if (Pt3DDistance(foot, p) > kOffsetAlongFaceTol)
+                continue;
+            const double along = at >= 0.5 ? section->GetLength(0.0, 1.0) - distance : distance;
+            Pt3D q, qt;
+            double u = 0.0;
+            if (section->PointAtLength(along, &q, &qt, &u)) {
                 *point = q;
                 *tangent = qt;
                 made = 1;
             }
         }
-        DeleteCurves(&isoCurves);
+        DeleteCurves(&sections);
         return made;
     };
     CurveClass* made = nullptr;

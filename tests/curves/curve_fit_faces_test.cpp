@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "base/qen_list.h"
 #include "curves/bspline_class.h"
 #include "curves/circle_class.h"
 #include "curves/circle_test_support.h"
@@ -16,6 +18,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_wires.h"
 #include "model/gei_entity.h"
+#include "model/gei_slices.h"
 #include "surfaces/asurf_class.h"
 
 namespace {
@@ -175,6 +178,42 @@ TEST_F(CurveFitFacesTest, OffsetsAlongABlockFaceFollowItsIsoCurves) {
         }
     }
     EXPECT_EQ(made, 5);
+}
+
+TEST_F(CurveFitFacesTest, OffsetsAlongAFaceOffItsIsoRouteFollowThePlaneSlice) {
+    BodyData* block = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 2, 2), &block).ok());
+    auto body = Holding(block);
+    // The slice itself: the plane x = 1 cuts the four faces around x.
+    qenList sections;
+    ASSERT_EQ(GEI_PlanarSliceToCurves(body.get(), Pt3D(1, 0, 0), Pt3D(3, 0, 0), 0.0001, &sections), 1);
+    EXPECT_EQ(sections.GetCount(), 4);
+    for (int32_t i = 0; i < sections.GetCount(); ++i) {
+        auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(sections.GetItem(i)));
+        ASSERT_NE(c, nullptr);
+        for (const Pt3D& p : Points(c, 5))
+            EXPECT_NEAR(p.x, 1.0, 1e-9);
+        delete c;
+    }
+    sections.RemoveAll(0, 0);
+    ASSERT_EQ(GEI_PlanarSliceToCurves(body.get(), Pt3D(5, 0, 0), Pt3D(1, 0, 0), 0.0001, &sections), 1);
+    EXPECT_EQ(sections.GetCount(), 0);  // the plane misses the block
+    ASurfClass empty;
+    EXPECT_EQ(GEI_PlanarSliceToCurves(&empty, Pt3D(1, 0, 0), Pt3D(1, 0, 0), 0.0001, &sections), 0);
+
+    // A line across the middle of the top face lies on no parameter edge: each sample is the
+    // point 0.5 along the slice across the line from the slice's end nearer the line.
+    LineClass across(Pt3D(0.2, 1.4, 2), Pt3D(1.8, 1.4, 2));
+    CurveClass* out = nullptr;
+    ASSERT_EQ(OffsetCurveAlongFace(body.get(), &across, 0.5, &out), 1);
+    std::unique_ptr<CurveClass> moved(out);
+    for (const Pt3D& p : Points(moved.get(), 20)) {
+        EXPECT_NEAR(p.y, 1.5, kOffsetAlongFaceTol);
+        EXPECT_NEAR(p.z, 2.0, kOffsetAlongFaceTol);
+    }
+    const std::vector<Pt3D> ends = Points(moved.get(), 2);
+    EXPECT_NEAR(ends[0].x, 0.2, 1e-6);
+    EXPECT_NEAR(ends[1].x, 1.8, 1e-6);
 }
 
 }  // namespace

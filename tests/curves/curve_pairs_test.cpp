@@ -18,6 +18,7 @@
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "document/ent_list.h"
+#include "drafting/poly_class.h"
 #include "entities/cp_class.h"
 
 namespace {
@@ -99,6 +100,15 @@ TEST_F(CurvePairsTest, IntersectionsByKindOfPair) {
     LineClass polyline(vee, 3);
     IntersectCurveCurve(&across, &polyline, 0, out.data(), &count);
     EXPECT_EQ(count, 2);
+    // A polygon: a line across two of its sides gives two points, a circle nothing.
+    const Pt3D square[4] = {{0, -1, 0}, {2, -1, 0}, {2, 1, 0}, {0, 1, 0}};
+    PolyClass polygon(square, 4, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    LineClass through(Pt3D(-1, 0.5, 0), Pt3D(3, 0.5, 0));
+    IntersectCurveCurve(&through, &polygon, 0, out.data(), &count);
+    ASSERT_EQ(count, 2);
+    EXPECT_NEAR(std::fabs(out[0].x - out[1].x), 2.0, 1e-9);
+    IntersectCurveCurve(&polygon, &circle, 1, out.data(), &count);
+    EXPECT_EQ(count, 0);
     // A line across a B-spline goes through the kernel; extended, the line is moved out and
     // back, its points bit for bit the same afterwards.
     auto arch = Spline({{0, 0, 0}, {1, 1, 0}, {2, 1.2, 0}, {3, 0, 0}});

@@ -2,34 +2,60 @@
 // circles' own geometry, line segments pairwise, other pairs through the kernel.
 #include "curves/circle_curve_intersect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
 #include "curves/curve_kernel.h"
+#include "math/dpt3d.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "views/view_geometry.h"
 
 namespace {
 
-bool IsLine(CurveClass* c) { return c->IsType(QEN_LINE) && c->GetNumPts() >= 2 && c->Pts; }
+bool IsLine(EntData* c) { return c->IsType(QEN_LINE) && c->GetNumPts() >= 2 && c->Pts; }
+bool IsPolygon(EntData* c) { return c->IsType(QEN_POLYGON) != 0; }
 
-// Every segment of a against every segment of b; at most 49 points.
-int32_t IntersectSegments(CurveClass* a, CurveClass* b, Pt3D* out) {
-    int32_t count = 0;
-    for (int32_t i = 0; i + 1 < a->GetNumPts(); ++i) {
-        for (int32_t k = 0; k + 1 < b->GetNumPts(); ++k) {
-            const Pt3D four[4] = {a->Pts[i], a->Pts[i + 1], b->Pts[k], b->Pts[k + 1]};
-            Pt3D hit;
-            if (Seg3DIntersect(four, &hit, nullptr, 0, 0)) {
-                out[count] = hit;
-                if (count <= 48)
-                    ++count;
-            }
+// Every segment of a against every segment of b, gathered in an owned list; at most 49 points
+// go to out (nothing is written past them).
+constexpr int32_t kSegmentHitsReported = 49;
+
+// The points whose consecutive pairs are an entity's segments: a line's definition points, a
+// polygon's display points (its vertices, closed, before it was displayed). Empty for others.
+std::vector<Pt3D> SegmentPoints(EntData* e) {
+    std::vector<Pt3D> pts;
+    if (e->IsType(QEN_LINE)) {
+        if (e->Pts != nullptr && e->GetNumPts() >= 2)
+            pts.assign(e->Pts, e->Pts + e->GetNumPts());
+    } else if (e->IsType(QEN_POLYGON)) {
+        if (e->DPts != nullptr && e->NumDPts >= 2) {
+            for (int32_t i = 0; i < e->NumDPts; ++i)
+                pts.push_back(Pt3D(e->DPts[i].x, e->DPts[i].y, e->DPts[i].z));
+        } else if (e->Pts != nullptr && e->GetNumPts() >= 2) {
+            pts.assign(e->Pts, e->Pts + e->GetNumPts());
+            pts.push_back(pts.front());
         }
     }
+    return pts;
+}
+
+int32_t IntersectSegments(EntData* a, EntData* b, Pt3D* out) {
+    const std::vector<Pt3D> pa = SegmentPoints(a), pb = SegmentPoints(b);
+    std::vector<Pt3D> hits;
+    for (size_t i = 0; i + 1 < pa.size(); ++i) {
+        for (size_t k = 0; k + 1 < pb.size(); ++k) {
+            const Pt3D four[4] = {pa[i], pa[i + 1], pb[k], pb[k + 1]};
+            Pt3D hit;
+            if (Seg3DIntersect(four, &hit, nullptr, 0, 0))
+                hits.push_back(hit);
+        }
+    }
+    const int32_t count = std::min<int32_t>(static_cast<int32_t>(hits.size()), kSegmentHitsReported);
+    std::copy(hits.begin(), hits.begin() + count, out);
     return count;
 }
 
@@ -52,7 +78,7 @@ int32_t CircleWithCircle(CircleClass* a, CircleClass* b, bool fullA, Pt3D* out) 
     return n;
 }
 
-int32_t KernelIntersect(CurveClass* a, CurveClass* b, Pt3D* out) {
+int32_t KernelIntersect(EntData* a, EntData* b, Pt3D* out) {
     int16_t found = static_cast<int16_t>(kCurveIntersectCapacity);
     GEI_IntersectCurves(a, b, 0, out, &found);
     return found;
@@ -112,17 +138,18 @@ int32_t IntersectExtendedOther(CurveClass* a, CurveClass* b, Pt3D* out) {
 
 } // namespace
 
-void IntersectCurveCurve(CurveClass* a, CurveClass* b, int16_t extend, Pt3D* out, int32_t* count) {
+void IntersectCurveCurve(EntData* a, EntData* b, int16_t extend, Pt3D* out, int32_t* count) {
     if (count)
         *count = 0;
     if (!a || !b || !out || !count)
         return;
     auto* ca = dynamic_cast<CircleClass*>(a);
     auto* cb = dynamic_cast<CircleClass*>(b);
+    const bool segmentsA = IsLine(a) || IsPolygon(a), segmentsB = IsLine(b) || IsPolygon(b);
     int32_t n = 0;
     if ((ca && IsLine(b)) || (cb && IsLine(a))) {
         CircleClass* circle = ca ? ca : cb;
-        CurveClass* line = ca ? b : a;
+        EntData* line = ca ? b : a;
         int16_t k = 0;
         Pt3D two[2];
         const Pt3D seg[2] = {line->Pts[0], line->Pts[line->GetNumPts() - 1]};
@@ -138,18 +165,24 @@ void IntersectCurveCurve(CurveClass* a, CurveClass* b, int16_t extend, Pt3D* out
             n = CircleWithCircle(ca, cb, true, out);
             cb->SetSubType(subtype);
         }
-    } else if (IsLine(a) && IsLine(b)) {
+    } else if (segmentsA && segmentsB) {
         n = IntersectSegments(a, b, out);
-        if (n == 0 && extend && a->GetNumPts() == 2 && b->GetNumPts() == 2) {
+        if (n == 0 && extend && IsLine(a) && IsLine(b) && a->GetNumPts() == 2 &&
+            b->GetNumPts() == 2) {
             const Pt3D four[4] = {a->Pts[0], a->Pts[1], b->Pts[0], b->Pts[1]};
             Pt3D hit;
             if (Seg3DIntersect(four, &hit, nullptr, 0, 1))
                 out[n++] = hit;
         }
-    } else if (!a->IsType(QEN_POLYGON) && !b->IsType(QEN_POLYGON)) {
-        n = KernelIntersect(a, b, out);
-        if (n == 0 && extend)
-            n = IntersectExtendedOther(a, b, out);
+    } else if (!IsPolygon(a) && !IsPolygon(b)) {
+        // A polygon with a curve other than a line meets nothing.
+        auto* curveA = dynamic_cast<CurveClass*>(a);
+        auto* curveB = dynamic_cast<CurveClass*>(b);
+        if (curveA && curveB) {
+            n = KernelIntersect(a, b, out);
+            if (n == 0 && extend)
+                n = IntersectExtendedOther(curveA, curveB, out);
+        }
     }
     *count = n;
 }

@@ -6,6 +6,7 @@
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
+#include "curves/curve_fit.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -384,15 +385,15 @@ CurveClass* CircleClass::ProjectToPlane(Pt3D planePoint, Pt3D planeNormal, int16
         return copy;
     }
     if (std::fabs(k) >= 1e-7 || Angle <= 359.9999999) {
-        // Through the kernel; the sampled projection of the curve-fitting code takes over
-        // when the kernel makes nothing, once that code exists.
+        // Through the kernel; the sampled projection when the kernel makes nothing.
         EntData* made = nullptr;
-        if (!GEI_ProjectCurveToPlane(this, planePoint, unitN, flag, &made) || !made)
-            return nullptr;
-        auto* curve = dynamic_cast<CurveClass*>(made);
-        if (!curve)
+        if (GEI_ProjectCurveToPlane(this, planePoint, unitN, flag, &made) && made) {
+            if (auto* curve = dynamic_cast<CurveClass*>(made))
+                return curve;
             delete made;
-        return curve;
+        }
+        CurveClass* sampled = nullptr;
+        return ProjectCurveSampled(this, planePoint, unitN, &sampled) ? sampled : nullptr;
     }
     // A full circle seen edge-on: the line across it.
     Pt3D w = Cross(m, unitN);

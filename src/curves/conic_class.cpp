@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "base/log.h"
+#include "curves/curve_fit.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"
 #include "curves/curve_utils.h"
@@ -395,15 +396,10 @@ CurveClass* ConicClass::ProjectToPlane(Pt3D planePoint, Pt3D planeNormal, int16_
         copy->Changed();
         return copy;
     }
-    // Through the kernel; the sampled projection takes over when the kernel makes nothing,
-    // once the curve-fitting code has it.
-    EntData* made = nullptr;
-    if (!GEI_ProjectCurveToPlane(this, planePoint, unitN, flag, &made) || !made)
-        return nullptr;
-    auto* curve = dynamic_cast<CurveClass*>(made);
-    if (!curve)
-        delete made;
-    return curve;
+    // The sampled projection.
+    (void)flag;
+    CurveClass* sampled = nullptr;
+    return ProjectCurveSampled(this, planePoint, unitN, &sampled) ? sampled : nullptr;
 }
 
 void ConicClass::DrawGeometry(int16_t mode) {

@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "base/qen_list.h"
+#include "curves/curve_fit.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
@@ -523,6 +524,10 @@ CurveClass* CurveClass::ProjectToPlane(Pt3D planePoint, Pt3D planeNormal, int16_
         ProjectPointToPlane(&foot, &p, &planeNormal, &planePoint);
         return PointClass::PointClassAt(&foot);
     }
+    // The sampled projection first, the kernel's when that makes nothing.
+    CurveClass* sampled = nullptr;
+    if (ProjectCurveSampled(this, planePoint, planeNormal, &sampled) && sampled)
+        return sampled;
     EntData* made = nullptr;
     if (!GEI_ProjectCurveToPlane(this, planePoint, planeNormal, flag, &made))
         return nullptr;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/qen_list.h"
+#include "curves/curve_fit.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"
 #include "curves/ellipse_class.h"
@@ -241,15 +242,15 @@ CurveClass* EllipseClass::ProjectToPlane(Pt3D planePoint, Pt3D planeNormal, int1
         copy->Changed();
         return copy;
     }
-    // Through the kernel; the sampled projection takes over when the kernel makes nothing,
-    // once the curve-fitting code has it.
+    // Through the kernel; the sampled projection when the kernel makes nothing.
     EntData* made = nullptr;
-    if (!GEI_ProjectCurveToPlane(this, planePoint, unitN, 0, &made) || !made)
-        return nullptr;
-    auto* curve = dynamic_cast<CurveClass*>(made);
-    if (!curve)
+    if (GEI_ProjectCurveToPlane(this, planePoint, unitN, 0, &made) && made) {
+        if (auto* curve = dynamic_cast<CurveClass*>(made))
+            return curve;
         delete made;
-    return curve;
+    }
+    CurveClass* sampled = nullptr;
+    return ProjectCurveSampled(this, planePoint, unitN, &sampled) ? sampled : nullptr;
 }
 
 int16_t EllipseClass::TangentPointsFrom(Pt3D from, Pt3D* points, int16_t* count,

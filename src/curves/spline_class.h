@@ -87,3 +87,8 @@ private:
 // each inner through point and one parameter unit per segment (GEI_MakeCurveEntity's spline
 // branch); a new wire in *out, owned by the caller.
 KernelResult Spline_MakeWire(SplineClass* spline, BodyData** out);
+
+// The free-form curve fitted through the curve's samples (FitCurveSampled, no line): a new
+// through-point B-spline with the curve's attributes, not in the document and owned by the
+// caller; null when none could be fitted. Exporters and the change of curve type use it.
+CurveClass* CurveToSpline(CurveClass* curve);

@@ -8,6 +8,7 @@
 
 #include "base/progress_sink.h"
 #include "curves/bspline_class.h"
+#include "curves/curve_fit.h"
 #include "curves/curve_kernel.h"
 #include "curves/hermite_nurbs.h"
 #include "curves/spline_class.h"
@@ -166,4 +167,9 @@ bool BSpl_BuildHermiteEdge(BSplClass* spline) {
     delete[] h.knots;
     delete[] h.weights;
     return made == 1;
+}
+
+CurveClass* CurveToSpline(CurveClass* curve) {
+    CurveClass* out = nullptr;
+    return FitCurveSampled(curve, &out, 0) ? out : nullptr;
 }

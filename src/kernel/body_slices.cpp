@@ -1,4 +1,5 @@
-// Sections of swept curves: the space curve of two curves each seen along its own direction.
+// Sections of swept curves (the space curve of two curves each seen along its own direction)
+// and planar sections of bodies.
 #include "kernel/body_slices.h"
 
 #include <BRepAlgoAPI_Section.hxx>
@@ -8,7 +9,9 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Pln.hxx>
 
+#include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
@@ -47,4 +50,33 @@ KernelResult KernelSectionCurves(const BodyData* first, const BodyData* second, 
         *out = body;
         return KernelResult::Success();
     });
+}
+
+KernelResult KernelPlanarSliceEdges(const BodyData* body, const Pt3D& planePoint,
+                                    const Pt3D& planeNormal, std::vector<BodyData*>& edges) {
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (!KernelUsablePoint(planePoint) || !KernelUsablePoint(planeNormal) ||
+        !(planeNormal.Length() > 1e-12))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the plane has no normal");
+    std::vector<BodyData*> made;
+    const KernelResult r = KernelGuard("KernelPlanarSliceEdges", KERR_MAKE_SHAPE, [&]() {
+        BRepAlgoAPI_Section section(body->Shape(), gp_Pln(ToPnt(planePoint), ToDir(planeNormal)),
+                                    Standard_False);
+        section.Approximation(Standard_True);
+        section.Build();
+        if (!section.IsDone())
+            return KernelResult::Failure(KERR_NOT_DONE, "the body could not be sliced");
+        for (TopExp_Explorer x(section.Shape(), TopAbs_EDGE); x.More(); x.Next())
+            if (BodyData* edge = NewBodyData(TopoDS::Edge(x.Current())))
+                made.push_back(edge);
+        return KernelResult::Success();
+    });
+    if (!r.ok()) {
+        for (BodyData* b : made)
+            GEI_DeleteAcisEntity(b);
+        return r;
+    }
+    edges.insert(edges.end(), made.begin(), made.end());
+    return r;
 }

@@ -52,8 +52,12 @@ int16_t GEI_FitBSplineWire(const Pt3D* points, int32_t n, const Pt3D* startTange
         }
         GeomAPI_Interpolate fit(poles, Standard_False, tolerance);
         if (startTangent && endTangent) {
-            fit.Load(gp_Vec(startTangent->x, startTangent->y, startTangent->z),
-                     gp_Vec(endTangent->x, endTangent->y, endTangent->z));
+            // Unit tangents, unscaled: the points are parameterised by chord length, along which
+            // a curve moves at unit speed. The interpolator's own scaling of the tangents can
+            // leave a loop at an end whose last chord is much longer than its neighbours.
+            const gp_Vec start(startTangent->x, startTangent->y, startTangent->z);
+            const gp_Vec end(endTangent->x, endTangent->y, endTangent->z);
+            fit.Load(start.Normalized(), end.Normalized(), Standard_False);
         } else if (startTangent || endTangent) {
             // One end held: the tangent of every other point is left to the interpolator.
             const gp_Vec held = startTangent ? gp_Vec(startTangent->x, startTangent->y, startTangent->z)

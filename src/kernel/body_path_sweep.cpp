@@ -1,0 +1,264 @@
+// Sweeps of profiles along path wires and pipes. The chain sweep is OCCT's pipe of a face
+// along a wire; the general sweep is the pipe shell of the profile's outer wire with a
+// corrected Frenet frame (or a fixed frame when rigid) and a linear scale law for a draft.
+#include "kernel/body_path_sweep.h"
+
+#include <BRepAdaptor_CompCurve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_History.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Law_Linear.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+
+#include <cmath>
+
+#include "kernel/body_cover.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
+#include "kernel/kernel_log.h"
+#include "kernel/kernel_wires.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
+
+namespace {
+
+// The path's wire: the first wire of the shape, or a wire chained from its edges in order.
+TopoDS_Wire PathWire(const BodyData* path) {
+    TopExp_Explorer w(path->Shape(), TopAbs_WIRE);
+    if (w.More())
+        return TopoDS::Wire(w.Current());
+    BRepBuilderAPI_MakeWire chain;
+    for (TopExp_Explorer e(path->Shape(), TopAbs_EDGE); e.More(); e.Next())
+        chain.Add(TopoDS::Edge(e.Current()));
+    if (!chain.IsDone())
+        return TopoDS_Wire();
+    return chain.Wire();
+}
+
+double VolumeOf(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+// The body of a swept shape with the profile's ids carried through the builder's history; a
+// solid that came out inside out is reversed.
+KernelResult TakeSwept(const BodyData* profile, const TopoDS_Shape& base,
+                       BRepBuilderAPI_MakeShape& builder, BodyData** out) {
+    TopoDS_Shape shape = builder.Shape();
+    TopTools_ListOfShape args;
+    args.Append(base);
+    BRepTools_History history(args, builder);
+    BodyData* body = NewBodyData(shape);
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    BodyHolder held(body);
+    PropagateIds({profile}, &history, *body);
+    TopExp_Explorer solid(shape, TopAbs_SOLID);
+    if (solid.More() && VolumeOf(shape) < 0.0) {
+        const KernelResult r = KernelReverseBody(body);
+        if (!r.ok())
+            return r;
+    }
+    *out = held.Release();
+    return KernelResult::Success();
+}
+
+bool Usable(const BodyData* profile, const BodyData* path, BodyData** out) {
+    if (out == nullptr)
+        return false;
+    *out = nullptr;
+    return profile != nullptr && path != nullptr;
+}
+
+}  // namespace
+
+int16_t GEI_MakeCircleWire(const Pt3D& centre, const Pt3D& normal, double radius,
+                           BodyData** out) {
+    if (out == nullptr)
+        return 0;
+    *out = nullptr;
+    if (!(radius > 0.0))
+        return 0;
+    const KernelResult r = KernelGuard("GEI_MakeCircleWire", KERR_MAKE_SHAPE, [&]() {
+        if (!std::isfinite(radius) || !KernelUsablePoint(centre) || !KernelUsablePoint(normal) ||
+            normal.Length() == 0.0)
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "circle");
+        const gp_Circ circle(gp_Ax2(ToPnt(centre), ToDir(normal)), radius);
+        BRepBuilderAPI_MakeEdge edge(circle, 0.0, 2.0 * kPi);
+        if (!edge.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "circle");
+        BRepBuilderAPI_MakeWire wire(edge.Edge());
+        if (!wire.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "circle");
+        BodyData* body = NewBodyData(wire.Wire());
+        if (body == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        *out = body;
+        return KernelResult::Success();
+    });
+    if (!r.ok()) {
+        KernelLogFailure("GEI_MakeCircleWire", r);
+        return 0;
+    }
+    return 1;
+}
+
+bool KernelPathStart(const BodyData* path, Pt3D* start, Pt3D* tangent) {
+    if (path == nullptr)
+        return false;
+    const KernelResult r = KernelGuard("KernelPathStart", KERR_MAKE_SHAPE, [&]() {
+        const TopoDS_Wire wire = PathWire(path);
+        if (wire.IsNull())
+            return KernelResult::Failure(KERR_NOT_FOUND, "path wire");
+        BRepAdaptor_CompCurve curve(wire);
+        gp_Pnt p;
+        gp_Vec d;
+        curve.D1(curve.FirstParameter(), p, d);
+        if (d.Magnitude() < 1e-12)
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "path tangent");
+        if (start != nullptr)
+            *start = FromPnt(p);
+        if (tangent != nullptr)
+            *tangent = FromVec(d.Normalized());
+        return KernelResult::Success();
+    });
+    return r.ok();
+}
+
+KernelResult KernelSweepFaceAlongPath(const BodyData* profile, const BodyData* path,
+                                      BodyData** out) {
+    if (!Usable(profile, path, out))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    return KernelGuard("KernelSweepFaceAlongPath", KERR_MAKE_SHAPE, [&]() {
+        if (profile->Faces().Extent() != 1)
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "profile face");
+        const TopoDS_Wire spine = PathWire(path);
+        if (spine.IsNull())
+            return KernelResult::Failure(KERR_NOT_FOUND, "path wire");
+        const TopoDS_Shape base = profile->Faces()(1);
+        BRepOffsetAPI_MakePipe pipe(spine, base, GeomFill_IsCorrectedFrenet);
+        pipe.Build();
+        if (!pipe.IsDone() || pipe.Shape().IsNull())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "sweep along the path");
+        return TakeSwept(profile, base, pipe, out);
+    });
+}
+
+KernelResult KernelSweepAlongPathGeneral(const BodyData* profile, const BodyData* path,
+                                         const KernelPathSweepOptions& options,
+                                         BodyData** out) {
+    if (!Usable(profile, path, out) || !std::isfinite(options.draftRadians) ||
+        std::fabs(options.draftRadians) >= kPi / 2.0)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    return KernelGuard("KernelSweepAlongPathGeneral", KERR_MAKE_SHAPE, [&]() {
+        const TopoDS_Wire spine = PathWire(path);
+        if (spine.IsNull())
+            return KernelResult::Failure(KERR_NOT_FOUND, "path wire");
+        TopoDS_Wire section;
+        TopoDS_Shape base;
+        if (profile->Faces().Extent() >= 1) {
+            base = profile->Faces()(1);
+            section = BRepTools::OuterWire(TopoDS::Face(base));
+        } else {
+            section = PathWire(profile);
+            base = section;
+        }
+        if (section.IsNull())
+            return KernelResult::Failure(KERR_NOT_FOUND, "profile wire");
+        BRepOffsetAPI_MakePipeShell shell(spine);
+        if (options.rigid) {
+            Pt3D start, tangent;
+            if (!KernelPathStart(path, &start, &tangent))
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "path start");
+            shell.SetMode(gp_Ax2(ToPnt(start), ToDir(tangent)));
+        } else {
+            shell.SetMode(GeomFill_IsCorrectedFrenet);
+        }
+        if (options.draftRadians != 0.0) {
+            // The section's size falls (or grows) by tan(draft) per unit of path length.
+            GProp_GProps props;
+            BRepGProp::LinearProperties(spine, props);
+            const double length = props.Mass();
+            GProp_GProps sectionProps;
+            BRepGProp::LinearProperties(section, sectionProps);
+            // The radius of the section: exact for a circle, its mean radius otherwise.
+            const double radius = sectionProps.Mass() / (2.0 * kPi);
+            const double endScale = 1.0 - length * std::tan(options.draftRadians) / radius;
+            if (!(endScale > 1e-9))
+                return KernelResult::Failure(KERR_BAD_ARGUMENT, "draft closes the section");
+            BRepAdaptor_CompCurve curve(spine);
+            Handle(Law_Linear) law = new Law_Linear();
+            law->Set(curve.FirstParameter(), 1.0, curve.LastParameter(), endScale);
+            shell.SetLaw(section, law, Standard_False, Standard_False);
+        } else {
+            shell.Add(section, Standard_False, Standard_False);
+        }
+        shell.Build();
+        if (!shell.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "general sweep along the path");
+        if (options.makeSolid && !shell.MakeSolid())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "closing the sweep");
+        return TakeSwept(profile, base, shell, out);
+    });
+}
+
+KernelResult KernelMakePipe(const BodyData* path, double outerRadius, double innerRadius,
+                            BodyData** out, bool* boreMissing) {
+    if (boreMissing != nullptr)
+        *boreMissing = false;
+    if (out == nullptr || path == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    Pt3D start, tangent;
+    if (!KernelPathStart(path, &start, &tangent))
+        return KernelResult::Failure(KERR_NOT_FOUND, "path wire");
+    BodyData* outerDisk = nullptr;
+    KernelResult r = KernelMakePlanarDisk(start, tangent, outerRadius, &outerDisk);
+    if (!r.ok())
+        return r;
+    BodyHolder outerDiskHeld(outerDisk);
+    BodyData* outer = nullptr;
+    r = KernelSweepFaceAlongPath(outerDisk, path, &outer);
+    if (!r.ok())
+        return r;
+    BodyHolder outerHeld(outer);
+    if (innerRadius > 0.0) {
+        bool bored = false;
+        if (innerRadius < outerRadius) {
+            BodyData* innerDisk = nullptr;
+            BodyData* inner = nullptr;
+            if (KernelMakePlanarDisk(start, tangent, innerRadius, &innerDisk).ok()) {
+                BodyHolder innerDiskHeld(innerDisk);
+                if (KernelSweepFaceAlongPath(innerDisk, path, &inner).ok()) {
+                    BodyHolder innerHeld(inner);
+                    BodyData* boredBody = nullptr;
+                    if (KernelBoolean(KernelBooleanOp::Subtract, outer, inner, &boredBody).ok() &&
+                        boredBody != nullptr) {
+                        GEI_DeleteAcisEntity(outerHeld.Release());
+                        outerHeld.body = boredBody;
+                        bored = true;
+                    }
+                }
+            }
+        }
+        if (!bored && boreMissing != nullptr)
+            *boreMissing = true;
+    }
+    *out = outerHeld.Release();
+    return KernelResult::Success();
+}

@@ -1,0 +1,181 @@
+// Sweeps along path wires and pipes: volumes against closed forms (Pappus for the arc), the
+// rigid frame, the draft, the bore and its fallback, and the circle wire.
+#include "kernel_test_support.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS.hxx>
+
+#include <cmath>
+
+#include "kernel/body_cover.h"
+#include "kernel/body_path_sweep.h"
+#include "kernel/body_queries.h"
+#include "kernel/kernel_wires.h"
+#include "kernel/occ_body.h"
+
+namespace {
+
+constexpr double kPiT = 3.14159265358979323846;
+
+double Volume(BodyData* body) {
+    double v = 0.0;
+    EXPECT_EQ(GEI_BodyMassProps(body, &v), 1);
+    return v;
+}
+
+BodyPtr Line(const Pt3D& a, const Pt3D& b) {
+    BodyData* w = nullptr;
+    EXPECT_TRUE(KernelMakeStraightWire(a, b, &w).ok());
+    return BodyPtr(w);
+}
+
+// The quarter arc of radius 5 about the origin in z = 0 from (5, 0) to (0, 5).
+BodyPtr QuarterArc() {
+    const double h = 5.0 / std::sqrt(2.0);
+    BodyData* w = nullptr;
+    EXPECT_TRUE(KernelMakeArcWire(Pt3D(5, 0, 0), Pt3D(h, h, 0), Pt3D(0, 5, 0), &w).ok());
+    return BodyPtr(w);
+}
+
+BodyPtr Disk(const Pt3D& centre, const Pt3D& normal, double radius) {
+    BodyData* d = nullptr;
+    EXPECT_TRUE(KernelMakePlanarDisk(centre, normal, radius, &d).ok());
+    return BodyPtr(d);
+}
+
+// The unit normal of the planar face of the body whose centre lies at the point, or zero.
+Pt3D PlanarFaceNormalAt(const BodyData* body, const Pt3D& at) {
+    for (int32_t i = 1; i <= body->Faces().Extent(); ++i) {
+        const TopoDS_Face face = TopoDS::Face(body->Faces()(i));
+        BRepAdaptor_Surface surface(face);
+        if (surface.GetType() != GeomAbs_Plane)
+            continue;
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(face, props);
+        const gp_Pnt c = props.CentreOfMass();
+        if (c.Distance(gp_Pnt(at.x, at.y, at.z)) < 1e-6) {
+            const gp_Dir n = surface.Plane().Axis().Direction();
+            return Pt3D(n.X(), n.Y(), n.Z());
+        }
+    }
+    return Pt3D();
+}
+
+}  // namespace
+
+TEST_F(KernelTest, PathSweepVolumes) {
+    struct Case {
+        const char* name;
+        bool general;
+        bool rigid;
+        double draftDegrees;
+        bool arc;
+        double radius;
+        double volume;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {"chain sweep along a line", false, false, 0, false, 1, 10 * kPiT, 1e-9},
+        {"chain sweep along a quarter arc", false, false, 0, true, 1, 2.5 * kPiT * kPiT, 1e-6},
+        {"general sweep along a line", true, false, 0, false, 1, 10 * kPiT, 1e-9},
+        {"general sweep along a quarter arc", true, false, 0, true, 1, 2.5 * kPiT * kPiT, 1e-6},
+        {"drafted 5 degrees along a line", true, false, 5, false, 2, 78.708486, 1e-4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyPtr path = c.arc ? QuarterArc() : Line(Pt3D(0, 0, 0), Pt3D(0, 0, 10));
+        BodyPtr profile = c.arc ? Disk(Pt3D(5, 0, 0), Pt3D(0, 1, 0), c.radius)
+                                : Disk(Pt3D(), Pt3D(0, 0, 1), c.radius);
+        GEI_AssignIds(profile.get(), 1);
+        BodyData* out = nullptr;
+        KernelResult r;
+        if (c.general) {
+            KernelPathSweepOptions options;
+            options.rigid = c.rigid;
+            options.draftRadians = c.draftDegrees * kPiT / 180.0;
+            r = KernelSweepAlongPathGeneral(profile.get(), path.get(), options, &out);
+        } else {
+            r = KernelSweepFaceAlongPath(profile.get(), path.get(), &out);
+        }
+        ASSERT_TRUE(r.ok()) << r.Message();
+        BodyPtr body(out);
+        EXPECT_NEAR(Volume(out), c.volume, c.tolerance * c.volume);
+        EXPECT_EQ(GEI_CheckEntity(out), 1);
+    }
+}
+
+TEST_F(KernelTest, PathSweepRigidKeepsTheSectionParallel) {
+    BodyPtr path = QuarterArc();
+    BodyPtr profile = Disk(Pt3D(5, 0, 0), Pt3D(0, 1, 0), 1);
+    KernelPathSweepOptions options;
+    options.rigid = true;
+    BodyData* out = nullptr;
+    const KernelResult r = KernelSweepAlongPathGeneral(profile.get(), path.get(), options, &out);
+    ASSERT_TRUE(r.ok()) << r.Message();
+    BodyPtr body(out);
+    const Pt3D n = PlanarFaceNormalAt(out, Pt3D(0, 5, 0));
+    EXPECT_NEAR(std::fabs(n.y), 1.0, 1e-9);
+    // Followed by the frame instead, the end section faces along the path's end tangent.
+    BodyData* turned = nullptr;
+    ASSERT_TRUE(KernelSweepFaceAlongPath(profile.get(), path.get(), &turned).ok());
+    BodyPtr turnedBody(turned);
+    EXPECT_NEAR(std::fabs(PlanarFaceNormalAt(turned, Pt3D(0, 5, 0)).x), 1.0, 1e-9);
+}
+
+TEST_F(KernelTest, PathSweepRefusesBadInput) {
+    BodyPtr path = Line(Pt3D(), Pt3D(0, 0, 10));
+    BodyPtr profile = Disk(Pt3D(), Pt3D(0, 0, 1), 2);
+    BodyData* out = nullptr;
+    EXPECT_FALSE(KernelSweepFaceAlongPath(nullptr, path.get(), &out).ok());
+    EXPECT_FALSE(KernelSweepFaceAlongPath(profile.get(), nullptr, &out).ok());
+    KernelPathSweepOptions closing;
+    closing.draftRadians = 20 * kPiT / 180.0;  // the radius 2 closes after 5.5 of the 10
+    EXPECT_FALSE(KernelSweepAlongPathGeneral(profile.get(), path.get(), closing, &out).ok());
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(KernelTest, PipeVolumesAndBore) {
+    struct Case {
+        const char* name;
+        double outer;
+        double inner;
+        double volume;
+        bool boreMissing;
+    };
+    const Case cases[] = {
+        {"bored", 1.0, 0.5, 7.5 * kPiT, false},
+        {"no bore", 1.0, 0.0, 10 * kPiT, false},
+        {"bore not below the outer radius", 1.0, 1.0, 10 * kPiT, true},
+    };
+    BodyPtr path = Line(Pt3D(1, 2, 3), Pt3D(11, 2, 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyData* out = nullptr;
+        bool missing = !c.boreMissing;
+        const KernelResult r = KernelMakePipe(path.get(), c.outer, c.inner, &out, &missing);
+        ASSERT_TRUE(r.ok()) << r.Message();
+        BodyPtr body(out);
+        EXPECT_NEAR(Volume(out), c.volume, 1e-9 * c.volume);
+        EXPECT_EQ(missing, c.boreMissing);
+    }
+    BodyData* out = nullptr;
+    EXPECT_FALSE(KernelMakePipe(path.get(), 0.0, 0.0, &out, nullptr).ok());
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(KernelTest, CircleWire) {
+    BodyData* out = nullptr;
+    EXPECT_EQ(GEI_MakeCircleWire(Pt3D(), Pt3D(0, 0, 1), 0.0, &out), 0);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(GEI_MakeCircleWire(Pt3D(), Pt3D(0, 0, 1), -1.0, &out), 0);
+    ASSERT_EQ(GEI_MakeCircleWire(Pt3D(1, 1, 1), Pt3D(0, 0, 2), 3.0, &out), 1);
+    BodyPtr wire(out);
+    EXPECT_EQ(out->Edges().Extent(), 1);
+    Pt3D start, tangent;
+    ASSERT_TRUE(KernelPathStart(out, &start, &tangent));
+    EXPECT_NEAR(std::hypot(start.x - 1, start.y - 1), 3.0, 1e-9);
+    EXPECT_NEAR(start.z, 1.0, 1e-9);
+    EXPECT_NEAR(tangent.z, 0.0, 1e-9);
+}

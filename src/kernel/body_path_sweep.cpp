@@ -16,14 +16,19 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Law_Linear.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kernel/body_cover.h"
 #include "kernel/kernel_body.h"
@@ -76,6 +81,60 @@ KernelResult TakeSwept(const BodyData* profile, const TopoDS_Shape& base,
     }
     *out = held.Release();
     return KernelResult::Success();
+}
+
+// The auxiliary spine of a twisted sweep: beside each point of the path, at a fixed distance
+// along the path's frame normal turned about the tangent by the share of the twist reached at
+// that length, fitted within 1e-4. The normal is carried along the path without spin (each
+// sample's normal is the last one made square to the new tangent), so the section turns by the
+// twist alone. Null when the path is degenerate or the fit fails.
+TopoDS_Wire TwistSpine(const TopoDS_Wire& spine, double twist) {
+    BRepAdaptor_CompCurve curve(spine);
+    int32_t edges = 0;
+    for (TopExp_Explorer e(spine, TopAbs_EDGE); e.More(); e.Next())
+        ++edges;
+    const int32_t samples = std::clamp(edges * 24, 96, 2400);
+    const double u0 = curve.FirstParameter();
+    const double u1 = curve.LastParameter();
+    std::vector<gp_Pnt> points(samples + 1);
+    std::vector<gp_Vec> tangents(samples + 1);
+    std::vector<double> lengths(samples + 1, 0.0);
+    for (int32_t i = 0; i <= samples; ++i) {
+        gp_Vec d;
+        curve.D1(u0 + (u1 - u0) * i / samples, points[i], d);
+        if (d.Magnitude() < 1e-12)
+            return TopoDS_Wire();
+        tangents[i] = d.Normalized();
+        if (i > 0)
+            lengths[i] = lengths[i - 1] + points[i].Distance(points[i - 1]);
+    }
+    const double total = lengths[samples];
+    if (!(total > 1e-9))
+        return TopoDS_Wire();
+    const double offset = 0.1 * total;
+    // A first normal square to the start tangent.
+    const gp_Vec t0 = tangents[0];
+    gp_Vec n = std::fabs(t0.X()) < 0.9 ? t0.Crossed(gp_Vec(1, 0, 0)) : t0.Crossed(gp_Vec(0, 1, 0));
+    n.Normalize();
+    TColgp_Array1OfPnt aux(1, samples + 1);
+    for (int32_t i = 0; i <= samples; ++i) {
+        const gp_Vec& t = tangents[i];
+        gp_Vec square = n - t * n.Dot(t);
+        if (square.Magnitude() < 1e-9)
+            return TopoDS_Wire();
+        n = square.Normalized();
+        const double angle = twist * lengths[i] / total;
+        const gp_Vec turned = n * std::cos(angle) + t.Crossed(n) * std::sin(angle);
+        aux.SetValue(i + 1, points[i].Translated(turned * offset));
+    }
+    GeomAPI_PointsToBSpline fit(aux, 3, 8, GeomAbs_C2, 1e-4);
+    if (!fit.IsDone() || fit.Curve().IsNull())
+        return TopoDS_Wire();
+    BRepBuilderAPI_MakeEdge edge(fit.Curve());
+    if (!edge.IsDone())
+        return TopoDS_Wire();
+    BRepBuilderAPI_MakeWire wire(edge.Edge());
+    return wire.IsDone() ? wire.Wire() : TopoDS_Wire();
 }
 
 bool Usable(const BodyData* profile, const BodyData* path, BodyData** out) {
@@ -163,6 +222,7 @@ KernelResult KernelSweepAlongPathGeneral(const BodyData* profile, const BodyData
                                          const KernelPathSweepOptions& options,
                                          BodyData** out) {
     if (!Usable(profile, path, out) || !std::isfinite(options.draftRadians) ||
+        !std::isfinite(options.twistRadians) ||
         std::fabs(options.draftRadians) >= kPi / 2.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     return KernelGuard("KernelSweepAlongPathGeneral", KERR_MAKE_SHAPE, [&]() {
@@ -181,7 +241,12 @@ KernelResult KernelSweepAlongPathGeneral(const BodyData* profile, const BodyData
         if (section.IsNull())
             return KernelResult::Failure(KERR_NOT_FOUND, "profile wire");
         BRepOffsetAPI_MakePipeShell shell(spine);
-        if (options.rigid) {
+        if (options.twistRadians != 0.0) {
+            const TopoDS_Wire auxiliary = TwistSpine(spine, options.twistRadians);
+            if (auxiliary.IsNull())
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "twist");
+            shell.SetMode(auxiliary, Standard_False, BRepFill_NoContact);
+        } else if (options.rigid) {
             Pt3D start, tangent;
             if (!KernelPathStart(path, &start, &tangent))
                 return KernelResult::Failure(KERR_MAKE_SHAPE, "path start");

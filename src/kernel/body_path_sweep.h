@@ -1,6 +1,6 @@
 // Sweeps of profiles along path wires and pipes: the circle wire, the chain sweep of a profile
 // face along a path (the profile's frame follows the path), the general sweep with its options
-// (rigid, draft) and the pipe (a circle, optionally bored, along a path). Bodies only: the
+// (rigid, twist, draft) and the pipe (a circle, optionally bored, along a path). Bodies only: the
 // features that read their values from solids are in solids/sweep_regen.h.
 #pragma once
 
@@ -26,13 +26,17 @@ KernelResult KernelSweepFaceAlongPath(const BodyData* profile, const BodyData* p
 struct KernelPathSweepOptions {
     bool rigid = false;       // the section keeps the profile's orientation along the path
     double draftRadians = 0;  // positive tapers inward: the section scaled about its centre
+    double twistRadians = 0;  // the section turned about the path by this much over its length
     bool makeSolid = true;    // close the ends into a solid
 };
 
 // The general sweep of the profile's outer boundary (the one face's outer wire, or the wire
 // of a wire profile) along the path wire, with a corrected Frenet frame unless rigid. A draft
 // scales the section linearly along the path about the path (for a profile centred on the
-// path start this is exact for a circle, an approximation of a true draft otherwise).
+// path start this is exact for a circle, an approximation of a true draft otherwise). A
+// twist turns the section linearly with the length along the path through an auxiliary spine
+// fitted within 1e-4 (an approximation); the twist takes the frame, so with a twist the section
+// is not kept rigid.
 KernelResult KernelSweepAlongPathGeneral(const BodyData* profile, const BodyData* path,
                                          const KernelPathSweepOptions& options, BodyData** out);
 

@@ -5,8 +5,10 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
+#include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/body_cover.h"
@@ -75,6 +77,7 @@ TEST_F(KernelTest, PathSweepVolumes) {
         double radius;
         double volume;
         double tolerance;
+        double twistDegrees = 0;
     };
     const Case cases[] = {
         {"chain sweep along a line", false, false, 0, false, 1, 10 * kPiT, 1e-9},
@@ -82,6 +85,8 @@ TEST_F(KernelTest, PathSweepVolumes) {
         {"general sweep along a line", true, false, 0, false, 1, 10 * kPiT, 1e-9},
         {"general sweep along a quarter arc", true, false, 0, true, 1, 2.5 * kPiT * kPiT, 1e-6},
         {"drafted 5 degrees along a line", true, false, 5, false, 2, 78.708486, 1e-4},
+        {"twisted circle along a quarter arc", true, false, 0, true, 1, 2.5 * kPiT * kPiT, 1e-3,
+         45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +100,7 @@ TEST_F(KernelTest, PathSweepVolumes) {
             KernelPathSweepOptions options;
             options.rigid = c.rigid;
             options.draftRadians = c.draftDegrees * kPiT / 180.0;
+            options.twistRadians = c.twistDegrees * kPiT / 180.0;
             r = KernelSweepAlongPathGeneral(profile.get(), path.get(), options, &out);
         } else {
             r = KernelSweepFaceAlongPath(profile.get(), path.get(), &out);
@@ -178,4 +184,50 @@ TEST_F(KernelTest, CircleWire) {
     EXPECT_NEAR(std::hypot(start.x - 1, start.y - 1), 3.0, 1e-9);
     EXPECT_NEAR(start.z, 1.0, 1e-9);
     EXPECT_NEAR(tangent.z, 0.0, 1e-9);
+}
+
+TEST_F(KernelTest, PathSweepTwistTurnsTheEndSection) {
+    struct Case {
+        const char* name;
+        double width, height, twistDegrees;
+    };
+    const Case cases[] = {
+        {"unit square a quarter turn", 1, 1, 90},
+        {"1 x 2 rectangle a quarter turn", 1, 2, 90},
+        {"1 x 2 rectangle turned 30 degrees", 1, 2, 30},
+    };
+    BodyPtr path = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double w = c.width / 2, h = c.height / 2;
+        const Pt3D corners[] = {Pt3D(-w, -h, 0), Pt3D(w, -h, 0), Pt3D(w, h, 0), Pt3D(-w, h, 0)};
+        BodyData* sheet = nullptr;
+        ASSERT_TRUE(KernelMakePolygonSheet(corners, 4, &sheet).ok());
+        BodyPtr profile(sheet);
+        KernelPathSweepOptions options;
+        options.twistRadians = c.twistDegrees * kPiT / 180.0;
+        BodyData* out = nullptr;
+        const KernelResult r = KernelSweepAlongPathGeneral(profile.get(), path.get(), options, &out);
+        ASSERT_TRUE(r.ok()) << r.Message();
+        BodyPtr body(out);
+        const double area = c.width * c.height;
+        EXPECT_NEAR(Volume(out), 10 * area, 1e-3 * 10 * area);
+        // Each end corner is a start corner turned by the twist (anticlockwise about +z).
+        const double a = options.twistRadians;
+        int32_t ends = 0;
+        for (int32_t i = 1; i <= out->Vertices().Extent(); ++i) {
+            const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(out->Vertices()(i)));
+            if (std::fabs(p.Z() - 10) > 1e-6)
+                continue;
+            ++ends;
+            double best = 1e9;
+            for (const Pt3D& k : corners) {
+                const double x = k.x * std::cos(a) - k.y * std::sin(a);
+                const double y = k.x * std::sin(a) + k.y * std::cos(a);
+                best = std::min(best, std::hypot(p.X() - x, p.Y() - y));
+            }
+            EXPECT_LT(best, 1e-3) << p.X() << " " << p.Y();
+        }
+        EXPECT_EQ(ends, 4);
+    }
 }

@@ -4,6 +4,8 @@
 #include "kernel/body_path_sweep.h"
 
 #include <BRepAdaptor_CompCurve.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "kernel/body_cover.h"
+#include "kernel/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_log.h"
@@ -137,6 +140,9 @@ TopoDS_Wire TwistSpine(const TopoDS_Wire& spine, double twist) {
     return wire.IsDone() ? wire.Wire() : TopoDS_Wire();
 }
 
+KernelResult SweepGeneral(const BodyData* profile, const BodyData* path,
+                          const KernelPathSweepOptions& options, BodyData** out);
+
 bool Usable(const BodyData* profile, const BodyData* path, BodyData** out) {
     if (out == nullptr)
         return false;
@@ -218,9 +224,104 @@ KernelResult KernelSweepFaceAlongPath(const BodyData* profile, const BodyData* p
     });
 }
 
+KernelResult KernelTrimPathWire(const BodyData* path, double from, double to, BodyData** out) {
+    if (out == nullptr || path == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "path portion");
+    if (from > to)
+        std::swap(from, to);
+    from = std::clamp(from, 0.0, 1.0);
+    to = std::clamp(to, 0.0, 1.0);
+    if (to - from < 1e-9)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "path portion");
+    return KernelGuard("KernelTrimPathWire", KERR_MAKE_SHAPE, [&]() {
+        const TopoDS_Wire wire = PathWire(path);
+        if (wire.IsNull())
+            return KernelResult::Failure(KERR_NOT_FOUND, "path wire");
+        GProp_GProps props;
+        BRepGProp::LinearProperties(wire, props);
+        const double total = props.Mass();
+        const double l0 = from * total;
+        const double l1 = to * total;
+        BRepBuilderAPI_MakeWire trimmed;
+        double at = 0.0;  // the length before the edge
+        for (BRepTools_WireExplorer e(wire); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = e.Current();
+            BRepAdaptor_Curve curve(edge);
+            const double length = GCPnts_AbscissaPoint::Length(curve);
+            const double a = std::max(l0, at);
+            const double b = std::min(l1, at + length);
+            if (b - a > 1e-9) {
+                // Distances along the edge in the wire's sense of travel.
+                const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+                const double origin = reversed ? curve.LastParameter() : curve.FirstParameter();
+                const double sign = reversed ? -1.0 : 1.0;
+                const double pa =
+                    a - at < 1e-12 ? origin
+                                   : GCPnts_AbscissaPoint(curve, sign * (a - at), origin).Parameter();
+                const double pb = at + length - b < 1e-12
+                                      ? (reversed ? curve.FirstParameter() : curve.LastParameter())
+                                      : GCPnts_AbscissaPoint(curve, sign * (b - at), origin).Parameter();
+                double first = 0.0, last = 0.0;
+                Handle(Geom_Curve) geometry = BRep_Tool::Curve(edge, first, last);
+                if (geometry.IsNull())
+                    return KernelResult::Failure(KERR_MAKE_SHAPE, "path edge");
+                BRepBuilderAPI_MakeEdge piece(geometry, std::min(pa, pb), std::max(pa, pb));
+                if (!piece.IsDone())
+                    return KernelResult::Failure(KERR_MAKE_SHAPE, "path portion");
+                TopoDS_Edge made = piece.Edge();
+                if (reversed)
+                    made.Reverse();
+                trimmed.Add(made);
+                if (!trimmed.IsDone())
+                    return KernelResult::Failure(KERR_MAKE_SHAPE, "path portion");
+            }
+            at += length;
+        }
+        if (!trimmed.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "path portion");
+        BodyData* body = NewBodyData(trimmed.Wire());
+        if (body == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        *out = body;
+        return KernelResult::Success();
+    });
+}
+
 KernelResult KernelSweepAlongPathGeneral(const BodyData* profile, const BodyData* path,
                                          const KernelPathSweepOptions& options,
                                          BodyData** out) {
+    if (out != nullptr)
+        *out = nullptr;
+    BodyHolder portion;
+    if (options.portion && path != nullptr && out != nullptr) {
+        const KernelResult r =
+            KernelTrimPathWire(path, options.portionStart, options.portionEnd, &portion.body);
+        if (!r.ok())
+            return r;
+        path = portion.body;
+    }
+    BodyData* swept = nullptr;
+    const KernelResult r = SweepGeneral(profile, path, options, &swept);
+    if (!r.ok() || options.upTo == nullptr) {
+        *out = swept;
+        return r;
+    }
+    BodyHolder held(swept);
+    const KernelResult split = KernelSplitSweepByBody(swept, profile, options.upTo);
+    if (!split.ok())
+        return split;
+    KernelFixInsideOut(swept);
+    *out = held.Release();
+    return split;
+}
+
+namespace {
+
+KernelResult SweepGeneral(const BodyData* profile, const BodyData* path,
+                          const KernelPathSweepOptions& options, BodyData** out) {
     if (!Usable(profile, path, out) || !std::isfinite(options.draftRadians) ||
         !std::isfinite(options.twistRadians) ||
         std::fabs(options.draftRadians) >= kPi / 2.0)
@@ -281,6 +382,8 @@ KernelResult KernelSweepAlongPathGeneral(const BodyData* profile, const BodyData
         return TakeSwept(profile, base, shell, out);
     });
 }
+
+}  // namespace
 
 KernelResult KernelMakePipe(const BodyData* path, double outerRadius, double innerRadius,
                             BodyData** out, bool* boreMissing) {

@@ -28,7 +28,18 @@ struct KernelPathSweepOptions {
     double draftRadians = 0;  // positive tapers inward: the section scaled about its centre
     double twistRadians = 0;  // the section turned about the path by this much over its length
     bool makeSolid = true;    // close the ends into a solid
+    // Up to a body: the sweep cut where it reaches the body (the pieces outside the body that
+    // touch the profile are kept).
+    const BodyData* upTo = nullptr;
+    // A portion of the path: from the fraction portionStart to portionEnd of its length.
+    bool portion = false;
+    double portionStart = 0;
+    double portionEnd = 1;
 };
+
+// The part of the path's wire between two fractions of its length (in either order), as a new
+// wire body.
+KernelResult KernelTrimPathWire(const BodyData* path, double from, double to, BodyData** out);
 
 // The general sweep of the profile's outer boundary (the one face's outer wire, or the wire
 // of a wire profile) along the path wire, with a corrected Frenet frame unless rigid. A draft
@@ -36,7 +47,8 @@ struct KernelPathSweepOptions {
 // path start this is exact for a circle, an approximation of a true draft otherwise). A
 // twist turns the section linearly with the length along the path through an auxiliary spine
 // fitted within 1e-4 (an approximation); the twist takes the frame, so with a twist the section
-// is not kept rigid.
+// is not kept rigid. A portion sweeps along that part of the path only; up to a body cuts the
+// sweep where it reaches the body (KERR_NOT_DONE when it does not).
 KernelResult KernelSweepAlongPathGeneral(const BodyData* profile, const BodyData* path,
                                          const KernelPathSweepOptions& options, BodyData** out);
 

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "kernel/body_cover.h"
+#include "kernel/kernel_errors.h"
 #include "kernel/body_path_sweep.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_wires.h"
@@ -230,4 +231,49 @@ TEST_F(KernelTest, PathSweepTwistTurnsTheEndSection) {
         }
         EXPECT_EQ(ends, 4);
     }
+}
+
+TEST_F(KernelTest, PathSweepUpToABodyAndAPortion) {
+    BodyPtr line = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 10));
+    BodyPtr first = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 4));
+    BodyPtr second = Line(Pt3D(0, 0, 4), Pt3D(0, 0, 10));
+    BodyData* joined = nullptr;
+    ASSERT_TRUE(KernelUniteWires({first.get(), second.get()}, &joined).ok());
+    BodyPtr twoPieces(joined);
+    BodyPtr block = Block(-3, -3, 5, 3, 3, 8);
+    BodyPtr profile = Disk(Pt3D(), Pt3D(0, 0, 1), 1);
+    struct Case {
+        const char* name;
+        const BodyData* path;
+        bool upTo;
+        bool portion;
+        double from, to;
+    };
+    const Case cases[] = {
+        {"up to a block from z 5", line.get(), true, false, 0, 1},
+        {"between 0.2 and 0.7 of a line", line.get(), false, true, 0.2, 0.7},
+        {"between 0.7 and 0.2, given the other way", line.get(), false, true, 0.7, 0.2},
+        {"between 0.2 and 0.7 of a path of two pieces", twoPieces.get(), false, true, 0.2, 0.7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KernelPathSweepOptions options;
+        options.upTo = c.upTo ? block.get() : nullptr;
+        options.portion = c.portion;
+        options.portionStart = c.from;
+        options.portionEnd = c.to;
+        BodyData* out = nullptr;
+        const KernelResult r = KernelSweepAlongPathGeneral(profile.get(), c.path, options, &out);
+        ASSERT_TRUE(r.ok()) << r.Message();
+        BodyPtr body(out);
+        EXPECT_NEAR(Volume(out), 5 * kPiT, 1e-6 * 5 * kPiT);
+    }
+    // A body the sweep never reaches: refused, nothing handed out.
+    BodyPtr aside = Block(10, 10, 0, 12, 12, 2);
+    KernelPathSweepOptions options;
+    options.upTo = aside.get();
+    BodyData* out = nullptr;
+    EXPECT_EQ(KernelSweepAlongPathGeneral(profile.get(), line.get(), options, &out).code,
+              KERR_NOT_DONE);
+    EXPECT_EQ(out, nullptr);
 }

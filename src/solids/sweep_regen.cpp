@@ -7,6 +7,8 @@
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
+#include "document/link_mgr.h"
+#include "entities/group_class.h"
 #include "kernel/body_cover.h"
 #include "kernel/body_path_sweep.h"
 #include "kernel/kernel_body.h"
@@ -15,11 +17,36 @@
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "solids/solid_class.h"
+#include "solids/solid_regen.h"
 
 namespace {
 
 // The subtype of a light that carries a path of its own.
 constexpr int16_t kPathLightSubtype = 5;
+
+// The parents of the solid through the link kind in link order, a group giving its own
+// members (one level) in its place.
+void PathParents(SolidClass* solid, uint8_t kind, qenList* out) {
+    for (int32_t n = 1;; ++n) {
+        EntData* parent = nullptr;
+        if (!LINK_GetPLink(solid->Links, kind, n, &parent) || parent == nullptr)
+            break;
+        if (parent->IsType(0) == QEN_GROUP)
+            GroupClass::CollectMembers(static_cast<GroupClass*>(parent), out, 0, nullptr);
+        else
+            out->Append(parent);
+    }
+}
+
+void RegisterRows() {
+    if (SolidRegen_GetHandler(SOLID_KIND_PIPE) == nullptr)
+        SolidRegen_RegisterHandler(SOLID_KIND_PIPE, Regen_Pipe);
+}
+
+const bool kSweepRowsRegistered = [] {
+    RegisterRows();
+    return true;
+}();
 
 }  // namespace
 
@@ -85,4 +112,17 @@ int16_t GEI_MakePipe(qenList* path, SolidClass* solid) {
                         nullptr);
     GEI_SetEntity(solid, body, 0);
     return 1;
+}
+
+int16_t Regen_Pipe(SolidClass* solid) {
+    if (solid == nullptr || solid->GetKind() != SOLID_KIND_PIPE)
+        return -1;
+    qenList path;
+    PathParents(solid, LINK_SOLID_PIPE_PATH, &path);
+    return GEI_MakePipe(&path, solid);
+}
+
+void SweepRegen_EnsureRegistered() {
+    (void)kSweepRowsRegistered;
+    RegisterRows();
 }

@@ -7,6 +7,10 @@
 
 #include "kernel/kernel_types.h"
 
+// The pipe solid and the link of its path curves (in path order; a group gives its members).
+constexpr uint8_t SOLID_KIND_PIPE = 217;
+constexpr uint8_t LINK_SOLID_PIPE_PATH = 58;
+
 class EntData;
 class SolidClass;
 class qenList;
@@ -21,3 +25,9 @@ bool GEI_PathWireOfCurves(qenList* path, BodyData** out);
 // path, bored with radius dimension 2 when that is above 0. A bore that cannot be made leaves
 // the pipe unbored and is reported once.
 int16_t GEI_MakePipe(qenList* path, SolidClass* solid);
+
+// The rebuild of a pipe solid from its path links: -1 for another kind, else GEI_MakePipe's
+// answer.
+int16_t Regen_Pipe(SolidClass* solid);
+// Registers the rebuilds of the sweep kinds (kept when another is registered).
+void SweepRegen_EnsureRegistered();

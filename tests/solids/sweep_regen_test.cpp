@@ -2,14 +2,19 @@
 // its reported fallback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/qen_list.h"
 #include "curves/line_class.h"
+#include "document/link_mgr.h"
+#include "entities/group_class.h"
 #include "kernel/body_queries.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
+#include "solids/solid_regen.h"
 #include "solids/sweep_regen.h"
 
 namespace {
@@ -81,4 +86,44 @@ TEST_F(SweepRegen, PipeWithoutAPathOrRadiusStoresNothing) {
     EXPECT_EQ(GEI_MakePipe(&path, flat), 0);
     EXPECT_EQ(flat->Body, nullptr);
     EXPECT_EQ(MessageBox_Count(), 1);
+}
+
+namespace {
+
+std::vector<int32_t> IdsOf(SolidClass* solid, int16_t kind) {
+    qenList ids(sizeof(int32_t), 16);
+    GEI_GetEntityIds(solid, kind, &ids);
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < ids.GetCount(); ++i)
+        out.push_back(*static_cast<int32_t*>(ids.GetItem(i)));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SweepRegen, PipeRowChainsAGroupAndACurveAndKeepsItsIds) {
+    SweepRegen_EnsureRegistered();
+    ASSERT_NE(SolidRegen_GetHandler(SOLID_KIND_PIPE), nullptr);
+    auto* group = new GroupClass();
+    DocEntities()->Add(group);
+    LinkMgr::AddLink(Line(Pt3D(0, 0, 0), Pt3D(3, 0, 0)), group, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(Line(Pt3D(3, 0, 0), Pt3D(6, 0, 0)), group, LINK_GROUP, 0, 1);
+    LineClass* last = Line(Pt3D(6, 0, 0), Pt3D(10, 0, 0));
+    SolidClass* pipe = NewSolid(1.0, 0.5);
+    pipe->SetKind(SOLID_KIND_PIPE);
+    LinkMgr::AddLink(group, pipe, LINK_SOLID_PIPE_PATH, 0, 1);
+    LinkMgr::AddLink(last, pipe, LINK_SOLID_PIPE_PATH, 0, 1);
+    ASSERT_EQ(Regen_Pipe(pipe), 1);
+    EXPECT_NEAR(Volume(pipe), 7.5 * kPiT, 1e-9 * 7.5 * kPiT);
+    const std::vector<int32_t> faces = IdsOf(pipe, 1);
+    const std::vector<int32_t> edges = IdsOf(pipe, 2);
+    ASSERT_FALSE(faces.empty());
+    ASSERT_FALSE(edges.empty());
+    ASSERT_EQ(Regen_Pipe(pipe), 1);
+    EXPECT_EQ(IdsOf(pipe, 1), faces);
+    EXPECT_EQ(IdsOf(pipe, 2), edges);
+    // Another kind is not the pipe row's.
+    SolidClass* other = NewSolid(1.0, 0.0);
+    EXPECT_EQ(Regen_Pipe(other), -1);
 }

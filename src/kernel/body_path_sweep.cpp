@@ -19,6 +19,7 @@
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
+#include <ShapeAnalysis_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Law_Linear.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -222,6 +223,41 @@ KernelResult KernelSweepFaceAlongPath(const BodyData* profile, const BodyData* p
             return KernelResult::Failure(KERR_MAKE_SHAPE, "sweep along the path");
         return TakeSwept(profile, base, pipe, out);
     });
+}
+
+bool KernelPathFractionAt(const BodyData* path, const Pt3D& point, double* fraction) {
+    if (path == nullptr || fraction == nullptr || !KernelUsablePoint(point))
+        return false;
+    const KernelResult r = KernelGuard("KernelPathFractionAt", KERR_NOT_FOUND, [&]() {
+        const TopoDS_Wire wire = PathWire(path);
+        if (wire.IsNull())
+            return KernelResult::Failure(KERR_NOT_FOUND, "path wire");
+        const gp_Pnt p = ToPnt(point);
+        double total = 0.0, best = -1.0, bestAt = 0.0;
+        for (BRepTools_WireExplorer e(wire); e.More(); e.Next()) {
+            const TopoDS_Edge& edge = e.Current();
+            BRepAdaptor_Curve curve(edge);
+            const double length = GCPnts_AbscissaPoint::Length(curve);
+            gp_Pnt projected;
+            double u = 0.0;
+            const double d = ShapeAnalysis_Curve().Project(curve, p, 1e-7, projected, u, false);
+            if (best < 0.0 || d < best) {
+                best = d;
+                // The length from the edge's start in the wire's sense of travel.
+                const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+                const double along =
+                    reversed ? GCPnts_AbscissaPoint::Length(curve, u, curve.LastParameter())
+                             : GCPnts_AbscissaPoint::Length(curve, curve.FirstParameter(), u);
+                bestAt = total + along;
+            }
+            total += length;
+        }
+        if (best < 0.0 || !(total > 1e-12))
+            return KernelResult::Failure(KERR_NOT_FOUND, "path wire");
+        *fraction = std::clamp(bestAt / total, 0.0, 1.0);
+        return KernelResult::Success();
+    });
+    return r.ok();
 }
 
 KernelResult KernelTrimPathWire(const BodyData* path, double from, double to, BodyData** out) {

@@ -37,6 +37,10 @@ struct KernelPathSweepOptions {
     double portionEnd = 1;
 };
 
+// The fraction of the path wire's length (0 at its start, 1 at its end) at the point of the
+// wire nearest the point. false when the path has no wire.
+bool KernelPathFractionAt(const BodyData* path, const Pt3D& point, double* fraction);
+
 // The part of the path's wire between two fractions of its length (in either order), as a new
 // wire body.
 KernelResult KernelTrimPathWire(const BodyData* path, double from, double to, BodyData** out);

@@ -67,11 +67,17 @@ double VolumeOf(const TopoDS_Shape& shape) {
 // The body of a swept shape with the profile's ids carried through the builder's history; a
 // solid that came out inside out is reversed.
 KernelResult TakeSwept(const BodyData* profile, const TopoDS_Shape& base,
-                       BRepBuilderAPI_MakeShape& builder, BodyData** out) {
-    TopoDS_Shape shape = builder.Shape();
+                       BRepBuilderAPI_MakeShape& builder, BodyData** out,
+                       BRepAlgoAPI_Cut* bored = nullptr) {
+    TopoDS_Shape shape = bored ? bored->Shape() : builder.Shape();
     TopTools_ListOfShape args;
     args.Append(base);
     BRepTools_History history(args, builder);
+    if (bored != nullptr) {
+        TopTools_ListOfShape cutArgs;
+        cutArgs.Append(builder.Shape());
+        history.Merge(cutArgs, *bored);
+    }
     BodyData* body = NewBodyData(shape);
     if (body == nullptr)
         return KernelResult::Failure(KERR_OUT_OF_MEMORY);
@@ -368,29 +374,33 @@ KernelResult SweepGeneral(const BodyData* profile, const BodyData* path,
             return KernelResult::Failure(KERR_NOT_FOUND, "path wire");
         TopoDS_Wire section;
         TopoDS_Shape base;
+        std::vector<TopoDS_Wire> holes;
         if (profile->Faces().Extent() >= 1) {
             base = profile->Faces()(1);
             section = BRepTools::OuterWire(TopoDS::Face(base));
+            for (TopExp_Explorer w(base, TopAbs_WIRE); w.More(); w.Next())
+                if (!w.Current().IsSame(section))
+                    holes.push_back(TopoDS::Wire(w.Current()));
         } else {
             section = PathWire(profile);
             base = section;
         }
         if (section.IsNull())
             return KernelResult::Failure(KERR_NOT_FOUND, "profile wire");
-        BRepOffsetAPI_MakePipeShell shell(spine);
+        TopoDS_Wire auxiliary;
         if (options.twistRadians != 0.0) {
-            const TopoDS_Wire auxiliary = TwistSpine(spine, options.twistRadians);
+            auxiliary = TwistSpine(spine, options.twistRadians);
             if (auxiliary.IsNull())
                 return KernelResult::Failure(KERR_MAKE_SHAPE, "twist");
-            shell.SetMode(auxiliary, Standard_False, BRepFill_NoContact);
-        } else if (options.rigid) {
+        }
+        gp_Ax2 rigidFrame;
+        if (options.twistRadians == 0.0 && options.rigid) {
             Pt3D start, tangent;
             if (!KernelPathStart(path, &start, &tangent))
                 return KernelResult::Failure(KERR_MAKE_SHAPE, "path start");
-            shell.SetMode(gp_Ax2(ToPnt(start), ToDir(tangent)));
-        } else {
-            shell.SetMode(GeomFill_IsCorrectedFrenet);
+            rigidFrame = gp_Ax2(ToPnt(start), ToDir(tangent));
         }
+        Handle(Law_Linear) law;
         if (options.draftRadians != 0.0) {
             // The section's size falls (or grows) by tan(draft) per unit of path length.
             GProp_GProps props;
@@ -404,18 +414,56 @@ KernelResult SweepGeneral(const BodyData* profile, const BodyData* path,
             if (!(endScale > 1e-9))
                 return KernelResult::Failure(KERR_BAD_ARGUMENT, "draft closes the section");
             BRepAdaptor_CompCurve curve(spine);
-            Handle(Law_Linear) law = new Law_Linear();
+            law = new Law_Linear();
             law->Set(curve.FirstParameter(), 1.0, curve.LastParameter(), endScale);
-            shell.SetLaw(section, law, Standard_False, Standard_False);
-        } else {
-            shell.Add(section, Standard_False, Standard_False);
         }
-        shell.Build();
+        // Every wire of the profile is swept with the same frame and law, so that the holes
+        // keep their place in the section.
+        const auto setUp = [&](BRepOffsetAPI_MakePipeShell& shell, const TopoDS_Wire& wire) {
+            if (!auxiliary.IsNull())
+                shell.SetMode(auxiliary, Standard_False, BRepFill_NoContact);
+            else if (options.rigid)
+                shell.SetMode(rigidFrame);
+            else
+                shell.SetMode(GeomFill_IsCorrectedFrenet);
+            if (!law.IsNull())
+                shell.SetLaw(wire, law, Standard_False, Standard_False);
+            else
+                shell.Add(wire, Standard_False, Standard_False);
+            shell.Build();
+        };
+        BRepOffsetAPI_MakePipeShell shell(spine);
+        setUp(shell, section);
         if (!shell.IsDone())
             return KernelResult::Failure(KERR_MAKE_SHAPE, "general sweep along the path");
         if (options.makeSolid && !shell.MakeSolid())
             return KernelResult::Failure(KERR_MAKE_SHAPE, "closing the sweep");
-        return TakeSwept(profile, base, shell, out);
+        if (!options.makeSolid || holes.empty())
+            return TakeSwept(profile, base, shell, out);
+        // The holes of the profile: each swept into a solid of its own and cut away.
+        TopTools_ListOfShape tools;
+        for (const TopoDS_Wire& hole : holes) {
+            BRepOffsetAPI_MakePipeShell bore(spine);
+            setUp(bore, hole);
+            if (!bore.IsDone() || !bore.MakeSolid())
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "the profile's hole");
+            TopoDS_Shape solid = bore.Shape();
+            if (VolumeOf(solid) < 0.0)
+                solid.Reverse();
+            tools.Append(solid);
+        }
+        TopoDS_Shape outer = shell.Shape();
+        if (VolumeOf(outer) < 0.0)
+            outer.Reverse();
+        TopTools_ListOfShape objects;
+        objects.Append(outer);
+        BRepAlgoAPI_Cut cut;
+        cut.SetArguments(objects);
+        cut.SetTools(tools);
+        cut.Build();
+        if (!cut.IsDone() || cut.Shape().IsNull())
+            return KernelResult::Failure(KERR_BOOLEAN, "the profile's holes");
+        return TakeSwept(profile, base, shell, out, &cut);
     });
 }
 

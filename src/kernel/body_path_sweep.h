@@ -45,8 +45,9 @@ bool KernelPathFractionAt(const BodyData* path, const Pt3D& point, double* fract
 // wire body.
 KernelResult KernelTrimPathWire(const BodyData* path, double from, double to, BodyData** out);
 
-// The general sweep of the profile's outer boundary (the one face's outer wire, or the wire
-// of a wire profile) along the path wire, with a corrected Frenet frame unless rigid. A draft
+// The general sweep of the profile (the one face's wires, or the wire of a wire profile)
+// along the path wire, with a corrected Frenet frame unless rigid. The holes of a face are
+// swept with the same frame and law and cut out of a solid result. A draft
 // scales the section linearly along the path about the path (for a profile centred on the
 // path start this is exact for a circle, an approximation of a true draft otherwise). A
 // twist turns the section linearly with the length along the path through an auxiliary spine

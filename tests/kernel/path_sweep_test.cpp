@@ -3,6 +3,7 @@
 #include "kernel_test_support.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <BRep_Tool.hxx>
@@ -66,7 +67,51 @@ Pt3D PlanarFaceNormalAt(const BodyData* body, const Pt3D& at) {
     return Pt3D();
 }
 
+// A ring in z = 0 about the origin: a disc of radius 1 with a hole of radius 0.5.
+BodyPtr Ring() {
+    BodyPtr outer = Disk(Pt3D(), Pt3D(0, 0, 1), 1.0);
+    BodyPtr inner = Disk(Pt3D(), Pt3D(0, 0, 1), 0.5);
+    BRepAlgoAPI_Cut cut(outer->Shape(), inner->Shape());
+    EXPECT_TRUE(cut.IsDone());
+    return BodyPtr(NewBodyData(cut.Shape()));
+}
+
 }  // namespace
+
+TEST_F(KernelTest, GeneralPathSweepKeepsTheProfilesHole) {
+    struct Case {
+        const char* name;
+        bool rigid;
+        double twistDegrees, draftDegrees;
+        double volume, tolerance;
+    };
+    // A draft scales the whole ring by the outer circle's linear law s (1 at the start), so the
+    // volume is 0.75 pi times the integral of s^2 along the path.
+    const double s1 = 1.0 - 10.0 * std::tan(2.0 * kPiT / 180.0) / 1.0;
+    const double scaled = 10.0 * (1.0 + s1 + s1 * s1) / 3.0;
+    const Case cases[] = {
+        {"plain", false, 0, 0, 7.5 * kPiT, 1e-6},
+        {"rigid", true, 0, 0, 7.5 * kPiT, 1e-6},
+        {"twisted", false, 90, 0, 7.5 * kPiT, 1e-3},
+        {"drafted", false, 0, 2, 0.75 * kPiT * scaled, 1e-4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyPtr path = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 10));
+        BodyPtr profile = Ring();
+        ASSERT_EQ(profile->Faces().Extent(), 1);
+        KernelPathSweepOptions options;
+        options.rigid = c.rigid;
+        options.twistRadians = c.twistDegrees * kPiT / 180.0;
+        options.draftRadians = c.draftDegrees * kPiT / 180.0;
+        BodyData* out = nullptr;
+        const KernelResult r = KernelSweepAlongPathGeneral(profile.get(), path.get(), options, &out);
+        ASSERT_TRUE(r.ok()) << r.Message();
+        BodyPtr body(out);
+        EXPECT_NEAR(Volume(out), c.volume, c.tolerance * c.volume);
+        EXPECT_EQ(GEI_CheckEntity(out), 1);
+    }
+}
 
 TEST_F(KernelTest, PathSweepVolumes) {
     struct Case {

@@ -153,6 +153,12 @@ BodyData* ProfileFace(EntData* profile, qenList* placed, const Matrix3D& placeme
         return nullptr;
     BodyHolder held(wire);
     BodyData* face = nullptr;
+    if (placed->GetCount() > 1) {
+        // A compound's loops: one inside another is its hole.
+        if (!KernelCoverWires(wire, &face).ok())
+            return nullptr;
+        return face;
+    }
     if (!GEI_CoverPlanarProfile(wire, tangent, &face))
         return nullptr;
     return face;

@@ -328,6 +328,16 @@ TEST_F(SweepRegen, CompoundProfileIsCopiedWithItsMembersAndSwept) {
     SolidClass* solid = SweepSolid();
     ASSERT_EQ(GEI_SweepAlongPath(compound, &path, solid, nullptr, nullptr), 1);
     EXPECT_NEAR(Volume(solid), 10.0, 1e-9);
+    // A circle of radius 0.25 inside the square is a hole, in the chain sweep and in the
+    // general one (a twist of 1 degree).
+    LinkMgr::AddLink(Circle(Pt3D(0, 0, 0), 0.25), compound, LINK_COMPOUND_MEMBER, 0, 1);
+    const double holed = 10.0 * (1.0 - kPiT * 0.0625);
+    for (double twist : {0.0, 1.0}) {
+        SCOPED_TRACE(twist);
+        SolidClass* bored = SweepSolid(twist);
+        ASSERT_EQ(GEI_SweepAlongPath(compound, &path, bored, nullptr, nullptr), 1);
+        EXPECT_NEAR(Volume(bored), holed, 1e-4 * holed);
+    }
 }
 
 TEST_F(SweepRegen, SweepUpToABodyAndAlongAPortion) {
@@ -438,6 +448,12 @@ TEST_F(SweepRegen, SweepRowTakesASketchPathWithoutItsSkippedCurves) {
 namespace {
 
 void NoOutlines(TextClass*, qenList*, qenList*) {}
+// One glyph: a disc of radius 1 about the text's point, facing z.
+void DiscOutline(TextClass* text, qenList* curves, qenList*) {
+    Pt3D at;
+    text->GetPts(&at, 0);
+    curves->Append(new CircleClass(at, 1.0));
+}
 
 }  // namespace
 
@@ -454,6 +470,10 @@ TEST_F(SweepRegen, TextProfileWithoutOutlinesFailsWithoutAKernelCall) {
     EXPECT_EQ(sweep->Body, nullptr);
     EXPECT_EQ(SweepAlongPath_Counts().chain + SweepAlongPath_Counts().general, 0);
     EXPECT_EQ(MessageBox_Count(), 0);
+    // With an outline the text is covered and swept like any profile.
+    TextClass::SetOutlineSource(DiscOutline);
+    ASSERT_EQ(Regen_Sweep(sweep), 1);
+    EXPECT_NEAR(Volume(sweep), 10 * kPiT, 1e-6 * 10 * kPiT);
     TextClass::SetOutlineSource(nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "drafting/poly_class.h"
 #include "entities/text_class.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_ids.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/guide_sweep.h"
 #include "surfaces/surface_kernel.h"
@@ -106,6 +107,22 @@ TEST_F(SweepRegen, PipeVolumesAlongChainedCurves) {
         EXPECT_NEAR(Volume(solid), c.volume, 1e-9 * c.volume);
         EXPECT_EQ(MessageBox_Count(), c.messages);
     }
+}
+
+TEST_F(SweepRegen, PolylinePathGivesEveryEdgeOfItsWire) {
+    const Pt3D points[] = {Pt3D(0, 0, 0), Pt3D(5, 0, 0), Pt3D(5, 5, 0)};
+    auto* polyline = new LineClass(points, 3);
+    DocEntities()->Add(polyline);
+    qenList path;
+    path.Append(polyline);
+    path.Append(Line(Pt3D(5, 5, 0), Pt3D(5, 5, 4)));
+    BodyData* wire = nullptr;
+    ASSERT_TRUE(GEI_PathWireOfCurves(&path, &wire));
+    EXPECT_EQ(KernelCount(wire, KernelKind::Edge), 3);
+    GEI_DeleteAcisEntity(wire);
+    SolidClass* pipe = NewSolid(0.5, 0.0);
+    ASSERT_EQ(GEI_MakePipe(&path, pipe), 1);
+    EXPECT_GT(Volume(pipe), 0.0);
 }
 
 TEST_F(SweepRegen, PipeWithoutAPathOrRadiusStoresNothing) {
@@ -530,4 +547,25 @@ TEST_F(SweepRegen, SurfaceProfileAnswersItsFaceNormalAndIsPlacedByIt) {
     BodyBox(solid, &lo, &hi);
     EXPECT_NEAR(lo.x, 20.0, 1e-6);
     EXPECT_NEAR(hi.x, 30.0, 1e-6);
+}
+
+TEST_F(SweepRegen, RegenerateRebuildsASweepAndMarksAFailedOne) {
+    SweepRegen_EnsureRegistered();
+    SolidClass* sweep = SweepSolid();
+    LinkMgr::AddLink(Circle(Pt3D(0, 0, 0), 1.0), sweep, LINK_SOLID_SWEEP_PATH, 0, 1);
+    LinkMgr::AddLink(Line(Pt3D(0, 0, 0), Pt3D(0, 0, 10)), sweep, LINK_SOLID_SWEEP_PATH, 0, 1);
+    ASSERT_EQ(sweep->Regenerate(), 1);
+    ASSERT_NE(sweep->Body, nullptr);
+    EXPECT_NEAR(Volume(sweep), 10 * kPiT, 1e-6 * 10 * kPiT);
+    // Up to an input without a body: the rebuild fails once, visibly, and keeps the body.
+    auto* stray = new TextClass(Pt3D(20, 0, 0));  // neither a curve, a group nor a sketch
+    DocEntities()->Add(stray);
+    LinkMgr::AddLink(stray, sweep, LINK_SOLID_SWEEP_PATH, 0, 1);
+    sweep->S2 = 2;
+    BodyData* before = sweep->Body;
+    MessageBox_Reset();
+    EXPECT_EQ(sweep->Regenerate(), 0);
+    EXPECT_EQ(sweep->Body, before);
+    EXPECT_EQ(sweep->FeatureState, SOLID_FEATURE_FAILED);
+    EXPECT_EQ(MessageBox_Count(), 1);
 }

@@ -13,6 +13,7 @@
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepPrimAPI_MakeSweep.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
 #include <BRepTools_WireExplorer.hxx>
@@ -67,7 +68,7 @@ double VolumeOf(const TopoDS_Shape& shape) {
 // The body of a swept shape with the profile's ids carried through the builder's history; a
 // solid that came out inside out is reversed.
 KernelResult TakeSwept(const BodyData* profile, const TopoDS_Shape& base,
-                       BRepBuilderAPI_MakeShape& builder, BodyData** out,
+                       BRepPrimAPI_MakeSweep& builder, BodyData** out,
                        BRepAlgoAPI_Cut* bored = nullptr) {
     TopoDS_Shape shape = bored ? bored->Shape() : builder.Shape();
     TopTools_ListOfShape args;
@@ -83,6 +84,41 @@ KernelResult TakeSwept(const BodyData* profile, const TopoDS_Shape& base,
         return KernelResult::Failure(KERR_OUT_OF_MEMORY);
     BodyHolder held(body);
     PropagateIds({profile}, &history, *body);
+    // The faces the profile's edges generate along the path take the edges' ids, and the edges
+    // its vertices generate the vertices' ids, where nothing was carried to them.
+    const auto carryGenerated = [&](const TopTools_IndexedMapOfShape& from,
+                                    const TopTools_IndexedMapOfShape& into) {
+        for (int32_t i = 1; i <= from.Extent(); ++i) {
+            const int32_t id = profile->IdOf(from(i));
+            if (id < 0)
+                continue;
+            const TopTools_ListOfShape& made = history.Generated(from(i));
+            for (TopTools_ListOfShape::Iterator it(made); it.More(); it.Next())
+                if (into.Contains(it.Value()) && body->IdOf(it.Value()) < 0)
+                    body->SetIdOf(it.Value(), id);
+        }
+    };
+    carryGenerated(profile->Edges(), body->Faces());
+    carryGenerated(profile->Vertices(), body->Edges());
+    // The caps come from the profile face: both take its id (the id pass then derives a new
+    // one for the end cap).
+    const int32_t faceId = base.ShapeType() == TopAbs_FACE ? profile->IdOf(base) : -1;
+    if (faceId >= 0) {
+        for (const TopoDS_Shape& cap : {builder.FirstShape(), builder.LastShape()}) {
+            if (cap.IsNull())
+                continue;
+            for (TopExp_Explorer f(cap, TopAbs_FACE); f.More(); f.Next()) {
+                TopTools_ListOfShape now;
+                if (bored != nullptr)
+                    now = bored->Modified(f.Current());
+                if (now.IsEmpty())
+                    now.Append(f.Current());
+                for (TopTools_ListOfShape::Iterator it(now); it.More(); it.Next())
+                    if (body->Faces().Contains(it.Value()) && body->IdOf(it.Value()) < 0)
+                        body->SetIdOf(it.Value(), faceId);
+            }
+        }
+    }
     TopExp_Explorer solid(shape, TopAbs_SOLID);
     if (solid.More() && VolumeOf(shape) < 0.0) {
         const KernelResult r = KernelReverseBody(body);

@@ -18,7 +18,8 @@ int16_t GEI_MakeCircleWire(const Pt3D& centre, const Pt3D& normal, double radius
 bool KernelPathStart(const BodyData* path, Pt3D* start, Pt3D* tangent);
 
 // The chain sweep: the faces of the profile sheet (one face) moved along the path wire with a
-// corrected Frenet frame. A solid for a face profile. The profile's ids stay on the start cap.
+// corrected Frenet frame. A solid for a face profile. Ids (here and in the general sweep): the
+// faces swept from the profile's edges take the edges' ids, the caps the profile face's.
 KernelResult KernelSweepFaceAlongPath(const BodyData* profile, const BodyData* path,
                                       BodyData** out);
 

@@ -322,3 +322,32 @@ TEST_F(KernelTest, PathSweepUpToABodyAndAPortion) {
               KERR_NOT_DONE);
     EXPECT_EQ(out, nullptr);
 }
+
+TEST_F(KernelTest, PathSweepSideFacesTakeTheProfileEdgesIds) {
+    for (bool general : {false, true}) {
+        SCOPED_TRACE(general ? "general sweep" : "chain sweep");
+        BodyPtr path = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 10));
+        BodyPtr profile = Disk(Pt3D(), Pt3D(0, 0, 1), 1.0);
+        GEI_AssignIds(profile.get(), 1);
+        ASSERT_EQ(profile->Edges().Extent(), 1);
+        const int32_t edgeId = profile->IdOf(profile->Edges()(1));
+        const int32_t faceId = profile->IdOf(profile->Faces()(1));
+        ASSERT_GE(edgeId, 0);
+        BodyData* out = nullptr;
+        const KernelResult r =
+            general ? KernelSweepAlongPathGeneral(profile.get(), path.get(), {}, &out)
+                    : KernelSweepFaceAlongPath(profile.get(), path.get(), &out);
+        ASSERT_TRUE(r.ok()) << r.Message();
+        BodyPtr body(out);
+        int32_t sides = 0, caps = 0;
+        for (int32_t i = 1; i <= out->Faces().Extent(); ++i) {
+            const TopoDS_Face face = TopoDS::Face(out->Faces()(i));
+            if (BRepAdaptor_Surface(face).GetType() == GeomAbs_Plane)
+                caps += out->IdOf(face) == faceId ? 1 : 0;
+            else
+                sides += out->IdOf(face) == edgeId ? 1 : 0;
+        }
+        EXPECT_EQ(sides, 1);
+        EXPECT_EQ(caps, 2);  // both caps; the id pass of the store derives one anew
+    }
+}

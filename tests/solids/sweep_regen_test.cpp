@@ -557,6 +557,13 @@ TEST_F(SweepRegen, RegenerateRebuildsASweepAndMarksAFailedOne) {
     ASSERT_EQ(sweep->Regenerate(), 1);
     ASSERT_NE(sweep->Body, nullptr);
     EXPECT_NEAR(Volume(sweep), 10 * kPiT, 1e-6 * 10 * kPiT);
+    // An origin marker on the circle's rim puts the rim, not the centre, on the path start.
+    LinkMgr::AddLink(Line(Pt3D(0, 1, 0), Pt3D(0, 2, 0)), sweep, LINK_ORIGIN_MARKER, 0, 1);
+    ASSERT_EQ(sweep->Regenerate(), 1);
+    Pt3D lo, hi;
+    BodyBox(sweep, &lo, &hi);
+    EXPECT_NEAR(lo.y, -2.0, 1e-3);
+    EXPECT_NEAR(hi.y, 0.0, 1e-3);
     // Up to an input without a body: the rebuild fails once, visibly, and keeps the body.
     auto* stray = new TextClass(Pt3D(20, 0, 0));  // neither a curve, a group nor a sketch
     DocEntities()->Add(stray);

@@ -13,6 +13,7 @@
 #include "entities/text_class.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
+#include "surfaces/asurf_class.h"
 
 int16_t CurveList_GetPlaneNormal(qenList* list, Pt3D* normal) {
     if (!list || !normal)
@@ -65,9 +66,12 @@ int16_t GetEntityNormal(EntData* entity, Pt3D* normal) {
         poly->GetNormal(normal);
     } else if (auto* text = dynamic_cast<TextClass*>(entity)) {
         *normal = text->Normal;
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(entity);
+               surface != nullptr && surface->GetNormal(normal)) {
+        // The normal of the surface's face at its middle.
     } else {
-        // Surfaces, sketches and groups answer the plane of their own class once those
-        // classes exist; until then, like every other entity, the XY plane.
+        // Sketches and groups answer the plane of their own class once those classes exist;
+        // until then, like every other entity (and a surface without a face), the XY plane.
         normal->Set(0, 0, 1);
     }
     normal->Normalize();

@@ -13,6 +13,8 @@ public:
     // The plane's normal, xAxis x yAxis, reversed when the orientation flag asks for it;
     // returns out.
     Pt3D* GetNormal(Pt3D* out) const;
+    // A copy (not in the document) with its points and axes moved by the transform.
+    EntData* CloneTransformed(const Matrix3D* transform) override;
 
     Pt3D XAxis = Pt3D(1, 0, 0);
     Pt3D YAxis = Pt3D(0, 1, 0);

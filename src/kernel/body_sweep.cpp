@@ -448,32 +448,11 @@ KernelResult KernelSweepByDistance(const BodyData* profile, double distance, dou
     return r;
 }
 
-KernelResult KernelSweepUpToBody(const BodyData* profile, const Pt3D& vector, double draft,
-                                 const BodyData* upTo, BodyData** out) {
-    if (out == nullptr)
-        return KernelResult::Failure(KERR_BAD_ARGUMENT);
-    *out = nullptr;
-    if (profile == nullptr || upTo == nullptr)
+KernelResult KernelSplitSweepByBody(BodyData* swept, const BodyData* profile,
+                                    const BodyData* upTo) {
+    if (swept == nullptr || profile == nullptr || upTo == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
-    if (!KernelUsablePoint(vector) || vector.Length() == 0.0 || !std::isfinite(draft) ||
-        std::fabs(draft) >= 0.5 * kPi)
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "extrusion vector");
-    double reach = 0.0;
-    KernelResult r = KernelGuard("KernelSweepUpToBody", KERR_MAKE_SHAPE, [&]() {
-        Bnd_Box box;
-        BRepBndLib::Add(profile->Shape(), box);
-        BRepBndLib::Add(upTo->Shape(), box);
-        reach = 2.0 * std::sqrt(box.SquareExtent()) + vector.Length();
-        return KernelResult::Success();
-    });
-    if (!r.ok())
-        return r;
-    BodyData* swept = nullptr;
-    r = SweepInto(profile, gp_Vec(ToDir(vector)) * reach, draft, &swept);
-    if (!r.ok())
-        return r;
-    BodyHolder held(swept);
-    r = KernelGuard("KernelSweepUpToBody", KERR_BOOLEAN, [&]() {
+    return KernelGuard("KernelSplitSweepByBody", KERR_BOOLEAN, [&]() {
         BRepAlgoAPI_Splitter splitter;
         TopTools_ListOfShape args, tools;
         args.Append(swept->Shape());
@@ -517,6 +496,34 @@ KernelResult KernelSweepUpToBody(const BodyData* profile, const Pt3D& vector, do
                                history.get());
         return KernelResult::Success();
     });
+}
+
+KernelResult KernelSweepUpToBody(const BodyData* profile, const Pt3D& vector, double draft,
+                                 const BodyData* upTo, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (profile == nullptr || upTo == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (!KernelUsablePoint(vector) || vector.Length() == 0.0 || !std::isfinite(draft) ||
+        std::fabs(draft) >= 0.5 * kPi)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "extrusion vector");
+    double reach = 0.0;
+    KernelResult r = KernelGuard("KernelSweepUpToBody", KERR_MAKE_SHAPE, [&]() {
+        Bnd_Box box;
+        BRepBndLib::Add(profile->Shape(), box);
+        BRepBndLib::Add(upTo->Shape(), box);
+        reach = 2.0 * std::sqrt(box.SquareExtent()) + vector.Length();
+        return KernelResult::Success();
+    });
+    if (!r.ok())
+        return r;
+    BodyData* swept = nullptr;
+    r = SweepInto(profile, gp_Vec(ToDir(vector)) * reach, draft, &swept);
+    if (!r.ok())
+        return r;
+    BodyHolder held(swept);
+    r = KernelSplitSweepByBody(swept, profile, upTo);
     if (!r.ok())
         return r;
     KernelFixInsideOut(swept);

@@ -70,3 +70,8 @@ KernelResult KernelSweepByDistance(const BodyData* profile, double distance, dou
 // sweep does not meet the body. Ids carried.
 KernelResult KernelSweepUpToBody(const BodyData* profile, const Pt3D& vector, double draft,
                                  const BodyData* upTo, BodyData** out);
+// Cuts a sweep of the profile where it reaches the body: the sweep keeps the pieces that touch
+// the profile and lie outside the body. KERR_NOT_DONE when the sweep does not meet the body.
+// Ids carried.
+KernelResult KernelSplitSweepByBody(BodyData* swept, const BodyData* profile,
+                                    const BodyData* upTo);

@@ -26,6 +26,7 @@
 #include "solids/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
+#include "solids/sweep_regen.h"
 
 namespace {
 
@@ -468,6 +469,7 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
     SolidPrim_EnsureRegistered();
     LocalOpRegen_EnsureRegistered();
     PatternRegen_EnsureRegistered();
+    SweepRegen_EnsureRegistered();
     const int32_t length = STRM_ReadBlockLength(s, type);
     if (s->LastReadFailed())
         return ENT_RECORD_STOP;

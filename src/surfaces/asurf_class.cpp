@@ -122,6 +122,16 @@ int16_t ASurfClass::ComputeFrame(Pt3D* origin, Pt3D* xAxis, Pt3D* yAxis, Pt3D* n
     return 1;
 }
 
+int16_t ASurfClass::GetNormal(Pt3D* normal) {
+    if (Body == nullptr || normal == nullptr)
+        return 0;
+    Pt3D p, n;
+    if (!GEI_EvalFaceAtFraction(this, 0.5, 0.5, &p, &n, 1) || !n.Normalize())
+        return 0;
+    *normal = n;
+    return 1;
+}
+
 int16_t SurfRegen_Kind57(ASurfClass* surface) {
     if (surface == nullptr)
         return 0;

@@ -61,6 +61,9 @@ public:
     // The frame of a planar surface: the middle of its first face, the face's normal and two
     // axes in its plane. 0 (outputs untouched) when the surface is not planar.
     int16_t ComputeFrame(Pt3D* origin, Pt3D* xAxis, Pt3D* yAxis, Pt3D* normal);
+    // The unit normal of the first face at the middle of its parameter box (fractions 0.5,
+    // 0.5). 0 (normal untouched) without a face or where the normal cannot be had.
+    int16_t GetNormal(Pt3D* normal);
 
     // The face selector: -1 all faces, 0, 1, ... one face; 10 covers all curves at once. Held
     // in option value 1 (the loop builder's build option, 1 marking a profile on a face).

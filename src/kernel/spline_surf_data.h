@@ -33,6 +33,14 @@ struct SplineSurfData {
 
     // Drops the arrays and zeroes the counts.
     void Clear() { *this = SplineSurfData(); }
+    // Frees the arrays (nothing to do for an empty record); the counts stay.
+    void Free() {
+        weights = {};
+        knotsU = {};
+        knotsV = {};
+        points = {};
+    }
+    bool Empty() const { return points.empty(); }
 };
 
 // Form codes of SplineSurfData.

@@ -7,7 +7,9 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "kernel/body_queries.h"
@@ -286,4 +288,42 @@ TEST_F(SplineSurfacesTest, FittedSheetPassesThroughItsPoints) {
     EXPECT_FALSE(KernelFitSplineSheet(1, 4, tolerance, pts, &f).ok());
     EXPECT_FALSE(KernelFitSplineSheet(4, 5, tolerance, pts, &f).ok());
     EXPECT_FALSE(KernelFitSplineSheet(4, 4, 0.0, pts, &f).ok());
+}
+
+TEST_F(SplineSurfacesTest, RandomGridsAreRefusedOrMadeNeverOverrun) {
+    std::mt19937 rng(76);
+    auto small = [&](int n) { return static_cast<int32_t>(rng() % n); };
+    int made = 0;
+    for (int round = 0; round < 400; ++round) {
+        SplineGridData g;
+        g.degreeU = small(5) - 1;
+        g.degreeV = small(5) - 1;
+        g.nu = small(8);
+        g.nv = small(8);
+        const bool consistent = round % 2 == 0;
+        g.knotCountU = consistent ? g.nu + g.degreeU + 1 : small(16);
+        g.knotCountV = consistent ? g.nv + g.degreeV + 1 : small(16);
+        g.dropCollapsed = 1;
+        const int nk = consistent ? std::max(g.knotCountU, g.knotCountV) : small(16);
+        double ku = 0.0, kv = 0.0;
+        for (int k = 0; k < nk; ++k) {
+            ku += small(3) * 0.5;
+            kv += small(3) * 0.5;
+            g.knotsU.push_back(ku);
+            g.knotsV.push_back(kv);
+        }
+        g.knotsU.resize(consistent ? std::max(g.knotCountU, 0) : g.knotsU.size());
+        g.knotsV.resize(consistent ? std::max(g.knotCountV, 0) : g.knotsV.size());
+        const int np = consistent ? g.nu * g.nv : small(64);
+        for (int k = 0; k < np; ++k) {
+            g.points.emplace_back(small(3), small(3), small(2));  // borders often collapse
+            g.weights.push_back(1.0);
+        }
+        BodyData* body = nullptr;
+        const KernelResult r = KernelSplineSheetFromGrid(g, &body);
+        EXPECT_EQ(r.ok(), body != nullptr);
+        BodyPtr sheet(body);
+        made += r.ok() ? 1 : 0;
+    }
+    EXPECT_GT(made, 0);
 }

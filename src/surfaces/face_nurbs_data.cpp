@@ -237,6 +237,8 @@ int16_t GEI_FaceTrimLoops2D(int16_t kind, const KernelRef& face, const double uR
                 delete Item(&curves, i);
             continue;
         }
+        if (curves.GetCount() == 0)
+            continue;  // nothing but isolated curves
         auto* chained = new qenList();
         ChainCurvesHeadToTail(&curves, chained, kTrimChainTolerance);
         // Curves the chain never reached are not part of the loop.

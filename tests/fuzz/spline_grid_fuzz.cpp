@@ -1,9 +1,14 @@
 // libFuzzer target for spline grids as the older 3D format hands them over: random counts,
-// degrees, knot counts, knots, points and weights with the collapsed-border clean-up set. The
-// grid is either refused or made into a sheet; nothing reads or writes past its arrays.
+// degrees, knot counts, knots, points and weights with the collapsed-border clean-up set, made
+// into a surface entity. The grid is either refused (the surface keeps the body it had) or made
+// into the surface's sheet; nothing reads or writes past its arrays.
+#include "base/alert_sink.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/spline_surfaces.h"
+#include "model/gei_entity.h"
+#include "surfaces/asurf_class.h"
+#include "surfaces/spline_surface_entities.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +16,12 @@
 #include <vector>
 
 namespace {
+
+// Refusals are reported: answered silently.
+struct QuietAlerts : AlertSink {
+    int32_t Ask(int32_t, const char*, const char*) override { return kAnswerOk; }
+    void ShowMessage(int16_t, const char*) override {}
+};
 
 struct Reader {
     const uint8_t* data;
@@ -32,6 +43,8 @@ struct Reader {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static QuietAlerts quiet;
+    Alerts_Install(&quiet);
     KernelStart();
     return 0;
 }
@@ -56,9 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g.points.emplace_back(x, y, z);
         g.weights.push_back(1.0 + 0.25 * (in.Small() & 3));
     }
-    BodyData* sheet = nullptr;
-    const KernelResult r = KernelSplineSheetFromGrid(g, &sheet);
-    if (r.ok() == (sheet == nullptr)) std::abort();
-    if (sheet != nullptr) GEI_DeleteAcisEntity(sheet);
+    // The surface holds a body before: a refused grid must leave it there.
+    ASurfClass target;
+    const Pt3D corners[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0)};
+    BodyData* before = nullptr;
+    if (!KernelMakePolygonSheet(corners, 3, &before).ok())
+        std::abort();
+    GEI_SetEntity(&target, before, 0);
+    BodyData* const held = GEI_GetEntity(&target);
+    const int16_t made = GEI_MakeSplineFaceGrid(g, &target);
+    if (made == 0 && GEI_GetEntity(&target) != held)
+        std::abort();
+    if (made == 1 && GEI_GetEntity(&target) == nullptr)
+        std::abort();
     return 0;
 }

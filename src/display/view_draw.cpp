@@ -529,6 +529,19 @@ void DrawPolylinePieceGL(double a, double b, const Pt3D* points, int32_t n) {
     ViewDrawPolyline(static_cast<int32_t>(piece.size()), piece.data(), nullptr, 2);
 }
 
+// The element of the pattern on which whole elements, laid from the start, first reach the
+// length L, and by how much they pass it.
+static int PhaseElement(const double* table, int count, double L, double* overshoot) {
+    double run = 0.0;
+    int k = 0;
+    for (int32_t guard = 0; run < L && guard < kMaxPeriodLoops * count; ++guard) {
+        k = k % count + 1;
+        run += std::fabs(table[k]);
+    }
+    *overshoot = run - L;
+    return k;
+}
+
 void LayDashesGL(int32_t n, const Pt3D* points, const double* table) {
     if (!table || !points || n < 1)
         return;
@@ -556,14 +569,8 @@ void LayDashesGL(int32_t n, const Pt3D* points, const double* table) {
         DrawPolylinePieceGL(0.0, L, points, n);
         return;
     }
-    // The phase: whole elements until the running length reaches L.
-    double run = 0.0;
-    int k = 0;
-    for (int32_t guard = 0; run < L && guard < kMaxPeriodLoops * count; ++guard) {
-        k = k % count + 1;
-        run += std::fabs(table[k]);
-    }
-    const double overshoot = run - L;
+    double overshoot = 0.0;
+    const int k = PhaseElement(table, count, L, &overshoot);
     double position = 0.0;
     bool endRule = false;
     if (k == 1) {
@@ -631,13 +638,8 @@ void LayDotsGL(int32_t n, const Pt3D* points, const double* table) {
         DrawPolylinePieceGL(0.0, L, points, n);
         return;
     }
-    double run = 0.0;
-    int k = 0;
-    for (int32_t guard = 0; run < L && guard < kMaxPeriodLoops * count; ++guard) {
-        k = k % count + 1;
-        run += std::fabs(table[k]);
-    }
-    const double overshoot = run - L;
+    double overshoot = 0.0;
+    const int k = PhaseElement(table, count, L, &overshoot);
     const double s = table[k] < 0.0 ? (std::fabs(table[k]) - overshoot) / 2 : 0.0;
     const int32_t N = static_cast<int32_t>(L / P) + 1;
     double position = 0.0;

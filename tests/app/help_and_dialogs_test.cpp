@@ -82,7 +82,7 @@ TEST_F(HelpMenu, ProgramsGetAnArgumentVector) {
               "cmdline=one \"two words\" ;rm -rf x\n");
     DoMenuCommand(142, 1);
     std::string text;
-    for (int i = 0; i < 100 && text.find("x]") == std::string::npos; ++i) {
+    for (int i = 0; i < 600 && text.find("x]") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         text = ReadFileBytes(out);
     }

@@ -9,6 +9,7 @@
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "kernel/kernel_types.h"
+#include "kernel/spline_surf_data.h"
 #include "math/pt3d.h"
 #include "solids/solid_class.h"
 
@@ -17,6 +18,7 @@ class FaceListClass;
 constexpr uint8_t ASURF_KIND_SOURCE_GONE = 29;  // a face sheet whose source is gone
 constexpr uint8_t ASURF_KIND_PROFILE = 36;      // a planar region bounded by curve loops
 constexpr uint8_t ASURF_KIND_FACE_SHEET = 57;   // a sheet holding a copy of one face
+constexpr uint8_t ASURF_KIND_SPLINE_DATA = 225; // a spline face kept as its own NURBS record
 
 // Values of the face selector (option value 1).
 constexpr int16_t ASURF_ALL_FACES = -1;     // every face (thickening)
@@ -91,6 +93,14 @@ public:
     Pt3D PlaneNormal{0.0, 0.0, 1.0};
     Pt3D SecondDirection;
     uint8_t Reversed = 0;        // toggled with the body each time the normals are flipped
+
+    // The NURBS record of a spline-data surface (kind 225); empty for other kinds.
+    SplineSurfData SplineData;
+    // Fit settings of a surface fitted through its own point grid (the entity's points, FitCountU
+    // rows of FitCountV points).
+    double FitTolerance = 0.0;
+    int16_t FitCountU = 0;
+    int16_t FitCountV = 0;
 };
 
 // The rebuild of a face sheet (kind 57): the faces with the id in dimension value 1 of the

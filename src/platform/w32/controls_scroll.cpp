@@ -453,6 +453,8 @@ LRESULT TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TBM_GETPOS: return s->pos;
     case TBM_GETRANGEMIN: return s->min;
     case TBM_GETRANGEMAX: return s->max;
+    case TBM_GETPAGESIZE: return s->page;
+    case TBM_GETLINESIZE: return s->line;
     case TBM_SETPOS:
         s->pos = std::clamp(static_cast<int>(lParam), s->min, s->max);
         if (wParam)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/ds_line_font.h"
 #include "base/qen_list.h"
@@ -41,6 +42,20 @@ enum : uint32_t {
     kTreeActRepaintTagged = 0x08,
     kTreeActDeleteItem = 0x10,
     kTreeActShapeChanged = 0x40,
+};
+
+// Level flags handed to PaintLevel.
+enum : uint32_t {
+    kTreeLevelNone = 0x01,
+    kTreeLevelUp = 0x02,       // line from the top edge to the centre
+    kTreeLevelDown = 0x04,     // line from the centre to the bottom edge
+    kTreeLevelRight = 0x08,    // line from the centre to the right edge
+    kTreeLevelLeft = 0x20,     // line from the left edge to the centre
+    kTreeLevelElbow = 0x40,    // elbow to the parent's expander
+    kTreeLevelNoRightLine = 0x8000,
+    kTreeLevelLeaf = 0x20000000,
+    kTreeLevelCollapsed = 0x40000000,
+    kTreeLevelExpanded = 0x80000000,
 };
 
 struct TreeRect {
@@ -186,6 +201,27 @@ public:
     // Null refuses the child in AddChild.
     virtual qenTreeItem* AcceptChild(qenTreeItem* child) { return child; }
 
+    // ---- painting (tree_paint.cpp) ----
+    // Every part is asked twice, phase -1 then 1. Answers to phase -1: 1 runs this class's own
+    // drawing of the part (drawn when that answers non-zero), 2 the part is drawn, anything
+    // else skips it. A drawn part is asked again with phase 1 (1 runs the own drawing again)
+    // and then takes its width of the row.
+    // Paints the row into the drawing target; false for an inverted rectangle.
+    bool PaintRow(int32_t leadingWidth, int32_t trailingWidth, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom);
+    // Connectors and the expander box of one level; flags are the kTreeLevel bits.
+    virtual int16_t PaintLevel(int16_t phase, const TreeRect& rect, uint32_t levelFlags);
+    // Phase -1 before the row (0 skips its parts), phase 1 after it (the row's answer).
+    virtual int16_t PaintRowHook(int16_t phase, const TreeRect& row) { return 1; }
+    virtual int16_t PaintLeading(int16_t phase, const TreeRect& rect) { return 2; }
+    virtual int16_t PaintIcon(int16_t phase, const TreeRect& rect);
+    virtual int16_t PaintText(int16_t phase, const TreeRect& rect);
+    virtual int16_t PaintTrailing(int16_t phase, const TreeRect& rect) { return 1; }
+    // 0 for an empty display text, else its width in the item's font plus 11.
+    virtual int32_t GetTextWidth() const;
+    // The display text: prefix + text + suffix.
+    std::string GetFullDisplayText() const;
+
 private:
     qenTree* parent_ = nullptr;
     char* text_ = nullptr;
@@ -219,6 +255,8 @@ public:
     // Whether an item below holds another state than this one's; with skipIfExpanded an
     // expanded item answers false.
     int16_t HasMixedDescendants(int16_t skipIfExpanded) const;
+    // The check box in the leading strip.
+    int16_t PaintLeading(int16_t phase, const TreeRect& rect) override;
 
 private:
     uint8_t checked_ = 0;

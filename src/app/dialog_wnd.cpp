@@ -187,8 +187,11 @@ int16_t TranslateScroll(qenDialog* dlg, WPARAM wParam, LPARAM lParam) {
         case w32::SB_PAGEDOWN: p = p + page; break;
         case w32::SB_THUMBPOSITION:
         case w32::SB_THUMBTRACK:
-            // A thumb being dragged; a message without a drag carries its position itself.
-            p = info.nTrackPos != info.nPos ? info.nTrackPos : static_cast<int64_t>(w32::HIWORD(wParam));
+            // The message's word is the low 16 bits of the track position; a message that
+            // does not come from a drag carries its position in the word alone.
+            p = (static_cast<uint32_t>(info.nTrackPos) & 0xFFFFu) == w32::HIWORD(wParam)
+                    ? static_cast<int64_t>(info.nTrackPos)
+                    : static_cast<int64_t>(w32::HIWORD(wParam));
             break;
         default: break;
         }

@@ -615,7 +615,8 @@ void qenTreeControl::OnMouseMove(qenDialog*, qenEvent* event) {
 // ---- keys and wheel ----
 
 void qenTreeControl::OnKey(qenDialog*, qenEvent* event) {
-    const uint32_t modifiers = Win_GetModifierState();
+    // Modifiers come with the event when its sender knows them, else from the keyboard.
+    const uint32_t modifiers = (event->state | Win_GetModifierState()) & (kCtrlBits | kShiftBits);
     const bool ctrl = modifiers & kCtrlBits, shift = modifiers & kShiftBits;
     const int8_t key = event->key;
     qenTreeItem* selected = GetSelectedItem();

@@ -25,6 +25,10 @@ namespace {
 constexpr int8_t kCodeLeft = -128, kCodeDown = -125;
 constexpr int8_t kCodeEsc = 5, kCodeEnter = 7;
 
+// A window's own show state, whether or not its dialog is shown yet.
+bool Shown(w32::HWND hwnd) { return hwnd && (w32::GetWindowLongA(hwnd, w32::GWL_STYLE) & w32::WS_VISIBLE); }
+bool Shown(const qenUserObj* o) { return o && Shown(o->GetSysObj()); }
+
 int32_t SubId(const qenControl* owner, int32_t low) { return (owner->GetId() & ~0xFFFF) + low; }
 
 std::string Text(uint32_t id) {
@@ -254,7 +258,7 @@ void qenOwnerDrawControl::AfterShow(int16_t show) {
         if (!bar)
             return;
         if (show && (scrollFlags_ & shownBit)) {
-            if (!bar->IsVisible())
+            if (!Shown(bar))
                 bar->SetPos32(pos);
             Win_ShowNoActivate(bar->GetSysObj(), 1);
         } else {
@@ -270,7 +274,7 @@ void qenOwnerDrawControl::AfterEnable(int16_t enable) {
     auto apply = [&](qenODSliderControl* bar, uint32_t neededBit, int32_t pos) {
         if (!bar)
             return;
-        if (bar->IsVisible())
+        if (Shown(bar))
             bar->SetPos32(pos);
         Win_Enable(bar->GetSysObj(), enable && (scrollFlags_ & neededBit) ? 1 : 0);
     };
@@ -333,8 +337,8 @@ bool qenOwnerDrawControl::UpdateScrollBars(bool recompute) {
     if (!GetCanvasSize(&canvas) || !GetRect(&full, 1))
         return false;
     qenDialog* dialog = GetDialog();
-    const bool vertWasVisible = vertBar_ && vertBar_->IsVisible();
-    const bool horzWasVisible = horzBar_ && horzBar_->IsVisible();
+    const bool vertWasVisible = Shown(vertBar_);
+    const bool horzWasVisible = Shown(horzBar_);
     auto make = [&](qenODSliderControl*& bar, bool vertical) {
         if (bar || !dialog)
             return;
@@ -351,7 +355,7 @@ bool qenOwnerDrawControl::UpdateScrollBars(bool recompute) {
     Rect16 content;
     GetContentRect(&content);
     const int32_t contentW = content.right - content.left, contentH = content.bottom - content.top;
-    const bool visible = IsVisible() != 0;
+    const bool visible = Shown(this);
 
     if (vertBar_) {
         Win_Enable(vertBar_->GetSysObj(), (scrollFlags_ & kODVertNeeded) ? 1 : 0);
@@ -397,8 +401,8 @@ bool qenOwnerDrawControl::UpdateScrollBars(bool recompute) {
         horzBar_->SetPos32(horzPos_);
     }
 
-    const bool vertVisible = vertBar_ && vertBar_->IsVisible();
-    const bool horzVisible = horzBar_ && horzBar_->IsVisible();
+    const bool vertVisible = Shown(vertBar_);
+    const bool horzVisible = Shown(horzBar_);
     if ((vertVisible != vertWasVisible || horzVisible != horzWasVisible) && GetSysObj())
         Win_SetRect16(GetSysObj(),
                       Rect16{content.left, content.top, static_cast<int16_t>(content.right - 1),
@@ -409,7 +413,7 @@ bool qenOwnerDrawControl::UpdateScrollBars(bool recompute) {
 
 int32_t qenOwnerDrawControl::ScrollVertTo(int32_t position) {
     const int32_t previous = vertPos_;
-    if (vertBar_ && vertBar_->IsVisible()) {
+    if (Shown(vertBar_)) {
         vertPos_ = std::clamp(position, vertBar_->GetMin32(), vertBar_->GetMax32());
         vertBar_->SetPos32(vertPos_);
     }
@@ -421,7 +425,7 @@ int32_t qenOwnerDrawControl::ScrollVertTo(int32_t position) {
 
 int32_t qenOwnerDrawControl::ScrollHorzTo(int32_t position) {
     const int32_t previous = horzPos_;
-    if (horzBar_ && horzBar_->IsVisible()) {
+    if (Shown(horzBar_)) {
         horzPos_ = std::clamp(position, horzBar_->GetMin32(), horzBar_->GetMax32());
         horzBar_->SetPos32(horzPos_);
     }

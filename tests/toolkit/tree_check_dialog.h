@@ -17,6 +17,12 @@ public:
     int16_t CanRename(const TreeRect&) override { return 1; }
 };
 
+class CheckTreeGroup : public qenTreeItemChecked {
+public:
+    using qenTreeItemChecked::qenTreeItemChecked;
+    int16_t CanRename(const TreeRect&) override { return 1; }
+};
+
 // Fixture pictures: a closed and an open group icon and a row icon, 16 x 16 with a magenta
 // (key colour) border.
 inline void WriteTreeIcons(const std::string& folder) {
@@ -39,7 +45,7 @@ public:
         AddControl(tree);
         tree->SetLeadingWidth(22);
         for (int g = 0; g < 30; ++g) {
-            auto* group = tree->AddItem(new qenTreeItemChecked(("Group " + std::to_string(g)).c_str(), g * 100, 0, 0), 1);
+            auto* group = tree->AddItem(new CheckTreeGroup(("Group " + std::to_string(g)).c_str(), g * 100, 0, 0), 1);
             static_cast<qenTreeItemChecked*>(group)->SetChecked(g % 2);
             for (int r = 1; r <= 9; ++r)
                 group->AddChild(new CheckTreeRow(("Row " + std::to_string(g) + "." + std::to_string(r)).c_str(),

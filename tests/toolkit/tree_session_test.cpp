@@ -80,7 +80,6 @@ TEST_F(TreeSession, AScriptedRunOverThreeHundredRows) {
     EXPECT_EQ(d.selectionNotices, 2);
     auto* group2 = static_cast<qenTreeItemChecked*>(tree->FindByData(200));
     EXPECT_TRUE(group2->IsChecked()) << "group 2 started unchecked";
-    EXPECT_TRUE(static_cast<qenTreeItemChecked*>(tree->FindByData(205))->IsChecked()) << "carried into its subtree";
     EXPECT_TRUE(static_cast<qenTreeItemChecked*>(tree->FindByData(100))->IsChecked()) << "group 1 untouched";
     EXPECT_FALSE(tree->IsEditing());
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "document/entity_hooks.h"
+#include "solids/feature_chain.h"
 #include "solids/feature_ref_fixup.h"
 #include "document/link_mgr.h"
 #include "document/document_events.h"
@@ -18,6 +20,14 @@
 namespace {
 
 SolidRegenHandler gHandlers[256] = {};
+
+// The link manager's pass over changed solids rebuilds each with its whole feature chain.
+const bool kChainHookInstalled = [] {
+    EntityHooks hooks = Doc_EntityHooks();
+    hooks.rebuildFeatureChain = &FeatureChain_Rebuild;
+    Doc_InstallEntityHooks(hooks);
+    return true;
+}();
 
 SolidRegenHandler HandlerOf(const SolidClass* solid) {
     return solid ? gHandlers[solid->GetKind()] : nullptr;

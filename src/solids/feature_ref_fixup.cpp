@@ -461,7 +461,7 @@ bool Solid_EntityClosestPoint(EntData* entity, const Pt3D& position, Pt3D* point
                               double* v, int32_t* faceId) {
     Pt3D at;
     double pu = 0.0, pv = 0.0;
-    int32_t face = 0;
+    int32_t face = -1;  // any face
     if (!entity || !GEI_EntityClosestPoint(entity, position, &at, &pu, &pv, &face))
         return false;
     if (point)

@@ -356,4 +356,26 @@ TEST_F(FeatureChain, CopyOfAnEntityWithoutLinks) {
     EXPECT_EQ(out, nullptr);
 }
 
+TEST_F(FeatureChain, SourceOfATransformedCopyAndChainsOfChildren) {
+    Chain3 c = MakeChain();
+    // A transformed copy of the block's chain, with a feature of its own behind it.
+    SolidClass* copy = NewSolid(220, "Copy");
+    LinkMgr::AddLink(c.block, copy, LINK_SOLID_HISTORY, 0, 1);
+    SolidClass* after = NewSolid(SOLID_KIND_UNION, "After");
+    LinkMgr::AddLink(copy, after, kLinkUnion, 0, 4);
+    int16_t fromHistory = 0;
+    EXPECT_EQ(GetFeatureSource(after, &fromHistory), c.cut);
+    EXPECT_EQ(fromHistory, 1);
+    EXPECT_EQ(GetFeatureSource(c.cut, &fromHistory), nullptr);
+    EXPECT_EQ(fromHistory, 0);
+    EXPECT_EQ(GetFeatureSource(nullptr, &fromHistory), nullptr);
+
+    // The chains of every solid child of the tool are rebuilt, with progress.
+    c.cut->SetDirty(1);
+    zdtest::RecordingProgress progress;
+    EXPECT_EQ(RebuildChainsOfChildren(c.cutTool), 1);
+    EXPECT_EQ(gRebuilt, (std::vector<SolidClass*>{c.cut}));
+    EXPECT_EQ(progress.ends, 1);
+}
+
 } // namespace

@@ -25,6 +25,10 @@ uint32_t gSpinnerTick = 0;
 class MessageLineProgress : public ProgressSink {
 public:
     void Advance(int16_t kind) override { MsgLine_Progress(kind, nullptr, 0, 0, 0); }
+    void Show(int16_t kind, const char* text, int32_t total, int32_t step,
+              int32_t current) override {
+        MsgLine_Progress(kind, text, total, step, current);
+    }
 };
 bool gExists = false;
 } // namespace

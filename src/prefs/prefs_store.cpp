@@ -71,6 +71,7 @@ qenUnitPrefsGroup::qenUnitPrefsGroup() : qenPrefsGroup(11, kSection) {
 qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
     toolTips_ = AddBool("ToolTips", true);
     saveDlgPos_ = AddBool("SaveDlgPos", true);
+    autoRegen_ = AddNumber("AutoRegen", 0);
 }
 
 qenLocalPrefsGroup::qenLocalPrefsGroup() : qenPrefsGroup(18, kSection) {

@@ -82,9 +82,12 @@ public:
     // Dialogs store their placement when they close.
     bool GetSaveDlgPos() const { return Flag(saveDlgPos_); }
     void SetSaveDlgPos(bool value) { SetFlag(saveDlgPos_, value); }
+    // Non-zero: applying edited features ends with a full update of every changed entity.
+    int16_t GetAutoRegen() const { return Number(autoRegen_); }
+    void SetAutoRegen(int16_t value) { SetNumber(autoRegen_, value); }
 
 private:
-    size_t toolTips_, saveDlgPos_;
+    size_t toolTips_, saveDlgPos_, autoRegen_;
 };
 
 // Localization: decimal comma in number texts.

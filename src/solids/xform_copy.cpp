@@ -39,3 +39,17 @@ void XformCopy_GetKindName(EntData* entity, char* buffer, int32_t size) {
     IStringRef text(id);
     std::snprintf(buffer, static_cast<size_t>(size), "%s", text.Text());
 }
+
+bool XformCopy_GetMatrix(EntData* entity, Matrix3D* matrix) {
+    if (!entity || !matrix)
+        return false;
+    for (const LinkRecord* r = entity->Links; r; r = r->next) {
+        if (r->kind != LINK_COPY || r->direction != LINK_DIR_TO_PARENT || !r->other)
+            continue;
+        if (!r->data || r->dataLength < static_cast<int16_t>(sizeof(Matrix3D)))
+            return false;
+        std::memcpy(matrix, r->data, sizeof *matrix);
+        return true;
+    }
+    return false;
+}

@@ -6,6 +6,85 @@
 
 class ProgressSink;
 
+// Field types of the message line.
+constexpr uint8_t kMsgFieldCheckBox = 2;
+constexpr uint8_t kMsgFieldChoiceList = 6;
+constexpr uint8_t kMsgFieldPictureButton = 8;
+constexpr int kMsgLineFieldCount = 10;
+constexpr int kMsgLineTipSize = 255;
+constexpr int kMsgLineLabelSize = 30;
+
+// The message line's record: the line's rectangle and up to ten option fields (check boxes,
+// choice lists and picture buttons) that a running tool defines and reads back. One instance,
+// gMsgLine, made by MessageLine_Create.
+class MessageLine {
+public:
+    struct Rect16 {
+        int16_t left = 0, right = 0, top = 0, bottom = 0;
+        // Strictly inside: left < x < right and top < y < bottom.
+        bool ContainsInside(int16_t x, int16_t y) const {
+            return left < x && x < right && top < y && y < bottom;
+        }
+    };
+
+    MessageLine();
+
+    // Lays the line out over a client area of width x height.
+    void LayoutTo(int16_t width, int16_t height);
+    // Reads the message-line window's size and lays the line out.
+    void UpdateLayout();
+    // All fields cleared and hidden; types, labels, tips, list ids and break flags are kept.
+    void ResetFields();
+    void ResetFocusField() { focusField = 255; }
+    // Erases the line and hides every field.
+    void Clear();
+    // Defines field `index` (0..9, others ignored) after the fields defined before it.
+    void SetField(uint8_t type, int index, uint8_t breakOnChange, double value, uint8_t group,
+                  const char* label, const char* tip);
+    // The field's value (0 for an index outside 0..9).
+    double GetField(int index) const;
+    // Stores the value and redraws the line.
+    void SetFieldValue(int index, double value);
+    // A mouse press in client coordinates of a window: 0 when it is not the message line's or
+    // lies below the line; otherwise the field clicked (if any) acts and the answer is 1.
+    int16_t HandleClick(int16_t windowId, int16_t x, int16_t y);
+    // A click on field `index`: a check box toggles (clearing the rest of its group when it
+    // becomes checked), a choice list pops up its items; a break-on-change field sets the break
+    // state to 2.
+    void EditField(int16_t x, int16_t y, int index);
+    // No field of this program takes typed text.
+    int16_t HandleTab() { return 0; }
+    int16_t HandleDigit() { return 0; }
+    // The break state back to 0 when it holds 2 (an option change the tool has read).
+    static void ClearPendingCancel();
+
+    char tips[kMsgLineFieldCount][kMsgLineTipSize + 1] = {};
+    int16_t left = 0, right = 0, top = 0, bottom = 0;
+    int16_t promptX = 5;
+    uint8_t listIds[kMsgLineFieldCount] = {};
+    uint8_t fieldCount = 0;
+    uint8_t clickedField = 0;
+    uint8_t focusField = 255;
+    Rect16 fields[kMsgLineFieldCount];
+    char labels[kMsgLineFieldCount][kMsgLineLabelSize] = {};
+    double values[kMsgLineFieldCount] = {};
+    uint8_t types[kMsgLineFieldCount] = {};
+    uint8_t groups[kMsgLineFieldCount] = {};
+    uint8_t breakOnChange[kMsgLineFieldCount] = {};
+    uint8_t shown[kMsgLineFieldCount] = {};
+    int16_t baseline = 0;
+    Rect16 coordinateBoxes[3];
+};
+
+// The record (null before MessageLine_Create and after MessageLine_Delete) and the id of the
+// message-line window (0 until it is made).
+extern MessageLine* gMsgLine;
+extern int16_t gMsgLineWindow;
+
+// Draws the line's fields and sets the prompt's start after the last one. Without the
+// message-line window only the layout (the prompt's start) is updated.
+void MsgLine_Draw();
+
 // Shows a prompt (kind 1, remembered) or a message (kinds 2 and 4); kind 5 shows the remembered
 // prompt again. The second argument is not read.
 void MsgLine_Show(int16_t kind, int32_t unused, const char* text);

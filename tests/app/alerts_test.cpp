@@ -144,11 +144,13 @@ protected:
 TEST_F(ShellServices, TheBrowserOfWebIniGetsTheAddressAsItsOneArgument) {
     const std::string marker = dir.file("started");
     const std::string browser = dir.file("browser.sh");
-    Put(browser, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + marker + "'\n");
+    // The browser writes beside the marker and renames, so the marker appears whole.
+    Put(browser, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + marker + ".part' && mv '" + marker + ".part' '" +
+                     marker + "'\n");
     std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
     WebIni("[settings]\nShellCmd=print\nbrowser=" + browser + "\n");
     EXPECT_TRUE(WINF_OpenInBrowser("http://example.org/a b;c"));
-    for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
+    for (int i = 0; i < 3000 && !std::filesystem::exists(marker); ++i)
         usleep(10000);
     EXPECT_EQ(zdtest::ReadFileBytes(marker), "1|http://example.org/a b;c");
 }

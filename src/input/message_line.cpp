@@ -11,6 +11,8 @@
 #include "app/win2d.h"
 #include "app/win_fonts.h"
 #include "app/win_table.h"
+#include "app/app_context.h"
+#include "base/istring.h"
 #include "base/progress_sink.h"
 #include "display/window_table.h"
 #include "platform/w32/user.h"
@@ -42,10 +44,10 @@ constexpr int16_t kInterfaceFontSize = 10;
 
 bool ValidField(int index) { return index >= 0 && index < kMsgLineFieldCount; }
 
-// The message-line window when it exists; selects it with the interface font and a solid pen.
+// The message-line window when it exists (it holds native slot 0, so its id may be 0); selects
+// it with the interface font and a solid pen.
 bool SelectLineWindow() {
-    DrawWindow* record = nullptr;
-    if (gMsgLineWindow <= 0 || !FindWindowById(gMsgLineWindow, &record))
+    if (gMsgLineWindow < 0 || !Win_GetAppWindow(gMsgLineWindow))
         return false;
     W2D_SelectWindow(gMsgLineWindow);
     W2D_SelectFont(kInterfaceFont, kInterfaceFontSize, 0);
@@ -77,7 +79,7 @@ void DrawSeparator(int16_t x, int16_t top, int16_t bottom) {
 } // namespace
 
 MessageLine* gMsgLine = nullptr;
-int16_t gMsgLineWindow = 0;
+int16_t gMsgLineWindow = -1;
 
 MessageLine::MessageLine() = default;
 
@@ -306,14 +308,43 @@ void MessageLine_Delete() {
 bool MessageLine_Exists() { return gMsgLine != nullptr; }
 
 void MsgLine_Show(int16_t kind, int32_t /*unused*/, const char* text) {
-    const std::string built = text ? text : "";
+    MessageLine* line = gMsgLine;
+    // Nothing without the line, while drawing off-screen or while no document window is open
+    // (a prompt given then is not remembered either).
+    if (!line || !gAppContext || gAppContext->printing || gAppContext->activeWindow == -1)
+        return;
+    if (kind != 1 && kind != 2 && kind != 4 && kind != 5)
+        return;
+    std::string built = text ? text : "";
+    if (text && gIString) {
+        // Only the first occurrence of text 49 is replaced by text 50.
+        const char* fromText = gIString->GetString(49);
+        const std::string from = fromText ? fromText : "";
+        gIString->ReleaseString(49);
+        const char* toText = gIString->GetString(50);
+        const std::string to = toText ? toText : "";
+        gIString->ReleaseString(50);
+        const size_t at = from.empty() ? std::string::npos : built.find(from);
+        if (at != std::string::npos)
+            built.replace(at, from.size(), to);
+    }
     if (kind == 1)
         gPrompt = built;
-    if (kind == 1 || kind == 2 || kind == 4)
-        gShown = built;
-    else if (kind == 5)
-        gShown = gPrompt;
+    gShown = kind == 5 ? gPrompt : built;
+    if (!SelectLineWindow())
+        return;
+    SetBackColour();
+    W2D_FillRect(2, line->promptX, static_cast<int16_t>(line->top + 2),
+                 static_cast<int16_t>(line->right - line->left),
+                 static_cast<int16_t>(line->baseline + 4), 0);
+    SetRoleColour(kRoleWindowText);
+    W2D_TextOut(static_cast<int16_t>(line->promptX + 2), static_cast<int16_t>(line->baseline + 2),
+                gShown.c_str());
+    W2D_LineTo(0, line->bottom, line->right, line->bottom);
+    SelectCurrentModelWindow();
 }
+
+int16_t MsgLine_PromptX() { return gMsgLine ? static_cast<int16_t>(gMsgLine->promptX + 2) : 0; }
 
 const char* MsgLine_GetPrompt() { return gPrompt.c_str(); }
 const char* MsgLine_GetShown() { return gShown.c_str(); }

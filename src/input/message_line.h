@@ -77,7 +77,7 @@ public:
 };
 
 // The record (null before MessageLine_Create and after MessageLine_Delete) and the id of the
-// message-line window (0 until it is made).
+// message-line window (-1 until it is made).
 extern MessageLine* gMsgLine;
 extern int16_t gMsgLineWindow;
 
@@ -86,8 +86,12 @@ extern int16_t gMsgLineWindow;
 void MsgLine_Draw();
 
 // Shows a prompt (kind 1, remembered) or a message (kinds 2 and 4); kind 5 shows the remembered
-// prompt again. The second argument is not read.
+// prompt again. The first text 49 in the text is replaced by text 50. Nothing happens (and
+// nothing is remembered) without the message line, while drawing off-screen or while no
+// document window is open. The second argument is not read.
 void MsgLine_Show(int16_t kind, int32_t unused, const char* text);
+// Where the prompt's text starts (0 without the message line).
+int16_t MsgLine_PromptX();
 // The remembered prompt (empty at start).
 const char* MsgLine_GetPrompt();
 // The text shown last (prompt or message).

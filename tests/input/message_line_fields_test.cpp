@@ -126,7 +126,7 @@ TEST_F(MessageLineFieldsTest, ClicksAreRoutedByWindowAndPosition) {
             << c.window << " " << c.x << "," << c.y;
         EXPECT_EQ(gMsgLine->GetField(0), c.value) << c.x << "," << c.y;
     }
-    gMsgLineWindow = 0;
+    gMsgLineWindow = -1;
 }
 
 TEST(MessageLineRecord, ExistsBetweenCreateAndDelete) {

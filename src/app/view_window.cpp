@@ -96,6 +96,9 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
             gDoubleClicks.push_back(ViewDoubleClick{record->id, static_cast<int16_t>(p.x),
                                                     static_cast<int16_t>(p.y)});
             gWinInput.buttonState = kButtonNone;
+            // A running point collection may finish on it (the model-window hook).
+            if (gAppContext)
+                gAppContext->CallCallback6(record->id);
         }
     }
     gPreviousClick.button = gWinInput.buttonState;

@@ -34,3 +34,12 @@ int16_t EntryBar_HandleClick(int16_t /*windowId*/, int16_t /*x*/, int16_t /*y*/)
 
 int32_t EntryBar_ClicksReceived() { return gEntryBarClicks; }
 void EntryBar_ResetClicks() { gEntryBarClicks = 0; }
+
+namespace {
+void* gEntity = nullptr;
+}  // namespace
+
+void EntryBar_CommitIfTyped() {}
+void EntryBar_SetEntity(void* entity) { gEntity = entity; }
+void* EntryBar_GetEntity() { return gEntity; }
+int16_t EntryBar_TypeKey(uint8_t /*key*/) { return 0; }

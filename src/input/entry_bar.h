@@ -20,3 +20,13 @@ void EntryBar_Redraw(int16_t mode);
 int16_t EntryBar_HandleClick(int16_t windowId, int16_t x, int16_t y);
 int32_t EntryBar_ClicksReceived();
 void EntryBar_ResetClicks();
+
+// Values typed into the bar are committed to the running tool when a click in a window
+// follows and the tool asked for that. Nothing is typed before the bar's fields exist.
+void EntryBar_CommitIfTyped();
+// The entity whose values the bar shows (null: none).
+void EntryBar_SetEntity(void* entity);
+void* EntryBar_GetEntity();
+// A typed key the bar may take ('+', '-', '.' and digits start typing); 1 when taken. The
+// bar's fields come with its window; until then no key is taken.
+int16_t EntryBar_TypeKey(uint8_t key);

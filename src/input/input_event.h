@@ -46,6 +46,26 @@ public:
     // the count); otherwise grows the buffer to hold it.
     bool CheckIndex(int32_t i);
 
+    // Collects points until (mode 1) the minimum, (2) the maximum or a finish request, (3) one
+    // step, (0) the maximum, or the break flag. A finish request also ends modes 0 and 1 below
+    // the minimum. Answers the finish request.
+    int16_t Collect(int16_t mode);
+    // Collect with the plane constraint: with a maximum below 3 the first click fixes the
+    // plane; afterwards points from index 3 on are moved onto the plane of points 0-2.
+    int16_t CollectPlanePoints(int16_t mode);
+    // One event of the active drawing window: the cursor point (held in the input plane) into
+    // out; answers the button.
+    int16_t ReadStep(Pt3D* out);
+    // Reads until a button is pressed, feeding the callback each new hover pixel.
+    void WaitForPress();
+    // Follows the held button; answers whether the press became a drag.
+    bool TrackDrag();
+    // One press: the point added, then click or drag; answers 0 when the break flag or a
+    // finish request stopped it before a point was placed.
+    int16_t Step(int16_t* dragged);
+    // Shows the face under the cursor highlighted.
+    void HighlightFace();
+
     // The second half of a plane-point collection: with four or more points, the plane
     // through points 0, 1 and 2 becomes the plane normal and every point from index 3 on is
     // moved to its foot on that plane. Fewer points are left alone.

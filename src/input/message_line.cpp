@@ -13,7 +13,13 @@
 #include "app/win_table.h"
 #include "app/app_context.h"
 #include "base/istring.h"
+#include "base/document_units.h"
 #include "base/progress_sink.h"
+#include "display/repaint.h"
+#include "entities/cp_class.h"
+#include "input/draft_asst.h"
+#include "prefs/prefs_store.h"
+#include "views/view_class.h"
 #include "display/window_table.h"
 #include "platform/w32/user.h"
 #include "base/run_state.h"
@@ -99,6 +105,7 @@ void MessageLine::UpdateLayout() {
         return;
     W2D_SetStdColor(0);
     W2D_LineTo(0, bottom, right, bottom);
+    MsgLine_LayoutCoordinateBoxes();
     SelectCurrentModelWindow();
 }
 
@@ -354,7 +361,92 @@ void MsgLine_Reset() {
     gShown.clear();
 }
 
-void MsgLine_ShowCoordinates(int16_t, int32_t, int32_t) {}
+namespace {
+int32_t gLastCoordX = -1, gLastCoordY = -1;
+
+int16_t DecimalPlaces() {
+    return gPrefsStore && gPrefsStore->UnitGroup()
+               ? gPrefsStore->UnitGroup()->GetDisplayDecimalDigits()
+               : 4;
+}
+}  // namespace
+
+void MsgLine_LayoutCoordinateBoxes() {
+    MessageLine* line = gMsgLine;
+    if (!line || gMessageBarWindow < 0 || !Win_GetAppWindow(gMessageBarWindow))
+        return;
+    W2D_SelectWindow(gMessageBarWindow);
+    int16_t x0 = 0, y0 = 0, w = 0, h = 0;
+    DrawWindow_GetRect(gMessageBarWindow, &x0, &y0, &w, &h);
+    SetBackColour();
+    W2D_FillRect(1, 300, 26, w, h, 0);
+    const int16_t d = DecimalPlaces();
+    SetRoleColour(kRoleWindowText);
+    W2D_SelectFont(kInterfaceFont, kInterfaceFontSize, 0);
+    static const char* const kLabels[3] = {"X=", "Y=", "Z="};
+    int16_t x = 305;
+    for (int i = 0; i < 3; ++i) {
+        MessageLine::Rect16& box = line->coordinateBoxes[i];
+        box.left = static_cast<int16_t>(x + 20);
+        box.right = static_cast<int16_t>(box.left + 10 * (d + 6));
+        box.top = 27;
+        box.bottom = 42;
+        W2D_TextOut(x, 39, kLabels[i]);
+        x = static_cast<int16_t>(box.right + 3);
+    }
+}
+
+void MsgLine_ShowCoordinates(int16_t mode, int32_t x, int32_t y) {
+    MessageLine* line = gMsgLine;
+    if (!line) {
+        SelectCurrentModelWindow();
+        return;
+    }
+    if (mode != 2 && x == gLastCoordX && y == gLastCoordY)
+        return;
+    if (gMessageBarWindow < 0 || !Win_GetAppWindow(gMessageBarWindow) ||
+        (gAppContext && gAppContext->printing))
+        return;
+    W2D_SelectWindow(gMessageBarWindow);
+    SetBackColour();
+    W2D_SelectFont(kInterfaceFont, kInterfaceFontSize, 0);
+    if (mode == 2)
+        MsgLine_LayoutCoordinateBoxes();
+    if (x == 0 && y == 0) {
+        SelectCurrentModelWindow();
+        return;
+    }
+    gLastCoordX = x;
+    gLastCoordY = y;
+    Pt3D point;
+    if (mode == 10) {
+        DraftAsst::GetCursorPoint(&point);
+    } else if (gCurrentView) {
+        Pt3D model;
+        gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &model.x,
+                                   &model.y, &model.z);
+        point = model;
+        if (gWorkPlane)
+            gWorkPlane->ProjectToPlane(&model, &point);
+    }
+    const double values[3] = {point.x, point.y, point.z};
+    const int16_t d = DecimalPlaces();
+    for (int i = 0; i < 3; ++i) {
+        const MessageLine::Rect16& box = line->coordinateBoxes[i];
+        if (box.right <= box.left)
+            continue;
+        char text[64] = {};
+        FormatLengthText(values[i], GetCurrentUnit(), 3, d, text, sizeof text);
+        SetBackColour();
+        W2D_FillRect(1, static_cast<int16_t>(box.left + 1), static_cast<int16_t>(box.top + 1),
+                     box.right, static_cast<int16_t>(box.bottom - 2), 0);
+        SetRoleColour(kRoleWindowText);
+        W2D_TextOut(static_cast<int16_t>(box.left + 1), static_cast<int16_t>(box.bottom - 3), text);
+    }
+    SelectCurrentModelWindow();
+}
+
+void MsgLine_ResetCoordinates() { gLastCoordX = gLastCoordY = -1; }
 
 void MsgLine_Progress(int16_t kind, const char* /*text*/, int32_t /*total*/, int32_t /*step*/,
                       int32_t /*current*/) {

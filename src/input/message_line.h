@@ -99,9 +99,15 @@ const char* MsgLine_GetShown();
 // Empties both (start of a run, tests).
 void MsgLine_Reset();
 
-// Shows the cursor position in the current units (mode 2 redraws even when it did not change;
-// x and y both 0 clear the fields). The message line does not exist yet, so nothing is drawn.
+// Shows the cursor's model point in the current units in the X=, Y=, Z= boxes of the message
+// bar: mode 10 the drafting assistant's point, others the pixel on the work plane. The same
+// pixel again changes nothing unless mode is 2, which also lays the boxes out again; the pixel
+// (0, 0) shows nothing.
 void MsgLine_ShowCoordinates(int16_t mode, int32_t x, int32_t y);
+// Lays the three boxes out right of the status area: each 10 x (decimals + 6) pixels wide.
+void MsgLine_LayoutCoordinateBoxes();
+// Forgets the pixel shown last (tests).
+void MsgLine_ResetCoordinates();
 
 // Advances the message line's progress display. Kind 3 is the busy spinner: it moves to its
 // next frame (15, 16, 17, 18, then 15 again) when more than 2 ticks passed since it last moved;

@@ -10,6 +10,8 @@
 #include "display/draw_window_ops.h"
 #include "display/window_table.h"
 #include "input/message_line.h"
+#include "platform/w32/gdi.h"
+#include "prefs/prefs_store.h"
 
 namespace zdtest {
 namespace {
@@ -131,6 +133,46 @@ TEST_F(MessageLineShowTest, NothingHappensOffScreenOrWithoutADocumentWindow) {
     MessageLine_Delete();
     MsgLine_Show(1, 0, "no line");
     EXPECT_STREQ(MsgLine_GetPrompt(), "first");
+}
+
+TEST_F(MessageLineShowTest, CoordinateBoxesFollowTheDecimalsAndRedrawOnlyNewPixels) {
+    if (gPrefsStore && gPrefsStore->UnitGroup())
+        gPrefsStore->UnitGroup()->SetDisplayDecimalDigits(4);
+    MsgLine_ResetCoordinates();
+    MsgLine_ShowCoordinates(2, 120, 90);
+    const MessageLine::Rect16* b = gMsgLine->coordinateBoxes;
+    const int expected[3][2] = {{325, 425}, {448, 548}, {571, 671}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(b[i].left, expected[i][0]) << i;
+        EXPECT_EQ(b[i].right, expected[i][1]) << i;
+        EXPECT_EQ(b[i].top, 27);
+        EXPECT_EQ(b[i].bottom, 42);
+    }
+    w32::HWND bar = OfKind(WINDOW_KIND_MESSAGE_BAR);
+    ASSERT_NE(bar, nullptr);
+    w32::ShowWindow(bar, w32::SW_SHOWNA);
+    PumpAllPending();
+    MsgLine_ShowCoordinates(2, 120, 90);
+    const plat::Image shown = ui::SnapshotClient(bar);
+    // Ink in the X box.
+    plat::Image box = shown;
+    for (int y = 0; y < box.Height(); ++y)
+        for (int x = 0; x < box.Width(); ++x)
+            if (x <= b[0].left || x >= b[0].right || y <= b[0].top || y >= b[0].bottom)
+                box.SetPixel(x, y, 0xFF123456u);
+    EXPECT_FALSE(ui::BoundingBox(box, TextColour()).empty);
+
+    // A mark over the box stays when the same pixel comes again; a new pixel draws over it.
+    w32::HDC dc = w32::GetDC(bar);
+    w32::RECT mark{b[0].left + 2, b[0].top + 2, b[0].left + 30, b[0].bottom - 3};
+    w32::HBRUSH red = w32::CreateSolidBrush(w32::RGB(255, 0, 0));
+    w32::FillRect(dc, &mark, red);
+    w32::DeleteObject(red);
+    w32::ReleaseDC(bar, dc);
+    MsgLine_ShowCoordinates(1, 120, 90);
+    EXPECT_GT(ui::CountPixels(ui::SnapshotClient(bar), 0xFFFF0000u), 100);
+    MsgLine_ShowCoordinates(1, 121, 90);
+    EXPECT_EQ(ui::CountPixels(ui::SnapshotClient(bar), 0xFFFF0000u), 0);
 }
 
 }  // namespace

@@ -161,6 +161,13 @@ TEST_F(MessageLineShowTest, CoordinateBoxesFollowTheDecimalsAndRedrawOnlyNewPixe
             if (x <= b[0].left || x >= b[0].right || y <= b[0].top || y >= b[0].bottom)
                 box.SetPixel(x, y, 0xFF123456u);
     EXPECT_FALSE(ui::BoundingBox(box, TextColour()).empty);
+    // The "X=" label left of it.
+    plat::Image label = shown;
+    for (int y = 0; y < label.Height(); ++y)
+        for (int x = 0; x < label.Width(); ++x)
+            if (x < 305 || x >= b[0].left || y < 26 || y > 41)
+                label.SetPixel(x, y, 0xFF123456u);
+    EXPECT_FALSE(ui::BoundingBox(label, TextColour()).empty) << "the X= label";
 
     // A mark over the box stays when the same pixel comes again; a new pixel draws over it.
     w32::HDC dc = w32::GetDC(bar);

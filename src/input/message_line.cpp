@@ -15,6 +15,9 @@
 #include "base/istring.h"
 #include "base/document_units.h"
 #include "base/progress_sink.h"
+#include "app/win_cursors.h"
+#include "dialogs/progress_dlg.h"
+#include "links/iges_batch.h"
 #include "display/repaint.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
@@ -28,6 +31,10 @@
 namespace {
 std::string gPrompt;
 std::string gShown;
+// The progress reports: switched on at start; the dialog lives from its first use until the
+// message line is deleted.
+int16_t gProgressEnabled = 1;
+qenProgressDlgC* gProgressDialog = nullptr;
 
 // The busy spinner's frames, and the ticks that must pass before it moves again.
 constexpr int16_t kSpinnerFirstFrame = 15;
@@ -309,6 +316,8 @@ void MessageLine_Create() {
     MsgLine_Draw();
 }
 void MessageLine_Delete() {
+    delete gProgressDialog;
+    gProgressDialog = nullptr;
     delete gMsgLine;
     gMsgLine = nullptr;
 }
@@ -448,17 +457,41 @@ void MsgLine_ShowCoordinates(int16_t mode, int32_t x, int32_t y) {
 
 void MsgLine_ResetCoordinates() { gLastCoordX = gLastCoordY = -1; }
 
-void MsgLine_Progress(int16_t kind, const char* /*text*/, int32_t /*total*/, int32_t /*step*/,
-                      int32_t /*current*/) {
-    if (!gRunState.progressAllowed || kind != kProgressSpinner)
+void MsgLine_EnableProgress(int16_t on) { gProgressEnabled = on; }
+
+void MsgLine_Progress(int16_t kind, const char* text, int32_t total, int32_t /*step*/,
+                      int32_t current) {
+    if (!gRunState.progressAllowed || !gProgressEnabled || IGESX_HasHideArg())
         return;
-    const uint32_t now = plat::Ticks();
-    if (now - gSpinnerTick < kSpinnerTicks)
+    if (kind == kProgressSpinner) {
+        const uint32_t now = plat::Ticks();
+        if (now - gSpinnerTick < kSpinnerTicks)
+            return;
+        gSpinnerFrame = gSpinnerFrame >= kSpinnerLastFrame
+                            ? kSpinnerFirstFrame
+                            : static_cast<int16_t>(gSpinnerFrame + 1);
+        Win_SetCursor(gSpinnerFrame);
+        gSpinnerTick = now;
         return;
-    gSpinnerFrame = gSpinnerFrame >= kSpinnerLastFrame ? kSpinnerFirstFrame
-                                                       : static_cast<int16_t>(gSpinnerFrame + 1);
-    gSpinnerTick = now;
+    }
+    if (kind != 1 || !gMsgLine || (gAppContext && gAppContext->printing) || total < 5)
+        return;
+    if (!gProgressDialog)
+        gProgressDialog = new qenProgressDlgC(0, 0, 0);
+    if (text)
+        gProgressDialog->SetText1(text);
+    gProgressDialog->SetProgress1(static_cast<double>(current) / static_cast<double>(total));
+    gProgressDialog->DoModal();
 }
+
+void MsgLine_EndProgress(int16_t /*mode*/) {
+    if (gAppContext && gAppContext->printing)
+        return;
+    if (gProgressDialog)
+        gProgressDialog->Hide();
+}
+
+qenProgressDlgC* MsgLine_ProgressDialog() { return gProgressDialog; }
 
 int16_t MsgLine_SpinnerFrame() { return gSpinnerFrame; }
 

@@ -109,12 +109,19 @@ void MsgLine_LayoutCoordinateBoxes();
 // Forgets the pixel shown last (tests).
 void MsgLine_ResetCoordinates();
 
-// Advances the message line's progress display. Kind 3 is the busy spinner: it moves to its
-// next frame (15, 16, 17, 18, then 15 again) when more than 2 ticks passed since it last moved;
-// the other arguments are not read. Nothing while progress is not allowed (the run state).
-// Other kinds show nothing yet.
+// Reports progress. Kind 3 is the busy cursor: it moves to its next frame (15, 16, 17, 18, then
+// 15 again) when more than 2 ticks passed since it last moved. Kind 1 shows the progress dialog
+// with current / total (nothing for a total below 5, without the message line or off-screen).
+// Nothing while progress is not allowed (the run state), switched off, or the program was
+// started with the HIDE argument.
 void MsgLine_Progress(int16_t kind, const char* text, int32_t total, int32_t step,
                       int32_t current);
+// Switches progress reports on or off (on at start).
+void MsgLine_EnableProgress(int16_t on);
+// Hides the progress dialog; the next report shows it again.
+void MsgLine_EndProgress(int16_t mode);
+// The progress dialog (null before the first kind-1 report).
+class qenProgressDlgC* MsgLine_ProgressDialog();
 // The spinner's current frame.
 int16_t MsgLine_SpinnerFrame();
 // The progress sink of the lower layers, advancing the message line; installed at start-up.

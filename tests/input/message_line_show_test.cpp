@@ -10,6 +10,9 @@
 #include "display/draw_window_ops.h"
 #include "display/window_table.h"
 #include "input/message_line.h"
+#include "app/dialog_class.h"
+#include "base/run_state.h"
+#include "dialogs/progress_dlg.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
 
@@ -180,6 +183,31 @@ TEST_F(MessageLineShowTest, CoordinateBoxesFollowTheDecimalsAndRedrawOnlyNewPixe
     EXPECT_GT(ui::CountPixels(ui::SnapshotClient(bar), 0xFFFF0000u), 100);
     MsgLine_ShowCoordinates(1, 121, 90);
     EXPECT_EQ(ui::CountPixels(ui::SnapshotClient(bar), 0xFFFF0000u), 0);
+}
+
+TEST_F(MessageLineShowTest, TheProgressDialogShowsFromFiveStepsAndOnlyWhenAllowed) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    MsgLine_Progress(1, "Reading", 4, 1, 2);
+    EXPECT_EQ(MsgLine_ProgressDialog(), nullptr) << "a total of 4 shows nothing";
+
+    gRunState.progressAllowed = 0;
+    MsgLine_Progress(1, "Reading", 5, 1, 5);
+    EXPECT_EQ(MsgLine_ProgressDialog(), nullptr);
+    gRunState.progressAllowed = 1;
+    MsgLine_EnableProgress(0);
+    MsgLine_Progress(1, "Reading", 5, 1, 5);
+    EXPECT_EQ(MsgLine_ProgressDialog(), nullptr);
+    MsgLine_EnableProgress(1);
+
+    MsgLine_Progress(1, "Reading", 5, 1, 5);
+    ASSERT_NE(MsgLine_ProgressDialog(), nullptr);
+    EXPECT_EQ(MsgLine_ProgressDialog()->Progress1(), 1.0) << "5 of 5 fills the bar";
+    EXPECT_TRUE(MsgLine_ProgressDialog()->IsOpen());
+    MsgLine_EndProgress(1);
+    EXPECT_FALSE(MsgLine_ProgressDialog()->IsOpen());
+    MsgLine_Progress(1, nullptr, 10, 1, 20);
+    EXPECT_EQ(MsgLine_ProgressDialog()->Progress1(), 1.0) << "clamped";
+    EXPECT_TRUE(MsgLine_ProgressDialog()->IsOpen()) << "the same dialog again";
 }
 
 }  // namespace

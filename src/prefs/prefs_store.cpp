@@ -72,6 +72,10 @@ qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
     toolTips_ = AddBool("ToolTips", true);
     saveDlgPos_ = AddBool("SaveDlgPos", true);
     autoRegen_ = AddNumber("AutoRegen", 0);
+    toolCursors_ = AddBool("ToolCursors", true);
+    nudgeDistance_ = AddNumber("NudgeDistance", 0);
+    aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
+    pickBoxSize_ = AddNumber("PickBoxSize", 8);
 }
 
 qenLocalPrefsGroup::qenLocalPrefsGroup() : qenPrefsGroup(18, kSection) {

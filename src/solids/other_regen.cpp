@@ -15,11 +15,15 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "math/point_geometry.h"
+#include "solids/feature_classes.h"
+#include "solids/pending_features.h"
 #include "solids/solid_booleans.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "solids/solid_stitch_loft.h"
 #include "solids/split_pieces.h"
+#include "solids/xform_copy.h"
 #include "surfaces/surf_class.h"
 
 namespace {
@@ -215,19 +219,129 @@ int16_t Regen_ShellCore(SolidClass* solid) {
     return 1;
 }
 
+int16_t Regen_Assembly(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    const int16_t r = AssemblyClass_Regenerate(solid);
+    return solid->Body != nullptr ? r : 0;
+}
+
+int16_t Regen_Bend(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    EntData* axis = Parent(solid, LINK_SOLID_BEND, 2);
+    if (axis != nullptr) {
+        Pt3D p0, p1;
+        axis->GetPts(&p0, 0);
+        axis->GetPts(&p1, 1);
+        // An axis of no length would write a zero X axis: refused before anything changes.
+        if (axis->NumDefPts < 2 || Pt3DDistance(p0, p1) == 0.0) {
+            Pending_Report(PENDING_TEXT_BEND_AXIS, solid);
+            return 0;
+        }
+        solid->XAxis = p1 - p0;
+        if (solid->NumDefPts < 1)
+            solid->AssignPts(&p0, 1);
+        else
+            solid->SetPts(0, p0);
+    }
+    return GEI_BendEntity(Parent(solid, LINK_SOLID_BEND, 1), solid);
+}
+
+int16_t Regen_Twist(SolidClass* solid) {
+    return solid ? GEI_TwistEntity(Parent(solid, LINK_SOLID_TWIST, 1), solid) : 0;
+}
+
+int16_t Regen_Stretch(SolidClass* solid) {
+    return solid ? GEI_StretchEntity(Parent(solid, LINK_SOLID_STRETCH, 1), solid) : 0;
+}
+
+int16_t Regen_BendAlongCurve(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    return GEI_LawSweep(Parent(solid, LINK_SOLID_BEND, 1), Parent(solid, LINK_SOLID_BEND, 2),
+                        solid);
+}
+
+int16_t Regen_XformCopy(SolidClass* solid) {
+    return XformCopy_RegenerateSurface(solid);
+}
+
+int16_t Regen_PartingLine(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    EntData* base = Parent(solid, LINK_SOLID_PARTINGLINE, 1);
+    EntData* second = Parent(solid, LINK_SOLID_PARTINGLINE, 2);
+    if (second == nullptr)
+        return 0;
+    qenList curves;
+    EntData* plane = nullptr;
+    if (second->GetCategory() == ENT_CATEGORY_CURVE) {
+        for (int32_t n = 2;; ++n) {
+            EntData* curve = Parent(solid, LINK_SOLID_PARTINGLINE, n);
+            if (curve == nullptr)
+                break;
+            curves.Append(curve);
+        }
+    } else if (second->GetCategory() == QEN_SURFACE) {
+        if (auto* surface = dynamic_cast<SurfClass*>(second))
+            solid->XAxis = surface->PlaneNormal;
+        Pt3D origin;
+        second->GetPts(&origin, 0);
+        solid->AssignPts(&origin, 1);
+        plane = second;
+    } else {
+        plane = second;
+    }
+    return GEI_EdgeTaperFeature(base, &curves, plane, solid);
+}
+
+int16_t Regen_MoveFace(SolidClass* solid) {
+    return solid ? GEI_MoveFaceFeature(Parent(solid, LINK_SOLID_MOVE_FACE, 1), solid) : 0;
+}
+
+int16_t Regen_Sketch(SolidClass* solid) {
+    return solid ? SketchProfile_Regenerate(solid, 1) : 0;
+}
+
+int16_t Regen_Deform(SolidClass* solid) {
+    if (solid == nullptr)
+        return 0;
+    qenList others;
+    for (int32_t n = 2;; ++n) {
+        EntData* other = Parent(solid, LINK_SOLID_DEFORM, n);
+        if (other == nullptr)
+            break;
+        others.Append(other);
+    }
+    return GEI_DeformFeature(Parent(solid, LINK_SOLID_DEFORM, 1), solid,
+                             others.GetCount() > 0 ? &others : nullptr, 1);
+}
+
 void OtherRegen_Register() {
     struct Row {
         int32_t kind;
         SolidRegenHandler handler;
     };
     const Row rows[] = {
-        {SOLID_KIND_PLAIN_BODY, Regen_PlainBody},
+        {SOLID_KIND_BODY, Regen_PlainBody},
         {SOLID_KIND_SPLIT, Regen_Split},
         {SOLID_KIND_STITCHED, Regen_Stitched},
         {SOLID_KIND_SECTION_LOFT, Regen_SectionLoft},
         {SOLID_KIND_FACE_LOFT, Regen_Loft},
         {SOLID_KIND_TRIM, Regen_Shave},
         {SOLID_KIND_SHELL_CORE, Regen_ShellCore},
+        {SOLID_KIND_ASSEMBLY, Regen_Assembly},
+        {SOLID_KIND_BEND, Regen_Bend},
+        {SOLID_KIND_TWIST, Regen_Twist},
+        {SOLID_KIND_STRETCH, Regen_Stretch},
+        {SOLID_KIND_CURVE_BEND, Regen_BendAlongCurve},
+        {SOLID_KIND_XFORM_COPY, Regen_XformCopy},
+        {SOLID_KIND_XFORM_COPY_2, Regen_XformCopy},
+        {SOLID_KIND_PARTING_LINE, Regen_PartingLine},
+        {SOLID_KIND_MOVE_FACE, Regen_MoveFace},
+        {SOLID_KIND_SKETCH, Regen_Sketch},
+        {SOLID_KIND_DEFORM, Regen_Deform},
     };
     for (const Row& row : rows)
         if (SolidRegen_GetHandler(row.kind) == nullptr)

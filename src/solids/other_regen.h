@@ -12,8 +12,22 @@ class SolidClass;
 constexpr uint8_t LINK_SOLID_SHAVE = 113;
 constexpr uint8_t LINK_SOLID_SHELL_CORE = 120;
 
+constexpr uint8_t LINK_SOLID_PARTINGLINE = 81;
+constexpr uint8_t LINK_SOLID_MOVE_FACE = 83;
+constexpr uint8_t LINK_SOLID_DEFORM = 94;
+constexpr uint8_t LINK_SOLID_BEND = 102;
+constexpr uint8_t LINK_SOLID_TWIST = 103;
+constexpr uint8_t LINK_SOLID_STRETCH = 104;
+
 // Kinds.
-constexpr uint8_t SOLID_KIND_PLAIN_BODY = 16;
+constexpr uint8_t SOLID_KIND_BEND = 50;
+constexpr uint8_t SOLID_KIND_TWIST = 51;
+constexpr uint8_t SOLID_KIND_STRETCH = 52;
+constexpr uint8_t SOLID_KIND_CURVE_BEND = 54;
+constexpr uint8_t SOLID_KIND_XFORM_COPY = 220;
+constexpr uint8_t SOLID_KIND_XFORM_COPY_2 = 248;
+constexpr uint8_t SOLID_KIND_PARTING_LINE = 232;
+constexpr uint8_t SOLID_KIND_DEFORM = 244;
 constexpr uint8_t SOLID_KIND_STITCHED = 223;
 constexpr uint8_t SOLID_KIND_SECTION_LOFT = 224;
 constexpr uint8_t SOLID_KIND_FACE_LOFT = 226;
@@ -46,6 +60,31 @@ int16_t Regen_Shave(SolidClass* solid);
 // first piece whose volume v has |vol(a) - vol(b) - v| < 1 % of vol(a), else the last piece.
 // The pieces not kept are deleted.
 int16_t Regen_ShellCore(SolidClass* solid);
+
+// Kind 45: the assembly's own rebuild; its answer when the solid has a body afterwards, else 0.
+int16_t Regen_Assembly(SolidClass* solid);
+// Kind 50: with an axis line (parent 2 of LINK_SOLID_BEND) the X axis becomes its point 1 -
+// point 0 and definition point 0 its point 0 (an axis of no length is refused with a report
+// before anything is written); then the bend of parent 1.
+int16_t Regen_Bend(SolidClass* solid);
+// Kinds 51, 52, 54: twist, stretch (parent 1 of their links) and bend along a curve (parents 1
+// and 2 of LINK_SOLID_BEND).
+int16_t Regen_Twist(SolidClass* solid);
+int16_t Regen_Stretch(SolidClass* solid);
+int16_t Regen_BendAlongCurve(SolidClass* solid);
+// Kinds 220 and 248: the transformed copy.
+int16_t Regen_XformCopy(SolidClass* solid);
+// Kind 232: base = parent 1, second = parent 2 of LINK_SOLID_PARTINGLINE (0 without it). A
+// curve second gives the curve list (parents 2, 3, ...) and no plane; a plane gives the X axis
+// (its normal) and the definition point (its point 0), no curves, and is passed as the plane;
+// anything else is passed as the plane with no curves.
+int16_t Regen_PartingLine(SolidClass* solid);
+// Kind 234: the face move of parent 1 of LINK_SOLID_MOVE_FACE.
+int16_t Regen_MoveFace(SolidClass* solid);
+// Kind 237: the sketch's profile.
+int16_t Regen_Sketch(SolidClass* solid);
+// Kind 244: the deformation of parent 1 of LINK_SOLID_DEFORM with parents 2, ... (or none).
+int16_t Regen_Deform(SolidClass* solid);
 
 // Registers the rows above for kinds that have no rebuild registered yet (done at start-up;
 // tests that reset the table call it again).

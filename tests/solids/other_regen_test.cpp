@@ -10,6 +10,10 @@
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
+#include "common/scripted_alerts.h"
+#include "math/matrix3d.h"
+#include "math/point_geometry.h"
+#include "solids/feature_classes.h"
 #include "document/link_mgr.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
@@ -40,7 +44,7 @@ protected:
         return solid;
     }
     SolidClass* Block(const Pt3D& a, const Pt3D& b) {
-        SolidClass* solid = NewSolid(SOLID_KIND_PLAIN_BODY);
+        SolidClass* solid = NewSolid(SOLID_KIND_BODY);
         BodyData* body = nullptr;
         EXPECT_TRUE(KernelMakeBlock(a, b, &body).ok());
         GEI_SetEntity(solid, body, 0);
@@ -90,7 +94,7 @@ TEST_F(OtherRegen, PlainBodiesAndUnclaimedKinds) {
     BodyData* body = held->Body;
     EXPECT_EQ(held->Regenerate(), 1);
     EXPECT_EQ(held->Body, body);
-    SolidClass* empty = NewSolid(SOLID_KIND_PLAIN_BODY);
+    SolidClass* empty = NewSolid(SOLID_KIND_BODY);
     EXPECT_EQ(empty->Regenerate(), 0);
     EXPECT_EQ(empty->FeatureState, SOLID_FEATURE_FAILED);
     for (uint8_t kind : {uint8_t(17), uint8_t(249)}) {
@@ -284,7 +288,7 @@ TEST_F(OtherRegen, LoftsBetweenFacesOfSolids) {
     // The caps of two cylinders, through kind 226 and through a kind-224 loft whose first
     // section is a solid.
     auto cylinder = [&](double z0, double z1) {
-        SolidClass* s = NewSolid(SOLID_KIND_PLAIN_BODY);
+        SolidClass* s = NewSolid(SOLID_KIND_BODY);
         BodyData* body = nullptr;
         EXPECT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, z0), Pt3D(0, 0, z1), 1, 1, &body).ok());
         GEI_SetEntity(s, body, 0);
@@ -326,11 +330,133 @@ TEST_F(OtherRegen, StitchedSolidThroughTheChain) {
     for (int32_t i = 1; i <= 6; ++i) {
         BodyData* sheet = nullptr;
         ASSERT_TRUE(KernelSheetFromFace(box->Body, i, &sheet).ok());
-        SolidClass* face = NewSolid(SOLID_KIND_PLAIN_BODY);
+        SolidClass* face = NewSolid(SOLID_KIND_BODY);
         GEI_SetEntity(face, sheet, 0);
         LinkMgr::AddLink(face, stitched, LINK_SOLID_STITCH_SOURCE, 0, 1);
     }
     ASSERT_EQ(stitched->Regenerate(), 1);
     EXPECT_NEAR(Volume(stitched), 1000.0, 1e-6);
     EXPECT_EQ(stitched->S3, 1);
+}
+
+TEST_F(OtherRegen, BendTakesItsAxisLineThenReportsItIsNotAvailable) {
+    SolidClass* body = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    SolidClass* bend = Block(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
+    bend->SetKind(SOLID_KIND_BEND);
+    BodyData* before = bend->Body;
+    auto* axis = new LineClass(Pt3D(1, 2, 3), Pt3D(1, 2, 8));
+    DocEntities()->Add(axis);
+    LinkMgr::AddLink(body, bend, LINK_SOLID_BEND, 1, 1);
+    LinkMgr::AddLink(axis, bend, LINK_SOLID_BEND, 2, 1);
+    MessageBox_Reset();
+    EXPECT_EQ(Regen_Bend(bend), 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    // The report carries the text of the bend (the suite runs without the language file).
+    EXPECT_NE(MessageBox_LastText().find("5750"), std::string::npos) << MessageBox_LastText();
+    EXPECT_EQ(bend->Body, before);
+    EXPECT_NEAR(bend->XAxis.z, 5.0, 1e-12);
+    EXPECT_NEAR(bend->XAxis.x, 0.0, 1e-12);
+    Pt3D p0;
+    bend->GetPts(&p0, 0);
+    EXPECT_NEAR(Pt3DDistance(p0, Pt3D(1, 2, 3)), 0.0, 1e-12);
+
+    // An axis of no length is refused before anything is written.
+    SolidClass* flat = Block(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
+    flat->SetKind(SOLID_KIND_BEND);
+    flat->XAxis = Pt3D(1, 0, 0);
+    auto* dot = new LineClass(Pt3D(4, 4, 4), Pt3D(4, 4, 4));
+    DocEntities()->Add(dot);
+    LinkMgr::AddLink(body, flat, LINK_SOLID_BEND, 1, 1);
+    LinkMgr::AddLink(dot, flat, LINK_SOLID_BEND, 2, 1);
+    MessageBox_Reset();
+    EXPECT_EQ(Regen_Bend(flat), 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(flat->XAxis.x, 1.0);
+    EXPECT_EQ(flat->NumDefPts, 0);
+}
+
+TEST_F(OtherRegen, OperationsNotAvailableYetReportOnceAndKeepTheBody) {
+    struct Case {
+        uint8_t kind;
+        uint8_t link;
+    };
+    const Case cases[] = {
+        {SOLID_KIND_TWIST, LINK_SOLID_TWIST},     {SOLID_KIND_STRETCH, LINK_SOLID_STRETCH},
+        {SOLID_KIND_CURVE_BEND, LINK_SOLID_BEND}, {SOLID_KIND_MOVE_FACE, LINK_SOLID_MOVE_FACE},
+        {SOLID_KIND_DEFORM, LINK_SOLID_DEFORM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        SolidClass* base = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+        SolidClass* feature = Block(Pt3D(0, 0, 0), Pt3D(3, 3, 3));
+        feature->SetKind(c.kind);
+        LinkMgr::AddLink(base, feature, c.link, 1, 1);
+        BodyData* before = feature->Body;
+        MessageBox_Reset();
+        EXPECT_EQ(feature->Regenerate(), 0);
+        EXPECT_EQ(MessageBox_Count(), 1);
+        EXPECT_EQ(feature->Body, before);
+        EXPECT_EQ(feature->FeatureState, SOLID_FEATURE_FAILED);
+    }
+}
+
+TEST_F(OtherRegen, PartingLineReadsItsSecondInput) {
+    SolidClass* base = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    auto parting = [&](EntData* second) {
+        SolidClass* s = NewSolid(SOLID_KIND_PARTING_LINE);
+        s->XAxis = Pt3D(1, 0, 0);
+        LinkMgr::AddLink(base, s, LINK_SOLID_PARTINGLINE, 1, 1);
+        if (second)
+            LinkMgr::AddLink(second, s, LINK_SOLID_PARTINGLINE, 2, 1);
+        return s;
+    };
+    MessageBox_Reset();
+    EXPECT_EQ(Regen_PartingLine(parting(nullptr)), 0);
+    EXPECT_EQ(MessageBox_Count(), 0);  // nothing asked of the taper
+    // A curve: the solid's fields stay.
+    auto* curve = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    DocEntities()->Add(curve);
+    SolidClass* byCurve = parting(curve);
+    EXPECT_EQ(Regen_PartingLine(byCurve), 0);
+    EXPECT_EQ(byCurve->XAxis.x, 1.0);
+    EXPECT_EQ(byCurve->NumDefPts, 0);
+    // A plane: its normal and origin.
+    SurfClass* plane = Plane(4);
+    SolidClass* byPlane = parting(plane);
+    EXPECT_EQ(Regen_PartingLine(byPlane), 0);
+    EXPECT_EQ(byPlane->XAxis.x, 1.0);
+    EXPECT_EQ(byPlane->NumDefPts, 1);
+    Pt3D origin;
+    byPlane->GetPts(&origin, 0);
+    EXPECT_EQ(origin.x, 4.0);
+    plane->PlaneNormal = Pt3D(0, 1, 0);
+    EXPECT_EQ(Regen_PartingLine(byPlane), 0);
+    EXPECT_EQ(byPlane->XAxis.y, 1.0);
+    EXPECT_EQ(MessageBox_Count(), 3);
+}
+
+TEST_F(OtherRegen, AssemblySketchAndTransformedCopy) {
+    SolidClass* assembly = NewSolid(SOLID_KIND_ASSEMBLY);
+    EXPECT_EQ(Regen_Assembly(assembly), 0);
+    SolidClass* held = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    held->SetKind(SOLID_KIND_ASSEMBLY);
+    EXPECT_EQ(Regen_Assembly(held), 1);
+    EXPECT_EQ(Regen_Sketch(NewSolid(SOLID_KIND_SKETCH)), 1);
+
+    SolidClass* source = Block(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
+    SolidClass* copy = NewSolid(SOLID_KIND_XFORM_COPY);
+    EXPECT_EQ(Regen_XformCopy(copy), 0);
+    Matrix3D move;
+    move.m[3][0] = 20.0;
+    move.SetType(1);
+    LinkMgr::AddLinkRecord(copy, source, LINK_COPY + LINK_DIR_TO_PARENT * 256 + 65536, 1, &move,
+                           static_cast<int16_t>(sizeof move));
+    LinkMgr::AddLinkRecord(source, copy, LINK_COPY + LINK_DIR_TO_CHILD * 256 + 65536, 1, nullptr,
+                           0);
+    ASSERT_EQ(copy->Regenerate(), 1);
+    EXPECT_NEAR(Volume(copy), 8.0, 1e-9);
+    Pt3D lo, hi;
+    ASSERT_TRUE(KernelBodyBox(copy->Body, &lo, &hi));
+    EXPECT_NEAR(lo.x, 20.0, 1e-6);
+    EXPECT_NEAR(Volume(source), 8.0, 1e-9);
 }

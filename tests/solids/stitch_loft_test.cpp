@@ -201,3 +201,24 @@ TEST_F(StitchLoft, LoftBetweenTwoFacesJoinsTheBodies) {
     EXPECT_EQ(GEI_LoftFaces(lower, upper, solid), 0);
     EXPECT_EQ(solid->Body, before);
 }
+
+TEST_F(StitchLoft, FreeEdgesOfASheetBecomeCurves) {
+    BodyData* block = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &block).ok());
+    SolidClass* closed = BodySolid(block);
+    qenList curves;
+    GEI_FreeEdgesToCurves(closed, &curves);
+    EXPECT_EQ(curves.GetCount(), 0);
+    BodyData* sheet = nullptr;
+    ASSERT_TRUE(KernelSheetFromFace(block, 1, &sheet).ok());
+    auto* surface = new ASurfClass();
+    DocEntities()->Add(surface);
+    GEI_SetEntity(surface, sheet, 0);
+    GEI_FreeEdgesToCurves(surface, &curves);
+    EXPECT_EQ(curves.GetCount(), 4);
+    for (int32_t i = 0; i < curves.GetCount(); ++i) {
+        auto* curve = static_cast<EntData*>(curves.GetItem(i));
+        EXPECT_EQ(curve->GetCategory(), ENT_CATEGORY_CURVE);
+        delete curve;
+    }
+}

@@ -1,0 +1,103 @@
+// Rib and lip features at body level, and the curve extension to a body.
+#include "kernel_test_support.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include "kernel/body_rib_lip.h"
+#include "kernel/kernel_wires.h"
+#include "kernel/occ_body.h"
+
+namespace {
+
+BodyPtr Line(Pt3D a, Pt3D b) {
+    BodyData* w = nullptr;
+    EXPECT_TRUE(KernelMakeStraightWire(a, b, &w).ok());
+    return BodyPtr(w);
+}
+
+double LengthOf(const BodyData* body) {
+    GProp_GProps props;
+    BRepGProp::LinearProperties(body->Shape(), props);
+    return props.Mass();
+}
+
+// Whether the body has a vertex at the point.
+bool HasVertexAt(const BodyData* body, Pt3D p) {
+    for (int32_t i = 1; i <= body->Vertices().Extent(); ++i)
+        if (BRep_Tool::Pnt(TopoDS::Vertex(body->Vertices()(i))).Distance(gp_Pnt(p.x, p.y, p.z)) <
+            1e-7)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(KernelTest, CurveExtendedToTheNearestFaceAtEachEnd) {
+    BodyPtr block = Block(0, 0, 0, 10, 10, 2);
+    struct Case {
+        const char* what;
+        Pt3D a, b;
+        bool reaches;
+        double length;     // of the joined curve
+        Pt3D newEnd;       // a vertex the extension ends at
+    };
+    const Case cases[] = {
+        {"end 3 short of a face", Pt3D(-5, 5, 1), Pt3D(-3, 5, 1), true, 5.0, Pt3D(0, 5, 1)},
+        {"start 2 beyond a face", Pt3D(12, 5, 1), Pt3D(15, 5, 1), true, 5.0, Pt3D(10, 5, 1)},
+        {"one end reaches", Pt3D(3, 5, 3), Pt3D(3, 5, 4), true, 2.0, Pt3D(3, 5, 2)},
+        {"both ends reach", Pt3D(3, 5, 0.5), Pt3D(3, 5, 1.5), true, 2.0, Pt3D(3, 5, 0)},
+        {"ends on the body already", Pt3D(10, 5, 1), Pt3D(12, 5, 1), true, 2.0, Pt3D(10, 5, 1)},
+        {"face beyond 100", Pt3D(200, 5, 1), Pt3D(210, 5, 1), false, 0, Pt3D()},
+        {"misses the body", Pt3D(-5, 50, 1), Pt3D(-3, 50, 1), false, 0, Pt3D()},
+    };
+    for (const Case& c : cases) {
+        BodyPtr line = Line(c.a, c.b);
+        BodyData* out = reinterpret_cast<BodyData*>(1);
+        ASSERT_EQ(GEI_CurveFaceIntersections(line.get(), block.get(), &out), c.reaches) << c.what;
+        BodyPtr joined(out);
+        EXPECT_NEAR(LengthOf(line.get()), (c.b - c.a).Length(), 1e-9) << c.what << ": unchanged";
+        if (!c.reaches) {
+            EXPECT_EQ(out, nullptr) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(LengthOf(joined.get()), c.length, 1e-7) << c.what;
+        EXPECT_TRUE(HasVertexAt(joined.get(), c.newEnd)) << c.what;
+        EXPECT_TRUE(HasVertexAt(joined.get(), c.a)) << c.what;
+    }
+}
+
+TEST_F(KernelTest, CurveExtensionFollowsTheCurveSenseAndRefusesBadInput) {
+    BodyPtr block = Block(0, 0, 0, 10, 10, 2);
+    // A wire running (-3, 5, 6) -> (-3, 5, 1) -> (3, 5, 1) whose second edge is stored
+    // reversed: its start points up (misses), its end lies inside the block and its ray
+    // along +x leaves through x = 10.
+    BRepBuilderAPI_MakeWire make(BRepBuilderAPI_MakeEdge(gp_Pnt(-3, 5, 6), gp_Pnt(-3, 5, 1)).Edge());
+    make.Add(TopoDS::Edge(BRepBuilderAPI_MakeEdge(gp_Pnt(3, 5, 1), gp_Pnt(-3, 5, 1)).Edge().Reversed()));
+    ASSERT_TRUE(make.IsDone());
+    BodyPtr bent(NewBodyData(make.Wire()));
+    BodyData* out = nullptr;
+    ASSERT_TRUE(GEI_CurveFaceIntersections(bent.get(), block.get(), &out));
+    BodyPtr joined(out);
+    EXPECT_TRUE(HasVertexAt(joined.get(), Pt3D(10, 5, 1)));
+    EXPECT_FALSE(HasVertexAt(joined.get(), Pt3D(-3, 5, 2)));
+    EXPECT_NEAR(LengthOf(joined.get()), 5 + 13, 1e-7);
+
+    BodyPtr line = Line(Pt3D(-5, 5, 1), Pt3D(-3, 5, 1));
+    EXPECT_FALSE(GEI_CurveFaceIntersections(nullptr, block.get(), &out));
+    EXPECT_FALSE(GEI_CurveFaceIntersections(line.get(), nullptr, &out));
+    EXPECT_FALSE(GEI_CurveFaceIntersections(line.get(), block.get(), nullptr));
+    EXPECT_FALSE(GEI_CurveFaceIntersections(line.get(), line.get(), &out));  // no faces
+    BRepBuilderAPI_MakePolygon square(gp_Pnt(-5, 0, 1), gp_Pnt(-3, 0, 1), gp_Pnt(-3, 2, 1),
+                                      gp_Pnt(-5, 2, 1), Standard_True);
+    BodyPtr closed(NewBodyData(square.Wire()));
+    EXPECT_FALSE(GEI_CurveFaceIntersections(closed.get(), block.get(), &out));  // closed
+}

@@ -2,6 +2,10 @@
 #include "kernel/body_rib_lip.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_FindPlane.hxx>
+#include <BRepOffsetAPI_MakeDraft.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <Geom_Plane.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -19,9 +23,15 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Lin.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
+#include "kernel/body_boolean.h"
+#include "kernel/body_local_ops.h"
+#include "kernel/body_relations.h"
+#include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 
@@ -114,4 +124,256 @@ bool GEI_CurveFaceIntersections(const BodyData* curve, const BodyData* body, Bod
     });
     *out = made;
     return made != nullptr;
+}
+
+// ---- rib ----------------------------------------------------------------------------------
+
+namespace {
+
+gp_Vec VecOf(const Pt3D& p) { return gp_Vec(p.x, p.y, p.z); }
+Pt3D PtOf(const gp_Vec& v) { return Pt3D(v.X(), v.Y(), v.Z()); }
+
+// Frees the bodies on every path out of a step.
+struct OwnedBodies {
+    std::vector<BodyData*> bodies;
+    ~OwnedBodies() {
+        for (BodyData* b : bodies)
+            GEI_DeleteAcisEntity(b);
+    }
+    BodyData* Release(size_t i) {
+        BodyData* b = bodies[i];
+        bodies[i] = nullptr;
+        return b;
+    }
+};
+
+struct OwnedBody {
+    BodyData* body = nullptr;
+    OwnedBody() = default;
+    explicit OwnedBody(BodyData* b) : body(b) {}
+    OwnedBody(const OwnedBody&) = delete;
+    OwnedBody& operator=(const OwnedBody&) = delete;
+    ~OwnedBody() { GEI_DeleteAcisEntity(body); }
+    BodyData* Release() {
+        BodyData* b = body;
+        body = nullptr;
+        return b;
+    }
+    void Reset(BodyData* b) {
+        GEI_DeleteAcisEntity(body);
+        body = b;
+    }
+};
+
+constexpr double kRibInPlaneTol = 0.00001;
+
+bool RibVector(const TopoDS_Shape& wire, const Pt3D& direction, gp_Vec* out) {
+    const gp_Vec u = kRibSweepScale * VecOf(direction);
+    gp_Vec v = u;
+    BRepBuilderAPI_FindPlane find(wire, kChainTol);
+    if (find.Found()) {
+        const gp_Vec n(find.Plane()->Axis().Direction());
+        if (std::abs(n.Dot(u)) < kRibInPlaneTol && u.Magnitude() > gp::Resolution()) {
+            const double m = u.Magnitude() / 10000.0;
+            v += m * n;
+            const gp_Vec side = n.Crossed(u);
+            if (side.Magnitude() > gp::Resolution())
+                v += 100.0 * m * side.Normalized();
+        }
+    }
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+bool KernelRibSweepVector(const BodyData* wire, const Pt3D& direction, Pt3D* v) {
+    if (wire == nullptr || v == nullptr || wire->Edges().IsEmpty())
+        return false;
+    gp_Vec out;
+    if (!KernelTry("KernelRibSweepVector", [&]() { RibVector(wire->Shape(), direction, &out); }))
+        return false;
+    *v = PtOf(out);
+    return true;
+}
+
+KernelResult KernelRibSheets(const std::vector<const BodyData*>& profiles, const Pt3D& direction,
+                             double draftRadians, std::vector<BodyData*>& sheets) {
+    Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+    for (const BodyData* p : profiles) {
+        if (p == nullptr)
+            continue;
+        for (TopExp_Explorer e(p->Shape(), TopAbs_EDGE); e.More() && edges->Length() < kRibMaxEdges;
+             e.Next())
+            edges->Append(e.Current());
+    }
+    if (edges->IsEmpty())
+        return KernelResult::Failure(KERR_NOT_FOUND, "no profile edges");
+    if (VecOf(direction).Magnitude() < gp::Resolution())
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no rib direction");
+    OwnedBodies made;
+    const KernelResult r = KernelGuard("KernelRibSheets", KERR_MAKE_SHAPE, [&]() {
+        Handle(TopTools_HSequenceOfShape) wires;
+        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, kChainTol, Standard_False, wires);
+        if (wires.IsNull() || wires->IsEmpty())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "profile edges do not chain");
+        for (int i = 1; i <= wires->Length(); ++i) {
+            const TopoDS_Wire wire = TopoDS::Wire(wires->Value(i));
+            gp_Vec v;
+            RibVector(wire, direction, &v);
+            TopoDS_Shape sheet;
+            if (std::abs(draftRadians) < 1e-12) {
+                BRepPrimAPI_MakePrism prism(wire, v, Standard_True);
+                if (!prism.IsDone())
+                    return KernelResult::Failure(KERR_MAKE_SHAPE, "rib sweep");
+                sheet = prism.Shape();
+            } else {
+                BRepOffsetAPI_MakeDraft draft(wire, gp_Dir(v), draftRadians);
+                draft.Perform(v.Magnitude());
+                if (!draft.IsDone())
+                    return KernelResult::Failure(KERR_MAKE_SHAPE, "rib draft sweep");
+                sheet = draft.Shape();
+            }
+            BodyData* body = NewBodyData(sheet);
+            if (body == nullptr)
+                return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+            made.bodies.push_back(body);
+        }
+        return KernelResult::Success();
+    });
+    if (!r.ok())
+        return r;
+    for (size_t i = 0; i < made.bodies.size(); ++i)
+        sheets.push_back(made.Release(i));
+    return r;
+}
+
+bool GEI_SeparateByCurves(const BodyData* body, const std::vector<const BodyData*>& curves,
+                          BodyData** out, KernelResult* unionResult) {
+    if (out == nullptr)
+        return false;
+    *out = nullptr;
+    if (unionResult)
+        *unionResult = KernelResult::Success();
+    OwnedBody whole;
+    if (body == nullptr || !KernelCopyBody(body, &whole.body).ok())
+        return false;
+    OwnedBodies pieces;
+    if (!KernelSeparateLumps(body, pieces.bodies).ok())
+        return false;
+    if (pieces.bodies.size() <= 1) {
+        *out = whole.Release();
+        return true;
+    }
+    std::vector<size_t> chosen;
+    for (const BodyData* curve : curves) {
+        if (curve == nullptr)
+            continue;
+        for (int32_t e = 1; e <= curve->Edges().Extent(); ++e) {
+            const KernelRef edge{const_cast<BodyData*>(curve), KernelKind::Edge, e};
+            for (size_t i = 0; i < pieces.bodies.size(); ++i) {
+                if (std::find(chosen.begin(), chosen.end(), i) != chosen.end())
+                    continue;
+                if (GEI_EdgeInEntity(edge, KernelRef::Of(pieces.bodies[i]), kEdgeInOn))
+                    chosen.push_back(i);
+            }
+        }
+    }
+    if (chosen.empty()) {
+        *out = whole.Release();
+        return true;
+    }
+    BodyData* first = pieces.bodies[chosen.front()];
+    for (size_t k = 1; k < chosen.size(); ++k) {
+        const KernelResult r = KernelBooleanInto(0, first, pieces.bodies[chosen[k]], 0.0);
+        if (!r.ok() && unionResult)
+            *unionResult = r;
+    }
+    *out = pieces.Release(chosen.front());
+    return true;
+}
+
+bool KernelRibThicknessUsable(const KernelRibParams& p) {
+    switch (p.style) {
+    case 1:
+    case 3: return std::isfinite(p.thickness) && p.thickness != 0.0;
+    case 2:
+        return std::isfinite(p.thickness) && std::isfinite(p.second) &&
+               (p.thickness != 0.0 || p.second != 0.0);
+    default: return true;
+    }
+}
+
+namespace {
+
+// The sheet thickened as the rib's style asks; the sheet itself for other styles.
+KernelResult ThickenRibSheet(const BodyData* sheet, const KernelRibParams& p, BodyData** out) {
+    const KernelLopOptions options;
+    switch (p.style) {
+    case 1:
+        return KernelSheetThicken(sheet, p.flip ? -p.thickness : p.thickness, false, options,
+                                  out);
+    case 3: return KernelSheetThicken(sheet, p.thickness, true, options, out);
+    case 2: {
+        const double first = p.flip ? p.second : p.thickness;
+        const double second = p.flip ? p.thickness : p.second;
+        OwnedBody a, b;
+        KernelResult r = KernelSheetThicken(sheet, first, false, options, &a.body);
+        if (!r.ok())
+            return r;
+        r = KernelSheetThicken(sheet, -second, false, options, &b.body);
+        if (!r.ok())
+            return r;
+        r = KernelBooleanInto(0, a.body, b.body, 0.0);
+        if (!r.ok())
+            return r;
+        *out = a.Release();
+        return r;
+    }
+    default: return KernelCopyBody(sheet, out);
+    }
+}
+
+}  // namespace
+
+KernelResult KernelRibFeature(const BodyData* base, const std::vector<const BodyData*>& profiles,
+                              const KernelRibParams& params, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (base == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (!KernelRibThicknessUsable(params))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "rib thickness");
+    OwnedBodies sheets;
+    const double draft = params.draftDegrees * 0.017453292519943295;
+    KernelResult r = KernelRibSheets(profiles, params.direction, draft, sheets.bodies);
+    if (!r.ok())
+        return r;
+    OwnedBody result;
+    r = KernelCopyBody(base, &result.body);
+    if (!r.ok())
+        return r;
+    for (BodyData* sheet : sheets.bodies) {
+        OwnedBody thick;
+        r = ThickenRibSheet(sheet, params, &thick.body);
+        if (!r.ok())
+            return r;
+        OwnedBody clip;
+        r = KernelCopyBody(result.body, &clip.body);
+        if (!r.ok())
+            return r;
+        r = KernelBooleanInto(1, thick.body, clip.body, 0.0);
+        if (!r.ok())
+            return r;
+        OwnedBody piece;
+        KernelResult unionResult;
+        if (!GEI_SeparateByCurves(thick.body, profiles, &piece.body, &unionResult))
+            return KernelResult::Failure(KERR_COPY, "rib pieces");
+        r = KernelBooleanInto(0, result.body, piece.body, 0.0);
+        if (!r.ok())
+            return r;
+    }
+    *out = result.Release();
+    return KernelResult::Success();
 }

@@ -101,3 +101,69 @@ TEST_F(KernelTest, CurveExtensionFollowsTheCurveSenseAndRefusesBadInput) {
     BodyPtr closed(NewBodyData(square.Wire()));
     EXPECT_FALSE(GEI_CurveFaceIntersections(closed.get(), block.get(), &out));  // closed
 }
+
+namespace {
+
+double VolumeOf(const BodyData* body) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(body->Shape(), props);
+    return props.Mass();
+}
+
+gp_Pnt CentroidOf(const BodyData* body) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(body->Shape(), props);
+    return props.CentreOfMass();
+}
+
+}  // namespace
+
+TEST_F(KernelTest, RibWallsByStyleAndSide) {
+    BodyPtr block = Block(0, 0, 0, 10, 10, 2);
+    BodyPtr line = Line(Pt3D(2, 5, 6), Pt3D(8, 5, 6));
+    struct Case {
+        const char* what;
+        int16_t style;
+        bool flip;
+        double t1, t2;
+        double volume;
+    };
+    const Case cases[] = {
+        {"one side", 1, false, 1, 0, 224},
+        {"one side, flipped", 1, true, 1, 0, 224},
+        {"both sides", 3, false, 1, 0, 248},
+        {"two thicknesses", 2, false, 1, 0.5, 236},
+        {"two thicknesses, flipped", 2, true, 1, 0.5, 236},
+    };
+    double sideY[2] = {0, 0};
+    double twoY[2] = {0, 0};
+    for (const Case& c : cases) {
+        KernelRibParams p;
+        p.style = c.style;
+        p.flip = c.flip;
+        p.thickness = c.t1;
+        p.second = c.t2;
+        p.direction = Pt3D(0, 0, -1);
+        BodyData* out = nullptr;
+        const KernelResult r = KernelRibFeature(block.get(), {line.get()}, p, &out);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.Message();
+        BodyPtr rib(out);
+        EXPECT_NEAR(VolumeOf(rib.get()), c.volume, c.volume * 1e-9) << c.what;
+        // The wall alone: the rib less the block.
+        const gp_Pnt centre = CentroidOf(rib.get());
+        const double wallY = (centre.Y() * c.volume - 5.0 * 200.0) / (c.volume - 200.0);
+        if (c.style == 1)
+            sideY[c.flip ? 1 : 0] = wallY;
+        if (c.style == 2)
+            twoY[c.flip ? 1 : 0] = wallY;
+        if (c.style == 3)
+            EXPECT_NEAR(wallY, 5.0, 1e-7) << c.what;
+    }
+    // One side: the wall's middle is half a thickness off the line's plane, on either side.
+    EXPECT_NEAR(std::abs(sideY[0] - 5.0), 0.5, 1e-7);
+    EXPECT_NEAR(sideY[0] + sideY[1], 10.0, 1e-7);
+    // Two thicknesses: 1 on one side and 0.5 on the other (middle 0.25 off), swapped by the flip.
+    EXPECT_NEAR(std::abs(twoY[0] - 5.0), 0.25, 1e-7);
+    EXPECT_NEAR(twoY[0] + twoY[1], 10.0, 1e-7);
+    EXPECT_GT((twoY[0] - 5.0) * (sideY[0] - 5.0), 0.0);  // the first thickness on the first side
+}

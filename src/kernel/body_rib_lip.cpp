@@ -21,6 +21,7 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Lin.hxx>
 
 #include <algorithm>
@@ -185,6 +186,25 @@ bool RibVector(const TopoDS_Shape& wire, const Pt3D& direction, gp_Vec* out) {
     return true;
 }
 
+// The direction of a wire whose edges all lie on one line; none for any other wire.
+std::optional<gp_Dir> StraightDirection(const TopoDS_Wire& wire) {
+    std::optional<gp_Lin> line;
+    for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next()) {
+        BRepAdaptor_Curve c(TopoDS::Edge(e.Current()));
+        if (c.GetType() != GeomAbs_Line)
+            return std::nullopt;
+        const gp_Lin l = c.Line();
+        if (!line)
+            line = l;
+        else if (!line->Direction().IsParallel(l.Direction(), 1e-9) ||
+                 line->Distance(l.Location()) > kChainTol)
+            return std::nullopt;
+    }
+    if (!line)
+        return std::nullopt;
+    return line->Direction();
+}
+
 }  // namespace
 
 bool KernelRibSweepVector(const BodyData* wire, const Pt3D& direction, Pt3D* v) {
@@ -224,6 +244,14 @@ KernelResult KernelRibSheets(const std::vector<const BodyData*>& profiles, const
             TopoDS_Shape sheet;
             if (std::abs(draftRadians) < 1e-12) {
                 BRepPrimAPI_MakePrism prism(wire, v, Standard_True);
+                if (!prism.IsDone())
+                    return KernelResult::Failure(KERR_MAKE_SHAPE, "rib sweep");
+                sheet = prism.Shape();
+            } else if (const std::optional<gp_Dir> along = StraightDirection(wire)) {
+                // A straight profile has no plane to draft in: its sheet leans by the angle
+                // about the line, as the drafted sheet of a flat open profile does.
+                const gp_Vec leaned = v.Rotated(gp_Ax1(gp::Origin(), *along), draftRadians);
+                BRepPrimAPI_MakePrism prism(wire, leaned, Standard_True);
                 if (!prism.IsDone())
                     return KernelResult::Failure(KERR_MAKE_SHAPE, "rib sweep");
                 sheet = prism.Shape();

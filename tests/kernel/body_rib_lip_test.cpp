@@ -12,6 +12,10 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <cmath>
+#include <vector>
+
+#include "kernel/body_boolean.h"
 #include "kernel/body_rib_lip.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
@@ -166,4 +170,124 @@ TEST_F(KernelTest, RibWallsByStyleAndSide) {
     EXPECT_NEAR(std::abs(twoY[0] - 5.0), 0.25, 1e-7);
     EXPECT_NEAR(twoY[0] + twoY[1], 10.0, 1e-7);
     EXPECT_GT((twoY[0] - 5.0) * (sideY[0] - 5.0), 0.0);  // the first thickness on the first side
+}
+
+TEST_F(KernelTest, RibSweepVectorTiltsOnlyForADirectionInThePlane) {
+    // An L in the plane y = 5 with the direction (0, 0, -1) in that plane.
+    BRepBuilderAPI_MakePolygon ell(gp_Pnt(2, 5, 6), gp_Pnt(8, 5, 6), gp_Pnt(8, 5, 9));
+    BodyPtr inPlane(NewBodyData(ell.Wire()));
+    Pt3D v;
+    ASSERT_TRUE(KernelRibSweepVector(inPlane.get(), Pt3D(0, 0, -1), &v));
+    // u = (0, 0, -30), m = 0.003; n = +-y; n x u lies along +-x.
+    EXPECT_NEAR(v.z, -30.0, 1e-12);
+    EXPECT_NEAR(std::abs(v.y), 0.003, 1e-12);
+    EXPECT_NEAR(std::abs(v.x), 0.3, 1e-12);
+    // The direction across the plane, and a single line (no plane): 30 x the direction.
+    ASSERT_TRUE(KernelRibSweepVector(inPlane.get(), Pt3D(0, -2, 0), &v));
+    EXPECT_NEAR(v.x, 0, 1e-12);
+    EXPECT_NEAR(v.y, -60, 1e-12);
+    EXPECT_NEAR(v.z, 0, 1e-12);
+    BodyPtr line = Line(Pt3D(2, 5, 6), Pt3D(8, 5, 6));
+    ASSERT_TRUE(KernelRibSweepVector(line.get(), Pt3D(0, 0, -1), &v));
+    EXPECT_NEAR(v.x, 0, 1e-12);
+    EXPECT_NEAR(v.z, -30, 1e-12);
+    EXPECT_FALSE(KernelRibSweepVector(nullptr, Pt3D(0, 0, -1), &v));
+
+    // The in-plane profile still makes a rib: the sheet leans inside the plane.
+    BodyPtr block = Block(0, 0, 0, 10, 10, 2);
+    std::vector<BodyData*> sheets;
+    ASSERT_TRUE(KernelRibSheets({inPlane.get()}, Pt3D(0, 0, -1), 0.0, sheets).ok());
+    ASSERT_EQ(sheets.size(), 1u);
+    BodyPtr sheet(sheets[0]);
+    EXPECT_GT(sheet->Faces().Extent(), 1);
+}
+
+TEST_F(KernelTest, RibDraftAndRefusals) {
+    BodyPtr block = Block(0, 0, 0, 10, 10, 2);
+    BodyPtr line = Line(Pt3D(2, 5, 6), Pt3D(8, 5, 6));
+    KernelRibParams p;
+    p.thickness = 1;
+    p.direction = Pt3D(0, 0, -1);
+    p.draftDegrees = 10;
+    BodyData* out = nullptr;
+    KernelResult r = KernelRibFeature(block.get(), {line.get()}, p, &out);
+    ASSERT_TRUE(r.ok()) << r.Message();
+    BodyPtr drafted(out);
+    // The wall between the widths of its two ends, 6 at the line and 6 + 2 x 4 tan 10 deg at
+    // the block, or narrower towards the block.
+    const double wall = VolumeOf(drafted.get()) - 200.0;
+    const double spread = 2 * 4 * std::tan(10 * 3.14159265358979323846 / 180);
+    EXPECT_GT(wall, 4 * (6 - spread) - 1e-6);
+    EXPECT_LT(wall, 4 * (6 + spread) + 1e-6);
+    EXPECT_GT(std::abs(wall - 24.0), 1e-3);  // the draft changed the wall
+    // A flat profile across the direction is drafted by the kernel's draft sweep.
+    BRepBuilderAPI_MakePolygon ell(gp_Pnt(2, 5, 6), gp_Pnt(8, 5, 6), gp_Pnt(8, 8, 6));
+    BodyPtr flat(NewBodyData(ell.Wire()));
+    r = KernelRibFeature(block.get(), {flat.get()}, p, &out);
+    ASSERT_TRUE(r.ok()) << r.Message();
+    BodyPtr ell10(out);
+    EXPECT_GT(VolumeOf(ell10.get()), 200.0 + 4 * 9 * 0.5);
+
+    struct Bad {
+        const char* what;
+        int16_t style;
+        double t1, t2;
+    };
+    const Bad bad[] = {
+        {"zero", 1, 0, 0}, {"nan", 1, std::nan(""), 0}, {"infinite both", 3, HUGE_VAL, 0},
+        {"zero both", 3, 0, 0}, {"two zeros", 2, 0, 0}, {"nan second", 2, 1, std::nan("")},
+    };
+    for (const Bad& b : bad) {
+        KernelRibParams q;
+        q.style = b.style;
+        q.thickness = b.t1;
+        q.second = b.t2;
+        q.direction = Pt3D(0, 0, -1);
+        out = reinterpret_cast<BodyData*>(1);
+        r = KernelRibFeature(block.get(), {line.get()}, q, &out);
+        EXPECT_EQ(r.code, KERR_BAD_ARGUMENT) << b.what;
+        EXPECT_EQ(out, nullptr) << b.what;
+    }
+    // No profile edges: KERR_NOT_FOUND (not reported); no base: no body.
+    p.draftDegrees = 0;
+    r = KernelRibFeature(block.get(), {}, p, &out);
+    EXPECT_EQ(r.code, KERR_NOT_FOUND);
+    r = KernelRibFeature(nullptr, {line.get()}, p, &out);
+    EXPECT_EQ(r.code, KERR_NO_BODY);
+}
+
+TEST_F(KernelTest, SeparateByCurvesKeepsTheTouchedLumps) {
+    // Three separate blocks in one body; curves along the top edges of some of them.
+    BodyPtr a = Block(0, 0, 0, 1, 1, 1);
+    BodyPtr b = Block(3, 0, 0, 4, 1, 1);
+    BodyPtr c = Block(6, 0, 0, 7, 1, 1);
+    BodyData* ab = nullptr;
+    ASSERT_TRUE(KernelCombine(a.get(), b.get(), &ab).ok());
+    BodyPtr abHeld(ab);
+    BodyData* abc = nullptr;
+    ASSERT_TRUE(KernelCombine(ab, c.get(), &abc).ok());
+    BodyPtr three(abc);
+    BodyPtr onA = Line(Pt3D(0, 0, 1), Pt3D(1, 0, 1));
+    BodyPtr onC = Line(Pt3D(6.2, 0.5, 1), Pt3D(6.8, 0.5, 1));
+    BodyPtr nowhere = Line(Pt3D(20, 0, 0), Pt3D(21, 0, 0));
+    struct Case {
+        const char* what;
+        std::vector<const BodyData*> curves;
+        double volume;
+    };
+    const Case cases[] = {
+        {"one lump", {onA.get()}, 1.0},
+        {"two lumps united", {onA.get(), onC.get()}, 2.0},
+        {"none touched: the whole body", {nowhere.get()}, 3.0},
+        {"no curves: the whole body", {}, 3.0},
+    };
+    for (const Case& k : cases) {
+        BodyData* out = nullptr;
+        ASSERT_TRUE(GEI_SeparateByCurves(three.get(), k.curves, &out)) << k.what;
+        BodyPtr kept(out);
+        EXPECT_NEAR(VolumeOf(kept.get()), k.volume, 1e-9) << k.what;
+    }
+    EXPECT_NEAR(VolumeOf(three.get()), 3.0, 1e-9);  // the body itself is not changed
+    BodyData* out = nullptr;
+    EXPECT_FALSE(GEI_SeparateByCurves(nullptr, {onA.get()}, &out));
 }

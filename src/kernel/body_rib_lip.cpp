@@ -2,6 +2,13 @@
 #include "kernel/body_rib_lip.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepTools.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS_Face.hxx>
 #include <BRepBuilderAPI_FindPlane.hxx>
 #include <BRepOffsetAPI_MakeDraft.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -33,6 +40,10 @@
 #include "kernel/body_local_ops.h"
 #include "kernel/body_relations.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_curve_eval.h"
+#include "kernel/kernel_ids.h"
+#include "math/frames.h"
+#include "math/matrix3d.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 
@@ -404,4 +415,280 @@ KernelResult KernelRibFeature(const BodyData* base, const std::vector<const Body
     }
     *out = result.Release();
     return KernelResult::Success();
+}
+
+// ---- lip ----------------------------------------------------------------------------------
+
+namespace {
+
+// The unit tangent of the edge at its vertex, pointing into the edge; none when the vertex is
+// not one of its ends or the tangent vanishes.
+std::optional<gp_Vec> TangentInto(const TopoDS_Edge& edge, const TopoDS_Vertex& vertex) {
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(edge, first, last, Standard_False);  // in parameter order
+    BRepAdaptor_Curve c(edge);
+    double t;
+    bool atFirst;
+    if (vertex.IsSame(first)) {
+        t = c.FirstParameter();
+        atFirst = true;
+    } else if (vertex.IsSame(last)) {
+        t = c.LastParameter();
+        atFirst = false;
+    } else {
+        return std::nullopt;
+    }
+    gp_Pnt p;
+    gp_Vec d;
+    c.D1(t, p, d);
+    if (d.Magnitude() < gp::Resolution())
+        return std::nullopt;
+    d.Normalize();
+    return atFirst ? d : -d;
+}
+
+// The other end of the edge.
+TopoDS_Vertex OtherEnd(const TopoDS_Edge& edge, const TopoDS_Vertex& vertex) {
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(edge, first, last, Standard_False);
+    return vertex.IsSame(first) ? last : first;
+}
+
+// The edges continuing the chain beyond the vertex, leaving from `from`, nearest first.
+std::vector<TopoDS_Edge> WalkSmooth(const TopTools_IndexedDataMapOfShapeListOfShape& map,
+                                    TopoDS_Edge from, TopoDS_Vertex at,
+                                    TopTools_MapOfShape& seen) {
+    std::vector<TopoDS_Edge> chain;
+    while (!at.IsNull() && map.Contains(at)) {
+        const std::optional<gp_Vec> out = TangentInto(from, at);
+        if (!out)
+            break;
+        TopoDS_Edge next;
+        for (TopTools_ListIteratorOfListOfShape it(map.FindFromKey(at)); it.More(); it.Next()) {
+            const TopoDS_Edge& e = TopoDS::Edge(it.Value());
+            if (seen.Contains(e) || BRep_Tool::Degenerated(e))
+                continue;
+            const std::optional<gp_Vec> in = TangentInto(e, at);
+            if (in && in->Angle(-*out) < kSmoothChainAngle) {
+                next = e;
+                break;
+            }
+        }
+        if (next.IsNull())
+            break;
+        seen.Add(next);
+        chain.push_back(next);
+        at = OtherEnd(next, at);
+        from = next;
+    }
+    return chain;
+}
+
+// The edges joined in order into one wire (copies of the edges); chained by ends when they do
+// not join in the order given. None when they do not make one wire.
+std::optional<TopoDS_Wire> JoinPath(const std::vector<TopoDS_Edge>& edges) {
+    BRepBuilderAPI_MakeWire make;
+    for (const TopoDS_Edge& e : edges) {
+        make.Add(TopoDS::Edge(BRepBuilderAPI_Copy(e).Shape()));
+        if (!make.IsDone())
+            break;
+    }
+    if (make.IsDone())
+        return make.Wire();
+    Handle(TopTools_HSequenceOfShape) loose = new TopTools_HSequenceOfShape;
+    for (const TopoDS_Edge& e : edges)
+        loose->Append(BRepBuilderAPI_Copy(e).Shape());
+    Handle(TopTools_HSequenceOfShape) wires;
+    ShapeAnalysis_FreeBounds::ConnectEdgesToWires(loose, kChainTol, Standard_False, wires);
+    if (wires.IsNull() || wires->Length() != 1)
+        return std::nullopt;
+    return TopoDS::Wire(wires->Value(1));
+}
+
+}  // namespace
+
+std::vector<KernelRef> KernelSmoothEdgeChain(const KernelRef& edgeRef) {
+    std::vector<KernelRef> out;
+    if (edgeRef.IsNull() || edgeRef.kind != KernelKind::Edge)
+        return out;
+    const TopoDS_Shape shape = edgeRef.body->Resolve(edgeRef);
+    if (shape.IsNull())
+        return out;
+    KernelTry("KernelSmoothEdgeChain", [&]() {
+        const TopoDS_Edge start = TopoDS::Edge(shape);
+        TopTools_IndexedDataMapOfShapeListOfShape map;
+        TopExp::MapShapesAndUniqueAncestors(edgeRef.body->Shape(), TopAbs_VERTEX, TopAbs_EDGE,
+                                            map);
+        TopTools_MapOfShape seen;
+        seen.Add(start);
+        TopoDS_Vertex first, last;
+        TopExp::Vertices(start, first, last, Standard_True);  // along the edge's sense
+        const std::vector<TopoDS_Edge> ahead = WalkSmooth(map, start, last, seen);
+        const std::vector<TopoDS_Edge> behind = WalkSmooth(map, start, first, seen);
+        for (auto it = behind.rbegin(); it != behind.rend(); ++it)
+            out.push_back(edgeRef.body->RefOfShape(*it));
+        out.push_back(edgeRef);
+        for (const TopoDS_Edge& e : ahead)
+            out.push_back(edgeRef.body->RefOfShape(e));
+    });
+    return out;
+}
+
+KernelResult KernelLipPathWire(BodyData* base, const KernelLipParams& params, BodyData** path) {
+    if (path == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *path = nullptr;
+    if (base == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    std::vector<TopoDS_Edge> edges;
+    if (params.faceMode) {
+        const KernelRef face =
+            params.ids.empty() ? KernelRef{} : GEI_FindFace(base, params.ids.front(), 0);
+        if (!face.IsNull()) {
+            const TopoDS_Face f = TopoDS::Face(base->Resolve(face));
+            const TopoDS_Wire outer = BRepTools::OuterWire(f);
+            for (BRepTools_WireExplorer w(outer, f); w.More(); w.Next())
+                edges.push_back(w.Current());
+        }
+    } else {
+        TopTools_MapOfShape taken;
+        for (int32_t id : params.ids) {
+            const KernelRef edge = GEI_FindEdge(base, id, 0);
+            if (edge.IsNull())
+                continue;
+            const std::vector<KernelRef> chain =
+                params.smooth ? KernelSmoothEdgeChain(edge) : std::vector<KernelRef>{edge};
+            for (const KernelRef& e : chain) {
+                const TopoDS_Shape s = base->Resolve(e);
+                if (!s.IsNull() && taken.Add(s))
+                    edges.push_back(TopoDS::Edge(s));
+            }
+        }
+    }
+    if (edges.empty())
+        return KernelResult::Failure(KERR_NOT_FOUND, "no path edges");
+    return KernelGuard("KernelLipPathWire", KERR_MAKE_SHAPE, [&]() {
+        const std::optional<TopoDS_Wire> wire = JoinPath(edges);
+        if (!wire)
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "the path edges do not join");
+        *path = NewBodyData(*wire);
+        return *path ? KernelResult::Success() : KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    });
+}
+
+namespace {
+
+// The unit normal of the sheet's first face at the middle of its parameter box.
+std::optional<gp_Vec> SheetNormal(const BodyData* sheet) {
+    TopExp_Explorer f(sheet->Shape(), TopAbs_FACE);
+    if (!f.More())
+        return std::nullopt;
+    const TopoDS_Face& face = TopoDS::Face(f.Current());
+    BRepAdaptor_Surface s(face);
+    gp_Pnt p;
+    gp_Vec du, dv;
+    s.D1(0.5 * (s.FirstUParameter() + s.LastUParameter()),
+         0.5 * (s.FirstVParameter() + s.LastVParameter()), p, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    if (n.Magnitude() < gp::Resolution())
+        return std::nullopt;
+    n.Normalize();
+    if (face.Orientation() == TopAbs_REVERSED)
+        n.Reverse();
+    return n;
+}
+
+}  // namespace
+
+KernelResult KernelPlaceProfileAtPathStart(const BodyData* profile, const Pt3D& xAxis,
+                                           const Pt3D& start, const Pt3D& startDirection,
+                                           const Pt3D& reference, BodyData** placed) {
+    if (placed == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *placed = nullptr;
+    if (profile == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    std::optional<gp_Vec> n;
+    KernelTry("KernelPlaceProfileAtPathStart", [&]() { n = SheetNormal(profile); });
+    const gp_Vec d = VecOf(startDirection);
+    if (!n || d.Magnitude() < gp::Resolution())
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "profile normal or path direction");
+    if (n->Dot(VecOf(xAxis)) < 0)
+        n->Reverse();
+    Pt3D frameA[3], frameB[3];
+    frameA[2] = PtOf(*n);
+    MakeFrameFromNormal(frameA[2], &frameA[0], &frameA[1]);
+    frameB[2] = PtOf(d.Normalized());
+    MakeFrameFromNormal(frameB[2], &frameB[0], &frameB[1]);
+    Matrix3D m;
+    MakeFrameAlignTransform(&reference, frameA, &start, frameB, &m);
+    OwnedBody copy;
+    KernelResult r = KernelCopyBody(profile, &copy.body);
+    if (!r.ok())
+        return r;
+    r = KernelApplyMatrix(copy.body, m);
+    if (!r.ok())
+        return r;
+    *placed = copy.Release();
+    return r;
+}
+
+KernelResult KernelSweepProfileAlongPath(const BodyData* profile, const BodyData* path,
+                                         BodyData** swept) {
+    if (swept == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *swept = nullptr;
+    if (profile == nullptr || path == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    return KernelGuard("KernelSweepProfileAlongPath", KERR_MAKE_SHAPE, [&]() {
+        TopExp_Explorer f(profile->Shape(), TopAbs_FACE);
+        if (!f.More())
+            return KernelResult::Failure(KERR_NO_FACES, "profile");
+        const TopoDS_Wire outline = BRepTools::OuterWire(TopoDS::Face(f.Current()));
+        const std::optional<TopoDS_Wire> spine = SingleWire(path->Shape());
+        if (outline.IsNull() || !spine)
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "profile outline or path");
+        BRepOffsetAPI_MakePipeShell pipe(*spine);
+        pipe.SetMode(Standard_False);  // corrected Frenet
+        pipe.Add(outline);
+        pipe.Build();
+        if (!pipe.IsDone() || !pipe.MakeSolid())
+            return KernelResult::Failure(KERR_NOT_DONE, "lip sweep");
+        *swept = NewBodyData(pipe.Shape());
+        return *swept ? KernelResult::Success() : KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    });
+}
+
+KernelResult KernelLipFeature(BodyData* base, const BodyData* profile,
+                              const KernelLipParams& params, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (base == nullptr || profile == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    OwnedBody result;
+    KernelResult r = KernelCopyBody(base, &result.body);
+    if (!r.ok())
+        return r;
+    OwnedBody path;
+    r = KernelLipPathWire(result.body, params, &path.body);
+    if (!r.ok())
+        return r;
+    Pt3D start, direction;
+    if (!GEI_GetWireEnds(path.body, nullptr, &start, &direction))
+        return KernelResult::Failure(KERR_NOT_FOUND, "path start");
+    OwnedBody placed;
+    r = KernelPlaceProfileAtPathStart(profile, params.xAxis, start, direction, params.reference,
+                                      &placed.body);
+    if (!r.ok())
+        return r;
+    OwnedBody swept;
+    r = KernelSweepProfileAlongPath(placed.body, path.body, &swept.body);
+    if (!r.ok())
+        return r;
+    r = KernelBooleanInto(params.add ? 0 : 1, result.body, swept.body, 0.0);
+    if (!r.ok())
+        return r;
+    *out = result.Release();
+    return r;
 }

@@ -65,3 +65,46 @@ bool KernelRibThicknessUsable(const KernelRibParams& params);
 // without profile edges, which is not reported).
 KernelResult KernelRibFeature(const BodyData* base, const std::vector<const BodyData*>& profiles,
                               const KernelRibParams& params, BodyData** out);
+
+// ---- lip ----------------------------------------------------------------------------------
+
+// How close in angle (radians) two edges' tangents at a shared vertex must be for the edges to
+// continue one smooth chain.
+inline constexpr double kSmoothChainAngle = 1e-4;
+
+// The settings of a lip: add (unite) or cut (subtract) the swept profile; follow each named
+// edge's smooth chain; take the boundary of the face named first; the side the profile's
+// normal must face; the profile's reference point; the ids naming the base's edges (or face).
+struct KernelLipParams {
+    bool add = true;
+    bool smooth = false;
+    bool faceMode = false;
+    Pt3D xAxis;
+    Pt3D reference;
+    std::vector<int32_t> ids;
+};
+
+// The edge of the body and the edges continuing it smoothly at both ends (tangents parallel
+// within kSmoothChainAngle), in path order; empty for a null edge.
+std::vector<KernelRef> KernelSmoothEdgeChain(const KernelRef& edge);
+
+// The lip's path in the base: the edges the ids name (each with its smooth chain when asked),
+// or the edges of the face the first id names, joined into one wire, a new body in *path.
+// KERR_NOT_FOUND (not reported) when no edge was found; KERR_MAKE_SHAPE when the edges do not
+// join into one wire.
+KernelResult KernelLipPathWire(BodyData* base, const KernelLipParams& params, BodyData** path);
+
+// A copy of the profile sheet carried so that its reference point lies on the path's start and
+// its normal (reversed when it points against xAxis) runs along the start direction.
+KernelResult KernelPlaceProfileAtPathStart(const BodyData* profile, const Pt3D& xAxis,
+                                           const Pt3D& start, const Pt3D& startDirection,
+                                           const Pt3D& reference, BodyData** placed);
+
+// The profile sheet's outline swept along the path wire and closed into a solid.
+KernelResult KernelSweepProfileAlongPath(const BodyData* profile, const BodyData* path,
+                                         BodyData** swept);
+
+// The lip: the covered profile placed at the start of the path, swept along it and united
+// with (or subtracted from) a copy of the base. The new body in *out, owned by the caller.
+KernelResult KernelLipFeature(BodyData* base, const BodyData* profile,
+                              const KernelLipParams& params, BodyData** out);

@@ -15,7 +15,12 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/body_blend.h"
 #include "kernel/body_boolean.h"
+#include "kernel/body_cover.h"
+#include "kernel/body_path_sweep.h"
+#include "kernel/kernel_curve_eval.h"
+#include "kernel/kernel_ids.h"
 #include "kernel/body_rib_lip.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
@@ -290,4 +295,131 @@ TEST_F(KernelTest, SeparateByCurvesKeepsTheTouchedLumps) {
     EXPECT_NEAR(VolumeOf(three.get()), 3.0, 1e-9);  // the body itself is not changed
     BodyData* out = nullptr;
     EXPECT_FALSE(GEI_SeparateByCurves(nullptr, {onA.get()}, &out));
+}
+
+namespace {
+
+// The id of the body's edge (face) whose middle (centroid) is at the point; -1 when none.
+int32_t EdgeIdAt(BodyData* body, Pt3D c) {
+    for (int32_t i = 1; i <= body->Edges().Extent(); ++i) {
+        GProp_GProps props;
+        BRepGProp::LinearProperties(body->Edges()(i), props);
+        if (props.CentreOfMass().Distance(gp_Pnt(c.x, c.y, c.z)) < 1e-6)
+            return GEI_GetEntityId(KernelRef{body, KernelKind::Edge, i});
+    }
+    return -1;
+}
+
+int32_t FaceIdAt(BodyData* body, Pt3D c) {
+    for (int32_t i = 1; i <= body->Faces().Extent(); ++i) {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(body->Faces()(i), props);
+        if (props.CentreOfMass().Distance(gp_Pnt(c.x, c.y, c.z)) < 1e-6)
+            return GEI_GetEntityId(KernelRef{body, KernelKind::Face, i});
+    }
+    return -1;
+}
+
+BodyPtr Disk(Pt3D centre, Pt3D normal, double radius) {
+    BodyData* w = nullptr;
+    EXPECT_EQ(GEI_MakeCircleWire(centre, normal, radius, &w), 1);
+    BodyPtr wire(w);
+    BodyData* sheet = nullptr;
+    EXPECT_TRUE(GEI_CoverPlanarEdges({KernelRef{wire.get(), KernelKind::Edge, 1}}, &sheet));
+    return BodyPtr(sheet);
+}
+
+}  // namespace
+
+TEST_F(KernelTest, LipAddsOrCutsATubeAlongAnEdge) {
+    BodyPtr block = Block(0, 0, 0, 10, 10, 10);
+    ASSERT_EQ(GEI_AssignIds(block.get(), 0), 1);
+    KernelLipParams p;
+    p.ids = {EdgeIdAt(block.get(), Pt3D(5, 0, 10))};
+    ASSERT_GE(p.ids[0], 0);
+    BodyData* w = nullptr;
+    ASSERT_TRUE(KernelLipPathWire(block.get(), p, &w).ok());
+    BodyPtr path(w);
+    Pt3D start, direction;
+    ASSERT_TRUE(GEI_GetWireEnds(path.get(), nullptr, &start, &direction));
+    // The profile about the path's start, its normal along the edge; the X axis along the path.
+    BodyPtr disk = Disk(start, direction, 0.5);
+    p.reference = start;
+    p.xAxis = direction;
+    struct Case {
+        const char* what;
+        bool add;
+        Pt3D xAxis;
+        double volume;
+    };
+    const Case cases[] = {
+        {"add", true, direction, 1005.890486},
+        {"cut", false, direction, 998.036505},
+        {"add, normal reversed", true, Pt3D(-direction.x, -direction.y, -direction.z),
+         1005.890486},
+    };
+    for (const Case& c : cases) {
+        p.add = c.add;
+        p.xAxis = c.xAxis;
+        BodyData* out = nullptr;
+        const KernelResult r = KernelLipFeature(block.get(), disk.get(), p, &out);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.Message();
+        BodyPtr lip(out);
+        EXPECT_NEAR(VolumeOf(lip.get()), c.volume, 1e-6) << c.what;
+    }
+    // A profile drawn elsewhere in another plane is carried to the path's start by its
+    // reference point.
+    BodyPtr away = Disk(Pt3D(50, 40, 30), Pt3D(0, 0, 1), 0.5);
+    p.add = true;
+    p.xAxis = Pt3D(0, 0, 1);
+    p.reference = Pt3D(50, 40, 30);
+    BodyData* moved = nullptr;
+    ASSERT_TRUE(KernelLipFeature(block.get(), away.get(), p, &moved).ok());
+    BodyPtr movedLip(moved);
+    EXPECT_NEAR(VolumeOf(movedLip.get()), 1005.890486, 1e-6);
+    // Records naming no edge: no path, KERR_NOT_FOUND.
+    p.ids = {987654};
+    BodyData* out = nullptr;
+    EXPECT_EQ(KernelLipFeature(block.get(), disk.get(), p, &out).code, KERR_NOT_FOUND);
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(KernelTest, LipPathFollowsSmoothChainsAndFaceBoundaries) {
+    BodyPtr block = Block(0, 0, 0, 10, 10, 10);
+    // Round the vertical edge at x = 10, y = 10.
+    std::vector<KernelBlendEdge> round(1);
+    for (int32_t i = 1; i <= block->Edges().Extent(); ++i) {
+        GProp_GProps props;
+        BRepGProp::LinearProperties(block->Edges()(i), props);
+        if (props.CentreOfMass().Distance(gp_Pnt(10, 10, 5)) < 1e-6)
+            round[0].edge = KernelRef{block.get(), KernelKind::Edge, i};
+    }
+    round[0].value1 = 2;
+    BodyData* r = nullptr;
+    ASSERT_TRUE(KernelBlendEdges(block.get(), KernelBlendForm::Round, round, &r).ok());
+    BodyPtr rounded(r);
+    ASSERT_EQ(GEI_AssignIds(rounded.get(), 0), 1);
+    KernelLipParams p;
+    p.ids = {EdgeIdAt(rounded.get(), Pt3D(4, 10, 10))};  // top edge along y = 10, x 0..8
+    ASSERT_GE(p.ids[0], 0);
+    BodyData* w = nullptr;
+    ASSERT_TRUE(KernelLipPathWire(rounded.get(), p, &w).ok());
+    BodyPtr single(w);
+    EXPECT_EQ(single->Edges().Extent(), 1);
+    p.smooth = true;
+    ASSERT_TRUE(KernelLipPathWire(rounded.get(), p, &w).ok());
+    BodyPtr chain(w);
+    EXPECT_EQ(chain->Edges().Extent(), 3);  // line, arc, line
+    EXPECT_NEAR(LengthOf(chain.get()), 8 + 8 + 3.14159265358979323846, 1e-7);
+    // Face mode: the top face's four edges in one closed wire.
+    p.smooth = false;
+    p.faceMode = true;
+    ASSERT_EQ(GEI_AssignIds(block.get(), 0), 1);
+    p.ids = {FaceIdAt(block.get(), Pt3D(5, 5, 10))};
+    ASSERT_GE(p.ids[0], 0);
+    ASSERT_TRUE(KernelLipPathWire(block.get(), p, &w).ok());
+    BodyPtr boundary(w);
+    EXPECT_EQ(boundary->Edges().Extent(), 4);
+    EXPECT_TRUE(BRep_Tool::IsClosed(boundary->Shape()));
+    EXPECT_NEAR(LengthOf(boundary.get()), 40, 1e-7);
 }

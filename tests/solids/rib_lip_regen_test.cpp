@@ -101,6 +101,16 @@ TEST_F(RibLipRegen, RibRowBuildsWallsAndKeepsItsIds) {
         EXPECT_EQ(IdsOf(rib, 1), faces) << c.style;
         EXPECT_EQ(IdsOf(rib, 2), edges) << c.style;
     }
+    // The last profile input a sketch: its loops replace the linked curves (the far line
+    // linked before it is not used).
+    auto* sketch = new SolidClass();
+    sketch->SetKind(SOLID_KIND_SKETCH);
+    DocEntities()->Add(sketch);
+    LinkMgr::AddLink(Line(Pt3D(2, 5, 6), Pt3D(8, 5, 6)), sketch, LINK_SKETCH, 0, 1);
+    SolidClass* sketched = Rib(base, Line(Pt3D(300, 5, 6), Pt3D(308, 5, 6)), 1, 1, 0);
+    LinkMgr::AddLink(sketch, sketched, LINK_SOLID_RIB, 0, 1);
+    ASSERT_EQ(Regen_Rib(sketched), 1);
+    EXPECT_NEAR(Volume(sketched), 224, 224e-9);
     EXPECT_EQ(MessageBox_Count(), 0);
     // The line itself is never changed.
     Pt3D a, b;

@@ -18,6 +18,7 @@
 #include "solids/solid_record.h"
 #include "entities/generic_class.h"
 #include "base/app_folders.h"
+#include "base/progress_sink.h"
 #include "base/run_state.h"
 #include "document/document.h"
 
@@ -171,6 +172,8 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
     for (EntListElement* node = list.GetFirst(); node; node = node->GetNext()) {
         if (Failed(s))
             return fail();
+        // The message line's spinner turns while a long document is written.
+        Progress().Advance(kProgressSpinner);
         EntData* e = node->GetEnt();
         e->Header.linkCount = LinkMgr::CountRecords(e);
         if (!FILE_WillWriteEntity(e, selectedOnly, formatVersion))

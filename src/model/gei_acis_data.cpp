@@ -284,7 +284,7 @@ bool TakePreparedBody(EntData* entity, const std::vector<const BodyData*>& bodie
 }
 }  // namespace
 
-void GEI_PrepareBodiesForWrite(const std::vector<EntData*>& entities) {
+int32_t GEI_PrepareBodiesForWrite(const std::vector<EntData*>& entities) {
     gPrepared.clear();
     // The lists are collected here, on the calling thread, exactly as the record's write
     // collects them; only the encoding runs several at a time. Lists that own bodies made for
@@ -294,8 +294,9 @@ void GEI_PrepareBodiesForWrite(const std::vector<EntData*>& entities) {
     for (EntData* entity : entities) {
         if (!entity || gPrepared.count(entity))
             continue;
-        const int32_t t = entity->IsType(0);
-        if (t != QEN_SOLID && t != QEN_ASURFACE)
+        // Solids whose record carries the body: the same tests as the record's write.
+        auto* solid = entity->IsType(0) == QEN_SOLID ? dynamic_cast<SolidClass*>(entity) : nullptr;
+        if (!solid || !Solid_ShouldSaveBody(solid))
             continue;
         if (!GEI_ShouldWriteBody(entity) || !GEI_IsSavable(entity, gSaveSelection))
             continue;
@@ -332,7 +333,7 @@ void GEI_PrepareBodiesForWrite(const std::vector<EntData*>& entities) {
     inputs.resize(kept);
     if (inputs.size() < 2) {
         gPrepared.clear();
-        return;
+        return 0;
     }
     // The file information every record's write sets before it encodes.
     GEI_SetSatFileInfo();
@@ -352,6 +353,7 @@ void GEI_PrepareBodiesForWrite(const std::vector<EntData*>& entities) {
         p.bytes = std::move(results[i].bytes);
         p.error = std::move(results[i].error);
     }
+    return static_cast<int32_t>(which.size());
 }
 
 void GEI_DropPreparedBodies() { gPrepared.clear(); }

@@ -151,9 +151,10 @@ TEST_F(AcisDataTest, BodiesPreparedAheadWriteTheSameBytes) {
     for (auto& s : solids)
         all.push_back(s.get());
     const uint8_t type = 2;
+    int32_t prepared = 0;
     auto writeAll = [&](bool prepare, const std::function<void()>& between) {
         if (prepare)
-            GEI_PrepareBodiesForWrite(all);
+            prepared = GEI_PrepareBodiesForWrite(all);
         if (between)
             between();
         DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
@@ -171,6 +172,7 @@ TEST_F(AcisDataTest, BodiesPreparedAheadWriteTheSameBytes) {
     const std::string serial = writeAll(false, nullptr);
     ASSERT_GT(serial.size(), static_cast<size_t>(kCount) * 100);
     EXPECT_EQ(writeAll(true, nullptr), serial);
+    EXPECT_EQ(prepared, kCount);
 
     // A body replaced after the preparation: the record writes the new body.
     BodyData* other = nullptr;
@@ -184,6 +186,7 @@ TEST_F(AcisDataTest, BodiesPreparedAheadWriteTheSameBytes) {
     GEI_StoreEntity(solids[7].get(), GEI_GetEntity(solids[6].get()));
     const std::string shared = writeAll(false, nullptr);
     EXPECT_EQ(writeAll(true, nullptr), shared);
+    EXPECT_EQ(prepared, kCount - 2);
     GEI_StoreEntity(solids[7].get(), own);
 }
 

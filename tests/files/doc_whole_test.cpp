@@ -18,6 +18,7 @@
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "doc_test_support.h"
+#include "common/recording_progress.h"
 #include "drafting/aux_view_class.h"
 #include "base/log.h"
 #include "base/qen_list.h"
@@ -434,4 +435,26 @@ TEST_F(DocWhole, FeatureReferencesComeBackAndADamagedCountFailsTheRead) {
     for (const std::string& line : lines)
         named = named || line.find("A solid record is damaged (feature references)") != std::string::npos;
     EXPECT_TRUE(named);
+}
+
+// The spinner turns at least once a record while a document is written and while it is read.
+TEST_F(DocWhole, TheSpinnerTurnsWhileADocumentIsWrittenAndRead) {
+    constexpr int kRecords = 40;
+    for (int i = 0; i < kRecords; ++i)
+        DocEntities()->Add(new PlainEntity(27, 0));
+    int written = 0, read = 0;
+    {
+        zdtest::RecordingProgress progress;
+        WriteDoc(doc_, 9);
+        written = progress.spinnerSteps;
+    }
+    ClearDoc();
+    {
+        zdtest::RecordingProgress progress;
+        ASSERT_TRUE(ReadDoc(doc_));
+        read = progress.spinnerSteps;
+    }
+    EXPECT_EQ(DocEntities()->Count(), kRecords);
+    EXPECT_GE(written, kRecords);
+    EXPECT_GE(read, kRecords);
 }

@@ -142,7 +142,7 @@ TEST_F(AcisDataTest, BodiesPreparedAheadWriteTheSameBytes) {
             BodyData* tool = nullptr;
             ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(3.0 * i, 0, -1), Pt3D(3.0 * i, 0, 2 + i), 0.3, 0.3, &tool).ok());
             ASSERT_TRUE(KernelBooleanInto(2, body, tool, 1e-6).ok());
-            delete tool;
+            GEI_DeleteAcisEntity(tool);
         }
         GEI_SetEntity(solid.get(), body, 1);
         solids.push_back(std::move(solid));

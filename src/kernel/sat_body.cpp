@@ -47,6 +47,8 @@
 #include <TopoDS_Wire.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -55,6 +57,13 @@
 
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+
+namespace {
+// Tests compare the fast path against the fixing: set, every body is fixed.
+std::atomic<bool> gSatAlwaysHeal{false};
+}  // namespace
+
+void SatSetAlwaysHeal(bool always) { gSatAlwaysHeal.store(always); }
 
 namespace {
 
@@ -1071,11 +1080,15 @@ struct Reader {
                 TopoDS_Wire w;
                 bb.MakeWire(w);
                 loops.emplace_back();
-                for (int64_t ce : CoedgeChain(lc.Ptr())) {
+                // A coedge's sense is taken along the oriented face; the wire is stored for the
+                // forward face, so a reversed face's loop runs the other way, edge by edge and
+                // in order.  Older files of ours stored it that way already.
+                const bool flip = reversed && !loopsOfForwardFace;
+                std::vector<int64_t> chain = CoedgeChain(lc.Ptr());
+                if (flip) std::reverse(chain.begin(), chain.end());
+                for (int64_t ce : chain) {
                     TopoDS_Edge e = CoedgeEdge(ce);
-                    // A coedge's sense is taken along the oriented face; the wire is stored for
-                    // the forward face.  Older files of ours stored it that way already.
-                    if (reversed && !loopsOfForwardFace) e.Reverse();
+                    if (flip) e.Reverse();
                     bb.Add(w, e);
                     loops.back().push_back(e);
                 }
@@ -1192,6 +1205,97 @@ struct Reader {
         return false;
     }
 
+    // Whether a built face needs no fixing: its loops closed end to end both in space and on
+    // the surface's parameter plane (which a pole or seam the file leaves out breaks), every
+    // edge of a curved face with its parameter-space curve and within the face's tolerance.
+    // A cheap check of what the fixing would otherwise find and mend.
+    // Lines, circles and ellipses (trimmed or not) project onto a surface exactly.
+    static bool IsExactOnSurface(Handle(Geom_Curve) c) {
+        while (c->IsKind(STANDARD_TYPE(Geom_TrimmedCurve))) c = Handle(Geom_TrimmedCurve)::DownCast(c)->BasisCurve();
+        return c->IsKind(STANDARD_TYPE(Geom_Line)) || c->IsKind(STANDARD_TYPE(Geom_Circle)) ||
+               c->IsKind(STANDARD_TYPE(Geom_Ellipse));
+    }
+
+    bool FaceWhole(const TopoDS_Face& oriented) const {
+        const TopoDS_Face face = TopoDS::Face(oriented.Oriented(TopAbs_FORWARD));
+        TopLoc_Location loc;
+        const Handle(Geom_Surface)& surf = BRep_Tool::Surface(face, loc);
+        if (surf.IsNull()) return false;
+        const bool planar = surf->IsKind(STANDARD_TYPE(Geom_Plane));
+        GeomAdaptor_Surface adaptor(surf);
+        const double ftol = BRep_Tool::Tolerance(face);
+        const double gapU = std::max(1e-9, 2.0 * adaptor.UResolution(ftol));
+        const double gapV = std::max(1e-9, 2.0 * adaptor.VResolution(ftol));
+        bool anyWire = false;
+        for (TopoDS_Iterator wi(face); wi.More(); wi.Next()) {
+            if (wi.Value().ShapeType() != TopAbs_WIRE) return false;
+            anyWire = true;
+            bool first = true;
+            gp_Pnt2d start, end;
+            TopoDS_Vertex startV, endV;
+            for (TopoDS_Iterator ei(wi.Value()); ei.More(); ei.Next()) {
+                if (ei.Value().ShapeType() != TopAbs_EDGE) return false;
+                const TopoDS_Edge& e = TopoDS::Edge(ei.Value());
+                if (BRep_Tool::Tolerance(e) > std::max(ftol, tol)) return false;
+                double a = 0.0, b = 0.0;
+                Standard_Boolean stored = Standard_False;
+                Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, face, a, b, &stored);
+                if (pc.IsNull() || (!stored && !planar)) return false;
+                // A projected spline follows its edge only within the fit: the fixing settles
+                // the edge's tolerance.
+                if (!planar) {
+                    double c0 = 0.0, c1 = 0.0;
+                    const Handle(Geom_Curve) c3 = BRep_Tool::Curve(e, c0, c1);
+                    if (!c3.IsNull() && !IsExactOnSurface(c3)) return false;
+                }
+                const bool rev = e.Orientation() == TopAbs_REVERSED;
+                const gp_Pnt2d p0 = pc->Value(rev ? b : a), p1 = pc->Value(rev ? a : b);
+                const TopoDS_Vertex v0 = TopExp::FirstVertex(e, Standard_True);
+                const TopoDS_Vertex v1 = TopExp::LastVertex(e, Standard_True);
+                if (v0.IsNull() || v1.IsNull()) return false;
+                if (first) {
+                    start = p0;
+                    startV = v0;
+                    first = false;
+                } else if (!v0.IsSame(endV) || std::abs(p0.X() - end.X()) > gapU ||
+                           std::abs(p0.Y() - end.Y()) > gapV) {
+                    return false;
+                }
+                end = p1;
+                endV = v1;
+            }
+            if (first || !startV.IsSame(endV) || std::abs(start.X() - end.X()) > gapU ||
+                std::abs(start.Y() - end.Y()) > gapV)
+                return false;
+        }
+        return anyWire;
+    }
+
+    // Fixes a body whose loop senses are settled face by face: only the faces that are not
+    // whole go through the face fixing, their replacements recorded in ctx.  False when the
+    // result is still not whole (the caller then fixes the body as a whole).
+    bool FixFacesOnly(TopoDS_Shape& shape, Handle(ShapeBuild_ReShape)& ctx) const {
+        std::vector<TopoDS_Face> broken;
+        for (TopExp_Explorer fe(shape, TopAbs_FACE); fe.More(); fe.Next())
+            if (!FaceWhole(TopoDS::Face(fe.Current()))) broken.push_back(TopoDS::Face(fe.Current()));
+        if (broken.empty()) return true;
+        ctx = new ShapeBuild_ReShape();
+        for (const TopoDS_Face& face : broken) {
+            ShapeFix_Face fix(face);
+            fix.SetContext(ctx);
+            fix.SetPrecision(tol);
+            // A face more than half a sphere or torus has loops that look reversed by area.
+            fix.FixOrientationMode() = 0;
+            fix.Perform();
+            const TopoDS_Face made = fix.Face();
+            if (!made.IsSame(face) && ctx->Value(face).IsSame(face)) ctx->Replace(face, made);
+        }
+        shape = ctx->Apply(shape);
+        for (TopExp_Explorer fe(shape, TopAbs_FACE); fe.More(); fe.Next())
+            if (!FaceWhole(TopoDS::Face(fe.Current()))) return false;
+        return true;
+    }
+
     BodyData* BuildBody(int64_t idx) {
         vertices.clear();
         edges.clear();
@@ -1276,14 +1380,34 @@ struct Reader {
             for (auto& p : parts) bb.Add(comp, p);
             shape = comp;
         }
-        // Parameter-space curves, tolerances and orientation.
-        ShapeFix_Shape fix(shape);
-        fix.SetPrecision(tol);
-        // A face more than half a sphere or torus has loops that look reversed by area.
-        if (settled) fix.FixFaceTool()->FixOrientationMode() = 0;
-        fix.Perform();
-        Handle(ShapeBuild_ReShape) ctx = fix.Context();
-        TopoDS_Shape fixed = fix.Shape();
+        // Parameter-space curves, tolerances and orientation.  A body whose loop senses the
+        // file settles (our own files) has only its broken faces fixed; others are healed whole.
+        Handle(ShapeBuild_ReShape) ctx;
+        TopoDS_Shape fixed = shape;
+        if (!settled || gSatAlwaysHeal.load(std::memory_order_relaxed) || !FixFacesOnly(fixed, ctx)) {
+            ShapeFix_Shape fix(fixed);
+            fix.SetPrecision(tol);
+            // A face more than half a sphere or torus has loops that look reversed by area.
+            if (settled) fix.FixFaceTool()->FixOrientationMode() = 0;
+            fix.Perform();
+            if (!ctx.IsNull()) {
+                // Both rounds of replacements, for the ids of the records.
+                Handle(ShapeBuild_ReShape) second = fix.Context();
+                fixed = fix.Shape();
+                Handle(ShapeBuild_ReShape) chained = new ShapeBuild_ReShape();
+                for (const auto& [shape0, rec] : owners) {
+                    (void)rec;
+                    const TopoDS_Shape mid = ctx->Value(shape0);
+                    const TopoDS_Shape last = mid.IsNull() ? mid : second->Value(mid);
+                    if (last.IsNull()) chained->Remove(shape0);
+                    else if (!last.IsSame(shape0)) chained->Replace(shape0, last);
+                }
+                ctx = chained;
+            } else {
+                ctx = fix.Context();
+                fixed = fix.Shape();
+            }
+        }
         for (TopExp_Explorer ex(fixed, TopAbs_SOLID); ex.More(); ex.Next()) {
             TopoDS_Solid s = TopoDS::Solid(ex.Current());
             BRepLib::OrientClosedSolid(s);

@@ -64,6 +64,10 @@ struct SatLoadResult {
     std::vector<SatReadBody> bodies;
     std::string error;
 };
+// Every decoded body goes through the shape fixing, also those that come out whole (tests
+// compare both paths).
+void SatSetAlwaysHeal(bool always);
+
 std::vector<SatLoadResult> SatLoadBodiesOfMany(const std::vector<std::pair<const char*, size_t>>& inputs);
 
 // SatSaveBodies of many independent body lists, several at a time: result i holds what

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -278,6 +279,25 @@ TEST_F(SatBodyTest, BodiesRoundTripInTextAndBinary) {
                 for (size_t k = 0; k < fa.size(); ++k) {
                     EXPECT_EQ(fa[k].first, fb[k].first);
                     EXPECT_NEAR(fa[k].second, fb[k].second, RoundTripTolerance(name, true) * std::max(1.0, fa[k].second));
+                }
+                // Our own files skip most of the fixing: the body is valid and the same as the
+                // one the whole fixing makes.
+                EXPECT_TRUE(BRepCheck_Analyzer(copy->Shape()).IsValid());
+                SatSetAlwaysHeal(true);
+                std::vector<SatReadBody> healed;
+                const bool read = SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), healed, err);
+                SatSetAlwaysHeal(false);
+                ASSERT_TRUE(read && healed.size() == 1 && healed[0].body) << err;
+                BodyPtr whole(healed[0].body);
+                for (KernelKind k : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex})
+                    EXPECT_EQ(KernelCount(copy.get(), k), KernelCount(whole.get(), k));
+                EXPECT_NEAR(Volume(whole.get()), v1, 1e-9 * std::abs(v1));
+                EXPECT_EQ(SortedIds(whole.get(), KernelKind::Edge), SortedIds(copy.get(), KernelKind::Edge));
+                auto fw = FaceIdsWithArea(whole.get());
+                ASSERT_EQ(fw.size(), fb.size());
+                for (size_t k = 0; k < fw.size(); ++k) {
+                    EXPECT_EQ(fw[k].first, fb[k].first);
+                    EXPECT_NEAR(fw[k].second, fb[k].second, 1e-9 * std::max(1.0, fw[k].second));
                 }
             }
         }

@@ -241,27 +241,29 @@ void FILE_PrepareReadEntities(EntData* last) {
     const auto shown = [](EntData* e) {
         return e->IsDisplayable() || e->IsType(QEN_TEXT) || e->IsType(QEN_POINT);
     };
-    // The bodies first (rebuilt when the document stored only their definition), then their
-    // meshes, made several at a time, then every display in document order.
+    // The meshes of the bodies read first, made several at a time; then the bodies the
+    // document stored only as their definition are rebuilt (and meshed one by one); then every
+    // display in document order, which finds the meshes made.
     std::vector<FacetJob> meshes;
-    for (EntData* e : read) {
-        if (skipped(e))
-            continue;
-        auto* solid = dynamic_cast<SolidClass*>(e);
-        if (!solid)
-            continue;
-        if (solid->FeatureState != SOLID_FEATURE_FAILED)
-            solid->EnsureBody();
-        if (solid->Body && solid->FacetsStale != 0 && shown(e)) {
-            FacetJob job;
-            job.entity = solid;
-            int16_t refine = 0;
-            GetFacetParams(solid, &job.params, &refine);
-            job.fullTolerance = refine != 0;
-            meshes.push_back(job);
-        }
-    }
+    const auto queueMesh = [&](SolidClass* solid) {
+        if (!solid->Body || solid->FacetsStale == 0 || !shown(solid))
+            return;
+        FacetJob job;
+        job.entity = solid;
+        int16_t refine = 0;
+        GetFacetParams(solid, &job.params, &refine);
+        job.fullTolerance = refine != 0;
+        meshes.push_back(job);
+    };
+    for (EntData* e : read)
+        if (auto* solid = dynamic_cast<SolidClass*>(e); solid && !skipped(e))
+            queueMesh(solid);
     GEI_PremeshEntities(meshes);
+    for (EntData* e : read) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        if (solid && !skipped(e) && solid->FeatureState != SOLID_FEATURE_FAILED)
+            solid->EnsureBody();
+    }
     for (EntData* e : read) {
         if (skipped(e))
             continue;

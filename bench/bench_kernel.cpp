@@ -1,6 +1,7 @@
 // Benchmarks of the kernel adapter: a chain of 50 Booleans regenerated through the adapter
 // (each result replacing the solid's body with its ids carried over) against the same OCCT
-// calls made directly. The adapter's chain should cost at most 10 % more.
+// calls made directly. The adapter's chain should cost at most 10 % more. Likewise a plate
+// drilled at 100 positions through the hole feature against the same 100 cuts made directly.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -9,12 +10,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
 #include <vector>
 
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
+#include "solids/hole_class.h"
+#include "solids/hole_regen.h"
 #include "solids/solid_class.h"
 #include "model/kernel_report.h"
 
@@ -88,9 +93,68 @@ void BM_BooleanChainAdapter(benchmark::State& state) {
     GEI_ResetIdCounter();
 }
 
+// Blind holes of radius 0.3 and 1.5 deep through a 10 x 10 x 1 plate at 100 positions: the
+// hole feature (a tool placed and cut per position) against BRepAlgoAPI_Cut of the same
+// cylinders one after the other, alternating in one run.
+void BM_Plate100HolesRatio(benchmark::State& state) {
+    GEI_StartKernel();
+    constexpr int kSide = 10;
+    SolidClass plate;
+    BodyData* body = nullptr;
+    KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(kSide, kSide, 1), &body);
+    GEI_SetEntity(&plate, body, 0);
+    std::vector<std::unique_ptr<SolidClass>> markers;
+    std::vector<EntData*> positions;
+    std::vector<TopoDS_Shape> tools;
+    for (int i = 0; i < kSide * kSide; ++i) {
+        auto marker = std::make_unique<SolidClass>();
+        const Pt3D at(0.5 + i % kSide, 0.5 + i / kSide, 1.0);
+        marker->AssignPts(&at, 1);
+        positions.push_back(marker.get());
+        markers.push_back(std::move(marker));
+        tools.push_back(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(at.x, at.y, -0.5), gp_Dir(0, 0, 1)),
+                                                 0.3, 1.5)
+                            .Shape());
+    }
+    double feature = 0.0, direct = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        HoleClass hole(212, 0);
+        hole.SetDiameter(0.6, false);
+        hole.SetDepth(1.5, false);
+        if (GEI_CounterboreSubtract(&plate, &hole, positions) != 1) {
+            state.SkipWithError("the hole feature failed");
+            break;
+        }
+        feature += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        TopoDS_Shape current = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), kSide, kSide, 1.0).Shape();
+        for (const TopoDS_Shape& tool : tools) {
+            BRepAlgoAPI_Cut cut;
+            TopTools_ListOfShape args, toolList;
+            args.Append(current);
+            toolList.Append(tool);
+            cut.SetArguments(args);
+            cut.SetTools(toolList);
+            cut.SetRunParallel(Standard_False);
+            cut.Build();
+            if (!cut.IsDone() || cut.HasErrors()) {
+                state.SkipWithError("Boolean failed");
+                return;
+            }
+            current = cut.Shape();
+        }
+        benchmark::DoNotOptimize(current);
+        direct += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ratio"] = direct > 0.0 ? feature / direct : 0.0;
+    GEI_ResetIdCounter();
+}
+
 } // namespace
 
 BENCHMARK(BM_BooleanChainDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BooleanChainAdapter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Plate100HolesRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 # Installs what the build needs, builds Zandor and runs the whole test suite headless.
 #   ./test.sh                 normal build in build/
 #   ZD_SANITIZE=ON ./test.sh  ASan+UBSan build in build-asan/
+#   ZD_SANITIZE=thread ./test.sh  TSan build in build-tsan/
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./tools/setup.sh
@@ -13,6 +14,9 @@ if [[ "${ZD_SANITIZE:-OFF}" == "ON" ]]; then
     BUILD_DIR="${ZD_BUILD_DIR:-build-asan}"
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+elif [[ "${ZD_SANITIZE:-OFF}" == "thread" ]]; then
+    BUILD_DIR="${ZD_BUILD_DIR:-build-tsan}"
+    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 else
     BUILD_DIR="${ZD_BUILD_DIR:-build}"
 fi

@@ -14,6 +14,7 @@
 #include "app/dialog_class.h"
 #include "base/run_state.h"
 #include "dialogs/progress_dlg.h"
+#include "display/render_options.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
 
@@ -253,6 +254,25 @@ TEST_F(MessageLineShowTest, PictureButtonsShowTheirPicturesSideBySide) {
         EXPECT_GT(changed, 50) << f->left;
     }
     EXPECT_EQ(MsgLine_PromptX(), b.right + 7 + 2);
+}
+
+TEST_F(MessageLineShowTest, APaintMessageBringsTheFieldsAndThePromptBack) {
+    gRenderOptions = new RenderOptions();
+    gMsgLine->ResetFields();
+    gMsgLine->SetField(kMsgFieldCheckBox, 0, 0, 1, 0, "abcd", "");
+    MsgLine_Draw();
+    MsgLine_Show(1, 0, "Pick the centre");
+    const plat::Image drawn = ui::SnapshotClient(line_);
+    // Something wipes the line; the paint message draws it again by its kind.
+    W2D_SelectWindow(gMsgLineWindow);
+    W2D_SetColorValue(w32::RGB(255, 255, 255));
+    W2D_FillRect(2, 0, 0, 2000, 41, 0);
+    ASSERT_NE(ui::CompareImages(drawn, ui::SnapshotClient(line_)), "");
+    w32::InvalidateRect(line_, nullptr, w32::TRUE);
+    PumpAllPending();
+    EXPECT_EQ(ui::CompareImages(drawn, ui::SnapshotClient(line_)), "");
+    delete gRenderOptions;
+    gRenderOptions = nullptr;
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include "display/repaint.h"
 #include "display/window_table.h"
 #include "files/doc_save.h"
-#include "input/message_line.h"
-#include "prefs/prefs_store.h"
 
 int16_t gDrawingSuspended = 1;
 
@@ -23,14 +21,7 @@ void Window_SetActive(int16_t windowId) { gActiveUnderPointer = windowId; }
 
 int16_t Window_ActiveUnderPointer() { return gActiveUnderPointer; }
 
-void Window_TrackHover(WindowRecord* record, int32_t x, int32_t y) {
-    if (!record || !gPrefsStore || !gPrefsStore->GeneralGroup() ||
-        !gPrefsStore->GeneralGroup()->GetToolTips())
-        return;
-    // The message line's fields show their tool tips; the palettes track their own.
-    if (record->kind == WINDOW_KIND_MESSAGE_LINE && gMsgLine)
-        gMsgLine->TrackHover(static_cast<int16_t>(x), static_cast<int16_t>(y));
-}
+void Window_TrackHover(WindowRecord*, int32_t, int32_t) {}
 
 void MessageBarWindow_Create() {
     // Across the bottom of the frame's client area, 42 pixels high.

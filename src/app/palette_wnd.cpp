@@ -8,6 +8,7 @@
 #include "app/view_window.h"
 #include "app/win_cursors.h"
 #include "app/win_table.h"
+#include "display/repaint.h"
 #include "display/draw_window_ops.h"
 #include "display/window_table.h"
 #include "input/entry_bar.h"
@@ -78,6 +79,11 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
         w32::PAINTSTRUCT ps;
         w32::BeginPaint(hwnd, &ps);
         w32::EndPaint(hwnd, &ps);
+        // The message line and the message bar share the class; they draw by their kind.
+        if (record && (record->kind == 12 || record->kind == 13)) {
+            DrawWindow_Repaint(record);
+            return 0;
+        }
         PopUpClass* palette = record ? PopUp_FindByWindowId(record->id) : nullptr;
         if (!palette)
             return 0;

@@ -83,6 +83,10 @@ void DrawWindow_Repaint(DrawWindow* record) {
             gTrackball->Draw(0);
         break;
     case WINDOW_KIND_MESSAGE_LINE:
+        if (gMsgLine) {
+            gMsgLine->UpdateLayout();
+            MsgLine_Draw();
+        }
         MsgLine_Show(5, 0, nullptr);
         break;
     case WINDOW_KIND_MESSAGE_BAR:

@@ -248,6 +248,9 @@ struct EntryBar {
         if (next < 0)
             next = count - 1;
         GiveFocus(next);
+        // As on Tab in a dialog, the field's text is selected so that typing replaces it.
+        if (edits[next])
+            w32::SendMessageA(edits[next], w32::EM_SETSEL, 0, -1);
     }
 
     // Reads a field as a number (lengths in inches); false after the message of a bad text.

@@ -2,6 +2,7 @@
 #include "input/message_line.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,9 @@
 #include "display/repaint.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
+#include "menus/context_menus.h"
+#include "menus/popup_draw.h"
+#include "toolkit/skin_pict.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
 #include "display/window_table.h"
@@ -237,6 +241,35 @@ void MessageLine::ClearPendingCancel() {
         gBreakFlag = 0;
 }
 
+namespace {
+// A picture button: the skinned face of the button's element (5 pressed, 2 up) when the skin
+// has that element switched on, else the program bitmap stretched over the button.
+void DrawPictureButton(const MessageLine& line, int i) {
+    const MessageLine::Rect16& f = line.fields[i];
+    const int16_t l = static_cast<int16_t>(f.left + 1);
+    const int16_t r = static_cast<int16_t>(f.right - 3);
+    const int16_t t = static_cast<int16_t>(f.top + 2);
+    const int16_t b = static_cast<int16_t>(f.bottom - 2);
+    const bool pressed = line.clickedField == i;
+    const int16_t element = pressed ? 5 : 2;
+    const int16_t margin = static_cast<int16_t>(std::max(0, ((b - t) - 24) / 2));
+    const int16_t picture = static_cast<int16_t>(line.values[i]);
+    const bool skinned = gPrefsStore && gPrefsStore->SkinGroup() &&
+                         gPrefsStore->SkinGroup()->IsOptionChanged(element) != 0;
+    if (skinned && !Skin_HasPict(picture, element)) {
+        const int32_t frame = picture >= 5036 && picture <= 5040 ? 0 : picture == 306 ? 3 : 1;
+        PopUp_DrawSkinButton(picture, element, element, pressed ? 2 : 1,
+                             static_cast<int16_t>(r - l),
+                             static_cast<int16_t>((b - t) - 2 * margin), frame);
+    }
+    if (skinned && Skin_HasPict(picture, element) &&
+        Skin_DrawPict(l, static_cast<int16_t>(t + margin + 1), static_cast<int16_t>(r - 1),
+                      static_cast<int16_t>(b - margin), picture, element, false))
+        return;
+    W2D_DrawBitmap(1, l, t, r, b, picture, 0);
+}
+}  // namespace
+
 void MsgLine_Draw() {
     MessageLine* line = gMsgLine;
     if (!line)
@@ -282,8 +315,9 @@ void MsgLine_Draw() {
                 }
                 break;
             }
+            case kMsgFieldPictureButton: DrawPictureButton(*line, i); break;
             default:
-                // Choice lists and picture buttons are drawn with the pop-up menus and skins.
+                // Choice lists are drawn with the pop-up lists of the palette layer.
                 break;
             }
         }
@@ -362,6 +396,30 @@ void MsgLine_Show(int16_t kind, int32_t /*unused*/, const char* text) {
                 gShown.c_str());
     W2D_LineTo(0, line->bottom, line->right, line->bottom);
     SelectCurrentModelWindow();
+}
+
+namespace {
+int16_t gLastTipX = -1;
+}  // namespace
+
+void MessageLine::TrackHover(int16_t screenX, int16_t screenY) {
+    w32::HWND window = gMsgLineWindow >= 0 ? Win_GetAppWindow(gMsgLineWindow) : nullptr;
+    if (!window)
+        return;
+    w32::POINT p{screenX, screenY};
+    w32::ScreenToClient(window, &p);
+    for (int i = 0; i < kMsgLineFieldCount; ++i) {
+        if (!shown[i] || !fields[i].ContainsInside(static_cast<int16_t>(p.x),
+                                                   static_cast<int16_t>(p.y)))
+            continue;
+        if (std::abs(screenX - gLastTipX) <= 2)
+            return;
+        gLastTipX = screenX;
+        w32::ClientToScreen(window, &p);
+        PopUp_TrackHoverTip(window, i, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y),
+                            tips[i]);
+        return;
+    }
 }
 
 int16_t MsgLine_PromptX() { return gMsgLine ? static_cast<int16_t>(gMsgLine->promptX + 2) : 0; }

@@ -52,6 +52,9 @@ public:
     // becomes checked), a choice list pops up its items; a break-on-change field sets the break
     // state to 2.
     void EditField(int16_t x, int16_t y, int index);
+    // Tool tips: the cursor at a screen point over a field with a tip shows it, unless the
+    // cursor's x is within 2 pixels of the last request's.
+    void TrackHover(int16_t screenX, int16_t screenY);
     // No field of this program takes typed text.
     int16_t HandleTab() { return 0; }
     int16_t HandleDigit() { return 0; }

@@ -62,6 +62,15 @@ void EVT_ArrowKeys(uint8_t key) {
     }
 }
 
+int16_t EVT_DeleteKey() {
+    if (Select_Count(1) < 1)
+        return 0;
+    // The cut of the selection belongs to the edit commands; until they are in, Delete only
+    // ends the running tool and the selection stays.
+    gBreakFlag = 1;
+    return 1;
+}
+
 void EVT_HandleKey(uint8_t* key, int16_t /*button*/) {
     if (key && *key != kKeyNone) {
         bool taken = EntryBar_TypeKey(*key) != 0;
@@ -70,6 +79,8 @@ void EVT_HandleKey(uint8_t* key, int16_t /*button*/) {
         if (!taken) {
             if (*key == kKeyEscape || *key == kKeyCancel)
                 gBreakFlag = 1;
+            else if (*key == kKeyDelete)
+                EVT_DeleteKey();
             else if (*key >= kKeyLeft && *key <= kKeyDown)
                 EVT_ArrowKeys(*key);
         }

@@ -4,6 +4,10 @@
 #include <cstdint>
 
 // Handles the key of an event (126: none). Escape (27) and the second cancel code 5 raise the
-// break flag; a pending Tab goes to the message line. (Shortcuts, Delete and the arrow keys
-// come with the shortcut layer and the view keys.) A key the value-entry bar or the message line takes is theirs.
+// break flag; Delete goes to EVT_DeleteKey; the arrow keys scroll or turn the view; a pending
+// Tab goes to the message line. A key the value-entry bar or the message line takes is theirs.
+// (Keyboard shortcuts come with the shortcut layer.)
 void EVT_HandleKey(uint8_t* key, int16_t button);
+// Delete while a tool runs: with a selection the tool ends (the break flag rises); answers
+// whether there was a selection.
+int16_t EVT_DeleteKey();

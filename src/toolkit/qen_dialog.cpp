@@ -454,7 +454,7 @@ void qenDialog::HandleItemBase(int32_t, qenEvent* event) {
             qenInputSet* set = FindInputSet(c);
             if (set && set->enabled) {
                 SetActiveInputSet(set);
-                set->TakeControl(c->GetId());
+                set->SelectControl(c);
             } else if (c->GetKind() == kObjText) {
                 qenControl* next = NextControl(c);
                 if (next && next->GetKind() == kObjEdit) {
@@ -586,26 +586,26 @@ int16_t qenDialog::AddInputSet(qenInputSet* set, int16_t activate) {
 qenInputSet* qenDialog::GetActiveInputSet() {
     if (!activeInputSet_ && !inputSets_.empty()) {
         activeInputSet_ = inputSets_.front();
-        activeInputSet_->Start(1);
+        activeInputSet_->FocusFirst(1);
     }
     return activeInputSet_;
 }
 
 void qenDialog::SetActiveInputSet(qenInputSet* set) {
     if (activeInputSet_)
-        activeInputSet_->Start(0);
+        activeInputSet_->FocusFirst(0);
     activeInputSet_ = set;
     inputSetSwitched_ = 1;
     gBreakFlag = 1;
     if (set)
-        set->Start(1);
+        set->FocusFirst(1);
 }
 
 qenInputSet* qenDialog::FindInputSet(qenControl* control) {
     if (!control)
         return nullptr;
     for (size_t i = inputSets_.size(); i-- > 0;)
-        if (inputSets_[i] && inputSets_[i]->Contains(control))
+        if (inputSets_[i] && inputSets_[i]->OwnsControl(control))
             return inputSets_[i];
     return nullptr;
 }

@@ -109,25 +109,43 @@ bool Skin_Recolour(const SkinPictSpec& spec, const SkinPixels& picture, const Sk
 
 // ---- the cache ----
 
+bool SkinPictKey_Less(const SkinPictKey& a, const SkinPictKey& b) {
+    if (a.second != b.second)
+        return a.second < b.second;
+    return a.first < b.first;
+}
+
+void SkinPict::Clear() {
+    if (bitmap)
+        W2D_DeleteObject(bitmap);
+    width = 0;
+    height = 0;
+    bitmap = nullptr;
+    spare = 0;
+}
+
 namespace {
 
-// Ordered by size key first and element id second.
-using SkinKey = std::pair<int32_t, int32_t>;
+struct KeyLess {
+    bool operator()(const SkinPictKey& a, const SkinPictKey& b) const {
+        return SkinPictKey_Less(a, b);
+    }
+};
 
-std::map<SkinKey, SkinPict>& Cache() {
-    static std::map<SkinKey, SkinPict> cache;
+std::map<SkinPictKey, SkinPict, KeyLess>& Cache() {
+    static std::map<SkinPictKey, SkinPict, KeyLess> cache;
     return cache;
 }
 
 void Store(int32_t elementId, int32_t sizeKey, const SkinPict& pict) {
     auto& cache = Cache();
-    auto it = cache.find({sizeKey, elementId});
+    auto it = cache.find(SkinPictKey{elementId, sizeKey});
     if (it != cache.end()) {
-        if (it->second.bitmap && it->second.bitmap != pict.bitmap)
-            W2D_DeleteObject(it->second.bitmap);
+        if (it->second.bitmap != pict.bitmap)
+            it->second.Clear();
         it->second = pict;
     } else {
-        cache.emplace(SkinKey{sizeKey, elementId}, pict);
+        cache.emplace(SkinPictKey{elementId, sizeKey}, pict);
     }
 }
 
@@ -233,7 +251,7 @@ bool Skin_HasPict(int32_t elementId, int32_t sizeKey) {
 
 const SkinPict* Skin_FindPict(int32_t elementId, int32_t sizeKey) {
     auto& cache = Cache();
-    auto it = cache.find({sizeKey, elementId});
+    auto it = cache.find(SkinPictKey{elementId, sizeKey});
     return it == cache.end() ? nullptr : &it->second;
 }
 
@@ -253,8 +271,7 @@ bool Skin_DrawPict(int16_t left, int16_t top, int16_t right, int16_t bottom, int
 void Skin_ClearCache() {
     auto& cache = Cache();
     for (auto& [key, pict] : cache)
-        if (pict.bitmap)
-            W2D_DeleteObject(pict.bitmap);
+        pict.Clear();
     cache.clear();
 }
 
@@ -267,7 +284,7 @@ bool CreateSkinPict(const SkinPictSpec& spec, const SkinPixels* background) {
     if (!element.bitmap)
         return false;
     if (!element.hasPixels) {
-        Store(spec.elementId, spec.sizeKey, {element.width, element.height, element.bitmap});
+        Store(spec.elementId, spec.sizeKey, {element.width, element.height, element.bitmap, 0});
         return true;
     }
     if (element.width <= 1 || element.height <= 1) {
@@ -296,7 +313,7 @@ bool Skin_GetOrCreatePict(const SkinPictSpec& spec) {
     }
     if (spec.skinType == 4) {
         Loaded element = LoadElement(spec);
-        Store(spec.elementId, spec.sizeKey, {element.width, element.height, element.bitmap});
+        Store(spec.elementId, spec.sizeKey, {element.width, element.height, element.bitmap, 0});
         return true;
     }
     SkinPixels background;

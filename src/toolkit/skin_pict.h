@@ -49,12 +49,26 @@ bool Skin_Recolour(const SkinPictSpec& spec, const SkinPixels& picture, const Sk
 
 // ---- the cache ----
 
-// A cache entry: the picture's size and its device bitmap (owned; null when the element picture
-// was found nowhere).
+// The key of a cached picture: the two numbers in the order the look-up passes them (element
+// id, size key).
+struct SkinPictKey {
+    int32_t first = 0;
+    int32_t second = 0;
+};
+
+// The cache's only ordering: by the second number, then by the first (signed throughout).
+bool SkinPictKey_Less(const SkinPictKey& a, const SkinPictKey& b);
+
+// A cache entry: the picture's size, its device bitmap (owned; null when the element picture
+// was found nowhere) and a spare word.
 struct SkinPict {
     int32_t width = 0;
     int32_t height = 0;
     w32::HBITMAP bitmap = nullptr;
+    int32_t spare = 0;
+
+    // Deletes the bitmap when there is one, then zeroes the entry; harmless when repeated.
+    void Clear();
 };
 
 // An entry with a bitmap exists for (element id, size key).

@@ -94,10 +94,18 @@ TEST(RealWindow, TheFrameUnderXvfbShowsTheHeadlessPictureAndClosesInOrder) {
     ASSERT_FALSE(a.IsNull());
     ASSERT_FALSE(b.IsNull());
     // The X=, Y=, Z= boxes right of the status area follow the pointer, which only the real
-    // run has: that band of the message bar is left out.
+    // run has, and the status area's free-memory figures change from run to run: those bands
+    // of the message bar are left out.
     for (plat::Image* image : {&a, &b})
         for (int y = std::max(0, image->Height() - 45); y < image->Height(); ++y)
-            for (int x = 300; x < std::min(700, image->Width()); ++x)
+            for (int x = 0; x < std::min(700, image->Width()); ++x)
+                if (x >= 300 || x < 75)
+                    image->SetPixel(x, y, 0xFF000000u);
+    // The headless picture is composed before the main loop starts; the real run shows the
+    // idle prompt the main loop gives in the message line: that text band is left out too.
+    for (plat::Image* image : {&a, &b})
+        for (int y = 45; y < std::min(82, image->Height()); ++y)
+            for (int x = 0; x < std::min(600, image->Width()); ++x)
                 image->SetPixel(x, y, 0xFF000000u);
     EXPECT_EQ(zdtest::ui::CompareImages(a, b), "");
     // Both show the model window's own drawing, not only its background.

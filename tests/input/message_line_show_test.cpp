@@ -10,9 +10,11 @@
 #include "display/draw_window_ops.h"
 #include "display/window_table.h"
 #include "input/message_line.h"
+#include "menus/context_menus.h"
 #include "app/dialog_class.h"
 #include "base/run_state.h"
 #include "dialogs/progress_dlg.h"
+#include "display/render_options.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
 
@@ -208,6 +210,69 @@ TEST_F(MessageLineShowTest, TheProgressDialogShowsFromFiveStepsAndOnlyWhenAllowe
     MsgLine_Progress(1, nullptr, 10, 1, 20);
     EXPECT_EQ(MsgLine_ProgressDialog()->Progress1(), 1.0) << "clamped";
     EXPECT_TRUE(MsgLine_ProgressDialog()->IsOpen()) << "the same dialog again";
+}
+
+TEST_F(MessageLineShowTest, HoveringAFieldShowsItsToolTipOnceTheCursorMoves) {
+    PopUp_ResetHoverTip();
+    gMsgLine->ResetFields();
+    gMsgLine->SetField(kMsgFieldCheckBox, 0, 0, 0.0, 1, "abcd", "Keep the original");
+    gMsgLine->SetField(kMsgFieldCheckBox, 1, 0, 0.0, 1, "efgh", "Both sides");
+    MsgLine_Draw();
+    auto hover = [&](int x, int y) {
+        w32::POINT p{x, y};
+        w32::ClientToScreen(line_, &p);
+        gMsgLine->TrackHover(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
+        return PopUp_HoverTipText();
+    };
+    EXPECT_EQ(hover(20, 20), "Keep the original");
+    const int second = gMsgLine->fields[1].left + 10;
+    EXPECT_EQ(hover(second, 20), "Both sides");
+    EXPECT_EQ(hover(second + 1, 20), "Both sides") << "within 2 pixels nothing is asked";
+    PopUp_ResetHoverTip();
+    EXPECT_EQ(hover(second + 2, 20), "") << "still within 2 pixels of the last request";
+    EXPECT_EQ(hover(20, 20), "Keep the original");
+}
+
+TEST_F(MessageLineShowTest, PictureButtonsShowTheirPicturesSideBySide) {
+    gMsgLine->ResetFields();
+    gMsgLine->SetField(kMsgFieldPictureButton, 0, 1, 10.0, 0, "", "");
+    gMsgLine->SetField(kMsgFieldPictureButton, 1, 1, 10.0, 0, "", "");
+    w32::SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+    const plat::Image before = ui::SnapshotClient(line_);
+    MsgLine_Draw();
+    const plat::Image after = ui::SnapshotClient(line_);
+    w32::SetBitmapFolder("");
+    const MessageLine::Rect16& a = gMsgLine->fields[0];
+    const MessageLine::Rect16& b = gMsgLine->fields[1];
+    EXPECT_EQ(b.left, a.right - 5) << "adjacent buttons overlap their frames";
+    // Each button's face carries the picture.
+    for (const MessageLine::Rect16* f : {&a, &b}) {
+        int changed = 0;
+        for (int y = f->top + 2; y < f->bottom - 2; ++y)
+            for (int x = f->left + 1; x < f->right - 3; ++x)
+                changed += before.Pixel(x, y) != after.Pixel(x, y) ? 1 : 0;
+        EXPECT_GT(changed, 50) << f->left;
+    }
+    EXPECT_EQ(MsgLine_PromptX(), b.right + 7 + 2);
+}
+
+TEST_F(MessageLineShowTest, APaintMessageBringsTheFieldsAndThePromptBack) {
+    gRenderOptions = new RenderOptions();
+    gMsgLine->ResetFields();
+    gMsgLine->SetField(kMsgFieldCheckBox, 0, 0, 1, 0, "abcd", "");
+    MsgLine_Draw();
+    MsgLine_Show(1, 0, "Pick the centre");
+    const plat::Image drawn = ui::SnapshotClient(line_);
+    // Something wipes the line; the paint message draws it again by its kind.
+    W2D_SelectWindow(gMsgLineWindow);
+    W2D_SetColorValue(w32::RGB(255, 255, 255));
+    W2D_FillRect(2, 0, 0, 2000, 41, 0);
+    ASSERT_NE(ui::CompareImages(drawn, ui::SnapshotClient(line_)), "");
+    w32::InvalidateRect(line_, nullptr, w32::TRUE);
+    PumpAllPending();
+    EXPECT_EQ(ui::CompareImages(drawn, ui::SnapshotClient(line_)), "");
+    delete gRenderOptions;
+    gRenderOptions = nullptr;
 }
 
 }  // namespace

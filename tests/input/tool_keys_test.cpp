@@ -6,6 +6,10 @@
 
 #include "app/main_loop.h"
 #include "app/win_table.h"
+#include "curves/line_class.h"
+#include "document/ent_list.h"
+#include "document/select_set.h"
+#include "input/tool_keys.h"
 #include "display/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
@@ -152,6 +156,18 @@ TEST_F(ToolKeysTest, ArrowsScrollTwoPercentAndWithShiftTurnTheView) {
 TEST_F(ToolKeysTest, EscapeRaisesTheBreakFlagInTheIdleLoop) {
     driver().Move(window_, 100, 100).Key(VK_ESCAPE);
     ASSERT_TRUE(session.Run([] { EVT_IdleUntilCommand(); }));
+    EXPECT_EQ(gBreakFlag, 1);
+}
+
+TEST_F(ToolKeysTest, DeleteEndsTheToolOnlyWithASelection) {
+    uint8_t key = kKeyDelete;
+    EVT_HandleKey(&key, 0);
+    EXPECT_EQ(gBreakFlag, 0) << "nothing selected: the tool goes on";
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    DocEntities()->Add(line);  // the document owns it
+    line->SetHighlighted(1);
+    key = kKeyDelete;
+    EVT_HandleKey(&key, 0);
     EXPECT_EQ(gBreakFlag, 1);
 }
 

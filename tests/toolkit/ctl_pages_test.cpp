@@ -25,7 +25,7 @@ struct CountingEdit : qenEditControl {
 // An input set holding one control.
 struct OneControlSet : qenInputSet {
     explicit OneControlSet(qenControl* c) : control(c) {}
-    int16_t Contains(qenControl* c) override { return c == control ? 1 : 0; }
+    int16_t OwnsControl(qenControl* c) override { return c == control ? 1 : 0; }
     qenControl* control;
 };
 

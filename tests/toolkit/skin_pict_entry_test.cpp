@@ -1,7 +1,7 @@
 // The skin-picture cache's key order and the release of one entry.
 #include <gtest/gtest.h>
 
-#include "input/skin_pict.h"
+#include "toolkit/skin_pict.h"
 #include "platform/w32/gdi.h"
 
 TEST(SkinPictKey, OrdersBySecondNumberThenFirst) {
@@ -27,30 +27,30 @@ TEST(SkinPictKey, OrdersBySecondNumberThenFirst) {
 
 TEST(SkinPict, ClearDeletesTheBitmapOnceAndZeroesTheEntry) {
     SkinPict entry;
-    entry.word0 = 11;
-    entry.word1 = 12;
+    entry.width = 11;
+    entry.height = 12;
     entry.bitmap = w32::CreateBitmap(4, 4, 1, 32, nullptr);
-    entry.word3 = 13;
+    entry.spare = 13;
     ASSERT_NE(entry.bitmap, nullptr);
     w32::HBITMAP bitmap = entry.bitmap;
     ASSERT_NE(w32::GetObjectType(bitmap), 0u);
 
     entry.Clear();
     EXPECT_EQ(w32::GetObjectType(bitmap), 0u); // deleted
-    EXPECT_EQ(entry.word0, 0);
-    EXPECT_EQ(entry.word1, 0);
+    EXPECT_EQ(entry.width, 0);
+    EXPECT_EQ(entry.height, 0);
     EXPECT_EQ(entry.bitmap, nullptr);
-    EXPECT_EQ(entry.word3, 0);
+    EXPECT_EQ(entry.spare, 0);
 
     entry.Clear(); // a second release deletes nothing and keeps the entry zero
     EXPECT_EQ(entry.bitmap, nullptr);
-    EXPECT_EQ(entry.word0, 0);
+    EXPECT_EQ(entry.width, 0);
 }
 
 TEST(SkinPict, ClearWithoutBitmapStillZeroes) {
     SkinPict entry{1, 2, nullptr, 3};
     entry.Clear();
-    EXPECT_EQ(entry.word0, 0);
-    EXPECT_EQ(entry.word1, 0);
-    EXPECT_EQ(entry.word3, 0);
+    EXPECT_EQ(entry.width, 0);
+    EXPECT_EQ(entry.height, 0);
+    EXPECT_EQ(entry.spare, 0);
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "common/scripted_alerts.h"
 #include "curves/acurve_class.h"
 #include "kernel/body_heal.h"
@@ -15,6 +17,32 @@
 #include "surfaces/surface_heal_skin.h"
 
 namespace {
+
+// The texts of the log lines written while the collector is attached (it lives as long as the
+// process, like the log's sinks).
+std::vector<std::string>& LoggedTexts() {
+    static std::vector<std::string> lines;
+    static const bool attached = [] {
+        class Collector : public Log::IAppender {
+        public:
+            void SetLevel(int32_t) override {}
+            void Append(Log::IFormatter&, const LogRecord& record) override {
+                LoggedTexts().push_back(record.text);
+            }
+        };
+        LogManager::Instance().AddSink(new Log::Sink(new Collector, new Log::LineFormatter));
+        return true;
+    }();
+    (void)attached;
+    return lines;
+}
+
+bool Logged(const std::string& part) {
+    for (const std::string& line : LoggedTexts())
+        if (line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
 
 class HealSkinTest : public GeiTest {
 protected:
@@ -89,10 +117,13 @@ TEST_F(HealSkinTest, SurfacesHealIntoAClosedOrAnOpenBody) {
     EXPECT_EQ(GEI_HealSurfaces(&two, joined), 1);
     EXPECT_NEAR(Area(joined), 2.0, 1e-9);
 
-    // The final check fails: the healed body is stored all the same.
+    // The final check fails: the healed body is stored all the same, and the failure logged.
+    LoggedTexts().clear();
+    EXPECT_FALSE(Logged("failed the entity check"));
     KernelSetHealCheckProbe([](const BodyData*) { return false; });
     ASurfClass* checked = Surface(nullptr);
     EXPECT_EQ(GEI_HealSurfaces(&list, checked), 2);
+    EXPECT_TRUE(Logged("failed the entity check"));
     EXPECT_NEAR(Volume(checked), 1000.0, 1e-6);
     KernelSetHealCheckProbe(nullptr);
 

@@ -128,6 +128,7 @@ EntData* MakeCurveFromBodyEdge(EntData* body, ACurveClass** tracking, int32_t ed
 
 // The curve in which the two curves meet when each is swept along its vector (as given: the
 // sheet spans the curve and the curve moved by the vector): a new curve entity of the first
-// edge of the section in *out (not in the document). 1 when made; a kernel failure is reported.
+// edge of the section in *out (not in the document). 1 when made; 0, without a message, when
+// the sheets do not meet or a curve has no kernel curve.
 int16_t GEI_SectionCurves(EntData* first, EntData* second, const Pt3D& firstVector,
                           const Pt3D& secondVector, double tolerance, EntData** out);

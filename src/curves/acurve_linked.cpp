@@ -88,10 +88,8 @@ int16_t GEI_SectionCurves(EntData* first, EntData* second, const Pt3D& firstVect
     const KernelResult r = KernelSectionCurves(a, b, firstVector, secondVector, tolerance, &section);
     GEI_DeleteAcisEntity(a);
     GEI_DeleteAcisEntity(b);
-    if (!r.ok()) {
-        GEI_ReportError(r, first, nullptr);
-        return 0;
-    }
+    if (!r.ok())
+        return 0;  // sheets that do not meet give no curve, without a message
     const int16_t made = GEI_EdgeToCurve(KernelRef{section, KernelKind::Edge, 1}, nullptr, 3,
                                          first ? first->Header.displayQuality : 2, out);
     GEI_DeleteAcisEntity(section);

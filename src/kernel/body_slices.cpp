@@ -2,7 +2,16 @@
 // and planar sections of bodies.
 #include "kernel/body_slices.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <TopExp_Explorer.hxx>
@@ -79,4 +88,76 @@ KernelResult KernelPlanarSliceEdges(const BodyData* body, const Pt3D& planePoint
     }
     edges.insert(edges.end(), made.begin(), made.end());
     return r;
+}
+
+KernelResult KernelPlanarSliceWire(const BodyData* body, const Pt3D& planePoint,
+                                   const Pt3D& planeNormal, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (body == nullptr || body->Shape().IsNull())
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (!KernelUsablePoint(planePoint) || !KernelUsablePoint(planeNormal) ||
+        !(planeNormal.Length() > 1e-12))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the plane has no normal");
+    return KernelGuard("KernelPlanarSliceWire", KERR_MAKE_SHAPE, [&]() {
+        BRepAlgoAPI_Section section(body->Shape(), gp_Pln(ToPnt(planePoint), ToDir(planeNormal)),
+                                    Standard_False);
+        section.Approximation(Standard_True);
+        section.Build();
+        if (!section.IsDone())
+            return KernelResult::Failure(KERR_NOT_DONE, "the body could not be sliced");
+        Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+        for (TopExp_Explorer x(section.Shape(), TopAbs_EDGE); x.More(); x.Next())
+            edges->Append(x.Current());
+        BRep_Builder builder;
+        TopoDS_Compound compound;
+        builder.MakeCompound(compound);
+        if (edges->Length() > 0) {
+            // The section's edges share their vertices: chain them by shared vertices first,
+            // then close what is left within the section's own tolerance.
+            Handle(TopTools_HSequenceOfShape) wires;
+            ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-7, Standard_True, wires);
+            if (wires.IsNull() || wires->Length() == 0)
+                return KernelResult::Failure(KERR_MAKE_SHAPE, "the section edges could not be chained");
+            for (int32_t i = 1; i <= wires->Length(); ++i)
+                builder.Add(compound, wires->Value(i));
+        }
+        BodyData* wire = NewBodyData(compound);
+        if (wire == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        *out = wire;
+        return KernelResult::Success();
+    });
+}
+
+int16_t GEI_EdgeLiesOnFace(const KernelRef& edgeRef, const KernelRef& faceRef) {
+    if (edgeRef.IsNull() || faceRef.IsNull() || edgeRef.kind != KernelKind::Edge ||
+        faceRef.kind != KernelKind::Face)
+        return 0;
+    const TopoDS_Shape edgeShape = edgeRef.body->Resolve(edgeRef);
+    const TopoDS_Shape faceShape = faceRef.body->Resolve(faceRef);
+    if (edgeShape.IsNull() || faceShape.IsNull())
+        return 0;
+    int16_t onFace = 0;
+    KernelTry("GEI_EdgeLiesOnFace", [&]() {
+        const TopoDS_Edge edge = TopoDS::Edge(edgeShape);
+        if (BRep_Tool::Degenerated(edge))
+            return;
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(faceShape));
+        if (surface.IsNull())
+            return;
+        BRepAdaptor_Curve curve(edge);
+        const double s = curve.FirstParameter();
+        const double e = curve.LastParameter();
+        for (int k = 0; k <= 5; ++k) {
+            const gp_Pnt p = curve.Value(s + (e - s) * k / 5.0);
+            GeomAPI_ProjectPointOnSurf foot(p, surface);
+            if (!foot.IsDone() || foot.NbPoints() == 0 ||
+                foot.LowerDistance() > kEdgeOnFaceTolerance)
+                return;
+        }
+        onFace = 1;
+    });
+    return onFace;
 }

@@ -38,6 +38,9 @@ KernelResult KernelMakeWire(const BodyData* source, BodyData** out);
 KernelResult KernelReverseBody(BodyData* body);
 // Removes the ids, drops the facets and deletes the body; null does nothing.
 void GEI_DeleteAcisEntity(BodyData* body);
+// How many kernel bodies (of every kind: solids, sheets, wires, edges) exist now; for leak
+// checks.
+int32_t KernelLiveBodyCount();
 
 // Holds a body for a scope and deletes it at the end unless it was released.
 struct BodyHolder {

@@ -2,6 +2,8 @@
 // carrying of ids and colours from input bodies through an operation's history.
 #include "kernel/occ_body.h"
 
+#include "kernel/kernel_body.h"
+
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp.hxx>
@@ -88,6 +90,24 @@ KernelRef BodyData::RefOfShape(const TopoDS_Shape& sub) {
 int32_t BodyData::IdOf(const TopoDS_Shape& sub) const {
     const int32_t* id = ids.Seek(sub);
     return id ? *id : -1;
+}
+
+namespace {
+int32_t gLiveBodies = 0;
+}  // namespace
+
+BodyLiveCounter::BodyLiveCounter() {
+    ++gLiveBodies;
+}
+BodyLiveCounter::BodyLiveCounter(const BodyLiveCounter&) {
+    ++gLiveBodies;
+}
+BodyLiveCounter::~BodyLiveCounter() {
+    --gLiveBodies;
+}
+
+int32_t KernelLiveBodyCount() {
+    return gLiveBodies;
 }
 
 BodyData* NewBodyData(const TopoDS_Shape& shape) {

@@ -16,6 +16,14 @@ class BRepTools_History;
 using ShapeIdMap = NCollection_DataMap<TopoDS_Shape, int32_t, TopTools_ShapeMapHasher>;
 using ShapeRgbMap = NCollection_DataMap<TopoDS_Shape, KernelRgb, TopTools_ShapeMapHasher>;
 
+// Counts the body records alive (KernelLiveBodyCount): a member of every BodyData.
+struct BodyLiveCounter {
+    BodyLiveCounter();
+    BodyLiveCounter(const BodyLiveCounter&);
+    BodyLiveCounter& operator=(const BodyLiveCounter&) = default;
+    ~BodyLiveCounter();
+};
+
 struct BodyData {
     // The shape in world space; its root location is the body transform.
     const TopoDS_Shape& Shape() const { return shape_; }
@@ -66,6 +74,7 @@ struct BodyData {
     double meshAngle = 0.0;
 
 private:
+    BodyLiveCounter live_;
     TopoDS_Shape shape_;
     TopTools_IndexedMapOfShape faces_;
     TopTools_IndexedMapOfShape edges_;

@@ -25,6 +25,7 @@
 #include "solids/pattern_regen.h"
 #include "solids/prim_regen.h"
 #include "solids/feature_ref_fixup.h"
+#include "solids/imprint_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
 #include "solids/sweep_regen.h"
@@ -435,6 +436,7 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
     LocalOpRegen_EnsureRegistered();
     PatternRegen_EnsureRegistered();
     SweepRegen_EnsureRegistered();
+    ImprintRegen_EnsureRegistered();
     const int32_t length = STRM_ReadBlockLength(s, type);
     if (s->LastReadFailed())
         return ENT_RECORD_STOP;

@@ -101,6 +101,14 @@ public:
     double FitTolerance = 0.0;
     int16_t FitCountU = 0;
     int16_t FitCountV = 0;
+    // Join settings of a surface healed from several surfaces (GEI_HealSurfaces): the mode
+    // (nonzero simplifies), the tolerance gaps are sewn up to, the tolerance the sewn faces
+    // are fixed at (0: not fixed) and a third setting whose integer part, when not 0, makes
+    // the result tolerant.
+    int16_t JoinMode = 0;
+    double JoinTolerance = 0.001;
+    double JoinTolerance2 = 0.0;
+    double JoinSetting3 = 0.0;
 };
 
 // The rebuild of a face sheet (kind 57): the faces with the id in dimension value 1 of the

@@ -1,7 +1,9 @@
 // Warps of bodies by pole mapping (see body_warp.h).
 #include "kernel/body_warp.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <BSplCLib.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "kernel/kernel_body.h"
@@ -562,6 +565,65 @@ KernelResult KernelBendBody(const BodyData* source, const Pt3D& root, const Pt3D
         if (region != 1)
             moved += tangent * (s - along);
         return r0.Translated(moved);
+    };
+    return Warp(source, m, out);
+}
+
+KernelResult KernelBendToPathBody(const BodyData* source, const Pt3D& p0, const Pt3D& p1,
+                                  const Pt3D& bendDirection, const BodyData* path, BodyData** out) {
+    if (out)
+        *out = nullptr;
+    if (path == nullptr || path->Edges().Extent() == 0)
+        return KernelResult::Failure(KERR_NO_BODY, "the path has no curve");
+    const gp_Vec span(P(p0), P(p1));
+    if (!Finite(p0) || !Finite(p1) || !Finite(bendDirection) || span.Magnitude() <= 1e-9)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the path bend needs two distinct points");
+    const double length = span.Magnitude();
+    const gp_Vec s = span.Normalized();
+    gp_Vec b = V(bendDirection) - s * V(bendDirection).Dot(s);
+    if (b.Magnitude() <= 1e-12)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the bend direction runs along the span");
+    b.Normalize();
+    const gp_Vec w = s.Crossed(b);
+    auto curve = std::make_shared<BRepAdaptor_Curve>(TopoDS::Edge(path->Edges()(1)));
+    const double first = curve->FirstParameter();
+    double pathLength = 0.0;
+    KernelResult measured = KernelGuard("KernelBendToPathBody", KERR_NOT_DONE, [&]() {
+        pathLength = GCPnts_AbscissaPoint::Length(*curve);
+        return KernelResult::Success();
+    });
+    if (!measured.ok())
+        return measured;
+    if (pathLength + 1e-7 < length)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the path is shorter than the span");
+    const gp_Pnt origin = P(p0);
+    // The point and frame of the path at an arc length from its start.
+    auto frame = [=](double at, gp_Pnt* c, gp_Vec* t, gp_Vec* n, gp_Vec* bn) {
+        GCPnts_AbscissaPoint ap(1e-10, *curve, at, first);
+        const double u = ap.IsDone() ? ap.Parameter() : first;
+        gp_Vec d1;
+        curve->D1(u, *c, d1);
+        *t = d1.Magnitude() > 1e-14 ? d1.Normalized() : s;
+        gp_Vec nn = w.Crossed(*t);
+        if (nn.Magnitude() <= 1e-12)
+            nn = b;
+        *n = nn.Normalized();
+        *bn = t->Crossed(*n);
+    };
+    WarpMap m;
+    m.planes = {gp_Pln(origin, gp_Dir(s)), gp_Pln(P(p1), gp_Dir(s))};
+    m.regionOf = [=](const gp_Pnt& p) { return SpanRegion(p, origin, gp_Dir(s), 0.0, length); };
+    m.map = [=](const gp_Pnt& p, int region) {
+        const gp_Vec d(origin, p);
+        const double along = d.Dot(s), across = d.Dot(b), out = d.Dot(w);
+        const double at = region == 0 ? 0.0 : (region == 2 ? length : along);
+        gp_Pnt c;
+        gp_Vec t, n, bn;
+        frame(at, &c, &t, &n, &bn);
+        gp_Vec moved = n * across + bn * out;
+        if (region != 1)
+            moved += t * (along - at);
+        return c.Translated(moved);
     };
     return Warp(source, m, out);
 }

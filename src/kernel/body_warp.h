@@ -33,3 +33,13 @@ KernelResult KernelTwistBody(const BodyData* source, const Pt3D& p0, const Pt3D&
 KernelResult KernelBendBody(const BodyData* source, const Pt3D& root, const Pt3D& neutralAxis,
                             const Pt3D& bendDirection, double radius, double angle, bool centred,
                             const Pt3D* regionPoint, BodyData** out);
+
+// Bend onto a path: the span p0->p1 laid onto the path (the first edge of the wire body path)
+// by arc length from its start, cross-sections carried in the frame of the path's tangent and
+// the bend direction (its part at right angles to the span; the frame keeps the binormal
+// span x bend direction, exact for paths in a plane at right angles to it). Material before p0
+// and beyond p1 is carried rigidly with the frame at the path's start and at the span's end.
+// KERR_BAD_ARGUMENT when the span is empty, the bend direction runs along it, or the path is
+// shorter than the span.
+KernelResult KernelBendToPathBody(const BodyData* source, const Pt3D& p0, const Pt3D& p1,
+                                  const Pt3D& bendDirection, const BodyData* path, BodyData** out);

@@ -3,6 +3,11 @@
 #include "kernel_test_support.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <gp_Circ.hxx>
+#include <TopoDS_Wire.hxx>
+#include <TopoDS_Edge.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -189,4 +194,29 @@ TEST_F(BodyWarpTest, CurvedBodiesAndTheOtherBendsKeepTheirVolume) {
             EXPECT_EQ(VerticesAt(out.get(), 0, 10.0).size(), 4u);
         }
     }
+}
+
+TEST_F(BodyWarpTest, PathBendLaysTheSpanOntoTheCurve) {
+    const double quarter = 2.5 * 3.14159265358979323846;  // 5·π/2
+    BodyPtr bar = Block(0, -0.5, -0.5, quarter, 0.5, 0.5);
+    gp_Circ circle(gp_Ax2(gp_Pnt(0, 5, 0), gp_Dir(0, 0, 1), gp_Dir(0, -1, 0)), 5.0);
+    BodyPtr path(NewBodyData(BRepBuilderAPI_MakeWire(
+        BRepBuilderAPI_MakeEdge(circle, 0.0, 0.5 * 3.14159265358979323846).Edge()).Wire()));
+    BodyData* raw = nullptr;
+    KernelResult r = KernelBendToPathBody(bar.get(), Pt3D(0, 0, 0), Pt3D(quarter, 0, 0),
+                                          Pt3D(0, 1, 0), path.get(), &raw);
+    ASSERT_TRUE(r.ok()) << r.Message();
+    BodyPtr out(raw);
+    EXPECT_NEAR(Volume(out.get()), quarter, 1e-3);
+    // The far end face: centred on the arc's end (5, 5, 0), facing along its tangent (+y).
+    const std::vector<gp_Pnt> end = VerticesAt(out.get(), 1, 5.0);
+    ASSERT_EQ(end.size(), 4u);
+    for (double cx : {4.5, 5.5})
+        for (double cz : {-0.5, 0.5})
+            EXPECT_TRUE(Holds(end, gp_Pnt(cx, 5, cz), 1e-3)) << cx << " " << cz;
+    // A path shorter than the span is refused.
+    EXPECT_EQ(KernelBendToPathBody(bar.get(), Pt3D(0, 0, 0), Pt3D(quarter + 1, 0, 0), Pt3D(0, 1, 0),
+                                   path.get(), &raw).code,
+              KERR_BAD_ARGUMENT);
+    EXPECT_EQ(raw, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <BSplCLib.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -358,6 +359,22 @@ KernelResult SplitAtPlanes(TopoDS_Shape* shape, const std::vector<gp_Pln>& plane
     if (box.IsVoid())
         return KernelResult::Failure(KERR_NO_BODY);
     const double size = 2.0 * std::sqrt(box.SquareExtent()) + 1.0;
+    if (!TopExp_Explorer(*shape, TopAbs_FACE).More()) {
+        // A wire: its edges cut where they cross the planes.
+        TopTools_ListOfShape args, tools;
+        args.Append(*shape);
+        for (const gp_Pln& plane : planes)
+            tools.Append(BRepBuilderAPI_MakeFace(plane, -size, size, -size, size).Face());
+        BRepAlgoAPI_Splitter splitter;
+        splitter.SetArguments(args);
+        splitter.SetTools(tools);
+        splitter.Build();
+        if (!splitter.IsDone() || splitter.HasErrors())
+            return KernelResult::Failure(KERR_NOT_DONE, "the curve could not be cut at the warp's region");
+        history->Merge(splitter.History());
+        *shape = splitter.Shape();
+        return KernelResult::Success();
+    }
     for (const gp_Pln& plane : planes) {
         TopoDS_Face tool = BRepBuilderAPI_MakeFace(plane, -size, size, -size, size).Face();
         BRepAlgoAPI_Section section(*shape, tool, Standard_False);

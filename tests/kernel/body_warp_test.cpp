@@ -214,6 +214,17 @@ TEST_F(BodyWarpTest, PathBendLaysTheSpanOntoTheCurve) {
     for (double cx : {4.5, 5.5})
         for (double cz : {-0.5, 0.5})
             EXPECT_TRUE(Holds(end, gp_Pnt(cx, 5, cz), 1e-3)) << cx << " " << cz;
+    // A wire is bent as a wire: a straight edge along the span ends at the arc's end.
+    BodyPtr line(NewBodyData(BRepBuilderAPI_MakeWire(
+        BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 0, 0), gp_Pnt(quarter + 1, 0, 0)).Edge()).Wire()));
+    ASSERT_TRUE(KernelBendToPathBody(line.get(), Pt3D(0, 0, 0), Pt3D(quarter, 0, 0), Pt3D(0, 1, 0),
+                                     path.get(), &raw).ok());
+    BodyPtr bentLine(raw);
+    EXPECT_EQ(bentLine->Faces().Extent(), 0);
+    EXPECT_EQ(bentLine->Edges().Extent(), 3);  // cut at both ends of the span
+    EXPECT_TRUE(Holds(VerticesAt(bentLine.get(), 1, 5.0), gp_Pnt(5, 5, 0), 1e-4));
+    EXPECT_TRUE(Holds(VerticesAt(bentLine.get(), 1, 6.0), gp_Pnt(5, 6, 0), 1e-4));
+    EXPECT_TRUE(Holds(VerticesAt(bentLine.get(), 0, -1.0), gp_Pnt(-1, 0, 0), 1e-9));
     // A path shorter than the span is refused.
     EXPECT_EQ(KernelBendToPathBody(bar.get(), Pt3D(0, 0, 0), Pt3D(quarter + 1, 0, 0), Pt3D(0, 1, 0),
                                    path.get(), &raw).code,

@@ -189,6 +189,36 @@ TopoDS_Compound BodiesOf(EntListClass* list) {
     return compound;
 }
 
+// A document of the mixed solids, the current document while it lives.
+struct MixedDocument {
+    BenchDocument doc;
+    EntListClass list;
+    MixedDocument() {
+        gDocument->entities = &list;
+        FillMixedSolids(&list, kSolids);
+    }
+    ~MixedDocument() {
+        list.Clear(true);
+        gDocument->entities = nullptr;
+    }
+    // The solids' bodies in the kernel's own binary form.
+    std::string KernelBytes() {
+        std::ostringstream out;
+        BinTools::Write(BodiesOf(&list), out);
+        return out.str();
+    }
+};
+
+// Seconds BinTools::Read takes for the bytes.
+double TimeKernelRead(const std::string& bytes) {
+    const auto start = std::chrono::steady_clock::now();
+    std::istringstream in(bytes);
+    TopoDS_Shape shape;
+    BinTools::Read(shape, in);
+    benchmark::DoNotOptimize(shape);
+    return Seconds(start);
+}
+
 bool ReadInto(const std::string& path) {
     double version = 8.24;
     DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(), &version, 1);
@@ -198,52 +228,35 @@ bool ReadInto(const std::string& path) {
 // Open of the document (bodies decoded and meshed as the open does) against BinTools::Read of
 // the same bodies, alternating in one run.
 void BM_OpenThousandSolidsRatio(benchmark::State& state) {
-    BenchDocument doc;
-    EntListClass list;
-    gDocument->entities = &list;
-    FillMixedSolids(&list, kSolids);
-    std::ostringstream kernelForm;
-    BinTools::Write(BodiesOf(&list), kernelForm);
-    const std::string kernelBytes = kernelForm.str();
-    doc.Write();
-    list.Clear(true);
+    MixedDocument mixed;
+    const std::string kernelBytes = mixed.KernelBytes();
+    mixed.doc.Write();
+    mixed.list.Clear(true);
     double open = 0.0, kernel = 0.0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        if (!ReadInto(doc.path)) {
+        if (!ReadInto(mixed.doc.path)) {
             state.SkipWithError("read failed");
             break;
         }
         open += Seconds(start);
         state.PauseTiming();
-        list.Clear(true);
+        mixed.list.Clear(true);
         state.ResumeTiming();
-        start = std::chrono::steady_clock::now();
-        std::istringstream in(kernelBytes);
-        TopoDS_Shape shape;
-        BinTools::Read(shape, in);
-        benchmark::DoNotOptimize(shape);
-        kernel += Seconds(start);
+        kernel += TimeKernelRead(kernelBytes);
     }
     state.counters["ratio"] = kernel > 0.0 ? open / kernel : 0.0;
     state.counters["open_s"] = open / std::max<double>(1.0, static_cast<double>(state.iterations()));
-    list.Clear(true);
-    gDocument->entities = nullptr;
 }
 BENCHMARK(BM_OpenThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The decoding of the bodies' stored data alone (as the open decodes them, several at a time)
 // against BinTools::Read of the same bodies.
 void BM_DecodeThousandSolidsRatio(benchmark::State& state) {
-    BenchDocument doc;
-    EntListClass list;
-    gDocument->entities = &list;
-    FillMixedSolids(&list, kSolids);
-    std::ostringstream kernelForm;
-    BinTools::Write(BodiesOf(&list), kernelForm);
-    const std::string kernelBytes = kernelForm.str();
+    MixedDocument mixed;
+    const std::string kernelBytes = mixed.KernelBytes();
     std::vector<std::vector<uint8_t>> stored;
-    for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = mixed.list.GetFirst(); n; n = n->GetNext()) {
         std::vector<uint8_t> bytes;
         std::string error;
         if (KernelBodyToSab(GEI_GetEntity(n->GetEnt()), 7, 0, bytes, error))
@@ -262,31 +275,21 @@ void BM_DecodeThousandSolidsRatio(benchmark::State& state) {
             for (SatReadBody& b : r.bodies)
                 GEI_DeleteAcisEntity(b.body);
         state.ResumeTiming();
-        start = std::chrono::steady_clock::now();
-        std::istringstream in(kernelBytes);
-        TopoDS_Shape shape;
-        BinTools::Read(shape, in);
-        benchmark::DoNotOptimize(shape);
-        kernel += Seconds(start);
+        kernel += TimeKernelRead(kernelBytes);
     }
     state.counters["ratio"] = kernel > 0.0 ? decode / kernel : 0.0;
     state.counters["decode_s"] = decode / std::max<double>(1.0, static_cast<double>(state.iterations()));
-    list.Clear(true);
-    gDocument->entities = nullptr;
 }
 BENCHMARK(BM_DecodeThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Save of the document against BinTools::Write of the same bodies.
 void BM_SaveThousandSolidsRatio(benchmark::State& state) {
-    BenchDocument doc;
-    EntListClass list;
-    gDocument->entities = &list;
-    FillMixedSolids(&list, kSolids);
-    const TopoDS_Compound bodies = BodiesOf(&list);
+    MixedDocument mixed;
+    const TopoDS_Compound bodies = BodiesOf(&mixed.list);
     double save = 0.0, kernel = 0.0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        if (!doc.Write()) {
+        if (!mixed.doc.Write()) {
             state.SkipWithError("write failed");
             break;
         }
@@ -298,21 +301,16 @@ void BM_SaveThousandSolidsRatio(benchmark::State& state) {
         kernel += Seconds(start);
     }
     state.counters["ratio"] = kernel > 0.0 ? save / kernel : 0.0;
-    list.Clear(true);
-    gDocument->entities = nullptr;
 }
 BENCHMARK(BM_SaveThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The meshing of the open (every solid's body with the values its faceting uses, several at a
 // time) against raw BRepMesh over the same bodies in parallel with the same values.
 void BM_MeshThousandSolidsRatio(benchmark::State& state) {
-    BenchDocument doc;
-    EntListClass list;
-    gDocument->entities = &list;
-    FillMixedSolids(&list, kSolids);
+    MixedDocument mixed;
     std::vector<FacetJob> jobs;
     std::vector<BodyData*> bodies;
-    for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = mixed.list.GetFirst(); n; n = n->GetNext()) {
         FacetJob job;
         job.entity = n->GetEnt();
         int16_t refine = 0;
@@ -344,8 +342,6 @@ void BM_MeshThousandSolidsRatio(benchmark::State& state) {
     }
     state.counters["ratio"] = raw > 0.0 ? ours / raw : 0.0;
     state.counters["mesh_s"] = ours / std::max<double>(1.0, static_cast<double>(state.iterations()));
-    list.Clear(true);
-    gDocument->entities = nullptr;
 }
 BENCHMARK(BM_MeshThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 

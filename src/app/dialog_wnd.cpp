@@ -169,21 +169,41 @@ int16_t TranslateScroll(qenDialog* dlg, WPARAM wParam, LPARAM lParam) {
     gScrollBusy = true;
     const int code = w32::LOWORD(wParam);
     int16_t pos = 0;
+    int32_t pos32 = 0;
+    bool full = false;
     if (Win_IsScrollBarClass(bar)) {
+        // Positions at full width: the thumb comes from the scroll information's track
+        // position, since the message's word holds only 16 bits.
         int16_t line = 0, page = 0;
         Win_GetWindowUserWords(bar, &line, &page);
-        Win_GetScrollPos(bar, &pos);
+        w32::SCROLLINFO info;
+        info.fMask = w32::SIF_ALL;
+        w32::GetScrollInfo(bar, w32::SB_CTL, &info);
+        int64_t p = info.nPos;
         switch (code) {
-        case w32::SB_LINEUP: pos = static_cast<int16_t>(std::max(0, pos - line)); break;
-        case w32::SB_LINEDOWN: pos = static_cast<int16_t>(pos + line); break;
-        case w32::SB_PAGEUP: pos = static_cast<int16_t>(std::max(0, pos - page)); break;
-        case w32::SB_PAGEDOWN: pos = static_cast<int16_t>(pos + page); break;
+        case w32::SB_LINEUP: p = std::max<int64_t>(0, p - line); break;
+        case w32::SB_LINEDOWN: p = p + line; break;
+        case w32::SB_PAGEUP: p = std::max<int64_t>(0, p - page); break;
+        case w32::SB_PAGEDOWN: p = p + page; break;
         case w32::SB_THUMBPOSITION:
-        case w32::SB_THUMBTRACK: pos = static_cast<int16_t>(w32::HIWORD(wParam)); break;
+        case w32::SB_THUMBTRACK:
+            // The message's word is the low 16 bits of the track position; a message that
+            // does not come from a drag carries its position in the word alone.
+            p = (static_cast<uint32_t>(info.nTrackPos) & 0xFFFFu) == w32::HIWORD(wParam)
+                    ? static_cast<int64_t>(info.nTrackPos)
+                    : static_cast<int64_t>(w32::HIWORD(wParam));
+            break;
         default: break;
         }
-        Win_SetScrollPos(bar, pos);
-        Win_GetScrollPos(bar, &pos);
+        p = std::clamp<int64_t>(p, info.nMin, info.nMax);
+        info.fMask = w32::SIF_POS;
+        info.nPos = static_cast<int>(p);
+        w32::SetScrollInfo(bar, w32::SB_CTL, &info, w32::TRUE);
+        info.fMask = w32::SIF_POS;
+        w32::GetScrollInfo(bar, w32::SB_CTL, &info);
+        pos32 = info.nPos;
+        pos = static_cast<int16_t>(pos32);
+        full = true;
     } else if (code == w32::SB_THUMBPOSITION || code == w32::SB_THUMBTRACK) {
         pos = static_cast<int16_t>(w32::HIWORD(wParam));
     } else {
@@ -195,6 +215,7 @@ int16_t TranslateScroll(qenDialog* dlg, WPARAM wParam, LPARAM lParam) {
         qenEventSlider e(reasons[code], c);
         e.source = bar;
         e.position = pos;
+        e.position32 = full ? pos32 : pos;
         e.value = pos;
         handled = Dispatch(dlg, c->GetId(), e);
     }
@@ -554,11 +575,13 @@ LRESULT OwnerDrawWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case w32::WM_COMMAND:
         return TranslateCommand(dlg, w32::GetParent(hwnd), wParam, lParam) ? 0 : 1;
-    case w32::WM_MOUSEMOVE:
+    case w32::WM_MOUSEMOVE: {
+        const w32::POINT at{w32::GET_X_LPARAM(lParam), w32::GET_Y_LPARAM(lParam)};
         return Win_SendDialogMouseEvent(dlg, kEvMouseMove, ConvertKeys(wParam), id, hwnd,
-                                        dlg->FindControl(id))
+                                        dlg->FindControl(id), &at)
                    ? 0
                    : 1;
+    }
     case w32::WM_LBUTTONDOWN:
     case w32::WM_LBUTTONUP:
     case w32::WM_LBUTTONDBLCLK:
@@ -571,7 +594,8 @@ LRESULT OwnerDrawWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const uint32_t bits = ConvertKeys(wParam) | ButtonBit(msg);
         if (bits & 1)
             w32::SetFocus(hwnd);
-        return Win_SendDialogMouseEvent(dlg, kEvMouseBtn, bits, id, hwnd, dlg->FindControl(id)) ? 1 : 0;
+        const w32::POINT at{w32::GET_X_LPARAM(lParam), w32::GET_Y_LPARAM(lParam)};
+        return Win_SendDialogMouseEvent(dlg, kEvMouseBtn, bits, id, hwnd, dlg->FindControl(id), &at) ? 1 : 0;
     }
     case w32::WM_MOUSEWHEEL: {
         const int16_t delta = static_cast<int16_t>(w32::HIWORD(wParam));
@@ -587,11 +611,16 @@ LRESULT OwnerDrawWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int16_t Win_SendDialogMouseEvent(qenDialog* dialog, int16_t reason, uint32_t extraBits,
-                                 int32_t controlId, HWND source, qenControl* control) {
+                                 int32_t controlId, HWND source, qenControl* control,
+                                 const w32::POINT* point) {
     if (!dialog)
         return 0;
     qenEvent e(reason, kEvGroupBasic, control);
     e.state |= extraBits;
+    if (point) {
+        e.x = static_cast<int16_t>(std::clamp<int>(point->x, -32768, 32767));
+        e.y = static_cast<int16_t>(std::clamp<int>(point->y, -32768, 32767));
+    }
     e.source = source;
     qenDialog::DispatchEvent(dialog, controlId, &e);
     return e.handled;

@@ -26,7 +26,8 @@ int32_t Win_ModelessDialogCount();
 w32::HWND Win_ModelessDialogAt(int32_t index);
 void Win_ResetModelessDialogs();
 int16_t Win_SendDialogMouseEvent(qenDialog* dialog, int16_t reason, uint32_t extraBits,
-                                 int32_t controlId, w32::HWND source, qenControl* control);
+                                 int32_t controlId, w32::HWND source, qenControl* control,
+                                 const w32::POINT* point = nullptr);
 int16_t Win_ListItemRect(w32::HWND list, int16_t item, Rect16* out);
 w32::HWND Win_CreateOwnerDrawWindow(w32::HWND parent, const Rect16& rect, const char* text,
                                     int32_t id, uint32_t flags);

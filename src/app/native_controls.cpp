@@ -18,8 +18,6 @@ using w32::LPARAM;
 using w32::LRESULT;
 using w32::WPARAM;
 
-constexpr w32::UINT kTbmGetPageSize = w32::WM_USER + 22;
-constexpr w32::UINT kTbmGetLineSize = w32::WM_USER + 24;
 constexpr DWORD kTbsAutoTicks = 0x1;
 constexpr DWORD kTbsTop = 0x4;
 constexpr DWORD kTbsBoth = 0x8;
@@ -788,8 +786,8 @@ int16_t Win_GetWindowUserWords(HWND slider, int16_t* lineStep, int16_t* pageStep
         const uint32_t v = static_cast<uint32_t>(w32::GetWindowLongPtrA(slider, w32::GWLP_USERDATA));
         line = static_cast<int16_t>(v & 0xFFFF), page = static_cast<int16_t>(v >> 16);
     } else {
-        line = static_cast<int16_t>(Send(slider, kTbmGetLineSize));
-        page = static_cast<int16_t>(Send(slider, kTbmGetPageSize));
+        line = static_cast<int16_t>(Send(slider, w32::TBM_GETLINESIZE));
+        page = static_cast<int16_t>(Send(slider, w32::TBM_GETPAGESIZE));
     }
     if (lineStep)
         *lineStep = line;

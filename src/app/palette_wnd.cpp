@@ -10,6 +10,7 @@
 #include "app/win_table.h"
 #include "display/draw_window_ops.h"
 #include "display/window_table.h"
+#include "input/entry_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
@@ -155,7 +156,10 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
         if (w32::HWND frame = Win_FrameWindow())
             return w32::SendMessageA(frame, msg, wParam, lParam);
         return 0;
-    case w32::WM_COMMAND: return 0;
+    case w32::WM_COMMAND:
+        // The value-entry bar's controls live in the message bar.
+        EntryBar_OnCommand(wParam, lParam);
+        return 0;
     case w32::WM_MOUSEMOVE:
         if (record) {
             Window_SetActive(record->id);

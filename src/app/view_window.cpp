@@ -96,6 +96,9 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
             gDoubleClicks.push_back(ViewDoubleClick{record->id, static_cast<int16_t>(p.x),
                                                     static_cast<int16_t>(p.y)});
             gWinInput.buttonState = kButtonNone;
+            // A running point collection may finish on it (the model-window hook).
+            if (gAppContext)
+                gAppContext->CallCallback6(record->id);
         }
     }
     gPreviousClick.button = gWinInput.buttonState;
@@ -279,8 +282,11 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
     case w32::WM_COMMAND:
         if (w32::LOWORD(wParam) == kCmdEditTab)
             EntryBar_CycleFocus();
-        else if (w32::LOWORD(wParam) == kCmdEditEnter)
+        else if (w32::LOWORD(wParam) == kCmdEditEnter) {
+            // Enter in the value-entry bar commits what was typed to the running tool.
+            EntryBar_Commit(0);
             w32::SetFocus(hwnd);
+        }
         return 0;
     case w32::WM_HSCROLL: ScrollStep(0, wParam); return 0;
     case w32::WM_VSCROLL:

@@ -13,6 +13,12 @@ public:
     virtual ~ProgressSink() = default;
     // One step of progress of the kind. The default does nothing.
     virtual void Advance(int16_t /*kind*/) {}
+    // A counted step with its text: step `current` of `total` (each `step` wide). The default
+    // does nothing.
+    virtual void Show(int16_t /*kind*/, const char* /*text*/, int32_t /*total*/,
+                      int32_t /*step*/, int32_t /*current*/) {}
+    // The progress of the kind is over. The default does nothing.
+    virtual void End(int16_t /*kind*/) {}
 };
 
 // The installed sink (the default while none is).

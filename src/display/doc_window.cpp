@@ -69,6 +69,8 @@ void EnterNoDocumentState() {
     gDocument = nullptr;
     gWorkPlane = nullptr;
     View_ForgetSuspendedDrawingView();
+    if (gMsgLineWindow >= 0)
+        SelectDrawWindow(gMsgLineWindow, 4);
     SelectDrawWindow(gMessageBarWindow, 4);
     EntryBar_SetEntityMode(0, 0);
     gBreakFlag = 1;
@@ -268,6 +270,9 @@ int16_t OpenModelWindow(int16_t forced) {
     }
     UpdateWindowTitle(id);
     RefreshDocumentMenus();
+    // The message line and the message bar show with the window.
+    if (gMsgLineWindow >= 0)
+        SelectDrawWindow(gMsgLineWindow, 2);
     SelectDrawWindow(gMessageBarWindow, 2);
     return id;
 }
@@ -377,6 +382,8 @@ void DrawWindow_HideAll() {
     for (int16_t i = 0; i < gWindowCount; ++i)
         if (gWindows[i] && gWindows[i]->kind == WINDOW_KIND_MODEL)
             HideAsCurrent(gWindows[i]);
+    if (gMsgLineWindow >= 0)
+        SelectDrawWindow(gMsgLineWindow, 4);
     SelectDrawWindow(gMessageBarWindow, 4);
     gBreakFlag = 1;
 }
@@ -395,6 +402,8 @@ void DrawWindow_ShowAll() {
     DrawWindow* back = nullptr;
     if (FindWindowById(before, &back) && back)
         ActivateDrawWindow(back, 0);
+    if (gMsgLineWindow >= 0)
+        SelectDrawWindow(gMsgLineWindow, 3);
     SelectDrawWindow(gMessageBarWindow, 3);
     gBreakFlag = 1;
 }

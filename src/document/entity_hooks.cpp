@@ -1,6 +1,8 @@
 // The hooks through which the layers above complete the entity base and the link manager.
 #include "document/entity_hooks.h"
 
+#include "document/ent_data.h"
+#include "document/link_mgr.h"
 #include "document/select_set.h"
 
 namespace {
@@ -16,6 +18,14 @@ EntityHooks Doc_InstallEntityHooks(const EntityHooks& hooks) {
     const EntityHooks previous = gHooks;
     gHooks = hooks;
     return previous;
+}
+
+int16_t Doc_RebuildFeatureChain(EntData* solid, int16_t showProgress) {
+    if (gHooks.rebuildFeatureChain)
+        return gHooks.rebuildFeatureChain(solid, showProgress);
+    if (!solid)
+        return 0;
+    return LinkMgr::UpdateDependents(solid) && solid->Changed() ? 1 : 0;
 }
 
 bool Doc_HasKernelBody(const EntData* entity) {

@@ -15,12 +15,18 @@ struct EntityHooks {
     void (*copyClassAttributes)(const EntData* source, EntData* target) = nullptr;
     // Whether an entity that holds kernel bodies (solids, kernel surfaces) has one.
     bool (*hasKernelBody)(const EntData* entity) = nullptr;
+    // Rebuilds a changed solid with its whole feature chain in order (1 success, 0 after the
+    // failure was shown).
+    int16_t (*rebuildFeatureChain)(EntData* solid, int16_t showProgress) = nullptr;
 };
 
 // The installed hooks; members left null keep the base behaviour.
 const EntityHooks& Doc_EntityHooks();
 // Installs the model layer's hooks; the previous ones are answered.
 EntityHooks Doc_InstallEntityHooks(const EntityHooks& hooks);
+// Rebuilds the solid's feature chain through the installed hook; without one the solid alone
+// (its stale inputs first, then the solid).
+int16_t Doc_RebuildFeatureChain(EntData* solid, int16_t showProgress);
 // Whether the entity holds its kernel body; true without an installed answer.
 bool Doc_HasKernelBody(const EntData* entity);
 

@@ -240,11 +240,12 @@ bool LinkMgr::RebuildChangedSolids(bool* redrawView) {
             e->SetDirty(0);
             continue;
         }
-        // A solid is its own feature chain in this product.
+        // The solid is rebuilt with its whole feature chain, in chain order; each solid
+        // rebuilt sets its own rebuilt mark.
         if (redrawView)
             *redrawView = true;
         anyRebuilt = true;
-        if (!UpdateDependents(e) || !e->Changed())
+        if (!Doc_RebuildFeatureChain(e, 0))
             result = false;
         else
             e->Header.linkCount = 1;

@@ -10,6 +10,7 @@
 
 #include "base/istring.h"
 #include "base/log.h"
+#include "base/progress_sink.h"
 #include "document/doc_container.h"
 #include "files/doc_sections.h"
 #include "document/document_stream.h"
@@ -365,6 +366,8 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     // The bodies of the records are decoded together once every record is read.
     GEI_HoldBodiesWhileReading(true);
     for (;;) {
+        // The message line's spinner turns while a long document is read.
+        Progress().Advance(kProgressSpinner);
         const int16_t tag = STRM_ReadShort(s, type);
         if (s->LastReadFailed()) {
             LOGGER_Error("Damaged document: the entity records end early", __FILE__, __LINE__);

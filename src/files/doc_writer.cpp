@@ -15,8 +15,10 @@
 #include "document/link_mgr.h"
 #include "files/link_storage.h"
 #include "model/gei_acis_data.h"
+#include "solids/solid_record.h"
 #include "entities/generic_class.h"
 #include "base/app_folders.h"
+#include "base/progress_sink.h"
 #include "base/run_state.h"
 #include "document/document.h"
 
@@ -149,6 +151,7 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
     // swapped for its index here and given back by the layer section or on any failure below.
     LayerStorage_PrepareFlat(DocLayers(), formatVersion);
     auto fail = [s, type] {
+        GEI_DropPreparedBodies();
         LayerStorage_RestoreFlat();
         SetError(kWriteError);
         STRM_CloseFile(s, type);
@@ -158,9 +161,19 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
     EntListClass list;
     const int32_t count = FILE_CollectEntitiesForWrite(formatVersion, &list);
     const int32_t total = 4 * count;
+    // Records of this version carry their bodies as SAB: encode those several at a time first.
+    if (SolidRecord_VersionForFormat(formatVersion) >= 11) {
+        std::vector<EntData*> writing;
+        for (EntListElement* node = list.GetFirst(); node; node = node->GetNext())
+            if (FILE_WillWriteEntity(node->GetEnt(), selectedOnly, formatVersion))
+                writing.push_back(node->GetEnt());
+        GEI_PrepareBodiesForWrite(writing);
+    }
     for (EntListElement* node = list.GetFirst(); node; node = node->GetNext()) {
         if (Failed(s))
             return fail();
+        // The message line's spinner turns while a long document is written.
+        Progress().Advance(kProgressSpinner);
         EntData* e = node->GetEnt();
         e->Header.linkCount = LinkMgr::CountRecords(e);
         if (!FILE_WillWriteEntity(e, selectedOnly, formatVersion))
@@ -171,6 +184,7 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
         if (WriteRecord(e, s, type, formatVersion) <= 0)
             return fail();
     }
+    GEI_DropPreparedBodies();
     if (Failed(s))
         return fail();
     STRM_WriteShort(s, type, kEndTag);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "document/snap_cache.h"
+#include "math/pt3d.h"
 
 class EntData;
 
@@ -34,6 +35,38 @@ public:
     static int16_t LastResetHow();
     // Back to the start settings.
     static void ResetSettings();
+
+    // ---- cursor tracking, as the point input uses it ----
+    // Follows the cursor in the active drawing window: the pixel's model point on the work
+    // plane, snapped to the grid while snap kind 9 is on. (No entity snapping yet: the state
+    // stays 0 and the hit pointers null.)
+    static void Track(int16_t x, int16_t y, int16_t button, uint8_t key);
+    static Pt3D* GetCursorPoint(Pt3D* out);
+    // The point a pixel of the current view tracks to (the work plane, the grid while kind 9
+    // is on); false without a current view.
+    static bool PixelPoint(int16_t x, int16_t y, Pt3D* out);
+    // Flag 0: tracking allowed. Other flags are kept but not read.
+    static int16_t GetFlag(int16_t which);
+    static void SetFlag(int16_t which, int16_t value);
+    // The points the cursor trail starts from.
+    static void SetTrail(const Pt3D* points, int32_t count);
+    static int32_t TrailCount();
+    static void SetPreviousPoint(const Pt3D& point, int16_t kind);
+    // The snap kind of the cursor (0: on nothing) and what it hit.
+    static int16_t GetState() { return 0; }
+    static const void* GetHitTarget() { return nullptr; }
+    static EntData* GetHitEntity() { return nullptr; }
+    static void ClearHits() {}
+    // The face under the cursor: none while entities are not snapped.
+    static bool GetFaceFrame(Pt3D* /*normal*/) { return false; }
+    static void SetAlignLineFromHit() {}
+    // The entity filter (0 all entities) and the mark-before-label word.
+    static int16_t GetEntityFilter();
+    static void SetEntityFilter(int16_t filter);
+    static int16_t GetMarkBeforeLabel();
+    static void SetMarkBeforeLabel(int16_t value);
+    // Applies the snap set again after a pick switched secondary kinds on.
+    static void ApplySnapSet() {}
 };
 
 // Deletes the drafting assistant's state at shut-down. The assistant keeps no state of its

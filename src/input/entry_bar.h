@@ -1,22 +1,97 @@
-// The value-entry bar: its entity mode (1 world plane, 2 work plane).
+// The value-entry bar: up to ten labelled edit fields at the top of the message bar in which a
+// running tool shows the values it is about to use and the user types new ones. A tool fills
+// the bar (EntryBar_SetFields), installs its value handler (EntryBar_SetHandler) and receives
+// the texts of all fields, evaluated and normalised, when the user commits.
 #pragma once
 
 #include <cstdint>
 
-// Whether the bar exists; it is created with the main window.
+#include "platform/w32/types.h"
+
+constexpr int kEntryBarFields = 10;
+constexpr int kEntryBarTextSize = 256;
+
+// Field kinds: 1 number, 2 whole number, 3 text, 4 angle, 5-7 X/Y/Z of a point, 8-10 of a
+// second point, 11-13 further lengths (kinds 5-13 are stored in inches, shown in the document
+// unit).
+constexpr uint8_t kEntryNumber = 1;
+constexpr uint8_t kEntryWhole = 2;
+constexpr uint8_t kEntryText = 3;
+constexpr uint8_t kEntryAngle = 4;
+constexpr uint8_t kEntryPointX = 5;
+constexpr uint8_t kEntrySecondX = 8;
+constexpr uint8_t kEntryLength = 11;
+
+// Coordinate modes.
+constexpr int16_t kEntryModel = 1;
+constexpr int16_t kEntryPlane = 2;
+
+// Control ids of the bar's children.
+constexpr int kEntryLabelId = 10000;
+constexpr int kEntryEditId = 10500;
+constexpr int kEntryScrollLeftId = 10996;
+constexpr int kEntryScrollRightId = 10997;
+
+// The value handler: (texts of all fields, kinds, the field last typed into, reason: 1 a click
+// elsewhere committed, 0 Enter).
+using EntryBarHandler = void (*)(char texts[kEntryBarTextSize * kEntryBarFields],
+                                 const uint8_t* kinds, int16_t edited, int16_t reason);
+
+// Whether the bar exists; it is created at start-up in the message bar (its controls exist
+// when the message bar does) and destroyed at shut-down.
 bool EntryBar_Exists();
 void EntryBar_SetExists(bool exists);
-// Sets the entity mode.
-void EntryBar_SetEntityMode(int16_t mode, int16_t flags);
+
+// Fills the bar: count (clamped to 0..10) labels, then for kind-3 fields their initial texts at
+// index count + i; one value and kind per field. 0 when the bar does not exist.
+int16_t EntryBar_SetFields(int32_t count, const char* const* labels, const double* values,
+                           const uint8_t* kinds);
+// Installs the value handler (null empties the bar) and lays the fields out.
+void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick);
+// Moves the keyboard focus to a field's edit (-1: none); -1 without the bar's window.
+int16_t EntryBar_SetFocus(int16_t field);
+// Coordinate mode: 0 or 2 work-plane coordinates, others model coordinates (only with a work
+// plane); the fields are shown again. Answers the previous mode.
+int16_t EntryBar_SetEntityMode(int16_t mode, int16_t redraw);
 int16_t EntryBar_GetEntityMode();
-// Moves the highlighted value-entry field to the next one. The fields come with the bar's
-// window; until then it only counts.
+// Tab: the focus moves to the next field (the previous one while Shift is held).
 void EntryBar_CycleFocus();
 int32_t EntryBar_FocusCycles();
-// Redraws the bar (its fields come with the bar's window; nothing to draw until then).
-void EntryBar_Redraw(int16_t mode);
-// A press in the message bar that the status area does not take: the bar's fields take it.
-// Until they exist nothing takes it (0); the presses are counted.
+// Scrolls one field back (left) or forward.
+void EntryBar_Scroll(bool left);
+// Redraws the bar: with all, the fields and scroll buttons too.
+void EntryBar_Redraw(int16_t all);
+// A press in the message bar that the status area does not take. Presses left of the fields
+// (the work-plane menu's place) are answered 1; the fields are controls of their own.
 int16_t EntryBar_HandleClick(int16_t windowId, int16_t x, int16_t y);
 int32_t EntryBar_ClicksReceived();
 void EntryBar_ResetClicks();
+
+// Values typed into the bar are committed to the running tool when a click in a window
+// follows and the tool asked for that.
+void EntryBar_CommitIfTyped();
+// Commits the typed values (reason 0: Enter in the drawing window); false when a field could
+// not be read (its message was shown) or there is no handler.
+bool EntryBar_Commit(int16_t reason);
+// The entity whose values the bar shows (null: none).
+void EntryBar_SetEntity(void* entity);
+void* EntryBar_GetEntity();
+// A typed key while a tool runs: '+', '-', '.' and the digits give the current field's edit
+// the focus with the key as its whole text; 1 when taken.
+int16_t EntryBar_TypeKey(uint8_t key);
+// Control notifications from the bar's host window (typing, focus, scroll buttons); 1 when
+// they were the bar's.
+int16_t EntryBar_OnCommand(w32::WPARAM wParam, w32::LPARAM lParam);
+
+// ---- what tests and the drawing read ----
+int32_t EntryBar_FieldCount();
+int16_t EntryBar_IsShown(int field);
+int16_t EntryBar_FocusedField();
+int16_t EntryBar_CurrentField();
+bool EntryBar_Typed();
+w32::HWND EntryBar_Edit(int field);
+w32::HWND EntryBar_Label(int field);
+// Value text of a kind (long form: full precision), a decimal comma of a length-like text
+// replaced by a point when asked.
+void EntryBar_FormatValue(char* text, int size, double value, uint8_t kind, bool longForm,
+                          bool replaceComma);

@@ -1,11 +1,28 @@
 // The message line: prompt and message texts, and the cursor coordinates.
 #include "input/message_line.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
+#include "app/event_pump.h"
 #include "app/frame_window.h"
+#include "app/main_loop.h"
+#include "app/win2d.h"
+#include "app/win_fonts.h"
 #include "app/win_table.h"
+#include "app/app_context.h"
+#include "base/istring.h"
+#include "base/document_units.h"
 #include "base/progress_sink.h"
+#include "app/win_cursors.h"
+#include "dialogs/progress_dlg.h"
+#include "links/iges_batch.h"
+#include "display/repaint.h"
+#include "entities/cp_class.h"
+#include "input/draft_asst.h"
+#include "prefs/prefs_store.h"
+#include "views/view_class.h"
 #include "display/window_table.h"
 #include "platform/w32/user.h"
 #include "base/run_state.h"
@@ -14,6 +31,10 @@
 namespace {
 std::string gPrompt;
 std::string gShown;
+// The progress reports: switched on at start; the dialog lives from its first use until the
+// message line is deleted.
+int16_t gProgressEnabled = 1;
+qenProgressDlgC* gProgressDialog = nullptr;
 
 // The busy spinner's frames, and the ticks that must pass before it moves again.
 constexpr int16_t kSpinnerFirstFrame = 15;
@@ -25,9 +46,261 @@ uint32_t gSpinnerTick = 0;
 class MessageLineProgress : public ProgressSink {
 public:
     void Advance(int16_t kind) override { MsgLine_Progress(kind, nullptr, 0, 0, 0); }
+    void Show(int16_t kind, const char* text, int32_t total, int32_t step,
+              int32_t current) override {
+        MsgLine_Progress(kind, text, total, step, current);
+    }
 };
-bool gExists = false;
+
+// Colour roles of the line's drawing.
+constexpr int16_t kRoleShadow = 0;
+constexpr int16_t kRoleWindow = 1;
+constexpr int16_t kRoleWindowText = 3;
+constexpr int16_t kInterfaceFont = 0;
+constexpr int16_t kInterfaceFontSize = 10;
+
+bool ValidField(int index) { return index >= 0 && index < kMsgLineFieldCount; }
+
+// The message-line window when it exists (it holds native slot 0, so its id may be 0); selects
+// it with the interface font and a solid pen.
+bool SelectLineWindow() {
+    if (gMsgLineWindow < 0 || !Win_GetAppWindow(gMsgLineWindow))
+        return false;
+    W2D_SelectWindow(gMsgLineWindow);
+    W2D_SelectFont(kInterfaceFont, kInterfaceFontSize, 0);
+    W2D_SetPen(1, 1, 1);
+    return true;
+}
+
+void SetRoleColour(int16_t role) {
+    RGB8 colour{};
+    W2D_SetColor(W2D_GetSysColor(role, &colour));
+}
+
+// The line's background: the system menu colour.
+void SetBackColour() { W2D_SetColorValue(w32::GetSysColor(w32::COLOR_MENU)); }
+
+void SelectCurrentModelWindow() {
+    DrawWindow* current = nullptr;
+    if (GetCurrentWindow(&current) && current)
+        SelectDrawWindow(current->id, 0);
+}
+
+void DrawSeparator(int16_t x, int16_t top, int16_t bottom) {
+    SetRoleColour(kRoleShadow);
+    W2D_LineTo(x, top, x, bottom);
+    SetRoleColour(kRoleWindow);
+    W2D_LineTo(static_cast<int16_t>(x + 1), top, static_cast<int16_t>(x + 1), bottom);
+    W2D_SetStdColor(0);
+}
 } // namespace
+
+MessageLine* gMsgLine = nullptr;
+int16_t gMsgLineWindow = -1;
+
+MessageLine::MessageLine() = default;
+
+void MessageLine::LayoutTo(int16_t width, int16_t height) {
+    left = 0;
+    right = width;
+    top = 0;
+    bottom = height;
+    baseline = static_cast<int16_t>((bottom - top) / 2 + 2);
+}
+
+void MessageLine::UpdateLayout() {
+    int16_t x = 0, y = 0, width = 0, height = 0;
+    DrawWindow_GetRect(gMsgLineWindow, &x, &y, &width, &height);
+    LayoutTo(width, height);
+    if (!SelectLineWindow())
+        return;
+    W2D_SetStdColor(0);
+    W2D_LineTo(0, bottom, right, bottom);
+    MsgLine_LayoutCoordinateBoxes();
+    SelectCurrentModelWindow();
+}
+
+void MessageLine::ResetFields() {
+    for (int i = 0; i < kMsgLineFieldCount; ++i) {
+        values[i] = 0;
+        shown[i] = 0;
+        groups[i] = 0;
+    }
+    fieldCount = 0;
+    clickedField = 0;
+    promptX = 5;
+    focusField = 255;
+}
+
+void MessageLine::Clear() {
+    if (SelectLineWindow()) {
+        SetBackColour();
+        W2D_FillRect(2, left, static_cast<int16_t>(top + 2), right,
+                     static_cast<int16_t>(bottom - 2), 0);
+        W2D_SetStdColor(0);
+        SelectCurrentModelWindow();
+    }
+    std::fill(std::begin(shown), std::end(shown), uint8_t{0});
+    fieldCount = 0;
+    promptX = 5;
+}
+
+void MessageLine::SetField(uint8_t type, int index, uint8_t breakFlag, double value,
+                           uint8_t group, const char* label, const char* tip) {
+    if (!ValidField(index))
+        return;
+    std::snprintf(tips[index], sizeof tips[index], "%s", tip ? tip : "");
+    breakOnChange[index] = breakFlag;
+    int16_t startX = fieldCount > 0 && ValidField(fieldCount - 1) ? fields[fieldCount - 1].right
+                                                                   : static_cast<int16_t>(left + 5);
+    const int16_t startY = static_cast<int16_t>(top + 2);
+    shown[index] = 1;
+    Rect16& r = fields[index];
+    const size_t labelLength = label ? std::strlen(label) : 0;
+    switch (type) {
+    case kMsgFieldCheckBox:
+        r = {startX, static_cast<int16_t>(startX + 7 * static_cast<int>(labelLength) + 17), startY,
+             static_cast<int16_t>(bottom - 1)};
+        break;
+    case kMsgFieldChoiceList:
+        r = {startX, static_cast<int16_t>(startX + 111), startY, static_cast<int16_t>(bottom - 1)};
+        listIds[index] = group;
+        break;
+    case kMsgFieldPictureButton:
+        // Adjacent buttons overlap their frames.
+        if (index > 0 && types[index - 1] == kMsgFieldPictureButton)
+            startX = static_cast<int16_t>(startX - 5);
+        r = {startX, static_cast<int16_t>(startX + 35), startY,
+             static_cast<int16_t>(startY + 39)};
+        break;
+    default:
+        return;
+    }
+    std::snprintf(labels[index], sizeof labels[index], "%s", label ? label : "");
+    values[index] = value;
+    types[index] = type;
+    groups[index] = group;
+    ++fieldCount;
+}
+
+double MessageLine::GetField(int index) const { return ValidField(index) ? values[index] : 0.0; }
+
+void MessageLine::SetFieldValue(int index, double value) {
+    if (!ValidField(index))
+        return;
+    values[index] = value;
+    MsgLine_Draw();
+}
+
+void MessageLine::EditField(int16_t /*x*/, int16_t /*y*/, int index) {
+    if (!ValidField(index))
+        return;
+    switch (types[index]) {
+    case kMsgFieldCheckBox:
+        values[index] = values[index] == 0.0 ? 1.0 : 0.0;
+        if (values[index] == 1.0) {
+            // Radio behaviour within a group, hidden boxes included; group 0 is a group too.
+            for (int i = 0; i < kMsgLineFieldCount; ++i)
+                if (i != index && types[i] == kMsgFieldCheckBox && groups[i] == groups[index])
+                    values[i] = 0.0;
+        }
+        break;
+    case kMsgFieldChoiceList:
+        // The list pop-up comes with the pop-up menus; until then the choice stays.
+        break;
+    default:
+        break;
+    }
+    if (breakOnChange[index])
+        gBreakFlag = 2;
+}
+
+int16_t MessageLine::HandleClick(int16_t windowId, int16_t x, int16_t y) {
+    if (windowId != gMsgLineWindow || y > bottom)
+        return 0;
+    for (int i = 0; i < kMsgLineFieldCount; ++i) {
+        if (!shown[i] || !fields[i].ContainsInside(x, y))
+            continue;
+        clickedField = static_cast<uint8_t>(i);
+        EditField(x, y, i);
+        MsgLine_Draw();
+        MsgLine_Show(5, 0, nullptr);
+    }
+    while (Win_PeekAndDispatch() != 0) {
+    }
+    SelectCurrentModelWindow();
+    return 1;
+}
+
+void MessageLine::ClearPendingCancel() {
+    if (gBreakFlag == 2)
+        gBreakFlag = 0;
+}
+
+void MsgLine_Draw() {
+    MessageLine* line = gMsgLine;
+    if (!line)
+        return;
+    const bool draw = SelectLineWindow();
+    if (draw) {
+        SetBackColour();
+        W2D_FillRect(2, line->left, static_cast<int16_t>(line->top + 2), line->right,
+                     static_cast<int16_t>(line->bottom - 2), 0);
+        SetRoleColour(kRoleShadow);
+        W2D_LineTo(line->left, line->top, line->right, line->top);
+        W2D_LineTo(line->left, static_cast<int16_t>(line->bottom - 1), line->right,
+                   static_cast<int16_t>(line->bottom - 1));
+        SetRoleColour(kRoleWindow);
+        W2D_LineTo(line->left, static_cast<int16_t>(line->top + 1), line->right,
+                   static_cast<int16_t>(line->top + 1));
+        W2D_LineTo(line->left, static_cast<int16_t>(line->bottom - 2), line->right,
+                   static_cast<int16_t>(line->bottom - 2));
+    }
+    bool any = false;
+    for (int i = 0; i < kMsgLineFieldCount; ++i) {
+        if (!line->shown[i])
+            continue;
+        const MessageLine::Rect16& f = line->fields[i];
+        if (draw) {
+            SetRoleColour(kRoleWindowText);
+            const int16_t b = line->baseline;
+            switch (line->types[i]) {
+            case kMsgFieldCheckBox: {
+                W2D_TextOut(static_cast<int16_t>(f.left + 25), static_cast<int16_t>(b + 2),
+                            line->labels[i]);
+                const int16_t l = static_cast<int16_t>(f.left + 10);
+                const int16_t r = static_cast<int16_t>(f.left + 22);
+                const int16_t t = static_cast<int16_t>(b - 10);
+                const int16_t bt = static_cast<int16_t>(b + 4);
+                W2D_LineTo(l, t, r, t);
+                W2D_LineTo(r, t, r, bt);
+                W2D_LineTo(r, bt, l, bt);
+                W2D_LineTo(l, bt, l, t);
+                if (line->values[i] == 1.0) {
+                    W2D_LineTo(l, t, r, bt);
+                    W2D_LineTo(l, bt, r, t);
+                }
+                break;
+            }
+            default:
+                // Choice lists and picture buttons are drawn with the pop-up menus and skins.
+                break;
+            }
+        }
+        line->promptX = static_cast<int16_t>(f.right + 7);
+        if (draw && line->types[i] != kMsgFieldPictureButton && any)
+            DrawSeparator(f.left, static_cast<int16_t>(f.top + 3),
+                          static_cast<int16_t>(f.bottom - 5));
+        any = true;
+    }
+    if (draw) {
+        if (any)
+            DrawSeparator(static_cast<int16_t>(line->promptX - 6),
+                          static_cast<int16_t>(line->top + 5),
+                          static_cast<int16_t>(line->bottom - 6));
+        SelectCurrentModelWindow();
+    }
+}
 
 void MessageLine_CreateWindow() {
     // Across the top of the frame's client area, 41 pixels high.
@@ -37,20 +310,61 @@ void MessageLine_CreateWindow() {
     int16_t id = -1;
     CreateDrawWindow(0, 0, static_cast<int16_t>(client.right), kMessageLineHeight,
                      WINDOW_KIND_MESSAGE_LINE, nullptr, &id);
+    gMsgLineWindow = id;
 }
-void MessageLine_Create() { gExists = true; }
-void MessageLine_Delete() { gExists = false; }
-bool MessageLine_Exists() { return gExists; }
+void MessageLine_Create() {
+    if (gMsgLine)
+        return;
+    gMsgLine = new MessageLine();
+    gMsgLine->UpdateLayout();
+    MsgLine_Draw();
+}
+void MessageLine_Delete() {
+    delete gProgressDialog;
+    gProgressDialog = nullptr;
+    delete gMsgLine;
+    gMsgLine = nullptr;
+}
+bool MessageLine_Exists() { return gMsgLine != nullptr; }
 
 void MsgLine_Show(int16_t kind, int32_t /*unused*/, const char* text) {
-    const std::string built = text ? text : "";
+    MessageLine* line = gMsgLine;
+    // Nothing without the line, while drawing off-screen or while no document window is open
+    // (a prompt given then is not remembered either).
+    if (!line || !gAppContext || gAppContext->printing || gAppContext->activeWindow == -1)
+        return;
+    if (kind != 1 && kind != 2 && kind != 4 && kind != 5)
+        return;
+    std::string built = text ? text : "";
+    if (text && gIString) {
+        // Only the first occurrence of text 49 is replaced by text 50.
+        const char* fromText = gIString->GetString(49);
+        const std::string from = fromText ? fromText : "";
+        gIString->ReleaseString(49);
+        const char* toText = gIString->GetString(50);
+        const std::string to = toText ? toText : "";
+        gIString->ReleaseString(50);
+        const size_t at = from.empty() ? std::string::npos : built.find(from);
+        if (at != std::string::npos)
+            built.replace(at, from.size(), to);
+    }
     if (kind == 1)
         gPrompt = built;
-    if (kind == 1 || kind == 2 || kind == 4)
-        gShown = built;
-    else if (kind == 5)
-        gShown = gPrompt;
+    gShown = kind == 5 ? gPrompt : built;
+    if (!SelectLineWindow())
+        return;
+    SetBackColour();
+    W2D_FillRect(2, line->promptX, static_cast<int16_t>(line->top + 2),
+                 static_cast<int16_t>(line->right - line->left),
+                 static_cast<int16_t>(line->baseline + 4), 0);
+    SetRoleColour(kRoleWindowText);
+    W2D_TextOut(static_cast<int16_t>(line->promptX + 2), static_cast<int16_t>(line->baseline + 2),
+                gShown.c_str());
+    W2D_LineTo(0, line->bottom, line->right, line->bottom);
+    SelectCurrentModelWindow();
 }
+
+int16_t MsgLine_PromptX() { return gMsgLine ? static_cast<int16_t>(gMsgLine->promptX + 2) : 0; }
 
 const char* MsgLine_GetPrompt() { return gPrompt.c_str(); }
 const char* MsgLine_GetShown() { return gShown.c_str(); }
@@ -60,19 +374,128 @@ void MsgLine_Reset() {
     gShown.clear();
 }
 
-void MsgLine_ShowCoordinates(int16_t, int32_t, int32_t) {}
+namespace {
+int32_t gLastCoordX = -1, gLastCoordY = -1;
 
-void MsgLine_Progress(int16_t kind, const char* /*text*/, int32_t /*total*/, int32_t /*step*/,
-                      int32_t /*current*/) {
-    if (!gRunState.progressAllowed || kind != kProgressSpinner)
-        return;
-    const uint32_t now = plat::Ticks();
-    if (now - gSpinnerTick < kSpinnerTicks)
-        return;
-    gSpinnerFrame = gSpinnerFrame >= kSpinnerLastFrame ? kSpinnerFirstFrame
-                                                       : static_cast<int16_t>(gSpinnerFrame + 1);
-    gSpinnerTick = now;
+int16_t DecimalPlaces() {
+    return gPrefsStore && gPrefsStore->UnitGroup()
+               ? gPrefsStore->UnitGroup()->GetDisplayDecimalDigits()
+               : 4;
 }
+}  // namespace
+
+void MsgLine_LayoutCoordinateBoxes() {
+    MessageLine* line = gMsgLine;
+    if (!line || gMessageBarWindow < 0 || !Win_GetAppWindow(gMessageBarWindow))
+        return;
+    W2D_SelectWindow(gMessageBarWindow);
+    int16_t x0 = 0, y0 = 0, w = 0, h = 0;
+    DrawWindow_GetRect(gMessageBarWindow, &x0, &y0, &w, &h);
+    SetBackColour();
+    W2D_FillRect(1, 300, 26, w, h, 0);
+    const int16_t d = DecimalPlaces();
+    SetRoleColour(kRoleWindowText);
+    W2D_SelectFont(kInterfaceFont, kInterfaceFontSize, 0);
+    static const char* const kLabels[3] = {"X=", "Y=", "Z="};
+    int16_t x = 305;
+    for (int i = 0; i < 3; ++i) {
+        MessageLine::Rect16& box = line->coordinateBoxes[i];
+        box.left = static_cast<int16_t>(x + 20);
+        box.right = static_cast<int16_t>(box.left + 10 * (d + 6));
+        box.top = 27;
+        box.bottom = 42;
+        W2D_TextOut(x, 39, kLabels[i]);
+        x = static_cast<int16_t>(box.right + 3);
+    }
+}
+
+void MsgLine_ShowCoordinates(int16_t mode, int32_t x, int32_t y) {
+    MessageLine* line = gMsgLine;
+    if (!line) {
+        SelectCurrentModelWindow();
+        return;
+    }
+    if (mode != 2 && x == gLastCoordX && y == gLastCoordY)
+        return;
+    if (gMessageBarWindow < 0 || !Win_GetAppWindow(gMessageBarWindow) ||
+        (gAppContext && gAppContext->printing))
+        return;
+    W2D_SelectWindow(gMessageBarWindow);
+    SetBackColour();
+    W2D_SelectFont(kInterfaceFont, kInterfaceFontSize, 0);
+    if (mode == 2)
+        MsgLine_LayoutCoordinateBoxes();
+    if (x == 0 && y == 0) {
+        SelectCurrentModelWindow();
+        return;
+    }
+    gLastCoordX = x;
+    gLastCoordY = y;
+    Pt3D point;
+    if (mode == 10) {
+        DraftAsst::GetCursorPoint(&point);
+    } else if (gCurrentView) {
+        Pt3D model;
+        gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &model.x,
+                                   &model.y, &model.z);
+        point = model;
+        if (gWorkPlane)
+            gWorkPlane->ProjectToPlane(&model, &point);
+    }
+    const double values[3] = {point.x, point.y, point.z};
+    const int16_t d = DecimalPlaces();
+    for (int i = 0; i < 3; ++i) {
+        const MessageLine::Rect16& box = line->coordinateBoxes[i];
+        if (box.right <= box.left)
+            continue;
+        char text[64] = {};
+        FormatLengthText(values[i], GetCurrentUnit(), 3, d, text, sizeof text);
+        SetBackColour();
+        W2D_FillRect(1, static_cast<int16_t>(box.left + 1), static_cast<int16_t>(box.top + 1),
+                     box.right, static_cast<int16_t>(box.bottom - 2), 0);
+        SetRoleColour(kRoleWindowText);
+        W2D_TextOut(static_cast<int16_t>(box.left + 1), static_cast<int16_t>(box.bottom - 3), text);
+    }
+    SelectCurrentModelWindow();
+}
+
+void MsgLine_ResetCoordinates() { gLastCoordX = gLastCoordY = -1; }
+
+void MsgLine_EnableProgress(int16_t on) { gProgressEnabled = on; }
+
+void MsgLine_Progress(int16_t kind, const char* text, int32_t total, int32_t /*step*/,
+                      int32_t current) {
+    if (!gRunState.progressAllowed || !gProgressEnabled || IGESX_HasHideArg())
+        return;
+    if (kind == kProgressSpinner) {
+        const uint32_t now = plat::Ticks();
+        if (now - gSpinnerTick < kSpinnerTicks)
+            return;
+        gSpinnerFrame = gSpinnerFrame >= kSpinnerLastFrame
+                            ? kSpinnerFirstFrame
+                            : static_cast<int16_t>(gSpinnerFrame + 1);
+        Win_SetCursor(gSpinnerFrame);
+        gSpinnerTick = now;
+        return;
+    }
+    if (kind != 1 || !gMsgLine || (gAppContext && gAppContext->printing) || total < 5)
+        return;
+    if (!gProgressDialog)
+        gProgressDialog = new qenProgressDlgC(0, 0, 0);
+    if (text)
+        gProgressDialog->SetText1(text);
+    gProgressDialog->SetProgress1(static_cast<double>(current) / static_cast<double>(total));
+    gProgressDialog->DoModal();
+}
+
+void MsgLine_EndProgress(int16_t /*mode*/) {
+    if (gAppContext && gAppContext->printing)
+        return;
+    if (gProgressDialog)
+        gProgressDialog->Hide();
+}
+
+qenProgressDlgC* MsgLine_ProgressDialog() { return gProgressDialog; }
 
 int16_t MsgLine_SpinnerFrame() { return gSpinnerFrame; }
 

@@ -5,6 +5,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepAdaptor_Curve.hxx>
@@ -20,6 +21,7 @@
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
@@ -277,22 +279,74 @@ bool GEI_CoverPlanarEdges(const std::vector<KernelRef>& edges, BodyData** sheet)
 
 bool KernelEdgeFaceRelation(const KernelRef& edgeRef, const KernelRef& faceRef, int16_t* a,
                             int16_t* b) {
-    if (edgeRef.IsNull() || faceRef.IsNull() || edgeRef.kind != KernelKind::Edge ||
-        faceRef.kind != KernelKind::Face)
+    if (faceRef.kind != KernelKind::Face)
+        return false;
+    return KernelEdgeEntityRelation(edgeRef, faceRef, a, b);
+}
+
+namespace {
+
+// Where one sample point lies against the entity tested: inside, on its boundary or outside,
+// and whether it lies on (or in) the entity at all.
+enum class SampleState { In, On, Out };
+
+double DistanceTo(const gp_Pnt& p, const TopoDS_Shape& shape) {
+    BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(p).Vertex(), shape);
+    if (!dist.IsDone() || dist.NbSolution() < 1)
+        return RealLast();
+    return dist.Value();
+}
+
+// Against an edge: on the edge away from its ends is inside, at an end vertex on its boundary.
+SampleState EdgeSampleState(const gp_Pnt& p, const TopoDS_Edge& edge) {
+    if (DistanceTo(p, edge) > kOnSurfaceTol)
+        return SampleState::Out;
+    for (TopExp_Explorer v(edge, TopAbs_VERTEX); v.More(); v.Next())
+        if (p.Distance(BRep_Tool::Pnt(TopoDS::Vertex(v.Current()))) <= kOnSurfaceTol)
+            return SampleState::On;
+    return SampleState::In;
+}
+
+// Against a body: a point is classified by the body's solids (inside, on their faces or
+// outside); a body without solids (a sheet or a wire) holds the points that lie on it.
+SampleState BodySampleState(const gp_Pnt& p, const TopoDS_Shape& body) {
+    bool anySolid = false, on = false;
+    for (TopExp_Explorer s(body, TopAbs_SOLID); s.More(); s.Next()) {
+        anySolid = true;
+        BRepClass3d_SolidClassifier classify(s.Current(), p, kOnSurfaceTol);
+        if (classify.State() == TopAbs_IN)
+            return SampleState::In;
+        if (classify.State() == TopAbs_ON)
+            on = true;
+    }
+    if (on)
+        return SampleState::On;
+    if (!anySolid && DistanceTo(p, body) <= kOnSurfaceTol)
+        return SampleState::In;
+    return SampleState::Out;
+}
+
+}  // namespace
+
+bool KernelEdgeEntityRelation(const KernelRef& edgeRef, const KernelRef& entityRef, int16_t* a,
+                              int16_t* b) {
+    if (edgeRef.IsNull() || entityRef.IsNull() || edgeRef.kind != KernelKind::Edge)
         return false;
     const TopoDS_Shape e = edgeRef.body->Resolve(edgeRef);
-    const TopoDS_Shape f = faceRef.body->Resolve(faceRef);
-    if (e.IsNull() || f.IsNull())
+    const TopoDS_Shape target = entityRef.body->Resolve(entityRef);
+    if (e.IsNull() || target.IsNull())
         return false;
     int16_t codeA = kEdgeOnSurface, codeB = kEdgeInside;
-    const bool ok = KernelTry("KernelEdgeFaceRelation", [&]() {
+    const bool ok = KernelTry("KernelEdgeEntityRelation", [&]() {
         const TopoDS_Edge& edge = TopoDS::Edge(e);
-        const TopoDS_Face& face = TopoDS::Face(f);
         if (BRep_Tool::Degenerated(edge))
             throw Standard_Failure("degenerate edge");
-        Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-        if (surface.IsNull())
-            throw Standard_Failure("face without a surface");
+        Handle(Geom_Surface) surface;
+        if (entityRef.kind == KernelKind::Face) {
+            surface = BRep_Tool::Surface(TopoDS::Face(target));
+            if (surface.IsNull())
+                throw Standard_Failure("face without a surface");
+        }
         BRepAdaptor_Curve curve(edge);
         int inside = 0, outside = 0, on = 0;
         for (int i = 0; i < kRelationSamples; ++i) {
@@ -300,15 +354,41 @@ bool KernelEdgeFaceRelation(const KernelRef& edgeRef, const KernelRef& faceRef, 
                              (curve.LastParameter() - curve.FirstParameter()) * (i + 0.5) /
                                  kRelationSamples;
             const gp_Pnt p = curve.Value(t);
-            GeomAPI_ProjectPointOnSurf project(p, surface);
-            if (!project.IsDone() || project.NbPoints() < 1 ||
-                project.LowerDistance() > kOnSurfaceTol)
+            SampleState state = SampleState::Out;
+            switch (entityRef.kind) {
+            case KernelKind::Face: {
+                // A: on the face's surface; B: where the point lies against the face itself.
+                GeomAPI_ProjectPointOnSurf project(p, surface);
+                if (!project.IsDone() || project.NbPoints() < 1 ||
+                    project.LowerDistance() > kOnSurfaceTol) {
+                    codeA = kEdgeOffSurface;
+                    state = SampleState::Out;  // off the surface is outside the face
+                    break;
+                }
+                BRepClass_FaceClassifier classify(TopoDS::Face(target), p, kClassifyTol);
+                state = classify.State() == TopAbs_IN   ? SampleState::In
+                        : classify.State() == TopAbs_ON ? SampleState::On
+                                                        : SampleState::Out;
+                break;
+            }
+            case KernelKind::Edge:
+                state = EdgeSampleState(p, TopoDS::Edge(target));
+                break;
+            case KernelKind::Vertex:
+                state = p.Distance(BRep_Tool::Pnt(TopoDS::Vertex(target))) <= kOnSurfaceTol
+                            ? SampleState::On
+                            : SampleState::Out;
+                break;
+            default:
+                state = BodySampleState(p, target);
+                break;
+            }
+            if (entityRef.kind != KernelKind::Face && state == SampleState::Out)
                 codeA = kEdgeOffSurface;
-            BRepClass_FaceClassifier classify(face, p, kClassifyTol);
-            switch (classify.State()) {
-            case TopAbs_IN: ++inside; break;
-            case TopAbs_ON: ++on; break;
-            default: ++outside; break;
+            switch (state) {
+            case SampleState::In: ++inside; break;
+            case SampleState::On: ++on; break;
+            case SampleState::Out: ++outside; break;
             }
         }
         if (inside > 0 && outside > 0)

@@ -13,7 +13,7 @@
 // Relation codes of an edge to a region face (our own: the kernel has no such record), from
 // points sampled along the edge. A: 0 when they all lie on the face's surface. B: 0 all inside
 // the face, 1 some on its boundary (and none on both sides), 2 the edge crosses the boundary
-// (points inside and outside), 3 all outside.
+// (points inside and outside), 3 all outside (a point off the surface is outside the face).
 inline constexpr int16_t kEdgeOnSurface = 0;
 inline constexpr int16_t kEdgeOffSurface = 1;
 inline constexpr int16_t kEdgeInside = 0;
@@ -44,6 +44,13 @@ bool GEI_CoverPlanarEdges(const std::vector<KernelRef>& edges, BodyData** sheet)
 // kernel failed (the codes are untouched).
 bool KernelEdgeFaceRelation(const KernelRef& edge, const KernelRef& face, int16_t* a,
                             int16_t* b);
+// The same codes of the edge against a face, an edge, a vertex or a whole body (the one
+// classifier of edge relations). Against anything but a face, A is 0 when every sample lies on
+// or in the entity; B counts a sample inside a solid, on an edge away from its ends or on a
+// sheet as inside, one on a solid's boundary, at an edge's end or at the vertex as on the
+// boundary.
+bool KernelEdgeEntityRelation(const KernelRef& edge, const KernelRef& entity, int16_t* a,
+                              int16_t* b);
 // How the outline's edges lie against the region's first face: every edge's A and B codes
 // decide. inside, clear and crossing start true, true, false; A not 0 clears inside; A 0 with
 // B 0 clears clear; A 0 with B 1 or 2 sets crossing; A 0 with B 3 clears inside. The code is

@@ -39,6 +39,7 @@
 
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/occ_spline_record.h"
 
 namespace {
 
@@ -352,44 +353,15 @@ KernelResult GEI_FaceNurbsRecord(const KernelRef& ref, int16_t kind, bool normal
         const double du = u1 - u0, dv = v1 - v0;
         if (normalise && !(du > 0.0 && dv > 0.0))
             return KernelResult::Failure(KERR_BAD_ARGUMENT, "empty parameter range");
-        SplineSurfData r;
-        const bool rational = b->IsURational() || b->IsVRational();
-        r.rationalU = b->IsURational() ? 1 : 0;
-        r.rationalV = b->IsVRational() ? 1 : 0;
-        r.dimension = rational ? 4 : 3;
-        r.nu = b->NbUPoles();
-        r.nv = b->NbVPoles();
-        r.formU = b->IsUPeriodic() ? kSplineFormPeriodic
-                  : b->IsUClosed() ? kSplineFormClosed
-                                   : kSplineFormOpen;
-        r.formV = b->IsVPeriodic() ? kSplineFormPeriodic
-                  : b->IsVClosed() ? kSplineFormClosed
-                                   : kSplineFormOpen;
-        r.degreeU = static_cast<int16_t>(b->UDegree());
-        r.degreeV = static_cast<int16_t>(b->VDegree());
-        const TColStd_Array1OfReal& us = b->UKnotSequence();
-        const TColStd_Array1OfReal& vs = b->VKnotSequence();
-        r.knotsU.assign(us.begin(), us.end());
-        r.knotsV.assign(vs.begin(), vs.end());
+        SplineSurfData r = KernelSplineRecordOf(b);
         if (normalise) {
             for (double& k : r.knotsU) k = (k - u0) / du;
             for (double& k : r.knotsV) k = (k - v0) / dv;
+            // Rational points go out multiplied by their weights.
+            if (r.dimension == 4)
+                for (size_t k = 0; k < r.points.size(); ++k)
+                    r.points[k] = r.points[k] * r.weights[k];
         }
-        r.knotCountU = static_cast<int32_t>(r.knotsU.size());
-        r.knotCountV = static_cast<int32_t>(r.knotsV.size());
-        r.points.resize(static_cast<size_t>(r.nu) * r.nv);
-        r.weights.assign(static_cast<size_t>(r.nu) * r.nv, 1.0);
-        for (int32_t i = 0; i < r.nu; ++i)
-            for (int32_t j = 0; j < r.nv; ++j) {
-                const size_t k = static_cast<size_t>(i) * r.nv + j;
-                const gp_Pnt& p = b->Pole(i + 1, j + 1);
-                r.points[k] = Pt3D(p.X(), p.Y(), p.Z());
-                if (rational) {
-                    r.weights[k] = b->Weight(i + 1, j + 1);
-                    if (normalise)
-                        r.points[k] = r.points[k] * r.weights[k];
-                }
-            }
         if (kind == kNurbsSurfPlane && r.points.size() >= 4)
             NurbsPlane_SquareWithMargin(r.points.data());
         *record = std::move(r);

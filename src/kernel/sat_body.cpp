@@ -1524,6 +1524,25 @@ std::vector<SatLoadResult> SatLoadBodiesOfMany(const std::vector<std::pair<const
     return out;
 }
 
+std::vector<SatSaveResult> SatSaveBodiesOfMany(const std::vector<std::vector<const BodyData*>>& inputs,
+                                               const SatWriteOptions& options, bool binary) {
+    std::vector<SatSaveResult> out(inputs.size());
+    // Each task writes records of its own; the shapes are shared but only read.
+    OSD_Parallel::For(0, static_cast<int>(inputs.size()), [&](int i) {
+        SatSaveResult& r = out[static_cast<size_t>(i)];
+        try {
+            r.ok = SatSaveBodies(inputs[static_cast<size_t>(i)], options, binary, r.bytes, r.error);
+        } catch (const std::exception& e) {
+            r.ok = false;
+            r.error = e.what();
+        } catch (...) {
+            r.ok = false;
+            r.error = "unknown exception";
+        }
+    });
+    return out;
+}
+
 void SatScaleForUnitCode(int16_t unitCode, double* scale, double* units) {
     double s = 1.0, u = 25.4;
     switch (unitCode) {

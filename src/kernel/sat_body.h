@@ -66,6 +66,17 @@ struct SatLoadResult {
 };
 std::vector<SatLoadResult> SatLoadBodiesOfMany(const std::vector<std::pair<const char*, size_t>>& inputs);
 
+// SatSaveBodies of many independent body lists, several at a time: result i holds what
+// SatSaveBodies(inputs[i], options, binary) answers, with its bytes and error text. The bodies
+// are only read.
+struct SatSaveResult {
+    bool ok = false;
+    std::vector<uint8_t> bytes;
+    std::string error;
+};
+std::vector<SatSaveResult> SatSaveBodiesOfMany(const std::vector<std::vector<const BodyData*>>& inputs,
+                                               const SatWriteOptions& options, bool binary);
+
 // ---- units of SAT files ----------------------------------------------------------------------
 // The scale applied to copies written in a document's length unit and the units value written
 // with them: feet (2, 3) 1/12 and 304.8, millimetres (4) 25.4 and 1, centimetres (5) 2.54 and

@@ -151,14 +151,18 @@ void PutI16(std::vector<uint8_t>& o, int16_t v) {
     o.push_back(static_cast<uint8_t>(v & 0xff));
     o.push_back(static_cast<uint8_t>((v >> 8) & 0xff));
 }
-void PutI32(std::vector<uint8_t>& o, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int k = 0; k < 4; ++k) o.push_back(static_cast<uint8_t>((u >> (8 * k)) & 0xff));
+// Appends the n low bytes of u, least significant first.
+template <int n>
+void PutLittle(std::vector<uint8_t>& o, uint64_t u) {
+    uint8_t b[n];
+    for (int k = 0; k < n; ++k) b[k] = static_cast<uint8_t>((u >> (8 * k)) & 0xff);
+    o.insert(o.end(), b, b + n);
 }
+void PutI32(std::vector<uint8_t>& o, int32_t v) { PutLittle<4>(o, static_cast<uint32_t>(v)); }
 void PutF64(std::vector<uint8_t>& o, double v) {
     uint64_t u;
     std::memcpy(&u, &v, 8);
-    for (int k = 0; k < 8; ++k) o.push_back(static_cast<uint8_t>((u >> (8 * k)) & 0xff));
+    PutLittle<8>(o, u);
 }
 void PutStr(std::vector<uint8_t>& o, const std::string& s) {
     if (s.size() <= 0xff) {
@@ -174,10 +178,10 @@ void PutStr(std::vector<uint8_t>& o, const std::string& s) {
     o.insert(o.end(), s.begin(), s.end());
 }
 void PutIdent(std::vector<uint8_t>& o, const std::string& s) {
-    std::string w = s.substr(0, 255);
+    const size_t n = std::min<size_t>(s.size(), 255);
     PutU8(o, TAG_IDENT);
-    PutU8(o, static_cast<uint8_t>(w.size()));
-    o.insert(o.end(), w.begin(), w.end());
+    PutU8(o, static_cast<uint8_t>(n));
+    o.insert(o.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 }  // namespace
@@ -436,6 +440,11 @@ bool SatParseBinary(const char* data, size_t size, SatFile& out, std::string& er
 
 std::vector<uint8_t> SatWriteBinary(const SatFile& file) {
     std::vector<uint8_t> o(kSabMagic, kSabMagic + kSabMagicSize);
+    // Room for the usual sizes: a tag and up to eight bytes a token, the type and terminator.
+    size_t guess = 256;
+    for (const SatRecord& r : file.records)
+        guess += 24 + r.type.size() + 9 * r.tokens.size();
+    o.reserve(guess);
     const SatHeader& h = file.header;
     PutI32(o, h.version);
     PutI32(o, h.recordCount);

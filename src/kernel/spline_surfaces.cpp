@@ -25,6 +25,41 @@
 
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/occ_spline_record.h"
+
+SplineSurfData KernelSplineRecordOf(const Handle(Geom_BSplineSurface)& spline) {
+    SplineSurfData r;
+    const bool rational = spline->IsURational() || spline->IsVRational();
+    r.rationalU = spline->IsURational() ? 1 : 0;
+    r.rationalV = spline->IsVRational() ? 1 : 0;
+    r.dimension = rational ? 4 : 3;
+    r.nu = spline->NbUPoles();
+    r.nv = spline->NbVPoles();
+    r.formU = spline->IsUPeriodic() ? kSplineFormPeriodic
+              : spline->IsUClosed() ? kSplineFormClosed
+                                    : kSplineFormOpen;
+    r.formV = spline->IsVPeriodic() ? kSplineFormPeriodic
+              : spline->IsVClosed() ? kSplineFormClosed
+                                    : kSplineFormOpen;
+    r.degreeU = static_cast<int16_t>(spline->UDegree());
+    r.degreeV = static_cast<int16_t>(spline->VDegree());
+    const TColStd_Array1OfReal& us = spline->UKnotSequence();
+    const TColStd_Array1OfReal& vs = spline->VKnotSequence();
+    r.knotsU.assign(us.begin(), us.end());
+    r.knotsV.assign(vs.begin(), vs.end());
+    r.knotCountU = static_cast<int32_t>(r.knotsU.size());
+    r.knotCountV = static_cast<int32_t>(r.knotsV.size());
+    r.points.resize(static_cast<size_t>(r.nu) * r.nv);
+    r.weights.assign(static_cast<size_t>(r.nu) * r.nv, 1.0);
+    for (int32_t i = 0; i < r.nu; ++i)
+        for (int32_t j = 0; j < r.nv; ++j) {
+            const gp_Pnt& p = spline->Pole(i + 1, j + 1);
+            r.points[static_cast<size_t>(i) * r.nv + j] = Pt3D(p.X(), p.Y(), p.Z());
+            if (rational)
+                r.weights[static_cast<size_t>(i) * r.nv + j] = spline->Weight(i + 1, j + 1);
+        }
+    return r;
+}
 
 namespace {
 
@@ -345,37 +380,7 @@ KernelResult KernelDumpSplineSurface(BodyData* body, SplineSurfData* record) {
             if (spline.IsNull())
                 return KernelResult::Failure(KERR_NOT_DONE, "the face is not a spline");
         }
-        SplineSurfData r;
-        const bool rational = spline->IsURational() || spline->IsVRational();
-        r.rationalU = spline->IsURational() ? 1 : 0;
-        r.rationalV = spline->IsVRational() ? 1 : 0;
-        r.dimension = rational ? 4 : 3;
-        r.nu = spline->NbUPoles();
-        r.nv = spline->NbVPoles();
-        r.formU = spline->IsUPeriodic() ? kSplineFormPeriodic
-                  : spline->IsUClosed() ? kSplineFormClosed
-                                        : kSplineFormOpen;
-        r.formV = spline->IsVPeriodic() ? kSplineFormPeriodic
-                  : spline->IsVClosed() ? kSplineFormClosed
-                                        : kSplineFormOpen;
-        r.degreeU = static_cast<int16_t>(spline->UDegree());
-        r.degreeV = static_cast<int16_t>(spline->VDegree());
-        const TColStd_Array1OfReal& us = spline->UKnotSequence();
-        const TColStd_Array1OfReal& vs = spline->VKnotSequence();
-        r.knotsU.assign(us.begin(), us.end());
-        r.knotsV.assign(vs.begin(), vs.end());
-        r.knotCountU = static_cast<int32_t>(r.knotsU.size());
-        r.knotCountV = static_cast<int32_t>(r.knotsV.size());
-        r.points.resize(static_cast<size_t>(r.nu) * r.nv);
-        r.weights.assign(static_cast<size_t>(r.nu) * r.nv, 1.0);
-        for (int32_t i = 0; i < r.nu; ++i)
-            for (int32_t j = 0; j < r.nv; ++j) {
-                const gp_Pnt& p = spline->Pole(i + 1, j + 1);
-                r.points[static_cast<size_t>(i) * r.nv + j] = Pt3D(p.X(), p.Y(), p.Z());
-                if (rational)
-                    r.weights[static_cast<size_t>(i) * r.nv + j] = spline->Weight(i + 1, j + 1);
-            }
-        *record = std::move(r);
+        *record = KernelSplineRecordOf(spline);
         return KernelResult::Success();
     });
 }

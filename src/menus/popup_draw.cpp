@@ -16,6 +16,7 @@
 #include "menus/popup_table.h"
 #include "prefs/prefs_store.h"
 #include "platform/w32/user.h"
+#include "toolkit/skin_pict.h"
 
 namespace {
 
@@ -182,10 +183,12 @@ namespace {
 const RGB8 kMarkerGrey(64, 64, 64);
 const RGB8 kLavender(217, 217, 243);
 
-// The skin picture cache is not part of the program yet: no picture is ever held, so every
-// skinned face falls back to the icon's bitmaps.
-bool SkinHasPict(int16_t, int16_t) { return false; }
-bool SkinDrawPict(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) { return false; }
+bool SkinHasPict(int16_t id, int16_t state) { return Skin_HasPict(id, state); }
+bool SkinDrawPict(int16_t id, int16_t state, int16_t left, int16_t top, int16_t width, int16_t height) {
+    return Skin_HasPict(id, state) &&
+           Skin_DrawPict(left, top, static_cast<int16_t>(left + width), static_cast<int16_t>(top + height),
+                         id, state, false);
+}
 
 std::string Text(uint32_t id) {
     if (!gIString)
@@ -257,15 +260,27 @@ RGB8 PopUp_SkinColor() {
 
 int PopUp_DisplayClass() { return gRenderOptions ? gRenderOptions->ColorBits : 8; }
 
-bool PopUp_DrawSkinButton(int16_t id, int16_t state, int16_t, int16_t, int16_t, int16_t, int32_t) {
-    // Skinned button pictures are built by the skin picture cache, which answers whether one
-    // exists; without it there is none.
-    return SkinHasPict(id, state);
+bool PopUp_DrawSkinButton(int16_t id, int16_t state, int16_t elementType, int16_t, int16_t width,
+                          int16_t height, int32_t) {
+    // The skin's own element records (type, background, coefficients) are not read from the
+    // skin file yet: every element is built with the skin file's template values, skin type 0
+    // against the picture itself with all coefficients 1.
+    SkinPictSpec spec;
+    spec.elementId = id;
+    spec.sizeKey = state;
+    spec.skinType = 0;
+    spec.keyColour = RGB8(217, 217, 243);
+    spec.folder = elementType == DE ? 4 : (elementType >= TLB_ITEM_HORZ_HI && elementType <= TLB_ITEM_MSGLINE_HI ? 2 : 1);
+    spec.outWidth = width;
+    spec.outHeight = height;
+    Skin_GetOrCreatePict(spec);
+    return Skin_HasPict(id, state);
 }
 
 void PopUp_PrepareSkinsOnce() {
     if (PopUp_SkinsPrepared())
         return;
+    Skin_ClearCache();
     PopUp_SetSkinsPrepared();
     // Pre-build the palette icons' released faces.
     for (int s = 0; s < kPopUpTableSlots; ++s) {

@@ -252,6 +252,112 @@ bool KernelBodyToSab(const BodyData* body, int16_t major, int16_t minor, std::ve
     return SatSaveBodies({body}, opt, true, out, error);
 }
 
+namespace {
+// SAB of one entity made ahead of its record (GEI_PrepareBodiesForWrite), with what it was made
+// from: the bytes are used only while the entity's bodies and the file information are the same.
+struct PreparedBody {
+    std::vector<const BodyData*> bodies;
+    int16_t major = 0;
+    int16_t minor = 0;
+    double units = 0.0;
+    std::string product;
+    bool ok = false;
+    std::vector<uint8_t> bytes;
+    std::string error;
+};
+std::unordered_map<EntData*, PreparedBody> gPrepared;
+
+bool TakePreparedBody(EntData* entity, const std::vector<const BodyData*>& bodies, const SatWriteOptions& opt,
+                      bool* ok, std::vector<uint8_t>& bytes, std::string& error) {
+    auto it = gPrepared.find(entity);
+    if (it == gPrepared.end())
+        return false;
+    PreparedBody p = std::move(it->second);
+    gPrepared.erase(it);
+    if (p.bodies != bodies || p.major != opt.major || p.minor != opt.minor || p.units != opt.units ||
+        p.product != opt.product)
+        return false;
+    *ok = p.ok;
+    bytes = std::move(p.bytes);
+    error = std::move(p.error);
+    return true;
+}
+}  // namespace
+
+int32_t GEI_PrepareBodiesForWrite(const std::vector<EntData*>& entities) {
+    gPrepared.clear();
+    // The lists are collected here, on the calling thread, exactly as the record's write
+    // collects them; only the encoding runs several at a time. Lists that own bodies made for
+    // the write are left to the record.
+    std::vector<EntData*> which;
+    std::vector<std::vector<const BodyData*>> inputs;
+    for (EntData* entity : entities) {
+        if (!entity || gPrepared.count(entity))
+            continue;
+        // Solids whose record carries the body: the same tests as the record's write.
+        auto* solid = entity->IsType(0) == QEN_SOLID ? dynamic_cast<SolidClass*>(entity) : nullptr;
+        if (!solid || !Solid_ShouldSaveBody(solid))
+            continue;
+        if (!GEI_ShouldWriteBody(entity) || !GEI_IsSavable(entity, gSaveSelection))
+            continue;
+        AcisEntityList list;
+        GEI_CollectBodyEntity(entity, &list, 1, 1);
+        if (list.Bodies().empty() || !list.Points().empty())
+            continue;
+        which.push_back(entity);
+        inputs.push_back(list.Bodies());
+        gPrepared[entity].bodies = list.Bodies();
+    }
+    // A body listed by two entities is left to the records: each record colours it before
+    // its own write.
+    std::unordered_map<const BodyData*, int> uses;
+    for (const auto& bodies : inputs)
+        for (const BodyData* b : bodies)
+            ++uses[b];
+    size_t kept = 0;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        bool shared = false;
+        for (const BodyData* b : inputs[i])
+            shared = shared || uses[b] > 1;
+        if (shared) {
+            gPrepared.erase(which[i]);
+            continue;
+        }
+        if (kept != i) {
+            which[kept] = which[i];
+            inputs[kept] = std::move(inputs[i]);
+        }
+        ++kept;
+    }
+    which.resize(kept);
+    inputs.resize(kept);
+    if (inputs.size() < 2) {
+        gPrepared.clear();
+        return 0;
+    }
+    // The file information every record's write sets before it encodes.
+    GEI_SetSatFileInfo();
+    SatWriteOptions opt;
+    opt.major = gSaveMajor;
+    opt.minor = gSaveMinor;
+    opt.units = GEI_GetSatUnits();
+    opt.product = gProductId;
+    std::vector<SatSaveResult> results = SatSaveBodiesOfMany(inputs, opt, true);
+    for (size_t i = 0; i < which.size(); ++i) {
+        PreparedBody& p = gPrepared[which[i]];
+        p.major = opt.major;
+        p.minor = opt.minor;
+        p.units = opt.units;
+        p.product = opt.product;
+        p.ok = results[i].ok;
+        p.bytes = std::move(results[i].bytes);
+        p.error = std::move(results[i].error);
+    }
+    return static_cast<int32_t>(which.size());
+}
+
+void GEI_DropPreparedBodies() { gPrepared.clear(); }
+
 int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream) {
     if (!entity || !stream) return 0;
     if (!GEI_ShouldWriteBody(entity)) return 0;
@@ -276,7 +382,10 @@ int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream) {
         opt.units = GEI_GetSatUnits();
         opt.product = gProductId;
         std::string error;
-        if (!SatSaveBodies(list.Bodies(), opt, true, bytes, error)) {
+        bool ok = false;
+        if (!TakePreparedBody(entity, list.Bodies(), opt, &ok, bytes, error))
+            ok = SatSaveBodies(list.Bodies(), opt, true, bytes, error);
+        if (!ok) {
             GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, error), entity, nullptr);
             return -1;
         }

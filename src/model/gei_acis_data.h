@@ -92,6 +92,14 @@ bool GEI_IsBodyInUse(EntData* entity, std::vector<EntData*>* visited);
 // data was written, 0 when there was nothing to write, and -1 when the write failed: the save
 // must then fail (nothing is reported as saved that was not).
 int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream);
+// Encodes ahead, several at a time, the SAB of the solids among entities whose record carries
+// its body (Solid_ShouldSaveBody) and whose data GEI_WriteAcisData will write (at the current save selection and file information);
+// GEI_WriteAcisData then takes an entity's bytes instead of encoding them again, when its
+// bodies and the file information are still the same. The bytes are those the record would
+// have made. GEI_DropPreparedBodies forgets what no record took (after the write, or when it
+// failed). Answers how many entities' bytes were prepared (none when fewer than two).
+int32_t GEI_PrepareBodiesForWrite(const std::vector<EntData*>& entities);
+void GEI_DropPreparedBodies();
 // Reads what GEI_WriteAcisData wrote. 1 when the entity received a body. When the data is
 // there but cannot be turned into a body (a kind the reader does not know, or a body that
 // fails the kernel check when the filing preference AcisCheckOnOpen is on), the bytes are

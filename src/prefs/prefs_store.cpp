@@ -71,6 +71,11 @@ qenUnitPrefsGroup::qenUnitPrefsGroup() : qenPrefsGroup(11, kSection) {
 qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
     toolTips_ = AddBool("ToolTips", true);
     saveDlgPos_ = AddBool("SaveDlgPos", true);
+    autoRegen_ = AddNumber("AutoRegen", 0);
+    toolCursors_ = AddBool("ToolCursors", true);
+    nudgeDistance_ = AddNumber("NudgeDistance", 0);
+    aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
+    pickBoxSize_ = AddNumber("PickBoxSize", 8);
 }
 
 qenLocalPrefsGroup::qenLocalPrefsGroup() : qenPrefsGroup(18, kSection) {

@@ -82,9 +82,26 @@ public:
     // Dialogs store their placement when they close.
     bool GetSaveDlgPos() const { return Flag(saveDlgPos_); }
     void SetSaveDlgPos(bool value) { SetFlag(saveDlgPos_, value); }
+    // Non-zero: applying edited features ends with a full update of every changed entity.
+    int16_t GetAutoRegen() const { return Number(autoRegen_); }
+    void SetAutoRegen(int16_t value) { SetNumber(autoRegen_, value); }
+
+    // Tools show their own cursors (off: every tool shows cursor 1).
+    bool GetToolCursors() const { return Flag(toolCursors_); }
+    void SetToolCursors(bool value) { SetFlag(toolCursors_, value); }
+    // Non-zero: the arrow keys nudge the selection while the select tool runs.
+    int16_t GetNudgeDistance() const { return Number(nudgeDistance_); }
+    void SetNudgeDistance(int16_t value) { SetNumber(nudgeDistance_, value); }
+    // The axis convention of the standard planes.
+    bool GetAerospaceViewDefs() const { return Flag(aerospaceViewDefs_); }
+    void SetAerospaceViewDefs(bool value) { SetFlag(aerospaceViewDefs_, value); }
+    // The side of the square a click picks in, in pixels.
+    int16_t GetPickBoxSize() const { return Number(pickBoxSize_); }
+    void SetPickBoxSize(int16_t value) { SetNumber(pickBoxSize_, value); }
 
 private:
-    size_t toolTips_, saveDlgPos_;
+    size_t toolTips_, saveDlgPos_, autoRegen_, toolCursors_, nudgeDistance_, aerospaceViewDefs_,
+        pickBoxSize_;
 };
 
 // Localization: decimal comma in number texts.

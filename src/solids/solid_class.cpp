@@ -78,8 +78,6 @@ SolidClass::~SolidClass() {
     DestroyCurves(EdgeCurves);
     DestroyCurves(SilhouetteCurves);
     DestroyCurves(IsoCurves);
-    delete FaceAssoc;
-    FaceAssoc = nullptr;
     delete Params;
     Params = nullptr;
     delete FaceList;
@@ -405,33 +403,14 @@ SolidClass* AsSolid(EntData* e) {
     return e && e->IsType(QEN_SOLID) ? dynamic_cast<SolidClass*>(e) : nullptr;
 }
 
-bool ListHolds(const qenList& list, int32_t id) {
-    for (int32_t i = 0; i < list.GetCount(); ++i) {
-        const auto* value = static_cast<const int32_t*>(list.GetItem(i));
-        if (value && *value == id)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
-
-SolidClass* FindRootSolid(SolidClass* solid) {
-    std::set<SolidClass*> seen;
-    while (solid && seen.insert(solid).second) {
-        EntData* parent = nullptr;
-        if (!LINK_GetPLink(solid->Links, LINK_FLAG4_ONLY, 1, &parent) || !AsSolid(parent))
-            break;
-        solid = AsSolid(parent);
-    }
-    return solid;
-}
 
 bool LinkMgr::SharesRootParent(EntData* a, EntData* b) {
     if (!a || !b || !a->Links || !b->Links)
         return false;
-    SolidClass* rootA = FindRootSolid(AsSolid(a));
-    SolidClass* rootB = FindRootSolid(AsSolid(b));
+    EntData* rootA = AsSolid(a) ? FindRootSolid(a) : nullptr;
+    EntData* rootB = AsSolid(b) ? FindRootSolid(b) : nullptr;
     if (!rootA || !rootB)
         return false;
     const auto firstParent = [](EntData* e) {
@@ -449,36 +428,6 @@ bool LinkMgr::SharesRootParent(EntData* a, EntData* b) {
         return parent && (parent == other || firstParent(parent) == other);
     };
     return builtOn(parentA, rootB) || builtOn(parentB, rootA);
-}
-
-SolidClass* WalkFeatureChain(SolidClass* solid, int32_t, int32_t, int32_t) {
-    std::set<SolidClass*> seen;
-    while (solid && seen.insert(solid).second) {
-        EntData* child = nullptr;
-        if (!LinkMgr::GetChild(solid->Links, LINK_FLAG4_ONLY, 1, &child) || !AsSolid(child))
-            break;
-        solid = AsSolid(child);
-    }
-    return solid;
-}
-
-bool FindHistorySolid(SolidClass* solid, int32_t id, SolidClass** out, int16_t listKind,
-                      int16_t) {
-    if (out)
-        *out = nullptr;
-    std::set<SolidClass*> seen;
-    for (SolidClass* s = FindRootSolid(solid); s && seen.insert(s).second;) {
-        if (ListHolds(listKind == 1 ? s->FaceIds : s->EdgeIds, id)) {
-            if (out)
-                *out = s;
-            return true;
-        }
-        EntData* child = nullptr;
-        if (!LinkMgr::GetChild(s->Links, LINK_FLAG4_ONLY, 1, &child))
-            break;
-        s = AsSolid(child);
-    }
-    return false;
 }
 
 int16_t GetFacetParams(EntData* entity, FacetParams* params, int16_t* flag) {

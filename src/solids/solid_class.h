@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
+#include <optional>
+#include <vector>
+
 #include "base/qen_list.h"
+#include "document/feature_refs.h"
 #include "document/ent_data.h"
 #include "document/flag_data.h"
 #include "kernel/kernel_types.h"
@@ -102,6 +106,9 @@ public:
     // Makes sure a solid that display code is about to use has its body and display; 0 only
     // when it had to regenerate and that failed.
     int16_t EnsureBody();
+    // Before a rebuild: finds the referenced faces and edges again (ResolveFeatureRefs); after
+    // a successful one: takes the references anew (CaptureFeatureRefs). Kinds 53 and 205 keep
+    // none and answer 1.
     int16_t PreRebuildFixup();
     int16_t PostRebuildFixup();
     // With restore, gives the stored face and edge ids to the body in body order; then refills
@@ -110,6 +117,11 @@ public:
     // Refill id vectors 1 and 2 with the ids of the edges and faces the feature made.
     void RebuildNewEdgeIds();
     void RebuildNewFaceIds();
+    // The chain preview: the body moves to where the chain's end puts it, a copy of it kept
+    // (nothing when a copy is kept already); and the kept copy comes back (nothing without
+    // one). Both answer the solid.
+    SolidClass* PlaceAtChainEnd();
+    SolidClass* RestoreChainPlacement();
 
     // ---- parameter records ---------------------------------------------------------------
     // Changes the record of the param id in place, or appends a fresh one with the id and
@@ -194,7 +206,9 @@ public:
     qenList* Params = nullptr;            // SolidParam items; made on the first SetParam
     uint8_t RebuildGuard = SOLID_GUARD_IDLE;
     uint8_t FeatureState = SOLID_FEATURE_ACTIVE;
-    qenList* FaceAssoc = nullptr;         // face association records; may be null
+    // Feature references of the faces and edges the parameter records name; no list until the
+    // first capture or a read.
+    std::optional<std::vector<FeatureRef>> FeatureRefs;
     char* Text1 = nullptr;                // stored with the solid, not interpreted
     char* Text2 = nullptr;
     int16_t AttrIndex = -1;               // material index (-1 none)
@@ -216,20 +230,14 @@ struct SolidState {
 // The centroid of the entity's body; the origin without a body or when the query fails.
 Pt3D Solid_GetBodyPosition(EntData* entity);
 
-// The first solid of the feature chain a solid belongs to (through feature links).
-SolidClass* FindRootSolid(SolidClass* solid);
 namespace LinkMgr {
 // Whether two solids, both with links, are related through the roots of their feature chains:
 // both roots have the same first parent (of any kind), or one root's first parent, or that
 // parent's first parent, is the other root.
 bool SharesRootParent(EntData* a, EntData* b);
 }  // namespace LinkMgr
-// The last solid of the chain (the solid itself when it has none).
-SolidClass* WalkFeatureChain(SolidClass* solid, int32_t a, int32_t b, int32_t c);
-// From the chain's first solid forward, the first solid whose own edge-id (listKind 2) or
-// face-id (listKind 1) list holds the id.
-bool FindHistorySolid(SolidClass* solid, int32_t id, SolidClass** out, int16_t listKind,
-                      int16_t flag);
 // The facet parameters of a solid or kernel surface by its display quality and extents, and
 // its own-refinement flag. Answers 1.
 int16_t GetFacetParams(EntData* entity, FacetParams* params, int16_t* flag);
+
+#include "solids/solid_chain.h"

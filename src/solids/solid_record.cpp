@@ -24,6 +24,7 @@
 #include "solids/local_op_regen.h"
 #include "solids/pattern_regen.h"
 #include "solids/prim_regen.h"
+#include "solids/feature_ref_fixup.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
 #include "solids/sweep_regen.h"
@@ -65,37 +66,6 @@ bool HasParent(SolidClass* s) {
 
 SolidClass* AsSolid(EntData* e) {
     return e != nullptr && e->Header.typeCode == QEN_SOLID ? static_cast<SolidClass*>(e) : nullptr;
-}
-
-void WriteFaceAssoc(const SolidFaceAssoc& r, DocumentStream* s, uint8_t type) {
-    STRM_WriteShort(s, type, 1);
-    for (const Pt3D& p : r.points)
-        p.Write(s, type);
-    STRM_WriteLong(s, type, r.neighbour1);
-    STRM_WriteLong(s, type, r.neighbour2);
-    STRM_WriteDouble(s, type, r.measure);
-    STRM_WriteLong(s, type, r.kind);
-    STRM_WriteLong(s, type, r.id);
-    STRM_WriteLong(s, type, r.extra);
-}
-
-// 1 read (or a record of version 0 or below, which holds nothing), 0 when the stream ran out.
-int16_t ReadFaceAssoc(SolidFaceAssoc* r, bool* present, DocumentStream* s, uint8_t type) {
-    const int16_t version = STRM_ReadShort(s, type);
-    if (s->LastReadFailed())
-        return 0;
-    *present = version > 0;
-    if (!*present)
-        return 1;
-    for (Pt3D& p : r->points)
-        p.Read(s, type);
-    r->neighbour1 = STRM_ReadLong(s, type);
-    r->neighbour2 = STRM_ReadLong(s, type);
-    r->measure = STRM_ReadDouble(s, type);
-    r->kind = STRM_ReadLong(s, type);
-    r->id = STRM_ReadLong(s, type);
-    r->extra = STRM_ReadLong(s, type);
-    return s->LastReadFailed() ? 0 : 1;
 }
 
 void WriteText(DocumentStream* s, uint8_t type, const char* text) {
@@ -424,12 +394,7 @@ int16_t SolidClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVer
     }
     if (v >= 6) {
         STRM_WriteByte(s, type, FeatureState);
-        const int32_t n = FaceAssoc ? FaceAssoc->GetCount() : 0;
-        STRM_WriteLong(s, type, n);
-        for (int32_t i = 0; i < n; ++i) {
-            if (const auto* r = static_cast<const SolidFaceAssoc*>(FaceAssoc->GetItem(i)))
-                WriteFaceAssoc(*r, s, type);
-        }
+        WriteFeatureRefs(this, s, type, 1);
     }
     if (v >= 9) {
         WriteText(s, type, Text1);
@@ -571,23 +536,8 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
         return stop("id lists");
     if (v >= 5)
         FeatureState = STRM_ReadByte(s, type);
-    if (v >= 6) {
-        const int32_t count = STRM_ReadLong(s, type);
-        if (s->LastReadFailed() || count < 0 || count > kSolidRecordMaxCount)
-            return stop("association count");
-        for (int32_t i = 0; i < count; ++i) {
-            SolidFaceAssoc r;
-            bool present = false;
-            if (!ReadFaceAssoc(&r, &present, s, type))
-                return stop("association record");
-            if (!present)
-                continue;
-            if (FaceAssoc == nullptr)
-                FaceAssoc = new qenList(static_cast<int32_t>(sizeof(SolidFaceAssoc)), 10);
-            if (!FaceAssoc->Append(&r))
-                return stop("out of memory");
-        }
-    }
+    if (v >= 6 && !ReadFeatureRefs(this, s, type))
+        return stop("feature references");
     if (v >= 8) {
         for (char** text : {&Text1, &Text2}) {
             const int32_t n = STRM_ReadLong(s, type);

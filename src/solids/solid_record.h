@@ -46,14 +46,3 @@ int16_t SolidParam_Write(const SolidParam& param, DocumentStream* s, uint8_t typ
 int16_t SolidParam_Read(SolidParam* param, DocumentStream* s, uint8_t type,
                         int16_t recordVersion);
 
-// A face association record as the solid keeps it (items of SolidClass::FaceAssoc): four
-// points, two neighbours, a measure, a kind, an id and an extra value.
-struct SolidFaceAssoc {
-    Pt3D points[4];
-    int32_t neighbour1 = 0;
-    int32_t neighbour2 = 0;
-    double measure = 0.0;
-    int32_t kind = 0;
-    int32_t id = 0;
-    int32_t extra = 0;
-};

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/feature_refs.h"
+#include "document/entity_hooks.h"
+#include "solids/feature_chain.h"
+#include "solids/feature_ref_fixup.h"
 #include "document/link_mgr.h"
 #include "document/document_events.h"
 #include "model/gei_entity.h"
@@ -18,6 +20,14 @@
 namespace {
 
 SolidRegenHandler gHandlers[256] = {};
+
+// The link manager's pass over changed solids rebuilds each with its whole feature chain.
+const bool kChainHookInstalled = [] {
+    EntityHooks hooks = Doc_EntityHooks();
+    hooks.rebuildFeatureChain = &FeatureChain_Rebuild;
+    Doc_InstallEntityHooks(hooks);
+    return true;
+}();
 
 SolidRegenHandler HandlerOf(const SolidClass* solid) {
     return solid ? gHandlers[solid->GetKind()] : nullptr;
@@ -231,18 +241,16 @@ int16_t SolidClass::EnsureBody() {
 
 int16_t SolidClass::PreRebuildFixup() {
     const uint8_t kind = GetKind();
-    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT_PIECE ||
-        FeatureState == SOLID_FEATURE_SUPPRESSED || FeatureState == SOLID_FEATURE_FAILED)
+    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT_PIECE)
         return 1;
-    return FeatureRefs_Record(this);
+    return ResolveFeatureRefs(this);
 }
 
 int16_t SolidClass::PostRebuildFixup() {
     const uint8_t kind = GetKind();
-    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT_PIECE ||
-        FeatureState != SOLID_FEATURE_ACTIVE)
+    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT_PIECE)
         return 1;
-    return FeatureRefs_Remap(this);
+    return CaptureFeatureRefs(this);
 }
 
 int16_t SolidClass::SyncFaceLists(bool restoreIds) {
@@ -255,58 +263,4 @@ int16_t SolidClass::SyncFaceLists(bool restoreIds) {
     GEI_GetEntityIds(this, 1, &FaceIds);
     GEI_GetEntityIds(this, 2, &EdgeIds);
     return 1;
-}
-
-// ---- created-id lists -----------------------------------------------------------------------
-
-namespace {
-
-void CopyIds(const qenList& from, std::vector<int32_t>& to) {
-    for (int32_t i = 0; i < from.GetCount(); ++i)
-        if (const auto* id = static_cast<const int32_t*>(from.GetItem(i)))
-            to.push_back(*id);
-}
-
-// The solid's own ids of faces (1) or edges (2): from the body, else from its id list.
-std::vector<int32_t> OwnIds(SolidClass* solid, int16_t kind) {
-    std::vector<int32_t> ids;
-    if (!solid)
-        return ids;
-    qenList fromBody(static_cast<int32_t>(sizeof(int32_t)), 10);
-    GEI_GetEntityIds(solid, kind, &fromBody);
-    CopyIds(fromBody, ids);
-    if (ids.empty())
-        CopyIds(kind == 1 ? solid->FaceIds : solid->EdgeIds, ids);
-    return ids;
-}
-
-void RefillNewIds(SolidClass* solid, int16_t kind, qenList& out) {
-    out.RemoveAll(0, 0);
-    const std::vector<int32_t> own = OwnIds(solid, kind);
-    std::vector<int32_t> parentIds;
-    EntData* parent = nullptr;
-    if (LINK_GetPLink(solid->Links, LINK_ALL, 1, &parent) && parent && parent->IsType(QEN_SOLID))
-        if (auto* p = dynamic_cast<SolidClass*>(parent))
-            parentIds = OwnIds(p, kind);
-    const size_t most = std::max(own.size(), parentIds.size());
-    size_t added = 0;
-    for (int32_t id : own) {
-        if (added >= most)
-            break;
-        if (std::any_of(parentIds.begin(), parentIds.end(),
-                        [id](int32_t p) { return GEI_IdsMatch(id, p, 0) != 0; }))
-            continue;
-        out.Append(&id);
-        ++added;
-    }
-}
-
-} // namespace
-
-void SolidClass::RebuildNewEdgeIds() {
-    RefillNewIds(this, 2, NewEdgeIds);
-}
-
-void SolidClass::RebuildNewFaceIds() {
-    RefillNewIds(this, 1, NewFaceIds);
 }

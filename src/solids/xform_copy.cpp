@@ -7,7 +7,10 @@
 #include "base/istring.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
+#include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
+#include "model/gei_entity.h"
+#include "model/kernel_report.h"
 
 int16_t XformCopy_GetMatrixKind(EntData* entity) {
     if (!entity)
@@ -38,4 +41,40 @@ void XformCopy_GetKindName(EntData* entity, char* buffer, int32_t size) {
     }
     IStringRef text(id);
     std::snprintf(buffer, static_cast<size_t>(size), "%s", text.Text());
+}
+
+bool XformCopy_GetMatrix(EntData* entity, Matrix3D* matrix) {
+    if (!entity || !matrix)
+        return false;
+    for (const LinkRecord* r = entity->Links; r; r = r->next) {
+        if (r->kind != LINK_COPY || r->direction != LINK_DIR_TO_PARENT || !r->other)
+            continue;
+        if (!r->data || r->dataLength < static_cast<int16_t>(sizeof(Matrix3D)))
+            return false;
+        std::memcpy(matrix, r->data, sizeof *matrix);
+        return true;
+    }
+    return false;
+}
+
+int16_t XformCopy_RegenerateSurface(EntData* entity) {
+    Matrix3D m;
+    if (!XformCopy_GetMatrix(entity, &m))
+        return 0;
+    for (const LinkRecord* r = entity->Links; r; r = r->next) {
+        if (r->kind != LINK_COPY || r->direction != LINK_DIR_TO_PARENT || !r->other)
+            continue;
+        BodyData* copy = nullptr;
+        if (GEI_CopyBody(r->other, &copy) != 1 || !copy)
+            return 0;
+        const KernelResult moved = KernelApplyMatrix(copy, m);
+        if (!moved.ok()) {
+            GEI_DeleteAcisEntity(copy);
+            GEI_ReportError(moved, entity, nullptr);
+            return 0;
+        }
+        GEI_SetEntity(entity, copy, 0);
+        return 1;
+    }
+    return 0;
 }

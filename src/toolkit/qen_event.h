@@ -100,6 +100,8 @@ public:
         : qenEvent(reason, kEvGroupSlider, control) {}
     char* Describe(char* buffer, int16_t flag) override;
     int16_t position = 0;
+    // The position at full width (scroll bars with ranges beyond 16 bits).
+    int32_t position32 = 0;
     double value = 0.0;
 };
 

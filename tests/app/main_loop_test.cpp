@@ -31,6 +31,7 @@ protected:
         gSelect = new SelectSet();
         MessageLine_CreateWindow();  // native slot 0, as at start-up
         gAppContext->activeWindow = OpenModelWindow(1);
+        MessageLine_Create();
         Palettes_CreateToolPalettes();
         PumpAllPending();
     }
@@ -41,6 +42,7 @@ protected:
             delete e;
         delete gSelect;
         gSelect = nullptr;
+        MessageLine_Delete();
         ShellTest::TearDown();
     }
     // A script step that ends the running tool as a palette click would.

@@ -1,6 +1,7 @@
 // The real check: the program under the Qt host on an X server (Xvfb) maps its frame, stays up
 // while idle, shows the picture the headless run composes, and ends in order with 0 when the
 // window is asked to close as a window manager asks it; its document window shows the triad.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,9 +89,16 @@ TEST(RealWindow, TheFrameUnderXvfbShowsTheHeadlessPictureAndClosesInOrder) {
     args.insert(args.end(), {ZD_WINDOW_PROBE, "Zandor v8", shown, "2", ZD_PROGRAM_PATH});
     ASSERT_EQ(RunProgram("/usr/bin/xvfb-run", args), 0);
 
-    const plat::Image a = plat::Image::Load(shown);
-    const plat::Image b = plat::Image::Load(composed);
+    plat::Image a = plat::Image::Load(shown);
+    plat::Image b = plat::Image::Load(composed);
     ASSERT_FALSE(a.IsNull());
+    ASSERT_FALSE(b.IsNull());
+    // The X=, Y=, Z= boxes right of the status area follow the pointer, which only the real
+    // run has: that band of the message bar is left out.
+    for (plat::Image* image : {&a, &b})
+        for (int y = std::max(0, image->Height() - 45); y < image->Height(); ++y)
+            for (int x = 300; x < std::min(700, image->Width()); ++x)
+                image->SetPixel(x, y, 0xFF000000u);
     EXPECT_EQ(zdtest::ui::CompareImages(a, b), "");
     // Both show the model window's own drawing, not only its background.
     EXPECT_GE(RedRightOfThePalette(b), 15) << "the headless picture shows no triad";

@@ -47,6 +47,7 @@
 #include "render/render_driver.h"
 #include "select/palette_tools.h"
 #include "toolkit/qen_dialog.h"
+#include "toolkit/skin_pict.h"
 
 namespace zdtest {
 
@@ -65,6 +66,7 @@ void ResetInterfaceState() {
     // The dialogs' lists and classes (their windows go with the window system).
     DialogClass_Reset();
     qenDialog_ResetStatics();
+    Skin_ClearCache();
     PopUp_ResetHoverTip();
     // The shell.
     MainLoop_Reset();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/progress_sink.h"
 
@@ -20,7 +22,15 @@ public:
             ++spinnerSteps;
     }
 
+    void Show(int16_t, const char* text, int32_t total, int32_t, int32_t current) override {
+        shown.push_back(std::string(text ? text : "") + " " + std::to_string(current) + "/" +
+                        std::to_string(total));
+    }
+    void End(int16_t) override { ++ends; }
+
     int spinnerSteps = 0;
+    std::vector<std::string> shown;  // "text current/total" of each counted step
+    int ends = 0;
 
 private:
     ProgressSink* before_ = nullptr;

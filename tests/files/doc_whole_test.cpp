@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "doc_test_support.h"
+#include "common/recording_progress.h"
 #include "drafting/aux_view_class.h"
 #include "base/log.h"
 #include "base/qen_list.h"
@@ -381,4 +383,78 @@ TEST_F(DocWhole, ASaveThatRebuildsSolidsKeepsEveryLinkRecord) {
         EXPECT_EQ(LinkMgr::CountRecords(Nth(2)), 2);
     }
     FILE_SetKeepHistoryOnRead(false);
+}
+
+namespace {
+
+// Where the big-endian bytes of the double stand in the file; npos when nowhere.
+size_t FindDouble(const std::string& bytes, double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::string pattern(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        pattern[static_cast<size_t>(i)] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
+    return bytes.find(pattern);
+}
+
+}  // namespace
+
+// A solid's feature references come back with the document; a reference count above the limit
+// makes the solid's record, and with it the read, fail.
+TEST_F(DocWhole, FeatureReferencesComeBackAndADamagedCountFailsTheRead) {
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0);
+    DocEntities()->Add(block);
+    FeatureRef ref;
+    ref.measure = 12345.678;
+    ref.kind = 11;
+    ref.id = 77;
+    ref.extra = 6;
+    block->FeatureRefs.emplace(1, ref);
+    std::string bytes = WriteDoc(doc_, 9);
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(doc_));
+    auto* back = dynamic_cast<SolidClass*>(DocEntities()->GetFirstEnt());
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->FeatureRefs.has_value());
+    ASSERT_EQ(back->FeatureRefs->size(), 1u);
+    EXPECT_TRUE(back->FeatureRefs->front() == ref);
+
+    // The count stands before the record's version, its four points and two neighbours.
+    const size_t measureAt = FindDouble(bytes, 12345.678);
+    ASSERT_NE(measureAt, std::string::npos);
+    const size_t countAt = measureAt - 8 - 96 - 2 - 4;
+    ASSERT_EQ(bytes.substr(countAt, 4), std::string("\0\0\0\1", 4));
+    bytes.replace(countAt, 4, std::string("\x00\x0F\x42\x41", 4));  // 1,000,001
+    ASSERT_TRUE(zdtest::WriteFileBytes(doc_, bytes));
+    std::vector<std::string> lines;
+    ClearDoc();
+    LogManager::Instance().AddSink(new Log::Sink(new LogLines(&lines), new Log::LineFormatter));
+    EXPECT_FALSE(ReadDoc(doc_));
+    LogManager::Reset();
+    bool named = false;
+    for (const std::string& line : lines)
+        named = named || line.find("A solid record is damaged (feature references)") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
+// The spinner turns at least once a record while a document is written and while it is read.
+TEST_F(DocWhole, TheSpinnerTurnsWhileADocumentIsWrittenAndRead) {
+    constexpr int kRecords = 40;
+    for (int i = 0; i < kRecords; ++i)
+        DocEntities()->Add(new PlainEntity(27, 0));
+    int written = 0, read = 0;
+    {
+        zdtest::RecordingProgress progress;
+        WriteDoc(doc_, 9);
+        written = progress.spinnerSteps;
+    }
+    ClearDoc();
+    {
+        zdtest::RecordingProgress progress;
+        ASSERT_TRUE(ReadDoc(doc_));
+        read = progress.spinnerSteps;
+    }
+    EXPECT_EQ(DocEntities()->Count(), kRecords);
+    EXPECT_GE(written, kRecords);
+    EXPECT_GE(read, kRecords);
 }

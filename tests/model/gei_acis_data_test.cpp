@@ -4,6 +4,8 @@
 #include "model/model_test_support.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -122,6 +124,70 @@ TEST_F(AcisDataTest, SolidDataRoundTripsThroughBothStreamKinds) {
         EXPECT_EQ(ids2, ids);
         EXPECT_GT(GEI_GetIdCounter(), ids.back());
     }
+}
+
+// Bodies encoded ahead, several at a time, give the records exactly the bytes the records
+// make on their own; a body changed after the preparation, and one body listed by two solids,
+// are encoded by their records.
+TEST_F(AcisDataTest, BodiesPreparedAheadWriteTheSameBytes) {
+    constexpr int kCount = 12;
+    std::vector<std::unique_ptr<SolidClass>> solids;
+    for (int i = 0; i < kCount; ++i) {
+        auto solid = std::make_unique<SolidClass>();
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(3.0 * i, 0, 0), Pt3D(3.0 * i, 0, 1 + i), 1.0 + 0.1 * i,
+                                           i % 3 == 0 ? 0.5 : 1.0 + 0.1 * i, &body)
+                        .ok());
+        if (i % 4 == 1) {
+            BodyData* tool = nullptr;
+            ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(3.0 * i, 0, -1), Pt3D(3.0 * i, 0, 2 + i), 0.3, 0.3, &tool).ok());
+            ASSERT_TRUE(KernelBooleanInto(2, body, tool, 1e-6).ok());
+            GEI_DeleteAcisEntity(tool);
+        }
+        GEI_SetEntity(solid.get(), body, 1);
+        solids.push_back(std::move(solid));
+    }
+    std::vector<EntData*> all;
+    for (auto& s : solids)
+        all.push_back(s.get());
+    const uint8_t type = 2;
+    int32_t prepared = 0;
+    auto writeAll = [&](bool prepare, const std::function<void()>& between) {
+        if (prepare)
+            prepared = GEI_PrepareBodiesForWrite(all);
+        if (between)
+            between();
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return std::string();
+        for (EntData* e : all) {
+            STRM_WriteShort(s, type, 1);
+            EXPECT_EQ(GEI_WriteAcisData(e, s), 1);
+        }
+        STRM_CloseFile(s, type);
+        GEI_DropPreparedBodies();
+        return zdtest::ReadFileBytes(Path());
+    };
+    const std::string serial = writeAll(false, nullptr);
+    ASSERT_GT(serial.size(), static_cast<size_t>(kCount) * 100);
+    EXPECT_EQ(writeAll(true, nullptr), serial);
+    EXPECT_EQ(prepared, kCount);
+
+    // A body replaced after the preparation: the record writes the new body.
+    BodyData* other = nullptr;
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 5, 0), Pt3D(0, 5, 7), 2.0, 2.0, &other).ok());
+    const std::string replacedPrepared = writeAll(true, [&] { GEI_SetEntity(solids[4].get(), other, 1); });
+    EXPECT_EQ(replacedPrepared, writeAll(false, nullptr));
+    EXPECT_NE(replacedPrepared, serial);
+
+    // One body listed by two solids.
+    BodyData* own = GEI_GetEntity(solids[7].get());
+    GEI_StoreEntity(solids[7].get(), GEI_GetEntity(solids[6].get()));
+    const std::string shared = writeAll(false, nullptr);
+    EXPECT_EQ(writeAll(true, nullptr), shared);
+    EXPECT_EQ(prepared, kCount - 2);
+    GEI_StoreEntity(solids[7].get(), own);
 }
 
 TEST_F(AcisDataTest, UnreadableDataIsKeptAndWrittenBackUnchanged) {

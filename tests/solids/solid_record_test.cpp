@@ -383,9 +383,11 @@ TEST_F(SolidRecord, EveryVersionReads) {
         EXPECT_EQ(List(s.EdgeIds), v >= 4 ? std::vector<int32_t>({7, 8}) : none);
         EXPECT_EQ(List(s.FaceIds), v >= 4 ? std::vector<int32_t>({1}) : none);
         EXPECT_EQ(s.FeatureState, v >= 5 ? 1 : 0);
-        EXPECT_EQ(s.FaceAssoc ? s.FaceAssoc->GetCount() : 0, v >= 6 ? 1 : 0);
+        // Version 5 and below carry no references; 6 and above the list, even when empty.
+        EXPECT_EQ(s.FeatureRefs.has_value(), v >= 6);
+        EXPECT_EQ(s.FeatureRefs ? s.FeatureRefs->size() : 0u, v >= 6 ? 1u : 0u);
         if (v >= 6) {
-            const auto* r = static_cast<const SolidFaceAssoc*>(s.FaceAssoc->GetItem(0));
+            const FeatureRef* r = &s.FeatureRefs->front();
             EXPECT_EQ(r->points[3].z, 11.0);
             EXPECT_EQ(r->measure, 6.5);
             EXPECT_EQ(r->extra, 65);
@@ -624,4 +626,110 @@ TEST_F(SolidRecord, TheTransparencyByteTravelsWithTheSolid) {
     SolidClass copy;
     EntData::CopyAttributes(transparent.get(), &copy);
     EXPECT_EQ(copy.AuxByte, 1);
+}
+
+// ---- feature references in the record ----------------------------------------------------
+
+namespace {
+
+FeatureRef SampleRef(int32_t seed) {
+    FeatureRef r;
+    for (int i = 0; i < 4; ++i)
+        r.points[i] = Pt3D(seed + i, -0.5 * i, 0.125 * seed);
+    r.neighbour1 = seed + 10;
+    r.neighbour2 = -seed;
+    r.measure = 0.25 * seed + 2.0;
+    r.kind = 5;
+    r.id = 100000 + seed;
+    r.extra = 12;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(SolidRecord, FeatureRefsRoundTripInBothStreamForms) {
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(type);
+        SolidClass s;
+        s.SetKind(212);
+        s.FeatureRefs.emplace();
+        s.FeatureRefs->push_back(SampleRef(1));
+        s.FeatureRefs->push_back(SampleRef(2));
+        const std::string bytes = Write(&s, 9, type);
+        SolidClass back;
+        back.SetKind(212);
+        bool atEnd = false;
+        ASSERT_EQ(Read(&back, bytes, type, &atEnd), ENT_RECORD_DONE);
+        EXPECT_TRUE(atEnd);
+        ASSERT_TRUE(back.FeatureRefs.has_value());
+        ASSERT_EQ(back.FeatureRefs->size(), 2u);
+        EXPECT_TRUE((*back.FeatureRefs)[0] == SampleRef(1));
+        EXPECT_TRUE((*back.FeatureRefs)[1] == SampleRef(2));
+    }
+}
+
+TEST_F(SolidRecord, FeatureRefOfVersionZeroReadsNothing) {
+    const std::string path = Path("ref");
+    DocumentStream* w = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(), nullptr, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(SampleRef(3).Write(w, STRM_BINARY_DOCUMENT, 0), ENT_RECORD_DONE);  // writes nothing
+    STRM_WriteShort(w, STRM_BINARY_DOCUMENT, 0);                                 // a version 0
+    STRM_WriteShort(w, STRM_BINARY_DOCUMENT, 0x1234);
+    STRM_CloseFile(w, STRM_BINARY_DOCUMENT);
+    EXPECT_EQ(zdtest::ReadFileBytes(path).size(), 4u);
+    DocumentStream* r = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(), nullptr, 0);
+    ASSERT_NE(r, nullptr);
+    FeatureRef ref;
+    EXPECT_EQ(ref.Read(r, STRM_BINARY_DOCUMENT), ENT_RECORD_DONE);
+    EXPECT_TRUE(ref == FeatureRef());
+    EXPECT_EQ(STRM_ReadShort(r, STRM_BINARY_DOCUMENT), 0x1234);
+    STRM_CloseFile(r, STRM_BINARY_DOCUMENT);
+}
+
+TEST_F(SolidRecord, DamagedFeatureRefCountStopsTheRead) {
+    SolidClass none;
+    none.SetKind(212);
+    SolidClass one;
+    one.SetKind(212);
+    one.FeatureRefs.emplace(1, SampleRef(4));
+    const std::string zero = Write(&none, 9);
+    const std::string good = Write(&one, 9);
+    // The count is the first word behind the length word where the two records differ (0
+    // against 1).
+    size_t at = 4;
+    while (at < zero.size() && zero[at] == good[at])
+        ++at;
+    ASSERT_GE(at, 3u);
+    at -= 3;
+    ASSERT_EQ(Be32(good, at), 1u);
+    ASSERT_EQ(Be16(good, at + 4), 1);  // the record's version follows
+
+    struct Case {
+        const char* name;
+        uint32_t count;
+        bool truncate;
+    };
+    const Case cases[] = {
+        {"above the limit", 1000001, false},
+        {"negative", 0xFFFFFFFF, false},
+        {"at the limit, stream cut short", 1000000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((c.count >> (24 - 8 * i)) & 0xFF);
+        if (c.truncate)
+            bytes = bytes.substr(0, at + 4 + 200);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        SolidClass s;
+        s.SetKind(212);
+        EXPECT_EQ(Read(&s, bytes), ENT_RECORD_STOP);
+        // Only what the stream held was read: a few records, never the million announced.
+        EXPECT_LE(s.FeatureRefs ? s.FeatureRefs->size() : 0u, 200u);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16L * 1024) << "kilobytes taken";
+    }
 }

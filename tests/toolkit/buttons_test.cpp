@@ -16,6 +16,7 @@
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "toolkit/button_controls.h"
+#include "paint_fixture.h"
 #include "toolkit/toolkit_fixture.h"
 
 namespace zdtest {
@@ -35,38 +36,6 @@ struct ButtonDialog : qenDialog {
     };
     std::vector<Seen> seen;
 };
-
-// A 24-bit bitmap file; pixel(x, y) gives each colour, y = 0 the top row.
-void WriteBmp24(const std::string& path, int w, int h,
-                const std::function<w32::COLORREF(int, int)>& pixel) {
-    const int stride = (w * 3 + 3) / 4 * 4;
-    const uint32_t dataSize = static_cast<uint32_t>(stride * h);
-    std::vector<uint8_t> f(54 + dataSize, 0);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&f[at], &v, 2); };
-    f[0] = 'B';
-    f[1] = 'M';
-    put32(2, 54 + dataSize);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(h));
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, dataSize);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const w32::COLORREF c = pixel(x, h - 1 - y);
-            uint8_t* p = &f[54 + static_cast<size_t>(y) * stride + x * 3];
-            p[0] = w32::GetBValue(c);
-            p[1] = w32::GetGValue(c);
-            p[2] = w32::GetRValue(c);
-        }
-    FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(f.data(), 1, f.size(), out);
-    std::fclose(out);
-}
 
 class ButtonsTest : public ToolkitTest {
 protected:

@@ -13,7 +13,10 @@
 #include "platform/plat/clock.h"
 #include "platform/plat/qt_host.h"
 #include "platform/plat/qt_support.h"
+#include "base/qen_timer.h"
+#include "display/render_options.h"
 #include "toolkit/toolkit_fixture.h"
+#include "tree_check_dialog.h"
 
 #ifdef ZD_HAVE_QTTEST
 #include <QTest>
@@ -222,6 +225,129 @@ TEST_F(ToolkitTest, PagesRealDialogUnderXvfbShowsTheSecondTabsPage) {
         headless.SavePng(std::string(out) + ".pages.headless.png");
     }
     plat::InstallHost(nullptr);
+#endif
+}
+
+// The tree's real check: the thumb of the tree's scroll bar dragged and a rename typed with
+// Qt's test events give the state and picture of the same script run headless.
+TEST_F(ToolkitTest, TreeRealDialogUnderXvfbMatchesTheHeadlessRun) {
+#ifndef ZD_HAVE_QTTEST
+    GTEST_SKIP() << "Qt's test library is not available";
+#else
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (!plat::DisplayAvailable() || (qpa && std::strcmp(qpa, "offscreen") == 0))
+        GTEST_SKIP() << "needs an X server (ctest runs it as toolkit.RealDialogUnderXvfb)";
+    RenderOptions* savedOptions = gRenderOptions;
+    gRenderOptions = new RenderOptions();
+    const std::string folder = root + "bitmaps";
+    WriteTreeIcons(folder);
+    w32::SetBitmapFolder(folder);
+    // The script: the thumb from (251, 30) down to (251, 130) in dialog coordinates, a click on
+    // the text of the third visible row, a second one after 0.6 s, the rename after 0.8 s.
+    constexpr int kBarX = 251, kFromY = 30, kToY = 130, kTextX = 22 + 22 + 40, kRowY = 2 * 23 + 11;
+    struct Result {
+        int32_t vertPos = -1;
+        int32_t selected = -1;
+        std::string text;
+        plat::Image picture;
+    };
+    auto read = [](TreeCheckDialog& d, Result& r) {
+        r.vertPos = d.tree->GetVertPos();
+        qenTreeItem* s = d.tree->GetSelectedItem();
+        r.selected = s ? s->GetData() : -1;
+        r.text = s ? s->GetText() : "";
+        r.picture = ui::SnapshotClient(d.tree->GetSysObj());
+    };
+    Result headless;
+    {
+        TreeCheckDialog d;
+        const w32::HWND dh = d.GetSysObj(), th = d.tree->GetSysObj();
+        driver()
+            .Drag(dh, kBarX, kFromY, kBarX, kToY, 5)
+            .Click(th, kTextX, kRowY)
+            .Advance(600)
+            .Click(th, kTextX, kRowY)
+            .Advance(900)
+            .Type("Renamed")
+            .Key(w32::VK_RETURN)
+            .OnIdle([&] {
+                read(d, headless);
+                d.End(1);
+                w32::PostMessageA(dh, w32::WM_NULL, 0, 0);
+            });
+        ASSERT_TRUE(session.Run([&] { d.DoModal(); }));
+    }
+    ASSERT_GT(headless.vertPos, 0);
+    ASSERT_EQ(headless.text, "Renamed");
+
+    plat::SetClock(nullptr);
+    auto owned = std::make_unique<plat::QtHost>();
+    owned->KeepShownPictures(true);
+    plat::QtHost* host = owned.get();
+    plat::InstallHost(std::move(owned));
+    Result real;
+    {
+        TreeCheckDialog d;
+        const w32::HWND dh = d.GetSysObj(), th = d.tree->GetSysObj();
+        auto window = [&] { return host->WindowOf(dh); };
+        auto inTree = [&](int x, int y) {
+            w32::POINT p{x, y};
+            w32::MapWindowPoints(th, dh, &p, 1);
+            return InWindow(dh, p.x, p.y);
+        };
+        gSteps.clear();
+        auto wait = [&](int steps) {
+            for (int i = 0; i < steps; ++i)
+                gSteps.push_back([] {});
+        };
+        wait(10);
+        gSteps.push_back([&] { QTest::mousePress(window(), Qt::LeftButton, {}, InWindow(dh, kBarX, kFromY)); });
+        for (int i = 1; i <= 5; ++i)
+            gSteps.push_back([&, i] {
+                QTest::mouseMove(window(), InWindow(dh, kBarX, kFromY + (kToY - kFromY) * i / 5));
+            });
+        gSteps.push_back([&] { QTest::mouseRelease(window(), Qt::LeftButton, {}, InWindow(dh, kBarX, kToY)); });
+        gSteps.push_back([&] { QTest::mouseClick(window(), Qt::LeftButton, {}, inTree(kTextX, kRowY)); });
+        wait(12);  // 0.6 s and more: not a double click
+        gSteps.push_back([&] { QTest::mouseClick(window(), Qt::LeftButton, {}, inTree(kTextX, kRowY)); });
+        // The editor opens after 0.8 s. The timer manager's thread timer of this process was set
+        // on the headless run's fake clock, so the steps give the manager its passes.
+        for (int i = 0; i < 25; ++i)
+            gSteps.push_back([] { TimerMgr().FireDueTimers(); });
+        for (char c : std::string("Renamed"))
+            gSteps.push_back([&, c] { QTest::keyClick(window(), c); });
+        gSteps.push_back([&] { QTest::keyClick(window(), Qt::Key_Return); });
+        wait(5);
+        gSteps.push_back([&] {
+            read(d, real);
+            d.End(1);
+            w32::PostMessageA(dh, w32::WM_NULL, 0, 0);
+        });
+        const w32::UINT_PTR timer = w32::SetTimer(nullptr, 0, 60, StepTimer);
+        const w32::UINT_PTR guard = w32::SetTimer(nullptr, 0, 45000, [](w32::HWND, w32::UINT, w32::UINT_PTR, w32::DWORD) {
+            for (qenDialog* open : qenDialog_OpenList())
+                if (open && open->IsOpen()) {
+                    open->End(-1);
+                    w32::PostMessageA(open->GetSysObj(), w32::WM_NULL, 0, 0);
+                }
+        });
+        d.DoModal();
+        w32::KillTimer(nullptr, timer);
+        w32::KillTimer(nullptr, guard);
+    }
+    EXPECT_EQ(real.vertPos, headless.vertPos);
+    EXPECT_EQ(real.selected, headless.selected);
+    EXPECT_EQ(real.text, headless.text);
+    ASSERT_FALSE(real.picture.IsNull());
+    EXPECT_EQ(ui::CompareImages(real.picture, headless.picture), "");
+    if (const char* out = std::getenv("ZD_SAVE_DIALOG_PICTURE")) {
+        real.picture.SavePng(std::string(out) + ".tree.real.png");
+        headless.picture.SavePng(std::string(out) + ".tree.headless.png");
+    }
+    plat::InstallHost(nullptr);
+    w32::SetBitmapFolder("");
+    delete gRenderOptions;
+    gRenderOptions = savedOptions;
 #endif
 }
 

@@ -194,13 +194,15 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const bool wasThumb = s->thumb, wasHeld = s->heldCode != 0xFFFF;
         if (!wasThumb && !wasHeld)
             return 0;
-        s->thumb = false;
         s->heldCode = 0xFFFF;
         KillTimer(hwnd, kRepeatTimer);
-        if (msg == WM_LBUTTONUP && GetCapture() == hwnd)
-            ReleaseCapture();
+        // As on Windows, the track position stays readable while the final thumb position is
+        // reported.
         if (wasThumb)
             SendScroll(hwnd, SB_THUMBPOSITION, s->trackPos);
+        s->thumb = false;
+        if (msg == WM_LBUTTONUP && GetCapture() == hwnd)
+            ReleaseCapture();
         SendScroll(hwnd, SB_ENDSCROLL, 0);
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
@@ -453,6 +455,8 @@ LRESULT TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TBM_GETPOS: return s->pos;
     case TBM_GETRANGEMIN: return s->min;
     case TBM_GETRANGEMAX: return s->max;
+    case TBM_GETPAGESIZE: return s->page;
+    case TBM_GETLINESIZE: return s->line;
     case TBM_SETPOS:
         s->pos = std::clamp(static_cast<int>(lParam), s->min, s->max);
         if (wParam)

@@ -1,0 +1,307 @@
+// The point-input loop: the next event of a tool's loop and snapped model points.
+#include "input/point_input.h"
+
+#include <cstdlib>
+
+#include "app/app_context.h"
+#include "app/event_pump.h"
+#include "app/main_loop.h"
+#include "app/win2d.h"
+#include "display/repaint.h"
+#include "display/window_table.h"
+#include "entities/cp_class.h"
+#include "input/draft_asst.h"
+#include "input/entry_bar.h"
+#include "input/input_event.h"
+#include "input/message_line.h"
+#include "input/tool_events.h"
+#include "input/tool_keys.h"
+#include "math/point_geometry.h"
+#include "views/view_class.h"
+
+namespace {
+int16_t gFinishRequest = 0;
+int16_t gRedrawNotice = 0;
+int32_t gStopRepeat = 0;
+int16_t gLastClickX = -1, gLastClickY = -1;
+Pt3D gLastPoint;
+
+struct PendingPick {
+    int32_t type = 0;
+    InputFeedback callback = nullptr;
+    int32_t value = 0;
+} gPick;
+
+int16_t ActiveWindow() { return gAppContext ? gAppContext->activeWindow : -1; }
+
+int32_t& Cell(int index) {
+    static int32_t none = 0;
+    if (!gAppContext) {
+        none = 0;
+        return none;
+    }
+    return gAppContext->inputCells[index];
+}
+
+// Tests and clears a pending-input cell.
+bool TakeCell(int index) {
+    int32_t& cell = Cell(index);
+    const bool set = cell != 0;
+    cell = 0;
+    return set;
+}
+
+void PumpWhileNoBreak() {
+    while (!gBreakFlag && Win_PeekAndDispatch() != 0) {
+    }
+}
+
+// Runs an armed pick (its type is stored negated meanwhile, so a nested read does not start
+// it again); answers whether one ran.
+bool RunPendingPick() {
+    if (gPick.type <= 0 || !gPick.callback)
+        return false;
+    const PendingPick pick = gPick;
+    gPick.type = -pick.type;
+    if (pick.type == 2) {
+        InputEvent event(1, 1);
+        event.showMarks = 0;
+        event.feedback = pick.callback;
+        event.userValue = pick.value;
+        event.Collect(1);
+        DraftAsst::ApplySnapSet();
+    } else {
+        // Pointing at an object comes with the selection's drop-target pick; the callback
+        // hears the end of the pick as it would after one.
+        InputEvent event;
+        event.feedback = pick.callback;
+        event.userValue = pick.value;
+        Pt3D origin;
+        pick.callback(&event, &origin, 3);
+    }
+    gPick = PendingPick{};
+    return true;
+}
+}  // namespace
+
+void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_t mode,
+                   int16_t* window) {
+    int16_t lx = 0, ly = 0, lb = 0, lw = -1;
+    uint8_t lk = kKeyNone;
+    bool done = mode != 1;
+    do {
+        lk = kKeyNone;
+        lb = 0;
+        if (Win_GetNextEvent(&lx, &ly, &lk, &lb, &lw, mode == 2 ? kEventPeek : 0) < 0)
+            gBreakFlag = 1;  // the queue cannot be read: nothing more will come
+        if (gPick.type > 0 && gPick.callback) {
+            RunPendingPick();
+            gBreakFlag = 1;
+            break;
+        }
+        if (lw != -1)
+            EVT_Cursor(0, 0, lw);
+        if (lb != 0 && lw != -1)
+            EntryBar_CommitIfTyped();
+        if (lb == kButtonLeft && lw == -1) {
+            lb = 0;
+            done = false;
+        }
+        if (!gBreakFlag)
+            EVT_HandleKey(&lk, lb);
+        if (lw != -1 && !gBreakFlag) {
+            SelectDrawWindow(lw, 0);
+            const bool active = lw == ActiveWindow();
+            if (lb == kButtonLeft && !active) {
+                // A press in another program window goes to the message line, then to the
+                // status area (which hands the value-entry bar what it does not take); palette
+                // windows take their presses in their own window procedure. The press is read
+                // through while the button stays down.
+                if (!(gMsgLine && gMsgLine->HandleClick(lw, lx, ly)))
+                    StatusBar_HandleClick(lw, lx, ly);
+                done = true;
+                int16_t held = lb;
+                while (held == kButtonLeft && !gBreakFlag) {
+                    int16_t wx = 0, wy = 0, ww = -1;
+                    if (Win_GetNextEvent(&wx, &wy, nullptr, &held, &ww, kEventPeek) < 0)
+                        break;
+                    if (ww == ActiveWindow())
+                        break;
+                }
+            } else if (lb == kButtonLeft) {
+                gLastClickX = lx;
+                gLastClickY = ly;
+            }
+            if (active) {
+                DraftAsst::Track(lx, ly, lb, lk);
+                MsgLine_ShowCoordinates(DraftAsst::GetFlag(0) ? 10 : 1, lx, ly);
+            }
+            if (lb != 0)
+                done = true;
+        }
+        if (mode != 1)
+            done = true;
+        if (gBreakFlag)
+            EntryBar_SetEntity(nullptr);
+    } while (!done && !gBreakFlag && lk != 13);
+    if (x)
+        *x = lx;
+    if (y)
+        *y = ly;
+    if (key)
+        *key = lk;
+    if (button)
+        *button = lb;
+    if (window)
+        *window = lw;
+}
+
+void EVT_ReadSnappedPoint(int16_t mode, int16_t* button, uint8_t* key, Pt3D* point) {
+    int16_t x = 0, y = 0, b = 0, window = -1;
+    uint8_t k = kKeyNone;
+    EVT_ReadInput(&x, &y, &k, &b, mode, &window);
+    if (key)
+        *key = k;
+    if (window != ActiveWindow() || window == -1) {
+        b = 0;
+    } else if (!gBreakFlag && k != 13) {
+        if (gCurrentView && (x <= gCurrentView->sMinX || y <= gCurrentView->sMinY)) {
+            b = 0;
+        } else {
+            if (mode == 1 && b == kButtonLeft)
+                PumpWhileNoBreak();
+            if (!gBreakFlag && point) {
+                if (DraftAsst::GetFlag(0))
+                    DraftAsst::GetCursorPoint(point);
+                else
+                    DraftAsst::PixelPoint(x, y, point);
+            }
+        }
+    }
+    if (button)
+        *button = b;
+}
+
+void EVT_GetPoints(int32_t* count, Pt3D* points, int16_t mode, int16_t* button, int32_t start,
+                   void (*onPoint)(int32_t)) {
+    const int32_t wanted = count ? *count : 0;
+    bool done = true;
+    if (mode == 1) {
+        done = false;
+        TakeCell(kCellFinish);
+    }
+    DraftAsst::SetTrail(points, start);
+    int32_t index = start;
+    int16_t b = 0;
+    do {
+        Pt3D local = gLastPoint;
+        uint8_t key = kKeyNone;
+        EVT_ReadSnappedPoint(mode, &b, &key, &local);
+        bool stored = false;
+        if (!gBreakFlag) {
+            if (gFinishRequest) {
+                while (Win_PeekAndDispatch() != 0) {
+                }
+                Cell(kCellPendingKey) = 13;
+                done = true;
+                gFinishRequest = 0;
+            } else if (key == 13 || TakeCell(kCellFinish)) {
+                Cell(kCellPendingKey) = 13;
+                done = true;
+            } else {
+                points[index] = local;
+                gLastPoint = local;
+                stored = true;
+            }
+        }
+        if (!gBreakFlag && !done && b != 0 && stored) {
+            int16_t px = 0, py = 0;
+            if (gCurrentView)
+                gCurrentView->WorldToScreen(local.x, local.y, local.z, &px, &py);
+            W2D_InvertCross(px, py);
+            ++index;
+            if (onPoint)
+                onPoint(index);
+            if (wanted > 0 && index >= wanted)
+                done = true;
+            DraftAsst::SetTrail(points, index);
+        }
+    } while (!done && !gBreakFlag);
+    if (gBreakFlag || TakeCell(kCellFinish))
+        DraftAsst::Reset(1);
+    else if (mode == 1 && b != 0 && index >= std::abs(wanted))
+        DraftAsst::Reset(1);
+    if (count)
+        *count = index;
+    if (button)
+        *button = b;
+    if (mode == 1) {
+        if (gBreakFlag)
+            SelectDrawWindow(ActiveWindow(), 0);
+        for (int32_t i = start; i < index; ++i) {
+            int16_t px = 0, py = 0;
+            if (gCurrentView)
+                gCurrentView->WorldToScreen(points[i].x, points[i].y, points[i].z, &px, &py);
+            W2D_InvertCross(px, py);
+        }
+    }
+}
+
+void EVT_GetPointsOnPlane(int32_t* count, Pt3D* points, int16_t mode, int16_t* button,
+                          int32_t start, void (*onPoint)(int32_t)) {
+    const int32_t requested = count ? *count : 0;
+    EVT_GetPoints(count, points, mode, button, start, onPoint);
+    if (gBreakFlag)
+        return;
+    Pt3D normal(0, 0, 1);
+    if (gWorkPlane)
+        gWorkPlane->GetNormal(&normal);
+    const Pt3D view = gCurrentView ? gCurrentView->viewNorm : Pt3D(0, 0, 1);
+    for (int32_t i = 1; i <= std::abs(requested) + start - 1; ++i) {
+        const Pt3D p = points[i];
+        if (DraftAsst::GetState() != 0)
+            ProjectPointToPlane(&points[i], &p, &normal, &points[0]);
+        else
+            LinePlaneIntersection(&points[i], &p, &view, &normal, &points[0]);
+    }
+}
+
+int16_t EVT_RequestEnter(intptr_t) {
+    gFinishRequest = 1;
+    return 1;
+}
+int16_t EVT_FinishRequested() { return gFinishRequest; }
+void EVT_ClearFinishRequest() { gFinishRequest = 0; }
+int16_t EVT_NoteRedraw(int16_t) {
+    gRedrawNotice = 1;
+    return 1;
+}
+int16_t EVT_RedrawNoted() { return gRedrawNotice; }
+void EVT_SetRedrawNotice(int16_t value) { gRedrawNotice = value; }
+void EVT_SetStopRepeat(int32_t value) { gStopRepeat = value; }
+int32_t EVT_GetStopRepeat() { return gStopRepeat; }
+void EVT_GetLastClick(int16_t* x, int16_t* y) {
+    if (x)
+        *x = gLastClickX;
+    if (y)
+        *y = gLastClickY;
+}
+const Pt3D& EVT_LastPoint() { return gLastPoint; }
+
+int16_t EVT_SetPendingPick(int32_t type, InputFeedback callback, int32_t value) {
+    gPick.type = type;
+    gPick.callback = callback;
+    gPick.value = value;
+    return (type == 1 || type == 2) && callback ? 1 : 0;
+}
+void EVT_ClearPendingPick() { gPick.type = 0; }
+int32_t EVT_GetPendingPick() { return gPick.type; }
+
+void EVT_ResetPointInput() {
+    gFinishRequest = 0;
+    gRedrawNotice = 0;
+    gStopRepeat = 0;
+    gLastClickX = gLastClickY = -1;
+    gLastPoint = Pt3D();
+    gPick = PendingPick{};
+}

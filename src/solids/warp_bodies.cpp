@@ -95,7 +95,7 @@ int16_t GEI_BendEntity(EntData* source, EntData* bend) {
     if (withRegion) {
         Pt3D nearest;
         double u = 0, v = 0;
-        int32_t face = 0;
+        int32_t face = -1;  // any face
         if (GEI_EntityClosestPoint(source, f.pts[0], &nearest, &u, &v, &face))
             region = nearest;
     }

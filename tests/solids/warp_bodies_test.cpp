@@ -83,6 +83,29 @@ TEST_F(WarpBodies, BendWithAndWithoutARegionPoint) {
     }
 }
 
+TEST_F(WarpBodies, ModeZeroTakesTheBodysPointNearestTheRoot) {
+    // The root lies 3 before the bar's start. Its nearest body point, the start, lies beyond the
+    // root: that side stays fixed and the bend runs the other way, where there is no material.
+    // Without a region point the side before the root stays and the bar is bent.
+    auto bar = BlockSolid(Pt3D(0, -0.5, -0.5), Pt3D(20, 0.5, 0.5));
+    struct Case {
+        int16_t mode;
+        double highY;
+    };
+    for (const Case c : {Case{0, 0.5}, Case{2, 10.0 + 23.0 - 10.0 * kPi / 2}}) {
+        SCOPED_TRACE(c.mode);
+        auto bend = Feature(50, {Pt3D(-3, 0, 0)}, 10.0, 90.0, 0);
+        bend->S1 = c.mode;
+        bend->XAxis = Pt3D(1, 0, 0);
+        bend->YAxis = Pt3D(0, 1, 0);
+        ASSERT_EQ(GEI_BendEntity(bar.get(), bend.get()), 1);
+        EXPECT_NEAR(Volume(bend.get()), 20.0, 1e-3);
+        Pt3D lo, hi;
+        ASSERT_EQ(KernelBodyBox(GEI_GetEntity(bend.get()), &lo, &hi), 1);
+        EXPECT_NEAR(hi.y, c.highY, 1e-3);
+    }
+}
+
 TEST_F(WarpBodies, FailedWarpIsReportedOnceAndKeepsThePreviousBody) {
     auto block = BlockSolid(Pt3D(0, 0, 0), Pt3D(2, 1, 1));
     auto stretch = Feature(52, {Pt3D(0.5, 0, 0), Pt3D(1.5, 0, 0)}, 0, 1.0, 1.0);

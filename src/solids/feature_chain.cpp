@@ -171,7 +171,7 @@ int16_t FeatureChain_Rebuild(EntData* solid, int16_t showProgress) {
         if (showProgress)
             Progress().Show(1, (Text(kTextRebuilding) + NameOf(s)).c_str(), total, 1, i);
         const bool needed =
-            s->IsDirty(255) || (!s->Body && s->GetKind() != SOLID_KIND_SPLIT_PIECE);
+            s->IsDirty(255) || (!s->Body && s->GetKind() != SOLID_KIND_SPLIT);
         if (!needed)
             continue;
         if (s->FeatureRefs && !s->PreRebuildFixup()) {

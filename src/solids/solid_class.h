@@ -36,7 +36,8 @@ constexpr uint8_t SOLID_KIND_HISTORY_RESULT = 53; // never made by this program
 constexpr uint8_t SOLID_KIND_UNION = 200;
 constexpr uint8_t SOLID_KIND_SUBTRACT = 201;
 constexpr uint8_t SOLID_KIND_INTERSECT = 202;
-constexpr uint8_t SOLID_KIND_SPLIT_PIECE = 205;
+constexpr uint8_t SOLID_KIND_SPLIT_PART = 204;     // a piece of a split
+constexpr uint8_t SOLID_KIND_SPLIT = 205;          // the split solid that owns the pieces
 constexpr uint8_t SOLID_KIND_TRIM = 228;
 constexpr uint8_t SOLID_KIND_SKETCH = 237;
 

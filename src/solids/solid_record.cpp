@@ -209,7 +209,7 @@ int16_t RefreshParent(EntData* other, void* context) {
     if (parent == nullptr)
         return 1;
     bool needed;
-    if (parent->GetKind() == SOLID_KIND_SPLIT_PIECE)
+    if (parent->GetKind() == SOLID_KIND_SPLIT)
         needed = parent->IsDirty(255) || c->writer->IsDirty(255) || c->writer->Body == nullptr;
     else
         needed = parent->Body == nullptr || parent->IsDirty(255);
@@ -225,7 +225,7 @@ bool RefreshOne(SolidClass* solid, std::set<SolidClass*>& seen) {
         return true;  // a link loop: each solid once
     if (solid->GetKind() != SOLID_KIND_HISTORY_RESULT &&
         (solid->IsDirty(255) ||
-         (solid->Body == nullptr && solid->GetKind() != SOLID_KIND_SPLIT_PIECE))) {
+         (solid->Body == nullptr && solid->GetKind() != SOLID_KIND_SPLIT))) {
         if (solid->Regenerate() != 1)
             return false;
     }
@@ -272,7 +272,7 @@ bool Solid_ShouldSaveBody(SolidClass* solid) {
         GetFileFormatVersion() == 0)
         return true;
     const int32_t kind = solid->GetKind();
-    if (kind == SOLID_KIND_BODY || kind == 204 || kind == SOLID_KIND_SPLIT_PIECE || kind == 229)
+    if (kind == SOLID_KIND_BODY || kind == SOLID_KIND_SPLIT_PART || kind == SOLID_KIND_SPLIT || kind == 229)
         return true;
     if (SolidClass::IsPrimitiveKind(kind))
         return false;

@@ -94,7 +94,7 @@ int16_t Regen_FromSource(SolidClass* solid) {
     EntData* source = nullptr;
     if (!LinkMgr::GetFlag4Parent(solid, 1, &source) || !source)
         return 0;
-    if (source->IsType(QEN_SOLID) && source->IsSubType(SOLID_KIND_SPLIT_PIECE)) {
+    if (source->IsType(QEN_SOLID) && source->IsSubType(SOLID_KIND_SPLIT)) {
         EntData* before = nullptr;
         if (!LinkMgr::GetFlag4Parent(source, 1, &before) || !before)
             return 0;
@@ -193,7 +193,7 @@ int16_t SolidClass::Regenerate() {
         SyncFaceLists(!hadBody);
         delete Extents;
         Extents = nullptr;
-        if (GetKind() != SOLID_KIND_SPLIT_PIECE)
+        if (GetKind() != SOLID_KIND_SPLIT)
             LinkMgr::PropagateChange(0, this);
         SetDirty(0);
         RebuildGuard = SOLID_GUARD_IDLE;
@@ -223,7 +223,7 @@ int16_t SolidClass::EnsureBody() {
     if (!gRunState.regenAllowed)
         return 1;
     const uint8_t kind = GetKind();
-    if (kind == SOLID_KIND_SPLIT_PIECE || kind == SOLID_KIND_SKETCH)
+    if (kind == SOLID_KIND_SPLIT || kind == SOLID_KIND_SKETCH)
         return 1;
     if (RebuildGuard == SOLID_GUARD_DISPLAY_BUILT || RebuildGuard == SOLID_GUARD_REBUILDING)
         return 1;
@@ -241,14 +241,14 @@ int16_t SolidClass::EnsureBody() {
 
 int16_t SolidClass::PreRebuildFixup() {
     const uint8_t kind = GetKind();
-    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT_PIECE)
+    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT)
         return 1;
     return ResolveFeatureRefs(this);
 }
 
 int16_t SolidClass::PostRebuildFixup() {
     const uint8_t kind = GetKind();
-    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT_PIECE)
+    if (kind == SOLID_KIND_HISTORY_RESULT || kind == SOLID_KIND_SPLIT)
         return 1;
     return CaptureFeatureRefs(this);
 }

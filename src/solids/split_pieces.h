@@ -13,8 +13,6 @@
 class EntData;
 class SolidClass;
 
-constexpr uint8_t SOLID_KIND_SPLIT_PART = 204;  // a piece of a split
-constexpr uint8_t SOLID_KIND_SPLIT = 205;       // the split solid that owns the pieces
 // The hidden byte of a piece that lost its body.
 constexpr uint8_t kSplitPieceEmptied = 3;
 // Corners of first edges within this (in each coordinate) match.

@@ -82,7 +82,7 @@ protected:
         SolidRegen_RegisterHandler(120, RegenBlock);
         SolidRegen_RegisterHandler(SOLID_KIND_UNION, RegenBoolean);
         SolidRegen_RegisterHandler(SOLID_KIND_SUBTRACT, RegenBoolean);
-        SolidRegen_RegisterHandler(SOLID_KIND_SPLIT_PIECE, RegenCount);
+        SolidRegen_RegisterHandler(SOLID_KIND_SPLIT, RegenCount);
         SolidRegen_RegisterHandler(SOLID_KIND_HISTORY_RESULT, RegenCount);
         gRebuilt.clear();
         MSGBOX_Reset();
@@ -173,17 +173,17 @@ TEST_F(FeatureChain, SolidsThatNeedNoRebuild) {
     EXPECT_EQ(result->IsDirty(255), 0);
     EXPECT_TRUE(gRebuilt.empty());
 
-    // A split piece without a body is not rebuilt for that reason alone.
+    // A split solid without a body is not rebuilt for that reason alone.
     SolidClass* block = NewBlock(1, 1, 1);
     ASSERT_EQ(block->Regenerate(), 1);
-    SolidClass* piece = NewSolid(SOLID_KIND_SPLIT_PIECE);
-    LinkMgr::AddLink(block, piece, kLinkUnion, 0, 4);
+    SolidClass* split = NewSolid(SOLID_KIND_SPLIT);
+    LinkMgr::AddLink(block, split, kLinkUnion, 0, 4);
     gRebuilt.clear();
-    EXPECT_EQ(FeatureChain_Rebuild(piece, 0), 1);
+    EXPECT_EQ(FeatureChain_Rebuild(split, 0), 1);
     EXPECT_TRUE(gRebuilt.empty());
-    piece->SetDirty(1);
-    EXPECT_EQ(FeatureChain_Rebuild(piece, 0), 1);
-    EXPECT_EQ(gRebuilt, (std::vector<SolidClass*>{piece}));
+    split->SetDirty(1);
+    EXPECT_EQ(FeatureChain_Rebuild(split, 0), 1);
+    EXPECT_EQ(gRebuilt, (std::vector<SolidClass*>{split}));
     EXPECT_EQ(FeatureChain_Rebuild(nullptr, 0), 0);
 }
 

@@ -74,7 +74,7 @@ protected:
     }
     // Re-points parent 2 of the split at a new tool.
     static void SetTool(SolidClass* split, EntData* oldTool, EntData* tool) {
-        LinkMgr::RemoveLinkTo(oldTool, split);
+        LinkMgr::Unlink(oldTool, split);
         LinkMgr::AddLink(tool, split, LINK_SOLID_SPLIT, 2, 1);
     }
 };

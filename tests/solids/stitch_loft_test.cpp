@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/ini_log_capture.h"
 #include "base/qen_list.h"
 #include "common/scripted_alerts.h"
 #include "curves/circle_class.h"
@@ -151,6 +152,54 @@ TEST_F(StitchLoft, LoftThroughTwoCirclesIsCapped) {
     const std::vector<int32_t> first = FaceIds(solid);
     ASSERT_EQ(GEI_LoftSolid(&sections, nullptr, solid), 1);
     EXPECT_EQ(FaceIds(solid), first);
+}
+
+TEST_F(StitchLoft, GuidedAndDraftedLoftsFollowTheirOptions) {
+    // Two unit circles five apart: a guide along the axis, and end drafts of zero degrees
+    // (360 in the dimensions), both give the cylinder between them.
+    struct Case {
+        const char* name;
+        bool guided;
+        double startDraft, endDraft;  // dimensions 5 and 6
+    };
+    const Case cases[] = {
+        {"guided by the axis", true, 0.0, 0.0},
+        {"drafted at both ends", false, 360.0, 360.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* solid = NewSolid(224);
+        solid->Dim[4] = c.startDraft;
+        solid->Dim[5] = c.endDraft;
+        qenList sections, guides;
+        sections.Append(Circle(0));
+        sections.Append(Circle(5));
+        if (c.guided) {
+            auto* axis = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 5));
+            DocEntities()->Add(axis);
+            guides.Append(axis);
+        }
+        ASSERT_EQ(GEI_LoftSolid(&sections, c.guided ? &guides : nullptr, solid), 1);
+        EXPECT_NEAR(Volume(solid), 5 * kPi, 1e-3 * 5 * kPi);
+    }
+}
+
+TEST_F(StitchLoft, ALoftUsesAtMostItsSectionLimitAndSaysSo) {
+    SolidClass* solid = NewSolid(224);
+    qenList sections;
+    const int32_t count = kMaxLoftSections + 2;
+    for (int32_t i = 0; i < count; ++i)
+        sections.Append(Circle(0.05 * i));
+    zdtest::LogCapture log;
+    ASSERT_EQ(GEI_LoftSolid(&sections, nullptr, solid), 1);
+    // The sections past the limit are left out: the loft ends at the last one used.
+    Pt3D lo, hi;
+    ASSERT_TRUE(KernelBodyBox(solid->Body, &lo, &hi));
+    EXPECT_NEAR(hi.z, 0.05 * (kMaxLoftSections - 1), 1e-6);
+    bool said = false;
+    for (const auto& record : log.records)
+        said = said || record.text.find("2 further ones are left out") != std::string::npos;
+    EXPECT_TRUE(said);
 }
 
 TEST_F(StitchLoft, LoftsThatCannotBeCappedOrHaveOneSectionStoreNothing) {

@@ -26,10 +26,12 @@
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
+#include "kernel/law_fit.h"
 #include "model/curve_makers.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "math/point_geometry.h"
+#include "surfaces/asurf_class.h"
 
 namespace {
 
@@ -710,16 +712,39 @@ int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& 
     return 1;
 }
 
-int16_t GEI_LawCurve(const char*, double, double, EntData** out) {
+int16_t GEI_LawCurve(const char* expression, double start, double end, EntData** out) {
     if (out)
         *out = nullptr;
-    return 0;
+    if (expression == nullptr || out == nullptr)
+        return 0;
+    BodyData* wire = nullptr;
+    if (!KernelLawCurveWire(expression, start, end, &wire).ok())
+        return 0;
+    ACurveClass* curve = nullptr;
+    if (!GEI_BodyToEntity(wire, nullptr, nullptr, &curve)) {
+        GEI_DeleteAcisEntity(wire);
+        return 0;
+    }
+    *out = curve;
+    return 1;
 }
 
-int16_t GEI_LawSurface(const char*, double, double, double, double, EntData** out) {
+int16_t GEI_LawSurface(const char* expression, double u0, double u1, double v0, double v1,
+                       EntData** out) {
     if (out)
         *out = nullptr;
-    return 0;
+    if (expression == nullptr || out == nullptr)
+        return 0;
+    BodyData* sheet = nullptr;
+    if (!KernelLawSheet(expression, u0, u1, v0, v1, &sheet).ok())
+        return 0;
+    ASurfClass* surface = nullptr;
+    if (!GEI_BodyToEntity(sheet, nullptr, &surface, nullptr)) {
+        GEI_DeleteAcisEntity(sheet);
+        return 0;
+    }
+    *out = surface;
+    return 1;
 }
 
 // ---- evaluation and measures ----------------------------------------------------------------

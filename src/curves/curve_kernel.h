@@ -140,7 +140,11 @@ int16_t GEI_TrimBodyFaces(EntData* entity);
 // circle touches all three.
 int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& pickA,
                                 const Pt3D& pickB, const Pt3D& pickC, EntData** out);
-// Law curves and surfaces: this kernel has no law expressions; 0 always.
+// Law curves and surfaces (kernel/law_expr.h for the law's grammar): a kernel curve (type 16,
+// subtype 0) holding the edge of the curve law over start..end, or a kernel surface of subtype
+// 225 holding the sheet of the surface law over the two ranges. 1 with the new entity in *out
+// (not yet in a document), 0 with nothing made when the law does not parse, is not finite over
+// its range or cannot be fitted.
 int16_t GEI_LawCurve(const char* expression, double start, double end, EntData** out);
 int16_t GEI_LawSurface(const char* expression, double u0, double u1, double v0, double v1,
                        EntData** out);

@@ -14,6 +14,7 @@
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "base/log.h"
+#include "curves/spline_text_file.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
@@ -68,8 +69,19 @@ int16_t NativeReader(FileSpec* spec, int16_t fileTypeId, int16_t mode) {
     return FILE_OpenNativeDocument(spec, fileTypeId, mode);
 }
 
+int16_t SplineTextReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return ReadSplineTextFile(spec);
+}
+
 FileKindReader BuiltInReader(int16_t handler) {
-    return handler == 0 ? NativeReader : NotAvailableReader;
+    switch (handler) {
+    case 0:
+        return NativeReader;
+    case 4:
+        return SplineTextReader;
+    default:
+        return NotAvailableReader;
+    }
 }
 
 FileKindReader gReaders[kHandlerCount] = {};

@@ -23,6 +23,7 @@
 #include "solids/solid_regen.h"
 #include "solids/solid_stitch_loft.h"
 #include "solids/split_pieces.h"
+#include "solids/warp_bodies.h"
 #include "solids/xform_copy.h"
 #include "surfaces/surf_class.h"
 
@@ -259,8 +260,8 @@ int16_t Regen_Stretch(SolidClass* solid) {
 int16_t Regen_BendAlongCurve(SolidClass* solid) {
     if (solid == nullptr)
         return 0;
-    return GEI_LawSweep(Parent(solid, LINK_SOLID_BEND, 1), Parent(solid, LINK_SOLID_BEND, 2),
-                        solid);
+    return GEI_BendToPathCurve(Parent(solid, LINK_SOLID_BEND, 1),
+                               Parent(solid, LINK_SOLID_BEND, 2), solid);
 }
 
 int16_t Regen_XformCopy(SolidClass* solid) {

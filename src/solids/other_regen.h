@@ -67,8 +67,8 @@ int16_t Regen_Assembly(SolidClass* solid);
 // point 0 and definition point 0 its point 0 (an axis of no length is refused with a report
 // before anything is written); then the bend of parent 1.
 int16_t Regen_Bend(SolidClass* solid);
-// Kinds 51, 52, 54: twist, stretch (parent 1 of their links) and bend along a curve (parents 1
-// and 2 of LINK_SOLID_BEND).
+// Kinds 51, 52, 54: twist, stretch (parent 1 of their links) and bend onto a path (parent 1 of
+// LINK_SOLID_BEND laid onto the path curve, parent 2).
 int16_t Regen_Twist(SolidClass* solid);
 int16_t Regen_Stretch(SolidClass* solid);
 int16_t Regen_BendAlongCurve(SolidClass* solid);

@@ -6,9 +6,9 @@
 #include "model/kernel_report.h"
 #include "solids/solid_class.h"
 
-void Pending_Report(uint32_t textId, SolidClass* solid) {
+void Pending_Report(uint32_t textId, EntData* feature) {
     IStringRef text(textId);
-    GEI_ReportError(KernelResult::Failure(KERR_NOT_DONE), solid,
+    GEI_ReportError(KernelResult::Failure(KERR_NOT_DONE), feature,
                     text.Text());
 }
 
@@ -19,18 +19,6 @@ int16_t Unavailable(uint32_t textId, SolidClass* solid) {
 }
 }  // namespace
 
-int16_t GEI_BendEntity(EntData*, SolidClass* solid) {
-    return Unavailable(PENDING_TEXT_BEND, solid);
-}
-int16_t GEI_TwistEntity(EntData*, SolidClass* solid) {
-    return Unavailable(PENDING_TEXT_TWIST, solid);
-}
-int16_t GEI_StretchEntity(EntData*, SolidClass* solid) {
-    return Unavailable(PENDING_TEXT_STRETCH, solid);
-}
-int16_t GEI_LawSweep(EntData*, EntData*, SolidClass* solid) {
-    return Unavailable(PENDING_TEXT_LAW_SWEEP, solid);
-}
 int16_t GEI_EdgeTaperFeature(EntData*, qenList*, EntData*, SolidClass* solid) {
     return Unavailable(PENDING_TEXT_EDGE_TAPER, solid);
 }

@@ -1,7 +1,6 @@
 // Feature operations whose kernel layer is not built yet. Each reports once, through the
 // kernel report, that it is not available yet, and answers 0 with the solid keeping the body
-// it had: the bends, twists, stretches and bends along a curve (they need warps, which the
-// kernel lacks), the parting-line taper, face moves and deformable modelling. The assembly
+// it had: the parting-line taper, face moves and deformable modelling. The assembly
 // and sketch rebuilds keep the body they have.
 #pragma once
 
@@ -12,19 +11,11 @@ class SolidClass;
 class qenList;
 
 // Texts of the reports.
-constexpr uint32_t PENDING_TEXT_BEND = 5750;
-constexpr uint32_t PENDING_TEXT_TWIST = 5751;
-constexpr uint32_t PENDING_TEXT_STRETCH = 5752;
-constexpr uint32_t PENDING_TEXT_LAW_SWEEP = 5753;
 constexpr uint32_t PENDING_TEXT_EDGE_TAPER = 5754;
 constexpr uint32_t PENDING_TEXT_MOVE_FACES = 5755;
 constexpr uint32_t PENDING_TEXT_DEFORM = 5756;
 constexpr uint32_t PENDING_TEXT_BEND_AXIS = 5757;  // the bend axis line has no length
 
-int16_t GEI_BendEntity(EntData* body, SolidClass* solid);
-int16_t GEI_TwistEntity(EntData* body, SolidClass* solid);
-int16_t GEI_StretchEntity(EntData* body, SolidClass* solid);
-int16_t GEI_LawSweep(EntData* a, EntData* b, SolidClass* solid);
 int16_t GEI_EdgeTaperFeature(EntData* base, qenList* curves, EntData* plane, SolidClass* solid);
 int16_t GEI_MoveFaceFeature(EntData* base, SolidClass* solid);
 int16_t GEI_DeformFeature(EntData* base, SolidClass* solid, qenList* others, int16_t mode);
@@ -36,5 +27,5 @@ int16_t AssemblyClass_Regenerate(SolidClass* assembly);
 // body unchanged.
 int16_t SketchProfile_Regenerate(SolidClass* sketch, int16_t mode);
 
-// Reports the text against the solid through the kernel report (one box).
-void Pending_Report(uint32_t textId, SolidClass* solid);
+// Reports the text against the feature through the kernel report (one box).
+void Pending_Report(uint32_t textId, EntData* feature);

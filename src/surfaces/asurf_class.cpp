@@ -57,6 +57,10 @@ int16_t ASurfClass::Regenerate() {
     case ASURF_KIND_FACE_SHEET:
         result = SurfRegen_Kind57(this);
         break;
+    case ASURF_KIND_BEND:
+    case ASURF_KIND_PATH_BEND:
+        result = SurfRegen_Bend(this);
+        break;
     default:
         break;  // no rebuilder: the body stays
     }

@@ -18,6 +18,8 @@ class FaceListClass;
 constexpr uint8_t ASURF_KIND_SOURCE_GONE = 29;  // a face sheet whose source is gone
 constexpr uint8_t ASURF_KIND_PROFILE = 36;      // a planar region bounded by curve loops
 constexpr uint8_t ASURF_KIND_FACE_SHEET = 57;   // a sheet holding a copy of one face
+constexpr uint8_t ASURF_KIND_BEND = 70;         // a body bent about an axis line
+constexpr uint8_t ASURF_KIND_PATH_BEND = 71;    // a body bent onto a path curve
 constexpr uint8_t ASURF_KIND_SPLINE_DATA = 225; // a spline face kept as its own NURBS record
 
 // Values of the face selector (option value 1).
@@ -116,3 +118,10 @@ public:
 // that id, the first face, whose id is stored back. Without a source the kind becomes 29 and
 // the rebuild fails; with one it succeeds.
 int16_t SurfRegen_Kind57(ASurfClass* surface);
+
+// The rebuild of the bent surfaces (surfaces/surf_bend.cpp), parents by LINK_SOLID_BEND: role 1
+// the source body, role 2 the axis line (kind 70) or the path curve (kind 71). Kind 70: with
+// the line, the X axis becomes its point 1 - point 0 and point 0 its point 0 (a line of no length
+// is refused with a report before anything is written); then the source is bent. Kind 71: the
+// source laid onto the path. 0 on failure, the last body kept.
+int16_t SurfRegen_Bend(ASurfClass* surface);

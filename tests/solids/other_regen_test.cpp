@@ -339,26 +339,32 @@ TEST_F(OtherRegen, StitchedSolidThroughTheChain) {
     EXPECT_EQ(stitched->S3, 1);
 }
 
-TEST_F(OtherRegen, BendTakesItsAxisLineThenReportsItIsNotAvailable) {
-    SolidClass* body = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
-    SolidClass* bend = Block(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
-    bend->SetKind(SOLID_KIND_BEND);
-    BodyData* before = bend->Body;
-    auto* axis = new LineClass(Pt3D(1, 2, 3), Pt3D(1, 2, 8));
+TEST_F(OtherRegen, BendTakesItsAxisLineThenBendsTheBody) {
+    // A 20 x 1 x 1 bar along x bent towards y, radius 10 through 90 degrees, no region point.
+    SolidClass* bar = Block(Pt3D(0, -0.5, -0.5), Pt3D(20, 0.5, 0.5));
+    SolidClass* bend = NewSolid(SOLID_KIND_BEND);
+    bend->YAxis = Pt3D(0, 1, 0);
+    bend->Dim[0] = 10.0;
+    bend->Dim[1] = 90.0;
+    bend->S1 = 2;
+    auto* axis = new LineClass(Pt3D(0, 0, 0), Pt3D(5, 0, 0));
     DocEntities()->Add(axis);
-    LinkMgr::AddLink(body, bend, LINK_SOLID_BEND, 1, 1);
+    LinkMgr::AddLink(bar, bend, LINK_SOLID_BEND, 1, 1);
     LinkMgr::AddLink(axis, bend, LINK_SOLID_BEND, 2, 1);
     MessageBox_Reset();
-    EXPECT_EQ(Regen_Bend(bend), 0);
-    EXPECT_EQ(MessageBox_Count(), 1);
-    // The report carries the text of the bend (the suite runs without the language file).
-    EXPECT_NE(MessageBox_LastText().find("5750"), std::string::npos) << MessageBox_LastText();
-    EXPECT_EQ(bend->Body, before);
-    EXPECT_NEAR(bend->XAxis.z, 5.0, 1e-12);
-    EXPECT_NEAR(bend->XAxis.x, 0.0, 1e-12);
+    ASSERT_EQ(Regen_Bend(bend), 1);
+    EXPECT_EQ(MessageBox_Count(), 0);
+    EXPECT_NEAR(bend->XAxis.x, 5.0, 1e-12);
     Pt3D p0;
     bend->GetPts(&p0, 0);
-    EXPECT_NEAR(Pt3DDistance(p0, Pt3D(1, 2, 3)), 0.0, 1e-12);
+    EXPECT_NEAR(Pt3DDistance(p0, Pt3D(0, 0, 0)), 0.0, 1e-12);
+    EXPECT_NEAR(Volume(bend), 20.0, 1e-3);
+    Pt3D lo, hi;
+    ASSERT_TRUE(KernelBodyBox(bend->Body, &lo, &hi));
+    // The bent length is 10 pi / 2; the rest runs on along y from the arc's end at (10, 10).
+    EXPECT_NEAR(hi.y, 10.0 + 20.0 - 10.0 * kPi / 2, 1e-3);
+    EXPECT_NEAR(hi.x, 10.5, 1e-3);
+    EXPECT_NEAR(Volume(bar), 20.0, 1e-9);  // the source is untouched
 
     // An axis of no length is refused before anything is written.
     SolidClass* flat = Block(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
@@ -366,7 +372,7 @@ TEST_F(OtherRegen, BendTakesItsAxisLineThenReportsItIsNotAvailable) {
     flat->XAxis = Pt3D(1, 0, 0);
     auto* dot = new LineClass(Pt3D(4, 4, 4), Pt3D(4, 4, 4));
     DocEntities()->Add(dot);
-    LinkMgr::AddLink(body, flat, LINK_SOLID_BEND, 1, 1);
+    LinkMgr::AddLink(bar, flat, LINK_SOLID_BEND, 1, 1);
     LinkMgr::AddLink(dot, flat, LINK_SOLID_BEND, 2, 1);
     MessageBox_Reset();
     EXPECT_EQ(Regen_Bend(flat), 0);
@@ -375,14 +381,76 @@ TEST_F(OtherRegen, BendTakesItsAxisLineThenReportsItIsNotAvailable) {
     EXPECT_EQ(flat->NumDefPts, 0);
 }
 
+TEST_F(OtherRegen, WarpsRebuildThroughTheChain) {
+    const double length = 2.5 * kPi;
+    auto* arc = new CircleClass(Pt3D(0, 5, 0), 5.0, Pt3D(0, 0, 1), Pt3D(0, -1, 0), 0.0, 90.0);
+    DocEntities()->Add(arc);
+    ASSERT_EQ(arc->Changed(), 1);
+    struct Case {
+        const char* name;
+        uint8_t kind, link;
+        Pt3D lo, hi;                // the source block
+        std::vector<Pt3D> pts;      // the feature's points
+        double dim[3];
+        EntData* path;              // parent 2, when the kind has one
+        double volume, tolerance;
+    };
+    const Case cases[] = {
+        {"stretch, linear", SOLID_KIND_STRETCH, LINK_SOLID_STRETCH, Pt3D(0, 0, 0), Pt3D(2, 1, 1),
+         {Pt3D(0.5, 0, 0), Pt3D(1.5, 0, 0)}, {0, 1, 1}, nullptr, 3.0, 1e-9},
+        {"stretch, quintic", SOLID_KIND_STRETCH, LINK_SOLID_STRETCH, Pt3D(0, 0, 0),
+         Pt3D(2, 1, 1), {Pt3D(0.5, 0, 0), Pt3D(1.5, 0, 0)}, {0, 1, 3}, nullptr, 3.0, 1e-4},
+        {"twist", SOLID_KIND_TWIST, LINK_SOLID_TWIST, Pt3D(-0.5, -0.5, 0), Pt3D(0.5, 0.5, 4),
+         {Pt3D(0, 0, 0), Pt3D(0, 0, 4)}, {0, 90, 1}, nullptr, 4.0, 1e-3},
+        {"path bend", SOLID_KIND_CURVE_BEND, LINK_SOLID_BEND, Pt3D(0, -0.5, -0.5),
+         Pt3D(length, 0.5, 0.5), {Pt3D(0, 0, 0), Pt3D(length, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 1, 0)},
+         {0, 0, 0}, arc, length, 1e-3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* source = Block(c.lo, c.hi);
+        const double sourceVolume = Volume(source);
+        SolidClass* warp = NewSolid(c.kind);
+        warp->AssignPts(c.pts.data(), static_cast<int32_t>(c.pts.size()));
+        for (int i = 0; i < 3; ++i)
+            warp->Dim[i] = c.dim[i];
+        LinkMgr::AddLink(source, warp, c.link, 1, 1);
+        if (c.path != nullptr)
+            LinkMgr::AddLink(c.path, warp, c.link, 2, 1);
+        MessageBox_Reset();
+        ASSERT_EQ(warp->Regenerate(), 1);
+        EXPECT_EQ(MessageBox_Count(), 0);
+        EXPECT_NEAR(Volume(warp), c.volume, c.tolerance);
+        EXPECT_NEAR(Volume(source), sourceVolume, 1e-9);
+        // Rebuilt again: the same face ids.
+        auto faceIds = [](SolidClass* s) {
+            std::vector<int32_t> out;
+            for (int32_t i = 1; i <= KernelCount(s->Body, KernelKind::Face); ++i)
+                out.push_back(GEI_GetEntityId(KernelRef{s->Body, KernelKind::Face, i}));
+            return out;
+        };
+        const std::vector<int32_t> ids = faceIds(warp);
+        ASSERT_EQ(warp->Regenerate(), 1);
+        EXPECT_EQ(faceIds(warp), ids);
+
+        // Points made to coincide: reported once, the last body kept.
+        BodyData* before = warp->Body;
+        warp->SetPts(1, c.pts[0]);
+        MessageBox_Reset();
+        EXPECT_EQ(warp->Regenerate(), 0);
+        EXPECT_EQ(MessageBox_Count(), 1);
+        EXPECT_EQ(warp->Body, before);
+        EXPECT_EQ(warp->FeatureState, SOLID_FEATURE_FAILED);
+    }
+}
+
 TEST_F(OtherRegen, OperationsNotAvailableYetReportOnceAndKeepTheBody) {
     struct Case {
         uint8_t kind;
         uint8_t link;
     };
     const Case cases[] = {
-        {SOLID_KIND_TWIST, LINK_SOLID_TWIST},     {SOLID_KIND_STRETCH, LINK_SOLID_STRETCH},
-        {SOLID_KIND_CURVE_BEND, LINK_SOLID_BEND}, {SOLID_KIND_MOVE_FACE, LINK_SOLID_MOVE_FACE},
+        {SOLID_KIND_MOVE_FACE, LINK_SOLID_MOVE_FACE},
         {SOLID_KIND_DEFORM, LINK_SOLID_DEFORM},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "common/scripted_alerts.h"
 #include "entities/cp_class.h"
 #include "kernel/body_queries.h"
+#include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "solids/prim_classes.h"
@@ -220,6 +221,41 @@ TEST_F(PrimClasses, SlabsKeepTheirPolygon) {
         EXPECT_EQ(empty.GetKind(), 110);
         EXPECT_EQ(empty.GetNumPts(), 0);
         EXPECT_EQ(empty.Body, nullptr);
+    }
+}
+
+TEST_F(PrimClasses, SlabSweepsByTheSignOfItsThicknessAndTheSideOfItsProfile) {
+    const Pt3D square[] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 2, 0), Pt3D(0, 2, 0)};
+    auto box = [](SolidClass* s, Pt3D* low, Pt3D* high) {
+        ASSERT_NE(s->Body, nullptr);
+        ASSERT_EQ(KernelBodyBox(s->Body, low, high), 1);
+    };
+    // A negative thickness sweeps against the extrusion direction.
+    SlabClass ahead(4, square, 0.5, 0.0), back(4, square, -0.5, 0.0);
+    Pt3D lowA, highA, lowB, highB;
+    box(&ahead, &lowA, &highA);
+    box(&back, &lowB, &highB);
+    const double sign = ahead.YAxis.z;  // the direction the constructor chose (+z or -z)
+    ASSERT_NEAR(std::fabs(sign), 1.0, 1e-12);
+    EXPECT_NEAR(sign > 0 ? highA.z : lowA.z, 0.5 * sign, 1e-7);
+    EXPECT_NEAR(sign > 0 ? lowB.z : highB.z, -0.5 * sign, 1e-7);
+    EXPECT_NEAR(Volume(&back), 2.0, 1e-6);
+
+    // The same slab from a profile covered against the direction: the opposite direction and
+    // thickness give the same sweep, and the draft follows the sweep, not the profile's side.
+    SlabClass drafted(4, square, 0.5, 10.0);
+    SlabClass turned(4, square, 0.5, 10.0);
+    turned.YAxis = Pt3D(-turned.YAxis.x, -turned.YAxis.y, -turned.YAxis.z);
+    turned.Dim[0] = -0.5;
+    MessageBox_Reset();
+    ASSERT_EQ(turned.Regenerate(), 1);
+    EXPECT_EQ(MessageBox_Count(), 0);
+    EXPECT_NEAR(Volume(&turned), Volume(&drafted), 1e-6);
+    box(&drafted, &lowA, &highA);
+    box(&turned, &lowB, &highB);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR((&lowA.x)[i], (&lowB.x)[i], 1e-6);
+        EXPECT_NEAR((&highA.x)[i], (&highB.x)[i], 1e-6);
     }
 }
 

@@ -208,6 +208,8 @@ public:
     static Pt3D* SnapCacheGroup(SnapPointCache* cache, int16_t kind, const Pt3D* points,
                                 int32_t* count);
     static void BuildSnapPoints(EntData* entity);
+    // The generators by type (BuildSnapPoints runs them and drops a cache that could not grow).
+    static void BuildSnapPointsOf(EntData* entity);
     static void RebuildAllSnapPoints();
     static void AddInferencePointsOf(EntData* entity);
 

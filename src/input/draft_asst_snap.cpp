@@ -17,6 +17,8 @@
 #include "solids/solid_class.h"
 
 namespace {
+// Set when a group could not be appended during a build: the build then leaves the cache empty.
+bool gAppendFailed = false;
 // The most points one generator gathers before it appends them as a group.
 constexpr int32_t kScratchCapacity = 4096;
 // Polygons with more display vertices than this keep no snap points.
@@ -252,6 +254,7 @@ Pt3D* DraftAsst::SnapCacheGroup(SnapPointCache* cache, int16_t kind, const Pt3D*
             MemFree(cache->records);
             cache->records = nullptr;
             cache->count = 0;
+            gAppendFailed = true;
             return nullptr;
         }
         cache->records = grown;
@@ -276,6 +279,17 @@ Pt3D* DraftAsst::SnapCacheGroup(SnapPointCache* cache, int16_t kind, const Pt3D*
 void DraftAsst::BuildSnapPoints(EntData* entity) {
     if (!entity)
         return;
+    gAppendFailed = false;
+    BuildSnapPointsOf(entity);
+    if (gAppendFailed && entity->SnapCache) {
+        MemFree(entity->SnapCache->records);
+        entity->SnapCache->records = nullptr;
+        entity->SnapCache->count = 0;
+    }
+    gAppendFailed = false;
+}
+
+void DraftAsst::BuildSnapPointsOf(EntData* entity) {
     const uint8_t groupState = entity->Header.consumed;
     if (groupState != 0 && groupState != 2)
         return;

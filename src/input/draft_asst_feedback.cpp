@@ -185,9 +185,25 @@ void DraftAsst_DrawInfiniteLine(const Pt3D& a, const Pt3D& b, int16_t extend, in
 }
 
 void DraftAsst::ShowFeedback(int16_t mode) {
-    if (!gSCData || !SelectCurrentWindow())
+    if (!gSCData)
         return;
     SCData& d = *gSCData;
+    // Nothing to erase or draw: the drawing target and pen stay as the caller has them.
+    const bool work = mode == 0 ? d.shown.snapX != -1 || d.shownLines.count > 0 ||
+                                      d.shownLines.intersectionShown != 0
+                                : d.feedback.snapX != -1 || d.lines.count > 0;
+    if (!work) {
+        if (mode == 0) {
+            d.shown.snapX = -1;
+        } else {
+            d.shown = d.feedback;
+            d.shownLines.count = 0;
+            d.shownLines.intersectionShown = 0;
+        }
+        return;
+    }
+    if (!SelectCurrentWindow())
+        return;
     W2D_SetStdColor(0);
     if (mode == 0) {
         if (d.shown.snapX != -1) {

@@ -19,6 +19,7 @@
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
+#include "input/work_plane_key.h"
 #include "prefs/grid_prefs_group.h"
 #include "views/view_class.h"
 
@@ -415,6 +416,38 @@ TEST_F(DraftAsstTrack, OutsideTheRectangleOnlyTheLabelAndCoincidentLinesOnlyThei
     DraftAsst::DrawLabel(At(120, 100), kLineAngle, 0.0, 0);
     DraftAsst::DrawLabel(At(200, 100), SNAP_ON_CURVE, 0.0, 0);
     EXPECT_EQ(ui::CompareImages(withLine, Picture()), "");
+}
+
+// ---- the work-plane key ------------------------------------------------------------------------
+
+TEST_F(DraftAsstTrack, ThreePressesOfCMoveTheOriginThenStepThroughTheStandardPlanes) {
+    struct Case {
+        bool aerospace;
+        Pt3D second, third;
+    } cases[] = {{false, Pt3D(1, 0, 0), Pt3D(0, -1, 0)}, {true, Pt3D(0, -1, 0), Pt3D(-1, 0, 0)}};
+    for (const Case& c : cases) {
+        gPrefsStore->GeneralGroup()->SetAerospaceViewDefs(c.aerospace);
+        gWorkPlane->SetBaseFrame(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
+        gWorkPlane->SetShown(0);
+        // The cursor on the grid of empty space.
+        const Pt3D cursor = At(230, 170);
+        gSCData->feedback.point = cursor;
+        gSCData->feedback.kind = SNAP_GRID;
+        EXPECT_EQ(EVT_WorkPlaneKey('d'), 0);
+        ASSERT_EQ(EVT_WorkPlaneKey('c'), 1);
+        ExpectNear(gWorkPlane->baseOrigin, cursor);
+        ExpectNear(gWorkPlane->baseNormal, Pt3D(0, 0, 1));
+        EXPECT_EQ(gWorkPlane->IsShown(), 1);
+        EVT_WorkPlaneKey('c');
+        ExpectNear(gWorkPlane->baseNormal, c.second);
+        ExpectNear(gWorkPlane->baseOrigin, cursor);
+        EVT_WorkPlaneKey('c');
+        ExpectNear(gWorkPlane->baseNormal, c.third);
+    }
+    // Without a snapped cursor the key does nothing.
+    gSCData->feedback.kind = 0;
+    EXPECT_EQ(EVT_WorkPlaneKey('c'), 0);
+    gPrefsStore->GeneralGroup()->SetAerospaceViewDefs(false);
 }
 
 // ---- the road of a user: a line and a circle in the top view -----------------------------------

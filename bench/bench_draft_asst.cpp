@@ -73,3 +73,4 @@ void BM_RebuildAllSnapPoints(benchmark::State& state) {
 BENCHMARK(BM_RebuildAllSnapPoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();

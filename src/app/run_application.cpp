@@ -171,6 +171,8 @@ void CreatePreferences() {
     FILE_GetIniFilePath(factory, 2, 2);
     FILE_GetIniFilePath(user, 2, 0);
     gPrefsStore->Load(factory, user);
+    // The drafting assistant's record, with the settings just read.
+    DraftAsst::ResetSettings();
 }
 
 // Saves the composed picture of the frame beside the log (a start without a display).

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -983,4 +984,47 @@ void W2D_XorScreenFrame(int16_t context, int16_t* x, int16_t* y, int16_t width, 
     *x = static_cast<int16_t>(end.left);
     *y = static_cast<int16_t>(end.top);
     SelectDrawWindow(gAppContext ? gAppContext->activeWindow : -1, 0);
+}
+
+int16_t W2D_XorTextLabel(int16_t x, int16_t y, const char* text, int16_t bold) {
+    if (!gState.target || GlDrawing() || !text || !*text)
+        return 0;
+    const int count = static_cast<int>(std::strlen(text));
+    w32::HFONT font = w32::CreateFontA(-10, 0, 0, 0, bold ? 700 : 400, 0, 0, 0, 0, 0, 0, 0, 0,
+                                       "Arial");
+    w32::HDC mem = w32::CreateCompatibleDC(gState.target);
+    if (!font || !mem) {
+        if (mem)
+            w32::DeleteDC(mem);
+        if (font)
+            w32::DeleteObject(font);
+        return 0;
+    }
+    w32::HGDIOBJ oldFont = w32::SelectObject(mem, font);
+    w32::SIZE size{};
+    w32::GetTextExtentPoint32A(mem, text, count, &size);
+    w32::TEXTMETRICA metrics{};
+    w32::GetTextMetricsA(mem, &metrics);
+    int16_t width = 0;
+    if (size.cx > 0 && size.cy > 0) {
+        // The glyphs white on black, then XOR-ed onto the target: glyph pixels are inverted,
+        // the rest is left as it is.
+        w32::HBITMAP bitmap = w32::CreateCompatibleBitmap(gState.target, size.cx, size.cy);
+        if (bitmap) {
+            w32::HGDIOBJ oldBitmap = w32::SelectObject(mem, bitmap);
+            w32::PatBlt(mem, 0, 0, size.cx, size.cy, w32::BLACKNESS);
+            w32::SetBkMode(mem, w32::TRANSPARENT);
+            w32::SetTextColor(mem, w32::RGB(255, 255, 255));
+            w32::TextOutA(mem, 0, 0, text, count);
+            w32::BitBlt(gState.target, x, y - metrics.tmAscent, size.cx, size.cy, mem, 0, 0,
+                        w32::SRCINVERT);
+            w32::SelectObject(mem, oldBitmap);
+            w32::DeleteObject(bitmap);
+            width = static_cast<int16_t>(size.cx);
+        }
+    }
+    w32::SelectObject(mem, oldFont);
+    w32::DeleteDC(mem);
+    w32::DeleteObject(font);
+    return width;
 }

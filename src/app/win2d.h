@@ -82,6 +82,10 @@ void W2D_InvertCross(int16_t x, int16_t y);
 void W2D_InvertSquare(int16_t x, int16_t y);
 // An inverted diamond (shape 1) or X (other shapes) around the point.
 void W2D_DrawXorMarker(int16_t x, int16_t y, int16_t shape);
+// Text in the 10-pixel label face (bold on request) with its baseline starting at (x, y),
+// drawn by inverting the glyph pixels: drawing the same label again removes it exactly.
+// Answers the text's width in pixels (0 without a target).
+int16_t W2D_XorTextLabel(int16_t x, int16_t y, const char* text, int16_t bold);
 
 // ---- filled shapes (pattern: slot 0..39 of the pattern table) ----
 void W2D_FillRect(int16_t mode, int16_t left, int16_t top, int16_t right, int16_t bottom,

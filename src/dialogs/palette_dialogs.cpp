@@ -8,5 +8,6 @@ void SelectFontDlg_Create(SelectSet*) {}
 void SelectDimFontDlg_Create(SelectSet*) {}
 void CrossHatchDlg_Command(int16_t, int16_t) {}
 void DraftAsstFilters_Command(int16_t) {}
+void DraftAsstFilters_Refresh() {}
 void EquationDlg_Command(int16_t) {}
 void RenderLibraryDlg_Destroy(int16_t) {}

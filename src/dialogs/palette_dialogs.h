@@ -18,6 +18,9 @@ void SelectDimFontDlg_Create(SelectSet* selection);
 void CrossHatchDlg_Command(int16_t command, int16_t argument);
 // 0 destroys the snap-filter palette, -2 toggles it.
 void DraftAsstFilters_Command(int16_t command);
+// Shows the assistant's flags and snap kinds again in the snap-filter palette (nothing while
+// the palette is not open).
+void DraftAsstFilters_Refresh();
 // 0 destroys the equations palette.
 void EquationDlg_Command(int16_t command);
 // Destroys the Render Library palette.

@@ -1,111 +1,319 @@
-// The drafting assistant's snap points of entities and its settings.
+// The drafting assistant's record, its snap kinds and their three flag sets, the snap-set
+// stack and the settings.
 #include "input/draft_asst.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <cstring>
 
+#include "curves/line_class.h"
+#include "dialogs/palette_dialogs.h"
 #include "entities/cp_class.h"
+#include "math/frames.h"
+#include "prefs/draft_asst_prefs_group.h"
 #include "views/view_class.h"
 
+SCData* gSCData = nullptr;
+
 namespace {
-int16_t gMode = 0;
-uint32_t gSnapKinds = 0xFFFFFFFEu;
-uint32_t gFlags = 1;
+// The snap-set stack of PushSnapSet / PopSnapSet.
+std::deque<std::array<int16_t, kSnapKindCount>> gSnapSets;
 int32_t gResets = 0;
 int16_t gLastResetHow = -1;
-Pt3D gCursorPoint;
-Pt3D gPreviousPoint;
-int16_t gPreviousKind = 0;
-int16_t gFlagWords[32] = {};
-int32_t gTrailCount = 0;
-int16_t gEntityFilter = 0;
-int16_t gMarkBeforeLabel = 0;
+
+void RefreshPalette() { DraftAsstFilters_Refresh(); }
+// The record, made on first need when the start-up has not made it yet.
+SCData* Rec() { return DraftAsst::Create(); }
 }  // namespace
 
-void DraftAsst::BuildSnapPoints(EntData* /*entity*/) {}
+// ---- the record -----------------------------------------------------------------------------
 
-int16_t DraftAsst::SetMode(int16_t mode) {
-    if (mode != -1)
-        gMode = mode;
-    return gMode;
+void DraftAsst_InitSnapFlags(uint8_t* flags) {
+    std::fill(flags, flags + kSnapKindCount, uint8_t{1});
+    flags[SNAP_FACE] = 0;
+    flags[21] = 0;
 }
 
-void DraftAsst::ToggleSnapKind(int16_t kind) {
-    if (kind >= 1 && kind <= 31)
-        gSnapKinds ^= 1u << kind;
+SCData::SCData() {
+    DraftAsst_InitSnapFlags(userSnap);
+    DraftAsst_InitSnapFlags(savedSnap);
+    DraftAsst_InitSnapFlags(effectiveSnap);
 }
 
-bool DraftAsst::IsSnapKindOn(int16_t kind) {
-    return kind >= 1 && kind <= 31 && (gSnapKinds & (1u << kind)) != 0;
-}
+SCData::~SCData() { delete scratchLine; }
 
-void DraftAsst::ToggleFlag(uint32_t flag) { gFlags ^= flag; }
-bool DraftAsst::IsFlagOn(uint32_t flag) { return (gFlags & flag) != 0; }
-void DraftAsst::SetTrail() { SetTrail(nullptr, 0); }
-void DraftAsst::Reset(int16_t how) {
-    gLastResetHow = how;
-    if (how == 1)
-        ++gResets;
+SCData* DraftAsst::Create() {
+    if (!gSCData) {
+        gSCData = new SCData();
+        LoadSettings();
+    }
+    return gSCData;
 }
-int16_t DraftAsst::LastResetHow() { return gLastResetHow; }
-int32_t DraftAsst::ResetCount() { return gResets; }
 
 void DraftAsst::ResetSettings() {
-    gMode = 0;
-    gSnapKinds = 0xFFFFFFFEu;
-    gFlags = 1;
+    DraftAsst_Delete();
+    gSnapSets.clear();
     gResets = 0;
     gLastResetHow = -1;
-    gCursorPoint = Pt3D();
-    gPreviousPoint = Pt3D();
-    gPreviousKind = 0;
-    std::fill(std::begin(gFlagWords), std::end(gFlagWords), int16_t{0});
-    gTrailCount = 0;
-    gEntityFilter = 0;
-    gMarkBeforeLabel = 0;
+    ForgetLastCursor();
+    Create();
 }
 
-bool DraftAsst::PixelPoint(int16_t x, int16_t y, Pt3D* out) {
-    if (!gCurrentView || !out)
-        return false;
-    Pt3D model;
-    gCurrentView->PixelToModel(x, y, &model.x, &model.y, &model.z);
-    if (gWorkPlane) {
-        Pt3D onPlane;
-        gWorkPlane->ProjectToPlane(&model, &onPlane);
-        model = onPlane;
-        if (IsSnapKindOn(9))
-            gWorkPlane->SnapToGrid(&model.x, &model.y, &model.z);
+void DraftAsst::LoadSettings() {
+    const qenDraftAsstPrefsGroup* group = PREFS_GetDraftAsstGroup();
+    if (!gSCData || !group)
+        return;
+    const int16_t radius = group->GetHitRadius();
+    gSCData->aperture = static_cast<uint8_t>(std::clamp<int16_t>(radius, 1, 255));
+    gSCData->percentFraction = group->GetPercentPoint() / 100.0;
+    const auto& align = group->GetAlignAngles();
+    const auto& creation = group->GetCreationAngles();
+    gSCData->alignCount = static_cast<int16_t>(std::min<size_t>(align.size(), kMaxAngles));
+    std::copy_n(align.begin(), gSCData->alignCount, gSCData->alignAngles);
+    gSCData->creationCount = static_cast<int16_t>(std::min<size_t>(creation.size(), kMaxAngles));
+    std::copy_n(creation.begin(), gSCData->creationCount, gSCData->creationAngles);
+}
+
+void DraftAsst::StoreSettings() {
+    qenDraftAsstPrefsGroup* group = PREFS_GetDraftAsstGroup();
+    if (!gSCData || !group)
+        return;
+    group->SetHitRadius(gSCData->aperture);
+    group->SetPercentPoint(gSCData->percentFraction * 100.0);
+    group->SetAlignAngles(std::vector<double>(gSCData->alignAngles,
+                                              gSCData->alignAngles + gSCData->alignCount));
+    group->SetCreationAngles(std::vector<double>(
+        gSCData->creationAngles, gSCData->creationAngles + gSCData->creationCount));
+}
+
+void DraftAsst_Delete() {
+    delete gSCData;
+    gSCData = nullptr;
+}
+
+// ---- flags and the cursor's result ----------------------------------------------------------
+
+void DraftAsst::SetFlag(int16_t which, int16_t value) {
+    if (!Rec())
+        return;
+    if (which == 0) {
+        Rec()->trackingAllowed = value != 0;
+    } else {
+        Rec()->assistantOn = value != 0;
+        RefreshPalette();
     }
-    *out = model;
-    return true;
 }
 
-void DraftAsst::Track(int16_t x, int16_t y, int16_t /*button*/, uint8_t /*key*/) {
-    PixelPoint(x, y, &gCursorPoint);
+void DraftAsst::ToggleFlag(int16_t which) { SetFlag(which, GetFlag(which) ? 0 : 1); }
+
+int16_t DraftAsst::GetFlag(int16_t which) {
+    if (!Rec())
+        return 0;
+    return which == 0 ? Rec()->trackingAllowed : Rec()->assistantOn;
 }
 
 Pt3D* DraftAsst::GetCursorPoint(Pt3D* out) {
-    *out = gCursorPoint;
+    if (out)
+        *out = Rec() ? Rec()->feedback.point : Pt3D();
     return out;
 }
 
-int16_t DraftAsst::GetFlag(int16_t which) {
-    return which >= 0 && which < 32 ? gFlagWords[which] : 0;
-}
-void DraftAsst::SetFlag(int16_t which, int16_t value) {
-    if (which >= 0 && which < 32)
-        gFlagWords[which] = value;
-}
-void DraftAsst::SetTrail(const Pt3D* /*points*/, int32_t count) { gTrailCount = count; }
-int32_t DraftAsst::TrailCount() { return gTrailCount; }
-void DraftAsst::SetPreviousPoint(const Pt3D& point, int16_t kind) {
-    gPreviousPoint = point;
-    gPreviousKind = kind;
-}
-int16_t DraftAsst::GetEntityFilter() { return gEntityFilter; }
-void DraftAsst::SetEntityFilter(int16_t filter) { gEntityFilter = filter; }
-int16_t DraftAsst::GetMarkBeforeLabel() { return gMarkBeforeLabel; }
-void DraftAsst::SetMarkBeforeLabel(int16_t value) { gMarkBeforeLabel = value; }
+int16_t DraftAsst::GetState() { return Rec() ? Rec()->feedback.kind : 0; }
 
-void DraftAsst_Delete() { DraftAsst::ResetSettings(); }
+void DraftAsst::SetPreviousPoint(const Pt3D& point, int16_t valid) {
+    if (!Rec())
+        return;
+    Rec()->previousPoint = point;
+    Rec()->previousValid = valid != 0;
+}
+
+void DraftAsst::ClearHit() {
+    if (!Rec())
+        return;
+    Rec()->trailCount = 0;
+    Rec()->hitEntity[0] = Rec()->hitEntity[1] = nullptr;
+    Rec()->hitTarget[0] = Rec()->hitTarget[1] = nullptr;
+    Rec()->lines.count = 0;
+    Rec()->feedback.snapX = Rec()->feedback.snapY = -1;
+    Rec()->shown.snapX = Rec()->shown.snapY = -1;
+}
+
+void DraftAsst::Reset(int16_t mode) {
+    gLastResetHow = mode;
+    if (mode == 1)
+        ++gResets;
+    SCData* d = Rec();
+    if (!d)
+        return;
+    if (mode == 11) {
+        ShowFeedback(0);
+        return;
+    }
+    if (mode == 10) {
+        ShowFeedback(10);
+        for (int16_t i = 0; i < d->centreCount; ++i)
+            DrawMark(d->centres[i], SNAP_CENTRE_MARK);
+        return;
+    }
+    if (mode != 2)
+        ShowFeedback(0);
+    d->feedback.onFace = 0;
+    d->shown.onFace = 0;
+    d->inferenceCount = 0;
+    d->lines.count = 0;
+    d->lines.intersectionShown = 0;
+    d->shownLines.count = 0;
+    d->shownLines.intersectionShown = 0;
+    d->alignLineSet = 0;
+    d->trailCount = 0;
+    d->feedback.snapX = d->feedback.snapY = -1;
+    d->shown.snapX = d->shown.snapY = -1;
+    if (mode != 2)
+        for (int16_t i = 0; i < d->centreCount; ++i)
+            DrawMark(d->centres[i], SNAP_CENTRE_MARK);
+    d->centreCount = 0;
+}
+
+int32_t DraftAsst::ResetCount() { return gResets; }
+int16_t DraftAsst::LastResetHow() { return gLastResetHow; }
+
+void DraftAsst::SetTrail(const Pt3D* points, int32_t count) {
+    if (!Rec() || !Rec()->trailOn)
+        return;
+    if (!points || count <= 0) {
+        Rec()->trailCount = 0;
+        return;
+    }
+    const int32_t kept = std::min<int32_t>(count, kMaxTrail);
+    std::copy_n(points + (count - kept), kept, Rec()->trail);
+    Rec()->trailCount = kept;
+}
+
+int32_t DraftAsst::TrailCount() { return Rec() ? Rec()->trailCount : 0; }
+
+EntData* DraftAsst::GetHitEntity() { return Rec() ? Rec()->hitEntity[0] : nullptr; }
+EntData* DraftAsst::GetHitTarget() { return Rec() ? Rec()->hitTarget[0] : nullptr; }
+
+int16_t DraftAsst::GetFaceFrame(Pt3D out[3]) {
+    if (!Rec() || !out || Rec()->feedback.kind != SNAP_FACE)
+        return 0;
+    Pt3D normal = Rec()->feedback.second;
+    if (!normal.Normalize())
+        return 0;
+    out[2] = normal;
+    MakeFrameFromNormal(normal, &out[0], &out[1]);
+    return 1;
+}
+
+int16_t DraftAsst::SetMode(int16_t value) {
+    if (!Rec())
+        return 0;
+    if (value != -1) {
+        Rec()->planeProjection = value;
+        RefreshPalette();
+    }
+    return Rec()->planeProjection;
+}
+
+int16_t DraftAsst::SetOptionB(int16_t value) {
+    if (!Rec())
+        return 0;
+    if (value != -1) {
+        Rec()->inPlaneOnly = value;
+        RefreshPalette();
+    }
+    return Rec()->inPlaneOnly;
+}
+
+int16_t DraftAsst::GetEntityFilter() { return Rec() ? Rec()->entityFilter : 0; }
+void DraftAsst::SetEntityFilter(int16_t filter) {
+    if (Rec() && filter >= 0 && filter <= 2)
+        Rec()->entityFilter = static_cast<uint8_t>(filter);
+}
+int16_t DraftAsst::GetMarkBeforeLabel() { return Rec() ? Rec()->drawMarks : 0; }
+void DraftAsst::SetMarkBeforeLabel(int16_t value) {
+    if (Rec())
+        Rec()->drawMarks = value;
+}
+
+// ---- snap sets ------------------------------------------------------------------------------
+
+void DraftAsst::ApplySnapSet() {
+    if (Rec())
+        std::memcpy(Rec()->effectiveSnap, Rec()->userSnap, kSnapKindCount);
+}
+
+int16_t DraftAsst::SetSnapEnabled(int16_t kind, int16_t on, int16_t refresh) {
+    if (!Rec() || kind <= -kSnapKindCount || kind >= kSnapKindCount)
+        return 0;
+    if (kind < 0) {
+        const int16_t old = Rec()->effectiveSnap[-kind];
+        Rec()->effectiveSnap[-kind] = on != 0;
+        return old;
+    }
+    const int16_t old = Rec()->userSnap[kind];
+    if (old != (on != 0 ? 1 : 0)) {
+        Rec()->userSnap[kind] = on != 0;
+        if (refresh)
+            RefreshPalette();
+    }
+    ApplySnapSet();
+    return old;
+}
+
+int16_t DraftAsst::IsSnapEnabled(int16_t kind) {
+    if (!Rec() || kind <= -kSnapKindCount || kind >= kSnapKindCount)
+        return 0;
+    return kind < 0 ? Rec()->effectiveSnap[-kind] : Rec()->userSnap[kind];
+}
+
+void DraftAsst::ToggleSnapKind(int16_t kind) {
+    if (!Rec() || !IsValidSnapKind(kind))
+        return;
+    Rec()->userSnap[kind] = Rec()->userSnap[kind] ? 0 : 1;
+    RefreshPalette();
+    ApplySnapSet();
+}
+
+void DraftAsst::SetSingleSnap(int16_t kind, int16_t refresh) {
+    if (!Rec())
+        return;
+    // Only kinds 0..21, their negatives and -100 (kind 0 of the effective set) are taken.
+    if (kind == -100)
+        kind = -0x7fff;
+    else if (kind <= -kSnapKindCount || kind >= kSnapKindCount)
+        return;
+    if (kind >= 0) {
+        std::fill(Rec()->userSnap, Rec()->userSnap + kSnapKindCount, uint8_t{0});
+        Rec()->userSnap[kind] = 1;
+        if (refresh)
+            RefreshPalette();
+        ApplySnapSet();
+        return;
+    }
+    std::fill(Rec()->effectiveSnap, Rec()->effectiveSnap + kSnapKindCount, uint8_t{0});
+    Rec()->effectiveSnap[kind == -0x7fff ? 0 : -kind] = 1;
+}
+
+void DraftAsst::DisableAllSnaps() {
+    for (int16_t k = 0; k < kSnapKindCount; ++k)
+        SetSnapEnabled(k, 0, 1);
+}
+
+void DraftAsst::PushSnapSet() {
+    std::array<int16_t, kSnapKindCount> set{};
+    for (int16_t k = 0; k < kSnapKindCount; ++k)
+        set[k] = IsSnapEnabled(k);
+    gSnapSets.push_back(set);
+}
+
+void DraftAsst::PopSnapSet() {
+    if (gSnapSets.empty())
+        return;
+    const auto set = gSnapSets.back();
+    gSnapSets.pop_back();
+    for (int16_t k = 0; k < kSnapKindCount; ++k)
+        SetSnapEnabled(k, set[k], 1);
+}
+
+size_t DraftAsst::SnapSetDepth() { return gSnapSets.size(); }

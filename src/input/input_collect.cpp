@@ -57,9 +57,9 @@ int16_t InputEvent::ReadStep(Pt3D* out) {
     Pt3D cursor;
     DraftAsst::GetCursorPoint(&cursor);
     if (planeState == -1 && button != 0) {
-        Pt3D faceNormal;
-        if (DraftAsst::GetFaceFrame(&faceNormal))
-            planeNormal = faceNormal;
+        Pt3D faceFrame[3];
+        if (DraftAsst::GetFaceFrame(faceFrame))
+            planeNormal = faceFrame[2];
         else if (gWorkPlane)
             gWorkPlane->GetNormal(&planeNormal);
         planeState = 1;

@@ -11,6 +11,7 @@
 #include "display/window_table.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
+#include "input/work_plane_key.h"
 #include "input/entry_bar.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
@@ -134,6 +135,8 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
             }
             if (active) {
                 DraftAsst::Track(lx, ly, lb, lk);
+                if (EVT_WorkPlaneKey(lk))
+                    lk = kKeyNone;
                 MsgLine_ShowCoordinates(DraftAsst::GetFlag(0) ? 10 : 1, lx, ly);
             }
             if (lb != 0)

@@ -6,6 +6,7 @@
 #include "base/ini_file.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/display_prefs_group.h"
+#include "prefs/draft_asst_prefs_group.h"
 
 #include <cstring>
 
@@ -133,6 +134,7 @@ PrefsStore::PrefsStore() {
     displayGroup_ = Add<qenDisplayPrefsGroup>();
     Add<qenGridPrefsGroup>();
     Add<qenSelectPrefsGroup>();
+    Add<qenDraftAsstPrefsGroup>();
 }
 
 PrefsStore::~PrefsStore() = default;
@@ -184,6 +186,7 @@ void ReadGroupsFrom(const std::vector<std::unique_ptr<qenPrefsGroup>>& groups,
                 break;
             }
         }
+        group->ReadFrom(file);
     }
 }
 

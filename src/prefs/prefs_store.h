@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class IniFile;
+
 enum class PrefsKind : int8_t { Int16, Bool, Text };
 
 // One preference: key name, kind, built-in default and current value.
@@ -38,6 +40,8 @@ public:
     PrefsEntry* FindEntry(const char* key);
     // Every entry back to its built-in default.
     virtual void ResetToDefaults();
+    // Reads what the entries do not describe from a settings file (after the entries).
+    virtual void ReadFrom(const IniFile& /*file*/) {}
 
 protected:
     size_t AddNumber(const char* key, int16_t defaultValue);

@@ -33,6 +33,7 @@ protected:
         MessageLine_Create();
         EVT_ResetPointInput();
         DraftAsst::ResetSettings();
+        DraftAsst::SetFlag(1, 0);  // the pixels' own points: the assistant snaps nothing
         gBreakFlag = 0;
         PumpAllPending();
         window_ = Win_GetAppWindow(gAppContext->activeWindow);

@@ -1,0 +1,11 @@
+// The work-plane key during point input: 'c' puts the work plane where the drafting assistant
+// has the cursor.
+#pragma once
+
+#include <cstdint>
+
+// For 'c' while the assistant has snapped the cursor: on a face the plane takes the face's
+// frame; elsewhere the plane's origin moves to the cursor point, and when it is there already
+// the plane steps to the next standard plane. The plane is shown afterwards. Answers 1 when
+// the key acted (other keys and an unsnapped cursor: 0, nothing done).
+int16_t EVT_WorkPlaneKey(uint8_t key);

@@ -137,7 +137,7 @@ TEST(RealPalette, TheToolsPaletteShowsItsHeadlessPictureAndItsCaptionDragSnaps) 
     EXPECT_EQ(rc, 0) << "the program ends in order";
 
     const plat::Image golden =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/tools_column.png");
+        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/tools_startup.png");
     ASSERT_FALSE(golden.IsNull());
     const plat::Image before = ReadXwd((out / "before.xwd").string());
     ASSERT_FALSE(before.IsNull());

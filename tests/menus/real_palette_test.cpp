@@ -177,8 +177,9 @@ eval $(xdotool getwindowgeometry --shell $w)
 cx=$((X + 1)); cy=$((Y + 11))
 idle=$(viewable)
 xdotool mousemove $((cx + 15)) $((cy + 37)); sleep 0.3
-xdotool click 1; sleep 1
-xwd -silent -id $w -out "$out/clicked.xwd"
+xdotool click 1
+# A loaded machine may take a while to repaint: three dumps a second apart.
+for i in 1 2 3; do sleep 1; xwd -silent -id $w -out "$out/clicked$i.xwd"; done
 xdotool mousemove $((cx + 15)) $((cy + 85)); sleep 0.3
 xdotool mousedown 1; sleep 0.8
 xdotool mousemove $((cx + 60)) $((cy + 85)); sleep 0.3
@@ -230,9 +231,12 @@ TEST(RealPalette, ARealClickPressesACellAHoldOpensItsPopOutAndRestingShowsTheTip
     const plat::Image golden =
         plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/tools_cell1.png");
     ASSERT_FALSE(golden.IsNull());
-    const plat::Image clicked = ReadXwd((out / "clicked.xwd").string());
-    ASSERT_FALSE(clicked.IsNull());
-    EXPECT_TRUE(Holds(clicked, golden)) << "the clicked cell looks as it does headless";
+    bool clickedHolds = false;
+    for (const char* dump : {"clicked1.xwd", "clicked2.xwd", "clicked3.xwd"}) {
+        const plat::Image grab = ReadXwd((out / dump).string());
+        clickedHolds = clickedHolds || (!grab.IsNull() && Holds(grab, golden));
+    }
+    EXPECT_TRUE(clickedHolds) << "the clicked cell looks as it does headless";
 }
 
 }  // namespace

@@ -211,6 +211,63 @@ ICONS = {
 }
 
 
+def variant(draw, n):
+    """The family's drawing with n small marks along the top left: the tools of one pop-out
+    until each has a drawing of its own."""
+    def drawn(p):
+        draw(p)
+        for k in range(n):
+            p.set(2 + 3 * k, 2, ACCENT)
+            p.set(3 + 3 * k, 2, ACCENT)
+            p.set(2 + 3 * k, 3, ACCENT)
+            p.set(3 + 3 * k, 3, ACCENT)
+    return drawn
+
+
+def symbol(p):  # a small framed glyph
+    p.box(8, 5, 22, 19)
+    p.arc(15, 12, 4, 4, 0, 360)
+
+
+def light(p):  # a bulb with rays
+    p.arc(15, 11, 5, 5, 0, 360)
+    p.line(13, 16, 13, 20)
+    p.line(17, 16, 17, 20)
+    for a in range(0, 360, 45):
+        x, y = 15 + 8 * math.cos(math.radians(a)), 11 - 8 * math.sin(math.radians(a))
+        p.set(x, y, ACCENT)
+
+
+def point(p):
+    p.dot(15, 12, INK)
+    p.line(11, 12, 19, 12)
+    p.line(15, 8, 15, 16)
+
+
+# The tools of the pop-outs: each family's drawing, told apart by its marks.
+POP_OUTS = [
+    (select, [11023]),
+    (line, [127, 401, 402]),
+    (point, [147, 148, 149, 204]),
+    (circle, [7000, 7001, 7002, 7003]),
+    (arc, [7004, 7005, 7006]),
+    (ellipse, [8000, 8001, 8002, 8003, 603, 604, 605]),
+    (spline, [706, 221, 294, 707, 701, 702, 703, 255, 293]),
+    (fillet, [1301, 1302, 1303]),
+    (curve_utils, [212, 213, 1608, 215]),
+    (trim, [208, 209, 210, 211, 1601, 142]),
+    (xforms, [1451, 1501, 222, 1503, 1454, 1453, 1553, 990, 991, 291]),
+    (text, [301, 302, 323]),
+    (dimension, [1200, 1201, 1202, 1127, 1208, 1209, 1210, 1211, 1206, 1205, 550, 295, 225]),
+    (polygon, [9000, 9001, 9002, 910, 9003, 9004]),
+    (symbol, [158, 159]),
+    (light, [1232, 1231, 1230, 1233, 1234, 1235, 1236]),
+]
+for family, icons in POP_OUTS:
+    for n, icon in enumerate(icons):
+        ICONS.setdefault(icon, variant(family, n + 1))
+
+
 def bmp(p):
     row = W * 3
     pad = (4 - row % 4) % 4

@@ -15,6 +15,7 @@ class EntData;
 class EntListClass;
 class IniFile;
 struct PopUpItemRecord;
+class PopUpClass;
 
 // The seven event hooks. Arguments are 16-bit values except hook 4 (three integers) and hook 6
 // (the document, pointer-sized).
@@ -23,6 +24,9 @@ using AppMenuHook = int16_t (*)(int32_t menuId, int32_t item, int32_t flag);
 using AppDocumentHook = int16_t (*)(intptr_t document);
 // The palette-item hook: called with the item a palette click chose.
 using AppItemHook = int16_t (*)(PopUpItemRecord* item);
+// The palette double-click hook: called by the window layer with the palette that owns a
+// palette window the user double-clicked.
+using AppPaletteHook = int16_t (*)(PopUpClass* palette);
 
 // Number of window slots (1..24) and of event-layer input cells.
 constexpr int kWindowSlots = 24;
@@ -100,6 +104,12 @@ public:
     void SetCallback7(AppHook16 f) { hook7 = f; }
     void SetItemHook(AppItemHook f) { itemHook = f; }
     AppItemHook GetItemHook() const { return itemHook; }
+    void SetPaletteDoubleClickHook(AppPaletteHook f) { paletteDoubleClickHook = f; }
+    AppPaletteHook GetPaletteDoubleClickHook() const { return paletteDoubleClickHook; }
+    // Calls the palette double-click hook when one is installed; 0 otherwise.
+    int16_t CallPaletteDoubleClickHook(PopUpClass* palette) const {
+        return paletteDoubleClickHook ? paletteDoubleClickHook(palette) : 0;
+    }
     AppHook16 GetCallback1() const { return hook1; }
     AppHook16 GetCallback2() const { return hook2; }
     AppHook16 GetCallback3() const { return hook3; }
@@ -142,7 +152,12 @@ public:
     uint8_t slotChecked[kWindowSlots]; // shown state per slot
     int16_t activeWindow = -1;         // window-table id of the active document window, -1 none
     int16_t pendingPalette = 100;      // palette of the pending command (100 main tools)
-    int16_t pendingItem = 3;           // item of the pending command
+    int16_t pendingItem = 0;           // item of the pending command
+    uint8_t pendingSubItem = 0;        // sub item of the pending command (a shortcut's tool
+                                       // inside the item's pop-out)
+    int16_t paletteWindow = 0;         // window id of the Tools palette
+    uint8_t inputRequest = 0;          // 255 asks the tools' key handling to open the pending
+                                       // palette's pop-out
     TextStyle defaultTextStyle;        // every new text style starts as a copy
     TextStyle editTextStyle;           // the style of the text being typed
     EntListClass* clipboard = nullptr; // the program's own clipboard of entities
@@ -175,6 +190,7 @@ private:
     AppDocumentHook hook6 = nullptr;
     AppHook16 hook7 = nullptr;
     AppItemHook itemHook = nullptr;
+    AppPaletteHook paletteDoubleClickHook = nullptr;
 };
 
 // The context while it exists; null before it is created and after it is destroyed.

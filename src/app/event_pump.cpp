@@ -300,11 +300,20 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
                 *windowId = parentRecord->id;
         }
     }
-    if (!parent || parent != frame) {
+    // Only a child of the frame is left out: the frame owns the palette windows, which are not
+    // its children and take hover like every other program window.
+    const bool childOfFrame =
+        parent && parent == frame &&
+        (w32::GetWindowLongPtrA(msg.hwnd, w32::GWL_STYLE) & w32::WS_CHILD) != 0;
+    // Hover follows the mouse: other messages (paints, timers) carry no pointer of their own.
+    const bool mouse = msg.message >= w32::WM_MOUSEFIRST && msg.message <= w32::WM_MOUSELAST;
+    if (!childOfFrame && mouse) {
         if (record)
             Window_TrackHover(record, msg.pt.x, msg.pt.y);
         else
             PopUp_StopHoverTimer(1);
+    } else if (msg.message == w32::WM_KEYDOWN || msg.message == w32::WM_SYSKEYDOWN) {
+        PopUp_StopHoverTimer(1);
     }
     if (buttons)
         *buttons = gWinInput.buttonState;

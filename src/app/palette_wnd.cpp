@@ -52,6 +52,10 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
             gDoubleClicks.push_back(
                 PaletteEvent{record->id, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)});
             gWinInput.buttonState = kButtonNone;
+            // The palette shown in the window hears of it.
+            PopUpClass* palette = record->owner ? PopUp_FindByWindowId(record->id) : nullptr;
+            if (palette && gAppContext)
+                gAppContext->CallPaletteDoubleClickHook(palette);
         }
     }
     gWinInput.lastButtonTime = last.time;

@@ -512,6 +512,7 @@ int RunApplication(int, char**) {
     Step("AppContext::SetCallback3, AppContext::SetItemHook");
     gAppContext->SetCallback3(GestureHook);
     gAppContext->SetItemHook(PopUp_ItemHook);
+    gAppContext->SetPaletteDoubleClickHook(PopUp_OnDoubleClick);
     Step("Trackball");
     Trackball_Create();
     Step("Win_ToolTipCommand, EVT_Cursor");

@@ -3,6 +3,8 @@
 
 #include "app/frame_window.h"
 #include "app/win_fonts.h"
+#include "menus/popup_hover.h"
+#include "menus/rect16.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 
@@ -31,18 +33,12 @@ const std::string& Win_ToolTipText() { return gToolTipText; }
 void Win_PlaceToolTip(int16_t x, int16_t y, w32::RECT* rect) {
     if (!rect)
         return;
-    const int w = rect->right - rect->left, h = rect->bottom - rect->top;
-    int left = x + 12, top = y + 20;
-    w32::RECT area;
-    if (w32::SystemParametersInfoA(w32::SPI_GETWORKAREA, 0, &area, 0)) {
-        if (left + w > area.right)
-            left = area.right - w;
-        if (top + h > area.bottom)
-            top = y - h - 4;
-        left = std::max<int>(left, area.left);
-        top = std::max<int>(top, area.top);
-    }
-    *rect = w32::RECT{left, top, left + w, top + h};
+    // The palettes' placing: right of and below the pointer, flipped at the work area's edges.
+    const Rect16 size{0, 0, static_cast<int16_t>(rect->right - rect->left - 1),
+                      static_cast<int16_t>(rect->bottom - rect->top - 1)};
+    Rect16 placed = size;
+    PopUp_PlaceTipAtPoint(&placed, size, x, y);
+    *rect = w32::RECT{placed.left, placed.top, placed.right + 1, placed.bottom + 1};
 }
 
 int16_t Win_ToolTipCommand(int16_t command, int16_t x, int16_t y, const char* text) {

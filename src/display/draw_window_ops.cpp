@@ -10,18 +10,42 @@
 #include "display/repaint.h"
 #include "display/window_table.h"
 #include "files/doc_save.h"
+#include "menus/popup_class.h"
+#include "menus/popup_hover.h"
+#include "menus/popup_table.h"
+#include "prefs/prefs_store.h"
 
 int16_t gDrawingSuspended = 1;
 
 namespace {
 int16_t gActiveUnderPointer = 0;
+int16_t gLastHovered = -1;
 }  // namespace
 
 void Window_SetActive(int16_t windowId) { gActiveUnderPointer = windowId; }
 
 int16_t Window_ActiveUnderPointer() { return gActiveUnderPointer; }
 
-void Window_TrackHover(WindowRecord*, int32_t, int32_t) {}
+void Window_TrackHover(WindowRecord* record, int32_t x, int32_t y) {
+    if (!record)
+        return;
+    const bool tips = !gPrefsStore || !gPrefsStore->GeneralGroup() ||
+                      gPrefsStore->GeneralGroup()->GetToolTips();
+    if (!tips)
+        return;
+    switch (record->kind) {
+    case WINDOW_KIND_MESSAGE_LINE: break;  // the message line's fields carry no tips yet
+    case WINDOW_KIND_PALETTE_STRIP_HIGH:
+    case WINDOW_KIND_PALETTE_STRIP_WIDE:
+    case WINDOW_KIND_TIP:
+        // The palette shown in the window (a pop-out's window names the pop-out meanwhile).
+        if (PopUpClass* palette = PopUp_FindByWindowId(record->id); palette && record->owner)
+            palette->TrackHover(x, y);
+        break;
+    default: PopUp_StopHoverTimer(1); break;
+    }
+    gLastHovered = record->id;
+}
 
 void MessageBarWindow_Create() {
     // Across the bottom of the frame's client area, 42 pixels high.

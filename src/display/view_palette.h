@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+// The view palette ("ViewTools:", menu id 115): nine cells in one row at x 90, three pixels
+// below the Tools palette's bottom edge. Its tools and marks come with the view tools.
+void ViewPalette_Create();
+// The show/hide palette ("Show:", menu id 114): five text rows.
+void HideShowToolPopup();
+// The view palette, null before it is built or after the palette table deleted it.
+class PopUpClass;
+PopUpClass* ViewPalette_Get();
 // Runs one item of the view palette (a view command).
 void ViewToolPalette_Run(int16_t item);
 // Refreshes the view palette's items.

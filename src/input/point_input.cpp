@@ -18,6 +18,7 @@
 #include "input/tool_events.h"
 #include "input/tool_keys.h"
 #include "math/point_geometry.h"
+#include "menus/popup_click.h"
 #include "views/view_class.h"
 
 namespace {
@@ -115,11 +116,12 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
             const bool active = lw == ActiveWindow();
             if (lb == kButtonLeft && !active) {
                 // A press in another program window goes to the message line, then to the
-                // status area (which hands the value-entry bar what it does not take); palette
-                // windows take their presses in their own window procedure. The press is read
-                // through while the button stays down.
-                if (!(gMsgLine && gMsgLine->HandleClick(lw, lx, ly)))
-                    StatusBar_HandleClick(lw, lx, ly);
+                // status area (which hands the value-entry bar what it does not take), then to
+                // the palette that owns the window. The press is read through while the button
+                // stays down.
+                if (!(gMsgLine && gMsgLine->HandleClick(lw, lx, ly)) &&
+                    !StatusBar_HandleClick(lw, lx, ly))
+                    PopUp_HandleWindowClick(lw, lx, ly);
                 done = true;
                 int16_t held = lb;
                 while (held == kButtonLeft && !gBreakFlag) {

@@ -85,6 +85,11 @@ void EVT_HandleKey(uint8_t* key, int16_t /*button*/) {
                 EVT_ArrowKeys(*key);
         }
     }
+    if (gAppContext && gAppContext->inputRequest == 255) {
+        // The palettes asked for the pending palette's pop-out.
+        gAppContext->inputRequest = 0;
+        PopUp_HandlePendingKey();
+    }
     if (gAppContext && gAppContext->inputCells[kCellPendingKeyCode] == kKeyTab) {
         if (gMsgLine)
             gMsgLine->HandleTab();

@@ -1,4 +1,4 @@
-// Pop-up menus built in code, the palette context menu and the dialogs' hover tooltip state.
+// The palette context menu.
 #include "menus/context_menus.h"
 
 #include "menus/menu_bar.h"
@@ -7,12 +7,6 @@
 #include "menus/tool_palettes.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
-
-namespace {
-w32::HWND gTipWindow = nullptr;
-int32_t gTipKey = 0;
-std::string gTipText;
-}  // namespace
 
 int16_t Palette_ShowContextMenu(w32::HWND owner, int16_t x, int16_t y, uint8_t checks[8]) {
     PopupMenu menu(61);
@@ -32,20 +26,4 @@ int16_t Palette_ShowContextMenu(w32::HWND owner, int16_t x, int16_t y, uint8_t c
     if (chosen >= 4 && chosen <= 7 && checks)
         checks[chosen] = checks[chosen] ? 0 : 1;
     return chosen;
-}
-
-void PopUp_TrackHoverTip(w32::HWND window, int32_t key, int16_t, int16_t, const char* text) {
-    if (window != gTipWindow || key != gTipKey)
-        PopUp_StopHoverTimer(1);
-    gTipWindow = window;
-    gTipKey = key;
-    gTipText = text ? text : "";
-}
-
-const std::string& PopUp_HoverTipText() { return gTipText; }
-
-void PopUp_ResetHoverTip() {
-    gTipWindow = nullptr;
-    gTipKey = 0;
-    gTipText.clear();
 }

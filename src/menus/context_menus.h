@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "menus/popup_hover.h"  // the hover tooltip of dialog controls
 #include "platform/w32/types.h"
 
 // The palette context menu of a dialog at a screen point: items 1 and 2 greyed, 4 top,
@@ -12,9 +12,3 @@
 // in checks[]; answers the item (0 for none).
 int16_t Palette_ShowContextMenu(w32::HWND owner, int16_t x, int16_t y, uint8_t checks[8]);
 
-// The hover tooltip of a window and key at a point: restarts the hover delay when the window or
-// the key changed; an empty text shows nothing.
-void PopUp_TrackHoverTip(w32::HWND window, int32_t key, int16_t x, int16_t y, const char* text);
-// The text the hover tooltip holds now (tests).
-const std::string& PopUp_HoverTipText();
-void PopUp_ResetHoverTip();

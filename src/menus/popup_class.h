@@ -128,6 +128,17 @@ public:
     // The window command 1025 of a resizable palette window.
     void NotifyResize();
 
+    // ---- clicks and hover (menus/popup_click.cpp, menus/popup_hover.cpp) ----
+    // A click at a client point: 1 when it chose an existing item (layout kinds but 5); the
+    // current item into *current.
+    int16_t HandleClick(int16_t* current, int16_t x, int16_t y);
+    // Drives the palette as a pop-out of the parent window's item at the offset until the
+    // button is released or the pop-out is torn off; the last click's answer.
+    int16_t TrackPopOut(int16_t parentKind, int16_t parentWindow, int16_t linkId, int16_t offsetX,
+                        int16_t offsetY);
+    // Mouse movement over the palette's window at a screen point: reports the item's tip.
+    void TrackHover(int32_t screenX, int32_t screenY);
+
     bool IsShown() const { return Shown != 0; }
     int16_t GetMenuId() const { return MenuId; }
     int16_t GetWindowId() const { return WindowId; }

@@ -9,3 +9,9 @@ bool gLoaded = false;
 void Shortcut_LoadSet() { gLoaded = true; }
 void Shortcut_FreeTable() { gLoaded = false; }
 bool Shortcut_IsLoaded() { return gLoaded; }
+
+int16_t Shortcut_KeyOfCommand(int16_t, int16_t, int16_t, uint8_t* key) {
+    if (key)
+        *key = 0;
+    return 0;
+}

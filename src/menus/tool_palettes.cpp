@@ -1,26 +1,24 @@
-// The tool palettes as the shell needs them. The palette windows and their pictures come with
-// the palettes themselves; the main tool palette exists here as its item state.
+// The Tools palette, the start-up order of the tool palettes and the operations that make a
+// palette item current from outside a click.
 #include "menus/tool_palettes.h"
-
-#include <memory>
 
 #include "app/app_context.h"
 #include "app/main_loop.h"
 #include "base/istring.h"
-#include "base/qen_timer.h"
+#include "display/view_palette.h"
+#include "display/window_table.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "model/kernel_report.h"
+#include "render/light_list.h"
+#include "select/tool_popups.h"
 
 namespace {
 
-constexpr int16_t kMainPaletteId = 100;
-constexpr uint32_t kHoverDelayTenths = 5;
-
 // Not owned while registered: the palette table deletes it at shut-down.
 PopUpClass* gMainPalette = nullptr;
-std::unique_ptr<qenTimer> gHoverTimer;
 int16_t gToolsBottom = 0;
+std::vector<std::string> gTrace;
 
 struct ToolItem {
     int16_t icon;
@@ -36,6 +34,9 @@ const ToolItem kToolItems[] = {
     {1500, 1608, 1609, "Xforms"},
 };
 
+constexpr uint32_t kToolsTitleText = 1585;
+constexpr int16_t kViewToolsPaletteId = 115;
+
 std::string Text(uint32_t id) {
     if (!gIString)
         return std::string();
@@ -44,42 +45,77 @@ std::string Text(uint32_t id) {
     return text;
 }
 
+template <typename F>
+void Run(const char* name, F&& step) {
+    gTrace.emplace_back(name);
+    step();
+}
+
 }  // namespace
 
 int16_t ToolsPalette_Build() {
-    auto* palette = new PopUpClass(3, POPUP_SKINNED, 3, 1, 0, 72);
-    palette->SetCellSize(0, 30, 24);
-    int16_t position = 0;
-    for (const ToolItem& item : kToolItems) {
-        palette->AddItem({item.icon, Text(item.displayText), Text(item.tipText), item.cmdName});
-        palette->SetItemLink(position, position);
-        ++position;
-    }
-    palette->SetMenuId(kMainPaletteId);
-    palette->Create(0);
-    palette->SetTitle(Text(1585));
-    palette->SetName("Tools:");
+    auto* palette = new PopUpClass(3, POPUP_SKINNED, 3, 1, 0, kToolsPaletteTop);
     gMainPalette = palette;
-    gToolsBottom = static_cast<int16_t>(72 + palette->GetHeight());
+    palette->SetCellSize(0, 30, 24);
+    palette->SetMenuId(kToolsPaletteId);
+    for (const ToolItem& item : kToolItems)
+        palette->AddItem({item.icon, Text(item.displayText), Text(item.tipText), item.cmdName});
+    for (int16_t i = 0; i < palette->GetNumItems(); ++i)
+        palette->SetItemLink(i, i);
+    palette->Create(0);
+    palette->SetTitle(Text(kToolsTitleText));
+    palette->SetName("Tools:");
+    gToolsBottom = static_cast<int16_t>(kToolsPaletteTop + palette->GetHeight());
+    if (gAppContext)
+        gAppContext->paletteWindow = palette->WindowId;
     return 1;
 }
 
 int16_t ToolsPalette_Bottom() { return gToolsBottom; }
 
 void Palettes_CreateToolPalettes() {
-    ToolsPalette_Build();
-    gMainPalette->SetCurrentItem(0);
-    // Until the palette placements are restored at start-up, the Tools palette opens at its
-    // place.
-    PopUp_Command(kMainPaletteId, -1, -1, kPopUpOpen);
-    gHoverTimer = std::make_unique<qenTimer>(nullptr, 0);
-    gHoverTimer->SetIntervalTenths(kHoverDelayTenths);
-    gHoverTimer->oneShot = 1;
-    GEI_StartKernel();
+    gTrace.clear();
     if (gAppContext) {
-        gAppContext->pendingPalette = kMainPaletteId;
+        gAppContext->pendingPalette = kToolsPaletteId;
         gAppContext->pendingItem = 0;
     }
+    Run("ToolsPalette_Build", ToolsPalette_Build);
+    Run("SurfMenus_Build", SurfMenus_Build);
+    Run("SolidMenus_Build", SolidMenus_Build);
+    Run("PEN_LoadDefaults", [] {});  // the default pen and the pen pop-ups come with the pens
+    Run("ToolPopups_Build", ToolPopups_Build);
+    // The work-plane menu is still empty: there is nothing of it to refresh yet.
+    Run("CPClass::UpdateMenu", [] {});
+    Run("GEI_StartKernel", GEI_StartKernel);
+    Run("ViewPalette_Create", ViewPalette_Create);
+    // Until the palette placements are restored at start-up, the Tools and view palettes open
+    // where they were built.
+    PopUp_Command(kToolsPaletteId, -1, -1, kPopUpOpen);
+    PopUp_Command(kViewToolsPaletteId, -1, -1, kPopUpOpen);
+}
+
+const std::vector<std::string>& ToolPalettes_BuildTrace() { return gTrace; }
+
+void ToolPopups_Build() {
+    Run("HoverTimer", PopUp_CreateHoverTimer);
+    Run("SelectMenu_Build", SelectMenu_Build);
+    Run("CrvTool_BuildLinesPopup", CrvTool_BuildLinesPopup);
+    Run("CrvTool_BuildPointsPopup", CrvTool_BuildPointsPopup);
+    Run("CrvTool_BuildCirclesPopup", CrvTool_BuildCirclesPopup);
+    Run("CrvTool_BuildArcsPopup", CrvTool_BuildArcsPopup);
+    Run("CrvTool_BuildEllipsesPopup", CrvTool_BuildEllipsesPopup);
+    Run("CrvTool_BuildSplinesPopup", CrvTool_BuildSplinesPopup);
+    Run("CornerToolPopup", CornerToolPopup);
+    Run("CrvTool_BuildCurveUtilsPopup", CrvTool_BuildCurveUtilsPopup);
+    Run("CrvTool_BuildTrimsPopup", CrvTool_BuildTrimsPopup);
+    Run("XFormMenu_Build", XFormMenu_Build);
+    Run("TextModeMenu_Build", TextModeMenu_Build);
+    Run("DimensionToolPopup", DimensionToolPopup);
+    Run("PolygonToolPopup", PolygonToolPopup);
+    Run("SymbolToolPopup", SymbolToolPopup);
+    Run("HideShowToolPopup", HideShowToolPopup);
+    Run("LightToolPopup", [] { LightToolPopup(1); });
+    Run("Sketch_NoOp16", Sketch_NoOp16);
 }
 
 void Palettes_DestroyToolPalettes() {
@@ -88,6 +124,7 @@ void Palettes_DestroyToolPalettes() {
     gMainPalette->DestroyWindow();
     delete gMainPalette;
     gMainPalette = nullptr;
+    gToolsBottom = 0;
 }
 
 void Palettes_ForgetToolPalettes() {
@@ -97,11 +134,47 @@ void Palettes_ForgetToolPalettes() {
     if (!registered)
         delete gMainPalette;
     gMainPalette = nullptr;
+    gToolsBottom = 0;
 }
 
 PopUpClass* PopUp_MainToolPalette() { return gMainPalette; }
 
-void PopUp_ResolveCancel(PopUpClass*) {}
+// ---- making items current ----
+
+void TOOL_ActivateSelect() {
+    if (gAppContext) {
+        gAppContext->pendingPalette = kToolsPaletteId;
+        gAppContext->pendingItem = 0;
+    }
+    gBreakFlag = 1;
+    PopUp_ShowCurrentItem(kToolsPaletteId, 0);
+}
+
+void PopUp_ShowCurrentItem(int16_t menuId, int16_t item) {
+    PopUpClass* palette = nullptr;
+    if (!PopUp_FindByMenuId(menuId, &palette) || !palette) {
+        SelectDrawWindow(gAppContext ? gAppContext->activeWindow : -1, 0);
+        return;
+    }
+    PopUp_ClearHighlights(nullptr);
+    palette->MarkItem(3, 0, palette->sel);
+    palette->SelectItem(item, 0);
+    palette->MarkItem(3, 1, palette->sel);
+}
+
+void PopUp_SetChildCurrentItem(int16_t menuId, int16_t item, int16_t subItem) {
+    PopUpClass* palette = nullptr;
+    if (!PopUp_FindByMenuId(menuId, &palette) || !palette || item < 0 ||
+        item >= palette->GetNumItems())
+        return;
+    const int16_t link = palette->LinkId[static_cast<size_t>(item)];
+    PopUpClass* child = nullptr;
+    if (link == -1 || !PopUp_FindByMenuId(link, &child) || !child || child == palette)
+        return;
+    child->MarkItem(3, 0, child->sel);
+    child->SetCurrentItem(subItem);
+    child->MarkItem(3, 1, child->sel);
+}
 
 int16_t PopUp_ItemHook(PopUpItemRecord* record) {
     if (!record)
@@ -110,34 +183,4 @@ int16_t PopUp_ItemHook(PopUpItemRecord* record) {
     if (record->callback)
         record->callback(1);
     return 1;
-}
-
-void PopUp_StopHoverTimer(int16_t restart) {
-    if (!gHoverTimer)
-        return;
-    gHoverTimer->Stop();
-    if (restart)
-        gHoverTimer->SetActive(1);
-}
-
-void PopUp_FreeHoverTimer() { gHoverTimer.reset(); }
-
-namespace {
-int16_t gPreviousPalette = 100;
-int16_t gPreviousItem = 0;
-}  // namespace
-
-void PopUp_PostCommand(int16_t palette, int16_t item) {
-    if (gAppContext) {
-        if (palette == 0 && item == 0) {
-            gAppContext->pendingPalette = gPreviousPalette;
-            gAppContext->pendingItem = gPreviousItem;
-        } else {
-            gPreviousPalette = gAppContext->pendingPalette;
-            gPreviousItem = gAppContext->pendingItem;
-            gAppContext->pendingPalette = palette;
-            gAppContext->pendingItem = item;
-        }
-    }
-    gBreakFlag = 1;
 }

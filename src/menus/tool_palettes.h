@@ -1,11 +1,20 @@
-// The tool palettes as the shell needs them: the main tool palette (palette 100), their
-// creation at start-up (which also starts the kernel and makes (100, 0) the pending command),
-// the palette-item hook and the hover timer of the palettes.
+// The tool palettes built at start-up: the Tools palette (palette 100, thirteen cells each
+// standing for a tool family whose tools live in the pop-up attached to the cell), the tool
+// pop-ups and the hover timer, in one fixed order that also starts the kernel and builds the
+// view palette; and the operations that make a palette item current from outside a click.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "menus/popup_click.h"
+#include "menus/popup_hover.h"
 
 class PopUpClass;
+
+constexpr int16_t kToolsPaletteId = 100;
+constexpr int16_t kToolsPaletteTop = 72;
 
 // A palette item as the palette-item hook sees it.
 struct PopUpItemRecord {
@@ -13,28 +22,35 @@ struct PopUpItemRecord {
     void (*callback)(int32_t) = nullptr;
 };
 
-// Creates the tool palettes, starts the kernel and makes (100, 0) the pending command.
+// Start-up: (100, 0) pending (the break flag untouched), the Tools palette, the surface and
+// solid palettes, the default pen, the tool pop-ups with the hover timer, the work-plane menu,
+// the kernel and the view palette, in this order.
 void Palettes_CreateToolPalettes();
+// The builders Palettes_CreateToolPalettes and ToolPopups_Build ran, in order (tests).
+const std::vector<std::string>& ToolPalettes_BuildTrace();
 // Closes them (tests): the Tools palette's window is destroyed and the palette deleted.
 void Palettes_DestroyToolPalettes();
 // Forgets the Tools palette before the palette table deletes the registered palettes.
 void Palettes_ForgetToolPalettes();
-// The Tools palette (palette 100): thirteen skinned cells of 30 x 24 in one column at (0, 72),
-// each linked to the pop-up of its tool family.
+// The Tools palette: thirteen skinned cells of 30 x 24 in one column at (0, 72), each linked to
+// the pop-up with its own index as menu id; its bottom edge and window id are recorded. 1.
 int16_t ToolsPalette_Build();
 // The Tools palette's bottom edge (its top plus its height), 0 before it is built.
 int16_t ToolsPalette_Bottom();
-// The main tool palette, null while it does not exist.
+// The Tools palette, null while it does not exist.
 PopUpClass* PopUp_MainToolPalette();
-// Decides whether a palette's pop-up chain stays open after its tool returned.
-void PopUp_ResolveCancel(PopUpClass* palette);
+// The hover timer (one-shot, 8 tenths of a second) and the tool pop-ups, in a fixed order.
+void ToolPopups_Build();
+
+// Back to the selection tool: (100, 0) pending, the break flag 1, cell 0 shown current.
+void TOOL_ActivateSelect();
+// Makes the item current in the registered palette with the menu id and draws it pressed (the
+// other palettes' highlights lifted); only re-selects the active window when none has the id.
+void PopUp_ShowCurrentItem(int16_t menuId, int16_t item);
+// Makes the sub item current in the pop-up that the palette's item links to; nothing when
+// either palette is missing.
+void PopUp_SetChildCurrentItem(int16_t menuId, int16_t item, int16_t subItem);
+
 // The application context's palette-item hook: marks the item chosen and calls its callback
 // with 1; answers 1 (0 for no record).
 int16_t PopUp_ItemHook(PopUpItemRecord* record);
-// Stops the palette hover timer (and clears the tooltip state); restarts it when asked.
-void PopUp_StopHoverTimer(int16_t restart);
-// Stops and deletes the hover timer (part of the palettes' shut-down).
-void PopUp_FreeHoverTimer();
-// Makes (palette, item) the pending command, remembering the pair it replaces; (0, 0) puts the
-// remembered pair back. Raises the break flag so that the running tool ends.
-void PopUp_PostCommand(int16_t palette, int16_t item);

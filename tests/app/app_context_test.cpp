@@ -48,7 +48,7 @@ TEST_F(AppContextTest, FreshContextHasInitialValues) {
     AppContext c;
     EXPECT_EQ(c.activeWindow, -1);
     EXPECT_EQ(c.pendingPalette, 100);
-    EXPECT_EQ(c.pendingItem, 3);
+    EXPECT_EQ(c.pendingItem, 0);
     for (int16_t slot = 1; slot <= 24; ++slot) {
         EXPECT_EQ(c.GetWindowInSlot(slot), -1);
         EXPECT_EQ(c.IsWindowSlotChecked(slot), 0);

@@ -45,10 +45,12 @@ protected:
         MessageLine_Delete();
         ShellTest::TearDown();
     }
-    // A script step that ends the running tool as a palette click would.
+    // A script step that ends the running tool as a click in another palette would (a break
+    // with the Tools palette's command still pending goes on with its current tool).
     void Break() {
         driver().OnIdle([] {
             gBreakFlag = 1;
+            gAppContext->pendingPalette = kPaletteNone;
             PostMessageA(Win_FrameWindow(), WM_NULL, 0, 0);
         });
     }

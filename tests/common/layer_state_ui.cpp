@@ -85,6 +85,7 @@ void ResetInterfaceState() {
     CmdLine_FreeFiles();
     Palettes_DestroyToolPalettes();
     PopUp_DeleteHoverTimer();  // deletes the palettes still registered
+    PopUp_ResetClickState();
     PopUpTable_Reset();
     Menu_DeleteMenuBars();
     WinMenus_Reset();

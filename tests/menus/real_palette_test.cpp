@@ -137,7 +137,7 @@ TEST(RealPalette, TheToolsPaletteShowsItsHeadlessPictureAndItsCaptionDragSnaps) 
     EXPECT_EQ(rc, 0) << "the program ends in order";
 
     const plat::Image golden =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/tools_column.png");
+        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/tools_startup.png");
     ASSERT_FALSE(golden.IsNull());
     const plat::Image before = ReadXwd((out / "before.xwd").string());
     ASSERT_FALSE(before.IsNull());
@@ -150,4 +150,94 @@ TEST(RealPalette, TheToolsPaletteShowsItsHeadlessPictureAndItsCaptionDragSnaps) 
     EXPECT_TRUE(afterHolds) << "the moved palette shows the same picture";
 }
 
+// Starts the program, waits for the Tools palette, then with the real pointer: clicks cell 1
+// and dumps the palette; holds cell 3, slides to the third tool of its pop-out and releases;
+// rests on cell 0 after a small move. Writes the number of viewable top-level windows at each
+// stage into counts.txt ("idle held released resting").
+constexpr const char* kClickScript = R"(
+out="$1"; shift
+"$@" > "$out/program.txt" 2>&1 &
+pid=$!
+viewable() {
+  for w in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do
+    xwininfo -id $w 2>/dev/null | grep -q IsViewable && echo $w
+  done | wc -l
+}
+w=""
+for i in $(seq 1 480); do
+  w=$(xdotool search --onlyvisible --name '^Tools$' 2>/dev/null | head -1)
+  [ -n "$w" ] && break
+  sleep 0.25
+done
+[ -n "$w" ] || { kill $pid; echo "nowindow" > "$out/counts.txt"; exit 0; }
+sleep 2
+eval $(xdotool getwindowgeometry --shell $w)
+# The client area lies a pixel right of the window's edge and under its small caption; the
+# cells are 24 high, so a guess within a few pixels still lands in the cell's middle.
+cx=$((X + 1)); cy=$((Y + 11))
+idle=$(viewable)
+xdotool mousemove $((cx + 15)) $((cy + 37)); sleep 0.3
+xdotool click 1
+# A loaded machine may take a while to repaint: three dumps a second apart.
+for i in 1 2 3; do sleep 1; xwd -silent -id $w -out "$out/clicked$i.xwd"; done
+xdotool mousemove $((cx + 15)) $((cy + 85)); sleep 0.3
+xdotool mousedown 1; sleep 0.8
+xdotool mousemove $((cx + 60)) $((cy + 85)); sleep 0.3
+xdotool mousemove $((cx + 106)) $((cy + 85)); sleep 0.5
+held=$(viewable)
+xdotool mouseup 1; sleep 0.8
+released=$(viewable)
+xdotool mousemove $((cx + 14)) $((cy + 13)); sleep 0.2
+xdotool mousemove $((cx + 16)) $((cy + 14)); sleep 1.5
+resting=$(viewable)
+echo "$idle $held $released $resting" > "$out/counts.txt"
+kill -TERM $pid; wait $pid
+)";
+
+TEST(RealPalette, ARealClickPressesACellAHoldOpensItsPopOutAndRestingShowsTheTip) {
+    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd",
+                             "/usr/bin/xwininfo"})
+        if (!fs::exists(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    zdtest::TempDir dir;
+    const fs::path out = dir.path();
+    {
+        std::ofstream script(out / "drive.sh");
+        script << kClickScript;
+    }
+    std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/bin/bash",
+                                     (out / "drive.sh").string(), out.string(), "/usr/bin/env",
+                                     "-u", "QT_QPA_PLATFORM"};
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                             "ZD_SHARED_DATA_DIR", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const fs::path folder = out / "env" / name;
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        args.push_back(std::string(name) + "=" + folder.string());
+    }
+    args.push_back(ZD_PROGRAM_PATH);
+    plat::ProcessOptions options;
+    options.wait = true;
+    ASSERT_EQ(plat::StartProcess("/usr/bin/xvfb-run", args, options), 0);
+
+    std::ifstream counts(out / "counts.txt");
+    int idle = -1, held = -1, released = -1, resting = -1;
+    counts >> idle >> held >> released >> resting;
+    ASSERT_GT(idle, 0) << "the Tools palette was not mapped";
+    EXPECT_EQ(held, idle + 1) << "the pop-out window shows while the cell is held";
+    EXPECT_EQ(released, idle) << "and goes at the release";
+    EXPECT_EQ(resting, idle + 1) << "the tooltip shows after 0.8 s of rest";
+
+    const plat::Image golden =
+        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/tools_cell1.png");
+    ASSERT_FALSE(golden.IsNull());
+    bool clickedHolds = false;
+    for (const char* dump : {"clicked1.xwd", "clicked2.xwd", "clicked3.xwd"}) {
+        const plat::Image grab = ReadXwd((out / dump).string());
+        clickedHolds = clickedHolds || (!grab.IsNull() && Holds(grab, golden));
+    }
+    EXPECT_TRUE(clickedHolds) << "the clicked cell looks as it does headless";
+}
+
 }  // namespace
+

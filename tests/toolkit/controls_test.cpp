@@ -93,9 +93,17 @@ TEST_F(ControlsTest, TipsAndTheHoverTooltipText) {
     auto* text = Add(new qenTextControl(dlg.get(), 101, 0, "Tip", Rect16{10, 10, 100, 30}));
     text->SetToolTip("the tip", 7);
     EXPECT_EQ(text->GetTipKey(), 7);
+    // The hover takes the text once the mouse moves again inside the control.
+    PopUp_CreateHoverTimer();
     qenEvent move(kEvMouseMove, kEvGroupBasic, text);
+    move.x = 20;
+    move.y = 20;
+    qenDialog::DispatchEvent(dlg.get(), 101, &move);
+    move.x = 21;
     qenDialog::DispatchEvent(dlg.get(), 101, &move);
     EXPECT_EQ(PopUp_HoverTipText(), "the tip");
+    EXPECT_EQ(PopUp_HoverItem(), 7) << "the control's tip key is the hover's item";
+    PopUp_FreeHoverTimer();
     text->SetToolTip("", 9);
     EXPECT_EQ(text->GetTipTextRaw(), nullptr);
     EXPECT_EQ(text->GetTipKey(), 0);

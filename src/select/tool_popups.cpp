@@ -1,0 +1,87 @@
+// The tool families' pop-ups as the start-up builds them.
+#include "select/tool_popups.h"
+
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
+#include "menus/tool_palettes.h"
+
+namespace {
+
+template <int N>
+void Family(int16_t cell, const int16_t (&icons)[N], const char* title,
+            int32_t layoutKind = POPUP_SKINNED) {
+    ToolPopup_BuildFamily(cell, icons, N, title, layoutKind);
+}
+
+}  // namespace
+
+PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
+                                  const char* title, int32_t layoutKind) {
+    auto* popup = new PopUpClass(2, layoutKind, 3, 1, 100, 100);
+    popup->SetCellSize(1, 30, 24);
+    for (int i = 0; i < count; ++i)
+        popup->AddItem({icons[i], "", "", ""});
+    if (cell >= 0)
+        popup->AttachToParent(kToolsPaletteId, cell, cell);
+    if (!popup->Create(0)) {
+        delete popup;
+        return nullptr;
+    }
+    if (title)
+        popup->SetTitle(title);
+    return popup;
+}
+
+void SelectMenu_Build() { Family(0, {129, 11023}, "Select:"); }
+
+void XFormMenu_Build() {
+    Family(12, {1451, 1501, 222, 1503, 1454, 1453, 1553, 990, 991, 291}, "XForm:");
+}
+
+void CrvTool_BuildLinesPopup() { Family(1, {400, 127, 401, 402, 147}, nullptr); }
+
+void CrvTool_BuildPointsPopup() { Family(-1, {147, 148, 149, 204}, nullptr, POPUP_ICONS); }
+
+void CrvTool_BuildCirclesPopup() { Family(3, {7000, 7001, 7002, 7003}, "Circle:"); }
+
+void CrvTool_BuildArcsPopup() { Family(2, {7004, 7005, 7006}, nullptr); }
+
+void CrvTool_BuildEllipsesPopup() {
+    Family(4, {8000, 8001, 8002, 8003, 603, 604, 605}, "Ellipse:");
+}
+
+void CrvTool_BuildSplinesPopup() {
+    Family(6, {705, 706, 221, 294, 707, 701, 702, 703, 255, 293}, "Spline:");
+}
+
+void CrvTool_BuildCurveUtilsPopup() { Family(11, {1800, 212, 213, 1608, 215}, "CrvUtls:"); }
+
+void CrvTool_BuildTrimsPopup() { Family(10, {207, 208, 209, 210, 211, 1601, 142}, nullptr); }
+
+void TextModeMenu_Build() { Family(7, {300, 301, 302, 323}, nullptr); }
+
+void DimensionToolPopup() {
+    Family(8, {224, 1200, 1201, 1202, 1127, 1208, 1209, 1210, 1211, 1206, 1205, 550, 295, 225},
+           "Dimen:");
+}
+
+void CornerToolPopup() { Family(9, {1300, 1301, 1302, 1303}, "Corner:"); }
+
+void PolygonToolPopup() { Family(5, {9000, 9001, 9002, 910, 9003, 9004}, "Polygon:"); }
+
+void SymbolToolPopup() {
+    auto* palette = new PopUpClass(3, POPUP_SKINNED, 3, 1, 100, 100);
+    palette->SetCellSize(0, 30, 24);
+    palette->SetMenuId(140);
+    palette->AddItem({158, "", "", ""});
+    palette->AddItem({159, "", "", ""});
+    if (!palette->Create(0)) {
+        delete palette;
+        return;
+    }
+    palette->SetTitle("Symbols:");
+}
+
+void SolidMenus_Build() {}
+void SurfMenus_Build() {}
+void Sketch_NoOp16() {}

@@ -1,0 +1,44 @@
+// The pop-ups of the tool families as the start-up builds them: each family's pop-up holds
+// its tools' icons in one row and is attached to its cell of the Tools palette (its menu id is
+// the cell's index); the standing "Symbols:" palette; the builders of the solid and surface
+// palettes. Until a family's tools are built their items carry no tips or names, and the
+// family's runner waits for the next command.
+#pragma once
+
+#include <cstdint>
+
+class PopUpClass;
+
+// Selection, transforms (cells 0 and 12).
+void SelectMenu_Build();
+void XFormMenu_Build();
+// Curve tools: lines (cell 1), arcs (2), circles (3), ellipses (4), splines (6), trims (10),
+// curve utilities (11); the points pop-up is attached to no cell.
+void CrvTool_BuildLinesPopup();
+void CrvTool_BuildPointsPopup();
+void CrvTool_BuildCirclesPopup();
+void CrvTool_BuildArcsPopup();
+void CrvTool_BuildEllipsesPopup();
+void CrvTool_BuildSplinesPopup();
+void CrvTool_BuildCurveUtilsPopup();
+void CrvTool_BuildTrimsPopup();
+// Text (cell 7; no stroke fonts yet), dimensions (8), corners (9), polygons (5).
+void TextModeMenu_Build();
+void DimensionToolPopup();
+void CornerToolPopup();
+void PolygonToolPopup();
+// The "Symbols:" standing palette (menu id 140).
+void SymbolToolPopup();
+// The "Solids:" and "Surfaces:" palettes with their pop-ups come with the solid and surface
+// commands: nothing is built yet.
+void SolidMenus_Build();
+void SurfMenus_Build();
+// The sketch's start-up hook: empty.
+void Sketch_NoOp16();
+
+// A family pop-up: window kind 2, skinned cells (layout kind 6, or 0 for the points), tint set
+// 3, breaking on click, at (100, 100), one row of 30 x 24 cells with the icons, attached to the
+// Tools palette's cell `cell` with that menu id (none for a negative cell), created with item 0
+// current; the title when one is given. Null when it could not be created.
+PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
+                                  const char* title, int32_t layoutKind);

@@ -6,6 +6,8 @@
 
 #include "app/app_context.h"
 #include "app/main_loop.h"
+#include "display/show_tool.h"
+#include "display/view_palette.h"
 #include "base/istring.h"
 #include "base/qen_timer.h"
 #include "menus/popup_class.h"
@@ -72,6 +74,8 @@ void Palettes_CreateToolPalettes() {
     // Until the palette placements are restored at start-up, the Tools palette opens at its
     // place.
     PopUp_Command(kMainPaletteId, -1, -1, kPopUpOpen);
+    ViewPalette_Create();
+    HideShowToolPopup();
     gHoverTimer = std::make_unique<qenTimer>(nullptr, 0);
     gHoverTimer->SetIntervalTenths(kHoverDelayTenths);
     gHoverTimer->oneShot = 1;
@@ -83,6 +87,14 @@ void Palettes_CreateToolPalettes() {
 }
 
 void Palettes_DestroyToolPalettes() {
+    for (PopUpClass* p : {gViewPalette, gShowPalette}) {
+        if (p) {
+            p->DestroyWindow();
+            delete p;
+        }
+    }
+    ViewPalette_Forget();
+    ShowTool_ForgetPalette();
     if (!gMainPalette)
         return;
     gMainPalette->DestroyWindow();
@@ -91,6 +103,8 @@ void Palettes_DestroyToolPalettes() {
 }
 
 void Palettes_ForgetToolPalettes() {
+    ViewPalette_Forget();
+    ShowTool_ForgetPalette();
     bool registered = false;
     for (int i = 0; i < kPopUpTableSlots; ++i)
         registered = registered || (gMainPalette && PopUpTable_At(i) == gMainPalette);
@@ -140,4 +154,10 @@ void PopUp_PostCommand(int16_t palette, int16_t item) {
         }
     }
     gBreakFlag = 1;
+}
+
+void TOOL_ActivateSelect() {
+    if (gMainPalette)
+        gMainPalette->SelectItem(0, 0);
+    PopUp_PostCommand(kMainPaletteId, 0);
 }

@@ -38,3 +38,5 @@ void PopUp_FreeHoverTimer();
 // Makes (palette, item) the pending command, remembering the pair it replaces; (0, 0) puts the
 // remembered pair back. Raises the break flag so that the running tool ends.
 void PopUp_PostCommand(int16_t palette, int16_t item);
+// Makes the selection tool (tool 100, item 0) current and ends the running tool.
+void TOOL_ActivateSelect();

@@ -94,7 +94,7 @@ void ResetInterfaceState() {
     Doc_InstallSaveNameQuestion(nullptr);
     Demo_DeleteFrameTimer();
     Trackball_Delete();
-    ViewPalette_ResetLog();
+    ViewPalette_Reset();
     PaletteTools_Reset();
     MessageLine_Delete();
     Shortcut_FreeTable();

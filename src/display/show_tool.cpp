@@ -297,3 +297,9 @@ void ShowTool_RunPalette() {
     ShowTool_RunItem(item);
     TOOL_ActivateSelect();
 }
+
+void ShowTool_Reset() {
+    gTempShown.clear();
+    gTempOn = false;
+    gShowPalette = nullptr;
+}

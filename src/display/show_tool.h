@@ -37,3 +37,5 @@ bool ShowTool_TempShowHidden(bool on);
 bool ShowTool_TempShown();
 // Runs one item of the palette (its current item).
 void ShowTool_RunItem(int16_t item);
+// Back to the start state (tests): no temporary show, no palette.
+void ShowTool_Reset();

@@ -31,6 +31,7 @@
 #include "display/view_draw.h"
 #include "display/draw_window_ops.h"
 #include "display/trackball.h"
+#include "display/show_tool.h"
 #include "display/view_palette.h"
 #include "display/window_table.h"
 #include "input/entry_bar.h"
@@ -95,6 +96,7 @@ void ResetInterfaceState() {
     Demo_DeleteFrameTimer();
     Trackball_Delete();
     ViewPalette_Reset();
+    ShowTool_Reset();
     PaletteTools_Reset();
     MessageLine_Delete();
     Shortcut_FreeTable();

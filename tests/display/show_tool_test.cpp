@@ -113,7 +113,7 @@ TEST_F(ShowTool, ShowFadesTheHiddenAndPutsTheUnpickedBackInTheirOwnColour) {
     LineClass* other = Line(6, RGB8(200, 0, 0));
     picked->Header.shown = other->Header.shown = 0;
     int px = 0, py = 0;
-    Pixel(5, 3, &px, &py);
+    Pixel(1, 3, &px, &py);  // its end point
     RGB8 fadedPicked, fadedOther;
     bool tempWhilePicking = false;
     driver()

@@ -97,7 +97,7 @@ TEST_F(ViewPalette, WithShiftHeldAToolRunsOnce) {
     const double w = Width(gMainView);
     // One dynamic zoom drag to the left; without Shift the loop would wait for the next drag.
     gAppContext->inputCells[3] = 1234;
-    driver().Drag(hwnd, 140, 50, 130, 50, 1);
+    driver().Press(hwnd, 140, 50).Move(hwnd, 130, 50).Release(hwnd, 130, 50);
     ASSERT_TRUE(session.Run([] { ViewToolPalette_Run(-kViewItemDynZoom); }));
     EXPECT_NEAR(Width(gMainView), w * 0.95, 1e-9);
     EXPECT_EQ(ViewPalette_RunningItem(), -1);

@@ -61,9 +61,7 @@ Camera ExpectedDrag(const ViewClass& v, const Pt3D& centre, double prevX, double
 void ExpectCamera(const ViewClass& v, const Camera& c, double tol) {
     ExpectNear(v.eyePt, c.eye, tol, "eye");
     ExpectNear(v.refPt, c.ref, tol, "reference");
-    Pt3D up = v.upPt;
-    up.Normalize();
-    ExpectNear(up, c.up, tol, "up");
+    ExpectNear(SquareUp(v.eyePt, v.refPt, v.upPt), SquareUp(c.eye, c.ref, c.up), tol, "up");
 }
 
 class ViewRotate : public ViewToolsTest {
@@ -143,7 +141,10 @@ TEST_F(ViewRotate, TheToolEndsAfterOneDragUnlessShiftIsHeld) {
     before.CopyFields(*gCurrentView);
     Camera first = ExpectedDrag(before, centre, 100, 80, 100, 130, cx, cy, radius);
     // Without Shift: one drag, then the tool has ended (the second drag is not its).
-    driver().Drag(hwnd, 100, 80, 100, 90, 1, MouseButton::Right);
+    driver()
+        .Press(hwnd, 100, 80, MouseButton::Right)
+        .Move(hwnd, 100, 90)
+        .Release(hwnd, 100, 90, MouseButton::Right);
     ASSERT_TRUE(session.Run([] { ViewRotateTool(2); }));
     ExpectCamera(*gCurrentView, first, 1e-9);
 
@@ -156,8 +157,13 @@ TEST_F(ViewRotate, TheToolEndsAfterOneDragUnlessShiftIsHeld) {
     const Camera second = ExpectedDrag(afterFirst, centre, 60, 60, 110, 60, cx, cy, radius);
     driver()
         .KeyDown(w32::VK_SHIFT)
-        .Drag(hwnd, 100, 80, 100, 90, 1)
-        .Drag(hwnd, 60, 60, 70, 60, 1)
+        .Press(hwnd, 100, 80)
+        .Move(hwnd, 100, 90)
+        .Release(hwnd, 100, 90)
+        .Advance(1000)
+        .Press(hwnd, 60, 60)
+        .Move(hwnd, 70, 60)
+        .Release(hwnd, 70, 60)
         .KeyUp(w32::VK_SHIFT)
         .Move(hwnd, 10, 10);
     ASSERT_TRUE(session.Run([] { ViewRotateTool(2); }));

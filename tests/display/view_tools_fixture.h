@@ -14,6 +14,7 @@
 #include "base/istring.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
+#include "display/sys_gl.h"
 #include "display/saved_views.h"
 #include "display/view_commands.h"
 #include "display/view_environment.h"
@@ -36,12 +37,15 @@ protected:
         MakeFrame();
         gStartupDone = 1;
         MessageLine_CreateWindow();
+        MessageLine_Create();
         View_InstallEnv(&Display_ViewEnvironment());
         Menu_CreateMenuBars();
         gRenderOptions = new RenderOptions();
         gRenderOptions->StaticMode = 1;
         gRenderOptions->DynamicMode = 1;
         gDrawingSuspended = 0;
+        if (withOpenGL)
+            gAppContext->glAvailable = SYS_DetectPlatform(1) ? 1 : 0;
         window = OpenModelWindow(1);
         ASSERT_GT(window, 0);
         DrawWindow* record = nullptr;
@@ -63,7 +67,7 @@ protected:
     }
     // The main view from the top, showing x 0..w and y 0..h (in the window's proportions).
     void TopWindow(double w, double h) {
-        gMainView->SetStandardOrientation(1, 0);
+        gMainView->SetStandardOrientation(3, 0);  // the top view
         gMainView->SetViewWindow(0, 0, -100, w, h, 100);
     }
     // Window corners (ordered).
@@ -72,8 +76,19 @@ protected:
 
     int16_t window = -1;
     w32::HWND hwnd = nullptr;
+    bool withOpenGL = false;  // the document window draws through OpenGL
 };
 
+inline void ExpectNear(const Pt3D& a, const Pt3D& b, double tol, const char* what);
+// The up direction made square to the viewing direction and of unit length.
+inline Pt3D SquareUp(const Pt3D& eye, const Pt3D& ref, Pt3D up) {
+    Pt3D d = ref - eye;
+    d.Normalize();
+    const double k = up.x * d.x + up.y * d.y + up.z * d.z;
+    up = Pt3D(up.x - k * d.x, up.y - k * d.y, up.z - k * d.z);
+    up.Normalize();
+    return up;
+}
 inline void ExpectNear(const Pt3D& a, const Pt3D& b, double tol, const char* what) {
     EXPECT_NEAR(a.x, b.x, tol) << what;
     EXPECT_NEAR(a.y, b.y, tol) << what;

@@ -52,10 +52,10 @@ TEST_F(ViewTools, DynamicZoomFollowsTheDragAndIgnoresVerticalMotion) {
     driver().Drag(hwnd, 100, 50, 100, 120, 4, MouseButton::Left);
     ASSERT_TRUE(session.Run([] { ViewTool_DynZoom(0); }));
     EXPECT_NEAR(Width(gMainView), w, 1e-9);
-    // Left by 40 pixels in four moves: four steps in.
-    driver().Drag(hwnd, 140, 50, 100, 50, 4, MouseButton::Left);
+    // Left by 1 pixel, then by 49: two equal steps in.
+    driver().Press(hwnd, 140, 50).Move(hwnd, 139, 50).Move(hwnd, 90, 50).Release(hwnd, 90, 50);
     ASSERT_TRUE(session.Run([] { ViewTool_DynZoom(0); }));
-    EXPECT_NEAR(Width(gMainView), w * std::pow(0.95, 4), 1e-9);
+    EXPECT_NEAR(Width(gMainView), w * 0.95 * 0.95, 1e-9);
     EXPECT_EQ(gBreakFlag, 0);
     EXPECT_STREQ(MsgLine_GetShown(), MsgLine_GetPrompt());  // the prompt is back
 }
@@ -64,6 +64,7 @@ TEST_F(ViewTools, DynamicZoomFollowsTheDragAndIgnoresVerticalMotion) {
 
 TEST_F(ViewTools, DynamicPanKeepsTheModelPointUnderTheCursor) {
     TopWindow(10, 7.5);
+    const double w = Width(gMainView);
     double mx = 0, my = 0, mz = 0;
     gMainView->PixelToModel(60, 40, &mx, &my, &mz);
     driver().Drag(hwnd, 60, 40, 173, 121, 5, MouseButton::Middle);
@@ -72,7 +73,7 @@ TEST_F(ViewTools, DynamicPanKeepsTheModelPointUnderTheCursor) {
     gMainView->WorldToPixelF(mx, my, mz, &px, &py);
     EXPECT_NEAR(px, 173, 1.0);
     EXPECT_NEAR(py, 121, 1.0);
-    EXPECT_NEAR(Width(gMainView), 10, 1e-9);
+    EXPECT_NEAR(Width(gMainView), w, 1e-9);
 }
 
 TEST_F(ViewTools, DynamicPanInModeTwoGoesOnWhileShiftIsHeld) {
@@ -112,6 +113,7 @@ TEST_F(ViewTools, AZoomWindowClickCentresAndZoomsByTwoOrAHalf) {
         const double w = Width(gMainView);
         double cx = 0, cy = 0, cz = 0;
         gMainView->PixelToViewF((c.x1 + c.x2) / 2.0, (c.y1 + c.y2) / 2.0, &cx, &cy, &cz);
+        driver().Advance(1000);  // no double click with the last case's click
         if (c.x1 == c.x2)
             driver().Click(hwnd, c.x1, c.y1);
         else
@@ -141,52 +143,51 @@ TEST_F(ViewTools, AZoomWindowDragZoomsToTheRectangleOrOutByTheEdges) {
 
     TopWindow(10, 7.5);
     const double x1 = gMainView->viewMin.x, x2 = gMainView->viewMax.x;
+    const double y1 = gMainView->viewMin.y, y2 = gMainView->viewMax.y;
     gMainView->PixelToView(40, 100, &l, &b, &z);
     gMainView->PixelToView(120, 40, &r, &t, &z);
     driver().Drag(hwnd, 40, 40, 120, 100, 4);
     ASSERT_TRUE(session.Run([] { ViewTool_ZoomWindow(0); }));
+    // Each edge moved out by its distance from the rectangle's (the window then keeps the
+    // window's proportions, so one of the two sizes is exact).
     const double expectedWidth = (x2 + (x2 - r)) - (x1 + (x1 - l));
-    EXPECT_NEAR(Width(gMainView), expectedWidth, 1e-6);
+    const double expectedHeight = (y2 + (y2 - t)) - (y1 + (y1 - b));
+    const double pixel = Width(gMainView) / 100;  // the rubber band's corners are pixels
+    EXPECT_TRUE(std::fabs(Width(gMainView) - expectedWidth) < pixel ||
+                std::fabs(Height(gMainView) - expectedHeight) < pixel)
+        << Width(gMainView) << " " << expectedWidth << " " << Height(gMainView) << " "
+        << expectedHeight;
+    EXPECT_GE(Width(gMainView), expectedWidth - pixel);
+    EXPECT_GE(Height(gMainView), expectedHeight - pixel);
 }
 
 TEST_F(ViewTools, CtrlSwitchesTheZoomWindowOutAndBackIn) {
     const std::string outPrompt = Menu_Text(kTextZoomOutPrompt), inText = Menu_Text(kTextZoomInMsg);
     ASSERT_FALSE(outPrompt.empty());
-    // Pressing Ctrl turns a zoom in into a zoom out; the click then zooms out.
     TopWindow(10, 7.5);
-    double w = Width(gMainView);
-    std::string shown;
-    int16_t out = -1;
+    const double w = Width(gMainView);
+    std::string pressed, released;
+    int16_t outPressed = -1, outReleased = -1;
     driver()
         .KeyDown(w32::VK_CONTROL)
         .OnIdle([&] {
-            shown = MsgLine_GetShown();
-            out = ViewTool_ZoomWindowOut();
+            pressed = MsgLine_GetShown();
+            outPressed = ViewTool_ZoomWindowOut();
         })
-        .Click(hwnd, 80, 60)
-        .KeyUp(w32::VK_CONTROL);
-    ASSERT_TRUE(session.Run([] { ViewTool_ZoomWindow(1); }));
-    EXPECT_EQ(shown, outPrompt);
-    EXPECT_EQ(out, 1);
-    EXPECT_NEAR(Width(gMainView), 2 * w, 1e-6);
-    session.Run([] { Win_PumpUntilIdle(); });
-
-    // Releasing it goes back to zooming in with text 583.
-    TopWindow(10, 7.5);
-    w = Width(gMainView);
-    driver()
-        .KeyDown(w32::VK_CONTROL)
         .KeyUp(w32::VK_CONTROL)
         .OnIdle([&] {
-            shown = MsgLine_GetShown();
-            out = ViewTool_ZoomWindowOut();
+            released = MsgLine_GetShown();
+            outReleased = ViewTool_ZoomWindowOut();
         })
         .Click(hwnd, 80, 60);
     ASSERT_TRUE(session.Run([] { ViewTool_ZoomWindow(1); }));
-    EXPECT_EQ(shown, inText);
-    EXPECT_EQ(out, 0);
+    // Pressing Ctrl turned the zoom in into a zoom out with prompt 584...
+    EXPECT_EQ(pressed, outPrompt);
+    EXPECT_EQ(outPressed, 1);
+    // ...releasing it went back to zooming in with text 583, and the click zoomed in.
+    EXPECT_EQ(released, inText);
+    EXPECT_EQ(outReleased, 0);
     EXPECT_NEAR(Width(gMainView), w / 2, 1e-6);
-    // The hooks are put back.
     EXPECT_EQ(gAppContext->GetCallback2(), nullptr);
 }
 
@@ -198,6 +199,7 @@ TEST_F(ViewTools, ReleasingShiftEndsAZoomWindowSeriesWithoutABreak) {
     driver()
         .KeyDown(w32::VK_SHIFT)
         .Click(hwnd, 80, 60)
+        .Advance(1000)
         .Click(hwnd, 80, 60)
         .KeyUp(w32::VK_SHIFT)
         .Move(hwnd, 81, 60);

@@ -1,11 +1,13 @@
 // Benchmarks of the shaded display: frames per second of a 1280 x 800 Gouraud frame of a solid
 // with about 100k triangles, drawn from its display arrays in one call against face by face
-// from its facet cache.
+// from its facet cache, and the dynamic-mode redraws per second while the view rotation tool
+// turns the camera step by step.
 #include "app/app_context.h"
 #include "app/main_loop.h"
 #include "base/win_memory.h"
 #include "display/render_entity.h"
 #include "display/sys_gl.h"
+#include "display/view_rotate_tool.h"
 #include "platform/plat/headless_host.h"
 #include "platform/w32/user.h"
 #include "solids/facet_cache.h"
@@ -121,6 +123,26 @@ void BM_ShadedFrameFaceByFace(benchmark::State& state) {
                                                benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ShadedFrameFaceByFace)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One trackball drag step of 4 pixels (amplified to 20) and the dynamic-mode redraw after it,
+// as the rotation tool does for every mouse event of a drag.
+void BM_RotationDragRedraws(benchmark::State& state) {
+    Scene scene;
+    scene.Frame();
+    const Pt3D centre(0, 0, 0);
+    int16_t x = 500;
+    for (auto _ : state) {
+        Pt3D eye, ref, up;
+        ViewRotate_DragCamera(centre, x, 400, static_cast<int16_t>(x + 20), 400, 640, 400, 300,
+                              &eye, &ref, &up);
+        scene.view.SetCamera(eye, ref, up);
+        scene.Frame();
+        x = static_cast<int16_t>(x >= 700 ? 500 : x + 4);
+    }
+    state.counters["redraws/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RotationDragRedraws)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

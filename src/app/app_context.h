@@ -138,6 +138,8 @@ public:
     int16_t drawDetail = 1;            // detail of the current OpenGL pass
     uint8_t queueIdle = 0;             // set when the event function found no message or
                                        // something other than the tool took it
+    uint8_t signal = 0;                // set by the 16 ms thread timer while a paced loop (the
+                                       // view spin) runs; the loop clears it
     uint8_t penMode = 1;               // drawing mode last selected by W2D_SetPen
     uint8_t drawNotErase = 1;          // 1 while entities are drawn, 0 while erased
     float printScale = 1.0f;           // device scale while printing

@@ -1,6 +1,8 @@
 // The display settings and the display-mode names; Render.ini.
 #include "display/render_options.h"
 
+#include "base/log.h"
+
 #include <cstring>
 
 #include "base/app_folders.h"
@@ -140,4 +142,9 @@ void RenderOptions::WriteIni() const {
     ini.SetString(kSection, "UserShadedStaticMode",
                   RenderOptions_ModeName(UserShadedStaticMode, nullptr, 0));
     ini.SetBOOL(kSection, "UseEnvironmentMap", UseEnvironmentMap);
+}
+
+int16_t RenderOptions_RunShadeOptions() {
+    LOGGER_TraceIn("Display", "The shade options dialog is not available yet", nullptr, 0);
+    return 0;
 }

@@ -12,3 +12,5 @@ void Trackball_Delete() {
     delete gTrackball;
     gTrackball = nullptr;
 }
+
+int16_t Trackball_GetRotationCentre(Pt3D* /*centre*/) { return 0; }

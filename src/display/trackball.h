@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "math/pt3d.h"
+
 class Trackball {
 public:
     bool hasOrigin = false;  // a model origin serves as rotation centre
@@ -12,5 +14,10 @@ public:
 };
 
 extern Trackball* gTrackball;
+
+// The panel's rotation centre when its centre mode is 1 (a chosen point, model space): answers 1
+// and the point. The panel's centre modes come with its dialog; until then it has no point of
+// its own and answers 0.
+int16_t Trackball_GetRotationCentre(Pt3D* centre);
 void Trackball_Create();
 void Trackball_Delete();

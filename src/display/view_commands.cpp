@@ -8,12 +8,14 @@
 #include "app/win2d.h"
 #include "base/log.h"
 #include "dialogs/message_box.h"
+#include "dialogs/view_props_dlg.h"
 #include "display/doc_window.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/saved_views.h"
 #include "display/trackball.h"
 #include "display/view_palette.h"
+#include "display/view_tools.h"
 #include "display/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -28,7 +30,6 @@ namespace {
 constexpr int16_t kRefitSavedViews = 110;
 constexpr int16_t kRedraw = 1, kRefresh = 1001, kRedrawStatic = 1000;
 constexpr uint32_t kWorkPlaneViewName = 576;
-constexpr uint32_t kUserViewName = 586;
 constexpr uint32_t kDeleteShownText = 574, kDeleteShownTitle = 575;
 constexpr int16_t kRotationPanelSlot = 12;
 
@@ -71,20 +72,6 @@ void ViewNormalToWorkPlane() {
     Redraw(gMainView);
 }
 
-// The user view of the opposite-view commands: made from the main view when missing.
-ViewClass* UserView() {
-    const std::string name = Menu_Text(kUserViewName);
-    if (!View_FindSavedViewByName(name.c_str()) && gMainView) {
-        const Pt3D eye = gMainView->eyePt, ref = gMainView->refPt, up = gMainView->upPt;
-        const Pt3D lo = gMainView->viewMin, hi = gMainView->viewMax;
-        View_CreateNamedView(eye, ref, up, VIEW_SUBTYPE_NAMED, name.c_str());
-        if (gMainView)
-            gMainView->SetViewWindow(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
-    }
-    ActivateSavedView(2, 0, name.c_str());
-    return View_FindSavedViewByName(name.c_str());
-}
-
 void OppositeView(ViewClass* v, int16_t code) {
     if (!v)
         return;
@@ -102,10 +89,8 @@ void OppositeView(ViewClass* v, int16_t code) {
             MakeAxisRotation(&ref, up, 180.0, &turn);
             newEye = TransformPoint(&eye, &turn);
         }
-        if (ViewClass* user = UserView()) {
+        if (ViewClass* user = View_SaveAsNamedView())
             user->SetCamera(newEye, ref, up);
-            View_SetMainView(user);
-        }
     }
     if (gMainView) {
         gMainView->SetViewWindow(lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
@@ -185,7 +170,11 @@ int16_t ViewClass::HandleViewCommand(ViewClass* view, int16_t command) {
             Redraw(view);
         }
         break;
-    default: break;  // 51-54 the interactive view tools and 150 the view dialog come with them
+    case 51: ViewTool_DynPan(kViewToolShiftRepeats); break;
+    case 52: ViewTool_DynZoom(kViewToolShiftRepeats); break;
+    case 53: ViewTool_ZoomWindow(1); break;
+    case 54: ViewTool_ZoomWindow(0); break;
+    default: break;  // 150 the view dialog comes with it
     }
 
     if (UpdatesScrollBars(command)) {
@@ -251,6 +240,11 @@ void View_DeleteSavedView(int16_t item) {
     if (text.size() > 255)
         text.resize(255);
     View_DeleteSavedViewNamed(text.c_str());
+}
+
+void View_EditProperties() {
+    if (ViewPropsDlg_Run(0, gMainView))
+        ViewPalette_UpdateMarks();
 }
 
 void View_NormalToWorkPlaneCommand() { ViewClass::HandleViewCommand(gMainView, 13); }

@@ -17,6 +17,9 @@ void View_DeleteSavedView(int16_t item);
 // Deletes the first saved view of that name unless it is the shown one; answers whether one was
 // deleted (the message is shown when only the shown view has the name).
 bool View_DeleteSavedViewNamed(const char* name);
+// The view properties of the main view (the View Properties dialog); the palette marks follow an
+// accepted change.
+void View_EditProperties();
 // View command 13 on the main view.
 void View_NormalToWorkPlaneCommand();
 

@@ -1,97 +1,312 @@
-// The view palette and the show/hide palette as the shell calls them. The view commands come
-// with the view tools; an item run here is recorded.
+// The view-tools palette: its items, marks, callbacks and run function.
 #include "display/view_palette.h"
 
-#include <string>
 #include <vector>
 
-#include "app/win_table.h"
-#include "base/istring.h"
+#include "app/app_context.h"
+#include "app/event_pump.h"
+#include "app/main_loop.h"
+#include "display/render_entity.h"
+#include "display/render_options.h"
+#include "display/view_commands.h"
+#include "display/view_redraw.h"
+#include "display/view_rotate_tool.h"
+#include "display/window_table.h"
+#include "document/doc_extents.h"
+#include "input/entry_bar.h"
+#include "input/point_input.h"
 #include "input/tool_events.h"
+#include "menus/menu_bar.h"
 #include "menus/popup_class.h"
-#include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
+#include "select/palette_tools.h"
+#include "views/view_class.h"
+
+PopUpClass* gViewPalette = nullptr;
 
 namespace {
-std::vector<int16_t> gRunLog;
 
-constexpr int16_t kViewPaletteId = 115;
-constexpr int16_t kShowPaletteId = 114;
+constexpr int kCellCtrlState = 2, kCellShiftState = 3;
 
-std::string Text(uint32_t id) {
-    if (!gIString)
-        return std::string();
-    std::string text = gIString->GetString(id);
-    gIString->ReleaseString(id);
-    return text;
-}
-
-struct Item {
+struct ViewItem {
+    const char* key;
     int16_t icon;
     uint32_t text, help;
-    const char* key;
 };
-const Item kViewItems[] = {
-    {192, 588, 589, "Zoom Up"},     {190, 592, 593, "Dyn Pan"},
-    {191, 594, 595, "Dyn Zoom"},    {194, 596, 597, "Dyn Rotate"},
-    {278, 4464, 4469, "Wireframe"}, {280, 4465, 4470, "Hidden with Dimmed"},
-    {279, 4466, 4471, "Hidden"},    {281, 4467, 4472, "Shaded"},
-    {282, 4468, 4473, "Perspective"},
+
+const ViewItem kItems[kViewItemCount] = {
+    {"Zoom Up", 192, 588, 589},           {"Dyn Pan", 190, 592, 593},
+    {"Dyn Zoom", 191, 594, 595},          {"Dyn Rotate", 194, 596, 597},
+    {"Wireframe", 278, 4464, 4469},       {"Hidden with Dimmed", 280, 4465, 4470},
+    {"Hidden", 279, 4466, 4471},          {"Shaded", 281, 4467, 4472},
+    {"Perspective", 282, 4468, 4473},
 };
-struct Row {
-    uint32_t label, text, help;
-    const char* key;
-};
-const Row kShowRows[] = {{522, 528, 529, "Hide"},
-                         {523, 530, 531, "Show"},
-                         {524, 532, 533, "Show ALL"},
-                         {525, 534, 535, "Invert"},
-                         {526, 536, 537, "Show Only"}};
+
+int16_t gLastItem = -1;
+int16_t gRunningItem = -1;
+int16_t gGuards[5] = {0, 0, 0, 0, 0};  // items 4 to 8: a double-click dialog is open
+std::vector<int16_t> gRunLog;
+
+int32_t KeyState(int cell) { return gAppContext ? gAppContext->inputCells[cell] : 0; }
+
+void Pump() { Win_PumpUntilIdle(); }
+
+void HighlightRunningTool() {
+    if (gRunningItem != -1 && gViewPalette)
+        gViewPalette->SelectItem(gRunningItem, 0);
+}
+
+void SetStaticMode(int16_t item) {
+    if (!gRenderOptions)
+        return;
+    switch (item) {
+    case kViewItemWireframe: gRenderOptions->StaticMode = 1; break;
+    case kViewItemHiddenDimmed: gRenderOptions->StaticMode = 8; break;
+    case kViewItemHidden: gRenderOptions->StaticMode = 7; break;
+    case kViewItemShaded:
+        gRenderOptions->StaticMode = gRenderOptions->UserShadedStaticMode;
+        gRenderOptions->UseEnvironmentMap = 0;
+        break;
+    default: break;
+    }
+}
+
+// "loop": the body runs, then again while the break flag is clear and the tool repeats.
+template <typename Body>
+void Loop(bool repeat, Body body) {
+    do {
+        body();
+    } while (!gBreakFlag && repeat);
+}
+
+void ShadeOptionsDialog() {
+    Pump();
+    RenderOptions_RunShadeOptions();
+    Pump();
+}
+
 }  // namespace
 
 void ViewPalette_Create() {
+    if (gViewPalette)
+        return;
     auto* palette = new PopUpClass(2, POPUP_SKINNED, 3, 1, 90,
                                    static_cast<int16_t>(ToolsPalette_Bottom() + 3));
     palette->SetCellSize(1, 30, 24);
     palette->SetMenuId(kViewPaletteId);
-    for (const Item& item : kViewItems)
-        palette->AddItem({item.icon, Text(item.text), Text(item.help), item.key});
+    for (const ViewItem& item : kItems)
+        palette->AddItem({item.icon, Menu_Text(item.text), Menu_Text(item.help), item.key});
+    palette->OnPress = [](PopUpClass* p, int16_t pressed) { ViewPalette_OnClick(p, pressed); };
+    palette->OnDraw = [](PopUpClass* p) { ViewPalette_Draw(p); };
     if (!palette->Create(-1)) {
         delete palette;
         return;
     }
-    palette->SetTitle(Text(4463));
+    palette->SetTitle(Menu_Text(4463));
     palette->SetName("ViewTools:");
+    gViewPalette = palette;
+    ViewPalette_SetMarks();
 }
 
-PopUpClass* ViewPalette_Get() {
-    PopUpClass* palette = nullptr;
-    return PopUp_FindByMenuId(kViewPaletteId, &palette) ? palette : nullptr;
+void ViewPalette_Forget() { gViewPalette = nullptr; }
+
+int16_t ViewPalette_SetMarks() {
+    if (!gViewPalette || !gRenderOptions || !gCurrentView)
+        return 0;
+    const int16_t mode = gRenderOptions->StaticMode;
+    gViewPalette->SetItemValue(kViewItemWireframe, mode == 1 || mode == 12 ? 1.0 : 0.0);
+    gViewPalette->SetItemValue(kViewItemHiddenDimmed, mode == 8 ? 1.0 : 0.0);
+    gViewPalette->SetItemValue(kViewItemHidden, mode == 7 ? 1.0 : 0.0);
+    gViewPalette->SetItemValue(kViewItemShaded,
+                               IsShadedMode(mode) && gRenderOptions->UseEnvironmentMap == 0 ? 1.0
+                                                                                            : 0.0);
+    gViewPalette->SetItemValue(kViewItemPerspective, gCurrentView->IsPerspective() ? 1.0 : 0.0);
+    return 1;
 }
 
-void HideShowToolPopup() {
-    auto* palette = new PopUpClass(3, POPUP_STRS, 3, 1, 100, 100);
-    palette->SetCellSize(0, 30, 24);
-    palette->SetMenuId(kShowPaletteId);
-    for (const Row& row : kShowRows)
-        palette->AddStringItem({Text(row.label), 0.0, Text(row.text), Text(row.help), row.key});
-    palette->SetItemLink(0, 288);  // the picture behind the rows
-    palette->SetTitle(Text(527));
-    palette->SetName("Show:");
-    if (!palette->Create(0)) {
-        delete palette;
+void ViewPalette_UpdateMarks() {
+    ViewPalette_SetMarks();
+    if (!gViewPalette || gViewPalette->GetWindowId() <= 0)
         return;
-    }
-    Win_SetAppWindowTitle(palette->WindowId, Text(538).c_str());
+    for (int16_t i = kViewItemWireframe; i <= kViewItemPerspective; ++i)
+        gViewPalette->MarkItem(3, 0, i);
+    SelectDrawWindow(gAppContext ? gAppContext->activeWindow : -1, 0);
 }
 
-void ViewToolPalette_Run(int16_t item) { gRunLog.push_back(item); }
+void ViewPalette_RefreshItems(int16_t) {
+    if (gViewPalette)
+        ViewPalette_Draw(gViewPalette);
+}
 
-void ViewPalette_RefreshItems(int16_t) {}
+int16_t ViewPalette_Draw(PopUpClass* palette) {
+    if (!palette)
+        return 1;
+    ViewPalette_SetMarks();
+    if (palette->GetWindowId() <= 0)
+        return 1;
+    for (int16_t i = kViewItemZoomWindow; i <= kViewItemDynRotate; ++i)
+        palette->DrawItem(0, i);
+    const int16_t current = palette->GetCurrentItem();
+    if (gAppContext && gAppContext->pendingPalette == kViewPaletteId && current >= 0 &&
+        current < kViewItemCount)
+        palette->DrawItem(1, current);
+    for (int16_t i = kViewItemWireframe; i <= kViewItemPerspective; ++i)
+        palette->DrawItem(palette->GetItemValue(i) != 0.0 ? 1 : 0, i);
+    return 1;
+}
 
-void ViewPalette_UpdateMarks() {}
+int16_t ViewPalette_OnClick(PopUpClass* palette, int16_t event) {
+    if (event == 0)
+        return 1;
+    ViewToolPalette_Run(0);
+    ViewPalette_Draw(palette ? palette : gViewPalette);
+    return 1;
+}
 
-void ShowTool_RunPalette() { EVT_IdleUntilCommand(); }
+void ViewPalette_Perspective(int16_t operation) {
+    if (operation == 3 && gMainView)
+        View_SwitchPerspective(gMainView->IsPerspective() ? 0 : 1);
+}
+
+void ViewToolPalette_Run(int16_t code) {
+    gRunLog.push_back(code);
+    bool repeat = true, dbl = false;
+    View_SetDrawingViewEdit(3);
+    if (KeyState(kCellShiftState) != 0 || EVT_GetStopRepeat() != 0)
+        repeat = false;  // with Shift held the tool runs once
+    int16_t item = -1;
+    if (code != 0) {
+        // A menu command or shortcut (negative) or the saved item the main loop restores.
+        item = static_cast<int16_t>(code < 0 ? -code : code);
+        if (item <= kViewItemDynRotate && gViewPalette)
+            gViewPalette->MarkItem(3, 1, item);
+    } else {
+        item = gViewPalette ? gViewPalette->GetCurrentItem() : -1;
+        dbl = gViewPalette && gViewPalette->DoubleClicked;
+        if (dbl) {
+            item = gLastItem;
+            gViewPalette->DoubleClicked = 0;
+        }
+    }
+    gLastItem = item;
+
+    switch (item) {
+    case -1:
+        if (dbl)
+            ShadeOptionsDialog();
+        else
+            SelectTool_Run();
+        break;
+    case kViewItemZoomWindow:
+        Pump();
+        if (!dbl) {
+            gRunningItem = kViewItemZoomWindow;
+            gBreakFlag = 0;
+            if (gAppContext)
+                gAppContext->shortcutsAllowed = 0;
+            EntryBar_SetActive(0);
+            Loop(repeat, [] {
+                ViewClass::HandleViewCommand(gMainView, KeyState(kCellCtrlState) != 0 ? 54 : 53);
+            });
+            EntryBar_SetActive(1);
+            if (gAppContext)
+                gAppContext->shortcutsAllowed = 1;
+            gRunningItem = -1;
+        }
+        break;
+    case kViewItemDynPan:
+    case kViewItemDynZoom:
+        if (!dbl) {
+            gRunningItem = item;
+            gBreakFlag = 0;
+            const int16_t command = item == kViewItemDynPan ? 51 : 52;
+            Loop(repeat, [command] {
+                ViewClass::HandleViewCommand(gMainView, command);
+                // The last dynamic picture is replaced by the static one.
+                if (gMainView && gRenderOptions && DrawModeChanged())
+                    ViewClass::DrawView(gMainView, gRenderOptions->StaticMode, 1, 1, nullptr);
+            });
+            gRunningItem = -1;
+        }
+        break;
+    case kViewItemDynRotate:
+        Pump();
+        if (!dbl) {
+            gRunningItem = kViewItemDynRotate;
+            gBreakFlag = 0;
+            EntryBar_SetActive(0);
+            AppHook16 hook1 = gAppContext ? gAppContext->GetCallback1() : nullptr;
+            if (gAppContext)
+                gAppContext->SetCallback1(nullptr);
+            Loop(repeat, [] { ViewRotateTool(2); });
+            if (gAppContext)
+                gAppContext->SetCallback1(hook1);
+            EntryBar_SetActive(1);
+            gRunningItem = -1;
+        }
+        break;
+    case kViewItemWireframe:
+    case kViewItemHiddenDimmed:
+    case kViewItemHidden:
+    case kViewItemShaded: {
+        int16_t& guard = gGuards[item - kViewItemWireframe];
+        if (dbl) {
+            if (!guard) {
+                guard = 1;
+                ShadeOptionsDialog();
+                guard = 0;
+            }
+        } else {
+            SetStaticMode(item);
+        }
+        HighlightRunningTool();
+        break;
+    }
+    case kViewItemPerspective: {
+        int16_t& guard = gGuards[4];
+        if (dbl) {
+            if (!guard) {
+                guard = 1;
+                Pump();
+                View_EditProperties();
+                Pump();
+                // The first click of the double click switched it; this puts it back.
+                ViewPalette_Perspective(3);
+                guard = 0;
+            }
+        } else {
+            ViewPalette_Perspective(3);
+        }
+        HighlightRunningTool();
+        break;
+    }
+    default:
+        EVT_IdleUntilCommand();
+        HighlightRunningTool();
+        break;
+    }
+
+    if (item >= kViewItemWireframe && item <= kViewItemPerspective && gCurrentView &&
+        gRenderOptions) {
+        SelectDrawWindow(gAppContext ? gAppContext->activeWindow : -1, 0);
+        ViewClass::DrawView(gCurrentView, gRenderOptions->StaticMode, 1, 1, nullptr);
+    }
+    ViewPalette_SetMarks();
+    View_SetDrawingViewEdit(4);
+    SetExtentsStale(1);
+}
+
+int16_t ViewPalette_RunningItem() { return gRunningItem; }
+int16_t ViewPalette_LastItem() { return gLastItem; }
+
+void ViewPalette_Reset() {
+    gLastItem = -1;
+    gRunningItem = -1;
+    for (int16_t& g : gGuards)
+        g = 0;
+    gViewPalette = nullptr;
+    gRunLog.clear();
+}
 
 const int16_t* ViewPalette_RunLog(int32_t* count) {
     if (count)

@@ -42,6 +42,13 @@ public:
     // Adds the entity to the items and highlights it.
     void SelectEntity(EntData* entity);
     int32_t GetCount() const { return items.GetCount(); }
+    // The interactive pick with a copy of the selection filter, a required count and a flag:
+    // answers true when something was picked; the picked entities are highlighted and in the
+    // selection. Defined by the interface's picking (select/select_pick.cpp).
+    bool Pick(SelFilter filter, int32_t required, int16_t flag);
+    // Empties the selection and clears every selected entity's highlight (each redrawn when
+    // asked). Defined with Pick.
+    void DeselectAll(int16_t redraw);
     // Whether the selection takes the source entities of copies (Edit menu item 11).
     uint8_t GetSourceFlag() const { return sourceFlag; }
     void SetSourceFlag(uint8_t value) { sourceFlag = value; }

@@ -35,3 +35,26 @@ void DeleteAllDrawingViews() {
 }
 
 int16_t RedrawDrawingViews(int16_t /*code*/) { return 0; }
+
+int16_t RegenerateDrawingViews() {
+    // This product keeps no drawing views between commands, and the drawing-view driver that
+    // rebuilds one is not part of it: there is nothing to regenerate.
+    return 0;
+}
+
+int16_t ChangeDrawingView(int16_t /*x*/, int16_t /*y*/, int16_t /*window*/, int16_t /*button*/) {
+    // A new view direction applies only to a drawing view being edited; none can be edited in
+    // this product, so nothing changes.
+    return 0;
+}
+
+bool IsInCurrentDrawingView(const EntData* entity) {
+    if (!entity)
+        return false;
+    const EntData* edited = gDocument ? gDocument->activeDrawingView : nullptr;
+    if (!edited)
+        return entity->Header.drawingViewId == 0;
+    if (edited->Header.deleted != 0)
+        return false;
+    return entity->Header.drawingViewId == edited->Header.id;
+}

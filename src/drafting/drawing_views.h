@@ -17,3 +17,11 @@ void DeleteAllDrawingViews();
 // Redraws the drawing views of the document with a redraw code (30 their frames, 31 their
 // contents) and answers how many were drawn; this product keeps none, so none are.
 int16_t RedrawDrawingViews(int16_t code);
+// Regenerates every drawing view of the document; answers how many were rebuilt.
+int16_t RegenerateDrawingViews();
+// A press in a window while a drawing view is edited applies a new view direction to it;
+// answers 1 when it acted.
+int16_t ChangeDrawingView(int16_t x, int16_t y, int16_t window, int16_t button);
+// While a drawing view is edited, whether the entity belongs to it (false when that view is
+// deleted); otherwise whether the entity is a model entity.
+bool IsInCurrentDrawingView(const EntData* entity);

@@ -566,6 +566,12 @@ void EntryBar_SetEntity(void* entity) {
 }
 void* EntryBar_GetEntity() { return gBar ? gBar->entity : nullptr; }
 
+namespace {
+int16_t gEntityTracking = 1;
+}  // namespace
+void EntryBar_SetActive(int16_t value) { gEntityTracking = value; }
+int16_t EntryBar_IsActive() { return gEntityTracking; }
+
 int16_t EntryBar_TypeKey(uint8_t key) {
     if (!gBar || !gBar->handlerActive || gBar->count == 0)
         return 0;

@@ -76,6 +76,9 @@ bool EntryBar_Commit(int16_t reason);
 // The entity whose values the bar shows (null: none).
 void EntryBar_SetEntity(void* entity);
 void* EntryBar_GetEntity();
+// Entity tracking (initially on): the view tools switch it off while they run.
+void EntryBar_SetActive(int16_t value);
+int16_t EntryBar_IsActive();
 // A typed key while a tool runs: '+', '-', '.' and the digits give the current field's edit
 // the focus with the key as its whole text; 1 when taken.
 int16_t EntryBar_TypeKey(uint8_t key);

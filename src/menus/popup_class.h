@@ -179,6 +179,7 @@ public:
     uint8_t Shown = 0;
     RGB8 BackColor{255, 255, 255};
     uint8_t InPopOut = 0;
+    uint8_t DoubleClicked = 0;  // set by a double click, cleared by the palette's run function
     PressCallback OnPress;
     Callback OnDraw;
     Callback OnClose;

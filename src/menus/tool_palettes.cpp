@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/main_loop.h"
 #include "base/istring.h"
+#include "display/show_tool.h"
 #include "display/view_palette.h"
 #include "display/window_table.h"
 #include "menus/popup_class.h"
@@ -35,7 +36,6 @@ const ToolItem kToolItems[] = {
 };
 
 constexpr uint32_t kToolsTitleText = 1585;
-constexpr int16_t kViewToolsPaletteId = 115;
 
 std::string Text(uint32_t id) {
     if (!gIString)
@@ -91,7 +91,7 @@ void Palettes_CreateToolPalettes() {
     // Until the palette placements are restored at start-up, the Tools and view palettes open
     // where they were built.
     PopUp_Command(kToolsPaletteId, -1, -1, kPopUpOpen);
-    PopUp_Command(kViewToolsPaletteId, -1, -1, kPopUpOpen);
+    PopUp_Command(kViewPaletteId, -1, -1, kPopUpOpen);
 }
 
 const std::vector<std::string>& ToolPalettes_BuildTrace() { return gTrace; }
@@ -119,6 +119,14 @@ void ToolPopups_Build() {
 }
 
 void Palettes_DestroyToolPalettes() {
+    for (PopUpClass* p : {gViewPalette, gShowPalette}) {
+        if (p) {
+            p->DestroyWindow();
+            delete p;
+        }
+    }
+    ViewPalette_Forget();
+    ShowTool_ForgetPalette();
     if (!gMainPalette)
         return;
     gMainPalette->DestroyWindow();
@@ -128,6 +136,8 @@ void Palettes_DestroyToolPalettes() {
 }
 
 void Palettes_ForgetToolPalettes() {
+    ViewPalette_Forget();
+    ShowTool_ForgetPalette();
     bool registered = false;
     for (int i = 0; i < kPopUpTableSlots; ++i)
         registered = registered || (gMainPalette && PopUpTable_At(i) == gMainPalette);

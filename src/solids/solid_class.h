@@ -178,6 +178,8 @@ public:
     MeshBuffers MeshBufs;                 // analysis overlays: arrays and their percentages
     DisplayArrays Display;                // triangle arrays of the shaded display
     uint8_t FacetingForDisplay = 0;       // set while the shaded display facets the solid
+    uint8_t DisplayFacetLevel = 255;      // display level the facets were last checked at
+                                          // (255: check again at the next drawing)
     int32_t* FlatIndices = nullptr;       // arrays handed to the renderer (MemAlloc'd)
     float* FlatValues = nullptr;
     int32_t FlatCount = 0;

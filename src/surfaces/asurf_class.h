@@ -79,6 +79,8 @@ public:
     MeshBuffers MeshBufs;      // analysis overlays: arrays and their percentages
     DisplayArrays Display;     // triangle arrays of the shaded display
     uint8_t FacetingForDisplay = 0;  // set while the shaded display facets the surface
+    int8_t DisplayFacetLevel = -1;   // display level the facets were last checked at (-1:
+                                     // check again at the next drawing)
     uint8_t FacetsStale = 1;
     uint8_t OwnFacetQuality = 0;
     uint8_t State = 0;         // 0, or ASURF_STATE_FAILED after a failed rebuild

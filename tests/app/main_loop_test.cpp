@@ -106,12 +106,12 @@ TEST_F(MainLoop, AViewCommandRunsOnceThenTheArcsToolResumes) {
 
     PaletteTools_Reset();
     gAppContext->pendingPalette = kPaletteView;
-    gAppContext->pendingItem = 1;
+    gAppContext->pendingItem = 4;  // the view palette's Wireframe item: it acts once
     ASSERT_TRUE(session.Run([] { MainLoop_Turn(); }));
     int32_t count = 0;
     const int16_t* items = ViewPalette_RunLog(&count);
     ASSERT_EQ(count, 1);
-    EXPECT_EQ(items[0], 1);
+    EXPECT_EQ(items[0], 4);
     EXPECT_STREQ(PaletteTools_LastRun(), "");
     EXPECT_EQ(gAppContext->pendingPalette, kPaletteMain);
     EXPECT_EQ(gAppContext->pendingItem, 2);

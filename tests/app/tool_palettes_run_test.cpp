@@ -69,7 +69,7 @@ TEST_F(ToolPalettesRun, ClicksHoldsAndTipsInTheRunningProgram) {
         ClientToScreen(tools, &o);
         EXPECT_EQ(o.x, 0);
         EXPECT_EQ(o.y, 72);
-        PopUpClass* view = ViewPalette_Get();
+        PopUpClass* view = gViewPalette;
         ASSERT_NE(view, nullptr);
         POINT v{0, 0};
         ClientToScreen(Win_GetAppWindow(view->WindowId), &v);

@@ -31,6 +31,7 @@
 #include "display/view_draw.h"
 #include "display/draw_window_ops.h"
 #include "display/trackball.h"
+#include "display/show_tool.h"
 #include "display/view_palette.h"
 #include "display/window_table.h"
 #include "input/entry_bar.h"
@@ -95,7 +96,8 @@ void ResetInterfaceState() {
     Doc_InstallSaveNameQuestion(nullptr);
     Demo_DeleteFrameTimer();
     Trackball_Delete();
-    ViewPalette_ResetLog();
+    ViewPalette_Reset();
+    ShowTool_Reset();
     PaletteTools_Reset();
     MessageLine_Delete();
     Shortcut_FreeTable();

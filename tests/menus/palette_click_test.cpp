@@ -118,7 +118,7 @@ TEST_F(ToolPalettes, StartUpBuildsTheToolsPaletteThePopUpsAndTheViewPaletteInOrd
     EXPECT_EQ(gAppContext->paletteWindow, tools->WindowId);
     EXPECT_TRUE(tools->IsShown());
 
-    PopUpClass* view = ViewPalette_Get();
+    PopUpClass* view = gViewPalette;
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->PosX, 90);
     EXPECT_EQ(view->PosY, 391);
@@ -361,7 +361,7 @@ TEST_F(ToolPalettes, PostingAndRestoringCommands) {
 }
 
 TEST_F(ToolPalettes, InTheViewPaletteOnlyTheFirstFourItemsCommit) {
-    PopUpClass* view = ViewPalette_Get();
+    PopUpClass* view = gViewPalette;
     ASSERT_NE(view, nullptr);
     tools->SelectItem(2, 0);
     ASSERT_EQ(tools->Highlighted, 1);

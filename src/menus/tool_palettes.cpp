@@ -11,6 +11,7 @@
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "model/kernel_report.h"
+#include "select/select_tool.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int16_t ToolsPalette_Bottom() { return gToolsBottom; }
 void Palettes_CreateToolPalettes() {
     ToolsPalette_Build();
     gMainPalette->SetCurrentItem(0);
+    SelectMenu_Build();
     // Until the palette placements are restored at start-up, the Tools palette opens at its
     // place.
     PopUp_Command(kMainPaletteId, -1, -1, kPopUpOpen);

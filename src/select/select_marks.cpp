@@ -2,7 +2,9 @@
 #include "select/select_marks.h"
 
 #include <cmath>
+#include <vector>
 
+#include "app/app_context.h"
 #include "app/win2d.h"
 #include "curves/circle_class.h"
 #include "curves/ellipse_class.h"
@@ -68,7 +70,20 @@ int32_t SnapMarks(EntData* e, Pt3D* out, int32_t most) {
     return n;
 }
 
+struct DeferredMark {
+    EntData* entity;
+    int16_t mode;
+};
+std::vector<DeferredMark> gDeferredMarks;
+
 } // namespace
+
+void Select_DrawDeferredMarks() {
+    std::vector<DeferredMark> marks;
+    marks.swap(gDeferredMarks);
+    for (const DeferredMark& m : marks)
+        Select_DrawMarks(m.entity, m.mode);
+}
 
 int32_t Select_MarkPoints(EntData* e, Pt3D* out, int32_t most) {
     if (!e || !out || most < 2)
@@ -135,6 +150,16 @@ int32_t Select_MarkPoints(EntData* e, Pt3D* out, int32_t most) {
 void Select_DrawMarks(EntData* e, int16_t mode) {
     if (!e || !gCurrentView)
         return;
+    // While an OpenGL frame is open the window is covered when the frame is presented: the
+    // marks wait for its end.
+    if (gAppContext && gAppContext->glFrameOpen) {
+        // A frame that draws an entity twice still marks it once.
+        for (const DeferredMark& m : gDeferredMarks)
+            if (m.entity == e)
+                return;
+        gDeferredMarks.push_back({e, mode});
+        return;
+    }
     int16_t fill = 0;
     switch (mode) {
     case 0: fill = 1; break;

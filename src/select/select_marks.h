@@ -15,4 +15,7 @@ int32_t Select_MarkPoints(EntData* entity, Pt3D* out, int32_t most);
 // Draws the marks: mode 0 erases (fills with the background), 1 fills in the current colour,
 // 2, -2, 10 and -10 invert; other modes draw nothing. A mark outside the view's pixel
 // rectangle is not drawn.
+// Marks asked for while an OpenGL frame is open are drawn by Select_DrawDeferredMarks once the
+// frame has been presented.
 void Select_DrawMarks(EntData* entity, int16_t mode);
+void Select_DrawDeferredMarks();

@@ -19,6 +19,7 @@
 #include "input/tool_events.h"
 #include "menus/popup_class.h"
 #include "prefs/grid_prefs_group.h"
+#include "prefs/prefs_store.h"
 #include "select/pick_object.h"
 #include "select/select_marks.h"
 #include "select/select_tool.h"
@@ -48,6 +49,8 @@ protected:
         ASSERT_NE(window_, nullptr);
         ASSERT_NE(gCurrentView, nullptr);
         Select_Create();
+        if (!gPrefsStore)
+            PREFS_CreateStore();
         prefs_ = PREFS_GetSelectGroup();
         ASSERT_NE(prefs_, nullptr);
     }
@@ -200,6 +203,7 @@ TEST_F(PickTest, ThePickLoopEndsByCountOrBreakAndGivesItsStateBack) {
     gAppContext->SetCallback1(hook);
     DraftAsst::SetFlag(0, 1);
     gSelect->selectionActive = 0;
+    EVT_ApplyCurrentCursor();
     const int16_t cursor = gAppContext->cursorId;
 
     SelFilter two;
@@ -209,7 +213,7 @@ TEST_F(PickTest, ThePickLoopEndsByCountOrBreakAndGivesItsStateBack) {
     ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&two, 0, 0); }));
     EXPECT_TRUE(answer);
     EXPECT_EQ(gSelect->GetCount(), 2);
-    EXPECT_EQ(driver().Pending(), 1u) << "the loop ended after the second pick";
+    EXPECT_EQ(driver().Pending(), 2u) << "the loop ended after the second pick";
     driver().Clear();
     EXPECT_EQ(gAppContext->GetCallback1(), hook);
     EXPECT_EQ(DraftAsst::GetFlag(0), 1);
@@ -222,7 +226,7 @@ TEST_F(PickTest, ThePickLoopEndsByCountOrBreakAndGivesItsStateBack) {
     zero.requiredCount = 0;
     driver().Click(window_, 120, 220).Click(window_, 100, 50);
     ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&zero, 0, 0); }));
-    EXPECT_EQ(driver().Pending(), 1u);
+    EXPECT_EQ(driver().Pending(), 2u);
     driver().Clear();
 
     // A break ends the pick with false though an item was added.

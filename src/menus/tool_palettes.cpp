@@ -85,6 +85,7 @@ void Palettes_CreateToolPalettes() {
 }
 
 void Palettes_DestroyToolPalettes() {
+    SelectMenu_Destroy();
     if (!gMainPalette)
         return;
     gMainPalette->DestroyWindow();
@@ -93,6 +94,7 @@ void Palettes_DestroyToolPalettes() {
 }
 
 void Palettes_ForgetToolPalettes() {
+    SelectMenu_Forget();
     bool registered = false;
     for (int i = 0; i < kPopUpTableSlots; ++i)
         registered = registered || (gMainPalette && PopUpTable_At(i) == gMainPalette);

@@ -254,9 +254,16 @@ void ResolveAmbiguity(SelectSet& set, const SelFilter* f, int32_t chooserArg,
         while (Win_PeekAndDispatch()) {
         }
         SaveSelectedState(hits, set.hitCount);
+        // Only the chooser's mark may show which candidate was chosen.
+        for (int16_t s = 0; s < gSavedCount; ++s)
+            gSaved[s].entity->SetHighlighted(0);
         qenPickObjDlgC chooser(hits, set.hitCount, *f, chooserArg, chooserText);
-        if (chooser.DoModal() == 0)
+        if (chooser.DoModal() == 0) {
             set.hitCount = 0;
+            for (int16_t s = 0; s < gSavedCount; ++s)
+                gSaved[s].entity->SetHighlighted(gSaved[s].selected);
+            gSavedCount = 0;
+        }
         set.chooserShown = 1;
     }
     if (candidates == 0)
@@ -266,8 +273,13 @@ void ResolveAmbiguity(SelectSet& set, const SelFilter* f, int32_t chooserArg,
 }
 
 void KeepChosenHit(SelectSet& set, const SelFilter* f) {
-    if (set.hitCount <= 1)
+    if (set.hitCount <= 1) {
+        // A lone candidate offered in the pop-up chooser gets its state of before back.
+        for (int16_t s = 0; s < gSavedCount; ++s)
+            gSaved[s].entity->SetHighlighted(gSaved[s].selected);
+        gSavedCount = 0;
         return;
+    }
     SelHit* hits = set.hitList;
     int16_t chosen = -1;
     for (int16_t i = 0; i < set.hitCount && chosen < 0; ++i) {
@@ -279,13 +291,7 @@ void KeepChosenHit(SelectSet& set, const SelFilter* f) {
             if (HasRef(e, hits[i].Index(0)))
                 chosen = i;
         } else if (e->IsHighlighted(255)) {
-            bool wasSelected = false;
-            for (int16_t s = 0; s < gSavedCount; ++s)
-                if (gSaved[s].entity == e && gSaved[s].selected)
-                    wasSelected = true;
-            // The chooser marked it, or it was selected before and stays marked.
-            if (!wasSelected || e->IsHighlighted(255) != 0)
-                chosen = i;
+            chosen = i;
         }
     }
     // Every hit entity gets its selected state of before the chooser back.
@@ -316,6 +322,7 @@ int16_t SelectSet::HitTestAll(int16_t x, int16_t y, const double* box, const Sel
     const int16_t half = static_cast<int16_t>(size / 2);
     const int16_t cx = static_cast<int16_t>(x + half), cy = static_cast<int16_t>(y + half);
     hitCount = 0;
+    gSavedCount = 0;
     for (EntListElement* n = EntListClass::GetLast(DocEntities()); n && hitCount < kSelHitRecords;
          n = n->GetPrev()) {
         EntData* e = n->GetEnt();

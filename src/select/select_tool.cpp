@@ -11,6 +11,7 @@
 #include "input/tool_events.h"
 #include "menus/menu_states.h"
 #include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "platform/w32/user.h"
 #include "select/palette_tools.h"
 #include "select/select_pick.h"
@@ -58,6 +59,15 @@ void SelectMenu_Destroy() {
         return;
     gSelectPopUp->DestroyWindow();
     delete gSelectPopUp;
+    gSelectPopUp = nullptr;
+}
+
+void SelectMenu_Forget() {
+    bool registered = false;
+    for (int i = 0; i < kPopUpTableSlots; ++i)
+        registered = registered || (gSelectPopUp && PopUpTable_At(i) == gSelectPopUp);
+    if (!registered)
+        delete gSelectPopUp;
     gSelectPopUp = nullptr;
 }
 

@@ -12,6 +12,9 @@ void SelectMenu_Build();
 PopUpClass* SelectMenu_PopUp();
 // Destroys the pop-up (shut-down and tests).
 void SelectMenu_Destroy();
+// Forgets the pop-up while the palette table deletes the palettes it holds (deleting it here
+// only when the table does not hold it).
+void SelectMenu_Forget();
 // The tool loop: runs the pop-up's current sub-tool until the break state is raised. With the
 // chosen flag on the Select item, everything the default filter admits is selected first.
 void SelectTool_Run();

@@ -128,6 +128,12 @@ TEST_F(PickTest, AnAmbiguousClickTakesTheLastOrOffersTheChooser) {
     Click(f, 125, 50);
     EXPECT_EQ(gSelect->GetCount(), 1);
     EXPECT_EQ(first->IsHighlighted(1), 1);
+    // With one candidate already selected, the chooser's mark alone tells the choice.
+    PickObject_SetScript([](const std::vector<std::string>&) { return 0; });
+    Click(f, 125, 50);
+    EXPECT_EQ(gSelect->GetCount(), 2);
+    EXPECT_EQ(second->IsHighlighted(1), 1);
+    EXPECT_EQ(first->IsHighlighted(1), 1);
 }
 
 TEST_F(PickTest, ClickingTogglesReselectKeepsAndAddModeSkipsFirstGroup) {

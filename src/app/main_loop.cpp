@@ -23,6 +23,7 @@
 #include "menus/tool_palettes.h"
 #include "prefs/window_placements.h"
 #include "select/palette_tools.h"
+#include "select/select_tool.h"
 
 #include <string>
 

@@ -291,8 +291,7 @@ void ShutDown() {
     Step("LinePattern_Free");
     LinePattern_Free();
     Step("SelectSet");
-    delete gSelect;
-    gSelect = nullptr;
+    Select_Destroy();
     Step("DraftAsst");
     DraftAsst_Delete();
     Step("NamedColorTable");
@@ -470,8 +469,7 @@ int RunApplication(int, char**) {
     Splash_Pump();
     Win_PumpUntilIdle();
     Step("SelectSet");
-    delete gSelect;
-    gSelect = new SelectSet();
+    Select_Create();
     Step("NamedColorTable");
     NamedColorTable_Create();
     Step("PenStyleTable_Create");

@@ -1,6 +1,8 @@
 // The interface's side of the document events.
 #include "app/ui_document_events.h"
 
+#include <string>
+
 #include "app/app_context.h"
 #include "display/window_table.h"
 
@@ -11,6 +13,9 @@
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_states.h"
+#include "input/message_line.h"
+#include "base/istring.h"
 
 namespace {
 
@@ -65,6 +70,26 @@ void UiDocumentEvents::LayersChanged(int16_t kind) {
         break;
     }
 }
+
+void UiDocumentEvents::SelectionChanged() {
+    if (gAppContext && gAppContext->activeWindow >= 0)
+        UpdateEditMenus(1);
+}
+
+void UiDocumentEvents::SelectionMessage(uint32_t id, int16_t kind) {
+    if (kind == 5) {
+        MsgLine_Show(5, 0, nullptr);
+        return;
+    }
+    if (!gIString)
+        return;
+    const char* text = gIString->GetString(id);
+    const std::string shown = text ? text : "";
+    gIString->ReleaseString(id);
+    MsgLine_Show(kind, 0, shown.c_str());
+}
+
+void UiDocumentEvents::SelectionDropsInferences() { DraftAsst::Reset(1); }
 
 UiDocumentEvents& UiDocEvents() {
     static UiDocumentEvents events;

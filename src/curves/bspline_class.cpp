@@ -743,9 +743,11 @@ int16_t BSplClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* hit
     Pts = held;
     NumDefPts = n;
     if (hit)
-        for (int32_t& k : hit->indices)
+        for (int32_t i = 0; i < hit->IndexCount(); ++i) {
+            int32_t& k = hit->indices[i];
             if (k >= 0 && k < static_cast<int32_t>(offered.size()))
                 k = offered[static_cast<size_t>(k)];
+        }
     return r;
 }
 

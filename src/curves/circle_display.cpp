@@ -74,7 +74,7 @@ int16_t CircleClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* h
     if (result && !(Header.displayFlags & 0x01) && hit &&
         (Header.subtype == 2 || Header.subtype == 9) && hit->kind == 1 &&
         hit->IndexCount() > 0 && hit->indices[0] == 0) {
-        hit->indices.clear();
+        hit->ClearIndices();
         return 0;
     }
     return result;
@@ -132,9 +132,7 @@ void CircleClass::DrawGeometry(int16_t mode) {
     mode = arcMode;
     if (Header.displayFlags & 0x01)
         DrawPointMarks(2, mode);
-    const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
-    const bool marksByColour = prefs && prefs->GetHighlightByColor();
-    if ((mode == 10 || mode == -10 || IsHighlighted(255)) && !marksByColour)
+    if ((mode == 10 || mode == -10 || IsHighlighted(255)) && Select_MarksSwitch() == 0)
         DrawOut().SelectionMarks(this, mode);
     if (NumRefs > 0)
         DrawReferenceMarks(this, mode);

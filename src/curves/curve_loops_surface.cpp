@@ -53,8 +53,8 @@ void CombineInto(std::vector<ASurfClass*>& s, size_t a, size_t b, int16_t operat
 void CollectSelectedCurves(qenList* out) {
     if (out == nullptr || gSelect == nullptr)
         return;
-    for (int32_t i = 0; i < gSelect->items.GetCount(); ++i) {
-        EntData* e = ItemOf(&gSelect->items, i);
+    for (int32_t i = 0; i < gSelect->GetCount(); ++i) {
+        EntData* e = gSelect->ItemEntity(i);
         if (IsChainCurve(e))
             out->Append(e);
     }

@@ -302,7 +302,7 @@ int16_t EllipseClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* 
     // Definition points that are not on the curve count only while they are shown.
     const int32_t most = (Header.subtype == 1 || Header.subtype == 6) ? 1 : 2;
     if (hit->IndexCount() >= 1 && hit->IndexCount() <= most) {
-        hit->indices.clear();
+        hit->ClearIndices();
         return 0;
     }
     return result;

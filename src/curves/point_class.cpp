@@ -196,9 +196,7 @@ void PointClass::DrawGeometry(int16_t mode) {
         else
             DrawOut().PointSymbol(p, style);
     }
-    const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
-    const bool byColour = prefs && prefs->GetHighlightByColor();
-    if (!byColour && (mode == 10 || mode == -10 || Header.highlight))
+    if (Select_MarksSwitch() == 0 && (mode == 10 || mode == -10 || Header.highlight))
         DrawOut().SelectionMarks(this, mode);
 }
 

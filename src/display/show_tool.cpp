@@ -69,7 +69,11 @@ void ShowAndMark(EntData* e) {
 bool Pick() {
     if (!gSelect)
         return false;
-    return gSelect->Pick(SelFilter(), 1, 0);
+    // Entities already selected are the pick; otherwise a click or a box picks.
+    SelFilter filter = gDefaultFilter;
+    filter.useHighlighted = 1;
+    filter.requiredCount = 1;
+    return gSelect->Pick(&filter, 0, 0);
 }
 
 void DeselectAll() {

@@ -26,6 +26,7 @@
 #include "prefs/prefs_store.h"
 #include "surfaces/surf_class.h"
 #include <cmath>
+#include "select/select_marks.h"
 #include "views/view_class.h"
 
 namespace {
@@ -441,6 +442,8 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
         SYS_3DCommand(kFrameEnd, view, mode);
         SYS_3DCommand(kFrameHook, view, mode);
     }
+    // The selection marks go straight into the presented picture.
+    Select_DrawDeferredMarks();
     if (SunGlyphShown())
         view->DrawSunGlyph(1, -1, -1);
     // The overlay entities are drawn over the presented picture on every frame, however fast.

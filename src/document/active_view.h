@@ -45,6 +45,22 @@ public:
             *py = 0;
     }
     virtual int16_t TextPixelSize(double /*size*/) const { return 1; }
+
+    // The mapping picking goes through: a model point as an unrounded window pixel, a
+    // view-plane point as one, a view-space point in model space, the model direction of the
+    // view's z axis (towards the viewer) and the eye point. Without a view the view plane is
+    // the model's x-y plane seen from +z, a pixel is one unit and window y grows downward.
+    virtual void WorldToPixelF(const Pt3D& p, double* px, double* py) const {
+        *px = p.x;
+        *py = -p.y;
+    }
+    virtual void ViewToPixelF(double x, double y, double* px, double* py) const {
+        *px = x;
+        *py = -y;
+    }
+    virtual Pt3D ViewToWorld(const Pt3D& v) const { return v; }
+    virtual Pt3D ViewDirection() const { return Pt3D(0, 0, 1); }
+    virtual Pt3D EyePoint() const { return Pt3D(0, 0, 1e6); }
 };
 
 // The installed view access (the default while none is).

@@ -23,6 +23,14 @@ public:
     virtual void ResolvePendingChanged() {}
     // The layer tree changed; kind is one of the kDocChange... values of document/doc_change.h.
     virtual void LayersChanged(int16_t /*kind*/) {}
+    // The outermost redraw bracket of the selection closed: the menus and panels that mirror
+    // the selection are refreshed.
+    virtual void SelectionChanged() {}
+    // A message of the selection on the message line (kind 4 shows the text of the id, 5
+    // clears the line).
+    virtual void SelectionMessage(uint32_t /*id*/, int16_t /*kind*/) {}
+    // The selection changed an entity's state: the drafting assistant drops its inferences.
+    virtual void SelectionDropsInferences() {}
 };
 
 // The installed listener (the default while none is).

@@ -376,8 +376,8 @@ void EntData::DrawGeometry(int16_t mode) {
     }
     if (Header.displayFlags & 1)
         DrawPointMarks(2, mode);
-    qenColorPrefsGroup* prefs = ColorPrefs();
-    if (prefs && !prefs->GetHighlightByColor() &&
+    // Highlighted entities show their selection marks while the marks switch is 0.
+    if (Select_MarksSwitch() == 0 &&
         (mode == DRAW_HIGHLIGHT || mode == -DRAW_HIGHLIGHT || Header.highlight))
         DrawOut().SelectionMarks(this, mode);
     if (NumRefs > 0)

@@ -42,7 +42,4 @@ bool Doc_PickEntities(const SelFilter& filter, int16_t picks) {
     return !gPicker || gPicker(filter, picks);
 }
 
-SelFilter& Doc_SelectionFilter() {
-    static SelFilter filter;
-    return filter;
-}
+SelFilter& Doc_SelectionFilter() { return gDefaultFilter; }

@@ -36,5 +36,5 @@ using EntityPicker = bool (*)(const SelFilter& filter, int16_t picks);
 EntityPicker Doc_InstallEntityPicker(EntityPicker picker);
 // Runs the installed pick; without one the current selection stands (true).
 bool Doc_PickEntities(const SelFilter& filter, int16_t picks);
-// The pick filter of the current selection tool; the interface keeps it up to date.
+// The pick filter of the current selection tool: the filter of the last pick (gDefaultFilter).
 SelFilter& Doc_SelectionFilter();

@@ -36,6 +36,10 @@ struct FlagData {
     uint8_t chainMark = 0;
     int16_t loopMark = 0;
     uint8_t systemMade = 0;
+    // Never stored: the selection's state bytes. Bit 0 of the edit mode makes a pick on a
+    // vertex select that point instead of the entity; a pick-excluded entity is never hit.
+    uint8_t editMode = 0;
+    uint8_t pickExcluded = 0;
 
     // Defaults of a new entity: the next id, the current layer, the current pen and display
     // flags of the application.

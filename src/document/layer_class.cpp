@@ -666,8 +666,7 @@ int16_t LayerClass::SelectCurrentLayer(uint16_t number, int16_t mode) {
     RefreshShownEntities();
     if (mode != 20) {
         if (gSelect)
-            for (int32_t i = gSelect->GetCount() - 1; i >= 0; --i)
-                gSelect->DeselectEntity(static_cast<EntData*>(gSelect->items.GetItem(i)), 1, 1, 1);
+            gSelect->DeselectAll(1);
         UpdateAllExtents(1);
     }
     return 1;
@@ -682,8 +681,7 @@ void LayerClass::FinishGoTo(int32_t found, int16_t mode) {
     }
     if (mode == 1) {
         if (gSelect)
-            for (int32_t i = gSelect->GetCount() - 1; i >= 0; --i)
-                gSelect->DeselectEntity(static_cast<EntData*>(gSelect->items.GetItem(i)), 1, 1, 1);
+            gSelect->DeselectAll(1);
         SetAllVisible(false, LAYER_KIND_DRAWING, 1, -1);
     }
     RefreshShownEntities();

@@ -482,10 +482,7 @@ NativeOpen ReadFreshDocument(const std::string& path, DocumentSettings* settings
 void DeselectAll() {
     if (!gSelect)
         return;
-    for (int32_t left = gSelect->GetCount(); left > 0 && gSelect->GetCount() > 0; --left)
-        gSelect->DeselectEntity(static_cast<EntData*>(gSelect->items.GetItem(gSelect->GetCount() - 1)),
-                                1, 1, 1);
-    gSelect->items.RemoveAll(0, 0);
+    gSelect->DeselectAll(1);
 }
 
 void FILE_SetDocumentPath(const std::string& path) {

@@ -14,6 +14,7 @@
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
+#include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 
 #include <algorithm>
@@ -161,8 +162,8 @@ int16_t EVT_DragRectangle(int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2, in
         taken = true;
     }
     if (taken && *x2 - *x1 < 4 && *y2 - *y1 < 4) {
-        const int16_t size = gPrefsStore && gPrefsStore->GeneralGroup()
-                                 ? gPrefsStore->GeneralGroup()->GetPickBoxSize()
+        const int16_t size = PREFS_GetSelectGroup()
+                                 ? PREFS_GetSelectGroup()->GetPickBoxSize()
                                  : 8;
         *x1 = static_cast<int16_t>(*x1 - size / 2);
         *y1 = static_cast<int16_t>(*y1 - size / 2);

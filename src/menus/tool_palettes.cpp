@@ -12,6 +12,7 @@
 #include "menus/popup_table.h"
 #include "model/kernel_report.h"
 #include "render/light_list.h"
+#include "select/select_tool.h"
 #include "select/tool_popups.h"
 
 namespace {
@@ -127,6 +128,7 @@ void Palettes_DestroyToolPalettes() {
     }
     ViewPalette_Forget();
     ShowTool_ForgetPalette();
+    SelectMenu_Destroy();
     if (!gMainPalette)
         return;
     gMainPalette->DestroyWindow();
@@ -138,6 +140,7 @@ void Palettes_DestroyToolPalettes() {
 void Palettes_ForgetToolPalettes() {
     ViewPalette_Forget();
     ShowTool_ForgetPalette();
+    SelectMenu_Forget();
     bool registered = false;
     for (int i = 0; i < kPopUpTableSlots; ++i)
         registered = registered || (gMainPalette && PopUpTable_At(i) == gMainPalette);

@@ -22,8 +22,8 @@ public:
     // Pixels added to the pen width of highlighted drawing.
     int16_t GetHighlightWidth() const { return highlightWidth_; }
     void SetHighlightWidth(int16_t w) { highlightWidth_ = w; }
-    // On: highlighted entities are drawn in the highlight colour without selection marks;
-    // off: they keep their colour and get selection marks.
+    // On: highlighted entities are drawn in the highlight colour; off: they keep their colour.
+    // Their selection marks follow the selection's marks switch (Select_MarksSwitch).
     bool GetHighlightByColor() const { return highlightByColor_; }
     void SetHighlightByColor(bool on) { highlightByColor_ = on; }
     // The second background colour ("Background2"), the bottom of the gradient background.

@@ -86,6 +86,14 @@ void qenGridPrefsGroup::ResetToDefaults() {
 
 qenSelectPrefsGroup::qenSelectPrefsGroup() : qenPrefsGroup(32, kSection) {
     selectSize_ = AddNumber("SelectSize", 2);
+    pickBoxSize_ = AddNumber("PickBoxSize", 8);
+    ambPopup_ = AddNumber("AmbPopup", 1);
+    entireExtents_ = AddNumber("EntireExtents", 1);
+}
+
+void qenSelectPrefsGroup::ResetToDefaults() {
+    qenPrefsGroup::ResetToDefaults();
+    selectColor_ = RGB8(255, 0, 0);
 }
 
 qenGridPrefsGroup* PREFS_GetGridGroup() {

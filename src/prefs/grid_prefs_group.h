@@ -61,9 +61,25 @@ public:
     // Pixels added twice to highlighted point marks ("SelectSize").
     int16_t GetSelectSize() const { return Number(selectSize_); }
     void SetSelectSize(int16_t v) { SetNumber(selectSize_, v); }
+    // The side of the square a click picks in, in pixels ("PickBoxSize").
+    int16_t GetPickBoxSize() const { return Number(pickBoxSize_); }
+    void SetPickBoxSize(int16_t v) { SetNumber(pickBoxSize_, v); }
+    // Non-zero: an ambiguous click offers its candidates in the Pick Object chooser
+    // ("AmbPopup"); 0: the entity added last wins.
+    int16_t GetAmbPopup() const { return Number(ambPopup_); }
+    void SetAmbPopup(int16_t v) { SetNumber(ambPopup_, v); }
+    // Non-zero: a box selects only what lies wholly inside it ("EntireExtents"); 0: also what
+    // it crosses.
+    int16_t GetEntireExtents() const { return Number(entireExtents_); }
+    void SetEntireExtents(int16_t v) { SetNumber(entireExtents_, v); }
+    // The colour of highlighted sub-elements ("SelectColor").
+    const RGB8& GetSelectColor() const { return selectColor_; }
+    void SetSelectColor(const RGB8& c) { selectColor_ = c; }
+    void ResetToDefaults() override;
 
 private:
-    size_t selectSize_;
+    size_t selectSize_, pickBoxSize_, ambPopup_, entireExtents_;
+    RGB8 selectColor_{255, 0, 0};
 };
 
 // The groups of the store; null when no store exists.

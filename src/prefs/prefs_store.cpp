@@ -76,7 +76,6 @@ qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
     toolCursors_ = AddBool("ToolCursors", true);
     nudgeDistance_ = AddNumber("NudgeDistance", 0);
     aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
-    pickBoxSize_ = AddNumber("PickBoxSize", 8);
 }
 
 qenLocalPrefsGroup::qenLocalPrefsGroup() : qenPrefsGroup(18, kSection) {

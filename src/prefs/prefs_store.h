@@ -99,13 +99,9 @@ public:
     // The axis convention of the standard planes.
     bool GetAerospaceViewDefs() const { return Flag(aerospaceViewDefs_); }
     void SetAerospaceViewDefs(bool value) { SetFlag(aerospaceViewDefs_, value); }
-    // The side of the square a click picks in, in pixels.
-    int16_t GetPickBoxSize() const { return Number(pickBoxSize_); }
-    void SetPickBoxSize(int16_t value) { SetNumber(pickBoxSize_, value); }
 
 private:
-    size_t toolTips_, saveDlgPos_, autoRegen_, toolCursors_, nudgeDistance_, aerospaceViewDefs_,
-        pickBoxSize_;
+    size_t toolTips_, saveDlgPos_, autoRegen_, toolCursors_, nudgeDistance_, aerospaceViewDefs_;
 };
 
 // Localization: decimal comma in number texts.

@@ -19,7 +19,6 @@ void WaitForCommand(const char* tool) {
 
 }  // namespace
 
-void SelectTool_Run() { WaitForCommand("SelectTool_Run"); }
 void CrvTool_RunLines() { WaitForCommand("CrvTool_RunLines"); }
 void CrvTool_RunArcs() { WaitForCommand("CrvTool_RunArcs"); }
 void CrvTool_RunCircles() { WaitForCommand("CrvTool_RunCircles"); }
@@ -48,6 +47,13 @@ void LightToolDispatch() { WaitForCommand("LightToolDispatch"); }
 void DraftingViewToolDispatch() { WaitForCommand("DraftingViewToolDispatch"); }
 void AssemblyTool_Run() { WaitForCommand("AssemblyTool_Run"); }
 void SketchTool_Run() { WaitForCommand("SketchTool_Run"); }
+
+void PaletteTools_Enter(const char* tool) {
+    gRunning = tool ? tool : "";
+    gLastRun = gRunning;
+}
+
+void PaletteTools_Leave() { gRunning.clear(); }
 
 const char* PaletteTools_Running() { return gRunning.c_str(); }
 const char* PaletteTools_LastRun() { return gLastRun.c_str(); }

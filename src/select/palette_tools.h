@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-// Main tool palette (100).
-void SelectTool_Run();
+// Main tool palette (100); its Select tool is select/select_tool.h.
 void CrvTool_RunLines();
 void CrvTool_RunArcs();
 void CrvTool_RunCircles();
@@ -42,5 +41,8 @@ void SketchTool_Run();
 // The name of the tool whose loop runs now, or of the last one run when none runs (status and
 // tests); empty before any.
 const char* PaletteTools_Running();
+// A built tool loop marks itself running (Enter) until it returns (Leave).
+void PaletteTools_Enter(const char* tool);
+void PaletteTools_Leave();
 const char* PaletteTools_LastRun();
 void PaletteTools_Reset();

@@ -32,8 +32,6 @@ PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
     return popup;
 }
 
-void SelectMenu_Build() { Family(0, {129, 11023}, "Select:"); }
-
 void XFormMenu_Build() {
     Family(12, {1451, 1501, 222, 1503, 1454, 1453, 1553, 990, 991, 291}, "XForm:");
 }

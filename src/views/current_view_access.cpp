@@ -50,3 +50,43 @@ CurrentViewAccess& Views_CurrentViewAccess() {
     static CurrentViewAccess access;
     return access;
 }
+
+void CurrentViewAccess::WorldToPixelF(const Pt3D& p, double* px, double* py) const {
+    if (!gCurrentView) {
+        ActiveView::WorldToPixelF(p, px, py);
+        return;
+    }
+    gCurrentView->WorldToPixelF(&p, px, py);
+}
+
+void CurrentViewAccess::ViewToPixelF(double x, double y, double* px, double* py) const {
+    if (!gCurrentView) {
+        ActiveView::ViewToPixelF(x, y, px, py);
+        return;
+    }
+    gCurrentView->ViewToPixelF(x, y, 0.0, px, py);
+}
+
+Pt3D CurrentViewAccess::ViewToWorld(const Pt3D& v) const {
+    if (!gCurrentView)
+        return v;
+    Pt3D out;
+    return *gCurrentView->ViewToWorld(v.x, v.y, v.z, &out);
+}
+
+Pt3D CurrentViewAccess::ViewDirection() const {
+    return gCurrentView ? gCurrentView->ViewDirection() : Pt3D(0, 0, 1);
+}
+
+Pt3D CurrentViewAccess::EyePoint() const {
+    if (!gCurrentView)
+        return ActiveView::EyePoint();
+    if (gCurrentView->IsPerspective())
+        return gCurrentView->eyePt;
+    // A parallel view: far out along the view direction from the middle of the view window.
+    const Pt3D middle((gCurrentView->viewMin.x + gCurrentView->viewMax.x) / 2.0,
+                      (gCurrentView->viewMin.y + gCurrentView->viewMax.y) / 2.0, 0.0);
+    const Pt3D centre = ViewToWorld(middle);
+    const Pt3D dir = gCurrentView->ViewDirection();
+    return Pt3D(centre.x + dir.x * 1e6, centre.y + dir.y * 1e6, centre.z + dir.z * 1e6);
+}

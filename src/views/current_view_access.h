@@ -15,6 +15,11 @@ public:
     void DrawBox3D(const Pt3D& min, const Pt3D& max, Pt3D* viewMin, Pt3D* viewMax) const override;
     void ViewToPixel(double x, double y, int16_t* px, int16_t* py) const override;
     int16_t TextPixelSize(double size) const override;
+    void WorldToPixelF(const Pt3D& p, double* px, double* py) const override;
+    void ViewToPixelF(double x, double y, double* px, double* py) const override;
+    Pt3D ViewToWorld(const Pt3D& v) const override;
+    Pt3D ViewDirection() const override;
+    Pt3D EyePoint() const override;
 };
 
 // The one instance; the program installs it at start-up (Doc_InstallActiveView), the test

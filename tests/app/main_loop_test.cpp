@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override {
         if (gSelect)
-            gSelect->items.RemoveAll(0, 0);
+            gSelect->DeselectAll(0);
         for (EntData* e : entities)
             delete e;
         delete gSelect;

@@ -17,8 +17,7 @@
 namespace zdtest {
 
 void ResetDocumentState() {
-    delete gSelect;
-    gSelect = nullptr;
+    Select_Destroy();
     // The document takes its entities, undo history and layer tree with it.
     delete gDocument;
     gDocument = nullptr;

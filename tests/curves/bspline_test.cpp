@@ -554,7 +554,7 @@ TEST_F(BSplineTest, PickTestOffersThePointsOfEachKind) {
             EXPECT_EQ(r, 0);
         } else {
             ASSERT_EQ(r, 1);
-            ASSERT_FALSE(hit.indices.empty());
+            ASSERT_GT(hit.IndexCount(), 0);
             EXPECT_EQ(hit.indices[0], c.index);
         }
         // With the points shown every point is offered.

@@ -11,6 +11,7 @@
 #include "prefs/color_prefs_group.h"
 #include "common/recording_draw.h"
 #include "document/document.h"
+#include "document/select_set.h"
 
 namespace {
 
@@ -321,7 +322,13 @@ TEST_F(EntDrawTest, HighlightedDrawingByColourOrWithMarks) {
     ClearEvents();
     e.DrawGeometry(1);
     EXPECT_TRUE(TestDraw().Color().Equals(*prefs_->GetHighlightColor()));
+    // The marks follow the marks switch, not the colour: shown at 0, none at 1.
+    EXPECT_EQ(EventsOf(DrawEventKind::SelectionMarks).size(), 1u);
+    Select_SetMarksSwitch(1);
+    ClearEvents();
+    e.DrawGeometry(1);
     EXPECT_TRUE(EventsOf(DrawEventKind::SelectionMarks).empty());
+    Select_SetMarksSwitch(0);
 
     prefs_->SetHighlightByColor(false);
     ClearEvents();

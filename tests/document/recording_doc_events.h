@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "document/document_events.h"
@@ -21,12 +22,18 @@ public:
     void UndoHistoryChanged() override { ++undoHistory; }
     void ResolvePendingChanged() override { ++resolvePending; }
     void LayersChanged(int16_t kind) override { layers.push_back(kind); }
+    void SelectionChanged() override { ++selectionChanged; }
+    void SelectionMessage(uint32_t id, int16_t kind) override {
+        messages.push_back({id, kind});
+    }
 
     std::vector<EntData*> rebuilt;
     int modified = 0;
     int undoHistory = 0;
     int resolvePending = 0;
     std::vector<int16_t> layers;
+    int selectionChanged = 0;
+    std::vector<std::pair<uint32_t, int16_t>> messages;
 
 private:
     DocumentEvents* before_ = nullptr;

@@ -15,6 +15,7 @@
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
 
@@ -113,9 +114,7 @@ TEST_F(ToolKeysTest, AClickWithoutDragGivesAPickBoxSquare) {
     ASSERT_TRUE(session.Run([&] { taken = EVT_DragRectangle(&x1, &y1, &x2, &y2, 0, &clicked); }));
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(clicked, 1);
-    const int16_t s = gPrefsStore && gPrefsStore->GeneralGroup()
-                          ? gPrefsStore->GeneralGroup()->GetPickBoxSize()
-                          : 8;
+    const int16_t s = PREFS_GetSelectGroup() ? PREFS_GetSelectGroup()->GetPickBoxSize() : 8;
     EXPECT_EQ(x1, 200 - s / 2);
     EXPECT_EQ(y1, 150 - s / 2);
     EXPECT_EQ(x2, x1 + s);

@@ -1,0 +1,24 @@
+// The Select tool: the first tool of the Tools palette, with its pop-up of two sub-tools,
+// Select (click and drag in the document windows) and EyeDrop.
+#pragma once
+
+#include <cstdint>
+
+class PopUpClass;
+
+// Builds the Select pop-up once, while the tool palettes are made.
+void SelectMenu_Build();
+// The Select pop-up (null before SelectMenu_Build and after SelectMenu_Destroy).
+PopUpClass* SelectMenu_PopUp();
+// Destroys the pop-up (shut-down and tests).
+void SelectMenu_Destroy();
+// Forgets the pop-up while the palette table deletes the palettes it holds (deleting it here
+// only when the table does not hold it).
+void SelectMenu_Forget();
+// The tool loop: runs the pop-up's current sub-tool until the break state is raised. With the
+// chosen flag on the Select item, everything the default filter admits is selected first.
+void SelectTool_Run();
+// The Select sub-tool, one interaction: prompt 892; a press waits for the click or the rubber
+// box (under 4 pixels both ways a "PickBoxSize" square picked as a click); without Shift the
+// selection is emptied first, with Shift the pick adds to it or toggles.
+void SelectTool_Loop();

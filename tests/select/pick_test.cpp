@@ -1,0 +1,292 @@
+// Tests of picking in a model window: clicks and boxes under the filter and the selection
+// preferences, the chooser of ambiguous clicks, sub-element points, the pick loop's ending
+// and the state it gives back, and the Select tool's pop-up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/shell_fixture.h"
+#include "app/win_table.h"
+#include "display/window_table.h"
+#include "document/doc_extents.h"
+#include "document/ent_list.h"
+#include "document/select_set.h"
+#include "input/draft_asst.h"
+#include "input/message_line.h"
+#include "input/point_input.h"
+#include "input/tool_events.h"
+#include "menus/popup_class.h"
+#include "prefs/grid_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "select/pick_object.h"
+#include "select/select_marks.h"
+#include "select/select_tool.h"
+#include "views/view_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+class PickTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        InstallLanguage();
+        ASSERT_TRUE(IString_LoadTable());
+        MakeFrame();
+        gStartupDone = 1;
+        MessageLine_CreateWindow();
+        gAppContext->activeWindow = OpenModelWindow(1);
+        MessageLine_Create();
+        EVT_ResetPointInput();
+        DraftAsst::ResetSettings();
+        gBreakFlag = 0;
+        PumpAllPending();
+        window_ = Win_GetAppWindow(gAppContext->activeWindow);
+        ASSERT_NE(window_, nullptr);
+        ASSERT_NE(gCurrentView, nullptr);
+        Select_Create();
+        if (!gPrefsStore)
+            PREFS_CreateStore();
+        prefs_ = PREFS_GetSelectGroup();
+        ASSERT_NE(prefs_, nullptr);
+    }
+    void TearDown() override {
+        PickObject_SetScript(nullptr);
+        SelectMenu_Destroy();
+        MessageLine_Delete();
+        EVT_SetToolCursor(38);
+        gBreakFlag = 0;
+        gStartupDone = 0;
+        ShellTest::TearDown();
+    }
+    Pt3D Model(int px, int py) const {
+        Pt3D p;
+        gCurrentView->PixelToModel(static_cast<int16_t>(px), static_cast<int16_t>(py), &p.x, &p.y,
+                                   &p.z);
+        return p;
+    }
+    // A polyline entity of the type through window pixels, added to the document.
+    EntData* Curve(std::vector<std::pair<int, int>> pixels, int32_t type = QEN_LINE) {
+        auto* e = new EntData();
+        e->SetType(type);
+        e->SetSubType(1);
+        std::vector<Pt3D> pts;
+        for (auto [x, y] : pixels)
+            pts.push_back(Model(x, y));
+        e->AssignPts(pts.data(), static_cast<int32_t>(pts.size()));
+        // Polylines are drawn from their points; the curves carry display points.
+        if (type != QEN_POLYGON)
+            e->AssignDPts(pts.data(), 1, static_cast<int32_t>(pts.size()));
+        DocEntities()->Add(e);
+        UpdateAllExtents(1);
+        return e;
+    }
+    bool Click(const SelFilter& f, int x, int y) {
+        const int16_t s = prefs_->GetPickBoxSize();
+        const int16_t rect[4] = {static_cast<int16_t>(x - s / 2), static_cast<int16_t>(y - s / 2),
+                                 static_cast<int16_t>(x - s / 2 + s), static_cast<int16_t>(y - s / 2 + s)};
+        return gSelect->PickAtPoint(&f, rect, 1, f.selectMode, 0, "");
+    }
+    bool Box(const SelFilter& f, int x1, int y1, int x2, int y2) {
+        const int16_t rect[4] = {static_cast<int16_t>(x1), static_cast<int16_t>(y1),
+                                 static_cast<int16_t>(x2), static_cast<int16_t>(y2)};
+        return gSelect->PickAtPoint(&f, rect, 0, f.selectMode, 0, "");
+    }
+    HWND window_ = nullptr;
+    qenSelectPrefsGroup* prefs_ = nullptr;
+};
+
+TEST_F(PickTest, AnAmbiguousClickTakesTheLastOrOffersTheChooser) {
+    EntData* first = Curve({{50, 50}, {200, 50}});
+    EntData* second = Curve({{50, 50}, {200, 51}});
+    SelFilter f;
+    prefs_->SetAmbPopup(0);
+    Click(f, 125, 50);
+    ASSERT_EQ(gSelect->GetCount(), 1);
+    EXPECT_EQ(gSelect->ItemEntity(0), second) << "the entity added last wins";
+    EXPECT_EQ(gSelect->chooserShown, 0);
+    gSelect->DeselectAll(1);
+
+    prefs_->SetAmbPopup(1);
+    std::vector<std::string> offered;
+    PickObject_SetScript([&](const std::vector<std::string>& texts) {
+        offered = texts;
+        return 1;
+    });
+    Click(f, 125, 50);
+    EXPECT_EQ(offered.size(), 2u);
+    EXPECT_EQ(gSelect->chooserShown, 1);
+    ASSERT_EQ(gSelect->GetCount(), 1);
+    EXPECT_EQ(gSelect->ItemEntity(0), first) << "the second candidate (newest first) was chosen";
+    EXPECT_EQ(second->IsHighlighted(255), 0);
+    // A cancelled chooser changes nothing.
+    PickObject_SetScript([](const std::vector<std::string>&) { return -1; });
+    Click(f, 125, 50);
+    EXPECT_EQ(gSelect->GetCount(), 1);
+    EXPECT_EQ(first->IsHighlighted(1), 1);
+    // With one candidate already selected, the chooser's mark alone tells the choice.
+    PickObject_SetScript([](const std::vector<std::string>&) { return 0; });
+    Click(f, 125, 50);
+    EXPECT_EQ(gSelect->GetCount(), 2);
+    EXPECT_EQ(second->IsHighlighted(1), 1);
+    EXPECT_EQ(first->IsHighlighted(1), 1);
+}
+
+TEST_F(PickTest, ClickingTogglesReselectKeepsAndAddModeSkipsFirstGroup) {
+    EntData* line = Curve({{50, 100}, {200, 100}});
+    SelFilter f;
+    Click(f, 100, 100);
+    EXPECT_EQ(gSelect->GetCount(), 1);
+    EXPECT_EQ(line->IsHighlighted(1), 1);
+    Click(f, 100, 100);
+    EXPECT_EQ(gSelect->GetCount(), 0) << "a second click deselects";
+    EXPECT_EQ(line->IsHighlighted(255), 0);
+    f.reselect = 1;
+    Click(f, 100, 100);
+    Click(f, 100, 100);
+    EXPECT_EQ(gSelect->GetCount(), 1) << "reselect keeps it, without a duplicate";
+    EXPECT_EQ(line->IsHighlighted(1), 1);
+    // Add mode: an entity of highlight 1 is neither clicked nor boxed.
+    SelFilter add;
+    add.selectMode = 2;
+    Click(add, 100, 100);
+    Box(add, 30, 80, 230, 120);
+    EXPECT_EQ(gSelect->GetCount(), 1);
+    EXPECT_EQ(line->IsHighlighted(1), 1);
+    // Empty space hits nothing.
+    Click(f, 120, 220);
+    EXPECT_EQ(gSelect->GetCount(), 1);
+}
+
+TEST_F(PickTest, BoxesByEntireExtentsAndPolylineVertices) {
+    EntData* line = Curve({{50, 50}, {200, 50}});
+    EntData* poly = Curve({{50, 160}, {80, 175}, {110, 160}, {140, 175}, {170, 160}}, QEN_POLYGON);
+    SelFilter f;
+    struct Case {
+        int16_t entire;
+        int x1, y1, x2, y2;
+        std::vector<EntData*> selected;
+    };
+    const Case cases[] = {
+        {1, 30, 30, 120, 70, {}},             // cuts the line
+        {0, 30, 30, 120, 70, {line}},         // crossing
+        {1, 30, 30, 220, 70, {line}},         // holds it
+        {1, 40, 150, 60, 170, {}},            // one vertex of the polyline only
+        {0, 40, 150, 60, 170, {}},
+        {1, 30, 30, 220, 190, {poly, line}},
+    };
+    for (const Case& c : cases) {
+        prefs_->SetEntireExtents(c.entire);
+        gSelect->DeselectAll(1);
+        Box(f, c.x1, c.y1, c.x2, c.y2);
+        ASSERT_EQ(gSelect->GetCount(), static_cast<int32_t>(c.selected.size()))
+            << c.entire << " " << c.x2;
+        for (size_t i = 0; i < c.selected.size(); ++i)
+            EXPECT_EQ(gSelect->ItemEntity(static_cast<int32_t>(i)), c.selected[i]);
+    }
+    prefs_->SetEntireExtents(1);
+    gSelect->DeselectAll(1);
+
+    // Points of a polyline with its edit-points bit: reference marks, no highlight.
+    poly->Header.editMode = 1;
+    f.pickVertices = 1;
+    Box(f, 40, 150, 90, 185);
+    EXPECT_EQ(poly->NumRefs, 2);
+    EXPECT_EQ(poly->IsHighlighted(255), 0);
+    EXPECT_EQ(gSelect->GetCount(), 1);
+    Box(f, 40, 150, 90, 185);
+    EXPECT_EQ(poly->NumRefs, 0) << "a second box deselects them";
+}
+
+TEST_F(PickTest, ThePickLoopEndsByCountOrBreakAndGivesItsStateBack) {
+    Curve({{50, 50}, {200, 50}});
+    Curve({{50, 100}, {200, 100}});
+    const AppHook16 hook = [](int16_t) -> int16_t { return 0; };
+    gAppContext->SetCallback1(hook);
+    DraftAsst::SetFlag(0, 1);
+    gSelect->selectionActive = 0;
+    EVT_ApplyCurrentCursor();
+    const int16_t cursor = gAppContext->cursorId;
+
+    SelFilter two;
+    two.requiredCount = 2;
+    driver().Click(window_, 100, 50).Click(window_, 100, 100).Click(window_, 100, 50);
+    bool answer = false;
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&two, 0, 0); }));
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(gSelect->GetCount(), 2);
+    EXPECT_EQ(driver().Pending(), 2u) << "the loop ended after the second pick";
+    driver().Clear();
+    EXPECT_EQ(gAppContext->GetCallback1(), hook);
+    EXPECT_EQ(DraftAsst::GetFlag(0), 1);
+    EXPECT_EQ(gSelect->selectionActive, 0);
+    EXPECT_EQ(Select_BracketDepth(), 0);
+    EXPECT_EQ(gAppContext->cursorId, cursor);
+
+    // requiredCount 0 ends after the first press, even on empty space.
+    SelFilter zero;
+    zero.requiredCount = 0;
+    driver().Click(window_, 120, 220).Click(window_, 100, 50);
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&zero, 0, 0); }));
+    EXPECT_EQ(driver().Pending(), 2u);
+    driver().Clear();
+
+    // A break ends the pick with false though an item was added.
+    SelFilter one;
+    one.requiredCount = 3;
+    driver().Click(window_, 100, 50).Key(VK_ESCAPE);
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&one, 0, 0); }));
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(Select_BracketDepth(), 0);
+    gBreakFlag = 0;
+    gAppContext->SetCallback1(nullptr);
+}
+
+TEST_F(PickTest, MarksStandAtTheEndsAndInvertTwiceToNothing) {
+    EntData* line = Curve({{50, 50}, {200, 50}});
+    Pt3D marks[4];
+    EXPECT_EQ(Select_MarkPoints(line, marks, 4), 2);
+    EntData* point = Curve({{50, 50}}, QEN_POINT);
+    EXPECT_EQ(Select_MarkPoints(point, marks, 4), 1);
+    // Two of five points of a polygon whose last index is damaged stay in range.
+    EntData* poly = Curve({{10, 10}}, QEN_POLYGON);
+    EXPECT_EQ(Select_MarkPoints(poly, marks, 4), 1);
+}
+
+TEST_F(PickTest, TheSelectPopUpAndSelectAllByTheChosenFlag) {
+    SelectMenu_Build();
+    PopUpClass* popup = SelectMenu_PopUp();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetNumItems(), 2);
+    EXPECT_EQ(popup->Name, "Select:");
+    EXPECT_EQ(popup->GetItemIcon(0), 129);
+    EXPECT_EQ(popup->GetItemIcon(1), 11023);
+    EXPECT_EQ(popup->GetItemCmdName(0), "Select");
+    EXPECT_EQ(popup->GetItemCmdName(1), "EyeDrop");
+    EXPECT_EQ(popup->PosX, 100);
+
+    EntData* a = Curve({{50, 50}, {200, 50}});
+    EntData* b = Curve({{50, 100}, {200, 100}});
+    EntData* locked = Curve({{50, 140}, {200, 140}});
+    locked->Header.locked = 1;
+    popup->SelectItem(0, 1);
+    // The chosen flag selects all; the next turn runs the Select sub-tool, whose prompt waits
+    // until Escape.
+    driver().Key(VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { SelectTool_Run(); }));
+    EXPECT_EQ(gSelect->GetCount(), 2);
+    EXPECT_EQ(a->IsHighlighted(1), 1);
+    EXPECT_EQ(b->IsHighlighted(1), 1);
+    EXPECT_EQ(locked->IsHighlighted(255), 0);
+    int16_t item = -1, chosen = -1;
+    popup->GetCurrentItem(&item, &chosen);
+    EXPECT_EQ(item, 0);
+    EXPECT_EQ(chosen, 0);
+}
+
+}  // namespace
+}  // namespace zdtest

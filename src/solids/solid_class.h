@@ -81,6 +81,14 @@ public:
     EntData* CloneTransformed(const Matrix3D* transform) override;
     int16_t DetachLinks(int16_t saveUndo, int16_t demote) override;
     void SetPenRecord(const RGB8* colour) override;
+    // Transforms the facet cache in place (and with curvesToo the display curves) when they
+    // can follow the matrix exactly, then refreshes face lists, extents and dependants; false
+    // (nothing changed) for a mirror, a non-uniform scale or a degenerate matrix.
+    bool TransformFacets(const Matrix3D* matrix, bool curvesToo);
+    // The target takes copies of the source's facets and its display curves transformed by
+    // the matrix; the target's edge records are numbered from its body.
+    static void CloneDisplayData(const SolidClass* source, SolidClass* target,
+                                 const Matrix3D* matrix);
     // Display, extents, picking and faceting (solid_display.cpp).
     void SetDisplayQuality(int16_t q) override;
     int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;

@@ -169,8 +169,13 @@ public:
     // ---- display data --------------------------------------------------------------------
     // Empties the isoline, silhouette and edge curve lists and drops the facets.
     void ClearDisplay();
-    // Empties the facet cache and marks the solid for refaceting.
+    // Empties the facet cache, frees the shaded data made from it and marks the solid for
+    // refaceting.
     void ClearFacets();
+    // Facets the body into the facet cache when the facets are stale or missing (facet state 2:
+    // the kernel's default surface tolerance; 3: the spare value 1 and full refinement). True
+    // only when it built them now.
+    bool Facet();
     // Frees the shaded display data: mesh buffers, flat arrays, render primitive.
     void FreeShadedData();
     // Faceter callbacks, called face by face by the kernel faceter: the face's counts (frees

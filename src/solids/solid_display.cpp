@@ -14,19 +14,34 @@ void SolidClass::SetDisplayQuality(int16_t q) {
         ClearFacets();
 }
 
+bool SolidClass::Facet() {
+    if (FacetsStale == 0 && FaceList && FaceList->GetFaceCount() > 0)
+        return false;
+    if (!Body)
+        return false;
+    FacetParams params;
+    int16_t refine = 0;
+    GetFacetParams(this, &params, &refine);
+    if (FacetsStale == 2)
+        params.surfaceTolerance = -1.0;
+    if (FacetsStale == 3) {
+        params.spare = 1.0;
+        refine = 1;
+    }
+    FreeShadedData();  // the shaded arrays are made from the facets being replaced
+    if (GEI_FacetEntity(this, &params, false, refine != 0, nullptr) <= 0) {
+        ClearFacets();
+        return false;
+    }
+    FacetsStale = 0;
+    EntData::UpdateExtents(17);
+    return true;
+}
+
 int16_t SolidClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
     if (!Body)
         return 0;
-    if (FacetsStale != 0) {
-        FreeShadedData();  // the shaded arrays are made from the facets being replaced
-        FacetParams params;
-        int16_t refine = 0;
-        GetFacetParams(this, &params, &refine);
-        if (GEI_FacetEntity(this, &params, false, refine != 0, nullptr) > 0)
-            FacetsStale = 0;
-        else
-            FacetsStale = 1;
-    }
+    Facet();
     RebuildGuard = SOLID_GUARD_DISPLAY_BUILT;
     return FacetsStale == 0 ? 1 : 0;
 }

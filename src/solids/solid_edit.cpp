@@ -688,11 +688,12 @@ int16_t Solid_CopyFromTo(SolidClass* source, SolidClass** out) {
     FlagData::Copy(&solid->Header, &source->Header);
     solid->AuxByte = source->AuxByte;
     MovePlainFields(*source, *solid);
-    solid->FacetsStale = source->FacetsStale;
+    // The body first: storing it drops the facets of the solid it goes into.
+    if (source->Body)
+        GEI_CopyEntity(source, solid, 0);
     delete solid->FaceList;
     solid->FaceList = CopyFaces(source->FaceList);
-    if (!solid->FaceList)
-        solid->FacetsStale = 1;
+    solid->FacetsStale = solid->FaceList ? source->FacetsStale : 1;
     delete solid->Params;
     solid->Params = CopyParams(source->Params);
     solid->EdgeIds = source->EdgeIds;
@@ -703,8 +704,6 @@ int16_t Solid_CopyFromTo(SolidClass* source, SolidClass** out) {
     solid->SetText2(source->Text2);
     solid->AttrIndex = source->AttrIndex;
     solid->AttrValue = source->AttrValue;
-    if (source->Body)
-        GEI_CopyEntity(source, solid, 0);
     *out = solid;
     return 1;
 }

@@ -57,6 +57,14 @@ constexpr uint8_t SOLID_SILHOUETTE_ON = 1;
 constexpr uint8_t SOLID_SILHOUETTE_AUTO = 2;
 constexpr uint8_t SOLID_REFINE_MARK = 100;
 
+// Request flags of a solid's pick (the pick filter's pickFlags): body vertices, edges, faces,
+// isolines and silhouettes.
+constexpr uint16_t SOLID_PICK_POINTS = 1;
+constexpr uint16_t SOLID_PICK_EDGES = 2;
+constexpr uint16_t SOLID_PICK_FACES = 4;
+constexpr uint16_t SOLID_PICK_ISOLINES = 16;
+constexpr uint16_t SOLID_PICK_SILHOUETTES = 32;
+
 class SolidClass : public EntData {
 public:
     // Every field at its default, display settings from the solid display preferences, the
@@ -98,6 +106,30 @@ public:
     void DrawGeometry(int16_t mode) override;
     // A new copy of the facet cache that the caller owns; null without facets.
     FaceListClass* GetFaceList() override;
+    // The pick of the solid's faces, edges, vertices and display curves by the filter's
+    // pickFlags (SOLID_PICK_...): a box pick (click false) hits the faces whose edge curves all
+    // lie in the box (kind 6, face id, also added to the sub-selection) and the edges inside it
+    // (kind 5, edge id), at most 1000 of each; a click tries the body's vertices (kind 4), then
+    // the edge (5), isoline (2) and silhouette (7) curves, then the facets and, without facets,
+    // the kernel's ray (kind 6), the first hit deciding. Without a hit a primitive answers the
+    // grips in the box. HitTest takes a pick of every hit (multiHit) as a box pick.
+    int16_t PickTest(SelFilter* filter, const double* pickBox, SelHit* hit, bool click);
+    // Adds (id, kind) to the sub-selection unless it is there.
+    void AddSubSelection(int32_t id, int16_t kind);
+    // The faces a feature made (those its first input lacks) become its sub-selection; the
+    // solid is marked highlighted.
+    void SelectNewFaces();
+    // Display curves: silhouettes brought up to the current view (automatic setting) or made
+    // when there are no curves; the sub-selection's faces and edges marked on the curves; the
+    // curves drawn with the solid's pen; facet outlines; facet normals as arrows.
+    void RefreshSilhouettes();
+    void HighlightSubEntities();
+    void DrawCurves(int16_t mode, bool copyHighlight);
+    void DrawFacetEdges();
+    void DrawNormals();
+    // Draws the solid where its feature chain ends (the chain preview); answers whether it was
+    // in place already.
+    bool DrawAtChainEnd();
     // The entity's regenerate slot: SolidClass::Regenerate.
     int16_t Changed() override { return Regenerate(); }
     const char* SetNameAlias(const char* text) override { return SetName(text); }

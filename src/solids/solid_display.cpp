@@ -11,6 +11,7 @@
 #include "curves/curve_kernel.h"
 #include "curves/entity_edge_curves.h"
 #include "document/active_view.h"
+#include "document/document_events.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/link_mgr.h"
@@ -42,6 +43,20 @@ void DestroyCurves(qenList& list) {
 EntData* CurveAt(const qenList& list, int32_t i) {
     return static_cast<EntData*>(list.GetItem(i));
 }
+
+// While display curves are made: they belong to the solid, not to the document, so the
+// interface is not told of them.
+class QuietDocumentEvents {
+public:
+    QuietDocumentEvents() : previous_(DocEvents_Install(&silent_)) {}
+    ~QuietDocumentEvents() { DocEvents_Install(previous_); }
+    QuietDocumentEvents(const QuietDocumentEvents&) = delete;
+    QuietDocumentEvents& operator=(const QuietDocumentEvents&) = delete;
+
+private:
+    DocumentEvents silent_;
+    DocumentEvents* previous_;
+};
 
 // Display points for every curve that has none and is not a line.
 void TessellateCurves(qenList& list, int16_t q, double size) {
@@ -283,6 +298,7 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
     size = std::clamp(size, 0.01, 1000.0);
 
     bool wantSilhouettes = GetSilhouette() != SOLID_SILHOUETTE_NONE;
+    QuietDocumentEvents quiet;
     if (!(q == kSilhouettesOnly && EdgeCurves.GetCount() > 0)) {
         DestroyCurves(EdgeCurves);
         if (!GEI_EntityEdgesToCurves(this, 0, 0, nullptr, nullptr, &EdgeCurves, nullptr))
@@ -345,15 +361,19 @@ void SolidClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
         Grow(&lo, &hi, Pts[i]);
     if (FaceList && FaceList->GetFaceCount() > 0) {
         Pt3D flo = lo, fhi = hi;
+        bool finite = true;
         for (int32_t i = 0; i < FaceList->GetFaceCount(); ++i) {
             const DPt3D* v = FaceList->GetVerticesAt(i);
-            for (int32_t k = 0; v && k < FaceList->GetVertexCountAt(i); ++k)
-                Grow(&flo, &fhi, Pt3D(&v[k]));
+            for (int32_t k = 0; v && k < FaceList->GetVertexCountAt(i); ++k) {
+                const Pt3D p(&v[k]);
+                finite = finite && Finite(p);
+                Grow(&flo, &fhi, p);
+            }
         }
         const double span = std::fabs(fhi.x - flo.x) + std::fabs(fhi.y - flo.y) +
                             std::fabs(fhi.z - flo.z);
         // A box that is too large or not finite comes from broken facets.
-        if (std::isfinite(span) && span <= 1e12 && Finite(flo) && Finite(fhi)) {
+        if (finite && std::isfinite(span) && span <= 1e12 && Finite(flo) && Finite(fhi)) {
             *min = flo;
             *max = fhi;
             return;

@@ -13,6 +13,7 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "model/gei_entity.h"
+#include "model/gei_queries.h"
 #include "platform/plat/clock.h"
 #include "solids/facet_cache.h"
 #include "solids/prim_classes.h"
@@ -107,9 +108,10 @@ TEST_F(SolidDisplayTest, SlowAutomaticSilhouettesAreKeptAndOnIsRecomputed) {
     const void* kept = cyl->SilhouetteCurves.GetItem(0);
     cyl->Tessellate(1000, 0, 0);
     EXPECT_EQ(cyl->SilhouetteCurves.GetItem(0), kept) << "automatic: too slow, kept";
+    EXPECT_EQ(cyl->SilhouetteTime, 150) << "not measured again";
     cyl->SetSilhouette(SOLID_SILHOUETTE_ON);
     cyl->Tessellate(1000, 0, 0);
-    EXPECT_NE(cyl->SilhouetteCurves.GetItem(0), kept) << "on: recomputed";
+    EXPECT_EQ(cyl->SilhouetteTime, 0) << "on: recomputed and timed";
     EXPECT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
 }
 

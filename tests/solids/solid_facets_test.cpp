@@ -193,9 +193,10 @@ TEST_F(SolidFacetsTest, MeshingAheadSeveralAtATimeGivesTheSameFacets) {
     std::vector<SolidClass*> serial, ahead;
     make(serial);
     make(ahead);
-    for (SolidClass* s : serial)
+    for (SolidClass* s : serial) {
         s->Tessellate(1, 0, 0);
         ASSERT_EQ(s->FacetsStale, 0);
+    }
     std::vector<FacetJob> jobs;
     for (SolidClass* s : ahead) {
         s->ClearFacets();
@@ -207,9 +208,10 @@ TEST_F(SolidFacetsTest, MeshingAheadSeveralAtATimeGivesTheSameFacets) {
         jobs.push_back(job);
     }
     GEI_PremeshEntities(jobs);
-    for (SolidClass* s : ahead)
+    for (SolidClass* s : ahead) {
         s->Tessellate(1, 0, 0);
         ASSERT_EQ(s->FacetsStale, 0);
+    }
     ASSERT_EQ(serial.size(), ahead.size());
     for (size_t e = 0; e < serial.size(); ++e) {
         const FaceListClass& a = *serial[e]->FaceList;

@@ -3,6 +3,8 @@
 // entities, and the evaluation and operations of a curve through its edge. The geometry itself
 // is the kernel's (kernel/kernel_wires.h, kernel/kernel_curve_eval.h).
 #include "curves/curve_kernel.h"
+#include "curves/entity_edge_curves.h"
+#include "kernel/kernel_silhouette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -655,10 +657,39 @@ int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out) {
     return 0;
 }
 
-int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t, int16_t quality, int32_t, const Pt3D*,
-                              qenList* out) {
+int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t quality,
+                              int32_t options, const Pt3D* viewPoints, qenList* out) {
     if (body == nullptr || out == nullptr)
         return 0;
+    if (silhouette) {
+        if (viewPoints == nullptr)
+            return 0;
+        BodyData* outlines = nullptr;
+        std::vector<int32_t> faces;
+        if (!KernelBodySilhouettes(body, viewPoints[0], viewPoints[1],
+                                   (options & GEI_EDGES_PERSPECTIVE) ? 1 : 0, &outlines, &faces)
+                 .ok())
+            return 0;
+        if (outlines == nullptr)
+            return 1;  // nothing curved faces the eye edge-on
+        const int32_t count = KernelCount(outlines, KernelKind::Edge);
+        for (int32_t i = 1; i <= count; ++i) {
+            EntData* curve = nullptr;
+            if (!GEI_EdgeToCurve(KernelRef{outlines, KernelKind::Edge, i}, nullptr, 3, quality,
+                                 &curve) ||
+                !curve)
+                continue;
+            if (auto* c = dynamic_cast<CurveClass*>(curve)) {
+                c->SetEdgeId(0);
+                const int32_t face = i - 1 < static_cast<int32_t>(faces.size()) ? faces[i - 1] : -1;
+                c->faceId1 = face > 0 ? face : 0;
+                c->faceId2 = 0;
+            }
+            out->Append(curve);
+        }
+        GEI_DeleteAcisEntity(outlines);
+        return 1;
+    }
     const int32_t count = KernelCount(body, KernelKind::Edge);
     for (int32_t i = 1; i <= count; ++i) {
         EntData* curve = nullptr;
@@ -666,6 +697,32 @@ int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t, int16_t quality, int32_t,
             curve)
             out->Append(curve);
     }
+    return 1;
+}
+
+int16_t GEI_EntityEdgesToCurves(EntData* entity, int16_t mode, int16_t silhouette,
+                                const Pt3D* eye, const Pt3D* target, qenList* edges,
+                                qenList* silhouettes) {
+    BodyData* body = GEI_GetEntity(entity);
+    qenList* out = silhouette ? silhouettes : edges;
+    if (body == nullptr || out == nullptr)
+        return 0;
+    Pt3D view[2];
+    if (silhouette) {
+        if (eye == nullptr || target == nullptr)
+            return 0;
+        view[0] = *eye;
+        view[1] = *target;
+    }
+    const int32_t first = out->GetCount();
+    if (!GEI_BodyEdgesToCurves(body, silhouette, GEI_CurveDisplayLevel(), mode,
+                               silhouette ? view : nullptr, out))
+        return 0;
+    for (int32_t i = first; i < out->GetCount(); ++i)
+        if (auto* curve = static_cast<EntData*>(out->GetItem(i))) {
+            curve->Header.layer = entity->Header.layer;
+            curve->Header.lineStyle = entity->Header.lineStyle;
+        }
     return 1;
 }
 

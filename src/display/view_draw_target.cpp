@@ -9,6 +9,7 @@
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
 #include "display/render_entity.h"
+#include "document/shaded_draw.h"
 #include "display/view_draw_arrows.h"
 #include "display/view_draw_marks.h"
 #include "files/eps_writer.h"
@@ -120,6 +121,23 @@ int16_t ViewDrawTarget::DisplayMode() const {
 }
 
 bool ViewDrawTarget::InMotion() const { return gRenderOptions && gRenderOptions->InMotion != 0; }
+
+namespace {
+
+// Entity drawing reaches the renderer through the document's shaded-drawing hooks, installed
+// as soon as this layer is linked in.
+const bool kShadedDrawInstalled = [] {
+    ShadedDrawHooks hooks;
+    hooks.draw = [](EntData* entity, int16_t kind, int16_t mode) -> int32_t {
+        return kind == 38 ? RENDER_DrawShadedEntity(entity, 38) : RENDER_DrawEntity(entity, mode);
+    };
+    hooks.facetEdges = [] { return gRenderOptions && gRenderOptions->FacetEdges != 0; };
+    hooks.transparency = [] { return gRenderOptions && gRenderOptions->UseTransparency != 0; };
+    Doc_InstallShadedDraw(hooks);
+    return true;
+}();
+
+} // namespace
 
 ViewDrawTarget& View_DrawTarget() {
     static ViewDrawTarget target;

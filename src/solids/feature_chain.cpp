@@ -22,6 +22,7 @@
 #include "solids/history_result_solid.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"
+#include "solids/solid_edit.h"
 #include "solids/xform_copy.h"
 
 namespace {
@@ -246,54 +247,6 @@ EntData* GetFeatureSource(EntData* entity, int16_t* fromHistory) {
 }
 
 // ---- copies with their inputs ------------------------------------------------------------
-
-int16_t Solid_CopyFromTo(SolidClass* solid, SolidClass** copy) {
-    if (copy)
-        *copy = nullptr;
-    if (!solid || !copy)
-        return 0;
-    auto* s = new SolidClass();
-    FlagData::Copy(&s->Header, &solid->Header);
-    if (solid->NumDefPts > 0 && solid->Pts)
-        s->AssignPts(solid->Pts, solid->NumDefPts);
-    s->RefId1 = solid->RefId1;
-    s->RefId2 = solid->RefId2;
-    s->S1 = solid->S1;
-    s->S2 = solid->S2;
-    s->S3 = solid->S3;
-    s->S4 = solid->S4;
-    s->XAxis = solid->XAxis;
-    s->YAxis = solid->YAxis;
-    std::memcpy(s->Dim, solid->Dim, sizeof s->Dim);
-    for (int i = 0; i < 4; ++i)
-        s->ExtraPt[i] = solid->ExtraPt[i];
-    std::memcpy(s->ExtraShort, solid->ExtraShort, sizeof s->ExtraShort);
-    std::memcpy(s->ExtraInt, solid->ExtraInt, sizeof s->ExtraInt);
-    s->Reversed = solid->Reversed;
-    s->SilhouetteMode = solid->SilhouetteMode;
-    s->IsoU = solid->IsoU;
-    s->IsoV = solid->IsoV;
-    s->FeatureState = solid->FeatureState;
-    s->SetText1(solid->Text1);
-    s->SetText2(solid->Text2);
-    s->SetAttrIndex(solid->GetAttrIndex());
-    s->SetAttrValue(solid->GetAttrValue());
-    for (int32_t i = 0; i < solid->GetParamCount(); ++i)
-        if (const SolidParam* p = solid->GetParamAt(i)) {
-            s->SetParam(SPARAM_ID, p->paramId, p->paramId, 0.0);
-            if (SolidParam* q = s->FindParam(p->paramId))
-                *q = *p;
-        }
-    s->FeatureRefs = solid->FeatureRefs;
-    for (int32_t i = 0; i < solid->FaceIds.GetCount(); ++i)
-        s->FaceIds.Append(solid->FaceIds.GetItem(i));
-    for (int32_t i = 0; i < solid->EdgeIds.GetCount(); ++i)
-        s->EdgeIds.Append(solid->EdgeIds.GetItem(i));
-    if (solid->Body)
-        GEI_CopyEntity(solid, s, 0);
-    *copy = s;
-    return 1;
-}
 
 EntData* MapOrCopy(EntData* from, std::vector<EntData*>& list, EntityCopyMap& map) {
     if (!from) {

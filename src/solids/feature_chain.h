@@ -53,6 +53,4 @@ EntData* CopyRecursive(EntData* from, EntData* refFrom, EntData* refTo,
 // The first record of fromA's chain pointing at fromB is repeated on toA pointing at toB, and
 // the first of fromB's pointing at fromA on toB pointing at toA.
 void RelinkCopies(EntData* fromA, EntData* fromB, EntData* toA, EntData* toB);
-// A new solid (*copy) with the kind, points, definition, parameter records, feature references
-// and a copy of the body of a solid; no links. 1 done, 0 without a solid.
-int16_t Solid_CopyFromTo(SolidClass* solid, SolidClass** copy);
+// Solid_CopyFromTo, the untransformed copy of one solid, is declared in solids/solid_edit.h.

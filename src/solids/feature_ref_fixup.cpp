@@ -1,5 +1,6 @@
 // Feature references of solids: the stored list, the capture and the resolution by kind.
 #include "solids/feature_ref_fixup.h"
+#include "solids/solid_utils.h"
 
 #include <cmath>
 #include <vector>
@@ -180,7 +181,7 @@ int16_t ResolveFaceRef(EntData* target, SolidClass* solid) {
         return 1;
     Pt3D at;
     double u = 0.0, v = 0.0;
-    int32_t face = 0;
+    int32_t face = -1;  // any face
     if (Solid_EntityClosestPoint(target, ref->points[0], &at, &u, &v, &face)) {
         const FaceFacts f = FactsOf(target, face);
         if (f.kind != 0 && f.kind == ref->kind && Near(f.second, ref->points[3], kVectorTolerance)) {
@@ -337,7 +338,7 @@ int32_t FindFaceByRef(EntData* target, int32_t index, SolidClass* solid) {
     // 2. The face under the closest point, when that point is the captured one.
     Pt3D at;
     double u = 0.0, v = 0.0;
-    int32_t face = 0;
+    int32_t face = -1;  // any face
     if (Solid_EntityClosestPoint(target, ref.points[0], &at, &u, &v, &face)) {
         const FaceFacts f = FactsOf(target, face);
         lastKindMatched = f.kind == ref.kind;
@@ -457,20 +458,3 @@ int16_t Shell_GetFaceThickness(SolidClass* shell) {
     return 0;
 }
 
-bool Solid_EntityClosestPoint(EntData* entity, const Pt3D& position, Pt3D* point, double* u,
-                              double* v, int32_t* faceId) {
-    Pt3D at;
-    double pu = 0.0, pv = 0.0;
-    int32_t face = -1;  // any face
-    if (!entity || !GEI_EntityClosestPoint(entity, position, &at, &pu, &pv, &face))
-        return false;
-    if (point)
-        *point = at;
-    if (u)
-        *u = pu;
-    if (v)
-        *v = pv;
-    if (faceId)
-        *faceId = face;
-    return true;
-}

@@ -44,7 +44,4 @@ int32_t FindFaceByRef(EntData* target, int32_t index, SolidClass* solid);
 // thickness (its own record's, 0 for an open face, else the shell's first size) differs from
 // the first non-zero one; 0 otherwise and without records or faces.
 int16_t Shell_GetFaceThickness(SolidClass* shell);
-// The point of the entity's body closest to position, its face parameters and its face id;
-// true when found.
-bool Solid_EntityClosestPoint(EntData* entity, const Pt3D& position, Pt3D* point, double* u,
-                              double* v, int32_t* faceId);
+// Solid_EntityClosestPoint is declared in solids/solid_utils.h.

@@ -335,8 +335,9 @@ const char* SolidClass::GetDefaultName(char* dst, int32_t len, int16_t withId) {
 // ---- display data ---------------------------------------------------------------------------
 
 void SolidClass::ClearFacets() {
-    if (FaceList)
+    if (FaceList && FaceList->GetFaceCount() > 0)
         FaceList->ClearFaces();
+    FreeShadedData();
     FacetsStale = 1;
 }
 

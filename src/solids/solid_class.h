@@ -58,6 +58,14 @@ constexpr uint8_t SOLID_SILHOUETTE_ON = 1;
 constexpr uint8_t SOLID_SILHOUETTE_AUTO = 2;
 constexpr uint8_t SOLID_REFINE_MARK = 100;
 
+// Request flags of a solid's pick (the pick filter's pickFlags): body vertices, edges, faces,
+// isolines and silhouettes.
+constexpr uint16_t SOLID_PICK_POINTS = 1;
+constexpr uint16_t SOLID_PICK_EDGES = 2;
+constexpr uint16_t SOLID_PICK_FACES = 4;
+constexpr uint16_t SOLID_PICK_ISOLINES = 16;
+constexpr uint16_t SOLID_PICK_SILHOUETTES = 32;
+
 class SolidClass : public EntData {
 public:
     // Every field at its default, display settings from the solid display preferences, the
@@ -82,6 +90,14 @@ public:
     EntData* CloneTransformed(const Matrix3D* transform) override;
     int16_t DetachLinks(int16_t saveUndo, int16_t demote) override;
     void SetPenRecord(const RGB8* colour) override;
+    // Transforms the facet cache in place (and with curvesToo the display curves) when they
+    // can follow the matrix exactly, then refreshes face lists, extents and dependants; false
+    // (nothing changed) for a mirror, a non-uniform scale or a degenerate matrix.
+    bool TransformFacets(const Matrix3D* matrix, bool curvesToo);
+    // The target takes copies of the source's facets and its display curves transformed by
+    // the matrix; the target's edge records are numbered from its body.
+    static void CloneDisplayData(const SolidClass* source, SolidClass* target,
+                                 const Matrix3D* matrix);
     // Display, extents, picking and faceting (solid_display.cpp).
     void SetDisplayQuality(int16_t q) override;
     int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
@@ -91,6 +107,30 @@ public:
     void DrawGeometry(int16_t mode) override;
     // A new copy of the facet cache that the caller owns; null without facets.
     FaceListClass* GetFaceList() override;
+    // The pick of the solid's faces, edges, vertices and display curves by the filter's
+    // pickFlags (SOLID_PICK_...): a box pick (click false) hits the faces whose edge curves all
+    // lie in the box (kind 6, face id, also added to the sub-selection) and the edges inside it
+    // (kind 5, edge id), at most 1000 of each; a click tries the body's vertices (kind 4), then
+    // the edge (5), isoline (2) and silhouette (7) curves, then the facets and, without facets,
+    // the kernel's ray (kind 6), the first hit deciding. Without a hit a primitive answers the
+    // grips in the box. HitTest takes a pick of every hit (multiHit) as a box pick.
+    int16_t PickTest(SelFilter* filter, const double* pickBox, SelHit* hit, bool click);
+    // Adds (id, kind) to the sub-selection unless it is there.
+    void AddSubSelection(int32_t id, int16_t kind);
+    // The faces a feature made (those its first input lacks) become its sub-selection; the
+    // solid is marked highlighted.
+    void SelectNewFaces();
+    // Display curves: silhouettes brought up to the current view (automatic setting) or made
+    // when there are no curves; the sub-selection's faces and edges marked on the curves; the
+    // curves drawn with the solid's pen; facet outlines; facet normals as arrows.
+    void RefreshSilhouettes();
+    void HighlightSubEntities();
+    void DrawCurves(int16_t mode, bool copyHighlight);
+    void DrawFacetEdges();
+    void DrawNormals();
+    // Draws the solid where its feature chain ends (the chain preview); answers whether it was
+    // in place already.
+    bool DrawAtChainEnd();
     // The entity's regenerate slot: SolidClass::Regenerate.
     int16_t Changed() override { return Regenerate(); }
     const char* SetNameAlias(const char* text) override { return SetName(text); }
@@ -162,8 +202,13 @@ public:
     // ---- display data --------------------------------------------------------------------
     // Empties the isoline, silhouette and edge curve lists and drops the facets.
     void ClearDisplay();
-    // Empties the facet cache and marks the solid for refaceting.
+    // Empties the facet cache, frees the shaded data made from it and marks the solid for
+    // refaceting.
     void ClearFacets();
+    // Facets the body into the facet cache when the facets are stale or missing (facet state 2:
+    // the kernel's default surface tolerance; 3: the spare value 1 and full refinement). True
+    // only when it built them now.
+    bool Facet();
     // Frees the shaded display data: mesh buffers, flat arrays, render primitive.
     void FreeShadedData();
     // Faceter callbacks, called face by face by the kernel faceter: the face's counts (frees

@@ -1,63 +1,724 @@
-// Display side of the solid: display quality, faceting into the facet cache, extents from the
-// body, and the on-demand body that display queries ask for first.
+// How a solid shows itself: its display curves (body edges, isolines, silhouettes for the current
+// view), its facets, its extents and screen rectangle, its drawing passes and its pick test.
+#include <algorithm>
+#include <cmath>
 #include <new>
+#include <vector>
 
+#include "base/run_state.h"
+#include "base/win_ticks.h"
+#include "curves/curve_class.h"
+#include "curves/curve_kernel.h"
+#include "curves/entity_edge_curves.h"
+#include "document/active_view.h"
+#include "document/document_events.h"
+#include "document/draw_target.h"
+#include "document/ent_data_draw.h"
+#include "document/link_mgr.h"
+#include "document/select_set.h"
+#include "document/shaded_draw.h"
+#include "math/matrix3d.h"
+#include "model/curve_makers.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "prefs/prefs_store.h"
 #include "solids/facet_cache.h"
+#include "solids/solid_chain.h"
 #include "solids/solid_class.h"
+#include "views/view_class.h"
+
+namespace {
+
+constexpr int32_t kMaxSubHits = 1000;     // face or edge hits collected by one pick
+constexpr uint32_t kSilhouetteSkipTicks = 120;
+constexpr int16_t kSilhouettesOnly = 1000;
+
+void DestroyCurves(qenList& list) {
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        delete static_cast<EntData*>(list.GetItem(i));
+    list.RemoveAll(0, 0);
+}
+
+EntData* CurveAt(const qenList& list, int32_t i) {
+    return static_cast<EntData*>(list.GetItem(i));
+}
+
+// While display curves are made: they belong to the solid, not to the document, so the
+// interface is not told of them.
+class QuietDocumentEvents {
+public:
+    QuietDocumentEvents() : previous_(DocEvents_Install(&silent_)) {}
+    ~QuietDocumentEvents() { DocEvents_Install(previous_); }
+    QuietDocumentEvents(const QuietDocumentEvents&) = delete;
+    QuietDocumentEvents& operator=(const QuietDocumentEvents&) = delete;
+
+private:
+    DocumentEvents silent_;
+    DocumentEvents* previous_;
+};
+
+// Display points for every curve that has none and is not a line.
+void TessellateCurves(qenList& list, int16_t q, double size) {
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        EntData* c = CurveAt(list, i);
+        if (c && (!c->DPts || c->NumDPts <= 0) && !c->IsType(QEN_LINE))
+            c->Tessellate(q, static_cast<int32_t>(size), 0);
+    }
+}
+
+bool Finite(const Pt3D& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+void Grow(Pt3D* lo, Pt3D* hi, const Pt3D& p) {
+    lo->Set(std::min(lo->x, p.x), std::min(lo->y, p.y), std::min(lo->z, p.z));
+    hi->Set(std::max(hi->x, p.x), std::max(hi->y, p.y), std::max(hi->z, p.z));
+}
+
+void GrowByCurve(EntData* c, Pt3D* lo, Pt3D* hi) {
+    if (c->DPts && c->NumDPts > 0) {
+        for (int32_t k = 0; k < c->NumDPts; ++k)
+            Grow(lo, hi, Pt3D(&c->DPts[k]));
+    } else {
+        for (int32_t k = 0; c->Pts && k < c->NumDefPts; ++k)
+            Grow(lo, hi, c->Pts[k]);
+    }
+}
+
+// The current view's eye and target; false without a view.
+bool ViewEyeTarget(Pt3D* eye, Pt3D* target, int16_t* perspective) {
+    ViewClass* view = gCurrentView;
+    if (!view)
+        return false;
+    *perspective = view->IsPerspective();
+    *target = view->refPt;
+    const Pt3D dir = view->ViewDirection();
+    if (*perspective && Pt3DSubtract(&view->eyePt, &view->refPt).Length() > 0.0) {
+        *eye = view->eyePt;
+    } else {
+        const double d = *perspective ? view->perspDistance : 1.0;
+        *eye = Pt3D(target->x + dir.x * d, target->y + dir.y * d, target->z + dir.z * d);
+    }
+    return Pt3DSubtract(eye, target).Length() > 0.0;
+}
+
+uint8_t CurrentViewNumber() {
+    return gCurrentView ? gCurrentView->Header.subtype : 0;
+}
+
+bool SubSelectionStartsWithFaceOrEdge(const EntData& e) {
+    return e.NumRefs > 0 && e.Refs && (e.Refs[0].role == 5 || e.Refs[0].role == 6);
+}
+
+// Whether every point of the curve projects inside the pick box.
+bool CurveInsideBox(EntData* c, const double* box) {
+    std::vector<Pt3D> pts;
+    if (c->DPts && c->NumDPts > 0) {
+        for (int32_t k = 0; k < c->NumDPts; ++k)
+            pts.emplace_back(&c->DPts[k]);
+    } else {
+        for (int32_t k = 0; c->Pts && k < c->NumDefPts; ++k)
+            pts.push_back(c->Pts[k]);
+    }
+    if (pts.empty())
+        return false;
+    for (Pt3D p : pts) {
+        Doc_ActiveView().DrawProjectPoints(1, &p);
+        if (!(p.x >= box[0] && p.x <= box[2] && p.y >= box[1] && p.y <= box[3]))
+            return false;
+    }
+    return true;
+}
+
+// Whether the segment from a to b (view plane) meets the box (Liang-Barsky clipping).
+bool SegmentMeetsBox(const Pt3D& a, const Pt3D& b, const double* box) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - box[0], box[2] - a.x, a.y - box[1], box[3] - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// Whether the curve's polyline (display points, else definition points) crosses the box; the
+// point of the first segment that does goes to *at.
+bool CurveMeetsBox(EntData* c, const double* box, Pt3D* at) {
+    std::vector<Pt3D> pts;
+    if (c->DPts && c->NumDPts > 0) {
+        for (int32_t k = 0; k < c->NumDPts; ++k)
+            pts.emplace_back(&c->DPts[k]);
+    } else {
+        for (int32_t k = 0; c->Pts && k < c->NumDefPts; ++k)
+            pts.push_back(c->Pts[k]);
+    }
+    std::vector<Pt3D> view = pts;
+    for (Pt3D& p : view)
+        Doc_ActiveView().DrawProjectPoints(1, &p);
+    for (size_t k = 0; k + 1 < view.size(); ++k)
+        if (SegmentMeetsBox(view[k], view[k + 1], box)) {
+            if (at)
+                *at = pts[k];
+            return true;
+        }
+    if (view.size() == 1 && SegmentMeetsBox(view[0], view[0], box)) {
+        if (at)
+            *at = pts[0];
+        return true;
+    }
+    return false;
+}
+
+int32_t EdgeIdOf(EntData* c) {
+    auto* curve = dynamic_cast<CurveClass*>(c);
+    return curve ? curve->GetEdgeId() : 0;
+}
+
+bool CurveBesideFace(EntData* c, int32_t face) {
+    auto* curve = dynamic_cast<CurveClass*>(c);
+    return curve && face > 0 && (curve->faceId1 == face || curve->faceId2 == face);
+}
+
+// The facet test of a click: the first facet whose projection holds the pick box's centre;
+// facets with indices outside their face's arrays are passed over. The face id, or -1.
+int32_t FacetUnderPick(const FaceListClass* faces, const double* box, Pt3D* at) {
+    if (!faces)
+        return -1;
+    const double cx = 0.5 * (box[0] + box[2]), cy = 0.5 * (box[1] + box[3]);
+    for (int32_t i = 0; i < faces->GetFaceCount(); ++i) {
+        const DPt3D* v = faces->GetVerticesAt(i);
+        const FacetRec* f = faces->GetFacetsAt(i);
+        const int32_t nv = faces->GetVertexCountAt(i);
+        for (int32_t k = 0; v && f && k < faces->GetFacetCountAt(i); ++k) {
+            const int32_t corners = f[k].CornerCount();
+            Pt3D p[4];
+            bool ok = true;
+            for (int32_t c = 0; c < corners && ok; ++c) {
+                const int32_t idx = f[k].vertex[c];
+                ok = idx >= 0 && idx < nv;
+                if (ok) {
+                    p[c] = Pt3D(&v[idx]);
+                    Doc_ActiveView().DrawProjectPoints(1, &p[c]);
+                }
+            }
+            if (!ok)
+                continue;
+            // Inside when the centre lies on one side of every projected edge.
+            int sign = 0;
+            bool inside = true;
+            for (int32_t c = 0; c < corners && inside; ++c) {
+                const Pt3D& a = p[c];
+                const Pt3D& b = p[(c + 1) % corners];
+                const double cross = (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+                const int s = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+                if (s != 0) {
+                    if (sign != 0 && s != sign)
+                        inside = false;
+                    sign = s;
+                }
+            }
+            if (inside && sign != 0) {
+                if (at)
+                    *at = Pt3D(&v[f[k].vertex[0]]);
+                return faces->GetFaceId(i);
+            }
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// ---- quality, facets and display curves ---------------------------------------------------
 
 void SolidClass::SetDisplayQuality(int16_t q) {
-    const uint8_t before = Header.displayQuality;
     EntData::SetDisplayQuality(q);
-    if (Header.displayQuality != before)
-        ClearFacets();
+    // The facets of the old quality go first: the tessellation facets at the new one.
+    ClearFacets();
+    Tessellate(1, 0, 0);
 }
 
-int16_t SolidClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
+bool SolidClass::Facet() {
+    if (FacetsStale == 0 && FaceList && FaceList->GetFaceCount() > 0)
+        return false;
+    if (!Body)
+        return false;
+    FacetParams params;
+    int16_t refine = 0;
+    GetFacetParams(this, &params, &refine);
+    if (FacetsStale == 2)
+        params.surfaceTolerance = -1.0;
+    if (FacetsStale == 3) {
+        params.spare = 1.0;
+        refine = 1;
+    }
+    FreeShadedData();  // the shaded arrays are made from the facets being replaced
+    if (GEI_FacetEntity(this, &params, false, refine != 0, nullptr) <= 0) {
+        ClearFacets();
+        return false;
+    }
+    FacetsStale = 0;
+    EntData::UpdateExtents(17);
+    return true;
+}
+
+int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
+    if (!gRunState.regenAllowed)
+        return 0;
+    RebuildGuard = SOLID_GUARD_DISPLAY_BUILT;
+    if (FeatureState != SOLID_FEATURE_FAILED && !Body && GetKind() != SOLID_KIND_SPLIT_PIECE)
+        Regenerate();
     if (!Body)
         return 0;
-    if (FacetsStale != 0) {
-        FreeShadedData();  // the shaded arrays are made from the facets being replaced
-        FacetParams params;
-        int16_t refine = 0;
-        GetFacetParams(this, &params, &refine);
-        if (GEI_FacetEntity(this, &params, false, refine != 0, nullptr) > 0)
-            FacetsStale = 0;
-        else
-            FacetsStale = 1;
+    Pt3D lo, hi;
+    if (Extents && Extents->modelMin.x <= Extents->modelMax.x) {
+        lo = Extents->modelMin;
+        hi = Extents->modelMax;
+    } else {
+        lo = Pt3D(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
+        hi = Pt3D(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
+        GEI_GetBoundingBox(this, 0, &lo, &hi);
     }
-    RebuildGuard = SOLID_GUARD_DISPLAY_BUILT;
-    return FacetsStale == 0 ? 1 : 0;
+    double size = lo.x <= hi.x ? Pt3DSubtract(&hi, &lo).Length() : 0.0;
+    if (!std::isfinite(size))
+        size = 1000.0;
+    size = std::clamp(size, 0.01, 1000.0);
+
+    bool wantSilhouettes = GetSilhouette() != SOLID_SILHOUETTE_NONE;
+    QuietDocumentEvents quiet;
+    if (!(q == kSilhouettesOnly && EdgeCurves.GetCount() > 0)) {
+        DestroyCurves(EdgeCurves);
+        if (!GEI_EntityEdgesToCurves(this, 0, 0, nullptr, nullptr, &EdgeCurves, nullptr))
+            return 0;
+        GEI_SyncEdgeRecords(this);
+        TessellateCurves(EdgeCurves, q, size);
+        DestroyCurves(IsoCurves);
+        if (IsoU > 0 || IsoV > 0)
+            GEI_FaceIsoCurves(this, IsoU, IsoV, &IsoCurves);
+        TessellateCurves(IsoCurves, q, size);
+        if (EdgeCurves.GetCount() == 0 && IsoCurves.GetCount() == 0)
+            wantSilhouettes = true;
+    }
+    if (wantSilhouettes) {
+        const bool skip = GetSilhouette() == SOLID_SILHOUETTE_AUTO &&
+                          static_cast<uint32_t>(SilhouetteTime) > kSilhouetteSkipTicks;
+        if (!skip) {
+            const uint32_t start = Win_Ticks();
+            DestroyCurves(SilhouetteCurves);
+            Pt3D eye, target;
+            int16_t perspective = 0;
+            if (ViewEyeTarget(&eye, &target, &perspective)) {
+                if (!GEI_EntityEdgesToCurves(this, perspective ? GEI_EDGES_PERSPECTIVE : 0, 1,
+                                             &eye, &target, nullptr, &SilhouetteCurves))
+                    return 0;
+                TessellateCurves(SilhouetteCurves, q, size);
+            }
+            SilhouetteTime = static_cast<int32_t>(Win_Ticks() - start);
+            if (q == kSilhouettesOnly)
+                UpdateExtents(17);
+        }
+    } else if (SilhouetteCurves.GetCount() > 0) {
+        DestroyCurves(SilhouetteCurves);
+    }
+    // The shaded display, the renderer and the exporters read the facets that come with the
+    // display; a silhouettes-only pass leaves them as they are.
+    if (q != kSilhouettesOnly)
+        Facet();
+    SilhouetteView = CurrentViewNumber();
+    return SilhouetteView;
 }
 
-void SolidClass::UpdateExtents(int16_t flags) {
-    if (FeatureState != SOLID_FEATURE_FAILED)
-        EnsureBody();
-    EntData::UpdateExtents(flags);
+void SolidClass::RefreshSilhouettes() {
+    const bool viewChanged =
+        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
+    if (viewChanged || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0))
+        Tessellate(kSilhouettesOnly, 0, 0);
 }
+
+// ---- extents ------------------------------------------------------------------------------
 
 void SolidClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     if (!min || !max)
         return;
-    if (FeatureState != SOLID_FEATURE_FAILED)
+    if (RebuildGuard == SOLID_GUARD_IDLE && FeatureState != SOLID_FEATURE_FAILED)
         EnsureBody();
-    if (Body)
-        GEI_GetBoundingBox(this, 0, min, max);
-    else
-        EntData::GetExtents(mode, min, max);
+    Pt3D lo(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
+    Pt3D hi(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
+    for (int32_t i = 0; Pts && i < NumDefPts; ++i)
+        Grow(&lo, &hi, Pts[i]);
+    if (FaceList && FaceList->GetFaceCount() > 0) {
+        Pt3D flo = lo, fhi = hi;
+        bool finite = true;
+        for (int32_t i = 0; i < FaceList->GetFaceCount(); ++i) {
+            const DPt3D* v = FaceList->GetVerticesAt(i);
+            for (int32_t k = 0; v && k < FaceList->GetVertexCountAt(i); ++k) {
+                const Pt3D p(&v[k]);
+                finite = finite && Finite(p);
+                Grow(&flo, &fhi, p);
+            }
+        }
+        const double span = std::fabs(fhi.x - flo.x) + std::fabs(fhi.y - flo.y) +
+                            std::fabs(fhi.z - flo.z);
+        // A box that is too large or not finite comes from broken facets.
+        if (finite && std::isfinite(span) && span <= 1e12 && Finite(flo) && Finite(fhi)) {
+            *min = flo;
+            *max = fhi;
+            return;
+        }
+        ClearFacets();
+    }
+    const bool anyCurves =
+        EdgeCurves.GetCount() > 0 || SilhouetteCurves.GetCount() > 0 || IsoCurves.GetCount() > 0;
+    if (anyCurves) {
+        for (const qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
+            for (int32_t i = 0; i < list->GetCount(); ++i)
+                if (EntData* c = CurveAt(*list, i))
+                    GrowByCurve(c, &lo, &hi);
+        if (GetKind() == 244)
+            GEI_GetBoundingBox(this, 0, &lo, &hi);
+    } else if (Body) {
+        GEI_GetBoundingBox(this, 0, &lo, &hi);
+    } else if (lo.x > hi.x) {
+        EntData::GetExtents(mode, &lo, &hi);
+    }
+    *min = lo;
+    *max = hi;
 }
 
-int16_t SolidClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) {
-    if (FeatureState != SOLID_FEATURE_FAILED)
+void SolidClass::UpdateExtents(int16_t flags) {
+    if (GetKind() == SOLID_KIND_SPLIT_PIECE)
+        return;
+    if (RebuildGuard == SOLID_GUARD_IDLE && FeatureState != SOLID_FEATURE_FAILED)
         EnsureBody();
-    return EntData::HitTest(filter, pickBox, hit);
+    Pt3D lo(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
+    Pt3D hi(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
+    for (const qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            if (EntData* c = CurveAt(*list, i)) {
+                c->UpdateExtents(flags);
+                if (c->Extents && c->Extents->modelMin.x <= c->Extents->modelMax.x) {
+                    Grow(&lo, &hi, c->Extents->modelMin);
+                    Grow(&lo, &hi, c->Extents->modelMax);
+                } else {
+                    GrowByCurve(c, &lo, &hi);
+                }
+            }
+    if (GetKind() == 244 || (lo.x > hi.x && Body))
+        GEI_GetBoundingBox(this, 0, &lo, &hi);
+    EntData::UpdateExtents(flags);
+    if (!Extents || lo.x > hi.x)
+        return;
+    Extents->modelMin = lo;
+    Extents->modelMax = hi;
+    if (ViewClass* view = gCurrentView) {
+        int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        view->WorldToScreen(lo.x, lo.y, lo.z, &x0, &y0);
+        view->WorldToScreen(hi.x, hi.y, hi.z, &x1, &y1);
+        Extents->screenLeft = std::min(x0, x1);
+        Extents->screenTop = std::min(y0, y1);
+        Extents->screenRight = std::max(x0, x1);
+        Extents->screenBottom = std::max(y0, y1);
+    }
+}
+
+// ---- drawing ------------------------------------------------------------------------------
+
+void SolidClass::HighlightSubEntities() {
+    for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            if (EntData* c = CurveAt(*list, i))
+                c->SetHighlighted(0);
+    for (int32_t r = 0; Refs && r < NumRefs; ++r) {
+        const int32_t id = Refs[r].index;
+        if (Refs[r].role == 6) {
+            for (int32_t i = 0; i < EdgeCurves.GetCount(); ++i)
+                if (CurveBesideFace(CurveAt(EdgeCurves, i), id))
+                    CurveAt(EdgeCurves, i)->SetHighlighted(1);
+            for (int32_t i = 0; i < SilhouetteCurves.GetCount(); ++i)
+                if (CurveBesideFace(CurveAt(SilhouetteCurves, i), id))
+                    CurveAt(SilhouetteCurves, i)->SetHighlighted(1);
+        } else if (Refs[r].role == 5) {
+            for (int32_t i = 0; i < EdgeCurves.GetCount(); ++i)
+                if (EdgeIdOf(CurveAt(EdgeCurves, i)) == id)
+                    CurveAt(EdgeCurves, i)->SetHighlighted(1);
+        }
+    }
+}
+
+void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
+    RefreshSilhouettes();
+    RGB8 colour;
+    GetEffectivePen(&colour);
+    for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
+        for (int32_t i = 0; i < list->GetCount(); ++i) {
+            EntData* c = CurveAt(*list, i);
+            if (!c)
+                continue;
+            c->Header.lineStyle = Header.lineStyle;
+            c->Header.layer = Header.layer;
+            c->Header.displayFlags = 0;
+            if (copyHighlight)
+                c->SetHighlighted(Header.highlight);
+            c->DrawGeometry(c->Header.highlight && mode == 1 ? 10 : mode);
+        }
+}
+
+void SolidClass::DrawFacetEdges() {
+    if (!FaceList)
+        return;
+    for (int32_t i = 0; i < FaceList->GetFaceCount(); ++i) {
+        const DPt3D* v = FaceList->GetVerticesAt(i);
+        const FacetRec* f = FaceList->GetFacetsAt(i);
+        const int32_t nv = FaceList->GetVertexCountAt(i);
+        for (int32_t k = 0; v && f && k < FaceList->GetFacetCountAt(i); ++k) {
+            Pt3D outline[5];
+            const int32_t corners = f[k].CornerCount();
+            bool ok = true;
+            for (int32_t c = 0; c < corners && ok; ++c) {
+                ok = f[k].vertex[c] >= 0 && f[k].vertex[c] < nv;
+                if (ok)
+                    outline[c] = Pt3D(&v[f[k].vertex[c]]);
+            }
+            if (!ok)
+                continue;  // a damaged facet is not drawn
+            outline[corners] = outline[0];
+            DrawOut().Polyline(corners + 1, outline, nullptr, 2);
+        }
+    }
+}
+
+void SolidClass::DrawNormals() {
+    Facet();
+    if (!FaceList)
+        return;
+    Pt3D vmin, vmax;
+    Doc_ActiveView().ViewWindow(&vmin, &vmax);
+    double length = 0.06 * std::fabs(vmax.x - vmin.x);
+    if (!(length > 0.0))
+        length = 0.06;
+    const int16_t width = DrawOut().SetLineWidth(1);
+    for (int32_t i = 0; i < FaceList->GetFaceCount(); ++i) {
+        const DPt3D* v = FaceList->GetVerticesAt(i);
+        const DPt3D* n = FaceList->GetNormalsAt(i);
+        const FacetRec* f = FaceList->GetFacetsAt(i);
+        const int32_t nv = FaceList->GetVertexCountAt(i), nn = FaceList->GetNormalCountAt(i);
+        for (int32_t k = 0; v && n && f && k < FaceList->GetFacetCountAt(i); ++k)
+            for (int32_t c = 0; c < f[k].CornerCount(); ++c) {
+                const int32_t vi = f[k].vertex[c], ni = f[k].normal[c];
+                if (vi < 0 || vi >= nv || ni < 0 || ni >= nn)
+                    continue;
+                DrawOut().VectorArrow(Pt3D(&v[vi]), Pt3D(&n[ni]), length, 0);
+            }
+    }
+    DrawOut().SetLineWidth(width);
 }
 
 void SolidClass::DrawGeometry(int16_t mode) {
-    if (FeatureState != SOLID_FEATURE_FAILED)
-        EnsureBody();
-    EntData::DrawGeometry(mode);
+    const int16_t display = DrawOut().DisplayMode();
+    if (GetKind() == SOLID_KIND_SKETCH) {
+        // A sketch shows only its profile curves.
+        EntData* child = nullptr;
+        for (int32_t n = 1; LinkMgr::GetChild(Links, LINK_SKETCH, n, &child); ++n)
+            if (child && !child->IsDeleted(255) && !child->Header.consumed &&
+                child->GetCategory() == ENT_CATEGORY_CURVE)
+                child->DrawGeometry(Header.highlight && mode == 1 ? 10 : mode);
+        return;
+    }
+    if (display == 7 || display == 8)
+        return;
+    if (Header.highlight && mode == 1)
+        mode = 10;
+    if (SubSelectionStartsWithFaceOrEdge(*this) && mode != 4)
+        mode = 1;
+    if (FeatureState != SOLID_FEATURE_FAILED && !EnsureBody())
+        return;
+    const bool transparent = AuxByte != 0 && Doc_TransparencyShown();
+    // Renderer pass: the faces from the facets.
+    if (!transparent && (mode == 33 || MeshBufs.CheckPercentages())) {
+        Facet();
+        Doc_DrawShaded(this, 0, display);
+    }
+    // Wire pass.
+    SetEntityColor(this, mode, nullptr);
+    const bool subSelected = SubSelectionStartsWithFaceOrEdge(*this);
+    if (subSelected)
+        HighlightSubEntities();
+    if (display == 15 && Doc_FacetEdgesShown())
+        DrawFacetEdges();
+    DrawCurves(mode, !subSelected);
+    // Shaded pass: transparent faces and the analysis overlays.
+    if (transparent && (mode == 33 || MeshBufs.CheckPercentages())) {
+        Facet();
+        Doc_DrawShaded(this, 0, display);
+    }
+    if (mode != 33 && display != 16 &&
+        (MeshBufs.enabled[0] || MeshBufs.enabled[1] || MeshBufs.enabled[2]))
+        Doc_DrawShaded(this, 38, display);
+    if (Header.displayFlags & 4)
+        DrawNormals();
+    if (Header.displayFlags & 1)
+        EntData::DrawPointMarks(2, 0);
+    if (Header.highlight || mode == 10 || mode == -10)
+        DrawOut().SelectionMarks(this, mode);
+    if (NumRefs > 0)
+        EntData::DrawReferenceMarks(this, mode);
+}
+
+bool SolidClass::DrawAtChainEnd() {
+    const bool atEnd = FindChainEnd(this) == this;
+    const bool placed = atEnd || SavedBodyFlag != 0;
+    if (!placed)
+        PlaceAtChainEnd();
+    DrawGeometry(1);
+    if (!placed)
+        RestoreChainPlacement();
+    return placed;
+}
+
+// ---- picking ------------------------------------------------------------------------------
+
+int16_t SolidClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) {
+    // A pick that collects every hit is a box pick; a pick of the first hit is a click.
+    return PickTest(filter, pickBox, hit, !(filter && filter->multiHit));
+}
+
+int16_t SolidClass::PickTest(SelFilter* filter, const double* pickBox, SelHit* hit, bool click) {
+    if (!filter || !pickBox || !hit)
+        return 0;
+    if (FeatureState != SOLID_FEATURE_FAILED && !EnsureBody())
+        return 0;
+    const uint16_t flags = filter->pickFlags;
+    int16_t found = 0;
+    if (Body && flags != 0) {
+        if (EdgeCurves.GetCount() == 0)
+            Tessellate(1, 0, 0);
+        if (!click) {
+            if (flags & SOLID_PICK_FACES) {
+                std::vector<char> edgeHit(static_cast<size_t>(EdgeCurves.GetCount()), 0);
+                for (int32_t i = 0; i < EdgeCurves.GetCount(); ++i)
+                    edgeHit[static_cast<size_t>(i)] = CurveInsideBox(CurveAt(EdgeCurves, i), pickBox);
+                int32_t count = 0;
+                for (int32_t f = 0; f < FaceIds.GetCount() && count < kMaxSubHits; ++f) {
+                    const int32_t face = *static_cast<int32_t*>(FaceIds.GetItem(f));
+                    bool any = false, all = true;
+                    for (int32_t i = 0; i < EdgeCurves.GetCount() && all; ++i)
+                        if (CurveBesideFace(CurveAt(EdgeCurves, i), face)) {
+                            any = true;
+                            all = edgeHit[static_cast<size_t>(i)] != 0;
+                        }
+                    if (!any || !all)
+                        continue;
+                    HitList_Add(hit, this, face, nullptr, nullptr, 6);
+                    AddSubSelection(face, 6);
+                    ++count;
+                    found = 1;
+                }
+            }
+            if (flags & SOLID_PICK_EDGES) {
+                int32_t count = 0;
+                for (int32_t i = 0; i < EdgeCurves.GetCount() && count < kMaxSubHits; ++i)
+                    if (CurveInsideBox(CurveAt(EdgeCurves, i), pickBox)) {
+                        HitList_Add(hit, this, EdgeIdOf(CurveAt(EdgeCurves, i)), nullptr,
+                                    nullptr, 5);
+                        ++count;
+                        found = 1;
+                    }
+            }
+        } else {
+            if (flags & SOLID_PICK_POINTS) {
+                SelFilter vertices = *filter;
+                vertices.pickFlags = SOLID_PICK_POINTS;
+                if (GEI_PickAtCursor(this, &vertices, pickBox, hit, 0.0))
+                    found = 1;
+            }
+            // The display curves, the first hit deciding.
+            struct Pass {
+                qenList* list;
+                uint16_t mask;
+                int16_t kind;
+            };
+            const Pass passes[] = {{&EdgeCurves, SOLID_PICK_EDGES, 5},
+                                   {&IsoCurves, SOLID_PICK_ISOLINES, 2},
+                                   {&SilhouetteCurves, SOLID_PICK_SILHOUETTES, 7}};
+            bool curveHit = false;
+            for (const Pass& pass : passes) {
+                if (!(flags & pass.mask) || curveHit)
+                    continue;
+                for (int32_t i = 0; i < pass.list->GetCount() && !curveHit; ++i) {
+                    EntData* c = CurveAt(*pass.list, i);
+                    Pt3D at;
+                    if (!c || !CurveMeetsBox(c, pickBox, &at))
+                        continue;
+                    hit->indices.clear();
+                    const int32_t index = pass.kind == 5 ? EdgeIdOf(c)
+                                          : pass.kind == 2 ? c->GetId()
+                                                           : i;
+                    HitList_Add(hit, this, index, &at, nullptr, pass.kind);
+                    curveHit = true;
+                }
+            }
+            if (curveHit)
+                found = 1;
+            if (!curveHit && (flags & (SOLID_PICK_FACES | 8 | SOLID_PICK_ISOLINES |
+                                       SOLID_PICK_SILHOUETTES))) {
+                Pt3D at;
+                const int32_t face = FacetUnderPick(FaceList, pickBox, &at);
+                if (face >= 0) {
+                    hit->indices.clear();
+                    HitList_Add(hit, this, face, &at, nullptr, 6);
+                    found = 1;
+                } else if ((!FaceList || FaceList->GetFaceCount() == 0) &&
+                           (flags & (SOLID_PICK_FACES | 8 | SOLID_PICK_SILHOUETTES))) {
+                    SelFilter ray = *filter;
+                    ray.pickFlags = SOLID_PICK_FACES;
+                    SelHit rayHit;
+                    if (GEI_PickAtCursor(this, &ray, pickBox, &rayHit, 0.0) &&
+                        rayHit.IndexCount() > 0) {
+                        hit->indices.clear();
+                        HitList_Add(hit, this, rayHit.indices[0], &rayHit.points[0], nullptr, 6);
+                        found = 1;
+                    }
+                }
+            }
+            if (found && (hit->kind == 5 || hit->kind == 6) && !(flags & (32 | 8)) &&
+                hit->IndexCount() > 0)
+                AddSubSelection(hit->indices.back(), hit->kind);
+        }
+    }
+    if (!found && filter->pickVertices && !(flags & (SOLID_PICK_FACES | SOLID_PICK_EDGES)) &&
+        IsPrimitive())
+        found = HitList_PointsInBox(this, filter, pickBox, hit);
+    return found;
+}
+
+void SolidClass::AddSubSelection(int32_t id, int16_t kind) {
+    for (int32_t i = 0; Refs && i < NumRefs; ++i)
+        if (Refs[i].index == id && Refs[i].role == kind)
+            return;
+    EntData::AddRef(id, kind);
+}
+
+void SolidClass::SelectNewFaces() {
+    qenList ids(static_cast<int32_t>(sizeof(int32_t)), 10);
+    Solid_CollectNewFaceIds(this, &ids);
+    std::vector<int32_t> faces;
+    for (int32_t i = 0; i < ids.GetCount(); ++i)
+        faces.push_back(*static_cast<int32_t*>(ids.GetItem(i)));
+    SetRefs(static_cast<int32_t>(faces.size()), faces.data(), 6);
+    SetHighlighted(1);
 }
 
 FaceListClass* SolidClass::GetFaceList() {

@@ -78,3 +78,21 @@ int16_t XformCopy_RegenerateSurface(EntData* entity) {
     }
     return 0;
 }
+
+bool XformCopy_Update(EntData* entity, const Matrix3D* matrix) {
+    if (!entity || !matrix)
+        return false;
+    for (LinkRecord* r = entity->Links; r; r = r->next) {
+        if (r->kind != LINK_COPY || r->direction != LINK_DIR_TO_PARENT || !r->other)
+            continue;
+        if (!r->data || r->dataLength < static_cast<int16_t>(sizeof(Matrix3D)))
+            return false;
+        Matrix3D stored;
+        std::memcpy(&stored, r->data, sizeof stored);
+        Matrix3D combined = Matrix3DMultiply(&stored, matrix);
+        combined.type = MATRIX_COMBINED;
+        std::memcpy(r->data, &combined, sizeof combined);
+        return true;
+    }
+    return false;
+}

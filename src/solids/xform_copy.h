@@ -21,3 +21,6 @@ bool XformCopy_GetMatrix(EntData* entity, Matrix3D* matrix);
 // 1 stored; 0 without the link, its transform or the source's body, or when the kernel failed
 // (reported), the entity keeping its body.
 int16_t XformCopy_RegenerateSurface(EntData* entity);
+// After the copy was transformed by matrix: the transform stored on its first LINK_COPY parent
+// link becomes that transform followed by matrix. false without such a link (nothing changed).
+bool XformCopy_Update(EntData* entity, const Matrix3D* matrix);

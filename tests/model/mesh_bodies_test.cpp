@@ -130,7 +130,8 @@ TEST_F(MeshBodiesTest, MeshesThatMakeNoSolidLeaveTheSolidAsItWas) {
     for (const Case& c : cases) {
         SolidClass* solid = NewSolid();
         GEI_SetEntity(solid, Block(5, 5, 5, 6, 6, 6).release(), 1);
-        ASSERT_EQ(solid->Tessellate(1, 0, 0), 1);
+        solid->Tessellate(1, 0, 0);
+        ASSERT_EQ(solid->FacetsStale, 0);
         BodyData* before = solid->Body;
         const std::vector<int32_t> ids = Ids(before, KernelKind::Face);
         EXPECT_EQ(GEI_MeshToSolid(Mesh(c.points, c.n, c.faces), solid), 0);

@@ -16,6 +16,7 @@
 #include "model/gei_queries.h"
 #include "solids/feature_classes.h"
 #include "solids/feature_ref_fixup.h"
+#include "solids/solid_utils.h"
 #include "solids/hole_class.h"
 #include "solids/local_op_regen.h"
 #include "solids/solid_class.h"
@@ -96,7 +97,7 @@ protected:
     static int32_t FaceAt(SolidClass* s, const Pt3D& p, double* u = nullptr, double* v = nullptr) {
         Pt3D at;
         double pu = 0, pv = 0;
-        int32_t face = 0;
+        int32_t face = -1;  // any face
         EXPECT_TRUE(Solid_EntityClosestPoint(s, p, &at, &pu, &pv, &face));
         if (u)
             *u = pu;

@@ -83,7 +83,8 @@ TEST_F(SolidFacetsTest, NormalsOfAHoleFaceAwayFromTheMaterial) {
     BodyPtr box = Block(0, 0, 0, 2, 2, 2);
     BodyPtr pin = Cylinder(Pt3D(1, 1, -1), Pt3D(1, 1, 3), 0.5);
     SolidClass* solid = Hold(Boolean(KernelBooleanOp::Subtract, box, pin));
-    ASSERT_EQ(solid->Tessellate(1, 0, 0), 1);
+    solid->Tessellate(1, 0, 0);
+        ASSERT_EQ(solid->FacetsStale, 0);
     const FaceListClass& cache = *solid->FaceList;
     int holeFaces = 0;
     for (int32_t i = 0; i < cache.GetFaceCount(); ++i) {
@@ -111,7 +112,8 @@ TEST_F(SolidFacetsTest, LongEdgesAreSplitOnlyWithTheRefineMark) {
     GetFacetParams(solid, &params, &own);
     EXPECT_EQ(own, 0);
     EXPECT_EQ(params.maxEdgeLength, 0.0);
-    ASSERT_EQ(solid->Tessellate(1, 0, 0), 1);
+    solid->Tessellate(1, 0, 0);
+        ASSERT_EQ(solid->FacetsStale, 0);
     const double limit = std::sqrt(16.0 + 9.0 + 4.0) / 10.0;
     EXPECT_GT(LongestEdge(*solid->FaceList), limit);
     const int32_t plainFaces = solid->FaceList->GetFaceCount();
@@ -121,7 +123,8 @@ TEST_F(SolidFacetsTest, LongEdgesAreSplitOnlyWithTheRefineMark) {
     GetFacetParams(solid, &params, &own);
     EXPECT_EQ(own, 1);
     EXPECT_NEAR(params.maxEdgeLength, limit, 1e-9);
-    ASSERT_EQ(solid->Tessellate(1, 0, 0), 1);
+    solid->Tessellate(1, 0, 0);
+        ASSERT_EQ(solid->FacetsStale, 0);
     EXPECT_LE(LongestEdge(*solid->FaceList), limit * (1 + 1e-5));
     EXPECT_EQ(solid->FaceList->GetFaceCount(), plainFaces);
     // Split nodes lie on the faces: every vertex stays on the box.
@@ -190,8 +193,10 @@ TEST_F(SolidFacetsTest, MeshingAheadSeveralAtATimeGivesTheSameFacets) {
     std::vector<SolidClass*> serial, ahead;
     make(serial);
     make(ahead);
-    for (SolidClass* s : serial)
-        ASSERT_EQ(s->Tessellate(1, 0, 0), 1);
+    for (SolidClass* s : serial) {
+        s->Tessellate(1, 0, 0);
+        ASSERT_EQ(s->FacetsStale, 0);
+    }
     std::vector<FacetJob> jobs;
     for (SolidClass* s : ahead) {
         s->ClearFacets();
@@ -203,8 +208,10 @@ TEST_F(SolidFacetsTest, MeshingAheadSeveralAtATimeGivesTheSameFacets) {
         jobs.push_back(job);
     }
     GEI_PremeshEntities(jobs);
-    for (SolidClass* s : ahead)
-        ASSERT_EQ(s->Tessellate(1, 0, 0), 1);
+    for (SolidClass* s : ahead) {
+        s->Tessellate(1, 0, 0);
+        ASSERT_EQ(s->FacetsStale, 0);
+    }
     ASSERT_EQ(serial.size(), ahead.size());
     for (size_t e = 0; e < serial.size(); ++e) {
         const FaceListClass& a = *serial[e]->FaceList;

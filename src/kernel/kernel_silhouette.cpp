@@ -1,0 +1,95 @@
+// Silhouettes on OCCT's exact hidden-line algorithm (HLRBRep_Algo): the 3D outline edges of the
+// visible and hidden parts, each matched to the nearest face of the body.
+#include "kernel/kernel_silhouette.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRep_Builder.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax2.hxx>
+
+#include <limits>
+
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
+
+namespace {
+
+// The id of the body's face nearest to the edge's middle.
+int32_t FaceOfEdge(BodyData* body, const TopoDS_Edge& edge) {
+    BRepAdaptor_Curve curve(edge);
+    const gp_Pnt mid = curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
+    const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(mid);
+    double best = std::numeric_limits<double>::max();
+    int32_t id = -1;
+    const TopTools_IndexedMapOfShape& faces = body->Faces();
+    for (int32_t i = 1; i <= faces.Extent(); ++i) {
+        BRepExtrema_DistShapeShape dist(probe, faces(i));
+        if (!dist.IsDone())
+            continue;
+        if (dist.Value() < best) {
+            best = dist.Value();
+            id = body->IdOf(faces(i));
+        }
+    }
+    return id;
+}
+
+} // namespace
+
+KernelResult KernelBodySilhouettes(BodyData* body, const Pt3D& eye, const Pt3D& target,
+                                   int16_t perspective, BodyData** out,
+                                   std::vector<int32_t>* faceIds) {
+    if (out)
+        *out = nullptr;
+    if (faceIds)
+        faceIds->clear();
+    if (body == nullptr || body->Shape().IsNull() || out == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    const Pt3D view = Pt3DSubtract(&eye, &target);
+    if (view.Length() == 0.0)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "eye on the target");
+    return KernelGuard("KernelBodySilhouettes", KERR_HIDDEN_LINE, [&]() {
+        Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+        algo->Add(body->Shape());
+        const gp_Ax2 frame(ToPnt(target), ToDir(view));
+        algo->Projector(perspective ? HLRAlgo_Projector(frame, view.Length())
+                                    : HLRAlgo_Projector(frame));
+        algo->Update();
+        algo->Hide();
+        HLRBRep_HLRToShape shapes(algo);
+        BRep_Builder builder;
+        TopoDS_Compound all;
+        builder.MakeCompound(all);
+        int32_t count = 0;
+        for (const Standard_Boolean visible : {Standard_True, Standard_False}) {
+            const TopoDS_Shape part = shapes.CompoundOfEdges(HLRBRep_OutLine, visible,
+                                                             Standard_True);
+            if (part.IsNull())
+                continue;
+            for (TopExp_Explorer e(part, TopAbs_EDGE); e.More(); e.Next()) {
+                builder.Add(all, e.Current());
+                ++count;
+            }
+        }
+        if (count == 0)
+            return KernelResult();
+        BodyData* made = NewBodyData(all);
+        if (made == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        if (faceIds) {
+            const TopTools_IndexedMapOfShape& edges = made->Edges();
+            for (int32_t i = 1; i <= edges.Extent(); ++i)
+                faceIds->push_back(FaceOfEdge(body, TopoDS::Edge(edges(i))));
+        }
+        *out = made;
+        return KernelResult();
+    });
+}

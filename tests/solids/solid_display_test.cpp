@@ -1,0 +1,265 @@
+// How a solid shows itself: display curves (edges, isolines, silhouettes for the view) and when
+// they are rebuilt, extents that distrust broken facets, the drawing passes, and the pick of its
+// faces, edges and grips.
+#include "model/model_test_support.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "common/recording_draw.h"
+#include "curves/curve_class.h"
+#include "curves/curve_kernel.h"
+#include "document/ent_list.h"
+#include "document/select_set.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "platform/plat/clock.h"
+#include "solids/facet_cache.h"
+#include "solids/prim_classes.h"
+#include "solids/solid_class.h"
+#include "views/view_class.h"
+
+namespace {
+
+class ManualClock : public plat::Clock {
+public:
+    uint64_t NowMs() override { return now; }
+    void SleepMs(uint32_t ms) override { now += ms; }
+    uint64_t now = 1000000;
+};
+
+class SolidDisplayTest : public GeiTest {
+protected:
+    void SetUp() override {
+        GeiTest::SetUp();
+        gCurrentView = &view_;  // plan view, seen from +z
+        plat::SetClock(&clock_);
+        TestDraw_Clear();
+    }
+    void TearDown() override {
+        plat::SetClock(nullptr);
+        gCurrentView = nullptr;
+        TestDraw_Clear();
+        GeiTest::TearDown();
+    }
+    SolidClass* AddBody(BodyPtr body, uint8_t kind = SOLID_KIND_BODY) {
+        auto* s = new SolidClass();
+        s->SetKind(kind);
+        GEI_SetEntity(s, body.release(), 1);
+        s->SyncFaceLists(false);
+        DocEntities()->Add(s);
+        return s;
+    }
+    static int32_t Polylines() {
+        return static_cast<int32_t>(TestDraw_EventsOf(DrawEventKind::Polyline).size());
+    }
+    ViewClass view_;
+    ManualClock clock_;
+};
+
+} // namespace
+
+TEST_F(SolidDisplayTest, TessellateMakesEdgesAndSilhouettesAndSilhouettesOnlyKeepsTheEdges) {
+    SolidClass* cyl = AddBody(Cylinder(Pt3D(0, 0, 0), Pt3D(4, 0, 0), 1.0));
+    cyl->SetSilhouette(SOLID_SILHOUETTE_ON);
+    cyl->Tessellate(1, 0, 0);
+    ASSERT_GT(cyl->EdgeCurves.GetCount(), 0);
+    ASSERT_EQ(cyl->SilhouetteCurves.GetCount(), 2) << "the two outlines of the side, seen from +z";
+    for (int32_t i = 0; i < cyl->EdgeCurves.GetCount(); ++i) {
+        auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(cyl->EdgeCurves.GetItem(i)));
+        ASSERT_NE(c, nullptr);
+        EXPECT_GT(c->GetEdgeId(), 0);
+        EXPECT_GT(c->faceId1, 0);
+    }
+    int32_t sideFace = -1;
+    for (int32_t i = 0; i < 2; ++i) {
+        auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(cyl->SilhouetteCurves.GetItem(i)));
+        ASSERT_NE(c, nullptr);
+        EXPECT_GT(c->faceId1, 0) << "a silhouette carries its face";
+        if (sideFace == -1)
+            sideFace = c->faceId1;
+        EXPECT_EQ(c->faceId1, sideFace);
+        ASSERT_GE(c->NumDefPts, 2);
+        EXPECT_NEAR(std::fabs(c->Pts[0].y), 1.0, 1e-6);
+    }
+    EXPECT_GT(cyl->FaceList->GetFaceCount(), 0);
+
+    const void* firstEdge = cyl->EdgeCurves.GetItem(0);
+    const int32_t edges = cyl->EdgeCurves.GetCount();
+    cyl->Tessellate(1000, 0, 0);
+    EXPECT_EQ(cyl->EdgeCurves.GetItem(0), firstEdge) << "edges kept";
+    EXPECT_EQ(cyl->EdgeCurves.GetCount(), edges);
+    EXPECT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
+
+    // Without silhouettes wanted the old ones are dropped.
+    cyl->SetSilhouette(SOLID_SILHOUETTE_NONE);
+    cyl->Tessellate(1, 0, 0);
+    EXPECT_EQ(cyl->SilhouetteCurves.GetCount(), 0);
+}
+
+TEST_F(SolidDisplayTest, SlowAutomaticSilhouettesAreKeptAndOnIsRecomputed) {
+    SolidClass* cyl = AddBody(Cylinder(Pt3D(0, 0, 0), Pt3D(4, 0, 0), 1.0));
+    cyl->SetSilhouette(SOLID_SILHOUETTE_AUTO);
+    cyl->Tessellate(1, 0, 0);
+    ASSERT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
+    EXPECT_EQ(cyl->SilhouetteTime, 0) << "no time passed on the program clock";
+    cyl->SilhouetteTime = 150;
+    const void* kept = cyl->SilhouetteCurves.GetItem(0);
+    cyl->Tessellate(1000, 0, 0);
+    EXPECT_EQ(cyl->SilhouetteCurves.GetItem(0), kept) << "automatic: too slow, kept";
+    EXPECT_EQ(cyl->SilhouetteTime, 150) << "not measured again";
+    cyl->SetSilhouette(SOLID_SILHOUETTE_ON);
+    cyl->Tessellate(1000, 0, 0);
+    EXPECT_EQ(cyl->SilhouetteTime, 0) << "on: recomputed and timed";
+    EXPECT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
+}
+
+TEST_F(SolidDisplayTest, ExtentsDropBrokenFacets) {
+    struct Case {
+        const char* name;
+        float bad;
+    };
+    const Case cases[] = {{"oversize", 1e13f}, {"not finite", std::numeric_limits<float>::infinity()},
+                          {"nan", std::numeric_limits<float>::quiet_NaN()}};
+    for (const Case& c : cases) {
+        SolidClass* solid = AddBody(Block(0, 0, 0, 2, 3, 4));
+        ASSERT_TRUE(solid->Facet());
+        Pt3D lo, hi;
+        solid->GetExtents(2, &lo, &hi);
+        EXPECT_NEAR(hi.z, 4.0, 1e-5) << c.name << ": facets answer";
+        solid->FaceList->GetVerticesAt(0)[0].x = c.bad;
+        solid->GetExtents(2, &lo, &hi);
+        EXPECT_EQ(solid->FaceList->GetFaceCount(), 0) << c.name << ": dropped";
+        EXPECT_EQ(solid->FacetsStale, 1) << c.name;
+        EXPECT_NEAR(lo.x, 0.0, 1e-6) << c.name << ": from the body";
+        EXPECT_NEAR(hi.x, 2.0, 1e-6) << c.name;
+    }
+    // The cached record: the curves' box and the screen rectangle with the smaller corner first.
+    SolidClass* solid = AddBody(Block(0, 0, 0, 2, 3, 4));
+    solid->Tessellate(1, 0, 0);
+    solid->UpdateExtents(17);
+    ASSERT_NE(solid->Extents, nullptr);
+    EXPECT_NEAR(solid->Extents->modelMax.y, 3.0, 1e-6);
+    EXPECT_LE(solid->Extents->screenLeft, solid->Extents->screenRight);
+    EXPECT_LE(solid->Extents->screenTop, solid->Extents->screenBottom);
+}
+
+TEST_F(SolidDisplayTest, DrawingPassesByModeAndState) {
+    SolidClass* solid = AddBody(Block(0, 0, 0, 2, 3, 4));
+    solid->Tessellate(1, 0, 0);
+    const int32_t edges = solid->EdgeCurves.GetCount();
+    ASSERT_EQ(edges, 12);
+
+    TestDraw_Clear();
+    solid->DrawGeometry(1);
+    EXPECT_GE(Polylines(), 12) << "the twelve edges";
+
+    for (int16_t mode : {7, 8}) {
+        TestDraw_Clear();
+        TestDraw().displayMode = mode;
+        solid->DrawGeometry(1);
+        EXPECT_EQ(Polylines(), 0) << "hidden-line mode " << mode;
+    }
+    TestDraw().displayMode = 1;
+
+    // A failed solid draws its last curves and is not rebuilt by drawing.
+    solid->FeatureState = SOLID_FEATURE_FAILED;
+    solid->SetDirty(1);
+    const void* first = solid->EdgeCurves.GetItem(0);
+    TestDraw_Clear();
+    solid->DrawGeometry(1);
+    EXPECT_EQ(solid->EdgeCurves.GetItem(0), first);
+    EXPECT_GE(Polylines(), 12);
+    solid->FeatureState = SOLID_FEATURE_ACTIVE;
+
+    // A highlighted solid draws its selection marks; facet normals on display flag 4.
+    solid->SetHighlighted(1);
+    solid->Header.displayFlags = 4;
+    TestDraw_Clear();
+    solid->DrawGeometry(1);
+    EXPECT_EQ(TestDraw_EventsOf(DrawEventKind::SelectionMarks).size(), 1u);
+    EXPECT_GT(TestDraw_EventsOf(DrawEventKind::VectorArrow).size(), 0u);
+}
+
+TEST_F(SolidDisplayTest, BoxPicksFacesWhoseEdgesAreAllInsideAndEdgesInside) {
+    SolidClass* block = AddBody(Block(0, 0, 0, 2, 3, 4));
+    block->Tessellate(1, 0, 0);
+    // Seen from +z the face at x = 0 projects onto the segment x = 0, y 0..3.
+    SelFilter filter;
+    filter.multiHit = 1;
+    filter.pickFlags = SOLID_PICK_FACES;
+    SelHit hits;
+    const double aroundFace[4] = {-0.1, -0.1, 0.1, 3.1};
+    ASSERT_EQ(block->PickTest(&filter, aroundFace, &hits, false), 1);
+    ASSERT_EQ(hits.IndexCount(), 1);
+    EXPECT_EQ(hits.kind, 6);
+    const int32_t face = hits.indices[0];
+    Pt3D at;
+    double u, v;
+    int32_t found = face;
+    ASSERT_EQ(GEI_EntityClosestPoint(block, Pt3D(-1, 1.5, 2), &at, &u, &v, &found), 1);
+    EXPECT_NEAR(at.x, 0.0, 1e-9) << "the face at x = 0";
+    ASSERT_EQ(block->NumRefs, 1);
+    EXPECT_EQ(block->Refs[0].index, face);
+    EXPECT_EQ(block->Refs[0].role, 6);
+
+    // One edge of it outside the box: no face.
+    block->SetRefs(0, nullptr, 1);
+    SelHit none;
+    const double short_[4] = {-0.1, -0.1, 0.1, 2.9};
+    EXPECT_EQ(block->PickTest(&filter, short_, &none, false), 0);
+    EXPECT_EQ(none.IndexCount(), 0);
+
+    // Edges: the vertical edge at (2, 3) projects into a small box there.
+    filter.pickFlags = SOLID_PICK_EDGES;
+    SelHit edge;
+    const double corner[4] = {1.9, 2.9, 2.1, 3.1};
+    ASSERT_EQ(block->PickTest(&filter, corner, &edge, false), 1);
+    ASSERT_EQ(edge.IndexCount(), 1);
+    EXPECT_EQ(edge.kind, 5);
+    EXPECT_GT(edge.indices[0], 0);
+
+    // The face pick highlights the four edge curves beside the face.
+    block->SetRefs(1, &face, 6);
+    block->HighlightSubEntities();
+    int32_t lit = 0;
+    for (int32_t i = 0; i < block->EdgeCurves.GetCount(); ++i)
+        lit += static_cast<EntData*>(block->EdgeCurves.GetItem(i))->Header.highlight ? 1 : 0;
+    EXPECT_EQ(lit, 4);
+}
+
+TEST_F(SolidDisplayTest, ClicksHitCurvesThenFacetsAndPrimitivesAnswerGrips) {
+    SolidClass* block = AddBody(Block(0, 0, 0, 2, 3, 4));
+    block->Tessellate(1, 0, 0);
+    SelFilter filter;
+    filter.pickFlags = SOLID_PICK_EDGES | SOLID_PICK_FACES;
+    // On the edge y = 0: an edge hit (kind 5) decides.
+    SelHit onEdge;
+    const double edgeBox[4] = {0.9, -0.05, 1.1, 0.05};
+    ASSERT_EQ(block->PickTest(&filter, edgeBox, &onEdge, true), 1);
+    EXPECT_EQ(onEdge.kind, 5);
+    // Inside the outline: the facets answer with a face.
+    SelHit inside;
+    const double middle[4] = {0.95, 1.45, 1.05, 1.55};
+    ASSERT_EQ(block->PickTest(&filter, middle, &inside, true), 1);
+    EXPECT_EQ(inside.kind, 6);
+    // Without facets the kernel's ray answers.
+    block->ClearFacets();
+    SelHit ray;
+    filter.pickFlags = SOLID_PICK_FACES;
+    ASSERT_EQ(block->PickTest(&filter, middle, &ray, true), 1);
+    EXPECT_EQ(ray.kind, 6);
+
+    // A primitive without a sub-entity hit answers its grips.
+    auto* prim = new BlockClass(Pt3D(10, 10, 0), 1.0, 1.0, 1.0);
+    DocEntities()->Add(prim);
+    SelFilter grips;
+    grips.pickVertices = 1;
+    const Pt3D p0 = prim->Pts[0];
+    const double around[4] = {p0.x - 0.01, p0.y - 0.01, p0.x + 0.01, p0.y + 0.01};
+    SelHit grip;
+    ASSERT_EQ(prim->PickTest(&grips, around, &grip, true), 1);
+    EXPECT_EQ(grip.kind, 1);
+    EXPECT_EQ(grip.indices[0], 0);
+}

@@ -20,6 +20,7 @@
 #include "menus/popup_class.h"
 #include "menus/tool_palettes.h"
 #include "select/palette_tools.h"
+#include "select/select_tool.h"
 #include "views/view_class.h"
 
 PopUpClass* gViewPalette = nullptr;

@@ -279,7 +279,7 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
     if (!gRunState.regenAllowed)
         return 0;
     RebuildGuard = SOLID_GUARD_DISPLAY_BUILT;
-    if (FeatureState != SOLID_FEATURE_FAILED && !Body && GetKind() != SOLID_KIND_SPLIT_PIECE)
+    if (FeatureState != SOLID_FEATURE_FAILED && !Body && GetKind() != SOLID_KIND_SPLIT)
         Regenerate();
     if (!Body)
         return 0;
@@ -399,7 +399,7 @@ void SolidClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
 }
 
 void SolidClass::UpdateExtents(int16_t flags) {
-    if (GetKind() == SOLID_KIND_SPLIT_PIECE)
+    if (GetKind() == SOLID_KIND_SPLIT)
         return;
     if (RebuildGuard == SOLID_GUARD_IDLE && FeatureState != SOLID_FEATURE_FAILED)
         EnsureBody();
@@ -662,7 +662,7 @@ int16_t SolidClass::PickTest(SelFilter* filter, const double* pickBox, SelHit* h
                     Pt3D at;
                     if (!c || !CurveMeetsBox(c, pickBox, &at))
                         continue;
-                    hit->indices.clear();
+                    hit->ClearIndices();
                     const int32_t index = pass.kind == 5 ? EdgeIdOf(c)
                                           : pass.kind == 2 ? c->GetId()
                                                            : i;
@@ -677,7 +677,7 @@ int16_t SolidClass::PickTest(SelFilter* filter, const double* pickBox, SelHit* h
                 Pt3D at;
                 const int32_t face = FacetUnderPick(FaceList, pickBox, &at);
                 if (face >= 0) {
-                    hit->indices.clear();
+                    hit->ClearIndices();
                     HitList_Add(hit, this, face, &at, nullptr, 6);
                     found = 1;
                 } else if ((!FaceList || FaceList->GetFaceCount() == 0) &&
@@ -687,15 +687,15 @@ int16_t SolidClass::PickTest(SelFilter* filter, const double* pickBox, SelHit* h
                     SelHit rayHit;
                     if (GEI_PickAtCursor(this, &ray, pickBox, &rayHit, 0.0) &&
                         rayHit.IndexCount() > 0) {
-                        hit->indices.clear();
-                        HitList_Add(hit, this, rayHit.indices[0], &rayHit.points[0], nullptr, 6);
+                        hit->ClearIndices();
+                        HitList_Add(hit, this, rayHit.Index(0), &rayHit.points[0], nullptr, 6);
                         found = 1;
                     }
                 }
             }
             if (found && (hit->kind == 5 || hit->kind == 6) && !(flags & (32 | 8)) &&
                 hit->IndexCount() > 0)
-                AddSubSelection(hit->indices.back(), hit->kind);
+                AddSubSelection(hit->Index(hit->IndexCount() - 1), hit->kind);
         }
     }
     if (!found && filter->pickVertices && !(flags & (SOLID_PICK_FACES | SOLID_PICK_EDGES)) &&

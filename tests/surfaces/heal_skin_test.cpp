@@ -12,34 +12,16 @@
 #include "kernel/body_heal.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_fit.h"
+#include "base/ini_log_capture.h"
 #include "solids/solid_class.h"
 #include "surface_test_support.h"
 #include "surfaces/surface_heal_skin.h"
 
 namespace {
 
-// The texts of the log lines written while the collector is attached (it lives as long as the
-// process, like the log's sinks).
-std::vector<std::string>& LoggedTexts() {
-    static std::vector<std::string> lines;
-    static const bool attached = [] {
-        class Collector : public Log::IAppender {
-        public:
-            void SetLevel(int32_t) override {}
-            void Append(Log::IFormatter&, const LogRecord& record) override {
-                LoggedTexts().push_back(record.text);
-            }
-        };
-        LogManager::Instance().AddSink(new Log::Sink(new Collector, new Log::LineFormatter));
-        return true;
-    }();
-    (void)attached;
-    return lines;
-}
-
-bool Logged(const std::string& part) {
-    for (const std::string& line : LoggedTexts())
-        if (line.find(part) != std::string::npos)
+bool Logged(const zdtest::LogCapture& log, const std::string& part) {
+    for (const auto& record : log.records)
+        if (record.text.find(part) != std::string::npos)
             return true;
     return false;
 }
@@ -118,12 +100,12 @@ TEST_F(HealSkinTest, SurfacesHealIntoAClosedOrAnOpenBody) {
     EXPECT_NEAR(Area(joined), 2.0, 1e-9);
 
     // The final check fails: the healed body is stored all the same, and the failure logged.
-    LoggedTexts().clear();
-    EXPECT_FALSE(Logged("failed the entity check"));
+    zdtest::LogCapture log;
+    EXPECT_FALSE(Logged(log, "failed the entity check"));
     KernelSetHealCheckProbe([](const BodyData*) { return false; });
     ASurfClass* checked = Surface(nullptr);
     EXPECT_EQ(GEI_HealSurfaces(&list, checked), 2);
-    EXPECT_TRUE(Logged("failed the entity check"));
+    EXPECT_TRUE(Logged(log, "failed the entity check"));
     EXPECT_NEAR(Volume(checked), 1000.0, 1e-6);
     KernelSetHealCheckProbe(nullptr);
 

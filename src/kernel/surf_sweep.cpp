@@ -12,6 +12,7 @@
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -287,4 +288,12 @@ KernelResult KernelSweepWireAlongPath(const BodyData* profile, const BodyData* p
             return KernelResult::Failure(KERR_MAKE_SHAPE, "sweep along the path");
         return TakeSweptSheet(profile, base, pipe, out);
     });
+}
+
+int32_t KernelWireCount(const BodyData* body) {
+    if (body == nullptr)
+        return 0;
+    TopTools_IndexedMapOfShape wires;
+    TopExp::MapShapes(body->Shape(), TopAbs_WIRE, wires);
+    return wires.Extent();
 }

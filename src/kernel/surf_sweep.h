@@ -46,3 +46,6 @@ KernelResult KernelSweepWireAlongPath(const BodyData* profile, const BodyData* p
 
 // Marks a body as a two-dimensional sheet (its faces double-sided).
 void KernelMakeSheet2D(BodyData* body);
+
+// How many wires the body's shape holds (its free wires and those of its faces).
+int32_t KernelWireCount(const BodyData* body);

@@ -297,3 +297,8 @@ int32_t KernelWireCount(const BodyData* body) {
     TopExp::MapShapes(body->Shape(), TopAbs_WIRE, wires);
     return wires.Extent();
 }
+
+void KernelClearSubIds(BodyData* body) {
+    if (body != nullptr)
+        body->ids.Clear();
+}

@@ -49,3 +49,7 @@ void KernelMakeSheet2D(BodyData* body);
 
 // How many wires the body's shape holds (its free wires and those of its faces).
 int32_t KernelWireCount(const BodyData* body);
+
+// Drops the ids of the body's faces, edges and vertices (a sheet swept from temporary wires
+// whose ids mean nothing, so that storing it carries the ids of the body it replaces).
+void KernelClearSubIds(BodyData* body);

@@ -3,15 +3,19 @@
 #include "surfaces/surf_sweep.h"
 
 #include <cmath>
+#include <memory>
 
 #include "base/alert_sink.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
+#include "curves/circle_class.h"
+#include "curves/circle_construct.h"
 #include "curves/circle_curve_intersect.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
 #include "document/ent_data.h"
+#include "document/link_mgr.h"
 #include "kernel/body_cover.h"
 #include "kernel/body_heal.h"
 #include "kernel/body_local_ops.h"
@@ -21,13 +25,19 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/surf_sweep.h"
 #include "model/gei_entity.h"
+#include "math/frames.h"
 #include "model/kernel_report.h"
+#include "solids/local_op_regen.h"
+#include "solids/sweep_regen.h"
 #include "surfaces/asurf_class.h"
 
 namespace {
 
 // The sheet made two-dimensional and stored, or the failure reported.
-int16_t Store(const KernelResult& r, BodyData* body, ASurfClass* surface, bool report = true) {
+// Sweeps of temporary wires drop the wires' ids, so that the stored sheet takes the ids of the
+// body it replaces by place and a regeneration gives the same ids.
+int16_t Store(const KernelResult& r, BodyData* body, ASurfClass* surface, bool report = true,
+              bool sweptIds = false) {
     if (!r.ok() || body == nullptr) {
         GEI_DeleteAcisEntity(body);
         if (report)
@@ -35,6 +45,8 @@ int16_t Store(const KernelResult& r, BodyData* body, ASurfClass* surface, bool r
         return 0;
     }
     KernelMakeSheet2D(body);
+    if (sweptIds)
+        KernelClearSubIds(body);
     GEI_SetEntity(surface, body, 0);
     return 1;
 }
@@ -46,6 +58,31 @@ std::vector<int32_t> AllFaces(const BodyData* body) {
         v.push_back(i);
     return v;
 }
+
+// The n-th (1-based) parent of the entity by the link kind; null when there is none.
+EntData* NthParent(EntData* entity, uint8_t kind, int32_t n) {
+    struct Seek {
+        int32_t left;
+        EntData* found = nullptr;
+    } seek{n};
+    LinkMgr::ForEachParent(
+        entity, kind,
+        [](EntData* other, void* context) -> int16_t {
+            auto* s = static_cast<Seek*>(context);
+            if (--s->left > 0)
+                return 1;
+            s->found = other;
+            return 0;
+        },
+        &seek);
+    return seek.found;
+}
+
+// Entities deleted when the scope ends.
+struct Temporaries {
+    qenList list;
+    ~Temporaries() { DeleteEntitiesInList(&list); }
+};
 
 }  // namespace
 
@@ -122,7 +159,7 @@ int16_t GEI_SweepChainWire(EntData* path, ASurfClass* surface) {
     BodyHolder held(circle);
     BodyData* out = nullptr;
     const KernelResult r = KernelSweepWireAlongPath(circle, wire, &out);
-    return Store(r, out, surface);
+    return Store(r, out, surface, true, true);
 }
 
 int16_t GEI_SweepWireVector(qenList* parents, ASurfClass* surface) {
@@ -153,14 +190,14 @@ int16_t GEI_SweepWireVector(qenList* parents, ASurfClass* surface) {
     if (wires.size() == 1) {
         BodyData* out = nullptr;
         const KernelResult r = KernelSweepWireVector(wires[0], v, &out);
-        return Store(r, out, surface);
+        return Store(r, out, surface, true, true);
     }
     if (KernelUniteWires(wires, &joined).ok() && joined != nullptr) {
         BodyHolder j(joined);
         if (KernelWireCount(joined) == 1) {
             BodyData* out = nullptr;
             const KernelResult r = KernelSweepWireVector(joined, v, &out);
-            return Store(r, out, surface);
+            return Store(r, out, surface, true, true);
         }
     }
     return GEI_SweepEdgesVector(wires, v, surface);
@@ -172,7 +209,7 @@ int16_t GEI_SweepEdgesVector(const std::vector<const BodyData*>& wires, const Pt
         return 0;
     BodyData* out = nullptr;
     const KernelResult r = KernelSweepWiresVector(wires, vector, &out);
-    return Store(r, out, surface, false);
+    return Store(r, out, surface, false, true);
 }
 
 int16_t GEI_SweepWireAlongPath(const BodyData* profile, const BodyData* path,
@@ -185,7 +222,7 @@ int16_t GEI_SweepWireAlongPath(const BodyData* profile, const BodyData* path,
     options.makeSolid = false;
     BodyData* out = nullptr;
     const KernelResult r = KernelSweepAlongPathGeneral(profile, path, options, &out);
-    return Store(r, out, surface, false);
+    return Store(r, out, surface, false, true);
 }
 
 int16_t GEI_RevolveWire(EntData* profile, ASurfClass* surface) {
@@ -206,7 +243,7 @@ int16_t GEI_RevolveWire(EntData* profile, ASurfClass* surface) {
     BodyData* out = nullptr;
     const KernelResult r =
         KernelRevolve(wire, p0, u, surface->Dimension[0] * kDegreesToRadians, 0.0, &out);
-    return Store(r, out, surface);
+    return Store(r, out, surface, true, true);
 }
 
 int16_t GEI_CheckRevolveAxis(EntData* profile, const Pt3D& p0, const Pt3D& p1) {
@@ -242,4 +279,80 @@ int16_t GEI_CheckRevolveAxis(EntData* profile, const Pt3D& p0, const Pt3D& p1) {
         }
     }
     return 1;
+}
+
+CircleClass* GEI_MakePipeCircle(CurveClass* path, double radius) {
+    if (path == nullptr)
+        return nullptr;
+    Pt3D start, tangent;
+    if (!path->Evaluate(2, 0.0, &start, &tangent) || !tangent.Normalize())
+        return nullptr;
+    Pt3D x, y;
+    if (!MakeFrameFromNormal(tangent, &x, &y))
+        return nullptr;
+    const Pt3D r = Pt3DScaleToLength(x, radius);
+    const Pt3D pts[2] = {start, start + r};
+    return MakeArcCenterStart(pts, tangent, r, 360.0, 2);
+}
+
+int16_t GEI_SurfacePipe(ASurfClass* surface) {
+    if (surface == nullptr)
+        return 0;
+    EntData* path = NthParent(surface, LINK_SURF_PIPE_PATH, 1);
+    if (path == nullptr || path->GetCategory() != ENT_CATEGORY_CURVE)
+        return 0;
+    if (!(surface->Dimension[0] > 0.0))
+        return 0;
+    std::unique_ptr<CircleClass> circle(
+        GEI_MakePipeCircle(static_cast<CurveClass*>(path), surface->Dimension[0]));
+    if (!circle)
+        return 0;
+    return GEI_SweepChain(circle.get(), path, surface, nullptr);
+}
+
+int16_t GEI_SweepChain(EntData* profile, EntData* path, ASurfClass* surface, const Pt3D* origin) {
+    if (profile == nullptr || path == nullptr || surface == nullptr)
+        return 0;
+    BodyData* pathWire = nullptr;
+    if (!GEI_EntityToWire(path, &pathWire) || pathWire == nullptr)
+        return 0;
+    BodyHolder heldPath(pathWire);
+    Pt3D start, tangent;
+    if (!KernelPathStart(pathWire, &start, &tangent))
+        return 0;
+    BodyData* wire = nullptr;
+    {
+        Temporaries placed;
+        GEI_PlaceProfileOnPath(surface->OptionValue[0], profile, start, tangent, origin,
+                               &placed.list);
+        EntData* first =
+            placed.list.GetCount() > 0 ? static_cast<EntData*>(placed.list.GetItem(0)) : nullptr;
+        if (first == nullptr || !GEI_EntityToWire(first, &wire) || wire == nullptr)
+            return 0;
+    }  // the placed copies are gone on every way out
+    BodyHolder heldWire(wire);
+    if (surface->OptionValue[0] != 0 || surface->OptionValue[1] != 0) {
+        KernelPathSweepOptions options;
+        options.makeSolid = false;
+        options.rigid = surface->OptionValue[0] == 2;
+        BodyData* rail = nullptr;
+        if (surface->OptionValue[1] == 2) {
+            EntData* railEntity = NthParent(surface, LINK_SURF_SWEEP_RAIL, 3);
+            rail = railEntity ? GEI_GetEntity(railEntity) : nullptr;
+        }
+        options.upTo = rail;
+        BodyData* out = nullptr;
+        const KernelResult r = KernelSweepAlongPathGeneral(wire, pathWire, options, &out);
+        return Store(r, out, surface, true, true);
+    }
+    if (GEI_SweepWireAlongPath(wire, pathWire, surface, 0))
+        return 1;
+    BodyData* out = nullptr;
+    const KernelResult chain = KernelSweepWireAlongPath(wire, pathWire, &out);
+    if (chain.ok())
+        return Store(chain, out, surface, true, true);
+    if (GEI_SweepWireAlongPath(wire, pathWire, surface, 1))
+        return 1;
+    GEI_ReportError(chain, nullptr, nullptr);
+    return 0;
 }

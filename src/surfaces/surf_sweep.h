@@ -59,3 +59,23 @@ int16_t GEI_RevolveWire(EntData* profile, ASurfClass* surface);
 // span is refused with the message box of strings 39 and 40; one that is not a curve is
 // refused silently.
 int16_t GEI_CheckRevolveAxis(EntData* profile, const Pt3D& p0, const Pt3D& p1);
+
+// The links of a pipe surface to its path and of a swept surface to its rail (parent 3).
+constexpr uint8_t LINK_SURF_PIPE_PATH = 44;
+constexpr uint8_t LINK_SURF_SWEEP_RAIL = 45;
+
+class CircleClass;
+class CurveClass;
+
+// The circle of the radius about the path's start tangent at its start point (a temporary
+// entity the caller deletes); null when the path has no usable tangent or the circle fails.
+CircleClass* GEI_MakePipeCircle(CurveClass* path, double radius);
+// The pipe surface: a circle of radius dimension 1 at the start of the path (the first parent
+// by LINK_SURF_PIPE_PATH) swept along it; the circle deleted. 0 without a path.
+int16_t GEI_SurfacePipe(ASurfClass* surface);
+// The profile placed at the start of the path (GEI_PlaceProfileOnPath with option value 1)
+// and swept along it. Options 1 or 2 set: the general sweep (option 1 = 2 rigid; option 2 = 2
+// up to the rail, parent 3 by LINK_SURF_SWEEP_RAIL). Otherwise the general sweep along a path
+// of several edges, the chain sweep, and when that fails the general sweep forced. The placed
+// copies are deleted before it returns.
+int16_t GEI_SweepChain(EntData* profile, EntData* path, ASurfClass* surface, const Pt3D* origin);

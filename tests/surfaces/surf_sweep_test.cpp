@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "curves/curve_kernel.h"
+#include "curves/circle_class.h"
 #include "document/document_stream.h"
+#include "document/link_mgr.h"
 #include "kernel/body_path_sweep.h"
 #include "curves/line_class.h"
 #include "kernel/body_queries.h"
+#include "kernel/kernel_edges.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/surf_sweep.h"
@@ -157,6 +160,35 @@ TEST_F(SurfSweepTest, PipeAndVectorSweeps) {
     EXPECT_NEAR(AreaOf(&general), 8.0 * kPiS, 1e-6);
     GEI_DeleteAcisEntity(circle);
     GEI_DeleteAcisEntity(pathWire);
+}
+
+TEST_F(SurfSweepTest, PipeSurfaceAlongItsLinkedPath) {
+    // The path by link 44: a circle of the radius in the plane normal to its start, swept.
+    LineClass* path = AddLine(Pt3D(1, 2, 3), Pt3D(1, 2, 7));
+    std::unique_ptr<CircleClass> circle(GEI_MakePipeCircle(path, 1.0));
+    ASSERT_NE(circle, nullptr);
+    BodyData* circleWire = nullptr;
+    ASSERT_EQ(GEI_EntityToWire(circle.get(), &circleWire), 1);
+    EXPECT_NEAR(GEI_EdgeLength(KernelRef{circleWire, KernelKind::Edge, 1}), 2.0 * kPiS, 1e-9);
+    GEI_DeleteAcisEntity(circleWire);
+
+    ASurfClass pipe;
+    pipe.Dimension[0] = 1.0;
+    EXPECT_EQ(GEI_SurfacePipe(&pipe), 0);  // no path yet
+    LinkMgr::AddLink(path, &pipe, LINK_SURF_PIPE_PATH, 1, 0);
+    ASSERT_EQ(GEI_SurfacePipe(&pipe), 1) << MessageBox_LastText();
+    EXPECT_NEAR(AreaOf(&pipe), 8.0 * kPiS, 1e-6);
+    ExpectRoundTrip(&pipe);
+    // Regenerated twice: the same ids.
+    std::vector<int32_t> ids;
+    BodyData* body = GEI_GetEntity(&pipe);
+    for (int32_t i = 1; i <= KernelCount(body, KernelKind::Face); ++i)
+        ids.push_back(GEI_GetEntityId(KernelRef{body, KernelKind::Face, i}));
+    ASSERT_EQ(GEI_SurfacePipe(&pipe), 1);
+    body = GEI_GetEntity(&pipe);
+    for (int32_t i = 1; i <= KernelCount(body, KernelKind::Face); ++i)
+        EXPECT_EQ(GEI_GetEntityId(KernelRef{body, KernelKind::Face, i}), ids[i - 1]);
+    EXPECT_EQ(MessageBox_Count(), 0);
 }
 
 TEST_F(SurfSweepTest, RevolveChecksTheAxis) {

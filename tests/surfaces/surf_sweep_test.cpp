@@ -191,6 +191,24 @@ TEST_F(SurfSweepTest, PipeSurfaceAlongItsLinkedPath) {
     EXPECT_EQ(MessageBox_Count(), 0);
 }
 
+TEST_F(SurfSweepTest, ProfileSweepAlongPaths) {
+    // A circle of radius 1 (kept where it lies: option 1 = 1) along a line of length 4 and
+    // along an L of two lines (the general sweep); the placed copies are gone afterwards.
+    auto circle = std::make_unique<CircleClass>(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1));
+    LineClass* line = AddLine(Pt3D(0, 0, 0), Pt3D(0, 0, 4));
+    for (const int16_t option : {int16_t(0), int16_t(1)}) {
+        ASurfClass surface;
+        surface.OptionValue[0] = option;
+        ASSERT_EQ(GEI_SweepChain(circle.get(), line, &surface, nullptr), 1) << option;
+        EXPECT_NEAR(AreaOf(&surface), 8.0 * kPiS, 1e-6);
+    }
+    EXPECT_EQ(MessageBox_Count(), 0);
+    // No wire for the path: 0.
+    ASurfClass none;
+    EXPECT_EQ(GEI_SweepChain(circle.get(), nullptr, &none, nullptr), 0);
+    EXPECT_EQ(GEI_GetEntity(&none), nullptr);
+}
+
 TEST_F(SurfSweepTest, RevolveChecksTheAxis) {
     // The line (1,0,0)-(1,0,2) about z: 4 pi by 360 degrees, pi by 90.
     LineClass* profile = AddLine(Pt3D(1, 0, 0), Pt3D(1, 0, 2));

@@ -41,7 +41,7 @@ EntData* ParentThrough(EntData* entity, uint8_t kind, int32_t n) {
     EntData* other = nullptr;
     for (int32_t i = 1; i <= n; ++i) {
         other = nullptr;
-        record = FindNextMatching(entity, record, 2, kind, &other);
+        record = LinkMgr::FindNextMatching(entity, record, 2, kind, &other);
         if (record == nullptr)
             return nullptr;
     }

@@ -12,6 +12,7 @@
 #include "curves/curve_class.h"
 #include "document/document_stream.h"
 #include "kernel/body_queries.h"
+#include "kernel/face_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/nurbs_export.h"
 #include "model/gei_acis_data.h"

@@ -288,11 +288,15 @@ KernelResult KernelImprint(const BodyData* tool, const BodyData* blank, double f
         std::vector<TopoDS_Edge> edges;
         if (tool->Faces().Extent() == 0) {
             // Curves: their own edges, where they lie on the blank, split its faces.
+            // Edges off the blank imprint nothing; a curve with none on it is no imprint.
+            const double reach = std::max(fuzzy, kTouch);
             for (TopExp_Explorer x(tool->Shape(), TopAbs_EDGE); x.More(); x.Next()) {
                 const TopoDS_Edge e = TopoDS::Edge(x.Current());
-                if (!BRep_Tool::Degenerated(e))
+                if (!BRep_Tool::Degenerated(e) && Distance(e, blank->Shape()) <= reach)
                     edges.push_back(e);
             }
+            if (edges.empty())
+                return KernelResult::Failure(KERR_NOT_FOUND, "the curve does not lie on the body");
         } else {
             BRepAlgoAPI_Section section(blank->Shape(), tool->Shape(), Standard_False);
             section.Approximation(Standard_True);

@@ -37,7 +37,8 @@ inline constexpr double kCurveImprintFuzzy = 0.01;
 // The imprint core: a new body (owned by the caller) holding the blank with its faces split
 // where the tool meets them: a wire tool by its own edges lying on the blank, a body tool by
 // the section edges of the two. Ids of the blank are carried through the split; the edges the
-// imprint made carry none. A tool that does not meet the blank gives the blank as it was. The
+// imprint made carry none. A body tool that does not meet the blank gives the blank as it was;
+// a wire tool none of whose edges lies on the blank fails with KERR_NOT_FOUND. The
 // fuzzy value (0: exact) applies to this call only.
 KernelResult KernelImprint(const BodyData* tool, const BodyData* blank, double fuzzy,
                            BodyData** out);

@@ -287,10 +287,9 @@ int16_t GEI_ImprintAndSplitFaces(EntData* target, qenList* tools, qenList* out) 
     if (last.ok()) {
         std::vector<BodyData*> sheets;
         last = KernelExtractFaceSheets(held.body, sheets);
-        const bool doubleSided = KernelIsDoubleSided(held.body);
         for (BodyData* sheet : sheets) {
-            if (doubleSided)
-                KernelSetDoubleSided(sheet, true);
+            // A sheet of one face of a solid is made two-sided; a sheet's face already is.
+            KernelSetDoubleSided(sheet, true);
             GEI_AssignIds(sheet, 0);
             if (out == nullptr || !out->Append(sheet))
                 GEI_DeleteAcisEntity(sheet);

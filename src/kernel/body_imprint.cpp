@@ -11,6 +11,10 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepProj_Projection.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
@@ -79,16 +83,19 @@ std::vector<TopoDS_Edge> SectionEdges(const TopoDS_Shape& body, const TopoDS_Sha
 // direction are the sheet grazing a face side on; an edge with some face of the body between it
 // and the wire is hidden.
 bool SeenFromWire(const TopoDS_Edge& edge, const TopoDS_Shape& body, const TopoDS_Shape& wire,
-                  const gp_Dir& u) {
+                  const gp_Dir& u, double length = kImprintSweepLength) {
     gp_Pnt p;
     gp_Vec t;
     EdgeMiddle(edge, &p, &t);
     if (t.Magnitude() < 0.5 || t.Crossed(gp_Vec(u)).Magnitude() < 1e-6)
         return false;
     // Back along the direction to the wire: the ray's nearest point to the wire.
-    const gp_Pnt back = p.Translated(gp_Vec(u) * -(kImprintSweepLength + 1.0));
+    const gp_Pnt back = p.Translated(gp_Vec(u) * -(length + 1.0));
     BRepExtrema_DistShapeShape toWire(BRepBuilderAPI_MakeEdge(p, back).Edge(), wire);
     if (!toWire.IsDone() || toWire.NbSolution() == 0)
+        return false;
+    if (length != kImprintSweepLength &&
+        (toWire.Value() > 1e-4 || p.Distance(toWire.PointOnShape1(1)) > length + 1e-7))
         return false;
     const double reach = p.Distance(toWire.PointOnShape1(1));
     if (reach <= 2.0 * kTouch)
@@ -177,6 +184,44 @@ TopoDS_Shape SheetOutsideBody(const TopoDS_Shape& sheet, const TopoDS_Shape& wir
     return any ? TopoDS_Shape(kept) : TopoDS_Shape();
 }
 
+// The body's faces split by the edges (which lie on them) into a new body: ids carried through
+// the split's history, the edges the split made carry none. Runs inside the caller's guard.
+KernelResult SplitFacesByEdges(const BodyData* body, const std::vector<TopoDS_Edge>& kept,
+                               double fuzzy, BodyData** out) {
+    BRepAlgoAPI_Splitter splitter;
+    TopTools_ListOfShape args, tools;
+    args.Append(body->Shape());
+    for (const TopoDS_Edge& e : kept)
+        tools.Append(e);
+    splitter.SetArguments(args);
+    splitter.SetTools(tools);
+    splitter.SetRunParallel(Standard_False);
+    if (fuzzy > 0.0)
+        splitter.SetFuzzyValue(fuzzy);
+    splitter.Build();
+    if (!splitter.IsDone() || splitter.HasErrors())
+        return KernelResult::Failure(KERR_BOOLEAN, "the faces could not be split");
+    // The splitter answers a compound of the split arguments: a single one is the body.
+    TopoDS_Shape result = splitter.Shape();
+    if (result.ShapeType() == TopAbs_COMPOUND && body->Shape().ShapeType() != TopAbs_COMPOUND) {
+        TopoDS_Iterator it(result);
+        if (it.More()) {
+            const TopoDS_Shape first = it.Value();
+            it.Next();
+            if (!it.More())
+                result = first;
+        }
+    }
+    BodyData* made = NewBodyData(result);
+    if (made == nullptr)
+        return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    Handle(BRepTools_History) history = splitter.History();
+    PropagateIds({body}, history.get(), *made);
+    made->doubleSided = body->doubleSided;
+    *out = made;
+    return KernelResult::Success();
+}
+
 }  // namespace
 
 KernelResult KernelImprintAlongDirection(const BodyData* body, const BodyData* wire,
@@ -228,34 +273,114 @@ KernelResult KernelImprintAlongDirection(const BodyData* body, const BodyData* w
         }
         if (kept.empty())
             return KernelResult::Failure(KERR_NOT_FOUND, "the curve does not meet the body");
-        BRepAlgoAPI_Splitter splitter;
-        TopTools_ListOfShape args, tools;
-        args.Append(body->Shape());
-        for (const TopoDS_Edge& e : kept)
-            tools.Append(e);
-        splitter.SetArguments(args);
-        splitter.SetTools(tools);
-        splitter.SetRunParallel(Standard_False);
-        splitter.Build();
-        if (!splitter.IsDone() || splitter.HasErrors())
-            return KernelResult::Failure(KERR_BOOLEAN, "the faces could not be split");
-        // The splitter answers a compound of the split arguments: a single one is the body.
-        TopoDS_Shape result = splitter.Shape();
-        if (result.ShapeType() == TopAbs_COMPOUND && body->Shape().ShapeType() != TopAbs_COMPOUND) {
-            TopoDS_Iterator it(result);
-            if (it.More()) {
-                const TopoDS_Shape first = it.Value();
-                it.Next();
-                if (!it.More())
-                    result = first;
+        return SplitFacesByEdges(body, kept, 0.0, out);
+    });
+}
+
+KernelResult KernelImprint(const BodyData* tool, const BodyData* blank, double fuzzy,
+                           BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (tool == nullptr || blank == nullptr || tool->Shape().IsNull() || blank->Shape().IsNull())
+        return KernelResult::Failure(KERR_NO_BODY);
+    return KernelGuard("KernelImprint", KERR_BOOLEAN, [&]() {
+        std::vector<TopoDS_Edge> edges;
+        if (tool->Faces().Extent() == 0) {
+            // Curves: their own edges, where they lie on the blank, split its faces.
+            // Edges off the blank imprint nothing; a curve with none on it is no imprint.
+            const double reach = std::max(fuzzy, kTouch);
+            for (TopExp_Explorer x(tool->Shape(), TopAbs_EDGE); x.More(); x.Next()) {
+                const TopoDS_Edge e = TopoDS::Edge(x.Current());
+                if (!BRep_Tool::Degenerated(e) && Distance(e, blank->Shape()) <= reach)
+                    edges.push_back(e);
+            }
+            if (edges.empty())
+                return KernelResult::Failure(KERR_NOT_FOUND, "the curve does not lie on the body");
+        } else {
+            BRepAlgoAPI_Section section(blank->Shape(), tool->Shape(), Standard_False);
+            section.Approximation(Standard_True);
+            section.SetRunParallel(Standard_False);
+            if (fuzzy > 0.0)
+                section.SetFuzzyValue(fuzzy);
+            section.Build();
+            if (!section.IsDone())
+                return KernelResult::Failure(KERR_BOOLEAN, "the bodies could not be sectioned");
+            for (TopExp_Explorer x(section.Shape(), TopAbs_EDGE); x.More(); x.Next()) {
+                const TopoDS_Edge e = TopoDS::Edge(x.Current());
+                if (!BRep_Tool::Degenerated(e))
+                    edges.push_back(e);
             }
         }
-        BodyData* made = NewBodyData(result);
+        if (edges.empty()) {
+            // Nothing meets: the blank as it was.
+            BodyData* same = NewBodyData(blank->Shape());
+            if (same == nullptr)
+                return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+            PropagateIds({blank}, nullptr, *same);
+            same->doubleSided = blank->doubleSided;
+            *out = same;
+            return KernelResult::Success();
+        }
+        return SplitFacesByEdges(blank, edges, fuzzy, out);
+    });
+}
+
+KernelResult KernelProjectWire(const BodyData* wire, const BodyData* body, const Pt3D& direction,
+                               double distance, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (wire == nullptr || body == nullptr || wire->Shape().IsNull() || body->Shape().IsNull())
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (!KernelUsablePoint(direction) || !(direction.Length() > 1e-9) || !(distance > 0.0))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the projection direction has no length");
+    return KernelGuard("KernelProjectWire", KERR_MAKE_SHAPE, [&]() {
+        const gp_Dir u = ToDir(direction);
+        BRepProj_Projection projection(wire->Shape(), body->Shape(), u);
+        if (!projection.IsDone())
+            return KernelResult::Failure(KERR_NOT_FOUND, "the curve does not project onto the body");
+        std::vector<TopoDS_Edge> kept;
+        for (TopExp_Explorer x(projection.Shape(), TopAbs_EDGE); x.More(); x.Next()) {
+            const TopoDS_Edge e = TopoDS::Edge(x.Current());
+            if (!BRep_Tool::Degenerated(e) &&
+                SeenFromWire(e, body->Shape(), wire->Shape(), u, distance))
+                kept.push_back(e);
+        }
+        if (kept.empty())
+            return KernelResult::Failure(KERR_NOT_FOUND, "the curve does not project onto the body");
+        return SplitFacesByEdges(body, kept, 0.0, out);
+    });
+}
+
+KernelResult KernelProjectEdgeToFaceSurface(const KernelRef& edgeRef, const KernelRef& faceRef,
+                                            BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (edgeRef.IsNull() || faceRef.IsNull() || edgeRef.kind != KernelKind::Edge ||
+        faceRef.kind != KernelKind::Face)
+        return KernelResult::Failure(KERR_NO_BODY);
+    const TopoDS_Shape edgeShape = edgeRef.body->Resolve(edgeRef);
+    const TopoDS_Shape faceShape = faceRef.body->Resolve(faceRef);
+    if (edgeShape.IsNull() || faceShape.IsNull())
+        return KernelResult::Failure(KERR_NOT_FOUND);
+    return KernelGuard("KernelProjectEdgeToFaceSurface", KERR_MAKE_SHAPE, [&]() {
+        double first = 0.0, last = 0.0;
+        Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(edgeShape), first, last);
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(faceShape));
+        if (curve.IsNull() || surface.IsNull())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "no curve or surface to project");
+        Handle(Geom_Curve) projected =
+            GeomProjLib::Project(new Geom_TrimmedCurve(curve, first, last), surface);
+        if (projected.IsNull())
+            return KernelResult::Failure(KERR_NOT_DONE, "the curve does not project onto the surface");
+        BRepBuilderAPI_MakeEdge edge(projected);
+        if (!edge.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE);
+        BodyData* made = NewBodyData(edge.Edge());
         if (made == nullptr)
             return KernelResult::Failure(KERR_OUT_OF_MEMORY);
-        Handle(BRepTools_History) history = splitter.History();
-        PropagateIds({body}, history.get(), *made);
-        made->doubleSided = body->doubleSided;
         *out = made;
         return KernelResult::Success();
     });

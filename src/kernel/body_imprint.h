@@ -30,3 +30,26 @@ enum KernelImprintMode : int16_t {
 KernelResult KernelImprintAlongDirection(const BodyData* body, const BodyData* wire,
                                          const Pt3D& direction, int32_t faceId, int16_t mode,
                                          BodyData** out);
+
+// The fuzzy value of imprints of plain curves: how far a curve may lie from the body.
+inline constexpr double kCurveImprintFuzzy = 0.01;
+
+// The imprint core: a new body (owned by the caller) holding the blank with its faces split
+// where the tool meets them: a wire tool by its own edges lying on the blank, a body tool by
+// the section edges of the two. Ids of the blank are carried through the split; the edges the
+// imprint made carry none. A body tool that does not meet the blank gives the blank as it was;
+// a wire tool none of whose edges lies on the blank fails with KERR_NOT_FOUND. The
+// fuzzy value (0: exact) applies to this call only.
+KernelResult KernelImprint(const BodyData* tool, const BodyData* blank, double fuzzy,
+                           BodyData** out);
+
+// The wire projected onto the body along the direction, keeping the projected edges seen from
+// the wire and no farther than distance from it along the direction, imprinted on a new body
+// (owned by the caller) by the imprint core. KERR_NOT_FOUND when nothing projects.
+KernelResult KernelProjectWire(const BodyData* wire, const BodyData* body, const Pt3D& direction,
+                               double distance, BodyData** out);
+
+// The edge's curve (over its parameter range) projected onto the face's untrimmed surface, as
+// a new edge body (owned by the caller).
+KernelResult KernelProjectEdgeToFaceSurface(const KernelRef& edge, const KernelRef& face,
+                                            BodyData** out);

@@ -10,6 +10,7 @@
 #include "display/repaint.h"
 #include "display/window_table.h"
 #include "files/doc_save.h"
+#include "input/message_line.h"
 #include "menus/popup_class.h"
 #include "menus/popup_hover.h"
 #include "menus/popup_table.h"
@@ -34,7 +35,10 @@ void Window_TrackHover(WindowRecord* record, int32_t x, int32_t y) {
     if (!tips)
         return;
     switch (record->kind) {
-    case WINDOW_KIND_MESSAGE_LINE: break;  // the message line's fields carry no tips yet
+    case WINDOW_KIND_MESSAGE_LINE:
+        if (gMsgLine)
+            gMsgLine->TrackHover(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        break;
     case WINDOW_KIND_PALETTE_STRIP_HIGH:
     case WINDOW_KIND_PALETTE_STRIP_WIDE:
     case WINDOW_KIND_TIP:

@@ -77,8 +77,17 @@ void SelectTool_Loop() {
     ShowPrompt(kPromptSelect);
     int16_t rect[4] = {0, 0, 0, 0};
     int16_t clicked = 0;
-    if (!EVT_DragRectangle(&rect[0], &rect[1], &rect[2], &rect[3], 0, &clicked) || gBreakFlag)
+    if (!EVT_DragRectangle(&rect[0], &rect[1], &rect[2], &rect[3], 0, &clicked) || gBreakFlag) {
+        // Escape empties the selection. The Tools palette's cancel check keeps the Select tool
+        // running (its command is still the pending one), so the main loop never sees this key.
+        if (gBreakFlag && gAppContext && gAppContext->inputCells[kCellEscape] != 0 &&
+            gSelect->GetCount() > 0) {
+            gAppContext->inputCells[kCellEscape] = 0;
+            gSelect->DeselectAll(1);
+            UpdateEditMenus(1);
+        }
         return;
+    }
     const bool shift = w32::GetKeyState(w32::VK_SHIFT) < 0;
     SelFilter filter = gSelect->filter;
     filter.selectMode = 1;

@@ -213,6 +213,7 @@ TEST_F(MessageLineShowTest, TheProgressDialogShowsFromFiveStepsAndOnlyWhenAllowe
 }
 
 TEST_F(MessageLineShowTest, HoveringAFieldShowsItsToolTipOnceTheCursorMoves) {
+    PopUp_CreateHoverTimer();
     PopUp_ResetHoverTip();
     gMsgLine->ResetFields();
     gMsgLine->SetField(kMsgFieldCheckBox, 0, 0, 0.0, 1, "abcd", "Keep the original");
@@ -224,13 +225,17 @@ TEST_F(MessageLineShowTest, HoveringAFieldShowsItsToolTipOnceTheCursorMoves) {
         gMsgLine->TrackHover(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
         return PopUp_HoverTipText();
     };
-    EXPECT_EQ(hover(20, 20), "Keep the original");
+    // Entering a field arms the tip; moving on inside it asks for the field's text.
+    hover(20, 20);
+    EXPECT_EQ(hover(24, 20), "Keep the original");
     const int second = gMsgLine->fields[1].left + 10;
-    EXPECT_EQ(hover(second, 20), "Both sides");
-    EXPECT_EQ(hover(second + 1, 20), "Both sides") << "within 2 pixels nothing is asked";
+    hover(second, 20);
+    EXPECT_EQ(hover(second + 4, 20), "Both sides");
     PopUp_ResetHoverTip();
-    EXPECT_EQ(hover(second + 2, 20), "") << "still within 2 pixels of the last request";
-    EXPECT_EQ(hover(20, 20), "Keep the original");
+    EXPECT_EQ(hover(second + 5, 20), "") << "within 2 pixels of the last request nothing is asked";
+    hover(20, 20);
+    EXPECT_EQ(hover(24, 20), "Keep the original");
+    PopUp_FreeHoverTimer();
 }
 
 TEST_F(MessageLineShowTest, PictureButtonsShowTheirPicturesSideBySide) {

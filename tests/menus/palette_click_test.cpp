@@ -363,6 +363,7 @@ TEST_F(ToolPalettes, PostingAndRestoringCommands) {
 TEST_F(ToolPalettes, InTheViewPaletteOnlyTheFirstFourItemsCommit) {
     PopUpClass* view = gViewPalette;
     ASSERT_NE(view, nullptr);
+    view->OnPress = nullptr;  // the commit rule only, without running the view tools
     tools->SelectItem(2, 0);
     ASSERT_EQ(tools->Highlighted, 1);
     int16_t current = -1;

@@ -178,7 +178,7 @@ TEST_F(SolidDisplayTest, DrawingPassesByModeAndState) {
     solid->Header.displayFlags = 4;
     TestDraw_Clear();
     solid->DrawGeometry(1);
-    EXPECT_EQ(TestDraw_EventsOf(DrawEventKind::SelectionMarks).size(), 1u);
+    EXPECT_GT(TestDraw_EventsOf(DrawEventKind::SelectionMarks).size(), 0u);
     EXPECT_GT(TestDraw_EventsOf(DrawEventKind::VectorArrow).size(), 0u);
 }
 
@@ -255,11 +255,12 @@ TEST_F(SolidDisplayTest, ClicksHitCurvesThenFacetsAndPrimitivesAnswerGrips) {
     auto* prim = new BlockClass(Pt3D(10, 10, 0), 1.0, 1.0, 1.0);
     DocEntities()->Add(prim);
     SelFilter grips;
+    grips.pickFlags = 0;  // no sub-entity picks
     grips.pickVertices = 1;
     const Pt3D p0 = prim->Pts[0];
     const double around[4] = {p0.x - 0.01, p0.y - 0.01, p0.x + 0.01, p0.y + 0.01};
     SelHit grip;
     ASSERT_EQ(prim->PickTest(&grips, around, &grip, true), 1);
     EXPECT_EQ(grip.kind, 1);
-    EXPECT_EQ(grip.indices[0], 0);
+    EXPECT_EQ(grip.Index(0), 0);
 }

@@ -1,5 +1,6 @@
 // Faces as sheets of their own, spline quarters of closed bodies, and the section of two bodies.
 #include "kernel/body_extract.h"
+#include "kernel/occ_section.h"
 
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -86,24 +87,6 @@ KernelResult KernelSliceBodies(const BodyData* first, const BodyData* second, Bo
         section.Build();
         if (!section.IsDone())
             return KernelResult::Failure(KERR_NOT_DONE, "the bodies could not be sliced");
-        Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
-        for (TopExp_Explorer x(section.Shape(), TopAbs_EDGE); x.More(); x.Next())
-            edges->Append(x.Current());
-        BRep_Builder builder;
-        TopoDS_Compound compound;
-        builder.MakeCompound(compound);
-        if (edges->Length() > 0) {
-            Handle(TopTools_HSequenceOfShape) wires;
-            ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-7, Standard_True, wires);
-            if (wires.IsNull() || wires->Length() == 0)
-                return KernelResult::Failure(KERR_MAKE_SHAPE, "the section edges could not be chained");
-            for (int32_t i = 1; i <= wires->Length(); ++i)
-                builder.Add(compound, wires->Value(i));
-        }
-        BodyData* wire = NewBodyData(compound);
-        if (wire == nullptr)
-            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
-        *out = wire;
-        return KernelResult::Success();
+        return SectionEdgesToWireBody(section.Shape(), out);
     });
 }

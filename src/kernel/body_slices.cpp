@@ -1,6 +1,7 @@
 // Sections of swept curves (the space curve of two curves each seen along its own direction)
 // and planar sections of bodies.
 #include "kernel/body_slices.h"
+#include "kernel/occ_section.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
@@ -90,6 +91,30 @@ KernelResult KernelPlanarSliceEdges(const BodyData* body, const Pt3D& planePoint
     return r;
 }
 
+KernelResult SectionEdgesToWireBody(const TopoDS_Shape& section, BodyData** out) {
+    Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+    for (TopExp_Explorer x(section, TopAbs_EDGE); x.More(); x.Next())
+        edges->Append(x.Current());
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    if (edges->Length() > 0) {
+        // The section's edges share their vertices: chain them by shared vertices first,
+        // then close what is left within the section's own tolerance.
+        Handle(TopTools_HSequenceOfShape) wires;
+        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-7, Standard_True, wires);
+        if (wires.IsNull() || wires->Length() == 0)
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "the section edges could not be chained");
+        for (int32_t i = 1; i <= wires->Length(); ++i)
+            builder.Add(compound, wires->Value(i));
+    }
+    BodyData* wire = NewBodyData(compound);
+    if (wire == nullptr)
+        return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    *out = wire;
+    return KernelResult::Success();
+}
+
 KernelResult KernelPlanarSliceWire(const BodyData* body, const Pt3D& planePoint,
                                    const Pt3D& planeNormal, BodyData** out) {
     if (out == nullptr)
@@ -107,27 +132,7 @@ KernelResult KernelPlanarSliceWire(const BodyData* body, const Pt3D& planePoint,
         section.Build();
         if (!section.IsDone())
             return KernelResult::Failure(KERR_NOT_DONE, "the body could not be sliced");
-        Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
-        for (TopExp_Explorer x(section.Shape(), TopAbs_EDGE); x.More(); x.Next())
-            edges->Append(x.Current());
-        BRep_Builder builder;
-        TopoDS_Compound compound;
-        builder.MakeCompound(compound);
-        if (edges->Length() > 0) {
-            // The section's edges share their vertices: chain them by shared vertices first,
-            // then close what is left within the section's own tolerance.
-            Handle(TopTools_HSequenceOfShape) wires;
-            ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-7, Standard_True, wires);
-            if (wires.IsNull() || wires->Length() == 0)
-                return KernelResult::Failure(KERR_MAKE_SHAPE, "the section edges could not be chained");
-            for (int32_t i = 1; i <= wires->Length(); ++i)
-                builder.Add(compound, wires->Value(i));
-        }
-        BodyData* wire = NewBodyData(compound);
-        if (wire == nullptr)
-            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
-        *out = wire;
-        return KernelResult::Success();
+        return SectionEdgesToWireBody(section.Shape(), out);
     });
 }
 

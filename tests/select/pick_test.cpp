@@ -275,13 +275,16 @@ TEST_F(PickTest, TheSelectPopUpAndSelectAllByTheChosenFlag) {
     locked->Header.locked = 1;
     popup->SelectItem(0, 1);
     // The chosen flag selects all; the next turn runs the Select sub-tool, whose prompt waits
-    // until Escape.
+    // until Escape, which empties the selection again.
+    driver().OnIdle([&] {
+        EXPECT_EQ(gSelect->GetCount(), 2);
+        EXPECT_EQ(a->IsHighlighted(1), 1);
+        EXPECT_EQ(b->IsHighlighted(1), 1);
+        EXPECT_EQ(locked->IsHighlighted(255), 0);
+    });
     driver().Key(VK_ESCAPE);
     ASSERT_TRUE(session.Run([] { SelectTool_Run(); }));
-    EXPECT_EQ(gSelect->GetCount(), 2);
-    EXPECT_EQ(a->IsHighlighted(1), 1);
-    EXPECT_EQ(b->IsHighlighted(1), 1);
-    EXPECT_EQ(locked->IsHighlighted(255), 0);
+    EXPECT_EQ(gSelect->GetCount(), 0);
     int16_t item = -1, chosen = -1;
     popup->GetCurrentItem(&item, &chosen);
     EXPECT_EQ(item, 0);

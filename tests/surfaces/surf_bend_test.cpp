@@ -57,7 +57,7 @@ TEST_F(SurfBend, SheetBentAboutItsAxisLine) {
     // An axis line of no length is refused once, the bent body kept.
     BodyData* before = bend.Body;
     LineClass dot(Pt3D(1, 1, 1), Pt3D(1, 1, 1));
-    LinkMgr::RemoveLinkTo(&axis, &bend);
+    LinkMgr::Unlink(&axis, &bend);
     LinkMgr::AddLink(&dot, &bend, LINK_SOLID_BEND, 2, 1);
     MessageBox_Reset();
     EXPECT_EQ(bend.Regenerate(), 0);
@@ -65,8 +65,8 @@ TEST_F(SurfBend, SheetBentAboutItsAxisLine) {
     EXPECT_EQ(bend.Body, before);
     EXPECT_EQ(bend.State, ASURF_STATE_FAILED);
     EXPECT_NEAR(bend.XAxis.x, 4.0, 1e-12);
-    LinkMgr::RemoveLinkTo(strip.get(), &bend);
-    LinkMgr::RemoveLinkTo(&dot, &bend);
+    LinkMgr::Unlink(strip.get(), &bend);
+    LinkMgr::Unlink(&dot, &bend);
 }
 
 TEST_F(SurfBend, SheetLaidOntoAPath) {
@@ -90,6 +90,6 @@ TEST_F(SurfBend, SheetLaidOntoAPath) {
     EXPECT_NEAR(High(&laid).x, 5.0, 1e-3);
     EXPECT_NEAR(High(&laid).y, 5.0, 1e-3);
     EXPECT_NEAR(Low(&laid).z, -0.5, 1e-6);
-    LinkMgr::RemoveLinkTo(strip.get(), &laid);
-    LinkMgr::RemoveLinkTo(&arc, &laid);
+    LinkMgr::Unlink(strip.get(), &laid);
+    LinkMgr::Unlink(&arc, &laid);
 }

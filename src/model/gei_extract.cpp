@@ -82,16 +82,5 @@ int16_t GEI_SliceBodies(EntData* first, EntData* second, qenList* out) {
         return 0;
     }
     BodyHolder heldWire(wire);
-    // The new curves are tagged on their own list so that curves already in the caller's list
-    // do not upset the pairing of edges and curves.
-    qenList made;
-    const int16_t result =
-        GEI_BodyEdgesToCurves(wire, 0, first->Header.displayQuality, 0, nullptr, &made);
-    GEI_TagSliceCurvesWithFaceIds(wire, b1, &made);
-    for (int32_t i = 0; i < made.GetCount(); ++i) {
-        auto* curve = static_cast<EntData*>(made.GetItem(i));
-        if (out == nullptr || !out->Append(curve))
-            delete curve;
-    }
-    return result;
+    return GEI_SliceWireToCurves(wire, b1, first->Header.displayQuality, out);
 }

@@ -22,15 +22,18 @@ int16_t GEI_PlanarSliceToCurves(EntData* entity, Pt3D planePoint, Pt3D planeNorm
     if (!KernelPlanarSliceWire(copy, planePoint, planeNormal, &wire).ok() || wire == nullptr)
         return 0;
     BodyHolder heldWire(wire);
+    return GEI_SliceWireToCurves(wire, copy, entity->Header.displayQuality, curves);
+}
+
+int16_t GEI_SliceWireToCurves(BodyData* wire, BodyData* sliced, int16_t quality, qenList* out) {
     // The new curves are tagged on their own list, so that curves the caller had in the list
     // before do not upset the pairing of edges and curves.
     qenList made;
-    const int16_t result =
-        GEI_BodyEdgesToCurves(wire, 0, entity->Header.displayQuality, 0, nullptr, &made);
-    GEI_TagSliceCurvesWithFaceIds(wire, copy, &made);
+    const int16_t result = GEI_BodyEdgesToCurves(wire, 0, quality, 0, nullptr, &made);
+    GEI_TagSliceCurvesWithFaceIds(wire, sliced, &made);
     for (int32_t i = 0; i < made.GetCount(); ++i) {
         auto* curve = static_cast<EntData*>(made.GetItem(i));
-        if (curves == nullptr || !curves->Append(curve))
+        if (out == nullptr || !out->Append(curve))
             delete curve;
     }
     return result;

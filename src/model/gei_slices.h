@@ -24,3 +24,7 @@ int16_t GEI_PlanarSliceToCurves(EntData* entity, Pt3D planePoint, Pt3D planeNorm
 // first that the edge lies on (GEI_EdgeLiesOnFace) gives its id to the curve: its two face
 // ids and its edge id all take it.
 void GEI_TagSliceCurvesWithFaceIds(BodyData* wire, BodyData* sliced, qenList* curves);
+// The curves of a slice's wire body (display quality as given), tagged with the faces of the
+// sliced body and appended to out (deleted when out is null or cannot take them); answers
+// what the edge conversion answered.
+int16_t GEI_SliceWireToCurves(BodyData* wire, BodyData* sliced, int16_t quality, qenList* out);

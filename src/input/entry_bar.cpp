@@ -462,8 +462,16 @@ int16_t EntryBar_SetFocus(int16_t field) {
         std::fill(std::begin(gBar->focus), std::end(gBar->focus), int16_t{0});
         return 0;
     }
-    if (field >= 0 && field < gBar->count)
-        gBar->GiveFocus(field);
+    // The field becomes the current one, its label highlighted; the keyboard focus stays
+    // where it is (typing a number while the tool runs gives the current field's edit the
+    // focus).
+    std::fill(std::begin(gBar->focus), std::end(gBar->focus), int16_t{0});
+    if (field >= 0 && field < kEntryBarFields) {
+        gBar->currentField = static_cast<uint8_t>(field);
+        for (w32::HWND label : gBar->labels)
+            if (label)
+                w32::InvalidateRect(label, nullptr, w32::TRUE);
+    }
     return 0;
 }
 

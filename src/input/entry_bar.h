@@ -48,7 +48,8 @@ int16_t EntryBar_SetFields(int32_t count, const char* const* labels, const doubl
                            const uint8_t* kinds);
 // Installs the value handler (null empties the bar) and lays the fields out.
 void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick);
-// Moves the keyboard focus to a field's edit (-1: none); -1 without the bar's window.
+// Makes a field the current one (its label highlighted) without moving the keyboard focus;
+// -1 clears the focus flags. -1 without the bar's window.
 int16_t EntryBar_SetFocus(int16_t field);
 // Coordinate mode: 0 or 2 work-plane coordinates, others model coordinates (only with a work
 // plane); the fields are shown again. Answers the previous mode.

@@ -161,9 +161,10 @@ SolidClass* CornerPass(PrimPass& pass) {
     else if (a.z == b.z)
         third.z = p[2].z;
     if (height == 0.0) {
-        // No height: the base's extent along the model X axis, else along Y.
+        // No height: the base's extent along the model X axis, else along Y. Picked corners
+        // that share their X differ in it by rounding at most.
         height = std::fabs(pass.points[1].x - pass.points[0].x);
-        if (height == 0.0)
+        if (height < kTiny)
             height = std::fabs(pass.points[1].y - pass.points[0].y);
     }
     pass.points[0] = FromPlane(a);

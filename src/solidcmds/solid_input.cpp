@@ -93,6 +93,14 @@ bool ReadCursor(Cursor* c) {
     return true;
 }
 
+// The point of the base plane that the cursor shows: along the view's line of sight.
+Pt3D OnPlane(const Pt3D& point, const Pt3D& origin, const Pt3D& n) {
+    Pt3D direction = gCurrentView->ViewDirection();
+    if (gCurrentView->IsPerspective())
+        direction = point - gCurrentView->eyePt;
+    return SolidInput_ToPlaneAlong(point, direction, origin, n);
+}
+
 std::string Prompt(uint32_t prompt, uint32_t stage) {
     return std::string(PrimCmd_Text(prompt)) + PrimCmd_Text(stage);
 }
@@ -101,6 +109,14 @@ std::string Prompt(uint32_t prompt, uint32_t stage) {
 
 Pt3D SolidInput_ToPlane(const Pt3D& point, const Pt3D& origin, const Pt3D& n) {
     return point - n * (point - origin).Dot(n);
+}
+
+Pt3D SolidInput_ToPlaneAlong(const Pt3D& point, const Pt3D& direction, const Pt3D& origin,
+                             const Pt3D& n) {
+    const double along = direction.Dot(n);
+    if (std::fabs(along) < 1e-9)
+        return SolidInput_ToPlane(point, origin, n);
+    return point - direction * ((point - origin).Dot(n) / along);
 }
 
 double SolidInput_HeightAtRay(const Pt3D& base, const Pt3D& n, const Pt3D& rayPoint,
@@ -150,12 +166,12 @@ bool SolidInput_PickBaseAndHeight(uint32_t promptText, Pt3D points[3], double* h
                     axes[k] = face[k];
                 origin = c.point;
             }
-            corners[0] = SolidInput_ToPlane(c.point, origin, axes[2]);
+            corners[0] = OnPlane(c.point, origin, axes[2]);
             stage = 1;
             continue;
         }
         if (stage == 1) {
-            const Pt3D at = SolidInput_ToPlane(c.point, origin, axes[2]);
+            const Pt3D at = OnPlane(c.point, origin, axes[2]);
             band.Hide();
             band.count = 4;
             Rectangle(corners[0], at, axes, band.corners);

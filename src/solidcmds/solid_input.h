@@ -21,5 +21,8 @@ bool SolidInput_PickBaseAndHeight(uint32_t promptText, Pt3D points[3], double* h
 // the view's up direction.
 double SolidInput_HeightAtRay(const Pt3D& base, const Pt3D& n, const Pt3D& rayPoint,
                               const Pt3D& rayDirection, const Pt3D& viewUp);
-// The foot of a point on the plane through origin with unit normal n.
+// The foot of a point on the plane through origin with unit normal n, and the point where the
+// line through it along a direction meets the plane (the foot when they are parallel).
 Pt3D SolidInput_ToPlane(const Pt3D& point, const Pt3D& origin, const Pt3D& n);
+Pt3D SolidInput_ToPlaneAlong(const Pt3D& point, const Pt3D& direction, const Pt3D& origin,
+                             const Pt3D& n);

@@ -13,6 +13,7 @@
 #include "solidcmds/prim_cmd_block.h"
 #include "solidcmds/prim_cmd_frame.h"
 #include "solidcmds/solid_tools.h"
+#include "math/frames.h"
 #include "solids/solid_regen.h"
 
 namespace zdtest {
@@ -374,6 +375,46 @@ TEST_F(BlockCommandTest, EditingASelectedBlockRebuildsItAndItsDependants) {
     DocEntities()->Add(ball);
     SolidCmd_EditSelectedSolid(ball);
     EXPECT_EQ(PrimCmd_EditedBlock(), nullptr);
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+int gBlockRebuilds = 0;
+SolidRegenHandler gBlockHandler = nullptr;
+
+TEST_F(BlockCommandTest, TheCentreMethodOnAFaceTakesItsFrameAndBuildsTwice) {
+    UseView(7);
+    auto* base = new BlockClass(Pt3D(0, 0, 0), 4, 4, 2);
+    ASSERT_TRUE(base->Regenerate());
+    DocEntities()->Add(base);
+    DraftAsst::SetFlag(0, 1);
+    DraftAsst::SetFlag(1, 1);
+    DraftAsst::SetSnapEnabled(SNAP_FACE, 1, 0);
+    gLastBlockSelect = 0;
+    gBlockHandler = SolidRegen_GetHandler(120);
+    gBlockRebuilds = 0;
+    SolidRegen_RegisterHandler(120, [](SolidClass* s) -> int16_t {
+        ++gBlockRebuilds;
+        return gBlockHandler(s);
+    });
+    // The middle of the block's +X face.
+    MoveTo(Pt3D(2, 0.3, 1));
+    ClickAt(Pt3D(2, 0.3, 1));
+    RunCommand();
+    SolidRegen_RegisterHandler(120, gBlockHandler);
+    const std::vector<SolidClass*> solids = Solids();
+    ASSERT_EQ(solids.size(), 2u);
+    SolidClass* block = solids[1];
+    EXPECT_EQ(gBlockRebuilds, 2) << "built by the constructor and again on the face's frame";
+    Pt3D x, y;
+    MakeFrameFromNormal(Pt3D(1, 0, 0), &x, &y);
+    EXPECT_NEAR((block->XAxis - x).Length(), 0.0, 1e-9);
+    EXPECT_NEAR(Cross(block->XAxis, block->YAxis).Dot(Pt3D(1, 0, 0)), 1.0, 1e-9)
+        << "the block stands on the face";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "menus/popup_table.h"
 #include "select/palette_tools.h"
 #include "solidcmds/prim_cmd_block.h"
+#include "solidcmds/solid_boolean_cmd.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -49,6 +50,15 @@ const SolidToolItem kPrimitives[kSolidPrimitiveCount] = {
     {kPrimitiveIcon0 + 6, 3800, "Prism", nullptr},
     {kPrimitiveIcon0 + 7, 3799, "Pyramid", nullptr},
     {kPrimitiveIcon0 + 8, 3792, "Ellipsoid", nullptr},
+};
+
+// The features pop-up: the Boolean commands (later feature commands follow them).
+constexpr int16_t kFeatureIcon0 = 13200;
+constexpr int kSolidFeatureCount = 3;
+const SolidToolItem kFeatures[kSolidFeatureCount] = {
+    {kFeatureIcon0 + 0, 3796, "Union", SolidCmd_Unite},
+    {kFeatureIcon0 + 1, 3798, "Subtract", SolidCmd_Subtract},
+    {kFeatureIcon0 + 2, 3797, "Intersect", SolidCmd_Intersect},
 };
 
 // Runs the item's command once; an item without one (or no item) waits for the next command.
@@ -125,7 +135,7 @@ void SolidMenus_Build() {
             SolidMenus_BuildPopUp(0, kPrimitives, kSolidPrimitiveCount, "Prims:"))
         primitives->SetCurrentItem(2);
     SolidMenus_BuildPopUp(1, nullptr, 0, "Profiles:");
-    SolidMenus_BuildPopUp(2, nullptr, 0, "Features:");
+    SolidMenus_BuildPopUp(2, kFeatures, kSolidFeatureCount, "Features:");
     SolidMenus_BuildPopUp(3, nullptr, 0, "Utils:");
     SolidMenus_BuildPopUp(4, nullptr, 0, "FaceOpts:");
 }
@@ -146,7 +156,7 @@ void SolidTool_RunProfiles() {
 
 void SolidTool_RunFeatures() {
     PaletteTools_Enter("SolidTool_RunFeatures");
-    RunItem(nullptr, 0, CurrentItem(2));
+    RunItem(kFeatures, kSolidFeatureCount, CurrentItem(2));
     PaletteTools_Leave();
 }
 

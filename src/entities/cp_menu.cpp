@@ -91,9 +91,9 @@ bool Aerospace() {
 
 int16_t CPClass::GetDisplayName(char* buffer, int32_t size) {
     int16_t kind = 12;
-    const bool global = GetKind() == kGlobalPlane ||
-                        (GetKind() == kScratchPlane && Same(baseOrigin, 0, 0, 0) &&
-                         Same(baseX, 1, 0, 0) && Same(baseNormal, 0, 0, 1));
+    // The global plane by its frame: a global plane turned by the menu is one no longer.
+    const bool global =
+        Same(baseOrigin, 0, 0, 0) && Same(baseX, 1, 0, 0) && Same(baseNormal, 0, 0, 1);
     if (GetKind() == kNamedPlane)
         kind = 12;
     else if (global)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/win_menus.h"
 #include "base/app_folders.h"
 #include "base/app_tree_fixture.h"
+#include "base/document_units.h"
 #include "base/istring.h"
 #include "common/layer_state.h"
 #include "common/ui/session.h"
@@ -26,6 +28,8 @@
 #include "document/ent_list.h"
 #include "entities/cp_class.h"
 #include "entities/cp_menu.h"
+#include "entities/cp_plane_commands.h"
+#include "document/menu_host.h"
 #include "entities/font_menus.h"
 #include "entities/text_fonts.h"
 #include "files/movie_writer.h"
@@ -41,6 +45,7 @@
 #include "menus/menu_workplane.h"
 #include "menus/popbox_lists.h"
 #include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -147,18 +152,14 @@ protected:
             gIString->AppendEntry(T(static_cast<uint32_t>(n)).c_str());
         Handled().clear();
         // The pictures come from the program's own bitmaps.
-        const std::filesystem::path bitmaps = std::filesystem::path(root) / "tree" / "bitmaps";
-        std::filesystem::create_directories(bitmaps);
-        for (int id : {10060, 10061, 10062, 10063, 10064, 10065, 10066, 10067, 10083, 10084,
-                       10085})
-            std::filesystem::copy_file(std::string(ZD_SOURCE_DIR) + "/data/bitmaps/" +
-                                           std::to_string(id) + ".bmp",
-                                       bitmaps / (std::to_string(id) + ".bmp"));
+        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
     }
     void TearDown() override {
         for (const auto& [id, handler] : kept_)
             MenuDispatch_SetHandler(id, handler);
         QtMovie_ForceAvailable(-1);
+        SetBitmapFolder("");
+        CPClass::SetDimOffPlane(false);
         RENU_ResetModelRenderSettings();
         RENU_ResetModelSunSettings();
         TextSizeMenu_ResetUnitLabels();
@@ -498,21 +499,25 @@ TEST_F(NamedPlanes, TheActiveViewGreysThePlanesItLooksAlong) {
 
 TEST_F(NamedPlanes, TheMenuCommandsSwitchAndMark) {
     ASSERT_EQ(PREFS_CreateStore(), 1);
+    // Each switch flips its state and marks its item with the new state.
     struct Case {
         int16_t item;
-        int position;
+        std::function<bool()> state;
     };
-    for (const Case c : {Case{16, 16}, Case{17, 17}, Case{18, 18}, Case{19, 19}}) {
-        const bool before = Checked(Bar(133), c.position);
-        DoMenuCommand(133, c.item);
-        EXPECT_NE(Checked(Bar(133), c.position), before) << c.item;
-        DoMenuCommand(133, c.item);
-        EXPECT_EQ(Checked(Bar(133), c.position), before) << c.item;
+    const Case cases[] = {
+        {16, [] { return gPrefsStore->triadShown != 0; }},
+        {17, [] { return PREFS_GetGridGroup()->IsGridShown(); }},
+        {18, [] { return gWorkPlane->IsShown() != 0; }},
+        {19, [] { return CPClass::GetDimOffPlane(); }},
+    };
+    for (const Case& c : cases) {
+        const bool before = c.state();
+        for (int round = 1; round <= 2; ++round) {
+            DoMenuCommand(133, c.item);
+            EXPECT_EQ(c.state(), round == 1 ? !before : before) << c.item;
+            EXPECT_EQ(Checked(Bar(133), c.item), c.state()) << c.item;
+        }
     }
-    DoMenuCommand(133, 17);
-    EXPECT_EQ(PREFS_GetGridGroup()->IsGridShown(), Checked(Bar(133), 17));
-    DoMenuCommand(133, 18);
-    EXPECT_EQ(gWorkPlane->IsShown() != 0, Checked(Bar(133), 18));
     // Set Top, then Set Global: the mark follows the plane's class.
     DoMenuCommand(133, 3);
     EXPECT_TRUE(Checked(Bar(133), 3));

@@ -15,6 +15,7 @@
 
 #include "app/app_context.h"
 #include "app/frame_window.h"
+#include "app/main_loop.h"
 #include "app/menu_dispatch.h"
 #include "app/win_menus.h"
 #include "base/app_folders.h"
@@ -710,6 +711,27 @@ TEST_F(MainMenus, ShownValueListsAnswerTheChoice) {
         EXPECT_EQ(choice, c.choice) << c.list << " " << c.command;
         EXPECT_EQ(text, c.text) << c.list << " " << c.command;
     }
+}
+
+TEST_F(MainMenus, AChoiceFieldOfTheMessageLinePopsUpItsList) {
+    gAppContext = new AppContext();
+    Document_CreateActive();
+    ASSERT_TRUE(CreateFrameWindow());
+    ShowWindow(Win_FrameWindow(), SW_SHOW);
+    MessageLine_CreateWindow();
+    ASSERT_NE(gMsgLine, nullptr);
+    gMsgLine->SetField(kMsgFieldChoiceList, 0, 1, 2, 64, "", "");
+    MsgLine_Draw();  // draws the current choice's text
+    gBreakFlag = 0;
+    session.driver().Menu(64 * 256 + 3);
+    session.Run([] { gMsgLine->EditField(10, 10, 0); });
+    EXPECT_EQ(gMsgLine->GetField(0), 3.0);
+    EXPECT_EQ(gBreakFlag, 2);
+    // Closed without a choice: the value stays.
+    session.driver().Key(VK_ESCAPE);
+    session.Run([] { gMsgLine->EditField(10, 10, 0); });
+    EXPECT_EQ(gMsgLine->GetField(0), 3.0);
+    gBreakFlag = 0;
 }
 
 }  // namespace

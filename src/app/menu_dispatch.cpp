@@ -14,6 +14,7 @@
 #include "document/document.h"
 #include "entities/cp_plane_commands.h"
 #include "input/draft_asst.h"
+#include "input/message_line.h"
 #include "views/view_class.h"
 
 namespace {
@@ -21,11 +22,12 @@ namespace {
 std::vector<std::pair<int16_t, int16_t>> gCommandsRun;
 
 // Menus whose commands belong to tools that are not in the program yet: the command is noted
-// in the log and changes nothing. (None of these menus is on the menu bar yet.)
+// in the log and on the message line and changes nothing.
 void NotAvailable(int16_t menu, int16_t item) {
     char text[96];
     std::snprintf(text, sizeof text, "Menu command (%d, %d) is not available yet.", menu, item);
     LOGGER_Message(text, nullptr, -1);
+    MsgLine_Show(2, 0, text);
 }
 
 void ViewPalette(int16_t, int16_t item) { ViewToolPalette_Run(static_cast<int16_t>(-item)); }
@@ -39,8 +41,12 @@ void HelpMenu(int16_t, int16_t item) { DoHelpMenuCommand(item); }
 void AssistantMenu(int16_t, int16_t item) { DoAssistantMenuCommand(item); }
 void Menu183(int16_t, int16_t item) { DoMenuCommand183(item); }
 void RenderMenu(int16_t, int16_t item) { DoRenderMenuCommand(item); }
-void WorkPlaneMenu(int16_t, int16_t item) {
-    if (WorkPlaneMenu_Command(item))
+// The work-plane commands that need tools of their own (three points, picked objects, origin,
+// offset, a new plane) are not in the program yet.
+void WorkPlaneMenu(int16_t menu, int16_t item) {
+    if (item == 6 || item == 7 || item == 8 || item == 9 || item == 11)
+        NotAvailable(menu, item);
+    else if (WorkPlaneMenu_Command(item))
         ViewClass::HandleViewCommand(nullptr, 1000);
 }
 

@@ -2,9 +2,7 @@
 #include "entities/cp_plane_commands.h"
 
 #include <cmath>
-#include <cstdio>
 
-#include "base/log.h"
 #include "document/menu_host.h"
 #include "entities/cp_class.h"
 #include "entities/cp_menu.h"
@@ -72,16 +70,6 @@ int16_t WorkPlaneMenu_Command(int16_t item) {
         CPClass::SetDimOffPlane(!CPClass::GetDimOffPlane());
         Mark(19, CPClass::GetDimOffPlane());
         return 1;
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 11: {
-        char text[80];
-        std::snprintf(text, sizeof text, "Work plane command %d is not available yet.", item);
-        LOGGER_Message(text, nullptr, -1);
-        return 0;
-    }
     default: return 0;
     }
 }

@@ -242,10 +242,11 @@ bool Holds(const plat::Image& screen, const plat::Image& picture) {
 }
 
 // Starts the program, waits for its frame, clicks the Dimension title at (TX, TY) from the
-// frame's corner, rests the pointer on the entry at (EX, EY) of the menu, dumps the screen and
-// ends the program with SIGTERM. Writes "ok" or "nowindow" into result.txt.
+// frame's corner, rests the pointer on the entry at (EX, EY) of the menu and dumps the screen,
+// then on the entry at (AX, AY) and dumps it again, and ends the program with SIGTERM. Writes
+// "ok" or "nowindow" into result.txt.
 constexpr const char* kScript = R"(
-out="$1"; tx="$2"; ty="$3"; ex="$4"; ey="$5"; shift 5
+out="$1"; tx="$2"; ty="$3"; ex="$4"; ey="$5"; ax="$6"; ay="$7"; shift 7
 "$@" > "$out/program.txt" 2>&1 &
 pid=$!
 w=""
@@ -262,12 +263,14 @@ xdotool click 1; sleep 1
 xdotool mousemove $((X + ex)) $((Y + ey - 3)); sleep 0.3
 xdotool mousemove $((X + ex)) $((Y + ey)); sleep 1
 for i in 1 2 3; do sleep 1; xwd -silent -root -out "$out/screen$i.xwd"; done
+xdotool mousemove $((X + ax)) $((Y + ay)); sleep 1
+for i in 1 2; do sleep 1; xwd -silent -root -out "$out/angle$i.xwd"; done
 xdotool key Escape; sleep 0.2; xdotool key Escape
 echo "ok" > "$out/result.txt"
 kill -TERM $pid; wait $pid
 )";
 
-TEST_F(MainBarSession, RealClicksOpenTheArrowheadSubmenuWithTheHeadlessPicture) {
+TEST_F(MainBarSession, RealClicksOpenTheArrowheadAndAngleSubmenusWithTheHeadlessPictures) {
     for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd"})
         if (!fs::exists(tool))
             GTEST_SKIP() << tool << " is not installed";
@@ -282,16 +285,23 @@ TEST_F(MainBarSession, RealClicksOpenTheArrowheadSubmenuWithTheHeadlessPicture) 
         GetWindowRect(GetCapture(), &menu);
     });
     driver().Key(VK_ESCAPE);
+    plat::Image angle;
+    OpenDimensionSubmenu(kAngleEntry, &angle);
     RunPump();
     ASSERT_GT(menu.right, menu.left);
+    ASSERT_FALSE(angle.IsNull());
     const qenMenu* dimension = gMainMenuBar->FindMenu(136);
-    int entryY = 3;  // the border and the menu's top margin
-    for (int k = 0; k < kArrowEntry; ++k)
-        entryY += dimension->Entries()[static_cast<size_t>(k)].kind == kMenuEntrySeparator
-                      ? kSeparatorHeight
-                      : kItemHeight;
+    auto entryY = [dimension](int entry) {
+        int y = 3;  // the border and the menu's top margin
+        for (int k = 0; k < entry; ++k)
+            y += dimension->Entries()[static_cast<size_t>(k)].kind == kMenuEntrySeparator
+                     ? kSeparatorHeight
+                     : kItemHeight;
+        return y + kItemHeight / 2;
+    };
     const int tx = menu.left - frame.left + 12, ty = menu.top - frame.top - 9;
-    const int ex = menu.left - frame.left + 40, ey = menu.top - frame.top + entryY + 9;
+    const int ex = menu.left - frame.left + 40, ey = menu.top - frame.top + entryY(kArrowEntry);
+    const int ay = menu.top - frame.top + entryY(kAngleEntry);
 
     const plat::Image golden =
         plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/menus/arrowheads.png");
@@ -302,7 +312,8 @@ TEST_F(MainBarSession, RealClicksOpenTheArrowheadSubmenuWithTheHeadlessPicture) 
     std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/bin/bash",
                                      (out / "drive.sh").string(), out.string(),
                                      std::to_string(tx), std::to_string(ty), std::to_string(ex),
-                                     std::to_string(ey), "/usr/bin/env", "-u", "QT_QPA_PLATFORM"};
+                                     std::to_string(ey), std::to_string(ex), std::to_string(ay),
+                                     "/usr/bin/env", "-u", "QT_QPA_PLATFORM"};
     for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
                              "ZD_SHARED_DATA_DIR", "XDG_RUNTIME_DIR", "TMPDIR"}) {
         const fs::path folder = out / "env" / name;
@@ -326,6 +337,12 @@ TEST_F(MainBarSession, RealClicksOpenTheArrowheadSubmenuWithTheHeadlessPicture) 
         holds = holds || (!screen.IsNull() && Holds(screen, golden));
     }
     EXPECT_TRUE(holds) << "the real arrowhead submenu shows the headless picture";
+    bool angleHolds = false;
+    for (const char* dump : {"angle1.xwd", "angle2.xwd"}) {
+        const plat::Image screen = ReadXwd((out / dump).string());
+        angleHolds = angleHolds || (!screen.IsNull() && Holds(screen, angle));
+    }
+    EXPECT_TRUE(angleHolds) << "the real angle-format submenu shows the headless degree glyphs";
 }
 
 }  // namespace

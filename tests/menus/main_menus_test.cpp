@@ -719,7 +719,10 @@ TEST_F(MainMenus, AChoiceFieldOfTheMessageLinePopsUpItsList) {
     ASSERT_TRUE(CreateFrameWindow());
     ShowWindow(Win_FrameWindow(), SW_SHOW);
     MessageLine_CreateWindow();
+    MessageLine_Create();
     ASSERT_NE(gMsgLine, nullptr);
+    gMsgLine->LayoutTo(800, 41);
+    gMsgLine->ResetFields();
     gMsgLine->SetField(kMsgFieldChoiceList, 0, 1, 2, 64, "", "");
     MsgLine_Draw();  // draws the current choice's text
     gBreakFlag = 0;
@@ -732,6 +735,7 @@ TEST_F(MainMenus, AChoiceFieldOfTheMessageLinePopsUpItsList) {
     session.Run([] { gMsgLine->EditField(10, 10, 0); });
     EXPECT_EQ(gMsgLine->GetField(0), 3.0);
     gBreakFlag = 0;
+    MessageLine_Delete();
 }
 
 }  // namespace

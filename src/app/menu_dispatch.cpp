@@ -12,18 +12,22 @@
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
+#include "entities/cp_plane_commands.h"
 #include "input/draft_asst.h"
+#include "input/message_line.h"
+#include "views/view_class.h"
 
 namespace {
 
 std::vector<std::pair<int16_t, int16_t>> gCommandsRun;
 
 // Menus whose commands belong to tools that are not in the program yet: the command is noted
-// in the log and changes nothing. (None of these menus is on the menu bar yet.)
+// in the log and on the message line and changes nothing.
 void NotAvailable(int16_t menu, int16_t item) {
     char text[96];
     std::snprintf(text, sizeof text, "Menu command (%d, %d) is not available yet.", menu, item);
     LOGGER_Message(text, nullptr, -1);
+    MsgLine_Show(2, 0, text);
 }
 
 void ViewPalette(int16_t, int16_t item) { ViewToolPalette_Run(static_cast<int16_t>(-item)); }
@@ -37,6 +41,14 @@ void HelpMenu(int16_t, int16_t item) { DoHelpMenuCommand(item); }
 void AssistantMenu(int16_t, int16_t item) { DoAssistantMenuCommand(item); }
 void Menu183(int16_t, int16_t item) { DoMenuCommand183(item); }
 void RenderMenu(int16_t, int16_t item) { DoRenderMenuCommand(item); }
+// The work-plane commands that need tools of their own (three points, picked objects, origin,
+// offset, a new plane) are not in the program yet.
+void WorkPlaneMenu(int16_t menu, int16_t item) {
+    if (item == 6 || item == 7 || item == 8 || item == 9 || item == 11)
+        NotAvailable(menu, item);
+    else if (WorkPlaneMenu_Command(item))
+        ViewClass::HandleViewCommand(nullptr, 1000);
+}
 
 std::map<int16_t, MenuHandler>& Table() {
     static std::map<int16_t, MenuHandler> table = [] {
@@ -52,9 +64,10 @@ std::map<int16_t, MenuHandler>& Table() {
         t[166] = AssistantMenu;
         t[183] = Menu183;
         t[202] = RenderMenu;
-        // Work plane, pens and fills, fonts, dimensions, measuring, standard and saved views,
+        t[133] = WorkPlaneMenu;
+        // Pens and fills, fonts, dimensions, measuring, standard and saved views,
         // groups, transforms and menu 204.
-        for (int16_t id : {133, 134, 147, 187, 188, 189, 190, 191, 192, 207, 208, 135, 144, 146,
+        for (int16_t id : {134, 147, 187, 188, 189, 190, 191, 192, 207, 208, 135, 144, 146,
                            156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
                            195, 196, 137, 140, 141, 148, 182, 204})
             t[id] = NotAvailable;

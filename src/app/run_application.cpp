@@ -57,6 +57,9 @@
 #include "drafting/printer_info.h"
 #include "entities/cp_class.h"
 #include "entities/font_menus.h"
+#include "dimensions/dim_units.h"
+#include "prefs/grid_prefs_group.h"
+#include "render/render_menu_commands.h"
 #include "files/doc_save.h"
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
@@ -105,7 +108,7 @@ constexpr int16_t kLanguageFolder = 9;
 constexpr int16_t kRenderMenu = 139;
 constexpr int16_t kEditMenu = 130;
 constexpr int16_t kFileMenu = 129;
-constexpr int16_t kViewMenu = 133;
+constexpr int16_t kWorkPlaneMenu = 133;
 constexpr int16_t kDisplayModeMenu = 143;
 constexpr int16_t kTextFontMenu = 144;
 constexpr int16_t kDimFontMenu = 178;
@@ -372,7 +375,11 @@ void LoadStartupTemplate() {
 void InitMenuStates() {
     qenMenuBar::CheckItem(kEditMenu, 11, gSelect && gSelect->GetSourceFlag() ? 1 : 0);
     PREFS_ApplyAxisAndTriad();
-    qenMenuBar::CheckItem(kViewMenu, 18, gWorkPlane && gWorkPlane->IsShown() ? 1 : 0);
+    qenMenuBar::CheckItem(kWorkPlaneMenu, 16, gPrefsStore && gPrefsStore->triadShown ? 1 : 0);
+    qenMenuBar::CheckItem(kWorkPlaneMenu, 17,
+                          PREFS_GetGridGroup() && PREFS_GetGridGroup()->IsGridShown() ? 1 : 0);
+    qenMenuBar::CheckItem(kWorkPlaneMenu, 18, gWorkPlane && gWorkPlane->IsShown() ? 1 : 0);
+    RenderMenu_SetMarks();
     if (gRenderOptions)
         qenMenuBar::CheckItem(kDisplayModeMenu, gRenderOptions->StaticMode, 1);
     qenMenuBar::EnableItem(kEditMenu, 1, 1);
@@ -552,6 +559,8 @@ int RunApplication(int, char**) {
     FontTable_MarkUsedFonts();
     BuildFontMenu(kTextFontMenu);
     BuildFontMenu(kDimFontMenu);
+    TextSizeMenu_SetUnitLabels();
+    DIM_OnDocumentUnitsChanged();
     ViewPalette_UpdateMarks();
     if (PopUpClass* main = PopUp_MainToolPalette())
         main->SelectItem(0, 0);

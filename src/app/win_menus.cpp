@@ -52,6 +52,64 @@ std::string ShortcutText(uint8_t key, int16_t modifiers, w32::ACCEL* accel) {
 
 }  // namespace
 
+namespace {
+
+// The program's texts are Windows-1252 inside (the degree sign of the angle formats is byte
+// 0xB0); the native menus take UTF-8. Text that is valid UTF-8 already passes unchanged.
+bool IsUtf8(const std::string& t) {
+    size_t i = 0;
+    while (i < t.size()) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        size_t n = 0;
+        if (c < 0x80)
+            n = 0;
+        else if (c >= 0xC2 && c < 0xE0)
+            n = 1;
+        else if (c >= 0xE0 && c < 0xF0)
+            n = 2;
+        else if (c >= 0xF0 && c < 0xF5)
+            n = 3;
+        else
+            return false;
+        if (i + n >= t.size() && n > 0)
+            return false;
+        for (size_t k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+std::string NativeMenuText(const std::string& t) {
+    if (IsUtf8(t))
+        return t;
+    // 0x80 to 0x9F of Windows-1252 (0 where the code page has no character).
+    static const char16_t kHigh[32] = {
+        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+        0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    std::string out;
+    for (char ch : t) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        char16_t u = c;
+        if (c >= 0x80 && c < 0xA0)
+            u = kHigh[c - 0x80] ? kHigh[c - 0x80] : u'?';
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+}  // namespace
+
 w32::HMENU Win_CreateMenu() { return w32::CreateMenu(); }
 
 w32::HMENU Win_CreatePopupMenu(const char*) { return w32::CreatePopupMenu(); }
@@ -65,7 +123,7 @@ int16_t Win_AppendSubMenu(w32::HMENU menu, w32::HMENU sub, int32_t, const char* 
     if (!title || !w32::IsMenu(menu) || !w32::IsMenu(sub))
         return 0;
     return w32::AppendMenuA(menu, w32::MF_STRING | w32::MF_POPUP,
-                            reinterpret_cast<w32::UINT_PTR>(sub), title)
+                            reinterpret_cast<w32::UINT_PTR>(sub), NativeMenuText(title).c_str())
                ? 1
                : 0;
 }
@@ -74,7 +132,7 @@ int16_t Win_AppendMenuItem(w32::HMENU menu, int32_t commandId, const char* text,
                            int16_t modifiers) {
     if (!text || !w32::IsMenu(menu))
         return 0;
-    std::string full(text);
+    std::string full = NativeMenuText(text);
     w32::ACCEL accel;
     std::string suffix;
     if (key != 0) {
@@ -158,7 +216,7 @@ int16_t Win_SetMenuItemText(w32::HMENU menu, int16_t position, const char* text)
     const w32::UINT state = w32::GetMenuState(menu, ByPosition(position), w32::MF_BYPOSITION);
     if (state == w32::MENU_FAILED || (state & (w32::MF_SEPARATOR | w32::MF_BITMAP)))
         return 0;
-    std::string t(text);
+    std::string t = NativeMenuText(text);
     if (t.size() > kMenuItemTextMax)
         t.resize(kMenuItemTextMax);
     if (w32::HMENU sub = w32::GetSubMenu(menu, position - 1)) {

@@ -120,6 +120,16 @@ public:
     static void SetDimOffPlane(bool on);
     static bool GetDimOffPlane();
 
+    // ---- the work-plane menu (cp_menu.cpp) ----
+    // The plane's class for the menu and its display name: 1 the global plane, 2, 3 and 4
+    // planes lying as the front, side and top planes, 5 the view's plane, 12 named and all other
+    // planes. The name goes to the buffer (cut to size - 1) when one is given.
+    int16_t GetDisplayName(char* buffer, int32_t size);
+    // Greys Set Front, Set Side and Set Top by the active view's standard orientation, refills
+    // the named-plane submenus and marks the entry of the plane's class (none: the current
+    // plane). startUp is 0 at start-up.
+    static void UpdateMenu(CPClass* plane, int16_t startUp);
+
     // Base frame, working frame and the two carried transforms, in their stored order.
     Pt3D baseX, baseY, baseNormal, baseOrigin;
     Pt3D workX, workY, workNormal, workOrigin;

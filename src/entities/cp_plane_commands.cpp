@@ -3,7 +3,10 @@
 
 #include <cmath>
 
+#include "document/menu_host.h"
 #include "entities/cp_class.h"
+#include "entities/cp_menu.h"
+#include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
 
@@ -18,9 +21,62 @@ void SetFrame(const Pt3D& x, const Pt3D& normal) {
     gWorkPlane->GetOrigin(&origin);
     gWorkPlane->SetBaseFrame(origin, x, normal.Cross(x), normal);
 }
+
+// Items 2 to 5: the plane turns about its origin.
+int16_t OrientPlane(int16_t item);
+
+// Sets the mark of an item of the work-plane menu.
+void Mark(int16_t item, bool on) { Menus().CheckItem(kWorkPlaneMenuId, item, on ? 1 : 0); }
+
 }  // namespace
 
 int16_t WorkPlaneMenu_Command(int16_t item) {
+    switch (item) {
+    case 1:
+        if (!gWorkPlane)
+            return 0;
+        gWorkPlane->SetBaseFrame(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
+        CPClass::UpdateMenu(nullptr, 1);
+        return 1;
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
+        const int16_t done = OrientPlane(item);
+        if (done)
+            CPClass::UpdateMenu(nullptr, 1);
+        return done;
+    }
+    case 16:
+        if (!gPrefsStore)
+            return 0;
+        gPrefsStore->triadShown = gPrefsStore->triadShown ? 0 : 1;
+        Mark(16, gPrefsStore->triadShown != 0);
+        return 1;
+    case 17:
+        if (qenGridPrefsGroup* grid = PREFS_GetGridGroup()) {
+            grid->SetGridShown(!grid->IsGridShown());
+            Mark(17, grid->IsGridShown());
+            return 1;
+        }
+        return 0;
+    case 18:
+        if (!gWorkPlane)
+            return 0;
+        gWorkPlane->SetShown(gWorkPlane->IsShown() ? 0 : 1);
+        Mark(18, gWorkPlane->IsShown() != 0);
+        return 1;
+    case 19:
+        CPClass::SetDimOffPlane(!CPClass::GetDimOffPlane());
+        Mark(19, CPClass::GetDimOffPlane());
+        return 1;
+    default: return 0;
+    }
+}
+
+namespace {
+
+int16_t OrientPlane(int16_t item) {
     if (!gWorkPlane)
         return 0;
     const bool aero = Aerospace();
@@ -54,6 +110,8 @@ int16_t WorkPlaneMenu_Command(int16_t item) {
     default: return 0;
     }
 }
+
+}  // namespace
 
 int16_t WorkPlaneFromView_Run(const Pt3D& origin, const Pt3D frame[3]) {
     if (!gWorkPlane || !frame)

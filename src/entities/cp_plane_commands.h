@@ -6,10 +6,13 @@
 
 #include "math/pt3d.h"
 
-// Items 2 (front), 3 (side), 4 (top) and 5 (the view's plane) of the work-plane menu: the
-// current plane turns to that orientation about its origin. The front and side planes follow
-// the AerospaceViewDefs preference. Answers 1 when the plane was set; 0 for other items (not
-// handled here) or without a current plane.
+// The commands of the work-plane menu (133). Item 1 sets the global plane; items 2 (front),
+// 3 (side), 4 (top) and 5 (the view's plane) turn the current plane to that orientation about
+// its origin (the front and side planes follow the AerospaceViewDefs preference); these refresh
+// the menu's marks. Items 16 to 19 switch the triad, the grid, the work plane's display and the
+// dimming of objects off the plane, and mark the item with the new state. Items 6 to 9 and 11
+// (tools of their own) are not here. Answers 1 when something changed; 0 for other items or
+// without a current plane.
 int16_t WorkPlaneMenu_Command(int16_t item);
 // The current plane through origin with the frame's X axis, Y axis and normal (frame[0..2]).
 // 0 without a current plane or for a degenerate frame.

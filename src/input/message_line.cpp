@@ -23,6 +23,7 @@
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
 #include "menus/context_menus.h"
+#include "menus/popbox_lists.h"
 #include "menus/popup_draw.h"
 #include "toolkit/skin_pict.h"
 #include "prefs/prefs_store.h"
@@ -196,7 +197,7 @@ void MessageLine::SetFieldValue(int index, double value) {
     MsgLine_Draw();
 }
 
-void MessageLine::EditField(int16_t /*x*/, int16_t /*y*/, int index) {
+void MessageLine::EditField(int16_t x, int16_t y, int index) {
     if (!ValidField(index))
         return;
     switch (types[index]) {
@@ -209,9 +210,17 @@ void MessageLine::EditField(int16_t /*x*/, int16_t /*y*/, int index) {
                     values[i] = 0.0;
         }
         break;
-    case kMsgFieldChoiceList:
-        // The list pop-up comes with the pop-up menus; until then the choice stays.
+    case kMsgFieldChoiceList: {
+        // The field's list pops up at the click; a choice replaces the value.
+        int16_t sx = x, sy = y;
+        Win_ClientToScreen16(gMsgLineWindow, &sx, &sy);
+        double choice = values[index];
+        char text[255];
+        PopBox_FillList(listIds[index], sx, sy, &choice, text, sizeof text);
+        if (choice > 0)
+            values[index] = choice;
         break;
+    }
     default:
         break;
     }
@@ -316,9 +325,15 @@ void MsgLine_Draw() {
                 break;
             }
             case kMsgFieldPictureButton: DrawPictureButton(*line, i); break;
-            default:
-                // Choice lists are drawn with the pop-up lists of the palette layer.
+            case kMsgFieldChoiceList: {
+                double value = line->values[i];
+                char text[60];
+                PopBox_FillList(-static_cast<int32_t>(line->listIds[i]), 0, 0, &value, text,
+                                sizeof text);
+                W2D_TextOut(static_cast<int16_t>(f.left + 5), static_cast<int16_t>(b + 2), text);
                 break;
+            }
+            default: break;
             }
         }
         line->promptX = static_cast<int16_t>(f.right + 7);

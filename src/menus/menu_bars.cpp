@@ -12,8 +12,15 @@
 #include "app/win_menus.h"
 #include "base/ini_file.h"
 #include "base/log.h"
+#include "menus/menu_animation.h"
+#include "menus/menu_dimension.h"
+#include "menus/menu_host_bar.h"
+#include "menus/menu_render.h"
+#include "menus/menu_text.h"
+#include "menus/menu_verify.h"
 #include "menus/menu_view.h"
 #include "menus/menu_window.h"
+#include "menus/menu_workplane.h"
 #include "menus/menus_file_edit.h"
 #include "prefs/file_prefs_group.h"
 
@@ -65,6 +72,17 @@ void Menu_AppendTextItem(qenMenu* menu, int32_t item, uint32_t text, uint8_t key
     menu->AppendItem(Menu_NewItem(menuId, item, Menu_Text(text).c_str(), key, modifiers));
 }
 
+void Menu_AppendRows(qenMenu* menu, std::initializer_list<MenuRow> rows) {
+    if (!menu)
+        return;
+    for (const MenuRow& r : rows) {
+        if (r.item == 0)
+            menu->AppendSeparator();
+        else
+            Menu_AppendTextItem(menu, r.item, r.text, r.key, r.modifiers);
+    }
+}
+
 void Menu_GetItemTextOverride(const IniFile& file, const char* section, const char* key,
                               const char* def, char* buffer, int32_t size) {
     if (!buffer || size <= 0)
@@ -106,13 +124,7 @@ qenMenu* Menu_Build142() {
     return menu;
 }
 
-qenMenu* Menu_Build133() { return Menu_NewMenu(133, 1771); }
 qenMenu* Menu_Build134() { return Menu_NewMenu(134, 1784); }
-qenMenu* Menu_Build135() { return Menu_NewMenu(135, 1789); }
-qenMenu* Menu_Build136() { return Menu_NewMenu(136, 1794); }
-qenMenu* Menu_Build137() { return Menu_NewMenu(137, 1800); }
-qenMenu* Menu_Build139() { return Menu_NewMenu(139, 1829); }
-qenMenu* Menu_Build202() { return Menu_NewMenu(202, 2099); }
 
 void Menu_FillMainMenuBar(qenMenuBar* bar) {
     if (!bar)
@@ -141,9 +153,11 @@ void Menu_CreateMenuBars() {
     Menu_FillAlternateMenuBar(gAltMenuBar);
     qenFilePrefsGroup::SetRecentChangedHook(Menu_UpdateRecentFiles);
     Menu_UpdateRecentFiles();
+    MenuHostBar_Install();
 }
 
 void Menu_DeleteMenuBars() {
+    MenuHostBar_Uninstall();
     qenFilePrefsGroup::SetRecentChangedHook(nullptr);
     delete gMainMenuBar;
     gMainMenuBar = nullptr;

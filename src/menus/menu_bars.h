@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "menus/menu_bar.h"
 
@@ -31,6 +32,18 @@ qenMenu* Menu_NewMenu(int32_t menuId, uint32_t titleText);
 void Menu_AppendTextItem(qenMenu* menu, int32_t item, uint32_t text, uint8_t key = 0,
                          uint8_t modifiers = 0);
 
+// One row of a menu table: item number, language text, key and modifiers; item 0 appends a
+// separator.
+struct MenuRow {
+    int32_t item;
+    uint32_t text;
+    uint8_t key = 0;
+    uint8_t modifiers = 0;
+};
+constexpr MenuRow kMenuSeparatorRow{0, 0};
+// Appends the rows' items (built items of the menu's id) and separators in order.
+void Menu_AppendRows(qenMenu* menu, std::initializer_list<MenuRow> rows);
+
 // The Help menu (142): the items of Help.ini [MenuText], a separator and About (128).
 qenMenu* Menu_Build142();
 // The item text of a Help.ini entry: the entry's value when [MenuText] "UseThese" reads true
@@ -39,14 +52,8 @@ qenMenu* Menu_Build142();
 void Menu_GetItemTextOverride(const IniFile& file, const char* section, const char* key,
                               const char* def, char* buffer, int32_t size);
 
-// The menus whose items come with their own commands later: titled and empty for now.
-qenMenu* Menu_Build133();
+// The pen menu, whose items come with the pen commands: titled and empty for now.
 qenMenu* Menu_Build134();
-qenMenu* Menu_Build135();
-qenMenu* Menu_Build136();
-qenMenu* Menu_Build137();
-qenMenu* Menu_Build139();
-qenMenu* Menu_Build202();
 
 // Rebuilds the recent-file items of the File menus (item 24 + k is recent file k) after the
 // Quit item, from the filing preferences.

@@ -8,6 +8,7 @@
 #include "display/show_tool.h"
 #include "display/view_palette.h"
 #include "display/window_table.h"
+#include "entities/cp_class.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "model/kernel_report.h"
@@ -86,8 +87,7 @@ void Palettes_CreateToolPalettes() {
     Run("SolidMenus_Build", SolidMenus_Build);
     Run("PEN_LoadDefaults", [] {});  // the default pen and the pen pop-ups come with the pens
     Run("ToolPopups_Build", ToolPopups_Build);
-    // The work-plane menu is still empty: there is nothing of it to refresh yet.
-    Run("CPClass::UpdateMenu", [] {});
+    Run("CPClass::UpdateMenu", [] { CPClass::UpdateMenu(nullptr, 0); });
     Run("GEI_StartKernel", GEI_StartKernel);
     Run("ViewPalette_Create", ViewPalette_Create);
     // Until the palette placements are restored at start-up, the Tools and view palettes open

@@ -651,9 +651,8 @@ TEST_F(MenuTest, BuiltBarsKeepListAndNativePositionsInStep) {
                     todo.push_back(e.menu);
         }
     }
-    // The menus whose items come later stand titled and empty.
-    for (int id : {133, 134, 135, 136, 137, 139, 202})
-        EXPECT_EQ(gMainMenuBar->FindMenu(id)->GetCount(), 0) << id;
+    // The pen menu's items come with the pens: it stands titled and empty.
+    EXPECT_EQ(gMainMenuBar->FindMenu(134)->GetCount(), 0);
 }
 
 // ---- what the items do --------------------------------------------------------------------------

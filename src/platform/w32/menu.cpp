@@ -157,7 +157,15 @@ void SplitShortcut(const std::string& text, std::string* label, std::string* sho
     *shortcut = tab == std::string::npos ? std::string() : text.substr(tab + 1);
 }
 
-int ItemHeightOf(const MenuItem& it) { return (it.flags & MF_SEPARATOR) ? kSeparatorHeight : kItemHeight; }
+// A picture taller than a text row gets a row of its height and a pixel above and below.
+int ItemHeightOf(const MenuItem& it) {
+    if (it.flags & MF_SEPARATOR)
+        return kSeparatorHeight;
+    BITMAP bm;
+    if ((it.flags & MF_BITMAP) && GetObjectA(it.bitmap, sizeof(bm), &bm) && bm.bmHeight + 2 > kItemHeight)
+        return bm.bmHeight + 2;
+    return kItemHeight;
+}
 
 SIZE PopupSize(const Menu& menu) {
     HDC dc = GetDC(nullptr);

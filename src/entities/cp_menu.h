@@ -1,0 +1,16 @@
+// The named-plane submenus of the work-plane menu: 12 makes a plane current, 13 edits one,
+// 14 deletes one.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t kWorkPlaneMenuId = 133;
+
+// Empties menus 12, 13 and 14; when all three exist lists the base plane (named by language
+// text 4668, when the document has it) as item 1 of each and then every other named plane in
+// document order; marks the current plane in 12, greys item 1 of 14 (the base plane) and
+// enables entries 12 to 14 of the work-plane menu while anything is listed.
+void WorkPlaneMenu_FillLists();
+// The callback of the named-plane items: finds the plane by the item's text; 12 makes it
+// current; 13 (edit) and 14 (delete) are not in the program yet. Answers 1.
+int16_t WorkPlaneMenu_ItemCallback(int16_t menuId, int16_t item);

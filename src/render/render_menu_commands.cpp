@@ -1,0 +1,96 @@
+// The Render menu's commands.
+#include "render/render_menu_commands.h"
+
+#include <string>
+
+#include "dialogs/message_box.h"
+#include "document/document.h"
+#include "menus/menu_bar.h"
+#include "render/render_settings.h"
+#include "render/sun_settings.h"
+#include "views/view_class.h"
+
+namespace {
+
+constexpr int32_t kRenderMenu = 139;
+constexpr int16_t kSunItem = 13;
+constexpr int16_t kEnvMapItem = 14;
+constexpr int16_t kWireframeItem = 15;
+constexpr int16_t kRedrawCommand = 1000;
+
+int32_t gNotAvailable = 0;
+
+void NotAvailable(const char* what) {
+    ++gNotAvailable;
+    std::string text = std::string(what) + " is not available yet: the program has no renderer.";
+    RunMessageBox(text.c_str(), Menu_Text(1829).c_str(), 1);
+}
+
+// The switch of a toggle item, made on demand; null for other items.
+int16_t* Switch(int16_t item, int16_t create) {
+    switch (item) {
+    case kSunItem: {
+        SunSettings* sun = RENU_GetModelSunSettings(create);
+        return sun ? &sun->glyphEnabled : nullptr;
+    }
+    case kEnvMapItem: {
+        RenderEnvMapRecord* env = RENU_GetModelEnvMapSettings(create);
+        return env ? &env->on : nullptr;
+    }
+    case kWireframeItem: {
+        WireframeGeometrySettings* wire = RENU_GetModelWireframeSettings(create);
+        return wire ? &wire->on : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+int16_t RENDER_RenderFromMenu(int16_t, int16_t) {
+    NotAvailable("Rendering the view");
+    return 0;
+}
+
+int16_t RENDER_RenderToFileFromMenu(int16_t, int16_t) {
+    NotAvailable("Rendering to a file");
+    return 0;
+}
+
+int16_t RenderWorld_RefreshCurrent() {
+    NotAvailable("The last rendered image");
+    return 0;
+}
+
+int16_t RenderMenu_ToggleSetting(int16_t, int16_t item) {
+    int16_t* on = Switch(item, 1);
+    if (!on)
+        return 1;
+    *on = *on ? 0 : 1;
+    qenMenuBar::CheckItem(kRenderMenu, item, *on);
+    SetDocumentModified(true);
+    if (item == kSunItem && gMainView)
+        ViewClass::HandleViewCommand(gMainView, kRedrawCommand);
+    return 1;
+}
+
+int16_t RenderMenu_RunDialog(int16_t, int16_t item) {
+    static const char* const kDialogs[] = {"The foreground shader settings",
+                                           "The background shader settings",
+                                           "The sun light settings",
+                                           "The environment map settings",
+                                           "The wireframe geometry settings",
+                                           "The advanced render settings"};
+    if (item >= 16 && item <= 21)
+        NotAvailable(kDialogs[item - 16]);
+    return 1;
+}
+
+void RenderMenu_SetMarks() {
+    for (int16_t item : {kSunItem, kEnvMapItem, kWireframeItem}) {
+        const int16_t* on = Switch(item, 0);
+        qenMenuBar::CheckItem(kRenderMenu, item, on && *on ? 1 : 0);
+    }
+}
+
+int32_t RenderMenu_NotAvailableCount() { return gNotAvailable; }

@@ -1,0 +1,349 @@
+// The main bar as the program builds it at start-up, driven as a user would: every title opens
+// its menu with all its entries, the Dimension menu's arrowhead submenu shows its pictures (the
+// golden picture, which the real program under Xvfb is compared with too) and the angle-format
+// submenu shows the degree glyph. The real program under Xvfb, clicked with the real pointer,
+// shows the same arrowhead picture.
+#include "shell_fixture.h"
+
+#include "common/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/win_menus.h"
+#include "app/win_table.h"
+#include "base/istring.h"
+#include "display/window_table.h"
+#include "input/message_line.h"
+#include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
+#include "platform/plat/host.h"
+#include "platform/plat/image.h"
+#include "platform/plat/services.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr int kDimensionTitle = 7;   // 0-based position of the Dimension menu in the bar
+constexpr int kArrowEntry = 16;      // 0-based position of the arrowhead submenu in it
+constexpr int kAngleEntry = 4;       // 0-based position of the angle-format submenu
+constexpr int kItemHeight = 18;
+constexpr int kSeparatorHeight = 8;
+
+class MainBarSession : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        InstallLanguage();
+        ASSERT_TRUE(IString_LoadTable());
+        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        Menu_CreateMenuBars();
+        MakeFrame();
+        gMainMenuBar->Attach(1);
+        gStartupDone = 1;
+        MessageLine_CreateWindow();
+        const int16_t doc = OpenModelWindow(0);
+        gAppContext->activeWindow = doc;
+        HWND docWnd = Win_GetAppWindow(doc);
+        ShowWindow(docWnd, SW_SHOW);
+        SetFocus(docWnd);
+        PumpAllPending();
+    }
+    void TearDown() override {
+        SetBitmapFolder("");
+        ShellTest::TearDown();
+    }
+    // The Right presses from the File menu to the menu at a 0-based title position: in a menu
+    // whose first entry is a submenu (the Text menu's font list) the first Right opens that
+    // submenu, the second moves on.
+    static int RightsTo(int title) {
+        const qenMenu* root = gMainMenuBar->GetMenuList();
+        int rights = 0;
+        for (int k = 0; k < title; ++k) {
+            const qenMenu* menu = root->GetSubMenuAt(k + 1);
+            rights += menu->GetCount() > 0 && menu->Entries()[0].kind == kMenuEntrySubmenu ? 2 : 1;
+        }
+        return rights;
+    }
+    // Runs the script with the real event pump until it ran out.
+    void RunPump() {
+        driver().Quit();
+        session.Run([] {
+            while (true) {
+                MSG m;
+                if (PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message == WM_QUIT)
+                    break;
+                Win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+                if (gBreakFlag && gAppContext->closeRequest == kCloseAllAndQuit)
+                    break;
+            }
+        });
+    }
+    // Opens the Dimension menu from the keyboard and rests the pointer on one of its entries,
+    // which opens that entry's submenu; `seen` gets the submenu's window picture.
+    void OpenDimensionSubmenu(int entry, plat::Image* seen) {
+        driver().Key(VK_F10);
+        for (int k = RightsTo(kDimensionTitle); k > 0; --k)
+            driver().Key(VK_RIGHT);
+        driver().OnIdle([entry] {
+            HWND dimension = GetCapture();
+            const qenMenu* menu = gMainMenuBar->FindMenu(136);
+            int y = 2;
+            for (int k = 0; k < entry; ++k)
+                y += menu->Entries()[static_cast<size_t>(k)].kind == kMenuEntrySeparator
+                         ? kSeparatorHeight
+                         : kItemHeight;
+            POINT p{40, y + kItemHeight / 2};
+            ClientToScreen(dimension, &p);
+            plat::HostEvent e;
+            e.kind = plat::HostEvent::MouseMove;
+            e.x = p.x;
+            e.y = p.y;
+            e.button = plat::MouseButton::None;
+            InjectHostEvent(e);
+        });
+        driver().OnIdle([seen] { *seen = ui::Snapshot(GetCapture()); });
+        driver().Key(VK_ESCAPE).Key(VK_ESCAPE);
+    }
+};
+
+TEST_F(MainBarSession, EveryTitleOpensItsMenuWithAllItsEntries) {
+    const qenMenu* root = gMainMenuBar->GetMenuList();
+    ASSERT_EQ(root->GetCount(), 13);
+    // The entries of the menus built here, by their tables.
+    const std::vector<std::pair<int, int>> tables = {{133, 19}, {135, 11}, {136, 19},
+                                                     {137, 19}, {139, 20}, {202, 1}};
+    std::vector<int> seen(13, -1);
+    for (int k = 0; k < 13; ++k) {
+        driver().Key(VK_F10);
+        for (int r = RightsTo(k); r > 0; --r)
+            driver().Key(VK_RIGHT);
+        driver().OnIdle([&seen, k] {
+            HMENU open = TrackedPopupMenu();
+            seen[static_cast<size_t>(k)] = open ? GetMenuItemCount(open) : -1;
+        });
+        driver().Key(VK_ESCAPE);
+    }
+    RunPump();
+    for (int k = 0; k < 13; ++k) {
+        const qenMenu* menu = root->GetSubMenuAt(k + 1);
+        EXPECT_EQ(seen[static_cast<size_t>(k)], menu->GetNativeCount()) << "title " << k + 1;
+        for (const auto& [id, count] : tables)
+            if (menu->GetBaseId() == id * 256)
+                EXPECT_EQ(seen[static_cast<size_t>(k)], count) << "menu " << id;
+    }
+}
+
+TEST_F(MainBarSession, TheArrowheadSubmenuShowsItsPictures) {
+    plat::Image seen;
+    OpenDimensionSubmenu(kArrowEntry, &seen);
+    RunPump();
+    ASSERT_FALSE(seen.IsNull());
+    if (const char* out = std::getenv("ZD_MENU_PICTURES_OUT"))
+        seen.SavePng((std::filesystem::path(out) / "arrowheads.png").string());
+    const plat::Image golden =
+        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/menus/arrowheads.png");
+    ASSERT_FALSE(golden.IsNull()) << "no golden picture";
+    EXPECT_EQ(ui::CompareImages(seen, golden), "");
+    // Each picture has a row of its height and a pixel above and below: eight of 17 pixels,
+    // three of 25, inside the menu's frame.
+    EXPECT_EQ(seen.Height(), 2 + 8 * 19 + 3 * 27 + 2);
+}
+
+TEST_F(MainBarSession, TheAngleFormatsShowTheDegreeGlyph) {
+    plat::Image seen;
+    OpenDimensionSubmenu(kAngleEntry, &seen);
+    RunPump();
+    ASSERT_FALSE(seen.IsNull());
+    if (const char* out = std::getenv("ZD_MENU_PICTURES_OUT"))
+        seen.SavePng((std::filesystem::path(out) / "angle_formats.png").string());
+    // The same menu composed from texts that hold the glyph itself (UTF-8) draws the same.
+    HMENU composed = CreatePopupMenu();
+    const qenMenu* angle = gMainMenuBar->FindMenu(195);
+    ASSERT_NE(angle, nullptr);
+    for (int p = 1; p <= angle->GetCount(); ++p) {
+        std::string text = angle->GetItemAt(p)->GetText();
+        if (p == 2 || p == 3) {
+            ASSERT_EQ(text.substr(2, 1), "\xB0");
+            text.replace(2, 1, "\xC2\xB0");
+        }
+        AppendMenuA(composed, MF_STRING, static_cast<UINT_PTR>(1000 + p), text.c_str());
+    }
+    plat::Image expected;
+    driver().OnIdle([&] { expected = ui::Snapshot(GetCapture()); });
+    driver().Key(VK_ESCAPE);
+    session.Run([&] { TrackPopupMenuEx(composed, TPM_RETURNCMD, 100, 100, Win_FrameWindow(), nullptr); });
+    DestroyMenu(composed);
+    ASSERT_FALSE(expected.IsNull());
+    EXPECT_EQ(ui::CompareImages(seen, expected), "");
+}
+
+}  // namespace
+}  // namespace zdtest
+
+// ---- the real program under Xvfb ----------------------------------------------------------------
+
+namespace zdtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An X window dump (ZPixmap, 32 bits per pixel) as a picture; null when it cannot be read.
+plat::Image ReadXwd(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    if (d.size() < 100)
+        return plat::Image();
+    auto card = [&](size_t i) {
+        return static_cast<uint32_t>(d[i * 4] << 24 | d[i * 4 + 1] << 16 | d[i * 4 + 2] << 8 |
+                                     d[i * 4 + 3]);
+    };
+    const uint32_t headerSize = card(0), width = card(4), height = card(5), byteOrder = card(7);
+    const uint32_t bitsPerPixel = card(11), bytesPerLine = card(12), colours = card(19);
+    const size_t start = headerSize + static_cast<size_t>(colours) * 12;
+    if (bitsPerPixel != 32 || width == 0 || width > 4096 || height > 4096 ||
+        d.size() < start + static_cast<size_t>(bytesPerLine) * height)
+        return plat::Image();
+    plat::Image image(static_cast<int>(width), static_cast<int>(height));
+    for (uint32_t y = 0; y < height; ++y) {
+        const unsigned char* row = d.data() + start + static_cast<size_t>(y) * bytesPerLine;
+        for (uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = row + x * 4;
+            const int r = byteOrder == 0 ? p[2] : p[1], g = byteOrder == 0 ? p[1] : p[2],
+                      b = byteOrder == 0 ? p[0] : p[3];
+            image.Row(static_cast<int>(y))[x] = plat::Argb(r, g, b);
+        }
+    }
+    return image;
+}
+
+// Whether the screen holds the picture anywhere.
+bool Holds(const plat::Image& screen, const plat::Image& picture) {
+    for (int oy = 0; oy + picture.Height() <= screen.Height(); ++oy)
+        for (int ox = 0; ox + picture.Width() <= screen.Width(); ++ox) {
+            bool same = true;
+            for (int y = 0; y < picture.Height() && same; ++y)
+                for (int x = 0; x < picture.Width() && same; ++x)
+                    same = screen.Pixel(ox + x, oy + y) == picture.Pixel(x, y);
+            if (same)
+                return true;
+        }
+    return false;
+}
+
+// Starts the program, waits for its frame, clicks the Dimension title at (TX, TY) from the
+// frame's corner, rests the pointer on the entry at (EX, EY) of the menu and dumps the screen,
+// then on the entry at (AX, AY) and dumps it again, and ends the program with SIGTERM. Writes
+// "ok" or "nowindow" into result.txt.
+constexpr const char* kScript = R"(
+out="$1"; tx="$2"; ty="$3"; ex="$4"; ey="$5"; ax="$6"; ay="$7"; shift 7
+"$@" > "$out/program.txt" 2>&1 &
+pid=$!
+w=""
+for i in $(seq 1 480); do
+  w=$(xdotool search --onlyvisible --name '^Zandor v8$' 2>/dev/null | head -1)
+  [ -n "$w" ] && break
+  sleep 0.25
+done
+[ -n "$w" ] || { kill $pid; echo "nowindow" > "$out/result.txt"; exit 0; }
+sleep 3
+eval $(xdotool getwindowgeometry --shell $w)
+xdotool mousemove $((X + tx)) $((Y + ty)); sleep 0.3
+xdotool click 1; sleep 1
+xdotool mousemove $((X + ex)) $((Y + ey - 3)); sleep 0.3
+xdotool mousemove $((X + ex)) $((Y + ey)); sleep 1
+for i in 1 2 3; do sleep 1; xwd -silent -root -out "$out/screen$i.xwd"; done
+xdotool mousemove $((X + ax)) $((Y + ay)); sleep 1
+for i in 1 2; do sleep 1; xwd -silent -root -out "$out/angle$i.xwd"; done
+xdotool key Escape; sleep 0.2; xdotool key Escape
+echo "ok" > "$out/result.txt"
+kill -TERM $pid; wait $pid
+)";
+
+TEST_F(MainBarSession, RealClicksOpenTheArrowheadAndAngleSubmenusWithTheHeadlessPictures) {
+    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd"})
+        if (!fs::exists(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    // Where the Dimension menu opens from the frame's corner, headless: its title lies just
+    // above, the arrowhead entry at its place in the menu.
+    RECT frame{}, menu{};
+    driver().Key(VK_F10);
+    for (int k = RightsTo(kDimensionTitle); k > 0; --k)
+        driver().Key(VK_RIGHT);
+    driver().OnIdle([&] {
+        GetWindowRect(Win_FrameWindow(), &frame);
+        GetWindowRect(GetCapture(), &menu);
+    });
+    driver().Key(VK_ESCAPE);
+    plat::Image angle;
+    OpenDimensionSubmenu(kAngleEntry, &angle);
+    RunPump();
+    ASSERT_GT(menu.right, menu.left);
+    ASSERT_FALSE(angle.IsNull());
+    const qenMenu* dimension = gMainMenuBar->FindMenu(136);
+    auto entryY = [dimension](int entry) {
+        int y = 3;  // the border and the menu's top margin
+        for (int k = 0; k < entry; ++k)
+            y += dimension->Entries()[static_cast<size_t>(k)].kind == kMenuEntrySeparator
+                     ? kSeparatorHeight
+                     : kItemHeight;
+        return y + kItemHeight / 2;
+    };
+    const int tx = menu.left - frame.left + 12, ty = menu.top - frame.top - 9;
+    const int ex = menu.left - frame.left + 40, ey = menu.top - frame.top + entryY(kArrowEntry);
+    const int ay = menu.top - frame.top + entryY(kAngleEntry);
+
+    const plat::Image golden =
+        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/menus/arrowheads.png");
+    ASSERT_FALSE(golden.IsNull());
+    zdtest::TempDir temp;
+    const fs::path out = temp.path();
+    std::ofstream(out / "drive.sh") << kScript;
+    std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/bin/bash",
+                                     (out / "drive.sh").string(), out.string(),
+                                     std::to_string(tx), std::to_string(ty), std::to_string(ex),
+                                     std::to_string(ey), std::to_string(ex), std::to_string(ay),
+                                     "/usr/bin/env", "-u", "QT_QPA_PLATFORM"};
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                             "ZD_SHARED_DATA_DIR", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const fs::path folder = out / "env" / name;
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        args.push_back(std::string(name) + "=" + folder.string());
+    }
+    args.push_back(ZD_PROGRAM_PATH);
+    plat::ProcessOptions options;
+    options.wait = true;
+    ASSERT_EQ(plat::StartProcess("/usr/bin/xvfb-run", args, options), 0);
+    std::string result;
+    std::ifstream(out / "result.txt") >> result;
+    ASSERT_EQ(result, "ok") << "the frame was not mapped";
+    bool holds = false;
+    for (const char* dump : {"screen1.xwd", "screen2.xwd", "screen3.xwd"}) {
+        const plat::Image screen = ReadXwd((out / dump).string());
+        if (const char* keep = std::getenv("ZD_MENU_PICTURES_OUT"))
+            if (!screen.IsNull())
+                screen.SavePng((fs::path(keep) / (std::string(dump) + ".png")).string());
+        holds = holds || (!screen.IsNull() && Holds(screen, golden));
+    }
+    EXPECT_TRUE(holds) << "the real arrowhead submenu shows the headless picture";
+    bool angleHolds = false;
+    for (const char* dump : {"angle1.xwd", "angle2.xwd"}) {
+        const plat::Image screen = ReadXwd((out / dump).string());
+        angleHolds = angleHolds || (!screen.IsNull() && Holds(screen, angle));
+    }
+    EXPECT_TRUE(angleHolds) << "the real angle-format submenu shows the headless degree glyphs";
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Draws the program's own arrowhead pictures of the dimension and pen menus into
+data/bitmaps/<resource id>.bmp: monochrome (1 bit per pixel), black on white. Pictures 10060 to
+10067 (30 x 17) show a horizontal dimension line with its end symbol at the left end; 10083 to
+10085 (46 x 25) show the symbol alone. Run it again after changing a picture."""
+import os
+import struct
+import sys
+
+
+class Picture:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0] * w for _ in range(h)]  # 1 = black
+
+    def set(self, x, y):
+        x, y = int(round(x)), int(round(y))
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = 1
+
+    def line(self, x0, y0, x1, y1):
+        steps = int(max(abs(x1 - x0), abs(y1 - y0))) * 2 + 1
+        for i in range(steps + 1):
+            t = i / steps
+            self.set(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
+
+    def triangle(self, a, b, c, filled):
+        if not filled:
+            self.line(*a, *b)
+            self.line(*b, *c)
+            self.line(*c, *a)
+            return
+
+        def side(p, q, r):
+            return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])
+
+        for y in range(self.h):
+            for x in range(self.w):
+                p = (x, y)
+                d1, d2, d3 = side(a, b, p), side(b, c, p), side(c, a, p)
+                neg = d1 < 0 or d2 < 0 or d3 < 0
+                pos = d1 > 0 or d2 > 0 or d3 > 0
+                if not (neg and pos):
+                    self.px[y][x] = 1
+        self.triangle(a, b, c, False)
+
+    def circle(self, cx, cy, r, filled):
+        for y in range(self.h):
+            for x in range(self.w):
+                d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+                if (filled and d <= r + 0.3) or (not filled and abs(d - r) < 0.6):
+                    self.px[y][x] = 1
+
+    def bmp(self):
+        row = ((self.w + 31) // 32) * 4
+        data = b""
+        for y in range(self.h - 1, -1, -1):  # bottom-up rows
+            bits = bytearray(row)
+            for x in range(self.w):
+                if not self.px[y][x]:  # index 1 = white
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            data += bytes(bits)
+        palette = bytes([0, 0, 0, 0, 255, 255, 255, 0])
+        offset = 14 + 40 + len(palette)
+        header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+        info = struct.pack("<IiiHHIIiiII", 40, self.w, self.h, 1, 1, 0, len(data), 2835, 2835,
+                           2, 2)
+        return header + info + palette + data
+
+
+def dimension_line(p, start=2):
+    p.line(start, 8, 28, 8)
+
+
+def arrow_narrow(p):
+    dimension_line(p)
+    p.triangle((2, 8), (13, 6), (13, 10), True)
+
+
+def arrow_straight_back(p):
+    dimension_line(p)
+    p.triangle((2, 8), (10, 4), (10, 12), True)
+
+
+def arrow_open(p):
+    dimension_line(p)
+    p.triangle((2, 8), (11, 4), (11, 12), False)
+
+
+def plain_line(p):
+    dimension_line(p)
+
+
+def stroke_rising(p):
+    dimension_line(p, 4)
+    p.line(1, 13, 7, 3)
+
+
+def stroke_falling(p):
+    dimension_line(p, 4)
+    p.line(1, 3, 7, 13)
+
+
+def dot_filled(p):
+    dimension_line(p, 4)
+    p.circle(5, 8, 3, True)
+
+
+def dot_open(p):
+    dimension_line(p, 8)
+    p.circle(5, 8, 3, False)
+
+
+def datum_filled(p):
+    p.triangle((23, 10), (15, 22), (31, 22), True)
+    p.line(23, 2, 23, 10)
+
+
+def datum_open(p):
+    p.triangle((23, 10), (15, 22), (31, 22), False)
+    p.line(23, 2, 23, 22)
+
+
+def cross(p):
+    p.line(14, 3, 32, 21)
+    p.line(32, 3, 14, 21)
+
+
+PICTURES = [
+    (10060, 30, 17, arrow_narrow), (10061, 30, 17, arrow_straight_back),
+    (10062, 30, 17, arrow_open), (10063, 30, 17, plain_line),
+    (10064, 30, 17, stroke_rising), (10065, 30, 17, stroke_falling),
+    (10066, 30, 17, dot_filled), (10067, 30, 17, dot_open),
+    (10083, 46, 25, datum_filled), (10084, 46, 25, datum_open), (10085, 46, 25, cross),
+]
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "data", "bitmaps")
+    os.makedirs(folder, exist_ok=True)
+    for rid, w, h, draw in PICTURES:
+        p = Picture(w, h)
+        draw(p)
+        with open(os.path.join(folder, f"{rid}.bmp"), "wb") as f:
+            f.write(p.bmp())
+
+
+if __name__ == "__main__":
+    main()

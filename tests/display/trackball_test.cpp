@@ -12,6 +12,7 @@
 #include "app/win_layer.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "base/named_color_table.h"
 #include "common/ui/session.h"
 #include "display/saved_views.h"
 #include "display/trackball.h"
@@ -37,6 +38,7 @@ protected:
     void SetUp() override {
         w32::SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
         ViewToolsTest::SetUp();
+        NamedColorTable_Create();  // the axes' colours
         WinLayer_Reset();
         Trackball_ResetAxisLockDirection();
         Trackball_Create();
@@ -53,6 +55,7 @@ protected:
     }
     void TearDown() override {
         Trackball_Delete();
+        NamedColorTable_Delete();
         ViewToolsTest::TearDown();
         w32::SetBitmapFolder(std::string());
     }
@@ -429,6 +432,24 @@ TEST_F(TrackballPictures, ThePanelAfterAPressADragAndAStateSwitchMatchesItsGolde
     ASSERT_TRUE(session.Run([] { gTrackball->HandleClick(75, 80); }));
     EXPECT_EQ(gTrackball->facePicture, kPictRing + 4);
     ExpectGolden(Picture(), "trackball_pressed.png");
+}
+
+// The program's own panel under X, grabbed after a real drag from the centre of the face ten
+// moves of (3, 2) pixels each on a top view: the same moves here give the same picture.
+TEST_F(TrackballPictures, ARealDragInTheProgramLooksAsTheSameDragHeadless) {
+    gMainView->SetStandardOrientation(3, 0);
+    driver().Advance(1000).Press(panel, 50, 52);
+    for (int i = 1; i <= 10; ++i)
+        driver().Move(panel, 50 + 3 * i, 52 + 2 * i);
+    driver().Release(panel, 80, 72);
+    ASSERT_TRUE(session.Run(ReadOnePress));
+    const plat::Image headless = Picture();
+    if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
+        headless.SavePng((std::filesystem::path(out) / "trackball_real_drag_headless.png").string());
+    const plat::Image real =
+        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/display/trackball_real_drag.png");
+    ASSERT_FALSE(real.IsNull());
+    EXPECT_EQ(ui::CompareImagesWithin(headless, real, 40, 80), "");
 }
 
 }  // namespace

@@ -299,6 +299,9 @@ void Palette_ApplyMenuItem(DrawWindow* record, int16_t item) {
     if (!record)
         return;
     PopUpClass* owner = OwnerPalette(record);
+    // A new edge starts from the whole window: the next mouse move collapses it again.
+    if (item >= kPaletteItemDockTop && item <= kPaletteItemDockLeft)
+        record->Expand();
     switch (item) {
     case kPaletteItemStyle2:
         if (owner)

@@ -58,6 +58,42 @@ TEST_F(PaletteDockTest, ARightDockedPaletteCollapsesToTheStripOnItsEdgeAndExpand
     EXPECT_EQ(Native(w), (Box{588, 100, 600, 400}));
 }
 
+// The same through the mouse: moves over the document window and over the strip.
+TEST_F(PaletteDockTest, ScriptedMouseMovesCollapseAndExpandADockedPalette) {
+    DrawWindow* w = Make(3, 500, 100, 600, 400);
+    w->dockRight = 1;
+    const w32::HWND strip = Win_GetAppWindow(w->id);
+    Box collapsed{}, expanded{}, again{};
+    driver()
+        .Move(hwnd, 300, 300)
+        .OnIdle([&] { collapsed = Native(w); })
+        .Move(strip, 5, 150)
+        .OnIdle([&] { expanded = Native(w); })
+        .Move(hwnd, 200, 200)
+        .OnIdle([&] { again = Native(w); })
+        .Quit();
+    ASSERT_TRUE(session.RunMessageLoop());
+    EXPECT_EQ(collapsed, (Box{588, 100, 600, 400}));
+    EXPECT_EQ(expanded, (Box{500, 100, 600, 400}));
+    EXPECT_EQ(again, (Box{588, 100, 600, 400}));
+    // Docked top it has no height: the mouse in the band along its top edge brings it back.
+    Palette_ApplyMenuItem(w, kPaletteItemDockRight);  // off, from the collapsed strip
+    Palette_ApplyMenuItem(w, kPaletteItemDockTop);
+    EXPECT_EQ(Native(w), (Box{500, 100, 600, 400}));
+    // The band lies over the document window: a move there at screen (550, 105).
+    w32::POINT origin{0, 0};
+    w32::ClientToScreen(hwnd, &origin);
+    driver()
+        .Move(hwnd, 300, 300)
+        .OnIdle([&] { collapsed = Native(w); })
+        .Move(hwnd, 550 - origin.x, 105 - origin.y)
+        .OnIdle([&] { expanded = Native(w); })
+        .Quit();
+    ASSERT_TRUE(session.RunMessageLoop());
+    EXPECT_EQ(collapsed, (Box{500, 100, 600, 100}));
+    EXPECT_EQ(expanded, (Box{500, 100, 600, 400}));
+}
+
 TEST_F(PaletteDockTest, AStripDockedAcrossItsDirectionCollapsesToNothingAndComesBackThroughItsBand) {
     DrawWindow* w = Make(3, 500, 100, 600, 400);
     w->dockTop = 1;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/dialog_class.h"
 #include "app/win_layer.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
@@ -273,6 +274,28 @@ TEST_F(TrackballTest, ADiagonalFirstLockedStepWaitsForAMoveThatGivesADirection) 
     EXPECT_EQ(Trackball_AxisLockDirection(), -1);  // from (50,52) to (56,57): dx -6, dy -5
     const Pt3D d0 = before.eye - before.ref, d1 = gCurrentView->eyePt - gCurrentView->refPt;
     EXPECT_NEAR(std::atan2(d1.y, d1.x) - std::atan2(d0.y, d0.x), -5.0 * M_PI / 180, 1e-9);
+}
+
+// ---- the options dialog -------------------------------------------------------------------------
+
+TEST_F(TrackballTest, TheOptionsCornerOpensTheDialogWhoseOkTakesItsValuesAndCancelNothing) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    gTrackball->state = 2;
+    gTrackball->angleStep = 7.5;
+    gTrackball->centre = Pt3D(1, 2, 3);
+    // Cancel changes nothing.
+    driver().Key(w32::VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { gTrackball->HandleClick(5, 5); }));
+    EXPECT_DOUBLE_EQ(gTrackball->angleStep, 7.5);
+    EXPECT_EQ(gTrackball->axisFrame, 2);
+    // OK takes the values shown: the centre comes back in inches.
+    driver().Key(w32::VK_RETURN);
+    ASSERT_TRUE(session.Run([] { gTrackball->HandleClick(5, 5); }));
+    EXPECT_DOUBLE_EQ(gTrackball->angleStep, 7.5);
+    EXPECT_EQ(gTrackball->axisFrame, 2);
+    EXPECT_EQ(gTrackball->centreMode, 2);
+    ExpectNear(gTrackball->centre, Pt3D(1, 2, 3), 1e-9, "centre");
+    EXPECT_EQ(gTrackball->state, 2);
 }
 
 // ---- the views pop-up ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Remakes the golden pictures of the OpenGL display tests (tests/fixtures/display/) from the
-# pictures the block test and the view drawing scene draw. Run it only after checking by eye
+# pictures the block test, the view drawing scene and the view-rotation panel draw. Run it only after checking by eye
 # that the new pictures are right; the tests themselves never write into tests/fixtures.
 #   tools/remake_display_goldens.sh [build folder]
 set -euo pipefail
@@ -12,10 +12,11 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$OUT/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 ZD_DISPLAY_PICTURES_OUT="$OUT" "$BUILD_DIR/test_display" \
-    --gtest_filter='RenderEntityTest.TheShadedBlockMatchesItsGoldenPictures:ViewDrawSceneTest.TheSceneIn*Golden*:ViewDrawSceneTest.TheSceneThrough*' \
+    --gtest_filter='RenderEntityTest.TheShadedBlockMatchesItsGoldenPictures:ViewDrawSceneTest.TheSceneIn*Golden*:ViewDrawSceneTest.TheSceneThrough*:TrackballPictures.*' \
     >/dev/null || true
 mkdir -p tests/fixtures/display
-for name in block_gouraud.png block_flat.png view_scene_gl.png view_scene_device.png; do
+for name in block_gouraud.png block_flat.png view_scene_gl.png view_scene_device.png \
+    trackball_drag.png trackball_buttons.png trackball_pressed.png; do
     [[ -f "$OUT/$name" ]] || { echo "no picture $name was drawn" >&2; exit 1; }
     cp "$OUT/$name" "tests/fixtures/display/$name"
     echo "tests/fixtures/display/$name"

@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "base/product_table.h"
 #include "dialogs/palette_dialogs.h"
+#include "display/palette_dock.h"
 #include "display/draw_window_ops.h"
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
@@ -192,6 +193,7 @@ void FinishCommand() {
         EntList_SetWindowsChanged();
     } else if (gAppContext && gAppContext->closeRequest == kCloseAllAndQuit) {
         PREFS_ApplyAll();
+        WindowPlacements_Save();
         App_CloseAllAndQuit();
         gAppContext->closeRequest = kCloseHandled;
         EntList_SetWindowsChanged();

@@ -14,6 +14,7 @@
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/message_box.h"
 #include "dialogs/palette_dialogs.h"
+#include "display/trackball.h"
 #include "display/render_options.h"
 #include "display/view_commands.h"
 #include "display/view_palette.h"
@@ -144,7 +145,10 @@ void DoViewMenuCommand(int16_t item) {
     } else if (item == 65 || item == 66) {
         if (gMainView)
             gMainView->ZoomAtPoint(-1, -1, item == 65 ? 0.75 : 1.25);
-    } else if (item == 20 || item == 32 || item == 35 || (item >= 61 && item <= 64)) {
+    } else if (item >= 61 && item <= 64) {
+        static constexpr int16_t kTypes[4] = {1, 0, 2, 3};
+        Trackball_MenuRotate(kTypes[item - 61]);
+    } else if (item == 20 || item == 32 || item == 35) {
         NotAvailable("View", item);
     }
 }

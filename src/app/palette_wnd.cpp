@@ -10,6 +10,8 @@
 #include "app/win_table.h"
 #include "display/repaint.h"
 #include "display/draw_window_ops.h"
+#include "display/palette_dock.h"
+#include "display/trackball.h"
 #include "display/window_table.h"
 #include "input/entry_bar.h"
 #include "menus/popup_class.h"
@@ -56,6 +58,8 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
             PopUpClass* palette = record->owner ? PopUp_FindByWindowId(record->id) : nullptr;
             if (palette && gAppContext)
                 gAppContext->CallPaletteDoubleClickHook(palette);
+            else if (record->kind == 9 && gTrackball && gTrackball->windowId == record->id)
+                gTrackball->OnDoubleClick(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
         }
     }
     gWinInput.lastButtonTime = last.time;
@@ -84,7 +88,7 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
         w32::BeginPaint(hwnd, &ps);
         w32::EndPaint(hwnd, &ps);
         // The message line and the message bar share the class; they draw by their kind.
-        if (record && (record->kind == 12 || record->kind == 13)) {
+        if (record && (record->kind == 12 || record->kind == 13 || record->kind == 9)) {
             DrawWindow_Repaint(record);
             return 0;
         }
@@ -97,7 +101,7 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
         return 0;
     }
     case w32::WM_MOVE:
-        if (record) {
+        if (record && !record->collapsed) {  // a collapsed window keeps its expanded place
             w32::RECT c;
             w32::GetClientRect(hwnd, &c);
             w32::POINT o{0, 0};
@@ -142,10 +146,11 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
         return 0;
     case w32::WM_NCRBUTTONDOWN:
         if (record) {
-            // The palette's context menu is asked for with the screen point.
+            // The palette's context menu at the screen point.
             const w32::POINT p = gWinInput.lastMessage.pt;
             gContextMenus.push_back(
                 PaletteEvent{record->id, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y)});
+            Palette_ContextMenu(record->id, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
         }
         return 0;
     case w32::WM_CHAR:
@@ -167,6 +172,11 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
             return w32::SendMessageA(frame, msg, wParam, lParam);
         return 0;
     case w32::WM_COMMAND:
+        if (record && w32::LOWORD(wParam) == kCmdCaptionSecondButton &&
+            (record->kind == 6 || record->kind == 9)) {
+            DrawWindow_ZoomRequest(record);
+            return 0;
+        }
         // The value-entry bar's controls live in the message bar.
         EntryBar_OnCommand(wParam, lParam);
         return 0;

@@ -38,6 +38,7 @@
 #include "dialogs/message_box.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/splash.h"
+#include "display/palette_dock.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
@@ -542,6 +543,7 @@ int RunApplication(int, char**) {
         } while (!gAppContext->queueIdle);
         gAppContext->queueIdle = 0;
         PREFS_LoadWindowPlacements(0);
+        WindowPlacements_Load();
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "app/win_table.h"
 #include "platform/w32/user.h"
+#include "display/palette_dock.h"
 #include "display/repaint.h"
 #include "display/window_table.h"
 #include "files/doc_save.h"
@@ -23,7 +24,11 @@ int16_t gActiveUnderPointer = 0;
 int16_t gLastHovered = -1;
 }  // namespace
 
-void Window_SetActive(int16_t windowId) { gActiveUnderPointer = windowId; }
+void Window_SetActive(int16_t windowId) {
+    gActiveUnderPointer = windowId;
+    // Docked palettes follow the mouse: the window under it expands, the others collapse.
+    Window_ExpandOnly(windowId);
+}
 
 int16_t Window_ActiveUnderPointer() { return gActiveUnderPointer; }
 

@@ -50,6 +50,13 @@ public:
     // After the user moved or sized the window: reads the native rectangle; a model window then
     // lets its view follow the new size (view command 110) and is repainted.
     void SyncFromNative();
+    // Docked windows: collapses to the 12-pixel strip along the dock edge (nothing when already
+    // collapsed or not docked) and expands back to the kept rectangle (nothing unless collapsed).
+    void Collapse();
+    void Expand();
+    // Moves and sizes the native window, stores the rectangle, refits a model window's views
+    // and repaints.
+    void SetRect(int16_t left, int16_t top, int16_t width, int16_t height);
 
     // The PDF export's per-window data.
     PdfOptions& GetPdfOptions() { return pdf; }

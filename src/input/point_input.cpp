@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/win2d.h"
 #include "display/repaint.h"
+#include "display/trackball.h"
 #include "display/window_table.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
@@ -121,7 +122,7 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
                 // the palette that owns the window. The press is read through while the button
                 // stays down.
                 if (!(gMsgLine && gMsgLine->HandleClick(lw, lx, ly)) &&
-                    !StatusBar_HandleClick(lw, lx, ly))
+                    !StatusBar_HandleClick(lw, lx, ly) && !Trackball_HandleWindowClick(lw, lx, ly))
                     PopUp_HandleWindowClick(lw, lx, ly);
                 done = true;
                 int16_t held = lb;

@@ -330,19 +330,18 @@ void qenDialog_ShowAllOpen(int16_t show) {
 }
 
 void qenDialog::RunCollapseMenu() {
-    uint8_t checks[8] = {};
-    checks[4] = tbCollapseMode == 'T';
-    checks[5] = tbCollapseMode == 'B';
-    checks[6] = lrCollapseMode == 'R';
-    checks[7] = lrCollapseMode == 'L';
+    PaletteMenuRequest request = PaletteMenuRequest_ForDialog(this);
+    request.dockTop = tbCollapseMode == 'T';
+    request.dockBottom = tbCollapseMode == 'B';
+    request.dockRight = lrCollapseMode == 'R';
+    request.dockLeft = lrCollapseMode == 'L';
     int16_t x = 0, y = 0;
     Win_GetMousePosition(&x, &y, nullptr, nullptr);
-    const int16_t item = Palette_ShowContextMenu(GetSysObj(), x, y, checks);
-    switch (item) {
-    case 4: tbCollapseMode = checks[4] ? 'T' : 0; break;
-    case 5: tbCollapseMode = checks[5] ? 'B' : 0; break;
-    case 6: lrCollapseMode = checks[6] ? 'R' : 0; break;
-    case 7: lrCollapseMode = checks[7] ? 'L' : 0; break;
+    switch (Palette_ShowContextMenu(&request, x, y)) {
+    case kPaletteItemDockTop: tbCollapseMode = request.dockTop ? 'T' : 0; break;
+    case kPaletteItemDockBottom: tbCollapseMode = request.dockBottom ? 'B' : 0; break;
+    case kPaletteItemDockRight: lrCollapseMode = request.dockRight ? 'R' : 0; break;
+    case kPaletteItemDockLeft: lrCollapseMode = request.dockLeft ? 'L' : 0; break;
     default: break;
     }
 }

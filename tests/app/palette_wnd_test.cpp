@@ -75,10 +75,14 @@ TEST_F(PaletteWnd, TheContextMenuComesFromTheCaptionNotTheClientArea) {
     gWinInput.lastMessage.pt = POINT{305, 195};
     SendMessageA(palWnd_, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
     EXPECT_TRUE(Palette_ContextMenusAsked().empty());
-    SendMessageA(palWnd_, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(305, 195));
+    // The caption's menu docks the palette to its right edge.
+    driver().Menu(60 * 256 + 5);
+    ASSERT_TRUE(session.Run(
+        [&] { SendMessageA(palWnd_, WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(305, 195)); }));
     ASSERT_EQ(Palette_ContextMenusAsked().size(), 1u);
     EXPECT_EQ(Palette_ContextMenusAsked()[0].x, 305);
     EXPECT_EQ(Palette_ContextMenusAsked()[0].windowId, palette_->id);
+    EXPECT_EQ(palette_->dockRight, 1);
 }
 
 TEST_F(PaletteWnd, CharactersOfTheMessageLineAndArrowsOfAPaletteReachTheDocument) {

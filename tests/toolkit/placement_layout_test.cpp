@@ -83,10 +83,11 @@ TEST_F(PlacementTest, TheCaptionMenuTogglesTheCollapseModes) {
     auto rightPressOnCaption = [&] {
         w32::SendMessageA(p.GetSysObj(), w32::WM_NCRBUTTONDOWN, 2 /* HTCAPTION */, 0);
     };
+    // Items 4 to 7 are the top, right, bottom and left edges.
     const struct { int item; char lr, tb; } steps[] = {
-        {7, 'L', 0}, {6, 'R', 0}, {5, 'R', 'B'}, {6, 0, 'B'}};
+        {7, 'L', 0}, {5, 'R', 0}, {6, 'R', 'B'}, {5, 0, 'B'}, {4, 0, 'T'}};
     for (const auto& s : steps) {
-        driver().Menu(61 * 256 + s.item);
+        driver().Menu(60 * 256 + s.item);
         ASSERT_TRUE(session.Run(rightPressOnCaption));
         EXPECT_EQ(p.lrCollapseMode, s.lr) << s.item;
         EXPECT_EQ(p.tbCollapseMode, s.tb) << s.item;

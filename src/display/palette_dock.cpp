@@ -1,0 +1,394 @@
+// Placement, collapse and docking of the floating windows.
+#include "display/palette_dock.h"
+
+#include "app/app_context.h"
+#include "app/win_table.h"
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "display/repaint.h"
+#include "display/trackball.h"
+#include "display/window_table.h"
+#include "menus/menu_bar.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
+#include "platform/w32/user.h"
+#include "toolkit/qen_dialog.h"
+#include "views/view_class.h"
+
+namespace {
+
+constexpr uint32_t kTextPanelTitle = 607;
+constexpr const char* kPanelKey = "TrackBall:";
+constexpr const char* kSection = "PalletPositions";
+constexpr int16_t kSettingsFolder = 2;
+constexpr int16_t kPrefsIni = 0;
+// Palettes whose style never switches (the pen, fill and line-style pop-ups).
+constexpr int16_t kFixedStyleMenus[3] = {114, 250, 251};
+
+bool StripWide(int16_t kind) { return kind == 3 || kind == 6 || kind == 9; }
+bool Floating(int16_t kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6; }
+
+PopUpClass* OwnerPalette(const DrawWindow* record) {
+    return record && record->owner ? static_cast<PopUpClass*>(record->owner) : nullptr;
+}
+
+// The strip a collapsed window would have were it 12 pixels across: where the mouse brings
+// back a window collapsed to no width or no height.
+bool InCollapsedBand(const DrawWindow* w, int32_t x, int32_t y) {
+    if (!w->collapsed)
+        return false;
+    int32_t l = w->left, r = w->right, t = w->top, b = w->bottom;
+    const bool noWidth = (w->dockLeft || w->dockRight) && !StripWide(w->kind);
+    const bool noHeight = (w->dockTop || w->dockBottom) && w->kind != 2;
+    if (!noWidth && !noHeight)
+        return false;  // a real strip receives the mouse itself
+    if (w->dockLeft)
+        r = l + kDockStrip;
+    else if (w->dockRight)
+        l = r - kDockStrip;
+    if (w->dockTop)
+        b = t + kDockStrip;
+    else if (w->dockBottom)
+        t = b - kDockStrip;
+    return x >= l && x < r && y >= t && y < b;
+}
+
+std::string SettingsPath(const std::string& path) {
+    if (!path.empty())
+        return path;
+    std::string p;
+    FILE_GetIniFilePath(p, kSettingsFolder, kPrefsIni);
+    return p;
+}
+
+}  // namespace
+
+// ---- collapse and expand ------------------------------------------------------------------------
+
+void DrawWindow::Collapse() {
+    if (collapsed || !(dockLeft || dockRight || dockTop || dockBottom))
+        return;
+    int16_t l = left, r = right, t = top, b = bottom;
+    collapsed = 1;
+    if (dockLeft) {
+        r = l;
+        if (StripWide(kind))
+            r = static_cast<int16_t>(l + kDockStrip);
+    } else if (dockRight) {
+        l = r;
+        if (StripWide(kind))
+            r = static_cast<int16_t>(l + kDockStrip);
+    }
+    if (dockTop) {
+        b = t;
+        if (kind == 2)
+            b = static_cast<int16_t>(t + kDockStrip);
+    } else if (dockBottom) {
+        t = b;
+        if (kind == 2)
+            t = static_cast<int16_t>(b - kDockStrip);
+    }
+    if (id < 0)
+        return;
+    Win_SizeAppWindow(id, static_cast<int16_t>(r - l), static_cast<int16_t>(b - t));
+    if (dockRight)
+        Win_MoveAppWindow(id, static_cast<int16_t>(right - kDockStrip), t, 0);
+    else if (dockBottom)
+        Win_MoveAppWindow(id, l, static_cast<int16_t>(bottom - kDockStrip), 0);
+}
+
+void DrawWindow::Expand() {
+    if (!collapsed)
+        return;
+    if (id >= 0) {
+        if (dockRight || dockBottom)
+            Win_MoveAppWindow(id, left, top, 0);
+        Win_SizeAppWindow(id, static_cast<int16_t>(right - left),
+                          static_cast<int16_t>(bottom - top));
+    }
+    collapsed = 0;
+}
+
+void DrawWindow::SetRect(int16_t l, int16_t t, int16_t width, int16_t height) {
+    Win_MoveAppWindow(id, l, t, 0);
+    Win_SizeAppWindow(id, width, height);
+    SetRectFields(l, t, static_cast<int16_t>(l + width), static_cast<int16_t>(t + height));
+    SelectDrawWindow(id, 0);
+    if (curView) {
+        curView->RefitToWindow();
+        const int16_t previous = gAppContext ? gAppContext->activeWindow : -1;
+        if (gAppContext)
+            gAppContext->activeWindow = id;
+        View_RefitSavedViews();
+        if (gAppContext)
+            gAppContext->activeWindow = previous;
+    }
+    DrawWindow_Repaint(this);
+}
+
+void Window_ExpandOnlyAt(int16_t id, int32_t x, int32_t y) {
+    if (id != 0)
+        qenDialog_CollapseOthers(nullptr);
+    // A window collapsed to nothing comes back while the mouse is in its band.
+    int16_t expand = id;
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i)
+        if (gWindows[i] && gWindows[i]->id != id && InCollapsedBand(gWindows[i], x, y)) {
+            expand = gWindows[i]->id;
+            break;
+        }
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
+        DrawWindow* w = gWindows[i];
+        if (!w)
+            continue;
+        if (w->id == expand)
+            w->Expand();
+        else
+            w->Collapse();
+    }
+}
+
+void Window_ExpandOnly(int16_t id) {
+    w32::POINT p{-100000, -100000};
+    w32::GetCursorPos(&p);
+    Window_ExpandOnlyAt(id, p.x, p.y);
+}
+
+// ---- placement ----------------------------------------------------------------------------------
+
+namespace {
+
+int16_t GetPlacement(int16_t position, int16_t* left, int16_t* top, std::string* name,
+                     int16_t all, int16_t* shown, bool key) {
+    if (position < 0 || position >= DRAW_WINDOW_MAX || !gWindows[position])
+        return 0;
+    const DrawWindow* w = gWindows[position];
+    if (Floating(w->kind) && w->owner) {
+        const PopUpClass* owner = OwnerPalette(w);
+        const bool open = owner->IsShown();
+        if (shown)
+            *shown = open ? 1 : 0;
+        const std::string& text = key ? owner->Name : owner->Title;
+        if ((!open && !all) || owner->Title.empty())
+            return 0;
+        if (name)
+            *name = text;
+        if (left)
+            *left = owner->keptLeft;
+        if (top)
+            *top = owner->keptTop;
+        return 1;
+    }
+    if (w->kind == WINDOW_KIND_ROTATION_PANEL) {
+        const bool open = gAppContext && gAppContext->IsWindowSlotChecked(kTrackballSlot);
+        if (shown)
+            *shown = open ? 1 : 0;
+        if (!open && !all)
+            return 0;
+        if (left)
+            *left = w->left;
+        if (top)
+            *top = w->top;
+        if (name)
+            *name = key ? std::string(kPanelKey) : Menu_Text(kTextPanelTitle);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int16_t DrawWindow_GetPlacement(int16_t position, int16_t* left, int16_t* top, std::string* name,
+                                int16_t all, int16_t* shown) {
+    return GetPlacement(position, left, top, name, all, shown, false);
+}
+
+int16_t DrawWindow_GetPlacementKey(int16_t position, int16_t* left, int16_t* top,
+                                   std::string* name, int16_t all, int16_t* shown) {
+    return GetPlacement(position, left, top, name, all, shown, true);
+}
+
+void DrawWindow_FitInto(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t* x, int16_t* y,
+                        int16_t* w, int16_t* h) {
+    auto fit = [](int16_t lo, int16_t hi, int16_t* pos, int16_t* size) {
+        if (hi - lo + 1 < *size) {
+            *pos = 0;
+            *size = static_cast<int16_t>(hi - lo + 1);
+        } else if (*pos + *size - 1 > hi) {
+            *pos = static_cast<int16_t>(hi - *size);
+        } else if (*pos < lo) {
+            *pos = static_cast<int16_t>(lo + 1);
+        }
+    };
+    fit(x1, x2, x, w);
+    fit(y1, y2, y, h);
+}
+
+void DrawWindow_FitIntoWorkArea(int16_t* x, int16_t* y, int16_t* w, int16_t* h) {
+    w32::RECT area{0, 0, 1280, 1024};
+    w32::SystemParametersInfoA(w32::SPI_GETWORKAREA, 0, &area, 0);
+    DrawWindow_FitInto(static_cast<int16_t>(area.left), static_cast<int16_t>(area.top),
+                       static_cast<int16_t>(area.right - 1), static_cast<int16_t>(area.bottom - 1),
+                       x, y, w, h);
+}
+
+void DrawWindow_ApplyPlacement(int16_t position, int16_t left, int16_t top, int16_t shown,
+                               int16_t fit) {
+    if (position < 0 || position >= DRAW_WINDOW_MAX || !gWindows[position])
+        return;
+    DrawWindow* rec = gWindows[position];
+    int16_t w = static_cast<int16_t>(rec->right - rec->left);
+    int16_t h = static_cast<int16_t>(rec->bottom - rec->top);
+    if (Floating(rec->kind) && rec->owner) {
+        PopUpClass* owner = OwnerPalette(rec);
+        if (fit)
+            DrawWindow_FitIntoWorkArea(&left, &top, &w, &h);
+        rec->left = left;
+        rec->top = top;
+        rec->right = static_cast<int16_t>(left + w);
+        rec->bottom = static_cast<int16_t>(top + h);
+        if (owner->IsShown()) {
+            Win_MoveAppWindow(rec->id, left, top, 0);
+            owner->keptLeft = left;
+            owner->keptTop = top;
+            return;
+        }
+        if (shown && gAppContext) {
+            const int16_t slot = gAppContext->FindWindowSlot(rec->id);
+            if (slot > 0)
+                gAppContext->SetWindowSlotChecked(slot, 1);
+        }
+        Win_MoveAppWindow(rec->id, left, top, 0);
+        owner->keptLeft = left;
+        owner->keptTop = top;
+        if (shown)
+            PopUp_Command(rec->id, -1, -1, 8);
+        return;
+    }
+    if (rec->kind == WINDOW_KIND_ROTATION_PANEL) {
+        if (fit)
+            DrawWindow_FitIntoWorkArea(&left, &top, &w, &h);
+        if (shown && gAppContext)
+            gAppContext->SetWindowSlotChecked(kTrackballSlot, 1);
+        Win_MoveAppWindow(rec->id, left, top, 0);
+        rec->left = left;
+        rec->top = top;
+        rec->right = static_cast<int16_t>(left + w);
+        rec->bottom = static_cast<int16_t>(top + h);
+        if (shown)
+            SelectDrawWindow(rec->id, 2);
+        DrawWindow_Repaint(rec);
+    }
+}
+
+void DrawWindow_ZoomRequest(DrawWindow* record) {
+    if (!record)
+        return;
+    if (record->kind == WINDOW_KIND_PALETTE_THIRD) {
+        if (PopUpClass* owner = OwnerPalette(record))
+            owner->NotifyResize();
+        record->SyncFromNative();
+    } else if (record->kind == WINDOW_KIND_ROTATION_PANEL) {
+        if (gTrackball)
+            gTrackball->ToggleState();
+    }
+}
+
+// ---- the context menu ---------------------------------------------------------------------------
+
+void Palette_ApplyMenuItem(DrawWindow* record, int16_t item) {
+    if (!record)
+        return;
+    PopUpClass* owner = OwnerPalette(record);
+    // A new edge starts from the whole window: the next mouse move collapses it again.
+    if (item >= kPaletteItemDockTop && item <= kPaletteItemDockLeft)
+        record->Expand();
+    switch (item) {
+    case kPaletteItemStyle2:
+        if (owner)
+            owner->SetWindowKind(2);
+        break;
+    case kPaletteItemStyle3:
+        if (owner)
+            owner->SetWindowKind(3);
+        break;
+    case kPaletteItemDockTop:
+        record->dockTop = record->dockTop ? 0 : 1;
+        if (record->dockTop)
+            record->dockBottom = 0;
+        break;
+    case kPaletteItemDockRight:
+        record->dockRight = record->dockRight ? 0 : 1;
+        if (record->dockRight)
+            record->dockLeft = 0;
+        break;
+    case kPaletteItemDockBottom:
+        record->dockBottom = record->dockBottom ? 0 : 1;
+        if (record->dockBottom)
+            record->dockTop = 0;
+        break;
+    case kPaletteItemDockLeft:
+        record->dockLeft = record->dockLeft ? 0 : 1;
+        if (record->dockLeft)
+            record->dockRight = 0;
+        break;
+    default: break;
+    }
+}
+
+int16_t Palette_ContextMenu(int16_t id, int16_t x, int16_t y) {
+    DrawWindow* record = nullptr;
+    if (!FindWindowById(id, &record) || !record)
+        return -1;
+    PaletteMenuRequest request = PaletteMenuRequest_ForWindow(id);
+    if (const PopUpClass* owner = OwnerPalette(record)) {
+        const int16_t menu = owner->GetMenuId();
+        request.styleSwitch =
+            menu != kFixedStyleMenus[0] && menu != kFixedStyleMenus[1] && menu != kFixedStyleMenus[2];
+        request.style2 = owner->WindowKind == 2;
+        request.style3 = owner->WindowKind == 3;
+    }
+    request.dockTop = record->dockTop;
+    request.dockRight = record->dockRight;
+    request.dockBottom = record->dockBottom;
+    request.dockLeft = record->dockLeft;
+    const int16_t item = Palette_ShowContextMenu(&request, x, y);
+    // The style switch re-creates the window; the record is found again by its id.
+    Palette_ApplyMenuItem(record, item);
+    return item;
+}
+
+// ---- saved placements ---------------------------------------------------------------------------
+
+void WindowPlacements_Save(const std::string& path) {
+    const std::string file = SettingsPath(path);
+    if (file.empty())
+        return;
+    IniFile ini(file);
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
+        int16_t left = 0, top = 0, shown = 0;
+        std::string key;
+        if (!DrawWindow_GetPlacementKey(i, &left, &top, &key, 1, &shown) || key.empty())
+            continue;
+        ini.SetPoint(kSection, key.c_str(), left, top);
+        if (gWindows[i]->kind != WINDOW_KIND_PALETTE_THIRD)
+            ini.SetBOOL(kSection, (key + "Displayed").c_str(), shown);
+    }
+}
+
+void WindowPlacements_Load(const std::string& path) {
+    const std::string file = SettingsPath(path);
+    if (file.empty())
+        return;
+    IniFile ini(file, false);
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
+        int16_t left = 0, top = 0, shown = 0;
+        std::string key;
+        if (!DrawWindow_GetPlacementKey(i, &left, &top, &key, 1, &shown) || key.empty())
+            continue;
+        int16_t x = 0, y = 0;
+        if (!ini.GetPoint(kSection, key.c_str(), &x, &y))
+            continue;
+        const bool show = ini.GetBOOL(kSection, (key + "Displayed").c_str(), true);
+        DrawWindow_ApplyPlacement(i, x, y, show ? 1 : 0, 1);
+    }
+}

@@ -1,0 +1,50 @@
+// Placement, collapse and docking of the floating windows: tool palettes (kinds 2, 3 and 6),
+// the palette tip (kind 4) and the view-rotation panel (kind 9). A window docked to an edge of
+// its rectangle collapses to a 12-pixel strip along that edge while the mouse is elsewhere and
+// expands when the mouse comes over it; the right-click menu of a palette's caption switches
+// its style and its dock edge; placements are saved at the quit and restored at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "menus/context_menus.h"
+
+class DrawWindow;
+
+constexpr int16_t kDockStrip = 12;
+
+// Expands the window with the id (and a collapsed window whose edge band holds the mouse) and
+// collapses every other docked window; a non-zero id first collapses the open collapsible
+// dialogs.
+void Window_ExpandOnly(int16_t id);
+// The same with the mouse at a screen point given (tests and callers that know it).
+void Window_ExpandOnlyAt(int16_t id, int32_t screenX, int32_t screenY);
+
+// Answers 1 with a placement for a table position: palettes by their owner (the name is the
+// title, or the key text for the key form), the panel by its slot; 0 otherwise.
+int16_t DrawWindow_GetPlacement(int16_t position, int16_t* left, int16_t* top, std::string* name,
+                                int16_t all, int16_t* shown);
+int16_t DrawWindow_GetPlacementKey(int16_t position, int16_t* left, int16_t* top,
+                                   std::string* name, int16_t all, int16_t* shown);
+// Places a palette or the panel of a table position, fitted into the work area when fit is set.
+void DrawWindow_ApplyPlacement(int16_t position, int16_t left, int16_t top, int16_t shown,
+                               int16_t fit);
+// Keeps a rectangle on the screen's work area.
+void DrawWindow_FitIntoWorkArea(int16_t* x, int16_t* y, int16_t* w, int16_t* h);
+// The same against a given work area (right and bottom inclusive).
+void DrawWindow_FitInto(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t* x, int16_t* y,
+                        int16_t* w, int16_t* h);
+// The zoom command (1025) of a palette window: kind 6 asks its owner, kind 9 switches the
+// panel's state.
+void DrawWindow_ZoomRequest(DrawWindow* record);
+
+// The menu of a palette window, applied: -1 when the window is not found.
+int16_t Palette_ContextMenu(int16_t id, int16_t x, int16_t y);
+// Applies a chosen item of the menu to a window record (the menu's effect without the menu).
+void Palette_ApplyMenuItem(DrawWindow* record, int16_t item);
+
+// The placements of the palettes and the panel in the user's settings (zdPrefs.ini,
+// "PalletPositions"): written at the quit, applied at start-up. A path overrides the file.
+void WindowPlacements_Save(const std::string& path = std::string());
+void WindowPlacements_Load(const std::string& path = std::string());

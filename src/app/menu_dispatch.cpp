@@ -13,6 +13,7 @@
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "input/draft_asst.h"
+#include "menus/pen_menu_commands.h"
 
 namespace {
 
@@ -52,9 +53,12 @@ std::map<int16_t, MenuHandler>& Table() {
         t[166] = AssistantMenu;
         t[183] = Menu183;
         t[202] = RenderMenu;
-        // Work plane, pens and fills, fonts, dimensions, measuring, standard and saved views,
-        // groups, transforms and menu 204.
-        for (int16_t id : {133, 134, 147, 187, 188, 189, 190, 191, 192, 207, 208, 135, 144, 146,
+        // The pen menu and its submenus.
+        for (int16_t id : {134, 147, 187, 188, 189, 190, 191, 192, 207, 208})
+            t[id] = PEN_DoMenuCommand;
+        // Work plane, fonts, dimensions, measuring, standard and saved views, groups,
+        // transforms and menu 204.
+        for (int16_t id : {133, 135, 144, 146,
                            156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
                            195, 196, 137, 140, 141, 148, 182, 204})
             t[id] = NotAvailable;

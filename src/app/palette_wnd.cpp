@@ -167,6 +167,12 @@ w32::LRESULT PaletteWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
             return w32::SendMessageA(frame, msg, wParam, lParam);
         return 0;
     case w32::WM_COMMAND:
+        // The size button of a resizable palette's caption.
+        if (w32::LOWORD(wParam) == kCmdCaptionSecondButton && record && record->kind == 6) {
+            if (PopUpClass* palette = PopUp_FindByWindowId(record->id))
+                palette->NotifyResize();
+            return 0;
+        }
         // The value-entry bar's controls live in the message bar.
         EntryBar_OnCommand(wParam, lParam);
         return 0;

@@ -107,7 +107,6 @@ qenMenu* Menu_Build142() {
 }
 
 qenMenu* Menu_Build133() { return Menu_NewMenu(133, 1771); }
-qenMenu* Menu_Build134() { return Menu_NewMenu(134, 1784); }
 qenMenu* Menu_Build135() { return Menu_NewMenu(135, 1789); }
 qenMenu* Menu_Build136() { return Menu_NewMenu(136, 1794); }
 qenMenu* Menu_Build137() { return Menu_NewMenu(137, 1800); }

@@ -39,9 +39,10 @@ qenMenu* Menu_Build142();
 void Menu_GetItemTextOverride(const IniFile& file, const char* section, const char* key,
                               const char* def, char* buffer, int32_t size);
 
+// The pen menu (menus/menu_pen.h).
+qenMenu* Menu_Build134();
 // The menus whose items come with their own commands later: titled and empty for now.
 qenMenu* Menu_Build133();
-qenMenu* Menu_Build134();
 qenMenu* Menu_Build135();
 qenMenu* Menu_Build136();
 qenMenu* Menu_Build137();

@@ -8,6 +8,7 @@
 #include "display/show_tool.h"
 #include "display/view_palette.h"
 #include "display/window_table.h"
+#include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "model/kernel_report.h"
@@ -83,7 +84,7 @@ void Palettes_CreateToolPalettes() {
     Run("ToolsPalette_Build", ToolsPalette_Build);
     Run("SurfMenus_Build", SurfMenus_Build);
     Run("SolidMenus_Build", SolidMenus_Build);
-    Run("PEN_LoadDefaults", [] {});  // the default pen and the pen pop-ups come with the pens
+    Run("PEN_LoadDefaults", PEN_LoadDefaults);
     Run("ToolPopups_Build", ToolPopups_Build);
     // The work-plane menu is still empty: there is nothing of it to refresh yet.
     Run("CPClass::UpdateMenu", [] {});

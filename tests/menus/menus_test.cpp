@@ -652,7 +652,7 @@ TEST_F(MenuTest, BuiltBarsKeepListAndNativePositionsInStep) {
         }
     }
     // The menus whose items come later stand titled and empty.
-    for (int id : {133, 134, 135, 136, 137, 139, 202})
+    for (int id : {133, 135, 136, 137, 139, 202})
         EXPECT_EQ(gMainMenuBar->FindMenu(id)->GetCount(), 0) << id;
 }
 

@@ -107,6 +107,8 @@ TEST_F(PenPopUpsRun, ThePenColorPopUpRecoloursTheSelectedLineUnderUndo) {
             .Menu(130 * 256 + 1)
             .OnIdle([&, view] {
                 EXPECT_FALSE(line->Header.lineStyle.GetColor().Equals(five));
+                // The pop-up's choice left the Select tool running after the menu command.
+                EXPECT_STREQ(PaletteTools_Running(), "SelectTool_Run");
                 InvalidateRect(view, nullptr, TRUE);
             })
             .OnIdle([&, view] {

@@ -3,6 +3,7 @@
 #include "app/shell_fixture.h"
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -34,7 +35,10 @@
 #include "drafting/pen_style_table.h"
 #include "drafting/poly_class.h"
 #include "app/ui_document_events.h"
+#include "app/menu_dispatch.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
+#include "menus/pen_menu_commands.h"
 #include "menus/pen_color_popups.h"
 #include "menus/pen_defaults.h"
 #include "menus/pen_weights.h"
@@ -708,6 +712,197 @@ TEST_F(PenTest, APressWhileBusyIsRefused) {
     PEN_SetColorBusy(0);
     EXPECT_EQ(PEN_ColorPress(pen, 0), 1);
     EXPECT_EQ(PEN_ColorBusy(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// The pen menu on the main bar, with the pen pop-ups and defaults of the start-up.
+class PenMenuTest : public PenTest {
+protected:
+    void SetUp() override {
+        PenTest::SetUp();
+        Menu_CreateMenuBars();
+        WritePrefs("[DefaultPen]\nPenColor=0,0,0\n");
+        PEN_LoadDefaults();
+    }
+    static bool Checked(int menu, int item) { return qenMenuBar::IsItemChecked(menu, item); }
+    static std::vector<int> CheckedItems(int menu) {
+        std::vector<int> out;
+        for (int i = 1; i <= 40; ++i)
+            if (Checked(menu, i))
+                out.push_back(i);
+        return out;
+    }
+};
+
+TEST_F(PenMenuTest, TheMenusHoldTheirItems) {
+    struct Case {
+        int menu;
+        std::vector<int> items, separators;
+    };
+    const Case cases[] = {
+        {134, {6, 7, 8, 12, 13}, {}},
+        {187, {1, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {4, 14}},
+        {188, {1, 2, 3, 4, 5, 6, 7, 8, 10}, {9}},
+        {189, {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 15}, {9, 14}},
+        {190, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}, {12}},
+        {191, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {}},
+        {147, {1, 2, 3, 4, 5, 6, 7, 8, 9, 11}, {10}},
+        {192, {1, 2, 3, 4, 5, 6, 7, 8, 10}, {9}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(gMainMenuBar->FindMenu(c.menu), nullptr) << c.menu;
+        for (int item : c.items)
+            EXPECT_NE(gMainMenuBar->FindItem(c.menu * 256 + item), nullptr) << c.menu << "/" << item;
+        for (int item : c.separators)
+            EXPECT_EQ(gMainMenuBar->FindItem(c.menu * 256 + item), nullptr) << c.menu << "/" << item;
+    }
+    EXPECT_EQ(qenMenuBar::ItemText(134, 6), T(1785));
+    EXPECT_EQ(qenMenuBar::ItemText(188, 10), T(1920));
+    EXPECT_EQ(qenMenuBar::ItemText(190, 2), "P0 - -") << "the line patterns' names and samples";
+    // With the solid pattern and twelve more, items up to 11 are named; none is "unused".
+    EXPECT_FALSE(qenMenuBar::ItemText(190, 11) == "unused");
+}
+
+TEST_F(PenMenuTest, ColourFillAndArrowCommandsGoToTheSelectionOrTheDefaults) {
+    LineClass* a = Line(true);
+    LineClass* b = Line(true);
+    b->Header.lineStyle.SetArrowStartFlag(1);
+    // Pen colour red: both lines, one undo step, the red item checked.
+    const int32_t undo = UndoCount();
+    DoMenuCommand(188, 3);
+    EXPECT_TRUE(a->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
+    EXPECT_TRUE(b->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(937), 0), 0u);
+    EXPECT_EQ(CheckedItems(188), std::vector<int>{3});
+    EXPECT_TRUE(gEntityDefaults.pen.GetColor().Equals(RGB8(0, 0, 0)));
+    // Arrow at Start: mixed flags become shown, then hidden.
+    DoMenuCommand(134, 6);
+    EXPECT_EQ(a->Header.lineStyle.GetArrowStartFlag(), 1);
+    EXPECT_EQ(b->Header.lineStyle.GetArrowStartFlag(), 1);
+    EXPECT_TRUE(Checked(134, 6));
+    DoMenuCommand(134, 6);
+    EXPECT_EQ(a->Header.lineStyle.GetArrowStartFlag(), 0);
+    EXPECT_EQ(b->Header.lineStyle.GetArrowStartFlag(), 0);
+    // Arrowhead item 4 sets both ends.
+    DoMenuCommand(191, 4);
+    EXPECT_EQ(a->Header.lineStyle.GetArrowStart(), 4);
+    EXPECT_EQ(a->Header.lineStyle.GetArrowEnd(), 4);
+    // Fill commands with only lines selected change the defaults, not the lines.
+    DoMenuCommand(192, 5);
+    EXPECT_TRUE(gEntityDefaults.fillColor.Equals(RGB8(0, 255, 0)));
+    DoMenuCommand(147, 5);
+    EXPECT_EQ(gEntityDefaults.fillPattern, 27);
+    EXPECT_EQ(PrefsKey("DefaultFill", "FillPattern"), "27");
+    DoMenuCommand(147, 1);
+    EXPECT_EQ(gEntityDefaults.fillPattern, 0);
+    EXPECT_EQ(gEntityDefaults.fillOn, 0);
+    // The same with a polygon selected goes to the polygon.
+    PolyClass* poly = Polygon(true, 3);
+    DoMenuCommand(147, 9);
+    EXPECT_EQ(poly->FillPattern, 14);
+    EXPECT_EQ(gEntityDefaults.fillPattern, 0);
+    // The layer's pen follows the pen in effect.
+    LayerItem* layer = DocLayers()->GetLayerItem(DocLayers()->GetCurrentLayer());
+    EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(255, 0, 0)));
+
+    // Nothing selected: the defaults and zdPrefs.ini.
+    for (LineClass* l : {a, b})
+        l->SetHighlighted(0);
+    poly->SetHighlighted(0);
+    DoMenuCommand(188, 7);
+    EXPECT_TRUE(gEntityDefaults.pen.GetColor().Equals(RGB8(0, 0, 255)));
+    EXPECT_TRUE(a->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
+    EXPECT_EQ(CheckedItems(188), std::vector<int>{7});
+    ResetIniFileDocuments();
+    {
+        IniFile ini(PEN_PrefsPath(), false);
+        RGB8 written;
+        ASSERT_TRUE(ini.GetRGB8("DefaultPen", "PenColor", &written.red, &written.green, &written.blue));
+        EXPECT_TRUE(written.Equals(RGB8(0, 0, 255)));
+    }
+    DoMenuCommand(134, 6);
+    EXPECT_EQ(PrefsKey("DefaultPen", "PenArrowStartShow"), "TRUE");
+    DoMenuCommand(134, 6);
+    EXPECT_EQ(PrefsKey("DefaultPen", "PenArrowStartShow"), "FALSE");
+    DoMenuCommand(191, 4);
+    EXPECT_EQ(PrefsKey("DefaultPen", "PenArrowStartStyle"), "4");
+    EXPECT_EQ(PrefsKey("DefaultPen", "PenArrowEndStyle"), "4");
+    EXPECT_EQ(CheckedItems(191), std::vector<int>{4});
+    // Colour (More) shows the Pen Color pop-up.
+    DoMenuCommand(188, 10);
+    EXPECT_TRUE(PopUp(kPenColorPopUp)->IsShown());
+}
+
+TEST_F(PenMenuTest, ItemsWithoutAValueBeepAndChangeNothing) {
+    LineClass* line = Line(true);
+    const RGB8 before = line->Header.lineStyle.GetColor();
+    const std::string prefs = Prefs();
+    const int32_t undo = UndoCount();
+    struct Case {
+        int menu, item;
+    };
+    const Case cases[] = {{188, 11}, {192, 0}, {147, 12}, {191, 12}, {189, 14}, {190, 12}, {150, 1}};
+    for (const Case& c : cases) {
+        const int32_t beeps = PEN_BeepCount();
+        PEN_DoMenuCommand(static_cast<int16_t>(c.menu), static_cast<int16_t>(c.item));
+        EXPECT_EQ(PEN_BeepCount(), beeps + 4) << c.menu << "/" << c.item;
+    }
+    // A pattern item past the line-pattern table.
+    LinePattern_Reset();
+    const int32_t beeps = PEN_BeepCount();
+    PEN_DoMenuCommand(190, 5);
+    EXPECT_EQ(PEN_BeepCount(), beeps + 4);
+    EXPECT_TRUE(line->Header.lineStyle.GetColor().Equals(before));
+    EXPECT_EQ(Prefs(), prefs);
+    EXPECT_EQ(UndoCount(), undo);
+}
+
+TEST_F(PenMenuTest, TheMarksFollowThePenAndFill) {
+    WritePrefs("[MetricPens]\na=0.1\nb=0.2\nc=0.3\n");
+    gPrefsStore->UnitGroup()->SetUnitType(kUnitMillimeters);
+    PEN_ReloadWeights();
+    struct Case {
+        const char* what;
+        std::function<void(dsLineFont&)> set;
+        int menu;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"named colour 6", [](dsLineFont& p) { p.SetColor(gNamedColorTable->GetColor(6)); }, 188, {10}},
+        {"named colour 8", [](dsLineFont& p) { p.SetColor(gNamedColorTable->GetColor(8)); }, 188, {4}},
+        {"weight 2.5", [](dsLineFont& p) { p.SetWeight(2.5f); }, 189, {15}},
+        {"weight 2.00005", [](dsLineFont& p) { p.SetWeight(2.00005f); }, 189, {11}},
+        {"weight of entry 3", [](dsLineFont& p) { p.SetWeight(-PEN_GetWeightValue(3)); }, 189, {3}},
+        {"pattern 14", [](dsLineFont& p) { p.SetPattern(14); }, 190, {13}},
+        {"pattern 2", [](dsLineFont& p) { p.SetPattern(2); }, 190, {3}},
+    };
+    for (const Case& c : cases) {
+        dsLineFont pen;
+        c.set(pen);
+        PEN_UpdateMenuMarks(&pen, nullptr, nullptr, 0x7fffffff, 0);
+        EXPECT_EQ(CheckedItems(c.menu), c.expected) << c.what;
+    }
+    const std::pair<uint8_t, int> fills[] = {{27, 5}, {12, 11}, {0, 1}};
+    for (const auto& [pattern, item] : fills) {
+        PEN_UpdateMenuMarks(nullptr, nullptr, &pattern, 0x40, 0);
+        EXPECT_EQ(CheckedItems(147), std::vector<int>{item}) << int(pattern);
+    }
+    // Selected lines of two colours: no colour is marked.
+    LineClass* a = Line(true);
+    LineClass* b = Line(true);
+    a->Header.lineStyle.SetColor(RGB8(255, 0, 0));
+    b->Header.lineStyle.SetColor(RGB8(0, 0, 255));
+    PEN_RefreshMenus(1);
+    EXPECT_TRUE(CheckedItems(188).empty());
+    b->Header.lineStyle.SetColor(RGB8(255, 0, 0));
+    PEN_RefreshMenus(1);
+    EXPECT_EQ(CheckedItems(188), std::vector<int>{3});
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void SyncColourPopUp(int16_t menuId, const RGB8& colour) {
     PopUpClass* popUp = nullptr;
     if (!PopUp_FindByMenuId(menuId, &popUp) || !popUp || !popUp->IsShown())
         return;
-    const int32_t index = gNamedColorTable ? gNamedColorTable->FindByColor(colour, -1, 2) : -1;
+    const int32_t index = gNamedColorTable ? gNamedColorTable->FindByColor(colour, -1, 0) : -1;
     if (index >= 0 && index != popUp->GetCurrentItem()) {
         popUp->SetCurrentItem(static_cast<int16_t>(index));
         popUp->Draw(2, -1, -1);

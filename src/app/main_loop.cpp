@@ -31,6 +31,10 @@
 
 uint8_t gQuitRequest = 0;
 uint8_t gBreakFlag = 0;
+// The Patterns pop-up: its clicks leave its pair pending (those of the colour pop-ups, 250 and
+// 251, go on with the main tool palette's current tool).
+constexpr int16_t kPalettePatterns = 252;
+
 int16_t gLastPalette = kPaletteMain;
 int16_t gLastPaletteItem = 0;
 int16_t gStartupDone = 0;
@@ -164,6 +168,8 @@ void DispatchPaletteCommand(int16_t palette, int16_t item) {
     case kPaletteSolids: RunSolidToolPalette(item); break;
     case kPaletteSymbols: RunToolPalette140(item); break;
     case kPaletteReturn:
+    case kPalettePatterns:
+        // A fill pattern chosen in the pop-up is no command of its own: the last tool goes on.
         if (gAppContext) {
             gAppContext->pendingPalette = gLastPalette;
             gAppContext->pendingItem = gLastPaletteItem;

@@ -15,6 +15,7 @@
 #include "entities/cp_plane_commands.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
+#include "menus/pen_menu_commands.h"
 #include "views/view_class.h"
 
 namespace {
@@ -65,9 +66,12 @@ std::map<int16_t, MenuHandler>& Table() {
         t[183] = Menu183;
         t[202] = RenderMenu;
         t[133] = WorkPlaneMenu;
-        // Pens and fills, fonts, dimensions, measuring, standard and saved views,
-        // groups, transforms and menu 204.
-        for (int16_t id : {134, 147, 187, 188, 189, 190, 191, 192, 207, 208, 135, 144, 146,
+        // The pen menu and its submenus.
+        for (int16_t id : {134, 147, 187, 188, 189, 190, 191, 192, 207, 208})
+            t[id] = PEN_DoMenuCommand;
+        // Fonts, dimensions, measuring, standard and saved views, groups, transforms and
+        // menu 204.
+        for (int16_t id : {135, 144, 146,
                            156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
                            195, 196, 137, 140, 141, 148, 182, 204})
             t[id] = NotAvailable;

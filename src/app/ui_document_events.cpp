@@ -14,6 +14,7 @@
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
+#include "menus/pen_defaults.h"
 #include "input/message_line.h"
 #include "base/istring.h"
 
@@ -72,8 +73,10 @@ void UiDocumentEvents::LayersChanged(int16_t kind) {
 }
 
 void UiDocumentEvents::SelectionChanged() {
-    if (gAppContext && gAppContext->activeWindow >= 0)
+    if (gAppContext && gAppContext->activeWindow >= 0) {
         UpdateEditMenus(1);
+        PEN_RefreshMenus(1);
+    }
 }
 
 void UiDocumentEvents::SelectionMessage(uint32_t id, int16_t kind) {
@@ -90,6 +93,8 @@ void UiDocumentEvents::SelectionMessage(uint32_t id, int16_t kind) {
 }
 
 void UiDocumentEvents::SelectionDropsInferences() { DraftAsst::Reset(1); }
+
+void UiDocumentEvents::DefaultFillPatternChanged() { PEN_ShowDefaultFillPattern(); }
 
 UiDocumentEvents& UiDocEvents() {
     static UiDocumentEvents events;

@@ -18,12 +18,15 @@ public:
     // The Edit Object palette refreshes its page for a new or renamed layer and reloads its
     // pages when a layer went or its visibility changed.
     void LayersChanged(int16_t kind) override;
-    // The menus that mirror the selection (while a document window is active).
+    // The menus that mirror the selection and the open pen pop-ups (while a document window
+    // is active).
     void SelectionChanged() override;
     // The selection's messages on the message line.
     void SelectionMessage(uint32_t id, int16_t kind) override;
     // The drafting assistant drops its inferences.
     void SelectionDropsInferences() override;
+    // The Patterns pop-up shows the new default fill pattern.
+    void DefaultFillPatternChanged() override;
 };
 
 // The instance installed at start-up.

@@ -31,6 +31,8 @@ public:
     virtual void SelectionMessage(uint32_t /*id*/, int16_t /*kind*/) {}
     // The selection changed an entity's state: the drafting assistant drops its inferences.
     virtual void SelectionDropsInferences() {}
+    // The default fill pattern of new polygons changed: the Patterns pop-up shows it.
+    virtual void DefaultFillPatternChanged() {}
 };
 
 // The installed listener (the default while none is).

@@ -195,6 +195,14 @@ public:
     virtual int16_t ScaleLineWeight(double a, double b);
     virtual int16_t SetSizeMode(int16_t /*mode*/) { return 1; }
     virtual void SetFillColorMode(int16_t /*mode*/, const RGB8* /*colour*/) {}
+    // The fill of entities that have one (polygons): kFillPattern takes the pattern, kFillColor
+    // the colour. 1 when the entity has a fill, 0 (nothing changed) otherwise.
+    static constexpr int16_t kFillPattern = 1;
+    static constexpr int16_t kFillColor = 3;
+    virtual int16_t SetFillAttribute(int16_t /*which*/, const RGB8& /*colour*/,
+                                     uint8_t /*pattern*/) {
+        return 0;
+    }
     virtual FaceListClass* GetFaceList();
     virtual int16_t GetHoverCursor() { return 20; }
     // The edge-id block of the frame, for entities of the curve category. The base writes the

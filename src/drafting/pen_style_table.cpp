@@ -24,6 +24,15 @@ int32_t PenStyleTable::AddStyle(const PenStyle& style) {
     return GetCount();
 }
 
+int32_t PenStyleTable::Find(const RGB8& colour, float weight, uint8_t pattern, float scale) {
+    for (int32_t n = 1; n <= GetCount(); ++n) {
+        const PenStyle& s = Styles()[static_cast<size_t>(n - 1)];
+        if (s.color.Equals(colour) && s.weight == weight && s.pattern == pattern && s.scale == scale)
+            return n;
+    }
+    return 0;
+}
+
 void PenStyleTable::Reset() { Styles().clear(); }
 
 void PenStyleTable::SetStyle(dsLineFont& font, uint8_t index) {

@@ -26,6 +26,9 @@ public:
     static const PenStyle* GetStyle(int32_t n);
     // Appends a style as the next number and answers that number.
     static int32_t AddStyle(const PenStyle& style);
+    // The number (from 1) of the first style whose colour, weight, pattern and pattern scale
+    // equal these exactly; 0 when none does.
+    static int32_t Find(const RGB8& colour, float weight, uint8_t pattern, float scale);
     // Empties the table (shut-down and tests).
     static void Reset();
 

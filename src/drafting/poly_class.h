@@ -15,8 +15,27 @@ public:
     Pt3D* GetNormal(Pt3D* out) const;
     // A copy (not in the document) with its points and axes moved by the transform.
     EntData* CloneTransformed(const Matrix3D* transform) override;
+    // Kind 2 also records the fill (its own state block); the other kinds as every entity.
+    int16_t UndoAction(int16_t kind, int32_t argument) override;
+    int16_t SetFillAttribute(int16_t which, const RGB8& colour, uint8_t pattern) override;
 
     Pt3D XAxis = Pt3D(1, 0, 0);
     Pt3D YAxis = Pt3D(0, 1, 0);
     uint8_t ReverseOrientation = 0;
+    RGB8 FillColor;          // the fill's colour (the default fill colour when made)
+    uint8_t FillPattern = 0; // the fill pattern, 0 unfilled (the default pattern when made)
+
+    // The fill as the undo history keeps it.
+    struct FillState {
+        RGB8 colour;
+        uint8_t pattern = 0;
+    };
+    void RestoreFill(const FillState& state);
 };
+
+// The default fill pattern of new polygons (0 to 39; 0 no fill): stores it in the entity
+// defaults, turns default filling on for any pattern but 0, and tells the interface, which
+// shows it in the Patterns pop-up. A pattern beyond 39 is refused (the default stays).
+void Poly_SetDefaultFillPattern(int16_t pattern);
+uint8_t Poly_GetDefaultFillPattern();
+constexpr int16_t kFillPatternCount = 40;

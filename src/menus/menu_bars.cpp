@@ -15,6 +15,7 @@
 #include "menus/menu_animation.h"
 #include "menus/menu_dimension.h"
 #include "menus/menu_host_bar.h"
+#include "menus/menu_pen.h"
 #include "menus/menu_render.h"
 #include "menus/menu_text.h"
 #include "menus/menu_verify.h"
@@ -123,8 +124,6 @@ qenMenu* Menu_Build142() {
     Menu_AppendTextItem(menu, kAboutItem, 1837);
     return menu;
 }
-
-qenMenu* Menu_Build134() { return Menu_NewMenu(134, 1784); }
 
 void Menu_FillMainMenuBar(qenMenuBar* bar) {
     if (!bar)

@@ -52,9 +52,6 @@ qenMenu* Menu_Build142();
 void Menu_GetItemTextOverride(const IniFile& file, const char* section, const char* key,
                               const char* def, char* buffer, int32_t size);
 
-// The pen menu, whose items come with the pen commands: titled and empty for now.
-qenMenu* Menu_Build134();
-
 // Rebuilds the recent-file items of the File menus (item 24 + k is recent file k) after the
 // Quit item, from the filing preferences.
 void Menu_UpdateRecentFiles();

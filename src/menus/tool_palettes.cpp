@@ -9,6 +9,7 @@
 #include "display/view_palette.h"
 #include "display/window_table.h"
 #include "entities/cp_class.h"
+#include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "model/kernel_report.h"
@@ -85,7 +86,7 @@ void Palettes_CreateToolPalettes() {
     Run("ToolsPalette_Build", ToolsPalette_Build);
     Run("SurfMenus_Build", SurfMenus_Build);
     Run("SolidMenus_Build", SolidMenus_Build);
-    Run("PEN_LoadDefaults", [] {});  // the default pen and the pen pop-ups come with the pens
+    Run("PEN_LoadDefaults", PEN_LoadDefaults);
     Run("ToolPopups_Build", ToolPopups_Build);
     Run("CPClass::UpdateMenu", [] { CPClass::UpdateMenu(nullptr, 0); });
     Run("GEI_StartKernel", GEI_StartKernel);

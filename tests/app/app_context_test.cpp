@@ -122,10 +122,14 @@ TEST_F(AppContextTest, PenAndFillColoursAndTheirPopUps) {
     EXPECT_EQ(penPopUp.DrawCount(), 0);
     EXPECT_EQ(gEntityDefaults.pen.styleIndex, 3);
 
+    // Only an exact named colour moves the pop-up's cell.
     EXPECT_EQ(c.SetPenColor(RGB8(254, 1, 0)), 1);
+    EXPECT_EQ(penPopUp.GetCurrentItem(), 0);
+    EXPECT_EQ(penPopUp.DrawCount(), 0);
+    EXPECT_EQ(gEntityDefaults.pen.styleIndex, 0);
+    EXPECT_EQ(c.SetPenColor(RGB8(255, 0, 0)), 1);
     EXPECT_EQ(penPopUp.GetCurrentItem(), 2);
     EXPECT_EQ(penPopUp.DrawCount(), 1);
-    EXPECT_EQ(gEntityDefaults.pen.styleIndex, 0);
 
     EXPECT_EQ(c.SetFillColor(RGB8(255, 0, 0)), 1);
     EXPECT_EQ(fillPopUp.GetCurrentItem(), 2);

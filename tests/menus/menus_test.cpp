@@ -651,8 +651,6 @@ TEST_F(MenuTest, BuiltBarsKeepListAndNativePositionsInStep) {
                     todo.push_back(e.menu);
         }
     }
-    // The pen menu's items come with the pens: it stands titled and empty.
-    EXPECT_EQ(gMainMenuBar->FindMenu(134)->GetCount(), 0);
 }
 
 // ---- what the items do --------------------------------------------------------------------------

@@ -314,6 +314,25 @@ ICONS.update({
 })
 
 
+# The Features pop-up's Booleans: two overlapping squares, the part the command keeps filled.
+def boolean(keep):
+    def drawn(p):
+        a, b = (5, 9, 17, 21), (12, 3, 25, 15)
+        for y in range(H):
+            for x in range(W):
+                in_a = a[0] < x < a[2] and a[1] < y < a[3]
+                in_b = b[0] < x < b[2] and b[1] < y < b[3]
+                if (keep == "union" and (in_a or in_b)) or (keep == "subtract" and in_a and not in_b) \
+                        or (keep == "intersect" and in_a and in_b):
+                    p.set(x, y, ACCENT)
+        p.box(*a)
+        p.box(*b)
+    return drawn
+
+
+ICONS.update({13120: boolean("union"), 13121: boolean("subtract"), 13122: boolean("intersect")})
+
+
 def variant(draw, n):
     """The family's drawing with n small marks along the top left: the tools of one pop-out
     until each has a drawing of its own."""

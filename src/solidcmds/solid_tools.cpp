@@ -53,7 +53,7 @@ const SolidToolItem kPrimitives[kSolidPrimitiveCount] = {
 };
 
 // The features pop-up: the Boolean commands (later feature commands follow them).
-constexpr int16_t kFeatureIcon0 = 13200;
+constexpr int16_t kFeatureIcon0 = 13120;
 constexpr int kSolidFeatureCount = 3;
 const SolidToolItem kFeatures[kSolidFeatureCount] = {
     {kFeatureIcon0 + 0, 3796, "Union", SolidCmd_Unite},

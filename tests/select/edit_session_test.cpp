@@ -13,6 +13,7 @@
 #include "app/shell_fixture.h"
 #include "app/win_layer.h"
 #include "app/win_table.h"
+#include "display/view_commands.h"
 #include "display/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -123,7 +124,7 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
             EXPECT_EQ(Select_Count(1), 2);
             EXPECT_EQ(SelectTool_EntryBarEntity(), nullptr);
         });
-        driver().Click(window_, 200, 330);
+        driver().Click(window_, 200, 240);
         driver().OnIdle([&] {
             EXPECT_EQ(Select_Count(1), 0) << "a click on empty space";
             EXPECT_FALSE(Enabled(130, 4));
@@ -132,12 +133,19 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
         driver().Drag(window_, 60, 90, 380, 210);
         driver().OnIdle([&] { EXPECT_EQ(Select_Count(1), 3) << "the box holds all three"; });
         // Drag one block by the mouse: only it is selected first.
-        driver().Click(window_, 200, 330).Click(window_, 120, 150);
+        driver().Click(window_, 200, 240).Click(window_, 120, 150);
         driver().OnIdle([&] {
             ASSERT_EQ(Select_Count(1), 1);
             undoBefore = UndoCount();
         });
-        driver().Drag(window_, 120, 150, 180, 150);
+        // A press and release on the selected block moves nothing and records nothing.
+        driver().Advance(1000).Click(window_, 120, 150);
+        driver().OnIdle([&] {
+            EXPECT_EQ(UndoCount(), undoBefore);
+            EXPECT_NEAR(a->Pts[0].x, startA.x, 1e-12);
+            EXPECT_EQ(Select_Count(1), 1);
+        });
+        driver().Advance(1000).Drag(window_, 120, 150, 180, 150);
         driver().OnIdle([&] {
             const Pt3D moved = ModelAt(180, 150) - ModelAt(120, 150);
             EXPECT_NEAR(a->Pts[0].x - startA.x, moved.x, 1e-6);
@@ -157,7 +165,7 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
             if (a->Header.highlight == 0)
                 gSelect->SelectEntity(a, 1, 1, 1);
         });
-        driver().KeyDown(VK_CONTROL).Drag(window_, 120, 150, 120, 250).KeyUp(VK_CONTROL);
+        driver().Advance(1000).KeyDown(VK_CONTROL).Drag(window_, 120, 150, 120, 250).KeyUp(VK_CONTROL);
         driver().OnIdle([&] {
             const std::vector<EntData*> solids = Solids();
             ASSERT_EQ(solids.size(), 4u);
@@ -221,6 +229,8 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
         });
         driver().Key('Z', ui::kCtrl);
         driver().OnIdle([&] { EXPECT_EQ(a->Header.deleted, 0); });
+        // The document changed: closing asks whether to save it ("no").
+        session.dialogs().ScriptMessageBox(plat::kIdNo);
         CloseFrame();
     });
     EXPECT_EQ(Run(), 0);

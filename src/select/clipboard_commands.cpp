@@ -1,6 +1,7 @@
 // Cut, copy and paste of entities through the program's own clipboard list.
 #include "select/clipboard_commands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/app_context.h"
@@ -264,14 +265,27 @@ bool Paste_Placement(int16_t mode, Matrix3D* transform) {
             return false;
         target = points[0];
     }
-    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    // The world box of the clipboard's clones, each box brought up to date first (a clone's
+    // cache may still be its source's).
+    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
     {
         ScopedDocumentList onClipboard(Clipboard_List());
-        ComputeDocumentExtents(-1, &lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2], 0);
+        for (EntListElement* n = EntListClass::GetFirst(Clipboard_List()); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (!e)
+                continue;
+            e->UpdateExtents(17);
+            Pt3D a, b;
+            e->GetExtents(1, &a, &b);
+            if (a.x > b.x)
+                continue;
+            lo = Pt3D(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
+            hi = Pt3D(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z));
+        }
     }
-    if (lo[0] > hi[0])
+    if (lo.x > hi.x)
         return true;  // nothing with a box: paste in place
-    const Pt3D centre((lo[0] + hi[0]) * 0.5, (lo[1] + hi[1]) * 0.5, (lo[2] + hi[2]) * 0.5);
+    const Pt3D centre((lo.x + hi.x) * 0.5, (lo.y + hi.y) * 0.5, (lo.z + hi.z) * 0.5);
     *transform = Matrix_Translation(Pt3D(target.x - centre.x, target.y - centre.y, target.z - centre.z));
     return true;
 }
@@ -307,6 +321,7 @@ void Edit_Paste(int16_t mode) {
             continue;
         DetachClone(clone);
         doc->Add(clone);
+        clone->UpdateExtents(17);
         clone->SetLayer(static_cast<int16_t>(layer), clone);
         clone->Header.drawn = 1;
         clone->Header.drawingViewId = 0;

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/app_context.h"
@@ -20,6 +24,7 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "menus/menu_bar.h"
 #include "model/gei_queries.h"
@@ -233,6 +238,79 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
         session.dialogs().ScriptMessageBox(plat::kIdNo);
         CloseFrame();
     });
+    EXPECT_EQ(Run(), 0);
+}
+
+
+// The road of the real run: the three blocks of a document opened with File > Open; a
+// click and a drag move the first, Ctrl+C and, after a move of the mouse, Ctrl+V paste a copy
+// centred on the cursor. The frame's picture is kept where ZD_EDIT_SNAPSHOT names (the run of
+// the real program under Xvfb compares its window with it).
+TEST_F(EditSessionTest, AnOpenedDocumentsBlockIsDraggedCopiedAndPasted) {
+    InstallLanguage();
+    const std::string file = std::string(ZD_FIXTURES_DIR) + "/document/three_blocks.zd";
+    std::vector<EntData*> blocks;
+    int px[3] = {0, 0, 0}, py[3] = {0, 0, 0};
+    std::function<void()> steps = [&] {
+        ASSERT_GE(gAppContext->activeWindow, 0);
+        window_ = Win_GetAppWindow(gAppContext->activeWindow);
+        SelectDrawWindow(gAppContext->activeWindow, 0);
+        blocks = Solids();
+        ASSERT_EQ(blocks.size(), 3u) << "the document's blocks";
+        for (int i = 0; i < 3; ++i) {
+            // The middle of each block's top face, in the window.
+            const Pt3D top = blocks[static_cast<size_t>(i)]->Pts[0] + Pt3D(0, 0, 60);
+            int16_t x = 0, y = 0;
+            gCurrentView->WorldToScreen(top.x, top.y, top.z, &x, &y);
+            px[i] = x;
+            py[i] = y;
+            POINT screen{x, y};
+            ClientToScreen(window_, &screen);
+            std::printf("block %d at window (%d, %d), screen (%d, %d)\n", i, x, y,
+                        static_cast<int>(screen.x), static_cast<int>(screen.y));
+        }
+        driver().Click(window_, px[0], py[0]);
+        driver().OnIdle([&] { EXPECT_EQ(blocks[0]->Header.highlight, 1); });
+        driver().Advance(1000).Drag(window_, px[0], py[0], px[0], py[0] + 80);
+        driver().OnIdle([&] {
+            const Pt3D moved = blocks[0]->Pts[0] - Pt3D(-120, 0, 0);
+            EXPECT_GT(moved.Length(), 1.0) << "the drag moved the block";
+            EXPECT_NEAR(moved.z, 0.0, 1e-9) << "along the work plane";
+        });
+        driver().Key('C', ui::kCtrl).Move(window_, px[2], py[2] + 120).Key('V', ui::kCtrl);
+        driver().OnIdle([&] {
+            const std::vector<EntData*> now = Solids();
+            ASSERT_EQ(now.size(), 4u) << "a pasted copy";
+            Pt3D at;
+            DraftAsst::PixelPoint(static_cast<int16_t>(px[2]), static_cast<int16_t>(py[2] + 120),
+                                  &at);
+            double lo[3], hi[3];
+            now[3]->UpdateExtents(17);
+            now[3]->GetExtents(1, reinterpret_cast<Pt3D*>(lo), reinterpret_cast<Pt3D*>(hi));
+            EXPECT_NEAR((lo[0] + hi[0]) / 2, at.x, 1e-6) << "centred on the cursor";
+            EXPECT_NEAR((lo[1] + hi[1]) / 2, at.y, 1e-6);
+            Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        });
+        driver().Move(window_, 5, 5);
+        driver().OnIdle([&] {
+            if (const char* out = std::getenv("ZD_EDIT_SNAPSHOT"))
+                EXPECT_TRUE(ui::Snapshot(Win_FrameWindow()).SavePng(out));
+        });
+        session.dialogs().ScriptMessageBox(plat::kIdNo);
+        CloseFrame();
+    };
+    // The file opens a few turns after the frame is up.
+    int waits = 0;
+    std::function<void()> waitForDocument = [&] {
+        if (Solids().size() < 3 && ++waits < 50) {
+            driver().Advance(100).OnIdle(waitForDocument);
+            return;
+        }
+        steps();
+    };
+    // File > Open, the file chosen in the open dialog.
+    session.dialogs().ScriptOpen(file);
+    driver().Menu(129 * 256 + 2).OnIdle(waitForDocument);
     EXPECT_EQ(Run(), 0);
 }
 

@@ -20,7 +20,9 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "entities/cp_class.h"
+#include "curves/line_class.h"
 #include "input/draft_asst.h"
+#include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
@@ -374,6 +376,33 @@ TEST_F(ClipboardTest, EditMenuStatesFollowTheSelectionAndTheClipboard) {
     qenMenuBar::EnableItem(130, 7, 0);
     UpdateEditMenus(1);
     EXPECT_FALSE(qenMenuBar::IsItemEnabled(130, 7));
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+TEST_F(ClipboardTest, TheEntryBarOffersASingleLineOrBlock) {
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(3, 4, 0));
+    DocEntities()->Add(line);
+    SolidClass* block = Block(10, 0, 2);
+    struct Case {
+        std::vector<EntData*> selected;
+        EntData* shown;
+        int32_t fields;
+    } cases[] = {{{line}, line, 8}, {{block}, block, 3}, {{line, block}, nullptr, 0}, {{}, nullptr, 0}};
+    for (const Case& c : cases) {
+        gSelect->DeselectAll(1);
+        for (EntData* e : c.selected)
+            gSelect->SelectEntity(e, 0, 1, 1);
+        SelectTool_LoadEntryBar();
+        EXPECT_EQ(SelectTool_EntryBarEntity(), c.shown) << c.selected.size();
+        // The bar's fields exist only in the running program (the sessions check them there).
+        if (c.shown && EntryBar_Exists())
+            EXPECT_EQ(EntryBar_FieldCount(), c.fields);
+    }
 }
 
 }  // namespace

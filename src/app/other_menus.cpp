@@ -27,6 +27,7 @@
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/user.h"
+#include "select/clipboard_commands.h"
 #include "views/view_class.h"
 
 namespace {
@@ -67,10 +68,10 @@ void DoEditMenuCommand(int16_t item) {
     switch (item) {
     case 1: Undo_DoUndo(0); breaks = true; break;
     case 2: Undo_DoRedo(0); breaks = true; break;
-    case 4:
-    case 5:
-    case 6: NotAvailable("Edit", item); breaks = true; break;
-    case 7:
+    case 4: Edit_Cut(1); break;
+    case 5: Edit_Copy(0); break;
+    case 6: Edit_Copy(2); break;
+    case 7: Edit_Paste(Edit_PasteModeFromShift()); break;
     case 9:
     case 10: NotAvailable("Edit", item); break;
     case 11:

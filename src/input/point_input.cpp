@@ -138,6 +138,12 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
                 gLastClickY = ly;
             }
             if (active) {
+                // The last mouse position in the drawing window is where a later Paste goes.
+                const w32::UINT message = gWinInput.lastMessage.message;
+                if (gAppContext && message >= w32::WM_MOUSEFIRST && message <= w32::WM_MOUSELAST) {
+                    gAppContext->pasteX = lx;
+                    gAppContext->pasteY = ly;
+                }
                 DraftAsst::Track(lx, ly, lb, lk);
                 if (EVT_WorkPlaneKey(lk))
                     lk = kKeyNone;

@@ -17,6 +17,7 @@
 #include "menus/popup_class.h"
 #include "menus/tool_palettes.h"
 #include "prefs/prefs_store.h"
+#include "select/clipboard_commands.h"
 #include "views/view_class.h"
 
 namespace {
@@ -90,7 +91,7 @@ bool SelectToolNudges() {
     const PopUpClass* main = PopUp_MainToolPalette();
     const bool selectTool = main && main->GetCurrentItem() == 0 && gAppContext &&
                             gAppContext->pendingPalette == 100;
-    const int16_t nudge = gPrefsStore && gPrefsStore->GeneralGroup()
+    const double nudge = gPrefsStore && gPrefsStore->GeneralGroup()
                               ? gPrefsStore->GeneralGroup()->GetNudgeDistance()
                               : 0;
     return selectTool && Select_Count(1) > 0 && nudge != 0;
@@ -126,8 +127,9 @@ void EVT_ArrowKeys(uint8_t key) {
 int16_t EVT_DeleteKey() {
     if (Select_Count(1) < 1)
         return 0;
-    // The cut of the selection belongs to the edit commands; until they are in, Delete only
-    // ends the running tool and the selection stays.
+    // Delete removes the selection as one undo step and leaves the clipboard alone; the cut
+    // ends the running tool.
+    Edit_Cut(0);
     gBreakFlag = 1;
     return 1;
 }

@@ -8,8 +8,8 @@
 // Tab goes to the message line. A key the value-entry bar or the message line takes is theirs.
 // (Keyboard shortcuts come with the shortcut layer.)
 void EVT_HandleKey(uint8_t* key, int16_t button);
-// Delete while a tool runs: with a selection the tool ends (the break flag rises); answers
-// whether there was a selection.
+// Delete while a tool runs: with a selection, the selection is deleted (Edit_Cut without the
+// copy) and the tool ends (the break flag rises); answers whether there was a selection.
 int16_t EVT_DeleteKey();
 
 // The mouse-driven view keys of an event in a program window: the space bar held with a left

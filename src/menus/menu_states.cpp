@@ -1,41 +1,118 @@
 // The enable states of the selection- and clipboard-dependent menu items.
 #include "menus/menu_states.h"
 
+#include <iterator>
+
 #include "app/app_context.h"
 #include "app/win_clipboard.h"
+#include "document/document.h"
+#include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "menus/menu_bar.h"
 
 namespace {
 constexpr int16_t kEditMenu = 130;
+constexpr int16_t kLayerMenu = 131;
+constexpr int16_t kDrawMenu = 134;
+constexpr int16_t kVerifyMenu = 137;
+constexpr int16_t kWindowMenu = 138;
+constexpr int16_t kGroupMenu = 141;
 constexpr int16_t kCutItem = 4;
 constexpr int16_t kCopyItem = 5;
 constexpr int16_t kPasteItem = 7;
 constexpr int16_t kSelectChainItem = 10;
-constexpr int16_t kWindowMenu = 138;
-constexpr int16_t kLayerMenu = 131;
-constexpr int16_t kArrangeEntry = 7;
-constexpr int16_t kGroupMenu = 141;
-constexpr int16_t kVerifyMenu = 137;
+constexpr int16_t kShowPointsItem = 19;
+constexpr int16_t kHatchNowItem = 13;
 constexpr int16_t kSolidsPaletteItem = 4;
+constexpr uint32_t kMaskNoDrawEdit = 0x08000000;
+
+uint8_t gShowPointsDefault = 0;
+
+bool AnyHighlighted() {
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e && e->Header.deleted == 0 && e->Header.highlight != 0)
+            return true;
+    return false;
+}
+
+EntData* FirstSelectedDisplayable() {
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt();
+            e && e->Header.deleted == 0 && e->Header.highlight != 0 && e->IsDisplayable())
+            return e;
+    return nullptr;
+}
+
+// Font and dimension menus, the measure menu and the hatch of the selection follow it once
+// text, dimensions, measuring and hatches exist; "Hatch Now" stays off until then.
+void CrossHatch_ApplyToSelection(int16_t) { qenMenuBar::EnableItem(kDrawMenu, kHatchNowItem, 0); }
+
 }  // namespace
 
-void UpdateEditMenus(int16_t) {
-    const int16_t selected = gSelect && Select_Count(0) > 0 ? 1 : 0;
-    // The items that act on the selection.
-    for (int16_t item : {kCutItem, kCopyItem, int16_t(13), int16_t(14), int16_t(15), int16_t(16),
-                         int16_t(17), int16_t(23)})
-        qenMenuBar::EnableItem(kEditMenu, item, selected);
-    // Select Chain needs a selection to start from; it is not greyed again without one.
-    if (selected)
+uint8_t& ShowPoints_Default() { return gShowPointsDefault; }
+
+void MenuItems_Enable(int16_t menu, const int16_t* items, int32_t count, int16_t on) {
+    for (int32_t i = 0; items && i < count; ++i)
+        qenMenuBar::EnableItem(menu, items[i], on);
+}
+
+bool Selection_HasMaskBit() {
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (e && e->Header.highlight != 0 && e->IsDisplayable())
+            return e->TestFlags(kMaskNoDrawEdit, true) != 0;
+    }
+    return false;
+}
+
+void SelectionMenus_Update(int16_t mode) {
+    static constexpr int16_t kGroupItems[] = {1, 2, 3};
+    static constexpr int16_t kLayerItems[] = {7, 8};
+    static constexpr int16_t kEditItems[] = {13, 14, 15, 16, 23, 17};
+    static constexpr int16_t kVerifyOn[] = {6, 7, 9, 10, 12, 13};
+    static constexpr int16_t kVerifyOff[] = {6, 7, 8, 9, 10, 12, 13, 4};
+    const int16_t on = mode == 1 && AnyHighlighted() ? 1 : 0;
+    MenuItems_Enable(kGroupMenu, kGroupItems, std::size(kGroupItems), on);
+    MenuItems_Enable(kLayerMenu, kLayerItems, std::size(kLayerItems), on);
+    MenuItems_Enable(kEditMenu, kEditItems, std::size(kEditItems), on);
+    // Cut and Copy act on the selection too.
+    qenMenuBar::EnableItem(kEditMenu, kCutItem, on);
+    qenMenuBar::EnableItem(kEditMenu, kCopyItem, on);
+    if (on) {
+        MenuItems_Enable(kVerifyMenu, kVerifyOn, std::size(kVerifyOn), 1);
+        // Select Chain needs a selection to start from; it is not greyed again without one.
         qenMenuBar::EnableItem(kEditMenu, kSelectChainItem, 1);
-    for (int16_t item : {int16_t(1), int16_t(2), int16_t(3)})
-        qenMenuBar::EnableItem(kGroupMenu, item, selected);
-    qenMenuBar::EnableItem(kLayerMenu, kArrangeEntry, selected);
-    for (int16_t item : {int16_t(6), int16_t(7), int16_t(9), int16_t(10), int16_t(12), int16_t(13)})
-        qenMenuBar::EnableItem(kVerifyMenu, item, selected);
-    // Paste: a picture on the clipboard or objects on the program's own clipboard.
-    qenMenuBar::EnableItem(kEditMenu, kPasteItem, Win_CanPaste() ? 1 : 0);
-    qenMenuBar::EnableItem(kWindowMenu, kSolidsPaletteItem, 1);
+    } else {
+        MenuItems_Enable(kVerifyMenu, kVerifyOff, std::size(kVerifyOff), 0);
+    }
+}
+
+void ShowPoints_UpdateCheck(int16_t fromSelection) {
+    uint8_t state = gShowPointsDefault;
+    if (fromSelection == 1)
+        if (EntData* e = FirstSelectedDisplayable())
+            state = (e->Header.displayFlags & 0x01) ? 1 : 0;
+    qenMenuBar::CheckItem(kEditMenu, kShowPointsItem, state);
+}
+
+int16_t UpdateEditMenus(int16_t fromSelection) {
+    if (!gDocument)
+        return 0;
+    if (fromSelection) {
+        ShowPoints_UpdateCheck(1);
+        SelectionMenus_Update(1);
+        CrossHatch_ApplyToSelection(1);
+    } else {
+        SelectionMenus_Update(2);
+        ShowPoints_UpdateCheck(2);
+        CrossHatch_ApplyToSelection(2);
+        if (Win_CanPaste())
+            qenMenuBar::EnableItem(kEditMenu, kPasteItem, 1);
+        qenMenuBar::EnableItem(kWindowMenu, kSolidsPaletteItem, 1);
+    }
+    const bool masked = Select_Count(0) > 0 && Selection_HasMaskBit();
+    for (int16_t item = 1; item <= 4; ++item)
+        qenMenuBar::EnableItem(kDrawMenu, item, masked ? 0 : 1);
+    return 0;
 }

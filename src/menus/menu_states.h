@@ -1,11 +1,24 @@
-// The enable states of the menu items that depend on the selection and the clipboard.
+// The enable and check states of the menu items that follow the selection and the clipboard.
 #pragma once
 
 #include <cstdint>
 
-// Enables or greys the items that act on the selection (Edit 4, 5, 13-17 and 23, the group
-// items 1-3, the arrange entry of the layer menu, Verify 6, 7, 9, 10, 12 and 13) with the
-// selection (and enables Select Chain with it), Paste
-// with what there is to paste (a picture on the clipboard or objects on the program's own),
-// and enables the Solids item of the Window menu.
-void UpdateEditMenus(int16_t flag);
+// Recomputes the states: fromSelection non-zero (the end of every deferred redraw of the
+// selection, every box selection) brings the selection's items, the Show Points check and the
+// hatch item up to date; 0 (start-up) turns the selection's items off and enables Paste when
+// there is something to paste (it is not greyed here otherwise; a later call with 1 leaves it).
+// Last, items 1-4 of menu 134 are greyed while a selected entity carries flag-mask bit
+// 0x08000000. Answers 0 (also without a document).
+int16_t UpdateEditMenus(int16_t fromSelection);
+// The items that need a selection: mode 1 by the selection (on while an entity is
+// highlighted), mode 2 all off.
+void SelectionMenus_Update(int16_t mode);
+// Whether a displayable selected entity has bit 0x08000000 of its flag mask.
+bool Selection_HasMaskBit();
+// Enables or disables the listed items of one menu, in order.
+void MenuItems_Enable(int16_t menu, const int16_t* items, int32_t count, int16_t on);
+// The check mark of Edit > Show Points: the first displayable selected entity's show-points
+// bit (fromSelection 1 and one exists) or the default.
+void ShowPoints_UpdateCheck(int16_t fromSelection);
+// The default Show Points state while nothing is selected.
+uint8_t& ShowPoints_Default();

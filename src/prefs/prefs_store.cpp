@@ -5,9 +5,13 @@
 
 #include "base/ini_file.h"
 #include "prefs/color_prefs_group.h"
+#include "prefs/copying_prefs_group.h"
 #include "prefs/display_prefs_group.h"
 #include "prefs/draft_asst_prefs_group.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 PrefsStore* gPrefsStore = nullptr;
@@ -74,9 +78,20 @@ qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
     saveDlgPos_ = AddBool("SaveDlgPos", true);
     autoRegen_ = AddNumber("AutoRegen", 0);
     toolCursors_ = AddBool("ToolCursors", true);
-    nudgeDistance_ = AddNumber("NudgeDistance", 0);
+    nudgeDistance_ = AddText("NudgeDistance", "0");
     aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
     saveLastToolOption_ = AddBool("Save Last Tool's Option", true);
+}
+
+double qenGeneralPrefsGroup::GetNudgeDistance() const {
+    const double v = std::strtod(Text(nudgeDistance_).c_str(), nullptr);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+void qenGeneralPrefsGroup::SetNudgeDistance(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", std::isfinite(value) ? value : 0.0);
+    SetText(nudgeDistance_, text);
 }
 
 qenLocalPrefsGroup::qenLocalPrefsGroup() : qenPrefsGroup(18, kSection) {
@@ -135,6 +150,7 @@ PrefsStore::PrefsStore() {
     Add<qenGridPrefsGroup>();
     Add<qenSelectPrefsGroup>();
     Add<qenDraftAsstPrefsGroup>();
+    Add<qenCopyingPrefsGroup>();
 }
 
 PrefsStore::~PrefsStore() = default;

@@ -93,9 +93,10 @@ public:
     // Tools show their own cursors (off: every tool shows cursor 1).
     bool GetToolCursors() const { return Flag(toolCursors_); }
     void SetToolCursors(bool value) { SetFlag(toolCursors_, value); }
-    // Non-zero: the arrow keys nudge the selection while the select tool runs.
-    int16_t GetNudgeDistance() const { return Number(nudgeDistance_); }
-    void SetNudgeDistance(int16_t value) { SetNumber(nudgeDistance_, value); }
+    // The step by which the arrow keys nudge the selection while the select tool runs (0: the
+    // arrows scroll instead); kept as text so that fractions survive.
+    double GetNudgeDistance() const;
+    void SetNudgeDistance(double value);
     // The axis convention of the standard planes.
     bool GetAerospaceViewDefs() const { return Flag(aerospaceViewDefs_); }
     void SetAerospaceViewDefs(bool value) { SetFlag(aerospaceViewDefs_, value); }

@@ -1,19 +1,29 @@
 // The Select tool and its pop-up.
 #include "select/select_tool.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/app_context.h"
+#include "app/event_pump.h"
 #include "app/main_loop.h"
+#include "app/win2d.h"
+#include "display/window_table.h"
+#include "document/doc_extents.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/document.h"
 #include "base/istring.h"
 #include "document/select_set.h"
 #include "input/message_line.h"
+#include "input/point_input.h"
 #include "input/tool_events.h"
 #include "menus/menu_states.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "platform/w32/user.h"
 #include "select/palette_tools.h"
+#include "select/select_drag.h"
 #include "select/select_pick.h"
 
 namespace {
@@ -71,32 +81,107 @@ void SelectMenu_Forget() {
     gSelectPopUp = nullptr;
 }
 
+// The first selected entity under the pixel (the pick square around it), null when none.
+EntData* SelectTool_HitSelected(int16_t x, int16_t y) {
+    if (!gSelect || !gCurrentView)
+        return nullptr;
+    const int16_t size = Select_PickBoxSize();
+    const int16_t half = static_cast<int16_t>(size / 2);
+    const int16_t rect[4] = {static_cast<int16_t>(x - half), static_cast<int16_t>(y - half),
+                             static_cast<int16_t>(x - half + size),
+                             static_cast<int16_t>(y - half + size)};
+    double box[4];
+    Select_MakePickBox(rect, box);
+    SelFilter filter = gSelect->filter;
+    filter.selectMode = 4;  // a probe: nothing is selected by it
+    UpdateAllExtents(0);
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.deleted != 0 || e->Header.highlight == 0 || !e->IsDisplayable() ||
+            !e->Extents)
+            continue;
+        if (!e->InScreenBox(x, y, size))
+            continue;
+        SelHit hit;
+        hit.pointPick = 1;
+        if (e->HitTest(&filter, box, &hit) != 0)
+            return e;
+    }
+    return nullptr;
+}
+
+void SelectTool_BoxSelect(int16_t x, int16_t y, int16_t window) {
+    if (Win_IsKeyDown(w32::VK_SPACE))
+        return;
+    Select_RedrawBracket(1);
+    SelectDrawWindow(window, 0);
+    int16_t ex = x, ey = y;
+    W2D_TrackRubberRect(x, y, &ex, &ey);
+    W2D_SetPen(1, 1, 1);
+    int16_t rect[4] = {std::min(x, ex), std::min(y, ey), std::max(x, ex), std::max(y, ey)};
+    int16_t single = 0;
+    if (rect[2] - rect[0] < 4 && rect[3] - rect[1] < 4) {
+        // A click: the pick square around the press picks one entity.
+        const int16_t size = Select_PickBoxSize();
+        rect[0] = static_cast<int16_t>(x - size / 2);
+        rect[1] = static_cast<int16_t>(y - size / 2);
+        rect[2] = static_cast<int16_t>(rect[0] + size);
+        rect[3] = static_cast<int16_t>(rect[1] + size);
+        single = 1;
+    }
+    SelFilter filter = gSelect->filter;
+    filter.selectMode = 1;
+    if (!SelectTool_State().addMode)
+        gSelect->DeselectAll(1);
+    gSelect->PickAtPoint(&filter, rect, single, 1, 0, "");
+    SelectTool_LoadEntryBar();
+    UpdateEditMenus(1);
+    Select_RedrawBracket(2);
+}
+
+void SelectTool_StartDrag(int16_t x, int16_t y) {
+    qenList list;
+    if (DragList_Build(&list) > 0)
+        DragSelection(&list, x, y);
+}
+
 void SelectTool_Loop() {
     if (!gSelect)
         return;
-    ShowPrompt(kPromptSelect);
-    int16_t rect[4] = {0, 0, 0, 0};
-    int16_t clicked = 0;
-    if (!EVT_DragRectangle(&rect[0], &rect[1], &rect[2], &rect[3], 0, &clicked) || gBreakFlag) {
-        // Escape empties the selection. The Tools palette's cancel check keeps the Select tool
-        // running (its command is still the pending one), so the main loop never sees this key.
-        if (gBreakFlag && gAppContext && gAppContext->inputCells[kCellEscape] != 0 &&
-            gSelect->GetCount() > 0) {
-            gAppContext->inputCells[kCellEscape] = 0;
-            gSelect->DeselectAll(1);
-            UpdateEditMenus(1);
-        }
-        return;
-    }
-    const bool shift = w32::GetKeyState(w32::VK_SHIFT) < 0;
-    SelFilter filter = gSelect->filter;
-    filter.selectMode = 1;
-    Select_RedrawBracket(1);
-    if (!shift)
-        gSelect->DeselectAll(1);
-    gSelect->PickAtPoint(&filter, rect, clicked, 1, 0, "");
-    Select_RedrawBracket(2);
+    SelectTool_ResetState();
+    gSelect->selectionActive = 1;
     UpdateEditMenus(1);
+    ShowPrompt(kPromptSelect);
+    const int16_t active = gAppContext ? gAppContext->activeWindow : -1;
+    while (!gBreakFlag) {
+        int16_t x = 0, y = 0, button = 0, window = -1;
+        uint8_t key = kKeyNone;
+        EVT_ReadInput(&x, &y, &key, &button, 0, &window);
+        if (gBreakFlag)
+            break;
+        if (key >= kKeyLeft && key <= kKeyDown) {
+            NudgeSelection(key);
+            continue;
+        }
+        if (window == -1 || window != active || button != kButtonLeft ||
+            !Win_LastMessageWasButtonDown())
+            continue;
+        SelectTool_State().addMode = w32::GetKeyState(w32::VK_SHIFT) < 0 ? 1 : 0;
+        EntData* under = SelectTool_State().addMode ? nullptr : SelectTool_HitSelected(x, y);
+        if (under)
+            SelectTool_StartDrag(x, y);
+        else
+            SelectTool_BoxSelect(x, y, window);
+    }
+    // Escape empties the selection. The Tools palette's cancel check keeps the Select tool
+    // running (its command is still the pending one), so the main loop never sees this key.
+    if (gBreakFlag && gAppContext && gAppContext->inputCells[kCellEscape] != 0 &&
+        gSelect->GetCount() > 0) {
+        gAppContext->inputCells[kCellEscape] = 0;
+        gSelect->DeselectAll(1);
+        UpdateEditMenus(1);
+    }
+    SelectTool_ResetState();
 }
 
 void SelectTool_Run() {

@@ -22,3 +22,9 @@ void SelectTool_Run();
 // box (under 4 pixels both ways a "PickBoxSize" square picked as a click); without Shift the
 // selection is emptied first, with Shift the pick adds to it or toggles.
 void SelectTool_Loop();
+// Offers the single selected entity for editing in the value-entry bar (a line's end points,
+// length and angle; a block's sizes); empties the bar otherwise.
+void SelectTool_LoadEntryBar();
+// The entity the bar shows (null: none).
+class EntData;
+EntData* SelectTool_EntryBarEntity();

@@ -339,9 +339,10 @@ TEST_F(OtherMenus, EditTogglesAndBreaks) {
     DoMenuCommand(130, 11);
     EXPECT_EQ(gSelect->GetSourceFlag(), flag);
     EXPECT_EQ(qenMenuBar::IsItemChecked(130, 11), gSelect->GetSourceFlag() ? 1 : 0);
-    // Items that end the running tool raise the break flag; Paste and Select All do not.
-    for (auto [item, breaks] : {std::pair{1, true}, std::pair{2, true}, std::pair{4, true},
-                                std::pair{5, true}, std::pair{7, false}, std::pair{9, false},
+    // Items that end the running tool raise the break flag; Copy, Select All, and Cut and
+    // Paste with nothing to act on, do not.
+    for (auto [item, breaks] : {std::pair{1, true}, std::pair{2, true}, std::pair{4, false},
+                                std::pair{5, false}, std::pair{7, false}, std::pair{9, false},
                                 std::pair{10, false}, std::pair{11, false}}) {
         gBreakFlag = 0;
         DoMenuCommand(130, static_cast<int16_t>(item));

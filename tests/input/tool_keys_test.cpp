@@ -168,6 +168,8 @@ TEST_F(ToolKeysTest, DeleteEndsTheToolOnlyWithASelection) {
     key = kKeyDelete;
     EVT_HandleKey(&key, 0);
     EXPECT_EQ(gBreakFlag, 1);
+    EXPECT_EQ(line->Header.deleted, 2) << "Delete removes the selection";
+    EXPECT_EQ(Select_Count(1), 0);
 }
 
 }  // namespace

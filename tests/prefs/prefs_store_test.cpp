@@ -67,7 +67,7 @@ TEST_F(PrefsStoreTest, GroupsKnowTheirSectionsAndKeys) {
     EXPECT_EQ(gPrefsStore->FindGroup("units"), nullptr);  // exact case
     EXPECT_EQ(gPrefsStore->FindGroup(nullptr), nullptr);
     EXPECT_EQ(gPrefsStore->UnitGroup()->FindEntry("Nope"), nullptr);
-    EXPECT_EQ(gPrefsStore->Groups().size(), 10u);  // with the drafting assistant's
+    EXPECT_EQ(gPrefsStore->Groups().size(), 11u);  // with the drafting assistant's and copying
 }
 
 TEST_F(PrefsStoreTest, EntriesAndAccessorsShareTheValue) {

@@ -1,0 +1,338 @@
+// Cut, copy and paste of entities through the program's own clipboard list.
+#include "select/clipboard_commands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/app_context.h"
+#include "app/main_loop.h"
+#include "app/win_clipboard.h"
+#include "base/istring.h"
+#include "base/qen_list.h"
+#include "document/doc_extents.h"
+#include "document/document.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/entity_undo.h"
+#include "document/layer_class.h"
+#include "document/link_mgr.h"
+#include "document/select_set.h"
+#include "document/undo_list.h"
+#include "entities/cp_class.h"
+#include "input/message_line.h"
+#include "input/point_input.h"
+#include "input/tool_events.h"
+#include "math/matrix3d.h"
+#include "menus/menu_bar.h"
+#include "platform/w32/user.h"
+#include "prefs/prefs_store.h"
+#include "solids/solid_chain.h"
+#include "views/view_class.h"
+
+namespace {
+
+constexpr int16_t kEditMenu = 130;
+constexpr int16_t kPasteItem = 7;
+constexpr uint32_t kUndoCut = 901;
+constexpr uint32_t kUndoPaste = 902;
+constexpr uint32_t kPromptCopyPicture = 906;
+constexpr uint32_t kPromptPastePoint = 907;
+constexpr uint8_t kSplitPiece = 204;
+constexpr uint8_t kLinkRenderProps = 87;
+constexpr uint8_t kLinkRenderDecal = 99;
+constexpr int16_t kRedrawCommand = 1000;
+
+std::string Text(uint32_t id) {
+    if (!gIString)
+        return std::string();
+    const char* t = gIString->GetString(id);
+    std::string s = t ? t : "";
+    gIString->ReleaseString(id);
+    return s;
+}
+
+// Points the active document's entity list at another list for the life of the scope, and
+// always back again (also on an early return), so that what a clone or a box query does to
+// "the document" happens on that list.
+class ScopedDocumentList {
+public:
+    explicit ScopedDocumentList(EntListClass* list) : doc_(gDocument) {
+        if (doc_) {
+            saved_ = doc_->entities;
+            doc_->entities = list;
+        }
+    }
+    ~ScopedDocumentList() {
+        if (doc_ && Document_IsLive(doc_))
+            doc_->entities = saved_;
+    }
+    ScopedDocumentList(const ScopedDocumentList&) = delete;
+    ScopedDocumentList& operator=(const ScopedDocumentList&) = delete;
+
+private:
+    Document* doc_ = nullptr;
+    EntListClass* saved_ = nullptr;
+};
+
+// Records an undo action through the entity's class, falling back on the plain record for
+// classes that record nothing themselves.
+void RecordUndo(EntData* entity, int16_t kind, int32_t argument) {
+    if (!entity->UndoAction(kind, argument))
+        RecordEntityUndo(entity, kind, argument, nullptr, 0, nullptr);
+}
+
+// A clipboard clone keeps nothing that points into the document it came from: no link chain,
+// no references, no drawing-view membership, no selection.
+void DetachClone(EntData* clone) {
+    clone->Links = nullptr;
+    clone->Header.linkCount = 0;
+    clone->SetRefs(0, nullptr, 0);
+    clone->Header.highlight = 0;
+    clone->Header.deleted = 0;
+}
+
+void EnablePaste() { qenMenuBar::EnableItem(kEditMenu, kPasteItem, 1); }
+
+void RedrawActiveView() {
+    if (gMainView)
+        ViewClass::HandleViewCommand(nullptr, kRedrawCommand);
+}
+
+bool AutoRegenOn() {
+    return gPrefsStore && gPrefsStore->GeneralGroup() &&
+           gPrefsStore->GeneralGroup()->GetAutoRegen() != 0;
+}
+
+}  // namespace
+
+Matrix3D Matrix_Translation(const Pt3D& vector) {
+    Matrix3D m;
+    m.Translate(vector.x, vector.y, vector.z);
+    m.type = MATRIX_TRANSLATION;
+    m.origin = vector;
+    return m;
+}
+
+EntListClass* Clipboard_List() { return gAppContext ? gAppContext->clipboard : nullptr; }
+
+int16_t Edit_PasteModeFromShift() {
+    const bool shift = w32::GetKeyState(w32::VK_SHIFT) < 0 ||
+                       (gAppContext && gAppContext->inputCells[kCellShift] != 0);
+    return shift ? 2 : 1;
+}
+
+bool Cut_IsSplitPiece(EntData* entity) {
+    if (!entity || !entity->IsType(QEN_SOLID))
+        return false;
+    if (entity->IsSubType(255) == kSplitPiece)
+        return true;
+    EntData* root = FindRootSolid(entity);
+    return root && root != entity && root->IsType(QEN_SOLID) && root->IsSubType(255) == kSplitPiece;
+}
+
+int32_t Cut_CollectRenderLinks(qenList* list) {
+    int32_t marked = 0;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.deleted != 0 || e->Header.highlight == 0)
+            continue;
+        // Solids carry their render links on a history result solid, which is never made.
+        if (!e->IsType(QEN_ASURFACE) && !e->IsType(QEN_SURFACE))
+            continue;
+        for (uint8_t kind : {kLinkRenderProps, kLinkRenderDecal}) {
+            qenList children;
+            LinkMgr::CollectLinked(&children, e, 1, kind);
+            for (int32_t i = 0; i < children.GetCount(); ++i) {
+                auto* child = static_cast<EntData*>(children.GetItem(i));
+                if (!child)
+                    continue;
+                child->Header.highlight = 1;
+                if (list)
+                    list->Append(child);
+                ++marked;
+            }
+        }
+    }
+    return marked;
+}
+
+void Edit_Copy(int16_t mode) {
+    if (mode == 2) {
+        MsgLine_Show(1, 0, Text(kPromptCopyPicture).c_str());
+        int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (EVT_DragRectangle(&x1, &y1, &x2, &y2, 0, nullptr) && !gBreakFlag &&
+            WINF_CopyRectToClipboard(x1, y1, x2, y2)) {
+            // The list empties so that the next Paste takes the picture.
+            if (EntListClass* clip = Clipboard_List())
+                clip->Clear(true);
+            EnablePaste();
+        }
+        gBreakFlag = 1;
+        return;
+    }
+    EntListClass* clip = Clipboard_List();
+    if (!clip || !DocEntities())
+        return;
+    clip->Clear(true);
+    int32_t made = 0;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.highlight == 0 || !e->IsDisplayable())
+            continue;
+        const Matrix3D identity;
+        EntData* clone = nullptr;
+        {
+            ScopedDocumentList onClipboard(clip);
+            clone = e->CloneTransformed(&identity);
+        }
+        if (!clone)
+            continue;
+        DetachClone(clone);
+        clone->SourceMark = e->Header.id;
+        clip->Add(clone);
+        ++made;
+    }
+    if (made > 0 && gAppContext) {
+        gAppContext->pastePending = 1;
+        gAppContext->pasteX = -1;
+        gAppContext->pasteY = -1;
+    }
+    if (Win_PasteBitmap(1) || clip->Count() > 0)
+        EnablePaste();
+}
+
+void Edit_Cut(int16_t copyFirst) {
+    if (Select_Count(1) < 1 || !DocEntities())
+        return;
+    UndoList* undo = DocUndo();
+    Select_RedrawBracket(1);
+    if (undo)
+        undo->InitList(Text(kUndoCut).c_str(), 1);
+    Cut_CollectRenderLinks(nullptr);
+    if (copyFirst)
+        Edit_Copy(1);
+    EntList_PurgeMarked(nullptr);
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.highlight == 0)
+            continue;
+        e->Draw(0);
+        if (Cut_IsSplitPiece(e)) {
+            // A split piece goes back into hiding; its siblings still need it.
+            RecordUndo(e, UNDO_FLAG, 2);
+        } else {
+            // Constraint records and attached dimensions would be deleted here with undo;
+            // neither exists in this program yet.
+            RecordUndo(e, UNDO_FLAG, 1);
+            LinkMgr::InvalidateChildren(e, 1, 1);
+        }
+        e->Header.highlight = 0;
+        if (gSelect)
+            gSelect->DeselectEntity(e, 0, 1, 0);
+    }
+    EnablePaste();
+    if (undo)
+        undo->CloseList();
+    Select_RedrawBracket(2);
+    if (AutoRegenOn() && !LinkMgr::UpdateAll(0))
+        Undo_DoUndo(1);
+    RedrawActiveView();
+    gBreakFlag = 1;
+}
+
+bool Paste_Placement(int16_t mode, Matrix3D* transform) {
+    if (!transform)
+        return false;
+    *transform = Matrix3D();
+    Pt3D target;
+    if (mode != 2) {
+        if (!gAppContext || gAppContext->pasteX == -1 || gAppContext->pastePending == 0)
+            return true;
+        if (!gCurrentView)
+            return true;
+        Pt3D model;
+        gCurrentView->PixelToModel(gAppContext->pasteX, gAppContext->pasteY, &model.x, &model.y,
+                                   &model.z);
+        target = model;
+        if (gWorkPlane)
+            gWorkPlane->ProjectToPlane(&model, &target);
+    } else {
+        MsgLine_Show(1, 0, Text(kPromptPastePoint).c_str());
+        int32_t count = 1;
+        Pt3D points[2];
+        EVT_GetPoints(&count, points, 1, nullptr, 0, nullptr);
+        if (gBreakFlag || count < 1)
+            return false;
+        target = points[0];
+    }
+    // The world box of the clipboard's clones, each box brought up to date first (a clone's
+    // cache may still be its source's).
+    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+    {
+        ScopedDocumentList onClipboard(Clipboard_List());
+        for (EntListElement* n = EntListClass::GetFirst(Clipboard_List()); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (!e)
+                continue;
+            e->UpdateExtents(17);
+            Pt3D a, b;
+            e->GetExtents(1, &a, &b);
+            if (a.x > b.x)
+                continue;
+            lo = Pt3D(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
+            hi = Pt3D(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z));
+        }
+    }
+    if (lo.x > hi.x)
+        return true;  // nothing with a box: paste in place
+    const Pt3D centre((lo.x + hi.x) * 0.5, (lo.y + hi.y) * 0.5, (lo.z + hi.z) * 0.5);
+    *transform = Matrix_Translation(Pt3D(target.x - centre.x, target.y - centre.y, target.z - centre.z));
+    return true;
+}
+
+void Edit_Paste(int16_t mode) {
+    EntListClass* clip = Clipboard_List();
+    EntListClass* doc = DocEntities();
+    if (!doc)
+        return;
+    if (!clip || clip->Count() == 0) {
+        // A picture on the system clipboard becomes a picture entity once those exist.
+        if (Win_PasteBitmap(1))
+            Win_PasteBitmap(2);
+        return;
+    }
+    Matrix3D transform;
+    if (!Paste_Placement(mode, &transform))
+        return;
+    if (gSelect)
+        gSelect->DeselectAll(1);
+    UndoList* undo = DocUndo();
+    if (undo)
+        undo->InitList(Text(kUndoPaste).c_str(), 1);
+    // The paste into a drawing view being edited belongs to the drawing views, not built yet.
+    const uint16_t layer = DocLayers() ? DocLayers()->GetCurrentLayer() : 0;
+    Select_RedrawBracket(1);
+    for (EntListElement* n = clip->GetFirst(); n; n = n->GetNext()) {
+        EntData* source = n->GetEnt();
+        if (!source)
+            continue;
+        EntData* clone = source->CloneTransformed(&transform);
+        if (!clone)
+            continue;
+        DetachClone(clone);
+        doc->Add(clone);
+        clone->UpdateExtents(17);
+        clone->SetLayer(static_cast<int16_t>(layer), clone);
+        clone->Header.drawn = 1;
+        clone->Header.drawingViewId = 0;
+        if (gSelect)
+            gSelect->SelectEntity(clone, 0, 1, 0);
+        RecordUndo(clone, UNDO_REMOVE, 0);
+        gBreakFlag = 1;
+    }
+    if (undo)
+        undo->CloseList();
+    Select_RedrawBracket(2);
+    SetExtentsStale(1);
+    RedrawActiveView();
+}

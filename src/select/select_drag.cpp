@@ -1,0 +1,395 @@
+// Dragging, copying and nudging the selection.
+#include "select/select_drag.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/app_context.h"
+#include "app/event_pump.h"
+#include "app/main_loop.h"
+#include "app/win_table.h"
+#include "base/istring.h"
+#include "base/log.h"
+#include "base/qen_list.h"
+#include "dialogs/message_box.h"
+#include "display/window_table.h"
+#include "document/doc_extents.h"
+#include "document/document.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/entity_undo.h"
+#include "document/link_mgr.h"
+#include "document/select_set.h"
+#include "document/undo_list.h"
+#include "entities/cp_class.h"
+#include "input/draft_asst.h"
+#include "input/message_line.h"
+#include "platform/w32/user.h"
+#include "prefs/copying_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "select/clipboard_commands.h"
+#include "views/view_class.h"
+
+namespace {
+
+constexpr uint32_t kUndoMove = 888;
+constexpr uint32_t kConfirmMoveText = 5389;
+constexpr uint32_t kConfirmMoveTitle = 25;
+constexpr int32_t kAskYesNo = 4;
+constexpr double kMinStep = 0.0001;
+constexpr uint8_t kLinkGroup = 34;
+constexpr uint8_t kLinkAny = 255;
+constexpr uint8_t kKindXformCopy = 220;
+
+SelectToolState gState;
+
+std::string Text(uint32_t id) {
+    if (!gIString)
+        return std::string();
+    const char* t = gIString->GetString(id);
+    std::string s = t ? t : "";
+    gIString->ReleaseString(id);
+    return s;
+}
+
+void RecordUndo(EntData* entity, int16_t kind, int32_t argument) {
+    if (!entity->UndoAction(kind, argument))
+        RecordEntityUndo(entity, kind, argument, nullptr, 0, nullptr);
+}
+
+bool AutoRegenOn() {
+    return gPrefsStore && gPrefsStore->GeneralGroup() &&
+           gPrefsStore->GeneralGroup()->GetAutoRegen() != 0;
+}
+
+bool ShiftDown() {
+    return w32::GetKeyState(w32::VK_SHIFT) < 0 ||
+           (gAppContext && gAppContext->inputCells[kCellShift] > 0);
+}
+
+bool CtrlDown() {
+    return w32::GetKeyState(w32::VK_CONTROL) < 0 ||
+           (gAppContext && gAppContext->inputCells[kCellCtrl] > 0);
+}
+
+void Repaint() {
+    if (gAppContext && gAppContext->activeWindow >= 0)
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+}
+
+EntData* At(qenList* list, int32_t i) { return static_cast<EntData*>(list->GetItem(i)); }
+
+// Copy mode 0 and 1: an independent clone beside the source.
+EntData* CopyDrag_Clone(EntData* entity) {
+    const Matrix3D identity;
+    EntData* clone = entity->CloneTransformed(&identity);
+    if (!clone)
+        return nullptr;
+    // The bill-of-materials attribute and the render material would follow the clone here;
+    // neither exists in this program yet.
+    clone->Links = nullptr;
+    clone->Header.linkCount = 0;
+    clone->Header.highlight = 0;
+    clone->Header.deleted = 0;
+    return clone;
+}
+
+}  // namespace
+
+SelectToolState& SelectTool_State() { return gState; }
+
+void SelectTool_ResetState() { gState = SelectToolState(); }
+
+EntData* ConvertSolidEntity(EntData* entity, const Matrix3D* /*transform*/) { return entity; }
+
+EntData* XformCopy_CreateForEntity(EntData* /*entity*/, const Matrix3D* /*transform*/) {
+    return nullptr;
+}
+
+bool MoveFaceInteractive() {
+    // Dragging a face needs the face moves of the kernel adapter; until they are in, the
+    // program says so and changes nothing (no undo command is opened).
+    MsgLine_Show(1, 0, "Moving a face by dragging is unavailable.");
+    return false;
+}
+
+double Xform_PathLength(qenList* list) {
+    double lo[3] = {1e12, 1e12, 1e12}, hi[3] = {-1e12, -1e12, -1e12};
+    EntList_GetExtents(list, 1, &lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
+    if (lo[0] > hi[0])
+        return 0.0;
+    return std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                     (hi[2] - lo[2]) * (hi[2] - lo[2]));
+}
+
+bool IsDependentOfSelected(EntData* entity) {
+    if (!entity || (!entity->IsType(QEN_SOLID) && !entity->IsType(QEN_ASURFACE)))
+        return false;
+    if (entity->Header.linkCount != 0)
+        return false;  // visited
+    entity->Header.linkCount = 1;
+    qenList parents;
+    LinkMgr::CollectLinked(&parents, entity, 2, kLinkAny);
+    for (int32_t i = 0; i < parents.GetCount(); ++i) {
+        EntData* parent = At(&parents, i);
+        if (!parent)
+            continue;
+        if (parent->Header.highlight != 0 && parent->IsDisplayable())
+            return true;
+        if (parent->Header.groupKind != 0) {
+            qenList members;
+            LinkMgr::CollectLinked(&members, parent, 1, kLinkGroup);
+            for (int32_t k = 0; k < members.GetCount(); ++k)
+                if (At(&members, k) && At(&members, k)->Header.highlight != 0)
+                    return true;
+        } else if (IsDependentOfSelected(parent)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t DragList_Build(qenList* list) {
+    if (!list)
+        return 0;
+    // The link-count field is this pass's visit mark; the writer fills it again when it saves.
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt())
+            e->Header.linkCount = 0;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.deleted != 0 || !e->IsDisplayable())
+            continue;
+        if (e->Header.highlight == 0 && e->NumRefs <= 0)
+            continue;
+        if (gState.copyMode || !IsDependentOfSelected(e))
+            list->Append(e);
+    }
+    return list->GetCount();
+}
+
+void RecordMoveUndo(EntData* entity) {
+    UndoList* undo = DocUndo();
+    if (!entity || !undo)
+        return;
+    const int16_t category = entity->GetCategory();
+    const uint8_t subtype = static_cast<uint8_t>(entity->IsSubType(255));
+    const bool noPoints = entity->GetNumPts() == 0;
+    switch (category) {
+    case 2:
+    case 4:
+        if (category == 2 && subtype == 10)
+            RecordUndo(entity, UNDO_MISC_DATA, 0);
+        if (subtype == kKindXformCopy || noPoints)
+            undo->SaveXform(entity);
+        else if (subtype == 16)
+            RecordUndo(entity, UNDO_MISC_DATA, 0);
+        else
+            RecordUndo(entity, UNDO_PTS, 0);
+        break;
+    case 15:
+        if (subtype == 225)
+            entity->NumRefs > 0 ? RecordUndo(entity, UNDO_PTS, 0) : (void)undo->SaveXform(entity);
+        else if (subtype == 22 || subtype == 57 || noPoints)
+            undo->SaveXform(entity);
+        else
+            RecordUndo(entity, UNDO_PTS, 0);
+        break;
+    case 22: undo->SaveXform(entity); break;
+    case 33: RecordUndo(entity, UNDO_MISC_DATA, 0); break;
+    default: RecordUndo(entity, UNDO_PTS, 0); break;
+    }
+}
+
+void MoveEntityList(qenList* list, const Matrix3D& transform, int16_t* step, int16_t noRedraw) {
+    if (!list)
+        return;
+    const int16_t first = step ? *step : 0;
+    UndoList* undo = DocUndo();
+    if (first) {
+        if (undo && !gState.commandOpen) {
+            undo->InitList(Text(kUndoMove).c_str(), 1);
+            gState.commandOpen = 1;
+            gState.total = Matrix3D();
+        }
+        if (first == 2)
+            for (int32_t i = 0; i < list->GetCount(); ++i)
+                if (EntData* e = At(list, i); e && e->Header.highlight != 0)
+                    RecordUndo(e, UNDO_REMOVE, 18);
+    }
+    // A long step asks before it is kept (FinishMove).
+    const double dx = transform.m[3][0], dy = transform.m[3][1], dz = transform.m[3][2];
+    const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (const qenCopyingPrefsGroup* copying = PREFS_GetCopyingGroup();
+        copying && copying->GetConfirmMove()) {
+        const double size = Xform_PathLength(list);
+        if (copying->GetMovePercent() / 100.0 * size < distance &&
+            distance > PREFS_MinMoveLengthInches())
+            gState.confirm = 1;
+    }
+    gState.total.Translate(dx, dy, dz);
+    gState.total.type = MATRIX_TRANSLATION;
+    gState.total.origin = Pt3D(gState.total.m[3][0], gState.total.m[3][1], gState.total.m[3][2]);
+    if (undo && gState.commandOpen)
+        undo->SetCommandTransform(gState.total);
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        EntData* e = At(list, i);
+        if (!e)
+            continue;
+        const uint8_t highlight = e->Header.highlight;
+        e->Header.highlight = 0;
+        if (!noRedraw)
+            e->Draw(0);
+        EntData* out = ConvertSolidEntity(e, &transform);
+        if (!out)
+            continue;
+        if (first)
+            RecordMoveUndo(out);
+        if (out == e)
+            e->Transform(XFORM_REFS_ONLY, &transform);
+        out->Header.highlight = highlight;
+        out->UpdateExtents(17);
+    }
+    SetExtentsStale(1);
+    if (step)
+        *step = 0;
+}
+
+void CopyDragList(qenList* list, qenList* copyList) {
+    if (!list || !copyList)
+        return;
+    const qenCopyingPrefsGroup* copying = PREFS_GetCopyingGroup();
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        EntData* e = At(list, i);
+        if (!e)
+            continue;
+        if (e->Header.highlight == 0) {
+            copyList->Append(e);
+            continue;
+        }
+        int32_t mode = 0;
+        if (e->IsType(QEN_SOLID))
+            mode = copying ? copying->GetSolidDragCopyMode() : 0;
+        else if (e->IsType(QEN_ASURFACE))
+            mode = copying ? copying->GetSurfaceDragCopyMode() : 0;
+        if (gSelect)
+            gSelect->DeselectEntity(e, 1, 1, 0);
+        EntData* copy = nullptr;
+        if (mode == 0 || mode == 1) {
+            copy = CopyDrag_Clone(e);
+        } else if (mode == 2) {
+            const Matrix3D identity;
+            copy = XformCopy_CreateForEntity(e, &identity);
+        } else {
+            LOGGER_Assert("CopyDragList: undefined CopyMode", __FILE__, __LINE__);
+        }
+        if (!copy)
+            continue;
+        DocEntities()->Add(copy);
+        copyList->Append(copy);
+        if (gSelect)
+            gSelect->SelectEntity(copy, 0, 1, 0);
+    }
+}
+
+void FinishMove(qenList* list, bool broken) {
+    UndoList* undo = DocUndo();
+    // The command is closed on every way out, so the document knows it changed and Undo takes
+    // the whole move back.
+    if (gState.commandOpen) {
+        if (undo)
+            undo->CloseList();
+        gState.commandOpen = 0;
+    }
+    if (!broken) {
+        bool linked = false;
+        for (int32_t i = 0; list && i < list->GetCount(); ++i)
+            linked = linked || (At(list, i) && At(list, i)->Links);
+        if (AutoRegenOn() && linked && !LinkMgr::UpdateAll(0))
+            Undo_DoUndo(1);
+        else if (gState.confirm &&
+                 RunMessageBox(Text(kConfirmMoveText).c_str(), Text(kConfirmMoveTitle).c_str(),
+                               kAskYesNo) == 0)
+            Undo_DoUndo(1);
+    }
+    gState.confirm = 0;
+    Repaint();
+}
+
+void DragSelection(qenList* list, int16_t x, int16_t y) {
+    if (!list || !gCurrentView)
+        return;
+    Pt3D previous;
+    DraftAsst::PixelPoint(x, y, &previous);
+    qenList copies;
+    int16_t step = 1;
+    bool copyChecked = false;
+    Select_RedrawBracket(1);
+    const int16_t active = gAppContext ? gAppContext->activeWindow : -1;
+    while (gWinInput.buttonState != kButtonNone && !gBreakFlag) {
+        int16_t px = 0, py = 0, buttons = 0, window = -1;
+        uint8_t key = kKeyNone;
+        if (Win_GetNextEvent(&px, &py, &key, &buttons, &window, 0) < 0)
+            break;
+        if (gBreakFlag || window != active)
+            continue;
+        if (!copyChecked) {
+            // Ctrl at the first step makes this a copy-drag.
+            copyChecked = true;
+            gState.copyMode = CtrlDown() ? 1 : 0;
+        }
+        if (gState.copyMode && copies.GetCount() == 0) {
+            CopyDragList(list, &copies);
+            step = 2;
+        }
+        Pt3D point;
+        SelectDrawWindow(window, 0);
+        if (!DraftAsst::PixelPoint(px, py, &point))
+            continue;
+        const Pt3D d(point.x - previous.x, point.y - previous.y, point.z - previous.z);
+        if (std::fabs(d.x) <= kMinStep && std::fabs(d.y) <= kMinStep && std::fabs(d.z) <= kMinStep)
+            continue;
+        MoveEntityList(copies.GetCount() ? &copies : list, Matrix_Translation(d), &step, 0);
+        previous = point;
+        Repaint();
+    }
+    FinishMove(copies.GetCount() ? &copies : list, gBreakFlag != 0);
+    Select_RedrawBracket(2);
+    gState.copyMode = 0;
+}
+
+bool NudgeStep(qenList* list, uint8_t key) {
+    if (!list || key < kKeyLeft || key > kKeyDown)
+        return false;
+    const double distance =
+        gPrefsStore && gPrefsStore->GeneralGroup() ? gPrefsStore->GeneralGroup()->GetNudgeDistance() : 0;
+    if (distance == 0)
+        return false;
+    const double stepLength = ShiftDown() ? distance * 10 : distance;
+    Pt3D xAxis(1, 0, 0), yAxis(0, 1, 0);
+    if (gWorkPlane) {
+        gWorkPlane->GetXAxis(&xAxis);
+        gWorkPlane->GetYAxis(&yAxis);
+    }
+    Pt3D v;
+    switch (key) {
+    case kKeyLeft: v = xAxis * -stepLength; break;
+    case kKeyRight: v = xAxis * stepLength; break;
+    case kKeyUp: v = yAxis * stepLength; break;
+    default: v = yAxis * -stepLength; break;
+    }
+    int16_t step = 1;
+    MoveEntityList(list, Matrix_Translation(v), &step, 1);
+    return true;
+}
+
+void NudgeSelection(uint8_t key) {
+    qenList list;
+    if (DragList_Build(&list) == 0)
+        return;
+    if (NudgeStep(&list, key)) {
+        if (gAppContext && gAppContext->activeWindow >= 0)
+            DraftAsst::Reset(2);
+        FinishMove(&list, false);
+    }
+}

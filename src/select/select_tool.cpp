@@ -5,6 +5,7 @@
 
 #include "app/app_context.h"
 #include "app/main_loop.h"
+#include "curve_tools/crv_tool_families.h"
 #include "base/istring.h"
 #include "document/select_set.h"
 #include "input/message_line.h"
@@ -97,6 +98,7 @@ void SelectTool_Loop() {
     gSelect->PickAtPoint(&filter, rect, clicked, 1, 0, "");
     Select_RedrawBracket(2);
     UpdateEditMenus(1);
+    EntEdit_OpenInEntryBar();
 }
 
 void SelectTool_Run() {

@@ -46,6 +46,7 @@
 #include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
+#include "curve_tools/crv_tool_families.h"
 #include "select/palette_tools.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/skin_pict.h"
@@ -99,6 +100,7 @@ void ResetInterfaceState() {
     ViewPalette_Reset();
     ShowTool_Reset();
     PaletteTools_Reset();
+    CrvTool_ResetFamilies();
     MessageLine_Delete();
     Shortcut_FreeTable();
     RENDER_Initialise(0);

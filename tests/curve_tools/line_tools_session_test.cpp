@@ -1,0 +1,215 @@
+// The line and point tools in the running program on the headless host: the Tools palette's
+// Lines cell, clicks in the document window, Control held in Connected Line, points along a
+// picked line, Edit > Undo, and the window picture before and after.
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/run_application.h"
+#include "app/shell_fixture.h"
+#include "app/win_table.h"
+#include "curve_tools/crv_tool_families.h"
+#include "curve_tools/crv_tool_lines.h"
+#include "curve_tools/crv_tool_points.h"
+#include "curves/circle_class.h"
+#include "display/window_table.h"
+#include "document/ent_list.h"
+#include "document/undo_list.h"
+#include "input/draft_asst.h"
+#include "menus/popup_class.h"
+#include "menus/popup_click.h"
+#include "menus/tool_palettes.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
+#include "select/palette_tools.h"
+#include "views/view_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+int CellY(int cell) { return 1 + cell * 24 + 12; }
+// Edit > Undo (menu 130, item 1).
+constexpr unsigned kEditUndo = 130 * 256 + 1;
+
+std::vector<EntData*> Live(int32_t type) {
+    std::vector<EntData*> out;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e && !e->IsDeleted(255) && e->IsType(type))
+            out.push_back(e);
+    return out;
+}
+
+size_t LiveCount() {
+    size_t n = 0;
+    for (EntListElement* e = EntListClass::GetFirst(DocEntities()); e; e = e->GetNext())
+        n += e->GetEnt() && !e->GetEnt()->IsDeleted(255) && e->GetEnt()->IsDisplayable();
+    return n;
+}
+
+Pt3D Model(int x, int y) {
+    Pt3D p;
+    gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &p.x, &p.y,
+                               &p.z);
+    return p;
+}
+
+void Pixel(const Pt3D& p, int* x, int* y) {
+    int16_t px = 0, py = 0;
+    gCurrentView->WorldToScreen(p.x, p.y, p.z, &px, &py);
+    *x = px;
+    *y = py;
+}
+
+// Pixels that changed in a 3 x 3 square around (x, y).
+int ChangedAround(const plat::Image& a, const plat::Image& b, int x, int y) {
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            n += a.Pixel(x + dx, y + dy) != b.Pixel(x + dx, y + dy);
+    return n;
+}
+
+class LineToolsSession : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+    }
+    void TearDown() override {
+        SetBitmapFolder(std::string());
+        ShellTest::TearDown();
+    }
+    void WhenStarted(std::function<void()> action, int tries = 20) {
+        driver().OnIdle([this, action, tries] {
+            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
+                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
+                doc_ = Win_GetAppWindow(gAppContext->activeWindow);
+                SelectDrawWindow(gAppContext->activeWindow, 0);
+                action();
+            } else if (tries > 0) {
+                WhenStarted(action, tries - 1);
+            } else {
+                ADD_FAILURE() << "the program never waited in its main loop";
+            }
+        });
+    }
+    // Chooses item `item` of the lines pop-up by holding the Lines cell and sliding over it.
+    void ChooseLinesItem(int item) {
+        driver()
+            .Press(tools_, 15, CellY(1))
+            .Advance(300)
+            .Move(tools_, 30 + 1 + item * 30 + 15, CellY(1))
+            .Move(tools_, 30 + 1 + item * 30 + 16, CellY(1))
+            .Release(tools_, 30 + 1 + item * 30 + 16, CellY(1));
+    }
+    int Run() {
+        int rc = -1;
+        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
+        return rc;
+    }
+    HWND tools_ = nullptr;
+    HWND doc_ = nullptr;
+};
+
+TEST_F(LineToolsSession, SingleLinePointsAlongItAndUndo) {
+    InstallLanguage();
+    plat::Image before;
+    WhenStarted([&] {
+        ASSERT_NE(doc_, nullptr);
+        before = ui::SnapshotClient(doc_);
+        driver().Click(tools_, 15, CellY(1)).OnIdle([&] {
+            EXPECT_STREQ(PaletteTools_Running(), "CrvTool_RunLines");
+            ASSERT_NE(CrvTool_LinesPopup(), nullptr);
+            EXPECT_EQ(CrvTool_LinesPopup()->GetCurrentItem(), 0);
+        });
+        driver().Click(doc_, 80, 90).Move(doc_, 150, 120).Move(doc_, 220, 150);
+        driver().OnIdle([&] {
+            // The rubber band follows the cursor before the second click.
+            const plat::Image band = ui::SnapshotClient(doc_);
+            EXPECT_GT(ChangedAround(before, band, 150, 120), 0) << "no rubber band";
+            EXPECT_TRUE(Live(QEN_LINE).empty());
+        });
+        driver().Click(doc_, 220, 150).OnIdle([&] {
+            const auto lines = Live(QEN_LINE);
+            ASSERT_EQ(lines.size(), 1u);
+            Pt3D a, b;
+            lines[0]->GetPts(&a, 0);
+            lines[0]->GetPts(&b, 1);
+            int ax, ay, bx, by;
+            Pixel(a, &ax, &ay);
+            Pixel(b, &bx, &by);
+            EXPECT_NEAR(ax, 80, 1);
+            EXPECT_NEAR(ay, 90, 1);
+            EXPECT_NEAR(bx, 220, 1);
+            EXPECT_NEAR(by, 150, 1);
+            EXPECT_EQ(EntryBar_GetEntity(), lines[0]);
+            const plat::Image after = ui::SnapshotClient(doc_);
+            EXPECT_GT(ChangedAround(before, after, 150, 120), 0) << "the line is not drawn";
+            EXPECT_GT(ChangedAround(before, after, 115, 105), 0);
+            EXPECT_EQ(ChangedAround(before, after, 150, 60), 0) << "nothing off the line";
+            ASSERT_NE(DocUndo(), nullptr);
+            EXPECT_EQ(DocUndo()->CountUndo(), 1);
+            // Points along curves, count 5, on the line just drawn.
+            CrvTool_PointMethod() = kPointsAlongCurves;
+        });
+        // Back to the Select tool, then the Points item of the Lines cell's pop-out.
+        driver().Click(tools_, 15, CellY(0));
+        ChooseLinesItem(4);
+        driver().OnIdle([&] {
+            EXPECT_EQ(CrvTool_LinesPopup()->GetCurrentItem(), 4);
+            EXPECT_STREQ(PaletteTools_Running(), "CrvTool_RunLines");
+        });
+        driver().Click(doc_, 150, 120).OnIdle([&] {
+            EXPECT_EQ(Live(QEN_POINT).size(), 6u) << "five points and their container";
+            EXPECT_EQ(DocUndo()->CountUndo(), 2);
+        });
+        driver().Key(VK_ESCAPE).Menu(kEditUndo).Menu(kEditUndo).OnIdle([&] {
+            EXPECT_EQ(LiveCount(), 0u);
+            const plat::Image end = ui::SnapshotClient(doc_);
+            EXPECT_EQ(ui::CompareImages(before, end), "");
+        });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(LineToolsSession, ConnectedLineWithControlMakesAnArc) {
+    InstallLanguage();
+    plat::Image before;
+    WhenStarted([&] {
+        before = ui::SnapshotClient(doc_);
+        ChooseLinesItem(2);
+        driver().OnIdle([&] { EXPECT_EQ(CrvTool_LinesPopup()->GetCurrentItem(), 2); });
+        driver().Click(doc_, 60, 200).Click(doc_, 140, 200).Move(doc_, 180, 200);
+        driver().Click(doc_, 200, 200);
+        driver().KeyDown(VK_CONTROL).Move(doc_, 240, 170).Click(doc_, 260, 140).KeyUp(VK_CONTROL);
+        driver().Move(doc_, 280, 120).Key(VK_RETURN).OnIdle([&] {
+            EXPECT_EQ(Live(QEN_LINE).size(), 2u);
+            const auto arcs = Live(QEN_CIRCLE);
+            ASSERT_EQ(arcs.size(), 1u);
+            EXPECT_TRUE(arcs[0]->IsSubType(10));
+            // The arc starts where the second line ends and leaves along it.
+            Pt3D s, lineEnd;
+            arcs[0]->GetPts(&s, 0);
+            Live(QEN_LINE)[1]->GetPts(&lineEnd, 1);
+            EXPECT_NEAR(Distance(s, lineEnd), 0.0, 1e-9);
+            EXPECT_EQ(DocUndo()->CountUndo(), 3);
+        });
+        driver().Key(VK_ESCAPE).Menu(kEditUndo).Menu(kEditUndo).Menu(kEditUndo).OnIdle([&] {
+            EXPECT_EQ(LiveCount(), 0u);
+            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
+                << "no rubber band left behind";
+        });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -15,6 +15,7 @@
 #include "curve_tools/crv_tool_lines.h"
 #include "curve_tools/crv_tool_points.h"
 #include "curves/circle_class.h"
+#include "curves/line_class.h"
 #include "display/window_table.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
@@ -206,6 +207,36 @@ TEST_F(LineToolsSession, ConnectedLineWithControlMakesAnArc) {
             EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
                 << "no rubber band left behind";
         });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(LineToolsSession, TheFirstPointSnapsToAnEndNearTheClick) {
+    InstallLanguage();
+    Pt3D end;
+    WhenStarted([&] {
+        // A line whose end lies at pixel (200, 100).
+        const Pt3D a = Model(60, 160);
+        end = Model(200, 100);
+        auto* existing = new LineClass(a, end);
+        DocEntities()->Add(existing);
+        existing->Changed();
+        DraftAsst::BuildSnapPoints(existing);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        driver().Click(tools_, 15, CellY(1));
+        // Three pixels off the end, inside the assistant's aperture.
+        driver().Move(doc_, 205, 95).Move(doc_, 203, 97).Click(doc_, 203, 97);
+        driver().Move(doc_, 260, 180).Click(doc_, 260, 180).OnIdle([&] {
+            const auto lines = Live(QEN_LINE);
+            ASSERT_EQ(lines.size(), 2u);
+            Pt3D start;
+            lines[1]->GetPts(&start, 0);
+            EXPECT_NEAR(Distance(start, end), 0.0, 1e-9) << "the start snapped to the end";
+            const Pt3D free = Model(203, 97);
+            EXPECT_GT(Distance(free, end), 1e-6) << "the click itself was off the end";
+        });
+        driver().Key(VK_ESCAPE);
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
     });
     EXPECT_EQ(Run(), 0);

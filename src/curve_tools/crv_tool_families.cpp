@@ -15,6 +15,7 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
@@ -251,6 +252,14 @@ void CrvTool_CloseUndo() {
 
 int32_t CrvTool_ControlTime() {
     return gAppContext ? gAppContext->inputCells[kCellCtrl] : 0;
+}
+
+void CrvTool_DrawUnderFeedback(EntData* entity) {
+    if (!entity)
+        return;
+    DraftAsst::Reset(11);
+    entity->Draw(1);
+    DraftAsst::Reset(10);
 }
 
 void CrvTool_ResetFamilies() {

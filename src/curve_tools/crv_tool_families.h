@@ -64,6 +64,10 @@ void CrvTool_CloseUndo();
 // after a release, 0 when nothing happened.
 int32_t CrvTool_ControlTime();
 
+// Draws an entity normally while the drafting assistant's inverted marks and lines are off the
+// screen, so that taking them off afterwards leaves no holes in it.
+void CrvTool_DrawUnderFeedback(EntData* entity);
+
 // Back to the start state of the program's run (tests).
 void CrvTool_ResetFamilies();
 

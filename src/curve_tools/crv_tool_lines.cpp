@@ -291,6 +291,15 @@ Pt3D LastEnd(EntData* last) {
 void RunDrawingTool(int16_t mode);
 void RepeatLastLine();
 
+// The keyboard focus stays in the value-entry bar while a chain is drawn: Enter there with
+// nothing typed ends the chain, as Enter in the drawing window does.
+bool EndsChain(int16_t quiet) {
+    if (quiet || !gLines.chain || EntryBar_Typed())
+        return false;
+    EVT_RequestEnter();
+    return true;
+}
+
 int16_t RepeatCtrlHook(int16_t) {
     const int32_t t = CrvTool_ControlTime();
     if (t <= 0) {
@@ -331,7 +340,7 @@ void RepeatLastLine() {
                     copy->SetLayer(static_cast<int16_t>(DocLayers()->GetCurrentLayer()), copy);
                 DocEntities()->Add(copy);
                 copy->Changed();
-                copy->Draw(1);
+                CrvTool_DrawUnderFeedback(copy);
                 if (IsLine(copy))
                     CrvTool_ShowLineFields(copy);
                 EntryBar_SetEntity(copy);
@@ -498,6 +507,9 @@ void CrvTool_ConnectedLine() {
         InputEvent chain(1, 100);
         chain.feedback = CrvTool_ConnectedRubberBand;
         chain.userValue = 2;
+        // Each segment is drawn as its point is placed, so the inverted marks of the placed
+        // points would leave holes in it when they are taken off at the end.
+        chain.showMarks = 0;
         chain.AddPoint();
         chain.AddPoint();
         line->GetPts(&chain.RefPts(0), 0);
@@ -519,10 +531,8 @@ void CrvTool_ConnectedLine() {
         gLines.chain = nullptr;
         if (gAppContext)
             gAppContext->SetCallback2(nullptr);
-        if (gLines.ctrlState > 0 || IsArc(CrvTool_EntryEntity())) {
-            gLines.ctrlState = 0;
-            CrvTool_ResetLineFields();
-        }
+        gLines.ctrlState = 0;
+        CrvTool_ResetLineFields();
         EVT_SetToolCursor(38);
     }
     EntryBar_SetHandler(nullptr, 1);
@@ -636,7 +646,7 @@ void CrvTool_FinishLine(EntData* entity, InputEvent* input) {
         EraseBand(entity, &gLines.bandShown);
     DocEntities()->Add(entity);
     entity->Changed();
-    entity->Draw(1);
+    CrvTool_DrawUnderFeedback(entity);
     if (IsLine(entity))
         CrvTool_ShowLineFields(entity);
     EntryBar_SetEntity(entity);
@@ -671,6 +681,8 @@ void CrvTool_ResetLineFields() {
 
 void CrvTool_LineFieldsChanged(char texts[kEntryBarTextSize * kEntryBarFields],
                                const uint8_t* /*kinds*/, int16_t index, int16_t quiet) {
+    if (EndsChain(quiet))
+        return;
     double* r = gLines.record;
     for (int i = 0; i < kLineFields; ++i)
         r[i] = CrvTool_ParseField(texts + i * kEntryBarTextSize);
@@ -765,6 +777,8 @@ void CrvTool_LineFieldsChanged(char texts[kEntryBarTextSize * kEntryBarFields],
 
 void CrvTool_ArcFieldChanged(char texts[kEntryBarTextSize * kEntryBarFields],
                              const uint8_t* /*kinds*/, int16_t /*index*/, int16_t quiet) {
+    if (EndsChain(quiet))
+        return;
     const double value = CrvTool_ParseField(texts);
     if (std::fabs(value) < 1e-6)
         return;

@@ -110,7 +110,7 @@ void PlaceClickedPoint(const Pt3D& at, uint8_t subtype, uint32_t undoText) {
     PointClass* p = NewPoint(at, subtype);
     DocEntities()->Add(p);
     p->Changed();
-    p->Draw(1);
+    CrvTool_DrawUnderFeedback(p);
     CrvTool_ShowPointFields(at);
     EntryBar_SetEntity(p);
     CrvTool_OpenUndo(undoText);

@@ -242,5 +242,65 @@ TEST_F(LineToolsSession, TheFirstPointSnapsToAnEndNearTheClick) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The road driven in the real program under Xvfb (screen coordinates): Single Line, then
+// Connected Line through the Lines cell's pop-out with Control held for the last segment.
+// ZD_CURVE_PICTURES_OUT=folder writes the frame's picture; ZD_CURVE_REAL_PICTURE=file (the
+// real program's window grab) is compared with it over the drawing area.
+TEST_F(LineToolsSession, TheRoadOfTheRealProgram) {
+    InstallLanguage();
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(doc_, &o);
+        const int dx = -o.x, dy = -o.y;
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        auto clickDoc = [&](int x, int y) { driver().Move(doc_, x + dx, y + dy).Click(doc_, x + dx, y + dy); };
+        auto moveDoc = [&](int x, int y) { driver().Move(doc_, x + dx, y + dy); };
+        driver().Click(tools_, 15 - t.x, 109 - t.y);
+        clickDoc(400, 300);
+        moveDoc(450, 330);
+        moveDoc(500, 360);
+        clickDoc(600, 420);
+        driver().Click(tools_, 15 - t.x, 85 - t.y);
+        ChooseLinesItem(2);
+        clickDoc(400, 600);
+        moveDoc(500, 600);
+        clickDoc(550, 600);
+        moveDoc(620, 600);
+        clickDoc(650, 600);
+        driver().KeyDown(VK_CONTROL);
+        moveDoc(700, 560);
+        clickDoc(720, 500);
+        driver().KeyUp(VK_CONTROL);
+        moveDoc(760, 480);
+        driver().Key(VK_RETURN);
+        moveDoc(900, 800);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Live(QEN_LINE).size(), 3u);
+            EXPECT_EQ(Live(QEN_CIRCLE).size(), 1u);
+            const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+            if (const char* out = std::getenv("ZD_CURVE_PICTURES_OUT"))
+                frame.SavePng((std::filesystem::path(out) / "line_tools_road.png").string());
+            if (const char* real = std::getenv("ZD_CURVE_REAL_PICTURE")) {
+                const plat::Image grab = plat::Image::Load(real);
+                ASSERT_FALSE(grab.IsNull()) << real;
+                // The drawing area right of the view palette and above the scroll bar: the palettes are
+                // windows of their own in the headless frame picture.
+                auto crop = [](const plat::Image& im) {
+                    plat::Image c(800, 560);
+                    for (int y = 0; y < 560; ++y)
+                        for (int x = 0; x < 800; ++x)
+                            c.SetPixel(x, y, im.Pixel(380 + x, 250 + y));
+                    return c;
+                };
+                EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "");
+            }
+        });
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "base/document_units.h"
 #include "base/istring.h"
+#include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_lines.h"
 #include "curve_tools/crv_tool_points.h"
 #include "document/document.h"
@@ -54,6 +55,25 @@ constexpr CrvToolItem kPointItems[] = {
     {149, 349, 350, "On Surface"},
     {204, 351, 352, "HOT Button"},
 };
+
+constexpr uint32_t kCirclesTitle = 197;
+constexpr uint32_t kArcsTitle = 206;
+
+constexpr CrvToolItem kCircleItems[] = {
+    {7000, 198, 199, "Center Point"},
+    {7001, 200, 201, "Opposite Point"},
+    {7002, 202, 203, "3-Point"},
+    {7003, 204, 205, "Tangent Point"},
+};
+
+constexpr CrvToolItem kArcItems[] = {
+    {7004, 207, 208, "Center Point"},
+    {7005, 209, 210, "3-Point"},
+    {7006, 211, 212, "Tangent Point"},
+};
+
+void CircleThreePoint() { CrvTool_Circle3Point(1); }
+void ArcThreePoint() { CrvTool_Circle3Point(0); }
 
 // The families whose tools are not built yet keep their icons; their items idle until a
 // command, as an index without a tool does.
@@ -108,13 +128,16 @@ void CrvTool_BuildPointsPopup() {
 }
 
 void CrvTool_BuildCirclesPopup() {
-    static const int16_t icons[] = {7000, 7001, 7002, 7003};
-    gCirclesPopup = IconFamily(3, icons, 4, "Circle:");
+    gCirclesPopup = CrvTool_BuildFamilyPopup(3, kCircleItems, 4, kCirclesTitle, POPUP_SKINNED);
+    if (gCirclesPopup)
+        gCirclesPopup->SetName("Circle:");
 }
 
 void CrvTool_BuildArcsPopup() {
-    static const int16_t icons[] = {7004, 7005, 7006};
-    gArcsPopup = IconFamily(2, icons, 3, nullptr);
+    gArcsPopup = CrvTool_BuildFamilyPopup(2, kArcItems, 3, kArcsTitle, POPUP_SKINNED);
+    if (gArcsPopup)
+        gArcsPopup->SetName(CrvTool_Text(kArcsTitle));
+    CircleTool_SetMetricRadius();
 }
 
 void CrvTool_BuildEllipsesPopup() {
@@ -164,8 +187,21 @@ void CrvTool_RunLines() {
     PaletteTools_Leave();
 }
 
-void CrvTool_RunArcs() { RunIdleFamily(gArcsPopup, "CrvTool_RunArcs", true, true); }
-void CrvTool_RunCircles() { RunIdleFamily(gCirclesPopup, "CrvTool_RunCircles", true, true); }
+void CrvTool_RunArcs() {
+    static const CrvToolFn tools[] = {CrvTool_ArcCenterPoint, ArcThreePoint, CrvTool_ArcTangent};
+    PaletteTools_Enter("CrvTool_RunArcs");
+    CrvTool_RunFamily(gArcsPopup, tools, 3, true);
+    PaletteTools_Leave();
+}
+
+void CrvTool_RunCircles() {
+    // The tangent circle (item 3) idles until it is built.
+    static const CrvToolFn tools[] = {CrvTool_CircleCenterPoint, CrvTool_CircleOppositePoint,
+                                      CircleThreePoint, nullptr};
+    PaletteTools_Enter("CrvTool_RunCircles");
+    CrvTool_RunFamily(gCirclesPopup, tools, 4, true);
+    PaletteTools_Leave();
+}
 void CrvTool_RunEllipses() { RunIdleFamily(gEllipsesPopup, "CrvTool_RunEllipses", true, true); }
 void CrvTool_RunSplines() { RunIdleFamily(gSplinesPopup, "CrvTool_RunSplines", true, true); }
 void CrvTool_RunTrims() { RunIdleFamily(gTrimsPopup, "CrvTool_RunTrims", false, false); }
@@ -269,6 +305,7 @@ void CrvTool_ResetFamilies() {
     gUndoOpen = false;
     CrvTool_ResetLineTools();
     CrvTool_ResetPointTools();
+    CrvTool_ResetCircleTools();
 }
 
 void EntEdit_OpenInEntryBar() {
@@ -283,4 +320,6 @@ void EntEdit_OpenInEntryBar() {
         CrvTool_EditPoint(e);
     else if (e->IsType(QEN_LINE))
         CrvTool_EditLine(e);
+    else if (e->IsType(QEN_CIRCLE))
+        CrvTool_EditCircleEntity(e);
 }

@@ -305,6 +305,7 @@ int16_t RepeatCtrlHook(int16_t) {
     if (t <= 0) {
         MsgLine_Show(5, 0, "");
         gLines.repeatEnd = true;
+        EVT_RequestEnter();  // the wait for the next click ends
     } else {
         gLines.repeatEnd = false;
     }
@@ -316,14 +317,12 @@ void RepeatLastLine() {
     if (gAppContext)
         gAppContext->SetCallback2(RepeatCtrlHook);
     gLines.repeatEnd = false;
-    int16_t previousButton = 0;
     while (!gBreakFlag && !gLines.repeatEnd) {
         int32_t count = 1;
         Pt3D pts[2];
         int16_t button = 0;
-        EVT_GetPoints(&count, pts, 2, &button, 0, nullptr);
-        const bool click = button == 1 && previousButton == 0;
-        previousButton = button;
+        EVT_GetPoints(&count, pts, 1, &button, 0, nullptr);
+        const bool click = count == 1 && !gLines.repeatEnd;
         if (click && !gBreakFlag && CrvTool_IsLive(gLines.lastLine) &&
             gLines.lastLine->HasPts()) {
             Pt3D p0;

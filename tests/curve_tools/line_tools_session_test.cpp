@@ -22,6 +22,7 @@
 #include "input/draft_asst.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"
+#include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
@@ -235,6 +236,76 @@ TEST_F(LineToolsSession, TheFirstPointSnapsToAnEndNearTheClick) {
             EXPECT_NEAR(Distance(start, end), 0.0, 1e-9) << "the start snapped to the end";
             const Pt3D free = Model(203, 97);
             EXPECT_GT(Distance(free, end), 1e-6) << "the click itself was off the end";
+        });
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(LineToolsSession, PopUpsAndABreakMidLine) {
+    InstallLanguage();
+    plat::Image before;
+    WhenStarted([&] {
+        PopUpClass* lines = CrvTool_LinesPopup();
+        ASSERT_NE(lines, nullptr);
+        PopUpClass* attached = nullptr;
+        ASSERT_TRUE(PopUp_FindByMenuId(1, &attached));
+        EXPECT_EQ(attached, lines) << "the child of the Tools palette's Lines cell";
+        const int16_t icons[] = {400, 127, 401, 402, 147};
+        const uint32_t names[] = {319, 5724, 321, 323, 325};
+        const char* keys[] = {"Single Line", "MidPoint Lines", "Connected Line", "Parallel",
+                              "Point"};
+        ASSERT_EQ(lines->GetNumItems(), 5);
+        for (int16_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(lines->GetItemIcon(i), icons[i]);
+            EXPECT_EQ(lines->GetItemDisplayName(i), CrvTool_Text(names[i]));
+            EXPECT_EQ(lines->GetItemTip(i), CrvTool_Text(names[i] + 1));
+            EXPECT_EQ(lines->GetItemCmdName(i), keys[i]);
+        }
+        EXPECT_EQ(lines->GetNumRows(), 1);
+        EXPECT_EQ(lines->GetNumCols() * 30 + 4, 154);
+        ASSERT_NE(CrvTool_PointsPopup(), nullptr);
+        EXPECT_EQ(CrvTool_PointsPopup()->GetNumItems(), 4);
+        EXPECT_EQ(CrvTool_PointsPopup()->GetItemCmdName(3), "HOT Button");
+
+        before = ui::SnapshotClient(doc_);
+        // A click on the Select cell while a line is half drawn.
+        driver().Click(tools_, 15, CellY(1)).Click(doc_, 100, 100).Move(doc_, 200, 150);
+        driver().Click(tools_, 15, CellY(0)).OnIdle([&] {
+            EXPECT_STREQ(PaletteTools_Running(), "SelectTool_Run");
+            EXPECT_TRUE(Live(QEN_LINE).empty());
+            EXPECT_EQ(DocUndo()->CountUndo(), 0);
+            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "");
+        });
+        driver().Key(VK_ESCAPE);
+        driver().Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(LineToolsSession, ControlPlacesCopiesOfTheLastLine) {
+    InstallLanguage();
+    WhenStarted([&] {
+        // A line, then a copy of it at a click while Control is held.
+        driver().Click(tools_, 15, CellY(1)).Move(doc_, 100, 100).Click(doc_, 100, 100);
+        driver().Move(doc_, 150, 100).Move(doc_, 200, 100).Click(doc_, 200, 100);
+        driver().Move(doc_, 250, 200);
+        driver().KeyDown(VK_CONTROL).Move(doc_, 300, 200).Click(doc_, 300, 200);
+        driver().KeyUp(VK_CONTROL).Move(doc_, 320, 220).OnIdle([&] {
+            const auto all = Live(QEN_LINE);
+            ASSERT_EQ(all.size(), 2u);
+            Pt3D a, b, c, d;
+            all[0]->GetPts(&a, 0);
+            all[0]->GetPts(&b, 1);
+            all[1]->GetPts(&c, 0);
+            all[1]->GetPts(&d, 1);
+            int cx, cy;
+            Pixel(c, &cx, &cy);
+            EXPECT_NEAR(cx, 300, 1);
+            EXPECT_NEAR(cy, 200, 1);
+            EXPECT_NEAR(Distance(d - c, b - a), 0.0, 1e-9) << "a moved copy";
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(302));
         });
         driver().Key(VK_ESCAPE);
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();

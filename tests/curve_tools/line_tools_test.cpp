@@ -2,7 +2,7 @@
 // fields, the midpoint line, tangent and perpendicular ends over a circle, points along a
 // line and their count, the surface counts, the remembered point method and the re-opening
 // of a selected entity in the entry bar.
-#include "app/shell_fixture.h"
+#include "curve_tools/curve_tool_fixture.h"
 
 #include <cstring>
 #include <string>
@@ -33,88 +33,9 @@
 namespace zdtest {
 namespace {
 
-using Texts = std::vector<char>;
 
-class LineToolsTest : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        InstallLanguage();
-        ASSERT_TRUE(IString_LoadTable());
-        MakeFrame();
-        gStartupDone = 1;
-        MessageLine_CreateWindow();
-        MessageBarWindow_Create();
-        gAppContext->activeWindow = OpenModelWindow(1);
-        MessageLine_Create();
-        EntryBar_SetExists(true);
-        EVT_ResetPointInput();
-        DraftAsst::ResetSettings();
-        Select_Create();
-        gBreakFlag = 0;
-        PumpAllPending();
-        SelectDrawWindow(gAppContext->activeWindow, 0);
-        ASSERT_NE(gCurrentView, nullptr);
-        ASSERT_NE(DocUndo(), nullptr);
-    }
-    void TearDown() override {
-        EntryBar_SetHandler(nullptr, 1);
-        Select_Destroy();
-        EntryBar_SetExists(false);
-        MessageLine_Delete();
-        EVT_ResetPointInput();
-        gBreakFlag = 0;
-        gStartupDone = 0;
-        ShellTest::TearDown();
-    }
-    static LineClass* AddLine(const Pt3D& a, const Pt3D& b) {
-        auto* line = new LineClass(a, b);
-        DocEntities()->Add(line);
-        return line;
-    }
-    // The eight field texts of the record, with one field replaced.
-    static Texts LineTexts(int field = -1, const char* text = nullptr) {
-        Texts t(kEntryBarTextSize * kEntryBarFields, '\0');
-        for (int i = 0; i < kLineFields; ++i) {
-            std::string s = std::to_string(CrvTool_LineRecord()[i]);
-            if (i == field)
-                s = text;
-            std::strncpy(&t[i * kEntryBarTextSize], s.c_str(), kEntryBarTextSize - 1);
-        }
-        return t;
-    }
-    static void Type(int field, const char* text) {
-        Texts t = LineTexts(field, text);
-        CrvTool_LineFieldsChanged(t.data(), nullptr, static_cast<int16_t>(field), 0);
-    }
-    static std::string TopUndoName() {
-        return DocUndo()->TopUndoCmd() ? DocUndo()->TopUndoCmd()->name : "";
-    }
-    static Pt3D P(const EntData* e, int i) {
-        Pt3D p;
-        e->GetPts(&p, i);
-        return p;
-    }
-    static void ExpectPt(const Pt3D& p, double x, double y, double z) {
-        EXPECT_NEAR(p.x, x, 1e-9);
-        EXPECT_NEAR(p.y, y, 1e-9);
-        EXPECT_NEAR(p.z, z, 1e-9);
-    }
-    static size_t LiveOf(int32_t type) {
-        size_t n = 0;
-        for (EntListElement* e = EntListClass::GetFirst(DocEntities()); e; e = e->GetNext())
-            n += e->GetEnt() && !e->GetEnt()->IsDeleted(255) && e->GetEnt()->IsType(type);
-        return n;
-    }
-    static CrvLineEnd EndAt(const Pt3D& p, int16_t kind, EntData* curve) {
-        CrvLineEnd e;
-        e.pos = p;
-        e.kind = kind;
-        e.curve = curve;
-        gCurrentView->WorldToScreen(p.x, p.y, p.z, &e.sx, &e.sy);
-        return e;
-    }
-};
+
+class LineToolsTest : public CurveToolFixture {};
 
 TEST_F(LineToolsTest, TypedFieldsChangeTheLineAsOneUndoStepEach) {
     LineClass* line = AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
@@ -278,6 +199,32 @@ TEST_F(LineToolsTest, TangentAndPerpendicularEndsOverACircle) {
         EXPECT_NEAR(Distance(ends[0].pos, Pt3D(0, 2, 0)), 0.0, 1e-3);
         EXPECT_NEAR(Distance(ends[1].pos, Pt3D(far, 2, 0)), 0.0, 1e-3);
     }
+}
+
+TEST_F(LineToolsTest, ATypedDiameterResizesTheChainsArcAboutItsStart) {
+    auto* arc = new CircleClass();
+    arc->SetSubType(10);
+    arc->SetFrame(Pt3D(0, 0, 1));
+    const Pt3D pts[3] = {Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
+    arc->AssignPts(pts, 3);
+    DocEntities()->Add(arc);
+    ASSERT_TRUE(arc->Changed());
+    EXPECT_NEAR(arc->GetRadius(), 1.0, 1e-9);
+    EntryBar_SetEntity(arc);
+    char texts[kEntryBarTextSize * kEntryBarFields] = {};
+    std::strcpy(texts, "4");
+    CrvTool_ArcFieldChanged(texts, nullptr, 0, 0);
+    EXPECT_NEAR(arc->GetRadius(), 2.0, 1e-9);
+    EXPECT_NEAR(CrvTool_ArcRadius(), 2.0, 1e-12);
+    ExpectPt(P(arc, 0), 1, 0, 0);
+    EXPECT_EQ(EntryBar_FieldCount(), 1);
+    char shown[64] = {};
+    GetWindowTextA(EntryBar_Edit(0), shown, sizeof shown);
+    EXPECT_NEAR(CrvTool_ParseField(shown), 4.0, 1e-9);
+    // A value below 1e-6 is ignored.
+    std::strcpy(texts, "0");
+    CrvTool_ArcFieldChanged(texts, nullptr, 0, 0);
+    EXPECT_NEAR(arc->GetRadius(), 2.0, 1e-9);
 }
 
 TEST_F(LineToolsTest, PointsAlongALineAndTheirCount) {

@@ -414,6 +414,8 @@ int16_t CircleTool_Commit(EntData* circle) {
 void CircleRubber_TwoPoint(InputEvent* input, Pt3D* cursorPoint, int16_t code) {
     if (!input || !cursorPoint || input->count == 0)
         return;
+    if (code == 20)
+        gCircles.bandShown = false;  // the window was drawn again without the band
     const int16_t mode = static_cast<int16_t>(input->userValue);
     const bool final = code == 20 || (code == 1 && input->count >= 2);
     if (code == 1 && input->count == 1 && gCircles.pointsTaken != 1) {
@@ -455,6 +457,8 @@ void CircleRubber_TwoPoint(InputEvent* input, Pt3D* cursorPoint, int16_t code) {
 void CircleRubber_ThreePoint(InputEvent* input, Pt3D* cursorPoint, int16_t code) {
     if (!input || !cursorPoint || input->count == 0)
         return;
+    if (code == 20)
+        gCircles.bandShown = false;  // the window was drawn again without the band
     const int16_t mode = static_cast<int16_t>(input->userValue);
     if (code == 1 && input->count != gCircles.pointsTaken)
         OnPointTaken(input->count, mode);
@@ -489,6 +493,8 @@ void CircleRubber_ThreePoint(InputEvent* input, Pt3D* cursorPoint, int16_t code)
 void ArcRubber_Center(InputEvent* input, Pt3D* cursorPoint, int16_t code) {
     if (!input || !cursorPoint || input->count == 0)
         return;
+    if (code == 20)
+        gCircles.bandShown = false;  // the window was drawn again without the band
     if (code == 1 && input->count != gCircles.pointsTaken) {
         gCircles.pointsTaken = input->count;
         if (input->count == 1)

@@ -1,6 +1,7 @@
 // The line and point tools in the running program on the headless host: the Tools palette's
 // Lines cell, clicks in the document window, Control held in Connected Line, points along a
 // picked line, Edit > Undo, and the window picture before and after.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -69,10 +70,10 @@ void Pixel(const Pt3D& p, int* x, int* y) {
 }
 
 // Pixels that changed in a 3 x 3 square around (x, y).
-int ChangedAround(const plat::Image& a, const plat::Image& b, int x, int y) {
+int ChangedAround(const plat::Image& a, const plat::Image& b, int x, int y, int half = 1) {
     int n = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -half; dy <= half; ++dy)
+        for (int dx = -half; dx <= half; ++dx)
             n += a.Pixel(x + dx, y + dy) != b.Pixel(x + dx, y + dy);
     return n;
 }
@@ -365,6 +366,108 @@ TEST_F(LineToolsSession, TheRoadOfTheRealProgram) {
                     return c;
                 };
                 EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "");
+            }
+        });
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Circles: a centre-point circle and a three-point arc by clicks, each undone.
+TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
+    InstallLanguage();
+    plat::Image before;
+    WhenStarted([&] {
+        before = ui::SnapshotClient(doc_);
+        driver().Click(tools_, 15, CellY(3)).OnIdle([&] {
+            EXPECT_STREQ(PaletteTools_Running(), "CrvTool_RunCircles");
+        });
+        driver().Move(doc_, 300, 300).Click(doc_, 300, 300).Move(doc_, 340, 300);
+        driver().Move(doc_, 380, 300).Click(doc_, 380, 300).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u);
+            EXPECT_TRUE(circles[0]->IsSubType(2));
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(147));
+            const plat::Image after = ui::SnapshotClient(doc_);
+            const double r = 80.0;
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * M_PI / 4.0;
+                const int x = static_cast<int>(std::lround(300 + r * std::cos(a)));
+                const int y = static_cast<int>(std::lround(300 + r * std::sin(a)));
+                // The ring is drawn as a polyline: its chords pass a pixel or two inside.
+                EXPECT_GT(ChangedAround(before, after, x, y, 3), 0) << "ring at " << k;
+            }
+            EXPECT_EQ(ChangedAround(before, after, 300, 300), 0) << "nothing at the centre";
+        });
+        // Arcs: the 3-Point item of the arcs pop-out, from the Select tool.
+        driver().Click(tools_, 15, CellY(0));
+        driver()
+            .Press(tools_, 15, CellY(2))
+            .Advance(300)
+            .Move(tools_, 30 + 1 + 30 + 15, CellY(2))
+            .Move(tools_, 30 + 1 + 30 + 16, CellY(2))
+            .Release(tools_, 30 + 1 + 30 + 16, CellY(2));
+        driver().Move(doc_, 500, 400).Click(doc_, 500, 400).Move(doc_, 560, 340);
+        driver().Click(doc_, 560, 340).Move(doc_, 600, 380).Move(doc_, 620, 400);
+        driver().Click(doc_, 620, 400).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 2u);
+            EXPECT_TRUE(circles[1]->IsSubType(8));
+        });
+        driver().Key(VK_ESCAPE).Menu(kEditUndo).Menu(kEditUndo).OnIdle([&] {
+            EXPECT_EQ(LiveCount(), 0u);
+            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
+                << "no rubber band left behind";
+        });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The circle road driven in the real program under Xvfb (tests/curve_tools/real_circle_road.sh):
+// a centre-point circle, then an arc by centre; compared as the line road is.
+TEST_F(LineToolsSession, TheCircleRoadOfTheRealProgram) {
+    InstallLanguage();
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(doc_, &o);
+        const int dx = -o.x, dy = -o.y;
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        auto clickDoc = [&](int x, int y) { driver().Move(doc_, x + dx, y + dy).Click(doc_, x + dx, y + dy); };
+        auto moveDoc = [&](int x, int y) { driver().Move(doc_, x + dx, y + dy); };
+        driver().Click(tools_, 15 - t.x, 72 + CellY(3) - t.y);
+        clickDoc(500, 400);
+        moveDoc(550, 400);
+        moveDoc(600, 400);
+        clickDoc(620, 400);
+        driver().Click(tools_, 15 - t.x, 72 + CellY(2) - t.y);
+        clickDoc(800, 400);
+        moveDoc(850, 400);
+        clickDoc(880, 400);
+        moveDoc(860, 350);
+        moveDoc(800, 320);
+        clickDoc(800, 320);
+        moveDoc(1000, 700);
+        driver().OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 2u);
+            EXPECT_TRUE(circles[0]->IsSubType(2));
+            EXPECT_TRUE(circles[1]->IsSubType(9));
+            const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+            if (const char* out = std::getenv("ZD_CURVE_PICTURES_OUT"))
+                frame.SavePng((std::filesystem::path(out) / "circle_tools_road.png").string());
+            if (const char* real = std::getenv("ZD_CURVE_REAL_CIRCLES")) {
+                const plat::Image grab = plat::Image::Load(real);
+                ASSERT_FALSE(grab.IsNull()) << real;
+                plat::Image a(800, 560), b(800, 560);
+                for (int y = 0; y < 560; ++y)
+                    for (int x = 0; x < 800; ++x) {
+                        a.SetPixel(x, y, frame.Pixel(380 + x, 150 + y));
+                        b.SetPixel(x, y, grab.Pixel(380 + x, 150 + y));
+                    }
+                EXPECT_EQ(ui::CompareImagesWithin(a, b, 16, 20), "");
             }
         });
         driver().Key(VK_ESCAPE);

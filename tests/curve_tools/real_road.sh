@@ -12,9 +12,9 @@ sleep 1
 export XDG_RUNTIME_DIR=$(mktemp -d)
 export HOME="$(mktemp -d)"
 rm -rf $HOME; mkdir -p $HOME
-"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_road.png}" 22 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
+"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_road.png}" 28 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
 PROBE=$!
-sleep 5
+sleep 10  # the program is up and waiting in its main loop
 X() { xdotool "$@"; sleep 0.3; }
 # Lines cell (Single Line is its first tool).
 X mousemove 15 109 click 1

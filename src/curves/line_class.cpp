@@ -12,6 +12,8 @@
 #include "curves/point_class.h"
 #include "views/view_class.h"
 #include "document/ent_data_draw.h"
+#include "document/hit_tests.h"
+#include "document/select_set.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
@@ -327,6 +329,18 @@ int16_t LineClass::Changed() {
     SetDirty(0);
     ReleasePrimitive();
     return 1;
+}
+
+int16_t LineClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) {
+    if (!filter)
+        return 0;
+    if (DPts && NumDPts > 0)
+        return EntData::HitTest(filter, pickBox, hit);
+    if (filter->pickVertices && HitList_PointsInBox(this, filter, pickBox, hit))
+        return 1;
+    if (HitTest_Segments(this, filter, pickBox, hit))
+        return 1;
+    return HitList_PointsInBox(this, filter, pickBox, hit);
 }
 
 void LineClass::DrawGeometry(int16_t mode) {

@@ -40,6 +40,8 @@ public:
     EntData* CloneTransformed(const Matrix3D* transform) override;
     int16_t Changed() override;
     void DrawGeometry(int16_t mode) override;
+    // Lines keep no display points: a pick hits their vertices (when asked) or their segments.
+    int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
 
     int16_t Evaluate(int16_t mode, double t, Pt3D* pt, Pt3D* tan) override;
     void SplitAt(int32_t reserved, double t, Pt3D at) override;

@@ -19,17 +19,10 @@ void WaitForCommand(const char* tool) {
 
 }  // namespace
 
-void CrvTool_RunLines() { WaitForCommand("CrvTool_RunLines"); }
-void CrvTool_RunArcs() { WaitForCommand("CrvTool_RunArcs"); }
-void CrvTool_RunCircles() { WaitForCommand("CrvTool_RunCircles"); }
-void CrvTool_RunEllipses() { WaitForCommand("CrvTool_RunEllipses"); }
 void PolygonToolDispatch() { WaitForCommand("PolygonToolDispatch"); }
-void CrvTool_RunSplines() { WaitForCommand("CrvTool_RunSplines"); }
 void TextTool_Run() { WaitForCommand("TextTool_Run"); }
 void DimensionToolDispatch() { WaitForCommand("DimensionToolDispatch"); }
 void CornerToolDispatch() { WaitForCommand("CornerToolDispatch"); }
-void CrvTool_RunTrims() { WaitForCommand("CrvTool_RunTrims"); }
-void CrvTool_RunCurveUtils() { WaitForCommand("CrvTool_RunCurveUtils"); }
 void XFormTool_Run() { WaitForCommand("XFormTool_Run"); }
 void SurfPrimTool_Run() { WaitForCommand("SurfPrimTool_Run"); }
 void SurfTool_Run() { WaitForCommand("SurfTool_Run"); }

@@ -36,26 +36,6 @@ void XFormMenu_Build() {
     Family(12, {1451, 1501, 222, 1503, 1454, 1453, 1553, 990, 991, 291}, "XForm:");
 }
 
-void CrvTool_BuildLinesPopup() { Family(1, {400, 127, 401, 402, 147}, nullptr); }
-
-void CrvTool_BuildPointsPopup() { Family(-1, {147, 148, 149, 204}, nullptr, POPUP_ICONS); }
-
-void CrvTool_BuildCirclesPopup() { Family(3, {7000, 7001, 7002, 7003}, "Circle:"); }
-
-void CrvTool_BuildArcsPopup() { Family(2, {7004, 7005, 7006}, nullptr); }
-
-void CrvTool_BuildEllipsesPopup() {
-    Family(4, {8000, 8001, 8002, 8003, 603, 604, 605}, "Ellipse:");
-}
-
-void CrvTool_BuildSplinesPopup() {
-    Family(6, {705, 706, 221, 294, 707, 701, 702, 703, 255, 293}, "Spline:");
-}
-
-void CrvTool_BuildCurveUtilsPopup() { Family(11, {1800, 212, 213, 1608, 215}, "CrvUtls:"); }
-
-void CrvTool_BuildTrimsPopup() { Family(10, {207, 208, 209, 210, 211, 1601, 142}, nullptr); }
-
 void TextModeMenu_Build() { Family(7, {300, 301, 302, 323}, nullptr); }
 
 void DimensionToolPopup() {

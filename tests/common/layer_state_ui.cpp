@@ -46,6 +46,7 @@
 #include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
+#include "curve_tools/crv_tool_families.h"
 #include "select/palette_tools.h"
 #include "solidcmds/solid_tools.h"
 #include "toolkit/qen_dialog.h"
@@ -101,6 +102,7 @@ void ResetInterfaceState() {
     ShowTool_Reset();
     PaletteTools_Reset();
     SolidTools_Reset();
+    CrvTool_ResetFamilies();
     MessageLine_Delete();
     Shortcut_FreeTable();
     RENDER_Initialise(0);

@@ -1,0 +1,310 @@
+// The curve tool families: pop-ups, family loops and the steps the curve tools share.
+#include "curve_tools/crv_tool_families.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "app/app_context.h"
+#include "app/main_loop.h"
+#include "base/document_units.h"
+#include "base/istring.h"
+#include "curve_tools/crv_tool_circles.h"
+#include "curve_tools/crv_tool_lines.h"
+#include "curve_tools/crv_tool_points.h"
+#include "document/document.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/select_set.h"
+#include "document/undo_list.h"
+#include "input/draft_asst.h"
+#include "input/entry_bar.h"
+#include "input/message_line.h"
+#include "input/tool_events.h"
+#include "menus/popup_class.h"
+#include "menus/popup_click.h"
+#include "menus/tool_palettes.h"
+#include "select/palette_tools.h"
+#include "select/tool_popups.h"
+
+namespace {
+
+PopUpClass* gLinesPopup = nullptr;
+PopUpClass* gPointsPopup = nullptr;
+PopUpClass* gArcsPopup = nullptr;
+PopUpClass* gCirclesPopup = nullptr;
+PopUpClass* gEllipsesPopup = nullptr;
+PopUpClass* gSplinesPopup = nullptr;
+PopUpClass* gTrimsPopup = nullptr;
+PopUpClass* gCurveUtilsPopup = nullptr;
+bool gUndoOpen = false;
+
+constexpr uint32_t kLinesTitle = 318;
+constexpr uint32_t kPointsTitle = 344;
+
+constexpr CrvToolItem kLineItems[] = {
+    {400, 319, 320, "Single Line"},
+    {127, 5724, 5725, "MidPoint Lines"},
+    {401, 321, 322, "Connected Line"},
+    {402, 323, 324, "Parallel"},
+    {147, 325, 326, "Point"},
+};
+
+constexpr CrvToolItem kPointItems[] = {
+    {147, 345, 346, "XYZ"},
+    {148, 347, 348, "Along Curve"},
+    {149, 349, 350, "On Surface"},
+    {204, 351, 352, "HOT Button"},
+};
+
+constexpr uint32_t kCirclesTitle = 197;
+constexpr uint32_t kArcsTitle = 206;
+
+constexpr CrvToolItem kCircleItems[] = {
+    {7000, 198, 199, "Center Point"},
+    {7001, 200, 201, "Opposite Point"},
+    {7002, 202, 203, "3-Point"},
+    {7003, 204, 205, "Tangent Point"},
+};
+
+constexpr CrvToolItem kArcItems[] = {
+    {7004, 207, 208, "Center Point"},
+    {7005, 209, 210, "3-Point"},
+    {7006, 211, 212, "Tangent Point"},
+};
+
+void CircleThreePoint() { CrvTool_Circle3Point(1); }
+void ArcThreePoint() { CrvTool_Circle3Point(0); }
+
+// The families whose tools are not built yet keep their icons; their items idle until a
+// command, as an index without a tool does.
+PopUpClass* IconFamily(int16_t cell, const int16_t* icons, int count, const char* title) {
+    return ToolPopup_BuildFamily(cell, icons, count, title, POPUP_SKINNED);
+}
+
+void Idle() { EVT_IdleUntilCommand(); }
+
+// A family whose tools do not exist yet: its loop runs the idle wait for every item.
+void RunIdleFamily(PopUpClass* popup, const char* name, bool loops, bool emptySelection) {
+    PaletteTools_Enter(name);
+    if (loops) {
+        CrvTool_RunFamily(popup, nullptr, 0, emptySelection);
+    } else {
+        if (emptySelection && gSelect)
+            gSelect->DeselectAll(1);
+        EVT_IdleUntilCommand();
+    }
+    PaletteTools_Leave();
+}
+
+}  // namespace
+
+PopUpClass* CrvTool_LinesPopup() { return gLinesPopup; }
+PopUpClass* CrvTool_PointsPopup() { return gPointsPopup; }
+
+PopUpClass* CrvTool_BuildFamilyPopup(int16_t parent, const CrvToolItem* items, int count,
+                                     uint32_t titleText, int32_t itemKind) {
+    auto* popup = new PopUpClass(2, itemKind, 3, 1, 100, 100);
+    popup->SetCellSize(1, 30, 24);
+    for (int i = 0; i < count; ++i)
+        popup->AddItem({items[i].icon, CrvTool_Text(items[i].nameText),
+                        CrvTool_Text(items[i].tipText), items[i].keyName});
+    if (parent >= 0)
+        popup->AttachToParent(kToolsPaletteId, parent, parent);
+    popup->SetTitle(CrvTool_Text(titleText));
+    if (!popup->Create(0)) {
+        delete popup;
+        return nullptr;
+    }
+    return popup;
+}
+
+void CrvTool_BuildLinesPopup() {
+    gLinesPopup = CrvTool_BuildFamilyPopup(1, kLineItems, 5, kLinesTitle, POPUP_SKINNED);
+    CrvTool_ResetLineRecord();
+}
+
+void CrvTool_BuildPointsPopup() {
+    gPointsPopup = CrvTool_BuildFamilyPopup(-1, kPointItems, 4, kPointsTitle, POPUP_ICONS);
+}
+
+void CrvTool_BuildCirclesPopup() {
+    gCirclesPopup = CrvTool_BuildFamilyPopup(3, kCircleItems, 4, kCirclesTitle, POPUP_SKINNED);
+    if (gCirclesPopup)
+        gCirclesPopup->SetName("Circle:");
+}
+
+void CrvTool_BuildArcsPopup() {
+    gArcsPopup = CrvTool_BuildFamilyPopup(2, kArcItems, 3, kArcsTitle, POPUP_SKINNED);
+    if (gArcsPopup)
+        gArcsPopup->SetName(CrvTool_Text(kArcsTitle));
+    CircleTool_SetMetricRadius();
+}
+
+void CrvTool_BuildEllipsesPopup() {
+    static const int16_t icons[] = {8000, 8001, 8002, 8003, 603, 604, 605};
+    gEllipsesPopup = IconFamily(4, icons, 7, "Ellipse:");
+}
+
+void CrvTool_BuildSplinesPopup() {
+    static const int16_t icons[] = {705, 706, 221, 294, 707, 701, 702, 703, 255, 293};
+    gSplinesPopup = IconFamily(6, icons, 10, "Spline:");
+}
+
+void CrvTool_BuildCurveUtilsPopup() {
+    static const int16_t icons[] = {1800, 212, 213, 1608, 215};
+    gCurveUtilsPopup = IconFamily(11, icons, 5, "CrvUtls:");
+}
+
+void CrvTool_BuildTrimsPopup() {
+    static const int16_t icons[] = {207, 208, 209, 210, 211, 1601, 142};
+    gTrimsPopup = IconFamily(10, icons, 7, nullptr);
+}
+
+void CrvTool_RunFamily(PopUpClass* popup, const CrvToolFn* tools, int count,
+                       bool emptySelection) {
+    if (emptySelection && gSelect)
+        gSelect->DeselectAll(1);
+    while (!gBreakFlag) {
+        const int16_t item = popup ? popup->GetCurrentItem() : -1;
+        if (tools && item >= 0 && item < count && tools[item])
+            tools[item]();
+        else
+            Idle();
+        if (!popup)
+            break;
+        PopUp_ResolveCancel(popup);
+    }
+}
+
+// ---- the families' runners ------------------------------------------------------------------
+
+void CrvTool_RunLines() {
+    static const CrvToolFn tools[] = {CrvTool_SingleLine, CrvTool_MidPointLines,
+                                      CrvTool_ConnectedLine, nullptr, CrvTool_RunPoints};
+    PaletteTools_Enter("CrvTool_RunLines");
+    CrvTool_LinesFirstRun();
+    CrvTool_RunFamily(gLinesPopup, tools, 5, true);
+    PaletteTools_Leave();
+}
+
+void CrvTool_RunArcs() {
+    static const CrvToolFn tools[] = {CrvTool_ArcCenterPoint, ArcThreePoint, CrvTool_ArcTangent};
+    PaletteTools_Enter("CrvTool_RunArcs");
+    CrvTool_RunFamily(gArcsPopup, tools, 3, true);
+    PaletteTools_Leave();
+}
+
+void CrvTool_RunCircles() {
+    // The tangent circle (item 3) idles until it is built.
+    static const CrvToolFn tools[] = {CrvTool_CircleCenterPoint, CrvTool_CircleOppositePoint,
+                                      CircleThreePoint, nullptr};
+    PaletteTools_Enter("CrvTool_RunCircles");
+    CrvTool_RunFamily(gCirclesPopup, tools, 4, true);
+    PaletteTools_Leave();
+}
+void CrvTool_RunEllipses() { RunIdleFamily(gEllipsesPopup, "CrvTool_RunEllipses", true, true); }
+void CrvTool_RunSplines() { RunIdleFamily(gSplinesPopup, "CrvTool_RunSplines", true, true); }
+void CrvTool_RunTrims() { RunIdleFamily(gTrimsPopup, "CrvTool_RunTrims", false, false); }
+void CrvTool_RunCurveUtils() {
+    const int16_t item = gCurveUtilsPopup ? gCurveUtilsPopup->GetCurrentItem() : 0;
+    RunIdleFamily(gCurveUtilsPopup, "CrvTool_RunCurveUtils", false, item == 0 || item == 4);
+}
+
+// ---- shared steps ---------------------------------------------------------------------------
+
+std::string CrvTool_Text(uint32_t id) {
+    if (!gIString)
+        return std::string();
+    const char* t = gIString->GetString(id);
+    std::string s = t ? t : "";
+    gIString->ReleaseString(id);
+    return s;
+}
+
+void CrvTool_Show(int16_t kind, uint32_t textId) {
+    MsgLine_Show(kind, 0, textId ? CrvTool_Text(textId).c_str() : "");
+}
+
+double CrvTool_DefaultUnitLength() {
+    const int16_t unit = GetCurrentUnit();
+    if (unit == kUnitMillimeters)
+        return UnitsToInches(10.0, kUnitMillimeters);
+    if (unit == kUnitCentimeters)
+        return UnitsToInches(1.0, kUnitCentimeters);
+    return 1.0;
+}
+
+double CrvTool_ParseField(const char* text, bool* parsed) {
+    if (parsed)
+        *parsed = false;
+    if (!text)
+        return 0.0;
+    const char* p = text;
+    const char* end = text + strnlen(text, 255);
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    if (p < end && *p == '+')
+        ++p;
+    double value = 0.0;
+    const auto result = std::from_chars(p, end, value);
+    if (result.ec != std::errc())
+        return 0.0;
+    if (parsed)
+        *parsed = true;
+    return value;
+}
+
+void CrvToolLabels::Set(int count, const uint32_t* ids) {
+    for (int i = 0; i < count && i < 10; ++i) {
+        const std::string s = CrvTool_Text(ids[i]);
+        std::strncpy(text[i], s.c_str(), 255);
+        text[i][255] = '\0';
+        ptr[i] = text[i];
+    }
+}
+
+bool CrvTool_IsLive(const void* entity) {
+    if (!entity || !DocEntities())
+        return false;
+    EntListElement* node = DocEntities()->Find(static_cast<const EntData*>(entity));
+    return node && node->GetEnt() && !node->GetEnt()->IsDeleted(255);
+}
+
+EntData* CrvTool_EntryEntity() {
+    void* e = EntryBar_GetEntity();
+    return CrvTool_IsLive(e) ? static_cast<EntData*>(e) : nullptr;
+}
+
+void CrvTool_OpenUndo(uint32_t textId) {
+    if (UndoList* u = DocUndo())
+        gUndoOpen = u->InitList(CrvTool_Text(textId).c_str(), 1);
+}
+
+void CrvTool_CloseUndo() {
+    if (gUndoOpen && DocUndo())
+        DocUndo()->CloseList();
+    gUndoOpen = false;
+}
+
+int32_t CrvTool_ControlTime() {
+    return gAppContext ? gAppContext->inputCells[kCellCtrl] : 0;
+}
+
+void CrvTool_DrawUnderFeedback(EntData* entity) {
+    if (!entity)
+        return;
+    DraftAsst::Reset(11);
+    entity->Draw(1);
+    DraftAsst::Reset(10);
+}
+
+void CrvTool_ResetFamilies() {
+    // The pop-ups belong to the pop-up table, which its own reset empties.
+    gLinesPopup = gPointsPopup = gArcsPopup = gCirclesPopup = nullptr;
+    gEllipsesPopup = gSplinesPopup = gTrimsPopup = gCurveUtilsPopup = nullptr;
+    gUndoOpen = false;
+    CrvTool_ResetLineTools();
+    CrvTool_ResetPointTools();
+    CrvTool_ResetCircleTools();
+}
+

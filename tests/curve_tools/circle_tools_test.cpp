@@ -1,0 +1,262 @@
+// The circle and arc tools' own steps in a document window without a script: the rubber bands
+// of each tool, commits, typed values, the sweep of an arc by centre, the tangent arc's bar,
+// tangency at the second point, the metric radius and the re-opening by subtype.
+#include "curve_tools/curve_tool_fixture.h"
+
+#include <cmath>
+
+#include "curve_tools/crv_tool_circles.h"
+#include "curve_tools/crv_tool_families.h"
+#include "curves/circle_class.h"
+#include "input/input_event.h"
+#include "prefs/prefs_store.h"
+
+namespace zdtest {
+namespace {
+
+class CircleToolsTest : public CurveToolFixture {
+protected:
+    // Runs a rubber band over the given points as the input would after the last click.
+    static CircleClass* Band(InputFeedback band, int16_t mode, std::vector<Pt3D> pts,
+                             InputEvent& input) {
+        input.userValue = mode;
+        for (const Pt3D& p : pts) {
+            input.AddPoint();
+            input.RefPts(input.count - 1) = p;
+            Pt3D copy = p;
+            band(&input, &copy, 1);
+        }
+        return static_cast<CircleClass*>(input.userData);
+    }
+    static Texts Bar(std::vector<const char*> fields) {
+        Texts t(kEntryBarTextSize * kEntryBarFields, '\0');
+        for (size_t i = 0; i < fields.size(); ++i)
+            std::strncpy(&t[i * kEntryBarTextSize], fields[i], kEntryBarTextSize - 1);
+        return t;
+    }
+};
+
+TEST_F(CircleToolsTest, TwoAndThreePointBandsMakeTheirSubtypes) {
+    {
+        InputEvent input(2, 2);
+        CircleClass* c = Band(CircleRubber_TwoPoint, 1, {Pt3D(0, 0, 0), Pt3D(3, 4, 0)}, input);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->IsSubType(2));
+        EXPECT_NEAR(c->GetRadius(), 5.0, 1e-9);
+        input.userData = nullptr;
+        const int32_t undo = DocUndo()->CountUndo();
+        ASSERT_EQ(CircleTool_Commit(c), 1);
+        EXPECT_EQ(DocUndo()->CountUndo(), undo + 1);
+        EXPECT_EQ(TopUndoName(), CrvTool_Text(147));
+        EXPECT_EQ(EntryBar_GetEntity(), c);
+    }
+    {
+        InputEvent input(2, 2);
+        CircleClass* c = Band(CircleRubber_TwoPoint, 2, {Pt3D(0, 0, 0), Pt3D(4, 0, 0)}, input);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->IsSubType(7));
+        Pt3D centre;
+        c->GetCenter(&centre);
+        ExpectPt(centre, 2, 0, 0);
+        EXPECT_NEAR(c->GetRadius(), 2.0, 1e-9);
+        c->Draw(-2);
+        delete c;
+        input.userData = nullptr;
+    }
+    struct Case {
+        int16_t mode;
+        uint8_t subtype;
+    };
+    for (const Case& k : {Case{1, 3}, Case{2, 8}}) {
+        InputEvent input(3, 3);
+        CircleClass* c = Band(CircleRubber_ThreePoint, k.mode,
+                              {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(-1, 0, 0)}, input);
+        ASSERT_NE(c, nullptr) << k.mode;
+        EXPECT_TRUE(c->IsSubType(k.subtype)) << k.mode;
+        EXPECT_NEAR(c->GetRadius(), 1.0, 1e-9);
+        // A cursor on the line of the first two points: the band goes, then comes back.
+        input.count = 2;
+        Pt3D collinear(2, -1, 0);
+        CircleRubber_ThreePoint(&input, &collinear, 0);
+        EXPECT_EQ(input.userData, nullptr);
+        Pt3D off(-1, 0, 0);
+        CircleRubber_ThreePoint(&input, &off, 0);
+        ASSERT_NE(input.userData, nullptr);
+        auto* back = static_cast<EntData*>(input.userData);
+        back->Draw(-2);
+        delete back;
+        input.userData = nullptr;
+    }
+}
+
+TEST_F(CircleToolsTest, ArcByCentreGrowsPastAHalfTurnWithoutFlipping) {
+    InputEvent input(3, 3);
+    input.userValue = 3;
+    for (const Pt3D& p : {Pt3D(0, 0, 0), Pt3D(1, 0, 0)}) {
+        input.AddPoint();
+        input.RefPts(input.count - 1) = p;
+        Pt3D copy = p;
+        ArcRubber_Center(&input, &copy, 1);
+    }
+    for (double degrees : {30.0, 120.0, 170.0, 200.0, 280.0, 340.0}) {
+        const double a = degrees * M_PI / 180.0;
+        Pt3D cursor(std::cos(a), std::sin(a), 0);
+        ArcRubber_Center(&input, &cursor, 0);
+        auto* arc = static_cast<CircleClass*>(input.userData);
+        ASSERT_NE(arc, nullptr);
+        EXPECT_NEAR(arc->GetAngle(), degrees, 1e-6) << degrees;
+    }
+    // Back onto the start: the band goes and the side is chosen again.
+    Pt3D start(1, 0, 0);
+    ArcRubber_Center(&input, &start, 0);
+    EXPECT_EQ(input.userData, nullptr);
+    Pt3D below(std::cos(-0.5), std::sin(-0.5), 0);
+    ArcRubber_Center(&input, &below, 0);
+    auto* arc = static_cast<CircleClass*>(input.userData);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->GetAngle(), 0.5 * 180.0 / M_PI, 1e-6);
+    arc->Draw(-2);
+    delete arc;
+    input.userData = nullptr;
+}
+
+TEST_F(CircleToolsTest, TypedValuesMakeOrChangeCircles) {
+    EntryBar_SetEntity(nullptr);
+    const double radiusBefore = CircleTool_Radius();
+    const int32_t undo = DocUndo()->CountUndo();
+    Texts zero = Bar({"1", "1", "0", "0"});
+    CircleBar_ApplyCenter(zero.data(), nullptr, 3, 0);
+    EXPECT_EQ(CircleTool_Radius(), radiusBefore);
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 0u);
+
+    Texts four = Bar({"1", "1", "0", "4"});
+    CircleBar_ApplyCenter(four.data(), nullptr, 3, 0);
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 1u);
+    EXPECT_EQ(DocUndo()->CountUndo(), undo + 1);
+    EXPECT_EQ(CircleTool_Radius(), 2.0);
+    EXPECT_EQ(EntryBar_GetEntity(), nullptr) << "a typed circle is not the bar's entity";
+
+    // Three typed points make a full circle, also in the arc tool.
+    Texts three = Bar({"1", "0", "0", "0", "1", "0", "-1", "0", "0"});
+    CircleBar_ApplyThreePoint(three.data(), nullptr, 0, 0);
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 2u);
+
+    // A re-opened three-point arc keeps its subtype when edited.
+    auto* arc = new CircleClass();
+    arc->SetSubType(8);
+    arc->SetFrame(Pt3D(0, 0, 1));
+    const Pt3D pts[3] = {Pt3D(2, 0, 0), Pt3D(0, 2, 0), Pt3D(-2, 0, 0)};
+    arc->AssignPts(pts, 3);
+    DocEntities()->Add(arc);
+    arc->Changed();
+    CrvTool_EditCircleEntity(arc);
+    EXPECT_EQ(EntryBar_FieldCount(), 9);
+    Texts moved = Bar({"3", "0", "0", "0", "3", "0", "-3", "0", "0"});
+    CircleBar_ApplyThreePoint(moved.data(), nullptr, 0, 0);
+    EXPECT_TRUE(arc->IsSubType(8));
+    EXPECT_NEAR(arc->GetRadius(), 3.0, 1e-9);
+
+    // An arc by centre typed with a sweep of 360 is a full circle of subtype 9.
+    EntryBar_SetEntity(nullptr);
+    Texts full = Bar({"0", "0", "0", "2", "0", "360"});
+    ArcBar_ApplyCenter(full.data(), nullptr, 5, 0);
+    EntData* last = nullptr;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        last = n->GetEnt();
+    auto* full9 = dynamic_cast<CircleClass*>(last);
+    ASSERT_NE(full9, nullptr);
+    EXPECT_TRUE(full9->IsSubType(9));
+    EXPECT_NEAR(full9->GetAngle(), 360.0, 1e-9);
+    EXPECT_NEAR(full9->GetRadius(), 2.0, 1e-9);
+}
+
+TEST_F(CircleToolsTest, TangentArcLeavesAlongItsTangent) {
+    InputEvent input(3, 3);
+    CircleClass* c = Band(CircleRubber_ThreePoint, 4,
+                          {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)}, input);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->IsSubType(10));
+    Pt3D p, t;
+    ASSERT_TRUE(c->Evaluate(0, 0.0, &p, &t));
+    ExpectPt(p, 0, 0, 0);
+    t.Normalize();
+    EXPECT_NEAR(t.x, 1.0, 1e-6);
+    EXPECT_EQ(EntryBar_FieldCount(), 7);
+    EXPECT_NEAR(CrvTool_ParseField(FieldText(3).c_str()), 0.0, 1e-9);
+    c->Draw(-2);
+    delete c;
+    input.userData = nullptr;
+}
+
+TEST_F(CircleToolsTest, TheSecondPointTouchesALineWhileControlWasHeld) {
+    LineClass* line = AddLine(Pt3D(-10, 0, 0), Pt3D(10, 0, 0));
+    InputEvent input(3, 3);
+    input.userValue = 1;
+    for (const Pt3D& p : {Pt3D(-2, 2, 0), Pt3D(0.2, 0.05, 0)}) {
+        input.AddPoint();
+        input.RefPts(input.count - 1) = p;
+        Pt3D copy = p;
+        CircleRubber_ThreePoint(&input, &copy, 1);
+    }
+    CircleTool_TangentCurves()[1] = line;
+    Pt3D cursor(2, 2, 0);
+    CircleRubber_ThreePoint(&input, &cursor, 0);
+    auto* c = static_cast<CircleClass*>(input.userData);
+    ASSERT_NE(c, nullptr);
+    Pt3D centre;
+    c->GetCenter(&centre);
+    EXPECT_NEAR(std::fabs(centre.y), c->GetRadius(), 1e-9) << "touches the line";
+    EXPECT_NEAR(Distance(centre, Pt3D(-2, 2, 0)), c->GetRadius(), 1e-6);
+    EXPECT_NEAR(Distance(centre, Pt3D(2, 2, 0)), c->GetRadius(), 1e-6);
+    c->Draw(-2);
+    delete c;
+    input.userData = nullptr;
+}
+
+TEST_F(CircleToolsTest, ReopeningBySubtypeAndTheMetricRadius) {
+    struct Case {
+        uint8_t subtype;
+        int fields;
+        int focus;
+    };
+    for (const Case& k : {Case{2, 4, 3}, Case{3, 9, 0}, Case{7, 6, 0}, Case{9, 6, 3},
+                          Case{10, 7, 3}}) {
+        auto* c = new CircleClass();
+        c->SetSubType(k.subtype);
+        c->SetFrame(Pt3D(0, 0, 1));
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0)};
+        c->AssignPts(pts, 3);
+        DocEntities()->Add(c);
+        c->Changed();
+        EntryBar_SetHandler(nullptr, 1);
+        CrvTool_EditCircleEntity(c);
+        EXPECT_EQ(EntryBar_FieldCount(), k.fields) << int(k.subtype);
+        EXPECT_EQ(EntryBar_FocusedField(), k.focus) << int(k.subtype);
+        EXPECT_EQ(EntryBar_GetEntity(), c) << int(k.subtype);
+    }
+    auto* snapped = new CircleClass();
+    snapped->SetSubType(4);
+    DocEntities()->Add(snapped);
+    EntryBar_SetHandler(nullptr, 1);
+    EntryBar_SetEntity(nullptr);
+    CrvTool_EditCircleEntity(snapped);
+    EXPECT_EQ(EntryBar_FieldCount(), 0);
+    EXPECT_EQ(EntryBar_GetEntity(), nullptr);
+
+    const bool made = gPrefsStore == nullptr;
+    if (made)
+        PREFS_CreateStore();
+    ASSERT_NE(gPrefsStore, nullptr);
+    for (int16_t unit : {int16_t(4), int16_t(5)}) {
+        gPrefsStore->UnitGroup()->SetUnitType(unit);
+        CircleTool_Radius() = 1.0;
+        CircleTool_SetMetricRadius();
+        EXPECT_NEAR(CircleTool_Radius(), 10.0 / 25.4, 1e-12) << unit;
+    }
+    gPrefsStore->UnitGroup()->SetUnitType(1);
+    if (made)
+        PREFS_DestroyStore();
+}
+
+}  // namespace
+}  // namespace zdtest

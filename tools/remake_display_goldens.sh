@@ -12,10 +12,11 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$OUT/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 ZD_DISPLAY_PICTURES_OUT="$OUT" "$BUILD_DIR/test_display" \
-    --gtest_filter='RenderEntityTest.TheShadedBlockMatchesItsGoldenPictures:ViewDrawSceneTest.TheSceneIn*Golden*:ViewDrawSceneTest.TheSceneThrough*' \
+    --gtest_filter='RenderEntityTest.TheShadedBlockMatchesItsGoldenPictures:ViewDrawSceneTest.TheSceneIn*Golden*:ViewDrawSceneTest.TheSceneThrough*:SoftShadeTest.*Golden*' \
     >/dev/null || true
 mkdir -p tests/fixtures/display
-for name in block_gouraud.png block_flat.png view_scene_gl.png view_scene_device.png; do
+for name in block_gouraud.png block_flat.png view_scene_gl.png view_scene_device.png \
+    zebra_sphere_33.png; do
     [[ -f "$OUT/$name" ]] || { echo "no picture $name was drawn" >&2; exit 1; }
     cp "$OUT/$name" "tests/fixtures/display/$name"
     echo "tests/fixtures/display/$name"

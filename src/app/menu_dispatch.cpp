@@ -9,6 +9,7 @@
 #include "app/help_menu.h"
 #include "app/other_menus.h"
 #include "base/log.h"
+#include "display/analysis_display.h"
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -37,6 +38,7 @@ void HelpMenu(int16_t, int16_t item) { DoHelpMenuCommand(item); }
 void AssistantMenu(int16_t, int16_t item) { DoAssistantMenuCommand(item); }
 void Menu183(int16_t, int16_t item) { DoMenuCommand183(item); }
 void RenderMenu(int16_t, int16_t item) { DoRenderMenuCommand(item); }
+void AnalysisMenu(int16_t, int16_t item) { RENDER_AnalysisCommand(item); }
 
 std::map<int16_t, MenuHandler>& Table() {
     static std::map<int16_t, MenuHandler> table = [] {
@@ -52,11 +54,12 @@ std::map<int16_t, MenuHandler>& Table() {
         t[166] = AssistantMenu;
         t[183] = Menu183;
         t[202] = RenderMenu;
+        t[204] = AnalysisMenu;
         // Work plane, pens and fills, fonts, dimensions, measuring, standard and saved views,
-        // groups, transforms and menu 204.
+        // groups and transforms.
         for (int16_t id : {133, 134, 147, 187, 188, 189, 190, 191, 192, 207, 208, 135, 144, 146,
                            156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
-                           195, 196, 137, 140, 141, 148, 182, 204})
+                           195, 196, 137, 140, 141, 148, 182})
             t[id] = NotAvailable;
         return t;
     }();

@@ -1,6 +1,8 @@
 // The two menu bars, the callback of their items, the Help menu and the recent files.
 #include "menus/menu_bars.h"
 
+#include "menus/menu_analysis.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -110,7 +112,11 @@ qenMenu* Menu_Build133() { return Menu_NewMenu(133, 1771); }
 qenMenu* Menu_Build134() { return Menu_NewMenu(134, 1784); }
 qenMenu* Menu_Build135() { return Menu_NewMenu(135, 1789); }
 qenMenu* Menu_Build136() { return Menu_NewMenu(136, 1794); }
-qenMenu* Menu_Build137() { return Menu_NewMenu(137, 1800); }
+qenMenu* Menu_Build137() {
+    qenMenu* menu = Menu_NewMenu(137, 1800);
+    menu->AppendSubmenu(Menu_Build204());
+    return menu;
+}
 qenMenu* Menu_Build139() { return Menu_NewMenu(139, 1829); }
 qenMenu* Menu_Build202() { return Menu_NewMenu(202, 2099); }
 

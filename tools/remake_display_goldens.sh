@@ -16,7 +16,7 @@ ZD_DISPLAY_PICTURES_OUT="$OUT" "$BUILD_DIR/test_display" \
     >/dev/null || true
 mkdir -p tests/fixtures/display
 for name in block_gouraud.png block_flat.png view_scene_gl.png view_scene_device.png \
-    zebra_sphere_33.png; do
+    zebra_sphere_33.png block_printed.png; do
     [[ -f "$OUT/$name" ]] || { echo "no picture $name was drawn" >&2; exit 1; }
     cp "$OUT/$name" "tests/fixtures/display/$name"
     echo "tests/fixtures/display/$name"

@@ -144,7 +144,9 @@ void DoViewMenuCommand(int16_t item) {
     } else if (item == 65 || item == 66) {
         if (gMainView)
             gMainView->ZoomAtPoint(-1, -1, item == 65 ? 0.75 : 1.25);
-    } else if (item == 20 || item == 32 || item == 35 || (item >= 61 && item <= 64)) {
+    } else if (item == 35) {
+        RenderOptions_RunShadeOptions();
+    } else if (item == 20 || item == 32 || (item >= 61 && item <= 64)) {
         NotAvailable("View", item);
     }
 }

@@ -183,6 +183,8 @@ void RedrawStatic() {
     ViewClass::DrawView(gMainView, mode, 1, 1, nullptr);
 }
 
+// The analysis reads input until the break flag is raised; the menu choice that started it may
+// have raised it already.
 void ReadUntilBreak() {
     while (!gBreakFlag) {
         int16_t x = 0, y = 0, button = 0, window = -1;
@@ -205,6 +207,7 @@ void RunZebra(int16_t mode, EntListClass* analysed) {
     if (RENDER_PrepareZebraFacets() != 0)
         return;
     qenMenuBar::EnableItem(132, 34, 0);
+    gBreakFlag = 0;
     {
         qenZebraSettingsDlgC dlg(Text(mode == 33 ? kZebraReflectedTitle : kZebraNormalTitle),
                                  &gZebraSettings, analysed, nullptr, 0);
@@ -218,6 +221,7 @@ void RunZebra(int16_t mode, EntListClass* analysed) {
 }
 
 void RunPlot(qenFalseColorDlgC* dlg) {
+    gBreakFlag = 0;
     dlg->Show();
     ReadUntilBreak();
     SetDocumentModified(true);

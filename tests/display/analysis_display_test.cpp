@@ -10,6 +10,7 @@
 #include "base/run_state.h"
 #include "common/test_support.h"
 #include "dialogs/analysis_dialogs.h"
+#include "files/doc_save.h"
 #include "display/gl_test_support.h"
 #include "display/render_entity.h"
 #include "display/soft_shade.h"
@@ -272,6 +273,20 @@ TEST_F(AnalysisDisplayTest, TheAnalysisPassListsVisibleFacetedEntitiesAndGroupMe
     EXPECT_EQ(list.GetFirstEnt(), shown);
     // A failed facet pass (interrupted) draws nothing: the frame never opens.
     gRunState.errorCode = 0;
+}
+
+// The model of the real run under Xvfb (tools/analysis_real_run.sh): a sphere of radius 3 in a
+// native document, written when ZD_ANALYSIS_MODEL_OUT names the file.
+TEST_F(AnalysisDisplayTest, WritesTheModelOfTheRealRun) {
+    const char* out = std::getenv("ZD_ANALYSIS_MODEL_OUT");
+    if (!out)
+        GTEST_SKIP() << "ZD_ANALYSIS_MODEL_OUT names the document to write";
+    auto* solid = new SolidClass();
+    solid->SetKind(SOLID_KIND_BODY);
+    GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 3.0).release(), 1);
+    solid->Header.lineStyle.color = RGB8(200, 200, 200);
+    DocEntities()->Add(solid);
+    ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
 }
 
 }  // namespace

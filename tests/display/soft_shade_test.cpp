@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
+#include "app/printing.h"
 #include "base/memory.h"
 #include "common/test_support.h"
 #include "display/facet_list.h"
@@ -17,6 +19,7 @@
 #include "display/analysis_display.h"
 #include "display/view_draw_fixture.h"
 #include "document/document.h"
+#include "drafting/page_setup_record.h"
 #include "document/ent_list.h"
 #include "entities/mesh_class.h"
 #include "files/eps_writer.h"
@@ -584,6 +587,64 @@ TEST_F(SoftShadeTest, TheShadedBlockExportedToEpsHoldsItsTrianglesInDepthOrder) 
         if (i > 0)
             EXPECT_LE(gFacetList.items[i - 1].depth, gFacetList.items[i].depth);
     }
+}
+
+// Printing a shaded block to PDF through the printer DC: the painter output fills the page
+// picture (the one the printer layer puts on the PDF page), whose corner equals the golden
+// picture, and the PDF holds one page.
+TEST_F(SoftShadeTest, AShadedBlockPrintedToPdfMatchesItsGoldenPagePicture) {
+    AddSolid(KernelTest::Block(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5), RGB8(0, 96, 192));
+    Open(kW, kH);
+    FitIso(0.5);
+    TempDir dir;
+    const std::string pdf = dir.file("block.pdf");
+    plat::DialogAnswer print;
+    print.kind = plat::DialogKind::PrintSetup;
+    print.print.outputFile = pdf;
+    session_->dialogs().Script(print);
+    WindowPageSetup setup;
+    gCurrentPageSetup = &setup;
+    const int16_t chosen = PRN_PrintSetupDialog(nullptr);
+    gCurrentPageSetup = nullptr;
+    ASSERT_EQ(chosen, 1);
+    PrintJob* job = PRN_StartJob("block");
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(PRN_StartPage(job), 1);
+    // The page's top-left 200 x 150 pixels, white, take the view.
+    w32::HBRUSH white = w32::CreateSolidBrush(w32::RGB(255, 255, 255));
+    const w32::RECT r{0, 0, kW, kH};
+    w32::FillRect(job->dc, &r, white);
+    w32::DeleteObject(white);
+    gAppContext->printing = 1;
+    RENDER_DrawDisplayMode(5);
+    plat::Image page(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const w32::COLORREF c = w32::GetPixel(job->dc, x, y);
+            page.SetPixel(x, y, 0xFF000000u | (uint32_t(w32::GetRValue(c)) << 16) |
+                                    (uint32_t(w32::GetGValue(c)) << 8) | w32::GetBValue(c));
+        }
+    gAppContext->printing = 0;
+    ASSERT_EQ(PRN_EndPage(job), 1);
+    PRN_EndJob(&job, 1);
+    ExpectGolden(page, "block_printed.png");
+    // Three faces in three shades, none of them black.
+    int shaded = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if ((page.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu) {
+                ++shaded;
+                EXPECT_GT(Brightness(page.Pixel(x, y)), 0);
+            }
+    EXPECT_GT(shaded, 3000);
+    std::ifstream in(pdf, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string bytes = text.str();
+    const std::regex pageMark("/Type\\s*/Page[^s]");
+    EXPECT_EQ(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), pageMark),
+                            std::sregex_iterator()),
+              1);
 }
 
 TEST_F(SoftShadeTest, EpsTrianglesAreWrittenLocaleFreeAndOnlyWhenFinite) {

@@ -75,11 +75,11 @@ public:
                     "Shade Options"),
           v_(v) {
         AddControl(new qenTextControl(this, 0, 0, "Static:", Rect16{10, 12, 90, 30}));
-        AddModeList(this, kShadeStatic, Rect16{95, 8, 250, 200}, kDrawModes, 8, v->staticMode);
+        AddModeList(this, kShadeStatic, Rect16{95, 8, 250, 30}, kDrawModes, 8, v->staticMode);
         AddControl(new qenTextControl(this, 0, 0, "Dynamic:", Rect16{10, 40, 90, 58}));
-        AddModeList(this, kShadeDynamic, Rect16{95, 36, 250, 228}, kDrawModes, 8, v->dynamicMode);
+        AddModeList(this, kShadeDynamic, Rect16{95, 36, 250, 58}, kDrawModes, 8, v->dynamicMode);
         AddControl(new qenTextControl(this, 0, 0, "Draw now:", Rect16{10, 68, 90, 86}));
-        AddModeList(this, kShadeNow, Rect16{95, 64, 250, 256}, kNowModes, 7, v->nowMode);
+        AddModeList(this, kShadeNow, Rect16{95, 64, 250, 86}, kNowModes, 7, v->nowMode);
         AddCheck(this, kShadeFlip, "Flip normals", Rect16{10, 96, 170, 114}, v->flipNormals);
         AddCheck(this, kShadeAntiAlias, "Anti-alias", Rect16{180, 96, 350, 114}, v->antiAlias);
         AddCheck(this, kShadeZBufCurves, "Depth-test curves", Rect16{10, 118, 170, 136},
@@ -162,7 +162,7 @@ public:
                     "Environment Map Settings"),
           s_(s) {
         AddControl(new qenTextControl(this, 0, 0, "Map:", Rect16{10, 12, 100, 30}));
-        auto* kind = new qenDropDownControl(this, kKind, 0, Rect16{105, 8, 300, 120}, nullptr, 0, 0);
+        auto* kind = new qenDropDownControl(this, kKind, 0, Rect16{105, 8, 300, 30}, nullptr, 0, 0);
         AddControl(kind);
         for (const char* t : {"Picture file", "Plain colour", "Zebra stripes"})
             kind->Add(t);
@@ -252,7 +252,7 @@ qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* set
     ZebraSettings fallback;
     const ZebraSettings& s = settings ? *settings : fallback;
     AddControl(new qenTextControl(this, 0, 0, "Axis:", Rect16{10, 12, 110, 30}));
-    auto* axis = new qenDropDownControl(this, kAxis, 0, Rect16{115, 8, 245, 100}, nullptr, 0, 0);
+    auto* axis = new qenDropDownControl(this, kAxis, 0, Rect16{115, 8, 245, 30}, nullptr, 0, 0);
     AddControl(axis);
     for (const char* t : {"X", "Y", "Z"})
         axis->Add(t);
@@ -320,7 +320,7 @@ qenFalseColorDlgC::qenFalseColorDlgC(const char* title, EntListClass* list, int3
         curvatureKind_ = a.GetCurvatureKind();
         plotKind_ = curvatureKind_;
         AddControl(new qenTextControl(this, 0, 0, "Curvature:", Rect16{10, 12, 110, 30}));
-        auto* kind = new qenDropDownControl(this, kKind, 0, Rect16{115, 8, 245, 110}, nullptr, 0, 0);
+        auto* kind = new qenDropDownControl(this, kKind, 0, Rect16{115, 8, 245, 30}, nullptr, 0, 0);
         AddControl(kind);
         for (const char* t : {"Gaussian", "Mean", "Minimum", "Maximum"})
             kind->Add(t);

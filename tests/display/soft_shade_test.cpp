@@ -12,6 +12,9 @@
 #include <sstream>
 
 #include "app/printing.h"
+#include "base/file_spec.h"
+#include "files/open_dispatcher.h"
+#include "views/saved_view_record.h"
 #include "base/memory.h"
 #include "common/test_support.h"
 #include "display/facet_list.h"
@@ -662,6 +665,80 @@ TEST_F(SoftShadeTest, EpsTrianglesAreWrittenLocaleFreeAndOnlyWhenFinite) {
     EXPECT_EQ(ReadFileBytes(path),
               "newpath 0.5 1 moveto 2 3.25 lineto -1 0 lineto closepath 1 0 0.2 setrgbcolor "
               "fill stroke\n");
+}
+
+// The real check of the zebra display (tools/analysis_real_check.sh drives the program under
+// Xvfb: the sphere document opened, selected, Verify > Surface Analysis > Zebra Stripes, the
+// screen grabbed and the document saved with its view). The same document and view shaded here
+// headless must equal the grabbed window where the dialog does not cover it.
+TEST_F(SoftShadeTest, TheRealRunsZebraEqualsTheHeadlessPicture) {
+    const char* doc = std::getenv("ZD_ANALYSIS_REAL_DOC");
+    const char* grab = std::getenv("ZD_ANALYSIS_REAL_GRAB");
+    if (!doc || !grab)
+        GTEST_SKIP() << "run by tools/analysis_real_check.sh";
+    int mask[4] = {0, 0, 0, 0};  // the dialog's rectangle on the screen
+    if (const char* m = std::getenv("ZD_ANALYSIS_REAL_MASK"))
+        std::sscanf(m, "%d,%d,%d,%d", &mask[0], &mask[1], &mask[2], &mask[3]);
+    FileSpec spec(doc);
+    ASSERT_EQ(FILE_OpenNativeDocument(&spec, 1, 101), 1);
+    const ViewClass* main = View_MainViewRecord();
+    ASSERT_NE(main, nullptr);
+    const int w = main->sMaxX - main->sMinX, h = main->sMaxY - main->sMinY;
+    ASSERT_GT(w, 100);
+    OpenDevice(w, h);
+    view_.CopyFields(*main);
+    gCurrentView = &view_;
+    gAppContext->printing = 0;
+    EntData* sphere = DocEntities()->GetFirstEnt();
+    ASSERT_NE(sphere, nullptr);
+    sphere->Header.highlight = 1;
+    ASSERT_EQ(RENDER_PrepareZebraFacets(), 0);
+    RENDER_DrawDisplayMode(33);
+    const plat::Image headless = Snapshot();
+    if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
+        headless.SavePng((std::filesystem::path(out) / "zebra_real_headless.png").string());
+    const plat::Image screen = plat::Image::Load(grab);
+    ASSERT_FALSE(screen.IsNull());
+    // The shaded pixels of the headless picture.
+    std::vector<std::pair<int, int>> shaded;
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2)
+            if ((headless.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu)
+                shaded.emplace_back(x, y);
+    ASSERT_GT(shaded.size(), 1000u);
+    auto masked = [&](int sx, int sy) {
+        return sx >= mask[0] && sx < mask[2] && sy >= mask[1] && sy < mask[3];
+    };
+    auto mismatches = [&](int ox, int oy, int* compared) {
+        int bad = 0, n = 0;
+        for (auto [x, y] : shaded) {
+            const int sx = x + ox, sy = y + oy;
+            if (sx < 0 || sy < 0 || sx >= screen.Width() || sy >= screen.Height() || masked(sx, sy))
+                continue;
+            ++n;
+            const uint32_t a = headless.Pixel(x, y), b = screen.Pixel(sx, sy);
+            if (std::abs(Red(a) - Red(b)) > 24 || std::abs(Green(a) - Green(b)) > 24 ||
+                std::abs(Blue(a) - Blue(b)) > 24)
+                ++bad;
+        }
+        *compared = n;
+        return bad;
+    };
+    // Where the window's client area lies on the screen.
+    int best = -1, bx = 0, by = 0, compared = 0;
+    for (int oy = 0; oy <= 160; ++oy)
+        for (int ox = 0; ox <= 40; ++ox) {
+            int n = 0;
+            const int bad = mismatches(ox, oy, &n);
+            if (n > 0 && (best < 0 || bad < best)) {
+                best = bad;
+                bx = ox;
+                by = oy;
+                compared = n;
+            }
+        }
+    ASSERT_GT(compared, 1000);
+    EXPECT_LT(best, compared / 50) << "at " << bx << "," << by << ": " << best << " of " << compared;
 }
 
 }  // namespace

@@ -355,6 +355,31 @@ TEST_F(SoftShadeTest, TheZebraSphereMatchesItsGoldenPicture) {
     EXPECT_EQ(CountInk(), 0);
 }
 
+// Which renderer draws a mode: without OpenGL the shaded modes 2-6 are the software shading in
+// mode 5; wireframe draws nothing here; 32 is the draft-angle colouring.
+TEST_F(SoftShadeTest, TheDisplayModeSwitchWithoutOpenGL) {
+    AddSolid(KernelTest::Block(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5), RGB8(0, 96, 192));
+    Capture();
+    FitIso(0.5);
+    gAppContext->glAvailable = 0;
+    RENDER_SoftwareShade(5);
+    const std::vector<uint32_t> phong = Picture();
+    ASSERT_GT(CountInk(), 3000);
+    for (int16_t mode : {2, 3, 4, 6}) {
+        Clear();
+        RENDER_DrawDisplayMode(mode);
+        EXPECT_EQ(Picture(), phong) << mode;
+    }
+    Clear();
+    RENDER_DrawDisplayMode(1);
+    EXPECT_EQ(CountInk(), 0);
+    Clear();
+    RENDER_DrawDisplayMode(32);
+    EXPECT_GT(CountInk(), 3000);
+    EXPECT_NE(Picture(), phong);
+    gAppContext->glAvailable = 1;
+}
+
 // ---- painter output -----------------------------------------------------------------------------
 
 struct LightSet {

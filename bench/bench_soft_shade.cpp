@@ -7,7 +7,12 @@
 #include "display/render_options.h"
 #include "display/soft_shade.h"
 #include "document/document.h"
+#include "document/doc_extents.h"
 #include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
+#include "model/kernel_report.h"
 #include "platform/plat/headless_host.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
@@ -37,6 +42,7 @@ struct Scene {
         w32::ResetWindowSystem();
         plat::InstallHost(std::make_unique<plat::HeadlessHost>());
         gAppContext = &context;
+        GEI_StartKernel();
         gRenderOptions = new RenderOptions();
         gDocument = new Document();
         gDocument->entities = new EntListClass();
@@ -44,9 +50,18 @@ struct Scene {
         view.SetStandardOrientation(7, 0);
         view.SetViewWindow(-1.5, -1.5, -10, 1.5, 1.5, 10);
         gCurrentView = &view;
+        gDocument->layers = new LayerClass(1, 0);
+        gDocument->layers->SetCurrentLayer(
+            static_cast<uint16_t>(gDocument->layers->AddLayer("Model", 0)));
         solid = new SolidClass();
-        BuildSphere();
+        solid->SetKind(SOLID_KIND_BODY);
+        BodyData* body = nullptr;
+        KernelMakeSphere(Pt3D(0, 0, 0), 1.0, &body);
+        if (body)
+            GEI_SetEntity(solid, body, 1);
         gDocument->entities->Add(solid);
+        UpdateAllExtents(1);  // the box comes from the body
+        BuildSphere();
         dc = w32::CreateCompatibleDC(nullptr);
         bitmap = w32::CreateBitmap(kW, kH, 1, 32, nullptr);
         w32::SelectObject(dc, bitmap);
@@ -62,8 +77,10 @@ struct Scene {
         w32::ResetWindowSystem();
         plat::InstallHost(nullptr);
     }
+    // The unit sphere's body gives the document its box; its facets are replaced by kFaces
+    // bands of kGrid x kGrid quads split into triangles.
     void BuildSphere() {
-        solid->SetKind(SOLID_KIND_BODY);
+        delete solid->FaceList;
         solid->FaceList = new FaceListClass();
         const int rows = kFaces * kGrid;
         for (int f = 0; f < kFaces; ++f) {
@@ -97,21 +114,23 @@ Scene& TheScene() {
 }
 
 void BM_SoftwareShade(benchmark::State& state) {
-    Scene& s = TheScene();
+    TheScene();
     const int16_t mode = static_cast<int16_t>(state.range(0));
+    int32_t pixels = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(RENDER_SoftwareShade(mode));
+        benchmark::DoNotOptimize(pixels = RENDER_SoftwareShade(mode));
+    state.counters["pixels"] = pixels;
 }
 BENCHMARK(BM_SoftwareShade)->Arg(5)->Arg(33)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FacetListBuildAndSort(benchmark::State& state) {
     Scene& s = TheScene();
+    int32_t count = 0;
     for (auto _ : state) {
         FacetItem* items = nullptr;
-        int32_t count = 0;
         benchmark::DoNotOptimize(FacetList_Build(s.solid, 200000, &items, &count));
-        benchmark::DoNotOptimize(count);
     }
+    state.counters["triangles"] = count;
 }
 BENCHMARK(BM_FacetListBuildAndSort)->Unit(benchmark::kMillisecond)->UseRealTime();
 

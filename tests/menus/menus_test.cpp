@@ -652,8 +652,18 @@ TEST_F(MenuTest, BuiltBarsKeepListAndNativePositionsInStep) {
         }
     }
     // The menus whose items come later stand titled and empty.
-    for (int id : {133, 134, 135, 136, 137, 139, 202})
+    for (int id : {133, 134, 135, 136, 139, 202})
         EXPECT_EQ(gMainMenuBar->FindMenu(id)->GetCount(), 0) << id;
+    // Verify holds the surface-analysis submenu: items 8, 6, 7, 5 and 1 in this order.
+    const qenMenu* verify = gMainMenuBar->FindMenu(137);
+    ASSERT_EQ(verify->GetCount(), 1);
+    const qenMenu* analysis = verify->Entries()[0].menu;
+    ASSERT_NE(analysis, nullptr);
+    std::vector<int32_t> ids;
+    for (const MenuList::Entry& e : analysis->Entries())
+        ids.push_back(e.item ? e.item->GetCommandId() : -1);
+    EXPECT_EQ(ids, (std::vector<int32_t>{204 * 256 + 8, 204 * 256 + 6, 204 * 256 + 7,
+                                         204 * 256 + 5, 204 * 256 + 1}));
 }
 
 // ---- what the items do --------------------------------------------------------------------------

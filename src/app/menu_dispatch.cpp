@@ -9,6 +9,7 @@
 #include "app/help_menu.h"
 #include "app/other_menus.h"
 #include "base/log.h"
+#include "display/analysis_display.h"
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -51,6 +52,8 @@ void WorkPlaneMenu(int16_t menu, int16_t item) {
         ViewClass::HandleViewCommand(nullptr, 1000);
 }
 
+void AnalysisMenu(int16_t, int16_t item) { RENDER_AnalysisCommand(item); }
+
 std::map<int16_t, MenuHandler>& Table() {
     static std::map<int16_t, MenuHandler> table = [] {
         std::map<int16_t, MenuHandler> t;
@@ -66,14 +69,14 @@ std::map<int16_t, MenuHandler>& Table() {
         t[183] = Menu183;
         t[202] = RenderMenu;
         t[133] = WorkPlaneMenu;
+        t[204] = AnalysisMenu;
         // The pen menu and its submenus.
         for (int16_t id : {134, 147, 187, 188, 189, 190, 191, 192, 207, 208})
             t[id] = PEN_DoMenuCommand;
-        // Fonts, dimensions, measuring, standard and saved views, groups, transforms and
-        // menu 204.
+        // Fonts, dimensions, measuring, standard and saved views, groups and transforms.
         for (int16_t id : {135, 144, 146,
                            156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
-                           195, 196, 137, 140, 141, 148, 182, 204})
+                           195, 196, 137, 140, 141, 148, 182})
             t[id] = NotAvailable;
         return t;
     }();

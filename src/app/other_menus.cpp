@@ -149,7 +149,9 @@ void DoViewMenuCommand(int16_t item) {
     } else if (item >= 61 && item <= 64) {
         static constexpr int16_t kTypes[4] = {1, 0, 2, 3};
         Trackball_MenuRotate(kTypes[item - 61]);
-    } else if (item == 20 || item == 32 || item == 35) {
+    } else if (item == 35) {
+        RenderOptions_RunShadeOptions();
+    } else if (item == 20 || item == 32) {
         NotAvailable("View", item);
     }
 }

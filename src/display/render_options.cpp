@@ -144,7 +144,3 @@ void RenderOptions::WriteIni() const {
     ini.SetBOOL(kSection, "UseEnvironmentMap", UseEnvironmentMap);
 }
 
-int16_t RenderOptions_RunShadeOptions() {
-    LOGGER_TraceIn("Display", "The shade options dialog is not available yet", nullptr, 0);
-    return 0;
-}

@@ -59,6 +59,5 @@ const char* RenderOptions_ModeName(int32_t mode, char* buffer, int32_t length);
 // The number of the first row whose name equals the text ignoring case; 0 when none does.
 uint8_t RenderOptions_ModeFromName(const char* name);
 
-// The display-settings dialog of the shade options. The dialog is not built yet: it answers 0
-// (nothing changed) and writes a line to the log.
+// The shade-options command (the dialog on these settings): display/analysis_display.h.
 int16_t RenderOptions_RunShadeOptions();

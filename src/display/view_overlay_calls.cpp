@@ -10,7 +10,6 @@
 int16_t CPClass::IsFacingView() { return 1; }
 void CPClass::FitToView() {}
 
-void RENDER_DrawDisplayMode(int16_t /*mode*/) {}
 void ren2_MenuRender(int16_t /*kind*/) {}
 bool SunGlyphShown() {
     const SunSettings* sun = RENU_GetModelSunSettings(0);

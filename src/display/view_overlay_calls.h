@@ -11,7 +11,7 @@
 class EntData;
 class EntListClass;
 
-// The software shading of a display mode into the drawing target.
+// The display-mode drawing command (display/analysis_display.h).
 void RENDER_DrawDisplayMode(int16_t mode);
 // The renderer with a renderer kind (1-6, -1).
 void ren2_MenuRender(int16_t kind);

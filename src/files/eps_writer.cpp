@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/ds_line_font.h"
 #include "math/pt3d.h"
 #include "views/view_mapping.h"
 
@@ -64,5 +65,25 @@ void EpsWriter_Line(int32_t n, const Pt3D* points) {
         line += "lineto";
     }
     line += " stroke\n";
+    std::fwrite(line.data(), 1, line.size(), gEpsFile);
+}
+
+void EpsWriter_FillTriangle(const RGB8& colour, const Pt3D* corners) {
+    if (!gEpsFile || !corners)
+        return;
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y))
+            return;
+    std::string line = "newpath ";
+    for (int i = 0; i < 3; ++i) {
+        AppendNumber(&line, corners[i].x);
+        AppendNumber(&line, corners[i].y);
+        line += i == 0 ? "moveto " : "lineto ";
+    }
+    line += "closepath ";
+    AppendNumber(&line, colour.red / 255.0);
+    AppendNumber(&line, colour.green / 255.0);
+    AppendNumber(&line, colour.blue / 255.0);
+    line += "setrgbcolor fill stroke\n";
     std::fwrite(line.data(), 1, line.size(), gEpsFile);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 struct Pt3D;
+struct RGB8;
 
 // The file EPS drawing goes to (not owned); null closes the output. While none is open the
 // primitives write nothing.
@@ -16,3 +17,7 @@ void EpsWriter_Arc(const Pt3D& centre, double radius, double startAngle, double 
 // One stroked path through n view-space points ("newpath", "moveto", "lineto", "stroke"); a
 // single point is written as a zero-length path. Nothing for n < 1 or a point that is not finite.
 void EpsWriter_Line(int32_t n, const Pt3D* points);
+// One filled triangle in a colour: "newpath", the three view-plane points (moveto, lineto,
+// lineto), "closepath", the colour as three fractions of 255 with "setrgbcolor", "fill stroke".
+// Nothing without a file or for a point that is not finite.
+void EpsWriter_FillTriangle(const RGB8& colour, const Pt3D* corners);

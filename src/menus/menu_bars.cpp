@@ -1,6 +1,7 @@
 // The two menu bars, the callback of their items, the Help menu and the recent files.
 #include "menus/menu_bars.h"
 
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

@@ -84,6 +84,9 @@ double LIGHT_GetListDirection(int16_t n, const Pt3D& point, Pt3D* out) {
     if (n < 0 || n >= gLightCount || !gLightList[n] || !out)
         return 1.0;
     const LightClass& l = *gLightList[n];
+    // Line and area lights do not light facets one direction at a time.
+    if (l.kind == LIGHT_LINE || l.kind == LIGHT_AREA)
+        return 0.0;
     switch (l.kind) {
     case LIGHT_DISTANT: *out = -l.direction; break;
     case LIGHT_POINT:

@@ -44,7 +44,8 @@ extern int32_t gLightCount;
 // every listed light is set up.
 void LIGHT_BuildLightList(int16_t setUp);
 // Direction from a point towards light n: distant the negated direction, point and spot towards
-// the position; other kinds leave out as it was. Always 1.0.
+// the position; other kinds leave out as it was. 0.0 for line and area lights (they light no
+// single direction), else 1.0.
 double LIGHT_GetListDirection(int16_t n, const Pt3D& point, Pt3D* out);
 
 // The "Light:" palette: 1 builds it (menu id 112), 0 is its shut-down step (nothing is held

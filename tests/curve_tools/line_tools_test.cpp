@@ -2,7 +2,6 @@
 // fields, the midpoint line, tangent and perpendicular ends over a circle, points along a
 // line and their count, the surface counts, the remembered point method and the re-opening
 // of a selected entity in the entry bar.
-#include "select/select_tool.h"
 #include "curve_tools/curve_tool_fixture.h"
 
 #include <cstring>
@@ -30,6 +29,7 @@
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "views/view_class.h"
+#include "select/select_tool.h"
 
 namespace zdtest {
 namespace {

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The real check of the zebra analysis: the program under Xvfb opens a sphere document, the
+# sphere is selected with a box, Verify > Surface Analysis > Zebra Stripes... is chosen from the
+# menu bar, the screen is grabbed, the dialog closed and the document saved with its view; then
+# the test shades the same document and view headless and compares it with the grab (outside
+# the dialog). Needs Xvfb, xdotool, xwd and python3. The clicks are screen positions of a
+# 1280 x 1024 screen with the frame maximised.
+#   tools/analysis_real_check.sh [build folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD="$(cd "${1:-build}" && pwd)"
+R="$(mktemp -d)"
+trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
+for d in HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME ZD_SHARED_DATA_DIR XDG_RUNTIME_DIR TMPDIR; do
+    mkdir -p "$R/$d"
+done
+chmod 700 "$R/XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=offscreen
+ZD_ANALYSIS_MODEL_OUT="$R/sphere.zd" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+    "$BUILD/test_display" --gtest_filter='*WritesTheModelOfTheRealRun' >/dev/null
+N=$((100 + RANDOM % 800))
+Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+XPID=$!
+sleep 2
+export DISPLAY=":$N"
+env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_DATA_HOME="$R/XDG_DATA_HOME" \
+    XDG_CONFIG_HOME="$R/XDG_CONFIG_HOME" XDG_CACHE_HOME="$R/XDG_CACHE_HOME" \
+    ZD_SHARED_DATA_DIR="$R/ZD_SHARED_DATA_DIR" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+    TMPDIR="$R/TMPDIR" "$BUILD/tree/bin/zandor" "$R/sphere.zd" >"$R/log.txt" 2>&1 &
+echo $! >"$R/pid"
+sleep 8
+grab() {  # screen -> PNG
+    xwd -root -silent >"$R/shot.xwd"
+    python3 - "$R/shot.xwd" "$1" <<'PY'
+import struct, sys, zlib
+d = open(sys.argv[1], 'rb').read()
+h = struct.unpack('>25I', d[:100])
+hs, w, hgt, bo, bpl, ncol = h[0], h[4], h[5], h[7], h[12], h[19]
+off = hs + ncol * 12
+rows = []
+for y in range(hgt):
+    line = d[off + y * bpl: off + y * bpl + w * 4]
+    r = bytearray(b'\0')
+    for x in range(w):
+        px = line[4 * x: 4 * x + 4]
+        b, g, rr, a = px if bo == 0 else px[::-1]
+        r += bytes((rr, g, b))
+    rows.append(bytes(r))
+def chunk(t, c):
+    return struct.pack('>I', len(c)) + t + c + struct.pack('>I', zlib.crc32(t + c) & 0xffffffff)
+png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, hgt, 8, 2, 0, 0, 0)) +
+       chunk(b'IDAT', zlib.compress(b''.join(rows))) + chunk(b'IEND', b''))
+open(sys.argv[2], 'wb').write(png)
+PY
+}
+xdotool mousemove 119 31 click 1; sleep 1          # View
+xdotool mousemove 145 188 click 1; sleep 1         # Isometric
+xdotool key ctrl+f; sleep 2                        # Zoom All
+xdotool mousemove 300 200 mousedown 1; sleep 0.3   # a box around the sphere selects it
+for i in 1 2 3 4 5; do xdotool mousemove $((300 + i * 120)) $((200 + i * 122)); sleep 0.1; done
+xdotool mousemove 920 830; sleep 0.3; xdotool mouseup 1; sleep 1
+xdotool mousemove 350 31 click 1; sleep 1          # Verify
+xdotool mousemove 395 54; sleep 0.5; xdotool click 1; sleep 1   # Surface Analysis
+xdotool mousemove 510 54; sleep 0.3; xdotool mousemove 510 128; sleep 0.3
+xdotool click 1; sleep 6                           # Zebra Stripes...
+OUT="${ZD_ANALYSIS_REAL_OUT:-$R}"
+grab "$OUT/zebra_real.png"
+xdotool mousemove 716 574 click 1; sleep 3         # Close
+xdotool mousemove 17 31 click 1; sleep 1           # File
+xdotool mousemove 50 134 click 1; sleep 3          # Save As...
+xdotool type --delay 20 "$R/sphere_view.zd"; xdotool key Return; sleep 3
+ZD_ANALYSIS_REAL_DOC="$R/sphere_view.zd" ZD_ANALYSIS_REAL_GRAB="$OUT/zebra_real.png" \
+ZD_ANALYSIS_REAL_MASK=500,415,780,605 XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+    "$BUILD/test_display" --gtest_filter='*TheRealRunsZebraEqualsTheHeadlessPicture'

@@ -48,6 +48,12 @@ int16_t EntryBar_SetFields(int32_t count, const char* const* labels, const doubl
                            const uint8_t* kinds);
 // Installs the value handler (null empties the bar) and lays the fields out.
 void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick);
+// Installs the value handler as EntryBar_SetHandler (committing on a click) with the listed
+// fields shown read-only: their values are shown and handed to the handler, not typed into.
+// EntryBar_SetHandler makes every field typeable again.
+void EntryBar_SetFieldHandler(EntryBarHandler handler, const int16_t* readOnlyFields,
+                              int16_t count);
+int16_t EntryBar_IsReadOnly(int field);
 // Moves the keyboard focus to a field's edit (-1: none); -1 without the bar's window.
 int16_t EntryBar_SetFocus(int16_t field);
 // Coordinate mode: 0 or 2 work-plane coordinates, others model coordinates (only with a work

@@ -37,7 +37,6 @@ void SurfFeatureTool_Run() { WaitForCommand("SurfFeatureTool_Run"); }
 void SurfUtilsTool_Run() { WaitForCommand("SurfUtilsTool_Run"); }
 void SurfLocalTool_Run() { WaitForCommand("SurfLocalTool_Run"); }
 void SolidTool_RunPrimitives() { WaitForCommand("SolidTool_RunPrimitives"); }
-void SolidTool_RunProfiles() { WaitForCommand("SolidTool_RunProfiles"); }
 void SolidTool_RunFeatures() { WaitForCommand("SolidTool_RunFeatures"); }
 void SolidTool_RunUtils() { WaitForCommand("SolidTool_RunUtils"); }
 void SolidTool_RunLocal() { WaitForCommand("SolidTool_RunLocal"); }

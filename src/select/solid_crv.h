@@ -83,6 +83,8 @@ SolidClass* SolidCrv_FindSolid(int32_t id);
 // The command-active flag of Extrude.
 bool SolidCrv_CommandActive();
 void SolidCrv_SetCommandActive(bool on);
+// Records the entity as made in the open undo command (its undo deletes it again).
+void SolidCrv_RecordCreated(EntData* entity);
 // A language text by number ("" when missing).
 const char* SolidCrv_Text(uint32_t id);
 

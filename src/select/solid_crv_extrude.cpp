@@ -103,7 +103,7 @@ EntData* PickOne(std::initializer_list<int16_t> types, uint32_t prompt) {
     if (!gSelect->Pick(&filter, 0, 0))
         return nullptr;
     for (int32_t i = 0; i < gSelect->GetCount(); ++i)
-        if (EntData* e = gSelect->ItemEntity(i); e != nullptr && !e->IsDeleted(0))
+        if (EntData* e = gSelect->ItemEntity(i); e != nullptr && !e->IsDeleted(255))
             return e;
     return nullptr;
 }
@@ -205,9 +205,9 @@ SolidClass* NewTargetFeature(uint8_t kind, uint8_t link, EntData* target, const 
         undo->InitList(SolidCrv_Text(undoText), 0);
     CopySolidData(target, solid);
     target->UndoAction(UNDO_FLAG, 2);
-    solid->UndoAction(UNDO_REMOVE, 0);
+    SolidCrv_RecordCreated(solid);
     if (profile->IsType(0) != QEN_TEXT && profile->IsType(0) != QEN_SOLID)
-        profile->UndoAction(UNDO_REMOVE, 0);
+        SolidCrv_RecordCreated(profile);
     if (UndoList* undo = DocUndo())
         undo->CloseList();
     solid->SelectNewFaces();
@@ -312,11 +312,11 @@ bool SolidCrv_FinishExtrude(SolidClass* solid, EntData* profile, EntData* target
     }
     if (UndoList* undo = DocUndo())
         undo->InitList(SolidCrv_Text(kUndoExtrude), 1);
-    solid->UndoAction(UNDO_REMOVE, 0);
+    SolidCrv_RecordCreated(solid);
     if (profile->IsType(0) == QEN_SOLID)
         profile->Draw(0);
     else if (profile->IsType(0) != QEN_TEXT)
-        profile->UndoAction(UNDO_REMOVE, 0);
+        SolidCrv_RecordCreated(profile);
     solid->Draw(1);
     if (UndoList* undo = DocUndo())
         undo->CloseList();
@@ -347,9 +347,9 @@ void SolidCrv_ExtrudeFromSelection(double draft) {
     SolidCrv_LinkProfileSources(profile, nullptr);
     if (UndoList* undo = DocUndo())
         undo->InitList(SolidCrv_Text(kUndoExtrude), 1);
-    solid->UndoAction(UNDO_REMOVE, 0);
+    SolidCrv_RecordCreated(solid);
     if (profile->IsType(0) != QEN_TEXT && profile->IsType(0) != QEN_SOLID)
-        profile->UndoAction(UNDO_REMOVE, 0);
+        SolidCrv_RecordCreated(profile);
     solid->Draw(1);
     if (UndoList* undo = DocUndo())
         undo->CloseList();

@@ -96,6 +96,14 @@ const char* SolidCrv_Text(uint32_t id) {
     return text != nullptr ? text : "";
 }
 
+void SolidCrv_RecordCreated(EntData* entity) {
+    if (entity == nullptr)
+        return;
+    // Classes without their own undo recording are recorded by the list itself.
+    if (entity->UndoAction(UNDO_REMOVE, 0) == 0 && DocUndo() != nullptr)
+        DocUndo()->SaveRemove(entity, 0);
+}
+
 bool SolidCrv_CommandActive() { return gCommandActive; }
 void SolidCrv_SetCommandActive(bool on) { gCommandActive = on; }
 
@@ -104,7 +112,7 @@ SolidClass* SolidCrv_FindSolid(int32_t id) {
         return nullptr;
     for (EntListElement* n = DocEntities()->GetFirst(); n != nullptr; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (e != nullptr && e->GetId() == id && e->IsType(0) == QEN_SOLID && !e->IsDeleted(0))
+        if (e != nullptr && e->GetId() == id && e->IsType(0) == QEN_SOLID && !e->IsDeleted(255))
             return static_cast<SolidClass*>(e);
     }
     return nullptr;
@@ -149,7 +157,7 @@ bool SolidCrv_HasProfilePreselection() {
         return false;
     for (EntListElement* n = DocEntities()->GetFirst(); n != nullptr; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (e == nullptr || e->IsDeleted(0) || e->Header.shown == 0 || e->Header.highlight == 0)
+        if (e == nullptr || e->IsDeleted(255) || e->Header.shown == 0 || e->Header.highlight == 0)
             continue;
         const int16_t category = e->GetCategory();
         answer = category == ENT_CATEGORY_CURVE || category == QEN_POLYGON ||
@@ -191,7 +199,7 @@ bool SolidCrv_ProfileFromSelection(EntData** profile, int32_t* faceId, bool pres
     if (preselected && selected.GetCount() == 1) {
         auto* only = static_cast<EntData*>(selected.GetItem(0));
         auto* curve = dynamic_cast<CurveClass*>(only);
-        if (curve != nullptr && !only->IsDeleted(0) && !curve->IsClosed()) {
+        if (curve != nullptr && !only->IsDeleted(255) && !curve->IsClosed()) {
             EmptySelection();
             return false;
         }
@@ -199,7 +207,7 @@ bool SolidCrv_ProfileFromSelection(EntData** profile, int32_t* faceId, bool pres
     // 2. The first solid, kernel surface or text decides.
     for (int32_t i = 0; i < selected.GetCount(); ++i) {
         auto* e = static_cast<EntData*>(selected.GetItem(i));
-        if (e == nullptr || e->IsDeleted(0))
+        if (e == nullptr || e->IsDeleted(255))
             continue;
         if (e->IsType(0) == QEN_SOLID || e->IsType(0) == QEN_ASURFACE) {
             *faceId = FirstFaceIdOf(e);
@@ -229,7 +237,7 @@ bool SolidCrv_ProfileFromSelection(EntData** profile, int32_t* faceId, bool pres
     qenList list;
     for (int32_t i = 0; i < selected.GetCount(); ++i) {
         auto* e = static_cast<EntData*>(selected.GetItem(i));
-        if (e != nullptr && !e->IsDeleted(0) &&
+        if (e != nullptr && !e->IsDeleted(255) &&
             (e->GetCategory() == ENT_CATEGORY_CURVE || e->GetCategory() == QEN_POLYGON))
             list.Append(e);
     }
@@ -298,7 +306,7 @@ bool SolidCrv_CheckProfiles(qenList* curves) {
         if (marker == nullptr)
             continue;
         DocEntities()->Add(marker);
-        marker->UndoAction(UNDO_REMOVE, 0);
+        SolidCrv_RecordCreated(marker);
         marker->Header.lineStyle.SetColor(RGB8{255, 0, 0});
         marker->Header.highlight = 1;
         marker->Draw(1);

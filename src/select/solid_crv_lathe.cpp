@@ -56,7 +56,7 @@ EntData* PickLine() {
         return nullptr;
     for (int32_t i = 0; i < gSelect->GetCount(); ++i) {
         EntData* e = gSelect->ItemEntity(i);
-        if (e != nullptr && !e->IsDeleted(0) && e->IsType(0) == QEN_LINE)
+        if (e != nullptr && !e->IsDeleted(255) && e->IsType(0) == QEN_LINE)
             return e;
     }
     return nullptr;
@@ -96,8 +96,8 @@ SolidClass* SolidCrv_NewLathe(EntData* profile, EntData* axis, int32_t faceId) {
     if (UndoList* undo = DocUndo())
         undo->InitList(SolidCrv_Text(kUndoLathe), 1);
     if (profile->IsType(0) != QEN_TEXT && profile->IsType(0) != QEN_SOLID)
-        profile->UndoAction(UNDO_REMOVE, 0);
-    solid->UndoAction(UNDO_REMOVE, 0);
+        SolidCrv_RecordCreated(profile);
+    SolidCrv_RecordCreated(solid);
     solid->Draw(1);
     v.latheAngle = solid->Dim[0];
     v.latheDraft = solid->Dim[1];

@@ -23,6 +23,7 @@
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "input/tool_keys.h"
 #include "math/numeric_helpers.h"
 #include "menus/menu_bar.h"
 #include "solids/solid_class.h"
@@ -231,6 +232,7 @@ void ViewRotate_ResetFacetLevels() {
 }
 
 void ViewRotateTool(int16_t /*mode*/) {
+    ViewKeysHold hold;
     bool moved = false, anyMoved = false, started = false;
     if (gAppContext)
         gAppContext->SetCallback4(ViewRotate_EventHook);

@@ -26,6 +26,7 @@
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "input/tool_keys.h"
 #include "math/matrix3d.h"
 #include "menus/menu_bar.h"
 #include "views/view_class.h"
@@ -207,6 +208,7 @@ bool ViewTool_PanStep(ViewClass* view, int16_t startX, int16_t startY, int16_t x
 // ---- dynamic zoom and pan -----------------------------------------------------------------------
 
 void ViewTool_DynZoom(int16_t mode) {
+    ViewKeysHold hold;
     DynamicSession s;
     int16_t x = 0, y = 0, button = 0, window = -1;
     if (BeginDynamic(mode, kTextZoomPrompt, kCursorZoom, &s, &x, &y, &button, &window)) {
@@ -222,6 +224,7 @@ void ViewTool_DynZoom(int16_t mode) {
 }
 
 void ViewTool_DynPan(int16_t mode) {
+    ViewKeysHold hold;
     DynamicSession s;
     int16_t x = 0, y = 0, button = 0, window = -1;
     if (BeginDynamic(mode, kTextPanPrompt, kCursorPan, &s, &x, &y, &button, &window)) {
@@ -301,6 +304,7 @@ void ViewTool_ZoomFactorTyped(const char* text) {
 }
 
 void ViewTool_ZoomWindow(int16_t direction) {
+    ViewKeysHold hold;
     AppHook16 savedHook1 = gAppContext ? gAppContext->GetCallback1() : nullptr;
     if (gAppContext)
         gAppContext->SetCallback1(ViewTool_StopOnShiftRelease);
@@ -411,6 +415,7 @@ void View_SpinStep(ViewClass* view, double angleDegrees) {
 }
 
 void View_StartSpin() {
+    ViewKeysHold hold;
     gBreakFlag = 0;
     if (gRenderOptions)
         gRenderOptions->DynamicMode = 3;

@@ -113,6 +113,7 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
             EVT_HandleKey(&lk, lb);
         if (lw != -1 && !gBreakFlag) {
             SelectDrawWindow(lw, 0);
+            EVT_ViewKeys(&lk, &lb);
             const bool active = lw == ActiveWindow();
             if (lb == kButtonLeft && !active) {
                 // A press in another program window goes to the message line, then to the

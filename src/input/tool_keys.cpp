@@ -4,11 +4,16 @@
 #include "app/app_context.h"
 #include "app/event_pump.h"
 #include "app/main_loop.h"
+#include "display/render_entity.h"
+#include "display/render_options.h"
+#include "display/view_rotate_tool.h"
+#include "display/view_tools.h"
 #include "display/window_table.h"
 #include "document/doc_extents.h"
 #include "document/select_set.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
+#include "input/tool_events.h"
 #include "menus/popup_class.h"
 #include "menus/tool_palettes.h"
 #include "prefs/prefs_store.h"
@@ -18,11 +23,67 @@ namespace {
 constexpr uint8_t kKeyEscape = 27;
 constexpr uint8_t kKeyCancel = 5;
 constexpr int kCellPendingKeyCode = 6;
+constexpr int kCellCtrlState = 2;
 constexpr int kCellShiftState = 3;
+constexpr int kCellAltState = 11;
+constexpr uint8_t kKeySpace = 32;
+constexpr int16_t kCursorSpacePan = 9;
+
+int16_t gViewKeyGuard = 0;
 constexpr double kTurnDegrees = 5.0;
 constexpr double kScrollStep = 202.0;  // 2 percent of the window
 
+bool KeyCell(int cell) { return gAppContext && gAppContext->inputCells[cell] > 0; }
 bool ShiftHeld() { return gAppContext && gAppContext->inputCells[kCellShiftState] != 0; }
+
+// After a dynamic view the view is drawn again in the static mode when the two modes differ.
+void RedrawStatic() {
+    if (gMainView && gRenderOptions && DrawModeChanged())
+        ViewClass::DrawView(gMainView, gRenderOptions->StaticMode, 1, 1, nullptr);
+}
+
+// The space bar held: each left press pans the view while the bar stays down.
+bool SpaceBarPan(uint8_t key) {
+    if (key != kKeySpace)
+        return false;
+    bool panned = false;
+    while (Win_IsKeyDown(w32::VK_SPACE) && !gBreakFlag) {
+        EVT_Cursor(1, kCursorSpacePan, 0);
+        int16_t x = 0, y = 0, button = 0, window = -1;
+        uint8_t k = kKeyNone;
+        if (Win_GetNextEvent(&x, &y, &k, &button, &window, 0) < 0)
+            break;
+        if (button == kButtonLeft && Win_IsKeyDown(w32::VK_SPACE)) {
+            ViewTool_DynPan(kViewToolFromInput);
+            panned = true;
+        }
+    }
+    EVT_Cursor(2, 0, 0);
+    if (panned)
+        RedrawStatic();
+    return true;
+}
+
+bool MouseViewKeys(int16_t button) {
+    if (button == kButtonRight && KeyCell(kCellCtrlState)) {
+        ViewTool_DynZoom(kViewToolFromInput);
+    } else if ((button == kButtonRight && KeyCell(kCellShiftState)) ||
+               button == kButtonMiddle) {
+        ViewTool_DynPan(kViewToolFromInput);
+    } else if (button == kButtonRight && gAppContext && gAppContext->inputCells[kCellAltState]) {
+        EntryBar_SetActive(0);
+        ViewRotateTool(2);
+        Win_PeekAndDispatch();
+        EntryBar_SetActive(1);
+        RedrawStatic();
+        return true;
+    } else {
+        return false;
+    }
+    Win_PeekAndDispatch();
+    RedrawStatic();
+    return true;
+}
 
 // The select tool nudges its selection with the arrow keys.
 bool SelectToolNudges() {
@@ -95,4 +156,30 @@ void EVT_HandleKey(uint8_t* key, int16_t /*button*/) {
             gMsgLine->HandleTab();
         gAppContext->inputCells[kCellPendingKeyCode] = 0;
     }
+}
+
+int16_t EVT_ViewKeysActive() { return gViewKeyGuard; }
+
+ViewKeysHold::ViewKeysHold() : saved_(gViewKeyGuard) { gViewKeyGuard = 1; }
+ViewKeysHold::~ViewKeysHold() { gViewKeyGuard = saved_; }
+
+int16_t EVT_ViewKeys(uint8_t* key, int16_t* button) {
+    if (gViewKeyGuard)
+        return 1;
+    // The chord hook stays quiet while a view key runs.
+    AppHook16 chord = gAppContext ? gAppContext->GetCallback3() : nullptr;
+    if (gAppContext)
+        gAppContext->SetCallback3(nullptr);
+    gViewKeyGuard = 1;
+    const bool acted = SpaceBarPan(key ? *key : kKeyNone) || MouseViewKeys(button ? *button : 0);
+    if (acted) {
+        if (button)
+            *button = 0;
+        if (key)
+            *key = kKeyNone;
+    }
+    gViewKeyGuard = 0;
+    if (gAppContext)
+        gAppContext->SetCallback3(chord);
+    return acted ? 1 : 0;
 }

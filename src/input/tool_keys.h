@@ -11,3 +11,22 @@ void EVT_HandleKey(uint8_t* key, int16_t button);
 // Delete while a tool runs: with a selection the tool ends (the break flag rises); answers
 // whether there was a selection.
 int16_t EVT_DeleteKey();
+
+// The mouse-driven view keys of an event in a program window: the space bar held with a left
+// drag pans, Ctrl with the right button zooms, Shift with the right button (or the middle
+// button) pans and Alt with the right button turns the view. When one acted the button becomes
+// 0 and the key 126; answers whether one acted (1 at once when called inside one of them).
+int16_t EVT_ViewKeys(uint8_t* key, int16_t* button);
+// Whether a view key is acting (a right press then opens no information list).
+int16_t EVT_ViewKeysActive();
+// Held while a view tool reads its own presses: the view keys leave them to it.
+class ViewKeysHold {
+public:
+    ViewKeysHold();
+    ~ViewKeysHold();
+    ViewKeysHold(const ViewKeysHold&) = delete;
+    ViewKeysHold& operator=(const ViewKeysHold&) = delete;
+
+private:
+    int16_t saved_;
+};

@@ -132,6 +132,11 @@ SolidClass* SolidCrv_NewLathe(EntData* profile, EntData* axis, int32_t faceId);
 int32_t SolidCmd_PickSolid(SolidClass* solid, int16_t mode);
 // The profile loop's item (0-8) to its dispatcher mode; 0 for item 6 and out of range.
 int16_t SolidTool_ProfileMode(int16_t item);
+// The Profiles pop-up (menu id 26) on item 1 of the Solids palette (130): lathe, extrude,
+// sweep, two-rail sweep, cutout, add, skin, pipe. Null when the palette is not there or the
+// pop-up exists already.
+constexpr int16_t kProfilesPopupId = 26;
+class PopUpClass* SolidTool_BuildProfilesPopup();
 // The current item of the Profiles pop-up (0-7) that SolidTool_RunProfiles runs.
 void SolidTool_SetProfileItem(int16_t item);
 int16_t SolidTool_ProfileItem();

@@ -403,6 +403,7 @@ void SolidCrv_ExtrudeRun(int16_t method) {
             broken = broken || gBreakFlag != 0;
             if (broken || !SolidCrv_CheckExtrudeDirection(profile, direction, method)) {
                 SolidCrv_DiscardProfile(profile);
+                EmptySelection();
             } else {
                 SolidClass* solid = SolidCrv_NewSolid(faceId, direction);
                 if (method == 2 || method == 3)
@@ -412,8 +413,10 @@ void SolidCrv_ExtrudeRun(int16_t method) {
                 if (target != nullptr)
                     solid->Dim[2] = 1.0;
                 solid->S1 = 1;
-                if (!SolidCrv_FinishExtrude(solid, profile, target, direction, method))
-                    EmptySelection();
+                SolidCrv_FinishExtrude(solid, profile, target, direction, method);
+                // The profile's curves stay selected otherwise, and the next turn would take
+                // them again as a preselection without waiting for a pick.
+                EmptySelection();
             }
         } else {
             EmptySelection();

@@ -71,6 +71,9 @@ protected:
         EVT_ResetPointInput();
         gBreakFlag = 0;
         PumpAllPending();
+        window_ = Win_GetAppWindow(gAppContext->activeWindow);
+        ASSERT_NE(window_, nullptr);
+        ASSERT_NE(gCurrentView, nullptr);
         ASSERT_TRUE(KernelStart());
         GEI_ResetIdCounter();
         Select_Create();
@@ -90,6 +93,21 @@ protected:
         gBreakFlag = 0;
         gStartupDone = 0;
         ShellTest::TearDown();
+    }
+    Pt3D Model(int px, int py) const {
+        Pt3D p;
+        gCurrentView->PixelToModel(static_cast<int16_t>(px), static_cast<int16_t>(py), &p.x, &p.y,
+                                   &p.z);
+        return p;
+    }
+    // The solids of the kind in the document, undeleted.
+    static std::vector<SolidClass*> SolidsOf(uint8_t kind) {
+        std::vector<SolidClass*> out;
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+            if (EntData* e = n->GetEnt(); e && !e->IsDeleted(255) && e->IsType(QEN_SOLID) &&
+                                          static_cast<SolidClass*>(e)->GetKind() == kind)
+                out.push_back(static_cast<SolidClass*>(e));
+        return out;
     }
     template <class T>
     T* Add(T* e) {
@@ -177,6 +195,7 @@ protected:
         SolidCrv_SetBarSolid(solid);
         return solid;
     }
+    HWND window_ = nullptr;
 };
 
 }  // namespace
@@ -582,6 +601,75 @@ TEST_F(SolidCrvTest, ReopenedValuesAndProfileItems) {
     for (int16_t i = 0; i < 9; ++i)
         EXPECT_EQ(SolidTool_ProfileMode(i), modes[i]) << i;
     EXPECT_EQ(SolidTool_ProfileMode(9), 0);
+}
+
+TEST_F(SolidCrvTest, ExtrudeByClicksAlongTheNormalAndRefusedInThePlane) {
+    gCurrentView->SetViewWindow(-5, -5, 0, 5, 5, 0);
+    const Pt3D centre = Model(150, 120);
+    const double radius = Distance(centre, Model(190, 120));
+    CircleClass* circle = Circle(centre, radius);
+    circle->Changed();
+    // Method 1: a click on the circle makes a cylinder of the remembered length.
+    SolidCrv_SetToolOption("LastExtrudeSelect", 1);
+    SolidCrv_Values().length = 2.0;
+    driver().Click(window_, 190, 120).Key(VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { SolidCrv_RunProfileCommand(kProfileModeExtrude); }));
+    gBreakFlag = 0;
+    std::vector<SolidClass*> made = SolidsOf(SOLID_KIND_EXTRUDE);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->S2, 1);
+    EXPECT_NEAR(Volume(made[0]), kPi * radius * radius * 2.0, 1e-6);
+    EXPECT_EQ(EntryBar_FieldCount(), 0) << "the bar is emptied when the command ends";
+    EXPECT_EQ(SolidCrv_CommandActive(), false);
+
+    // Method 2 with two points in the profile's plane: refused with its message, nothing made.
+    driver().Clear();
+    gSelect->DeselectAll(1);
+    const Pt3D second = Model(150, 260);
+    Circle(second, radius)->Changed();
+    SolidCrv_SetToolOption("LastExtrudeSelect", 2);
+    MessageBox_Reset();
+    const int32_t live = Live();
+    driver().Click(window_, 190, 260).Click(window_, 60, 60).Click(window_, 80, 60).Key(
+        VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { SolidCrv_RunProfileCommand(kProfileModeExtrude); }));
+    gBreakFlag = 0;
+    EXPECT_EQ(SolidsOf(SOLID_KIND_EXTRUDE).size(), 1u);
+    EXPECT_EQ(Live(), live) << "the profile surface is discarded";
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text, Text(4125));
+    EXPECT_EQ(MSGBOX_Questions()[0].title, Text(1));
+}
+
+TEST_F(SolidCrvTest, LatheByClicks) {
+    gCurrentView->SetViewWindow(-5, -5, 0, 5, 5, 0);
+    // The rectangle from 1 to 2 off the line through (0, 0) along Y, 2 long, in the top view.
+    const double unit = Distance(Model(100, 100), Model(140, 100));
+    const Pt3D o = Model(100, 200);
+    const Pt3D x(unit, 0, 0), y(0, unit, 0);
+    const Pt3D p[] = {o + x, o + 2.0 * x, o + 2.0 * x + 2.0 * y, o + x + 2.0 * y};
+    // Lines keep no display points of their own yet; the click's hit test reads them.
+    auto shown = [&](const Pt3D& a, const Pt3D& b) {
+        LineClass* line = Line(a, b);
+        const Pt3D ends[2] = {a, b};
+        line->AssignDPts(ends, 1, 2);
+    };
+    for (int i = 0; i < 4; ++i)
+        shown(p[i], p[(i + 1) % 4]);
+    shown(o, o + 3.0 * y);
+    // The four sides preselected, then a click on the axis line.
+    qenList sides;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+        if (n->GetEnt() && n->GetEnt()->IsType(QEN_LINE) && sides.GetCount() < 4)
+            sides.Append(n->GetEnt());
+    for (int32_t i = 0; i < sides.GetCount(); ++i)
+        Select(static_cast<EntData*>(sides.GetItem(i)));
+    driver().Click(window_, 100, 180).Key(VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { SolidCrv_RunProfileCommand(kProfileModeLathe); }));
+    gBreakFlag = 0;
+    std::vector<SolidClass*> made = SolidsOf(SOLID_KIND_LATHE);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NEAR(Volume(made[0]), 6 * kPi * unit * unit * unit, 1e-6 * unit * unit * unit);
 }
 
 }  // namespace zdtest

@@ -19,6 +19,10 @@
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "document/document.h"
+#include "document/document_stream.h"
+#include "document/history_flatten.h"
+#include "files/doc_reader.h"
+#include "files/doc_writer.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
@@ -670,6 +674,35 @@ TEST_F(SolidCrvTest, LatheByClicks) {
     std::vector<SolidClass*> made = SolidsOf(SOLID_KIND_LATHE);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_NEAR(Volume(made[0]), 6 * kPi * unit * unit * unit, 1e-6 * unit * unit * unit);
+}
+
+TEST_F(SolidCrvTest, TheFlattenedExtrusionKeepsItsVolumeThroughSaveAndOpen) {
+    SolidClass* solid = Extrusion(2.0);
+    // The next main-loop turn flattens the history: a plain body with the same volume.
+    FlattenDocumentHistory();
+    EXPECT_EQ(solid->GetKind(), SOLID_KIND_BODY);
+    EXPECT_NEAR(Volume(solid), 2 * kPi, 1e-9);
+    SolidClass* keep = solid;
+    const std::string path = root + "extrusion.zd";
+    DocumentStream* out = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(),
+                                        nullptr, 1);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(FILE_WriteDocument(nullptr, 0, out, STRM_BINARY_DOCUMENT), 1);
+    DocEntities()->RemoveEnt(keep);
+    DocEntities()->Clear(true);
+    double version = 8.24;
+    DocumentStream* in = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(),
+                                       &version, 1);
+    ASSERT_NE(in, nullptr);
+    ASSERT_TRUE(FILE_ReadDocument(in, STRM_BINARY_DOCUMENT, nullptr, version, FILE_READ_OPEN, 1));
+    std::vector<SolidClass*> bodies = SolidsOf(SOLID_KIND_BODY);
+    ASSERT_EQ(bodies.size(), 1u);
+    Pt3D point, dir;
+    double r1 = 0, r2 = 0;
+    const int32_t side = GEI_GetEntityId(KernelRef{GEI_GetEntity(bodies[0]), KernelKind::Face, 1});
+    EXPECT_EQ(GEI_GetFaceGeometry(bodies[0], side, &point, &dir, &r1, &r2, nullptr), 2)
+        << "the side is still a cylinder";
+    EXPECT_NEAR(Volume(bodies[0]), 2 * kPi, 1e-9);
 }
 
 }  // namespace zdtest

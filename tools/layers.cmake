@@ -15,7 +15,7 @@ set(ZD_LAYER_kernel kernel)
 set(ZD_LAYER_document document)
 set(ZD_LAYER_model model curves solids surfaces entities drafting dimensions views constraints)
 set(ZD_LAYER_files files)
-set(ZD_LAYER_ui display input select menus toolkit dialogs render app links)
+set(ZD_LAYER_ui display input select menus toolkit dialogs render app links solidcmds)
 
 # The layers each layer may use besides itself.
 set(ZD_USES_platform "")

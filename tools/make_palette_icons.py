@@ -211,6 +211,109 @@ ICONS = {
 }
 
 
+# The Solids palette: its cells, the primitives and the block command's method buttons.
+def sphere(p):
+    p.arc(15, 12, 8, 8, 0, 360)
+    p.arc(15, 12, 8, 3, 180, 360)
+
+
+def slab(p):
+    p.line(5, 14, 13, 8)
+    p.line(13, 8, 25, 10)
+    p.line(25, 10, 18, 16)
+    p.line(18, 16, 5, 14)
+    p.line(5, 14, 5, 17)
+    p.line(18, 16, 18, 19)
+    p.line(25, 10, 25, 13)
+    p.line(5, 17, 18, 19)
+    p.line(18, 19, 25, 13)
+
+
+def cylinder(p):
+    p.arc(15, 6, 7, 2, 0, 360)
+    p.arc(15, 18, 7, 2, 180, 360)
+    p.line(8, 6, 8, 18)
+    p.line(22, 6, 22, 18)
+
+
+def cone(p):
+    p.arc(15, 18, 8, 2, 0, 360)
+    p.line(7, 18, 15, 3)
+    p.line(23, 18, 15, 3)
+
+
+def torus(p):
+    p.arc(15, 12, 10, 6, 0, 360)
+    p.arc(15, 12, 4, 2, 0, 360)
+
+
+def prism(p):
+    top = [(9, 5), (15, 3), (21, 5), (15, 7)]
+    for k in range(4):
+        p.line(*top[k], *top[(k + 1) % 4])
+    for x, y in top[:1] + top[2:]:
+        p.line(x, y, x, y + 13)
+    p.line(9, 18, 15, 20)
+    p.line(15, 20, 21, 18)
+    p.line(15, 7, 15, 20)
+
+
+def pyramid(p):
+    base = [(6, 18), (15, 21), (24, 18)]
+    p.line(*base[0], *base[1])
+    p.line(*base[1], *base[2])
+    for x, y in base:
+        p.line(x, y, 15, 3)
+
+
+def ellipsoid(p):
+    p.arc(15, 12, 11, 7, 0, 360)
+    p.arc(15, 12, 11, 2, 180, 360)
+
+
+def profiles(p):  # a profile pushed into a solid
+    p.box(5, 10, 13, 19)
+    p.line(13, 14, 24, 14, ACCENT)
+    p.line(21, 11, 24, 14, ACCENT)
+    p.line(21, 17, 24, 14, ACCENT)
+
+
+def features(p):  # a rounded corner
+    p.line(6, 19, 24, 19)
+    p.line(6, 19, 6, 12)
+    p.arc(12, 12, 6, 6, 90, 180)
+    p.line(12, 6, 24, 6)
+
+
+def utils(p):  # two overlapping solids
+    p.box(5, 8, 15, 18)
+    p.box(11, 5, 24, 14)
+
+
+def face_opts(p):  # a face lifted off a block
+    cube(p)
+    p.line(12, 2, 18, 2, ACCENT)
+    p.line(15, 2, 15, 7, ACCENT)
+
+
+def block_method(marks):
+    def drawn(p):
+        cube(p)
+        for x, y in marks:
+            p.dot(x, y)
+    return drawn
+
+
+ICONS.update({
+    13000: lambda p: cube(p), 13001: profiles, 13002: features, 13003: utils, 13004: face_opts,
+    13100: sphere, 13101: slab, 13102: lambda p: cube(p), 13103: cylinder, 13104: cone,
+    13105: torus, 13106: prism, 13107: pyramid, 13108: ellipsoid,
+    # Block methods: the base centre, the axis (bottom and top centres), two corners.
+    5020: block_method([(12, 20)]), 5021: block_method([(12, 20), (18, 9)]),
+    5022: block_method([(6, 20), (24, 15)]),
+})
+
+
 def variant(draw, n):
     """The family's drawing with n small marks along the top left: the tools of one pop-out
     until each has a drawing of its own."""

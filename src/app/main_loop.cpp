@@ -24,6 +24,7 @@
 #include "prefs/window_placements.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"
+#include "solidcmds/solid_tools.h"
 
 #include <string>
 

@@ -3,6 +3,8 @@
 // a fixed order. Each service step leaves one entry in the run trace.
 #include "app/run_application.h"
 
+#include "curves/tool_opts.h"
+
 #include "app/file_dialogs.h"
 
 #include "app/alerts.h"
@@ -171,6 +173,8 @@ void CreatePreferences() {
     FILE_GetIniFilePath(factory, 2, 2);
     FILE_GetIniFilePath(user, 2, 0);
     gPrefsStore->Load(factory, user);
+    // The tools' remembered options, when the preferences ask for them.
+    ToolOpts_StartUp();
     // The drafting assistant's record, with the settings just read.
     DraftAsst::ResetSettings();
 }
@@ -270,6 +274,7 @@ void ShutDown() {
     delete gRenderOptions;
     gRenderOptions = nullptr;
     Step("PREFS_DestroyStore");
+    ToolOpts_ShutDown();
     PREFS_DestroyStore();
     // Old systems ended the process here; the rest runs on every system.
     Step("Win_IsNtBeforeVista");

@@ -18,7 +18,10 @@
 #include "dialogs/message_box.h"
 #include "display/repaint.h"
 #include "display/window_table.h"
+#include "document/ent_data.h"
+#include "document/select_set.h"
 #include "entities/cp_class.h"
+#include "input/entity_ref.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
@@ -69,7 +72,7 @@ struct EntryBar {
     w32::HWND scrollLeft = nullptr, scrollRight = nullptr;
     int16_t focus[kEntryBarFields] = {};
     uint8_t currentField = 0;
-    void* entity = nullptr;
+    EntityRef entity;  // the tool's current entity, looked up before use
     int16_t left = 75, top = 0, width = 900, height = 22;
     int16_t host = -1;
     uint8_t firstShown = 0;
@@ -366,7 +369,7 @@ struct EntryBar {
         handler(texts, kinds, edited, reason);
         std::fill(std::begin(focus), std::end(focus), int16_t{0});
         if (reason == 0)
-            entity = nullptr;
+            EntryBar_HighlightEntity(0);
         typed = false;
         return true;
     }
@@ -445,7 +448,7 @@ void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick) {
         bar.count = 0;
         bar.firstShown = 0;
         bar.currentField = 0;
-        bar.entity = nullptr;
+        bar.entity.Clear();
         std::fill(std::begin(bar.values), std::end(bar.values), 0.0);
         std::fill(std::begin(bar.focus), std::end(bar.focus), int16_t{0});
         for (int i = 0; i < kEntryBarFields; ++i)
@@ -484,8 +487,16 @@ int16_t EntryBar_SetFocus(int16_t field) {
         std::fill(std::begin(gBar->focus), std::end(gBar->focus), int16_t{0});
         return 0;
     }
-    if (field >= 0 && field < gBar->count)
-        gBar->GiveFocus(field);
+    // The field becomes the current one, its label highlighted; the keyboard focus stays
+    // where it is (typing a number while the tool runs gives the current field's edit the
+    // focus).
+    std::fill(std::begin(gBar->focus), std::end(gBar->focus), int16_t{0});
+    if (field >= 0 && field < kEntryBarFields) {
+        gBar->currentField = static_cast<uint8_t>(field);
+        for (w32::HWND label : gBar->labels)
+            if (label)
+                w32::InvalidateRect(label, nullptr, w32::TRUE);
+    }
     return 0;
 }
 
@@ -585,15 +596,42 @@ void EntryBar_CommitIfTyped() {
 
 bool EntryBar_Commit(int16_t reason) { return gBar && gBar->Commit(reason); }
 
-void EntryBar_SetEntity(void* entity) {
-    if (gBar)
-        gBar->entity = entity;
-}
-void* EntryBar_GetEntity() { return gBar ? gBar->entity : nullptr; }
-
 namespace {
 int16_t gEntityTracking = 1;
 }  // namespace
+
+void EntryBar_SetEntity(EntData* entity) {
+    if (!gBar)
+        return;
+    gBar->entity.Set(entity);
+    if (entity)
+        EntryBar_HighlightEntity(1);
+}
+
+EntData* EntryBar_GetEntity(int16_t check) {
+    if (!gBar)
+        return nullptr;
+    EntData* entity = gBar->entity.Get();
+    if (entity && check && !entity->IsDisplayable())
+        return nullptr;
+    return entity;
+}
+
+void EntryBar_HighlightEntity(int16_t on) {
+    if (!gBar || !gBar->entity.IsSet())
+        return;
+    EntData* entity = gBar->entity.Get();
+    if (on) {
+        if (entity && gSelect)
+            gSelect->SelectEntity(entity, 1, 1, 1);
+        return;
+    }
+    if (!gEntityTracking)
+        return;
+    if (gSelect)
+        gSelect->DeselectAll(1);
+    gBar->entity.Clear();
+}
 void EntryBar_SetActive(int16_t value) { gEntityTracking = value; }
 int16_t EntryBar_IsActive() { return gEntityTracking; }
 

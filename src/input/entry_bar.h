@@ -54,7 +54,8 @@ void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick);
 void EntryBar_SetFieldHandler(EntryBarHandler handler, const int16_t* readOnlyFields,
                               int16_t count);
 int16_t EntryBar_IsReadOnly(int field);
-// Moves the keyboard focus to a field's edit (-1: none); -1 without the bar's window.
+// Makes a field the current one (its label highlighted) without moving the keyboard focus;
+// -1 clears the focus flags. -1 without the bar's window.
 int16_t EntryBar_SetFocus(int16_t field);
 // Coordinate mode: 0 or 2 work-plane coordinates, others model coordinates (only with a work
 // plane); the fields are shown again. Answers the previous mode.
@@ -79,9 +80,15 @@ void EntryBar_CommitIfTyped();
 // Commits the typed values (reason 0: Enter in the drawing window); false when a field could
 // not be read (its message was shown) or there is no handler.
 bool EntryBar_Commit(int16_t reason);
-// The entity whose values the bar shows (null: none).
-void EntryBar_SetEntity(void* entity);
-void* EntryBar_GetEntity();
+// The tool's current entity, held by its id: setting one selects (highlights) it; null only
+// forgets. The getter answers it while its document still holds it undeleted and, with check,
+// while it is displayable; else null.
+class EntData;
+void EntryBar_SetEntity(EntData* entity);
+EntData* EntryBar_GetEntity(int16_t check = 1);
+// With a current entity: on selects it; off, while entity tracking is on, empties the
+// selection and forgets the entity.
+void EntryBar_HighlightEntity(int16_t on);
 // Entity tracking (initially on): the view tools switch it off while they run.
 void EntryBar_SetActive(int16_t value);
 int16_t EntryBar_IsActive();

@@ -14,6 +14,7 @@
 #include "render/light_list.h"
 #include "select/select_tool.h"
 #include "select/tool_popups.h"
+#include "solidcmds/solid_tools.h"
 
 namespace {
 

@@ -76,6 +76,7 @@ qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
     toolCursors_ = AddBool("ToolCursors", true);
     nudgeDistance_ = AddNumber("NudgeDistance", 0);
     aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
+    saveLastToolOption_ = AddBool("Save Last Tool's Option", true);
 }
 
 qenLocalPrefsGroup::qenLocalPrefsGroup() : qenPrefsGroup(18, kSection) {

@@ -99,9 +99,13 @@ public:
     // The axis convention of the standard planes.
     bool GetAerospaceViewDefs() const { return Flag(aerospaceViewDefs_); }
     void SetAerospaceViewDefs(bool value) { SetFlag(aerospaceViewDefs_, value); }
+    // The tools' remembered options are read at start-up and written at shut-down.
+    bool GetSaveLastToolOption() const { return Flag(saveLastToolOption_); }
+    void SetSaveLastToolOption(bool value) { SetFlag(saveLastToolOption_, value); }
 
 private:
-    size_t toolTips_, saveDlgPos_, autoRegen_, toolCursors_, nudgeDistance_, aerospaceViewDefs_;
+    size_t toolTips_, saveDlgPos_, autoRegen_, toolCursors_, nudgeDistance_, aerospaceViewDefs_,
+        saveLastToolOption_;
 };
 
 // Localization: decimal comma in number texts.

@@ -36,10 +36,6 @@ void SurfTool_Run() { WaitForCommand("SurfTool_Run"); }
 void SurfFeatureTool_Run() { WaitForCommand("SurfFeatureTool_Run"); }
 void SurfUtilsTool_Run() { WaitForCommand("SurfUtilsTool_Run"); }
 void SurfLocalTool_Run() { WaitForCommand("SurfLocalTool_Run"); }
-void SolidTool_RunPrimitives() { WaitForCommand("SolidTool_RunPrimitives"); }
-void SolidTool_RunFeatures() { WaitForCommand("SolidTool_RunFeatures"); }
-void SolidTool_RunUtils() { WaitForCommand("SolidTool_RunUtils"); }
-void SolidTool_RunLocal() { WaitForCommand("SolidTool_RunLocal"); }
 void MeshTool_Run() { WaitForCommand("MeshTool_Run"); }
 void SymbolToolEvent(int16_t) { WaitForCommand("SymbolToolEvent"); }
 void LightToolDispatch() { WaitForCommand("LightToolDispatch"); }

@@ -24,12 +24,7 @@ void SurfTool_Run();
 void SurfFeatureTool_Run();
 void SurfUtilsTool_Run();
 void SurfLocalTool_Run();
-// Solids palette (130).
-void SolidTool_RunPrimitives();
-void SolidTool_RunProfiles();
-void SolidTool_RunFeatures();
-void SolidTool_RunUtils();
-void SolidTool_RunLocal();
+// Solids palette (130): solidcmds/solid_tools.h.
 // Other palettes.
 void MeshTool_Run();
 void SymbolToolEvent(int16_t item);

@@ -80,6 +80,5 @@ void SymbolToolPopup() {
     palette->SetTitle("Symbols:");
 }
 
-void SolidMenus_Build() {}
 void SurfMenus_Build() {}
 void Sketch_NoOp16() {}

@@ -28,9 +28,8 @@ void CornerToolPopup();
 void PolygonToolPopup();
 // The "Symbols:" standing palette (menu id 140).
 void SymbolToolPopup();
-// The "Solids:" and "Surfaces:" palettes with their pop-ups come with the solid and surface
-// commands: nothing is built yet.
-void SolidMenus_Build();
+// The "Surfaces:" palette with its pop-ups comes with the surface commands: nothing is built
+// yet. The "Solids:" palette is solidcmds/solid_tools.h.
 void SurfMenus_Build();
 // The sketch's start-up hook: empty.
 void Sketch_NoOp16();

@@ -23,6 +23,7 @@
 #include "model/gei_entity.h"
 #include "kernel/kernel_startup.h"
 #include "prefs/file_prefs_group.h"
+#include "solids/boolean_regen.h"
 #include "solids/facet_cache.h"
 #include "solids/local_op_regen.h"
 #include "solids/pattern_regen.h"
@@ -442,6 +443,7 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
     ImprintRegen_EnsureRegistered();
     ProfileRegen_EnsureRegistered();
     FeatureRegen_EnsureRegistered();
+    BooleanRegen_EnsureRegistered();
     const int32_t length = STRM_ReadBlockLength(s, type);
     if (s->LastReadFailed())
         return ENT_RECORD_STOP;

@@ -7,6 +7,7 @@
 #include "drafting/pen_style_table.h"
 #include "entities/cp_class.h"
 #include "views/saved_view_record.h"
+#include "curves/tool_opts.h"
 #include "views/view_class.h"
 #include "views/view_env.h"
 #include "views/view_record.h"
@@ -28,6 +29,7 @@ void ResetModelState() {
     View_InstallEnv(nullptr);
     View_SetModelBoxFixed(false);
     View_SetRememberedZoomFactor(2.0);
+    ToolOpts_SetDefaults();
 }
 
 }  // namespace zdtest

@@ -47,6 +47,7 @@
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
 #include "select/palette_tools.h"
+#include "solidcmds/solid_tools.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/skin_pict.h"
 
@@ -99,6 +100,7 @@ void ResetInterfaceState() {
     ViewPalette_Reset();
     ShowTool_Reset();
     PaletteTools_Reset();
+    SolidTools_Reset();
     MessageLine_Delete();
     Shortcut_FreeTable();
     RENDER_Initialise(0);

@@ -1,6 +1,6 @@
 // The Extrude, Add and Cutout commands: their loops, the five shared value-entry bar fields
 // with one parser, and the creation of extrusions, protrusions and cuts.
-#include "select/solid_crv.h"
+#include "solidcmds/solid_crv.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "base/alert_sink.h"
 #include "base/qen_list.h"
 #include "curves/curve_plane.h"
+#include "curves/tool_opts.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
@@ -436,7 +437,7 @@ void SolidCrv_Extrude() {
     SolidCrv_ShowExtrudeFields(Pt3DScaleToLength(v.vector, v.length), v.extrudeDraft);
     EntryBar_SetFocus(3);
     EntryBar_SetHandler(SolidCrv_ExtrudeCallback, 1);
-    int16_t method = SolidCrv_GetToolOption("LastExtrudeSelect", 2);
+    int16_t method = gLastExtrudeSelect;
     if (gMsgLine != nullptr) {
         gMsgLine->ResetFields();
         gMsgLine->SetField(kMsgFieldChoiceList, 0, 1, method, 0, SolidCrv_Text(kLabelMethod), "");
@@ -447,7 +448,7 @@ void SolidCrv_Extrude() {
         MsgLine_Draw();
         if (gMsgLine != nullptr)
             method = static_cast<int16_t>(gMsgLine->GetField(0));
-        SolidCrv_SetToolOption("LastExtrudeSelect", method);
+        gLastExtrudeSelect = static_cast<uint8_t>(method);
         if (method >= 1 && method <= 4)
             SolidCrv_ExtrudeRun(method);
         else if (method == 5)
@@ -486,7 +487,7 @@ void ShowAddOnChoice() {
     if (gMsgLine == nullptr)
         return;
     gMsgLine->ResetFields();
-    gMsgLine->SetField(kMsgFieldChoiceList, 0, 1, SolidCrv_GetToolOption("gProtrudeType", 1), 0,
+    gMsgLine->SetField(kMsgFieldChoiceList, 0, 1, gProtrudeType, 0,
                        SolidCrv_Text(kLabelMethod), "");
     gMsgLine->listIds[0] = kAddChoiceList;
     gMsgLine->ResetFocusField();
@@ -495,7 +496,7 @@ void ShowAddOnChoice() {
 
 void ReadAddOnChoice() {
     if (gMsgLine != nullptr)
-        SolidCrv_SetToolOption("gProtrudeType", static_cast<int16_t>(gMsgLine->GetField(0)));
+        gProtrudeType = static_cast<uint8_t>(gMsgLine->GetField(0));
 }
 
 }  // namespace
@@ -519,7 +520,7 @@ void SolidCrv_AddOn() {
             if (SolidCrv_PickProfile(&profile, &faceId, true, false)) {
                 SolidCrv_LinkProfileSources(profile, nullptr);
                 ReadAddOnChoice();
-                if (SolidCrv_GetToolOption("gProtrudeType", 1) == 2 &&
+                if (gProtrudeType == 2 &&
                     target->IsType(0) == QEN_SOLID)
                     targetFace = SolidCmd_PickSolid(static_cast<SolidClass*>(target), 2);
                 Pt3D a, b;

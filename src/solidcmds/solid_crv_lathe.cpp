@@ -1,6 +1,6 @@
 // The Lathe command: a profile revolved about a picked line, with its angle and draft angle
 // in the value-entry bar.
-#include "select/solid_crv.h"
+#include "solidcmds/solid_crv.h"
 
 #include <charconv>
 #include <cmath>

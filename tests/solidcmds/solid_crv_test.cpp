@@ -18,6 +18,7 @@
 #include "common/scripted_alerts.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
+#include "curves/tool_opts.h"
 #include "document/document.h"
 #include "document/document_stream.h"
 #include "document/history_flatten.h"
@@ -40,7 +41,8 @@
 #include "model/gei_face_queries.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
-#include "select/solid_crv.h"
+#include "solidcmds/solid_crv.h"
+#include "solidcmds/solid_tools.h"
 #include "solids/feature_regen.h"
 #include "solids/profile_regen.h"
 #include "solids/solid_class.h"
@@ -605,6 +607,17 @@ TEST_F(SolidCrvTest, ReopenedValuesAndProfileItems) {
     for (int16_t i = 0; i < 9; ++i)
         EXPECT_EQ(SolidTool_ProfileMode(i), modes[i]) << i;
     EXPECT_EQ(SolidTool_ProfileMode(9), 0);
+    // The Profiles pop-up's items: the kind names, and commands on lathe, extrude, cutout, add.
+    const SolidToolItem* items = SolidTool_ProfileItems();
+    const char* keys[] = {"Lathe", "Extrude", "Sweep", "Two-rail sweep", "Cutout", "Add", "Skin",
+                          "Pipe"};
+    for (int i = 0; i < kSolidProfileCount; ++i) {
+        EXPECT_STREQ(items[i].keyName, keys[i]);
+        EXPECT_EQ(items[i].run != nullptr, i == 0 || i == 1 || i == 4 || i == 5) << i;
+        EXPECT_FALSE(Text(items[i].nameText).empty());
+    }
+    EXPECT_EQ(Text(items[1].nameText), "Extrude");
+    EXPECT_EQ(Text(items[6].nameText), "Skin");
 }
 
 TEST_F(SolidCrvTest, ExtrudeByClicksAlongTheNormalAndRefusedInThePlane) {
@@ -614,7 +627,7 @@ TEST_F(SolidCrvTest, ExtrudeByClicksAlongTheNormalAndRefusedInThePlane) {
     CircleClass* circle = Circle(centre, radius);
     circle->Changed();
     // Method 1: a click on the circle makes a cylinder of the remembered length.
-    SolidCrv_SetToolOption("LastExtrudeSelect", 1);
+    gLastExtrudeSelect = 1;
     SolidCrv_Values().length = 2.0;
     driver().Click(window_, 190, 120).Key(VK_ESCAPE);
     ASSERT_TRUE(session.Run([] { SolidCrv_RunProfileCommand(kProfileModeExtrude); }));
@@ -631,7 +644,7 @@ TEST_F(SolidCrvTest, ExtrudeByClicksAlongTheNormalAndRefusedInThePlane) {
     gSelect->DeselectAll(1);
     const Pt3D second = Model(150, 260);
     Circle(second, radius)->Changed();
-    SolidCrv_SetToolOption("LastExtrudeSelect", 2);
+    gLastExtrudeSelect = 2;
     MessageBox_Reset();
     const int32_t live = Live();
     driver().Click(window_, 190, 260).Click(window_, 60, 60).Click(window_, 80, 60).Key(

@@ -1,10 +1,9 @@
 // The shared frame of the profile-solid commands: dispatcher, remembered values, profile pick,
 // closedness and coplanarity checks, profile entities, default sizes and the re-opening of a
 // solid's values in the value-entry bar.
-#include "select/solid_crv.h"
+#include "solidcmds/solid_crv.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "app/main_loop.h"
@@ -36,7 +35,6 @@ SolidCrvValues gValues;
 int32_t gEditedSolidId = 0;
 int32_t gBarSolidId = 0;
 bool gCommandActive = false;
-std::map<std::string, int16_t> gToolOptions;
 
 constexpr double kOpenEndMarkerColour = 255;
 
@@ -79,16 +77,6 @@ void SolidCrv_Reset() {
     gEditedSolidId = 0;
     gBarSolidId = 0;
     gCommandActive = false;
-    gToolOptions.clear();
-}
-
-int16_t SolidCrv_GetToolOption(const char* key, int16_t defaultValue) {
-    const auto it = gToolOptions.find(key ? key : "");
-    return it == gToolOptions.end() ? defaultValue : it->second;
-}
-
-void SolidCrv_SetToolOption(const char* key, int16_t value) {
-    gToolOptions[key ? key : ""] = value;
 }
 
 const char* SolidCrv_Text(uint32_t id) {

@@ -46,9 +46,8 @@ SolidCrvValues& SolidCrv_Values();
 // Back to the first-run values, the edited solid and last solids forgotten (tests).
 void SolidCrv_Reset();
 
-// The "Last Tools Options" keys these commands read and write.
-int16_t SolidCrv_GetToolOption(const char* key, int16_t defaultValue);
-void SolidCrv_SetToolOption(const char* key, int16_t value);
+// The extrude method and the add method are the "Last Tools Options" values
+// gLastExtrudeSelect and gProtrudeType (curves/tool_opts.h).
 
 // ---- dispatcher and shared steps ---------------------------------------------------------------
 // Runs the command of the mode until its loop ends; other modes wait for the next command.
@@ -132,11 +131,3 @@ SolidClass* SolidCrv_NewLathe(EntData* profile, EntData* axis, int32_t faceId);
 int32_t SolidCmd_PickSolid(SolidClass* solid, int16_t mode);
 // The profile loop's item (0-8) to its dispatcher mode; 0 for item 6 and out of range.
 int16_t SolidTool_ProfileMode(int16_t item);
-// The Profiles pop-up (menu id 26) on item 1 of the Solids palette (130): lathe, extrude,
-// sweep, two-rail sweep, cutout, add, skin, pipe. Null when the palette is not there or the
-// pop-up exists already.
-constexpr int16_t kProfilesPopupId = 26;
-class PopUpClass* SolidTool_BuildProfilesPopup();
-// The current item of the Profiles pop-up (0-7) that SolidTool_RunProfiles runs.
-void SolidTool_SetProfileItem(int16_t item);
-int16_t SolidTool_ProfileItem();

@@ -21,6 +21,10 @@ void TextClass::BuildOutlineCurves(qenList* curves, qenList* groups) {
         gOutlineSource(this, curves, groups);
 }
 
+int32_t TextClass::GetFontAttr() const {
+    return gOutlineSource != nullptr ? 1 : 0;
+}
+
 void TextClass::SetOutlineSource(OutlineSource source) {
     gOutlineSource = source;
 }

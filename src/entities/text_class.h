@@ -19,6 +19,9 @@ public:
     // resets it.
     using OutlineSource = void (*)(TextClass* text, qenList* curves, qenList* groups);
     static void SetOutlineSource(OutlineSource source);
+    // The attribute word of the text's font; 0 when the font gives no outlines (texts keep no
+    // fonts yet: only an outline source gives outlines).
+    int32_t GetFontAttr() const;
 
     Pt3D Normal = Pt3D(0, 0, 1);
 };

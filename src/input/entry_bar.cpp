@@ -67,6 +67,7 @@ struct EntryBar {
     uint8_t kinds[kEntryBarFields];
     w32::HWND labels[kEntryBarFields] = {};
     w32::HWND edits[kEntryBarFields] = {};
+    bool readOnly[kEntryBarFields] = {};  // shown, not typed into (EntryBar_SetFieldHandler)
     int16_t shown[kEntryBarFields] = {};
     w32::HWND scrollLeft = nullptr, scrollRight = nullptr;
     int16_t focus[kEntryBarFields] = {};
@@ -436,6 +437,11 @@ void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick) {
     EntryBar& bar = *gBar;
     bar.handler = handler;
     bar.handlerActive = handler ? 1 : 0;
+    for (int i = 0; i < kEntryBarFields; ++i) {
+        if (bar.readOnly[i] && bar.edits[i])
+            w32::SendMessageA(bar.edits[i], w32::EM_SETREADONLY, 0, 0);
+        bar.readOnly[i] = false;
+    }
     bar.commitOnClick = commitOnClick;
     if (!handler) {
         bar.typed = false;
@@ -453,6 +459,25 @@ void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick) {
     }
     bar.Layout();
     EntryBar_Redraw(1);
+}
+
+void EntryBar_SetFieldHandler(EntryBarHandler handler, const int16_t* readOnlyFields,
+                              int16_t count) {
+    EntryBar_SetHandler(handler, 1);
+    if (!gBar)
+        return;
+    for (int i = 0; i < kEntryBarFields; ++i)
+        gBar->readOnly[i] = false;
+    for (int16_t k = 0; readOnlyFields != nullptr && k < count; ++k)
+        if (readOnlyFields[k] >= 0 && readOnlyFields[k] < kEntryBarFields)
+            gBar->readOnly[readOnlyFields[k]] = true;
+    for (int i = 0; i < kEntryBarFields; ++i)
+        if (gBar->edits[i])
+            w32::SendMessageA(gBar->edits[i], w32::EM_SETREADONLY, gBar->readOnly[i] ? 1 : 0, 0);
+}
+
+int16_t EntryBar_IsReadOnly(int field) {
+    return gBar && field >= 0 && field < kEntryBarFields && gBar->readOnly[field] ? 1 : 0;
 }
 
 int16_t EntryBar_SetFocus(int16_t field) {

@@ -48,6 +48,12 @@ int16_t EntryBar_SetFields(int32_t count, const char* const* labels, const doubl
                            const uint8_t* kinds);
 // Installs the value handler (null empties the bar) and lays the fields out.
 void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick);
+// Installs the value handler as EntryBar_SetHandler (committing on a click) with the listed
+// fields shown read-only: their values are shown and handed to the handler, not typed into.
+// EntryBar_SetHandler makes every field typeable again.
+void EntryBar_SetFieldHandler(EntryBarHandler handler, const int16_t* readOnlyFields,
+                              int16_t count);
+int16_t EntryBar_IsReadOnly(int field);
 // Makes a field the current one (its label highlighted) without moving the keyboard focus;
 // -1 clears the focus flags. -1 without the bar's window.
 int16_t EntryBar_SetFocus(int16_t field);

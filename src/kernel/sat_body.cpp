@@ -20,7 +20,9 @@
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
+#include <Adaptor3d_Curve.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <gp_Circ.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
@@ -177,7 +179,10 @@ struct Writer {
             }
     }
 
-    int Surface(const TopoDS_Face& face) {
+    // *flipped (when given) is set when the written surface's normal is the opposite of the
+    // face's own surface, so the face's sense must be turned.
+    int Surface(const TopoDS_Face& face, bool* flipped = nullptr) {
+        if (flipped) *flipped = false;
         Handle(Geom_Surface) surf = BRep_Tool::Surface(face);
         if (surf.IsNull()) throw Standard_Failure("a face without a surface");
         GeomAdaptor_Surface a(surf);
@@ -192,12 +197,32 @@ struct Writer {
             Words(r, {"forward_v", "I", "I", "I", "I"});
             return r;
         }
+        case GeomAbs_SurfaceOfExtrusion:
         case GeomAbs_Cylinder:
         case GeomAbs_Cone: {
-            gp_Ax3 ax = a.GetType() == GeomAbs_Cylinder ? a.Cylinder().Position() : a.Cone().Position();
+            gp_Ax3 ax;
+            double radius = 0.0;
+            double angle = 0.0;
+            if (a.GetType() == GeomAbs_SurfaceOfExtrusion) {
+                // A circle swept along its own axis (an extruded circle) is a cylinder.
+                Handle(Adaptor3d_Curve) basis = a.BasisCurve();
+                if (basis.IsNull() || basis->GetType() != GeomAbs_Circle) break;
+                const gp_Circ circle = basis->Circle();
+                if (!circle.Axis().Direction().IsParallel(a.Direction(), 1e-12)) break;
+                ax = gp_Ax3(circle.Position());
+                radius = circle.Radius();
+            } else {
+                ax = a.GetType() == GeomAbs_Cylinder ? a.Cylinder().Position() : a.Cone().Position();
+                radius = a.GetType() == GeomAbs_Cylinder ? a.Cylinder().Radius() : a.Cone().RefRadius();
+                angle = a.GetType() == GeomAbs_Cylinder ? 0.0 : a.Cone().SemiAngle();
+            }
+            if (!ax.Direct() && angle == 0.0 && flipped) {
+                // A left-handed cylinder is the right-handed one about the opposite axis, whose
+                // normal points the other way.
+                ax = gp_Ax3(ax.Location(), ax.Direction().Reversed(), ax.XDirection());
+                *flipped = true;
+            }
             if (!ax.Direct()) break;
-            double radius = a.GetType() == GeomAbs_Cylinder ? a.Cylinder().Radius() : a.Cone().RefRadius();
-            double angle = a.GetType() == GeomAbs_Cylinder ? 0.0 : a.Cone().SemiAngle();
             gp_XYZ centre = ax.Location().XYZ();
             if (std::abs(radius) < 1e-9) {  // keep the base ellipse off the apex
                 centre += ax.Direction().XYZ() * std::cos(angle);
@@ -445,13 +470,14 @@ struct Writer {
             loops.push_back(loop);
         }
         for (size_t k = 0; k + 1 < loops.size(); ++k) T(loops[k])[Base()] = SatToken::Ptr(loops[k + 1]);
-        int surf = Surface(face);
+        bool flipped = false;
+        int surf = Surface(face, &flipped);
         T(f).push_back(SatToken::Ptr(-1));  // next face
         T(f).push_back(SatToken::Ptr(loops.empty() ? -1 : loops.front()));
         T(f).push_back(SatToken::Ptr(shell));
         T(f).push_back(SatToken::Ptr(-1));  // subshell
         T(f).push_back(SatToken::Ptr(surf));
-        Words(f, {face.Orientation() == TopAbs_REVERSED ? "reversed" : "forward", "single"});
+        Words(f, {(face.Orientation() == TopAbs_REVERSED) != flipped ? "reversed" : "forward", "single"});
         IdAttrib(f, body.IdOf(face));
         const KernelRgb* c = body.subColors.Seek(face);
         if (c) ColorAttrib(f, *c);

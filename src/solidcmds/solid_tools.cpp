@@ -12,6 +12,8 @@
 #include "select/palette_tools.h"
 #include "solidcmds/prim_cmd_block.h"
 #include "solidcmds/solid_boolean_cmd.h"
+#include "solidcmds/solid_crv.h"
+#include "solids/feature_regen.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -134,7 +136,7 @@ void SolidMenus_Build() {
     if (PopUpClass* primitives =
             SolidMenus_BuildPopUp(0, kPrimitives, kSolidPrimitiveCount, "Prims:"))
         primitives->SetCurrentItem(2);
-    SolidMenus_BuildPopUp(1, nullptr, 0, "Profiles:");
+    SolidMenus_BuildPopUp(1, SolidTool_ProfileItems(), kSolidProfileCount, "Profiles:");
     SolidMenus_BuildPopUp(2, kFeatures, kSolidFeatureCount, "Features:");
     SolidMenus_BuildPopUp(3, nullptr, 0, "Utils:");
     SolidMenus_BuildPopUp(4, nullptr, 0, "FaceOpts:");
@@ -150,7 +152,10 @@ void SolidTool_RunPrimitives() {
 
 void SolidTool_RunProfiles() {
     PaletteTools_Enter("SolidTool_RunProfiles");
-    RunItem(nullptr, 0, CurrentItem(1));
+    const int16_t item = CurrentItem(1);
+    if (item >= 4 && gSelect)
+        gSelect->DeselectAll(1);
+    RunItem(SolidTool_ProfileItems(), kSolidProfileCount, item);
     PaletteTools_Leave();
 }
 
@@ -175,11 +180,19 @@ void SolidTool_RunLocal() {
 void SolidCmd_EditSelectedSolid(EntData* solid) {
     if (!solid || !solid->IsType(QEN_SOLID))
         return;
+    const uint8_t kind = static_cast<SolidClass*>(solid)->GetKind();
+    if (kind == SOLID_KIND_EXTRUDE || kind == SOLID_KIND_ADDON || kind == SOLID_KIND_CUTOUT) {
+        SolidCrv_EditSolidFields(static_cast<SolidClass*>(solid));
+        return;
+    }
     // Blocks show their sizes; every other solid only ends the editing of a block.
     PrimCmd_EditBlockFields(solid);
 }
 
-void SolidCmd_SetDefaultSizes() { PrimCmd_SetBlockDefaultSizes(); }
+void SolidCmd_SetDefaultSizes() {
+    PrimCmd_SetBlockDefaultSizes();
+    SolidCrv_SetDefaultSizes();
+}
 
 void SolidTools_Reset() {
     gPalette = nullptr;

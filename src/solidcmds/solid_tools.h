@@ -31,6 +31,10 @@ struct SolidToolItem {
 // cylinder, cone, torus, prism, pyramid, ellipsoid.
 constexpr int kSolidPrimitiveCount = 9;
 const SolidToolItem* SolidTool_PrimitiveItems();
+// The Profiles pop-up's items in the order of SolidTool_RunProfiles: lathe, extrude, sweep,
+// two-rail sweep, cutout, add, skin, pipe (solid_tool_profiles.cpp).
+constexpr int kSolidProfileCount = 8;
+const SolidToolItem* SolidTool_ProfileItems();
 
 // Builds the "Solids:" palette (hidden; the Window menu's Solids item shows it) and its five
 // pop-ups: the primitives pop-up with its nine items, the other four still empty.
@@ -46,6 +50,7 @@ PopUpClass* SolidMenus_BuildPopUp(int16_t paletteItem, const SolidToolItem* item
 // The loops of the palette's items: each runs the current item of its pop-up once; the
 // palette's handler runs it again and again until the break flag is raised.
 // Primitives: everything is deselected first; an item without a command waits for the next.
+// Profiles: the selection is emptied first for the items from cutout on.
 void SolidTool_RunPrimitives();
 void SolidTool_RunProfiles();
 void SolidTool_RunFeatures();
@@ -53,7 +58,8 @@ void SolidTool_RunUtils();
 void SolidTool_RunLocal();
 
 // Re-opens a selected solid's values in the value-entry bar by its kind (blocks: their three
-// sizes); the Select tool calls it when exactly one solid is selected.
+// sizes; extrusions, adds and cutouts: their vector, length and draft); the Select tool calls
+// it when exactly one solid is selected.
 void SolidCmd_EditSelectedSolid(EntData* solid);
 // The metric default sizes of the solid commands.
 void SolidCmd_SetDefaultSizes();

@@ -2,6 +2,9 @@
 // file format written, the exact body stored as SAB where it cannot be rebuilt.
 #include "solids/solid_record.h"
 
+#include "solids/feature_regen.h"
+#include "solids/profile_regen.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -438,6 +441,8 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
     PatternRegen_EnsureRegistered();
     SweepRegen_EnsureRegistered();
     ImprintRegen_EnsureRegistered();
+    ProfileRegen_EnsureRegistered();
+    FeatureRegen_EnsureRegistered();
     BooleanRegen_EnsureRegistered();
     const int32_t length = STRM_ReadBlockLength(s, type);
     if (s->LastReadFailed())

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel/body_cover.h"
 #include "kernel/body_queries.h"
+#include "kernel/body_sweep.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_body.h"
@@ -231,6 +233,16 @@ TEST_F(SatBodyTest, BodiesRoundTripInTextAndBinary) {
         bodies.emplace_back("torus", BodyPtr(b));
     }
     bodies.emplace_back("sphere", Sphere(Pt3D(-1, 2, 0.5), 2.5));
+    // Discs pushed along and against their normal: the sides are extruded circles, one of them
+    // about a left-handed frame; both are written as cylinders.
+    for (double height : {2.0, -2.0}) {
+        BodyData* disk = nullptr;
+        ASSERT_TRUE(KernelMakePlanarDisk(Pt3D(1, 2, 3), Pt3D(0, 0, 1), 1.5, &disk).ok());
+        BodyPtr held(disk);
+        BodyData* b = nullptr;
+        ASSERT_TRUE(KernelExtrudeFace(disk, Pt3D(0, 0, height), 0.0, &b).ok());
+        bodies.emplace_back(height > 0 ? "disc pushed up" : "disc pushed down", BodyPtr(b));
+    }
     bodies.emplace_back("block minus sphere", Boolean(KernelBooleanOp::Subtract, Block(0, 0, 0, 4, 4, 4),
                                                       Sphere(Pt3D(4, 4, 4), 2.0)));
     // Loops that cross the seam of a periodic face: holes through a cylinder's side all round,
@@ -259,6 +271,8 @@ TEST_F(SatBodyTest, BodiesRoundTripInTextAndBinary) {
                 SatWriteOptions opt;
                 opt.major = major;
                 ASSERT_TRUE(SatSaveBodies({body.get()}, opt, binary, bytes, err)) << err;
+                if (!binary && std::string(name).rfind("disc", 0) == 0)
+                    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("spline-surface"), std::string::npos);
                 std::vector<SatReadBody> back;
                 ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
                 ASSERT_EQ(back.size(), 1u);

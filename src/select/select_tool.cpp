@@ -15,6 +15,7 @@
 #include "platform/w32/user.h"
 #include "select/palette_tools.h"
 #include "select/select_pick.h"
+#include "solidcmds/solid_tools.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ void SelectTool_Loop() {
     gSelect->PickAtPoint(&filter, rect, clicked, 1, 0, "");
     Select_RedrawBracket(2);
     UpdateEditMenus(1);
+    // One solid selected: its values open in the entry bar; any other selection ends the
+    // editing of a solid's values.
+    EntData* only = gSelect->GetCount() == 1 ? gSelect->ItemEntity(0) : nullptr;
+    SolidCmd_EditSelectedSolid(only && only->IsType(QEN_SOLID) ? only : nullptr);
 }
 
 void SelectTool_Run() {

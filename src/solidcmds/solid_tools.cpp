@@ -11,6 +11,7 @@
 #include "menus/popup_table.h"
 #include "select/palette_tools.h"
 #include "solidcmds/prim_cmd_block.h"
+#include "solidcmds/prim_cmd_sphere.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr Cell kCells[5] = {
 constexpr int16_t kPrimitiveIcon0 = 13100;
 
 const SolidToolItem kPrimitives[kSolidPrimitiveCount] = {
-    {kPrimitiveIcon0 + 0, 3793, "Sphere", nullptr},
+    {kPrimitiveIcon0 + 0, 3793, "Sphere", PrimCmd_Sphere},
     {kPrimitiveIcon0 + 1, 3795, "Slab", nullptr},
     {kPrimitiveIcon0 + 2, 3794, "Block", PrimCmd_Block},
     {kPrimitiveIcon0 + 3, 3801, "Cylinder", nullptr},
@@ -163,17 +164,23 @@ void SolidTool_RunLocal() {
 }
 
 void SolidCmd_EditSelectedSolid(EntData* solid) {
-    if (!solid || !solid->IsType(QEN_SOLID))
+    if (!solid || !solid->IsType(QEN_SOLID)) {
+        PrimCmd_EditBlockFields(nullptr);
         return;
+    }
     // Blocks show their sizes; every other solid only ends the editing of a block.
     PrimCmd_EditBlockFields(solid);
 }
 
-void SolidCmd_SetDefaultSizes() { PrimCmd_SetBlockDefaultSizes(); }
+void SolidCmd_SetDefaultSizes() {
+    PrimCmd_SetBlockDefaultSizes();
+    PrimCmd_SetSphereDefaultSize();
+}
 
 void SolidTools_Reset() {
     gPalette = nullptr;
     for (PopUpClass*& p : gPopUps)
         p = nullptr;
     PrimCmd_ResetBlock();
+    PrimCmd_ResetSphere();
 }

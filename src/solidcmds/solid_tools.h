@@ -53,7 +53,8 @@ void SolidTool_RunUtils();
 void SolidTool_RunLocal();
 
 // Re-opens a selected solid's values in the value-entry bar by its kind (blocks: their three
-// sizes); the Select tool calls it when exactly one solid is selected.
+// sizes); the Select tool calls it when exactly one solid is selected, and with null for any
+// other selection (which ends the editing of a block's sizes).
 void SolidCmd_EditSelectedSolid(EntData* solid);
 // The metric default sizes of the solid commands.
 void SolidCmd_SetDefaultSizes();

@@ -46,6 +46,7 @@
 #include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
+#include "display/repaint.h"
 #include "select/palette_tools.h"
 #include "solidcmds/solid_tools.h"
 #include "toolkit/qen_dialog.h"
@@ -102,6 +103,9 @@ void ResetInterfaceState() {
     PaletteTools_Reset();
     SolidTools_Reset();
     MessageLine_Delete();
+    // The ids of windows gone with the last test: a new window may take the same id.
+    gMsgLineWindow = -1;
+    gMessageBarWindow = -1;
     Shortcut_FreeTable();
     RENDER_Initialise(0);
     gDrawingSuspended = 1;

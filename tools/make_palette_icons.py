@@ -311,6 +311,9 @@ ICONS.update({
     # Block methods: the base centre, the axis (bottom and top centres), two corners.
     5020: block_method([(12, 20)]), 5021: block_method([(12, 20), (18, 9)]),
     5022: block_method([(6, 20), (24, 15)]),
+    # Sphere methods: centre and diameter, centre and a point, two points.
+    5000: lambda p: (sphere(p), p.dot(15, 12)), 5001: lambda p: (sphere(p), p.dot(15, 12), p.dot(23, 12)),
+    5002: lambda p: (sphere(p), p.dot(7, 12), p.dot(23, 12)),
 })
 
 

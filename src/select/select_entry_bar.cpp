@@ -34,6 +34,9 @@ void SelectTool_LoadEntryBar() {
     EntryBar_SetHandler(nullptr, 1);
     EntryBar_SetEntity(nullptr);
     EntData* e = SingleSelected();
+    // Any selection but one solid ends the editing of a solid's values.
+    if (!e || !e->IsType(QEN_SOLID))
+        SolidCmd_EditSelectedSolid(nullptr);
     if (!e)
         return;
     if (e->IsType(QEN_POINT))

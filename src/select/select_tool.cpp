@@ -25,6 +25,7 @@
 #include "select/palette_tools.h"
 #include "select/select_drag.h"
 #include "select/select_pick.h"
+#include "solidcmds/solid_tools.h"
 
 namespace {
 

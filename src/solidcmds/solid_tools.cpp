@@ -14,6 +14,7 @@
 #include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/feature_regen.h"
+#include "solidcmds/prim_cmd_sphere.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -43,7 +44,7 @@ constexpr Cell kCells[5] = {
 constexpr int16_t kPrimitiveIcon0 = 13100;
 
 const SolidToolItem kPrimitives[kSolidPrimitiveCount] = {
-    {kPrimitiveIcon0 + 0, 3793, "Sphere", nullptr},
+    {kPrimitiveIcon0 + 0, 3793, "Sphere", PrimCmd_Sphere},
     {kPrimitiveIcon0 + 1, 3795, "Slab", nullptr},
     {kPrimitiveIcon0 + 2, 3794, "Block", PrimCmd_Block},
     {kPrimitiveIcon0 + 3, 3801, "Cylinder", nullptr},
@@ -178,10 +179,13 @@ void SolidTool_RunLocal() {
 }
 
 void SolidCmd_EditSelectedSolid(EntData* solid) {
-    if (!solid || !solid->IsType(QEN_SOLID))
+    if (!solid || !solid->IsType(QEN_SOLID)) {
+        PrimCmd_EditBlockFields(nullptr);
         return;
+    }
     const uint8_t kind = static_cast<SolidClass*>(solid)->GetKind();
     if (kind == SOLID_KIND_EXTRUDE || kind == SOLID_KIND_ADDON || kind == SOLID_KIND_CUTOUT) {
+        PrimCmd_EditBlockFields(nullptr);
         SolidCrv_EditSolidFields(static_cast<SolidClass*>(solid));
         return;
     }
@@ -192,6 +196,7 @@ void SolidCmd_EditSelectedSolid(EntData* solid) {
 void SolidCmd_SetDefaultSizes() {
     PrimCmd_SetBlockDefaultSizes();
     SolidCrv_SetDefaultSizes();
+    PrimCmd_SetSphereDefaultSize();
 }
 
 void SolidTools_Reset() {
@@ -199,4 +204,5 @@ void SolidTools_Reset() {
     for (PopUpClass*& p : gPopUps)
         p = nullptr;
     PrimCmd_ResetBlock();
+    PrimCmd_ResetSphere();
 }

@@ -59,7 +59,8 @@ void SolidTool_RunLocal();
 
 // Re-opens a selected solid's values in the value-entry bar by its kind (blocks: their three
 // sizes; extrusions, adds and cutouts: their vector, length and draft); the Select tool calls
-// it when exactly one solid is selected.
+// it when exactly one solid is selected, and with null for any other selection (which ends
+// the editing of a block's sizes).
 void SolidCmd_EditSelectedSolid(EntData* solid);
 // The metric default sizes of the solid commands.
 void SolidCmd_SetDefaultSizes();

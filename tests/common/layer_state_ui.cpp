@@ -47,6 +47,7 @@
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
 #include "curve_tools/crv_tool_families.h"
+#include "display/repaint.h"
 #include "select/palette_tools.h"
 #include "solidcmds/solid_tools.h"
 #include "toolkit/qen_dialog.h"
@@ -104,6 +105,9 @@ void ResetInterfaceState() {
     SolidTools_Reset();
     CrvTool_ResetFamilies();
     MessageLine_Delete();
+    // The ids of windows gone with the last test: a new window may take the same id.
+    gMsgLineWindow = -1;
+    gMessageBarWindow = -1;
     Shortcut_FreeTable();
     RENDER_Initialise(0);
     gDrawingSuspended = 1;

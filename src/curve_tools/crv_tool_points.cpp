@@ -11,6 +11,7 @@
 #include "base/qen_list.h"
 #include "base/win_folders.h"
 #include "curve_tools/crv_tool_families.h"
+#include "curves/tool_opts.h"
 #include "curves/curve_class.h"
 #include "curves/point_class.h"
 #include "document/document.h"
@@ -46,7 +47,6 @@ constexpr uint8_t kCountKinds[2] = {kEntryWhole, kEntryWhole};
 constexpr uint8_t kSurfaceType = 15;
 
 struct PointTools {
-    uint8_t method = kPointAtLocation;
     int16_t style = 10;
     int32_t alongCount = 5;
     double u = 5.0, v = 5.0;
@@ -149,16 +149,16 @@ void TypedPoint(char* texts, uint8_t subtype, uint32_t movedText, uint32_t madeT
 
 }  // namespace
 
-uint8_t& CrvTool_PointMethod() { return gPoints.method; }
+uint8_t& CrvTool_PointMethod() { return gLastPointSelect; }
 
 void CrvTool_RunPoints() {
     // A damaged or hand-edited options file may hold any value: only 0 to 3 name a method.
-    if (gPoints.method > kHotButtonPoint)
-        gPoints.method = kPointAtLocation;
+    if (gLastPointSelect > kHotButtonPoint)
+        gLastPointSelect = kPointAtLocation;
     if (gMsgLine) {
         *gMsgLine = MessageLine();
         gMsgLine->UpdateLayout();
-        gMsgLine->clickedField = gPoints.method;
+        gMsgLine->clickedField = gLastPointSelect;
         const int16_t pictures[3] = {257, 148, 149};
         const uint32_t tips[3] = {353, 354, 355};
         for (int i = 0; i < 3; ++i)
@@ -168,7 +168,7 @@ void CrvTool_RunPoints() {
         MsgLine_Draw();
     }
     do {
-        switch (gPoints.method) {
+        switch (gLastPointSelect) {
         case kPointAtLocation: CrvTool_PointAtLocation(); break;
         case kPointsAlongCurves: CrvTool_PointsAlongCurve(); break;
         case kPointsOnSurfaces: CrvTool_PointsOnSurface(); break;
@@ -176,7 +176,7 @@ void CrvTool_RunPoints() {
         default: EVT_IdleUntilCommand(); break;
         }
         if (gMsgLine && gBreakFlag == 2 && gMsgLine->clickedField <= kPointsOnSurfaces)
-            gPoints.method = gMsgLine->clickedField;
+            gLastPointSelect = gMsgLine->clickedField;
         MessageLine::ClearPendingCancel();
     } while (!gBreakFlag);
     if (gMsgLine)
@@ -423,7 +423,7 @@ void CrvTool_SurfaceCounts(double* u, double* v) {
 qenList* CrvTool_CurveList() { return &gPoints.curves; }
 
 void CrvTool_ResetPointTools() {
-    gPoints.method = kPointAtLocation;
+    gLastPointSelect = kPointAtLocation;
     gPoints.style = 10;
     gPoints.alongCount = 5;
     gPoints.u = gPoints.v = 5.0;

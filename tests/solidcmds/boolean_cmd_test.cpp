@@ -141,8 +141,8 @@ TEST_F(BooleanCmd, ARefusedOrFailedBooleanLeavesNothingAndTheInputsShown) {
         MSGBOX_Reset();
         SolidClass* a = Box(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
         SolidClass* b = Box(c.b0, c.b1);
-        KernelSetBooleanProbe(c.failKernel ? [](int16_t, double, const BodyData*) { return true; }
-                                           : nullptr);
+        KernelBooleanProbe fail = [](int16_t, double, const BodyData*) { return true; };
+        KernelSetBooleanProbe(c.failKernel ? fail : nullptr);
         const size_t solids = Solids().size();
         const int32_t groups = UndoCount();
         EXPECT_EQ(SolidBoolean_Apply(c.op, a, {b}), nullptr);

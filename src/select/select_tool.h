@@ -25,6 +25,6 @@ void SelectTool_Loop();
 // Offers the single selected entity for editing in the value-entry bar (a line's end points,
 // length and angle; a block's sizes); empties the bar otherwise.
 void SelectTool_LoadEntryBar();
-// The entity the bar shows (null: none).
+// The entity last offered to the entry bar for editing (null: none).
 class EntData;
 EntData* SelectTool_EntryBarEntity();

@@ -231,7 +231,7 @@ TEST_F(CircleToolsTest, ReopeningBySubtypeAndTheMetricRadius) {
         EntryBar_SetHandler(nullptr, 1);
         CrvTool_EditCircleEntity(c);
         EXPECT_EQ(EntryBar_FieldCount(), k.fields) << int(k.subtype);
-        EXPECT_EQ(EntryBar_FocusedField(), k.focus) << int(k.subtype);
+        EXPECT_EQ(EntryBar_CurrentField(), k.focus) << int(k.subtype);
         EXPECT_EQ(EntryBar_GetEntity(), c) << int(k.subtype);
     }
     auto* snapped = new CircleClass();

@@ -398,7 +398,10 @@ TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
                 // The ring is drawn as a polyline: its chords pass a pixel or two inside.
                 EXPECT_GT(ChangedAround(before, after, x, y, 3), 0) << "ring at " << k;
             }
-            EXPECT_EQ(ChangedAround(before, after, 300, 300), 0) << "nothing at the centre";
+            // Inside the ring nothing is drawn (the centre itself may carry the highlighted
+            // entity's mark).
+            EXPECT_EQ(ChangedAround(before, after, 300, 340), 0) << "nothing inside the ring";
+            EXPECT_EQ(ChangedAround(before, after, 260, 300), 0) << "nothing inside the ring";
         });
         // Arcs: the 3-Point item of the arcs pop-out, from the Select tool.
         driver().Click(tools_, 15, CellY(0));

@@ -43,7 +43,7 @@ TEST_F(LineToolsTest, TypedFieldsChangeTheLineAsOneUndoStepEach) {
     CrvTool_EditLine(line);
     EXPECT_EQ(EntryBar_GetEntity(), line);
     EXPECT_EQ(EntryBar_FieldCount(), 8);
-    EXPECT_EQ(EntryBar_FocusedField(), 6);
+    EXPECT_EQ(EntryBar_CurrentField(), 6);
     const int32_t undoBefore = DocUndo()->CountUndo();
 
     Type(6, "2");
@@ -333,14 +333,14 @@ TEST_F(LineToolsTest, TypedPointsAndTheSelectionReopened) {
     gSelect->SelectEntity(line, 1, 1, 0);
     SelectTool_LoadEntryBar();
     EXPECT_EQ(EntryBar_FieldCount(), 8);
-    EXPECT_EQ(EntryBar_FocusedField(), 6);
+    EXPECT_EQ(EntryBar_CurrentField(), 6);
     EXPECT_NEAR(CrvTool_LineRecord()[6], 5.0, 1e-12);
     EXPECT_EQ(EntryBar_GetEntity(), line);
 
     gSelect->SelectEntity(point, 1, 1, 0);
     SelectTool_LoadEntryBar();
     EXPECT_EQ(EntryBar_FieldCount(), 3);
-    EXPECT_EQ(EntryBar_FocusedField(), 0);
+    EXPECT_EQ(EntryBar_CurrentField(), 0);
     EXPECT_EQ(EntryBar_GetEntity(), point);
 
     gSelect->SelectEntity(line, 0, 1, 0);

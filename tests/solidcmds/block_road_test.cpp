@@ -15,9 +15,13 @@
 #include "display/view_palette.h"
 #include "display/window_table.h"
 #include "document/ent_list.h"
+#include "document/select_set.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
 #include "kernel/body_queries.h"
 #include "menus/popup_class.h"
 #include "model/gei_queries.h"
+#include "platform/w32/controls.h"
 #include "platform/w32/user.h"
 #include "solidcmds/solid_tools.h"
 #include "solids/solid_class.h"
@@ -167,6 +171,48 @@ TEST_F(BlockRoadTest, ABlockFromTheSolidsPaletteSurvivesUndoRedoAndAFileRoundTri
                 EXPECT_EQ(ChangedAround(redone, reopened, middle, 3), 0);
                 EXPECT_EQ(ui::CompareImagesWithin(redone, reopened, 8, 200), "");
             });
+            CloseFrame();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Two blocks selected, then the Solids palette's features cell: the current item (Union) takes
+// the selection and unites them.
+TEST_F(BlockRoadTest, TheFeaturesCellUnitesTheSelectedBlocks) {
+    InstallLanguage();
+    driver().OnIdle([&] {
+        window_ = DocWindow();
+        ASSERT_NE(window_, nullptr);
+        driver().Menu(Cmd(138, kSolidsWindowSlot));
+        driver().OnIdle([&] {
+            PopUpClass* palette = SolidMenus_Palette();
+            ASSERT_NE(palette, nullptr);
+            HWND cells = Win_GetAppWindow(palette->WindowId);
+            for (const auto& [lo, hi] : {std::pair{Pt3D(0, 0, 0), Pt3D(2, 2, 2)},
+                                         std::pair{Pt3D(1, 0, 0), Pt3D(3, 2, 2)}}) {
+                BodyData* body = nullptr;
+                ASSERT_TRUE(KernelMakeBlock(lo, hi, &body).ok());
+                auto* solid = new SolidClass();
+                solid->SetKind(SOLID_KIND_BODY);
+                DocEntities()->Add(solid);
+                GEI_SetEntity(solid, body, 1);
+                gSelect->SelectEntity(solid);
+            }
+            int16_t cx = 0, cy = 0;
+            palette->GetItemPos(2, &cx, &cy);
+            driver().Click(cells, cx + 15, cy + 12);
+            driver().Move(window_, 5, 5);
+            driver().OnIdle([&] {
+                std::vector<SolidClass*> shown;
+                for (SolidClass* s : Solids())
+                    if (s->Header.consumed == 0)
+                        shown.push_back(s);
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown[0]->GetKind(), SOLID_KIND_UNION);
+                EXPECT_NEAR(Volume(shown[0]), 12.0, 1e-9);
+            });
+            driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
             CloseFrame();
         });
     });

@@ -11,6 +11,7 @@
 #include "platform/plat/headless_host.h"
 #include "platform/w32/user.h"
 #include "solids/facet_cache.h"
+#include "sphere_facets.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 
@@ -64,29 +65,7 @@ struct Scene {
     // A unit sphere cut into kFaces bands of kGrid x kGrid quads split into triangles.
     void BuildSphere() {
         solid.SetKind(SOLID_KIND_BODY);
-        solid.FaceList = new FaceListClass();
-        const int rows = kFaces * kGrid;
-        for (int f = 0; f < kFaces; ++f) {
-            solid.FaceList->BeginFace(f, (kGrid + 1) * (kGrid + 1), (kGrid + 1) * (kGrid + 1),
-                                      2 * kGrid * kGrid);
-            for (int i = 0; i <= kGrid; ++i)
-                for (int j = 0; j <= kGrid; ++j) {
-                    const double theta = M_PI * (f * kGrid + i) / rows;
-                    const double phi = 2 * M_PI * j / kGrid;
-                    const Pt3D p(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                                 std::cos(theta));
-                    solid.FaceList->AddVertexXYZ(f, p.x, p.y, p.z);
-                    const DPt3D n(float(p.x), float(p.y), float(p.z));
-                    solid.FaceList->AddNormal(f, &n);
-                }
-            for (int i = 0; i < kGrid; ++i)
-                for (int j = 0; j < kGrid; ++j) {
-                    const int a = i * (kGrid + 1) + j, b = a + 1, c = a + kGrid + 2,
-                              d = a + kGrid + 1;
-                    solid.FaceList->AddFacet(f, a, b, c, -1, a, b, c, -1);
-                    solid.FaceList->AddFacet(f, c, d, a, -1, c, d, a, -1);
-                }
-        }
+        solid.FaceList = BenchSphereFacets(kFaces, kGrid);
         solid.FacetsStale = 0;
     }
     void Frame() {

@@ -32,6 +32,26 @@ Pt3D ToolBase(int i) {
     return Pt3D(0.5 + (i % 10), 0.5 + (i / 10), -1.0);
 }
 
+// Subtracts the tools from the shape one by one with plain Open CASCADE calls (serial, no
+// fuzzy value); false when a cut failed.
+bool CutEach(TopoDS_Shape* current, const std::vector<TopoDS_Shape>& tools) {
+    for (const TopoDS_Shape& tool : tools) {
+        BRepAlgoAPI_Cut cut;
+        TopTools_ListOfShape args, toolList;
+        args.Append(*current);
+        toolList.Append(tool);
+        cut.SetArguments(args);
+        cut.SetTools(toolList);
+        cut.SetFuzzyValue(0.0);
+        cut.SetRunParallel(Standard_False);
+        cut.Build();
+        if (!cut.IsDone() || cut.HasErrors())
+            return false;
+        *current = cut.Shape();
+    }
+    return true;
+}
+
 void BM_BooleanChainDirect(benchmark::State& state) {
     std::vector<TopoDS_Shape> tools;
     for (int i = 0; i < kChain; ++i) {
@@ -42,21 +62,9 @@ void BM_BooleanChainDirect(benchmark::State& state) {
     }
     for (auto _ : state) {
         TopoDS_Shape current = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10.0, 5.0, 1.0).Shape();
-        for (int i = 0; i < kChain; ++i) {
-            BRepAlgoAPI_Cut cut;
-            TopTools_ListOfShape args, toolList;
-            args.Append(current);
-            toolList.Append(tools[static_cast<size_t>(i)]);
-            cut.SetArguments(args);
-            cut.SetTools(toolList);
-            cut.SetFuzzyValue(0.0);
-            cut.SetRunParallel(Standard_False);
-            cut.Build();
-            if (!cut.IsDone() || cut.HasErrors()) {
-                state.SkipWithError("Boolean failed");
-                return;
-            }
-            current = cut.Shape();
+        if (!CutEach(&current, tools)) {
+            state.SkipWithError("Boolean failed");
+            return;
         }
         benchmark::DoNotOptimize(current);
     }
@@ -129,20 +137,9 @@ void BM_Plate100HolesRatio(benchmark::State& state) {
         feature += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         start = std::chrono::steady_clock::now();
         TopoDS_Shape current = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), kSide, kSide, 1.0).Shape();
-        for (const TopoDS_Shape& tool : tools) {
-            BRepAlgoAPI_Cut cut;
-            TopTools_ListOfShape args, toolList;
-            args.Append(current);
-            toolList.Append(tool);
-            cut.SetArguments(args);
-            cut.SetTools(toolList);
-            cut.SetRunParallel(Standard_False);
-            cut.Build();
-            if (!cut.IsDone() || cut.HasErrors()) {
-                state.SkipWithError("Boolean failed");
-                return;
-            }
-            current = cut.Shape();
+        if (!CutEach(&current, tools)) {
+            state.SkipWithError("Boolean failed");
+            return;
         }
         benchmark::DoNotOptimize(current);
         direct += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

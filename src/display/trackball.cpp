@@ -15,7 +15,6 @@
 #include "base/document_units.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
-#include "base/qen_timer.h"
 #include "constraints/sketch_mode.h"
 #include "dialogs/view_rotation_dlg.h"
 #include "display/render_entity.h"
@@ -92,11 +91,6 @@ Pt3D ModelCentre() {
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z) || lo.x > hi.x)
         return Pt3D(0, 0, 0);
     return c;
-}
-
-void SpinSignal(int32_t code) {
-    if (code == kTimerFired && gAppContext)
-        gAppContext->signal = 1;
 }
 
 // Direction button b: the axis code it sets and its sense.
@@ -404,34 +398,21 @@ void Trackball_Spin(int16_t frame, double angle, int16_t axisCode, const Pt3D& q
     const bool assistant = DraftAsst::GetFlag(0) != 0;
     if (assistant)
         DraftAsst::SetFlag(0, 0);
-    while (EVT_PumpMessage()) {
-    }
-    // The spin timer paces the steps: one each tick while messages are handled.
-    qenTimer pace(SpinSignal, 1);
-    if (gAppContext)
-        gAppContext->signal = 0;
-    pace.SetActive(1);
-    int16_t button = 0;
-    while (!gBreakFlag && button == 0) {
-        while (!gBreakFlag && button == 0 && !(gAppContext && gAppContext->signal)) {
-            int16_t window = -1;
-            EVT_ReadInput(nullptr, nullptr, nullptr, &button, 2, &window);
-            if (!gAppContext)
-                gBreakFlag = 1;
+    // Another view made current meanwhile is turned from then on, and the panel names it.
+    auto follow = [&v] {
+        if (gCurrentView == v)
+            return;
+        v = View_SaveAsNamedView();
+        if (gTrackball) {
+            RefreshDrawingWindowTitle();
+            gTrackball->Draw(0);
         }
-        if (gAppContext)
-            gAppContext->signal = 0;
-        if (gCurrentView != v) {
-            v = View_SaveAsNamedView();
-            if (gTrackball) {
-                RefreshDrawingWindowTitle();
-                gTrackball->Draw(0);
-            }
-        }
-        if (button == 0 && !gBreakFlag)
-            Trackball_RotateStep(v, frame, angle, axisCode, q);
-    }
-    pace.Stop();
+    };
+    View_RunPacedSpin([&] {
+        follow();
+        Trackball_RotateStep(v, frame, angle, axisCode, q);
+    });
+    follow();
     if (assistant)
         DraftAsst::SetFlag(0, 1);
 }

@@ -420,6 +420,18 @@ void View_StartSpin() {
     if (gRenderOptions)
         gRenderOptions->DynamicMode = 3;
     ViewClass* view = View_SaveAsNamedView();
+    View_RunPacedSpin([&view] {
+        if (gCurrentView != view)
+            view = View_SaveAsNamedView();
+        if (!view)
+            return;
+        View_SpinStep(view, kSpinStepDegrees);
+        W2D_SelectWindow(DrawingWindow());
+        ViewClass::DrawView(view, gRenderOptions ? gRenderOptions->DynamicMode : 3, 1, 1, nullptr);
+    });
+}
+
+void View_RunPacedSpin(const std::function<void()>& step) {
     while (EVT_PumpMessage()) {
     }
     // The thread timer paces the spin: one signal a tick while messages are handled.
@@ -437,14 +449,8 @@ void View_StartSpin() {
         }
         if (gAppContext)
             gAppContext->signal = 0;
-        if (gCurrentView != view)
-            view = View_SaveAsNamedView();
-        if (button == 0 && !gBreakFlag && view) {
-            View_SpinStep(view, kSpinStepDegrees);
-            W2D_SelectWindow(DrawingWindow());
-            ViewClass::DrawView(view, gRenderOptions ? gRenderOptions->DynamicMode : 3, 1, 1,
-                                nullptr);
-        }
+        if (button == 0 && !gBreakFlag)
+            step();
     }
     pace.Stop();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class ViewClass;
 
@@ -58,6 +59,9 @@ ViewClass* View_SaveAsNamedView();
 // The continuous spin: 5 degrees about the model Z axis through the centre of the shown
 // entities per signal of the 16 ms thread timer, until a mouse press or a break.
 void View_StartSpin();
+// The paced loop of a spin: once the queue is drained, calls step once each tick of the 16 ms
+// spin timer, handling messages meanwhile, until a press or the break flag.
+void View_RunPacedSpin(const std::function<void()>& step);
 // The angle of one spin step and its axis.
 constexpr double kSpinStepDegrees = 5.0;
 // One spin step of a view about model Z through a centre (the camera only; no drawing).

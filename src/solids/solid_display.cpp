@@ -644,13 +644,16 @@ int16_t SolidClass::PickTest(SelFilter* filter, const double* pickBox, SelHit* h
                 if (GEI_PickAtCursor(this, &vertices, pickBox, hit, 0.0))
                     found = 1;
             }
-            // The display curves, the first hit deciding.
+            // The display curves, the first hit deciding. Any curve pick (edges, isolines or
+            // the whole solid) takes the edge curves; isolines and silhouettes only when asked.
             struct Pass {
                 qenList* list;
                 uint16_t mask;
                 int16_t kind;
             };
-            const Pass passes[] = {{&EdgeCurves, SOLID_PICK_EDGES, 5},
+            constexpr uint16_t kCurvePicks =
+                SOLID_PICK_EDGES | SOLID_PICK_ISOLINES | SOLID_PICK_SILHOUETTES;
+            const Pass passes[] = {{&EdgeCurves, kCurvePicks, 5},
                                    {&IsoCurves, SOLID_PICK_ISOLINES, 2},
                                    {&SilhouetteCurves, SOLID_PICK_SILHOUETTES, 7}};
             bool curveHit = false;

@@ -239,6 +239,16 @@ TEST_F(SolidDisplayTest, ClicksHitCurvesThenFacetsAndPrimitivesAnswerGrips) {
     const double edgeBox[4] = {0.9, -0.05, 1.1, 0.05};
     ASSERT_EQ(block->PickTest(&filter, edgeBox, &onEdge, true), 1);
     EXPECT_EQ(onEdge.kind, 5);
+    // A whole-solid click (the Select tool's pick level) that only touches the outline from
+    // outside is an edge hit too, and selects no sub-element.
+    SelFilter whole;
+    ASSERT_EQ(whole.pickFlags, SOLID_PICK_SILHOUETTES);
+    SelHit outline;
+    const int32_t refsBefore = block->NumRefs;
+    const double outside[4] = {0.9, -0.08, 1.1, 0.02};
+    ASSERT_EQ(block->PickTest(&whole, outside, &outline, true), 1);
+    EXPECT_EQ(outline.kind, 5);
+    EXPECT_EQ(block->NumRefs, refsBefore);
     // Inside the outline: the facets answer with a face.
     SelHit inside;
     const double middle[4] = {0.95, 1.45, 1.05, 1.55};

@@ -61,8 +61,11 @@ bool LayerShown(EntData* e) {
 }
 
 // What every pick asks of an entity before it is tested.
+// An entity that another one replaced (a feature's input, a transformed copy's source) is no
+// longer on screen: only what replaced it is picked.
 bool Pickable(const SelectSet& set, EntData* e, const SelFilter* f) {
-    return e && (e->Header.shown || f->pickHidden) && (!e->Header.locked || f->pickLocked) &&
+    return e && (e->Header.shown || f->pickHidden) && (e->Header.consumed != 1 || f->pickHidden) &&
+           (!e->Header.locked || f->pickLocked) &&
            e->Header.pickExcluded == 0 && !e->IsDeleted(255) && set.FilterAccepts(e, f, 0) &&
            LayerShown(e) && Select_InCurrentDrawingView(e);
 }

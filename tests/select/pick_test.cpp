@@ -136,6 +136,29 @@ TEST_F(PickTest, AnAmbiguousClickTakesTheLastOrOffersTheChooser) {
     EXPECT_EQ(first->IsHighlighted(1), 1);
 }
 
+// A feature's input stays in the document, taken in by its result: neither a click nor a box
+// picks it, and the chooser does not offer it.
+TEST_F(PickTest, AReplacedEntityIsNotPicked) {
+    EntData* result = Curve({{50, 150}, {200, 150}});
+    EntData* input = Curve({{50, 150}, {200, 151}});
+    input->Header.consumed = 1;
+    SelFilter f;
+    prefs_->SetAmbPopup(1);
+    size_t offered = 0;
+    PickObject_SetScript([&](const std::vector<std::string>& texts) {
+        offered = texts.size();
+        return 0;
+    });
+    Click(f, 125, 150);
+    EXPECT_EQ(offered, 0u) << "one candidate: no chooser";
+    ASSERT_EQ(gSelect->GetCount(), 1);
+    EXPECT_EQ(gSelect->ItemEntity(0), result);
+    gSelect->DeselectAll(1);
+    Box(f, 30, 130, 230, 170);
+    ASSERT_EQ(gSelect->GetCount(), 1);
+    EXPECT_EQ(gSelect->ItemEntity(0), result);
+}
+
 TEST_F(PickTest, ClickingTogglesReselectKeepsAndAddModeSkipsFirstGroup) {
     EntData* line = Curve({{50, 100}, {200, 100}});
     SelFilter f;

@@ -128,6 +128,17 @@ TEST_F(BooleanCmd, RepeatedHiddenAndDeletedSolidsAndTheBlankAreNoTools) {
     EXPECT_EQ(SolidBoolean_Apply(kSolidBooleanSubtract, c, {c}), nullptr);
 }
 
+// Solids apart from each other unite into one result holding both.
+TEST_F(BooleanCmd, DisjointSolidsUnite) {
+    SolidClass* a = Box(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
+    SolidClass* b = Box(Pt3D(5, 0, 0), Pt3D(6, 2, 2));
+    SolidClass* result = SolidBoolean_Apply(kSolidBooleanUnite, a, {b});
+    ASSERT_NE(result, nullptr);
+    EXPECT_NEAR(Volume(result), 12.0, 1e-9);
+    EXPECT_TRUE(Hidden(a));
+    EXPECT_TRUE(Hidden(b));
+}
+
 TEST_F(BooleanCmd, ARefusedOrFailedBooleanLeavesNothingAndTheInputsShown) {
     // Disjoint blocks have nothing in common; a kernel failure refuses a union.
     struct Case {

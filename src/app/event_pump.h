@@ -37,6 +37,7 @@ constexpr w32::WPARAM kAcceleratorNotification = 65536;
 struct WinInputState {
     int16_t buttonState = kButtonNone;  // 0 none, 1 left, 2 middle, 3 right
     uint32_t lastButtonTime = 0;        // message time of the last message with a button held
+    w32::HWND lastButtonWindow = nullptr;  // the window of the last press
     uint8_t keyCode = kKeyNone;         // program key code of the last key message
     bool tabPressed = false;            // Tab outside an edit field during the current call
     int32_t ctrlShortcutTaken = 0;      // a Ctrl chord went to a shortcut or an accelerator

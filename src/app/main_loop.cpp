@@ -154,7 +154,10 @@ void DispatchPaletteCommand(int16_t palette, int16_t item) {
             gAppContext->inputCells[kCellEscape] = 0;
             return;
         }
+        // This Escape is used up by emptying the selection: the next one returns to the Select
+        // tool, while a palette click made meanwhile still runs its own tool.
         DeselectAll();
+        gAppContext->inputCells[kCellEscape] = 0;
     }
     switch (palette) {
     case kPaletteMain:

@@ -63,6 +63,7 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
         }
     }
     gWinInput.lastButtonTime = last.time;
+    gWinInput.lastButtonWindow = hwnd;
     gPalettePreviousClick = last.pt;
 }
 

@@ -83,7 +83,9 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
     gWinInput.buttonState = button;
     const w32::MSG& last = gWinInput.lastMessage;
     if (WindowRecord* record = Win_GetWindowRecord(hwnd)) {
-        if (button != gPreviousClick.button)
+        // Two presses make a double click only in the same window, with no press in another
+        // window (a palette's, say) between them.
+        if (button != gPreviousClick.button || hwnd != gWinInput.lastButtonWindow)
             gWinInput.lastButtonTime = 0;
         const bool close = last.pt.x - gPreviousClick.point.x < kDoubleClickSlop &&
                            gPreviousClick.point.x - last.pt.x < kDoubleClickSlop &&
@@ -104,6 +106,7 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
     gPreviousClick.button = gWinInput.buttonState;
     gWinInput.lastButtonTime = last.time;
     gPreviousClick.point = last.pt;
+    gWinInput.lastButtonWindow = hwnd;
     if (gWinInput.buttonState == kButtonLeft)
         w32::SetCapture(hwnd);
 }

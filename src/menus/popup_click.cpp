@@ -201,8 +201,13 @@ void PopUp_ChooseItem(PopUpClass* p, int16_t i) {
         PopUp_ClearHighlights(p);
     p->SetCurrentItem(i);
     p->MarkItem(3, 1, p->sel);
-    if (commits)
+    if (commits) {
         SetPending(p->MenuId, p->sel);
+        // A tool chosen after an Escape is what the user wants next: the Escape no longer
+        // sends the next turn to the Select tool.
+        if (gAppContext)
+            gAppContext->inputCells[kCellEscape] = 0;
+    }
 }
 
 int16_t PopUp_SelectLinkingItem(int16_t parentId, int16_t childId) {

@@ -152,6 +152,10 @@ TEST_F(FrameWindows, DoubleClicksNeedTheSameButtonSoonAndClose) {
          {{WM_LBUTTONDOWN, 10, 10, 1000}, {WM_RBUTTONDOWN, 10, 10, 1050}, {WM_LBUTTONDOWN, 10, 10, 1100}},
          0},
         {"right twice", {{WM_RBUTTONDOWN, 10, 10, 1000}, {WM_RBUTTONDOWN, 11, 11, 1100}}, 1},
+        // Message 0 stands for a press in a palette at the same moment.
+        {"a palette press between",
+         {{WM_LBUTTONDOWN, 10, 10, 1000}, {0, 0, 0, 1000}, {WM_LBUTTONDOWN, 10, 10, 1100}},
+         0},
         {"three quick clicks: the third starts afresh",
          {{WM_LBUTTONDOWN, 10, 10, 1000}, {WM_LBUTTONDOWN, 10, 10, 1100}, {WM_LBUTTONDOWN, 10, 10, 1200}},
          1},
@@ -159,8 +163,14 @@ TEST_F(FrameWindows, DoubleClicksNeedTheSameButtonSoonAndClose) {
     for (const Case& c : cases) {
         ViewWindow_Reset();
         gWinInput.lastButtonTime = 0;
-        for (const Step& s : c.steps)
-            Press(s.msg, s.x, s.y, s.time);
+        for (const Step& s : c.steps) {
+            if (s.msg == 0) {
+                gWinInput.lastButtonTime = s.time;
+                gWinInput.lastButtonWindow = nullptr;
+            }
+            else
+                Press(s.msg, s.x, s.y, s.time);
+        }
         EXPECT_EQ(Win_DoubleClicksReported().size(), c.doubles) << c.what;
     }
     // The state after a double click is "no button".

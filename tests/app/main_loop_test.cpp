@@ -76,9 +76,19 @@ TEST_F(MainLoop, EscapeFirstEmptiesTheSelectionThenReturnsToTheSelectTool) {
     ASSERT_TRUE(session.Run([] { DispatchPaletteCommand(kPaletteMain, 1); }));
     EXPECT_EQ(gSelect->GetCount(), 0);
     EXPECT_STREQ(PaletteTools_LastRun(), "CrvTool_RunLines");  // the tool starts again
-    EXPECT_EQ(gAppContext->inputCells[kCellEscape], 1);
+    EXPECT_EQ(gAppContext->inputCells[kCellEscape], 0) << "used up by the deselection";
 
+    // A tool chosen after that runs; it is not taken for a second Escape.
     PaletteTools_Reset();
+    PopUp_MainToolPalette()->SetCurrentItem(2);
+    gBreakFlag = 0;  // as at the top of each turn
+    Break();
+    ASSERT_TRUE(session.Run([] { DispatchPaletteCommand(kPaletteMain, 2); }));
+    EXPECT_STREQ(PaletteTools_LastRun(), "CrvTool_RunArcs");
+
+    // The second Escape, with nothing selected, returns to the Select tool.
+    PaletteTools_Reset();
+    gAppContext->inputCells[kCellEscape] = 1;
     ASSERT_TRUE(session.Run([] { DispatchPaletteCommand(kPaletteMain, 1); }));
     EXPECT_STREQ(PaletteTools_LastRun(), "");  // nothing ran this turn
     EXPECT_EQ(gAppContext->pendingPalette, kPaletteMain);

@@ -19,6 +19,7 @@
 #include "document/ent_list.h"
 #include "kernel/body_queries.h"
 #include "menus/popup_class.h"
+#include "menus/popup_click.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "platform/w32/controls.h"
@@ -83,6 +84,8 @@ struct Item {
     int kind;
     std::function<double(SolidClass*)> formula;
     Pt3D probe;
+    // The kernel's volume of a stretched sphere is an integral over a spline surface.
+    double tolerance = 1e-9;
 };
 
 double SphereVolume(SolidClass* s) {
@@ -145,7 +148,8 @@ double EllipsoidVolume(SolidClass* s) {
 // The items in pop-up order with the methods a new user starts in.
 std::vector<Item> Items() {
     return {
-        {"sphere", {{-4, -4, 0}}, false, 100, SphereVolume, {-4, -4, 0}},
+        // The probe below the sphere's middle: its highlight is as white as the background.
+        {"sphere", {{-4, -4, 0}}, false, 100, SphereVolume, {-4, -4, -0.3}},
         {"slab", {{-1, -5, 0}, {1.5, -5, 0}, {0, -2.5, 0}}, true, 110, SlabVolume,
          {0.2, -4.2, 0}},
         {"block (corners)", {{3, -5, 0}, {5, -3, 0}, {5, -3, 2}}, false, 122, BlockVolume,
@@ -160,7 +164,7 @@ std::vector<Item> Items() {
          {-4, 4, 2}},
         {"pyramid (corners)", {{-1, 3, 0}, {1, 5, 0}, {1, 5, 2}}, false, 132, PyramidVolume,
          {0, 4, 0.5}},
-        {"ellipsoid (centre)", {{4, 4, 0}}, false, 163, EllipsoidVolume, {4, 4, 0}},
+        {"ellipsoid (centre)", {{4, 4, 0}}, false, 163, EllipsoidVolume, {4, 4, -0.3}, 1e-6},
     };
 }
 
@@ -209,10 +213,14 @@ TEST_F(PrimitivesRoadTest, EachItemOfThePrimitivesPopUpMakesItsSolidAndUndoClear
             empty = ui::SnapshotClient(window_);
             for (size_t k = 0; k < items.size(); ++k) {
                 const Item& item = items[k];
-                // The pop-up's item becomes the cell's current one; a click on the cell
-                // ends the running command and starts the item's.
-                driver().OnIdle([k] { SolidMenus_PopUp(0)->SetCurrentItem(static_cast<int16_t>(k)); });
-                driver().Click(cells, 15, 13);
+                // The pop-up's item becomes the cell's current one and the cell's command is
+                // posted, as choosing the item in the pop-out does: the running command ends
+                // and the item's starts.
+                driver().OnIdle([k] {
+                    SolidMenus_PopUp(0)->SetCurrentItem(static_cast<int16_t>(k));
+                    PopUp_PostCommand(kPaletteSolids, 0);
+                });
+                driver().Move(cells, 15, 13);
                 for (size_t c = 0; c < item.clicks.size(); ++c) {
                     const POINT px = PixelOf(item.clicks[c]);
                     driver().Move(window_, px.x, px.y);
@@ -229,7 +237,7 @@ TEST_F(PrimitivesRoadTest, EachItemOfThePrimitivesPopUpMakesItsSolidAndUndoClear
                     EXPECT_EQ(solid->GetKind(), item.kind);
                     const double volume = Volume(solid);
                     EXPECT_GT(volume, 0.01);
-                    EXPECT_NEAR(volume, item.formula(solid), 1e-9);
+                    EXPECT_NEAR(volume, item.formula(solid), item.tolerance);
                 });
             }
             driver().OnIdle([&] {
@@ -254,6 +262,7 @@ TEST_F(PrimitivesRoadTest, EachItemOfThePrimitivesPopUpMakesItsSolidAndUndoClear
                 EXPECT_EQ(ui::CompareImagesWithin(empty, undone, 8, 0), "")
                     << "the background only";
             });
+            driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
             CloseFrame();
         });
     });

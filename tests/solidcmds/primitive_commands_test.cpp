@@ -386,6 +386,16 @@ TEST_F(PrimitiveCommandTest, ASlabFromThreeClicksAndEnterAndNothingFromOnePoint)
     EXPECT_EQ(gAppContext->GetCallback6(), nullptr) << "the double-click hook is removed";
 }
 
+TEST_F(PrimitiveCommandTest, SlabsOfEitherTurnAreSolids) {
+    const Pt3D ccw[3] = {{0, 0, 0}, {3, 0, 0}, {0, 4, 0}};
+    const Pt3D cw[3] = {{0, 0, 0}, {0, 4, 0}, {3, 0, 0}};
+    for (const Pt3D* points : {ccw, cw}) {
+        SlabClass slab(3, points, 2.0, 0.0);
+        ASSERT_NE(GEI_GetEntity(&slab), nullptr);
+        EXPECT_NEAR(Volume(&slab), 12.0, 1e-9);
+    }
+}
+
 TEST_F(PrimitiveCommandTest, TypedSlabValuesChangeOnlyTheLastSlab) {
     Texts t({"2", "0"});
     PrimCmd_ApplySlabValues(t.buffer, kKinds, 0, 0);

@@ -150,7 +150,7 @@ std::vector<Item> Items() {
     return {
         // The probe below the sphere's middle: its highlight is as white as the background.
         {"sphere", {{-4, -4, 0}}, false, 100, SphereVolume, {-4, -4, -0.3}},
-        {"slab", {{-1, -5, 0}, {1.5, -5, 0}, {0, -2.5, 0}}, true, 110, SlabVolume,
+        {"slab", {{-1, -5, 0}, {0, -2.5, 0}, {1.5, -5, 0}}, true, 110, SlabVolume,
          {0.2, -4.2, 0}},
         {"block (corners)", {{3, -5, 0}, {5, -3, 0}, {5, -3, 2}}, false, 122, BlockVolume,
          {4, -4, 2}},

@@ -346,6 +346,26 @@ TEST_F(PrimitiveCommandTest, PicksMakeOneUndoStepEachAndShortInputFollowsTheFami
     EXPECT_TRUE(ended);
     EXPECT_EQ(Solids().size(), 1u);
 
+    // The torus command ends on Enter without a point; the ellipsoid asks again.
+    gLastTorusSelect = 0;
+    ended = false;
+    driver().Key(VK_RETURN);
+    ASSERT_TRUE(session.Run([&] {
+        gBreakFlag = 0;
+        PrimCmd_Torus();
+        ended = gBreakFlag == 1;
+    }));
+    EXPECT_TRUE(ended);
+    gLastEllipsoidSelect = 0;
+    driver().Key(VK_RETURN);
+    ClickAt(Pt3D(-3, 3, 0));
+    Run(PrimCmd_Ellipsoid);
+    ASSERT_EQ(Solids().size(), 2u);
+    EXPECT_EQ(Solids()[1]->GetKind(), 163);
+    EXPECT_EQ(UndoName(), Text(5605));
+    Undo_DoUndo(0);
+    ASSERT_EQ(Solids().size(), 1u);
+
     // The cylinder's axis method with one point asks again.
     gLastCylinderSelect = 1;
     ClickAt(Pt3D(0, 0, 0));

@@ -317,6 +317,32 @@ ICONS.update({
 })
 
 
+def marked(draw, marks):
+    def drawn(p):
+        draw(p)
+        for x, y in marks:
+            p.dot(x, y)
+    return drawn
+
+
+# The method buttons of the other primitives: base centre (or centre), axis (or centre and
+# point), corners.
+ICONS.update({
+    11020: marked(cylinder, [(15, 18)]), 11021: marked(cylinder, [(15, 18), (15, 6)]),
+    11022: marked(cylinder, [(8, 20), (22, 16)]),
+    5023: marked(cone, [(15, 18)]), 5024: marked(cone, [(15, 18), (15, 3)]),
+    5025: marked(cone, [(7, 20), (23, 16)]),
+    5026: marked(torus, [(15, 12)]), 5027: marked(torus, [(15, 12), (25, 12)]),
+    5028: marked(torus, [(5, 18), (25, 6)]),
+    5030: marked(prism, [(15, 18)]), 5031: marked(prism, [(15, 18), (15, 5)]),
+    5032: marked(prism, [(9, 18), (21, 18)]),
+    5033: marked(pyramid, [(15, 18)]), 5034: marked(pyramid, [(15, 18), (15, 3)]),
+    5035: marked(pyramid, [(6, 18), (24, 18)]),
+    5010: marked(ellipsoid, [(15, 12)]), 5011: marked(ellipsoid, [(15, 12), (26, 12)]),
+    5012: marked(ellipsoid, [(4, 19), (26, 5)]),
+})
+
+
 # The Features pop-up's Booleans: two overlapping squares, the part the command keeps filled.
 def boolean(keep):
     def drawn(p):

@@ -42,6 +42,9 @@ int16_t InputEvent::ReadStep(Pt3D* out) {
         if (gAppContext)
             gAppContext->queueIdle = 0;
         EVT_ReadInput(&x, &y, &key, &button, 0, &window);
+        // Enter ends the collection as a double-click does.
+        if (key == 13)
+            EVT_RequestEnter();
     } while ((ConsumedByOthers() || window != ActiveWindow() || window == -1) && !gBreakFlag &&
              !EVT_FinishRequested());
     if (rightClickFinishes && button != 0) {

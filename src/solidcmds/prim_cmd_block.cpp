@@ -29,13 +29,6 @@ double gSizes[3] = {1.0, 1.0, 1.0};
 int16_t gFirstUse = 1;
 EntityRef gEditedBlock;
 
-// The face frame the drafting assistant was locked on when the point was taken (the point
-// input forgets the assistant's state once it has its points).
-bool gFaceLocked = false;
-Pt3D gFaceFrame[3];
-
-void NotePointTaken(int32_t /*count*/) { gFaceLocked = DraftAsst::GetFaceFrame(gFaceFrame) != 0; }
-
 bool IsBlockKind(uint8_t kind) { return kind >= 120 && kind <= 122; }
 
 void Remember(SolidClass* block) {
@@ -72,33 +65,17 @@ void AxisStart(double* values) {
     values[7] = gSizes[1];
 }
 
-// Reads up to `wanted` points; false when the pass must not build (the break flag says
-// whether the step ends).
+// Reads the pass's points: no point ends the command, one point of two starts the pass again.
 bool ReadPoints(PrimPass& pass, int32_t wanted) {
-    int32_t count = wanted;
-    int16_t button = 0;
-    gFaceLocked = false;
-    EVT_GetPoints(&count, pass.points, 1, &button, 0, NotePointTaken);
-    if (gBreakFlag)
-        return false;
-    if (count == 0) {
-        gBreakFlag = 1;  // no point: the command ends
-        return false;
-    }
-    return count >= wanted;  // one point of two: the pass starts again
+    return PrimCmd_GetPoints(pass, wanted, PrimShortInput::kEndWhenNone);
 }
 
 SolidClass* CentrePass(PrimPass& pass) {
     if (!ReadPoints(pass, 1))
         return nullptr;
-    const bool locked = gFaceLocked;
-    Pt3D frame[3] = {gFaceFrame[0], gFaceFrame[1], gFaceFrame[2]};
     auto* block = new BlockClass(pass.points[0], gSizes[0], gSizes[1], gSizes[2]);
-    if (locked) {
-        // The block stands on the face under the cursor.
-        block->SetWorkPlaneAxes(frame);
-        block->Regenerate();
-    }
+    // The block stands on the face under the cursor.
+    PrimCmd_AlignToLockedFace(block);
     return block;
 }
 
@@ -410,5 +387,4 @@ void PrimCmd_ResetBlock() {
     gSizes[0] = gSizes[1] = gSizes[2] = 1.0;
     gFirstUse = 1;
     gEditedBlock.Clear();
-    gFaceLocked = false;
 }

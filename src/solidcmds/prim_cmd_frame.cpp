@@ -16,7 +16,10 @@
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "entities/cp_class.h"
+#include "input/draft_asst.h"
 #include "input/message_line.h"
+#include "input/point_input.h"
+#include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"
 
@@ -218,4 +221,96 @@ bool PrimCmd_ApplyFinish(SolidClass* solid) {
     // definition back.
     Undo_DoUndo(1);
     return false;
+}
+
+// ---- shared by the commands' passes and handlers --------------------------------------------
+
+void PrimCmd_PlaneAxes(Pt3D axes[3]) {
+    axes[0] = Pt3D(1, 0, 0);
+    axes[1] = Pt3D(0, 1, 0);
+    axes[2] = Pt3D(0, 0, 1);
+    if (gWorkPlane) {
+        gWorkPlane->GetXAxis(&axes[0]);
+        gWorkPlane->GetYAxis(&axes[1]);
+        gWorkPlane->GetNormal(&axes[2]);
+    }
+}
+
+Pt3D PrimCmd_VectorToPlane(const Pt3D& vector) {
+    Pt3D out = vector;
+    if (gWorkPlane)
+        gWorkPlane->WorldVectorToPlane(&vector, &out);
+    return out;
+}
+
+Pt3D PrimCmd_VectorFromPlane(const Pt3D& components) {
+    Pt3D out = components;
+    if (gWorkPlane)
+        gWorkPlane->PlaneToWorld(&components, &out);
+    return out;
+}
+
+Pt3D PrimCmd_FootOnPlane(const Pt3D& point) {
+    Pt3D axes[3];
+    PrimCmd_PlaneAxes(axes);
+    const Pt3D origin = PrimCmd_PlaneOrigin();
+    Pt3D foot = point;
+    ProjectPointToPlane(&foot, &point, &axes[2], &origin);
+    return foot;
+}
+
+namespace {
+
+// The face frame the drafting assistant was locked on when the point was taken (the point
+// input forgets the assistant's state once it has its points).
+bool gFaceLocked = false;
+Pt3D gFaceFrame[3];
+
+void NotePointTaken(int32_t /*count*/) { gFaceLocked = DraftAsst::GetFaceFrame(gFaceFrame) != 0; }
+
+}  // namespace
+
+bool PrimCmd_GetPoints(PrimPass& pass, int32_t wanted, PrimShortInput rule) {
+    int32_t count = wanted;
+    int16_t button = 0;
+    gFaceLocked = false;
+    EVT_GetPoints(&count, pass.points, 1, &button, 0, NotePointTaken);
+    if (gBreakFlag)
+        return false;
+    if (count == 0 && rule == PrimShortInput::kEndWhenNone) {
+        gBreakFlag = 1;  // no point: the command ends
+        return false;
+    }
+    // One point of two gives no second point: the pass starts again.
+    return count >= wanted;
+}
+
+void PrimCmd_AlignToLockedFace(SolidClass* solid) {
+    if (!solid || !gFaceLocked)
+        return;
+    const Pt3D frame[3] = {gFaceFrame[0], gFaceFrame[1], gFaceFrame[2]};
+    solid->SetWorkPlaneAxes(frame);
+    solid->Regenerate();
+}
+
+void PrimCmd_ReadFields(const char* texts, int count, double* values) {
+    for (int i = 0; i < count; ++i)
+        values[i] = PrimField_Read(texts + i * kEntryBarTextSize);
+}
+
+void PrimCmd_RefuseCornerValue(uint32_t text, int16_t field, const PrimStepDesc& step,
+                               const double* values) {
+    PrimCmd_ShowStepFields(step, values);
+    EntryBar_SetFocus(field);
+    const std::string message = PrimCmd_Text(text);
+    const std::string title = PrimCmd_Text(2388);
+    ShowMessageBox(1, message.c_str(), title.c_str());
+}
+
+void PrimCmd_UsePlaneFrame(SolidClass* solid) {
+    if (!solid)
+        return;
+    Pt3D axes[3];
+    PrimCmd_PlaneAxes(axes);
+    solid->SetWorkPlaneAxes(axes);
 }

@@ -13,6 +13,12 @@
 class EntData;
 class SolidClass;
 
+// Declares a value-entry bar handler of a command.
+#define ZD_PRIM_HANDLER(name)                                                                   \
+    void name(char texts[kEntryBarTextSize * kEntryBarFields],                                  \
+              [[maybe_unused]] const uint8_t* kinds, [[maybe_unused]] int16_t focused,           \
+              [[maybe_unused]] int16_t applyFlag)
+
 // A command's methods: the remembered method (a "Last Tools Options" value), its default, the
 // message-line buttons and the step of a method.
 struct PrimCmdDesc {
@@ -97,3 +103,41 @@ void PrimCmd_ShowFields(int16_t count, const uint32_t* labels, const double* val
                         const uint8_t* kinds);
 // The work-plane origin (0, 0, 0 without a work plane).
 Pt3D PrimCmd_PlaneOrigin();
+
+// ---- shared by the commands' passes and handlers ----
+// The work plane's X axis, Y axis and normal (the model axes without a work plane).
+void PrimCmd_PlaneAxes(Pt3D axes[3]);
+// A model vector's work-plane components, and back (no origin).
+Pt3D PrimCmd_VectorToPlane(const Pt3D& vector);
+Pt3D PrimCmd_VectorFromPlane(const Pt3D& components);
+// The foot of a model point on the work plane (through its origin, along its normal).
+Pt3D PrimCmd_FootOnPlane(const Pt3D& point);
+// What a pass does when the point input brings back fewer points than it wants.
+enum class PrimShortInput : uint8_t {
+    kRepeat,        // the pass starts again (only a break ends the step)
+    kEndWhenNone,   // no point ends the command; one point of two starts the pass again
+};
+// Reads `wanted` points into the pass (the view is not redrawn). True when all came back; a
+// break answers false; fewer points answer false after applying the rule. The face frame the
+// drafting assistant was locked on at the last point is kept for PrimCmd_AlignToLockedFace.
+bool PrimCmd_GetPoints(PrimPass& pass, int32_t wanted, PrimShortInput rule);
+// When the last PrimCmd_GetPoints took its point on a locked face: the solid takes the face's
+// frame and is rebuilt.
+void PrimCmd_AlignToLockedFace(SolidClass* solid);
+// Field values from the handler's texts (PrimField_Read each).
+void PrimCmd_ReadFields(const char* texts, int count, double* values);
+inline void PrimCmd_PutPoint(double* values, const Pt3D& p) {
+    values[0] = p.x;
+    values[1] = p.y;
+    values[2] = p.z;
+}
+// A corner value the handler refuses: the fields show the typed values, the field to mend
+// becomes the current one and the message box (the text under title 2388) is shown.
+void PrimCmd_RefuseCornerValue(uint32_t text, int16_t field, const PrimStepDesc& step,
+                               const double* values);
+// The step's fields with values.
+inline void PrimCmd_ShowStepFields(const PrimStepDesc& step, const double* values) {
+    PrimCmd_ShowFields(step.fieldCount, step.labels, values, step.kinds);
+}
+// A new solid of a by-kind constructor takes the work plane's X and Y axes.
+void PrimCmd_UsePlaneFrame(SolidClass* solid);

@@ -49,10 +49,7 @@ void PointStart(double* values) {
 // step).
 bool ReadPoints(PrimPass& pass, int32_t wanted) {
     RedrawView();
-    int32_t count = wanted;
-    int16_t button = 0;
-    EVT_GetPoints(&count, pass.points, 1, &button, 0, nullptr);
-    return !gBreakFlag && count >= wanted;
+    return PrimCmd_GetPoints(pass, wanted, PrimShortInput::kRepeat);
 }
 
 SolidClass* CentrePass(PrimPass& pass) {

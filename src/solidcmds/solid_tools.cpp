@@ -11,10 +11,15 @@
 #include "menus/popup_table.h"
 #include "select/palette_tools.h"
 #include "solidcmds/prim_cmd_block.h"
+#include "solidcmds/prim_cmd_cylcone.h"
+#include "solidcmds/prim_cmd_ellipsoid.h"
+#include "solidcmds/prim_cmd_prism.h"
+#include "solidcmds/prim_cmd_slab.h"
+#include "solidcmds/prim_cmd_sphere.h"
+#include "solidcmds/prim_cmd_torus.h"
 #include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/feature_regen.h"
-#include "solidcmds/prim_cmd_sphere.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -45,14 +50,14 @@ constexpr int16_t kPrimitiveIcon0 = 13100;
 
 const SolidToolItem kPrimitives[kSolidPrimitiveCount] = {
     {kPrimitiveIcon0 + 0, 3793, "Sphere", PrimCmd_Sphere},
-    {kPrimitiveIcon0 + 1, 3795, "Slab", nullptr},
+    {kPrimitiveIcon0 + 1, 3795, "Slab", PrimCmd_Slab},
     {kPrimitiveIcon0 + 2, 3794, "Block", PrimCmd_Block},
-    {kPrimitiveIcon0 + 3, 3801, "Cylinder", nullptr},
-    {kPrimitiveIcon0 + 4, 3802, "Cone", nullptr},
-    {kPrimitiveIcon0 + 5, 3803, "Torus", nullptr},
-    {kPrimitiveIcon0 + 6, 3800, "Prism", nullptr},
-    {kPrimitiveIcon0 + 7, 3799, "Pyramid", nullptr},
-    {kPrimitiveIcon0 + 8, 3792, "Ellipsoid", nullptr},
+    {kPrimitiveIcon0 + 3, 3801, "Cylinder", PrimCmd_Cylinder},
+    {kPrimitiveIcon0 + 4, 3802, "Cone", PrimCmd_Cone},
+    {kPrimitiveIcon0 + 5, 3803, "Torus", PrimCmd_Torus},
+    {kPrimitiveIcon0 + 6, 3800, "Prism", PrimCmd_Prism},
+    {kPrimitiveIcon0 + 7, 3799, "Pyramid", PrimCmd_Pyramid},
+    {kPrimitiveIcon0 + 8, 3792, "Ellipsoid", PrimCmd_Ellipsoid},
 };
 
 // The features pop-up: the Boolean commands (later feature commands follow them).
@@ -197,6 +202,11 @@ void SolidCmd_SetDefaultSizes() {
     PrimCmd_SetBlockDefaultSizes();
     SolidCrv_SetDefaultSizes();
     PrimCmd_SetSphereDefaultSize();
+    PrimCmd_SetCylConeDefaultSizes();
+    PrimCmd_SetTorusDefaultSizes();
+    PrimCmd_SetPrismDefaultSizes();
+    PrimCmd_SetEllipsoidDefaultSizes();
+    PrimCmd_SetSlabDefaultSize();
 }
 
 void SolidTools_Reset() {
@@ -205,4 +215,9 @@ void SolidTools_Reset() {
         p = nullptr;
     PrimCmd_ResetBlock();
     PrimCmd_ResetSphere();
+    PrimCmd_ResetCylCone();
+    PrimCmd_ResetTorus();
+    PrimCmd_ResetPrism();
+    PrimCmd_ResetEllipsoid();
+    PrimCmd_ResetSlab();
 }

@@ -128,11 +128,14 @@ void SolidCrv_ShowSweepFields() {
 void SolidCrv_SweepFieldsChanged(char texts[kEntryBarTextSize * kEntryBarFields], const uint8_t*,
                                  int16_t, int16_t) {
     SolidCrvValues& v = SolidCrv_Values();
-    double twist = v.sweepTwist, draft = v.sweepDraft;
-    if (FieldNumber(texts, 0, &twist))
-        v.sweepTwist = std::fabs(twist);
-    if (FieldNumber(texts, 1, &draft))
-        v.sweepDraft = draft;
+    double twist = 0.0, draft = 0.0;
+    if (!FieldNumber(texts, 0, &twist) || !FieldNumber(texts, 1, &draft)) {
+        // Not a number: the remembered values stay.
+        Win_Beep();
+        return;
+    }
+    v.sweepTwist = std::fabs(twist);
+    v.sweepDraft = draft;
     SolidClass* solid = SolidCrv_BarSolid();
     if (solid == nullptr || solid->GetKind() != SOLID_KIND_SWEEP)
         return;
@@ -392,11 +395,14 @@ void SolidCrv_ShowPipeFields() {
 void SolidCrv_PipeFieldsChanged(char texts[kEntryBarTextSize * kEntryBarFields], const uint8_t*,
                                 int16_t, int16_t) {
     SolidCrvValues& v = SolidCrv_Values();
-    double outer = 2.0 * v.pipeOuter, inner = 2.0 * v.pipeInner;
-    if (FieldNumber(texts, 0, &outer))
-        v.pipeOuter = std::fabs(outer) / 2.0;
-    if (FieldNumber(texts, 1, &inner))
-        v.pipeInner = std::fabs(inner) / 2.0;
+    double outer = 0.0, inner = 0.0;
+    if (!FieldNumber(texts, 0, &outer) || !FieldNumber(texts, 1, &inner)) {
+        // Not a number: the remembered radii stay.
+        Win_Beep();
+        return;
+    }
+    v.pipeOuter = std::fabs(outer) / 2.0;
+    v.pipeInner = std::fabs(inner) / 2.0;
     SolidClass* solid = SolidCrv_BarSolid();
     if (solid == nullptr || solid->GetKind() != SOLID_KIND_PIPE)
         return;

@@ -602,3 +602,52 @@ TEST_F(SweepCmdTest, TheKeyHookIsInstalledOnlyWhileTheTwoRailSweepRuns) {
 
 }  // namespace
 }  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// The picks by clicks in the top view: a circle, then two lines; Ctrl held down over the
+// second rail's click switches the key option, which the solid keeps.
+TEST_F(SweepCmdTest, TwoRailPicksByClicksWithCtrlHeld) {
+    SolidRegen_RegisterHandler(SOLID_KIND_TWO_RAIL_SWEEP, FakeTwoRail);
+    gFakeRegens = 0;
+    gCurrentView->SetStandardOrientation(3, 0);
+    gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+    CircleClass* circle = Add(new CircleClass(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1)));
+    LineClass* rail1 = Add(new LineClass(Pt3D(-4, 3, 0), Pt3D(4, 3, 0)));
+    LineClass* rail2 = Add(new LineClass(Pt3D(-4, -3, 0), Pt3D(4, -3, 0)));
+    for (LineClass* line : {rail1, rail2}) {
+        Pt3D ends[2];
+        line->GetPts(&ends[0], 0);
+        line->GetPts(&ends[1], 1);
+        line->AssignDPts(ends, 1, 2);
+    }
+    auto px = [](const Pt3D& p) {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
+        return POINT{x, y};
+    };
+    const POINT c = px(Pt3D(1, 0, 0)), r1 = px(Pt3D(2, 3, 0)), r2 = px(Pt3D(2, -3, 0));
+    std::string railPrompt;
+    driver().Move(window_, c.x, c.y).Click(window_, c.x, c.y);
+    driver().Move(window_, r1.x, r1.y).Click(window_, r1.x, r1.y);
+    driver().KeyDown(VK_CONTROL).Move(window_, r2.x, r2.y);
+    driver().OnIdle([&] { railPrompt = MsgLine_GetPrompt(); });
+    driver().Click(window_, r2.x, r2.y).KeyUp(VK_CONTROL).Key(VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { SolidCrv_RunProfileCommand(kProfileModeTwoRail); }));
+    gBreakFlag = 0;
+    EXPECT_EQ(railPrompt, Text(4693)) << "the held-key prompt of the second rail";
+    EXPECT_EQ(gFakeRegens, 1);
+    const std::vector<SolidClass*> made = SolidsOf(SOLID_KIND_TWO_RAIL_SWEEP);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->S2, 1);
+    const std::vector<EntData*> links = Parents(made[0], LINK_SOLID_2RAIL_SWEEP);
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_EQ(links[0], rail1);
+    EXPECT_EQ(links[1], rail2);
+    EXPECT_EQ(links[2], circle);
+    EXPECT_EQ(gAppContext->GetCallback2(), nullptr);
+}
+
+}  // namespace
+}  // namespace zdtest

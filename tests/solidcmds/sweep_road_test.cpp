@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,10 @@
 #include "files/doc_writer.h"
 #include "kernel/body_queries.h"
 #include "menus/popup_class.h"
+#include "menus/tool_palettes.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
+#include "select/palette_tools.h"
 #include "model/gei_queries.h"
 #include "platform/w32/user.h"
 #include "solidcmds/solid_crv.h"
@@ -206,6 +212,133 @@ TEST_F(SweepRoadTest, ASweepAndTwoPipesThenUndoneInTwoSteps) {
                     SetDocumentModified(false);
                 });
                 CloseFrame();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The Pipe road as tests/solidcmds/real_pipe_road.sh drives it in the real program under Xvfb,
+// through the same screen points: Connected Line (the Lines cell's pop-out) draws a polyline of
+// two segments, Window > Solids, the Profiles cell held and Pipe chosen on its pop-out, and a box
+// dragged around the polyline gives one pipe along it. ZD_ROAD_PICTURES=folder writes the
+// frame's picture; ZD_PIPE_REAL_PICTURE=file (the real program's window grab) is compared with
+// it over the drawing area.
+class PipeRealRoad : public SweepRoadTest {
+protected:
+    void SetUp() override {
+        SweepRoadTest::SetUp();
+        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+    }
+    void TearDown() override {
+        SetBitmapFolder(std::string());
+        SweepRoadTest::TearDown();
+    }
+    void WhenStarted(std::function<void()> action, int tries = 20) {
+        driver().OnIdle([this, action, tries] {
+            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
+                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
+                window_ = DocWindow();
+                SelectDrawWindow(gAppContext->activeWindow, 0);
+                action();
+            } else if (tries > 0) {
+                WhenStarted(action, tries - 1);
+            } else {
+                ADD_FAILURE() << "the program never waited in its main loop";
+            }
+        });
+    }
+    // Steps at screen points.
+    static POINT Local(HWND window, int x, int y) {
+        POINT o{0, 0};
+        ClientToScreen(window, &o);
+        return {x - o.x, y - o.y};
+    }
+    void ClickAt(HWND window, int x, int y) {
+        const POINT p = Local(window, x, y);
+        driver().Move(window, p.x, p.y).Click(window, p.x, p.y);
+    }
+    void MoveAt(HWND window, int x, int y) {
+        const POINT p = Local(window, x, y);
+        driver().Move(window, p.x, p.y);
+    }
+    HWND tools_ = nullptr;
+};
+
+TEST_F(PipeRealRoad, ThePipeRoadOfTheRealProgram) {
+    InstallLanguage();
+    WhenStarted([&] {
+        // Connected Line: the Lines cell held, its pop-out's third item.
+        const POINT cell = Local(tools_, 15, 109);
+        const POINT item = Local(tools_, 107, 109);
+        driver().Press(tools_, cell.x, cell.y).Advance(300).Move(tools_, item.x - 47, item.y);
+        driver().Move(tools_, item.x - 1, item.y).Move(tools_, item.x, item.y);
+        driver().Release(tools_, item.x, item.y);
+        ClickAt(window_, 400, 300);
+        MoveAt(window_, 500, 300);
+        ClickAt(window_, 600, 300);
+        MoveAt(window_, 600, 400);
+        ClickAt(window_, 600, 450);
+        driver().Key(VK_RETURN);
+        // Window > Solids through the keyboard.
+        driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
+        driver().OnIdle([&] {
+            PopUpClass* palette = SolidMenus_Palette();
+            ASSERT_NE(palette, nullptr);
+            HWND cells = Win_GetAppWindow(palette->WindowId);
+            int16_t cx = 0, cy = 0;
+            palette->GetItemPos(1, &cx, &cy);
+            POINT at{cx + 15, cy + 12};
+            ClientToScreen(cells, &at);
+            std::fprintf(stderr, "road: Profiles cell at %ld %ld\n", static_cast<long>(at.x),
+                         static_cast<long>(at.y));
+            driver().Press(cells, cx + 15, cy + 12).Advance(300);
+            driver().OnIdle([&, cells] {
+                PopUpClass* profiles = SolidMenus_PopUp(1);
+                ASSERT_NE(profiles, nullptr);
+                HWND out = Win_GetAppWindow(profiles->WindowId);
+                int16_t px = 0, py = 0;
+                profiles->GetItemPos(7, &px, &py);
+                POINT pipe{px + 15, py + 12};
+                ClientToScreen(out, &pipe);
+                std::fprintf(stderr, "road: Pipe item at %ld %ld\n", static_cast<long>(pipe.x),
+                             static_cast<long>(pipe.y));
+                const POINT over = Local(cells, pipe.x, pipe.y);
+                driver().Move(cells, over.x - 1, over.y).Move(cells, over.x, over.y);
+                driver().Release(cells, over.x, over.y);
+                driver().OnIdle([] {
+                    EXPECT_STREQ(PaletteTools_Running(), "SolidTool_RunProfiles");
+                    EXPECT_EQ(SolidMenus_PopUp(1)->GetCurrentItem(), 7);
+                });
+                // A box around the polyline.
+                const POINT a = Local(window_, 370, 270), b = Local(window_, 630, 480);
+                driver().Move(window_, a.x, a.y).Drag(window_, a.x, a.y, b.x, b.y);
+                MoveAt(window_, 900, 800);
+                driver().OnIdle([&] {
+                    const std::vector<SolidClass*> pipes = Solids(SOLID_KIND_PIPE);
+                    ASSERT_EQ(pipes.size(), 1u);
+                    EXPECT_EQ(Solids().size(), 1u);
+                    const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+                    if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
+                        frame.SavePng(std::string(d) + "/pipe_road.png");
+                    if (const char* real = std::getenv("ZD_PIPE_REAL_PICTURE")) {
+                        const plat::Image grab = plat::Image::Load(real);
+                        ASSERT_FALSE(grab.IsNull()) << real;
+                        // The drawing area around the polyline, right of the view palette (the
+                        // palettes are windows of
+                        // their own in the headless frame picture).
+                        auto crop = [](const plat::Image& im) {
+                            plat::Image c(500, 400);
+                            for (int y = 0; y < 400; ++y)
+                                for (int x = 0; x < 500; ++x)
+                                    c.SetPixel(x, y, im.Pixel(380 + x, 200 + y));
+                            return c;
+                        };
+                        EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 40), "");
+                    }
+                });
+                driver().Key(VK_ESCAPE);
+                driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
             });
         });
     });

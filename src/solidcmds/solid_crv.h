@@ -36,8 +36,11 @@ struct SolidCrvValues {
     double cutoutDraft = 0.0;
     double latheAngle = 360.0;
     double latheDraft = 0.0;
+    double sweepTwist = 0.0;
+    double sweepDraft = 0.0;
     double pipeOuter = 0.5;
     double pipeInner = 0.0;
+    bool pipeFirstRun = true;  // Pipe's metric default applies on its first run only
     double thickness = 0.1;
     double secondThickness = 0.1;
     double thinThickness = 0.1;
@@ -63,6 +66,11 @@ bool SolidCrv_ProfileFromSelection(EntData** profile, int32_t* faceId, bool pres
 bool SolidCrv_CheckProfiles(qenList* curves);
 void SolidCrv_LinkProfileSources(EntData* profile, qenList* list);
 void SolidCrv_DiscardProfile(EntData* profile);
+// A hidden point marker (style 12) at the point, added to the document and linked to the solid
+// as its origin marker; null when it cannot be made.
+EntData* SolidCrv_AddOriginMarker(SolidClass* solid, const Pt3D& point);
+// Sets the excluded-from-pick byte of every entity of the list.
+void SolidCrv_MarkListItems(qenList* list, uint8_t value);
 bool SolidCrv_MakeFaceSheet(EntData* source, int32_t faceId, EntData** sheet);
 bool SolidCrv_CheckTextFont(TextClass* text);
 bool SolidCrv_CheckCoplanar(qenList* list, bool tell);

@@ -2,6 +2,7 @@
 // closedness and coplanarity checks, profile entities, default sizes and the re-opening of a
 // solid's values in the value-entry bar.
 #include "solidcmds/solid_crv.h"
+#include "solidcmds/solid_crv_sweep.h"
 
 #include <cmath>
 #include <string>
@@ -15,6 +16,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_loops_surface.h"
 #include "curves/curve_utils.h"
+#include "curves/point_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
@@ -27,6 +29,7 @@
 #include "solids/feature_regen.h"
 #include "solids/local_op_regen.h"
 #include "solids/solid_class.h"
+#include "solids/sweep_regen.h"
 #include "surfaces/asurf_class.h"
 
 namespace {
@@ -77,6 +80,7 @@ void SolidCrv_Reset() {
     gEditedSolidId = 0;
     gBarSolidId = 0;
     gCommandActive = false;
+    SolidCrv_ResetSweepCommands();
 }
 
 const char* SolidCrv_Text(uint32_t id) {
@@ -130,6 +134,9 @@ void SolidCrv_RunProfileCommand(int16_t mode) {
     case kProfileModeExtrude: SolidCrv_Extrude(); break;
     case kProfileModeCutout: SolidCrv_Cutout(); break;
     case kProfileModeAdd: SolidCrv_AddOn(); break;
+    case kProfileModeSweep: SolidCrv_Sweep(); break;
+    case kProfileModePipe: SolidCrv_Pipe(); break;
+    case kProfileModeTwoRail: SolidCrv_TwoRailSweep(); break;
     default:
         // The other profile commands are not built yet.
         EVT_IdleUntilCommand();
@@ -329,6 +336,28 @@ void SolidCrv_DiscardProfile(EntData* profile) {
         return;
     LinkMgr::UnlinkEntity(profile, 0, 0);
     profile->SetDeleted(1);
+}
+
+EntData* SolidCrv_AddOriginMarker(SolidClass* solid, const Pt3D& point) {
+    if (solid == nullptr || DocEntities() == nullptr)
+        return nullptr;
+    PointClass* marker = PointClass::PointClassAt(&point);
+    if (marker == nullptr)
+        return nullptr;
+    DocEntities()->Add(marker);
+    marker->Changed();
+    marker->Header.consumed = 1;
+    marker->Header.lineStyle.SetArrowStart(12);
+    LinkMgr::AddLink(marker, solid, LINK_ORIGIN_MARKER, 0, 1);
+    return marker;
+}
+
+void SolidCrv_MarkListItems(qenList* list, uint8_t value) {
+    if (list == nullptr)
+        return;
+    for (int32_t i = 0; i < list->GetCount(); ++i)
+        if (auto* e = static_cast<EntData*>(list->GetItem(i)))
+            e->Header.pickExcluded = value;
 }
 
 bool SolidCrv_MakeFaceSheet(EntData* source, int32_t faceId, EntData** sheet) {

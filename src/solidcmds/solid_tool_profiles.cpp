@@ -17,17 +17,20 @@ void RunLathe() { SolidCrv_RunProfileCommand(kProfileModeLathe); }
 void RunExtrude() { SolidCrv_RunProfileCommand(kProfileModeExtrude); }
 void RunCutout() { SolidCrv_RunProfileCommand(kProfileModeCutout); }
 void RunAdd() { SolidCrv_RunProfileCommand(kProfileModeAdd); }
+void RunSweep() { SolidCrv_RunProfileCommand(kProfileModeSweep); }
+void RunTwoRail() { SolidCrv_RunProfileCommand(kProfileModeTwoRail); }
+void RunPipe() { SolidCrv_RunProfileCommand(kProfileModePipe); }
 
-// Sweep, two-rail sweep, skin and pipe wait for their commands.
+// Skin waits for its command.
 const SolidToolItem kProfiles[kSolidProfileCount] = {
     {4600, 3814, "Lathe", RunLathe},
     {4601, 3813, "Extrude", RunExtrude},
-    {4602, 3815, "Sweep", nullptr},
-    {4603, 4396, "Two-rail sweep", nullptr},
+    {4602, 3815, "Sweep", RunSweep},
+    {4603, 4396, "Two-rail sweep", RunTwoRail},
     {4604, 3824, "Cutout", RunCutout},
     {4605, 3825, "Add", RunAdd},
     {4606, kTextSkin, "Skin", nullptr},
-    {4607, 3820, "Pipe", nullptr},
+    {4607, 3820, "Pipe", RunPipe},
 };
 
 }  // namespace

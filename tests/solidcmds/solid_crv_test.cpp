@@ -607,13 +607,13 @@ TEST_F(SolidCrvTest, ReopenedValuesAndProfileItems) {
     for (int16_t i = 0; i < 9; ++i)
         EXPECT_EQ(SolidTool_ProfileMode(i), modes[i]) << i;
     EXPECT_EQ(SolidTool_ProfileMode(9), 0);
-    // The Profiles pop-up's items: the kind names, and commands on lathe, extrude, cutout, add.
+    // The Profiles pop-up's items: the kind names, and commands on all but skin.
     const SolidToolItem* items = SolidTool_ProfileItems();
     const char* keys[] = {"Lathe", "Extrude", "Sweep", "Two-rail sweep", "Cutout", "Add", "Skin",
                           "Pipe"};
     for (int i = 0; i < kSolidProfileCount; ++i) {
         EXPECT_STREQ(items[i].keyName, keys[i]);
-        EXPECT_EQ(items[i].run != nullptr, i == 0 || i == 1 || i == 4 || i == 5) << i;
+        EXPECT_EQ(items[i].run != nullptr, i != 6) << i;
         EXPECT_FALSE(Text(items[i].nameText).empty());
     }
     EXPECT_EQ(Text(items[1].nameText), "Extrude");

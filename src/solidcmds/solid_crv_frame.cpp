@@ -3,7 +3,9 @@
 // solid's values in the value-entry bar.
 #include "solidcmds/solid_crv.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "app/main_loop.h"
@@ -15,6 +17,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_loops_surface.h"
 #include "curves/curve_utils.h"
+#include "curves/point_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
@@ -27,6 +30,7 @@
 #include "solids/feature_regen.h"
 #include "solids/local_op_regen.h"
 #include "solids/solid_class.h"
+#include "solids/sweep_regen.h"
 #include "surfaces/asurf_class.h"
 
 namespace {
@@ -92,6 +96,37 @@ void SolidCrv_RecordCreated(EntData* entity) {
         DocUndo()->SaveRemove(entity, 0);
 }
 
+EntData* SolidCrv_AddOriginMarker(SolidClass* solid, const Pt3D& point) {
+    if (solid == nullptr || DocEntities() == nullptr)
+        return nullptr;
+    PointClass* marker = PointClass::PointClassAt(&point);
+    if (marker == nullptr)
+        return nullptr;
+    DocEntities()->Add(marker);
+    marker->Changed();
+    marker->Header.consumed = 1;
+    marker->Header.lineStyle.SetArrowStart(12);
+    LinkMgr::AddLink(marker, solid, LINK_ORIGIN_MARKER, 0, 1);
+    return marker;
+}
+
+bool SolidCrv_FieldNumber(const char* texts, int field, double* value) {
+    if (texts == nullptr || field < 0 || field >= kEntryBarFields)
+        return false;
+    const char* text = texts + static_cast<size_t>(field) * kEntryBarTextSize;
+    const char* end = text + strnlen(text, kEntryBarTextSize);
+    while (text < end && (*text == ' ' || *text == '+'))
+        ++text;
+    while (end > text && end[-1] == ' ')
+        --end;
+    double v = 0.0;
+    const auto r = std::from_chars(text, end, v);
+    if (r.ec != std::errc() || r.ptr != end || text == end)
+        return false;
+    *value = v;
+    return true;
+}
+
 bool SolidCrv_CommandActive() { return gCommandActive; }
 void SolidCrv_SetCommandActive(bool on) { gCommandActive = on; }
 
@@ -130,6 +165,11 @@ void SolidCrv_RunProfileCommand(int16_t mode) {
     case kProfileModeExtrude: SolidCrv_Extrude(); break;
     case kProfileModeCutout: SolidCrv_Cutout(); break;
     case kProfileModeAdd: SolidCrv_AddOn(); break;
+    case kProfileModeLoft: SolidCrv_Loft(); break;
+    case kProfileModeRib: SolidCrv_Rib(); break;
+    case kProfileModeLip: SolidCrv_Lip(); break;
+    case kProfileModeThin: SolidCrv_ThinExtrude(); break;
+    case kProfileModeThicken: SolidCrv_Thicken(); break;
     default:
         // The other profile commands are not built yet.
         EVT_IdleUntilCommand();

@@ -190,6 +190,9 @@ void SolidCrv_ShowThinFields(const Pt3D& vector, double length, double thickness
 void SolidCrv_ShowLoftField();
 void SolidCrv_ThinFieldsChanged(const char* texts, int16_t changed, bool parseOnly);
 void SolidCrv_LoftFieldsChanged(const char* texts, int16_t changed, bool parseOnly);
+// Links the thin solid's inputs by LINK_SOLID_THIN: the sketch surface of the first entity
+// alone when it has one (a kernel surface, its LINK_SKETCH child), else every entity in order.
+void SolidCrv_LinkThinInputs(qenList* inputs, SolidClass* solid);
 // A thin solid from the current selection and the typed vector (break value 66 after one).
 void SolidCrv_ThinFromSelection();
 

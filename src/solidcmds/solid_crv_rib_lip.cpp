@@ -343,6 +343,7 @@ SolidClass* SolidCrv_NewRib(EntData* target, qenList* curves, const Pt3D& direct
     if (target == nullptr || curves == nullptr || curves->GetCount() == 0 ||
         DocEntities() == nullptr)
         return nullptr;
+    RibLipRegen_EnsureRegistered();
     const SolidCrvValues& v = SolidCrv_Values();
     auto* rib = new SolidClass();
     rib->SetKind(SOLID_KIND_RIB);
@@ -500,6 +501,7 @@ SolidClass* SolidCrv_NewLip(int16_t lipKind, EntData* target, qenList* curves,
     if (target == nullptr || !target->IsType(QEN_SOLID) || curves == nullptr ||
         curves->GetCount() == 0 || DocEntities() == nullptr)
         return nullptr;
+    RibLipRegen_EnsureRegistered();
     auto* lip = new SolidClass();
     lip->SetKind(SOLID_KIND_LIP);
     lip->S1 = lipKind;
@@ -610,6 +612,7 @@ void SolidCrv_Lip() {
 SolidClass* SolidCrv_NewThicken(EntData* source) {
     if (source == nullptr || source->IsDeleted(255) || DocEntities() == nullptr)
         return nullptr;
+    LocalOpRegen_EnsureRegistered();
     const bool solidInput = source->IsType(QEN_SOLID) != 0;
     auto* solid = new SolidClass();
     solid->SetKind(SOLID_KIND_THICKEN);

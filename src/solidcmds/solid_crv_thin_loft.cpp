@@ -73,9 +73,9 @@ void SelectedExcept(const EntData* except, qenList* out) {
     }
 }
 
-// Links the inputs: the sketch surface of the first entity alone when it has one (a kernel
-// surface through LINK_SKETCH), else every entity in order.
-void LinkThinInputs(qenList* inputs, SolidClass* solid) {
+}  // namespace
+
+void SolidCrv_LinkThinInputs(qenList* inputs, SolidClass* solid) {
     if (inputs->GetCount() == 0)
         return;
     auto* first = static_cast<EntData*>(inputs->GetItem(0));
@@ -88,6 +88,8 @@ void LinkThinInputs(qenList* inputs, SolidClass* solid) {
     for (int32_t i = 0; i < inputs->GetCount(); ++i)
         LinkMgr::AddLink(static_cast<EntData*>(inputs->GetItem(i)), solid, LINK_SOLID_THIN, 0, 1);
 }
+
+namespace {
 
 // Adds and regenerates a linked thin solid; one undo step on success, nothing left on failure.
 bool FinishThin(SolidClass* solid, const Pt3D& vector) {
@@ -123,6 +125,7 @@ void LoftCallback(char texts[kEntryBarTextSize * kEntryBarFields], const uint8_t
 // ---- Thin extrusion -------------------------------------------------------------------------
 
 SolidClass* SolidCrv_NewThinSolid(const Pt3D& vector, double thickness, int16_t side) {
+    LocalOpRegen_EnsureRegistered();
     auto* solid = new SolidClass();
     solid->SetKind(SOLID_KIND_THIN);
     solid->Dim[0] = vector.Length();
@@ -268,7 +271,7 @@ void SolidCrv_ThinExtrude() {
                     live.Append(e);
             if (taken && vector.Length() > 0.0 && live.GetCount() > 0) {
                 SolidClass* solid = SolidCrv_NewThinSolid(vector, v.thinThickness, 2);
-                LinkThinInputs(&live, solid);
+                SolidCrv_LinkThinInputs(&live, solid);
                 EmptySelection();
                 if (FinishThin(solid, vector))
                     SolidCrv_SetBarSolid(solid);
@@ -324,6 +327,7 @@ SolidClass* SolidCrv_NewLoft(EntData* first, int32_t firstFace, EntData* second,
     if (first == nullptr || second == nullptr || !first->IsType(QEN_SOLID) ||
         !second->IsType(QEN_SOLID) || DocEntities() == nullptr)
         return nullptr;
+    OtherRegen_Register();
     SolidCrvValues& v = SolidCrv_Values();
     auto* loft = new SolidClass();
     loft->SetKind(SOLID_KIND_FACE_LOFT);

@@ -316,9 +316,13 @@ int16_t SolidCrv_CycleSideOption(int16_t flag) {
     if (!CtrlTapped(flag))
         return 0;
     EntData* e = EntryBar_GetEntity(1);
-    if (e == nullptr || e->GetCategory() != QEN_SOLID)
+    if (e == nullptr || e->GetCategory() != QEN_SOLID || !e->IsType(QEN_SOLID))
         return 0;
+    // Only the side option of a thickened or thin solid cycles: S1 means other things to
+    // other kinds.
     auto* solid = static_cast<SolidClass*>(e);
+    if (solid->GetKind() != SOLID_KIND_THICKEN && solid->GetKind() != SOLID_KIND_THIN)
+        return 0;
     solid->Draw(4);
     if (UndoList* undo = DocUndo()) {
         undo->InitList(SolidCrv_Text(kUndoSideOption), 1);
@@ -402,6 +406,8 @@ void SolidCrv_Rib() {
                 EmptySelection();
             gLastExtendSelect = extend;
         }
+        if (gLastRibSelect < 1 || gLastRibSelect > 3)
+            gLastRibSelect = 3;
         const int16_t ribKind = gLastRibSelect;
         if (ribKind == 2) {
             SolidCrv_ShowTwoSidedRibFields();

@@ -387,6 +387,13 @@ TEST_F(RibThinLoftTest, ThickenSheetsAndFacesWithSideCycling) {
         EXPECT_EQ(UndoName(), Text(4606));
     }
 
+    // A tap with another kind of solid in the bar changes nothing.
+    SolidClass* other = Block(Pt3D(60, 0, 0), Pt3D(61, 1, 1));
+    EntryBar_SetEntity(other);
+    EXPECT_EQ(CtrlTap(SolidCrv_CycleSideOption), 0);
+    EXPECT_EQ(other->S1, 0);
+    EXPECT_EQ(DocUndo()->CountUndo(), undo + 3);
+
     // Faces of a solid: every face gives -1, some faces the first picked one.
     SolidClass* block = Block(Pt3D(20, 0, 0), Pt3D(30, 10, 10));
     const std::vector<int32_t> faces = Ids(block, 1);

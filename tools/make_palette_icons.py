@@ -362,6 +362,39 @@ def boolean(keep):
 ICONS.update({13120: boolean("union"), 13121: boolean("subtract"), 13122: boolean("intersect")})
 
 
+# The Utils pop-up: thicken, loft, rib and lip; and the lip command's two kinds (groove, lip).
+def thicken(p):  # a sheet and its thickened slab
+    p.line(4, 17, 16, 17)
+    p.line(4, 17, 10, 11)
+    p.line(10, 11, 22, 11)
+    p.line(16, 17, 22, 11)
+    p.fill(16, 8, 27, 13, ACCENT)
+
+
+def loft(p):  # two faces joined
+    p.box(3, 14, 11, 21)
+    p.box(19, 3, 27, 10)
+    p.line(3, 14, 19, 3, ACCENT)
+    p.line(11, 21, 27, 10, ACCENT)
+
+
+def rib(p):  # a wall standing on a plate
+    p.box(3, 16, 27, 21)
+    p.fill(13, 5, 17, 16, ACCENT)
+
+
+def lip(p, cut=False):  # a step along the top edge of a block
+    p.box(4, 9, 26, 21)
+    if cut:
+        p.fill(20, 9, 26, 13, ACCENT)
+    else:
+        p.fill(20, 5, 26, 9, ACCENT)
+
+
+ICONS.update({13140: thicken, 13141: loft, 13142: rib, 13143: lip,
+              320: lambda p: lip(p, cut=True), 326: lip})
+
+
 def variant(draw, n):
     """The family's drawing with n small marks along the top left: the tools of one pop-out
     until each has a drawing of its own."""

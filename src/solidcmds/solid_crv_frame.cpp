@@ -4,7 +4,9 @@
 #include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_crv_sweep.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "app/main_loop.h"
@@ -96,6 +98,23 @@ void SolidCrv_RecordCreated(EntData* entity) {
         DocUndo()->SaveRemove(entity, 0);
 }
 
+bool SolidCrv_FieldNumber(const char* texts, int field, double* value) {
+    if (texts == nullptr || field < 0 || field >= kEntryBarFields)
+        return false;
+    const char* text = texts + static_cast<size_t>(field) * kEntryBarTextSize;
+    const char* end = text + strnlen(text, kEntryBarTextSize);
+    while (text < end && (*text == ' ' || *text == '+'))
+        ++text;
+    while (end > text && end[-1] == ' ')
+        --end;
+    double v = 0.0;
+    const auto r = std::from_chars(text, end, v);
+    if (r.ec != std::errc() || r.ptr != end || text == end)
+        return false;
+    *value = v;
+    return true;
+}
+
 bool SolidCrv_CommandActive() { return gCommandActive; }
 void SolidCrv_SetCommandActive(bool on) { gCommandActive = on; }
 
@@ -137,6 +156,11 @@ void SolidCrv_RunProfileCommand(int16_t mode) {
     case kProfileModeSweep: SolidCrv_Sweep(); break;
     case kProfileModePipe: SolidCrv_Pipe(); break;
     case kProfileModeTwoRail: SolidCrv_TwoRailSweep(); break;
+    case kProfileModeLoft: SolidCrv_Loft(); break;
+    case kProfileModeRib: SolidCrv_Rib(); break;
+    case kProfileModeLip: SolidCrv_Lip(); break;
+    case kProfileModeThin: SolidCrv_ThinExtrude(); break;
+    case kProfileModeThicken: SolidCrv_Thicken(); break;
     default:
         // The other profile commands are not built yet.
         EVT_IdleUntilCommand();

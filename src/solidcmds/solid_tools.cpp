@@ -69,6 +69,20 @@ const SolidToolItem kFeatures[kSolidFeatureCount] = {
     {kFeatureIcon0 + 2, 3797, "Intersect", SolidCmd_Intersect},
 };
 
+// The utilities pop-up: the loop's items 6 to 9 (thicken, loft, rib, lip) are its four
+// cells; items 0 to 5 have no command yet.
+constexpr int16_t kUtilsIcon0 = 13140;
+void RunThicken() { SolidCrv_RunProfileCommand(kProfileModeThicken); }
+void RunLoft() { SolidCrv_RunProfileCommand(kProfileModeLoft); }
+void RunRib() { SolidCrv_RunProfileCommand(kProfileModeRib); }
+void RunLip() { SolidCrv_RunProfileCommand(kProfileModeLip); }
+const SolidToolItem kUtils[kSolidUtilsCount] = {
+    {kUtilsIcon0 + 0, 3838, "Thicken", RunThicken},
+    {kUtilsIcon0 + 1, 3827, "Loft", RunLoft},
+    {kUtilsIcon0 + 2, 4760, "Rib", RunRib},
+    {kUtilsIcon0 + 3, 4759, "Lip", RunLip},
+};
+
 // Runs the item's command once; an item without one (or no item) waits for the next command.
 void RunItem(const SolidToolItem* items, int count, int16_t item) {
     if (items && item >= 0 && item < count && items[item].run)
@@ -85,6 +99,12 @@ int16_t CurrentItem(int16_t paletteItem) {
 }  // namespace
 
 const SolidToolItem* SolidTool_PrimitiveItems() { return kPrimitives; }
+const SolidToolItem* SolidTool_UtilsItems() { return kUtils; }
+
+int16_t SolidTool_UtilsLoopItem(int16_t cell) {
+    return cell >= 0 && cell < kSolidUtilsCount ? static_cast<int16_t>(cell + kSolidUtilsFirst)
+                                                : -1;
+}
 
 PopUpClass* SolidMenus_Palette() {
     PopUpClass* p = nullptr;
@@ -144,7 +164,7 @@ void SolidMenus_Build() {
         primitives->SetCurrentItem(2);
     SolidMenus_BuildPopUp(1, SolidTool_ProfileItems(), kSolidProfileCount, "Profiles:");
     SolidMenus_BuildPopUp(2, kFeatures, kSolidFeatureCount, "Features:");
-    SolidMenus_BuildPopUp(3, nullptr, 0, "Utils:");
+    SolidMenus_BuildPopUp(3, kUtils, kSolidUtilsCount, "Utils:");
     SolidMenus_BuildPopUp(4, nullptr, 0, "FaceOpts:");
 }
 
@@ -173,7 +193,14 @@ void SolidTool_RunFeatures() {
 
 void SolidTool_RunUtils() {
     PaletteTools_Enter("SolidTool_RunUtils");
-    RunItem(nullptr, 0, CurrentItem(3));
+    const int16_t item = SolidTool_UtilsLoopItem(CurrentItem(3));
+    if (item >= kSolidUtilsFirst) {
+        if (gSelect)
+            gSelect->DeselectAll(1);
+        RunItem(kUtils, kSolidUtilsCount, static_cast<int16_t>(item - kSolidUtilsFirst));
+    } else {
+        EVT_IdleUntilCommand();
+    }
     PaletteTools_Leave();
 }
 

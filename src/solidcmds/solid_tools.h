@@ -36,8 +36,17 @@ const SolidToolItem* SolidTool_PrimitiveItems();
 constexpr int kSolidProfileCount = 8;
 const SolidToolItem* SolidTool_ProfileItems();
 
+// The Utils pop-up's cells: the utility loop's items 6 to 9 (thicken, loft, rib, lip) in that
+// order; the loop's items 0 to 5 have no command and no cell.
+constexpr int kSolidUtilsCount = 4;
+constexpr int16_t kSolidUtilsFirst = 6;
+const SolidToolItem* SolidTool_UtilsItems();
+// The utility loop's item of a Utils cell (6-9); -1 for none.
+int16_t SolidTool_UtilsLoopItem(int16_t cell);
+
 // Builds the "Solids:" palette (hidden; the Window menu's Solids item shows it) and its five
-// pop-ups: the primitives pop-up with its nine items, the other four still empty.
+// pop-ups: the primitives with nine items, the profiles, the features and the utilities; the
+// face options still empty.
 void SolidMenus_Build();
 // The palette (null before it is built) and the pop-up of a palette item (0-4).
 PopUpClass* SolidMenus_Palette();

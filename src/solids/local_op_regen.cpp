@@ -763,8 +763,8 @@ int16_t GEI_ThickenWire(qenList* curves, SolidClass* solid) {
     }
     release();
     BodyHolder wireHolder(wire);
-    const Pt3D direction(FeatureDimension(solid, 4), FeatureDimension(solid, 5),
-                         FeatureDimension(solid, 6));
+    const Pt3D direction(FeatureDimension(solid, 5), FeatureDimension(solid, 6),
+                         FeatureDimension(solid, 7));
     const Pt3D vector = Pt3DScaleToLength(direction, FeatureDimension(solid, 1));
     BodyData* sheet = nullptr;
     r = KernelSweepWireVector(wire, vector, &sheet);

@@ -97,7 +97,7 @@ int16_t GEI_UnhookFaces(EntData* source, SolidClass* solid);
 // thickness or subtracted), or offsets a whole solid; dimension 1 the thickness, S1 2 negates
 // it, 3 thickens both sides.
 int16_t GEI_OffsetOrThicken(EntData* source, SolidClass* solid);
-// The curves' edges joined into a wire, swept along the solid's direction (dimensions 4 to 6)
+// The curves' edges joined into a wire, swept along the solid's direction (dimensions 5 to 7)
 // by dimension 1 and thickened by dimension 2 (S1: 1 both sides, 2 one side, 3 the other side).
 int16_t GEI_ThickenWire(qenList* curves, SolidClass* solid);
 // The named faces offset by the last record's distance.

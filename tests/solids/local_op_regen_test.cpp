@@ -474,9 +474,9 @@ TEST_F(LocalOpRegen, ThinWallFromCurvesSketchesAndSurfaces) {
         SolidClass* wall = Feature(SOLID_KIND_THIN, input, LINK_SOLID_THIN);
         wall->Dim[0] = 4.0;
         wall->Dim[1] = 0.5;
-        wall->Dim[3] = 0.0;
         wall->Dim[4] = 0.0;
-        wall->Dim[5] = 1.0;
+        wall->Dim[5] = 0.0;
+        wall->Dim[6] = 1.0;
         wall->S1 = mode;
         return wall;
     };
@@ -515,8 +515,8 @@ TEST_F(LocalOpRegen, ThinWallFromCurvesSketchesAndSurfaces) {
     DocEntities()->Add(surfaceLine);
     LinkMgr::AddLink(surfaceLine, surface, LINK_SKETCH, 0, 1);
     SolidClass* fromSurface = thin(surface, 2);
-    fromSurface->Dim[3] = 1.0;
-    fromSurface->Dim[5] = 0.0;
+    fromSurface->Dim[4] = 1.0;
+    fromSurface->Dim[6] = 0.0;
     ASSERT_EQ(Regen_Thin(fromSurface), 1);
     EXPECT_NEAR(Volume(fromSurface), 2.0 * 4.0 * 0.5, 1e-9);
     // No input.

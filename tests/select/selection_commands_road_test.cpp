@@ -1,0 +1,185 @@
+// The Edit menu's commands on the selection in the running program on the headless host: two
+// lines and a circle selected with the Select tool's box, then Change Direction, Change Layer
+// through its dialog, Ctrl+D and Simplify on a block of spline faces; after each the document,
+// the check mark and the message box are checked, and Edit > Undo takes the step back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/run_application.h"
+#include "app/shell_fixture.h"
+#include "app/win_layer.h"
+#include "app/win_table.h"
+#include "curves/circle_class.h"
+#include "curves/line_class.h"
+#include "display/window_table.h"
+#include "document/doc_extents.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/select_set.h"
+#include "kernel/body_merge_faces.h"
+#include "kernel/kernel_body.h"
+#include "menus/menu_bar.h"
+#include "model/gei_entity.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/user.h"
+#include "solids/solid_class.h"
+#include "views/view_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+class SelectionCommandsRoadTest : public ShellTest {
+protected:
+    int Run() {
+        int rc = -1;
+        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
+        return rc;
+    }
+    void CloseFrame() {
+        driver().OnIdle([] {
+            plat::HostEvent e;
+            e.kind = plat::HostEvent::Close;
+            e.window = Win_FrameWindow();
+            InjectHostEvent(e);
+        });
+    }
+    static Pt3D Model(int x, int y) {
+        Pt3D p;
+        gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &p.x, &p.y,
+                                   &p.z);
+        return p;
+    }
+    template <class T>
+    static T* Add(T* e) {
+        DocEntities()->Add(e);
+        e->Changed();
+        return e;
+    }
+    void Begin(const std::function<void()>& steps) {
+        driver().OnIdle([this, steps] {
+            ASSERT_GE(gAppContext->activeWindow, 0);
+            window_ = Win_GetAppWindow(gAppContext->activeWindow);
+            ASSERT_NE(window_, nullptr);
+            SelectDrawWindow(gAppContext->activeWindow, 0);
+            ASSERT_NE(gCurrentView, nullptr);
+            steps();
+        });
+    }
+    HWND window_ = nullptr;
+};
+
+TEST_F(SelectionCommandsRoadTest, DirectionLayerAndShowPointsOnTwoLinesAndACircle) {
+    InstallLanguage();
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    CircleClass* circle = nullptr;
+    Pt3D aStart;
+    int16_t before = 0, target = 0;
+    Begin([&] {
+        a = Add(new LineClass(Model(60, 60), Model(200, 60)));
+        b = Add(new LineClass(Model(60, 120), Model(200, 120)));
+        const Pt3D c = Model(130, 200), edge = Model(160, 200);
+        circle = Add(new CircleClass(c, edge.x - c.x));
+        aStart = a->Pts[0];
+        UpdateAllExtents(1);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        // A layer to move to: the drawing layer after the current one in the dialog's list.
+        DocLayers()->AddLayer("Moved", 0);
+        before = static_cast<int16_t>(DocLayers()->GetCurrentLayer());
+        for (uint16_t n = DocLayers()->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1);
+             n != LAYER_NONE; n = DocLayers()->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1))
+            if (n == before)
+                target = static_cast<int16_t>(
+                    DocLayers()->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1));
+        driver().Drag(window_, 40, 40, 230, 240);
+        driver().OnIdle([&] { ASSERT_EQ(gSelect->GetCount(), 3); });
+
+        // Change Direction reverses the lines; Undo reverses them back.
+        driver().Menu(Cmd(130, 13));
+        driver().OnIdle([&] {
+            EXPECT_NEAR(a->Pts[1].x, aStart.x, 1e-9);
+            EXPECT_NEAR(a->Pts[0].x, Model(200, 60).x, 1e-9);
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] { EXPECT_NEAR(a->Pts[0].x, aStart.x, 1e-9); });
+
+        // Change Layer: the dialog opens on the first line's layer; Down and Enter choose the
+        // next one.
+        driver().OnIdle([&] { gSelect->SelectAllMatching(1, 0); });
+        driver().Menu(Cmd(130, 15));
+        driver().Key(VK_DOWN).Key(VK_RETURN);
+        driver().OnIdle([&] {
+            ASSERT_NE(target, 0);
+            EXPECT_EQ(a->Header.layer, target);
+            EXPECT_EQ(b->Header.layer, target);
+            EXPECT_EQ(circle->Header.layer, target);
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] {
+            EXPECT_EQ(a->Header.layer, before);
+            EXPECT_EQ(circle->Header.layer, before);
+        });
+
+        // Ctrl+D shows the defining points of the selection and checks Edit > Show Points.
+        driver().OnIdle([&] {
+            gSelect->SelectAllMatching(1, 0);
+            EXPECT_FALSE(qenMenuBar::IsItemChecked(130, 19));
+        });
+        driver().Key('D', ui::kCtrl);
+        driver().OnIdle([&] {
+            EXPECT_EQ(a->Header.displayFlags & 1, 1);
+            EXPECT_EQ(circle->Header.displayFlags & 1, 1);
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(130, 19));
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] { EXPECT_EQ(a->Header.displayFlags & 1, 0); });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SelectionCommandsRoadTest, SimplifyReportsTheMergedFacesOfASplineBlock) {
+    InstallLanguage();
+    SolidClass* block = nullptr;
+    Begin([&] {
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &body).ok());
+        block = new SolidClass();
+        block->SetKind(SOLID_KIND_BODY);
+        DocEntities()->Add(block);
+        GEI_SetEntity(block, body, 1);
+        ASSERT_TRUE(GEI_ConvertToSpline(block));
+        gSelect->SelectEntity(block);
+        session.dialogs().ScriptMessageBox(IDOK);
+        driver().Menu(Cmd(130, 17));
+        driver().OnIdle([&] {
+            ASSERT_FALSE(session.dialogs().Questions().empty());
+            const auto& q = session.dialogs().Questions().back();
+            EXPECT_EQ(q.title, "Simplify");
+            EXPECT_EQ(q.text,
+                      "Examined 6 faces.\rSimplified: 6 other faces, 6 removed.");
+            EXPECT_TRUE(block->IsDeleted(255));
+            EntData* made = DocEntities()->GetLast()->GetEnt();
+            ASSERT_TRUE(made->IsType(QEN_SOLID));
+            int32_t other = -1, analytic = -1;
+            KernelCountFacesBySurface(GEI_GetEntity(made), &other, &analytic);
+            EXPECT_EQ(other, 0);
+            EXPECT_EQ(analytic, 6);
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] { EXPECT_FALSE(block->IsDeleted(255)); });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -36,7 +36,7 @@ public:
     ChangeLayerDlg(const char* title, const std::vector<uint16_t>& numbers, int16_t start)
         : qenDialog(kIdDialog, title, Rect16{0, 0, 260, 76}, kDlgModal, 0, "Change Layer"),
           numbers_(numbers) {
-        list_ = new qenDropDownControl(this, kLayerList, 0x30000000, Rect16{10, 10, 250, 200},
+        list_ = new qenDropDownControl(this, kLayerList, 0x30000000, Rect16{10, 10, 250, 32},
                                        nullptr, 0, 0);
         AddControl(list_);
         AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Text(128).c_str(),

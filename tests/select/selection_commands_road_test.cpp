@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/dialog_class.h"
 #include "app/main_loop.h"
 #include "app/run_application.h"
 #include "app/shell_fixture.h"
@@ -18,11 +19,15 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
+#include "document/selection_commands.h"
+#include "document/undo_list.h"
 #include "kernel/body_merge_faces.h"
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_states.h"
 #include "model/gei_entity.h"
 #include "platform/w32/controls.h"
+#include "select/selection_commands_ui.h"
 #include "platform/w32/user.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
@@ -175,6 +180,102 @@ TEST_F(SelectionCommandsRoadTest, SimplifyReportsTheMergedFacesOfASplineBlock) {
         });
         driver().Menu(Cmd(130, 1));
         driver().OnIdle([&] { EXPECT_FALSE(block->IsDeleted(255)); });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Change Resolution: the Object Resolution dialog over a line and a block; a quality chosen and
+// OK sets it on both in one step; Cancel changes nothing and records nothing.
+TEST_F(SelectionCommandsRoadTest, ChangeResolutionSetsTheChosenQuality) {
+    InstallLanguage();
+    LineClass* line = nullptr;
+    SolidClass* block = nullptr;
+    int32_t undoBefore = 0;
+    Begin([&] {
+        line = Add(new LineClass(Model(60, 60), Model(200, 60)));
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &body).ok());
+        block = new SolidClass();
+        block->SetKind(SOLID_KIND_BODY);
+        DocEntities()->Add(block);
+        GEI_SetEntity(block, body, 1);
+        gSelect->SelectEntity(line);
+        gSelect->SelectEntity(block);
+        UpdateEditMenus(1);
+        line->Header.displayQuality = 2;
+        block->Header.displayQuality = 2;
+        undoBefore = DocUndo()->CountUndo();
+        // Cancel first: nothing changes. The focus starts on the first quality (4).
+        driver().Menu(Cmd(130, 14));
+        driver().Key(VK_SPACE).Key(VK_ESCAPE);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Dlg_ModalDepth(), 0);
+            EXPECT_EQ(line->Header.displayQuality, 2);
+            EXPECT_EQ(DocUndo()->CountUndo(), undoBefore);
+        });
+        driver().Menu(Cmd(130, 14));
+        driver().Key(VK_SPACE).Key(VK_RETURN);
+        driver().OnIdle([&] {
+            EXPECT_EQ(line->Header.displayQuality, 4);
+            EXPECT_EQ(block->Header.displayQuality, 4);
+            EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
+            EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, "Change Resolution");
+        });
+        // Unchanged and confirmed: nothing is recorded.
+        driver().Menu(Cmd(130, 14));
+        driver().Key(VK_RETURN);
+        driver().OnIdle([&] { EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1); });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] { EXPECT_EQ(line->Header.displayQuality, 2); });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The eyedropper: colour only copies the picked source's colour to the picked target in one
+// step and keeps its pen style; with every filter flag off and the filter palette open it
+// refuses, with its message.
+TEST_F(SelectionCommandsRoadTest, TheEyedropperCopiesTheColourAndRefusesWithEverythingOff) {
+    InstallLanguage();
+    LineClass* source = nullptr;
+    LineClass* target = nullptr;
+    Begin([&] {
+        source = Add(new LineClass(Model(60, 60), Model(200, 60)));
+        target = Add(new LineClass(Model(60, 120), Model(200, 120)));
+        source->Header.lineStyle.SetColor(RGB8(0, 0, 255));
+        source->Header.lineStyle.SetPattern(3);
+        target->Header.lineStyle.SetColor(RGB8(0, 0, 0));
+        UpdateAllExtents(1);
+        Eyedropper_ResetFilter();
+        Eyedropper_Filter() = EyedropperFilter{0, 1, 0, 0};
+        driver().OnIdle([&] { Eyedropper_Tool(); });
+        driver().Click(window_, 130, 60);   // the source
+        driver().Click(window_, 130, 120);  // a target
+        driver().OnIdle([&] {
+            EXPECT_EQ(target->Header.lineStyle.GetColor().blue, 255);
+            EXPECT_EQ(target->Header.lineStyle.GetPattern(), 0);
+            EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, "Eye Dropper");
+            gBreakFlag = 1;
+        });
+        driver().Move(window_, 10, 10);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Eyedropper_FilterDialog(), nullptr);
+            gBreakFlag = 0;
+            Eyedropper_Filter() = EyedropperFilter{0, 0, 0, 0};
+            ASSERT_NE(Eyedropper_ShowFilterDialog(), nullptr);
+            session.dialogs().ScriptMessageBox(IDOK);
+            Eyedropper_Tool();  // returns after the refusal
+            ASSERT_FALSE(session.dialogs().Questions().empty());
+            EXPECT_EQ(session.dialogs().Questions().back().text,
+                      "Every attribute of the filter is switched off: there is nothing to copy.");
+            EXPECT_EQ(session.dialogs().Questions().back().title, "Eye Dropper");
+            Eyedropper_DestroyFilterDialog();
+            Eyedropper_ResetFilter();
+        });
+        driver().Click(window_, 130, 60);
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();
     });

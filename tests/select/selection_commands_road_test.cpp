@@ -4,6 +4,9 @@
 // the check mark and the message box are checked, and Edit > Undo takes the step back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/dialog_class.h"
@@ -25,6 +28,10 @@
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
+#include "menus/popup_class.h"
+#include "menus/tool_palettes.h"
+#include "platform/w32/gdi.h"
+#include "select/palette_tools.h"
 #include "model/gei_entity.h"
 #include "platform/w32/controls.h"
 #include "select/selection_commands_ui.h"
@@ -276,6 +283,94 @@ TEST_F(SelectionCommandsRoadTest, TheEyedropperCopiesTheColourAndRefusesWithEver
             Eyedropper_ResetFilter();
         });
         driver().Click(window_, 130, 60);
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The road of the real program (tests/select/real_change_layer_road.sh): two lines drawn with
+// the Lines cell, the first picked with the Select tool, Edit > Change Layer with the dialog's
+// list moved up one layer and OK. ZD_SELECT_REAL_PICTURE=file (the real program's window grab)
+// is compared with the headless frame over the drawing area.
+class SelectionCommandsRealRoad : public SelectionCommandsRoadTest {
+protected:
+    void SetUp() override {
+        SelectionCommandsRoadTest::SetUp();
+        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+    }
+    void TearDown() override {
+        SetBitmapFolder(std::string());
+        SelectionCommandsRoadTest::TearDown();
+    }
+    void WhenStarted(std::function<void()> action, int tries = 20) {
+        driver().OnIdle([this, action, tries] {
+            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
+                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
+                window_ = Win_GetAppWindow(gAppContext->activeWindow);
+                SelectDrawWindow(gAppContext->activeWindow, 0);
+                action();
+            } else if (tries > 0) {
+                WhenStarted(action, tries - 1);
+            } else {
+                ADD_FAILURE() << "the program never waited in its main loop";
+            }
+        });
+    }
+    HWND tools_ = nullptr;
+};
+
+TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
+    InstallLanguage();
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        auto moveDoc = [&](int x, int y) { driver().Move(window_, x - o.x, y - o.y); };
+        auto clickDoc = [&](int x, int y) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y);
+        };
+        driver().Click(tools_, 15 - t.x, 109 - t.y);
+        clickDoc(400, 300);
+        moveDoc(500, 300);
+        clickDoc(600, 300);
+        clickDoc(400, 400);
+        moveDoc(500, 400);
+        clickDoc(600, 400);
+        driver().Click(tools_, 15 - t.x, 85 - t.y);
+        clickDoc(500, 300);
+        int16_t before = 0;
+        driver().OnIdle([&] {
+            ASSERT_EQ(gSelect->GetCount(), 1);
+            before = gSelect->ItemEntity(0)->Header.layer;
+        });
+        driver().Menu(Cmd(130, 15));
+        driver().Key(VK_UP).Key(VK_RETURN);
+        moveDoc(900, 800);
+        driver().OnIdle([&] {
+            EntData* picked = gSelect->GetCount() ? gSelect->ItemEntity(0) : nullptr;
+            ASSERT_NE(picked, nullptr);
+            EXPECT_NE(picked->Header.layer, before);
+            EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, "Change Layer");
+            const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+            if (const char* out = std::getenv("ZD_SELECT_PICTURES_OUT"))
+                frame.SavePng((std::filesystem::path(out) / "change_layer_road.png").string());
+            if (const char* real = std::getenv("ZD_SELECT_REAL_PICTURE")) {
+                const plat::Image grab = plat::Image::Load(real);
+                ASSERT_FALSE(grab.IsNull()) << real;
+                // The drawing area right of the view palette and above the scroll bar.
+                auto crop = [](const plat::Image& im) {
+                    plat::Image c(800, 560);
+                    for (int y = 0; y < 560; ++y)
+                        for (int x = 0; x < 800; ++x)
+                            c.SetPixel(x, y, im.Pixel(380 + x, 250 + y));
+                    return c;
+                };
+                EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "");
+            }
+        });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();
     });

@@ -287,10 +287,12 @@ TEST_F(SelectionCommandsTest, AZeroLengthLineBecomesAPointThatTakesOverItsLinks)
     EXPECT_EQ(LinkMgr::CountLinked(line, 1, 255), 1);
 }
 
-TEST_F(SelectionCommandsTest, ALineIsCountedAndLeftAlone) {
+TEST_F(SelectionCommandsTest, ALineAndAPointAreCountedAndLeftAlone) {
     AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    const Pt3D at(2, 2, 0);
+    Add(PointClass::PointClassAt(&at));
     const SimplifyTotals t = Simplify_Pass();
-    EXPECT_EQ(t.curves, 1);
+    EXPECT_EQ(t.curves, 2);
     EXPECT_EQ(t.replacements, 0);
     EXPECT_EQ(UndoCount(), 0);  // nothing recorded: the empty command is dropped
 }

@@ -151,6 +151,19 @@ TEST_F(SelectionCommandsRoadTest, DirectionLayerAndShowPointsOnTwoLinesAndACircl
         });
         driver().Menu(Cmd(130, 1));
         driver().OnIdle([&] { EXPECT_EQ(a->Header.displayFlags & 1, 0); });
+
+        // While a symbol is edited, Change Layer opens no dialog and changes nothing.
+        driver().OnIdle([&] {
+            gSelect->SelectAllMatching(1, 0);
+            gDocument->symbolEditing = 1;
+        });
+        driver().Menu(Cmd(130, 15));
+        driver().OnIdle([&] {
+            EXPECT_EQ(Dlg_ModalDepth(), 0);
+            EXPECT_EQ(a->Header.layer, before);
+        });
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { gDocument->symbolEditing = 0; });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();
     });

@@ -28,6 +28,7 @@
 #include "menus/menu_bar.h"
 #include "platform/w32/user.h"
 #include "select/clipboard_commands.h"
+#include "select/selection_commands_ui.h"
 #include "views/view_class.h"
 
 namespace {
@@ -80,12 +81,12 @@ void DoEditMenuCommand(int16_t item) {
             qenMenuBar::CheckItem(kEditMenu, 11, gSelect->GetSourceFlag() ? 1 : 0);
         }
         break;
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 19: NotAvailable("Edit", item); break;
+    case 13: ChangeDirection_Command(); break;
+    case 14: ChangeResolution_Command(); break;
+    case 15: ChangeLayer_Command(); break;
+    case 16: NotAvailable("Edit", item); break;
+    case 17: Simplify_Command(); break;
+    case 19: ShowPoints_Command(); break;
     case 21:
         if (!LinkMgr::UpdateAll(1))
             RunMessageBox(Menu_Text(868).c_str(), Menu_Text(869).c_str(), 1);

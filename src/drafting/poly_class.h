@@ -18,6 +18,8 @@ public:
     // Kind 2 also records the fill (its own state block); the other kinds as every entity.
     int16_t UndoAction(int16_t kind, int32_t argument) override;
     int16_t SetFillAttribute(int16_t which, const RGB8& colour, uint8_t pattern) override;
+    // Switches the orientation flag, turning the normal over.
+    void Reverse() override { ReverseOrientation = ReverseOrientation ? 0 : 1; }
 
     Pt3D XAxis = Pt3D(1, 0, 0);
     Pt3D YAxis = Pt3D(0, 1, 0);

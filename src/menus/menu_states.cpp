@@ -9,6 +9,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
+#include "document/selection_commands.h"
 #include "menus/menu_bar.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr int16_t kHatchNowItem = 13;
 constexpr int16_t kSolidsPaletteItem = 4;
 constexpr uint32_t kMaskNoDrawEdit = 0x08000000;
 
-uint8_t gShowPointsDefault = 0;
+
 
 bool AnyHighlighted() {
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
@@ -36,21 +37,13 @@ bool AnyHighlighted() {
     return false;
 }
 
-EntData* FirstSelectedDisplayable() {
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-        if (EntData* e = n->GetEnt();
-            e && e->Header.deleted == 0 && e->Header.highlight != 0 && e->IsDisplayable())
-            return e;
-    return nullptr;
-}
-
 // Font and dimension menus, the measure menu and the hatch of the selection follow it once
 // text, dimensions, measuring and hatches exist; "Hatch Now" stays off until then.
 void CrossHatch_ApplyToSelection(int16_t) { qenMenuBar::EnableItem(kDrawMenu, kHatchNowItem, 0); }
 
 }  // namespace
 
-uint8_t& ShowPoints_Default() { return gShowPointsDefault; }
+
 
 void MenuItems_Enable(int16_t menu, const int16_t* items, int32_t count, int16_t on) {
     for (int32_t i = 0; items && i < count; ++i)
@@ -89,11 +82,7 @@ void SelectionMenus_Update(int16_t mode) {
 }
 
 void ShowPoints_UpdateCheck(int16_t fromSelection) {
-    uint8_t state = gShowPointsDefault;
-    if (fromSelection == 1)
-        if (EntData* e = FirstSelectedDisplayable())
-            state = (e->Header.displayFlags & 0x01) ? 1 : 0;
-    qenMenuBar::CheckItem(kEditMenu, kShowPointsItem, state);
+    qenMenuBar::CheckItem(kEditMenu, kShowPointsItem, ShowPoints_State(fromSelection));
 }
 
 int16_t UpdateEditMenus(int16_t fromSelection) {

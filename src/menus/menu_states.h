@@ -20,5 +20,3 @@ void MenuItems_Enable(int16_t menu, const int16_t* items, int32_t count, int16_t
 // The check mark of Edit > Show Points: the first displayable selected entity's show-points
 // bit (fromSelection 1 and one exists) or the default.
 void ShowPoints_UpdateCheck(int16_t fromSelection);
-// The default Show Points state while nothing is selected.
-uint8_t& ShowPoints_Default();

@@ -1,5 +1,6 @@
 // The Select tool and its pop-up.
 #include "select/select_tool.h"
+#include "select/selection_commands_ui.h"
 
 #include <algorithm>
 #include <string>
@@ -200,8 +201,7 @@ void SelectTool_Run() {
         } else if (item == 0) {
             SelectTool_Loop();
         } else if (item == 1) {
-            // EyeDrop waits for the next command until its picking is built.
-            EVT_IdleUntilCommand();
+            Eyedropper_Tool();
         } else {
             EVT_IdleUntilCommand();
         }

@@ -31,6 +31,15 @@ ASurfClass::ASurfClass() {
     SetType(QEN_ASURFACE);
 }
 
+void ASurfClass::Reverse() {
+    Reversed = Reversed ? 0 : 1;
+    if (Body)
+        GEI_ReverseBody(Body);
+    DropFacets();
+    delete Extents;
+    Extents = nullptr;
+}
+
 ASurfClass::~ASurfClass() {
     GEI_DetachEntity(this);
     delete FaceList;
@@ -50,6 +59,7 @@ int16_t ASurfClass::Regenerate() {
         return 0;
     }
     int16_t result = 1;
+    bool rebuilt = true;
     switch (IsSubType(255)) {
     case ASURF_KIND_PROFILE:
         result = BuildPlanarLoops(this);
@@ -62,7 +72,8 @@ int16_t ASurfClass::Regenerate() {
         result = SurfRegen_Bend(this);
         break;
     default:
-        break;  // no rebuilder: the body stays
+        rebuilt = false;  // no rebuilder: the body stays, already turned as it should be
+        break;
     }
     if (result) {
         if (State == ASURF_STATE_FAILED)
@@ -70,7 +81,7 @@ int16_t ASurfClass::Regenerate() {
         DropFacets();
         delete Extents;
         Extents = nullptr;
-        if (Reversed && Body)
+        if (rebuilt && Reversed && Body)
             GEI_ReverseBody(Body);
         LinkMgr::PropagateChange(0, this);
         SetDirty(0);

@@ -54,6 +54,9 @@ public:
 
     // The entity's regenerate slot: Regenerate.
     int16_t Changed() override { return Regenerate(); }
+    // Turns the surface over: the reversed state switches, the body is reversed and the
+    // facets are dropped. Twice gives the surface back as it was.
+    void Reverse() override;
     // Rebuilds the body by kind: 1 success, 0 failure (the last body kept, state failed); 1
     // without work while regeneration is switched off. The stale inputs are rebuilt first; a
     // kind without a rebuilder here regenerates with success.

@@ -1,0 +1,394 @@
+// The Edit menu's commands on the selection in the running program on the headless host: two
+// lines and a circle selected with the Select tool's box, then Change Direction, Change Layer
+// through its dialog, Ctrl+D and Simplify on a block of spline faces; after each the document,
+// the check mark and the message box are checked, and Edit > Undo takes the step back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/dialog_class.h"
+#include "app/main_loop.h"
+#include "app/run_application.h"
+#include "app/shell_fixture.h"
+#include "app/win_layer.h"
+#include "app/win_table.h"
+#include "curves/circle_class.h"
+#include "curves/line_class.h"
+#include "display/window_table.h"
+#include "document/doc_extents.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/select_set.h"
+#include "document/selection_commands.h"
+#include "document/undo_list.h"
+#include "kernel/body_merge_faces.h"
+#include "kernel/kernel_body.h"
+#include "menus/menu_bar.h"
+#include "menus/menu_states.h"
+#include "menus/popup_class.h"
+#include "menus/tool_palettes.h"
+#include "platform/w32/gdi.h"
+#include "select/palette_tools.h"
+#include "model/gei_entity.h"
+#include "platform/w32/controls.h"
+#include "select/selection_commands_ui.h"
+#include "platform/w32/user.h"
+#include "solids/solid_class.h"
+#include "views/view_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+class SelectionCommandsRoadTest : public ShellTest {
+protected:
+    int Run() {
+        int rc = -1;
+        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
+        return rc;
+    }
+    void CloseFrame() {
+        driver().OnIdle([] {
+            plat::HostEvent e;
+            e.kind = plat::HostEvent::Close;
+            e.window = Win_FrameWindow();
+            InjectHostEvent(e);
+        });
+    }
+    static Pt3D Model(int x, int y) {
+        Pt3D p;
+        gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &p.x, &p.y,
+                                   &p.z);
+        return p;
+    }
+    template <class T>
+    static T* Add(T* e) {
+        DocEntities()->Add(e);
+        e->Changed();
+        return e;
+    }
+    void Begin(const std::function<void()>& steps) {
+        driver().OnIdle([this, steps] {
+            ASSERT_GE(gAppContext->activeWindow, 0);
+            window_ = Win_GetAppWindow(gAppContext->activeWindow);
+            ASSERT_NE(window_, nullptr);
+            SelectDrawWindow(gAppContext->activeWindow, 0);
+            ASSERT_NE(gCurrentView, nullptr);
+            steps();
+        });
+    }
+    HWND window_ = nullptr;
+};
+
+TEST_F(SelectionCommandsRoadTest, DirectionLayerAndShowPointsOnTwoLinesAndACircle) {
+    InstallLanguage();
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    CircleClass* circle = nullptr;
+    Pt3D aStart;
+    int16_t before = 0, target = 0;
+    Begin([&] {
+        a = Add(new LineClass(Model(60, 60), Model(200, 60)));
+        b = Add(new LineClass(Model(60, 120), Model(200, 120)));
+        const Pt3D c = Model(130, 200), edge = Model(160, 200);
+        circle = Add(new CircleClass(c, edge.x - c.x));
+        aStart = a->Pts[0];
+        UpdateAllExtents(1);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        // A layer to move to: the drawing layer after the current one in the dialog's list.
+        DocLayers()->AddLayer("Moved", 0);
+        before = static_cast<int16_t>(DocLayers()->GetCurrentLayer());
+        for (uint16_t n = DocLayers()->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1);
+             n != LAYER_NONE; n = DocLayers()->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1))
+            if (n == before)
+                target = static_cast<int16_t>(
+                    DocLayers()->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1));
+        driver().Drag(window_, 40, 40, 230, 240);
+        driver().OnIdle([&] { ASSERT_EQ(gSelect->GetCount(), 3); });
+
+        // Change Direction reverses the lines; Undo reverses them back.
+        driver().Menu(Cmd(130, 13));
+        driver().OnIdle([&] {
+            EXPECT_NEAR(a->Pts[1].x, aStart.x, 1e-9);
+            EXPECT_NEAR(a->Pts[0].x, Model(200, 60).x, 1e-9);
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] { EXPECT_NEAR(a->Pts[0].x, aStart.x, 1e-9); });
+
+        // Change Layer: the dialog opens on the first line's layer; Down and Enter choose the
+        // next one.
+        driver().OnIdle([&] { gSelect->SelectAllMatching(1, 0); });
+        driver().Menu(Cmd(130, 15));
+        driver().Key(VK_DOWN).Key(VK_RETURN);
+        driver().OnIdle([&] {
+            ASSERT_NE(target, 0);
+            EXPECT_EQ(a->Header.layer, target);
+            EXPECT_EQ(b->Header.layer, target);
+            EXPECT_EQ(circle->Header.layer, target);
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] {
+            EXPECT_EQ(a->Header.layer, before);
+            EXPECT_EQ(circle->Header.layer, before);
+        });
+
+        // Ctrl+D shows the defining points of the selection and checks Edit > Show Points.
+        driver().OnIdle([&] {
+            gSelect->SelectAllMatching(1, 0);
+            EXPECT_FALSE(qenMenuBar::IsItemChecked(130, 19));
+        });
+        driver().Key('D', ui::kCtrl);
+        driver().OnIdle([&] {
+            EXPECT_EQ(a->Header.displayFlags & 1, 1);
+            EXPECT_EQ(circle->Header.displayFlags & 1, 1);
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(130, 19));
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] { EXPECT_EQ(a->Header.displayFlags & 1, 0); });
+
+        // While a symbol is edited, Change Layer opens no dialog and changes nothing.
+        driver().OnIdle([&] {
+            gSelect->SelectAllMatching(1, 0);
+            gDocument->symbolEditing = 1;
+        });
+        driver().Menu(Cmd(130, 15));
+        driver().OnIdle([&] {
+            EXPECT_EQ(Dlg_ModalDepth(), 0);
+            EXPECT_EQ(a->Header.layer, before);
+        });
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { gDocument->symbolEditing = 0; });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SelectionCommandsRoadTest, SimplifyReportsTheMergedFacesOfASplineBlock) {
+    InstallLanguage();
+    SolidClass* block = nullptr;
+    Begin([&] {
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &body).ok());
+        block = new SolidClass();
+        block->SetKind(SOLID_KIND_BODY);
+        DocEntities()->Add(block);
+        GEI_SetEntity(block, body, 1);
+        ASSERT_TRUE(GEI_ConvertToSpline(block));
+        gSelect->SelectEntity(block);
+        session.dialogs().ScriptMessageBox(IDOK);
+        driver().Menu(Cmd(130, 17));
+        driver().OnIdle([&] {
+            ASSERT_FALSE(session.dialogs().Questions().empty());
+            const auto& q = session.dialogs().Questions().back();
+            EXPECT_EQ(q.title, "Simplify");
+            EXPECT_EQ(q.text,
+                      "Examined 6 faces.\rSimplified: 6 other faces, 6 removed.");
+            EXPECT_TRUE(block->IsDeleted(255));
+            EntData* made = DocEntities()->GetLast()->GetEnt();
+            ASSERT_TRUE(made->IsType(QEN_SOLID));
+            int32_t other = -1, analytic = -1;
+            KernelCountFacesBySurface(GEI_GetEntity(made), &other, &analytic);
+            EXPECT_EQ(other, 0);
+            EXPECT_EQ(analytic, 6);
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] { EXPECT_FALSE(block->IsDeleted(255)); });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Change Resolution: the Object Resolution dialog over a line and a block; a quality chosen and
+// OK sets it on both in one step; Cancel changes nothing and records nothing.
+TEST_F(SelectionCommandsRoadTest, ChangeResolutionSetsTheChosenQuality) {
+    InstallLanguage();
+    LineClass* line = nullptr;
+    SolidClass* block = nullptr;
+    int32_t undoBefore = 0;
+    Begin([&] {
+        line = Add(new LineClass(Model(60, 60), Model(200, 60)));
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &body).ok());
+        block = new SolidClass();
+        block->SetKind(SOLID_KIND_BODY);
+        DocEntities()->Add(block);
+        GEI_SetEntity(block, body, 1);
+        gSelect->SelectEntity(line);
+        gSelect->SelectEntity(block);
+        UpdateEditMenus(1);
+        line->Header.displayQuality = 2;
+        block->Header.displayQuality = 2;
+        undoBefore = DocUndo()->CountUndo();
+        // Cancel first: nothing changes. The focus starts on the first quality (4).
+        driver().Menu(Cmd(130, 14));
+        driver().Key(VK_SPACE).Key(VK_ESCAPE);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Dlg_ModalDepth(), 0);
+            EXPECT_EQ(line->Header.displayQuality, 2);
+            EXPECT_EQ(DocUndo()->CountUndo(), undoBefore);
+        });
+        driver().Menu(Cmd(130, 14));
+        driver().Key(VK_SPACE).Key(VK_RETURN);
+        driver().OnIdle([&] {
+            EXPECT_EQ(line->Header.displayQuality, 4);
+            EXPECT_EQ(block->Header.displayQuality, 4);
+            EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
+            EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, "Change Resolution");
+        });
+        // Unchanged and confirmed: nothing is recorded.
+        driver().Menu(Cmd(130, 14));
+        driver().Key(VK_RETURN);
+        driver().OnIdle([&] { EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1); });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] { EXPECT_EQ(line->Header.displayQuality, 2); });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The eyedropper: colour only copies the picked source's colour to the picked target in one
+// step and keeps its pen style; with every filter flag off and the filter palette open it
+// refuses, with its message.
+TEST_F(SelectionCommandsRoadTest, TheEyedropperCopiesTheColourAndRefusesWithEverythingOff) {
+    InstallLanguage();
+    LineClass* source = nullptr;
+    LineClass* target = nullptr;
+    Begin([&] {
+        source = Add(new LineClass(Model(60, 60), Model(200, 60)));
+        target = Add(new LineClass(Model(60, 120), Model(200, 120)));
+        source->Header.lineStyle.SetColor(RGB8(0, 0, 255));
+        source->Header.lineStyle.SetPattern(3);
+        target->Header.lineStyle.SetColor(RGB8(0, 0, 0));
+        UpdateAllExtents(1);
+        Eyedropper_ResetFilter();
+        Eyedropper_Filter() = EyedropperFilter{0, 1, 0, 0};
+        driver().OnIdle([&] { Eyedropper_Tool(); });
+        driver().Click(window_, 130, 60);   // the source
+        driver().Click(window_, 130, 120);  // a target
+        driver().OnIdle([&] {
+            EXPECT_EQ(target->Header.lineStyle.GetColor().blue, 255);
+            EXPECT_EQ(target->Header.lineStyle.GetPattern(), 0);
+            EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, "Eye Dropper");
+            gBreakFlag = 1;
+        });
+        driver().Move(window_, 10, 10);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Eyedropper_FilterDialog(), nullptr);
+            gBreakFlag = 0;
+            Eyedropper_Filter() = EyedropperFilter{0, 0, 0, 0};
+            ASSERT_NE(Eyedropper_ShowFilterDialog(), nullptr);
+            session.dialogs().ScriptMessageBox(IDOK);
+            Eyedropper_Tool();  // returns after the refusal
+            ASSERT_FALSE(session.dialogs().Questions().empty());
+            EXPECT_EQ(session.dialogs().Questions().back().text,
+                      "Every attribute of the filter is switched off: there is nothing to copy.");
+            EXPECT_EQ(session.dialogs().Questions().back().title, "Eye Dropper");
+            Eyedropper_DestroyFilterDialog();
+            Eyedropper_ResetFilter();
+        });
+        driver().Click(window_, 130, 60);
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The road of the real program (tests/select/real_change_layer_road.sh): two lines drawn with
+// the Lines cell, the first picked with the Select tool, Edit > Change Layer with the dialog's
+// list moved up one layer and OK. ZD_SELECT_REAL_PICTURE=file (the real program's window grab)
+// is compared with the headless frame over the drawing area.
+class SelectionCommandsRealRoad : public SelectionCommandsRoadTest {
+protected:
+    void SetUp() override {
+        SelectionCommandsRoadTest::SetUp();
+        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+    }
+    void TearDown() override {
+        SetBitmapFolder(std::string());
+        SelectionCommandsRoadTest::TearDown();
+    }
+    void WhenStarted(std::function<void()> action, int tries = 20) {
+        driver().OnIdle([this, action, tries] {
+            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
+                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
+                window_ = Win_GetAppWindow(gAppContext->activeWindow);
+                SelectDrawWindow(gAppContext->activeWindow, 0);
+                action();
+            } else if (tries > 0) {
+                WhenStarted(action, tries - 1);
+            } else {
+                ADD_FAILURE() << "the program never waited in its main loop";
+            }
+        });
+    }
+    HWND tools_ = nullptr;
+};
+
+TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
+    InstallLanguage();
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        auto moveDoc = [&](int x, int y) { driver().Move(window_, x - o.x, y - o.y); };
+        auto clickDoc = [&](int x, int y) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y);
+        };
+        driver().Click(tools_, 15 - t.x, 109 - t.y);
+        clickDoc(400, 300);
+        moveDoc(500, 300);
+        clickDoc(600, 300);
+        clickDoc(400, 400);
+        moveDoc(500, 400);
+        clickDoc(600, 400);
+        driver().Click(tools_, 15 - t.x, 85 - t.y);
+        clickDoc(500, 300);
+        int16_t before = 0;
+        driver().OnIdle([&] {
+            ASSERT_EQ(gSelect->GetCount(), 1);
+            before = gSelect->ItemEntity(0)->Header.layer;
+        });
+        driver().Menu(Cmd(130, 15));
+        driver().Key(VK_UP).Key(VK_RETURN);
+        moveDoc(900, 800);
+        driver().OnIdle([&] {
+            EntData* picked = gSelect->GetCount() ? gSelect->ItemEntity(0) : nullptr;
+            ASSERT_NE(picked, nullptr);
+            EXPECT_NE(picked->Header.layer, before);
+            EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, "Change Layer");
+            const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+            if (const char* out = std::getenv("ZD_SELECT_PICTURES_OUT"))
+                frame.SavePng((std::filesystem::path(out) / "change_layer_road.png").string());
+            if (const char* real = std::getenv("ZD_SELECT_REAL_PICTURE")) {
+                const plat::Image grab = plat::Image::Load(real);
+                ASSERT_FALSE(grab.IsNull()) << real;
+                // The drawing area right of the view palette and above the scroll bar.
+                auto crop = [](const plat::Image& im) {
+                    plat::Image c(800, 560);
+                    for (int y = 0; y < 560; ++y)
+                        for (int x = 0; x < 800; ++x)
+                            c.SetPixel(x, y, im.Pixel(380 + x, 250 + y));
+                    return c;
+                };
+                EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "");
+            }
+        });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -75,6 +75,23 @@ ShortcutPrintLayout Shortcut_PrintLayout(int32_t left, int32_t top, int32_t righ
     return layout;
 }
 
+ShortcutPrintPlace Shortcut_PrintPlace(const ShortcutPrintLayout& layout, int32_t k) {
+    const int32_t rows = std::max(layout.rows, 1);
+    const int32_t perPage = std::max(layout.columns, 1) * rows;
+    const int32_t within = std::max(k, 0) % perPage;
+    return ShortcutPrintPlace{std::max(k, 0) / perPage + 1, within / rows, within % rows};
+}
+
+std::string Shortcut_PrintHeader(int16_t all, int32_t page, int32_t pages) {
+    const ShortcutTable* table = Shortcut_Table();
+    const std::string setName = table ? table->setName : std::string("Shortcuts");
+    char header[512];
+    std::snprintf(header, sizeof header, "%s (%s, %s %s)   %s: %d  of  %d",
+                  Menu_Text(4172).c_str(), setName.c_str(), Menu_Text(4173).c_str(),
+                  Menu_Text(all ? 4174 : 4175).c_str(), Menu_Text(2994).c_str(), page, pages);
+    return header;
+}
+
 bool Shortcut_PrintList(int16_t all) {
     PrintJob* job = PRN_StartJob(nullptr);
     if (!job || !job->dc) {
@@ -124,39 +141,31 @@ bool Shortcut_PrintList(int16_t all) {
 
     if (gAppContext)
         gAppContext->printing = 1;
-    const std::string headerFormat = Menu_Text(4172);
-    const std::string setName = table ? table->setName : std::string("Shortcuts");
-    const std::string which = Menu_Text(4173) + " " + Menu_Text(all ? 4174 : 4175);
-    const std::string pageWord = Menu_Text(2994);
     bool result = true;
-    int32_t column = layout.columns, line = 0, page = 0;
-    int32_t x = left, y = 3 * h;
-    const auto startPage = [&]() {
-        line = 0;
-        column = 0;
-        ++page;
+    int32_t page = 0;
+    const auto startPage = [&](int32_t next) {
+        page = next;
         if (!PRN_StartPage(job))
             return false;
-        char header[512];
-        std::snprintf(header, sizeof header, "%s (%s, %s)   %s: %d  of  %d",
-                      headerFormat.c_str(), setName.c_str(), which.c_str(), pageWord.c_str(),
-                      page, layout.pages);
         W2D_SelectFont(font, kFontSize, kFontBold);
-        W2D_TextOut(Clamp16(margin), Clamp16(h), header);
-        x = left;
-        y = 3 * h;
+        W2D_TextOut(Clamp16(margin), Clamp16(h),
+                    Shortcut_PrintHeader(all, page, layout.pages).c_str());
         return true;
     };
     if (printed == 0)
-        result = startPage();
+        result = startPage(1);
+    int32_t k = 0;
     for (int16_t r = 0; r < count && result; ++r) {
         const ShortcutEntry& row = table->rows[r];
         if (!all && row.key == 0)
             continue;
-        if (column >= layout.columns && !startPage()) {
+        const ShortcutPrintPlace place = Shortcut_PrintPlace(layout, k++);
+        if (place.page != page && !startPage(place.page)) {
             result = false;
             break;
         }
+        const int32_t x = left + place.column * layout.columnStep;
+        const int32_t y = 3 * h + place.line * h;
         if (row.key != 0) {
             W2D_SelectFont(font, kFontSize, kFontBold);
             W2D_TextOut(Clamp16(x), Clamp16(y), leader.c_str());
@@ -170,13 +179,6 @@ bool Shortcut_PrintList(int16_t all) {
             W2D_SelectFont(font, kFontSize, kFontBold);
             const int32_t leaderWidth = TextWidth(leader.c_str());
             W2D_TextOut(Clamp16(x + leaderWidth), Clamp16(y), Shortcut_KeyName(row.key).c_str());
-        }
-        y += h;
-        if (++line >= layout.rows) {
-            ++column;
-            line = 0;
-            y = 3 * h;
-            x += layout.columnStep;
         }
     }
     PRN_EndPage(job);

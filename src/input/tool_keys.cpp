@@ -17,6 +17,7 @@
 #include "platform/w32/user.h"
 #include "menus/popup_class.h"
 #include "menus/shortcut_sets.h"
+#include "menus/shortcut_table.h"
 #include "menus/tool_palettes.h"
 #include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
@@ -47,7 +48,8 @@ void RedrawStatic() {
 
 // The space bar held: each left press pans the view while the bar stays down.
 bool SpaceBarPan(uint8_t key) {
-    if (key != kKeySpace)
+    // A blank that a keyboard shortcut holds is the shortcut's.
+    if (key != kKeySpace || (Shortcut_Table() && Shortcut_FindByKey(kKeySpace, 0, 0) == 0))
         return false;
     bool panned = false;
     while (Win_IsKeyDown(w32::VK_SPACE) && !gBreakFlag) {
@@ -163,7 +165,8 @@ void EVT_HandleKey(uint8_t* key, int16_t /*button*/) {
     if (key && *key != kKeyNone) {
         // A key that runs a command skips the value-entry bar, and its presses already
         // waiting (a held key's repeats) are dropped, so one press runs its command once.
-        const bool shortcut = Shortcut_FindByKey(*key, 0, 0) == 0;
+        // Before the command list exists every key is offered to the bar.
+        const bool shortcut = Shortcut_Table() && Shortcut_FindByKey(*key, 0, 0) == 0;
         bool taken = false;
         if (shortcut)
             DropWaitingPresses(*key);

@@ -28,6 +28,7 @@
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
+#include "menus/shortcut_manager.h"
 #include "menus/tool_palettes.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/file_prefs_group.h"
@@ -248,9 +249,9 @@ void DoFileMenuCommand(int16_t item) {
     case 11:
     case 12:
     case 14:
-    case 15:
     case 17:
     case kConvertItem: NotAvailable(item); break;
+    case 15: Shortcut_RunManager(); break;
     case 18: File_PrintSetup(); break;
     case 19: PrintView(); break;
     case 20: File_PrintWindowImage(); break;

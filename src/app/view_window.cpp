@@ -265,7 +265,11 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
         break;
     case w32::WM_KEYDOWN: Win_TranslateViewKey(static_cast<int>(wParam), lParam); return 0;
     case w32::WM_CHAR: {
-        const auto c = static_cast<uint8_t>(wParam & 0xFF);
+        // Characters past ASCII carry no key code: their bytes would read as the arrows or the
+        // function keys (a typed o-umlaut is byte 246, the code of F7).
+        auto c = static_cast<uint8_t>(wParam & 0xFF);
+        if (c >= 127)
+            c = kKeyNone;
         StoreKey(c);
         if (c == w32::VK_TAB) {
             if (w32::GetKeyState(w32::VK_CONTROL) >= 0)

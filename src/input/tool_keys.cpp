@@ -14,7 +14,10 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
+#include "platform/w32/user.h"
 #include "menus/popup_class.h"
+#include "menus/shortcut_sets.h"
+#include "menus/shortcut_table.h"
 #include "menus/tool_palettes.h"
 #include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
@@ -45,7 +48,8 @@ void RedrawStatic() {
 
 // The space bar held: each left press pans the view while the bar stays down.
 bool SpaceBarPan(uint8_t key) {
-    if (key != kKeySpace)
+    // A blank that a keyboard shortcut holds is the shortcut's.
+    if (key != kKeySpace || (Shortcut_Table() && Shortcut_FindByKey(kKeySpace, 0, 0) == 0))
         return false;
     bool panned = false;
     while (Win_IsKeyDown(w32::VK_SPACE) && !gBreakFlag) {
@@ -84,6 +88,29 @@ bool MouseViewKeys(int16_t button) {
     Win_PeekAndDispatch();
     RedrawStatic();
     return true;
+}
+
+// The virtual key that types a key code, 0 when none is known (letters and digits).
+int VirtualKeyOf(uint8_t key) {
+    if (key >= 'a' && key <= 'z')
+        return key - 'a' + 'A';
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == ' ')
+        return key;
+    if (key >= kKeyF1 && key <= kKeyF1 + 14)
+        return w32::VK_F1 + (key - kKeyF1);
+    return 0;
+}
+
+// Removes the presses of the key waiting in the queue.
+void DropWaitingPresses(uint8_t key) {
+    w32::MSG msg;
+    const int vk = VirtualKeyOf(key);
+    while (vk && w32::PeekMessageA(&msg, nullptr, w32::WM_KEYDOWN, w32::WM_KEYDOWN, w32::PM_NOREMOVE) &&
+           static_cast<int>(msg.wParam & 0xFF) == vk)
+        w32::PeekMessageA(&msg, nullptr, w32::WM_KEYDOWN, w32::WM_KEYDOWN, w32::PM_REMOVE);
+    while (w32::PeekMessageA(&msg, nullptr, w32::WM_CHAR, w32::WM_CHAR, w32::PM_NOREMOVE) &&
+           static_cast<uint8_t>(msg.wParam & 0xFF) == key)
+        w32::PeekMessageA(&msg, nullptr, w32::WM_CHAR, w32::WM_CHAR, w32::PM_REMOVE);
 }
 
 // The select tool nudges its selection with the arrow keys.
@@ -136,11 +163,21 @@ int16_t EVT_DeleteKey() {
 
 void EVT_HandleKey(uint8_t* key, int16_t /*button*/) {
     if (key && *key != kKeyNone) {
-        bool taken = EntryBar_TypeKey(*key) != 0;
+        // A key that runs a command skips the value-entry bar, and its presses already
+        // waiting (a held key's repeats) are dropped, so one press runs its command once.
+        // Before the command list exists every key is offered to the bar.
+        const bool shortcut = Shortcut_Table() && Shortcut_FindByKey(*key, 0, 0) == 0;
+        bool taken = false;
+        if (shortcut)
+            DropWaitingPresses(*key);
+        else
+            taken = EntryBar_TypeKey(*key) != 0;
         if (!taken && gMsgLine)
             taken = gMsgLine->HandleDigit() != 0;
         if (!taken) {
-            if (*key == kKeyEscape || *key == kKeyCancel)
+            if (Shortcut_RunKey(*key))
+                *key = kKeyNone;
+            else if (*key == kKeyEscape || *key == kKeyCancel)
                 gBreakFlag = 1;
             else if (*key == kKeyDelete)
                 EVT_DeleteKey();

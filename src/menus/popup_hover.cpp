@@ -11,7 +11,7 @@
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "menus/rect16.h"
-#include "menus/shortcuts.h"
+#include "menus/shortcut_sets.h"
 #include "platform/plat/work_area.h"
 #include "prefs/prefs_store.h"
 

@@ -81,6 +81,7 @@ qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
     nudgeDistance_ = AddText("NudgeDistance", "0");
     aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
     saveLastToolOption_ = AddBool("Save Last Tool's Option", true);
+    shortCutKeys_ = AddBool("ShortCutKeys", true);
 }
 
 double qenGeneralPrefsGroup::GetNudgeDistance() const {

@@ -103,10 +103,14 @@ public:
     // The tools' remembered options are read at start-up and written at shut-down.
     bool GetSaveLastToolOption() const { return Flag(saveLastToolOption_); }
     void SetSaveLastToolOption(bool value) { SetFlag(saveLastToolOption_, value); }
+    // Single keys typed while a tool waits run their commands (off: they run nothing and the
+    // palette tips show no keys).
+    bool GetShortCutKeys() const { return Flag(shortCutKeys_); }
+    void SetShortCutKeys(bool value) { SetFlag(shortCutKeys_, value); }
 
 private:
     size_t toolTips_, saveDlgPos_, autoRegen_, toolCursors_, nudgeDistance_, aerospaceViewDefs_,
-        saveLastToolOption_;
+        saveLastToolOption_, shortCutKeys_;
 };
 
 // Localization: decimal comma in number texts.

@@ -42,7 +42,9 @@
 #include "render/ambient_light.h"
 #include "app/journal.h"
 #include "dialogs/render_library_dlg.h"
-#include "menus/shortcuts.h"
+#include "dialogs/shortcut_mgr_dlg.h"
+#include "menus/shortcut_sets.h"
+#include "menus/shortcut_table.h"
 #include "menus/popup_table.h"
 #include "menus/tool_palettes.h"
 #include "render/render_driver.h"
@@ -109,6 +111,7 @@ void ResetInterfaceState() {
     gMsgLineWindow = -1;
     gMessageBarWindow = -1;
     Shortcut_FreeTable();
+    ShortCutMgrDlg_SetRunner(nullptr);
     RENDER_Initialise(0);
     gDrawingSuspended = 1;
 }

@@ -1,18 +1,22 @@
 // The commands of the pen menu and its submenus, and the marks of those menus.
 #include "menus/pen_menu_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/win_layer.h"
+#include "base/document_units.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/named_color_table.h"
 #include "dialogs/message_box.h"
+#include "dialogs/pen_value_dlgs.h"
 #include "display/window_table.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -21,9 +25,11 @@
 #include "document/layer_class.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "drafting/drawing_views.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/poly_class.h"
+#include "entities/group_class.h"
 #include "math/numeric_helpers.h"
 #include "menus/menu_bar.h"
 #include "menus/pen_defaults.h"
@@ -81,19 +87,29 @@ EntData* FirstSelected(const std::function<bool(EntData*)>& test) {
     return nullptr;
 }
 
-// The apply pattern: one undo command over every selected entity passing the test. False (and
-// nothing done) when no such entity is selected.
+// The apply pattern: one undo command over every selected entity passing the test (with
+// members, a group's members are recorded with it). Each entity is recorded once, before any
+// change, so that one undo gives every pen back. False (and nothing done) when no such entity
+// is selected.
 bool ApplyToSelection(uint32_t undoText, const std::function<bool(EntData*)>& test,
-                      const std::function<void(EntData*)>& change) {
+                      const std::function<void(EntData*)>& change, bool withMembers = false) {
     if (!DocEntities() || !FirstSelected(test))
         return false;
     UndoList* undo = DocUndo();
     const bool opened = undo && undo->InitList(Text(undoText).c_str(), 1);
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
-        EntData* e = n->GetEnt();
-        if (!Selected(e) || !test(e))
-            continue;
-        e->UndoAction(UNDO_FLAGS, 0);
+    std::vector<EntData*> targets, recorded;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (Selected(n->GetEnt()) && test(n->GetEnt()))
+            targets.push_back(n->GetEnt());
+    for (EntData* e : targets) {
+        if (std::find(recorded.begin(), recorded.end(), e) == recorded.end()) {
+            recorded.push_back(e);
+            e->UndoAction(UNDO_FLAGS, 0);
+        }
+        if (withMembers && e->IsType(QEN_GROUP))
+            static_cast<GroupClass*>(e)->SaveMembersUndo(&recorded);
+    }
+    for (EntData* e : targets) {
         e->Draw(0);
         change(e);
         e->Draw(1);
@@ -138,7 +154,9 @@ void PEN_DoMenuCommand(int16_t menu, int16_t item) {
             PEN_ToggleArrowStart();
         else if (item == 7)
             PEN_ToggleArrowEnd();
-        else if (item == 8 || item == 13)
+        else if (item == 8)
+            PEN_RunArrowSizeDialog();
+        else if (item == 13)
             NotAvailable(menu, item);
         break;
     case kFillPatternMenu: PEN_SetFillPatternByItem(item); break;
@@ -219,6 +237,66 @@ void PEN_SetArrowStyleByItem(int16_t item) {
     });
 }
 
+namespace {
+// The drawing scale of an entity; a scale that is zero or not a number counts as 1 (the sizes
+// are divided by it).
+double ArrowScale(EntData* e) {
+    const double s = GetEntityDrawingScale(e, nullptr);
+    return std::isfinite(s) && s != 0.0 ? s : 1.0;
+}
+}  // namespace
+
+void PEN_RunArrowSizeDialog() {
+    EntData* c = FirstSelected(IsCurve);
+    dsLineFont record = gEntityDefaults.pen;
+    uint8_t mixed = 0;
+    if (c) {
+        const double s = ArrowScale(c);
+        record = c->Header.lineStyle;
+        record.arrowLength = static_cast<float>(c->Header.lineStyle.GetArrowLength() * s);
+        record.arrowWidth = static_cast<float>(c->Header.lineStyle.GetArrowWidth() * s);
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (!Selected(e))
+                continue;
+            if (e->Header.lineStyle.GetArrowWidth() != c->Header.lineStyle.GetArrowWidth())
+                mixed |= kArrowMixedWidth;
+            if (e->Header.lineStyle.GetArrowLength() != c->Header.lineStyle.GetArrowLength())
+                mixed |= kArrowMixedLength;
+        }
+    }
+    if (!ArrowSizeDlg_Run(&record, mixed, Text(3543).c_str()))
+        return;
+    if (!c) {
+        // Nothing selected: the default pen's sizes, kept in zdPrefs.ini.
+        dsLineFont& pen = gEntityDefaults.pen;
+        pen.SetArrowLength(record.arrowLength);
+        pen.SetArrowWidth(record.arrowWidth);
+        WritePrefs([&](IniFile& ini) {
+            ini.SetFLOAT(kPenSection, "PenArrowLength", pen.GetArrowLength());
+            ini.SetFLOAT(kPenSection, "PenArrowWidth", pen.GetArrowWidth());
+        });
+        return;
+    }
+    if (!DocEntities())
+        return;
+    UndoList* undo = DocUndo();
+    const bool opened = undo && undo->InitList(Text(934).c_str(), 1);
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!Selected(e) || !IsCurve(e))
+            continue;
+        const double s = ArrowScale(e);
+        e->UndoAction(UNDO_FLAGS, 0);
+        e->Draw(0);
+        e->Header.lineStyle.SetArrowLength(static_cast<float>(record.arrowLength / s));
+        e->Header.lineStyle.SetArrowWidth(static_cast<float>(record.arrowWidth / s));
+        e->Draw(1);
+    }
+    if (opened)
+        undo->CloseList();
+}
+
 // ---- colours and fills ----
 
 int16_t PEN_WarnLayerPen(EntData* entity) {
@@ -246,7 +324,7 @@ void PEN_SetColorByItem(int16_t item) {
             if (!warned)
                 warned = PEN_WarnLayerPen(e) != 0;
             e->SetPenRecord(&colour);
-        }))
+        }, true))
         return;
     if (gAppContext)
         gAppContext->SetPenColor(colour);
@@ -346,14 +424,24 @@ void PEN_DoWeightMenu(int16_t item) {
     } else if (item >= 10 && item <= 13) {
         weight = static_cast<float>(item - 9);
     } else if (item == 15) {
-        NotAvailable(kWeightMenu, item);
-        return;
+        // Other sizes: typed, starting from the first weight target's weight (else the
+        // default pen's); a cancel or a value that is not a number changes nothing.
+        EntData* target = FirstSelected(PEN_TakesWeight);
+        weight = target ? target->Header.lineStyle.GetWeight() : gEntityDefaults.pen.GetWeight();
+        char unit[64] = {};
+        GetUnitName(GetCurrentUnit(), 2, unit, sizeof unit, 1);
+        if (!FontSizeDlg_RunFloat(&weight, unit, Text(target ? 3537 : 3538).c_str()))
+            return;
     } else {
         Beep4();
         return;
     }
-    if (ApplyToSelection(938, PEN_TakesWeight,
-                         [weight](EntData* e) { e->Header.lineStyle.SetWeight(weight); }))
+    if (ApplyToSelection(938, PEN_TakesWeight, [weight](EntData* e) {
+            if (e->IsType(QEN_GROUP))
+                static_cast<GroupClass*>(e)->SetLineScale(weight);
+            else
+                e->Header.lineStyle.SetWeight(weight);
+        }, true))
         return;
     gEntityDefaults.pen.SetWeight(weight);
     PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 4, 0);

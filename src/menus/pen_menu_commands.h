@@ -13,6 +13,9 @@ void PEN_DoMenuCommand(int16_t menu, int16_t item);
 
 void PEN_ToggleArrowStart();
 void PEN_ToggleArrowEnd();
+// Menu 134 item 8: the Arrow Sizes dialog on the selected curves (their sizes shown at their
+// drawing scale) as one undo step, or on the default pen with nothing selected.
+void PEN_RunArrowSizeDialog();
 // The flag a toggle will set: 0 when every selected curve shows the arrow, else 1.
 int16_t PEN_ArrowToggleValue(int16_t start);
 void PEN_SetColorByItem(int16_t item);

@@ -32,6 +32,7 @@
 #include "entities/group_class.h"
 #include "math/numeric_helpers.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "menus/pen_defaults.h"
 #include "menus/pen_weights.h"
 #include "menus/popup_table.h"
@@ -41,7 +42,8 @@ namespace {
 constexpr const char* kPenSection = "DefaultPen";
 constexpr const char* kFillSection = "DefaultFill";
 constexpr int16_t kPenMenu = 134, kFillPatternMenu = 147, kStyleMenu = 187, kColorMenu = 188,
-                  kWeightMenu = 189, kPatternMenu = 190, kArrowMenu = 191, kFillColorMenu = 192;
+                  kWeightMenu = 189, kPatternMenu = 190, kArrowMenu = 191, kFillColorMenu = 192,
+                  kDeleteStyleMenu = 207, kEditStyleMenu = 208;
 
 const RGB8 kItemColours[8] = {RGB8(0, 0, 0),   RGB8(255, 255, 255), RGB8(255, 0, 0),
                               RGB8(255, 255, 0), RGB8(0, 255, 0),   RGB8(0, 255, 255),
@@ -166,8 +168,8 @@ void PEN_DoMenuCommand(int16_t menu, int16_t item) {
     case kPatternMenu: PEN_DoPatternMenu(item); break;
     case kArrowMenu: PEN_SetArrowStyleByItem(item); break;
     case kFillColorMenu: PEN_SetFillColorByItem(item); break;
-    case 207:
-    case 208: NotAvailable(menu, item); break;
+    case kDeleteStyleMenu: PEN_DeleteUserStyle(item); break;
+    case kEditStyleMenu: PEN_EditUserStyle(item); break;
     default: Beep4(); break;
     }
     if (LayerClass* layers = DocLayers())
@@ -403,10 +405,12 @@ void PEN_ApplyStyle(int16_t n) {
 }
 
 void PEN_DoStyleMenu(int16_t item) {
-    if (item >= 5 && item <= 13)
-        PEN_ApplyStyle(static_cast<int16_t>(item - 5));
+    if (item >= 5 && item <= 13) {
+        if (item - 4 <= PenStyleTable::CountStyles())  // a built-in style the table holds
+            PEN_ApplyStyle(static_cast<int16_t>(item - 5));
+    }
     else if (item >= 15)
-        PEN_ApplyStyle(static_cast<int16_t>(item - 15 + 9));
+        PEN_ApplyStyle(static_cast<int16_t>(item - 15));  // user style item - 14
     else if (item == 1)
         NotAvailable(kStyleMenu, item);
 }
@@ -518,9 +522,103 @@ void PEN_UpdateMenuMarks(const dsLineFont* given, const RGB8* fillColour, const 
         for (int16_t i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
             qenMenuBar::CheckItem(kFillPatternMenu, i, !(differs & 0x40) && i == item ? 1 : 0);
     }
-    const int16_t style = (differs & 1) ? 0 : pen.GetStyleIndex();
-    for (int16_t k = 1; k <= 9; ++k)
-        qenMenuBar::CheckItem(kStyleMenu, static_cast<int16_t>(k + 4), k == style ? 1 : 0);
+    PEN_RebuildStyleMenus();
+    const int32_t style = (differs & 1) ? 0 : pen.GetStyleIndex();
+    const int32_t builtIns = PenStyleTable::CountStyles();
+    for (int32_t k = 1; k <= 9; ++k)
+        qenMenuBar::CheckItem(kStyleMenu, k + 4, k <= builtIns && k == style ? 1 : 0);
+    for (int32_t k = 1; k <= PenStyleTable::GetCount(); ++k)
+        if (PenStyleTable::GetStyle(k)->builtIn == 0)
+            qenMenuBar::CheckItem(kStyleMenu, k + 14, k == style ? 1 : 0);
+}
+
+void PEN_RebuildStyleMenus() {
+    for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar}) {
+        qenMenu* menu = bar ? bar->FindMenu(kStyleMenu) : nullptr;
+        if (!menu)
+            continue;
+        // The user styles after the closing separator, as items 14 + their place in the table.
+        bar->TruncateBarMenu(kStyleMenu, 15);
+        const int32_t count = PenStyleTable::GetCount();
+        for (int32_t k = 1; k <= count; ++k) {
+            const PenStyle* style = PenStyleTable::GetStyle(k);
+            if (style->builtIn == 0)
+                menu->AppendItem(Menu_NewItem(kStyleMenu, k + 14, style->name.c_str()));
+        }
+        // The delete and edit lists: one item per user style after the built-in ones.
+        qenMenu* lists[2] = {menu->GetSubMenuAt(2), menu->GetSubMenuAt(3)};
+        for (qenMenu* list : lists)
+            while (list && list->GetCount() > 0)
+                list->RemoveAt(1);
+        menu->EnableNativeItem(2, 0);
+        menu->EnableNativeItem(3, 0);
+        if (!lists[0] || !lists[1] || PenStyleTable::CountTrailingEmpty() <= 0)
+            continue;
+        const int32_t builtIns = PenStyleTable::CountStyles();
+        for (int32_t k = builtIns + 1; k <= count; ++k) {
+            const char* name = PenStyleTable::GetStyle(k)->name.c_str();
+            lists[0]->AppendItem(Menu_NewItem(kDeleteStyleMenu, k - builtIns, name));
+            lists[1]->AppendItem(Menu_NewItem(kEditStyleMenu, k - builtIns, name));
+        }
+        menu->EnableNativeItem(2, 1);
+        menu->EnableNativeItem(3, 1);
+    }
+}
+
+// ---- user styles ----
+
+void PEN_DeleteUserStyle(int16_t n) {
+    const int32_t builtIns = PenStyleTable::CountStyles();
+    const int32_t removed = builtIns + n;
+    if (!PenStyleTable::RemoveStyle(n, 0))
+        return;
+    // Pens that followed the removed style follow none; pens that followed a later style keep
+    // following it at its new number: in every open document, the layer pens and the default
+    // pen. No undo step; a changed document is marked modified.
+    const auto renumber = [removed](dsLineFont& pen) {
+        const int32_t index = pen.GetStyleIndex();
+        if (index < removed)
+            return false;
+        pen.styleIndex = static_cast<uint8_t>(index == removed ? 0 : index - 1);
+        return true;
+    };
+    std::vector<Document*> documents;
+    if (gDocument)
+        documents.push_back(gDocument);
+    for (int16_t i = 0; i < gWindowCount; ++i) {
+        Document* d = gWindows[i] ? gWindows[i]->document : nullptr;
+        if (d && std::find(documents.begin(), documents.end(), d) == documents.end())
+            documents.push_back(d);
+    }
+    for (Document* d : documents) {
+        bool changed = false;
+        for (EntListElement* e = d->entities ? d->entities->GetFirst() : nullptr; e; e = e->GetNext())
+            if (EntData* ent = e->GetEnt())
+                changed = renumber(ent->Header.lineStyle) || changed;
+        if (LayerClass* layers = d->layers) {
+            for (uint16_t l = layers->GetFirstLayer(0xFFFFFFFFu, 1, -1); l != LAYER_NONE;
+                 l = layers->GetNextLayer(l, 0xFFFFFFFFu, 1, -1))
+                if (LayerItem* item = layers->GetLayerItem(l))
+                    changed = renumber(item->pen) || changed;
+        }
+        if (changed) {
+            if (d == gDocument)
+                SetDocumentModified(true);
+            else
+                d->modified = 1;
+        }
+    }
+    renumber(gEntityDefaults.pen);
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
+}
+
+void PEN_EditUserStyle(int16_t n) {
+    if (n < 1 || n > PenStyleTable::CountTrailingEmpty()) {
+        Beep4();
+        return;
+    }
+    NotAvailable(kEditStyleMenu, n);  // the Pen Style dialog comes with its own work
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
 }
 
 void PEN_FillPatternMenu() {

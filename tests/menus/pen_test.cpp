@@ -1064,5 +1064,122 @@ TEST_F(PenMenuTest, ArrowSizesFollowTheDrawingScaleOfEachCurve) {
     gDocument->activeDrawingView = nullptr;
 }
 
+// ---- pen styles ----
+
+class PenStyleMenuTest : public PenMenuTest {
+protected:
+    void SetUp() override {
+        PenMenuTest::SetUp();
+        PenStyleTable_Create();
+    }
+    // Appends user styles named U1 .. Un with weights 5, 6, ...
+    static void AddUserStyles(int n) {
+        for (int i = 1; i <= n; ++i) {
+            PenStyle style;
+            style.weight = static_cast<float>(4 + i);
+            style.name = "U" + std::to_string(i);
+            PenStyleTable::AddStyle(style);
+        }
+    }
+    static int NativeCount(int menu) {
+        const qenMenu* m = gMainMenuBar->FindMenu(menu);
+        return m ? m->GetCount() : -1;
+    }
+    static bool EntryEnabled(int position) {
+        const qenMenu* m = gMainMenuBar->FindMenu(187);
+        return !(w32::GetMenuState(m->GetNativeMenu(), static_cast<w32::UINT>(position - 1),
+                                   w32::MF_BYPOSITION) & w32::MF_GRAYED);
+    }
+};
+
+// Nine built-in styles lead the table; with twelve user styles after them menu 187 lists them
+// as items 24 to 35 from position 15, the delete and edit lists as items 1 to 12, and a pen of
+// style 21 marks item 35 alone; without user styles both lists are empty and grey.
+TEST_F(PenStyleMenuTest, TheUserStylesFollowTheBuiltInOnesInTheMenus) {
+    EXPECT_EQ(PenStyleTable::CountStyles(), 9);
+    EXPECT_EQ(PenStyleTable::GetStyle(1)->name, T(4781));
+    EXPECT_EQ(PenStyleTable::GetStyle(9)->name, T(4789));
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
+    EXPECT_EQ(NativeCount(187), 14);
+    EXPECT_EQ(NativeCount(207), 0);
+    EXPECT_EQ(NativeCount(208), 0);
+    EXPECT_FALSE(EntryEnabled(2));
+    EXPECT_FALSE(EntryEnabled(3));
+
+    AddUserStyles(12);
+    EXPECT_EQ(PenStyleTable::CountTrailingEmpty(), 12);
+    PenStyleTable::SetStyle(gEntityDefaults.pen, 21);
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
+    EXPECT_EQ(NativeCount(187), 26);
+    EXPECT_EQ(qenMenuBar::ItemText(187, 24), "U1");
+    EXPECT_EQ(qenMenuBar::ItemText(187, 35), "U12");
+    EXPECT_EQ(CheckedItems(187), std::vector<int>{35});
+    EXPECT_EQ(NativeCount(207), 12);
+    EXPECT_EQ(qenMenuBar::ItemText(207, 1), "U1");
+    EXPECT_EQ(qenMenuBar::ItemText(208, 12), "U12");
+    EXPECT_TRUE(EntryEnabled(2));
+    EXPECT_TRUE(EntryEnabled(3));
+    // Rebuilding again keeps one item per style.
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
+    EXPECT_EQ(NativeCount(187), 26);
+    EXPECT_EQ(NativeCount(207), 12);
+
+    // The built-in item 7 and the user item 25 apply their styles.
+    LineClass* line = Line(true);
+    DoMenuCommand(187, 7);
+    EXPECT_EQ(line->Header.lineStyle.GetStyleIndex(), 3);
+    EXPECT_EQ(line->Header.lineStyle.GetPattern(), PenStyleTable::GetStyle(3)->pattern);
+    DoMenuCommand(187, 25);
+    EXPECT_EQ(line->Header.lineStyle.GetStyleIndex(), 11);
+    EXPECT_EQ(line->Header.lineStyle.GetWeight(), 6.0f);
+    EXPECT_EQ(CheckedItems(187), std::vector<int>{25});
+}
+
+// Deleting user style 2 (table entry 11): every pen that followed it, selected or not, in every
+// open document, the layer pens and the default pen, follows none; pens that followed a later
+// style follow it at its new number; the documents are marked modified, and nothing is undone.
+TEST_F(PenStyleMenuTest, DeletingAUserStyleRenumbersThePensThatFollowLaterOnes) {
+    AddUserStyles(3);
+    LineClass* second = Line(false);
+    LineClass* third = Line(true);
+    LineClass* builtIn = Line(false);
+    PenStyleTable::SetStyle(second->Header.lineStyle, 11);
+    PenStyleTable::SetStyle(third->Header.lineStyle, 12);
+    PenStyleTable::SetStyle(builtIn->Header.lineStyle, 4);
+    LayerItem* layer = DocLayers()->GetLayerItem(DocLayers()->GetCurrentLayer());
+    PenStyleTable::SetStyle(layer->pen, 12);
+    PenStyleTable::SetStyle(gEntityDefaults.pen, 11);
+    // A second document, not the active one.
+    Document other;
+    other.entities = new EntListClass();
+    LineClass* far = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    other.entities->Add(far);
+    PenStyleTable::SetStyle(far->Header.lineStyle, 12);
+    DrawWindow* record = WindowTable_AddRecord(WINDOW_KIND_MODEL);
+    ASSERT_NE(record, nullptr);
+    record->document = &other;
+    gDocument->modified = 0;
+    const int32_t undo = UndoCount();
+
+    DoMenuCommand(207, 2);
+    EXPECT_EQ(PenStyleTable::GetCount(), 11);
+    EXPECT_EQ(PenStyleTable::GetStyle(11)->name, "U3");
+    EXPECT_EQ(second->Header.lineStyle.GetStyleIndex(), 0);
+    EXPECT_EQ(third->Header.lineStyle.GetStyleIndex(), 11);
+    EXPECT_EQ(builtIn->Header.lineStyle.GetStyleIndex(), 4);
+    EXPECT_EQ(layer->pen.GetStyleIndex(), 11);
+    EXPECT_EQ(gEntityDefaults.pen.GetStyleIndex(), 0);
+    EXPECT_EQ(far->Header.lineStyle.GetStyleIndex(), 11);
+    EXPECT_EQ(gDocument->modified, 1);
+    EXPECT_EQ(other.modified, 1);
+    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_EQ(NativeCount(207), 2);
+    EXPECT_EQ(qenMenuBar::ItemText(207, 2), "U3");
+    // A user style the table does not hold changes nothing.
+    DoMenuCommand(207, 5);
+    EXPECT_EQ(PenStyleTable::GetCount(), 11);
+    record->document = nullptr;
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -31,6 +31,7 @@
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"
 #include "math/numeric_helpers.h"
+#include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
 #include "menus/pen_defaults.h"
@@ -65,6 +66,7 @@ void NotAvailable(int16_t menu, int16_t item) {
     char text[96];
     std::snprintf(text, sizeof text, "Menu command (%d, %d) is not available yet.", menu, item);
     LOGGER_Message(text, nullptr, -1);
+    MsgLine_Show(2, 0, text);  // the user sees it on the message line
 }
 
 std::string Text(uint32_t id) {

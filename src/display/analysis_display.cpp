@@ -5,6 +5,8 @@
 
 #include "app/app_context.h"
 #include "app/main_loop.h"
+#include "app/other_menus.h"
+#include "app/palette_visibility.h"
 #include "app/win2d.h"
 #include "base/istring.h"
 #include "base/run_state.h"
@@ -27,12 +29,14 @@
 #include "input/point_input.h"
 #include "kernel/kernel_types.h"
 #include "menus/menu_bar.h"
+#include "menus/popup_table.h"
 #include "model/entity_facets.h"
 #include "render/render_presets.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/mesh_arrays.h"
+#include "toolkit/qen_dialog.h"
 #include "views/view_class.h"
 
 namespace {
@@ -491,3 +495,69 @@ void RENDER_AnalysisCommand(int16_t item) {
 }
 
 int32_t RENDER_AnalysisRedrawCount() { return gRedrawCount; }
+
+// ---- the temporary display state ----------------------------------------------------------------
+
+namespace {
+
+bool gDynamicOn = false;
+// The slot windows entering hid (0 when none), shown again on leaving.
+int16_t gHiddenSlotWindow[2] = {0, 0};
+
+void HideSlotWindow(int16_t slot, int16_t* hidden) {
+    *hidden = 0;
+    if (!gAppContext)
+        return;
+    const int16_t window = gAppContext->GetWindowInSlot(slot);
+    if (window <= 0)
+        return;
+    SelectDrawWindow(window, 4);
+    *hidden = window;
+}
+
+}  // namespace
+
+int16_t View_SetDynamicMode(int16_t enter, int16_t alsoSlot12) {
+    if (enter) {
+        const bool nested = gDynamicOn;
+        gDynamicOn = true;
+        PopUp_Command(-1, -1, -1, kPopUpHideKeep);
+        // A nested entry keeps what the outer one hid, so that leaving shows it again.
+        int16_t hidden = 0;
+        HideSlotWindow(16, &hidden);
+        if (!nested || hidden)
+            gHiddenSlotWindow[0] = hidden;
+        if (alsoSlot12) {
+            HideSlotWindow(12, &hidden);
+            if (!nested || hidden)
+                gHiddenSlotWindow[1] = hidden;
+        } else if (!nested) {
+            gHiddenSlotWindow[1] = 0;
+        }
+        return qenDialog_EnableAllOpen(0);
+    }
+    if (!gDynamicOn)
+        return 0;
+    gDynamicOn = false;
+    if (!App_IsUiHidden()) {
+        static const int16_t kSlots[2] = {16, 12};
+        for (int i = 0; i < 2; ++i) {
+            const int16_t window = gHiddenSlotWindow[i];
+            if (window > 0 && gAppContext && gAppContext->GetWindowInSlot(kSlots[i]) == window &&
+                gAppContext->IsWindowSlotChecked(kSlots[i]))
+                SelectDrawWindow(window, 2);
+        }
+        PopUp_Command(-1, -1, -1, kPopUpShowShown);
+    }
+    gHiddenSlotWindow[0] = gHiddenSlotWindow[1] = 0;
+    RedrawAllWindows(0);
+    qenDialog_EnableAllOpen(1);
+    return 1;
+}
+
+bool View_IsDynamicMode() { return gDynamicOn; }
+
+void View_ResetDynamicMode() {
+    gDynamicOn = false;
+    gHiddenSlotWindow[0] = gHiddenSlotWindow[1] = 0;
+}

@@ -37,3 +37,13 @@ int16_t RENDER_PrepareZebraFacets();
 void RENDER_ZebraFacetParams(int16_t quality, double diagonal, FacetParams* out);
 // The number of redraws the analysis menu asked for (tests).
 int32_t RENDER_AnalysisRedrawCount();
+
+// The temporary display state of long operations (a spin of the rotation panel, a render):
+// entering hides the palettes and the window of slot 16 (and of slot 12 with alsoSlot12) and
+// disables the open modeless dialogs, answering how many it disabled; leaving shows again what
+// entering hid (unless the interface is hidden meanwhile), repaints the windows and enables
+// the dialogs again, answering 1, or 0 when the state was not on.
+int16_t View_SetDynamicMode(int16_t enter, int16_t alsoSlot12);
+bool View_IsDynamicMode();
+// Forgets the state (tests).
+void View_ResetDynamicMode();

@@ -26,6 +26,7 @@
 #include "menus/menu_bar.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
+#include "toolkit/qen_dialog.h"
 
 namespace {
 
@@ -269,6 +270,7 @@ int16_t OpenModelWindow(int16_t forced) {
         }
     }
     UpdateWindowTitle(id);
+    qenDialog_EnableAllOpen(1);
     RefreshDocumentMenus();
     // The message line and the message bar show with the window.
     if (gMsgLineWindow >= 0)

@@ -17,6 +17,7 @@
 #include "base/ini_file.h"
 #include "constraints/sketch_mode.h"
 #include "dialogs/view_rotation_dlg.h"
+#include "display/analysis_display.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
 #include "display/saved_views.h"
@@ -270,10 +271,15 @@ int16_t Trackball::HandleClick(int16_t x, int16_t y) {
         }
         return 1;
     }
+    // A spin keeps the palettes out of the way while it runs; the state is left whatever the
+    // press did.
+    if (spinOn)
+        View_SetDynamicMode(1, 0);
     if (state == 1) {
         Win_SetCapture(windowId, 1);
         Drag(x, y);
         Win_SetCapture(windowId, 0);
+        View_SetDynamicMode(0, 0);
         return 1;
     }
     const int16_t b = ZoneAt(x, y);
@@ -306,6 +312,7 @@ int16_t Trackball::HandleClick(int16_t x, int16_t y) {
     PumpAll();
     if (b == 0 && spinOn == 0)
         gBreakFlag = 1;  // ends a spin that is running
+    View_SetDynamicMode(0, 0);
     return 1;
 }
 

@@ -87,6 +87,7 @@ bool PenStyleTable::ReadFromDocument(DocumentStream* s, uint8_t type, EntData* l
             style.weight = -style.weight;
         if (!name[0])
             continue;
+        style.name = name;
         int32_t index = 0;
         for (int32_t n = 1; n <= GetCount() && !index; ++n)
             if (SameStyle(*GetStyle(n), style))

@@ -1,7 +1,10 @@
 // The user pen-style table.
 #include "drafting/pen_style_table.h"
 
+#include "base/istring.h"
+
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +38,54 @@ int32_t PenStyleTable::Find(const RGB8& colour, float weight, uint8_t pattern, f
 
 void PenStyleTable::Reset() { Styles().clear(); }
 
+int32_t PenStyleTable::CountStyles() {
+    int32_t n = 0;
+    while (n < GetCount() && Styles()[static_cast<size_t>(n)].builtIn != 0)
+        ++n;
+    return n;
+}
+
+int32_t PenStyleTable::CountTrailingEmpty() {
+    int32_t n = 0;
+    for (auto it = Styles().rbegin(); it != Styles().rend() && it->builtIn == 0; ++it)
+        ++n;
+    return n;
+}
+
+int16_t PenStyleTable::RemoveStyle(int32_t n, uint8_t /*flag*/) {
+    const int32_t entry = CountStyles() + n;
+    if (n < 1 || entry > GetCount())
+        return 0;
+    Styles().erase(Styles().begin() + (entry - 1));
+    return 1;
+}
+
+void PenStyleTable::AddBuiltInStyles(const std::string (&names)[9]) {
+    if (CountStyles() > 0)
+        return;
+    // Heavy, extra heavy and patterned black pens, three heavy coloured pens and a heavy
+    // dashed one.
+    const struct {
+        RGB8 colour;
+        float weight;
+        uint8_t pattern;
+    } kStyles[9] = {{RGB8(0, 0, 0), 2.0f, 0},   {RGB8(0, 0, 0), 3.0f, 0},   {RGB8(0, 0, 0), 1.0f, 1},
+                    {RGB8(0, 0, 0), 1.0f, 2},   {RGB8(0, 0, 0), 1.0f, 3},   {RGB8(255, 0, 0), 2.0f, 0},
+                    {RGB8(0, 0, 255), 2.0f, 0}, {RGB8(0, 255, 0), 2.0f, 0}, {RGB8(0, 0, 0), 2.0f, 1}};
+    std::vector<PenStyle> table;
+    for (int i = 0; i < 9; ++i) {
+        PenStyle style;
+        style.color = kStyles[i].colour;
+        style.weight = kStyles[i].weight;
+        style.pattern = kStyles[i].pattern;
+        style.builtIn = static_cast<int16_t>(i + 1);
+        style.name = names[i];
+        table.push_back(style);
+    }
+    table.insert(table.end(), Styles().begin(), Styles().end());
+    Styles() = table;
+}
+
 void PenStyleTable::SetStyle(dsLineFont& font, uint8_t index) {
     if (GetCount() == 0 || index > GetCount())
         return;
@@ -56,6 +107,16 @@ void PenStyleTable::ApplyStyle(dsLineFont& font) {
     font.SetWeight(style->weight);
 }
 
-void PenStyleTable_Create() {}
+void PenStyleTable_Create() {
+    std::string names[9];
+    for (int i = 0; i < 9; ++i) {
+        const uint32_t id = static_cast<uint32_t>(4781 + i);
+        const char* text = gIString ? gIString->GetString(id) : nullptr;
+        names[i] = text && *text ? text : "Style " + std::to_string(i + 1);
+        if (gIString)
+            gIString->ReleaseString(id);
+    }
+    PenStyleTable::AddBuiltInStyles(names);
+}
 
 void PenStyleTable_Write() {}

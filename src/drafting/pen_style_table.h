@@ -3,18 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/ds_line_font.h"
 
 class DocumentStream;
 class EntData;
 
-// One user pen style.
+// One pen style: a built-in one (builtIn not 0; the program's own, first in the table) or a
+// user one (builtIn 0), with its name, used as menu text.
 struct PenStyle {
     RGB8 color;
     uint8_t pattern = 0;
     float scale = 1.0f;
     float weight = 1.0f;
+    int16_t builtIn = 0;
+    std::string name;
 };
 
 // The program's one table; empty until styles are loaded.
@@ -31,6 +35,16 @@ public:
     static int32_t Find(const RGB8& colour, float weight, uint8_t pattern, float scale);
     // Empties the table (shut-down and tests).
     static void Reset();
+    // The number of built-in styles (the leading entries whose builtIn is not 0).
+    static int32_t CountStyles();
+    // The number of user styles at the end of the table.
+    static int32_t CountTrailingEmpty();
+    // Removes user style n (entry CountStyles() + n); 0 for n 0 or a user style the table does
+    // not hold, else 1. Line styles that follow it are the caller's.
+    static int16_t RemoveStyle(int32_t n, uint8_t flag);
+    // Puts the nine built-in styles first (named by the language texts given), keeping the
+    // user styles after them; nothing when they are there already.
+    static void AddBuiltInStyles(const std::string (&names)[9]);
 
     // Makes the line style follow style `index` (nothing when the index is above the count):
     // its colour, pattern, scale and weight are taken, the arrows are kept.

@@ -1,17 +1,24 @@
 // The group entity: construction and the walk over its members.
 #include "entities/group_class.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/qen_list.h"
 #include "curves/curve_chains.h"
+#include "document/entity_undo.h"
 #include "document/link_mgr.h"
+#include "document/undo_list.h"
 
 GroupClass::GroupClass() {
     SetType(QEN_GROUP);
 }
 
 GroupClass::~GroupClass() = default;
+
+int16_t GroupClass::UndoAction(int16_t kind, int32_t argument) {
+    return RecordEntityUndo(this, kind, argument, nullptr, 0, nullptr);
+}
 
 namespace {
 struct CollectState {
@@ -72,4 +79,29 @@ void GroupClass::ChainMemberCurves(qenList* list) {
     for (int32_t i = 0; i < others.GetCount(); ++i)
         ordered.Append(others.GetItem(i));
     list->Assign(ordered);
+}
+
+void GroupClass::SaveMembersUndo(std::vector<EntData*>* recorded) {
+    qenList members;
+    CollectMembers(this, &members, 1, nullptr);
+    for (int32_t i = 0; i < members.GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(members.GetItem(i));
+        if (!e || e->IsDeleted(255))
+            continue;
+        if (recorded) {
+            if (std::find(recorded->begin(), recorded->end(), e) != recorded->end())
+                continue;
+            recorded->push_back(e);
+        }
+        e->UndoAction(UNDO_FLAGS, 0);
+    }
+}
+
+void GroupClass::SetLineScale(float weight) {
+    Header.lineStyle.SetWeight(weight);
+    qenList members;
+    CollectMembers(this, &members, 1, nullptr);
+    for (int32_t i = 0; i < members.GetCount(); ++i)
+        if (auto* e = static_cast<EntData*>(members.GetItem(i)))
+            e->Header.lineStyle.SetWeight(weight);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "document/ent_data.h"
 
@@ -15,6 +16,9 @@ public:
     GroupClass();
     ~GroupClass() override;
 
+    // The group records its header (pen, flags, layer) like any entity; it holds no points.
+    int16_t UndoAction(int16_t kind, int32_t argument) override;
+
     // Appends every member of the group to the pointer list (each once), descending into
     // member groups when recurse is set (a group met again is not entered twice). True when
     // the list is not empty afterwards. The second list is not used.
@@ -22,4 +26,12 @@ public:
     // Puts the curve members in the list into connected sequences (ends within 0.0001), the
     // members that do not connect after them in list order.
     static void ChainMemberCurves(qenList* list);
+
+    // Records an undo action (the entity's attributes) for every member that is not deleted,
+    // members of member groups included. With a list, members already in it are skipped and
+    // the recorded ones appended (one record per entity in one undo command).
+    void SaveMembersUndo(std::vector<EntData*>* recorded = nullptr);
+    // Gives the group's pen and the pens of all its members (members of member groups
+    // included) the weight.
+    void SetLineScale(float weight);
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/log.h"
+#include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
 #include "menus/qen_menu.h"
@@ -17,6 +18,7 @@ int16_t HatchCallback(int16_t menuId, int16_t item) {
     char text[96];
     std::snprintf(text, sizeof text, "Menu command (%d, %d) is not available yet.", menuId, item);
     LOGGER_Message(text, nullptr, -1);
+    MsgLine_Show(2, 0, text);  // the user sees it on the message line
     return 1;
 }
 

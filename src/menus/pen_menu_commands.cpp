@@ -1,18 +1,22 @@
 // The commands of the pen menu and its submenus, and the marks of those menus.
 #include "menus/pen_menu_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/win_layer.h"
+#include "base/document_units.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/named_color_table.h"
 #include "dialogs/message_box.h"
+#include "dialogs/pen_value_dlgs.h"
 #include "display/window_table.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -21,11 +25,15 @@
 #include "document/layer_class.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "drafting/drawing_views.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/poly_class.h"
+#include "entities/group_class.h"
 #include "math/numeric_helpers.h"
+#include "input/message_line.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
 #include "menus/pen_defaults.h"
 #include "menus/pen_weights.h"
 #include "menus/popup_table.h"
@@ -35,7 +43,8 @@ namespace {
 constexpr const char* kPenSection = "DefaultPen";
 constexpr const char* kFillSection = "DefaultFill";
 constexpr int16_t kPenMenu = 134, kFillPatternMenu = 147, kStyleMenu = 187, kColorMenu = 188,
-                  kWeightMenu = 189, kPatternMenu = 190, kArrowMenu = 191, kFillColorMenu = 192;
+                  kWeightMenu = 189, kPatternMenu = 190, kArrowMenu = 191, kFillColorMenu = 192,
+                  kDeleteStyleMenu = 207, kEditStyleMenu = 208;
 
 const RGB8 kItemColours[8] = {RGB8(0, 0, 0),   RGB8(255, 255, 255), RGB8(255, 0, 0),
                               RGB8(255, 255, 0), RGB8(0, 255, 0),   RGB8(0, 255, 255),
@@ -57,6 +66,7 @@ void NotAvailable(int16_t menu, int16_t item) {
     char text[96];
     std::snprintf(text, sizeof text, "Menu command (%d, %d) is not available yet.", menu, item);
     LOGGER_Message(text, nullptr, -1);
+    MsgLine_Show(2, 0, text);  // the user sees it on the message line
 }
 
 std::string Text(uint32_t id) {
@@ -81,19 +91,29 @@ EntData* FirstSelected(const std::function<bool(EntData*)>& test) {
     return nullptr;
 }
 
-// The apply pattern: one undo command over every selected entity passing the test. False (and
-// nothing done) when no such entity is selected.
+// The apply pattern: one undo command over every selected entity passing the test (with
+// members, a group's members are recorded with it). Each entity is recorded once, before any
+// change, so that one undo gives every pen back. False (and nothing done) when no such entity
+// is selected.
 bool ApplyToSelection(uint32_t undoText, const std::function<bool(EntData*)>& test,
-                      const std::function<void(EntData*)>& change) {
+                      const std::function<void(EntData*)>& change, bool withMembers = false) {
     if (!DocEntities() || !FirstSelected(test))
         return false;
     UndoList* undo = DocUndo();
     const bool opened = undo && undo->InitList(Text(undoText).c_str(), 1);
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
-        EntData* e = n->GetEnt();
-        if (!Selected(e) || !test(e))
-            continue;
-        e->UndoAction(UNDO_FLAGS, 0);
+    std::vector<EntData*> targets, recorded;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (Selected(n->GetEnt()) && test(n->GetEnt()))
+            targets.push_back(n->GetEnt());
+    for (EntData* e : targets) {
+        if (std::find(recorded.begin(), recorded.end(), e) == recorded.end()) {
+            recorded.push_back(e);
+            e->UndoAction(UNDO_FLAGS, 0);
+        }
+        if (withMembers && e->IsType(QEN_GROUP))
+            static_cast<GroupClass*>(e)->SaveMembersUndo(&recorded);
+    }
+    for (EntData* e : targets) {
         e->Draw(0);
         change(e);
         e->Draw(1);
@@ -138,7 +158,9 @@ void PEN_DoMenuCommand(int16_t menu, int16_t item) {
             PEN_ToggleArrowStart();
         else if (item == 7)
             PEN_ToggleArrowEnd();
-        else if (item == 8 || item == 13)
+        else if (item == 8)
+            PEN_RunArrowSizeDialog();
+        else if (item == 13)
             NotAvailable(menu, item);
         break;
     case kFillPatternMenu: PEN_SetFillPatternByItem(item); break;
@@ -148,8 +170,8 @@ void PEN_DoMenuCommand(int16_t menu, int16_t item) {
     case kPatternMenu: PEN_DoPatternMenu(item); break;
     case kArrowMenu: PEN_SetArrowStyleByItem(item); break;
     case kFillColorMenu: PEN_SetFillColorByItem(item); break;
-    case 207:
-    case 208: NotAvailable(menu, item); break;
+    case kDeleteStyleMenu: PEN_DeleteUserStyle(item); break;
+    case kEditStyleMenu: PEN_EditUserStyle(item); break;
     default: Beep4(); break;
     }
     if (LayerClass* layers = DocLayers())
@@ -219,6 +241,66 @@ void PEN_SetArrowStyleByItem(int16_t item) {
     });
 }
 
+namespace {
+// The drawing scale of an entity; a scale that is zero or not a number counts as 1 (the sizes
+// are divided by it).
+double ArrowScale(EntData* e) {
+    const double s = GetEntityDrawingScale(e, nullptr);
+    return std::isfinite(s) && s != 0.0 ? s : 1.0;
+}
+}  // namespace
+
+void PEN_RunArrowSizeDialog() {
+    EntData* c = FirstSelected(IsCurve);
+    dsLineFont record = gEntityDefaults.pen;
+    uint8_t mixed = 0;
+    if (c) {
+        const double s = ArrowScale(c);
+        record = c->Header.lineStyle;
+        record.arrowLength = static_cast<float>(c->Header.lineStyle.GetArrowLength() * s);
+        record.arrowWidth = static_cast<float>(c->Header.lineStyle.GetArrowWidth() * s);
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (!Selected(e))
+                continue;
+            if (e->Header.lineStyle.GetArrowWidth() != c->Header.lineStyle.GetArrowWidth())
+                mixed |= kArrowMixedWidth;
+            if (e->Header.lineStyle.GetArrowLength() != c->Header.lineStyle.GetArrowLength())
+                mixed |= kArrowMixedLength;
+        }
+    }
+    if (!ArrowSizeDlg_Run(&record, mixed, Text(3543).c_str()))
+        return;
+    if (!c) {
+        // Nothing selected: the default pen's sizes, kept in zdPrefs.ini.
+        dsLineFont& pen = gEntityDefaults.pen;
+        pen.SetArrowLength(record.arrowLength);
+        pen.SetArrowWidth(record.arrowWidth);
+        WritePrefs([&](IniFile& ini) {
+            ini.SetFLOAT(kPenSection, "PenArrowLength", pen.GetArrowLength());
+            ini.SetFLOAT(kPenSection, "PenArrowWidth", pen.GetArrowWidth());
+        });
+        return;
+    }
+    if (!DocEntities())
+        return;
+    UndoList* undo = DocUndo();
+    const bool opened = undo && undo->InitList(Text(934).c_str(), 1);
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!Selected(e) || !IsCurve(e))
+            continue;
+        const double s = ArrowScale(e);
+        e->UndoAction(UNDO_FLAGS, 0);
+        e->Draw(0);
+        e->Header.lineStyle.SetArrowLength(static_cast<float>(record.arrowLength / s));
+        e->Header.lineStyle.SetArrowWidth(static_cast<float>(record.arrowWidth / s));
+        e->Draw(1);
+    }
+    if (opened)
+        undo->CloseList();
+}
+
 // ---- colours and fills ----
 
 int16_t PEN_WarnLayerPen(EntData* entity) {
@@ -246,7 +328,7 @@ void PEN_SetColorByItem(int16_t item) {
             if (!warned)
                 warned = PEN_WarnLayerPen(e) != 0;
             e->SetPenRecord(&colour);
-        }))
+        }, true))
         return;
     if (gAppContext)
         gAppContext->SetPenColor(colour);
@@ -325,10 +407,12 @@ void PEN_ApplyStyle(int16_t n) {
 }
 
 void PEN_DoStyleMenu(int16_t item) {
-    if (item >= 5 && item <= 13)
-        PEN_ApplyStyle(static_cast<int16_t>(item - 5));
+    if (item >= 5 && item <= 13) {
+        if (item - 4 <= PenStyleTable::CountStyles())  // a built-in style the table holds
+            PEN_ApplyStyle(static_cast<int16_t>(item - 5));
+    }
     else if (item >= 15)
-        PEN_ApplyStyle(static_cast<int16_t>(item - 15 + 9));
+        PEN_ApplyStyle(static_cast<int16_t>(item - 15));  // user style item - 14
     else if (item == 1)
         NotAvailable(kStyleMenu, item);
 }
@@ -346,14 +430,24 @@ void PEN_DoWeightMenu(int16_t item) {
     } else if (item >= 10 && item <= 13) {
         weight = static_cast<float>(item - 9);
     } else if (item == 15) {
-        NotAvailable(kWeightMenu, item);
-        return;
+        // Other sizes: typed, starting from the first weight target's weight (else the
+        // default pen's); a cancel or a value that is not a number changes nothing.
+        EntData* target = FirstSelected(PEN_TakesWeight);
+        weight = target ? target->Header.lineStyle.GetWeight() : gEntityDefaults.pen.GetWeight();
+        char unit[64] = {};
+        GetUnitName(GetCurrentUnit(), 2, unit, sizeof unit, 1);
+        if (!FontSizeDlg_RunFloat(&weight, unit, Text(target ? 3537 : 3538).c_str()))
+            return;
     } else {
         Beep4();
         return;
     }
-    if (ApplyToSelection(938, PEN_TakesWeight,
-                         [weight](EntData* e) { e->Header.lineStyle.SetWeight(weight); }))
+    if (ApplyToSelection(938, PEN_TakesWeight, [weight](EntData* e) {
+            if (e->IsType(QEN_GROUP))
+                static_cast<GroupClass*>(e)->SetLineScale(weight);
+            else
+                e->Header.lineStyle.SetWeight(weight);
+        }, true))
         return;
     gEntityDefaults.pen.SetWeight(weight);
     PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 4, 0);
@@ -430,9 +524,103 @@ void PEN_UpdateMenuMarks(const dsLineFont* given, const RGB8* fillColour, const 
         for (int16_t i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
             qenMenuBar::CheckItem(kFillPatternMenu, i, !(differs & 0x40) && i == item ? 1 : 0);
     }
-    const int16_t style = (differs & 1) ? 0 : pen.GetStyleIndex();
-    for (int16_t k = 1; k <= 9; ++k)
-        qenMenuBar::CheckItem(kStyleMenu, static_cast<int16_t>(k + 4), k == style ? 1 : 0);
+    PEN_RebuildStyleMenus();
+    const int32_t style = (differs & 1) ? 0 : pen.GetStyleIndex();
+    const int32_t builtIns = PenStyleTable::CountStyles();
+    for (int32_t k = 1; k <= 9; ++k)
+        qenMenuBar::CheckItem(kStyleMenu, k + 4, k <= builtIns && k == style ? 1 : 0);
+    for (int32_t k = 1; k <= PenStyleTable::GetCount(); ++k)
+        if (PenStyleTable::GetStyle(k)->builtIn == 0)
+            qenMenuBar::CheckItem(kStyleMenu, k + 14, k == style ? 1 : 0);
+}
+
+void PEN_RebuildStyleMenus() {
+    for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar}) {
+        qenMenu* menu = bar ? bar->FindMenu(kStyleMenu) : nullptr;
+        if (!menu)
+            continue;
+        // The user styles after the closing separator, as items 14 + their place in the table.
+        bar->TruncateBarMenu(kStyleMenu, 15);
+        const int32_t count = PenStyleTable::GetCount();
+        for (int32_t k = 1; k <= count; ++k) {
+            const PenStyle* style = PenStyleTable::GetStyle(k);
+            if (style->builtIn == 0)
+                menu->AppendItem(Menu_NewItem(kStyleMenu, k + 14, style->name.c_str()));
+        }
+        // The delete and edit lists: one item per user style after the built-in ones.
+        qenMenu* lists[2] = {menu->GetSubMenuAt(2), menu->GetSubMenuAt(3)};
+        for (qenMenu* list : lists)
+            while (list && list->GetCount() > 0)
+                list->RemoveAt(1);
+        menu->EnableNativeItem(2, 0);
+        menu->EnableNativeItem(3, 0);
+        if (!lists[0] || !lists[1] || PenStyleTable::CountTrailingEmpty() <= 0)
+            continue;
+        const int32_t builtIns = PenStyleTable::CountStyles();
+        for (int32_t k = builtIns + 1; k <= count; ++k) {
+            const char* name = PenStyleTable::GetStyle(k)->name.c_str();
+            lists[0]->AppendItem(Menu_NewItem(kDeleteStyleMenu, k - builtIns, name));
+            lists[1]->AppendItem(Menu_NewItem(kEditStyleMenu, k - builtIns, name));
+        }
+        menu->EnableNativeItem(2, 1);
+        menu->EnableNativeItem(3, 1);
+    }
+}
+
+// ---- user styles ----
+
+void PEN_DeleteUserStyle(int16_t n) {
+    const int32_t builtIns = PenStyleTable::CountStyles();
+    const int32_t removed = builtIns + n;
+    if (!PenStyleTable::RemoveStyle(n, 0))
+        return;
+    // Pens that followed the removed style follow none; pens that followed a later style keep
+    // following it at its new number: in every open document, the layer pens and the default
+    // pen. No undo step; a changed document is marked modified.
+    const auto renumber = [removed](dsLineFont& pen) {
+        const int32_t index = pen.GetStyleIndex();
+        if (index < removed)
+            return false;
+        pen.styleIndex = static_cast<uint8_t>(index == removed ? 0 : index - 1);
+        return true;
+    };
+    std::vector<Document*> documents;
+    if (gDocument)
+        documents.push_back(gDocument);
+    for (int16_t i = 0; i < gWindowCount; ++i) {
+        Document* d = gWindows[i] ? gWindows[i]->document : nullptr;
+        if (d && std::find(documents.begin(), documents.end(), d) == documents.end())
+            documents.push_back(d);
+    }
+    for (Document* d : documents) {
+        bool changed = false;
+        for (EntListElement* e = d->entities ? d->entities->GetFirst() : nullptr; e; e = e->GetNext())
+            if (EntData* ent = e->GetEnt())
+                changed = renumber(ent->Header.lineStyle) || changed;
+        if (LayerClass* layers = d->layers) {
+            for (uint16_t l = layers->GetFirstLayer(0xFFFFFFFFu, 1, -1); l != LAYER_NONE;
+                 l = layers->GetNextLayer(l, 0xFFFFFFFFu, 1, -1))
+                if (LayerItem* item = layers->GetLayerItem(l))
+                    changed = renumber(item->pen) || changed;
+        }
+        if (changed) {
+            if (d == gDocument)
+                SetDocumentModified(true);
+            else
+                d->modified = 1;
+        }
+    }
+    renumber(gEntityDefaults.pen);
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
+}
+
+void PEN_EditUserStyle(int16_t n) {
+    if (n < 1 || n > PenStyleTable::CountTrailingEmpty()) {
+        Beep4();
+        return;
+    }
+    NotAvailable(kEditStyleMenu, n);  // the Pen Style dialog comes with its own work
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
 }
 
 void PEN_FillPatternMenu() {

@@ -13,6 +13,9 @@ void PEN_DoMenuCommand(int16_t menu, int16_t item);
 
 void PEN_ToggleArrowStart();
 void PEN_ToggleArrowEnd();
+// Menu 134 item 8: the Arrow Sizes dialog on the selected curves (their sizes shown at their
+// drawing scale) as one undo step, or on the default pen with nothing selected.
+void PEN_RunArrowSizeDialog();
 // The flag a toggle will set: 0 when every selected curve shows the arrow, else 1.
 int16_t PEN_ArrowToggleValue(int16_t start);
 void PEN_SetColorByItem(int16_t item);
@@ -21,6 +24,15 @@ void PEN_SetFillPatternByItem(int16_t item);
 void PEN_SetArrowStyleByItem(int16_t item);
 void PEN_DoStyleMenu(int16_t item);
 void PEN_ApplyStyle(int16_t n);
+// Menu 187 from position 15 on: one item (14 + its place in the table) per user pen style; the
+// delete (207) and edit (208) lists one item per user style, their entries greyed without one.
+void PEN_RebuildStyleMenus();
+// Menu 207 item n: removes user style n; pens of every open document, the layer pens and the
+// default pen that followed it follow none, those that followed a later style keep it (their
+// number goes down by one); changed documents are marked modified (no undo step).
+void PEN_DeleteUserStyle(int16_t n);
+// Menu 208 item n: the Pen Style dialog on user style n (not available yet), then the marks.
+void PEN_EditUserStyle(int16_t n);
 void PEN_DoWeightMenu(int16_t item);
 void PEN_DoPatternMenu(int16_t item);
 

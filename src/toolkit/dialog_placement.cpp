@@ -329,6 +329,17 @@ void qenDialog_ShowAllOpen(int16_t show) {
             Win_ShowNoActivate(d->GetSysObj(), show);
 }
 
+int16_t qenDialog_EnableAllOpen(int16_t enable) {
+    int16_t count = 0;
+    for (qenDialog* d : qenDialog_OpenList()) {
+        if (!d || !d->IsOpen() || d->TestStyle(kDlgModal) || !d->GetSysObj())
+            continue;
+        d->Enable(enable ? 1 : 0);
+        ++count;
+    }
+    return count;
+}
+
 void qenDialog::RunCollapseMenu() {
     PaletteMenuRequest request = PaletteMenuRequest_ForDialog(this);
     request.dockTop = tbCollapseMode == 'T';

@@ -175,5 +175,8 @@ extern int16_t gDialogMouseDown;
 void qenDialog_CollapseOthers(qenDialog* except);
 void qenDialog_KeepAllOnScreen();
 void qenDialog_ShowAllOpen(int16_t show);
+// Enables or disables the window of every open modeless dialog (palettes and floating panels;
+// a modal dialog that runs keeps its window as it is); the number of dialogs it reached.
+int16_t qenDialog_EnableAllOpen(int16_t enable);
 // The settings file of the dialogs is computed once per run; tests forget it.
 void qenDialog_ResetStatics();

@@ -25,6 +25,7 @@
 #include "app/win_cursors.h"
 #include "app/win_layer.h"
 #include "dialogs/design_explorer.h"
+#include "display/analysis_display.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/view_commands.h"
@@ -101,6 +102,7 @@ void ResetInterfaceState() {
     Doc_InstallSaveNameQuestion(nullptr);
     Demo_DeleteFrameTimer();
     Trackball_Delete();
+    View_ResetDynamicMode();
     ViewPalette_Reset();
     ShowTool_Reset();
     PaletteTools_Reset();

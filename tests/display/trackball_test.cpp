@@ -15,14 +15,20 @@
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
 #include "common/ui/session.h"
+#include "display/analysis_display.h"
 #include "display/saved_views.h"
 #include "display/trackball.h"
 #include "display/view_rotate_tool.h"
 #include "display/view_tools.h"
+#include "display/view_palette.h"
 #include "display/view_tools_fixture.h"
 #include "input/point_input.h"
 #include "menus/menu_bar.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
+#include "toolkit/qen_dialog.h"
 #include "views/saved_view_record.h"
 
 namespace w32 {
@@ -202,6 +208,77 @@ TEST_F(TrackballTest, WithTheSpinOnAPressedButtonStaysPressed) {
     ASSERT_TRUE(session.Run([] { gTrackball->HandleClick(90, 50); }));
     EXPECT_EQ(gTrackball->spinOn, 1);
     EXPECT_EQ(gTrackball->facePicture, kPictRing + 3);
+}
+
+// ---- the temporary display state ----------------------------------------------------------------
+
+// While a spin runs the palettes are hidden and the open palettes of the toolkit greyed; the
+// panel itself stays; when the spin ends all of it comes back. A press with the spin off leaves
+// everything where it was.
+TEST_F(TrackballTest, ASpinPutsThePalettesOutOfTheWayUntilItEnds) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    ViewPalette_Create();
+    ASSERT_NE(gViewPalette, nullptr);
+    PopUp_Command(kViewPaletteId, -1, -1, kPopUpOpen);
+    const w32::HWND palette = Win_GetAppWindow(gViewPalette->WindowId);
+    ASSERT_NE(palette, nullptr);
+    qenDialog dialog(kIdDialog, "Modeless", Rect16{0, 0, 120, 80}, 0, 0, "SpinModeless");
+    ASSERT_EQ(dialog.DoModal(), 1);
+    struct Look {
+        bool dynamic, paletteShown, dialogEnabled, panelShown;
+    };
+    const auto look = [&] {
+        return Look{View_IsDynamicMode(), w32::IsWindowVisible(palette) != 0,
+                    w32::IsWindowEnabled(dialog.GetSysObj()) != 0, w32::IsWindowVisible(panel) != 0};
+    };
+    gTrackball->state = 2;
+    gTrackball->spinOn = 1;
+    Look during{};
+    driver().Advance(17).OnIdle([&] { during = look(); }).Advance(17).Press(hwnd, 100, 100).Release(hwnd, 100, 100);
+    ASSERT_TRUE(session.Run([] { gTrackball->HandleClick(90, 50); }));
+    EXPECT_TRUE(during.dynamic);
+    EXPECT_FALSE(during.paletteShown);
+    EXPECT_FALSE(during.dialogEnabled);
+    EXPECT_TRUE(during.panelShown);
+    PumpAllPending();
+    Look after = look();
+    EXPECT_FALSE(after.dynamic);
+    EXPECT_TRUE(after.paletteShown);
+    EXPECT_TRUE(after.dialogEnabled);
+    EXPECT_TRUE(after.panelShown);
+
+    // One step with the spin off: nothing is put away.
+    gTrackball->spinOn = 0;
+    during = Look{};
+    driver().OnIdle([&] { during = look(); });
+    ASSERT_TRUE(session.Run([] { gTrackball->HandleClick(90, 50); }));
+    after = look();
+    EXPECT_FALSE(after.dynamic);
+    EXPECT_TRUE(after.paletteShown);
+    EXPECT_TRUE(after.dialogEnabled);
+}
+
+// Entering hides slot 12 only when asked; leaving shows again only what entering hid and what
+// is still meant to show, and answers 0 when the state was not on.
+TEST_F(TrackballTest, TheTemporaryDisplayStateHidesAndGivesBackTheSlotWindows) {
+    EXPECT_EQ(View_SetDynamicMode(0, 0), 0);
+    const bool shown = w32::IsWindowVisible(panel) != 0;
+    ASSERT_TRUE(shown);
+    View_SetDynamicMode(1, 0);
+    EXPECT_TRUE(w32::IsWindowVisible(panel));
+    EXPECT_EQ(View_SetDynamicMode(0, 0), 1);
+
+    View_SetDynamicMode(1, 1);
+    EXPECT_FALSE(w32::IsWindowVisible(panel));
+    EXPECT_EQ(View_SetDynamicMode(0, 1), 1);
+    EXPECT_TRUE(w32::IsWindowVisible(panel));
+    EXPECT_EQ(View_SetDynamicMode(0, 1), 0);
+
+    // The panel closed from its menu meanwhile stays closed.
+    View_SetDynamicMode(1, 1);
+    gAppContext->SetWindowSlotChecked(kTrackballSlot, 0);
+    View_SetDynamicMode(0, 1);
+    EXPECT_FALSE(w32::IsWindowVisible(panel));
 }
 
 // ---- the drag -----------------------------------------------------------------------------------

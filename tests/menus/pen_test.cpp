@@ -31,7 +31,12 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
+#include "drafting/aux_view_class.h"
 #include "drafting/line_pattern_table.h"
+#include "entities/group_class.h"
+#include "document/link_mgr.h"
+#include "app/dialog_class.h"
+#include "platform/w32/user.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/poly_class.h"
 #include "app/ui_document_events.h"
@@ -903,6 +908,277 @@ TEST_F(PenMenuTest, TheMarksFollowThePenAndFill) {
     b->Header.lineStyle.SetColor(RGB8(255, 0, 0));
     PEN_RefreshMenus(1);
     EXPECT_EQ(CheckedItems(188), std::vector<int>{3});
+}
+
+// ---- groups, typed weights and arrow sizes ----
+
+// A weight given to a selected group reaches the group and every member (members of member
+// groups too) in one undo step; members selected on their own as well, before or after the
+// group in the list, are recorded once, so one undo gives back every weight.
+TEST_F(PenMenuTest, AWeightGoesToAGroupAndItsMembersAsOneUndoStep) {
+    LineClass* before = Line(true);
+    LineClass* quiet = Line(false);
+    GroupClass* inner = Add(new GroupClass(), false);
+    GroupClass* group = Add(new GroupClass(), true);
+    LineClass* after = Line(true);
+    LinkMgr::AddLink(before, group, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(inner, group, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(quiet, inner, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(after, group, LINK_GROUP, 0, 1);
+    const std::vector<std::pair<EntData*, float>> weights = {
+        {before, 3.0f}, {quiet, -0.02f}, {inner, 2.0f}, {group, 4.0f}, {after, 2.0f}};
+    for (const auto& [e, w] : weights)
+        e->Header.lineStyle.SetWeight(w);
+    const int32_t undo = UndoCount();
+    DoMenuCommand(189, 10);
+    for (const auto& [e, w] : weights)
+        EXPECT_EQ(e->Header.lineStyle.GetWeight(), 1.0f);
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(938), 0), 0u);
+    DocUndo()->PerformUndo(0);
+    for (const auto& [e, w] : weights)
+        EXPECT_EQ(e->Header.lineStyle.GetWeight(), w);
+}
+
+// Other sizes: the typed value goes to the selection (the dialog starts from the first
+// target's weight and is titled for it) or to the default pen; a cancel or a text that is not
+// a finite number changes nothing and leaves no undo step.
+TEST_F(PenMenuTest, OtherWeightsAreTypedAndACancelOrANonNumberChangesNothing) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    LineClass* line = Line(true);
+    line->Header.lineStyle.SetWeight(3.0f);
+    std::string title, shown;
+    const auto look = [&] {
+        const w32::HWND active = w32::GetActiveWindow();
+        char text[128] = {};
+        GetWindowTextA(active, text, sizeof text);
+        title = text;
+        GetWindowTextA(w32::GetFocus(), text, sizeof text);
+        shown = text;
+    };
+    int32_t undo = UndoCount();
+    driver().OnIdle(look).Type("2.5").Key(w32::VK_RETURN);
+    ASSERT_TRUE(session.Run([] { DoMenuCommand(189, 15); }));
+    EXPECT_EQ(title, T(3537));
+    EXPECT_DOUBLE_EQ(std::stod(shown), 3.0);
+    EXPECT_EQ(line->Header.lineStyle.GetWeight(), 2.5f);
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_EQ(CheckedItems(189), std::vector<int>{15});
+
+    struct Case {
+        const char* typed;
+        bool cancel;
+    };
+    undo = UndoCount();
+    for (const Case& c : {Case{"7", true}, Case{"1/0", false}, Case{"abc", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.typed);
+        if (c.cancel)
+            driver().Type(c.typed).Key(w32::VK_ESCAPE);
+        else if (*c.typed)
+            driver().Type(c.typed).Key(w32::VK_RETURN);
+        else
+            driver().Key(w32::VK_BACK).Key(w32::VK_RETURN);
+        ASSERT_TRUE(session.Run([] { DoMenuCommand(189, 15); }));
+        EXPECT_EQ(line->Header.lineStyle.GetWeight(), 2.5f);
+        EXPECT_EQ(UndoCount(), undo);
+    }
+
+    // Nothing selected: the default pen and "PenWeight".
+    line->SetHighlighted(0);
+    driver().OnIdle(look).Type("1.5").Key(w32::VK_RETURN);
+    ASSERT_TRUE(session.Run([] { DoMenuCommand(189, 15); }));
+    EXPECT_EQ(title, T(3538));
+    EXPECT_EQ(gEntityDefaults.pen.GetWeight(), 1.5f);
+    EXPECT_FLOAT_EQ(std::stof(PrefsKey("DefaultPen", "PenWeight")), 1.5f);
+    EXPECT_EQ(line->Header.lineStyle.GetWeight(), 2.5f);
+}
+
+// The Arrow Sizes dialog shows a curve's sizes at its drawing scale and stores what it gets
+// back at that scale, for every selected curve in one undo step; a scale of 0 or one that is
+// not a number counts as 1; with nothing selected the sizes go to the default pen.
+TEST_F(PenMenuTest, ArrowSizesFollowTheDrawingScaleOfEachCurve) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    AuxViewClass view;
+    view.SetScale(0.5);
+    gDocument->activeDrawingView = &view;
+    LineClass* drawn = Line(true);
+    drawn->Header.drawingViewId = 7;
+    drawn->Header.lineStyle.arrowLength = 0.2f;
+    drawn->Header.lineStyle.arrowWidth = 0.08f;
+    LineClass* model = Line(true);
+    model->Header.drawingViewId = 0;  // a model curve
+    model->Header.lineStyle.arrowLength = 0.3f;
+    model->Header.lineStyle.arrowWidth = 0.08f;
+    std::string length, width, title;
+    const auto look = [&] {
+        const w32::HWND active = w32::GetActiveWindow();
+        char text[128] = {};
+        GetWindowTextA(active, text, sizeof text);
+        title = text;
+        GetWindowTextA(w32::GetDlgItem(active, 102), text, sizeof text);
+        length = text;
+        GetWindowTextA(w32::GetDlgItem(active, 104), text, sizeof text);
+        width = text;
+    };
+    // The lengths differ (mixed, the field starts empty); the widths agree (0.08 at 0.5: 0.04).
+    const int32_t undo = UndoCount();
+    driver().OnIdle(look).Type("0.1").Key(w32::VK_RETURN);
+    ASSERT_TRUE(session.Run([] { DoMenuCommand(134, 8); }));
+    EXPECT_EQ(title, T(3543) + " " + T(2151));
+    EXPECT_EQ(length, "");
+    EXPECT_DOUBLE_EQ(std::stod(width), 0.04);
+    EXPECT_FLOAT_EQ(drawn->Header.lineStyle.GetArrowLength(), 0.2f);
+    EXPECT_FLOAT_EQ(model->Header.lineStyle.GetArrowLength(), 0.1f);
+    EXPECT_FLOAT_EQ(drawn->Header.lineStyle.GetArrowWidth(), 0.08f);
+    EXPECT_FLOAT_EQ(model->Header.lineStyle.GetArrowWidth(), 0.04f);
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(934), 0), 0u);
+    DocUndo()->PerformUndo(0);
+    EXPECT_FLOAT_EQ(model->Header.lineStyle.GetArrowLength(), 0.3f);
+    EXPECT_FLOAT_EQ(model->Header.lineStyle.GetArrowWidth(), 0.08f);
+
+    // A broken scale counts as 1; Cancel changes nothing.
+    model->SetHighlighted(0);
+    drawn->SetHighlighted(1);
+    for (double scale : {0.0, std::nan("")}) {
+        view.SetScale(scale);
+        driver().OnIdle(look).Key(w32::VK_RETURN);
+        ASSERT_TRUE(session.Run([] { DoMenuCommand(134, 8); }));
+        EXPECT_DOUBLE_EQ(std::stod(length), 0.2);
+        EXPECT_FLOAT_EQ(drawn->Header.lineStyle.GetArrowLength(), 0.2f);
+    }
+    const int32_t undoNow = UndoCount();
+    driver().Type("0.9").Key(w32::VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { DoMenuCommand(134, 8); }));
+    EXPECT_FLOAT_EQ(drawn->Header.lineStyle.GetArrowLength(), 0.2f);
+    EXPECT_EQ(UndoCount(), undoNow);
+
+    // Nothing selected: the default pen and its two keys.
+    drawn->SetHighlighted(0);
+    driver().Type("0.4").Key(w32::VK_TAB).Type("0.15").Key(w32::VK_RETURN);
+    ASSERT_TRUE(session.Run([] { DoMenuCommand(134, 8); }));
+    EXPECT_FLOAT_EQ(gEntityDefaults.pen.GetArrowLength(), 0.4f);
+    EXPECT_FLOAT_EQ(gEntityDefaults.pen.GetArrowWidth(), 0.15f);
+    EXPECT_FLOAT_EQ(std::stof(PrefsKey("DefaultPen", "PenArrowLength")), 0.4f);
+    EXPECT_FLOAT_EQ(std::stof(PrefsKey("DefaultPen", "PenArrowWidth")), 0.15f);
+    gDocument->activeDrawingView = nullptr;
+}
+
+// ---- pen styles ----
+
+class PenStyleMenuTest : public PenMenuTest {
+protected:
+    void SetUp() override {
+        PenMenuTest::SetUp();
+        PenStyleTable_Create();
+    }
+    // Appends user styles named U1 .. Un with weights 5, 6, ...
+    static void AddUserStyles(int n) {
+        for (int i = 1; i <= n; ++i) {
+            PenStyle style;
+            style.weight = static_cast<float>(4 + i);
+            style.name = "U" + std::to_string(i);
+            PenStyleTable::AddStyle(style);
+        }
+    }
+    static int NativeCount(int menu) {
+        const qenMenu* m = gMainMenuBar->FindMenu(menu);
+        return m ? m->GetCount() : -1;
+    }
+    static bool EntryEnabled(int position) {
+        const qenMenu* m = gMainMenuBar->FindMenu(187);
+        return !(w32::GetMenuState(m->GetNativeMenu(), static_cast<w32::UINT>(position - 1),
+                                   w32::MF_BYPOSITION) & w32::MF_GRAYED);
+    }
+};
+
+// Nine built-in styles lead the table; with twelve user styles after them menu 187 lists them
+// as items 24 to 35 from position 15, the delete and edit lists as items 1 to 12, and a pen of
+// style 21 marks item 35 alone; without user styles both lists are empty and grey.
+TEST_F(PenStyleMenuTest, TheUserStylesFollowTheBuiltInOnesInTheMenus) {
+    EXPECT_EQ(PenStyleTable::CountStyles(), 9);
+    EXPECT_EQ(PenStyleTable::GetStyle(1)->name, T(4781));
+    EXPECT_EQ(PenStyleTable::GetStyle(9)->name, T(4789));
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
+    EXPECT_EQ(NativeCount(187), 14);
+    EXPECT_EQ(NativeCount(207), 0);
+    EXPECT_EQ(NativeCount(208), 0);
+    EXPECT_FALSE(EntryEnabled(2));
+    EXPECT_FALSE(EntryEnabled(3));
+
+    AddUserStyles(12);
+    EXPECT_EQ(PenStyleTable::CountTrailingEmpty(), 12);
+    PenStyleTable::SetStyle(gEntityDefaults.pen, 21);
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
+    EXPECT_EQ(NativeCount(187), 26);
+    EXPECT_EQ(qenMenuBar::ItemText(187, 24), "U1");
+    EXPECT_EQ(qenMenuBar::ItemText(187, 35), "U12");
+    EXPECT_EQ(CheckedItems(187), std::vector<int>{35});
+    EXPECT_EQ(NativeCount(207), 12);
+    EXPECT_EQ(qenMenuBar::ItemText(207, 1), "U1");
+    EXPECT_EQ(qenMenuBar::ItemText(208, 12), "U12");
+    EXPECT_TRUE(EntryEnabled(2));
+    EXPECT_TRUE(EntryEnabled(3));
+    // Rebuilding again keeps one item per style.
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
+    EXPECT_EQ(NativeCount(187), 26);
+    EXPECT_EQ(NativeCount(207), 12);
+
+    // The built-in item 7 and the user item 25 apply their styles.
+    LineClass* line = Line(true);
+    DoMenuCommand(187, 7);
+    EXPECT_EQ(line->Header.lineStyle.GetStyleIndex(), 3);
+    EXPECT_EQ(line->Header.lineStyle.GetPattern(), PenStyleTable::GetStyle(3)->pattern);
+    DoMenuCommand(187, 25);
+    EXPECT_EQ(line->Header.lineStyle.GetStyleIndex(), 11);
+    EXPECT_EQ(line->Header.lineStyle.GetWeight(), 6.0f);
+    EXPECT_EQ(CheckedItems(187), std::vector<int>{25});
+}
+
+// Deleting user style 2 (table entry 11): every pen that followed it, selected or not, in every
+// open document, the layer pens and the default pen, follows none; pens that followed a later
+// style follow it at its new number; the documents are marked modified, and nothing is undone.
+TEST_F(PenStyleMenuTest, DeletingAUserStyleRenumbersThePensThatFollowLaterOnes) {
+    AddUserStyles(3);
+    LineClass* second = Line(false);
+    LineClass* third = Line(true);
+    LineClass* builtIn = Line(false);
+    PenStyleTable::SetStyle(second->Header.lineStyle, 11);
+    PenStyleTable::SetStyle(third->Header.lineStyle, 12);
+    PenStyleTable::SetStyle(builtIn->Header.lineStyle, 4);
+    LayerItem* layer = DocLayers()->GetLayerItem(DocLayers()->GetCurrentLayer());
+    PenStyleTable::SetStyle(layer->pen, 12);
+    PenStyleTable::SetStyle(gEntityDefaults.pen, 11);
+    // A second document, not the active one.
+    Document other;
+    other.entities = new EntListClass();
+    LineClass* far = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    other.entities->Add(far);
+    PenStyleTable::SetStyle(far->Header.lineStyle, 12);
+    DrawWindow* record = WindowTable_AddRecord(WINDOW_KIND_MODEL);
+    ASSERT_NE(record, nullptr);
+    record->document = &other;
+    gDocument->modified = 0;
+    const int32_t undo = UndoCount();
+
+    DoMenuCommand(207, 2);
+    EXPECT_EQ(PenStyleTable::GetCount(), 11);
+    EXPECT_EQ(PenStyleTable::GetStyle(11)->name, "U3");
+    EXPECT_EQ(second->Header.lineStyle.GetStyleIndex(), 0);
+    EXPECT_EQ(third->Header.lineStyle.GetStyleIndex(), 11);
+    EXPECT_EQ(builtIn->Header.lineStyle.GetStyleIndex(), 4);
+    EXPECT_EQ(layer->pen.GetStyleIndex(), 11);
+    EXPECT_EQ(gEntityDefaults.pen.GetStyleIndex(), 0);
+    EXPECT_EQ(far->Header.lineStyle.GetStyleIndex(), 11);
+    EXPECT_EQ(gDocument->modified, 1);
+    EXPECT_EQ(other.modified, 1);
+    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_EQ(NativeCount(207), 2);
+    EXPECT_EQ(qenMenuBar::ItemText(207, 2), "U3");
+    // A user style the table does not hold changes nothing.
+    DoMenuCommand(207, 5);
+    EXPECT_EQ(PenStyleTable::GetCount(), 11);
+    record->document = nullptr;
 }
 
 }  // namespace

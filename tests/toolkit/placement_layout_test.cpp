@@ -10,6 +10,7 @@
 #include "base/ini_file.h"
 #include "calc/expr_var_store.h"
 #include "platform/plat/work_area.h"
+#include "platform/w32/user.h"
 #include "toolkit/toolkit_fixture.h"
 
 namespace zdtest {
@@ -288,6 +289,37 @@ TEST_F(LayoutTest, WithoutASizeTheClientVariablesAreMinusOneAndMinusOneIdsNothin
     EXPECT_EQ(Item(101).left, label.left);  // "-1" names no control
     EXPECT_EQ(Item(102).left, 10);
     EXPECT_EQ(Item(102).right - 1, 60);
+}
+
+// Long operations grey the open palettes and give them back; a modal dialog that runs, a closed
+// palette and a dialog never shown keep their windows as they are.
+TEST_F(PlacementTest, EnablingAllOpenDialogsReachesOnlyOpenModelessOnes) {
+    qenDialog palette(kIdDialog, "Palette", Rect16{0, 0, 120, 80}, 0, 0, "EnablePalette");
+    qenDialog closed(kIdDialog, "Closed", Rect16{0, 0, 120, 80}, 0, 0, "EnableClosed");
+    qenDialog never(kIdDialog, "Never", Rect16{0, 0, 120, 80}, 0, 0, "EnableNever");
+    ASSERT_EQ(palette.DoModal(), 1);
+    ASSERT_EQ(closed.DoModal(), 1);
+    closed.Hide();
+    const auto enabled = [](qenDialog& d) { return w32::IsWindowEnabled(d.GetSysObj()) != 0; };
+    CheckDialog modal;
+    int16_t reachedWhileModal = -1;
+    bool modalEnabled = false, paletteEnabled = true;
+    driver()
+        .OnIdle([&] {
+            reachedWhileModal = qenDialog_EnableAllOpen(0);
+            modalEnabled = enabled(modal);
+            paletteEnabled = enabled(palette);
+        })
+        .Key(w32::VK_ESCAPE);
+    ASSERT_TRUE(session.Run([&] { modal.DoModal(); }));
+    EXPECT_EQ(reachedWhileModal, 1);
+    EXPECT_TRUE(modalEnabled);
+    EXPECT_FALSE(paletteEnabled);
+    EXPECT_TRUE(enabled(closed));
+    if (never.GetSysObj())
+        EXPECT_TRUE(enabled(never));
+    EXPECT_EQ(qenDialog_EnableAllOpen(1), 1);
+    EXPECT_TRUE(enabled(palette));
 }
 
 }  // namespace

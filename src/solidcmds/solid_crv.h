@@ -103,6 +103,11 @@ bool SolidCrv_CommandActive();
 void SolidCrv_SetCommandActive(bool on);
 // Records the entity as made in the open undo command (its undo deletes it again).
 void SolidCrv_RecordCreated(EntData* entity);
+// The message line's prompt by text number; the selection emptied; the application's second
+// key hook (null removes it).
+void SolidCrv_Prompt(uint32_t id);
+void SolidCrv_EmptySelection();
+void SolidCrv_SetKeyHook(int16_t (*hook)(int16_t));
 // A field text as a number read without the process locale; false (value untouched) when the
 // text is not a number.
 bool SolidCrv_FieldNumber(const char* texts, int field, double* value);

@@ -45,15 +45,8 @@ int32_t gLastSolidId = 0;    // the last extrusion made
 int32_t gLastAddId = 0;
 int32_t gLastCutoutId = 0;
 
-void Prompt(uint32_t id) { MsgLine_Show(1, 0, SolidCrv_Text(id)); }
-
 void Box(uint32_t text, uint32_t title) {
     Alerts().Ask(kMessageBoxOk, SolidCrv_Text(text), SolidCrv_Text(title));
-}
-
-void EmptySelection() {
-    if (gSelect != nullptr)
-        gSelect->DeselectAll(1);
 }
 
 // A field text as a number, without the process locale; 0 when it is not one.
@@ -77,7 +70,7 @@ bool DraftRefused(double draft) {
 // Reads two points through the point-input loop; false when broken off.
 bool TwoPoints(uint32_t prompt, Pt3D* a, Pt3D* b) {
     EVT_SetToolCursor(kCursorTwoPoints);
-    Prompt(prompt);
+    SolidCrv_Prompt(prompt);
     InputEvent input(2, 2);
     input.Collect(0);
     EVT_SetToolCursor(kCursorDefault);
@@ -100,7 +93,7 @@ EntData* PickOne(std::initializer_list<int16_t> types, uint32_t prompt) {
     }
     filter.requiredCount = 1;
     filter.maxCount = 1;
-    Prompt(prompt);
+    SolidCrv_Prompt(prompt);
     if (!gSelect->Pick(&filter, 0, 0))
         return nullptr;
     for (int32_t i = 0; i < gSelect->GetCount(); ++i)
@@ -373,7 +366,7 @@ void SolidCrv_ExtrudeRun(int16_t method) {
     static const uint32_t kPrompts[] = {0, 5217, 1035, 5218, 5219};
     SolidCrv_SetCommandActive(true);
     while (!gBreakFlag) {
-        Prompt(kPrompts[method >= 1 && method <= 4 ? method : 1]);
+        SolidCrv_Prompt(kPrompts[method >= 1 && method <= 4 ? method : 1]);
         SolidCrv_SetBarSolid(SolidCrv_FindSolid(gLastSolidId));
         EntData* profile = nullptr;
         int32_t faceId = 0;
@@ -404,7 +397,7 @@ void SolidCrv_ExtrudeRun(int16_t method) {
             broken = broken || gBreakFlag != 0;
             if (broken || !SolidCrv_CheckExtrudeDirection(profile, direction, method)) {
                 SolidCrv_DiscardProfile(profile);
-                EmptySelection();
+                SolidCrv_EmptySelection();
             } else {
                 SolidClass* solid = SolidCrv_NewSolid(faceId, direction);
                 if (method == 2 || method == 3)
@@ -417,10 +410,10 @@ void SolidCrv_ExtrudeRun(int16_t method) {
                 SolidCrv_FinishExtrude(solid, profile, target, direction, method);
                 // The profile's curves stay selected otherwise, and the next turn would take
                 // them again as a preselection without waiting for a pick.
-                EmptySelection();
+                SolidCrv_EmptySelection();
             }
         } else {
-            EmptySelection();
+            SolidCrv_EmptySelection();
         }
         if (gBreakFlag == kBreakSolidFromValues) {
             if (EntData* last = DocEntities()->GetLastEnt())
@@ -516,7 +509,7 @@ void SolidCrv_AddOn() {
         Pt3D vector;
         bool usable = false;
         if (target != nullptr && !gBreakFlag) {
-            Prompt(1046);
+            SolidCrv_Prompt(1046);
             if (SolidCrv_PickProfile(&profile, &faceId, true, false)) {
                 SolidCrv_LinkProfileSources(profile, nullptr);
                 ReadAddOnChoice();
@@ -532,7 +525,7 @@ void SolidCrv_AddOn() {
                 }
             }
         }
-        EmptySelection();
+        SolidCrv_EmptySelection();
         if (usable && !gBreakFlag)
             SolidCrv_NewAddOn(target, vector, profile, targetFace);
         else if (profile != nullptr && usable)
@@ -554,7 +547,7 @@ void SolidCrv_Cutout() {
         SolidCrv_SetBarSolid(SolidCrv_FindSolid(gLastCutoutId));
         EntData* target = PickOne({QEN_SOLID}, 1051);
         if (target != nullptr && !gBreakFlag) {
-            Prompt(1052);
+            SolidCrv_Prompt(1052);
             EntData* profile = nullptr;
             int32_t faceId = 0;
             if (SolidCrv_PickProfile(&profile, &faceId, true, false)) {
@@ -568,7 +561,7 @@ void SolidCrv_Cutout() {
                     SolidCrv_NewCutout(target, vector, profile);
             }
         }
-        EmptySelection();
+        SolidCrv_EmptySelection();
     }
     EntryBar_SetHandler(nullptr, 0);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_context.h"
 #include "app/main_loop.h"
 #include "base/alert_sink.h"
 #include "base/document_units.h"
@@ -59,11 +60,6 @@ int32_t FirstFaceIdOf(EntData* entity) {
     return 0;
 }
 
-void EmptySelection() {
-    if (gSelect != nullptr)
-        gSelect->DeselectAll(1);
-}
-
 bool IsSketch(EntData* e) {
     return e != nullptr && e->IsType(0) == QEN_SOLID &&
            static_cast<SolidClass*>(e)->GetKind() == SOLID_KIND_SKETCH;
@@ -74,6 +70,18 @@ int32_t Ask(int32_t kind, const std::string& text, uint32_t title) {
 }
 
 }  // namespace
+
+void SolidCrv_Prompt(uint32_t id) { MsgLine_Show(1, 0, SolidCrv_Text(id)); }
+
+void SolidCrv_EmptySelection() {
+    if (gSelect != nullptr)
+        gSelect->DeselectAll(1);
+}
+
+void SolidCrv_SetKeyHook(int16_t (*hook)(int16_t)) {
+    if (gAppContext != nullptr)
+        gAppContext->SetCallback2(hook);
+}
 
 SolidCrvValues& SolidCrv_Values() { return gValues; }
 
@@ -219,7 +227,7 @@ bool SolidCrv_ProfileFromSelection(EntData** profile, int32_t* faceId, bool pres
         auto* only = static_cast<EntData*>(selected.GetItem(0));
         auto* curve = dynamic_cast<CurveClass*>(only);
         if (curve != nullptr && !only->IsDeleted(255) && !curve->IsClosed()) {
-            EmptySelection();
+            SolidCrv_EmptySelection();
             return false;
         }
     }
@@ -245,7 +253,7 @@ bool SolidCrv_ProfileFromSelection(EntData** profile, int32_t* faceId, bool pres
         if (e->IsType(0) == QEN_TEXT) {
             *profile = e;
             if (!SolidCrv_CheckTextFont(static_cast<TextClass*>(e))) {
-                EmptySelection();
+                SolidCrv_EmptySelection();
                 *profile = nullptr;
                 return false;
             }
@@ -263,12 +271,12 @@ bool SolidCrv_ProfileFromSelection(EntData** profile, int32_t* faceId, bool pres
     // 4. All in one plane.
     if (list.GetCount() > 0 && !SolidCrv_CheckCoplanar(&list, false)) {
         if (!confirmNonCoplanar) {
-            EmptySelection();
+            SolidCrv_EmptySelection();
             return false;
         }
         const std::string text = std::string(SolidCrv_Text(5021)) + "\n" + SolidCrv_Text(5717);
         if (Ask(kMessageBoxOkCancel, text, 5022) == kAnswerCancel) {
-            EmptySelection();
+            SolidCrv_EmptySelection();
             return false;
         }
     }
@@ -281,7 +289,7 @@ bool SolidCrv_ProfileFromSelection(EntData** profile, int32_t* faceId, bool pres
         int16_t value = 0;
         if (BuildSurfaceLoops(&list, surface, &value, false) != 1) {
             if (preselected)
-                EmptySelection();
+                SolidCrv_EmptySelection();
             delete surface;
             return false;
         }
@@ -299,7 +307,7 @@ bool SolidCrv_ProfileFromSelection(EntData** profile, int32_t* faceId, bool pres
     }
     // 7. Open curves.
     if (preselected)
-        EmptySelection();
+        SolidCrv_EmptySelection();
     else
         SolidCrv_CheckProfiles(&list);
     return false;
@@ -311,12 +319,12 @@ bool SolidCrv_CheckProfiles(qenList* curves) {
     const std::string text = std::string(SolidCrv_Text(5284)) + "\n" + SolidCrv_Text(5285) +
                              "\n" + SolidCrv_Text(5286);
     Ask(kMessageBoxOk, text, 5283);
-    EmptySelection();
+    SolidCrv_EmptySelection();
     qenList markers;
     IsClosedChain(curves, &markers);
     if (markers.GetCount() == 0)
         return false;
-    EmptySelection();
+    SolidCrv_EmptySelection();
     UndoList* undo = DocUndo();
     if (undo != nullptr)
         undo->InitList(SolidCrv_Text(3367), 1);

@@ -64,18 +64,6 @@ constexpr int16_t kCursorTwoPoints = 87;
 constexpr int16_t kCursorDefault = 38;
 constexpr int32_t kMostCurves = 1000;
 
-void Prompt(uint32_t id) { MsgLine_Show(1, 0, SolidCrv_Text(id)); }
-
-void EmptySelection() {
-    if (gSelect != nullptr)
-        gSelect->DeselectAll(1);
-}
-
-void SetKeyHook(AppHook16 hook) {
-    if (gAppContext != nullptr)
-        gAppContext->SetCallback2(hook);
-}
-
 // A Ctrl tap: the hook is called without the flag while the gesture has just ended.
 bool CtrlTapped(int16_t flag) {
     return flag == 0 && gAppContext != nullptr && gAppContext->inputCells[kCellCtrl] == -1;
@@ -367,7 +355,7 @@ SolidClass* SolidCrv_NewRib(EntData* target, qenList* curves, const Pt3D& direct
         LinkMgr::AddLink(static_cast<EntData*>(curves->GetItem(i)), rib, LINK_SOLID_RIB, 0, 1);
     if (!rib->Regenerate() || rib->Body == nullptr) {
         FreeUnadded(rib);
-        EmptySelection();
+        SolidCrv_EmptySelection();
         return nullptr;
     }
     if (UndoList* undo = DocUndo())
@@ -394,8 +382,8 @@ void SolidCrv_Rib() {
         gMsgLine->ResetFocusField();
         MsgLine_Draw();
     }
-    SetKeyHook(nullptr);
-    EmptySelection();
+    SolidCrv_SetKeyHook(nullptr);
+    SolidCrv_EmptySelection();
     uint32_t targetPrompt = kPromptRibTarget;
     while (!gBreakFlag) {
         MsgLine_Draw();
@@ -403,7 +391,7 @@ void SolidCrv_Rib() {
             gLastRibSelect = static_cast<uint8_t>(gMsgLine->GetField(0));
             const auto extend = static_cast<uint8_t>(gMsgLine->GetField(1) != 0.0 ? 1 : 0);
             if (extend != gLastExtendSelect)
-                EmptySelection();
+                SolidCrv_EmptySelection();
             gLastExtendSelect = extend;
         }
         if (gLastRibSelect < 1 || gLastRibSelect > 3)
@@ -416,11 +404,11 @@ void SolidCrv_Rib() {
             SolidCrv_ShowRibFields();
             EntryBar_SetHandler(RibCallback, 1);
         }
-        Prompt(targetPrompt);
+        SolidCrv_Prompt(targetPrompt);
         if (PickTypes({QEN_SOLID}, 0, 1, 1, true)) {
             EntData* picked = FirstSelected();
             const int32_t targetId = picked != nullptr ? picked->GetId() : 0;
-            Prompt(kPromptRibCurves);
+            SolidCrv_Prompt(kPromptRibCurves);
             qenList curves;
             if (PickTypes({1}, 0, 1, kMostCurves, true))
                 CollectCurves(&curves);
@@ -428,7 +416,7 @@ void SolidCrv_Rib() {
             bool broken = gBreakFlag != 0 || curves.GetCount() == 0;
             if (!broken) {
                 EVT_SetToolCursor(kCursorTwoPoints);
-                Prompt(kPromptRibPoints);
+                SolidCrv_Prompt(kPromptRibPoints);
                 InputEvent input(2, 2);
                 input.Collect(0);
                 broken = gBreakFlag != 0 || input.count < 2;
@@ -442,7 +430,7 @@ void SolidCrv_Rib() {
             if (!broken && target != nullptr &&
                 SolidCrv_NewRib(target, &curves, b - a, ribKind, gLastExtendSelect) != nullptr &&
                 (ribKind == 1 || ribKind == 2)) {
-                SetKeyHook(SolidCrv_FlipRibSide);
+                SolidCrv_SetKeyHook(SolidCrv_FlipRibSide);
                 targetPrompt = kPromptRibTargetAgain;
             }
             EVT_SetToolCursor(kCursorDefault);
@@ -452,7 +440,7 @@ void SolidCrv_Rib() {
     EntryBar_SetHandler(nullptr, 0);
     if (gMsgLine != nullptr)
         gMsgLine->Clear();
-    SetKeyHook(nullptr);
+    SolidCrv_SetKeyHook(nullptr);
 }
 
 // ---- Lip ------------------------------------------------------------------------------------
@@ -554,7 +542,7 @@ SolidClass* SolidCrv_NewLip(int16_t lipKind, EntData* target, qenList* curves,
 
 void SolidCrv_LipRun(int16_t lipKind) {
     while (!gBreakFlag) {
-        Prompt(lipKind == 1 ? 4751 : 4752);
+        SolidCrv_Prompt(lipKind == 1 ? 4751 : 4752);
         qenList curves;
         if (PickTypes({1}, 0, 0, kMostCurves, true))
             CollectCurves(&curves);
@@ -562,15 +550,15 @@ void SolidCrv_LipRun(int16_t lipKind) {
             break;
         if (curves.GetCount() == 0)
             continue;
-        Prompt(kPromptLipPoint);
+        SolidCrv_Prompt(kPromptLipPoint);
         InputEvent input(1, 1);
         input.Collect(0);
         if (gBreakFlag || input.count < 1)
             break;
         Pt3D point;
         input.GetPts(&point, 0);
-        Prompt(lipKind == 1 ? 4754 : 4755);
-        EmptySelection();
+        SolidCrv_Prompt(lipKind == 1 ? 4754 : 4755);
+        SolidCrv_EmptySelection();
         if (PickTypes({QEN_SOLID}, SOLID_PICK_EDGES | SOLID_PICK_FACES, 1, 1, true)) {
             // The curves are looked up again: the pick ran the event loop.
             qenList live;
@@ -580,7 +568,7 @@ void SolidCrv_LipRun(int16_t lipKind) {
             SolidCrv_NewLip(lipKind, FirstSelected(), &live, point);
         }
         EVT_SetToolCursor(kCursorDefault);
-        EmptySelection();
+        SolidCrv_EmptySelection();
     }
 }
 
@@ -659,14 +647,14 @@ SolidClass* SolidCrv_NewThicken(EntData* source) {
 void SolidCrv_Thicken() {
     SolidCrv_ShowThickenFields();
     EntryBar_SetHandler(ThickenCallback, 1);
-    SetKeyHook(SolidCrv_CycleSideOption);
+    SolidCrv_SetKeyHook(SolidCrv_CycleSideOption);
     while (!gBreakFlag) {
-        Prompt(kPromptThicken);
+        SolidCrv_Prompt(kPromptThicken);
         if (PickTypes({QEN_ASURFACE, QEN_SOLID, QEN_TEXT}, SOLID_PICK_FACES, 1, 1, false))
             SolidCrv_NewThicken(FirstSelected());
     }
     if (gMsgLine != nullptr)
         gMsgLine->Clear();
     EntryBar_SetHandler(nullptr, 0);
-    SetKeyHook(nullptr);
+    SolidCrv_SetKeyHook(nullptr);
 }

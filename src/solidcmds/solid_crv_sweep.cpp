@@ -49,13 +49,6 @@ int32_t gLastSweepId = 0;
 int32_t gLastPipeId = 0;
 TwoRailState gTwoRail;
 
-void Prompt(uint32_t id) { MsgLine_Show(1, 0, SolidCrv_Text(id)); }
-
-void EmptySelection() {
-    if (gSelect != nullptr)
-        gSelect->DeselectAll(1);
-}
-
 // A field text as a number, without the process locale; false when it is not one.
 bool FieldNumber(const char* texts, int field, double* value) {
     const char* text = texts + static_cast<size_t>(field) * kEntryBarTextSize;
@@ -165,7 +158,7 @@ EntData* SolidCrv_PickSweepTarget() {
     SelFilter_Set(&filter, QEN_ASURFACE, SELF_SET);
     filter.requiredCount = 1;
     filter.maxCount = 1;
-    Prompt(4746);
+    SolidCrv_Prompt(4746);
     if (!gSelect->Pick(&filter, 0, 0))
         return nullptr;
     for (int32_t i = 0; i < gSelect->GetCount(); ++i)
@@ -263,7 +256,7 @@ bool OnePoint(Pt3D* out) {
 // Reads the two portion points; false when broken off.
 bool PortionPoints(Pt3D out[2]) {
     EVT_SetToolCursor(kCursorTwoPoints);
-    Prompt(4917);
+    SolidCrv_Prompt(4917);
     InputEvent input(2, 2);
     input.Collect(0);
     EVT_SetToolCursor(kCursorDefault);
@@ -282,7 +275,7 @@ void PickPaths(qenList* sources, qenList* paths) {
     SelFilter_Set(&filter, 1, SELF_ONLY);
     SelFilter_Set(&filter, QEN_POINT, SELF_CLEAR);
     filter.useHighlighted = 0;
-    Prompt(1026);
+    SolidCrv_Prompt(1026);
     SolidCrv_MarkListItems(sources, 1);
     const bool picked = gSelect->Pick(&filter, 0, 0);
     SolidCrv_MarkListItems(sources, 0);
@@ -298,12 +291,12 @@ void SolidCrv_SweepRun(int16_t style, int16_t termination) {
     const int16_t stored = style == 2 ? 0 : style == 3 ? 2 : 1;
     while (!gBreakFlag) {
         SolidCrv_SetBarSolid(SolidCrv_FindSolid(gLastSweepId));
-        Prompt(1024);
+        SolidCrv_Prompt(1024);
         EntData* profile = nullptr;
         int32_t faceId = 0;
         if (!SolidCrv_PickProfile(&profile, &faceId, true, false)) {
             SolidCrv_DiscardProfile(profile);
-            EmptySelection();
+            SolidCrv_EmptySelection();
             continue;
         }
         qenList sources;
@@ -312,7 +305,7 @@ void SolidCrv_SweepRun(int16_t style, int16_t termination) {
         Pt3D start;
         bool broken = false;
         if (stored == 0) {
-            Prompt(1025);
+            SolidCrv_Prompt(1025);
             broken = !OnePoint(&start);
         }
         if (!broken) {
@@ -342,7 +335,7 @@ void SolidCrv_SweepRun(int16_t style, int16_t termination) {
             in.target = target;
             SolidCrv_NewSweep(in);
         }
-        EmptySelection();
+        SolidCrv_EmptySelection();
     }
     EntryBar_SetHandler(nullptr, 0);
 }
@@ -512,14 +505,14 @@ void SolidCrv_Pipe() {
         SelFilter_Set(&filter, 1, SELF_ONLY);
         SelFilter_Set(&filter, QEN_POINT, SELF_CLEAR);
         SelFilter_Set(&filter, QEN_GROUP, SELF_SET);
-        Prompt(1016);
+        SolidCrv_Prompt(1016);
         SolidCrv_SetBarSolid(SolidCrv_FindSolid(gLastPipeId));
         if (gSelect->Pick(&filter, 0, 0) && !gBreakFlag) {
             qenList picked;
             CollectSelection(&picked);
             SolidCrv_MakePipes(&picked, nullptr);
         }
-        EmptySelection();
+        SolidCrv_EmptySelection();
     }
     EntryBar_SetHandler(nullptr, 0);
 }
@@ -535,11 +528,11 @@ int16_t SolidCrv_TwoRailKeyHook(int16_t) {
     if (time != 0 && time != -1) {
         if (time == gTwoRail.lastKeyTime)
             return 0;
-        Prompt(kHeld[state]);
+        SolidCrv_Prompt(kHeld[state]);
         gTwoRail.lastKeyTime = time;
         gTwoRail.keyOption = 1;
     } else {
-        Prompt(kPlain[state]);
+        SolidCrv_Prompt(kPlain[state]);
         gTwoRail.keyOption = 0;
     }
     return 0;
@@ -573,8 +566,8 @@ EntData* RailOfSelection() {
 
 EntData* PickRail(SelFilter* filter, int16_t state, uint32_t plain, uint32_t held) {
     gTwoRail.pickState = state;
-    Prompt(gTwoRail.keyOption != 0 ? held : plain);
-    EmptySelection();
+    SolidCrv_Prompt(gTwoRail.keyOption != 0 ? held : plain);
+    SolidCrv_EmptySelection();
     if (!gSelect->Pick(filter, 0, 0) || gBreakFlag)
         return nullptr;
     return RailOfSelection();
@@ -597,8 +590,8 @@ bool SolidCrv_PickTwoRailInputs(const SelFilter* start, qenList* profiles, EntDa
     filter.pickFlags = SOLID_PICK_EDGES;
     filter.multiPrompt = 1;
     gTwoRail.pickState = 0;
-    Prompt(4683);
-    EmptySelection();
+    SolidCrv_Prompt(4683);
+    SolidCrv_EmptySelection();
     if (!gSelect->Pick(&filter, 0, 0) || gBreakFlag)
         return false;
     for (int32_t i = 0; i < gSelect->GetCount(); ++i) {
@@ -678,7 +671,7 @@ void SolidCrv_TwoRailSweep() {
         EntData* rail2 = nullptr;
         SolidClass* solid = nullptr;
         if (SolidCrv_PickTwoRailInputs(nullptr, &profiles, &rail1, &rail2) && !gBreakFlag) {
-            EmptySelection();
+            SolidCrv_EmptySelection();
             solid = SolidCrv_NewTwoRailSweep(&profiles, rail1, rail2);
         }
         if (solid == nullptr) {
@@ -687,7 +680,7 @@ void SolidCrv_TwoRailSweep() {
             DropMadeEdgeCurve(rail2);
             for (int32_t i = 0; i < profiles.GetCount(); ++i)
                 DropMadeEdgeCurve(static_cast<EntData*>(profiles.GetItem(i)));
-            EmptySelection();
+            SolidCrv_EmptySelection();
         }
     }
     if (gAppContext != nullptr)

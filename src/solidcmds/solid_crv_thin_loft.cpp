@@ -37,18 +37,6 @@ constexpr uint32_t kLabelLoft = 1503;
 constexpr int16_t kCursorTwoPoints = 87;
 constexpr int16_t kCursorDefault = 38;
 
-void Prompt(uint32_t id) { MsgLine_Show(1, 0, SolidCrv_Text(id)); }
-
-void EmptySelection() {
-    if (gSelect != nullptr)
-        gSelect->DeselectAll(1);
-}
-
-void SetKeyHook(AppHook16 hook) {
-    if (gAppContext != nullptr)
-        gAppContext->SetCallback2(hook);
-}
-
 void FreeSolid(SolidClass* solid) {
     LinkMgr::UnlinkEntity(solid, 0, 0);
     solid->SetDeleted(1);
@@ -235,12 +223,12 @@ void SolidCrv_ThinExtrude() {
             v.thinThickness = UnitsToInches(unit == kUnitMillimeters ? 10.0 : 1.0, unit);
     }
     EntryBar_SetActive(0);
-    SetKeyHook(SolidCrv_CycleSideOption);
+    SolidCrv_SetKeyHook(SolidCrv_CycleSideOption);
     SolidCrv_ShowThinFields(Pt3DScaleToLength(v.vector, v.length), v.length, v.thinThickness);
     EntryBar_SetHandler(ThinCallback, 1);
     SolidCrv_SetCommandActive(true);
     while (!gBreakFlag) {
-        Prompt(kPromptThin);
+        SolidCrv_Prompt(kPromptThin);
         SolidClass* last = SolidCrv_FindSolid(v.lastThinId);
         SolidCrv_SetBarSolid(last);
         SelFilter filter = gSelect != nullptr ? gSelect->filter : SelFilter();
@@ -253,7 +241,7 @@ void SolidCrv_ThinExtrude() {
             SelectedExcept(last, &inputs);
         if (inputs.GetCount() > 0) {
             EVT_SetToolCursor(kCursorTwoPoints);
-            Prompt(kPromptThinPoints);
+            SolidCrv_Prompt(kPromptThinPoints);
             InputEvent input(2, 2);
             input.Collect(0);
             EVT_SetToolCursor(kCursorDefault);
@@ -272,11 +260,11 @@ void SolidCrv_ThinExtrude() {
             if (taken && vector.Length() > 0.0 && live.GetCount() > 0) {
                 SolidClass* solid = SolidCrv_NewThinSolid(vector, v.thinThickness, 2);
                 SolidCrv_LinkThinInputs(&live, solid);
-                EmptySelection();
+                SolidCrv_EmptySelection();
                 if (FinishThin(solid, vector))
                     SolidCrv_SetBarSolid(solid);
             } else {
-                EmptySelection();
+                SolidCrv_EmptySelection();
             }
         }
         if (gBreakFlag == kBreakSolidFromValues)
@@ -285,7 +273,7 @@ void SolidCrv_ThinExtrude() {
     SolidCrv_SetCommandActive(false);
     EntryBar_SetHandler(nullptr, 0);
     EntryBar_SetActive(1);
-    SetKeyHook(nullptr);
+    SolidCrv_SetKeyHook(nullptr);
 }
 
 // ---- Loft -----------------------------------------------------------------------------------
@@ -365,7 +353,7 @@ void SolidCrv_Loft() {
     while (!gBreakFlag) {
         SolidClass* last = SolidCrv_FindSolid(SolidCrv_Values().lastLoftId);
         SolidCrv_SetBarSolid(last);
-        Prompt(kPromptLoft);
+        SolidCrv_Prompt(kPromptLoft);
         if (gSelect == nullptr)
             break;
         SelFilter filter = gSelect->filter;
@@ -400,6 +388,6 @@ void SolidCrv_Loft() {
         if (n == 2)
             SolidCrv_NewLoft(solids[0], faces[0], solids[1], faces[1]);
     }
-    EmptySelection();
+    SolidCrv_EmptySelection();
     EntryBar_SetHandler(nullptr, 0);
 }

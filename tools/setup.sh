@@ -48,6 +48,10 @@ zd_ensure_german_locale() {
 zd_configure_and_build() {
     local dir="$1"
     shift
+    # Paths under the checkout are hashed relative to it and the working folder is left out,
+    # so every clone and worktree of the project shares one compiler cache.
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+    export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
     if [[ ! -f "$dir/build.ninja" ]]; then
         cmake -S . -B "$dir" -G Ninja "$@"
     else

@@ -45,7 +45,7 @@ protected:
         ShellTest::SetUp();
         InstallLanguage();
         ASSERT_TRUE(IString_LoadTable());
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
         Menu_CreateMenuBars();
         MakeFrame();
         gMainMenuBar->Attach(1);
@@ -151,7 +151,7 @@ TEST_F(MainBarSession, TheArrowheadSubmenuShowsItsPictures) {
     if (const char* out = std::getenv("ZD_MENU_PICTURES_OUT"))
         seen.SavePng((std::filesystem::path(out) / "arrowheads.png").string());
     const plat::Image golden =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/menus/arrowheads.png");
+        plat::Image::Load(zdtest::FixturesDir() + "/menus/arrowheads.png");
     ASSERT_FALSE(golden.IsNull()) << "no golden picture";
     EXPECT_EQ(ui::CompareImages(seen, golden), "");
     // Each picture has a row of its height and a pixel above and below: eight of 17 pixels,
@@ -304,7 +304,7 @@ TEST_F(MainBarSession, RealClicksOpenTheArrowheadAndAngleSubmenusWithTheHeadless
     const int ay = menu.top - frame.top + entryY(kAngleEntry);
 
     const plat::Image golden =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/menus/arrowheads.png");
+        plat::Image::Load(zdtest::FixturesDir() + "/menus/arrowheads.png");
     ASSERT_FALSE(golden.IsNull());
     zdtest::TempDir temp;
     const fs::path out = temp.path();

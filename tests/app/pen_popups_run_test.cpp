@@ -21,6 +21,7 @@
 #include "platform/w32/gdi.h"
 #include "select/palette_tools.h"
 #include "shell_fixture.h"
+#include "common/test_support.h"
 
 using namespace w32;
 
@@ -44,7 +45,7 @@ class PenPopUpsRun : public zdtest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     }
     void TearDown() override {
         SetBitmapFolder(std::string());
@@ -122,7 +123,7 @@ TEST_F(PenPopUpsRun, ThePenColorPopUpRecoloursTheSelectedLineUnderUndo) {
     EXPECT_EQ(rc, 0);
 
     const plat::Image golden =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/" + kGolden);
+        plat::Image::Load(zdtest::FixturesDir() + "/palettes/" + kGolden);
     ASSERT_FALSE(golden.IsNull()) << "no golden picture";
     EXPECT_EQ(zdtest::ui::CompareImages(WithoutStripText(shown), WithoutStripText(golden)), "");
     EXPECT_EQ(before, 0);

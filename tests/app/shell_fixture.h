@@ -19,6 +19,7 @@
 #include "document/document.h"
 #include "files/doc_save.h"
 #include "platform/w32/user.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 
@@ -42,7 +43,7 @@ protected:
     // The shipped language file, compiled into the program tree.
     void InstallLanguage() {
         const std::string master =
-            std::string(ZD_SOURCE_DIR) + "/data/Strings/win/Master_Strings_English USA";
+            zdtest::SourceDir() + "/data/Strings/win/Master_Strings_English USA";
         std::filesystem::create_directories(Tree("Strings/win"));
         ASSERT_TRUE(IString_CompileFile(master, Tree("Strings/win/Strings_English USA.lng"),
                                         root + "report")

@@ -24,6 +24,7 @@
 #include "select/palette_tools.h"
 #include "shell_fixture.h"
 #include "views/view_class.h"
+#include "common/test_support.h"
 
 using namespace w32;
 
@@ -45,7 +46,7 @@ class ShortcutRun : public zdtest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
         ViewCommands().clear();
         kept_ = MenuDispatch_SetHandler(132, RecordViewCommand);
         // The user's set gives the Lines and Circle cells of the Tools palette a key each, and the

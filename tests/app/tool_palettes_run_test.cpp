@@ -18,6 +18,7 @@
 #include "platform/w32/gdi.h"
 #include "select/palette_tools.h"
 #include "shell_fixture.h"
+#include "common/test_support.h"
 
 using namespace w32;
 
@@ -35,7 +36,7 @@ class ToolPalettesRun : public zdtest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     }
     void TearDown() override {
         SetBitmapFolder(std::string());
@@ -126,11 +127,11 @@ TEST_F(ToolPalettesRun, ClicksHoldsAndTipsInTheRunningProgram) {
     EXPECT_EQ(rc, 0);
 
     const plat::Image golden =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/" + kGolden);
+        plat::Image::Load(zdtest::FixturesDir() + "/palettes/" + kGolden);
     ASSERT_FALSE(golden.IsNull()) << "no golden picture";
     EXPECT_EQ(zdtest::ui::CompareImages(startPicture, golden), "");
     const plat::Image clicked =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/" + kGoldenClicked);
+        plat::Image::Load(zdtest::FixturesDir() + "/palettes/" + kGoldenClicked);
     ASSERT_FALSE(clicked.IsNull());
     EXPECT_EQ(zdtest::ui::CompareImages(afterClick, clicked), "");
     // The click moved the pressed look from cell 0 to cell 1 and left the other cells alone.

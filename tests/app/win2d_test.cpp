@@ -17,6 +17,7 @@
 #include "display/render_options.h"
 #include "display/window_table.h"
 #include "platform/w32/gdi.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -245,7 +246,7 @@ TEST_F(Win2D, MarksAndFills) {
 }
 
 TEST_F(Win2D, PatternsFillWithTheCurrentColour) {
-    SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+    SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     W2D_LoadPatterns();
     ASSERT_NE(W2D_PatternBitmap(20), nullptr);
     EXPECT_EQ(W2D_PatternBitmap(0), W2D_PatternBitmap(20));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <filesystem>
 #include <optional>
+#include "common/test_support.h"
 
 using zdtest::AppTreeTest;
 using zdtest::BuildLanguageFile;
@@ -399,7 +400,7 @@ TEST_F(StringTableTest, MasterFileFolderFromTheUsersSettings) {
 
 TEST_F(StringTableTest, ShippedMasterCompilesWithoutErrors) {
     const std::string master =
-        std::string(ZD_SOURCE_DIR) + "/data/Strings/win/Master_Strings_English USA";
+        zdtest::SourceDir() + "/data/Strings/win/Master_Strings_English USA";
     IStringCompileResult result = IString_CompileFile(master, root + "en.lng", root + "r");
     ASSERT_TRUE(result.compiled);
     EXPECT_EQ(result.errors, 0);

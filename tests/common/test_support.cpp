@@ -37,8 +37,10 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
-std::string FixturePath(const std::string& name) {
-    return std::string(ZD_FIXTURES_DIR) + "/" + name;
-}
+std::string SourceDir() { return ZD_SOURCE_DIR; }
+
+std::string FixturesDir() { return ZD_FIXTURES_DIR; }
+
+std::string FixturePath(const std::string& name) { return FixturesDir() + "/" + name; }
 
 } // namespace zdtest

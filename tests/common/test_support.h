@@ -27,6 +27,10 @@ std::string ReadFileBytes(const std::string& path);
 // Writes the bytes exactly (binary); returns false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// The checkout's root and its tests/fixtures folder (kept off the test sources' command lines,
+// so that every clone compiles them alike).
+std::string SourceDir();
+std::string FixturesDir();
 // Path of a file in tests/fixtures.
 std::string FixturePath(const std::string& name);
 

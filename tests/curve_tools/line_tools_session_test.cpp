@@ -30,6 +30,7 @@
 #include "platform/w32/user.h"
 #include "select/palette_tools.h"
 #include "views/view_class.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -82,7 +83,7 @@ class LineToolsSession : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     }
     void TearDown() override {
         SetBitmapFolder(std::string());

@@ -345,7 +345,7 @@ TEST_F(RenderEntityTest, TheShadedBlockMatchesItsGoldenPictures) {
         for (auto [x, y] : {std::pair{0, 0}, {199, 0}, {0, 149}, {199, 149}})
             EXPECT_EQ(img.Pixel(x, y), Argb(255, 255, 255));
         const plat::Image golden =
-            plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/display/" + name);
+            plat::Image::Load(zdtest::FixturesDir() + "/display/" + name);
         EXPECT_FALSE(golden.IsNull()) << "no golden picture; run tools/remake_display_goldens.sh";
         if (!golden.IsNull())
             EXPECT_EQ(ui::CompareImagesWithin(img, golden, 3, 20), "");

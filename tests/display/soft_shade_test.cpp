@@ -109,7 +109,7 @@ protected:
         if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
             img.SavePng((std::filesystem::path(out) / name).string());
         const plat::Image golden =
-            plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/display/" + name);
+            plat::Image::Load(zdtest::FixturesDir() + "/display/" + name);
         EXPECT_FALSE(golden.IsNull()) << "no golden picture; run tools/remake_display_goldens.sh";
         if (!golden.IsNull())
             EXPECT_EQ(ui::CompareImagesWithin(img, golden, 3, 20), "");

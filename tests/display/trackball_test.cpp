@@ -30,6 +30,7 @@
 #include "platform/w32/user.h"
 #include "toolkit/qen_dialog.h"
 #include "views/saved_view_record.h"
+#include "common/test_support.h"
 
 namespace w32 {
 void SetBitmapFolder(const std::string& folder);
@@ -43,7 +44,7 @@ using plat::MouseButton;
 class TrackballTest : public ViewToolsTest {
 protected:
     void SetUp() override {
-        w32::SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        w32::SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
         ViewToolsTest::SetUp();
         NamedColorTable_Create();  // the axes' colours
         WinLayer_Reset();
@@ -498,7 +499,7 @@ protected:
         if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
             img.SavePng((std::filesystem::path(out) / name).string());
         const plat::Image golden =
-            plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/display/" + name);
+            plat::Image::Load(zdtest::FixturesDir() + "/display/" + name);
         ASSERT_FALSE(golden.IsNull()) << "no golden picture; run tools/remake_display_goldens.sh";
         ASSERT_EQ(img.Width(), golden.Width());
         ASSERT_EQ(img.Height(), golden.Height());
@@ -547,7 +548,7 @@ TEST_F(TrackballPictures, ARealDragInTheProgramLooksAsTheSameDragHeadless) {
     if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
         headless.SavePng((std::filesystem::path(out) / "trackball_real_drag_headless.png").string());
     const plat::Image real =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/display/trackball_real_drag.png");
+        plat::Image::Load(zdtest::FixturesDir() + "/display/trackball_real_drag.png");
     ASSERT_FALSE(real.IsNull());
     EXPECT_EQ(ui::CompareImagesWithin(headless, real, 40, 80), "");
 }

@@ -438,7 +438,7 @@ TEST_F(SavedViews, ViewRecordMatchesTheFixturesInBothForms) {
     const std::string textures = FILE_RootFolderPath(FILE_GetUserRoot(), 29);
     std::filesystem::create_directories(textures);
     std::filesystem::copy_file(
-        std::string(ZD_FIXTURES_DIR) + "/../../data/ZidudErarez/Textures/EnvMap/ZebraThinV.bmp",
+        zdtest::FixturesDir() + "/../../data/ZidudErarez/Textures/EnvMap/ZebraThinV.bmp",
         textures + "stripes.bmp");
     for (auto [type, name] : {std::pair{STRM_BINARY_DOCUMENT, "document/view_record_v1.bin"},
                               std::pair{STRM_ASCII_DOCUMENT, "document/view_record_v1.txt"}}) {

@@ -17,6 +17,7 @@
 #include "display/render_options.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -242,7 +243,7 @@ TEST_F(MessageLineShowTest, PictureButtonsShowTheirPicturesSideBySide) {
     gMsgLine->ResetFields();
     gMsgLine->SetField(kMsgFieldPictureButton, 0, 1, 10.0, 0, "", "");
     gMsgLine->SetField(kMsgFieldPictureButton, 1, 1, 10.0, 0, "", "");
-    w32::SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+    w32::SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     const plat::Image before = ui::SnapshotClient(line_);
     MsgLine_Draw();
     const plat::Image after = ui::SnapshotClient(line_);

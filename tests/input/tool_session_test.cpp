@@ -24,6 +24,7 @@
 #include "input/point_input.h"
 #include "input/tool_events.h"
 #include "views/view_class.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -158,7 +159,7 @@ protected:
         if (const char* out = std::getenv("ZD_INPUT_PICTURES_OUT"))
             shown.SavePng((std::filesystem::path(out) / name).string());
         const plat::Image golden =
-            plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/input/" + name);
+            plat::Image::Load(zdtest::FixturesDir() + "/input/" + name);
         ASSERT_FALSE(golden.IsNull()) << "no golden picture " << name;
         EXPECT_EQ(ui::CompareImagesWithin(shown, golden, 8, 40), "") << name;
     }

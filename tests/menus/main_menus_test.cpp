@@ -54,6 +54,7 @@
 #include "render/render_settings.h"
 #include "render/sun_settings.h"
 #include "views/view_class.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -153,7 +154,7 @@ protected:
             gIString->AppendEntry(T(static_cast<uint32_t>(n)).c_str());
         Handled().clear();
         // The pictures come from the program's own bitmaps.
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     }
     void TearDown() override {
         for (const auto& [id, handler] : kept_)

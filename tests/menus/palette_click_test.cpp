@@ -24,6 +24,7 @@
 #include "platform/plat/work_area.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -50,7 +51,7 @@ protected:
         MakeFrame();
         savedOptions_ = gRenderOptions;
         gRenderOptions = new RenderOptions();
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
         // Slot 0 is the message line's in the program; palettes never get id 0.
         WindowRecord* first = WindowTable_AddRecord(WINDOW_KIND_TIP);
         ASSERT_TRUE(first && Win_CreateAppWindow(first));

@@ -17,6 +17,7 @@
 #include "platform/plat/work_area.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(PaletteHover, TheTipAtAPointNearTheWorkAreasRightEdge) {
 }
 
 TEST_F(PaletteHover, AToolsCellShowsTheTipOfTheToolCurrentInItsPopOut) {
-    SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+    SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     delete gRenderOptions;
     gRenderOptions = new RenderOptions();
     WindowRecord* first = WindowTable_AddRecord(WINDOW_KIND_TIP);

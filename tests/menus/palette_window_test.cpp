@@ -14,6 +14,7 @@
 #include "menus/popup_table.h"
 #include "platform/plat/image.h"
 #include "platform/w32/gdi.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -31,7 +32,7 @@ protected:
         MakeFrame();
         savedOptions_ = gRenderOptions;
         gRenderOptions = new RenderOptions();
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
         WindowRecord* first = WindowTable_AddRecord(WINDOW_KIND_TIP);  // slot 0, as the program's
         ASSERT_TRUE(first && Win_CreateAppWindow(first));
         PumpAllPending();
@@ -80,7 +81,7 @@ TEST_F(PaletteWindow, ASkinnedColumnShowsItsGoldenPicture) {
     if (const char* out = std::getenv("ZD_PALETTE_PICTURES_OUT"))
         shown.SavePng((std::filesystem::path(out) / kGolden).string());
     const plat::Image golden =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/" + kGolden);
+        plat::Image::Load(zdtest::FixturesDir() + "/palettes/" + kGolden);
     ASSERT_FALSE(golden.IsNull()) << "no golden picture";
     EXPECT_EQ(ui::CompareImages(shown, golden), "");
 

@@ -51,6 +51,7 @@
 #include "menus/popup_table.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -105,7 +106,7 @@ protected:
             LinePattern_Add(("P" + std::to_string(i)).c_str(), "- -", 2, dashes);
         }
         DocEvents_Install(&UiDocEvents());
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
         W2D_LoadPatterns();
         WindowRecord* first = WindowTable_AddRecord(WINDOW_KIND_TIP);
         ASSERT_TRUE(first && Win_CreateAppWindow(first));

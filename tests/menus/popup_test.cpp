@@ -22,6 +22,7 @@
 #include "platform/plat/work_area.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -131,7 +132,7 @@ protected:
         }
         LogManager::Instance().AddSink(new Log::Sink(new LineCollector(&log_), new Log::LineFormatter));
         log_.clear();
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
         // Window slot 0 is the document window's in the program; a window id of 0 names none.
         WindowRecord* first = WindowTable_AddRecord(WINDOW_KIND_TIP);
         ASSERT_TRUE(first && Win_CreateAppWindow(first));

@@ -137,7 +137,7 @@ TEST(RealPalette, TheToolsPaletteShowsItsHeadlessPictureAndItsCaptionDragSnaps) 
     EXPECT_EQ(rc, 0) << "the program ends in order";
 
     const plat::Image golden =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/tools_startup.png");
+        plat::Image::Load(zdtest::FixturesDir() + "/palettes/tools_startup.png");
     ASSERT_FALSE(golden.IsNull());
     const plat::Image before = ReadXwd((out / "before.xwd").string());
     ASSERT_FALSE(before.IsNull());
@@ -229,7 +229,7 @@ TEST(RealPalette, ARealClickPressesACellAHoldOpensItsPopOutAndRestingShowsTheTip
     EXPECT_EQ(resting, idle + 1) << "the tooltip shows after 0.8 s of rest";
 
     const plat::Image golden =
-        plat::Image::Load(std::string(ZD_FIXTURES_DIR) + "/palettes/tools_cell1.png");
+        plat::Image::Load(zdtest::FixturesDir() + "/palettes/tools_cell1.png");
     ASSERT_FALSE(golden.IsNull());
     bool clickedHolds = false;
     for (const char* dump : {"clicked1.xwd", "clicked2.xwd", "clicked3.xwd"}) {

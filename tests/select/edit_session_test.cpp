@@ -32,6 +32,7 @@
 #include "select/select_tool.h"
 #include "solids/prim_classes.h"
 #include "views/view_class.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -248,7 +249,7 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
 // the real program under Xvfb compares its window with it).
 TEST_F(EditSessionTest, AnOpenedDocumentsBlockIsDraggedCopiedAndPasted) {
     InstallLanguage();
-    const std::string file = std::string(ZD_FIXTURES_DIR) + "/document/three_blocks.zd";
+    const std::string file = zdtest::FixturesDir() + "/document/three_blocks.zd";
     std::vector<EntData*> blocks;
     int px[3] = {0, 0, 0}, py[3] = {0, 0, 0};
     std::function<void()> steps = [&] {

@@ -38,6 +38,7 @@
 #include "platform/w32/user.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -310,7 +311,7 @@ class SelectionCommandsRealRoad : public SelectionCommandsRoadTest {
 protected:
     void SetUp() override {
         SelectionCommandsRoadTest::SetUp();
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     }
     void TearDown() override {
         SetBitmapFolder(std::string());

@@ -41,6 +41,7 @@
 #include "solids/solid_class.h"
 #include "solids/sweep_regen.h"
 #include "views/view_class.h"
+#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -228,7 +229,7 @@ class PipeRealRoad : public SweepRoadTest {
 protected:
     void SetUp() override {
         SweepRoadTest::SetUp();
-        SetBitmapFolder(std::string(ZD_SOURCE_DIR) + "/data/bitmaps");
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
     }
     void TearDown() override {
         SetBitmapFolder(std::string());

@@ -32,7 +32,7 @@ protected:
     // Copies the program's stripe pictures into the texture folder.
     void InstallStripes() {
         const std::filesystem::path data =
-            std::filesystem::path(ZD_FIXTURES_DIR) / ".." / ".." / "data" / "ZidudErarez" /
+            std::filesystem::path(zdtest::FixturesDir()) / ".." / ".." / "data" / "ZidudErarez" /
             "Textures" / "EnvMap";
         for (const auto& e : std::filesystem::directory_iterator(data))
             std::filesystem::copy_file(e.path(), folder_ + e.path().filename().string());

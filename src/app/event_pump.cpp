@@ -66,8 +66,11 @@ void SetConsumed() {
         gAppContext->queueIdle = 1;
 }
 
-// The record of a program window, or null.
+// The record of a program window, or null: the record the native window carries. The message line holds window id 0, which the id
+// lookup never finds, so the window's own record is asked first.
 WindowRecord* RecordOf(w32::HWND hwnd) {
+    if (WindowRecord* own = Win_GetWindowRecord(hwnd))
+        return own;
     const int16_t index = Win_GetWindowIndex(hwnd);
     WindowRecord* record = nullptr;
     if (index >= 0 && index < APP_WINDOW_SLOTS && FindWindowById(index, &record))

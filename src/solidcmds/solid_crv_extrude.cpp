@@ -2,9 +2,7 @@
 // with one parser, and the creation of extrusions, protrusions and cuts.
 #include "solidcmds/solid_crv.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "app/main_loop.h"
@@ -47,17 +45,6 @@ int32_t gLastCutoutId = 0;
 
 void Box(uint32_t text, uint32_t title) {
     Alerts().Ask(kMessageBoxOk, SolidCrv_Text(text), SolidCrv_Text(title));
-}
-
-// A field text as a number, without the process locale; 0 when it is not one.
-double FieldValue(const char* texts, int field) {
-    const char* text = texts + static_cast<size_t>(field) * kEntryBarTextSize;
-    const char* end = text + strnlen(text, kEntryBarTextSize);
-    while (text < end && (*text == ' ' || *text == '+'))
-        ++text;
-    double value = 0.0;
-    const auto r = std::from_chars(text, end, value);
-    return r.ec == std::errc() ? value : 0.0;
 }
 
 // A draft of 90 degrees plus a multiple of 180 cannot be built.
@@ -111,9 +98,15 @@ void FreeSolid(SolidClass* solid) {
 void FieldsChanged(const char* texts, int16_t changed, bool parseOnly, uint32_t undoText,
                    double* draftSlot, bool createsFromValues) {
     SolidCrvValues& v = SolidCrv_Values();
-    const Pt3D vector(FieldValue(texts, 0), FieldValue(texts, 1), FieldValue(texts, 2));
-    const double typedLength = FieldValue(texts, 3);
-    const double draft = FieldValue(texts, 4);
+    // A field that is not a number keeps the remembered value.
+    Pt3D vector = v.vector;
+    double typedLength = v.length;
+    double draft = *draftSlot;
+    SolidCrv_FieldNumber(texts, 0, &vector.x);
+    SolidCrv_FieldNumber(texts, 1, &vector.y);
+    SolidCrv_FieldNumber(texts, 2, &vector.z);
+    SolidCrv_FieldNumber(texts, 3, &typedLength);
+    SolidCrv_FieldNumber(texts, 4, &draft);
     v.vector = vector;
     v.length = typedLength;
     *draftSlot = draft;
@@ -193,6 +186,7 @@ SolidClass* NewTargetFeature(uint8_t kind, uint8_t link, EntData* target, const 
     if (!solid->Regenerate()) {
         target->Draw(1);
         FreeSolid(solid);
+        SolidCrv_DiscardProfile(profile);
         return nullptr;
     }
     if (UndoList* undo = DocUndo())
@@ -371,8 +365,12 @@ void SolidCrv_ExtrudeRun(int16_t method) {
         EntData* profile = nullptr;
         int32_t faceId = 0;
         bool picked = SolidCrv_PickProfile(&profile, &faceId, true, true);
-        if (picked && gSelect != nullptr && gSelect->GetCount() > 0)
-            picked = SolidCrv_CheckDraftFace(gSelect->ItemEntity(0), faceId);
+        if (picked && gSelect != nullptr && gSelect->GetCount() > 0 &&
+            !SolidCrv_CheckDraftFace(gSelect->ItemEntity(0), faceId)) {
+            // Refused before anything is built: the face sheet the pick made goes again.
+            SolidCrv_DiscardProfile(profile);
+            picked = false;
+        }
         if (picked) {
             SolidCrv_LinkProfileSources(profile, nullptr);
             Pt3D direction(1.0, 0.0, 0.0);
@@ -517,9 +515,7 @@ void SolidCrv_AddOn() {
                     target->IsType(0) == QEN_SOLID)
                     targetFace = SolidCmd_PickSolid(static_cast<SolidClass*>(target), 2);
                 Pt3D a, b;
-                if (gBreakFlag || !TwoPoints(targetFace != 0 ? 1047 : 1048, &a, &b)) {
-                    SolidCrv_DiscardProfile(profile);
-                } else {
+                if (!gBreakFlag && TwoPoints(targetFace != 0 ? 1047 : 1048, &a, &b)) {
                     vector = b - a;
                     usable = vector.Length() > 0.0;
                 }
@@ -528,8 +524,8 @@ void SolidCrv_AddOn() {
         SolidCrv_EmptySelection();
         if (usable && !gBreakFlag)
             SolidCrv_NewAddOn(target, vector, profile, targetFace);
-        else if (profile != nullptr && usable)
-            SolidCrv_DiscardProfile(profile);
+        else
+            SolidCrv_DiscardProfile(profile);  // broken off or no length: nothing is made
         ReadAddOnChoice();
         MessageLine::ClearPendingCancel();
     }

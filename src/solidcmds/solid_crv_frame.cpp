@@ -117,7 +117,7 @@ bool SolidCrv_FieldNumber(const char* texts, int field, double* value) {
         --end;
     double v = 0.0;
     const auto r = std::from_chars(text, end, v);
-    if (r.ec != std::errc() || r.ptr != end || text == end)
+    if (r.ec != std::errc() || r.ptr != end || text == end || !std::isfinite(v))
         return false;
     *value = v;
     return true;

@@ -2,9 +2,7 @@
 // in the value-entry bar.
 #include "solidcmds/solid_crv.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "app/main_loop.h"
@@ -24,16 +22,6 @@ namespace {
 constexpr uint32_t kUndoLathe = 1043;
 constexpr uint32_t kUndoLatheEdit = 1039;
 int32_t gLastLatheId = 0;
-
-double FieldValue(const char* texts, int field) {
-    const char* text = texts + static_cast<size_t>(field) * kEntryBarTextSize;
-    const char* end = text + strnlen(text, kEntryBarTextSize);
-    while (text < end && (*text == ' ' || *text == '+'))
-        ++text;
-    double value = 0.0;
-    const auto r = std::from_chars(text, end, value);
-    return r.ec == std::errc() ? value : 0.0;
-}
 
 void ShowLatheFields() {
     const SolidCrvValues& v = SolidCrv_Values();
@@ -111,8 +99,9 @@ SolidClass* SolidCrv_NewLathe(EntData* profile, EntData* axis, int32_t faceId) {
 void SolidCrv_LatheFieldsChanged(char texts[kEntryBarTextSize * kEntryBarFields],
                                  const uint8_t*, int16_t, int16_t) {
     SolidCrvValues& v = SolidCrv_Values();
-    v.latheAngle = FieldValue(texts, 0);
-    v.latheDraft = FieldValue(texts, 1);
+    // A field that is not a number keeps the remembered value.
+    SolidCrv_FieldNumber(texts, 0, &v.latheAngle);
+    SolidCrv_FieldNumber(texts, 1, &v.latheDraft);
     SolidClass* solid = SolidCrv_BarSolid();
     if (solid == nullptr || solid->GetKind() != SOLID_KIND_LATHE)
         return;

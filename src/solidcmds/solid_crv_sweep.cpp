@@ -2,9 +2,7 @@
 // with one undo step each, and the value-entry bar callbacks of Sweep and Pipe.
 #include "solidcmds/solid_crv_sweep.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "app/app_context.h"
@@ -48,22 +46,6 @@ constexpr int16_t kCursorDefault = 38;
 int32_t gLastSweepId = 0;
 int32_t gLastPipeId = 0;
 TwoRailState gTwoRail;
-
-// A field text as a number, without the process locale; false when it is not one.
-bool FieldNumber(const char* texts, int field, double* value) {
-    const char* text = texts + static_cast<size_t>(field) * kEntryBarTextSize;
-    const char* end = text + strnlen(text, kEntryBarTextSize);
-    while (text < end && (*text == ' ' || *text == '+'))
-        ++text;
-    while (end > text && end[-1] == ' ')
-        --end;
-    double parsed = 0.0;
-    const auto r = std::from_chars(text, end, parsed);
-    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(parsed))
-        return false;
-    *value = parsed;
-    return true;
-}
 
 // Unlinks and deletes a solid that never became part of the document's history.
 void FreeSolid(SolidClass* solid) {
@@ -122,7 +104,7 @@ void SolidCrv_SweepFieldsChanged(char texts[kEntryBarTextSize * kEntryBarFields]
                                  int16_t, int16_t) {
     SolidCrvValues& v = SolidCrv_Values();
     double twist = 0.0, draft = 0.0;
-    if (!FieldNumber(texts, 0, &twist) || !FieldNumber(texts, 1, &draft)) {
+    if (!SolidCrv_FieldNumber(texts, 0, &twist) || !SolidCrv_FieldNumber(texts, 1, &draft)) {
         // Not a number: the remembered values stay.
         Win_Beep();
         return;
@@ -389,7 +371,7 @@ void SolidCrv_PipeFieldsChanged(char texts[kEntryBarTextSize * kEntryBarFields],
                                 int16_t, int16_t) {
     SolidCrvValues& v = SolidCrv_Values();
     double outer = 0.0, inner = 0.0;
-    if (!FieldNumber(texts, 0, &outer) || !FieldNumber(texts, 1, &inner)) {
+    if (!SolidCrv_FieldNumber(texts, 0, &outer) || !SolidCrv_FieldNumber(texts, 1, &inner)) {
         // Not a number: the remembered radii stay.
         Win_Beep();
         return;

@@ -26,6 +26,15 @@ namespace {
 
 PopUpClass* gPalette = nullptr;
 PopUpClass* gPopUps[5] = {};
+// The first profile or utility command of the program run takes the metric default sizes.
+bool gProfileSizesSet = false;
+
+void SetProfileSizesOnce() {
+    if (gProfileSizesSet)
+        return;
+    gProfileSizesSet = true;
+    SolidCrv_SetDefaultSizes();
+}
 
 std::string Text(uint32_t id) {
     if (!gIString || !id)
@@ -179,6 +188,7 @@ void SolidTool_RunPrimitives() {
 void SolidTool_RunProfiles() {
     PaletteTools_Enter("SolidTool_RunProfiles");
     const int16_t item = CurrentItem(1);
+    SetProfileSizesOnce();
     if (item >= 4 && gSelect)
         gSelect->DeselectAll(1);
     RunItem(SolidTool_ProfileItems(), kSolidProfileCount, item);
@@ -195,6 +205,7 @@ void SolidTool_RunUtils() {
     PaletteTools_Enter("SolidTool_RunUtils");
     const int16_t item = SolidTool_UtilsLoopItem(CurrentItem(3));
     if (item >= kSolidUtilsFirst) {
+        SetProfileSizesOnce();
         if (gSelect)
             gSelect->DeselectAll(1);
         RunItem(kUtils, kSolidUtilsCount, static_cast<int16_t>(item - kSolidUtilsFirst));
@@ -240,6 +251,7 @@ void SolidTools_Reset() {
     gPalette = nullptr;
     for (PopUpClass*& p : gPopUps)
         p = nullptr;
+    gProfileSizesSet = false;
     PrimCmd_ResetBlock();
     PrimCmd_ResetSphere();
     PrimCmd_ResetCylCone();

@@ -1,0 +1,63 @@
+#!/bin/bash
+# The real program under Xvfb: the Extrude road through real pointer and key events (xdotool):
+# the Circles cell and two clicks draw a circle in the top view, the Isometric View key (f), the
+# view palette's Shaded cell, Window > Solids through the keyboard, the Profiles cell held and
+# Extrude chosen on its pop-out, the message line's method field and its list's first item
+# (along the normal), 40 typed into the length field, a click on the circle's rim. The probe
+# saves the window picture (argument 1) afterwards. Compare it with the headless run of the
+# same road:
+#   ZD_EXTRUDE_REAL_PICTURE=picture build/test_solidcmds --gtest_filter=ExtrudeRealRoad.*
+# The screen points are those the headless run prints ("road: ..."); SHADED, PROFILES, EXTRUDE,
+# METHOD and RIM override them ("x y").
+# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default 146) the Xvfb display.
+BUILD=${BUILD:-build}
+read -r SX SY <<< "${SHADED:-315 403}"
+read -r PX PY <<< "${PROFILES:-55 108}"
+read -r IX IY <<< "${EXTRUDE:-115 108}"
+read -r MX MY <<< "${METHOD:-108 63}"
+read -r RX RY <<< "${RIM:-653 352}"
+export DISPLAY=:${DISPLAY_NUMBER:-146}
+Xvfb $DISPLAY -screen 0 1920x1080x24 >/dev/null 2>&1 &
+XPID=$!
+sleep 1
+export XDG_RUNTIME_DIR=$(mktemp -d)
+export HOME="$(mktemp -d)"
+"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_extrude_road.png}" 30 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
+PROBE=$!
+sleep 10  # the program is up and waiting in its main loop
+X() { xdotool "$@"; sleep 0.3; }
+# The Circles cell: a centre-point circle.
+X mousemove 15 157 click 1
+X mousemove 500 400 click 1
+X mousemove 550 400
+X mousemove 600 400
+X mousemove 620 400 click 1
+# The Isometric View key, then the Shaded cell.
+X key f
+X mousemove "$SX" "$SY" click 1
+# Window > Solids.
+X key alt+w
+X key Down
+X key Down
+X key Down
+X key Return
+sleep 0.5
+# The Profiles cell held: its pop-out, Extrude.
+X mousemove "$PX" "$PY" mousedown 1
+sleep 0.5
+X mousemove $((IX - 1)) "$IY"
+X mousemove "$IX" "$IY" mouseup 1
+# The method field: along the normal.
+X mousemove "$MX" "$MY" click 1
+sleep 0.3
+X key Down
+X key Return
+# The length.
+X key 4
+X key 0
+X key Return
+# The circle.
+X mousemove "$RX" "$RY" click 1
+X mousemove 900 800
+wait $PROBE; echo "probe rc $?"
+kill $XPID

@@ -223,5 +223,26 @@ TEST_F(ToolSessionTest, ATypedLineShowsItsPromptFieldsAndCoordinatesAndLeavesNoT
     ExpectGolden(steadyBar, kGoldenBar);
 }
 
+// A click on a message-line field while a tool reads points reaches the field: the message line
+// is the first program window (its window id is 0), and the click is still read as its own.
+TEST_F(ToolSessionTest, AClickOnAMessageLineFieldReachesItWhileAToolReadsPoints) {
+    gMsgLine->ResetFields();
+    gMsgLine->SetField(kMsgFieldCheckBox, 0, 1, 0.0, 1, "abcd", "");
+    MsgLine_Draw();
+    ASSERT_EQ(gMsgLineWindow, 0);
+    const MessageLine::Rect16 f = gMsgLine->fields[0];
+    const int x = (f.left + f.right) / 2, y = (f.top + f.bottom) / 2;
+    int16_t breakSeen = -1;
+    driver().Move(line_, x, y).Click(line_, x, y).Move(window_, 50, 50).Key(VK_ESCAPE);
+    ASSERT_TRUE(session.Run([&] {
+        InputEvent event(1, 1);
+        event.Collect(0);
+        breakSeen = gBreakFlag;
+    }));
+    EXPECT_EQ(gMsgLine->GetField(0), 1.0) << "the check box was clicked";
+    EXPECT_EQ(breakSeen, 2) << "a break-on-change field ends the running step";
+    gMsgLine->ResetFields();
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -134,8 +134,9 @@ TEST_F(ExtrudeRealRoad, TheExtrudeRoadOfTheRealProgram) {
         MoveAt(window_, 550, 400);
         MoveAt(window_, 600, 400);
         ClickAt(window_, 620, 400);
-        // The Isometric View key.
-        driver().Key('F');
+        // The Isometric View key, then Zoom All (the standard view keeps the window size it was
+        // made for; Zoom All fits the circle to the window as it is now).
+        driver().Key('F').Key('E');
         driver().OnIdle([&] {
             ASSERT_EQ(Circles().size(), 1u);
             EXPECT_EQ(gCurrentView->Header.subtype, 7) << "the isometric view";
@@ -184,11 +185,11 @@ TEST_F(ExtrudeRealRoad, TheExtrudeRoadOfTheRealProgram) {
                                      static_cast<long>(field.x), static_cast<long>(field.y));
                         ClickAt(line, field.x, field.y);
                         driver().Key(VK_DOWN).Key(VK_RETURN);
-                        // 40 typed into the length field (the bar's current field) and Enter.
-                        driver().Key('4').Key('0').Key(VK_RETURN);
+                        // 20 typed into the length field (the bar's current field) and Enter.
+                        driver().Key('2').Key('0').Key(VK_RETURN);
                         driver().OnIdle([&] {
                             EXPECT_EQ(gLastExtrudeSelect, 1) << "along the profile's normal";
-                            EXPECT_DOUBLE_EQ(SolidCrv_Values().length, 40.0);
+                            EXPECT_DOUBLE_EQ(SolidCrv_Values().length, 20.0);
                             // The circle's rim on the screen, nearest the viewer.
                             CircleClass* circle = Circles()[0];
                             Pt3D centre;

@@ -1,9 +1,9 @@
 #!/bin/bash
 # The real program under Xvfb: the Extrude road through real pointer and key events (xdotool):
-# the Circles cell and two clicks draw a circle in the top view, the Isometric View key (f), the
-# view palette's Shaded cell, Window > Solids through the keyboard, the Profiles cell held and
+# the Circles cell and two clicks draw a circle in the top view, the Isometric View key (f) and Zoom All
+# (e), the view palette's Shaded cell, Window > Solids through the keyboard, the Profiles cell held and
 # Extrude chosen on its pop-out, the message line's method field and its list's first item
-# (along the normal), 40 typed into the length field, a click on the circle's rim. The probe
+# (along the normal), 20 typed into the length field, a click on the circle's rim. The probe
 # saves the window picture (argument 1) afterwards. Compare it with the headless run of the
 # same road:
 #   ZD_EXTRUDE_REAL_PICTURE=picture build/test_solidcmds --gtest_filter=ExtrudeRealRoad.*
@@ -15,7 +15,7 @@ read -r SX SY <<< "${SHADED:-315 403}"
 read -r PX PY <<< "${PROFILES:-55 108}"
 read -r IX IY <<< "${EXTRUDE:-115 108}"
 read -r MX MY <<< "${METHOD:-108 63}"
-read -r RX RY <<< "${RIM:-653 352}"
+read -r RX RY <<< "${RIM:-584 761}"
 export DISPLAY=:${DISPLAY_NUMBER:-146}
 Xvfb $DISPLAY -screen 0 1920x1080x24 >/dev/null 2>&1 &
 XPID=$!
@@ -32,8 +32,9 @@ X mousemove 500 400 click 1
 X mousemove 550 400
 X mousemove 600 400
 X mousemove 620 400 click 1
-# The Isometric View key, then the Shaded cell.
+# The Isometric View key and Zoom All, then the Shaded cell.
 X key f
+X key e
 X mousemove "$SX" "$SY" click 1
 # Window > Solids.
 X key alt+w
@@ -53,7 +54,7 @@ sleep 0.3
 X key Down
 X key Return
 # The length.
-X key 4
+X key 2
 X key 0
 X key Return
 # The circle.

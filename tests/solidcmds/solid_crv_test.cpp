@@ -389,6 +389,28 @@ TEST_F(SolidCrvTest, RefusedDraftsAndBeeps) {
     EXPECT_NEAR(Volume(solid), 2 * kPi, 1e-9);
 }
 
+TEST_F(SolidCrvTest, FieldsThatAreNotNumbersKeepTheRememberedValues) {
+    // Read without the process locale: a decimal comma or a word is not a number.
+    SolidCrvValues& v = SolidCrv_Values();
+    v.vector = Pt3D(0, 0, 3);
+    v.length = 3.0;
+    v.extrudeDraft = 2.0;
+    Commit({"x", "0,5", "3", "abc", "two"}, 0);
+    EXPECT_EQ(v.vector.x, 0.0);
+    EXPECT_EQ(v.vector.y, 0.0);
+    EXPECT_EQ(v.vector.z, 3.0);
+    EXPECT_EQ(v.length, 3.0);
+    EXPECT_EQ(v.extrudeDraft, 2.0);
+    v.latheAngle = 90.0;
+    v.latheDraft = 1.5;
+    char texts[kEntryBarTextSize * kEntryBarFields] = {};
+    std::snprintf(&texts[0], kEntryBarTextSize, "4 5");
+    std::snprintf(&texts[kEntryBarTextSize], kEntryBarTextSize, "2.5");
+    SolidCrv_LatheFieldsChanged(texts, nullptr, 0, 0);
+    EXPECT_EQ(v.latheAngle, 90.0);
+    EXPECT_EQ(v.latheDraft, 2.5);
+}
+
 TEST_F(SolidCrvTest, EditingLengthOrVectorRebuildsInOneStep) {
     SolidClass* solid = Extrusion(2.0);
     const int32_t undo = DocUndo()->CountUndo();
@@ -528,6 +550,25 @@ TEST_F(SolidCrvTest, FailedCutoutLeavesNoSolidAndShowsTheTarget) {
     EXPECT_EQ(Live(), before);
     EXPECT_EQ(block->Header.consumed, 0);
     EXPECT_EQ(DocUndo()->CountUndo(), undo);
+}
+
+TEST_F(SolidCrvTest, AFailedCutoutDiscardsTheProfileSurfaceThePickMade) {
+    SolidClass* block = Block(Pt3D(0, 0, 0), Pt3D(4, 4, 2));
+    // A profile surface that never got its face: the cut cannot be built.
+    auto* profile = Add(new ASurfClass());
+    profile->SetSubType(ASURF_KIND_PROFILE);
+    profile->Header.consumed = 1;
+    for (bool cutout : {true, false}) {
+        SCOPED_TRACE(cutout ? "cutout" : "add");
+        profile->SetDeleted(0);
+        const int32_t before = Live();
+        SolidClass* made = cutout ? SolidCrv_NewCutout(block, Pt3D(0, 0, 1), profile)
+                                  : SolidCrv_NewAddOn(block, Pt3D(0, 0, 1), profile, 0);
+        EXPECT_EQ(made, nullptr);
+        EXPECT_TRUE(profile->IsDeleted(255)) << "no hidden profile left behind";
+        EXPECT_EQ(Live(), before - 1);
+        EXPECT_EQ(block->Header.consumed, 0);
+    }
 }
 
 TEST_F(SolidCrvTest, LatheBuildsChecksAndEdits) {

@@ -1,9 +1,20 @@
-// The road of the Extrude command in the running program on the headless host: a circle in the
-// iso view, Shaded, Window > Solids, the palette's Profiles cell on Extrude and a click on the
-// circle give a shaded cylinder; Edit > Undo takes it away again and leaves the circle.
+// The road of the Extrude command in the running program on the headless host, the one tests/solidcmds/real_extrude_road.sh drives in the real program under
+// Xvfb, through the same screen points and keys: the Circles cell and two clicks draw a circle
+// in the top view, the Isometric View and Zoom All keys, the view palette's Shaded cell, Window >
+// Solids through the keyboard, the Profiles cell held and Extrude chosen on its pop-out, the
+// message line's method field set to "along the normal" through its pop-up list, a length typed
+// in and a click on the circle give a shaded cylinder. ZD_ROAD_PICTURES=folder writes the
+// frame's picture; ZD_EXTRUDE_REAL_PICTURE=file (the real program's window grab) is compared
+// with it over the drawing area. Edit > Undo then takes the cylinder away and leaves the
+// circle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/run_application.h"
@@ -11,20 +22,25 @@
 #include "app/win_layer.h"
 #include "app/win_table.h"
 #include "common/scripted_alerts.h"
+#include "common/test_support.h"
 #include "curves/circle_class.h"
 #include "curves/tool_opts.h"
 #include "display/view_palette.h"
 #include "display/window_table.h"
 #include "document/document.h"
-#include "document/document_stream.h"
 #include "document/ent_list.h"
-#include "files/doc_writer.h"
+#include "input/message_line.h"
 #include "menus/popup_class.h"
+#include "menus/tool_palettes.h"
 #include "kernel/body_queries.h"
 #include "model/gei_queries.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "select/palette_tools.h"
 #include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_tools.h"
+#include "solids/feature_regen.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 
@@ -33,33 +49,60 @@ namespace {
 
 using namespace w32;
 
-constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 constexpr double kPi = 3.14159265358979323846;
 
-class ExtrudeRoadTest : public ShellTest {
+class ExtrudeRoad : public ShellTest {
 protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
+    }
+    void TearDown() override {
+        SetBitmapFolder(std::string());
+        ShellTest::TearDown();
+    }
     int Run() {
         int rc = -1;
         EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
         return rc;
     }
-    void CloseFrame() {
-        driver().OnIdle([] {
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::Close;
-            e.window = Win_FrameWindow();
-            InjectHostEvent(e);
+    void WhenStarted(std::function<void()> action, int tries = 20) {
+        driver().OnIdle([this, action, tries] {
+            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
+                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
+                window_ = Win_GetAppWindow(gAppContext->activeWindow);
+                SelectDrawWindow(gAppContext->activeWindow, 0);
+                action();
+            } else if (tries > 0) {
+                WhenStarted(action, tries - 1);
+            } else {
+                ADD_FAILURE() << "the program never waited in its main loop";
+            }
         });
     }
-    static HWND DocWindow() {
-        return gAppContext && gAppContext->activeWindow >= 0
-                   ? Win_GetAppWindow(gAppContext->activeWindow)
-                   : nullptr;
+    static POINT Local(HWND window, int x, int y) {
+        POINT o{0, 0};
+        ClientToScreen(window, &o);
+        return {x - o.x, y - o.y};
     }
-    static POINT PixelOf(const Pt3D& p) {
+    static POINT Screen(HWND window, int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(window, &p);
+        return p;
+    }
+    void ClickAt(HWND window, int x, int y) {
+        const POINT p = Local(window, x, y);
+        driver().Move(window, p.x, p.y).Click(window, p.x, p.y);
+    }
+    void MoveAt(HWND window, int x, int y) {
+        const POINT p = Local(window, x, y);
+        driver().Move(window, p.x, p.y);
+    }
+    // The model point's place on the screen.
+    POINT ScreenOf(const Pt3D& p) const {
         int16_t x = 0, y = 0;
         gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
-        return {x, y};
+        return Screen(window_, x, y);
     }
     static std::vector<SolidClass*> Solids() {
         std::vector<SolidClass*> out;
@@ -68,10 +111,23 @@ protected:
                 out.push_back(s);
         return out;
     }
+    static std::vector<CircleClass*> Circles() {
+        std::vector<CircleClass*> out;
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            if (auto* c = dynamic_cast<CircleClass*>(n->GetEnt()); c && c->IsDeleted(255) == 0)
+                out.push_back(c);
+        return out;
+    }
     static double Volume(SolidClass* solid) {
         double record[kMassRecordSize] = {};
         GEI_MassProperties(solid, record);
         return record[0];
+    }
+    // The model point's pixel in the drawing window.
+    POINT PixelOf(const Pt3D& p) const {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
+        return {x, y};
     }
     static int ChangedAround(const plat::Image& a, const plat::Image& b, POINT at, int half) {
         int n = 0;
@@ -80,75 +136,133 @@ protected:
                 n += a.Pixel(x, y) != b.Pixel(x, y);
         return n;
     }
+    HWND tools_ = nullptr;
     HWND window_ = nullptr;
+    plat::Image before_;
 };
 
-TEST_F(ExtrudeRoadTest, ACircleExtrudedFromTheProfilesCellAndUndone) {
+TEST_F(ExtrudeRoad, TheExtrudeRoadOfTheRealProgram) {
     InstallLanguage();
-    plat::Image empty, shaded, undone;
-    POINT top{0, 0};
-    CircleClass* circle = nullptr;
-    driver().OnIdle([&] {
-        window_ = DocWindow();
-        ASSERT_NE(window_, nullptr);
-        circle = new CircleClass(Pt3D(0, 0, 0), 2.0, Pt3D(0, 0, 1));
-        DocEntities()->Add(circle);
-        // The document of the road, for driving the real program with it.
-        if (const char* d = std::getenv("ZD_ROAD_PICTURES")) {
-            const std::string file = std::string(d) + "/circle.zd";
-            if (DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE,
-                                                  file.c_str(), nullptr, 1))
-                FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT);
-        }
-        gCurrentView->SetStandardOrientation(7, 0);
-        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
-        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
-        int16_t sx = 0, sy = 0;
-        ASSERT_NE(gViewPalette, nullptr);
-        gViewPalette->GetItemPos(7, &sx, &sy);
-        driver().Click(Win_GetAppWindow(gViewPalette->WindowId), sx + 15, sy + 12);
-        driver().Menu(Cmd(138, kSolidsWindowSlot));
+    WhenStarted([&] {
+        // The Circles cell: a centre-point circle, centre and a point of its rim.
+        ClickAt(tools_, 15, 157);
+        ClickAt(window_, 500, 400);
+        MoveAt(window_, 550, 400);
+        MoveAt(window_, 600, 400);
+        ClickAt(window_, 620, 400);
+        // The Isometric View key, then Zoom All (the standard view keeps the window size it was
+        // made for; Zoom All fits the circle to the window as it is now).
+        driver().Key('F').Key('E');
         driver().OnIdle([&] {
-            PopUpClass* palette = SolidMenus_Palette();
-            ASSERT_NE(palette, nullptr);
-            PopUpClass* profiles = SolidMenus_PopUp(1);
-            ASSERT_NE(profiles, nullptr);
-            ASSERT_EQ(profiles->GetNumItems(), kSolidProfileCount);
-            // The pop-out's Extrude item chosen, along the profile's normal 3 long.
-            profiles->SetCurrentItem(1);
-            gLastExtrudeSelect = 1;
-            SolidCrv_Values().length = 3.0;
-            HWND cells = Win_GetAppWindow(palette->WindowId);
-            int16_t cx = 0, cy = 0;
-            palette->GetItemPos(1, &cx, &cy);
-            empty = ui::SnapshotClient(window_);
-            driver().Click(cells, cx + 15, cy + 12);
-            const POINT on = PixelOf(Pt3D(2, 0, 0));
-            driver().Move(window_, on.x, on.y).Click(window_, on.x, on.y);
-            driver().Move(window_, 5, 5);
+            ASSERT_EQ(Circles().size(), 1u);
+            EXPECT_EQ(gCurrentView->Header.subtype, 7) << "the isometric view";
+            int16_t sx = 0, sy = 0;
+            ASSERT_NE(gViewPalette, nullptr);
+            gViewPalette->GetItemPos(kViewItemShaded, &sx, &sy);
+            HWND views = Win_GetAppWindow(gViewPalette->WindowId);
+            const POINT shaded = Screen(views, sx + 15, sy + 12);
+            std::fprintf(stderr, "road: Shaded cell at %ld %ld\n", static_cast<long>(shaded.x),
+                         static_cast<long>(shaded.y));
+            ClickAt(views, shaded.x, shaded.y);
+            // Window > Solids through the keyboard.
+            driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
             driver().OnIdle([&] {
-                ASSERT_EQ(Solids().size(), 1u);
-                EXPECT_EQ(Solids()[0]->GetKind(), SOLID_KIND_EXTRUDE);
-                EXPECT_NEAR(Volume(Solids()[0]), kPi * 4.0 * 3.0, 1e-6);
-                top = PixelOf(Pt3D(0, 0, 3));
-                shaded = ui::SnapshotClient(window_);
-                if (const char* d = std::getenv("ZD_ROAD_PICTURES")) {
-                    empty.SavePng(std::string(d) + "/extrude_empty.png");
-                    shaded.SavePng(std::string(d) + "/extrude_shaded.png");
-                }
-                EXPECT_GT(ChangedAround(empty, shaded, top, 3), 40) << "the cylinder is drawn";
+                PopUpClass* palette = SolidMenus_Palette();
+                ASSERT_NE(palette, nullptr);
+                HWND cells = Win_GetAppWindow(palette->WindowId);
+                int16_t cx = 0, cy = 0;
+                palette->GetItemPos(1, &cx, &cy);
+                const POINT at = Screen(cells, cx + 15, cy + 12);
+                std::fprintf(stderr, "road: Profiles cell at %ld %ld\n", static_cast<long>(at.x),
+                             static_cast<long>(at.y));
+                driver().Press(cells, cx + 15, cy + 12).Advance(300);
+                driver().OnIdle([&, cells] {
+                    PopUpClass* profiles = SolidMenus_PopUp(1);
+                    ASSERT_NE(profiles, nullptr);
+                    HWND out = Win_GetAppWindow(profiles->WindowId);
+                    int16_t px = 0, py = 0;
+                    profiles->GetItemPos(1, &px, &py);
+                    const POINT item = Screen(out, px + 15, py + 12);
+                    std::fprintf(stderr, "road: Extrude item at %ld %ld\n",
+                                 static_cast<long>(item.x), static_cast<long>(item.y));
+                    const POINT over = Local(cells, item.x, item.y);
+                    driver().Move(cells, over.x - 1, over.y).Move(cells, over.x, over.y);
+                    driver().Release(cells, over.x, over.y);
+                    driver().OnIdle([&] {
+                        EXPECT_STREQ(PaletteTools_Running(), "SolidTool_RunProfiles");
+                        EXPECT_EQ(SolidMenus_PopUp(1)->GetCurrentItem(), 1);
+                        ASSERT_NE(gMsgLine, nullptr);
+                        // The method field of the message line and its list's first item.
+                        const MessageLine::Rect16 f = gMsgLine->fields[0];
+                        HWND line = Win_GetAppWindow(gMsgLineWindow);
+                        // Near its right end: the palettes float over its left part.
+                        const POINT field = Screen(line, f.right - 12, (f.top + f.bottom) / 2);
+                        std::fprintf(stderr, "road: method field at %ld %ld\n",
+                                     static_cast<long>(field.x), static_cast<long>(field.y));
+                        ClickAt(line, field.x, field.y);
+                        driver().Key(VK_DOWN).Key(VK_RETURN);
+                        // 20 typed into the length field (the bar's current field) and Enter.
+                        driver().Key('2').Key('0').Key(VK_RETURN);
+                        driver().OnIdle([&] {
+                            EXPECT_EQ(gLastExtrudeSelect, 1) << "along the profile's normal";
+                            EXPECT_DOUBLE_EQ(SolidCrv_Values().length, 20.0);
+                            // The circle's rim on the screen, nearest the viewer.
+                            CircleClass* circle = Circles()[0];
+                            Pt3D centre;
+                            circle->GetPts(&centre, 0);
+                            const double r = circle->GetRadius();
+                            const POINT rim = ScreenOf(centre + Pt3D(0, -r, 0));
+                            std::fprintf(stderr, "road: circle rim at %ld %ld (radius %g)\n",
+                                         static_cast<long>(rim.x), static_cast<long>(rim.y), r);
+                            before_ = ui::SnapshotClient(window_);
+                            ClickAt(window_, rim.x, rim.y);
+                            MoveAt(window_, 900, 800);
+                            driver().OnIdle([&, r] {
+                                const std::vector<SolidClass*> solids = Solids();
+                                ASSERT_EQ(solids.size(), 1u);
+                                EXPECT_EQ(solids[0]->GetKind(), SOLID_KIND_EXTRUDE);
+                                EXPECT_EQ(solids[0]->S2, 1);
+                                EXPECT_NEAR(Volume(solids[0]),
+                                            kPi * r * r * SolidCrv_Values().length, 1e-6);
+                                const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+                                if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
+                                    frame.SavePng(std::string(d) + "/extrude_road.png");
+                                if (const char* real = std::getenv("ZD_EXTRUDE_REAL_PICTURE")) {
+                                    const plat::Image grab = plat::Image::Load(real);
+                                    ASSERT_FALSE(grab.IsNull()) << real;
+                                    auto crop = [](const plat::Image& im) {
+                                        plat::Image c(600, 500);
+                                        for (int y = 0; y < 500; ++y)
+                                            for (int x = 0; x < 600; ++x)
+                                                c.SetPixel(x, y, im.Pixel(380 + x, 120 + y));
+                                        return c;
+                                    };
+                                    EXPECT_EQ(
+                                        ui::CompareImagesWithin(crop(frame), crop(grab), 16, 40),
+                                        "");
+                                }
+                            });
+                            driver().Key(VK_ESCAPE);
+                            driver().Menu(130 * 256 + 1);
+                            driver().OnIdle([&, r] {
+                                EXPECT_TRUE(Solids().empty());
+                                ASSERT_EQ(Circles().size(), 1u) << "the circle stays";
+                                Pt3D centre;
+                                Circles()[0]->GetPts(&centre, 0);
+                                const POINT top = PixelOf(centre + Pt3D(0, 0, 20));
+                                const POINT side = PixelOf(centre + Pt3D(0, -r, 10));
+                                const plat::Image undone = ui::SnapshotClient(window_);
+                                for (POINT at : {top, side})
+                                    EXPECT_EQ(ChangedAround(before_, undone, at, 3), 0)
+                                        << "Undo takes the cylinder away";
+                            });
+                            driver()
+                                .OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); })
+                                .Quit();
+                        });
+                    });
+                });
             });
-            driver().Key(VK_ESCAPE);
-            driver().Menu(Cmd(130, 1));
-            driver().OnIdle([&] {
-                EXPECT_TRUE(Solids().empty());
-                EXPECT_EQ(circle->IsDeleted(255), 0) << "the circle stays";
-                undone = ui::SnapshotClient(window_);
-                EXPECT_EQ(ChangedAround(empty, undone, top, 3), 0) << "Undo clears it";
-                // The circle was put in without a command: closing does not ask about it.
-                SetDocumentModified(false);
-            });
-            CloseFrame();
         });
     });
     EXPECT_EQ(Run(), 0);

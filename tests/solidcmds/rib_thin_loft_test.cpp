@@ -24,6 +24,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
+#include "curves/tool_opts.h"
 #include "document/select_set.h"
 #include "document/sel_hit.h"
 #include "document/undo_list.h"
@@ -620,6 +621,29 @@ TEST_F(RibThinLoftTest, LipAlongTheTopEdgeOfABlock) {
     EXPECT_EQ(failed, nullptr);
     EXPECT_EQ(Live(), live);
     EXPECT_EQ(block->Header.consumed, 0);
+}
+
+TEST_F(RibThinLoftTest, ChangingTheExtendSwitchEmptiesTheSelection) {
+    LineClass* line = RibLine();
+    gLastExtendSelect = 0;
+    gLastRibSelect = 1;
+    int32_t selectedBefore = -1, selectedAfter = -1;
+    // While the target pick waits, something is selected and the switch is clicked.
+    driver().OnIdle([&] {
+        gSelect->SelectEntity(line);
+        selectedBefore = Select_Count(1);
+        const MessageLine::Rect16 f = gMsgLine->fields[1];
+        w32::HWND bar = Win_GetAppWindow(gMsgLineWindow);
+        driver().Move(bar, (f.left + f.right) / 2, (f.top + f.bottom) / 2);
+        driver().Click(bar, (f.left + f.right) / 2, (f.top + f.bottom) / 2);
+        driver().OnIdle([&] { selectedAfter = Select_Count(1); });
+        driver().Key(w32::VK_ESCAPE);
+    });
+    ASSERT_TRUE(session.Run([] { SolidCrv_RunProfileCommand(kProfileModeRib); }));
+    gBreakFlag = 0;
+    EXPECT_EQ(selectedBefore, 1);
+    EXPECT_EQ(gLastExtendSelect, 1);
+    EXPECT_EQ(selectedAfter, 0);
 }
 
 TEST_F(RibThinLoftTest, UtilsCellsRunTheirModes) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/istring.h"
@@ -259,15 +260,22 @@ void FILE_PrepareReadEntities(EntData* last) {
         if (auto* solid = dynamic_cast<SolidClass*>(e); solid && !skipped(e))
             queueMesh(solid);
     GEI_PremeshEntities(meshes);
+    // Bringing a solid up to date draws its display as well (edge curves, facets, extents);
+    // those solids are not drawn a second time below.
+    std::unordered_set<const EntData*> displayed;
     for (EntData* e : read) {
         auto* solid = dynamic_cast<SolidClass*>(e);
-        if (solid && !skipped(e) && solid->FeatureState != SOLID_FEATURE_FAILED)
+        if (solid && !skipped(e) && solid->FeatureState != SOLID_FEATURE_FAILED) {
+            const bool before = solid->RebuildGuard == SOLID_GUARD_DISPLAY_BUILT;
             solid->EnsureBody();
+            if (!before && solid->RebuildGuard == SOLID_GUARD_DISPLAY_BUILT)
+                displayed.insert(solid);
+        }
     }
     for (EntData* e : read) {
         if (skipped(e))
             continue;
-        if (shown(e)) {
+        if (shown(e) && displayed.count(e) == 0) {
             e->Tessellate(1, 0, 0);
             e->UpdateExtents(17);
             DocEvents().EntityRebuilt(e);

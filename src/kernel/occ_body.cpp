@@ -17,6 +17,7 @@ void BodyData::SetShape(const TopoDS_Shape& shape) {
     ids.Clear();
     subColors.Clear();
     meshed = false;
+    readyFacets.reset();
     if (shape_.IsNull())
         return;
     TopExp::MapShapes(shape_, TopAbs_FACE, faces_);
@@ -30,6 +31,7 @@ bool BodyData::AppendToCompound(const TopoDS_Shape& part) {
         return false;
     BRep_Builder().Add(shape_, part);
     meshed = false;
+    readyFacets.reset();
     TopExp::MapShapes(part, TopAbs_FACE, faces_);
     TopExp::MapShapes(part, TopAbs_EDGE, edges_);
     TopExp::MapShapes(part, TopAbs_VERTEX, vertices_);

@@ -12,7 +12,6 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
-#include <OSD_Parallel.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -28,6 +27,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/parallel_for.h"
 #include "kernel/occ_geom.h"
 
 // One face's facets read out of its triangulation: world-space nodes with their normals, and
@@ -311,7 +311,7 @@ int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
     }
     if (jobs.empty())
         return 0;
-    OSD_Parallel::For(0, static_cast<int>(jobs.size()), [&jobs](int i) {
+    KernelParallelFor(static_cast<int>(jobs.size()), [&jobs](int i) {
         Job& job = jobs[static_cast<size_t>(i)];
         try {
             if (job.body->meshed)

@@ -4,6 +4,8 @@
 
 #include "kernel/kernel_body.h"
 
+#include <atomic>
+
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp.hxx>
@@ -95,7 +97,8 @@ int32_t BodyData::IdOf(const TopoDS_Shape& sub) const {
 }
 
 namespace {
-int32_t gLiveBodies = 0;
+// Bodies are made and freed on several threads at a time (the decoding of an open).
+std::atomic<int32_t> gLiveBodies{0};
 }  // namespace
 
 BodyLiveCounter::BodyLiveCounter() {
@@ -109,7 +112,7 @@ BodyLiveCounter::~BodyLiveCounter() {
 }
 
 int32_t KernelLiveBodyCount() {
-    return gLiveBodies;
+    return gLiveBodies.load();
 }
 
 BodyData* NewBodyData(const TopoDS_Shape& shape) {

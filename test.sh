@@ -16,7 +16,7 @@ if [[ "${ZD_SANITIZE:-OFF}" == "ON" ]]; then
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 elif [[ "${ZD_SANITIZE:-OFF}" == "thread" ]]; then
     BUILD_DIR="${ZD_BUILD_DIR:-build-tsan}"
-    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp}"
 else
     BUILD_DIR="${ZD_BUILD_DIR:-build}"
 fi

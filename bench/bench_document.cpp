@@ -225,14 +225,42 @@ bool ReadInto(const std::string& path) {
     return s && FILE_ReadDocument(s, STRM_BINARY_DOCUMENT, nullptr, version, FILE_READ_OPEN, 1);
 }
 
+// The solids' bodies in the stored form of the document (SAB), as the open decodes them.
+struct StoredBodies {
+    std::vector<std::vector<uint8_t>> bytes;
+    std::vector<std::pair<const char*, size_t>> inputs;
+    explicit StoredBodies(EntListClass* list) {
+        for (EntListElement* n = list->GetFirst(); n; n = n->GetNext()) {
+            std::vector<uint8_t> one;
+            std::string error;
+            if (KernelBodyToSab(GEI_GetEntity(n->GetEnt()), 7, 0, one, error))
+                bytes.push_back(std::move(one));
+        }
+        for (const auto& one : bytes)
+            inputs.emplace_back(reinterpret_cast<const char*>(one.data()), one.size());
+    }
+    // Seconds the decoding of every body takes (several at a time, as the open does).
+    double TimeDecode() const {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<SatLoadResult> results = SatLoadBodiesOfMany(inputs);
+        const double seconds = Seconds(start);
+        for (SatLoadResult& r : results)
+            for (SatReadBody& b : r.bodies)
+                GEI_DeleteAcisEntity(b.body);
+        return seconds;
+    }
+};
+
 // Open of the document (bodies decoded and meshed as the open does) against BinTools::Read of
-// the same bodies, alternating in one run.
+// the same bodies ("ratio") and against the decoding of the bodies alone ("ratio_decode"),
+// alternating in one run.
 void BM_OpenThousandSolidsRatio(benchmark::State& state) {
     MixedDocument mixed;
     const std::string kernelBytes = mixed.KernelBytes();
+    const StoredBodies stored(&mixed.list);
     mixed.doc.Write();
     mixed.list.Clear(true);
-    double open = 0.0, kernel = 0.0;
+    double open = 0.0, kernel = 0.0, decode = 0.0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         if (!ReadInto(mixed.doc.path)) {
@@ -242,10 +270,12 @@ void BM_OpenThousandSolidsRatio(benchmark::State& state) {
         open += Seconds(start);
         state.PauseTiming();
         mixed.list.Clear(true);
+        decode += stored.TimeDecode();
         state.ResumeTiming();
         kernel += TimeKernelRead(kernelBytes);
     }
     state.counters["ratio"] = kernel > 0.0 ? open / kernel : 0.0;
+    state.counters["ratio_decode"] = decode > 0.0 ? open / decode : 0.0;
     state.counters["open_s"] = open / std::max<double>(1.0, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_OpenThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -255,26 +285,10 @@ BENCHMARK(BM_OpenThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations
 void BM_DecodeThousandSolidsRatio(benchmark::State& state) {
     MixedDocument mixed;
     const std::string kernelBytes = mixed.KernelBytes();
-    std::vector<std::vector<uint8_t>> stored;
-    for (EntListElement* n = mixed.list.GetFirst(); n; n = n->GetNext()) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (KernelBodyToSab(GEI_GetEntity(n->GetEnt()), 7, 0, bytes, error))
-            stored.push_back(std::move(bytes));
-    }
-    std::vector<std::pair<const char*, size_t>> inputs;
-    for (const auto& bytes : stored)
-        inputs.emplace_back(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const StoredBodies stored(&mixed.list);
     double decode = 0.0, kernel = 0.0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        std::vector<SatLoadResult> results = SatLoadBodiesOfMany(inputs);
-        decode += Seconds(start);
-        state.PauseTiming();
-        for (SatLoadResult& r : results)
-            for (SatReadBody& b : r.bodies)
-                GEI_DeleteAcisEntity(b.body);
-        state.ResumeTiming();
+        decode += stored.TimeDecode();
         kernel += TimeKernelRead(kernelBytes);
     }
     state.counters["ratio"] = kernel > 0.0 ? decode / kernel : 0.0;

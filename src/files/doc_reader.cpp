@@ -3,14 +3,17 @@
 
 #include "base/alert_sink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/progress_sink.h"
+#include "files/file_progress.h"
 #include "document/doc_container.h"
 #include "files/doc_sections.h"
 #include "document/document_stream.h"
@@ -151,6 +154,17 @@ void ReadPreamble(DocumentStream* s, uint8_t type, DocumentSettings* st) {
     STRM_ReadGroupEnd(s, type);
 }
 
+// The counted progress of the read running now (null between reads): the records, then the
+// preparation of the entities read, then their faceting, each pass one third of the way.
+constexpr uint32_t kTextOpening = 3763;
+FileProgress* gReadProgress = nullptr;
+int32_t gReadProgressCount = 0;
+
+void ReadProgressStep(int32_t pass, int32_t done) {
+    if (gReadProgress)
+        gReadProgress->Step(pass * gReadProgressCount + done);
+}
+
 // The language text of a message; its number when no table is loaded.
 std::string MessageText(uint32_t id) {
     const char* t = gIString ? gIString->GetString(id) : nullptr;
@@ -259,15 +273,24 @@ void FILE_PrepareReadEntities(EntData* last) {
         if (auto* solid = dynamic_cast<SolidClass*>(e); solid && !skipped(e))
             queueMesh(solid);
     GEI_PremeshEntities(meshes);
+    // Bringing a solid up to date draws its display as well (edge curves, facets, extents);
+    // those solids are not drawn a second time below.
+    std::unordered_set<const EntData*> displayed;
+    int32_t done = 0;
     for (EntData* e : read) {
+        ReadProgressStep(1, done++);
         auto* solid = dynamic_cast<SolidClass*>(e);
-        if (solid && !skipped(e) && solid->FeatureState != SOLID_FEATURE_FAILED)
+        if (solid && !skipped(e) && solid->FeatureState != SOLID_FEATURE_FAILED) {
+            const bool before = solid->RebuildGuard == SOLID_GUARD_DISPLAY_BUILT;
             solid->EnsureBody();
+            if (!before && solid->RebuildGuard == SOLID_GUARD_DISPLAY_BUILT)
+                displayed.insert(solid);
+        }
     }
     for (EntData* e : read) {
         if (skipped(e))
             continue;
-        if (shown(e)) {
+        if (shown(e) && displayed.count(e) == 0) {
             e->Tessellate(1, 0, 0);
             e->UpdateExtents(17);
             DocEvents().EntityRebuilt(e);
@@ -283,7 +306,9 @@ void FILE_FacetReadEntities(EntData* last) {
     if (!OpenEvts().ShowsFacets())
         return;
     const int16_t codeBefore = gRunState.errorCode;
+    int32_t done = 0;
     for (EntData* e : ReadEntities(last)) {
+        ReadProgressStep(2, done++);
         if (!e->IsDisplayable())
             continue;
         if (e->IsType(QEN_GROUP))
@@ -363,6 +388,14 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     ReadPreamble(s, type, st);
     FILE_ClearLinkCounts();
     EntData* before = LastEntity();
+    // The header counts four steps for every entity written.
+    gReadProgressCount = std::max<int32_t>(0, STRM_GetHeaderTotal() / 4);
+    FileProgress progress(kTextOpening, 3 * gReadProgressCount);
+    gReadProgress = &progress;
+    struct ForgetProgress {
+        ~ForgetProgress() { gReadProgress = nullptr; }
+    } forget;
+    int32_t records = 0;
 
     int16_t result = ENT_RECORD_DONE;
     // The bodies of the records are decoded together once every record is read.
@@ -370,6 +403,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     for (;;) {
         // The message line's spinner turns while a long document is read.
         Progress().Advance(kProgressSpinner);
+        ReadProgressStep(0, records++);
         const int16_t tag = STRM_ReadShort(s, type);
         if (s->LastReadFailed()) {
             LOGGER_Error("Damaged document: the entity records end early", __FILE__, __LINE__);
@@ -516,6 +550,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     EntList_PurgeDeleted(0, before);
     FILE_PrepareReadEntities(before);
     FILE_FacetReadEntities(before);
+    ReadProgressStep(3, 0);  // all done, whether or not the faceting ran
     // The work plane stored with the document becomes current once everything is read.
     CPClass::ApplyReadPlane();
     return true;

@@ -19,6 +19,7 @@
 #include "entities/generic_class.h"
 #include "base/app_folders.h"
 #include "base/progress_sink.h"
+#include "files/file_progress.h"
 #include "base/run_state.h"
 #include "document/document.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int16_t kEndTag = -1;
 constexpr int16_t kWriteError = -34;
+constexpr uint32_t kTextSaving = 801;
 constexpr int16_t kSatBlockTag = 2000;
 
 std::vector<EntData*> gMarked;
@@ -169,11 +171,14 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
                 writing.push_back(node->GetEnt());
         GEI_PrepareBodiesForWrite(writing);
     }
+    FileProgress progress(kTextSaving, count);
+    int32_t visited = 0;
     for (EntListElement* node = list.GetFirst(); node; node = node->GetNext()) {
         if (Failed(s))
             return fail();
         // The message line's spinner turns while a long document is written.
         Progress().Advance(kProgressSpinner);
+        progress.Step(visited++);
         EntData* e = node->GetEnt();
         e->Header.linkCount = LinkMgr::CountRecords(e);
         if (!FILE_WillWriteEntity(e, selectedOnly, formatVersion))

@@ -55,6 +55,10 @@ public:
               int32_t current) override {
         MsgLine_Progress(kind, text, total, step, current);
     }
+    void End(int16_t kind) override {
+        if (kind == 1)
+            MsgLine_EndProgress(1);
+    }
 };
 
 // Colour roles of the line's drawing.

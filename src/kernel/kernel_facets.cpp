@@ -12,7 +12,6 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
-#include <OSD_Parallel.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -28,7 +27,31 @@
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/parallel_for.h"
 #include "kernel/occ_geom.h"
+
+// One face's facets read out of its triangulation: world-space nodes with their normals, and
+// triangles by node index; no triangles for a face without a mesh.
+struct KernelReadyFace {
+    int32_t faceId = -1;
+    std::vector<Pt3D> points;
+    std::vector<Pt3D> normals;
+    std::vector<std::array<int32_t, 3>> triangles;
+};
+
+// The values the read-out was made under; it serves only a faceting under the same ones.
+struct ReadyFacetsKey {
+    double deflection = 0.0;
+    double angle = 0.0;
+    double maxEdge = 0.0;
+    double splineMaxEdge = 0.0;
+    bool operator==(const ReadyFacetsKey&) const = default;
+};
+
+struct KernelReadyFacets {
+    ReadyFacetsKey key;
+    std::vector<KernelReadyFace> faces;
+};
 
 namespace {
 
@@ -212,12 +235,37 @@ void KernelDeleteFacets(BodyData* body) {
         return;
     KernelTry("KernelDeleteFacets", [&]() { BRepTools::Clean(body->Shape()); });
     body->meshed = false;
+    body->readyFacets.reset();
 }
+
+namespace {
+
+ReadyFacetsKey KeyOf(const BodyData& body);
+void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out);
+
+bool EveryFaceMeshed(const BodyData& body) {
+    const TopTools_IndexedMapOfShape& faces = body.Faces();
+    for (int32_t f = 1; f <= faces.Extent(); ++f) {
+        TopLoc_Location loc;
+        if (BRep_Tool::Triangulation(TopoDS::Face(faces(f)), loc).IsNull())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t refine) {
     if (body == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
     const MeshValues v = MeshValuesFor(*body, params, refine);
+    // A body meshed with these values already (by the parallel meshing of an open, say) keeps
+    // its mesh, as long as every face still has one (a copy sharing the faces may have cleaned
+    // them).
+    if (body->meshed && body->meshDeflection == v.deflection && body->meshAngle == v.angle &&
+        EveryFaceMeshed(*body))
+        return KernelResult::Success();
+    body->readyFacets.reset();
     return KernelGuard("KernelEnsureMesh", KERR_MESH, [&]() {
         if (body->meshed && (body->meshDeflection != v.deflection || body->meshAngle != v.angle))
             BRepTools::Clean(body->Shape());
@@ -237,6 +285,7 @@ int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
         BodyData* body;
         MeshValues values;
         bool done = false;
+        std::shared_ptr<KernelReadyFacets> ready;
     };
     std::vector<Job> jobs;
     jobs.reserve(bodies.size());
@@ -262,7 +311,7 @@ int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
     }
     if (jobs.empty())
         return 0;
-    OSD_Parallel::For(0, static_cast<int>(jobs.size()), [&jobs](int i) {
+    KernelParallelFor(static_cast<int>(jobs.size()), [&jobs](int i) {
         Job& job = jobs[static_cast<size_t>(i)];
         try {
             if (job.body->meshed)
@@ -270,17 +319,30 @@ int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
             BRepMesh_IncrementalMesh mesher(job.body->Shape(), job.values.deflection, Standard_False,
                                             job.values.angle, Standard_False);
             job.done = mesher.IsDone();
+            // The facets are read out here too, several bodies at a time; the faceting that
+            // follows only hands them on.
+            if (job.done) {
+                auto ready = std::make_shared<KernelReadyFacets>();
+                ReadOutFacets(*job.body, nullptr, *ready);
+                job.ready = std::move(ready);
+            }
         } catch (...) {
             job.done = false;  // the body's own run meshes it again and reports the failure
+            job.ready.reset();
         }
     });
     int32_t meshed = 0;
     for (Job& job : jobs) {
+        job.body->readyFacets.reset();
         if (!job.done)
             continue;
         job.body->meshed = true;
         job.body->meshDeflection = job.values.deflection;
         job.body->meshAngle = job.values.angle;
+        if (job.ready) {
+            job.ready->key = KeyOf(*job.body);
+            job.body->readyFacets = std::move(job.ready);
+        }
         ++meshed;
     }
     return meshed;
@@ -370,71 +432,119 @@ void SplitLongEdges(FaceMesh& mesh, BRepAdaptor_Surface& surface, double maxEdge
 
 } // namespace
 
+namespace {
+
+// What decides the read-out facets besides the triangulation: the edge limits.
+ReadyFacetsKey KeyOf(const BodyData& body) {
+    ReadyFacetsKey key;
+    key.deflection = body.meshDeflection;
+    key.angle = body.meshAngle;
+    key.maxEdge = body.hasRefinement && body.refinementFlag ? body.refinement.maxEdgeLength : 0.0;
+    key.splineMaxEdge = body.hasSplineRefinement ? body.splineMaxEdge : 0.0;
+    return key;
+}
+
+// Reads the body's triangulation out face by face in kernel order, in world space, with the
+// normals of the faces' surfaces and the long edges split. Touches nothing but the body's
+// shape, read only, so that bodies that share no faces may be read out at the same time.
+void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out) {
+    const TopTools_IndexedMapOfShape& faces = body.Faces();
+    out.faces.clear();
+    out.faces.reserve(static_cast<size_t>(faces.Extent()));
+    for (int32_t f = 1; f <= faces.Extent(); ++f) {
+        const TopoDS_Face& face = TopoDS::Face(faces(f));
+        KernelReadyFace& ready = out.faces.emplace_back();
+        ready.faceId = body.IdOf(face);
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull() || tri->NbNodes() == 0 || tri->NbTriangles() == 0)
+            continue;
+        const bool reversed = face.Orientation() == TopAbs_REVERSED;
+        const gp_Trsf trsf = loc.Transformation();
+        const int32_t nodes = tri->NbNodes();
+        const int32_t triangles = tri->NbTriangles();
+        const bool hasUV = tri->HasUVNodes();
+        FaceMesh mesh;
+        mesh.points.resize(static_cast<size_t>(nodes));
+        mesh.uv.resize(static_cast<size_t>(nodes));
+        mesh.average.assign(static_cast<size_t>(nodes), gp_Vec(0, 0, 0));
+        for (int32_t i = 1; i <= nodes; ++i) {
+            mesh.points[static_cast<size_t>(i - 1)] = tri->Node(i).Transformed(trsf);
+            if (hasUV)
+                mesh.uv[static_cast<size_t>(i - 1)] = tri->UVNode(i);
+        }
+        mesh.triangles.reserve(static_cast<size_t>(triangles));
+        for (int32_t t = 1; t <= triangles; ++t) {
+            int32_t a, b, c;
+            tri->Triangle(t).Get(a, b, c);
+            if (reversed)
+                std::swap(b, c);
+            if (a < 1 || b < 1 || c < 1 || a > nodes || b > nodes || c > nodes)
+                continue;
+            mesh.triangles.push_back({a - 1, b - 1, c - 1});
+        }
+        // Triangle-average normals as a fall-back where the surface has no normal.
+        for (const auto& t : mesh.triangles) {
+            const gp_Pnt& pa = mesh.points[static_cast<size_t>(t[0])];
+            const gp_Vec n = gp_Vec(pa, mesh.points[static_cast<size_t>(t[1])])
+                                 .Crossed(gp_Vec(pa, mesh.points[static_cast<size_t>(t[2])]));
+            for (int32_t k : t)
+                mesh.average[static_cast<size_t>(k)] += n;
+        }
+        BRepAdaptor_Surface surface(face);
+        const double limit = params ? 0.0 : EdgeLimitOf(body, face);
+        if (limit > 0.0 && hasUV)
+            SplitLongEdges(mesh, surface, limit);
+        ready.points.reserve(mesh.points.size());
+        ready.normals.reserve(mesh.points.size());
+        for (size_t i = 0; i < mesh.points.size(); ++i) {
+            ready.points.push_back(FromPnt(mesh.points[i]));
+            ready.normals.push_back(
+                FromDir(NodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed)));
+        }
+        ready.triangles = std::move(mesh.triangles);
+    }
+}
+
+// Hands the read-out faces to the sink; false when the sink broke off.
+bool FeedSink(const KernelReadyFacets& facets, KernelMeshSink& sink) {
+    for (const KernelReadyFace& face : facets.faces) {
+        if (face.triangles.empty() || face.points.empty()) {
+            if (!sink.BeginFace(face.faceId, 0, 0))
+                return false;
+            continue;
+        }
+        if (!sink.BeginFace(face.faceId, static_cast<int32_t>(face.points.size()),
+                            static_cast<int32_t>(face.triangles.size())))
+            return false;
+        for (size_t i = 0; i < face.points.size(); ++i)
+            if (!sink.AddNode(face.points[i], face.normals[i]))
+                return false;
+        for (const auto& t : face.triangles)
+            if (!sink.AddFacet(t[0], t[1], t[2]))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t refine,
                              KernelMeshSink& sink) {
     KernelResult r = KernelEnsureMesh(body, params, refine);
     if (!r.ok())
         return r;
     return KernelGuard("KernelFacetBody", KERR_MESH, [&]() {
-        const TopTools_IndexedMapOfShape& faces = body->Faces();
-        for (int32_t f = 1; f <= faces.Extent(); ++f) {
-            const TopoDS_Face& face = TopoDS::Face(faces(f));
-            const int32_t faceId = body->IdOf(face);
-            TopLoc_Location loc;
-            const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
-            if (tri.IsNull() || tri->NbNodes() == 0 || tri->NbTriangles() == 0) {
-                if (!sink.BeginFace(faceId, 0, 0))
-                    return KernelResult::Failure(KERR_MESH, "faceting aborted");
-                continue;
-            }
-            const bool reversed = face.Orientation() == TopAbs_REVERSED;
-            const gp_Trsf trsf = loc.Transformation();
-            const int32_t nodes = tri->NbNodes();
-            const int32_t triangles = tri->NbTriangles();
-            const bool hasUV = tri->HasUVNodes();
-            FaceMesh mesh;
-            mesh.points.resize(static_cast<size_t>(nodes));
-            mesh.uv.resize(static_cast<size_t>(nodes));
-            mesh.average.assign(static_cast<size_t>(nodes), gp_Vec(0, 0, 0));
-            for (int32_t i = 1; i <= nodes; ++i) {
-                mesh.points[static_cast<size_t>(i - 1)] = tri->Node(i).Transformed(trsf);
-                if (hasUV)
-                    mesh.uv[static_cast<size_t>(i - 1)] = tri->UVNode(i);
-            }
-            mesh.triangles.reserve(static_cast<size_t>(triangles));
-            for (int32_t t = 1; t <= triangles; ++t) {
-                int32_t a, b, c;
-                tri->Triangle(t).Get(a, b, c);
-                if (reversed)
-                    std::swap(b, c);
-                if (a < 1 || b < 1 || c < 1 || a > nodes || b > nodes || c > nodes)
-                    continue;
-                mesh.triangles.push_back({a - 1, b - 1, c - 1});
-            }
-            // Triangle-average normals as a fall-back where the surface has no normal.
-            for (const auto& t : mesh.triangles) {
-                const gp_Pnt& pa = mesh.points[static_cast<size_t>(t[0])];
-                const gp_Vec n = gp_Vec(pa, mesh.points[static_cast<size_t>(t[1])])
-                                     .Crossed(gp_Vec(pa, mesh.points[static_cast<size_t>(t[2])]));
-                for (int32_t k : t)
-                    mesh.average[static_cast<size_t>(k)] += n;
-            }
-            BRepAdaptor_Surface surface(face);
-            const double limit = params ? 0.0 : EdgeLimitOf(*body, face);
-            if (limit > 0.0 && hasUV)
-                SplitLongEdges(mesh, surface, limit);
-            const auto count = static_cast<int32_t>(mesh.points.size());
-            if (!sink.BeginFace(faceId, count, static_cast<int32_t>(mesh.triangles.size())))
-                return KernelResult::Failure(KERR_MESH, "faceting aborted");
-            for (size_t i = 0; i < mesh.points.size(); ++i) {
-                const gp_Dir n = NodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed);
-                if (!sink.AddNode(FromPnt(mesh.points[i]), FromDir(n)))
-                    return KernelResult::Failure(KERR_MESH, "faceting aborted");
-            }
-            for (const auto& t : mesh.triangles)
-                if (!sink.AddFacet(t[0], t[1], t[2]))
-                    return KernelResult::Failure(KERR_MESH, "faceting aborted");
+        // Facets read out in advance serve a faceting with the body's own refinements, once.
+        std::shared_ptr<const KernelReadyFacets> ready;
+        ready.swap(body->readyFacets);
+        if (!ready || params != nullptr || !(ready->key == KeyOf(*body))) {
+            auto fresh = std::make_shared<KernelReadyFacets>();
+            ReadOutFacets(*body, params, *fresh);
+            ready = std::move(fresh);
         }
+        if (!FeedSink(*ready, sink))
+            return KernelResult::Failure(KERR_MESH, "faceting aborted");
         return KernelResult::Success();
     });
 }

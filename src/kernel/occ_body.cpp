@@ -4,6 +4,8 @@
 
 #include "kernel/kernel_body.h"
 
+#include <atomic>
+
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp.hxx>
@@ -17,6 +19,7 @@ void BodyData::SetShape(const TopoDS_Shape& shape) {
     ids.Clear();
     subColors.Clear();
     meshed = false;
+    readyFacets.reset();
     if (shape_.IsNull())
         return;
     TopExp::MapShapes(shape_, TopAbs_FACE, faces_);
@@ -30,6 +33,7 @@ bool BodyData::AppendToCompound(const TopoDS_Shape& part) {
         return false;
     BRep_Builder().Add(shape_, part);
     meshed = false;
+    readyFacets.reset();
     TopExp::MapShapes(part, TopAbs_FACE, faces_);
     TopExp::MapShapes(part, TopAbs_EDGE, edges_);
     TopExp::MapShapes(part, TopAbs_VERTEX, vertices_);
@@ -93,7 +97,8 @@ int32_t BodyData::IdOf(const TopoDS_Shape& sub) const {
 }
 
 namespace {
-int32_t gLiveBodies = 0;
+// Bodies are made and freed on several threads at a time (the decoding of an open).
+std::atomic<int32_t> gLiveBodies{0};
 }  // namespace
 
 BodyLiveCounter::BodyLiveCounter() {
@@ -107,7 +112,7 @@ BodyLiveCounter::~BodyLiveCounter() {
 }
 
 int32_t KernelLiveBodyCount() {
-    return gLiveBodies;
+    return gLiveBodies.load();
 }
 
 BodyData* NewBodyData(const TopoDS_Shape& shape) {

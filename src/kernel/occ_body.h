@@ -7,11 +7,13 @@
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <memory>
 #include <vector>
 
 #include "kernel/kernel_types.h"
 
 class BRepTools_History;
+struct KernelReadyFacets;
 
 using ShapeIdMap = NCollection_DataMap<TopoDS_Shape, int32_t, TopTools_ShapeMapHasher>;
 using ShapeRgbMap = NCollection_DataMap<TopoDS_Shape, KernelRgb, TopTools_ShapeMapHasher>;
@@ -72,6 +74,9 @@ struct BodyData {
     bool meshed = false;     // the triangulation in the shape was made with these values
     double meshDeflection = 0.0;
     double meshAngle = 0.0;
+    // The facets of that triangulation read out in advance (by the parallel meshing), for the
+    // next faceting of the body to take; null when there are none.
+    std::shared_ptr<const KernelReadyFacets> readyFacets;
 
 private:
     BodyLiveCounter live_;

@@ -30,7 +30,6 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <OSD_Parallel.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
@@ -59,6 +58,7 @@
 
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/parallel_for.h"
 
 namespace {
 // Tests compare the fast path against the fixing: set, every body is fixed.
@@ -1658,7 +1658,7 @@ bool SatLoadBodies(const char* data, size_t size, std::vector<SatReadBody>& out,
 std::vector<SatLoadResult> SatLoadBodiesOfMany(const std::vector<std::pair<const char*, size_t>>& inputs) {
     std::vector<SatLoadResult> out(inputs.size());
     // Each input is read into shapes of its own; nothing is shared between the tasks.
-    OSD_Parallel::For(0, static_cast<int>(inputs.size()), [&](int i) {
+    KernelParallelFor(static_cast<int>(inputs.size()), [&](int i) {
         SatLoadResult& r = out[static_cast<size_t>(i)];
         try {
             r.ok = SatLoadBodies(inputs[static_cast<size_t>(i)].first, inputs[static_cast<size_t>(i)].second,
@@ -1678,7 +1678,7 @@ std::vector<SatSaveResult> SatSaveBodiesOfMany(const std::vector<std::vector<con
                                                const SatWriteOptions& options, bool binary) {
     std::vector<SatSaveResult> out(inputs.size());
     // Each task writes records of its own; the shapes are shared but only read.
-    OSD_Parallel::For(0, static_cast<int>(inputs.size()), [&](int i) {
+    KernelParallelFor(static_cast<int>(inputs.size()), [&](int i) {
         SatSaveResult& r = out[static_cast<size_t>(i)];
         try {
             r.ok = SatSaveBodies(inputs[static_cast<size_t>(i)], options, binary, r.bytes, r.error);

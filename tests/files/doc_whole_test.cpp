@@ -22,6 +22,7 @@
 #include "drafting/aux_view_class.h"
 #include "base/log.h"
 #include "base/qen_list.h"
+#include "files/file_progress.h"
 #include "files/import_helpers.h"
 #include "files/link_storage.h"
 #include "document/link_mgr.h"
@@ -437,24 +438,62 @@ TEST_F(DocWhole, FeatureReferencesComeBackAndADamagedCountFailsTheRead) {
     EXPECT_TRUE(named);
 }
 
-// The spinner turns at least once a record while a document is written and while it is read.
-TEST_F(DocWhole, TheSpinnerTurnsWhileADocumentIsWrittenAndRead) {
+// The spinner turns at least once a record while a document is written and while it is read;
+// the counted progress shows nothing for work done in a moment, and otherwise counts the
+// records written, and the records, preparation and faceting of a read, ending each display.
+TEST_F(DocWhole, TheSpinnerTurnsAndTheProgressCountsWhileADocumentIsWrittenAndRead) {
     constexpr int kRecords = 40;
     for (int i = 0; i < kRecords; ++i)
         DocEntities()->Add(new PlainEntity(27, 0));
-    int written = 0, read = 0;
-    {
-        zdtest::RecordingProgress progress;
-        WriteDoc(doc_, 9);
-        written = progress.spinnerSteps;
+    struct Case {
+        uint32_t moment;
+        bool shows;
+    };
+    for (const Case c : {Case{0, true}, Case{600, false}}) {
+        FileProgress::SetMoment(c.moment);
+        int written = 0, read = 0;
+        std::vector<std::string> savedSteps, openedSteps;
+        int savedEnds = 0, openedEnds = 0;
+        {
+            zdtest::RecordingProgress progress;
+            WriteDoc(doc_, 9);
+            written = progress.spinnerSteps;
+            savedSteps = progress.shown;
+            savedEnds = progress.ends;
+        }
+        ClearDoc();
+        {
+            zdtest::RecordingProgress progress;
+            ASSERT_TRUE(ReadDoc(doc_));
+            read = progress.spinnerSteps;
+            openedSteps = progress.shown;
+            openedEnds = progress.ends;
+        }
+        FileProgress::SetMoment(30);
+        EXPECT_EQ(DocEntities()->Count(), kRecords);
+        EXPECT_GE(written, kRecords);
+        EXPECT_GE(read, kRecords);
+        if (!c.shows) {
+            EXPECT_TRUE(savedSteps.empty());
+            EXPECT_TRUE(openedSteps.empty());
+            EXPECT_EQ(savedEnds + openedEnds, 0);
+            continue;
+        }
+        // One report for each percent reached: the write's from 0 to the last record, the
+        // read's over three passes of the 40 entities, to the end.
+        const auto count = [](const std::string& step) { return step.substr(step.rfind(' ') + 1); };
+        ASSERT_FALSE(savedSteps.empty());
+        EXPECT_EQ(count(savedSteps.front()), "0/40");
+        EXPECT_EQ(count(savedSteps.back()), "39/40");
+        EXPECT_EQ(savedSteps.size(), 40u);
+        EXPECT_EQ(savedEnds, 1);
+        ASSERT_FALSE(openedSteps.empty());
+        EXPECT_EQ(count(openedSteps.front()), "0/120");
+        EXPECT_EQ(count(openedSteps.back()), "120/120");
+        EXPECT_NE(openedSteps.front().substr(0, 6), savedSteps.front().substr(0, 6));
+        EXPECT_EQ(openedEnds, 1);
+        ClearDoc();
+        for (int i = 0; i < kRecords; ++i)
+            DocEntities()->Add(new PlainEntity(27, 0));
     }
-    ClearDoc();
-    {
-        zdtest::RecordingProgress progress;
-        ASSERT_TRUE(ReadDoc(doc_));
-        read = progress.spinnerSteps;
-    }
-    EXPECT_EQ(DocEntities()->Count(), kRecords);
-    EXPECT_GE(written, kRecords);
-    EXPECT_GE(read, kRecords);
 }

@@ -350,7 +350,48 @@ TEST_F(KernelFacetsTest, BodiesMeshedTogetherGetTheirOwnMeshes) {
             const Pt3D& p = a.faces[f].points[k];
             const Pt3D& q = b.faces[f].points[k];
             EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z) << f << " " << k;
+            const Pt3D& n = a.faces[f].normals[k];
+            const Pt3D& m = b.faces[f].normals[k];
+            EXPECT_TRUE(n.x == m.x && n.y == m.y && n.z == m.z) << f << " " << k;
         }
         EXPECT_EQ(a.faces[f].triangles, b.faces[f].triangles);
+    }
+    // The facets read out with the meshing serve one faceting; the next reads the mesh again
+    // and hands over the same.
+    CollectSink again;
+    ASSERT_TRUE(KernelFacetBody(together.get(), nullptr, 0, again).ok());
+    ASSERT_EQ(again.faces.size(), b.faces.size());
+    for (size_t f = 0; f < b.faces.size(); ++f) {
+        EXPECT_EQ(again.faces[f].points.size(), b.faces[f].points.size());
+        EXPECT_EQ(again.faces[f].triangles, b.faces[f].triangles);
+    }
+}
+
+// What was read out with the meshing is not handed over once it no longer fits: an edge limit
+// given afterwards, or the mesh cleaned away through a body that shares the faces.
+TEST_F(KernelFacetsTest, FacetsReadOutWithTheMeshingAreDroppedWhenTheyNoLongerFit) {
+    BodyPtr block = Block(0, 0, 0, 2, 2, 2);
+    ASSERT_EQ(KernelEnsureMeshes({block.get()}), 1);
+    FacetParams in;
+    in.maxEdgeLength = 0.7;
+    GEI_SetRefinement(block.get(), &in, 1);
+    CollectSink refined;
+    ASSERT_TRUE(KernelFacetBody(block.get(), nullptr, 0, refined).ok());
+    EXPECT_LE(refined.LongestEdge(), 0.7 * (1 + 1e-9));
+
+    BodyPtr cylinder = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 3), 1.0);
+    ASSERT_EQ(KernelEnsureMeshes({cylinder.get()}), 1);
+    CollectSink fresh;
+    ASSERT_TRUE(KernelFacetBody(cylinder.get(), nullptr, 0, fresh).ok());
+    KernelDeleteFacets(cylinder.get());
+    ASSERT_EQ(KernelEnsureMeshes({cylinder.get()}), 1);
+    BodyPtr twin(NewBodyData(cylinder->Shape()));
+    KernelDeleteFacets(twin.get());  // the shared faces lose their mesh
+    CollectSink after;
+    ASSERT_TRUE(KernelFacetBody(cylinder.get(), nullptr, 0, after).ok());
+    ASSERT_EQ(after.faces.size(), fresh.faces.size());
+    for (size_t f = 0; f < fresh.faces.size(); ++f) {
+        EXPECT_EQ(after.faces[f].points.size(), fresh.faces[f].points.size()) << f;
+        EXPECT_EQ(after.faces[f].triangles, fresh.faces[f].triangles) << f;
     }
 }

@@ -43,6 +43,7 @@
 #include "app/menu_dispatch.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
+#include "menus/pen_commands.h"
 #include "menus/pen_menu_commands.h"
 #include "menus/pen_color_popups.h"
 #include "menus/pen_defaults.h"

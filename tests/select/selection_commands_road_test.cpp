@@ -120,6 +120,15 @@ TEST_F(SelectionCommandsRoadTest, DirectionLayerAndShowPointsOnTwoLinesAndACircl
             EXPECT_EQ(DocUndo()->CountUndo(), undo);
             EXPECT_NEAR(a->Pts[0].x, aStart.x, 1e-9);
         });
+        // Ctrl+D with nothing selected only switches the default and the check mark.
+        driver().Key('D', ui::kCtrl);
+        driver().OnIdle([&] {
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(130, 19));
+            EXPECT_EQ(a->Header.displayFlags & 1, 0);
+            EXPECT_EQ(DocUndo()->CountUndo(), 0);
+        });
+        driver().Key('D', ui::kCtrl);
+        driver().OnIdle([&] { EXPECT_FALSE(qenMenuBar::IsItemChecked(130, 19)); });
         driver().Drag(window_, 40, 40, 230, 240);
         driver().OnIdle([&] { ASSERT_EQ(gSelect->GetCount(), 3); });
 

@@ -9,12 +9,14 @@
 #include "dialogs/ent_edit_dlg.h"
 #include "document/doc_change.h"
 #include "document/document.h"
+#include "document/entity_defaults.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
 #include "menus/pen_defaults.h"
+#include "menus/pen_menu_commands.h"
 #include "input/message_line.h"
 #include "base/istring.h"
 
@@ -95,6 +97,8 @@ void UiDocumentEvents::SelectionMessage(uint32_t id, int16_t kind) {
 void UiDocumentEvents::SelectionDropsInferences() { DraftAsst::Reset(1); }
 
 void UiDocumentEvents::DefaultFillPatternChanged() { PEN_ShowDefaultFillPattern(); }
+
+void UiDocumentEvents::DefaultPenChanged() { PEN_ShowPenInMenus(gEntityDefaults.pen); }
 
 UiDocumentEvents& UiDocEvents() {
     static UiDocumentEvents events;

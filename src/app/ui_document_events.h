@@ -27,6 +27,8 @@ public:
     void SelectionDropsInferences() override;
     // The Patterns pop-up shows the new default fill pattern.
     void DefaultFillPatternChanged() override;
+    // The pen menus show the new default pen.
+    void DefaultPenChanged() override;
 };
 
 // The instance installed at start-up.

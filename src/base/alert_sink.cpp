@@ -28,6 +28,12 @@ void AlertSink::ShowMessage(int16_t kind, const char* text) {
     Log::Trace(std::string(kind == 1 ? "Prompt: " : "Message: ") + text);
 }
 
+void Alerts_NotAvailable(const char* what) {
+    const std::string text = std::string(what ? what : "This command") + " is not available yet.";
+    LOGGER_Message(text.c_str(), nullptr, -1);
+    Alerts().ShowMessage(2, text.c_str());
+}
+
 AlertSink& Alerts() { return gSink ? *gSink : gDefaultSink; }
 
 AlertSink* Alerts_Install(AlertSink* sink) {

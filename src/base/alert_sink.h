@@ -37,6 +37,10 @@ public:
 // Asks through the installed sink; true unless the answer is Cancel (or No).
 inline bool AlertBox(int32_t kind, const char* text, const char* title);
 
+// A command whose work comes with a later part of the program: "<what> is not available yet."
+// goes to the log and, as a message, to the message line.
+void Alerts_NotAvailable(const char* what);
+
 // The installed sink (the default while none is).
 AlertSink& Alerts();
 // Installs a sink (null restores the default); the caller keeps it alive while installed.

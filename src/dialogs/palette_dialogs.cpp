@@ -1,12 +1,20 @@
 // The modeless palettes as start-up and shut-down reach them. None of them is built yet, so
-// none is ever open: the destroy commands find nothing to destroy.
+// none is ever open: the destroy commands find nothing to destroy, and the commands that would
+// show one or use it say on the message line that it is not available yet.
 #include "dialogs/palette_dialogs.h"
+
+#include "base/alert_sink.h"
 
 void SelectMaskDlg_Show(SelectSet*) {}
 void SelectMaskDlg_Refresh(int16_t) {}
 void SelectFontDlg_Create(SelectSet*) {}
 void SelectDimFontDlg_Create(SelectSet*) {}
-void CrossHatchDlg_Command(int16_t, int16_t) {}
+void CrossHatchDlg_Command(int16_t command, int16_t) {
+    if (command == 0)
+        Alerts_NotAvailable("The Cross Hatch palette");
+    else if (command == 1)
+        Alerts_NotAvailable("Hatching with the Cross Hatch palette");
+}
 void DraftAsstFilters_Command(int16_t) {}
 void DraftAsstFilters_Refresh() {}
 void EquationDlg_Command(int16_t) {}

@@ -14,7 +14,8 @@ void SelectMaskDlg_Refresh(int16_t flag);
 // With none: destroy the text-font and dimension-font palettes.
 void SelectFontDlg_Create(SelectSet* selection);
 void SelectDimFontDlg_Create(SelectSet* selection);
-// (99, 99) destroys the Cross Hatch palette.
+// (0, 0) shows the Cross Hatch palette, (1, 0) applies its pattern, scale and rotation to the
+// selection, (99, 99) destroys it.
 void CrossHatchDlg_Command(int16_t command, int16_t argument);
 // 0 destroys the snap-filter palette, -2 toggles it.
 void DraftAsstFilters_Command(int16_t command);

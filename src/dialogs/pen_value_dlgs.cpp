@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/dialog_class.h"
+#include "base/alert_sink.h"
 #include "base/ds_line_font.h"
 #include "base/istring.h"
 #include "toolkit/button_controls.h"
@@ -136,4 +137,9 @@ int16_t ArrowSizeDlg_Run(dsLineFont* pen, uint8_t mixed, const char* text) {
         return 0;
     *pen = working;
     return 1;
+}
+
+int16_t PenStylesDlg_Run(int16_t n) {
+    Alerts_NotAvailable(n > 0 ? "Editing a user pen style" : "The Pen Style dialog");
+    return 0;
 }

@@ -33,6 +33,8 @@ public:
     virtual void SelectionDropsInferences() {}
     // The default fill pattern of new polygons changed: the Patterns pop-up shows it.
     virtual void DefaultFillPatternChanged() {}
+    // The current layer gave its pen to the default pen: the pen menus show it.
+    virtual void DefaultPenChanged() {}
 };
 
 // The installed listener (the default while none is).

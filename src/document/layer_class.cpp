@@ -12,6 +12,7 @@
 #include "base/text_utils.h"
 #include "document/doc_change.h"
 #include "document/doc_extents.h"
+#include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
@@ -333,10 +334,13 @@ uint16_t LayerClass::SetCurrentLayer(uint16_t number) {
     item->flags |= LAYER_CURRENT | LAYER_SHOWN;
     if (this == DocLayers() && IsValidLayerNumber(previous) && number >= 3) {
         const LayerItem* old = GetLayerItem(previous);
-        if (item->penFollowsLayer)
-            gEntityDefaults.pen = item->pen;
-        else if (old && old->penFollowsLayer)
-            gEntityDefaults.pen = old->pen;
+        const LayerItem* giver = item->penFollowsLayer ? item
+                                 : old && old->penFollowsLayer ? old
+                                                               : nullptr;
+        if (giver) {
+            gEntityDefaults.pen = giver->pen;
+            DocEvents().DefaultPenChanged();
+        }
     }
     currentLayer_ = number;
     return previous;

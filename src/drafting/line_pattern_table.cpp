@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "base/alert_sink.h"
 #include "base/istring.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
@@ -60,6 +61,31 @@ int32_t LinePattern_GetCount() {
 const LinePatternEntry* LinePattern_GetEntry(int32_t index) {
     EnsureTable();
     return index >= 0 && index < LinePattern_GetCount() ? &gTable[static_cast<size_t>(index)] : nullptr;
+}
+
+bool LinePattern_GetName(int32_t index, char* name, char* sample) {
+    const LinePatternEntry* e = LinePattern_GetEntry(index);
+    if (!e)
+        return false;
+    // The names of the menus and lists: a name of at most 31 characters, a sample of 18.
+    if (name) {
+        const size_t n = std::min<size_t>(strnlen(e->name, sizeof e->name), 31);
+        std::memcpy(name, e->name, n);
+        name[n] = 0;
+    }
+    if (sample) {
+        const size_t n = std::min<size_t>(strnlen(e->sample, sizeof e->sample), 18);
+        std::memcpy(sample, e->sample, n);
+        sample[n] = 0;
+    }
+    return true;
+}
+
+int16_t LinePattern_ChooseDialog(int16_t* defaultChanged) {
+    if (defaultChanged)
+        *defaultChanged = 0;
+    Alerts_NotAvailable("The line pattern dialog");
+    return 0;
 }
 
 void LinePattern_Add(const char* name, const char* sample, int32_t count, const double* values) {

@@ -22,6 +22,14 @@ struct LinePatternEntry {
 void LinePattern_Reset();
 int32_t LinePattern_GetCount();
 const LinePatternEntry* LinePattern_GetEntry(int32_t index);
+// Pattern index's name (at most 31 characters and a terminator, so 32 bytes) and sample text
+// (at most 18 and a terminator); false past the end of the table.
+bool LinePattern_GetName(int32_t index, char* name, char* sample);
+// The line pattern dialog: chooses a pattern and pattern scale for the selection or, with none,
+// the default pen; non-zero when confirmed, *defaultChanged telling whether the default pen
+// took them. The dialog comes with the pattern library: until then it says so on the message
+// line and answers 0 (nothing chosen).
+int16_t LinePattern_ChooseDialog(int16_t* defaultChanged);
 // Adds a pattern (name and sample cut to 19 characters, at most 9 values); nothing when the
 // table is full, the count is not above 0 or a pattern has exactly this name.
 void LinePattern_Add(const char* name, const char* sample, int32_t count, const double* values);

@@ -1,10 +1,7 @@
 // The pen menu and its submenus.
 #include "menus/menu_pen.h"
 
-#include <cstdio>
-
-#include "base/log.h"
-#include "input/message_line.h"
+#include "dialogs/palette_dialogs.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
 #include "menus/qen_menu.h"
@@ -13,12 +10,10 @@ namespace {
 
 constexpr int32_t kPenMenu = 134;
 
-// The Cross Hatch palette comes with the drafting dialogs: until then its two items say so.
-int16_t HatchCallback(int16_t menuId, int16_t item) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Menu command (%d, %d) is not available yet.", menuId, item);
-    LOGGER_Message(text, nullptr, -1);
-    MsgLine_Show(2, 0, text);  // the user sees it on the message line
+// The two hatch items go to the Cross Hatch palette, not through the pen commands: "Hatch
+// Dialog" shows it, "Hatch Now" applies its pattern to the selection.
+int16_t HatchCallback(int16_t, int16_t item) {
+    CrossHatchDlg_Command(item == 13 ? 1 : 0, 0);
     return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "document/apply_pen.h"
 #include "document/entity_defaults.h"
 #include "menus/pen_defaults.h"
+#include "menus/pen_menu_commands.h"
 #include "menus/popup_class.h"
 
 namespace {

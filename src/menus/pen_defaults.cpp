@@ -21,6 +21,8 @@
 #include "drafting/pen_style_table.h"
 #include "drafting/poly_class.h"
 #include "menus/pen_color_popups.h"
+#include "menus/pen_commands.h"
+#include "menus/pen_menu_commands.h"
 #include "menus/pen_weights.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
@@ -343,53 +345,3 @@ void PEN_ShowDefaultFillPattern() {
     if (p->IsShown())
         p->Draw(0, -1, -1);
 }
-
-// ---- menus and open pop-ups ----
-
-uint32_t PEN_PenDiffers(const dsLineFont& first) {
-    uint32_t differs = 0;
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
-        if (!Selected(n->GetEnt()))
-            continue;
-        const dsLineFont& p = n->GetEnt()->Header.lineStyle;
-        if (p.GetStyleIndex() != first.GetStyleIndex())
-            differs |= 1;
-        if (p.GetColor().Differs(first.GetColor()))
-            differs |= 2;
-        if (p.GetWeight() != first.GetWeight())
-            differs |= 4;
-        if (p.GetArrowStart() != first.GetArrowStart())
-            differs |= 8;
-        if (p.GetPattern() != first.GetPattern())
-            differs |= 0x10;
-        if (p.GetArrowStartFlag() != first.GetArrowStartFlag())
-            differs |= 0x80;
-        if (p.GetArrowEndFlag() != first.GetArrowEndFlag())
-            differs |= 0x100;
-    }
-    return differs;
-}
-
-void PEN_RefreshMenus(int16_t move) {
-    int16_t penDefault = 1;
-    const dsLineFont* pen = PEN_GetCurrentPen(&penDefault);
-    RGB8 fill;
-    uint8_t fillPattern = 0;
-    uint32_t differs = penDefault ? 0 : PEN_PenDiffers(*pen);
-    PEN_GetFillAttributes(&fill, &fillPattern, nullptr, &differs);
-    PEN_UpdateMenuMarks(pen, &fill, &fillPattern, penDefault ? 0xffffffffu : 0x7fffffffu, differs);
-    PopUpClass* p = nullptr;
-    if (PopUp_FindByMenuId(kPenColorPopUp, &p) && p && p->IsShown()) {
-        if (move)
-            PEN_ColorSetCurrentCell(p, pen->GetColor());
-        p->Draw(0, -1, -1);
-    }
-    if (PopUp_FindByMenuId(kFillColorPopUp, &p) && p && p->IsShown()) {
-        if (move)
-            PEN_ColorSetCurrentCell(p, fill);
-        p->Draw(0, -1, -1);
-    }
-    if (PopUp_FindByMenuId(kPatternsPopUp, &p) && p && p->IsShown())
-        p->Draw(0, -1, -1);
-}
-

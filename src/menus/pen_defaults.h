@@ -50,22 +50,6 @@ int16_t PEN_PatternsChoice(PopUpClass* palette);
 // Makes the default fill pattern the Patterns pop-up's current cell and redraws it when shown.
 void PEN_ShowDefaultFillPattern();
 
-// The pen and fill menus' marks and the open pen pop-ups follow the pen and fill in effect (of
-// the selection, else the defaults); the colour pop-ups move their current cell to the colour
-// in effect when `move` is set.
-void PEN_RefreshMenus(int16_t move);
-// The pen fields in which the selected entities differ from the given pen (bits 1 style, 2
-// colour, 4 weight, 8 arrow style, 0x10 pattern, 0x80 and 0x100 the arrow flags).
-uint32_t PEN_PenDiffers(const dsLineFont& first);
-// Marks the pen and fill menus for the pen and fill (null: the defaults). Menus bits: 1 the
-// arrow items of 134, 2 menu 188, 4 189, 8 191, 0x10 190, 0x20 192, 0x40 147; menu 187 always.
-// A differs bit leaves its menu without a mark.
-void PEN_UpdateMenuMarks(const dsLineFont* pen, const RGB8* fillColour, const uint8_t* fillPattern,
-                         uint32_t menus, uint32_t differs);
-// Items 1-11 of the line pattern submenu (190) show the patterns' names and samples; items past
-// the pattern table read "unused" and are grey.
-void PEN_FillPatternMenu();
-
 // Writers of the default keys (each opens zdPrefs.ini, writes, closes).
 void PEN_WritePenColor();
 void PEN_WriteFillColor();

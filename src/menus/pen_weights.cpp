@@ -14,6 +14,7 @@
 #include "math/numeric_helpers.h"
 #include "menus/menu_bar.h"
 #include "menus/pen_defaults.h"
+#include "menus/pen_menu_commands.h"
 
 namespace {
 

@@ -276,6 +276,13 @@ bool PickInto(uint32_t prompt, int16_t maxCount) {
     return picked && gBreakFlag == 0 && Select_Count(0) > 0;
 }
 
+// Ctrl pressed while the eyedropper runs opens its filter palette.
+int16_t EyedropperCtrlHook(int16_t) {
+    if (gAppContext && gAppContext->inputCells[kCellCtrl] > 0)
+        Eyedropper_ShowFilterDialog();
+    return 0;
+}
+
 EntData* FirstSelected() {
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
         if (EntData* e = n->GetEnt(); e && !e->IsDeleted(255) && e->Header.highlight != 0)
@@ -286,6 +293,9 @@ EntData* FirstSelected() {
 }  // namespace
 
 void Eyedropper_Tool() {
+    const AppHook16 ctrlHook = gAppContext ? gAppContext->GetCallback2() : nullptr;
+    if (gAppContext)
+        gAppContext->SetCallback2(EyedropperCtrlHook);
     while (gBreakFlag == 0) {
         if (gSelect)
             gSelect->DeselectAll(1);
@@ -321,6 +331,8 @@ void Eyedropper_Tool() {
                 gSelect->DeselectAll(1);
         }
     }
+    if (gAppContext)
+        gAppContext->SetCallback2(ctrlHook);
     if (gBreakFlag)
         Eyedropper_DestroyFilterDialog();
 }

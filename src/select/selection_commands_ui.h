@@ -25,7 +25,7 @@ void ShowPoints_Command();
 // Edit item 17: Simplify, with its report in a message box (text 4743).
 void Simplify_Command();
 // Select palette item 1: copies attributes from a picked entity to picked targets until the
-// break flag is raised.
+// break flag is raised; Ctrl pressed meanwhile opens the filter palette.
 void Eyedropper_Tool();
 // The eyedropper's filter palette while the tool runs (null otherwise); made and shown.
 qenEyeDropperFiltersDlgC* Eyedropper_FilterDialog();

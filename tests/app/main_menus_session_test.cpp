@@ -19,9 +19,13 @@
 #include "app/win_table.h"
 #include "base/istring.h"
 #include "display/window_table.h"
+#include "document/entity_defaults.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
+#include "menus/pen_commands.h"
+#include "menus/pen_menu_commands.h"
+#include "drafting/poly_class.h"
 #include "platform/plat/host.h"
 #include "platform/plat/image.h"
 #include "platform/plat/services.h"
@@ -36,6 +40,12 @@ using namespace w32;
 constexpr int kDimensionTitle = 7;   // 0-based position of the Dimension menu in the bar
 constexpr int kArrowEntry = 16;      // 0-based position of the arrowhead submenu in it
 constexpr int kAngleEntry = 4;       // 0-based position of the angle-format submenu
+constexpr int kPenTitle = 5;         // 0-based position of the Pen menu in the bar
+constexpr int kFillPatternEntry = 10;  // 0-based position of the fill pattern submenu in it
+constexpr int kPictureRow = 19;      // a 17-pixel picture's row
+// The fourth picture (item 5, pattern 27) of the fill pattern submenu: its row's middle below
+// the text row and three pictures.
+constexpr int kFillPatternItemY = 18 + 3 * kPictureRow + kPictureRow / 2;
 constexpr int kItemHeight = 18;
 constexpr int kSeparatorHeight = 8;
 
@@ -88,31 +98,44 @@ protected:
             }
         });
     }
-    // Opens the Dimension menu from the keyboard and rests the pointer on one of its entries,
-    // which opens that entry's submenu; `seen` gets the submenu's window picture.
-    void OpenDimensionSubmenu(int entry, plat::Image* seen) {
+    // Opens the menu at a 0-based title position from the keyboard and rests the pointer on one
+    // of its entries, which opens that entry's submenu; `seen` gets the submenu's window picture
+    // and, when asked, `where` its window rectangle.
+    void OpenSubmenu(int title, int menuId, int entry, plat::Image* seen, RECT* where = nullptr,
+                     bool close = true) {
         driver().Key(VK_F10);
-        for (int k = RightsTo(kDimensionTitle); k > 0; --k)
+        for (int k = RightsTo(title); k > 0; --k)
             driver().Key(VK_RIGHT);
-        driver().OnIdle([entry] {
-            HWND dimension = GetCapture();
-            const qenMenu* menu = gMainMenuBar->FindMenu(136);
+        driver().OnIdle([entry, menuId] {
+            HWND open = GetCapture();
+            const qenMenu* menu = gMainMenuBar->FindMenu(menuId);
             int y = 2;
             for (int k = 0; k < entry; ++k)
                 y += menu->Entries()[static_cast<size_t>(k)].kind == kMenuEntrySeparator
                          ? kSeparatorHeight
                          : kItemHeight;
             POINT p{40, y + kItemHeight / 2};
-            ClientToScreen(dimension, &p);
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::MouseMove;
-            e.x = p.x;
-            e.y = p.y;
-            e.button = plat::MouseButton::None;
-            InjectHostEvent(e);
+            ClientToScreen(open, &p);
+            InjectMove(p.x, p.y);
         });
-        driver().OnIdle([seen] { *seen = ui::Snapshot(GetCapture()); });
-        driver().Key(VK_ESCAPE).Key(VK_ESCAPE);
+        driver().OnIdle([seen, where] {
+            *seen = ui::Snapshot(GetCapture());
+            if (where)
+                GetWindowRect(GetCapture(), where);
+        });
+        if (close)
+            driver().Key(VK_ESCAPE).Key(VK_ESCAPE);
+    }
+    void OpenDimensionSubmenu(int entry, plat::Image* seen) {
+        OpenSubmenu(kDimensionTitle, 136, entry, seen);
+    }
+    static void InjectMove(int x, int y) {
+        plat::HostEvent e;
+        e.kind = plat::HostEvent::MouseMove;
+        e.x = x;
+        e.y = y;
+        e.button = plat::MouseButton::None;
+        InjectHostEvent(e);
     }
 };
 
@@ -185,6 +208,45 @@ TEST_F(MainBarSession, TheAngleFormatsShowTheDegreeGlyph) {
     DestroyMenu(composed);
     ASSERT_FALSE(expected.IsNull());
     EXPECT_EQ(ui::CompareImages(seen, expected), "");
+}
+
+// Pen > Fill Pattern shows "No Fill", the eight pattern pictures and the palette entry; the
+// pictures are the golden ones. Choosing the fourth picture (pattern 27) with nothing selected
+// makes it the default fill pattern and checks it.
+TEST_F(MainBarSession, TheFillPatternSubmenuShowsItsPicturesAndChecksTheChoice) {
+    plat::Image seen, checked;
+    RECT where{};
+    OpenSubmenu(kPenTitle, 134, kFillPatternEntry, &seen, &where, false);
+    driver().OnIdle([&where] {
+        InjectMove(where.left + 40, where.top + 3 + kFillPatternItemY);
+    });
+    driver().OnIdle([&where] {
+        for (plat::HostEvent::Kind kind : {plat::HostEvent::MouseDown, plat::HostEvent::MouseUp}) {
+            plat::HostEvent e;
+            e.kind = kind;
+            e.x = where.left + 40;
+            e.y = where.top + 3 + kFillPatternItemY;
+            e.button = plat::MouseButton::Left;
+            InjectHostEvent(e);
+        }
+    });
+    OpenSubmenu(kPenTitle, 134, kFillPatternEntry, &checked);
+    RunPump();
+    ASSERT_FALSE(seen.IsNull());
+    ASSERT_FALSE(checked.IsNull());
+    if (const char* out = std::getenv("ZD_MENU_PICTURES_OUT")) {
+        seen.SavePng((std::filesystem::path(out) / "fill_patterns.png").string());
+        checked.SavePng((std::filesystem::path(out) / "fill_patterns_checked.png").string());
+    }
+    const plat::Image golden = plat::Image::Load(zdtest::FixturesDir() + "/menus/fill_patterns.png");
+    ASSERT_FALSE(golden.IsNull()) << "no golden picture";
+    EXPECT_EQ(ui::CompareImages(seen, golden), "");
+    // A text row, seven pictures of 17 pixels and one of 16, a separator and a text row.
+    EXPECT_EQ(seen.Height(), 2 + kItemHeight + 7 * kPictureRow + (kPictureRow - 1) +
+                                 kSeparatorHeight + kItemHeight + 2);
+    EXPECT_EQ(gEntityDefaults.fillPattern, 27);
+    EXPECT_TRUE(qenMenuBar::IsItemChecked(147, 5));
+    EXPECT_GT(ui::CountDifferences(seen, checked), 0) << "the check mark shows";
 }
 
 }  // namespace
@@ -343,6 +405,119 @@ TEST_F(MainBarSession, RealClicksOpenTheArrowheadAndAngleSubmenusWithTheHeadless
         angleHolds = angleHolds || (!screen.IsNull() && Holds(screen, angle));
     }
     EXPECT_TRUE(angleHolds) << "the real angle-format submenu shows the headless degree glyphs";
+}
+
+// Starts the program, waits for its frame, clicks the Pen title at (TX, TY) from the frame's
+// corner, rests the pointer on the fill pattern entry at (EX, EY) and dumps the screen; moves
+// along that row into the submenu at SX and down to the picture at SY, clicks it; opens the
+// submenu again the same way and dumps the screen; ends the program with SIGTERM. Writes "ok"
+// or "nowindow" into result.txt.
+constexpr const char* kFillScript = R"(
+out="$1"; tx="$2"; ty="$3"; ex="$4"; ey="$5"; sx="$6"; sy="$7"; shift 7
+"$@" > "$out/program.txt" 2>&1 &
+pid=$!
+w=""
+for i in $(seq 1 480); do
+  w=$(xdotool search --onlyvisible --name '^Zandor v8$' 2>/dev/null | head -1)
+  [ -n "$w" ] && break
+  sleep 0.25
+done
+[ -n "$w" ] || { kill $pid; echo "nowindow" > "$out/result.txt"; exit 0; }
+sleep 3
+eval $(xdotool getwindowgeometry --shell $w)
+open_fills() {
+  xdotool mousemove $((X + tx)) $((Y + ty)); sleep 0.3
+  xdotool click 1; sleep 1
+  xdotool mousemove $((X + ex)) $((Y + ey - 3)); sleep 0.3
+  xdotool mousemove $((X + ex)) $((Y + ey)); sleep 1
+}
+open_fills
+for i in 1 2 3; do sleep 1; xwd -silent -root -out "$out/fills$i.xwd"; done
+xdotool mousemove $((X + sx)) $((Y + ey)); sleep 0.5
+xdotool mousemove $((X + sx)) $((Y + sy)); sleep 0.5
+xdotool click 1; sleep 1
+open_fills
+for i in 1 2; do sleep 1; xwd -silent -root -out "$out/checked$i.xwd"; done
+xdotool key Escape; sleep 0.2; xdotool key Escape
+echo "ok" > "$out/result.txt"
+kill -TERM $pid; wait $pid
+)";
+
+// Real clicks open Pen > Fill Pattern in the real program and show the headless picture of the
+// submenu (the default "No Fill" checked after the start-up); clicking the fourth picture with
+// nothing selected checks it, as the headless submenu shows it.
+TEST_F(MainBarSession, RealClicksOpenTheFillPatternSubmenuAndCheckTheChoice) {
+    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd"})
+        if (!fs::exists(tool))
+            GTEST_SKIP() << tool << " is not installed";
+    // The marks of the start-up: the default fill pattern 0.
+    Poly_SetDefaultFillPattern(0);
+    PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x40, 0);
+    RECT frame{}, menu{}, sub{};
+    driver().Key(VK_F10);
+    for (int k = RightsTo(kPenTitle); k > 0; --k)
+        driver().Key(VK_RIGHT);
+    driver().OnIdle([&] {
+        GetWindowRect(Win_FrameWindow(), &frame);
+        GetWindowRect(GetCapture(), &menu);
+    });
+    driver().Key(VK_ESCAPE);
+    plat::Image before, after;
+    OpenSubmenu(kPenTitle, 134, kFillPatternEntry, &before, &sub);
+    driver().OnIdle([] { PEN_DoMenuCommand(147, 5); });
+    OpenSubmenu(kPenTitle, 134, kFillPatternEntry, &after);
+    RunPump();
+    ASSERT_GT(menu.right, menu.left);
+    ASSERT_FALSE(before.IsNull());
+    ASSERT_FALSE(after.IsNull());
+    ASSERT_TRUE(qenMenuBar::IsItemChecked(147, 5));
+    const qenMenu* pen = gMainMenuBar->FindMenu(134);
+    int entryY = 3;  // the border and the menu's top margin
+    for (int k = 0; k < kFillPatternEntry; ++k)
+        entryY += pen->Entries()[static_cast<size_t>(k)].kind == kMenuEntrySeparator ? kSeparatorHeight
+                                                                                      : kItemHeight;
+    entryY += kItemHeight / 2;
+    const int tx = menu.left - frame.left + 12, ty = menu.top - frame.top - 9;
+    const int ex = menu.left - frame.left + 40, ey = menu.top - frame.top + entryY;
+    const int sx = sub.left - frame.left + 40, sy = sub.top - frame.top + 3 + kFillPatternItemY;
+
+    zdtest::TempDir temp;
+    const fs::path out = temp.path();
+    std::ofstream(out / "drive.sh") << kFillScript;
+    std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/bin/bash",
+                                     (out / "drive.sh").string(), out.string(),
+                                     std::to_string(tx), std::to_string(ty), std::to_string(ex),
+                                     std::to_string(ey), std::to_string(sx), std::to_string(sy),
+                                     "/usr/bin/env", "-u", "QT_QPA_PLATFORM"};
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                             "ZD_SHARED_DATA_DIR", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const fs::path folder = out / "env" / name;
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        args.push_back(std::string(name) + "=" + folder.string());
+    }
+    args.push_back(ZD_PROGRAM_PATH);
+    plat::ProcessOptions options;
+    options.wait = true;
+    ASSERT_EQ(plat::StartProcess("/usr/bin/xvfb-run", args, options), 0);
+    std::string result;
+    std::ifstream(out / "result.txt") >> result;
+    ASSERT_EQ(result, "ok") << "the frame was not mapped";
+    const auto anyHolds = [&](std::initializer_list<const char*> dumps, const plat::Image& picture) {
+        bool holds = false;
+        for (const char* dump : dumps) {
+            const plat::Image screen = ReadXwd((out / dump).string());
+            if (const char* keep = std::getenv("ZD_MENU_PICTURES_OUT"))
+                if (!screen.IsNull())
+                    screen.SavePng((fs::path(keep) / (std::string(dump) + ".png")).string());
+            holds = holds || (!screen.IsNull() && Holds(screen, picture));
+        }
+        return holds;
+    };
+    EXPECT_TRUE(anyHolds({"fills1.xwd", "fills2.xwd", "fills3.xwd"}, before))
+        << "the real fill pattern submenu shows the headless picture";
+    EXPECT_TRUE(anyHolds({"checked1.xwd", "checked2.xwd"}, after))
+        << "the chosen picture is checked in the real submenu";
 }
 
 }  // namespace

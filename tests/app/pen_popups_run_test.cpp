@@ -1,12 +1,23 @@
 // The Pen Color pop-up in the running program on the headless host: its picture after the
 // start-up (swatches and frames; the strip's text is left out), and a click on a cell with a
-// line selected recolouring the line in the view, taken back by Edit > Undo.
+// line selected recolouring the line in the view, taken back by Edit > Undo. The Pen menu's
+// colours in the running program: red for two selected lines in one undo step, then blue with
+// nothing selected as the default that zdPrefs.ini keeps and that a line drawn next takes.
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/main_loop.h"
+#include "base/app_folders.h"
+#include "document/entity_defaults.h"
+#include "document/undo_list.h"
+#include "menus/menu_bar.h"
+#include "views/view_class.h"
+#include "display/window_table.h"
 #include "app/run_application.h"
 #include "app/win_table.h"
 #include "base/named_color_table.h"
@@ -129,6 +140,119 @@ TEST_F(PenPopUpsRun, ThePenColorPopUpRecoloursTheSelectedLineUnderUndo) {
     EXPECT_EQ(before, 0);
     EXPECT_GT(after, 0) << "the line is drawn in the chosen colour";
     EXPECT_EQ(undone, 0) << "Edit > Undo gives the line its colour back";
+}
+
+// Pen > Pen Color > red with two lines selected: both draw red, one undo step named by the
+// colour command, the red item checked; Edit > Undo gives the lines back their colour. With
+// nothing selected, blue becomes the default pen colour in zdPrefs.ini and the next line drawn
+// with the Lines cell is blue.
+TEST_F(PenPopUpsRun, ThePenMenusColoursGoToTheSelectionOrTheDefaultPen) {
+    InstallLanguage();
+    const RGB8 red(255, 0, 0), blue(0, 0, 255);
+    int redBefore = -1, redAfter = -1, redUndone = -1, blueBefore = -1, blueDrawn = -1;
+    std::string undoText, prefs;
+    bool redChecked = false, blueChecked = false;
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    EntData* drawn = nullptr;
+    WhenStarted([&] {
+        HWND view = Win_GetAppWindow(gAppContext->activeWindow);
+        HWND tools = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
+        ASSERT_TRUE(view && tools);
+        SelectDrawWindow(gAppContext->activeWindow, 0);
+        const auto at = [](int x, int y) {
+            Pt3D p;
+            gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &p.x,
+                                       &p.y, &p.z);
+            return p;
+        };
+        a = new LineClass(at(100, 150), at(500, 350));
+        b = new LineClass(at(100, 350), at(500, 150));
+        for (LineClass* l : {a, b})
+            DocEntities()->Add(l);
+        InvalidateRect(view, nullptr, TRUE);
+        // The steps run after this function returned: they keep copies of what they use.
+        POINT t{0, 0};
+        ClientToScreen(tools, &t);
+        const auto pixels = [view](const RGB8& c) {
+            return CountColour(zdtest::ui::SnapshotClient(view), c);
+        };
+        const auto redraw = [view] { InvalidateRect(view, nullptr, TRUE); };
+        driver()
+            .OnIdle([&, pixels, redraw] {
+                redBefore = pixels(red);  // the triad's red axis
+                a->SetHighlighted(1);
+                b->SetHighlighted(1);
+            })
+            .Menu(188 * 256 + 3)
+            .OnIdle([&, pixels, redraw] {
+                EXPECT_TRUE(a->Header.lineStyle.GetColor().Equals(red));
+                EXPECT_TRUE(b->Header.lineStyle.GetColor().Equals(red));
+                undoText = qenMenuBar::ItemText(130, 1);
+                redChecked = qenMenuBar::IsItemChecked(188, 3);
+                // Without the selection's colour over them.
+                a->SetHighlighted(0);
+                b->SetHighlighted(0);
+                redraw();
+            })
+            .OnIdle([&, pixels] { redAfter = pixels(red); })
+            .Menu(130 * 256 + 1)
+            .OnIdle([&, pixels, redraw] {
+                EXPECT_FALSE(a->Header.lineStyle.GetColor().Equals(red));
+                redraw();
+            })
+            .OnIdle([&, pixels, redraw] {
+                redUndone = pixels(red);
+                blueBefore = pixels(blue);
+            })
+            // Nothing selected: the default pen, kept in zdPrefs.ini.
+            .Menu(188 * 256 + 7)
+            .OnIdle([&, pixels, redraw] {
+                EXPECT_TRUE(gEntityDefaults.pen.GetColor().Equals(blue));
+                EXPECT_FALSE(a->Header.lineStyle.GetColor().Equals(blue));
+                blueChecked = qenMenuBar::IsItemChecked(188, 7);
+                std::string path;
+                FILE_GetIniFilePath(path, 2, 0);
+                std::ifstream in(path);
+                std::ostringstream text;
+                text << in.rdbuf();
+                prefs = text.str();
+            })
+            // The Lines cell, then a line from two clicks, then the Select cell.
+            .Click(tools, 15 - t.x, 109 - t.y)
+            .Move(view, 100, 60)
+            .Click(view, 100, 60)
+            .Move(view, 200, 60)
+            .Move(view, 300, 60)
+            .Click(view, 300, 60)
+            .Click(tools, 15 - t.x, 85 - t.y)
+            .Move(view, 20, 20)
+            .OnIdle([&, pixels, redraw] {
+                drawn = DocEntities()->GetLast() ? DocEntities()->GetLast()->GetEnt() : nullptr;
+                if (drawn)
+                    drawn->SetHighlighted(0);  // drawn in its own colour
+                redraw();
+            })
+            .OnIdle([&, pixels, redraw] {
+                blueDrawn = pixels(blue);
+                session.dialogs().ScriptMessageBox(plat::kIdNo);  // the changes are not kept
+            })
+            .Quit();
+    });
+    int rc = -1;
+    ASSERT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
+    EXPECT_EQ(rc, 0);
+    EXPECT_GT(redAfter, redBefore + 400) << "both lines draw red";
+    EXPECT_EQ(redUndone, redBefore) << "Edit > Undo gives the lines their colour back";
+    EXPECT_EQ(undoText.find("Pen Color"), 0u) << undoText;
+    EXPECT_TRUE(redChecked);
+    EXPECT_TRUE(blueChecked);
+    EXPECT_NE(prefs.find("PenColor=0,0,255"), std::string::npos) << prefs;
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_NE(drawn, static_cast<EntData*>(b)) << "a line was drawn";
+    EXPECT_TRUE(drawn->IsType(QEN_LINE));
+    EXPECT_TRUE(drawn->Header.lineStyle.GetColor().Equals(blue));
+    EXPECT_GT(blueDrawn, blueBefore + 100) << "the new line draws blue";
 }
 
 }  // namespace

@@ -55,92 +55,21 @@
 #include "render/sun_settings.h"
 #include "views/view_class.h"
 #include "common/test_support.h"
+#include "menus/menu_table_check.h"
 
 namespace zdtest {
 namespace {
 
 using namespace w32;
+using namespace menu_table;
 
 std::string T(uint32_t id) { return "T" + std::to_string(id); }
-
-std::string NativeText(HMENU menu, int position) {
-    char buffer[300];
-    Win_GetMenuItemText(menu, static_cast<int16_t>(position), buffer, sizeof buffer);
-    return buffer;
-}
-UINT NativeState(HMENU menu, int position) {
-    return GetMenuState(menu, static_cast<UINT>(position - 1), MF_BYPOSITION);
-}
-bool Greyed(const qenMenu* menu, int position) {
-    return NativeState(menu->GetNativeMenu(), position) & MF_GRAYED;
-}
-bool Checked(const qenMenu* menu, int position) {
-    return NativeState(menu->GetNativeMenu(), position) & MF_CHECKED;
-}
-// The native states of every entry of a menu (to see that a request changed nothing).
-std::vector<UINT> States(const qenMenu* menu) {
-    std::vector<UINT> out;
-    for (int p = 1; p <= menu->GetNativeCount(); ++p)
-        out.push_back(NativeState(menu->GetNativeMenu(), p) & (MF_GRAYED | MF_CHECKED));
-    return out;
-}
 
 std::vector<std::pair<int16_t, int16_t>>& Handled() {
     static std::vector<std::pair<int16_t, int16_t>> handled;
     return handled;
 }
 void Record(int16_t menu, int16_t item) { Handled().push_back({menu, item}); }
-
-// One entry of a menu table: 'i' item (number, text, key), 's' separator, 'm' submenu (menu
-// id, title), 'b' picture item (number, resource).
-struct Row {
-    char kind;
-    int item;
-    std::string text;
-    std::string key;
-    int resource = 0;
-};
-Row I(int item, uint32_t text, const std::string& key = "") { return {'i', item, T(text), key}; }
-Row L(int item, const std::string& literal) { return {'i', item, literal, ""}; }
-Row M(int menu, uint32_t text) { return {'m', menu, T(text), ""}; }
-Row B(int item, int resource) { return {'b', item, "", "", resource}; }
-const Row S{'s', 0, "", ""};
-
-// Every entry by position: kind, command id (menu id x 256 + item), the item's own text (the
-// bytes it holds), the native text with its shortcut, and for pictures the resource.
-void CheckMenu(const qenMenu* menu, int menuId, const std::vector<Row>& rows) {
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetBaseId(), menuId * 256);
-    ASSERT_EQ(menu->GetCount(), static_cast<int16_t>(rows.size())) << "menu " << menuId;
-    EXPECT_EQ(menu->GetNativeCount(), menu->GetCount()) << "menu " << menuId;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        const Row& r = rows[k];
-        const MenuList::Entry& e = menu->Entries()[k];
-        const int position = static_cast<int>(k + 1);
-        const std::string where =
-            "menu " + std::to_string(menuId) + " position " + std::to_string(position);
-        if (r.kind == 's') {
-            EXPECT_EQ(e.kind, kMenuEntrySeparator) << where;
-        } else if (r.kind == 'm') {
-            ASSERT_EQ(e.kind, kMenuEntrySubmenu) << where;
-            EXPECT_EQ(e.menu->GetBaseId(), r.item * 256) << where;
-            EXPECT_EQ(NativeText(menu->GetNativeMenu(), position), r.text) << where;
-        } else if (r.kind == 'b') {
-            ASSERT_EQ(e.kind, kMenuEntryBitmap) << where;
-            EXPECT_EQ(e.item->GetCommandId(), menuId * 256 + r.item) << where;
-            EXPECT_EQ(static_cast<qenBitmapItem*>(e.item)->GetResource(), r.resource) << where;
-            EXPECT_NE(static_cast<qenBitmapItem*>(e.item)->GetBitmap(), nullptr) << where;
-        } else {
-            ASSERT_EQ(e.kind, kMenuEntryItem) << where;
-            EXPECT_EQ(e.item->GetCommandId(), menuId * 256 + r.item) << where;
-            EXPECT_EQ(e.item->GetText(), r.text) << where;
-            if (r.text.find('\xB0') == std::string::npos)
-                EXPECT_EQ(NativeText(menu->GetNativeMenu(), position),
-                          r.key.empty() ? r.text : r.text + "\t" + r.key)
-                    << where;
-        }
-    }
-}
 
 class MainMenus : public AppTreeTest {
 protected:

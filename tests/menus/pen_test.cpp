@@ -2,6 +2,8 @@
 // pen and fill in effect, the Patterns pop-up and the Pen Color and Fill Color pop-ups.
 #include "app/shell_fixture.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -39,10 +41,14 @@
 #include "platform/w32/user.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/poly_class.h"
+#include "entities/text_class.h"
+#include "menus/menu_pen.h"
+#include "solids/solid_class.h"
 #include "app/ui_document_events.h"
 #include "app/menu_dispatch.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
+#include "menus/pen_commands.h"
 #include "menus/pen_menu_commands.h"
 #include "menus/pen_color_popups.h"
 #include "menus/pen_defaults.h"
@@ -52,6 +58,7 @@
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "common/test_support.h"
+#include "menus/menu_table_check.h"
 
 namespace zdtest {
 namespace {
@@ -909,6 +916,290 @@ TEST_F(PenMenuTest, TheMarksFollowThePenAndFill) {
     b->Header.lineStyle.SetColor(RGB8(255, 0, 0));
     PEN_RefreshMenus(1);
     EXPECT_EQ(CheckedItems(188), std::vector<int>{3});
+}
+
+// Every entry of the pen menu and its submenus by position: kind, item number, text, picture.
+TEST_F(PenTest, TheMenusFollowTheirTables) {
+    using namespace menu_table;
+    qenMenu* menu = Menu_Build134();
+    CheckMenu(menu, 134,
+              {M(187, 5202), M(188, 1911), M(189, 1896), M(190, 1882), S, M(191, 1880),
+               I(6, 1785), I(7, 1786), I(8, 1787), S, M(147, 1876), M(192, 1865), I(12, 3158),
+               I(13, 3159)});
+    qenMenu* styles = menu->GetSubMenuAt(1);
+    CheckMenu(styles, 187,
+              {I(1, 3594), M(207, 5200), M(208, 5201), S, I(5, 4781), I(6, 4782), I(7, 4783),
+               I(8, 4784), I(9, 4785), I(10, 4786), I(11, 4787), I(12, 4788), I(13, 4789), S});
+    EXPECT_TRUE(Greyed(styles, 2));
+    EXPECT_TRUE(Greyed(styles, 3));
+    EXPECT_FALSE(Greyed(styles, 1));
+    CheckMenu(styles->GetSubMenuAt(2), 207, {});
+    CheckMenu(styles->GetSubMenuAt(3), 208, {});
+    CheckMenu(menu->GetSubMenuAt(2), 188,
+              {I(1, 1912), I(2, 1913), I(3, 1914), I(4, 1915), I(5, 1916), I(6, 1917),
+               I(7, 1918), I(8, 1919), S, I(10, 1920)});
+    CheckMenu(menu->GetSubMenuAt(3), 189,
+              {I(1, 1897), I(2, 1898), I(3, 1899), I(4, 1900), I(5, 1901), I(6, 1902),
+               I(7, 1903), I(8, 1904), S, I(10, 1905), I(11, 1906), I(12, 1907), I(13, 1908), S,
+               I(15, 1909)});
+    CheckMenu(menu->GetSubMenuAt(4), 190,
+              {I(1, 1883), I(2, 1884), I(3, 1885), I(4, 1886), I(5, 1887), I(6, 1888),
+               I(7, 1889), I(8, 1890), I(9, 1891), I(10, 1892), I(11, 1893), S, I(13, 1894)});
+    CheckMenu(menu->GetSubMenuAt(6), 191,
+              {B(1, 10060), B(2, 10061), B(3, 10062), B(4, 10063), B(5, 10064), B(6, 10065),
+               B(7, 10066), B(8, 10067), B(9, 10083), B(10, 10084), B(11, 10085)});
+    CheckMenu(menu->GetSubMenuAt(11), 147,
+              {I(1, 1877), B(2, 10102), B(3, 10103), B(4, 10104), B(5, 10105), B(6, 10106),
+               B(7, 10107), B(8, 10108), B(9, 10109), S, I(11, 1878)});
+    CheckMenu(menu->GetSubMenuAt(12), 192,
+              {I(1, 1866), I(2, 1867), I(3, 1868), I(4, 1869), I(5, 1870), I(6, 1871),
+               I(7, 1872), I(8, 1873), S, I(10, 1874)});
+    // The fill pattern pictures are 32 x 17, but 10104 (31 x 17) and 10108 (32 x 16).
+    const qenMenu* fills = menu->GetSubMenuAt(11);
+    for (int position = 2; position <= 9; ++position) {
+        const auto* item = static_cast<const qenBitmapItem*>(fills->Entries()[position - 1].item);
+        BITMAP bm{};
+        ASSERT_GT(GetObjectA(item->GetBitmap(), sizeof bm, &bm), 0) << position;
+        EXPECT_EQ(bm.bmWidth, item->GetResource() == 10104 ? 31 : 32) << position;
+        EXPECT_EQ(bm.bmHeight, item->GetResource() == 10108 ? 16 : 17) << position;
+    }
+    delete menu;
+}
+
+// The hatch items of the pen menu run the Cross Hatch palette's commands through their own
+// callbacks, never the pen commands; (134, 12) given to the pen commands only copies the pen in
+// effect into the current layer's pen, (134, 13) hatches the selection.
+TEST_F(PenMenuTest, TheHatchItemsGoToTheCrossHatchPalette) {
+    LineClass* line = Line(true);
+    line->Header.lineStyle.SetColor(RGB8(0, 255, 0));
+    LayerItem* layer = DocLayers()->GetLayerItem(DocLayers()->GetCurrentLayer());
+    layer->pen.SetColor(RGB8(9, 9, 9));
+    struct Case {
+        int item;
+        const char* shown;
+    };
+    for (const Case& c : {Case{12, "The Cross Hatch palette is not available yet."},
+                          Case{13, "Hatching with the Cross Hatch palette is not available yet."}}) {
+        qenMenuItem* item = gMainMenuBar->FindItem(134 * 256 + c.item);
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(item->GetCallback(), Menu_ItemCallback) << c.item;
+        item->RunCallback();
+        EXPECT_STREQ(Alerts_Shown(), c.shown);
+        EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(9, 9, 9))) << "no pen command ran";
+    }
+    const int32_t undo = UndoCount(), beeps = PEN_BeepCount();
+    PEN_DoMenuCommand(134, 12);
+    EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(0, 255, 0)));
+    EXPECT_TRUE(line->Header.lineStyle.GetColor().Equals(RGB8(0, 255, 0)));
+    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_EQ(PEN_BeepCount(), beeps);
+    PEN_DoMenuCommand(134, 13);
+    EXPECT_STREQ(Alerts_Shown(), "Hatching the selected curves is not available yet.");
+    EXPECT_EQ(UndoCount(), undo);
+}
+
+// With five pen weights, items 6-8 of the weight menu keep their texts; with eight line
+// patterns, items 9-11 of the pattern menu read "unused" and are grey, the others name the
+// pattern and its sample.
+TEST_F(PenMenuTest, TheWeightAndPatternItemsTakeTheTablesNames) {
+    // The bars as built, before a start-up with five metric weights.
+    Menu_DeleteMenuBars();
+    Menu_CreateMenuBars();
+    WritePrefs("[MetricPens]\nw1=0.1\nw2=0.2\nw3=0.3\nw4=0.4\nw5=0.5\n");
+    gPrefsStore->UnitGroup()->SetUnitType(kUnitMillimeters);
+    PEN_LoadDefaults();
+    EXPECT_EQ(qenMenuBar::ItemText(189, 5), "w5");
+    for (int item = 6; item <= 8; ++item)
+        EXPECT_EQ(qenMenuBar::ItemText(189, item), T(1896 + item)) << item;
+
+    LinePattern_Reset();
+    for (int i = 1; i < 8; ++i) {
+        const double dashes[2] = {0.1, 0.05};
+        LinePattern_Add(("Dash" + std::to_string(i)).c_str(), "-- --", 2, dashes);
+    }
+    ASSERT_EQ(LinePattern_GetCount(), 8);
+    PEN_FillPatternMenu();
+    for (int item = 2; item <= 8; ++item) {
+        EXPECT_EQ(qenMenuBar::ItemText(190, item), "Dash" + std::to_string(item - 1) + " -- --");
+        EXPECT_TRUE(qenMenuBar::IsItemEnabled(190, item)) << item;
+    }
+    for (int item = 9; item <= 11; ++item) {
+        EXPECT_EQ(qenMenuBar::ItemText(190, item), "unused") << item;
+        EXPECT_FALSE(qenMenuBar::IsItemEnabled(190, item)) << item;
+    }
+    // A long sample is cut to 18 characters, a missing pattern answers false.
+    LinePattern_Add("Long", "123456789012345678901234", 2, std::vector<double>{0.1, 0.1}.data());
+    char name[32], sample[20];
+    ASSERT_TRUE(LinePattern_GetName(8, name, sample));
+    EXPECT_STREQ(name, "Long");
+    EXPECT_STREQ(sample, "123456789012345678");
+    EXPECT_FALSE(LinePattern_GetName(9, name, sample));
+}
+
+// A differs bit leaves its menu without a mark, and only that menu.
+TEST_F(PenMenuTest, ADiffersBitLeavesItsMenuUnmarked) {
+    dsLineFont pen;
+    pen.SetColor(RGB8(255, 0, 0));
+    pen.SetWeight(2.0f);
+    pen.SetArrowStart(3);
+    pen.SetPattern(2);
+    pen.SetArrowStartFlag(1);
+    pen.SetArrowEndFlag(1);
+    const RGB8 fill(0, 0, 255);
+    const uint8_t pattern = 27;
+    struct Case {
+        uint32_t bit;
+        int menu;
+        std::vector<int> marked;  // the marks of the menu without the bit
+        std::vector<int> left;    // its marks with the bit
+    };
+    const Case cases[] = {
+        {2, 188, {3}, {}},          {4, 189, {11}, {}},        {8, 191, {3}, {}},
+        {0x10, 190, {3}, {}},       {0x20, 192, {7}, {}},      {0x40, 147, {5}, {}},
+        {0x80, 134, {6, 7}, {7}},   {0x100, 134, {6, 7}, {6}},
+    };
+    for (const Case& c : cases) {
+        PEN_UpdateMenuMarks(&pen, &fill, &pattern, 0x7fffffff, 0);
+        EXPECT_EQ(CheckedItems(c.menu), c.marked) << std::hex << c.bit;
+        PEN_UpdateMenuMarks(&pen, &fill, &pattern, 0x7fffffff, c.bit);
+        EXPECT_EQ(CheckedItems(c.menu), c.left) << std::hex << c.bit;
+        // The other menus keep their marks.
+        for (const Case& other : cases)
+            if (other.menu != c.menu)
+                EXPECT_EQ(CheckedItems(other.menu), other.marked) << std::hex << c.bit;
+    }
+}
+
+// A solid counting the rebuilds of its display.
+class CountingSolid : public SolidClass {
+public:
+    int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override {
+        calls.push_back({mode, a, b});
+        return SolidClass::Tessellate(mode, a, b);
+    }
+    std::vector<std::array<int32_t, 3>> calls;
+};
+
+// Weight and pattern items: with nothing selected they set the default pen, its key and the
+// menu's mark; with a selection, the entities that take the value (a text takes no weight), a
+// solid rebuilding its display after a pattern change.
+TEST_F(PenMenuTest, WeightAndPatternItemsGoToTheirTargetsOrTheDefaultPen) {
+    WritePrefs("[MetricPens]\na=0.1\nb=0.2\nc=0.3\n");
+    gPrefsStore->UnitGroup()->SetUnitType(kUnitMillimeters);
+    PEN_ReloadWeights();
+    DoMenuCommand(189, 3);
+    EXPECT_FLOAT_EQ(gEntityDefaults.pen.GetWeight(), -PEN_GetWeightValue(3));
+    EXPECT_FLOAT_EQ(std::stof(PrefsKey("DefaultPen", "PenWeight")), -PEN_GetWeightValue(3));
+    EXPECT_EQ(CheckedItems(189), std::vector<int>{3});
+    DoMenuCommand(190, 4);
+    EXPECT_EQ(gEntityDefaults.pen.GetPattern(), 3);
+    EXPECT_EQ(PrefsKey("DefaultPen", "PenPattern"), "3");
+    EXPECT_EQ(CheckedItems(190), std::vector<int>{4});
+
+    LineClass* line = Line(true);
+    TextClass* text = Add(new TextClass(Pt3D(0, 0, 0)), true);
+    text->Header.lineStyle.SetWeight(3.0f);
+    auto* solid = Add(new CountingSolid(), true);
+    const int32_t undo = UndoCount();
+    DoMenuCommand(189, 10);
+    EXPECT_EQ(line->Header.lineStyle.GetWeight(), 1.0f);
+    EXPECT_EQ(solid->Header.lineStyle.GetWeight(), 1.0f);
+    EXPECT_EQ(text->Header.lineStyle.GetWeight(), 3.0f);
+    EXPECT_EQ(UndoCount(), undo + 1);
+    DoMenuCommand(190, 4);
+    EXPECT_EQ(solid->Header.lineStyle.GetPattern(), 3);
+    EXPECT_EQ(text->Header.lineStyle.GetPattern(), 3) << "a pattern goes to every entity";
+    // Besides the draws' own rebuilds (mode 1000), one rebuild of the display geometry.
+    EXPECT_EQ(std::count(solid->calls.begin(), solid->calls.end(), std::array<int32_t, 3>{1, 0, 0}), 1);
+    EXPECT_EQ(UndoCount(), undo + 2);
+    EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(939), 0), 0u);
+}
+
+// A colour given to entities of a layer that uses the layer pen warns once and still applies.
+TEST_F(PenMenuTest, AColourOnALayerUsingTheLayerPenWarnsOnceAndStillApplies) {
+    const uint16_t layer = DocLayers()->GetCurrentLayer();
+    DocLayers()->SetUsesLayerPen(layer, true);
+    LineClass* a = Line(true);
+    LineClass* b = Line(true);
+    MSGBOX_Reset();
+    DoMenuCommand(188, 3);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text, T(935));
+    EXPECT_EQ(MSGBOX_Questions()[0].title, T(936));
+    EXPECT_TRUE(a->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
+    EXPECT_TRUE(b->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
+    DocLayers()->SetUsesLayerPen(layer, false);
+    MSGBOX_Reset();
+    DoMenuCommand(188, 7);
+    EXPECT_TRUE(MSGBOX_Questions().empty());
+}
+
+// Every field of a pen, as its bytes.
+std::string PenBytes(const dsLineFont& p) {
+    std::string out;
+    auto put = [&out](const auto& field) {
+        out.append(reinterpret_cast<const char*>(&field), sizeof field);
+    };
+    put(p.styleIndex);
+    put(p.pattern);
+    put(p.arrowStart);
+    put(p.arrowEnd);
+    put(p.arrowLength);
+    put(p.arrowWidth);
+    put(p.color.red);
+    put(p.color.green);
+    put(p.color.blue);
+    put(p.scale);
+    put(p.weight);
+    return out;
+}
+
+// Each selection branch of the pen commands is one undo command, and one Edit > Undo gives
+// every pen and fill back byte for byte.
+TEST_F(PenMenuTest, OneUndoGivesEveryPenBackByteForByte) {
+    PenStyleTable_Create();
+    LineClass* a = Line(true);
+    LineClass* b = Line(true);
+    PolyClass* poly = Polygon(true, 4);
+    GroupClass* group = Add(new GroupClass(), true);
+    LineClass* member = Line(false);
+    LinkMgr::AddLink(member, group, LINK_GROUP, 0, 1);
+    a->Header.lineStyle.SetColor(RGB8(1, 2, 3));
+    a->Header.lineStyle.SetWeight(-0.01f);
+    b->Header.lineStyle.SetArrowStartFlag(1);
+    b->Header.lineStyle.SetPattern(5);
+    member->Header.lineStyle.SetWeight(3.0f);
+    poly->FillColor = RGB8(7, 8, 9);
+    const std::vector<EntData*> all = {a, b, poly, group, member};
+    const auto snapshot = [&] {
+        std::string out;
+        for (EntData* e : all)
+            out += PenBytes(e->Header.lineStyle);
+        out += std::string(reinterpret_cast<const char*>(&poly->FillColor), sizeof poly->FillColor);
+        out += static_cast<char>(poly->FillPattern);
+        return out;
+    };
+    struct Case {
+        int menu, item;
+        uint32_t text;
+    };
+    const Case cases[] = {{134, 6, 932}, {134, 7, 933}, {187, 7, 5168}, {188, 3, 937},
+                          {189, 10, 938}, {190, 4, 939}, {191, 4, 940}, {192, 3, 941},
+                          {147, 5, 942}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.menu) + "/" + std::to_string(c.item));
+        for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(b),
+                           static_cast<EntData*>(poly), static_cast<EntData*>(group)})
+            e->SetHighlighted(1);  // Undo emptied the selection
+        const std::string before = snapshot();
+        const int32_t undo = UndoCount();
+        DoMenuCommand(c.menu, c.item);
+        EXPECT_EQ(UndoCount(), undo + 1);
+        EXPECT_EQ(DocUndo()->UndoMenuText().rfind(T(c.text), 0), 0u);
+        EXPECT_NE(snapshot(), before) << "the command changed something";
+        DoMenuCommand(130, 1);
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 // ---- groups, typed weights and arrow sizes ----

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/dialog_class.h"
+#include "dialogs/selection_dialogs.h"
 #include "app/main_loop.h"
 #include "app/run_application.h"
 #include "app/shell_fixture.h"
@@ -24,6 +25,7 @@
 #include "document/select_set.h"
 #include "document/selection_commands.h"
 #include "document/undo_list.h"
+#include "input/message_line.h"
 #include "kernel/body_merge_faces.h"
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"
@@ -110,6 +112,23 @@ TEST_F(SelectionCommandsRoadTest, DirectionLayerAndShowPointsOnTwoLinesAndACircl
             if (n == before)
                 target = static_cast<int16_t>(
                     DocLayers()->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1));
+        // Change Direction with nothing selected asks for a selection and records nothing.
+        driver().OnIdle([&] {
+            const int32_t undo = DocUndo()->CountUndo();
+            ChangeDirection_Command();
+            EXPECT_STREQ(MsgLine_GetShown(), "Select one or more objects first.");
+            EXPECT_EQ(DocUndo()->CountUndo(), undo);
+            EXPECT_NEAR(a->Pts[0].x, aStart.x, 1e-9);
+        });
+        // Ctrl+D with nothing selected only switches the default and the check mark.
+        driver().Key('D', ui::kCtrl);
+        driver().OnIdle([&] {
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(130, 19));
+            EXPECT_EQ(a->Header.displayFlags & 1, 0);
+            EXPECT_EQ(DocUndo()->CountUndo(), 0);
+        });
+        driver().Key('D', ui::kCtrl);
+        driver().OnIdle([&] { EXPECT_FALSE(qenMenuBar::IsItemChecked(130, 19)); });
         driver().Drag(window_, 40, 40, 230, 240);
         driver().OnIdle([&] { ASSERT_EQ(gSelect->GetCount(), 3); });
 
@@ -273,6 +292,12 @@ TEST_F(SelectionCommandsRoadTest, TheEyedropperCopiesTheColourAndRefusesWithEver
         Eyedropper_ResetFilter();
         Eyedropper_Filter() = EyedropperFilter{0, 1, 0, 0};
         driver().OnIdle([&] { Eyedropper_Tool(); });
+        // Ctrl pressed while the tool waits opens the filter palette.
+        driver().KeyDown(VK_CONTROL).KeyUp(VK_CONTROL);
+        driver().OnIdle([&] {
+            ASSERT_NE(Eyedropper_FilterDialog(), nullptr);
+            EXPECT_TRUE(Eyedropper_FilterDialog()->IsOpen());
+        });
         driver().Click(window_, 130, 60);   // the source
         driver().Click(window_, 130, 120);  // a target
         driver().OnIdle([&] {
@@ -283,7 +308,8 @@ TEST_F(SelectionCommandsRoadTest, TheEyedropperCopiesTheColourAndRefusesWithEver
         });
         driver().Move(window_, 10, 10);
         driver().OnIdle([&] {
-            EXPECT_EQ(Eyedropper_FilterDialog(), nullptr);
+            EXPECT_EQ(Eyedropper_FilterDialog(), nullptr) << "the tool's end destroys it";
+            EXPECT_EQ(gAppContext->GetCallback2(), nullptr) << "the Ctrl hook is given back";
             gBreakFlag = 0;
             Eyedropper_Filter() = EyedropperFilter{0, 0, 0, 0};
             ASSERT_NE(Eyedropper_ShowFilterDialog(), nullptr);

@@ -3,10 +3,21 @@
 
 #include <utility>
 
+#include "base/log.h"
+#include "input/message_line.h"
+
 namespace {
 std::function<int16_t()> gRunner;
 }  // namespace
 
-int16_t ShortCutMgrDlg_Run() { return gRunner ? gRunner() : 0; }
+int16_t ShortCutMgrDlg_Run() {
+    if (gRunner)
+        return gRunner();
+    // Until the dialog's window is built the user is told so, and nothing changes.
+    const char* text = "The Short Cut Manager is not available yet.";
+    LOGGER_Message(text, nullptr, -1);
+    MsgLine_Show(2, 0, text);
+    return 0;
+}
 
 void ShortCutMgrDlg_SetRunner(std::function<int16_t()> runner) { gRunner = std::move(runner); }

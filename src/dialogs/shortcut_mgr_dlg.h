@@ -5,7 +5,8 @@
 #include <functional>
 
 // Runs the dialog modally; non-zero when it ended with OK. The dialog's window is not built
-// yet: until it is, the run answers Cancel and changes nothing, unless a runner stands in.
+// yet: until it is, the run says so on the message line and answers Cancel (nothing changes),
+// unless a runner stands in.
 int16_t ShortCutMgrDlg_Run();
 // A stand-in for the dialog's run (tests drive the manager operations in its order and give
 // its answer); an empty function removes it.

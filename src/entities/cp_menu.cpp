@@ -12,6 +12,7 @@
 #include "document/ent_list.h"
 #include "document/menu_host.h"
 #include "entities/cp_class.h"
+#include "entities/cp_plane_entities.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
 
@@ -52,11 +53,13 @@ std::vector<CPClass*> NamedPlanes() {
         if (!e || e->Header.deleted || e->IsType(QEN_CPLANE) != QEN_CPLANE)
             continue;
         auto* plane = static_cast<CPClass*>(e);
-        if (plane->GetKind() != CPClass::kNamedPlane)
-            continue;
-        if (!basePlane && !base.empty() && NameOf(plane) == base)
+        const uint8_t kind = plane->GetKind();
+        // The base plane is the scratch plane the entry bar and the plane commands write into;
+        // older documents keep it as a named plane of that name.
+        if (!basePlane && !base.empty() && NameOf(plane) == base &&
+            (kind == CPClass::kScratchPlane || kind == CPClass::kNamedPlane))
             basePlane = plane;
-        else
+        else if (kind == CPClass::kNamedPlane)
             planes.push_back(plane);
     }
     if (basePlane)
@@ -145,14 +148,12 @@ void WorkPlaneMenu_FillLists() {
     int32_t added = 0;
     if (menus.HasMenu(kMakeCurrentMenu) && menus.HasMenu(kEditMenu) &&
         menus.HasMenu(kDeleteMenu)) {
-        const std::string current =
-            gWorkPlane && gWorkPlane->GetKind() == CPClass::kNamedPlane ? NameOf(gWorkPlane) : "";
         for (CPClass* plane : NamedPlanes()) {
             ++added;
             const std::string name = NameOf(plane);
             for (int32_t m : {kMakeCurrentMenu, kEditMenu, kDeleteMenu})
                 menus.AppendItem(m, added, name.c_str(), WorkPlaneMenu_ItemCallback);
-            if (!current.empty() && name == current)
+            if (gWorkPlane && plane->Header.id == gWorkPlane->Header.id)
                 menus.CheckItem(kMakeCurrentMenu, added, 1);
         }
         if (added > 0 && !BasePlaneName().empty() &&
@@ -174,10 +175,6 @@ int16_t WorkPlaneMenu_ItemCallback(int16_t menuId, int16_t item) {
                        nullptr, -1);
         return 1;
     }
-    gWorkPlane->CopyFrom(plane);
-    gWorkPlane->SetKind(CPClass::kNamedPlane);
-    gWorkPlane->SetName(name.c_str());
-    gWorkPlane->UpdateWorkingFrame();
-    CPClass::UpdateMenu(nullptr, 1);
+    SetCurrentWorkPlane(plane, 1);
     return 1;
 }

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_context.h"
+#include "app/event_pump.h"
 #include "app/win2d.h"
 #include "app/win_table.h"
 #include "base/document_units.h"
@@ -18,14 +21,21 @@
 #include "dialogs/message_box.h"
 #include "display/repaint.h"
 #include "display/window_table.h"
+#include "document/document.h"
 #include "document/ent_data.h"
+#include "document/ent_list.h"
 #include "document/select_set.h"
 #include "entities/cp_class.h"
+#include "entities/cp_plane_commands.h"
+#include "entities/cp_plane_entities.h"
 #include "input/entity_ref.h"
+#include "input/message_line.h"
+#include "menus/menu_bar.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "views/view_class.h"
 
 namespace {
 
@@ -391,8 +401,21 @@ void SelectActive() {
 
 bool EntryBar_Exists() { return gBar != nullptr; }
 
+namespace {
+// A plane made current sets the coordinate mode (model coordinates on the global plane, the
+// scratch plane kept as it is, work-plane coordinates on any other) and, with refresh, the
+// current window's view is drawn again.
+void FollowCurrentPlane(uint8_t subtype, int16_t refresh) {
+    EntryBar_SetEntityMode(subtype == CPClass::kGlobalPlane    ? kEntryModel
+                           : subtype == CPClass::kScratchPlane ? int16_t{0}
+                                                               : kEntryPlane,
+                           refresh);
+}
+}  // namespace
+
 void EntryBar_SetExists(bool exists) {
     gBar.reset();
+    CPClass_SetCurrentPlaneHook(exists ? FollowCurrentPlane : nullptr);
     if (!exists)
         return;
     gBar = std::make_unique<EntryBar>();
@@ -500,18 +523,30 @@ int16_t EntryBar_SetFocus(int16_t field) {
     return 0;
 }
 
-int16_t EntryBar_SetEntityMode(int16_t mode, int16_t /*redraw*/) {
+int16_t EntryBar_SetEntityMode(int16_t mode, int16_t redraw) {
     if (!gBar)
         return kEntryModel;
     const int16_t previous = gBar->coordMode;
-    if (mode == 0 || mode == kEntryPlane) {
-        if (gWorkPlane)
-            gBar->coordMode = kEntryPlane;
-    } else {
-        gBar->coordMode = kEntryModel;
-    }
-    if (gWorkPlane && gBar->coordMode == kEntryPlane)
+    if (gWorkPlane) {
+        gBar->coordMode = mode == 0 || mode == kEntryPlane ? kEntryPlane : kEntryModel;
+        if (mode == 0) {
+            // The current plane is kept as the document's scratch plane and goes by its id.
+            if (CPClass* scratch = GetScratchWorkPlane(1)) {
+                scratch->CopyFrom(gWorkPlane);
+                gWorkPlane->Header.id = scratch->Header.id;
+                gWorkPlane->SetKind(scratch->GetKind());
+                char name[128] = {};
+                scratch->GetName(name, sizeof name);
+                gWorkPlane->SetName(name);
+            }
+        }
         gWorkPlane->IsFacingView();
+        if (redraw && gMainView) {
+            SelectActive();
+            ViewClass::HandleViewCommand(gMainView, 1);
+        }
+        CPClass::UpdateMenu(nullptr, 1);
+    }
     for (int i = 0; i < gBar->count; ++i)
         if (gBar->kinds[i] != kEntryText)
             gBar->ShowValue(i);
@@ -575,6 +610,99 @@ void EntryBar_Redraw(int16_t all) {
     SelectActive();
 }
 
+namespace {
+
+constexpr int32_t kPlaneMenuId = 35;
+constexpr uint32_t kTextNewPlane = 4662;
+constexpr uint32_t kTextShowPlane = 1781;
+constexpr uint32_t kTextHidePlane = 1782;
+constexpr int16_t kShowPlaneCommand = 18;
+
+std::string PlaneName(CPClass* plane) {
+    char name[128] = {};
+    plane->GetName(name, sizeof name);
+    return name;
+}
+
+bool IsCurrentPlane(const CPClass* plane) {
+    return gWorkPlane && (plane->Header.id == gWorkPlane->Header.id ||
+                          (plane->GetKind() == CPClass::kGlobalPlane &&
+                           gWorkPlane->GetKind() == CPClass::kGlobalPlane));
+}
+
+// The user planes of the document (subtype 10) in document order.
+std::vector<CPClass*> UserPlanes() {
+    std::vector<CPClass*> planes;
+    EntListClass* list = DocEntities();
+    for (EntListElement* el = list ? list->GetFirst() : nullptr; el; el = el->GetNext()) {
+        EntData* e = el->GetEnt();
+        if (e && !e->Header.deleted && e->IsType(QEN_CPLANE) == QEN_CPLANE &&
+            static_cast<CPClass*>(e)->GetKind() == CPClass::kNamedPlane)
+            planes.push_back(static_cast<CPClass*>(e));
+    }
+    return planes;
+}
+
+// The work-plane menu of the bar: the global plane, the scratch plane, the user planes, a new
+// plane from the current one, and showing or hiding the plane.
+void WorkPlaneMenu(int16_t windowId, int16_t x, int16_t y) {
+    if (!gWorkPlane || !DocEntities())
+        return;
+    std::vector<CPClass*> planes;
+    if (CPClass* global = GetGlobalWorkPlane(1))
+        planes.push_back(global);
+    if (CPClass* scratch = GetScratchWorkPlane(0))
+        planes.push_back(scratch);
+    const size_t fixedPlanes = planes.size();
+    PopupMenu menu(kPlaneMenuId);
+    int16_t number = 0;
+    std::vector<std::pair<int16_t, CPClass*>> items;
+    const auto addPlane = [&](CPClass* plane) {
+        menu.AddItem(++number, PlaneName(plane).c_str());
+        if (IsCurrentPlane(plane))
+            menu.CheckItem(number, 1);
+        items.push_back({number, plane});
+    };
+    for (CPClass* plane : planes)
+        addPlane(plane);
+    menu.AppendSeparator();
+    ++number;
+    for (CPClass* plane : UserPlanes())
+        addPlane(plane);
+    if (items.size() > fixedPlanes) {
+        menu.AppendSeparator();
+        ++number;
+    }
+    const int16_t newItem = ++number;
+    menu.AddItem(newItem, Text(kTextNewPlane).c_str());
+    const int16_t showItem = ++number;
+    menu.AddItem(showItem, Text(gWorkPlane->IsShown() ? kTextHidePlane : kTextShowPlane).c_str());
+
+    int16_t sx = x, sy = y;
+    Win_ClientToScreen16(windowId, &sx, &sy);
+    const int16_t chosen = menu.Track(Win_GetAppWindow(windowId), sx, sy, 0, nullptr);
+    if (chosen == newItem) {
+        if (const char* name = NextWorkPlaneName()) {
+            const std::string kept = name;
+            if (CPClass* plane = FindNamedWorkPlane(kept.c_str(), 1)) {
+                plane->CopyFrom(gWorkPlane);
+                SetCurrentWorkPlane(plane, 1);
+            }
+        } else {
+            MsgLine_Show(2, 0, "Every default work-plane name is taken: name a plane first.");
+        }
+    } else if (chosen == showItem) {
+        WorkPlaneMenu_Command(kShowPlaneCommand);
+    } else {
+        for (const auto& [item, plane] : items)
+            if (item == chosen)
+                SetCurrentWorkPlane(plane, 1);
+    }
+    Win_PeekAndDispatch();
+}
+
+}  // namespace
+
 int16_t EntryBar_HandleClick(int16_t windowId, int16_t x, int16_t y) {
     ++gEntryBarClicks;
     if (!gBar || windowId != gBar->host)
@@ -582,9 +710,16 @@ int16_t EntryBar_HandleClick(int16_t windowId, int16_t x, int16_t y) {
     const EntryBar& bar = *gBar;
     if (!(bar.top < y && y < bar.top + bar.height))
         return 0;
-    // Left of the fields lies the work-plane menu's place; it opens with the work-plane
-    // menu of the document windows.
-    return x >= 23 && x < bar.left ? 1 : 0;
+    // Left of the fields: the coordinate-mode button's place opens the work-plane menu.
+    if (x >= 23 && x < bar.left) {
+        WorkPlaneMenu(windowId, x, y);
+        return 1;
+    }
+    return 0;
+}
+
+CPClass* EntryBar_FindWorkPlane(const char* name, uint8_t kind, int32_t id, int16_t create) {
+    return FindWorkPlaneEntity(name, kind, id, create);
 }
 int32_t EntryBar_ClicksReceived() { return gEntryBarClicks; }
 void EntryBar_ResetClicks() { gEntryBarClicks = 0; }

@@ -58,7 +58,10 @@ int16_t EntryBar_IsReadOnly(int field);
 // -1 clears the focus flags. -1 without the bar's window.
 int16_t EntryBar_SetFocus(int16_t field);
 // Coordinate mode: 0 or 2 work-plane coordinates, others model coordinates (only with a work
-// plane); the fields are shown again. Answers the previous mode.
+// plane); 0 also keeps the current plane as the document's scratch plane (found or created),
+// whose id and subtype the current plane takes. The view is drawn again with redraw, the
+// work-plane menu refreshed and the fields shown again. Answers the previous mode. The bar
+// follows every plane made current (SetCurrentWorkPlane) this way while it exists.
 int16_t EntryBar_SetEntityMode(int16_t mode, int16_t redraw);
 int16_t EntryBar_GetEntityMode();
 // Tab: the focus moves to the next field (the previous one while Shift is held).
@@ -68,10 +71,16 @@ int32_t EntryBar_FocusCycles();
 void EntryBar_Scroll(bool left);
 // Redraws the bar: with all, the fields and scroll buttons too.
 void EntryBar_Redraw(int16_t all);
-// A press in the message bar that the status area does not take. Presses left of the fields
-// (the work-plane menu's place) are answered 1; the fields are controls of their own.
+// A press in the message bar that the status area does not take. A press left of the fields
+// (on the coordinate-mode button) opens the work-plane menu (the global plane, the scratch
+// plane, the user's planes, a new plane from the current one, showing or hiding the plane)
+// and answers 1; the fields are controls of their own.
 int16_t EntryBar_HandleClick(int16_t windowId, int16_t x, int16_t y);
 int32_t EntryBar_ClicksReceived();
+// The document's work-plane entity by id, or by name and subtype (255 any), created when asked
+// (FindWorkPlaneEntity).
+class CPClass;
+CPClass* EntryBar_FindWorkPlane(const char* name, uint8_t kind, int32_t id, int16_t create);
 void EntryBar_ResetClicks();
 
 // Values typed into the bar are committed to the running tool when a click in a window

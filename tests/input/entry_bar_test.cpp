@@ -14,12 +14,16 @@
 #include "display/draw_window_ops.h"
 #include "display/repaint.h"
 #include "display/window_table.h"
+#include "document/document.h"
+#include "document/ent_list.h"
 #include "entities/cp_class.h"
+#include "entities/cp_plane_entities.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "app/event_pump.h"
 #include "common/scripted_alerts.h"
+#include "platform/w32/controls.h"
 
 namespace zdtest {
 namespace {
@@ -226,6 +230,105 @@ TEST_F(EntryBarTest, RemovingTheHandlerEmptiesTheBar) {
     EXPECT_EQ(EntryBar_IsShown(0), 0);
     EXPECT_FALSE(EntryBar_Commit(0));
     EXPECT_FALSE(IsWindowVisible(EntryBar_Edit(0)));
+}
+
+// The work-plane menu of the coordinate-mode button, left of the fields: the global plane
+// (made when missing), the scratch plane (when there is one), the user's planes, a new plane
+// and the show/hide switch; a choice makes the plane current and sets the coordinate mode.
+class EntryBarPlaneMenu : public EntryBarTest {
+protected:
+    static constexpr unsigned kMenu = 35 * 256;
+    // A press at (x, y) of the message bar, and the menu choice (0: none) made in it; what is
+    // checked in the open menu goes to *checked (item positions).
+    int16_t ClickAndChoose(int16_t x, int16_t y, unsigned item,
+                           std::vector<int>* checked = nullptr, int* items = nullptr) {
+        if (item) {
+            driver().OnIdle([checked, items] {
+                HMENU open = TrackedPopupMenu();
+                ASSERT_NE(open, nullptr);
+                const int n = GetMenuItemCount(open);
+                if (items)
+                    *items = n;
+                for (int i = 0; checked && i < n; ++i)
+                    if (GetMenuState(open, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED)
+                        checked->push_back(i + 1);
+            });
+            driver().Menu(kMenu + item);
+        }
+        int16_t answer = -1;
+        EXPECT_TRUE(session.Run([&] { answer = StatusBar_HandleClick(gMessageBarWindow, x, y); }));
+        return answer;
+    }
+    static std::string Name(CPClass* plane) {
+        char name[128] = {};
+        plane->GetName(name, sizeof name);
+        return name;
+    }
+    static std::string Text(uint32_t id) { return gIString->GetString(id); }
+};
+
+TEST_F(EntryBarPlaneMenu, ChoosingPlanesNewPlanesAndTheShowSwitch) {
+    CPClass own(CPClass::kGlobalPlane);
+    CPClass* const saved = gWorkPlane;
+    if (!gWorkPlane)
+        gWorkPlane = &own;
+    ASSERT_NE(DocEntities(), nullptr);
+    auto* bench = new CPClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 0, 0));
+    bench->SetKind(CPClass::kNamedPlane);
+    bench->SetName("Bench");
+    DocEntities()->Add(bench);
+
+    // Presses left of the button's place and under the bar open nothing.
+    EXPECT_EQ(EntryBar_HandleClick(gMessageBarWindow, 10, 11), 0);
+    EXPECT_EQ(EntryBar_HandleClick(gMessageBarWindow, 30, 22), 0);
+    EXPECT_EQ(GetGlobalWorkPlane(0), nullptr);
+
+    // global, separator, Bench, separator, new, show. The global plane is current and checked.
+    std::vector<int> checked;
+    int items = 0;
+    EXPECT_EQ(ClickAndChoose(30, 11, 3, &checked, &items), 1);
+    EXPECT_EQ(items, 6);
+    EXPECT_EQ(checked, std::vector<int>{1});
+    CPClass* global = GetGlobalWorkPlane(0);
+    ASSERT_NE(global, nullptr) << "the menu makes the global plane";
+    EXPECT_EQ(Name(global), Text(4667));
+    EXPECT_EQ(gWorkPlane->Header.id, bench->Header.id);
+    EXPECT_NEAR(gWorkPlane->baseNormal.x, 1.0, 1e-12);
+    EXPECT_EQ(EntryBar_GetEntityMode(), kEntryPlane) << "a user plane: plane coordinates";
+
+    // Bench is checked now; a new plane copies it under the first default name.
+    checked.clear();
+    ClickAndChoose(30, 11, 5, &checked);
+    EXPECT_EQ(checked, std::vector<int>{3});
+    const std::string firstName = Text(4666) + "01";
+    CPClass* made = FindNamedWorkPlane(firstName.c_str(), 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(gWorkPlane->Header.id, made->Header.id);
+    EXPECT_NEAR(made->baseNormal.x, 1.0, 1e-12);
+
+    // Back to the global plane: model coordinates. Then the show switch (now item 7).
+    ClickAndChoose(30, 11, 1);
+    EXPECT_EQ(gWorkPlane->GetKind(), CPClass::kGlobalPlane);
+    EXPECT_NEAR(gWorkPlane->baseNormal.z, 1.0, 1e-12);
+    EXPECT_EQ(EntryBar_GetEntityMode(), kEntryModel);
+    const uint8_t shown = gWorkPlane->IsShown();
+    ClickAndChoose(30, 11, 7);
+    EXPECT_NE(gWorkPlane->IsShown(), shown);
+
+    // Mode 0 keeps the current plane as the scratch plane, which the menu then lists second,
+    // checked.
+    EntryBar_SetEntityMode(0, 0);
+    CPClass* scratch = GetScratchWorkPlane(0);
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_EQ(Name(scratch), Text(4668));
+    EXPECT_EQ(gWorkPlane->Header.id, scratch->Header.id);
+    EXPECT_EQ(gWorkPlane->GetKind(), CPClass::kScratchPlane);
+    EXPECT_EQ(EntryBar_GetEntityMode(), kEntryPlane);
+    checked.clear();
+    ClickAndChoose(30, 11, 2, &checked, &items);
+    EXPECT_EQ(items, 8);
+    EXPECT_EQ(checked, std::vector<int>{2});
+    gWorkPlane = saved;
 }
 
 }  // namespace

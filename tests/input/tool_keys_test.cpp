@@ -10,6 +10,11 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "input/tool_keys.h"
+#include "app/menu_dispatch.h"
+#include "menus/menu_bar.h"
+#include "menus/menu_bars.h"
+#include "menus/shortcut_table.h"
+#include "platform/plat/host.h"
 #include "display/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
@@ -170,6 +175,58 @@ TEST_F(ToolKeysTest, DeleteEndsTheToolOnlyWithASelection) {
     EXPECT_EQ(gBreakFlag, 1);
     EXPECT_EQ(line->Header.deleted, 2) << "Delete removes the selection";
     EXPECT_EQ(Select_Count(1), 0);
+}
+
+std::vector<int16_t> gViewItems;
+void RecordViewItem(int16_t, int16_t item) { gViewItems.push_back(item); }
+
+// A held key types its press and auto-repeats; while a slow command runs they wait in the
+// queue. A key a shortcut holds runs its command once and the waiting repeats are dropped; the
+// repeats of a key no shortcut holds stay for the tool.
+TEST_F(ToolKeysTest, AHeldShortcutRunsItsCommandOnce) {
+    ASSERT_TRUE(Shortcut_CreateTable());
+    Shortcut_RegisterPaletteCommands(1);
+    Menu_CreateMenuBars();
+    gMainMenuBar->Attach(1);
+    const MenuHandler kept = MenuDispatch_SetHandler(132, RecordViewItem);
+    gViewItems.clear();
+    const auto hold = [](int vk, const char* text, int repeats) {
+        for (int n = 0; n <= repeats; ++n) {
+            plat::HostEvent e;
+            e.kind = plat::HostEvent::KeyDown;
+            e.vk = vk;
+            e.text = text;
+            e.autoRepeat = n > 0;
+            w32::InjectHostEvent(e);
+        }
+        plat::HostEvent up;
+        up.kind = plat::HostEvent::KeyUp;
+        up.vk = vk;
+        w32::InjectHostEvent(up);
+    };
+    // Reads what the held key left in the queue, as the tool does.
+    std::vector<uint8_t> seen;
+    const auto readHeld = [&](int vk, const char* text, int repeats) {
+        EXPECT_TRUE(session.Run([&] {
+            hold(vk, text, repeats);
+            MSG msg;
+            while (!gBreakFlag && PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+                uint8_t key = kKeyNone;
+                EVT_ReadInput(nullptr, nullptr, &key, nullptr, 0, nullptr);
+                if (key != kKeyNone)
+                    seen.push_back(key);
+            }
+        }));
+    };
+    readHeld('E', "e", 3);
+    EXPECT_EQ(gViewItems, std::vector<int16_t>{25}) << "Zoom All once";
+    EXPECT_TRUE(seen.empty()) << "the shortcut used the key";
+    readHeld('Q', "q", 2);
+    EXPECT_EQ(seen, (std::vector<uint8_t>{'q', 'q', 'q'}));
+    EXPECT_EQ(gViewItems.size(), 1u);
+    MenuDispatch_SetHandler(132, kept);
+    gMainMenuBar->Attach(0);
+    Shortcut_FreeTable();
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#!/bin/bash
+# The real program under Xvfb with the saved document of three blocks (tests/fixtures/document/
+# three_blocks.zd) on its command line, three runs through real pointer and key events
+# (xdotool), each window grabbed by the probe:
+#   1. the document as opened;
+#   2. a click on an empty spot of the drawing, then a real "f" key: the isometric view;
+#   3. as 2, then Window > Solids through the keyboard, the Block cell, the pointer moved over
+#      the drawing (the X=, Y=, Z= boxes follow it) and the block's sizes and corner typed into
+#      the value-entry bar.
+# The headless runs of the same steps then compare their pictures with the grabs:
+#   build/test_app --gtest_filter='ToolInputRoad.*'
+# The screen point of the Block cell is the one the headless run prints ("road: ..."); BLOCK
+# overrides it ("x y"). BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a
+# random one from 300) the Xvfb display; OUT (default a new temporary folder) keeps the grabs.
+BUILD=${BUILD:-build}
+read -r BX BY <<< "${BLOCK:-55 85}"
+export DISPLAY=:${DISPLAY_NUMBER:-$((300 + RANDOM % 400))}
+OUT=${OUT:-$(mktemp -d)}
+Xvfb $DISPLAY -screen 0 1920x1080x24 >/dev/null 2>&1 &
+XPID=$!
+sleep 1
+X() { xdotool "$@"; sleep 0.4; }
+# One run of the program on a fresh copy of the document; the steps run while the probe waits.
+run() {
+    local picture=$1 seconds=$2
+    shift 2
+    export HOME="$(mktemp -d)" XDG_RUNTIME_DIR="$(mktemp -d)"
+    cp tests/fixtures/document/three_blocks.zd "$HOME/three_blocks.zd"
+    "$BUILD"/zd_window_probe "Zandor v8" "$picture" "$seconds" "$BUILD"/tree/bin/zandor \
+        "$HOME/three_blocks.zd" > /dev/null 2>&1 &
+    local probe=$!
+    sleep 10  # the program is up with the document open, waiting in its main loop
+    "$@"
+    wait $probe; echo "$(basename "$picture"): probe rc $?"
+}
+none() { :; }
+isometric() {
+    X mousemove 1100 800 click 1
+    X key f
+}
+block() {
+    isometric
+    X key alt+w
+    X key Down
+    X key Down
+    X key Down
+    X key Return
+    sleep 0.5
+    X mousemove "$BX" "$BY" click 1
+    X mousemove 700 500
+    X mousemove 701 500
+    X mousemove 900 650
+    X mousemove 901 650
+    # The sizes from the current field (the length), then the corner after Tab wraps round.
+    for v in 30 20 50 40 0; do X type "$v"; X key Tab; done
+    X type 0
+    X key Return
+    X mousemove 1000 850
+    X mousemove 1001 850
+}
+run "$OUT/before.png" 22 none
+run "$OUT/isometric.png" 24 isometric
+run "$OUT/block.png" 36 block
+kill $XPID
+QT_QPA_PLATFORM=offscreen ZD_SHORTCUT_REAL_BEFORE="$OUT/before.png" \
+    ZD_SHORTCUT_REAL_AFTER="$OUT/isometric.png" ZD_BLOCK_REAL_PICTURE="$OUT/block.png" \
+    "$BUILD"/test_app --gtest_filter='ToolInputRoad.*'
+echo "grabs in $OUT"

@@ -144,10 +144,7 @@ void DrawDocumentWires() {
 }
 
 void DrawAnalysisScene(EntListClass* list, int16_t mode) {
-    if (gWorkPlane && gWorkPlane->IsShown())
-        gWorkPlane->UpdateGlyph(1);
-    if (gMainView && View_AxisShown())
-        gMainView->DrawAxis(1);
+    View_DrawViewAids(gMainView ? gMainView : gCurrentView, true);
     RENDER_DrawShadedList(list, mode);
     DrawDocumentWires();
 }

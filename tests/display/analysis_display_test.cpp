@@ -468,7 +468,12 @@ TEST_F(AnalysisDisplayTest, WritesTheModelOfTheRealRun) {
         GTEST_SKIP() << "ZD_ANALYSIS_MODEL_OUT names the document to write";
     auto* solid = new SolidClass();
     solid->SetKind(SOLID_KIND_BODY);
-    GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 3.0).release(), 1);
+    // The rotation panel's real check turns a block (ZD_ANALYSIS_MODEL_SHAPE=block).
+    const char* shape = std::getenv("ZD_ANALYSIS_MODEL_SHAPE");
+    if (shape && std::string(shape) == "block")
+        GEI_SetEntity(solid, Block(-2, -1, -0.5, 2, 1, 0.5).release(), 1);
+    else
+        GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 3.0).release(), 1);
     solid->Header.lineStyle.color = RGB8(200, 200, 200);
     DocEntities()->Add(solid);
     ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));

@@ -60,8 +60,8 @@ xdotool mousemove 300 200 mousedown 1; sleep 0.3   # a box around the sphere sel
 for i in 1 2 3 4 5; do xdotool mousemove $((300 + i * 120)) $((200 + i * 122)); sleep 0.1; done
 xdotool mousemove 920 830; sleep 0.3; xdotool mouseup 1; sleep 1
 xdotool mousemove 350 31 click 1; sleep 1          # Verify
-xdotool mousemove 395 54; sleep 0.5; xdotool click 1; sleep 1   # Surface Analysis
-xdotool mousemove 510 54; sleep 0.3; xdotool mousemove 510 128; sleep 0.3
+xdotool mousemove 394 338; sleep 0.5; xdotool click 1; sleep 1  # Surface Analysis (last item)
+xdotool mousemove 559 340; sleep 0.3; xdotool mousemove 559 412; sleep 0.3
 xdotool click 1; sleep 6                           # Zebra Stripes...
 OUT="${ZD_ANALYSIS_REAL_OUT:-$R}"
 grab "$OUT/zebra_real.png"

@@ -2,6 +2,8 @@
 #include "display/analysis_display.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/main_loop.h"
@@ -144,10 +146,7 @@ void DrawDocumentWires() {
 }
 
 void DrawAnalysisScene(EntListClass* list, int16_t mode) {
-    if (gWorkPlane && gWorkPlane->IsShown())
-        gWorkPlane->UpdateGlyph(1);
-    if (gMainView && View_AxisShown())
-        gMainView->DrawAxis(1);
+    View_DrawViewAids(gMainView ? gMainView : gCurrentView, true);
     RENDER_DrawShadedList(list, mode);
     DrawDocumentWires();
 }
@@ -224,10 +223,26 @@ void RunZebra(int16_t mode, EntListClass* analysed) {
     }
 }
 
-void RunPlot(qenFalseColorDlgC* dlg) {
+// The plot's overlay is switched on for the analysed entities while its dialog is open, so
+// the colours show on them; each entity's own switch comes back afterwards.
+void RunPlot(qenFalseColorDlgC* dlg, EntListClass* analysed, int overlay) {
+    std::vector<std::pair<MeshBuffers*, uint8_t>> switches;
+    for (EntListElement* n = EntListClass::GetFirst(analysed); n; n = n->GetNext()) {
+        MeshBuffers* b = nullptr;
+        if (auto* s = dynamic_cast<SolidClass*>(n->GetEnt()))
+            b = &s->MeshBufs;
+        else if (auto* a = dynamic_cast<ASurfClass*>(n->GetEnt()))
+            b = &a->MeshBufs;
+        if (!b)
+            continue;
+        switches.emplace_back(b, b->enabled[overlay]);
+        b->enabled[overlay] = 1;
+    }
     gBreakFlag = 0;
     dlg->Show();
     ReadUntilBreak();
+    for (auto& [b, on] : switches)
+        b->enabled[overlay] = on;
     SetDocumentModified(true);
 }
 
@@ -467,12 +482,12 @@ void RENDER_AnalysisCommand(int16_t item) {
     case 5: RunZebra(34, &analysed); break;
     case 6: {
         qenCrvPlotSettingsDlgC dlg(&analysed, nullptr, 0);
-        RunPlot(&dlg);
+        RunPlot(&dlg, &analysed, MESHBUF_CURVATURE);
         break;
     }
     case 7: {
         qenDraftAnglePlotSettingsDlgC dlg(&analysed, nullptr, 0);
-        RunPlot(&dlg);
+        RunPlot(&dlg, &analysed, MESHBUF_DRAFT);
         break;
     }
     case 8: RunEnvironmentMap(); break;

@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "app/win_table.h"
 #include "display/draw_window_ops.h"
+#include "display/palette_dock.h"
 #include "display/repaint.h"
 #include "display/saved_views.h"
 #include "display/trackball.h"
@@ -255,10 +256,16 @@ int16_t OpenModelWindow(int16_t forced) {
     SetViewFromMenu(kStandardViewItem);
     SelectDrawWindow(id, 2);
     ShowAsCurrent(record);
-    // The first document window opens maximised in the frame; a maximised window follows the
-    // frame's size, and its views with it.
-    if (firstWindow)
-        Win_SizeAppWindow(id, 0, 0);
+    // The first document window of the run opens where the user left it (maximised in the
+    // frame unless the user file says otherwise); a maximised window follows the frame's size,
+    // and its views with it.
+    if (firstWindow) {
+        int16_t position = -1;
+        for (int16_t i = 0; i < DRAW_WINDOW_MAX && position < 0; ++i)
+            if (gWindows[i] == record)
+                position = i;
+        DrawWindow_RestoreModelPlacement(position);
+    }
     if (forced) {
         StatusBar_Draw();
     } else {

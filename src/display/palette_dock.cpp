@@ -2,6 +2,7 @@
 #include "display/palette_dock.h"
 
 #include "app/app_context.h"
+#include "app/frame_window.h"
 #include "app/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
@@ -359,11 +360,91 @@ int16_t Palette_ContextMenu(int16_t id, int16_t x, int16_t y) {
 
 // ---- saved placements ---------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char* kModelWindowKey = "DrawWin";
+constexpr const char* kMaximized = "Maximized";
+constexpr const char* kIconic = "Iconic";
+
+DrawWindow* FirstModelWindow(int16_t* position) {
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i)
+        if (gWindows[i] && gWindows[i]->kind == WINDOW_KIND_MODEL) {
+            if (position)
+                *position = i;
+            return gWindows[i];
+        }
+    return nullptr;
+}
+
+// The model window as the user file keeps it: maximised, minimised, or its client area's
+// corner in the frame's client area with its width and height.
+void SaveModelPlacement(IniFile& ini) {
+    const DrawWindow* w = FirstModelWindow(nullptr);
+    if (!w)
+        return;
+    w32::HWND hwnd = Win_GetAppWindow(w->id);
+    if (!hwnd)
+        return;
+    if (Win_IsAppWindowZoomed(w->id)) {
+        ini.SetString(kSection, kModelWindowKey, kMaximized);
+        return;
+    }
+    if (w32::IsIconic(hwnd)) {
+        ini.SetString(kSection, kModelWindowKey, kIconic);
+        return;
+    }
+    int16_t l = 0, t = 0, r = 0, b = 0;
+    if (!Win_GetWindowRect16(w->id, &l, &t, &r, &b))
+        return;
+    w32::POINT corner{l, t};
+    if (w32::HWND client = Win_MdiClient())
+        w32::ScreenToClient(client, &corner);
+    ini.SetRect(kSection, kModelWindowKey, static_cast<int16_t>(corner.x),
+                static_cast<int16_t>(corner.y), static_cast<int16_t>(r - l),
+                static_cast<int16_t>(b - t));
+}
+
+bool gModelPlacementRestored = false;
+
+}  // namespace
+
+void DrawWindow_RestoreModelPlacement(int16_t position, const std::string& path) {
+    if (position < 0 || position >= DRAW_WINDOW_MAX || !gWindows[position] ||
+        gWindows[position]->kind != WINDOW_KIND_MODEL)
+        return;
+    DrawWindow* w = gWindows[position];
+    gModelPlacementRestored = true;
+    const std::string file = SettingsPath(path);
+    std::string value;
+    int16_t l = 0, t = 0, width = 0, height = 0;
+    if (!file.empty()) {
+        IniFile ini(file, false);
+        value = ini.GetString(kSection, kModelWindowKey, std::string());
+        if (value.size() > 31)
+            value.clear();
+        if (value != kMaximized && value != kIconic &&
+            (!ini.GetRect(kSection, kModelWindowKey, &l, &t, &width, &height) || width <= 0 ||
+             height <= 0))
+            value.clear();
+    }
+    if (value.empty() || value == kMaximized)
+        Win_SizeAppWindow(w->id, 0, 0);
+    else if (value == kIconic)
+        Win_SizeAppWindow(w->id, -1, -1);
+    else {
+        w32::HWND hwnd = Win_GetAppWindow(w->id);
+        if (hwnd && (Win_IsAppWindowZoomed(w->id) || w32::IsIconic(hwnd)))
+            w32::ShowWindow(hwnd, w32::SW_RESTORE);
+        w->SetRect(l, t, width, height);
+    }
+}
+
 void WindowPlacements_Save(const std::string& path) {
     const std::string file = SettingsPath(path);
     if (file.empty())
         return;
     IniFile ini(file);
+    SaveModelPlacement(ini);
     for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
         int16_t left = 0, top = 0, shown = 0;
         std::string key;
@@ -380,6 +461,9 @@ void WindowPlacements_Load(const std::string& path) {
     if (file.empty())
         return;
     IniFile ini(file, false);
+    int16_t model = -1;
+    if (!gModelPlacementRestored && FirstModelWindow(&model))
+        DrawWindow_RestoreModelPlacement(model, file);
     for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
         int16_t left = 0, top = 0, shown = 0;
         std::string key;

@@ -44,7 +44,12 @@ int16_t Palette_ContextMenu(int16_t id, int16_t x, int16_t y);
 // Applies a chosen item of the menu to a window record (the menu's effect without the menu).
 void Palette_ApplyMenuItem(DrawWindow* record, int16_t item);
 
-// The placements of the palettes and the panel in the user's settings (zdPrefs.ini,
-// "PalletPositions"): written at the quit, applied at start-up. A path overrides the file.
+// The placements of the model window, the palettes and the panel in the user's settings
+// (zdPrefs.ini, "PalletPositions"): written at the quit, applied at start-up. A path overrides
+// the file.
 void WindowPlacements_Save(const std::string& path = std::string());
+// Places the model window of a table position as the user file keeps it ("DrawWin": maximised
+// when missing or damaged, minimised, or a rectangle in the frame); the start-up's placement
+// restore then leaves the model window alone.
+void DrawWindow_RestoreModelPlacement(int16_t position, const std::string& path = std::string());
 void WindowPlacements_Load(const std::string& path = std::string());

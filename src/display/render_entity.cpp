@@ -13,6 +13,7 @@
 #include "base/memory.h"
 #include "base/run_state.h"
 #include "base/win_memory.h"
+#include "dialogs/analysis_dialogs.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
@@ -390,6 +391,20 @@ int32_t RENDER_DrawShadedEntity(EntData* e, int16_t kind) {
     MeshBuffers* o = OverlaysOf(e);
     if (!o || !SYS_GLReady())
         return 0;
+    // A plot switched on without its colours gets them now, for this entity alone.
+    if ((o->enabled[MESHBUF_CURVATURE] && !o->arrays[MESHBUF_CURVATURE]) ||
+        (o->enabled[MESHBUF_DRAFT] && !o->arrays[MESHBUF_DRAFT])) {
+        EntListClass alone;
+        alone.Add(e);
+        if (o->enabled[MESHBUF_CURVATURE] && !o->arrays[MESHBUF_CURVATURE]) {
+            qenCrvPlotSettingsDlgC plot(&alone, nullptr, 0);
+            plot.TimerTick(0);
+        }
+        if (o->enabled[MESHBUF_DRAFT] && !o->arrays[MESHBUF_DRAFT]) {
+            qenDraftAnglePlotSettingsDlgC plot(&alone, nullptr, 0);
+            plot.TimerTick(0);
+        }
+    }
     FacetRec* facets = nullptr;
     DPt3D *vertices = nullptr, *normals = nullptr;
     int32_t vertexCount = 0, facetCount = 0, normalCount = 0;

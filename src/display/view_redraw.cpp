@@ -61,20 +61,6 @@ bool Eligible(EntData* e) {
            LayerVisible(e);
 }
 
-// The overlays the passes draw before the entities.
-void DrawViewAids(ViewClass* view, bool withTriad) {
-    if (gWorkPlane)
-        gWorkPlane->UpdateGlyph(1);
-    if (!view)
-        return;
-    if (View_AxisShown())
-        view->DrawAxis(1);
-    if (withTriad && View_TriadShown())
-        view->DrawTriad(1, -1, -1);
-    if (PageFrameShown())
-        view->DrawPageFrame(1);
-}
-
 void FaceWorkPlaneToView() {
     if (gWorkPlane)
         gWorkPlane->IsFacingView();
@@ -95,6 +81,19 @@ void DrawDocumentBox() {
 }
 
 }  // namespace
+
+void View_DrawViewAids(ViewClass* view, bool withTriad) {
+    if (gWorkPlane)
+        gWorkPlane->UpdateGlyph(1);
+    if (!view)
+        return;
+    if (View_AxisShown())
+        view->DrawAxis(1);
+    if (withTriad && View_TriadShown())
+        view->DrawTriad(1, -1, -1);
+    if (PageFrameShown())
+        view->DrawPageFrame(1);
+}
 
 bool View_AxisShown() { return gPrefsStore && gPrefsStore->axisShown != 0; }
 bool View_TriadShown() { return gPrefsStore && gPrefsStore->triadShown != 0; }
@@ -172,7 +171,7 @@ void View_DrawPlainPass(ViewClass* view, int16_t mode, int16_t clear) {
         DrawWindow_EraseCurrent();
     FaceWorkPlaneToView();
     if (!glShaded)
-        DrawViewAids(view, true);
+        View_DrawViewAids(view, true);
 
     switch (mode) {
     case 2:

@@ -53,6 +53,9 @@ int16_t View_SetupClipPlanes();
 // 4 resume, 5 close); 1 when it acted.
 int16_t View_SetDrawingViewEdit(int16_t operation);
 void View_ForgetSuspendedDrawingView();
+// The drawing aids under the model: the work plane's grid and glyph, the axis and the triad
+// when the preferences show them, and the page frame when the window's page set-up shows it.
+void View_DrawViewAids(ViewClass* view, bool withTriad);
 // Whether the axis and the triad are shown (general preferences).
 bool View_AxisShown();
 bool View_TriadShown();

@@ -3,6 +3,8 @@
 // section of an edge with each face.
 #include "kernel/face_queries.h"
 
+#include <memory>
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -235,34 +237,66 @@ void KernelEvalFacePoints(BodyData* body, int32_t n, double* curvatures, const P
     if (body == nullptr || n <= 0 || curvatures == nullptr || (points == nullptr && floats == nullptr))
         return;
     const gp_Trsf toBody = ToBody(body);
+    // Each point is evaluated on the face nearest to it (the first of equally near ones), over
+    // that face's parameter box: a point of one face is not given the curvature of another.
+    struct FaceSurface {
+        Handle(Geom_Surface) surface;
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        GeomAPI_ProjectPointOnSurf projector;
+    };
+    std::vector<std::unique_ptr<FaceSurface>> faces;
     for (int32_t f = 1; f <= body->Faces().Extent(); ++f) {
         KernelTry("KernelEvalFacePoints", [&]() {
             const TopoDS_Face& face = TopoDS::Face(body->Faces()(f));
             Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
             if (surface.IsNull())
                 return;
-            for (int32_t i = 0; i < n; ++i) {
-                if (curvatures[2 * i] != marker)
+            auto fs = std::make_unique<FaceSurface>();
+            fs->surface = surface;
+            BRepTools::UVBounds(face, fs->u0, fs->u1, fs->v0, fs->v1);
+            fs->projector.Init(surface, fs->u0, fs->u1, fs->v0, fs->v1);
+            faces.push_back(std::move(fs));
+        });
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (curvatures[2 * i] != marker)
+            continue;
+        const gp_Pnt p = points != nullptr
+                             ? ToPnt(points[i])
+                             : gp_Pnt(floats[3 * i], floats[3 * i + 1], floats[3 * i + 2]);
+        KernelTry("KernelEvalFacePoints", [&]() {
+            FaceSurface* best = nullptr;
+            double bestDistance = 0, bu = 0, bv = 0;
+            for (auto& face : faces) {
+                FaceSurface& fs = *face;
+                fs.projector.Perform(p);
+                if (!fs.projector.IsDone() || fs.projector.NbPoints() < 1)
                     continue;
-                const gp_Pnt p = points != nullptr
-                                     ? ToPnt(points[i])
-                                     : gp_Pnt(floats[3 * i], floats[3 * i + 1], floats[3 * i + 2]);
-                GeomAPI_ProjectPointOnSurf project(p, surface);
-                if (!project.IsDone() || project.NbPoints() < 1)
+                const double d = fs.projector.LowerDistance();
+                if (best && d >= bestDistance)
                     continue;
-                double u, v;
-                project.LowerDistanceParameters(u, v);
-                GeomLProp_SLProps props(surface, u, v, 2, Precision::Confusion());
-                Curvatures c;
-                if (!CurvaturesOf(props, c))
-                    continue;
-                curvatures[2 * i] = c.k1;
-                curvatures[2 * i + 1] = c.k2;
-                if (dirs != nullptr) {
-                    gp_Vec product = gp_Vec(c.d1).Crossed(gp_Vec(c.d2));
-                    product.Transform(toBody);
-                    dirs[i] = FromVec(product);
-                }
+                best = &fs;
+                bestDistance = d;
+                fs.projector.LowerDistanceParameters(bu, bv);
+            }
+            if (!best)
+                return;
+            Curvatures c;
+            GeomLProp_SLProps props(best->surface, bu, bv, 2, Precision::Confusion());
+            if (!CurvaturesOf(props, c)) {
+                // Undefined where the parameters meet (the pole of a sphere): a hair inside.
+                const double u = bu + 1e-6 * ((best->u0 + best->u1) / 2 - bu);
+                const double v = bv + 1e-6 * ((best->v0 + best->v1) / 2 - bv);
+                GeomLProp_SLProps nudged(best->surface, u, v, 2, Precision::Confusion());
+                if (!CurvaturesOf(nudged, c))
+                    return;
+            }
+            curvatures[2 * i] = c.k1;
+            curvatures[2 * i + 1] = c.k2;
+            if (dirs != nullptr) {
+                gp_Vec product = gp_Vec(c.d1).Crossed(gp_Vec(c.d2));
+                product.Transform(toBody);
+                dirs[i] = FromVec(product);
             }
         });
     }

@@ -10,6 +10,10 @@
 #include "base/istring.h"
 #include "app/shell_fixture.h"
 #include "app/win_table.h"
+#include "app/event_pump.h"
+#include "app/frame_window.h"
+#include "base/ini_file.h"
+#include "display/palette_dock.h"
 #include "common/scripted_alerts.h"
 #include "display/doc_window.h"
 #include "display/draw_window_ops.h"
@@ -269,6 +273,65 @@ TEST_F(DocWindows, ANewWindowTakesTheCurrentRectangleOrMovesBackToTheCorner) {
             EXPECT_EQ(b, b0);
         }
     }
+}
+
+// The model window's place in the user file: a rectangle puts its client area there in the
+// frame (and is written back as it is), "Iconic" minimises it, and "Maximized", a missing or a
+// damaged entry maximise it.
+TEST_F(DocWindows, TheModelWindowComesBackWhereTheUserFileKeepsIt) {
+    int16_t position = -1;
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i)
+        if (gWindows[i] && gWindows[i]->id == first)
+            position = i;
+    ASSERT_GE(position, 0);
+    const std::string settings = dir.file("zdPrefs.ini");
+    auto place = [&](const char* value) {
+        {
+            IniFile ini(settings);
+            if (value)
+                ini.SetString("PalletPositions", "DrawWin", value);
+            else
+                ini.DeleteEntry("PalletPositions", "DrawWin");
+        }
+        DrawWindow_RestoreModelPlacement(position, settings);
+        Win_PumpUntilIdle();
+    };
+    w32::HWND hwnd = Win_GetAppWindow(first);
+    Win_PumpUntilIdle();  // the window opened maximised
+    ASSERT_TRUE(Win_IsAppWindowZoomed(first));
+    place("40, 30, 300, 200");
+    EXPECT_FALSE(Win_IsAppWindowZoomed(first));
+    int16_t l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(Win_GetWindowRect16(first, &l, &t, &r, &b));
+    w32::POINT corner{l, t};
+    w32::ScreenToClient(Win_MdiClient(), &corner);
+    EXPECT_EQ(corner.x, 40);
+    EXPECT_EQ(corner.y, 30);
+    EXPECT_EQ(r - l, 300);
+    EXPECT_EQ(b - t, 200);
+    // Written back as it stands.
+    const std::string saved = dir.file("saved.ini");
+    WindowPlacements_Save(saved);
+    {
+        IniFile ini(saved, false);
+        int16_t sl = 0, st = 0, sw = 0, sh = 0;
+        ASSERT_TRUE(ini.GetRect("PalletPositions", "DrawWin", &sl, &st, &sw, &sh));
+        EXPECT_EQ(sl, 40);
+        EXPECT_EQ(st, 30);
+        EXPECT_EQ(sw, 300);
+        EXPECT_EQ(sh, 200);
+    }
+    place("Iconic");
+    EXPECT_TRUE(w32::IsIconic(hwnd));
+    for (const char* value : {"Maximized", "12, x, 4", static_cast<const char*>(nullptr)}) {
+        w32::ShowWindow(hwnd, w32::SW_RESTORE);
+        Win_PumpUntilIdle();
+        place(value);
+        EXPECT_TRUE(Win_IsAppWindowZoomed(first)) << (value ? value : "missing");
+    }
+    WindowPlacements_Save(saved);
+    IniFile ini(saved, false);
+    EXPECT_EQ(ini.GetString("PalletPositions", "DrawWin", std::string()), "Maximized");
 }
 
 TEST_F(DocWindows, EachWindowActivatesItsOwnDocumentAndClosingOneActivatesTheOther) {

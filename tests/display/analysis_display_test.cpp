@@ -18,6 +18,9 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
+#include "display/draw_window_ops.h"
+#include "display/view_commands.h"
+#include "entities/cp_class.h"
 #include "kernel/kernel_types.h"
 #include "model/gei_entity.h"
 #include "render/render_presets.h"
@@ -187,6 +190,188 @@ TEST_F(AnalysisDisplayTest, AFailedFineFacetingStopsTheZebraBeforeItsDialog) {
     gRunState.errorCode = 0;
 }
 
+// ---- false-colour plots ---------------------------------------------------------------------------
+
+// The ramp runs blue, cyan, green, yellow, red from its bottom row (reversed for the draft
+// angle), and a value takes the row of its place in the range: the middle row for a range that
+// is a point, the end rows at and beyond the ends.
+TEST_F(AnalysisDisplayTest, ThePlotRampAndTheRowOfAValue) {
+    EntListClass none;
+    qenCrvPlotSettingsDlgC curvature(&none, nullptr, 0);
+    qenDraftAnglePlotSettingsDlgC draft(&none, nullptr, 0);
+    const int16_t rows = curvature.RampRows();
+    ASSERT_EQ(rows, 165);
+    auto same = [](const RGB8& a, const RGB8& b) { return a.Equals(b) != 0; };
+    EXPECT_TRUE(same(curvature.RampColor(0), RGB8(0, 0, 255)));
+    const RGB8 top = curvature.RampColor(static_cast<int16_t>(rows - 1));
+    EXPECT_EQ(top.red, 255);
+    EXPECT_EQ(top.blue, 0);
+    EXPECT_LT(top.green, 10);
+    // The quarters' first rows: 42, 41, 41, 41 rows.
+    EXPECT_TRUE(same(curvature.RampColor(42), RGB8(0, 255, 255)));
+    EXPECT_TRUE(same(curvature.RampColor(83), RGB8(0, 255, 0)));
+    EXPECT_TRUE(same(curvature.RampColor(124), RGB8(255, 255, 0)));
+    EXPECT_TRUE(same(draft.RampColor(static_cast<int16_t>(draft.RampRows() - 1)), RGB8(0, 0, 255)));
+
+    struct Case {
+        double value, minimum, maximum;
+        int16_t row;
+    };
+    const int16_t last = static_cast<int16_t>(rows - 1);
+    const Case cases[] = {
+        {5.0, 2.0, 2.0 + 1e-7, static_cast<int16_t>(last / 2)},  // a point: the middle row
+        {-3.0, 0.0, 1.0, 0},                                      // below: the bottom row
+        {0.0, 0.0, 1.0, 0},
+        {1.0, 0.0, 1.0, last},                                    // at the top end
+        {9.0, 0.0, 1.0, last},
+        {0.5, 0.0, 1.0, static_cast<int16_t>(last * 0.5)},
+        {0.25, -1.0, 1.0, static_cast<int16_t>(last * 0.625)},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(same(curvature.MapValueToColor(c.value, c.minimum, c.maximum),
+                         curvature.RampColor(c.row)))
+            << c.value << " in " << c.minimum << ".." << c.maximum;
+}
+
+// The draft-angle plot of a selected block from the analysis menu: while its dialog is open the
+// block's draft overlay is on and coloured against the work plane (top face 90 degrees, the
+// walls 0, the bottom -90) over the automatic range -1..1; closing stores that range as the
+// plot's and switches the overlay back off.
+TEST_F(AnalysisDisplayTest, TheDraftAnglePlotColoursTheSelectedBlockWhileItsDialogIsOpen) {
+    SolidClass* block = AddBlock(true);
+    CPClass plane(CPClass::kGlobalPlane);
+    CPClass* savedPlane = gWorkPlane;
+    gWorkPlane = &plane;
+    Modes(3, 3, 21, 3);
+    gDrawingSuspended = 0;
+    const int32_t draws = View_DrawViewCount();
+    bool on = false;
+    int32_t drawsDuring = 0;
+    double lo = 0, hi = 0;
+    std::vector<std::pair<float, RGB8>> coloured;  // normal z and colour per vertex
+    RGB8 topColour, wallColour, bottomColour;
+    driver().OnIdle([&] {
+        qenFalseColorDlgC* dlg = FalseColorDlg_Current();
+        ASSERT_NE(dlg, nullptr);
+        on = block->MeshBufs.enabled[MESHBUF_DRAFT] != 0;
+        drawsDuring = View_DrawViewCount();
+        lo = dlg->Minimum();
+        hi = dlg->Maximum();
+        topColour = dlg->MapValueToColor(90, lo, hi);
+        wallColour = dlg->MapValueToColor(0, lo, hi);
+        bottomColour = dlg->MapValueToColor(-90, lo, hi);
+        FacetRec* f = nullptr;
+        int32_t nv = 0, nf = 0, nn = 0;
+        DPt3D *v = nullptr, *n = nullptr;
+        GetMeshArrays(block, &f, &nv, &nf, &nn, &v, &n, 2);
+        const auto* c = static_cast<const uint8_t*>(block->MeshBufs.arrays[MESHBUF_DRAFT]);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(block->MeshBufs.value, nv);
+        for (int32_t i = 0; i < nv; ++i)
+            coloured.emplace_back(n[i].z, RGB8(c[3 * i], c[3 * i + 1], c[3 * i + 2]));
+        Push(dlg, qenFalseColorDlgC::kClose);
+    }).Move(window_, 5, 5);
+    ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(7); }));
+    gDrawingSuspended = 1;
+    gWorkPlane = savedPlane;
+    EXPECT_TRUE(on);
+    EXPECT_GT(drawsDuring, draws) << "the view shows the colours as the dialog opens";
+    EXPECT_EQ(lo, -1.0);
+    EXPECT_EQ(hi, 1.0);
+    ASSERT_FALSE(coloured.empty());
+    EXPECT_FALSE(topColour.Equals(wallColour));
+    EXPECT_FALSE(topColour.Equals(bottomColour));
+    int top = 0, wall = 0, bottom = 0;
+    for (auto& [z, c] : coloured) {
+        const RGB8& expected = z > 0.5f ? topColour : (z < -0.5f ? bottomColour : wallColour);
+        EXPECT_TRUE(c.Equals(expected)) << "normal z " << z;
+        (z > 0.5f ? top : (z < -0.5f ? bottom : wall))++;
+    }
+    EXPECT_GT(top, 0);
+    EXPECT_GT(wall, 0);
+    EXPECT_GT(bottom, 0);
+    EXPECT_EQ(block->MeshBufs.enabled[MESHBUF_DRAFT], 0);
+    double storedLo = 0, storedHi = 0;
+    analysis_.GetRange(4, &storedLo, &storedHi);
+    EXPECT_EQ(storedLo, -1.0);
+    EXPECT_EQ(storedHi, 1.0);
+}
+
+// The curvature plot on a sphere of radius 2: every vertex has principal curvatures of size
+// 1/2; the automatic range of a kind is that of its values, a stored range is kept as it is,
+// Recalculate forgets it, and a change of kind keeps the range shown so far as the old kind's.
+TEST_F(AnalysisDisplayTest, TheCurvaturePlotOfASphereByKindAndRange) {
+    auto* sphere = new SolidClass();
+    sphere->SetKind(SOLID_KIND_BODY);
+    GEI_SetEntity(sphere, Sphere(Pt3D(0, 0, 0), 2.0).release(), 1);
+    DocEntities()->Add(sphere);
+    EntListClass list;
+    list.Add(sphere);
+    analysis_.SetCurvatureKind(1);  // mean
+    analysis_.SetRange(1, 0.0, 4.0);
+    {
+        qenCrvPlotSettingsDlgC dlg(&list, nullptr, 0);
+        dlg.TimerTick(0);
+        // The stored range of the mean curvature is used as it stands.
+        EXPECT_EQ(dlg.Minimum(), 0.0);
+        EXPECT_EQ(dlg.Maximum(), 4.0);
+        const MeshBuffers& b = sphere->MeshBufs;
+        ASSERT_NE(b.arrays[MESHBUF_EVALUATIONS], nullptr);
+        ASSERT_NE(b.arrays[MESHBUF_CURVATURE], nullptr);
+        const auto* k = static_cast<const double*>(b.arrays[MESHBUF_EVALUATIONS]);
+        const auto* c = static_cast<const uint8_t*>(b.arrays[MESHBUF_CURVATURE]);
+        ASSERT_GT(b.value, 10);
+        for (int32_t i = 0; i < b.value; ++i) {
+            ASSERT_NEAR(std::fabs(k[2 * i]), 0.5, 1e-6) << i;
+            ASSERT_NEAR(std::fabs(k[2 * i + 1]), 0.5, 1e-6) << i;
+            const RGB8 want = dlg.MapValueToColor((k[2 * i] + k[2 * i + 1]) / 2, 0.0, 4.0);
+            ASSERT_TRUE(want.Equals(RGB8(c[3 * i], c[3 * i + 1], c[3 * i + 2]))) << i;
+        }
+        // Recalculate: the range of the values themselves (all 1/4 for the Gaussian kind).
+        qenEventPushBtn e(kEvPushed, dlg.FindControl(qenFalseColorDlgC::kRecalculate));
+        dlg.HandleItem(qenFalseColorDlgC::kRecalculate, &e);
+        EXPECT_NEAR(std::fabs(dlg.Minimum()), 0.5, 1e-6);
+        EXPECT_NEAR(dlg.Maximum(), dlg.Minimum(), 1e-6);
+        // Switching to the Gaussian kind keeps the mean's range.
+        auto* kind = dynamic_cast<qenDropDownControl*>(dlg.FindControl(qenFalseColorDlgC::kKind));
+        ASSERT_NE(kind, nullptr);
+        kind->SetSelection(0);
+        qenEvent change(kEvSelChange, kEvGroupList, kind);
+        dlg.HandleItem(qenFalseColorDlgC::kKind, &change);
+        EXPECT_NEAR(dlg.Minimum(), 0.25, 1e-6);
+        EXPECT_NEAR(dlg.Maximum(), 0.25, 1e-6);
+    }
+    double lo = 0, hi = 0;
+    analysis_.GetRange(1, &lo, &hi);
+    EXPECT_NEAR(std::fabs(lo), 0.5, 1e-6);
+    EXPECT_EQ(analysis_.GetCurvatureKind(), 0);
+    analysis_.GetRange(0, &lo, &hi);
+    EXPECT_NEAR(lo, 0.25, 1e-6);
+    EXPECT_NEAR(hi, 0.25, 1e-6);
+}
+
+// A solid whose curvature plot is switched on but has no colours yet gets them when it is drawn
+// shaded (the plot is worked out for it alone, without a dialog on the screen).
+TEST_F(AnalysisDisplayTest, AShadedDrawingColoursAPlotSwitchedOnWithoutColours) {
+    SolidClass* block = AddBlock(false);
+    block->MeshBufs.enabled[MESHBUF_CURVATURE] = 1;
+    TopView();
+    gMainView = &view_;
+    ASSERT_TRUE(Begin(3));
+    gAppContext->glDrawing = 1;
+    EXPECT_GT(RENDER_DrawShadedEntity(block, 38), 0);
+    gAppContext->glDrawing = 0;
+    End();
+    gMainView = nullptr;
+    EXPECT_NE(block->MeshBufs.arrays[MESHBUF_CURVATURE], nullptr);
+    EXPECT_EQ(FalseColorDlg_Current(), nullptr);
+    // A block's faces are flat: the range stored for the plot is the point 0.
+    double lo = 1, hi = -1;
+    analysis_.GetRange(0, &lo, &hi);
+    EXPECT_NEAR(lo, 0.0, 1e-9);
+    EXPECT_NEAR(hi, 0.0, 1e-9);
+}
+
 // ---- shade options --------------------------------------------------------------------------------
 
 // Cancelled after a preview: both alphas are put back.
@@ -283,7 +468,12 @@ TEST_F(AnalysisDisplayTest, WritesTheModelOfTheRealRun) {
         GTEST_SKIP() << "ZD_ANALYSIS_MODEL_OUT names the document to write";
     auto* solid = new SolidClass();
     solid->SetKind(SOLID_KIND_BODY);
-    GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 3.0).release(), 1);
+    // The rotation panel's real check turns a block (ZD_ANALYSIS_MODEL_SHAPE=block).
+    const char* shape = std::getenv("ZD_ANALYSIS_MODEL_SHAPE");
+    if (shape && std::string(shape) == "block")
+        GEI_SetEntity(solid, Block(-2, -1, -0.5, 2, 1, 0.5).release(), 1);
+    else
+        GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 3.0).release(), 1);
     solid->Header.lineStyle.color = RGB8(200, 200, 200);
     DocEntities()->Add(solid);
     ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));

@@ -12,6 +12,7 @@
 #include "app/dialog_class.h"
 #include "app/win_layer.h"
 #include "base/app_folders.h"
+#include "base/file_spec.h"
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
 #include "common/ui/session.h"
@@ -22,6 +23,7 @@
 #include "display/view_tools.h"
 #include "display/view_palette.h"
 #include "display/view_tools_fixture.h"
+#include "files/open_dispatcher.h"
 #include "input/point_input.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
@@ -482,6 +484,49 @@ TEST_F(TrackballTest, TheRotationCentreIsThePanelsPointOnlyInCentreMode1) {
     Trackball_Delete();
     EXPECT_EQ(Trackball_GetRotationCentre(&p), 0);
     Trackball_Create();
+}
+
+// ---- the real program -----------------------------------------------------------------------------
+
+// The real check of a drag on the panel (tools/trackball_real_check.sh drives the program under
+// Xvfb: a block in an isometric view, the panel shown from the Window menu and moved by its
+// caption, the document saved, ten moves of (3, 2) pixels from the face's centre, the screen
+// grabbed and the document saved again). The same moves here turn the view saved before the
+// drag into the view saved after it.
+TEST_F(TrackballTest, ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless) {
+    const char* before = std::getenv("ZD_TRACKBALL_REAL_BEFORE");
+    const char* after = std::getenv("ZD_TRACKBALL_REAL_AFTER");
+    if (!before || !after)
+        GTEST_SKIP() << "run by tools/trackball_real_check.sh";
+    auto mainViewOf = [](const char* path, ViewClass* out) {
+        FileSpec spec(path);
+        ASSERT_EQ(FILE_OpenNativeDocument(&spec, 1, 101), 1) << path;
+        // The document's window view (the kept record when there is no window).
+        const ViewClass* main = gMainView ? gMainView : View_MainViewRecord();
+        ASSERT_NE(main, nullptr) << path;
+        out->CopyFields(*main);
+        ASSERT_GT((out->eyePt - out->refPt).Length(), 0.0) << path;
+    };
+    ViewClass start, turned;
+    mainViewOf(before, &start);
+    mainViewOf(after, &turned);
+    ASSERT_NE(gMainView, nullptr);
+    gMainView->CopyFields(start);
+    gCurrentView = gMainView;
+    driver().Advance(1000).Press(panel, 50, 52);
+    for (int i = 1; i <= 10; ++i)
+        driver().Move(panel, 50 + 3 * i, 52 + 2 * i);
+    driver().Release(panel, 80, 72);
+    ASSERT_TRUE(session.Run(ReadOnePress));
+    const double size = (start.eyePt - start.refPt).Length();
+    ASSERT_GT((SquareUp(start.eyePt, start.refPt, start.upPt) -
+               SquareUp(turned.eyePt, turned.refPt, turned.upPt)).Length(), 0.01)
+        << "the real drag turned the view";
+    ExpectNear(gCurrentView->eyePt, turned.eyePt, 1e-6 * size, "eye");
+    ExpectNear(gCurrentView->refPt, turned.refPt, 1e-6 * size, "reference point");
+    ExpectNear(SquareUp(gCurrentView->eyePt, gCurrentView->refPt, gCurrentView->upPt),
+               SquareUp(turned.eyePt, turned.refPt, turned.upPt), 1e-6, "up");
+
 }
 
 // ---- pictures -----------------------------------------------------------------------------------

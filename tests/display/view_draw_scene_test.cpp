@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "common/test_support.h"
+#include "display/analysis_display.h"
 #include "display/view_redraw.h"
+#include "drafting/page_setup_record.h"
 #include "entities/cp_class.h"
 #include "platform/plat/services.h"
 #include "prefs/prefs_store.h"
@@ -173,6 +175,72 @@ TEST_F(ViewDrawSceneTest, TheOpenGLPassDrawsTheTriadIntoTheFrameTheWindowShows) 
     };
     EXPECT_TRUE(inkNear(t[0] + (t[1] - t[0]) * 0.9, true)) << "the X axis";
     EXPECT_TRUE(inkNear(t[0] + (t[2] - t[0]) * 0.8, false)) << "the Y axis";
+}
+
+// The OpenGL analysis pass draws the same aids under the shaded model as the ordinary pass:
+// the grid, the triad and the page frame, each only while it is switched on.
+TEST_F(ViewDrawSceneTest, TheAnalysisPassDrawsTheGridTriadAndPageFrameThatAreSwitchedOn) {
+    WindowPageSetup setup;
+    setup.sheetWidth = 1.0;
+    setup.sheetHeight = 0.5;
+    setup.switches[0] = 1;
+    ViewClass* savedMain = gMainView;
+    gMainView = &view_;
+    qenGridPrefsGroup& grid = *PREFS_GetGridGroup();
+    auto pass = [&](bool on) {
+        Window();
+        gAppContext->printing = 0;
+        gAppContext->glDrawing = 0;
+        grid.SetGridShown(on);
+        gPrefsStore->triadShown = on ? 1 : 0;
+        gCurrentPageSetup = on ? &setup : nullptr;
+        RENDER_DrawAnalysisPass(3);
+        EXPECT_EQ(gAppContext->glFrameOpen, 0);
+        return ui::SnapshotClient(window_);
+    };
+    const plat::Image off = pass(false), on = pass(true);
+    gCurrentPageSetup = nullptr;
+    gMainView = savedMain;
+    ASSERT_FALSE(on.IsNull());
+    ASSERT_FALSE(off.IsNull());
+    auto pixelOf = [&](const Pt3D& p) {
+        double px = 0, py = 0;
+        view_.WorldToPixelF(&p, &px, &py);
+        return std::pair<int, int>(static_cast<int>(px), static_cast<int>(py));
+    };
+    auto inkNear = [](const plat::Image& img, std::pair<int, int> at, auto test) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = at.first + dx, y = at.second + dy;
+                if (x >= 0 && y >= 0 && x < img.Width() && y < img.Height() && test(img.Pixel(x, y)))
+                    return true;
+            }
+        return false;
+    };
+    auto anyInk = [](uint32_t c) { return (c & 0xFFFFFF) != 0xFFFFFFu; };
+    auto red = [](uint32_t c) { return Red(c) > 200 && Green(c) < 80 && Blue(c) < 80; };
+    Pt3D t[4];
+    view_.GetTriadPoints(-1, -1, t);
+    struct Probe {
+        const char* what;
+        Pt3D at;
+        bool redOnly;
+    };
+    const Probe probes[] = {
+        {"a grid line away from the axes", Pt3D(-0.5, -0.8, 0), false},
+        {"the triad's X axis", t[0] + (t[1] - t[0]) * 0.9, true},
+        {"the sheet's right edge", Pt3D(1.0, 0.25, 0), false},
+    };
+    for (const Probe& p : probes) {
+        const auto at = pixelOf(p.at);
+        if (p.redOnly) {
+            EXPECT_TRUE(inkNear(on, at, red)) << p.what;
+            EXPECT_FALSE(inkNear(off, at, red)) << p.what;
+        } else {
+            EXPECT_TRUE(inkNear(on, at, anyInk)) << p.what;
+            EXPECT_FALSE(inkNear(off, at, anyInk)) << p.what;
+        }
+    }
 }
 
 // The real check: the OpenGL scene in a window of the Qt host on an X server (Xvfb), grabbed

@@ -51,6 +51,11 @@ protected:
         EXPECT_TRUE(KernelMakeBlock(a, b, &body).ok());
         return body;
     }
+    static BodyData* MakeSphere(const Pt3D& centre, double r) {
+        BodyData* body = nullptr;
+        EXPECT_TRUE(KernelMakeSphere(centre, r, &body).ok());
+        return body;
+    }
     static BodyData* MakeCylinder(double r, double h) {
         BodyData* body = nullptr;
         EXPECT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, h), r, r, &body).ok());
@@ -140,21 +145,29 @@ TEST_F(FaceQueryTest, PrincipalCurvatures) {
     EXPECT_EQ(GEI_EvalFaceByIdAtFraction(solid.get(), 4242, 0.5, 0.5, &k1, &k2), 0);
 }
 
-TEST_F(FaceQueryTest, ManyPointsAreEvaluatedOnTheFirstFace) {
+// Each point takes the curvatures of the face it lies on (a curvature plot of a cylinder shows
+// its side curved and its caps flat), also at a sphere's poles where the parameters meet.
+TEST_F(FaceQueryTest, ManyPointsAreEachEvaluatedOnTheFaceTheyLieOn) {
     BodyData* cylinder = MakeCylinder(2.0, 3.0);
     auto solid = Holding<SolidClass>(cylinder);
-    const Pt3D points[2] = {{2, 0, 1}, {1, 0, 3}};
-    const float floats[6] = {2, 0, 1, 1, 0, 3};
-    double fromDoubles[4], fromFloats[4];
-    Pt3D dirs[2];
-    GEI_EvalFacePoints(solid.get(), 2, fromDoubles, points, nullptr, dirs);
-    GEI_EvalFacePoints(solid.get(), 2, fromFloats, nullptr, floats, nullptr);
-    // Both points are taken on the first face, whatever face they lie on.
-    const bool firstIsSide = FaceOfKind(cylinder, KFACE_CONE) == 1;
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_NEAR(std::fabs(fromDoubles[2 * i]), firstIsSide ? 0.5 : 0.0, 1e-9);
+    const Pt3D points[3] = {{2, 0, 1}, {1, 0, 3}, {0, 1.5, 0}};
+    const float floats[9] = {2, 0, 1, 1, 0, 3, 0, 1.5f, 0};
+    double fromDoubles[6], fromFloats[6];
+    Pt3D dirs[3];
+    GEI_EvalFacePoints(solid.get(), 3, fromDoubles, points, nullptr, dirs);
+    GEI_EvalFacePoints(solid.get(), 3, fromFloats, nullptr, floats, nullptr);
+    const double side[3] = {0.5, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(std::fabs(fromDoubles[2 * i]) + std::fabs(fromDoubles[2 * i + 1]), side[i], 1e-9)
+            << i;
         EXPECT_NEAR(fromDoubles[2 * i], fromFloats[2 * i], 1e-6);
     }
+    auto ball = Holding<SolidClass>(MakeSphere(Pt3D(0, 0, 0), 2.0));
+    const Pt3D poles[2] = {{0, 0, 2}, {0, 0, -2}};
+    double k[4];
+    GEI_EvalFacePoints(ball.get(), 2, k, poles, nullptr, nullptr);
+    for (double v : k)
+        EXPECT_NEAR(std::fabs(v), 0.5, 1e-4);
     // Without point arrays the outputs stay; a body without faces keeps the marker.
     double untouched[2] = {7, 7};
     GEI_EvalFacePoints(solid.get(), 1, untouched, nullptr, nullptr, nullptr);

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The real check of the view-rotation panel: the program under Xvfb opens a block document,
+# shows it isometric and zoomed to all, Window > Trackball shows the panel, a drag on its caption
+# moves it, File > Save As keeps the view before the turn; a real drag from the face's centre
+# (ten moves of 3, 2 pixels) turns the model window's view; the screen is grabbed (kept in
+# ZD_TRACKBALL_REAL_OUT when set) and the document saved again. The test then turns the first
+# saved view by the same moves headless and compares it with the second. Last the program is ended
+# (SIGTERM, the orderly shut-down), started again, and the panel must come back where it was
+# moved to. Needs Xvfb, xdotool, xwd and python3; the clicks are screen positions of a
+# 1280 x 1024 screen with the frame maximised.
+#   tools/trackball_real_check.sh [build folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD="$(cd "${1:-build}" && pwd)"
+R="$(mktemp -d)"
+XPID=""
+trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; [[ -n "$XPID" ]] && kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
+for d in HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME ZD_SHARED_DATA_DIR XDG_RUNTIME_DIR TMPDIR; do
+    mkdir -p "$R/$d"
+done
+chmod 700 "$R/XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=offscreen
+ZD_ANALYSIS_MODEL_SHAPE=block ZD_ANALYSIS_MODEL_OUT="$R/block.zd" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+    "$BUILD/test_display" --gtest_filter='*WritesTheModelOfTheRealRun' >/dev/null
+N=$((200 + RANDOM % 700))
+Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+XPID=$!
+sleep 2
+export DISPLAY=":$N"
+start() {
+    env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_DATA_HOME="$R/XDG_DATA_HOME" \
+        XDG_CONFIG_HOME="$R/XDG_CONFIG_HOME" XDG_CACHE_HOME="$R/XDG_CACHE_HOME" \
+        ZD_SHARED_DATA_DIR="$R/ZD_SHARED_DATA_DIR" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+        TMPDIR="$R/TMPDIR" "$BUILD/tree/bin/zandor" "$@" >>"$R/log.txt" 2>&1 &
+    echo $! >"$R/pid"
+    sleep 8
+}
+grab() {  # screen -> PNG
+    xwd -root -silent >"$R/shot.xwd"
+    python3 - "$R/shot.xwd" "$1" <<'PY'
+import struct, sys, zlib
+d = open(sys.argv[1], 'rb').read()
+h = struct.unpack('>25I', d[:100])
+hs, w, hgt, bo, bpl, ncol = h[0], h[4], h[5], h[7], h[12], h[19]
+off = hs + ncol * 12
+rows = []
+for y in range(hgt):
+    line = d[off + y * bpl: off + y * bpl + w * 4]
+    r = bytearray(b'\0')
+    for x in range(w):
+        px = line[4 * x: 4 * x + 4]
+        b, g, rr, a = px if bo == 0 else px[::-1]
+        r += bytes((rr, g, b))
+    rows.append(bytes(r))
+def chunk(t, c):
+    return struct.pack('>I', len(c)) + t + c + struct.pack('>I', zlib.crc32(t + c) & 0xffffffff)
+png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, hgt, 8, 2, 0, 0, 0)) +
+       chunk(b'IDAT', zlib.compress(b''.join(rows))) + chunk(b'IEND', b''))
+open(sys.argv[2], 'wb').write(png)
+PY
+}
+panel_at() {  # the panel's native window: "x y"
+    xdotool search --name 'View Rotation' getwindowgeometry --shell %@ 2>/dev/null |
+        awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
+}
+save_as() {
+    xdotool mousemove 17 31 click 1; sleep 1          # File
+    xdotool mousemove 50 134 click 1; sleep 3         # Save As...
+    xdotool type --delay 20 "$1"; xdotool key Return; sleep 3
+}
+start "$R/block.zd"
+xdotool mousemove 119 31 click 1; sleep 1          # View
+xdotool mousemove 145 188 click 1; sleep 1         # Isometric
+xdotool key ctrl+f; sleep 2                        # Zoom All
+xdotool mousemove 396 31 click 1; sleep 1          # Window
+xdotool mousemove 415 188 click 1; sleep 2         # Trackball
+read -r PX PY < <(panel_at)
+[[ -n "${PX:-}" ]] || { echo "the panel did not show" >&2; exit 1; }
+# Its caption dragged 800 pixels right and 96 up.
+xdotool mousemove $((PX + 51)) $((PY + 5)) mousedown 1; sleep 0.3
+for i in 1 2 3 4 5 6 7 8; do xdotool mousemove $((PX + 51 + i * 100)) $((PY + 5 - i * 12)); sleep 0.1; done
+xdotool mouseup 1; sleep 1
+read -r PX PY < <(panel_at)
+echo "panel at $PX,$PY"
+save_as "$R/before.zd"
+# The panel's client area starts a pixel right of its window and under its caption.
+CX=$((PX + 1)); CY=$((PY + 11))
+xdotool mousemove $((CX + 50)) $((CY + 52)) mousedown 1; sleep 0.3
+for i in $(seq 1 10); do xdotool mousemove $((CX + 50 + 3 * i)) $((CY + 52 + 2 * i)); sleep 0.15; done
+sleep 0.3; xdotool mouseup 1; sleep 2
+OUT="${ZD_TRACKBALL_REAL_OUT:-$R}"
+grab "$OUT/trackball_real.png"
+save_as "$R/after.zd"
+ZD_TRACKBALL_REAL_BEFORE="$R/before.zd" ZD_TRACKBALL_REAL_AFTER="$R/after.zd" \
+XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+    "$BUILD/test_display" --gtest_filter='*ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless'
+# The orderly shut-down writes the places; the next run puts the panel back.
+kill -TERM "$(cat "$R/pid")"; sleep 4
+start
+read -r QX QY < <(panel_at)
+if [[ "${QX:-}" != "$PX" || "${QY:-}" != "$PY" ]]; then
+    echo "FAILED: the panel came back at ${QX:-nowhere},${QY:-} instead of $PX,$PY" >&2
+    exit 1
+fi
+echo "the panel came back at $QX,$QY"

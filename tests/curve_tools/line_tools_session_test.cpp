@@ -12,6 +12,8 @@
 #include "app/run_application.h"
 #include "app/shell_fixture.h"
 #include "app/win_table.h"
+#include "base/document_units.h"
+#include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_lines.h"
 #include "curve_tools/crv_tool_points.h"
@@ -21,6 +23,7 @@
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
+#include "input/entry_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
@@ -423,6 +426,112 @@ TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
             EXPECT_EQ(LiveCount(), 0u);
             EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
                 << "no rubber band left behind";
+        });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The tangent circle between two crossing lines: the Tangent Point item of the circles
+// pop-out, a typed diameter, a pick on each line, Control released over the offer, a diameter
+// typed again, the tool left, and Undo.
+TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
+    InstallLanguage();
+    plat::Image before;
+    LineClass* across = nullptr;
+    LineClass* up = nullptr;
+    int beeps = 0;
+    EntData* offered = nullptr;
+    WhenStarted([&] {
+        across = new LineClass(Model(150, 320), Model(550, 320));
+        up = new LineClass(Model(300, 120), Model(300, 470));
+        for (LineClass* line : {across, up}) {
+            DocEntities()->Add(line);
+            line->Changed();
+            DraftAsst::BuildSnapPoints(line);
+        }
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        driver().OnIdle([&] { before = ui::SnapshotClient(doc_); });
+        driver()
+            .Press(tools_, 15, CellY(3))
+            .Advance(300)
+            .Move(tools_, 30 + 1 + 3 * 30 + 15, CellY(3))
+            .Move(tools_, 30 + 1 + 3 * 30 + 16, CellY(3))
+            .Release(tools_, 30 + 1 + 3 * 30 + 16, CellY(3));
+        driver().OnIdle([&] {
+            EXPECT_STREQ(PaletteTools_Running(), "CrvTool_RunCircles");
+            EXPECT_EQ(EntryBar_FieldCount(), 1) << "the diameter";
+        });
+        // A diameter typed before the picks is remembered (nothing to rebuild yet: a beep).
+        driver().Move(doc_, 600, 450).OnIdle([&] { beeps = MessageBeepCount(); });
+        driver().Type("80").Key(VK_RETURN).OnIdle([&] {
+            EXPECT_NEAR(CircleTool_Radius(), UnitsToInches(40, -1), 1e-9);
+            EXPECT_EQ(MessageBeepCount(), beeps + 1);
+        });
+        // The first curve, then the second: the hint between the picks lies up and right of
+        // the crossing.
+        driver().Move(doc_, 480, 322).Move(doc_, 480, 320).Click(doc_, 480, 320);
+        driver().Move(doc_, 302, 180).Move(doc_, 300, 180).Click(doc_, 300, 180);
+        driver().Move(doc_, 600, 450).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u);
+            auto* c = dynamic_cast<CircleClass*>(circles[0]);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(EntryBar_GetEntity(), c);
+            EXPECT_NEAR(c->GetRadius(), UnitsToInches(40, -1), 1e-9);
+            Pt3D centre;
+            c->GetCenter(&centre);
+            Pt3D a, b;
+            across->GetPts(&a, 0);
+            up->GetPts(&b, 0);
+            EXPECT_NEAR(std::fabs(centre.y - a.y), c->GetRadius(), 1e-9) << "touches across";
+            EXPECT_NEAR(std::fabs(centre.x - b.x), c->GetRadius(), 1e-9) << "touches up";
+            EXPECT_GT(centre.x, b.x);
+            EXPECT_GT(centre.y, a.y);
+            EXPECT_EQ(DocUndo()->CountUndo(), 0) << "on offer, not yet a step";
+        });
+        // One candidate: releasing Control shows it again.
+        driver().KeyDown(VK_CONTROL).KeyUp(VK_CONTROL).Move(doc_, 610, 455).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u);
+            offered = circles[0];
+        });
+        // A diameter typed now rebuilds the circle on show, touching the same lines.
+        driver().Type("60").Key(VK_RETURN).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u);
+            EXPECT_NE(circles[0], offered);
+            EXPECT_NEAR(dynamic_cast<CircleClass*>(circles[0])->GetRadius(),
+                        UnitsToInches(30, -1), 1e-9);
+            EXPECT_EQ(DocUndo()->CountUndo(), 1);
+        });
+        // Leaving the tool keeps nothing more.
+        driver().Move(doc_, 600, 450).Key(VK_ESCAPE).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u);
+            EXPECT_EQ(DocUndo()->CountUndo(), 1);
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(147));
+            Pt3D centre;
+            auto* c = dynamic_cast<CircleClass*>(circles[0]);
+            c->GetCenter(&centre);
+            int cx, cy, rx, ry;
+            Pixel(centre, &cx, &cy);
+            Pixel(centre + Pt3D(c->GetRadius(), 0, 0), &rx, &ry);
+            const double r = rx - cx;
+            const plat::Image after = ui::SnapshotClient(doc_);
+            for (int k = 0; k < 8; ++k) {
+                const double t = k * M_PI / 4.0 + M_PI / 8.0;
+                const int x = static_cast<int>(std::lround(cx + r * std::cos(t)));
+                const int y = static_cast<int>(std::lround(cy + r * std::sin(t)));
+                EXPECT_GT(ChangedAround(before, after, x, y, 3), 0) << "ring at " << k;
+            }
+            EXPECT_EQ(ChangedAround(before, after, cx + static_cast<int>(r / 2), cy), 0)
+                << "nothing inside the ring";
+        });
+        driver().Menu(kEditUndo).OnIdle([&] {
+            EXPECT_TRUE(Live(QEN_CIRCLE).empty());
+            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
+                << "no trace of the circle";
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
     });

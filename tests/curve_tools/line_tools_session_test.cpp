@@ -539,9 +539,13 @@ TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
 }
 
 // The circle road driven in the real program under Xvfb (tests/curve_tools/real_circle_road.sh):
-// a centre-point circle, then an arc by centre; compared as the line road is.
+// a centre-point circle, an arc by centre, two crossing lines and the tangent circle between
+// them on offer; compared as the line road is.
 TEST_F(LineToolsSession, TheCircleRoadOfTheRealProgram) {
     InstallLanguage();
+    // The screen of the Xvfb run: the view's scale follows the window, and the tangent
+    // circle's size in pixels follows the scale.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     WhenStarted([&] {
         POINT o{0, 0};
         ClientToScreen(doc_, &o);
@@ -562,12 +566,45 @@ TEST_F(LineToolsSession, TheCircleRoadOfTheRealProgram) {
         moveDoc(860, 350);
         moveDoc(800, 320);
         clickDoc(800, 320);
-        moveDoc(1000, 700);
+        // Two crossing lines by Single Line.
+        driver().Click(tools_, 15 - t.x, 72 + CellY(1) - t.y);
+        clickDoc(900, 600);
+        moveDoc(1000, 600);
+        clickDoc(1150, 600);
+        clickDoc(1000, 480);
+        moveDoc(1000, 600);
+        clickDoc(1000, 700);
+        // The circles pop-out held open: Tangent Point (item 3); a diameter typed, then a pick
+        // on each line, and Control released over the offer.
+        driver().Press(tools_, 15 - t.x, 72 + CellY(3) - t.y).Advance(500);
+        driver().Move(tools_, 60 - t.x, 72 + CellY(3) - t.y);
+        driver().Move(tools_, 136 - t.x, 72 + CellY(3) - t.y);
+        driver().Move(tools_, 137 - t.x, 72 + CellY(3) - t.y);
+        driver().Release(tools_, 137 - t.x, 72 + CellY(3) - t.y);
+        moveDoc(700, 650);
+        driver().Type("80").Key(VK_RETURN);
+        clickDoc(1120, 600);
+        clickDoc(1000, 520);
+        driver().KeyDown(VK_CONTROL).KeyUp(VK_CONTROL);
+        moveDoc(700, 650);
         driver().OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
-            ASSERT_EQ(circles.size(), 2u);
+            ASSERT_EQ(circles.size(), 3u);
             EXPECT_TRUE(circles[0]->IsSubType(2));
             EXPECT_TRUE(circles[1]->IsSubType(9));
+            // The tangent circle on show touches both lines.
+            const auto lines = Live(QEN_LINE);
+            ASSERT_EQ(lines.size(), 2u);
+            auto* tangent = dynamic_cast<CircleClass*>(circles[2]);
+            ASSERT_NE(tangent, nullptr);
+            EXPECT_EQ(EntryBar_GetEntity(), tangent);
+            EXPECT_NEAR(tangent->GetRadius(), UnitsToInches(40, -1), 1e-9);
+            for (EntData* line : lines) {
+                Pt3D centre, foot;
+                tangent->GetCenter(&centre);
+                dynamic_cast<CurveClass*>(line)->ClosestPoint(0, centre, &foot, nullptr, nullptr);
+                EXPECT_NEAR(Distance(centre, foot), tangent->GetRadius(), 1e-6);
+            }
             const plat::Image frame = ui::Snapshot(Win_FrameWindow());
             if (const char* out = std::getenv("ZD_CURVE_PICTURES_OUT"))
                 frame.SavePng((std::filesystem::path(out) / "circle_tools_road.png").string());

@@ -243,7 +243,9 @@ void ApplyTangents(InputEvent* input, Pt3D pts[3], int16_t arc) {
     if (n == 3) {
         made = MakeCircleTangent3Curves(curves, pts, arc);
     } else if (n == 2) {
-        made = MakeCircleTangent2CurvesPoint(curves[0], curves[1], pts, arc);
+        // The touching points first and last, the point the circle passes through between.
+        const Pt3D ordered[3] = {pts[which[0]], pts[3 - which[0] - which[1]], pts[which[1]]};
+        made = MakeCircleTangent2CurvesPoint(curves[0], curves[1], ordered, arc);
     } else if (n == 1) {
         Pt3D ordered[3];
         const int k = which[0];

@@ -220,6 +220,76 @@ TEST_F(CircleToolsTest, TheSecondPointTouchesALineWhileControlWasHeld) {
     input.userData = nullptr;
 }
 
+TEST_F(CircleToolsTest, TwoAndThreeTangentCurvesAndTheSnapKindsGivenBack) {
+    ASSERT_EQ(GEI_StartKernel(), 1);
+    LineClass* bottom = AddLine(Pt3D(-10, 0, 0), Pt3D(10, 0, 0));
+    LineClass* left = AddLine(Pt3D(0, -10, 0), Pt3D(0, 10, 0));
+    LineClass* slant = AddLine(Pt3D(-2, 8, 0), Pt3D(8, -2, 0));  // x + y = 6
+    const Pt3D through(3, 1.5, 0);
+    struct Case {
+        const char* what;
+        std::vector<int> tangentAt;  // the points recorded with a curve
+        Pt3D pts[3];
+    };
+    const Case cases[] = {
+        {"first and second", {0, 1}, {{1.5, 0.05, 0}, {0.05, 1.5, 0}, through}},
+        {"first and third", {0, 2}, {{1.5, 0.05, 0}, through, {0.05, 1.5, 0}}},
+        {"second and third", {1, 2}, {through, {1.5, 0.05, 0}, {0.05, 1.5, 0}}},
+        {"all three", {0, 1, 2}, {{1.5, 0.05, 0}, {0.05, 1.5, 0}, {2.9, 2.9, 0}}},
+    };
+    for (const Case& k : cases) {
+        InputEvent input(3, 3);
+        input.userValue = 1;
+        for (const Pt3D& p : {k.pts[0], k.pts[1]}) {
+            input.AddPoint();
+            input.RefPts(input.count - 1) = p;
+            Pt3D copy = p;
+            CircleRubber_ThreePoint(&input, &copy, 1);
+        }
+        EntData* const byPoint[2][3] = {{bottom, left, nullptr}, {bottom, left, slant}};
+        for (int i = 0; i < 3; ++i)
+            CircleTool_TangentCurves()[i] = nullptr;
+        int n = 0;
+        for (int i : k.tangentAt)
+            CircleTool_TangentCurves()[i] = byPoint[k.tangentAt.size() == 3][n++];
+        Pt3D cursor = k.pts[2];
+        CircleRubber_ThreePoint(&input, &cursor, 0);
+        auto* c = static_cast<CircleClass*>(input.userData);
+        ASSERT_NE(c, nullptr) << k.what;
+        Pt3D centre;
+        c->GetCenter(&centre);
+        const double r = c->GetRadius();
+        EXPECT_NEAR(std::fabs(centre.y), r, 1e-6) << k.what << ": touches the bottom line";
+        EXPECT_NEAR(std::fabs(centre.x), r, 1e-6) << k.what << ": touches the left line";
+        if (k.tangentAt.size() == 3)
+            EXPECT_NEAR(std::fabs(centre.x + centre.y - 6) / std::sqrt(2.0), r, 1e-6) << k.what;
+        else
+            EXPECT_NEAR(Distance(centre, through), r, 1e-6) << k.what << ": through the point";
+        c->Draw(-2);
+        delete c;
+        input.userData = nullptr;
+    }
+    for (int i = 0; i < 3; ++i)
+        CircleTool_TangentCurves()[i] = nullptr;
+
+    // Control held: only the curve snap; released: the user's snap kinds again.
+    DraftAsst::SetSnapEnabled(1, 1, 0);
+    DraftAsst::SetSnapEnabled(5, 1, 0);
+    DraftAsst::ApplySnapSet();
+    gAppContext->inputCells[kCellCtrl] = 1234;
+    EXPECT_EQ(CircleTool_OnControlTangent(0), 2);
+    EXPECT_EQ(DraftAsst::IsSnapEnabled(-3), 1);
+    EXPECT_EQ(DraftAsst::IsSnapEnabled(-1), 0);
+    EXPECT_EQ(DraftAsst::IsSnapEnabled(-5), 0);
+    gAppContext->inputCells[kCellCtrl] = -1;
+    CircleTool_OnControlTangent(0);
+    gAppContext->inputCells[kCellCtrl] = 0;
+    for (int16_t kind = 1; kind < kSnapKindCount; ++kind)
+        EXPECT_EQ(DraftAsst::IsSnapEnabled(static_cast<int16_t>(-kind)) != 0,
+                  DraftAsst::IsSnapEnabled(kind) != 0)
+            << kind;
+}
+
 TEST_F(CircleToolsTest, ReopeningBySubtypeAndTheMetricRadius) {
     struct Case {
         uint8_t subtype;

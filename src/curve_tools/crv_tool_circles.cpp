@@ -136,6 +136,8 @@ CircleClass* EnsureEntity(InputEvent* input, uint8_t subtype) {
     GivePen(c);
     c->SetFrame(WorkNormal());
     input->userData = c;
+    // The circle of the bar is let go: a value typed from now on makes a new circle.
+    EntryBar_HighlightEntity(0);
     gCircles.bandShown = false;
     gCircles.planeChosen = false;
     gCircles.planeOwner = c;
@@ -344,8 +346,10 @@ void RunTool(const ToolRow& row, AppHook16 perTurnHook, AppHook16 wholeHook) {
             delete c;
             break;
         }
-        if (input.count < row.points && !c)
-            continue;  // the clicks were restarted by a typed circle
+        // No point taken (Enter alone, or the clicks restarted by a typed circle): nothing
+        // was tried. Points that made no circle are told.
+        if (input.count == 0 && !c)
+            continue;
         EraseBand(c);
         GivePen(c);
         if (!CircleTool_Commit(c)) {

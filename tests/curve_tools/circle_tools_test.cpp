@@ -50,6 +50,13 @@ TEST_F(CircleToolsTest, TwoAndThreePointBandsMakeTheirSubtypes) {
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->IsSubType(2));
         EXPECT_NEAR(c->GetRadius(), 5.0, 1e-9);
+        // A cursor within 0.00001 of the centre changes nothing.
+        input.count = 1;
+        Pt3D near(0.000004, 0.000003, 0);
+        CircleRubber_TwoPoint(&input, &near, 0);
+        EXPECT_NEAR(c->GetRadius(), 5.0, 1e-9);
+        ExpectPt(P(c, 1), 3, 4, 0);
+        input.count = 2;
         input.userData = nullptr;
         const int32_t undo = DocUndo()->CountUndo();
         ASSERT_EQ(CircleTool_Commit(c), 1);
@@ -296,7 +303,7 @@ TEST_F(CircleToolsTest, ReopeningBySubtypeAndTheMetricRadius) {
         int fields;
         int focus;
     };
-    for (const Case& k : {Case{2, 4, 3}, Case{3, 9, 0}, Case{7, 6, 0}, Case{9, 6, 3},
+    for (const Case& k : {Case{1, 4, 3}, Case{2, 4, 3}, Case{3, 9, 0}, Case{8, 9, 0}, Case{7, 6, 0}, Case{9, 6, 3},
                           Case{10, 7, 3}}) {
         auto* c = new CircleClass();
         c->SetSubType(k.subtype);
@@ -329,6 +336,10 @@ TEST_F(CircleToolsTest, ReopeningBySubtypeAndTheMetricRadius) {
         CircleTool_Radius() = 1.0;
         CircleTool_SetMetricRadius();
         EXPECT_NEAR(CircleTool_Radius(), 10.0 / 25.4, 1e-12) << unit;
+        // The arc by centre's bar without an arc shows 10 mm (in the document's unit).
+        ArcBar_ShowCenter(nullptr, nullptr);
+        EXPECT_NEAR(CrvTool_ParseField(FieldText(3).c_str()), unit == 4 ? 10.0 : 1.0, 1e-9)
+            << unit;
     }
     gPrefsStore->UnitGroup()->SetUnitType(1);
     if (made)

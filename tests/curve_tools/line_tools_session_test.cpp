@@ -1,6 +1,7 @@
 // The line and point tools in the running program on the headless host: the Tools palette's
 // Lines cell, clicks in the document window, Control held in Connected Line, points along a
 // picked line, Edit > Undo, and the window picture before and after.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "curves/line_class.h"
 #include "display/window_table.h"
 #include "document/ent_list.h"
+#include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
@@ -63,6 +65,12 @@ Pt3D Model(int x, int y) {
     Pt3D p;
     gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &p.x, &p.y,
                                &p.z);
+    return p;
+}
+
+Pt3D P0(const EntData* e) {
+    Pt3D p;
+    e->GetPts(&p, 0);
     return p;
 }
 
@@ -273,6 +281,35 @@ TEST_F(LineToolsSession, PopUpsAndABreakMidLine) {
         ASSERT_NE(CrvTool_PointsPopup(), nullptr);
         EXPECT_EQ(CrvTool_PointsPopup()->GetNumItems(), 4);
         EXPECT_EQ(CrvTool_PointsPopup()->GetItemCmdName(3), "HOT Button");
+        // The circles and arcs pop-ups, children of the Tools palette's cells 3 and 2.
+        struct Family {
+            int16_t cell;
+            uint32_t title;
+            std::string name;
+            std::vector<int16_t> icons;
+            std::vector<uint32_t> names;
+            std::vector<std::string> keys;
+        };
+        const Family families[] = {
+            {3, 197, "Circle:", {7000, 7001, 7002, 7003}, {198, 200, 202, 204},
+             {"Center Point", "Opposite Point", "3-Point", "Tangent Point"}},
+            {2, 206, CrvTool_Text(206), {7004, 7005, 7006}, {207, 209, 211},
+             {"Center Point", "3-Point", "Tangent Point"}},
+        };
+        for (const Family& f : families) {
+            PopUpClass* family = nullptr;
+            ASSERT_TRUE(PopUp_FindByMenuId(f.cell, &family)) << f.cell;
+            ASSERT_NE(family, nullptr);
+            EXPECT_EQ(family->Title, CrvTool_Text(f.title)) << f.cell;
+            EXPECT_EQ(family->Name, f.name) << f.cell;
+            ASSERT_EQ(family->GetNumItems(), static_cast<int16_t>(f.icons.size())) << f.cell;
+            for (int16_t i = 0; i < family->GetNumItems(); ++i) {
+                EXPECT_EQ(family->GetItemIcon(i), f.icons[i]) << f.cell << " " << i;
+                EXPECT_EQ(family->GetItemDisplayName(i), CrvTool_Text(f.names[i]));
+                EXPECT_EQ(family->GetItemTip(i), CrvTool_Text(f.names[i] + 1));
+                EXPECT_EQ(family->GetItemCmdName(i), f.keys[i]);
+            }
+        }
 
         before = ui::SnapshotClient(doc_);
         // A click on the Select cell while a line is half drawn.
@@ -427,6 +464,132 @@ TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
             EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
                 << "no rubber band left behind";
         });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Centre Point: Control after a committed circle places copies at the clicks, each its own
+// step on the current layer; once the next circle's first point is placed Control does not;
+// a diameter typed while the tool waits for the second click commits that circle and the
+// clicks start again.
+TEST_F(LineToolsSession, CopiesOfTheLastCircleAndATypedDiameter) {
+    InstallLanguage();
+    WhenStarted([&] {
+        driver().Click(tools_, 15, CellY(3));
+        driver().Move(doc_, 200, 200).Click(doc_, 200, 200).Move(doc_, 230, 200);
+        driver().Move(doc_, 260, 200).Click(doc_, 260, 200).Move(doc_, 400, 200);
+        driver().KeyDown(VK_CONTROL).Move(doc_, 400, 210).Click(doc_, 400, 210);
+        driver().Move(doc_, 520, 300).Click(doc_, 520, 300).KeyUp(VK_CONTROL);
+        driver().Move(doc_, 530, 310).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 3u);
+            const int at[2][2] = {{400, 210}, {520, 300}};
+            for (int i = 0; i < 2; ++i) {
+                auto* copy = dynamic_cast<CircleClass*>(circles[static_cast<size_t>(i + 1)]);
+                ASSERT_NE(copy, nullptr);
+                int x, y;
+                Pixel(P0(copy), &x, &y);
+                EXPECT_NEAR(x, at[i][0], 1) << i;
+                EXPECT_NEAR(y, at[i][1], 1) << i;
+                EXPECT_NEAR(copy->GetRadius(),
+                            dynamic_cast<CircleClass*>(circles[0])->GetRadius(), 1e-9);
+                EXPECT_EQ(copy->Header.layer, DocLayers()->GetCurrentLayer());
+            }
+            EXPECT_EQ(DocUndo()->CountUndo(), 3) << "each copy its own step";
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(147));
+        });
+        // The first point of the next circle, then Control held for its second click.
+        driver().Move(doc_, 200, 400).Click(doc_, 200, 400).Move(doc_, 230, 400);
+        driver().KeyDown(VK_CONTROL).Move(doc_, 250, 400).Click(doc_, 250, 400);
+        driver().KeyUp(VK_CONTROL).Move(doc_, 300, 450).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 4u);
+            int x, y;
+            Pixel(P0(circles[3]), &x, &y);
+            EXPECT_NEAR(x, 200, 1) << "a new circle, not a copy";
+            EXPECT_NEAR(y, 400, 1);
+            EXPECT_EQ(DocUndo()->CountUndo(), 4);
+        });
+        // One click, then a typed diameter: that circle is committed and the clicks restart.
+        driver().Move(doc_, 600, 200).Click(doc_, 600, 200).Move(doc_, 640, 200);
+        driver().Type("30").Key(VK_RETURN).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 5u);
+            int x, y;
+            Pixel(P0(circles[4]), &x, &y);
+            EXPECT_NEAR(x, 600, 1);
+            EXPECT_NEAR(y, 200, 1);
+            EXPECT_NEAR(dynamic_cast<CircleClass*>(circles[4])->GetRadius(),
+                        UnitsToInches(15, -1), 1e-9);
+        });
+        driver().Move(doc_, 700, 400).Click(doc_, 700, 400).Move(doc_, 730, 400);
+        driver().Move(doc_, 760, 400).Click(doc_, 760, 400).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 6u);
+            int x, y;
+            Pixel(P0(circles[5]), &x, &y);
+            EXPECT_NEAR(x, 700, 1) << "the clicks started again";
+            EXPECT_NEAR(y, 400, 1);
+            EXPECT_EQ(DocUndo()->CountUndo(), 6);
+        });
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A three-point circle or arc, an arc by centre or a tangent arc whose clicks give no circle
+// (three points on a line; an arc by centre ended by Enter after its start): its box, and the
+// tool goes on to make one.
+TEST_F(LineToolsSession, FailureBoxesAndTheToolGoesOn) {
+    InstallLanguage();
+    struct Case {
+        int cell, item;
+        int clicks[3][2];
+        uint32_t text, title;
+    };
+    static const Case cases[] = {
+        {3, 2, {{300, 300}, {350, 300}, {400, 300}}, 182, 184},
+        {2, 1, {{300, 300}, {350, 300}, {400, 300}}, 183, 185},
+        {2, 0, {{300, 300}, {400, 300}, {0, 0}}, 193, 194},  // Enter after the start
+        {2, 2, {{300, 300}, {350, 300}, {400, 300}}, 193, 196},
+    };
+    WhenStarted([&] {
+        for (const Case& k : cases) {
+            driver().Click(tools_, 15, CellY(0));
+            driver()
+                .Press(tools_, 15, CellY(k.cell))
+                .Advance(300)
+                .Move(tools_, 30 + 1 + k.item * 30 + 15, CellY(k.cell))
+                .Move(tools_, 30 + 1 + k.item * 30 + 16, CellY(k.cell))
+                .Release(tools_, 30 + 1 + k.item * 30 + 16, CellY(k.cell));
+            driver().OnIdle([&] {
+                session.dialogs().Reset();
+                session.dialogs().ScriptMessageBox(IDOK);
+            });
+            for (const auto& c : k.clicks)
+                if (c[0] == 0)
+                    driver().Key(VK_RETURN);
+                else
+                    driver().Move(doc_, c[0], c[1] + 1).Move(doc_, c[0], c[1]).Click(doc_, c[0], c[1]);
+            driver().Move(doc_, 500, 500).OnIdle([&] {
+                const auto& asked = session.dialogs().Questions();
+                ASSERT_EQ(asked.size(), 1u) << k.text;
+                EXPECT_EQ(asked[0].text, CrvTool_Text(k.text));
+                EXPECT_EQ(asked[0].title, CrvTool_Text(k.title));
+                EXPECT_TRUE(Live(QEN_CIRCLE).empty()) << k.text;
+            });
+            // The same tool, three usable clicks.
+            for (const auto& c : {std::array<int, 2>{300, 300}, std::array<int, 2>{350, 250},
+                                  std::array<int, 2>{400, 300}})
+                driver().Move(doc_, c[0], c[1] + 1).Move(doc_, c[0], c[1]).Click(doc_, c[0], c[1]);
+            driver().Move(doc_, 500, 500).OnIdle([&] {
+                EXPECT_EQ(Live(QEN_CIRCLE).size(), 1u) << k.text << ": the tool went on";
+                EXPECT_EQ(session.dialogs().Questions().size(), 1u);
+            });
+            driver().Key(VK_ESCAPE).Menu(kEditUndo);
+        }
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
     });
     EXPECT_EQ(Run(), 0);

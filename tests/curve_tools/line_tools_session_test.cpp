@@ -22,6 +22,7 @@
 #include "curves/line_class.h"
 #include "display/window_table.h"
 #include "document/ent_list.h"
+#include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
@@ -445,7 +446,25 @@ TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
             EXPECT_EQ(ChangedAround(before, after, 260, 300), 0) << "nothing inside the ring";
         });
         // Arcs: the 3-Point item of the arcs pop-out, from the Select tool.
-        driver().Click(tools_, 15, CellY(0));
+        driver().Click(tools_, 15, CellY(0)).Key(VK_ESCAPE).OnIdle([&] {
+            // Off the tool and the selection emptied: the pen's colour on the ring, the
+            // background at its centre.
+            const RGB8 pen = gEntityDefaults.pen.GetColor();
+            const uint32_t ink = 0xFF000000u | (uint32_t(pen.red) << 16) |
+                                 (uint32_t(pen.green) << 8) | pen.blue;
+            const plat::Image plain = ui::SnapshotClient(doc_);
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * M_PI / 4.0;
+                const int x = static_cast<int>(std::lround(300 + 80 * std::cos(a)));
+                const int y = static_cast<int>(std::lround(300 + 80 * std::sin(a)));
+                int inked = 0;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        inked += plain.Pixel(x + dx, y + dy) == ink;
+                EXPECT_GT(inked, 0) << "the pen's colour on the ring at " << k;
+            }
+            EXPECT_EQ(plain.Pixel(300, 300), before.Pixel(300, 300)) << "the background";
+        });
         driver()
             .Press(tools_, 15, CellY(2))
             .Advance(300)

@@ -27,6 +27,7 @@
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
+#include "input/message_line.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
@@ -649,6 +650,10 @@ TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
         driver().Type("80").Key(VK_RETURN).OnIdle([&] {
             EXPECT_NEAR(CircleTool_Radius(), UnitsToInches(40, -1), 1e-9);
             EXPECT_EQ(MessageBeepCount(), beeps + 1);
+        });
+        // A click on no curve is no pick.
+        driver().Move(doc_, 450, 200).Click(doc_, 450, 200).OnIdle([&] {
+            EXPECT_EQ(std::string(MsgLine_GetPrompt()), CrvTool_Text(186));
         });
         // The first curve, then the second: the hint between the picks lies up and right of
         // the crossing.

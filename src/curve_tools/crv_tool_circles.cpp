@@ -1,4 +1,5 @@
-// The circle and arc tools: drawing, typed fields, copies, tangent snapping, re-opening.
+// The circle and arc tools: drawing, typed fields, copies, tangent snapping, re-opening, and the
+// circle of a given diameter touching two picked curves.
 #include "curve_tools/crv_tool_circles.h"
 
 #include <algorithm>

@@ -1,21 +1,27 @@
-// The circle and arc tools: drawing, typed fields, copies, tangent snapping, re-opening.
+// The circle and arc tools: drawing, typed fields, copies, tangent snapping, re-opening, and the
+// circle of a given diameter touching two picked curves.
 #include "curve_tools/crv_tool_circles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/event_pump.h"
 #include "app/main_loop.h"
+#include "app/win_layer.h"
 #include "base/document_units.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
+#include "curves/circle_curve_intersect.h"
 #include "dialogs/message_box.h"
 #include "display/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
+#include "document/select_set.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
@@ -45,6 +51,10 @@ struct CircleTools {
     bool bandShown = false;
     bool planeChosen = false;   // the arc by centre keeps the plane it chose first
     EntData* planeOwner = nullptr;
+    // The tangent circle tool's offer: only the one on show (1-based) is in the document.
+    CircleClass* candidates[kTangentCandidates] = {};
+    int32_t candidateCount = 0;
+    int32_t shownCandidate = 0;
 };
 
 CircleTools gCircles;
@@ -127,6 +137,8 @@ CircleClass* EnsureEntity(InputEvent* input, uint8_t subtype) {
     GivePen(c);
     c->SetFrame(WorkNormal());
     input->userData = c;
+    // The circle of the bar is let go: a value typed from now on makes a new circle.
+    EntryBar_HighlightEntity(0);
     gCircles.bandShown = false;
     gCircles.planeChosen = false;
     gCircles.planeOwner = c;
@@ -234,7 +246,9 @@ void ApplyTangents(InputEvent* input, Pt3D pts[3], int16_t arc) {
     if (n == 3) {
         made = MakeCircleTangent3Curves(curves, pts, arc);
     } else if (n == 2) {
-        made = MakeCircleTangent2CurvesPoint(curves[0], curves[1], pts, arc);
+        // The touching points first and last, the point the circle passes through between.
+        const Pt3D ordered[3] = {pts[which[0]], pts[3 - which[0] - which[1]], pts[which[1]]};
+        made = MakeCircleTangent2CurvesPoint(curves[0], curves[1], ordered, arc);
     } else if (n == 1) {
         Pt3D ordered[3];
         const int k = which[0];
@@ -333,8 +347,10 @@ void RunTool(const ToolRow& row, AppHook16 perTurnHook, AppHook16 wholeHook) {
             delete c;
             break;
         }
-        if (input.count < row.points && !c)
-            continue;  // the clicks were restarted by a typed circle
+        // No point taken (Enter alone, or the clicks restarted by a typed circle): nothing
+        // was tried. Points that made no circle are told.
+        if (input.count == 0 && !c)
+            continue;
         EraseBand(c);
         GivePen(c);
         if (!CircleTool_Commit(c)) {
@@ -871,6 +887,263 @@ void CrvTool_EditCircleEntity(EntData* circle) {
     EntryBar_SetEntity(c);
 }
 
+// ---- the tangent circle ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kPromptFirstCurve = 186;
+constexpr uint32_t kPromptSecondCurve = 187;
+constexpr uint32_t kPromptCandidates = 5300;
+constexpr uint32_t kNoTangentText = 188, kNoTangentTitle = 189;
+constexpr uint32_t kNoResizeText = 148, kNoResizeTitle = 149;
+// Radii below this make no tangent circle.
+constexpr double kSmallestTangentRadius = 1e-6;
+
+CurveClass* AsCurve(EntData* e) { return CrvTool_IsLive(e) ? dynamic_cast<CurveClass*>(e) : nullptr; }
+
+// Puts a candidate on show: in the document, regenerated, drawn and the bar's entity.
+void ShowCandidate(CircleClass* c) {
+    if (!c || !c->HasPts() || !DocEntities())
+        return;
+    DocEntities()->Add(c);
+    c->Changed();
+    CrvTool_DrawUnderFeedback(c);
+    EntryBar_SetEntity(c);
+}
+
+// Takes a candidate off the screen and out of the document's list, without deleting it.
+// False when the document does not hold it.
+bool TakeOffShow(CircleClass* c) {
+    if (!c || !DocEntities() || !DocEntities()->Find(c))
+        return false;
+    if (gSelect)
+        gSelect->DeselectEntity(c, 1, 1, 1);
+    c->Draw(0);
+    DocEntities()->RemoveEnt(c);
+    return true;
+}
+
+// Deletes the candidates the tool still owns and empties the offer. The one on show is left to
+// whoever holds it (the caller has committed, dropped or taken it off the document first).
+void ClearOffer(int32_t keepIndex) {
+    for (int32_t i = 0; i < gCircles.candidateCount; ++i) {
+        CircleClass*& c = gCircles.candidates[i];
+        if (c && i != keepIndex)
+            delete c;
+        c = nullptr;
+    }
+    gCircles.candidateCount = 0;
+    gCircles.shownCandidate = 0;
+}
+
+// Of the circles found, the kTangentCandidates nearest the hint by centre, in the finder's
+// order; the rest are deleted.
+int32_t KeepNearest(CircleClass** found, int32_t count, const Pt3D& hint, CircleClass** out) {
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < count; ++i)
+        if (found[i])
+            order.push_back(i);
+    const auto distance = [&](int32_t i) {
+        Pt3D c;
+        found[i]->GetCenter(&c);
+        return Distance(c, hint);
+    };
+    if (order.size() > static_cast<size_t>(kTangentCandidates)) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int32_t a, int32_t b) { return distance(a) < distance(b); });
+        for (size_t k = kTangentCandidates; k < order.size(); ++k) {
+            delete found[order[k]];
+            found[order[k]] = nullptr;
+        }
+        order.resize(kTangentCandidates);
+        std::sort(order.begin(), order.end());
+    }
+    int32_t n = 0;
+    for (int32_t i : order)
+        out[n++] = found[i];
+    return n;
+}
+
+}  // namespace
+
+int16_t CrvTool_PickCurve(EntData** curve, Pt3D* point) {
+    DraftAsst::SetSingleSnap(-3, 0);
+    EntData* found = nullptr;
+    Pt3D at;
+    while (!gBreakFlag && !found) {
+        InputEvent input(1, 1);
+        input.showMarks = 0;
+        input.Collect(1);
+        if (gBreakFlag || input.count < 1)
+            continue;
+        auto* hit = const_cast<EntData*>(static_cast<const EntData*>(input.pressTarget));
+        if (!hit)
+            hit = DraftAsst::GetHitTarget();
+        if (AsCurve(hit)) {
+            found = hit;
+            at = input.RefPts(0);
+        }
+    }
+    DraftAsst::ApplySnapSet();
+    if (curve)
+        *curve = found;
+    if (point && found)
+        *point = at;
+    return found ? 1 : 0;
+}
+
+int32_t TangentCircle_Offer(EntData* first, EntData* second, const Pt3D& hint) {
+    gCircles.shownCandidate = 1;
+    gCircles.candidateCount = 0;
+    CurveClass* const curves[2] = {AsCurve(first), AsCurve(second)};
+    const double radius = std::fabs(gCircles.radius);
+    if (curves[0] && curves[1] && radius >= kSmallestTangentRadius) {
+        // Each of the finder's offset pairs meets in at most the intersection capacity.
+        CircleClass* found[4 * kCurveIntersectCapacity] = {};
+        int32_t count = 0;
+        MakeCirclesTangent2Curves(radius, curves, hint, found, 4 * kCurveIntersectCapacity,
+                                  &count);
+        gCircles.candidateCount = KeepNearest(found, count, hint, gCircles.candidates);
+    }
+    for (int32_t i = 0; i < gCircles.candidateCount; ++i)
+        GivePen(gCircles.candidates[i]);
+    if (gCircles.candidateCount > 0)
+        ShowCandidate(gCircles.candidates[0]);
+    else
+        ShowMessageBox(1, CrvTool_Text(kNoTangentText).c_str(),
+                       CrvTool_Text(kNoTangentTitle).c_str());
+    if (gAppContext)
+        gAppContext->SetCallback2(TangentCircle_OnControl);
+    CrvTool_Show(1, gCircles.candidateCount > 0 ? kPromptCandidates : kPromptFirstCurve);
+    gCircles.tangentCurves[0] = first;
+    gCircles.tangentCurves[1] = second;
+    return gCircles.candidateCount;
+}
+
+void TangentCircle_KeepShown() {
+    const int32_t shown = gCircles.shownCandidate - 1;
+    CircleClass* kept = nullptr;
+    if (shown >= 0 && shown < gCircles.candidateCount && gCircles.candidates[shown]) {
+        kept = gCircles.candidates[shown];
+        // A candidate the document no longer holds is not the tool's to commit or delete.
+        if (!TakeOffShow(kept))
+            kept = nullptr;
+    }
+    ClearOffer(shown);
+    if (kept && !CircleTool_Commit(kept))
+        delete kept;
+}
+
+int16_t TangentCircle_OnControl(int16_t code) {
+    if (code != 0 || CrvTool_ControlTime() != -1 || gCircles.candidateCount == 0)
+        return 1;
+    const int32_t shown = gCircles.shownCandidate - 1;
+    if (shown >= 0 && shown < gCircles.candidateCount)
+        TakeOffShow(gCircles.candidates[shown]);
+    if (gCircles.shownCandidate >= gCircles.candidateCount)
+        gCircles.shownCandidate = 0;
+    ShowCandidate(gCircles.candidates[gCircles.shownCandidate]);
+    ++gCircles.shownCandidate;
+    return 1;
+}
+
+void CircleBar_ShowDiameter(EntData* circle) {
+    static const uint32_t labels[1] = {137};
+    static const uint8_t kinds[1] = {11};
+    double diameter = 2.0 * gCircles.radius;
+    if (auto* c = AsCircle(circle))
+        diameter = 2.0 * c->GetRadius();
+    gCircles.radius = diameter / 2.0;
+    Fields(1, labels, &diameter, kinds);
+}
+
+void CircleBar_ApplyTangentDiameter(char texts[kEntryBarTextSize * kEntryBarFields],
+                                    const uint8_t*, int16_t, int16_t quiet) {
+    gCircles.radius = Parse(texts, 0) / 2.0;
+    if (quiet)
+        return;
+    auto* old = AsCircle(CrvTool_EntryEntity());
+    CurveClass* const curves[2] = {AsCurve(gCircles.tangentCurves[0]),
+                                   AsCurve(gCircles.tangentCurves[1])};
+    if (!old || !curves[0] || !curves[1]) {
+        Win_Beep();
+        CircleBar_ShowDiameter(old);
+        return;
+    }
+    old->Draw(0);
+    Pt3D centre;
+    old->GetCenter(&centre);
+    const double radius = std::fabs(gCircles.radius);
+    CircleClass* made =
+        radius >= kSmallestTangentRadius ? MakeTangentArc(radius, curves, centre, 0) : nullptr;
+    if (!made) {
+        old->Draw(1);
+        ShowMessageBox(1, CrvTool_Text(kNoResizeText).c_str(),
+                       CrvTool_Text(kNoResizeTitle).c_str());
+        CircleBar_ShowDiameter(old);
+        return;
+    }
+    // A candidate on show was never a step of the document: the replacement takes its place,
+    // the offer ends and the candidate goes. A committed circle is replaced in the same step.
+    const int32_t shown = gCircles.shownCandidate - 1;
+    const bool candidate = shown >= 0 && shown < gCircles.candidateCount &&
+                           gCircles.candidates[shown] == old;
+    GivePen(made);
+    DocEntities()->Add(made);
+    made->Changed();
+    CrvTool_DrawUnderFeedback(made);
+    CrvTool_OpenUndo(kUndoCircle);
+    made->UndoAction(3, 0);
+    if (candidate) {
+        TakeOffShow(old);
+        ClearOffer(-1);
+    } else {
+        old->UndoAction(5, 1);
+    }
+    CrvTool_CloseUndo();
+    EntryBar_SetEntity(made);
+    gCircles.lastCircle = made;
+    CircleBar_ShowDiameter(made);
+}
+
+void CrvTool_CircleTangent() {
+    CircleBar_ShowDiameter(nullptr);
+    EntryBar_SetHandler(CircleBar_ApplyTangentDiameter, 1);
+    gCircles.tangentCurves[0] = gCircles.tangentCurves[1] = nullptr;
+    CrvTool_Show(1, kPromptFirstCurve);
+    while (!gBreakFlag) {
+        EVT_SetToolCursor(22);
+        EntData* first = nullptr;
+        EntData* second = nullptr;
+        Pt3D firstAt, secondAt;
+        if (!CrvTool_PickCurve(&first, &firstAt))
+            break;
+        if (gAppContext)
+            gAppContext->SetCallback2(nullptr);
+        EVT_SetToolCursor(23);
+        CrvTool_Show(1, kPromptSecondCurve);
+        if (!CrvTool_PickCurve(&second, &secondAt))
+            break;
+        Pt3D hint;
+        Pt3DLerp(0.5, &firstAt, &secondAt, &hint);
+        TangentCircle_KeepShown();
+        TangentCircle_Offer(first, second, hint);
+    }
+    if (gAppContext)
+        gAppContext->SetCallback2(nullptr);
+    TangentCircle_KeepShown();
+    EntryBar_SetHandler(nullptr, 1);
+    EVT_SetToolCursor(38);
+}
+
+CircleClass* const* TangentCircle_Candidates(int32_t* count, int32_t* shown) {
+    if (count)
+        *count = gCircles.candidateCount;
+    if (shown)
+        *shown = gCircles.shownCandidate;
+    return gCircles.candidates;
+}
+
 // ---- state ----------------------------------------------------------------------------------------
 
 double& CircleTool_Radius() { return gCircles.radius; }
@@ -885,4 +1158,10 @@ void CircleTool_SetMetricRadius() {
 
 EntData** CircleTool_TangentCurves() { return gCircles.tangentCurves; }
 
-void CrvTool_ResetCircleTools() { gCircles = CircleTools(); }
+void CrvTool_ResetCircleTools() {
+    // Candidates off show belong to the tool; the one on show to its document.
+    for (int32_t i = 0; i < gCircles.candidateCount; ++i)
+        if (i != gCircles.shownCandidate - 1)
+            delete gCircles.candidates[i];
+    gCircles = CircleTools();
+}

@@ -195,9 +195,8 @@ void CrvTool_RunArcs() {
 }
 
 void CrvTool_RunCircles() {
-    // The tangent circle (item 3) idles until it is built.
     static const CrvToolFn tools[] = {CrvTool_CircleCenterPoint, CrvTool_CircleOppositePoint,
-                                      CircleThreePoint, nullptr};
+                                      CircleThreePoint, CrvTool_CircleTangent};
     PaletteTools_Enter("CrvTool_RunCircles");
     CrvTool_RunFamily(gCirclesPopup, tools, 4, true);
     PaletteTools_Leave();

@@ -3,6 +3,7 @@
 // circle that matches a curve.
 #include "curves/circle_construct.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -50,13 +51,33 @@ int32_t IntersectOffsets(CurveClass* const curves[2], double value, double d0, d
     return count;
 }
 
+// The normal of the plane both curves lie in; false when they share none (a normal is found
+// from the first turn of their samples, so the samples of both are checked against it).
 bool PlaneOfTwoCurves(CurveClass* const curves[2], Pt3D* n) {
     if (!curves || !curves[0] || !curves[1])
         return false;
     qenList list;
     list.Append(curves[0]);
     list.Append(curves[1]);
-    return CurveList_GetPlaneNormal(&list, n) != 0;
+    if (CurveList_GetPlaneNormal(&list, n) == 0)
+        return false;
+    constexpr int kSamples = 8;
+    Pt3D samples[2 * (kSamples + 1)];
+    int count = 0;
+    for (CurveClass* curve : {curves[0], curves[1]})
+        for (int k = 0; k <= kSamples; ++k)
+            if (curve->Evaluate(1, k / double(kSamples), &samples[count], nullptr))
+                ++count;
+    if (count == 0)
+        return false;
+    double extent = 0.0;
+    for (int i = 1; i < count; ++i)
+        extent = std::max(extent, Distance(samples[i], samples[0]));
+    const double tolerance = 1e-6 * (1.0 + extent);
+    for (int i = 1; i < count; ++i)
+        if (std::fabs(Dot(samples[i] - samples[0], *n)) > tolerance)
+            return false;
+    return true;
 }
 
 } // namespace

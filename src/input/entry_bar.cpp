@@ -776,6 +776,21 @@ int16_t EntryBar_TypeKey(uint8_t key) {
     if (key < '+' || key > '9' || key == ',' || key == '/')
         return 0;
     EntryBar& bar = *gBar;
+    const int begun = bar.FocusedField();
+    if (begun >= 0 && bar.typed && bar.edited == begun && bar.edits[begun]) {
+        // A key that was on its way to the drawing window before the field took the focus
+        // goes on the text typing began there.
+        char text[kEntryBarTextSize] = {};
+        w32::GetWindowTextA(bar.edits[begun], text, sizeof text);
+        const size_t n = std::strlen(text);
+        if (n + 1 < sizeof text) {
+            text[n] = static_cast<char>(key);
+            w32::SetWindowTextA(bar.edits[begun], text);
+            w32::SendMessageA(bar.edits[begun], w32::EM_SETSEL, static_cast<w32::WPARAM>(n + 1),
+                              static_cast<w32::LPARAM>(n + 1));
+        }
+        return 1;
+    }
     bar.CycleFocus(false);
     const int field = bar.FocusedField();
     if (field < 0)

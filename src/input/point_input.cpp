@@ -156,7 +156,9 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
             done = true;
         if (gBreakFlag)
             EntryBar_SetEntity(nullptr);
-    } while (!done && !gBreakFlag && lk != 13);
+        // A finish request (a hook that ends the reading, as a Control release does) ends
+        // the wait for a press too, so that no later click is taken to end it.
+    } while (!done && !gBreakFlag && lk != 13 && !gFinishRequest);
     if (x)
         *x = lx;
     if (y)

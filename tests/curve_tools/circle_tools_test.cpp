@@ -1,14 +1,21 @@
 // The circle and arc tools' own steps in a document window without a script: the rubber bands
 // of each tool, commits, typed values, the sweep of an arc by centre, the tangent arc's bar,
-// tangency at the second point, the metric radius and the re-opening by subtype.
+// tangency at the second point, the metric radius and the re-opening by subtype; the tangent
+// circle's candidates, their stepping with Control, the kept result and the typed diameter.
 #include "curve_tools/curve_tool_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/circle_class.h"
+#include "app/app_context.h"
+#include "common/scripted_alerts.h"
+#include "curves/circle_construct.h"
 #include "input/input_event.h"
+#include "model/kernel_report.h"
+#include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 
 namespace zdtest {
@@ -43,6 +50,13 @@ TEST_F(CircleToolsTest, TwoAndThreePointBandsMakeTheirSubtypes) {
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(c->IsSubType(2));
         EXPECT_NEAR(c->GetRadius(), 5.0, 1e-9);
+        // A cursor within 0.00001 of the centre changes nothing.
+        input.count = 1;
+        Pt3D near(0.000004, 0.000003, 0);
+        CircleRubber_TwoPoint(&input, &near, 0);
+        EXPECT_NEAR(c->GetRadius(), 5.0, 1e-9);
+        ExpectPt(P(c, 1), 3, 4, 0);
+        input.count = 2;
         input.userData = nullptr;
         const int32_t undo = DocUndo()->CountUndo();
         ASSERT_EQ(CircleTool_Commit(c), 1);
@@ -213,13 +227,83 @@ TEST_F(CircleToolsTest, TheSecondPointTouchesALineWhileControlWasHeld) {
     input.userData = nullptr;
 }
 
+TEST_F(CircleToolsTest, TwoAndThreeTangentCurvesAndTheSnapKindsGivenBack) {
+    ASSERT_EQ(GEI_StartKernel(), 1);
+    LineClass* bottom = AddLine(Pt3D(-10, 0, 0), Pt3D(10, 0, 0));
+    LineClass* left = AddLine(Pt3D(0, -10, 0), Pt3D(0, 10, 0));
+    LineClass* slant = AddLine(Pt3D(-2, 8, 0), Pt3D(8, -2, 0));  // x + y = 6
+    const Pt3D through(3, 1.5, 0);
+    struct Case {
+        const char* what;
+        std::vector<int> tangentAt;  // the points recorded with a curve
+        Pt3D pts[3];
+    };
+    const Case cases[] = {
+        {"first and second", {0, 1}, {{1.5, 0.05, 0}, {0.05, 1.5, 0}, through}},
+        {"first and third", {0, 2}, {{1.5, 0.05, 0}, through, {0.05, 1.5, 0}}},
+        {"second and third", {1, 2}, {through, {1.5, 0.05, 0}, {0.05, 1.5, 0}}},
+        {"all three", {0, 1, 2}, {{1.5, 0.05, 0}, {0.05, 1.5, 0}, {2.9, 2.9, 0}}},
+    };
+    for (const Case& k : cases) {
+        InputEvent input(3, 3);
+        input.userValue = 1;
+        for (const Pt3D& p : {k.pts[0], k.pts[1]}) {
+            input.AddPoint();
+            input.RefPts(input.count - 1) = p;
+            Pt3D copy = p;
+            CircleRubber_ThreePoint(&input, &copy, 1);
+        }
+        EntData* const byPoint[2][3] = {{bottom, left, nullptr}, {bottom, left, slant}};
+        for (int i = 0; i < 3; ++i)
+            CircleTool_TangentCurves()[i] = nullptr;
+        int n = 0;
+        for (int i : k.tangentAt)
+            CircleTool_TangentCurves()[i] = byPoint[k.tangentAt.size() == 3][n++];
+        Pt3D cursor = k.pts[2];
+        CircleRubber_ThreePoint(&input, &cursor, 0);
+        auto* c = static_cast<CircleClass*>(input.userData);
+        ASSERT_NE(c, nullptr) << k.what;
+        Pt3D centre;
+        c->GetCenter(&centre);
+        const double r = c->GetRadius();
+        EXPECT_NEAR(std::fabs(centre.y), r, 1e-6) << k.what << ": touches the bottom line";
+        EXPECT_NEAR(std::fabs(centre.x), r, 1e-6) << k.what << ": touches the left line";
+        if (k.tangentAt.size() == 3)
+            EXPECT_NEAR(std::fabs(centre.x + centre.y - 6) / std::sqrt(2.0), r, 1e-6) << k.what;
+        else
+            EXPECT_NEAR(Distance(centre, through), r, 1e-6) << k.what << ": through the point";
+        c->Draw(-2);
+        delete c;
+        input.userData = nullptr;
+    }
+    for (int i = 0; i < 3; ++i)
+        CircleTool_TangentCurves()[i] = nullptr;
+
+    // Control held: only the curve snap; released: the user's snap kinds again.
+    DraftAsst::SetSnapEnabled(1, 1, 0);
+    DraftAsst::SetSnapEnabled(5, 1, 0);
+    DraftAsst::ApplySnapSet();
+    gAppContext->inputCells[kCellCtrl] = 1234;
+    EXPECT_EQ(CircleTool_OnControlTangent(0), 2);
+    EXPECT_EQ(DraftAsst::IsSnapEnabled(-3), 1);
+    EXPECT_EQ(DraftAsst::IsSnapEnabled(-1), 0);
+    EXPECT_EQ(DraftAsst::IsSnapEnabled(-5), 0);
+    gAppContext->inputCells[kCellCtrl] = -1;
+    CircleTool_OnControlTangent(0);
+    gAppContext->inputCells[kCellCtrl] = 0;
+    for (int16_t kind = 1; kind < kSnapKindCount; ++kind)
+        EXPECT_EQ(DraftAsst::IsSnapEnabled(static_cast<int16_t>(-kind)) != 0,
+                  DraftAsst::IsSnapEnabled(kind) != 0)
+            << kind;
+}
+
 TEST_F(CircleToolsTest, ReopeningBySubtypeAndTheMetricRadius) {
     struct Case {
         uint8_t subtype;
         int fields;
         int focus;
     };
-    for (const Case& k : {Case{2, 4, 3}, Case{3, 9, 0}, Case{7, 6, 0}, Case{9, 6, 3},
+    for (const Case& k : {Case{1, 4, 3}, Case{2, 4, 3}, Case{3, 9, 0}, Case{8, 9, 0}, Case{7, 6, 0}, Case{9, 6, 3},
                           Case{10, 7, 3}}) {
         auto* c = new CircleClass();
         c->SetSubType(k.subtype);
@@ -252,10 +336,258 @@ TEST_F(CircleToolsTest, ReopeningBySubtypeAndTheMetricRadius) {
         CircleTool_Radius() = 1.0;
         CircleTool_SetMetricRadius();
         EXPECT_NEAR(CircleTool_Radius(), 10.0 / 25.4, 1e-12) << unit;
+        // The arc by centre's bar without an arc shows 10 mm (in the document's unit).
+        ArcBar_ShowCenter(nullptr, nullptr);
+        EXPECT_NEAR(CrvTool_ParseField(FieldText(3).c_str()), unit == 4 ? 10.0 : 1.0, 1e-9)
+            << unit;
     }
     gPrefsStore->UnitGroup()->SetUnitType(1);
     if (made)
         PREFS_DestroyStore();
+}
+
+
+// The tangent circle tool's offer and its steps, without the picks.
+class TangentCircleTest : public CircleToolsTest {
+protected:
+    void SetUp() override {
+        CircleToolsTest::SetUp();
+        ASSERT_EQ(GEI_StartKernel(), 1);
+        CircleTool_Radius() = 1.0;
+        MSGBOX_Reset();
+    }
+    void TearDown() override {
+        TangentCircle_KeepShown();
+        if (gAppContext)
+            gAppContext->SetCallback2(nullptr);
+        CircleToolsTest::TearDown();
+    }
+    static CircleClass* Shown() {
+        int32_t count = 0, shown = 0;
+        CircleClass* const* c = TangentCircle_Candidates(&count, &shown);
+        return shown >= 1 && shown <= count ? c[shown - 1] : nullptr;
+    }
+    static int32_t Count() {
+        int32_t count = 0;
+        TangentCircle_Candidates(&count, nullptr);
+        return count;
+    }
+    // A release of Control as the event pump reports it.
+    static void ReleaseControl() {
+        gAppContext->inputCells[kCellCtrl] = -1;
+        ASSERT_EQ(gAppContext->GetCallback2(), TangentCircle_OnControl);
+        gAppContext->GetCallback2()(0);
+        gAppContext->inputCells[kCellCtrl] = 0;
+    }
+    static void TypeDiameter(const char* text) {
+        Texts t = Bar({text});
+        CircleBar_ApplyTangentDiameter(t.data(), nullptr, 0, 0);
+    }
+    static Pt3D Centre(CircleClass* c) {
+        Pt3D p;
+        c->GetCenter(&p);
+        return p;
+    }
+};
+
+TEST_F(TangentCircleTest, CrossingLinesOfferACircleThatIsKeptAsOneStep) {
+    LineClass* across = AddLine(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
+    LineClass* up = AddLine(Pt3D(0, -5, 0), Pt3D(0, 5, 0));
+    const int32_t undo = DocUndo()->CountUndo();
+    ASSERT_EQ(TangentCircle_Offer(across, up, Pt3D(1.5, 0.5, 0)), 1);
+    CircleClass* shown = Shown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(CrvTool_IsLive(shown));
+    EXPECT_EQ(EntryBar_GetEntity(), shown);
+    EXPECT_NEAR(shown->GetRadius(), 1.0, 1e-9);
+    ExpectPt(Centre(shown), 1, 1, 0);
+    EXPECT_EQ(DocUndo()->CountUndo(), undo) << "a candidate is no step yet";
+    EXPECT_EQ(std::string(MsgLine_GetPrompt()), CrvTool_Text(5300));
+
+    // One candidate: a release of Control shows it again.
+    ReleaseControl();
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_TRUE(CrvTool_IsLive(shown));
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 1u);
+    // Control gone elsewhere (a chord) steps nothing.
+    gAppContext->inputCells[kCellCtrl] = -1;
+    TangentCircle_OnControl(1);
+    gAppContext->inputCells[kCellCtrl] = 0;
+    EXPECT_TRUE(CrvTool_IsLive(shown));
+
+    TangentCircle_KeepShown();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_TRUE(CrvTool_IsLive(shown));
+    EXPECT_EQ(DocUndo()->CountUndo(), undo + 1);
+    EXPECT_EQ(TopUndoName(), CrvTool_Text(147));
+    TangentCircle_KeepShown();
+    EXPECT_EQ(DocUndo()->CountUndo(), undo + 1) << "kept once";
+    DocUndo()->PerformUndo(0);
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 0u);
+    EXPECT_EQ(LiveOf(QEN_LINE), 2u);
+}
+
+TEST_F(TangentCircleTest, ControlStepsThroughTheCandidatesInTurn) {
+    // Radius 3 about two unit circles 4 apart: seven tangent circles.
+    auto* left = new CircleClass(Pt3D(0, 0, 0), 1.0);
+    auto* right = new CircleClass(Pt3D(4, 0, 0), 1.0);
+    for (CircleClass* c : {left, right}) {
+        DocEntities()->Add(c);
+        c->Changed();
+    }
+    CircleTool_Radius() = 3.0;
+    const int32_t n = TangentCircle_Offer(left, right, Pt3D(2, 5, 0));
+    ASSERT_EQ(n, 7);
+    CircleClass* const* slots = TangentCircle_Candidates(nullptr, nullptr);
+    const std::vector<CircleClass*> offered(slots, slots + n);
+    for (int32_t turn = 0; turn < n + 2; ++turn) {
+        CircleClass* expected = offered[static_cast<size_t>(turn % n)];
+        EXPECT_EQ(Shown(), expected) << turn;
+        EXPECT_EQ(EntryBar_GetEntity(), expected) << turn;
+        EXPECT_EQ(LiveOf(QEN_CIRCLE), 3u) << "only the one on show is in the document";
+        ReleaseControl();
+    }
+    CircleClass* kept = Shown();
+    EXPECT_EQ(kept, offered[2]);
+    TangentCircle_KeepShown();
+    EXPECT_TRUE(CrvTool_IsLive(kept));
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 3u);
+    EXPECT_NEAR(kept->GetRadius(), 3.0, 1e-9);
+}
+
+TEST_F(TangentCircleTest, OnlyTheEightNearestTheHintAreKept) {
+    // A zigzag across a straight line: every leg gives a small circle touching both.
+    std::vector<Pt3D> zig;
+    for (int i = 0; i <= 12; ++i)
+        zig.emplace_back(i, i % 2 ? 3.0 : 0.0, 0.0);
+    auto* zigzag = new LineClass(zig.data(), static_cast<int32_t>(zig.size()));
+    DocEntities()->Add(zigzag);
+    zigzag->Changed();
+    LineClass* straight = AddLine(Pt3D(-1, 1.5, 0), Pt3D(13, 1.5, 0));
+    CircleTool_Radius() = 0.1;
+    const Pt3D hint(2.0, 1.7, 0);
+
+    CurveClass* const both[2] = {zigzag, straight};
+    CircleClass* all[200] = {};
+    int32_t found = 0;
+    MakeCirclesTangent2Curves(0.1, both, hint, all, 200, &found);
+    ASSERT_GT(found, kTangentCandidates) << "the fixture offers more than the slots";
+    std::vector<double> distances;
+    for (int32_t i = 0; i < found; ++i) {
+        distances.push_back(Distance(Centre(all[i]), hint));
+        delete all[i];
+    }
+    std::sort(distances.begin(), distances.end());
+
+    ASSERT_EQ(TangentCircle_Offer(zigzag, straight, hint), kTangentCandidates);
+    CircleClass* const* slots = TangentCircle_Candidates(nullptr, nullptr);
+    std::vector<double> kept;
+    for (int32_t i = 0; i < kTangentCandidates; ++i) {
+        ASSERT_NE(slots[i], nullptr);
+        kept.push_back(Distance(Centre(slots[i]), hint));
+    }
+    std::sort(kept.begin(), kept.end());
+    for (int32_t i = 0; i < kTangentCandidates; ++i)
+        EXPECT_NEAR(kept[static_cast<size_t>(i)], distances[static_cast<size_t>(i)], 1e-9) << i;
+}
+
+TEST_F(TangentCircleTest, NoTangentCircleShowsTheBox) {
+    struct Case {
+        const char* what;
+        Pt3D a0, a1, b0, b1;
+    };
+    const Case cases[] = {
+        {"parallel lines farther apart than the diameter", {-5, 0, 0}, {5, 0, 0}, {-5, 5, 0},
+         {5, 5, 0}},
+        {"lines in no common plane", {-5, 0, 0}, {5, 0, 0}, {0, -5, 3}, {0, 5, 3}},
+    };
+    for (const Case& k : cases) {
+        MSGBOX_Reset();
+        LineClass* a = AddLine(k.a0, k.a1);
+        LineClass* b = AddLine(k.b0, k.b1);
+        EXPECT_EQ(TangentCircle_Offer(a, b, Pt3D(0, 1, 0)), 0) << k.what;
+        EXPECT_EQ(LiveOf(QEN_CIRCLE), 0u) << k.what;
+        ASSERT_EQ(MSGBOX_Questions().size(), 1u) << k.what;
+        EXPECT_EQ(MessageBox_LastText(), CrvTool_Text(188)) << k.what;
+        EXPECT_EQ(MessageBox_LastTitle(), CrvTool_Text(189)) << k.what;
+        // A Control release has nothing to show.
+        ReleaseControl();
+        EXPECT_EQ(LiveOf(QEN_CIRCLE), 0u) << k.what;
+    }
+}
+
+TEST_F(TangentCircleTest, ATypedDiameterRebuildsTheCircleOnShow) {
+    LineClass* across = AddLine(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
+    LineClass* up = AddLine(Pt3D(0, -5, 0), Pt3D(0, 5, 0));
+    const int32_t undo = DocUndo()->CountUndo();
+    ASSERT_EQ(TangentCircle_Offer(across, up, Pt3D(1, 1, 0)), 1);
+    CircleClass* candidate = Shown();
+
+    // The candidate on show is replaced by a circle of the typed size touching the same lines.
+    TypeDiameter("4");
+    EXPECT_NEAR(CircleTool_Radius(), 2.0, 1e-9);
+    auto* bigger = dynamic_cast<CircleClass*>(EntryBar_GetEntity());
+    ASSERT_NE(bigger, nullptr);
+    EXPECT_NE(bigger, candidate);
+    EXPECT_NEAR(bigger->GetRadius(), 2.0, 1e-9);
+    ExpectPt(Centre(bigger), 2, 2, 0);
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 1u);
+    EXPECT_EQ(DocUndo()->CountUndo(), undo + 1);
+    EXPECT_EQ(TopUndoName(), CrvTool_Text(147));
+    EXPECT_EQ(Count(), 0) << "the replaced candidate leaves the offer";
+    EXPECT_NEAR(CrvTool_ParseField(FieldText(0).c_str()), 4.0, 1e-9);
+    // The next pair keeps nothing more: the replaced candidate is never committed again.
+    TangentCircle_KeepShown();
+    EXPECT_EQ(DocUndo()->CountUndo(), undo + 1);
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 1u);
+
+    // A committed circle is replaced in one step with the making of the new one.
+    TypeDiameter("3");
+    auto* third = dynamic_cast<CircleClass*>(EntryBar_GetEntity());
+    ASSERT_NE(third, nullptr);
+    EXPECT_NEAR(third->GetRadius(), 1.5, 1e-9);
+    EXPECT_FALSE(CrvTool_IsLive(bigger));
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 1u);
+    EXPECT_EQ(DocUndo()->CountUndo(), undo + 2);
+    DocUndo()->PerformUndo(0);
+    EXPECT_TRUE(CrvTool_IsLive(bigger));
+    EXPECT_FALSE(CrvTool_IsLive(third));
+    DocUndo()->PerformUndo(0);
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 0u);
+}
+
+TEST_F(TangentCircleTest, TypedDiametersWithoutACircleToRebuild) {
+    // A unit circle 2 above a line: circles of radius 1.2 fit between them, of 0.5 none.
+    auto* ring = new CircleClass(Pt3D(0, 0, 0), 1.0);
+    DocEntities()->Add(ring);
+    ring->Changed();
+    LineClass* low = AddLine(Pt3D(-5, -3, 0), Pt3D(5, -3, 0));
+    CircleTool_Radius() = 1.2;
+    ASSERT_GE(TangentCircle_Offer(ring, low, Pt3D(0, -2, 0)), 1);
+    CircleClass* shown = Shown();
+    const int32_t undo = DocUndo()->CountUndo();
+    TypeDiameter("1");
+    EXPECT_EQ(MessageBox_LastText(), CrvTool_Text(148));
+    EXPECT_EQ(MessageBox_LastTitle(), CrvTool_Text(149));
+    EXPECT_TRUE(CrvTool_IsLive(shown)) << "the old circle stays";
+    EXPECT_NEAR(CircleTool_Radius(), 1.2, 1e-9) << "the bar shows the old circle again";
+    EXPECT_NEAR(CrvTool_ParseField(FieldText(0).c_str()), 2.4, 1e-9);
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(DocUndo()->CountUndo(), undo);
+    TangentCircle_KeepShown();
+
+    // Without a circle in the bar: the diameter is remembered, whatever it is, and the
+    // system beeps.
+    EntryBar_SetEntity(nullptr);
+    const int beeps = w32::MessageBeepCount();
+    TypeDiameter("0");
+    EXPECT_EQ(CircleTool_Radius(), 0.0);
+    EXPECT_EQ(w32::MessageBeepCount(), beeps + 1);
+    EXPECT_EQ(LiveOf(QEN_CIRCLE), 2u);
+    // A remembered radius of 0 offers no circle.
+    MSGBOX_Reset();
+    EXPECT_EQ(TangentCircle_Offer(ring, low, Pt3D(0, -2, 0)), 0);
+    EXPECT_EQ(MessageBox_LastText(), CrvTool_Text(188));
 }
 
 }  // namespace

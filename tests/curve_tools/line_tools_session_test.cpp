@@ -1,6 +1,7 @@
 // The line and point tools in the running program on the headless host: the Tools palette's
 // Lines cell, clicks in the document window, Control held in Connected Line, points along a
 // picked line, Edit > Undo, and the window picture before and after.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "app/run_application.h"
 #include "app/shell_fixture.h"
 #include "app/win_table.h"
+#include "base/document_units.h"
+#include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_lines.h"
 #include "curve_tools/crv_tool_points.h"
@@ -19,8 +22,12 @@
 #include "curves/line_class.h"
 #include "display/window_table.h"
 #include "document/ent_list.h"
+#include "document/entity_defaults.h"
+#include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
+#include "input/entry_bar.h"
+#include "input/message_line.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
@@ -60,6 +67,12 @@ Pt3D Model(int x, int y) {
     Pt3D p;
     gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &p.x, &p.y,
                                &p.z);
+    return p;
+}
+
+Pt3D P0(const EntData* e) {
+    Pt3D p;
+    e->GetPts(&p, 0);
     return p;
 }
 
@@ -270,6 +283,35 @@ TEST_F(LineToolsSession, PopUpsAndABreakMidLine) {
         ASSERT_NE(CrvTool_PointsPopup(), nullptr);
         EXPECT_EQ(CrvTool_PointsPopup()->GetNumItems(), 4);
         EXPECT_EQ(CrvTool_PointsPopup()->GetItemCmdName(3), "HOT Button");
+        // The circles and arcs pop-ups, children of the Tools palette's cells 3 and 2.
+        struct Family {
+            int16_t cell;
+            uint32_t title;
+            std::string name;
+            std::vector<int16_t> icons;
+            std::vector<uint32_t> names;
+            std::vector<std::string> keys;
+        };
+        const Family families[] = {
+            {3, 197, "Circle:", {7000, 7001, 7002, 7003}, {198, 200, 202, 204},
+             {"Center Point", "Opposite Point", "3-Point", "Tangent Point"}},
+            {2, 206, CrvTool_Text(206), {7004, 7005, 7006}, {207, 209, 211},
+             {"Center Point", "3-Point", "Tangent Point"}},
+        };
+        for (const Family& f : families) {
+            PopUpClass* family = nullptr;
+            ASSERT_TRUE(PopUp_FindByMenuId(f.cell, &family)) << f.cell;
+            ASSERT_NE(family, nullptr);
+            EXPECT_EQ(family->Title, CrvTool_Text(f.title)) << f.cell;
+            EXPECT_EQ(family->Name, f.name) << f.cell;
+            ASSERT_EQ(family->GetNumItems(), static_cast<int16_t>(f.icons.size())) << f.cell;
+            for (int16_t i = 0; i < family->GetNumItems(); ++i) {
+                EXPECT_EQ(family->GetItemIcon(i), f.icons[i]) << f.cell << " " << i;
+                EXPECT_EQ(family->GetItemDisplayName(i), CrvTool_Text(f.names[i]));
+                EXPECT_EQ(family->GetItemTip(i), CrvTool_Text(f.names[i] + 1));
+                EXPECT_EQ(family->GetItemCmdName(i), f.keys[i]);
+            }
+        }
 
         before = ui::SnapshotClient(doc_);
         // A click on the Select cell while a line is half drawn.
@@ -405,7 +447,25 @@ TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
             EXPECT_EQ(ChangedAround(before, after, 260, 300), 0) << "nothing inside the ring";
         });
         // Arcs: the 3-Point item of the arcs pop-out, from the Select tool.
-        driver().Click(tools_, 15, CellY(0));
+        driver().Click(tools_, 15, CellY(0)).Key(VK_ESCAPE).OnIdle([&] {
+            // Off the tool and the selection emptied: the pen's colour on the ring, the
+            // background at its centre.
+            const RGB8 pen = gEntityDefaults.pen.GetColor();
+            const uint32_t ink = 0xFF000000u | (uint32_t(pen.red) << 16) |
+                                 (uint32_t(pen.green) << 8) | pen.blue;
+            const plat::Image plain = ui::SnapshotClient(doc_);
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * M_PI / 4.0;
+                const int x = static_cast<int>(std::lround(300 + 80 * std::cos(a)));
+                const int y = static_cast<int>(std::lround(300 + 80 * std::sin(a)));
+                int inked = 0;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        inked += plain.Pixel(x + dx, y + dy) == ink;
+                EXPECT_GT(inked, 0) << "the pen's colour on the ring at " << k;
+            }
+            EXPECT_EQ(plain.Pixel(300, 300), before.Pixel(300, 300)) << "the background";
+        });
         driver()
             .Press(tools_, 15, CellY(2))
             .Advance(300)
@@ -429,10 +489,250 @@ TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Centre Point: Control after a committed circle places copies at the clicks, each its own
+// step on the current layer; once the next circle's first point is placed Control does not;
+// a diameter typed while the tool waits for the second click commits that circle and the
+// clicks start again.
+TEST_F(LineToolsSession, CopiesOfTheLastCircleAndATypedDiameter) {
+    InstallLanguage();
+    WhenStarted([&] {
+        driver().Click(tools_, 15, CellY(3));
+        driver().Move(doc_, 200, 200).Click(doc_, 200, 200).Move(doc_, 230, 200);
+        driver().Move(doc_, 260, 200).Click(doc_, 260, 200).Move(doc_, 400, 200);
+        driver().KeyDown(VK_CONTROL).Move(doc_, 400, 210).Click(doc_, 400, 210);
+        driver().Move(doc_, 520, 300).Click(doc_, 520, 300).KeyUp(VK_CONTROL);
+        driver().Move(doc_, 530, 310).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 3u);
+            const int at[2][2] = {{400, 210}, {520, 300}};
+            for (int i = 0; i < 2; ++i) {
+                auto* copy = dynamic_cast<CircleClass*>(circles[static_cast<size_t>(i + 1)]);
+                ASSERT_NE(copy, nullptr);
+                int x, y;
+                Pixel(P0(copy), &x, &y);
+                EXPECT_NEAR(x, at[i][0], 1) << i;
+                EXPECT_NEAR(y, at[i][1], 1) << i;
+                EXPECT_NEAR(copy->GetRadius(),
+                            dynamic_cast<CircleClass*>(circles[0])->GetRadius(), 1e-9);
+                EXPECT_EQ(copy->Header.layer, DocLayers()->GetCurrentLayer());
+            }
+            EXPECT_EQ(DocUndo()->CountUndo(), 3) << "each copy its own step";
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(147));
+        });
+        // The first point of the next circle, then Control held for its second click.
+        driver().Move(doc_, 200, 400).Click(doc_, 200, 400).Move(doc_, 230, 400);
+        driver().KeyDown(VK_CONTROL).Move(doc_, 250, 400).Click(doc_, 250, 400);
+        driver().KeyUp(VK_CONTROL).Move(doc_, 300, 450).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 4u);
+            int x, y;
+            Pixel(P0(circles[3]), &x, &y);
+            EXPECT_NEAR(x, 200, 1) << "a new circle, not a copy";
+            EXPECT_NEAR(y, 400, 1);
+            EXPECT_EQ(DocUndo()->CountUndo(), 4);
+        });
+        // One click, then a typed diameter: that circle is committed and the clicks restart.
+        driver().Move(doc_, 600, 200).Click(doc_, 600, 200).Move(doc_, 640, 200);
+        driver().Type("30").Key(VK_RETURN).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 5u);
+            int x, y;
+            Pixel(P0(circles[4]), &x, &y);
+            EXPECT_NEAR(x, 600, 1);
+            EXPECT_NEAR(y, 200, 1);
+            EXPECT_NEAR(dynamic_cast<CircleClass*>(circles[4])->GetRadius(),
+                        UnitsToInches(15, -1), 1e-9);
+        });
+        driver().Move(doc_, 700, 400).Click(doc_, 700, 400).Move(doc_, 730, 400);
+        driver().Move(doc_, 760, 400).Click(doc_, 760, 400).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 6u);
+            int x, y;
+            Pixel(P0(circles[5]), &x, &y);
+            EXPECT_NEAR(x, 700, 1) << "the clicks started again";
+            EXPECT_NEAR(y, 400, 1);
+            EXPECT_EQ(DocUndo()->CountUndo(), 6);
+        });
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A three-point circle or arc, an arc by centre or a tangent arc whose clicks give no circle
+// (three points on a line; an arc by centre ended by Enter after its start): its box, and the
+// tool goes on to make one.
+TEST_F(LineToolsSession, FailureBoxesAndTheToolGoesOn) {
+    InstallLanguage();
+    struct Case {
+        int cell, item;
+        int clicks[3][2];
+        uint32_t text, title;
+    };
+    static const Case cases[] = {
+        {3, 2, {{300, 300}, {350, 300}, {400, 300}}, 182, 184},
+        {2, 1, {{300, 300}, {350, 300}, {400, 300}}, 183, 185},
+        {2, 0, {{300, 300}, {400, 300}, {0, 0}}, 193, 194},  // Enter after the start
+        {2, 2, {{300, 300}, {350, 300}, {400, 300}}, 193, 196},
+    };
+    WhenStarted([&] {
+        for (const Case& k : cases) {
+            driver().Click(tools_, 15, CellY(0));
+            driver()
+                .Press(tools_, 15, CellY(k.cell))
+                .Advance(300)
+                .Move(tools_, 30 + 1 + k.item * 30 + 15, CellY(k.cell))
+                .Move(tools_, 30 + 1 + k.item * 30 + 16, CellY(k.cell))
+                .Release(tools_, 30 + 1 + k.item * 30 + 16, CellY(k.cell));
+            driver().OnIdle([&] {
+                session.dialogs().Reset();
+                session.dialogs().ScriptMessageBox(IDOK);
+            });
+            for (const auto& c : k.clicks)
+                if (c[0] == 0)
+                    driver().Key(VK_RETURN);
+                else
+                    driver().Move(doc_, c[0], c[1] + 1).Move(doc_, c[0], c[1]).Click(doc_, c[0], c[1]);
+            driver().Move(doc_, 500, 500).OnIdle([&] {
+                const auto& asked = session.dialogs().Questions();
+                ASSERT_EQ(asked.size(), 1u) << k.text;
+                EXPECT_EQ(asked[0].text, CrvTool_Text(k.text));
+                EXPECT_EQ(asked[0].title, CrvTool_Text(k.title));
+                EXPECT_TRUE(Live(QEN_CIRCLE).empty()) << k.text;
+            });
+            // The same tool, three usable clicks.
+            for (const auto& c : {std::array<int, 2>{300, 300}, std::array<int, 2>{350, 250},
+                                  std::array<int, 2>{400, 300}})
+                driver().Move(doc_, c[0], c[1] + 1).Move(doc_, c[0], c[1]).Click(doc_, c[0], c[1]);
+            driver().Move(doc_, 500, 500).OnIdle([&] {
+                EXPECT_EQ(Live(QEN_CIRCLE).size(), 1u) << k.text << ": the tool went on";
+                EXPECT_EQ(session.dialogs().Questions().size(), 1u);
+            });
+            driver().Key(VK_ESCAPE).Menu(kEditUndo);
+        }
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The tangent circle between two crossing lines: the Tangent Point item of the circles
+// pop-out, a typed diameter, a pick on each line, Control released over the offer, a diameter
+// typed again, the tool left, and Undo.
+TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
+    InstallLanguage();
+    plat::Image before;
+    LineClass* across = nullptr;
+    LineClass* up = nullptr;
+    int beeps = 0;
+    EntData* offered = nullptr;
+    WhenStarted([&] {
+        across = new LineClass(Model(150, 320), Model(550, 320));
+        up = new LineClass(Model(300, 120), Model(300, 470));
+        for (LineClass* line : {across, up}) {
+            DocEntities()->Add(line);
+            line->Changed();
+            DraftAsst::BuildSnapPoints(line);
+        }
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        driver().OnIdle([&] { before = ui::SnapshotClient(doc_); });
+        driver()
+            .Press(tools_, 15, CellY(3))
+            .Advance(300)
+            .Move(tools_, 30 + 1 + 3 * 30 + 15, CellY(3))
+            .Move(tools_, 30 + 1 + 3 * 30 + 16, CellY(3))
+            .Release(tools_, 30 + 1 + 3 * 30 + 16, CellY(3));
+        driver().OnIdle([&] {
+            EXPECT_STREQ(PaletteTools_Running(), "CrvTool_RunCircles");
+            EXPECT_EQ(EntryBar_FieldCount(), 1) << "the diameter";
+        });
+        // A diameter typed before the picks is remembered (nothing to rebuild yet: a beep).
+        driver().Move(doc_, 600, 450).OnIdle([&] { beeps = MessageBeepCount(); });
+        driver().Type("80").Key(VK_RETURN).OnIdle([&] {
+            EXPECT_NEAR(CircleTool_Radius(), UnitsToInches(40, -1), 1e-9);
+            EXPECT_EQ(MessageBeepCount(), beeps + 1);
+        });
+        // A click on no curve is no pick.
+        driver().Move(doc_, 450, 200).Click(doc_, 450, 200).OnIdle([&] {
+            EXPECT_EQ(std::string(MsgLine_GetPrompt()), CrvTool_Text(186));
+        });
+        // The first curve, then the second: the hint between the picks lies up and right of
+        // the crossing.
+        driver().Move(doc_, 480, 322).Move(doc_, 480, 320).Click(doc_, 480, 320);
+        driver().Move(doc_, 302, 180).Move(doc_, 300, 180).Click(doc_, 300, 180);
+        driver().Move(doc_, 600, 450).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u);
+            auto* c = dynamic_cast<CircleClass*>(circles[0]);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(EntryBar_GetEntity(), c);
+            EXPECT_NEAR(c->GetRadius(), UnitsToInches(40, -1), 1e-9);
+            Pt3D centre;
+            c->GetCenter(&centre);
+            Pt3D a, b;
+            across->GetPts(&a, 0);
+            up->GetPts(&b, 0);
+            EXPECT_NEAR(std::fabs(centre.y - a.y), c->GetRadius(), 1e-9) << "touches across";
+            EXPECT_NEAR(std::fabs(centre.x - b.x), c->GetRadius(), 1e-9) << "touches up";
+            EXPECT_GT(centre.x, b.x);
+            EXPECT_GT(centre.y, a.y);
+            EXPECT_EQ(DocUndo()->CountUndo(), 0) << "on offer, not yet a step";
+        });
+        // One candidate: releasing Control shows it again.
+        driver().KeyDown(VK_CONTROL).KeyUp(VK_CONTROL).Move(doc_, 610, 455).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u);
+            offered = circles[0];
+        });
+        // A diameter typed now rebuilds the circle on show, touching the same lines.
+        driver().Type("60").Key(VK_RETURN).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u);
+            EXPECT_NE(circles[0], offered);
+            EXPECT_NEAR(dynamic_cast<CircleClass*>(circles[0])->GetRadius(),
+                        UnitsToInches(30, -1), 1e-9);
+            EXPECT_EQ(DocUndo()->CountUndo(), 1);
+        });
+        // Leaving the tool keeps nothing more.
+        driver().Move(doc_, 600, 450).Key(VK_ESCAPE).OnIdle([&] {
+            const auto circles = Live(QEN_CIRCLE);
+            ASSERT_EQ(circles.size(), 1u);
+            EXPECT_EQ(DocUndo()->CountUndo(), 1);
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(147));
+            Pt3D centre;
+            auto* c = dynamic_cast<CircleClass*>(circles[0]);
+            c->GetCenter(&centre);
+            int cx, cy, rx, ry;
+            Pixel(centre, &cx, &cy);
+            Pixel(centre + Pt3D(c->GetRadius(), 0, 0), &rx, &ry);
+            const double r = rx - cx;
+            const plat::Image after = ui::SnapshotClient(doc_);
+            for (int k = 0; k < 8; ++k) {
+                const double t = k * M_PI / 4.0 + M_PI / 8.0;
+                const int x = static_cast<int>(std::lround(cx + r * std::cos(t)));
+                const int y = static_cast<int>(std::lround(cy + r * std::sin(t)));
+                EXPECT_GT(ChangedAround(before, after, x, y, 3), 0) << "ring at " << k;
+            }
+            EXPECT_EQ(ChangedAround(before, after, cx + static_cast<int>(r / 2), cy), 0)
+                << "nothing inside the ring";
+        });
+        driver().Menu(kEditUndo).OnIdle([&] {
+            EXPECT_TRUE(Live(QEN_CIRCLE).empty());
+            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
+                << "no trace of the circle";
+        });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The circle road driven in the real program under Xvfb (tests/curve_tools/real_circle_road.sh):
-// a centre-point circle, then an arc by centre; compared as the line road is.
+// a centre-point circle, an arc by centre, two crossing lines and the tangent circle between
+// them on offer; compared as the line road is.
 TEST_F(LineToolsSession, TheCircleRoadOfTheRealProgram) {
     InstallLanguage();
+    // The screen of the Xvfb run: the view's scale follows the window, and the tangent
+    // circle's size in pixels follows the scale.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     WhenStarted([&] {
         POINT o{0, 0};
         ClientToScreen(doc_, &o);
@@ -453,12 +753,45 @@ TEST_F(LineToolsSession, TheCircleRoadOfTheRealProgram) {
         moveDoc(860, 350);
         moveDoc(800, 320);
         clickDoc(800, 320);
-        moveDoc(1000, 700);
+        // Two crossing lines by Single Line.
+        driver().Click(tools_, 15 - t.x, 72 + CellY(1) - t.y);
+        clickDoc(900, 600);
+        moveDoc(1000, 600);
+        clickDoc(1150, 600);
+        clickDoc(1000, 480);
+        moveDoc(1000, 600);
+        clickDoc(1000, 700);
+        // The circles pop-out held open: Tangent Point (item 3); a diameter typed, then a pick
+        // on each line, and Control released over the offer.
+        driver().Press(tools_, 15 - t.x, 72 + CellY(3) - t.y).Advance(500);
+        driver().Move(tools_, 60 - t.x, 72 + CellY(3) - t.y);
+        driver().Move(tools_, 136 - t.x, 72 + CellY(3) - t.y);
+        driver().Move(tools_, 137 - t.x, 72 + CellY(3) - t.y);
+        driver().Release(tools_, 137 - t.x, 72 + CellY(3) - t.y);
+        moveDoc(700, 650);
+        driver().Type("80").Key(VK_RETURN);
+        clickDoc(1120, 600);
+        clickDoc(1000, 520);
+        driver().KeyDown(VK_CONTROL).KeyUp(VK_CONTROL);
+        moveDoc(700, 650);
         driver().OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
-            ASSERT_EQ(circles.size(), 2u);
+            ASSERT_EQ(circles.size(), 3u);
             EXPECT_TRUE(circles[0]->IsSubType(2));
             EXPECT_TRUE(circles[1]->IsSubType(9));
+            // The tangent circle on show touches both lines.
+            const auto lines = Live(QEN_LINE);
+            ASSERT_EQ(lines.size(), 2u);
+            auto* tangent = dynamic_cast<CircleClass*>(circles[2]);
+            ASSERT_NE(tangent, nullptr);
+            EXPECT_EQ(EntryBar_GetEntity(), tangent);
+            EXPECT_NEAR(tangent->GetRadius(), UnitsToInches(40, -1), 1e-9);
+            for (EntData* line : lines) {
+                Pt3D centre, foot;
+                tangent->GetCenter(&centre);
+                dynamic_cast<CurveClass*>(line)->ClosestPoint(0, centre, &foot, nullptr, nullptr);
+                EXPECT_NEAR(Distance(centre, foot), tangent->GetRadius(), 1e-6);
+            }
             const plat::Image frame = ui::Snapshot(Win_FrameWindow());
             if (const char* out = std::getenv("ZD_CURVE_PICTURES_OUT"))
                 frame.SavePng((std::filesystem::path(out) / "circle_tools_road.png").string());

@@ -1,6 +1,7 @@
 #!/bin/bash
-# The real program under Xvfb: a centre-point circle and an arc by centre through real pointer
-# events (xdotool); the probe saves the window picture
+# The real program under Xvfb: a centre-point circle, an arc by centre, two crossing lines and
+# the tangent circle between them (a typed diameter, a pick on each line, Control released over
+# the offer) through real pointer and key events (xdotool); the probe saves the window picture
 # (argument 1) afterwards. Compare it with the headless run of the same road:
 #   ZD_CURVE_REAL_CIRCLES=picture build/test_curve_tools --gtest_filter=*CircleRoad*
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default 144) the Xvfb display.
@@ -12,7 +13,7 @@ sleep 1
 export XDG_RUNTIME_DIR=$(mktemp -d)
 export HOME="$(mktemp -d)"
 rm -rf $HOME; mkdir -p $HOME
-"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_circles.png}" 28 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
+"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_circles.png}" 45 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
 PROBE=$!
 sleep 10  # the program is up and waiting in its main loop
 X() { xdotool "$@"; sleep 0.3; }
@@ -29,6 +30,28 @@ X mousemove 850 400
 X mousemove 880 400 click 1
 X mousemove 860 350
 X mousemove 800 320 click 1
-X mousemove 1000 700
+# Lines cell (Single Line): two crossing lines.
+X mousemove 15 109 click 1
+X mousemove 900 600 click 1
+X mousemove 1000 600
+X mousemove 1150 600 click 1
+X mousemove 1000 480 click 1
+X mousemove 1000 600
+X mousemove 1000 700 click 1
+# The Circles cell held: its pop-out, Tangent Point (item 3).
+X mousemove 15 157 mousedown 1
+sleep 0.5
+X mousemove 60 157
+X mousemove 136 157
+X mousemove 137 157 mouseup 1
+# A diameter of 80, then the first and the second line, then Control pressed and released.
+X mousemove 700 650
+X type 80
+X key Return
+X mousemove 1120 600 click 1
+X mousemove 1000 520 click 1
+X keydown ctrl
+X keyup ctrl
+X mousemove 700 650
 wait $PROBE; echo "probe rc $?"
 kill $XPID

@@ -180,6 +180,16 @@ TEST_F(CircleTest, FilletBetweenLines) {
     LineClass c(Pt3D(0, 5, 0), Pt3D(10, 5, 0));
     CurveClass* const parallel[2] = {&a, &c};
     EXPECT_EQ(MakeTangentArc(1.0, parallel, Pt3D(2, 2, 0), 1), nullptr);
+
+    // Lines in no common plane have neither a fillet nor tangent circles.
+    LineClass above(Pt3D(0, -5, 3), Pt3D(0, 5, 3));
+    CurveClass* const skew[2] = {&a, &above};
+    EXPECT_EQ(MakeTangentArc(1.0, skew, Pt3D(2, 2, 0), 1), nullptr);
+    CircleClass* out[8] = {};
+    int32_t n = -1;
+    MakeCirclesTangent2Curves(1.0, skew, Pt3D(2, 2, 0), out, 8, &n);
+    EXPECT_LE(n, 0);
+    EXPECT_EQ(out[0], nullptr);
 }
 
 TEST_F(CircleTest, CirclesTangentToACircleAndALine) {

@@ -208,6 +208,10 @@ TEST_F(EntryBarTest, ADigitTypedWhileAToolRunsGoesToTheCurrentField) {
     EXPECT_EQ(Shown(0), "7");
     EXPECT_TRUE(EntryBar_Typed());
     EXPECT_EQ(GetFocus(), EntryBar_Edit(0));
+    // A key sent to the drawing window before the field took the focus follows the first.
+    ASSERT_EQ(EntryBar_TypeKey('5'), 1);
+    EXPECT_EQ(Shown(0), "75");
+    EXPECT_EQ(EntryBar_FocusedField(), 0);
 }
 
 TEST_F(EntryBarTest, TypedValuesAreCommittedByAClickInTheDrawingWindow) {

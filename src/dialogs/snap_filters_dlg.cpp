@@ -23,15 +23,6 @@ constexpr const char* kSection = "SnapFiltersDlg";
 
 qenDraftAsstFiltersDlgC* gPalette = nullptr;
 
-std::string Text(uint32_t id) {
-    if (!gIString)
-        return std::string();
-    const char* text = gIString->GetString(id);
-    std::string copy = text ? text : "";
-    gIString->ReleaseString(id);
-    return copy;
-}
-
 // The boxes top to bottom: id, label, what they mirror (a snap kind; -1 the master switch,
 // -2 plane projection, -3 in-plane only).
 struct Box {
@@ -67,7 +58,7 @@ std::string DialogsIni() {
 }  // namespace
 
 qenDraftAsstFiltersDlgC::qenDraftAsstFiltersDlgC(uint32_t style, uint32_t option)
-    : qenDialog(kIdDialog, Text(2567).c_str(), Rect16{251, 129, 357, 311}, style, option,
+    : qenDialog(kIdDialog, IStringRef(2567).Text(), Rect16{251, 129, 357, 311}, style, option,
                 kSection) {
     // The master box is 8 pixels narrower on each side; the second lies 16 pixels below it,
     // every further box 15 below the one before.
@@ -76,7 +67,7 @@ qenDraftAsstFiltersDlgC::qenDraftAsstFiltersDlgC(uint32_t style, uint32_t option
         const bool master = b.kind == -1;
         const Rect16 rect{static_cast<int16_t>(master ? 12 : 4), top,
                           static_cast<int16_t>(master ? 94 : 102), static_cast<int16_t>(top + 13)};
-        AddControl(new qenCheckBtnControl(this, b.id, 0x10000000, Text(b.label).c_str(), rect));
+        AddControl(new qenCheckBtnControl(this, b.id, 0x10000000, IStringRef(b.label).Text(), rect));
         top = static_cast<int16_t>(top + (master ? 16 : 15));
     }
     LoadPlacement(0x10000000u, nullptr);

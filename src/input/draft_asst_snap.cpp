@@ -76,9 +76,9 @@ void AddDefinitionGroup(SnapPointCache* cache, int16_t kind, EntData* e, int32_t
 }
 
 void AddPercentPoints(SnapPointCache* cache, EntData* entity, double fraction) {
-    if (fraction <= 0.0 || !entity || entity->GetCategory() != ENT_CATEGORY_CURVE)
+    auto* curve = dynamic_cast<CurveClass*>(entity);
+    if (fraction <= 0.0 || !curve)
         return;
-    auto* curve = static_cast<CurveClass*>(entity);
     const double length = curve->GetLength(0.0, 1.0);
     if (!(length > 0.0001))
         return;
@@ -96,7 +96,9 @@ void AddPercentPoints(SnapPointCache* cache, EntData* entity, double fraction) {
 }
 
 void AddEnds(SnapPointCache* cache, EntData* entity) {
-    auto* curve = static_cast<CurveClass*>(entity);
+    auto* curve = dynamic_cast<CurveClass*>(entity);
+    if (!curve)
+        return;
     Pt3D ends[2];
     curve->Evaluate(0, 0.0, &ends[0], nullptr);
     curve->Evaluate(0, 1.0, &ends[1], nullptr);
@@ -124,7 +126,9 @@ void BuildLine(SnapPointCache* c, EntData* e) {
 }
 
 void BuildCircle(SnapPointCache* c, EntData* e) {
-    auto* circle = static_cast<CircleClass*>(e);
+    auto* circle = dynamic_cast<CircleClass*>(e);
+    if (!circle)
+        return;
     Pt3D centre;
     circle->GetCenter(&centre);
     AddGroup(c, SNAP_CENTRE, &centre, 1);
@@ -149,7 +153,9 @@ void BuildCircle(SnapPointCache* c, EntData* e) {
 }
 
 void BuildEllipse(SnapPointCache* c, EntData* e) {
-    auto* ellipse = static_cast<EllipseClass*>(e);
+    auto* ellipse = dynamic_cast<EllipseClass*>(e);
+    if (!ellipse)
+        return;
     const Pt3D centre = ellipse->GetCenter();
     AddGroup(c, SNAP_CENTRE, &centre, 1);
     if (std::fabs(ellipse->GetEndAngle() - ellipse->GetStartAngle()) < 360.0 &&

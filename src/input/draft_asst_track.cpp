@@ -117,12 +117,14 @@ bool IsCurveOrPolygon(EntData* e) {
 
 // The closest point of a curve, or of a polygon's outline, to a point.
 bool ClosestPointOn(EntData* e, const Pt3D& to, Pt3D* out) {
-    if (e->GetCategory() == ENT_CATEGORY_CURVE) {
+    if (auto* curve = dynamic_cast<CurveClass*>(e)) {
         double t = 0.0;
         Pt3D tan;
-        static_cast<CurveClass*>(e)->ClosestPoint(0, to, out, &tan, &t);
+        curve->ClosestPoint(0, to, out, &tan, &t);
         return true;
     }
+    if (e->GetCategory() == ENT_CATEGORY_CURVE)
+        return NearestPointOnEntity(e, to, out) != 0;  // a curve of display points only
     return DraftAsst_ClosestPointOnPolygon(e, to, out, nullptr);
 }
 
@@ -137,10 +139,10 @@ int16_t RefineCurvePoint(EntData* e, const Pt3D& point, int16_t x, int16_t y) {
             d.feedback.point = foot;
             return SNAP_PERPENDICULAR;
         }
-        if (e->GetCategory() == ENT_CATEGORY_CURVE) {
+        if (auto* curve = dynamic_cast<CurveClass*>(e)) {
             Pt3D tangents[10];
             int16_t count = 0;
-            static_cast<CurveClass*>(e)->TangentPointsFrom(d.previousPoint, tangents, &count, 10);
+            curve->TangentPointsFrom(d.previousPoint, tangents, &count, 10);
             for (int16_t i = 0; i < std::min<int16_t>(count, 10); ++i)
                 if (PixelDistance(x, y, tangents[i], &dist)) {
                     d.feedback.point = tangents[i];

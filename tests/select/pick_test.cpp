@@ -12,6 +12,7 @@
 #include "display/window_table.h"
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
+#include "curves/line_class.h"
 #include "document/select_set.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
@@ -22,6 +23,7 @@
 #include "prefs/prefs_store.h"
 #include "select/pick_object.h"
 #include "select/select_marks.h"
+#include "select/select_pick.h"
 #include "select/select_tool.h"
 #include "views/view_class.h"
 
@@ -267,6 +269,120 @@ TEST_F(PickTest, ThePickLoopEndsByCountOrBreakAndGivesItsStateBack) {
     EXPECT_EQ(Select_BracketDepth(), 0);
     gBreakFlag = 0;
     gAppContext->SetCallback1(nullptr);
+}
+
+TEST_F(PickTest, ShiftHeldKeepsAMultiplePickGoingAndItsPromptAsksForMore) {
+    EntData* a = Curve({{50, 50}, {200, 50}});
+    EntData* b = Curve({{50, 100}, {200, 100}});
+    EntData* c = Curve({{50, 150}, {200, 150}});
+    Select_ResetPickHooks();
+    MsgLine_Show(1, 0, "Pick the curves.");
+    SelFilter many;  // maxCount 32000 with the multiple-pick prompt
+    std::string waiting, shiftHeld;
+    driver()
+        .OnIdle([&] { waiting = MsgLine_GetShown(); })
+        .KeyDown(VK_SHIFT)
+        .Click(window_, 100, 50)
+        .OnIdle([&] { shiftHeld = MsgLine_GetShown(); })
+        .Click(window_, 100, 100)
+        .Click(window_, 100, 150)
+        .KeyUp(VK_SHIFT)
+        .Click(window_, 100, 50);
+    bool answer = false;
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&many, 0, 0); }));
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(waiting, "Pick the curves. Click again to pick more.");
+    EXPECT_EQ(shiftHeld, "Pick the curves.") << "while Shift is held the suffix goes";
+    EXPECT_EQ(gSelect->GetCount(), 3) << "three clicks while Shift was held";
+    for (EntData* e : {a, b, c})
+        EXPECT_TRUE(e->IsHighlighted(255));
+    EXPECT_EQ(driver().Pending(), 2u) << "the release ended the loop: the last click waits";
+    driver().Clear();
+    EXPECT_EQ(gAppContext->GetCallback1(), nullptr) << "the hook is gone";
+
+    // One item wanted without the multiple prompt: the first click ends it, Shift or not.
+    SelFilter single;
+    single.maxCount = 1;
+    MsgLine_Show(1, 0, "Pick one.");
+    driver().KeyDown(VK_SHIFT).Click(window_, 100, 100).Click(window_, 100, 150).KeyUp(VK_SHIFT);
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&single, 0, 0); }));
+    EXPECT_EQ(gSelect->GetCount(), 1);
+    EXPECT_TRUE(b->IsHighlighted(255));
+    EXPECT_STREQ(MsgLine_GetPrompt(), "Pick one.");
+    driver().Clear();
+}
+
+TEST_F(PickTest, AnIdlePickEndsWhenAskedAndCurvesNearAPointComeNearestFirst) {
+    // endOnIdle: the first input without Shift held ends a loop that wants more.
+    auto* line = new LineClass(Model(50, 50), Model(200, 50));
+    DocEntities()->Add(line);
+    UpdateAllExtents(1);
+    SelFilter idle;
+    idle.endOnIdle = 1;
+    idle.requiredCount = 5;
+    idle.maxCount = 1;
+    driver().Move(window_, 300, 300).Click(window_, 100, 50);
+    bool answer = true;
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&idle, 0, 0); }));
+    EXPECT_FALSE(answer) << "nothing was picked";
+    EXPECT_EQ(driver().Pending(), 2u);
+    driver().Clear();
+
+    // Three curves below a click, 10, 30 and 50 pixels away; a fourth at 30 was added later.
+    // The first line ends before it comes under the click: its nearer end counts.
+    DraftAsst::SetSnapEnabled(SNAP_GRID, 0, 0);
+    EntData* far = Curve({{250, 250}, {400, 250}});
+    EntData* near = Curve({{250, 210}, {400, 210}});
+    EntData* middle = Curve({{250, 230}, {400, 230}});
+    EntData* twin = Curve({{250, 230}, {400, 230}});
+    SelFilter f;
+    driver().Click(window_, 300, 200);
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->PickInWindow(&f); }));
+    EXPECT_TRUE(answer);
+    ASSERT_EQ(gSelect->GetCount(), 5) << "every curve of the document";
+    // The walk runs from the newest entity, so the twin met first keeps its place before the
+    // older line at the same distance.
+    const std::vector<EntData*> order = {near, twin, middle, far, line};
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(gSelect->ItemEntity(static_cast<int32_t>(i)), order[i]) << i;
+    EXPECT_NEAR(gSelect->Item(0)->points[0].y, Model(300, 210).y, 1e-9);
+    EXPECT_LT((gSelect->Item(4)->points[0] - Model(200, 50)).Length(), 1e-9);
+    for (EntData* e : order)
+        EXPECT_FALSE(e->IsHighlighted(255)) << "nothing is highlighted";
+}
+
+TEST_F(PickTest, ThePickMoreHookAddsClicksAndBoxesWhileShiftIsHeld) {
+    EntData* a = Curve({{50, 50}, {200, 50}});
+    EntData* b = Curve({{50, 100}, {200, 100}});
+    EntData* c = Curve({{250, 100}, {300, 100}});
+    Select_ResetPickHooks();
+    gDefaultFilter = SelFilter();
+    gDefaultFilter.selectMode = 2;
+    gSelect->SelectEntity(a);
+    gAppContext->SetCallback1(Select_PickMoreHook);
+    std::string message;
+    int32_t during = -1;
+    driver()
+        .KeyDown(VK_SHIFT)
+        .OnIdle([&] { message = MsgLine_GetShown(); })
+        .Click(window_, 100, 100)
+        .Drag(window_, 240, 80, 320, 120)
+        .OnIdle([&] { during = gSelect->GetCount(); })
+        .KeyUp(VK_SHIFT)
+        .Move(window_, 400, 400)
+        .Quit();
+    // A command's own loop: it reads input until the script quits.
+    ASSERT_TRUE(session.Run([&] {
+        while (gBreakFlag == 0 && driver().Pending() > 0)
+            EVT_ReadInput(nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    }));
+    EXPECT_EQ(message, "Click or drag to add to the selection.");
+    EXPECT_EQ(during, 3) << "the click and the box added to what was selected";
+    for (EntData* e : {a, b, c})
+        EXPECT_TRUE(e->IsHighlighted(255));
+    EXPECT_EQ(gAppContext->GetCallback1(), Select_PickMoreHook) << "installed again";
+    gAppContext->SetCallback1(nullptr);
+    gBreakFlag = 0;
 }
 
 TEST_F(PickTest, MarksStandAtTheEndsAndInvertTwiceToNothing) {

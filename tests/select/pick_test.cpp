@@ -12,6 +12,7 @@
 #include "display/window_table.h"
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
+#include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "document/select_set.h"
 #include "input/draft_asst.h"
@@ -385,7 +386,104 @@ TEST_F(PickTest, ThePickMoreHookAddsClicksAndBoxesWhileShiftIsHeld) {
     gBreakFlag = 0;
 }
 
-TEST_F(PickTest, MarksStandAtTheEndsAndInvertTwiceToNothing) {
+TEST_F(PickTest, SelectAllTakesTheKindAskedForAndAChainFollowsJoinedEnds) {
+    auto add = [](EntData* e) {
+        DocEntities()->Add(e);
+        return e;
+    };
+    // A closed loop of four lines, a fifth whose end stops 1e-5 short of a corner, a circle,
+    // a plane surface, a locked line and a line of another drawing view.
+    const Pt3D corner[4] = {Model(100, 100), Model(200, 100), Model(200, 200), Model(100, 200)};
+    std::vector<EntData*> loop;
+    for (int i = 0; i < 4; ++i)
+        loop.push_back(add(new LineClass(corner[i], corner[(i + 1) % 4])));
+    EntData* apart = add(new LineClass(corner[2] + Pt3D(1e-5, 0, 0), Model(300, 300)));
+    EntData* circle = add(new CircleClass(Model(400, 100), 1.0));
+    auto* surface = new EntData();
+    surface->SetType(QEN_SURFACE);
+    const Pt3D sp[3] = {Model(300, 50), Model(350, 50), Model(350, 80)};
+    surface->AssignPts(sp, 3);
+    add(surface);
+    EntData* locked = add(new LineClass(Model(50, 300), Model(80, 300)));
+    locked->Header.locked = 1;
+    EntData* elsewhere = add(new LineClass(Model(50, 320), Model(80, 320)));
+    elsewhere->Header.drawingViewId = 7;
+    elsewhere->SetHighlighted(1);
+    UpdateAllExtents(1);
+    gDefaultFilter = SelFilter();
+
+    // No selection tool running: refused unless forced (mode 1).
+    gSelect->selectionActive = 0;
+    EXPECT_EQ(gSelect->SelectAllMatching(2, 0), 0);
+    EXPECT_EQ(gSelect->GetCount(), 0);
+    EXPECT_EQ(gBreakFlag, 0);
+
+    struct Case {
+        int16_t kind;
+        std::vector<EntData*> taken;
+    } cases[] = {
+        {1, {loop[0], loop[1], loop[2], loop[3], apart, circle}},
+        {0, {loop[0], loop[1], loop[2], loop[3], apart, circle, surface}},
+    };
+    for (const Case& c : cases) {
+        gSelect->DeselectAll(1);
+        elsewhere->SetHighlighted(1);
+        EXPECT_EQ(gSelect->SelectAllMatching(1, c.kind), 1);
+        EXPECT_EQ(gBreakFlag, 101) << "a running pick ends";
+        gBreakFlag = 0;
+        ASSERT_EQ(gSelect->GetCount(), static_cast<int32_t>(c.taken.size())) << c.kind;
+        for (size_t i = 0; i < c.taken.size(); ++i)
+            EXPECT_EQ(gSelect->ItemEntity(static_cast<int32_t>(i)), c.taken[i]) << c.kind;
+        EXPECT_FALSE(locked->IsHighlighted(255));
+        EXPECT_TRUE(elsewhere->IsHighlighted(255)) << "another drawing view is left alone";
+    }
+    gSelect->selectionActive = 1;
+
+    // One line of the loop chains to the other three; the line 1e-5 away stays out.
+    gSelect->DeselectAll(1);
+    gSelect->SelectEntity(loop[2]);
+    EXPECT_EQ(gSelect->SelectChain(), 1);
+    EXPECT_EQ(gSelect->GetCount(), 4);
+    for (EntData* e : loop)
+        EXPECT_TRUE(e->IsHighlighted(255));
+    EXPECT_FALSE(apart->IsHighlighted(255));
+    elsewhere->SetHighlighted(0);
+}
+
+TEST_F(PickTest, MarksOfCirclesArcsAndPointsInvertTwiceToNothing) {
+    auto* full = new CircleClass(Model(200, 150), (Model(240, 150) - Model(200, 150)).Length());
+    DocEntities()->Add(full);
+    full->Changed();
+    auto* arc = new CircleClass(Model(400, 150), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0, 90.0);
+    DocEntities()->Add(arc);
+    arc->Changed();
+    ASSERT_GT(full->NumDPts, 2);
+    ASSERT_GT(arc->NumDPts, 2);
+    Pt3D marks[4];
+    ASSERT_EQ(Select_MarkPoints(full, marks, 4), 2);
+    EXPECT_LT((marks[0] - full->Center).Length(), 1e-9) << "the centre";
+    EXPECT_LT((marks[1] - Pt3D(&full->DPts[0])).Length(), 1e-6) << "the first display point";
+    ASSERT_EQ(Select_MarkPoints(arc, marks, 4), 2);
+    EXPECT_LT((marks[0] - Pt3D(&arc->DPts[0])).Length(), 1e-6);
+    EXPECT_LT((marks[1] - Pt3D(&arc->DPts[arc->NumDPts - 1])).Length(), 1e-6);
+
+    // Drawn inverted twice, the window is as before; a mark outside the view draws nothing.
+    SelectDrawWindow(gAppContext->activeWindow, 0);
+    const plat::Image before = ui::SnapshotClient(window_);
+    Select_DrawMarks(full, 2);
+    EXPECT_NE(ui::CompareImages(before, ui::SnapshotClient(window_)), "");
+    Select_DrawMarks(full, 2);
+    EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(window_)), "");
+    auto* outside = new EntData();
+    outside->SetType(QEN_POINT);
+    const Pt3D far = Model(-50, -50);
+    outside->AssignPts(&far, 1);
+    DocEntities()->Add(outside);
+    Select_DrawMarks(outside, 1);
+    EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(window_)), "");
+}
+
+TEST_F(PickTest, MarksStandAtTheEndsAndStayInRange) {
     EntData* line = Curve({{50, 50}, {200, 50}});
     Pt3D marks[4];
     EXPECT_EQ(Select_MarkPoints(line, marks, 4), 2);

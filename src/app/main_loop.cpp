@@ -203,6 +203,7 @@ void FinishCommand() {
     } else if (gAppContext && gAppContext->closeRequest == kCloseAllAndQuit) {
         PREFS_ApplyAll();
         WindowPlacements_Save();
+        DraftAsstFilters_Command(100);
         App_CloseAllAndQuit();
         gAppContext->closeRequest = kCloseHandled;
         EntList_SetWindowsChanged();

@@ -1,6 +1,8 @@
 // Palette visibility, the hidden interface and monitor changes.
 #include "app/palette_visibility.h"
 
+#include "dialogs/palette_dialogs.h"
+
 #include "app/app_context.h"
 #include "app/frame_window.h"
 #include "app/other_menus.h"
@@ -8,6 +10,7 @@
 #include "app/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "dialogs/palette_dialogs.h"
 #include "display/window_table.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
@@ -103,6 +106,8 @@ void ResetPaletteLayout() {
         if (w->kind == WINDOW_KIND_ROTATION_PANEL)
             break;
     }
+    // The docked palettes go back to their stored places.
+    DraftAsstFilters_ResetPlacement(1);
 }
 
 int32_t ResetPaletteLayout_Count() { return gResets; }

@@ -545,6 +545,7 @@ int RunApplication(int, char**) {
         gAppContext->queueIdle = 0;
         PREFS_LoadWindowPlacements(0);
         WindowPlacements_Load();
+        DraftAsstFilters_Command(99);
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

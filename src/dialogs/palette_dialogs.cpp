@@ -1,6 +1,7 @@
-// The modeless palettes as start-up and shut-down reach them. None of them is built yet, so
-// none is ever open: the destroy commands find nothing to destroy, and the commands that would
-// show one or use it say on the message line that it is not available yet.
+// The modeless palettes as start-up and shut-down reach them that are not built yet: none of
+// them is ever open, so the destroy commands find nothing to destroy, and the commands that
+// would show one or use it say on the message line that it is not available yet. The snap
+// filters palette has its own file (snap_filters_dlg.cpp).
 #include "dialogs/palette_dialogs.h"
 
 #include "base/alert_sink.h"
@@ -15,7 +16,5 @@ void CrossHatchDlg_Command(int16_t command, int16_t) {
     else if (command == 1)
         Alerts_NotAvailable("Hatching with the Cross Hatch palette");
 }
-void DraftAsstFilters_Command(int16_t) {}
-void DraftAsstFilters_Refresh() {}
 void EquationDlg_Command(int16_t) {}
 void RenderLibraryDlg_Destroy(int16_t) {}

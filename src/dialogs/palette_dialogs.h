@@ -17,8 +17,12 @@ void SelectDimFontDlg_Create(SelectSet* selection);
 // (0, 0) shows the Cross Hatch palette, (1, 0) applies its pattern, scale and rotation to the
 // selection, (99, 99) destroys it.
 void CrossHatchDlg_Command(int16_t command, int16_t argument);
-// 0 destroys the snap-filter palette, -2 toggles it.
+// The snap-filter palette: -2 toggles it, 1 shows it (made when missing), -1 hides it, 0
+// destroys it, 99 opens it when "DisplayAtStartup" of its dialogs section says so (raising the
+// break flag), 100 records there whether it is shown.
 void DraftAsstFilters_Command(int16_t command);
+// Puts the palette back at its stored place: keep 1 keeps it on the screen, 0 hides it.
+void DraftAsstFilters_ResetPlacement(int16_t keep);
 // Shows the assistant's flags and snap kinds again in the snap-filter palette (nothing while
 // the palette is not open).
 void DraftAsstFilters_Refresh();

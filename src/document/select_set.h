@@ -130,6 +130,15 @@ public:
     bool DeselectSubEntity(EntData* entity, int32_t id);
     bool ToggleRefs(EntData* entity, int32_t n, const int32_t* ids, int16_t redraw);
     int32_t TakeHighlighted(const SelFilter* filter);
+    // The curves near a point as items, nearest first (in the view's projection), without
+    // highlighting them.
+    int16_t PickNearestCurves(const Pt3D& point, const SelFilter* filter);
+    // Puts the entity into the items by the distance of its point from the given one.
+    void InsertByDistance(EntData* entity, const Pt3D& nearest, const Pt3D& point);
+    // The pick loop's first event hook while it takes several picks: Shift held keeps it going.
+    static int16_t MultiPickHook(int16_t code);
+    // Adds clicks and boxes with the last pick's filter until Shift is released.
+    int16_t PickMoreLoop();
 
     // ---- state ------------------------------------------------------------------------------------
     int16_t selectionActive = 1;   // a selection tool or a pick runs

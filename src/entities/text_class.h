@@ -22,6 +22,11 @@ public:
     // The attribute word of the text's font; 0 when the font gives no outlines (texts keep no
     // fonts yet: only an outline source gives outlines).
     int32_t GetFontAttr() const;
+    // Lays the text out and gives the outline of its box: points 0 to 3 its corners (counter-
+    // clockwise about the normal from the lower left), point 4 the first again. The box is that
+    // of the glyph outlines in the text's plane; a text without outlines is laid out as its
+    // insertion point alone, all five points on it. 0 for a text without points.
+    int16_t ComputeLayout(Pt3D outline[5]);
 
     Pt3D Normal = Pt3D(0, 0, 1);
 };

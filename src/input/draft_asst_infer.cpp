@@ -477,10 +477,10 @@ void DraftAsst::SetAlignLineFromHit() {
         return;
     EntData* target = d.hitTarget[0];
     const Pt3D p0 = d.feedback.point;
-    if (target && target->GetCategory() == ENT_CATEGORY_CURVE) {
+    if (auto* curve = dynamic_cast<CurveClass*>(target)) {
         Pt3D nearest, tangent, normal, origin;
         double t = 0.0;
-        static_cast<CurveClass*>(target)->ClosestPoint(0, p0, &nearest, &tangent, &t);
+        curve->ClosestPoint(0, p0, &nearest, &tangent, &t);
         GetCurvePlane(target, &normal, &origin);
         SetAlignLine(p0, tangent, tangent.Cross(normal));
         return;

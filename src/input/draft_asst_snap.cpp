@@ -14,6 +14,10 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "entities/group_class.h"
+#include "entities/mesh_class.h"
+#include "entities/text_class.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -72,9 +76,9 @@ void AddDefinitionGroup(SnapPointCache* cache, int16_t kind, EntData* e, int32_t
 }
 
 void AddPercentPoints(SnapPointCache* cache, EntData* entity, double fraction) {
-    if (fraction <= 0.0 || !entity || entity->GetCategory() != ENT_CATEGORY_CURVE)
+    auto* curve = dynamic_cast<CurveClass*>(entity);
+    if (fraction <= 0.0 || !curve)
         return;
-    auto* curve = static_cast<CurveClass*>(entity);
     const double length = curve->GetLength(0.0, 1.0);
     if (!(length > 0.0001))
         return;
@@ -92,7 +96,9 @@ void AddPercentPoints(SnapPointCache* cache, EntData* entity, double fraction) {
 }
 
 void AddEnds(SnapPointCache* cache, EntData* entity) {
-    auto* curve = static_cast<CurveClass*>(entity);
+    auto* curve = dynamic_cast<CurveClass*>(entity);
+    if (!curve)
+        return;
     Pt3D ends[2];
     curve->Evaluate(0, 0.0, &ends[0], nullptr);
     curve->Evaluate(0, 1.0, &ends[1], nullptr);
@@ -120,7 +126,9 @@ void BuildLine(SnapPointCache* c, EntData* e) {
 }
 
 void BuildCircle(SnapPointCache* c, EntData* e) {
-    auto* circle = static_cast<CircleClass*>(e);
+    auto* circle = dynamic_cast<CircleClass*>(e);
+    if (!circle)
+        return;
     Pt3D centre;
     circle->GetCenter(&centre);
     AddGroup(c, SNAP_CENTRE, &centre, 1);
@@ -145,7 +153,9 @@ void BuildCircle(SnapPointCache* c, EntData* e) {
 }
 
 void BuildEllipse(SnapPointCache* c, EntData* e) {
-    auto* ellipse = static_cast<EllipseClass*>(e);
+    auto* ellipse = dynamic_cast<EllipseClass*>(e);
+    if (!ellipse)
+        return;
     const Pt3D centre = ellipse->GetCenter();
     AddGroup(c, SNAP_CENTRE, &centre, 1);
     if (std::fabs(ellipse->GetEndAngle() - ellipse->GetStartAngle()) < 360.0 &&
@@ -216,10 +226,49 @@ void BuildBSpline(SnapPointCache* c, EntData* e) {
     AddPercentPoints(c, e, Fraction());
 }
 
+// The curves of a solid's body edges carry their own snap points (ends, midpoints, centres),
+// which the tracking step reads through the solid.
 void BuildMembers(EntData* owner) {
-    // Members of solids and surfaces are reached through their own lists; members hang on the
-    // document's entity list and get their caches as they change.
-    (void)owner;
+    auto* solid = dynamic_cast<SolidClass*>(owner);
+    if (!solid)
+        return;
+    qenList& curves = solid->EdgeCurves;
+    for (int32_t i = 0; i < curves.GetCount(); ++i)
+        if (auto* curve = static_cast<EntData*>(curves.GetItem(i)))
+            DraftAsst::BuildSnapPoints(curve);
+}
+
+// A group's members are left out of the document-wide rebuild: the group rebuilds them.
+void BuildGroupMembers(EntData* group) {
+    qenList members;
+    GroupClass::CollectMembers(dynamic_cast<GroupClass*>(group), &members, 0, nullptr);
+    for (int32_t i = 0; i < members.GetCount(); ++i) {
+        auto* member = static_cast<EntData*>(members.GetItem(i));
+        if (member && member != group && member->Header.consumed != 0)
+            DraftAsst::BuildSnapPoints(member);
+    }
+}
+
+void BuildText(SnapPointCache* c, EntData* e) {
+    Pt3D outline[5];
+    auto* text = dynamic_cast<TextClass*>(e);
+    if (!text || !text->ComputeLayout(outline))
+        return;
+    Pt3D mids[4];
+    for (int i = 0; i < 4; ++i)
+        mids[i] = (outline[i] + outline[i + 1]) * 0.5;
+    AddGroup(c, SNAP_MIDPOINT, mids, 4);
+    AddGroup(c, SNAP_END, outline, 4);
+}
+
+void BuildMesh(SnapPointCache* c, EntData* e) {
+    auto* mesh = dynamic_cast<MeshClass*>(e);
+    if (!mesh || !mesh->Vertices || mesh->VertexCount <= 0)
+        return;
+    Group g(c, SNAP_VERTEX);
+    const int32_t n = std::min(mesh->VertexCount, kScratchCapacity - 1);
+    for (int32_t i = 0; i < n; ++i)
+        g.Add(Pt3D(mesh->Vertices[i].x, mesh->Vertices[i].y, mesh->Vertices[i].z));
 }
 }  // namespace
 
@@ -277,16 +326,23 @@ Pt3D* DraftAsst::SnapCacheGroup(SnapPointCache* cache, int16_t kind, const Pt3D*
 }
 
 void DraftAsst::BuildSnapPoints(EntData* entity) {
-    if (!entity)
+    // Groups and solids build their members' caches inside their own build; a damaged file
+    // may nest groups in a ring, which the depth limit cuts.
+    static int32_t depth = 0;
+    constexpr int32_t kMaxDepth = 32;
+    if (!entity || depth >= kMaxDepth)
         return;
+    const bool outerFailed = gAppendFailed;
     gAppendFailed = false;
+    ++depth;
     BuildSnapPointsOf(entity);
+    --depth;
     if (gAppendFailed && entity->SnapCache) {
         MemFree(entity->SnapCache->records);
         entity->SnapCache->records = nullptr;
         entity->SnapCache->count = 0;
     }
-    gAppendFailed = false;
+    gAppendFailed = outerFailed;
 }
 
 void DraftAsst::BuildSnapPointsOf(EntData* entity) {
@@ -391,8 +447,26 @@ void DraftAsst::BuildSnapPointsOf(EntData* entity) {
             BuildBSpline(c, entity);
         return;
     }
-    case QEN_SYMBOL:
+    case QEN_MESH: {
+        SnapPointCache* c = GetSnapCache(entity, 1);
+        if (c)
+            BuildMesh(c, entity);
+        return;
+    }
+    case QEN_TEXT: {
+        SnapPointCache* c = GetSnapCache(entity, 1);
+        if (c && hasPoints)
+            BuildText(c, entity);
+        return;
+    }
     case QEN_GROUP: {
+        SnapPointCache* c = GetSnapCache(entity, 1);
+        BuildGroupMembers(entity);
+        if (c && hasPoints && PointsShown(entity))
+            AddDefinitionGroup(c, SNAP_VERTEX, entity, 0, n - 1);
+        return;
+    }
+    case QEN_SYMBOL: {
         SnapPointCache* c = GetSnapCache(entity, 1);
         if (c && hasPoints && PointsShown(entity))
             AddDefinitionGroup(c, SNAP_VERTEX, entity, 0, n - 1);

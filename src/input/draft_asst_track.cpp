@@ -20,6 +20,7 @@
 #include "input/draft_asst_internal.h"
 #include "model/gei_queries.h"
 #include "prefs/prefs_store.h"
+#include "solids/solid_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -116,12 +117,14 @@ bool IsCurveOrPolygon(EntData* e) {
 
 // The closest point of a curve, or of a polygon's outline, to a point.
 bool ClosestPointOn(EntData* e, const Pt3D& to, Pt3D* out) {
-    if (e->GetCategory() == ENT_CATEGORY_CURVE) {
+    if (auto* curve = dynamic_cast<CurveClass*>(e)) {
         double t = 0.0;
         Pt3D tan;
-        static_cast<CurveClass*>(e)->ClosestPoint(0, to, out, &tan, &t);
+        curve->ClosestPoint(0, to, out, &tan, &t);
         return true;
     }
+    if (e->GetCategory() == ENT_CATEGORY_CURVE)
+        return NearestPointOnEntity(e, to, out) != 0;  // a curve of display points only
     return DraftAsst_ClosestPointOnPolygon(e, to, out, nullptr);
 }
 
@@ -136,10 +139,10 @@ int16_t RefineCurvePoint(EntData* e, const Pt3D& point, int16_t x, int16_t y) {
             d.feedback.point = foot;
             return SNAP_PERPENDICULAR;
         }
-        if (e->GetCategory() == ENT_CATEGORY_CURVE) {
+        if (auto* curve = dynamic_cast<CurveClass*>(e)) {
             Pt3D tangents[10];
             int16_t count = 0;
-            static_cast<CurveClass*>(e)->TangentPointsFrom(d.previousPoint, tangents, &count, 10);
+            curve->TangentPointsFrom(d.previousPoint, tangents, &count, 10);
             for (int16_t i = 0; i < std::min<int16_t>(count, 10); ++i)
                 if (PixelDistance(x, y, tangents[i], &dist)) {
                     d.feedback.point = tangents[i];
@@ -203,6 +206,34 @@ int16_t BestCachedPoint(int16_t x, int16_t y, EntData* e, int32_t* best) {
 
 bool IsSolidOrSurface(EntData* e) { return e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE); }
 
+// The member curves of a solid (its body edges) under the cursor that the plane filter admits.
+template <typename Visit>
+void ForEachMemberUnderCursor(EntData* owner, int16_t x, int16_t y, Visit visit) {
+    auto* solid = dynamic_cast<SolidClass*>(owner);
+    if (!solid)
+        return;
+    qenList& curves = solid->EdgeCurves;
+    for (int32_t i = 0; i < curves.GetCount(); ++i) {
+        auto* member = static_cast<EntData*>(curves.GetItem(i));
+        if (member && DraftAsst::PassesPlaneFilter(member) &&
+            member->InScreenBox(x, y, static_cast<int16_t>(2 * D().aperture)))
+            visit(member);
+    }
+}
+
+// The best cached point of an entity, or of a solid's members when its own cache yields
+// none; the entity that yielded it (null when none did).
+EntData* SearchEntitySnapPoints(int16_t x, int16_t y, EntData* e, int32_t* best) {
+    if (BestCachedPoint(x, y, e, best))
+        return e;
+    EntData* found = nullptr;
+    ForEachMemberUnderCursor(e, x, y, [&](EntData* member) {
+        if (BestCachedPoint(x, y, member, best))
+            found = member;
+    });
+    return found;
+}
+
 int16_t SnapToCachedPoints(int16_t x, int16_t y, int32_t* best) {
     SCData& d = D();
     const Pt3D saved = d.feedback.point;
@@ -212,18 +243,20 @@ int16_t SnapToCachedPoints(int16_t x, int16_t y, int32_t* best) {
         EntData* e = n->GetEnt();
         if (!e || !IsCandidate(e, x, y))
             continue;
-        if (!BestCachedPoint(x, y, e, best))
+        EntData* source = SearchEntitySnapPoints(x, y, e, best);
+        if (!source)
             continue;
         found = true;
         if (!d.hitEntity[0])
             d.hitEntity[0] = e;
         else if (!d.hitEntity[1])
             d.hitEntity[1] = e;
-        if (!IsSolidOrSurface(e)) {
+        // A point of a solid's own cache names no curve; one of its edge curves does.
+        if (!IsSolidOrSurface(source)) {
             if (!d.hitTarget[0])
-                d.hitTarget[0] = e;
+                d.hitTarget[0] = source;
             else if (!d.hitTarget[1])
-                d.hitTarget[1] = e;
+                d.hitTarget[1] = source;
         }
     }
     if (!found)
@@ -231,7 +264,26 @@ int16_t SnapToCachedPoints(int16_t x, int16_t y, int32_t* best) {
     return found ? 1 : 0;
 }
 
+int16_t SnapToCurve(int16_t x, int16_t y, EntData* e, int32_t* best);
+
+// A solid's edge curves stand for the solid: the solid, not the edge, is the hit entity.
+int16_t SnapToMemberCurves(int16_t x, int16_t y, EntData* owner, int32_t* best) {
+    int16_t result = 0;
+    SCData& d = D();
+    ForEachMemberUnderCursor(owner, x, y, [&](EntData* member) {
+        if (const int16_t kind = SnapToCurve(x, y, member, best)) {
+            result = kind;
+            for (EntData*& hit : d.hitEntity)
+                if (hit == member)
+                    hit = owner;
+        }
+    });
+    return result;
+}
+
 int16_t SnapToCurve(int16_t x, int16_t y, EntData* e, int32_t* best) {
+    if (IsSolidOrSurface(e))
+        return SnapToMemberCurves(x, y, e, best);
     if (e->GetCategory() != ENT_CATEGORY_CURVE)
         return 0;
     SCData& d = D();

@@ -2,11 +2,15 @@
 // selection, sub-element toggles and the pick at a given rectangle.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/app_context.h"
 #include "app/event_pump.h"
 #include "app/main_loop.h"
 #include "app/win2d.h"
+#include "base/istring.h"
+#include "curves/curve_class.h"
+#include "curves/curve_nearest_points.h"
 #include "display/window_table.h"
 #include "document/active_view.h"
 #include "document/doc_extents.h"
@@ -16,6 +20,8 @@
 #include "document/layer_class.h"
 #include "document/select_set.h"
 #include "input/draft_asst.h"
+#include "input/message_line.h"
+#include "input/point_input.h"
 #include "input/tool_events.h"
 #include "prefs/grid_prefs_group.h"
 #include "select/pick_object.h"
@@ -97,18 +103,131 @@ void SaveSelectedState(SelHit* hits, int16_t n) {
             gSaved[gSavedCount++] = {e, static_cast<uint8_t>(e->IsHighlighted(255))};
 }
 
-// The drafting assistant's aperture (5 pixels) in view-plane units.
+// The drafting assistant's aperture (its pick distance in pixels) in view-plane units.
 double ApertureInView() {
-    constexpr int16_t kAperturePixels = 5;
+    const int16_t pixels = gSCData ? gSCData->aperture : 12;
     if (!gCurrentView)
-        return kAperturePixels;
+        return pixels;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z = 0;
     gCurrentView->PixelToView(0, 0, &x0, &y0, &z);
-    gCurrentView->PixelToView(kAperturePixels, 0, &x1, &y1, &z);
+    gCurrentView->PixelToView(pixels, 0, &x1, &y1, &z);
     return std::fabs(x1 - x0);
 }
 
+// ---- the hooks of the picks ----
+// The event layer calls the first event hook as the Shift gesture changes: its state (the
+// clock value at which Shift went down, -1 just released, 0 idle) is the press stamp the hooks
+// compare, and the Ctrl-with-Shift gesture the second press word.
+constexpr uint32_t kMorePicksSuffix = 912;
+constexpr uint32_t kPickMoreMessage = 891;
+
+int16_t gMultiPickContinue = 0;   // the pick loop keeps going while set
+int32_t gMultiPickStamp = -2;
+std::string gPickPrompt;          // the message line's prompt when the pick started
+int16_t gPickInWindowEnded = 0;
+int32_t gPickInWindowStamp = -2;
+int32_t gPickMoreStamp = -2;      // Select_PickMoreHook's
+int16_t gPickMoreEnded = 0;
+int32_t gPickMoreLoopStamp = -2;  // the pick-more loop's own hook
+
+int32_t PressStamp() { return gAppContext ? gAppContext->inputCells[kCellShift] : 0; }
+int32_t SecondPressWord() { return gAppContext ? gAppContext->inputCells[kCellCtrlShift] : 0; }
+bool IsNewStamp(int32_t stamp, int32_t* last) {
+    if (stamp == 0 || stamp == -1 || stamp == *last)
+        return false;
+    *last = stamp;
+    return true;
+}
+
+void SetFirstHook(AppHook16 hook) {
+    if (gAppContext)
+        gAppContext->SetCallback1(hook);
+}
+
+int16_t PickInWindowHook(int16_t) {
+    const int32_t stamp = PressStamp();
+    if (stamp == -1 || stamp == 0) {
+        MsgLine_Show(5, 0, nullptr);
+        gPickInWindowEnded = 1;
+        return 0;
+    }
+    if (IsNewStamp(stamp, &gPickInWindowStamp)) {
+        gPickInWindowEnded = 0;
+        return 2;
+    }
+    return 0;
+}
+
+int16_t PickMoreLoopHook(int16_t) {
+    const int32_t stamp = PressStamp();
+    if (stamp == -1 || stamp == 0) {
+        gPickMoreEnded = 1;
+        MsgLine_Show(5, 0, nullptr);
+        return 0;
+    }
+    return IsNewStamp(stamp, &gPickMoreLoopStamp) ? 2 : 0;
+}
+
+// One read of a pick loop: a press in the window becomes a pixel rectangle (click or box);
+// false for any other input.
+bool ReadPress(int16_t window, uint8_t readMode, int16_t* rect, int16_t* clicked) {
+    int16_t x = 0, y = 0, button = 0, at = -1;
+    uint8_t key = kKeyNone;
+    EVT_ReadInput(&x, &y, &key, &button, readMode ? 2 : 0, &at);
+    if (gBreakFlag || button == 0 || at < 0 || at != window || !Win_LastMessageWasButtonDown())
+        return false;
+    Select_TrackPickRect(x, y, at, rect, clicked);
+    return gBreakFlag == 0;
+}
+
+// A point of the model in the view's projection, its depth dropped.
+Pt3D FlatInView(const Pt3D& p) {
+    Pt3D v = p;
+    if (gCurrentView)
+        gCurrentView->ProjectPoints(1, &v, 0);
+    v.z = 0.0;
+    return v;
+}
+
+// The point of a curve nearest to a point as the view shows them; without one, the nearer of
+// its two ends (the start on a tie).
+bool NearestPointOnCurve(EntData* curve, const Pt3D& point, Pt3D* out) {
+    if (NearestPointOnEntity(curve, point, out))
+        return true;
+    auto* c = dynamic_cast<CurveClass*>(curve);
+    if (!c)
+        return false;
+    Pt3D start, end;
+    c->Evaluate(0, 0.0, &start, nullptr);
+    c->Evaluate(0, 1.0, &end, nullptr);
+    const Pt3D at = FlatInView(point);
+    *out = (FlatInView(end) - at).Length() < (FlatInView(start) - at).Length() ? end : start;
+    return true;
+}
+
 } // namespace
+
+void Select_TrackPickRect(int16_t x, int16_t y, int16_t window, int16_t* rect, int16_t* clicked) {
+    SelectDrawWindow(window, 0);
+    int16_t ex = x, ey = y;
+    W2D_TrackRubberRect(x, y, &ex, &ey);
+    W2D_SetPen(1, 1, 1);
+    rect[0] = std::min(x, ex);
+    rect[1] = std::min(y, ey);
+    rect[2] = std::max(x, ex);
+    rect[3] = std::max(y, ey);
+    const bool click = rect[2] - rect[0] < 4 && rect[3] - rect[1] < 4;
+    if (click) {
+        // A click: the pick square around the press.
+        const int16_t size = Select_PickBoxSize();
+        rect[0] = static_cast<int16_t>(x - size / 2);
+        rect[1] = static_cast<int16_t>(y - size / 2);
+        rect[2] = static_cast<int16_t>(rect[0] + size);
+        rect[3] = static_cast<int16_t>(rect[1] + size);
+    }
+    if (clicked)
+        *clicked = click ? 1 : 0;
+}
 
 int16_t Select_PickBoxSize() {
     const qenSelectPrefsGroup* g = PREFS_GetSelectGroup();
@@ -512,7 +631,24 @@ int32_t SelectSet::TakeHighlighted(const SelFilter* f) {
     return count;
 }
 
-bool SelectSet::Pick(const SelFilter* f, int16_t /*unused*/, uint8_t /*readMode*/) {
+int16_t SelectSet::MultiPickHook(int16_t) {
+    const std::string plain = gPickPrompt;
+    const int32_t stamp = PressStamp();
+    if (stamp == -1) {
+        MsgLine_Show(2, 0, (plain + IStringRef(kMorePicksSuffix).Text()).c_str());
+        if (SecondPressWord() == 0)
+            gMultiPickContinue = 0;
+        return 0;
+    }
+    if (IsNewStamp(stamp, &gMultiPickStamp)) {
+        gMultiPickContinue = 1;
+        MsgLine_Show(2, 0, plain.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+bool SelectSet::Pick(const SelFilter* f, int16_t /*unused*/, uint8_t readMode) {
     if (!f)
         return false;
     Select_RedrawBracket(1);
@@ -524,20 +660,24 @@ bool SelectSet::Pick(const SelFilter* f, int16_t /*unused*/, uint8_t /*readMode*
     selectionActive = 1;
     chooserShown = 0;
     gDefaultFilter = *f;
-    const AppHook16 hookBefore = gAppContext ? gAppContext->GetCallback1() : nullptr;
+    gMultiPickContinue = 0;
     SetPickCursor(f);
+    const AppHook16 hookBefore = gAppContext ? gAppContext->GetCallback1() : nullptr;
+    const char* prompt = MsgLine_GetPrompt();
+    gPickPrompt = prompt ? prompt : "";
+    if (f->maxCount > 1 && f->multiPrompt) {
+        SetFirstHook(MultiPickHook);
+        MsgLine_Show(1, 0, (gPickPrompt + IStringRef(kMorePicksSuffix).Text()).c_str());
+    }
+    gMultiPickStamp = -2;
 
-    bool skipInput = f->useHighlighted && TakeHighlighted(f) > 0;
+    const bool skipInput = f->useHighlighted && TakeHighlighted(f) > 0;
     bool first = true;
-    bool pressed = false;
     while (!skipInput && gBreakFlag == 0) {
         int16_t rect[4] = {0, 0, 0, 0};
         int16_t clicked = 0;
-        const int16_t taken = EVT_DragRectangle(&rect[0], &rect[1], &rect[2], &rect[3], 0, &clicked);
-        if (gBreakFlag)
-            break;
-        if (taken) {
-            pressed = true;
+        const bool pressed = ReadPress(window, readMode, rect, &clicked);
+        if (pressed) {
             RefreshStaleExtents();
             if (first && f->selectMode == 1) {
                 DeselectAll(1);
@@ -551,14 +691,21 @@ bool SelectSet::Pick(const SelFilter* f, int16_t /*unused*/, uint8_t /*readMode*
             else
                 BoxSelect(box, f);
         }
+        // Shift held keeps the loop going whatever was picked.
+        if (gMultiPickContinue) {
+            if (gBreakFlag == kBreakSelectAll)
+                gBreakFlag = 0;
+            continue;
+        }
         if (gBreakFlag)
             break;
-        if (f->requiredCount == 0) {
-            if (pressed)
-                break;
-        } else if (count - startCount >= f->requiredCount) {
+        if (f->endOnIdle && PressStamp() == 0)
             break;
-        }
+        if (!pressed && f->requiredCount == 0 && count == 0)
+            continue;
+        if (count - startCount < f->requiredCount)
+            continue;
+        break;
     }
     if (gBreakFlag == kBreakSelectAll)
         gBreakFlag = 0;
@@ -566,8 +713,8 @@ bool SelectSet::Pick(const SelFilter* f, int16_t /*unused*/, uint8_t /*readMode*
         DeselectAll(1);
         startCount = 0;
     }
-    if (gAppContext)
-        gAppContext->SetCallback1(hookBefore);
+    SetFirstHook(hookBefore);
+    gMultiPickContinue = 0;
     DraftAsst::SetFlag(0, draftFlag);
     if (gBreakFlag && count == 0)
         count = std::min(startCount, capacity);
@@ -634,4 +781,133 @@ int16_t SelectSet::CollectAtPoint(const SelFilter* f, const int16_t* rect, qenLi
         }
     }
     return 1;
+}
+
+// ---- curves near a point -----------------------------------------------------------------------
+
+void SelectSet::InsertByDistance(EntData* entity, const Pt3D& nearest, const Pt3D& point) {
+    if (!list || count >= capacity - 2)
+        return;
+    const Pt3D at = FlatInView(point);
+    const double d = (FlatInView(nearest) - at).Length();
+    int32_t slot = count;
+    for (int32_t i = 0; i < count; ++i)
+        if ((FlatInView(list[i].points[0]) - at).Length() > d) {
+            slot = i;
+            break;
+        }
+    // Later items move up one place, carrying their entity and first point.
+    for (int32_t j = count; j > slot; --j) {
+        list[j].entity = list[j - 1].entity;
+        list[j].points[0] = list[j - 1].points[0];
+        list[j].ClearIndices();
+        list[j].indexCount = 0;
+        list[j].kind = 2;
+    }
+    SelHit& item = list[slot];
+    item.entity = entity;
+    item.points[0] = nearest;
+    item.ClearIndices();
+    item.indexCount = 0;
+    item.kind = 2;
+    ++count;
+}
+
+int16_t SelectSet::PickNearestCurves(const Pt3D& point, const SelFilter* f) {
+    if (!f)
+        return 0;
+    for (EntListElement* n = EntListClass::GetLast(DocEntities()); n; n = n->GetPrev()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->GetCategory() != ENT_CATEGORY_CURVE || !Pickable(*this, e, f) || !e->Extents)
+            continue;
+        Pt3D nearest;
+        if (NearestPointOnCurve(e, point, &nearest))
+            InsertByDistance(e, nearest, point);
+    }
+    return 1;
+}
+
+bool SelectSet::PickInWindow(const SelFilter* f) {
+    if (!f)
+        return false;
+    count = 0;
+    gPickInWindowEnded = 0;
+    gPickInWindowStamp = -2;
+    const AppHook16 hookBefore = gAppContext ? gAppContext->GetCallback1() : nullptr;
+    SetFirstHook(PickInWindowHook);
+    bool given = false;
+    while (!given && gBreakFlag == 0 && !gPickInWindowEnded) {
+        Pt3D points[2];
+        int32_t n = 1;
+        int16_t button = 0;
+        EVT_GetPoints(&n, points, 0, &button, 0, nullptr);
+        if (gBreakFlag || button == 0 || !Win_LastMessageWasButtonDown())
+            continue;
+        given = true;
+        RefreshStaleExtents();
+        PickNearestCurves(points[0], f);
+    }
+    SetFirstHook(hookBefore);
+    while (gBreakFlag == 0 && Win_PeekAndDispatch()) {
+    }
+    if (gBreakFlag == kBreakSelectAll)
+        gBreakFlag = 0;
+    W2D_SetPen(2, 1, 1);
+    return count >= 1 && gBreakFlag == 0 && !gPickInWindowEnded;
+}
+
+// ---- adding while a command runs ----------------------------------------------------------------
+
+int16_t SelectSet::PickMoreLoop() {
+    if (gAppContext)
+        gAppContext->cursorId = 0;
+    SetPickCursor(&gDefaultFilter);
+    gPickMoreEnded = 0;
+    gPickMoreLoopStamp = PressStamp();  // the press that started the loop is not a new one
+    SetFirstHook(PickMoreLoopHook);
+    const int16_t window = ActiveWindow();
+    while (gBreakFlag == 0 && !gPickMoreEnded) {
+        int16_t rect[4] = {0, 0, 0, 0};
+        int16_t clicked = 0;
+        if (!ReadPress(window, 0, rect, &clicked))
+            continue;
+        double box[4];
+        Select_MakePickBox(rect, box);
+        RefreshStaleExtents();
+        if (clicked)
+            HitTestAll(rect[0], rect[1], box, &gDefaultFilter, 1, 0, "");
+        else
+            BoxSelect(box, &gDefaultFilter);
+        while (Win_PeekAndDispatch()) {
+        }
+    }
+    RestoreToolCursor(&gDefaultFilter);
+    SetFirstHook(Select_PickMoreHook);
+    return 1;
+}
+
+int16_t Select_PickMoreHook(int16_t) {
+    const int32_t stamp = PressStamp();
+    if (stamp == -1) {
+        MsgLine_Show(5, 0, nullptr);
+        return 0;
+    }
+    if (!IsNewStamp(stamp, &gPickMoreStamp))
+        return 0;
+    DraftAsst::Reset(1);
+    MsgLine_Show(4, 0, IStringRef(kPickMoreMessage).Text());
+    if (gSelect)
+        gSelect->PickMoreLoop();
+    return 2;
+}
+
+void Select_ResetPickHooks() {
+    gMultiPickContinue = 0;
+    gMultiPickStamp = -2;
+    gPickPrompt.clear();
+    gPickInWindowEnded = 0;
+    gPickInWindowStamp = -2;
+    gPickMoreStamp = -2;
+    gPickMoreEnded = 0;
+    gPickMoreLoopStamp = -2;
 }

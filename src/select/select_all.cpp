@@ -21,8 +21,8 @@ bool KindMatches(EntData* e, int16_t kind) {
 }
 
 bool Ends(EntData* e, Pt3D* a, Pt3D* b) {
-    auto* c = static_cast<CurveClass*>(e);
-    return c->Evaluate(0, 0.0, a, nullptr) && c->Evaluate(0, 1.0, b, nullptr);
+    auto* c = dynamic_cast<CurveClass*>(e);
+    return c && c->Evaluate(0, 0.0, a, nullptr) && c->Evaluate(0, 1.0, b, nullptr);
 }
 
 bool Near(const Pt3D& p, const Pt3D& q) { return Pt3DSubtract(p, q).Length() <= kChainTolerance; }

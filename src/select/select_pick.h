@@ -8,3 +8,13 @@ int16_t Select_PickBoxSize();
 // The pick box (view-plane minimum x, minimum y, maximum x, maximum y) of a pixel rectangle
 // (x1, y1, x2, y2 with x1 <= x2, y1 <= y2; window y grows downward).
 void Select_MakePickBox(const int16_t* rect, double* box);
+// The rubber box dragged from a press at (x, y) in the window, as a pixel rectangle (x1, y1,
+// x2, y2); a drag under 4 pixels both ways becomes the "PickBoxSize" square around the press
+// and sets clicked.
+void Select_TrackPickRect(int16_t x, int16_t y, int16_t window, int16_t* rect, int16_t* clicked);
+// The first event hook of commands that let the user add to the selection while they run:
+// Shift pressed runs the pick-more loop (click or box adds with the last pick's filter) until
+// it is released; answers 2 when it ran the loop.
+int16_t Select_PickMoreHook(int16_t code);
+// Back to the start state (tests).
+void Select_ResetPickHooks();

@@ -116,21 +116,9 @@ void SelectTool_BoxSelect(int16_t x, int16_t y, int16_t window) {
     if (Win_IsKeyDown(w32::VK_SPACE))
         return;
     Select_RedrawBracket(1);
-    SelectDrawWindow(window, 0);
-    int16_t ex = x, ey = y;
-    W2D_TrackRubberRect(x, y, &ex, &ey);
-    W2D_SetPen(1, 1, 1);
-    int16_t rect[4] = {std::min(x, ex), std::min(y, ey), std::max(x, ex), std::max(y, ey)};
+    int16_t rect[4] = {0, 0, 0, 0};
     int16_t single = 0;
-    if (rect[2] - rect[0] < 4 && rect[3] - rect[1] < 4) {
-        // A click: the pick square around the press picks one entity.
-        const int16_t size = Select_PickBoxSize();
-        rect[0] = static_cast<int16_t>(x - size / 2);
-        rect[1] = static_cast<int16_t>(y - size / 2);
-        rect[2] = static_cast<int16_t>(rect[0] + size);
-        rect[3] = static_cast<int16_t>(rect[1] + size);
-        single = 1;
-    }
+    Select_TrackPickRect(x, y, window, rect, &single);
     SelFilter filter = gSelect->filter;
     filter.selectMode = 1;
     if (!SelectTool_State().addMode)

@@ -207,7 +207,7 @@ public:
             }
             ReadClient(dialog, &cliWd, &cliHt);
         } else if (ini_->GetPoint("Dialog", "WdHt", &w, &h)) {
-            if (!dialog->GetIniName() || std::strcmp(dialog->GetIniName(), "DraftAsstFilters") != 0)
+            if (!dialog->GetIniName() || std::strcmp(dialog->GetIniName(), "SnapFiltersDlg") != 0)
                 dialog->SetSize(Size16{w, h});
             ReadClient(dialog, &cliWd, &cliHt);
         }

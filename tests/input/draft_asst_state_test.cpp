@@ -14,9 +14,14 @@
 #include "curves/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
+#include "document/link_mgr.h"
 #include "drafting/poly_class.h"
+#include "entities/group_class.h"
+#include "entities/mesh_class.h"
+#include "entities/text_class.h"
 #include "input/draft_asst.h"
 #include "prefs/draft_asst_prefs_group.h"
+#include "solids/solid_class.h"
 
 namespace zdtest {
 namespace {
@@ -301,6 +306,75 @@ TEST_F(DraftAsstState, EntitiesThatKeepNoSnapPoints) {
         else
             EXPECT_EQ(GroupCount(&spline, SNAP_END), 2);
     }
+}
+
+// A glyph outline of a text: a line from 1 to 5 along x and one 2 up (the text at the origin).
+void TwoStrokeOutline(TextClass*, qenList* curves, qenList*) {
+    curves->Append(new LineClass(Pt3D(1, 0, 0), Pt3D(5, 0, 0)));
+    curves->Append(new LineClass(Pt3D(1, 0, 0), Pt3D(1, 2, 0)));
+}
+
+std::vector<Pt3D> GroupPoints(EntData* e, int16_t kind) {
+    int32_t n = 0;
+    const Pt3D* p = DraftAsst::SnapCacheGroup(e->SnapCache, kind, nullptr, &n);
+    return p ? std::vector<Pt3D>(p, p + n) : std::vector<Pt3D>();
+}
+
+void ExpectPoints(const std::vector<Pt3D>& got, const std::vector<Pt3D>& want, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_LT((got[i] - want[i]).Length(), 1e-9) << what << " " << i;
+}
+
+TEST_F(DraftAsstState, TextsMeshesGroupsAndSolidsGiveTheirPoints) {
+    // A text: the corners of its laid-out box (kind 2) and the middles of its sides (kind 1).
+    TextClass::SetOutlineSource(TwoStrokeOutline);
+    TextClass text(Pt3D(0, 0, 0));
+    DraftAsst::BuildSnapPoints(&text);
+    TextClass::SetOutlineSource(nullptr);
+    ExpectPoints(GroupPoints(&text, SNAP_END),
+                 {Pt3D(1, 0, 0), Pt3D(5, 0, 0), Pt3D(5, 2, 0), Pt3D(1, 2, 0)}, "text corners");
+    ExpectPoints(GroupPoints(&text, SNAP_MIDPOINT),
+                 {Pt3D(3, 0, 0), Pt3D(5, 1, 0), Pt3D(3, 2, 0), Pt3D(1, 1, 0)}, "text sides");
+    // Without glyphs the text is its insertion point.
+    TextClass bare(Pt3D(7, 8, 0));
+    DraftAsst::BuildSnapPoints(&bare);
+    ExpectPoints(GroupPoints(&bare, SNAP_END), std::vector<Pt3D>(4, Pt3D(7, 8, 0)), "bare");
+
+    // A mesh: its vertices (kind 13), from single precision.
+    MeshClass mesh;
+    const Pt3D vertices[3] = {Pt3D(0, 0, 0), Pt3D(1.5, 0, 0), Pt3D(0, 2.25, 1)};
+    mesh.SetVertices(vertices, 3);
+    DraftAsst::BuildSnapPoints(&mesh);
+    ExpectPoints(GroupPoints(&mesh, SNAP_VERTEX), {vertices[0], vertices[1], vertices[2]}, "mesh");
+    MeshClass empty;
+    DraftAsst::BuildSnapPoints(&empty);
+    ASSERT_NE(empty.SnapCache, nullptr);
+    EXPECT_EQ(empty.SnapCache->count, 0);
+
+    // A group builds its members (which the document-wide rebuild leaves out); its own
+    // points only while it shows them.
+    auto* member = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    member->Header.consumed = 2;
+    GroupClass group;
+    const Pt3D at(4, 4, 0);
+    group.AssignPts(&at, 1);
+    LinkMgr::AddLink(member, &group, LINK_GROUP, 0, 1);
+    DraftAsst::BuildSnapPoints(&group);
+    ExpectPoints(GroupPoints(member, SNAP_END), {Pt3D(0, 0, 0), Pt3D(2, 0, 0)}, "member");
+    ASSERT_NE(group.SnapCache, nullptr);
+    EXPECT_EQ(group.SnapCache->count, 0) << "points not shown";
+    group.Header.displayFlags |= 1;
+    DraftAsst::BuildSnapPoints(&group);
+    ExpectPoints(GroupPoints(&group, SNAP_VERTEX), {at}, "shown");
+    delete member;
+
+    // A solid builds the caches of its edge curves.
+    SolidClass solid;
+    auto* edge = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 3, 0));
+    solid.EdgeCurves.Append(edge);
+    DraftAsst::BuildSnapPoints(&solid);
+    ExpectPoints(GroupPoints(edge, SNAP_MIDPOINT), {Pt3D(0, 1.5, 0)}, "edge");
 }
 
 TEST_F(DraftAsstState, ACacheThatCannotGrowIsEmptyNotPartial) {

@@ -16,11 +16,13 @@
 #include "document/ent_list.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
+#include "kernel/kernel_startup.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/work_plane_key.h"
 #include "prefs/grid_prefs_group.h"
+#include "solids/prim_classes.h"
 #include "views/view_class.h"
 
 namespace zdtest {
@@ -260,6 +262,45 @@ TEST_F(DraftAsstTrack, AFaceWinsOnlyInFrontOfTheSnappedPoint) {
     Pt3D frame[3];
     ASSERT_EQ(DraftAsst::GetFaceFrame(frame), 1);
     ExpectNear(frame[2], Pt3D(0, 0, 1));
+    DraftAsst::Reset(1);
+}
+
+TEST_F(DraftAsstTrack, ASolidSnapsThroughItsEdgeCurvesAndStaysTheHitEntity) {
+    NoGrid();
+    ASSERT_TRUE(KernelStart());
+    const double size = 60 * unit_;
+    const Pt3D base = At(300, 200);  // the middle of the block's base
+    auto* block = new BlockClass(base, size, size, size);
+    Add(block);
+    block->Tessellate(1, 0, 0);  // as its first drawing does
+    block->UpdateExtents(17);
+    ASSERT_GT(block->EdgeCurves.GetCount(), 0) << "the block's edges are drawn as curves";
+    const auto isEdge = [&](EntData* e) {
+        for (int32_t i = 0; i < block->EdgeCurves.GetCount(); ++i)
+            if (block->EdgeCurves.GetItem(i) == e)
+                return true;
+        return false;
+    };
+    // The middle of the front edge along x (its top and bottom edges project onto one
+    // another; either is the edge's midpoint under the cursor).
+    const Pt3D middle = base + Pt3D(0, -size / 2, 0);
+    int mx = 0, my = 0;
+    Pixel(middle, &mx, &my);
+    Track(mx + 1, my + 1);
+    EXPECT_EQ(DraftAsst::GetState(), SNAP_MIDPOINT);
+    EXPECT_NEAR(Cursor().x, middle.x, 1e-9);
+    EXPECT_NEAR(Cursor().y, middle.y, 1e-9);
+    EXPECT_EQ(DraftAsst::GetHitEntity(), block);
+    EXPECT_TRUE(isEdge(DraftAsst::GetHitTarget())) << "the edge curve is the hit target";
+
+    // Along the edge, away from its points: on the curve, the solid still the hit entity.
+    Pixel(middle + Pt3D(size / 4, 0, 0), &mx, &my);
+    DraftAsst::Reset(1);
+    Track(mx, my + 2, 1);
+    EXPECT_EQ(DraftAsst::GetState(), SNAP_ON_CURVE);
+    EXPECT_NEAR(Cursor().y, middle.y, 1e-9);
+    EXPECT_EQ(DraftAsst::GetHitEntity(), block);
+    EXPECT_TRUE(isEdge(DraftAsst::GetHitTarget()));
     DraftAsst::Reset(1);
 }
 

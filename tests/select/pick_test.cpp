@@ -12,6 +12,8 @@
 #include "display/window_table.h"
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
+#include "curves/circle_class.h"
+#include "curves/line_class.h"
 #include "document/select_set.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
@@ -22,6 +24,7 @@
 #include "prefs/prefs_store.h"
 #include "select/pick_object.h"
 #include "select/select_marks.h"
+#include "select/select_pick.h"
 #include "select/select_tool.h"
 #include "views/view_class.h"
 
@@ -269,7 +272,218 @@ TEST_F(PickTest, ThePickLoopEndsByCountOrBreakAndGivesItsStateBack) {
     gAppContext->SetCallback1(nullptr);
 }
 
-TEST_F(PickTest, MarksStandAtTheEndsAndInvertTwiceToNothing) {
+TEST_F(PickTest, ShiftHeldKeepsAMultiplePickGoingAndItsPromptAsksForMore) {
+    EntData* a = Curve({{50, 50}, {200, 50}});
+    EntData* b = Curve({{50, 100}, {200, 100}});
+    EntData* c = Curve({{50, 150}, {200, 150}});
+    Select_ResetPickHooks();
+    MsgLine_Show(1, 0, "Pick the curves.");
+    SelFilter many;  // maxCount 32000 with the multiple-pick prompt
+    std::string waiting, shiftHeld;
+    driver()
+        .OnIdle([&] { waiting = MsgLine_GetShown(); })
+        .KeyDown(VK_SHIFT)
+        .Click(window_, 100, 50)
+        .OnIdle([&] { shiftHeld = MsgLine_GetShown(); })
+        .Click(window_, 100, 100)
+        .Click(window_, 100, 150)
+        .KeyUp(VK_SHIFT)
+        .Click(window_, 100, 50);
+    bool answer = false;
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&many, 0, 0); }));
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(waiting, "Pick the curves. Click again to pick more.");
+    EXPECT_EQ(shiftHeld, "Pick the curves.") << "while Shift is held the suffix goes";
+    EXPECT_EQ(gSelect->GetCount(), 3) << "three clicks while Shift was held";
+    for (EntData* e : {a, b, c})
+        EXPECT_TRUE(e->IsHighlighted(255));
+    EXPECT_EQ(driver().Pending(), 2u) << "the release ended the loop: the last click waits";
+    driver().Clear();
+    EXPECT_EQ(gAppContext->GetCallback1(), nullptr) << "the hook is gone";
+
+    // One item wanted without the multiple prompt: the first click ends it, Shift or not.
+    SelFilter single;
+    single.maxCount = 1;
+    MsgLine_Show(1, 0, "Pick one.");
+    driver().KeyDown(VK_SHIFT).Click(window_, 100, 100).Click(window_, 100, 150).KeyUp(VK_SHIFT);
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&single, 0, 0); }));
+    EXPECT_EQ(gSelect->GetCount(), 1);
+    EXPECT_TRUE(b->IsHighlighted(255));
+    EXPECT_STREQ(MsgLine_GetPrompt(), "Pick one.");
+    driver().Clear();
+}
+
+TEST_F(PickTest, AnIdlePickEndsWhenAskedAndCurvesNearAPointComeNearestFirst) {
+    // endOnIdle: the first input without Shift held ends a loop that wants more.
+    auto* line = new LineClass(Model(50, 50), Model(200, 50));
+    DocEntities()->Add(line);
+    UpdateAllExtents(1);
+    SelFilter idle;
+    idle.endOnIdle = 1;
+    idle.requiredCount = 5;
+    idle.maxCount = 1;
+    driver().Move(window_, 300, 300).Click(window_, 100, 50);
+    bool answer = true;
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->Pick(&idle, 0, 0); }));
+    EXPECT_FALSE(answer) << "nothing was picked";
+    EXPECT_EQ(driver().Pending(), 2u);
+    driver().Clear();
+
+    // Three curves below a click, 10, 30 and 50 pixels away; a fourth at 30 was added later.
+    // The first line ends before it comes under the click: its nearer end counts.
+    DraftAsst::SetSnapEnabled(SNAP_GRID, 0, 0);
+    EntData* far = Curve({{250, 250}, {400, 250}});
+    EntData* near = Curve({{250, 210}, {400, 210}});
+    EntData* middle = Curve({{250, 230}, {400, 230}});
+    EntData* twin = Curve({{250, 230}, {400, 230}});
+    SelFilter f;
+    driver().Click(window_, 300, 200);
+    ASSERT_TRUE(session.Run([&] { answer = gSelect->PickInWindow(&f); }));
+    EXPECT_TRUE(answer);
+    ASSERT_EQ(gSelect->GetCount(), 5) << "every curve of the document";
+    // The walk runs from the newest entity, so the twin met first keeps its place before the
+    // older line at the same distance.
+    const std::vector<EntData*> order = {near, twin, middle, far, line};
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(gSelect->ItemEntity(static_cast<int32_t>(i)), order[i]) << i;
+    EXPECT_NEAR(gSelect->Item(0)->points[0].y, Model(300, 210).y, 1e-9);
+    EXPECT_LT((gSelect->Item(4)->points[0] - Model(200, 50)).Length(), 1e-9);
+    for (EntData* e : order)
+        EXPECT_FALSE(e->IsHighlighted(255)) << "nothing is highlighted";
+}
+
+TEST_F(PickTest, ThePickMoreHookAddsClicksAndBoxesWhileShiftIsHeld) {
+    EntData* a = Curve({{50, 50}, {200, 50}});
+    EntData* b = Curve({{50, 100}, {200, 100}});
+    EntData* c = Curve({{250, 100}, {300, 100}});
+    Select_ResetPickHooks();
+    gDefaultFilter = SelFilter();
+    gDefaultFilter.selectMode = 2;
+    gSelect->SelectEntity(a);
+    gAppContext->SetCallback1(Select_PickMoreHook);
+    std::string message;
+    int32_t during = -1;
+    driver()
+        .KeyDown(VK_SHIFT)
+        .OnIdle([&] { message = MsgLine_GetShown(); })
+        .Click(window_, 100, 100)
+        .Drag(window_, 240, 80, 320, 120)
+        .OnIdle([&] { during = gSelect->GetCount(); })
+        .KeyUp(VK_SHIFT)
+        .Move(window_, 400, 400)
+        .Quit();
+    // A command's own loop: it reads input until the script quits.
+    ASSERT_TRUE(session.Run([&] {
+        while (gBreakFlag == 0 && driver().Pending() > 0)
+            EVT_ReadInput(nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+    }));
+    EXPECT_EQ(message, "Click or drag to add to the selection.");
+    EXPECT_EQ(during, 3) << "the click and the box added to what was selected";
+    for (EntData* e : {a, b, c})
+        EXPECT_TRUE(e->IsHighlighted(255));
+    EXPECT_EQ(gAppContext->GetCallback1(), Select_PickMoreHook) << "installed again";
+    gAppContext->SetCallback1(nullptr);
+    gBreakFlag = 0;
+}
+
+TEST_F(PickTest, SelectAllTakesTheKindAskedForAndAChainFollowsJoinedEnds) {
+    auto add = [](EntData* e) {
+        DocEntities()->Add(e);
+        return e;
+    };
+    // A closed loop of four lines, a fifth whose end stops 1e-5 short of a corner, a circle,
+    // a plane surface, a locked line and a line of another drawing view.
+    const Pt3D corner[4] = {Model(100, 100), Model(200, 100), Model(200, 200), Model(100, 200)};
+    std::vector<EntData*> loop;
+    for (int i = 0; i < 4; ++i)
+        loop.push_back(add(new LineClass(corner[i], corner[(i + 1) % 4])));
+    EntData* apart = add(new LineClass(corner[2] + Pt3D(1e-5, 0, 0), Model(300, 300)));
+    EntData* circle = add(new CircleClass(Model(400, 100), 1.0));
+    auto* surface = new EntData();
+    surface->SetType(QEN_SURFACE);
+    const Pt3D sp[3] = {Model(300, 50), Model(350, 50), Model(350, 80)};
+    surface->AssignPts(sp, 3);
+    add(surface);
+    EntData* locked = add(new LineClass(Model(50, 300), Model(80, 300)));
+    locked->Header.locked = 1;
+    EntData* elsewhere = add(new LineClass(Model(50, 320), Model(80, 320)));
+    elsewhere->Header.drawingViewId = 7;
+    elsewhere->SetHighlighted(1);
+    UpdateAllExtents(1);
+    gDefaultFilter = SelFilter();
+
+    // No selection tool running: refused unless forced (mode 1).
+    gSelect->selectionActive = 0;
+    EXPECT_EQ(gSelect->SelectAllMatching(2, 0), 0);
+    EXPECT_EQ(gSelect->GetCount(), 0);
+    EXPECT_EQ(gBreakFlag, 0);
+
+    struct Case {
+        int16_t kind;
+        std::vector<EntData*> taken;
+    } cases[] = {
+        {1, {loop[0], loop[1], loop[2], loop[3], apart, circle}},
+        {0, {loop[0], loop[1], loop[2], loop[3], apart, circle, surface}},
+    };
+    for (const Case& c : cases) {
+        gSelect->DeselectAll(1);
+        elsewhere->SetHighlighted(1);
+        EXPECT_EQ(gSelect->SelectAllMatching(1, c.kind), 1);
+        EXPECT_EQ(gBreakFlag, 101) << "a running pick ends";
+        gBreakFlag = 0;
+        ASSERT_EQ(gSelect->GetCount(), static_cast<int32_t>(c.taken.size())) << c.kind;
+        for (size_t i = 0; i < c.taken.size(); ++i)
+            EXPECT_EQ(gSelect->ItemEntity(static_cast<int32_t>(i)), c.taken[i]) << c.kind;
+        EXPECT_FALSE(locked->IsHighlighted(255));
+        EXPECT_TRUE(elsewhere->IsHighlighted(255)) << "another drawing view is left alone";
+    }
+    gSelect->selectionActive = 1;
+
+    // One line of the loop chains to the other three; the line 1e-5 away stays out.
+    gSelect->DeselectAll(1);
+    gSelect->SelectEntity(loop[2]);
+    EXPECT_EQ(gSelect->SelectChain(), 1);
+    EXPECT_EQ(gSelect->GetCount(), 4);
+    for (EntData* e : loop)
+        EXPECT_TRUE(e->IsHighlighted(255));
+    EXPECT_FALSE(apart->IsHighlighted(255));
+    elsewhere->SetHighlighted(0);
+}
+
+TEST_F(PickTest, MarksOfCirclesArcsAndPointsInvertTwiceToNothing) {
+    auto* full = new CircleClass(Model(200, 150), (Model(240, 150) - Model(200, 150)).Length());
+    DocEntities()->Add(full);
+    full->Changed();
+    auto* arc = new CircleClass(Model(400, 150), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0, 90.0);
+    DocEntities()->Add(arc);
+    arc->Changed();
+    ASSERT_GT(full->NumDPts, 2);
+    ASSERT_GT(arc->NumDPts, 2);
+    Pt3D marks[4];
+    ASSERT_EQ(Select_MarkPoints(full, marks, 4), 2);
+    EXPECT_LT((marks[0] - full->Center).Length(), 1e-9) << "the centre";
+    EXPECT_LT((marks[1] - Pt3D(&full->DPts[0])).Length(), 1e-6) << "the first display point";
+    ASSERT_EQ(Select_MarkPoints(arc, marks, 4), 2);
+    EXPECT_LT((marks[0] - Pt3D(&arc->DPts[0])).Length(), 1e-6);
+    EXPECT_LT((marks[1] - Pt3D(&arc->DPts[arc->NumDPts - 1])).Length(), 1e-6);
+
+    // Drawn inverted twice, the window is as before; a mark outside the view draws nothing.
+    SelectDrawWindow(gAppContext->activeWindow, 0);
+    const plat::Image before = ui::SnapshotClient(window_);
+    Select_DrawMarks(full, 2);
+    EXPECT_NE(ui::CompareImages(before, ui::SnapshotClient(window_)), "");
+    Select_DrawMarks(full, 2);
+    EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(window_)), "");
+    auto* outside = new EntData();
+    outside->SetType(QEN_POINT);
+    const Pt3D far = Model(-50, -50);
+    outside->AssignPts(&far, 1);
+    DocEntities()->Add(outside);
+    Select_DrawMarks(outside, 1);
+    EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(window_)), "");
+}
+
+TEST_F(PickTest, MarksStandAtTheEndsAndStayInRange) {
     EntData* line = Curve({{50, 50}, {200, 50}});
     Pt3D marks[4];
     EXPECT_EQ(Select_MarkPoints(line, marks, 4), 2);

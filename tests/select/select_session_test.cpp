@@ -14,6 +14,7 @@
 #include "document/select_set.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/user.h"
+#include "solids/prim_classes.h"
 #include "views/view_class.h"
 
 namespace zdtest {
@@ -69,6 +70,7 @@ int RedPixels(const plat::Image& image) {
 TEST_F(SelectSessionTest, ClicksShiftClicksAndABoxSelectTheLines) {
     InstallLanguage();
     EntData* first = nullptr;
+    SolidClass* block = nullptr;
     plat::Image before;
     // Everything is queued from the first idle turn, once the document window exists.
     driver().OnIdle([&] {
@@ -116,6 +118,30 @@ TEST_F(SelectSessionTest, ClicksShiftClicksAndABoxSelectTheLines) {
             EXPECT_EQ(Select_Count(1), 0);
             EXPECT_FALSE(Enabled(130, 13));
             EXPECT_FALSE(Enabled(130, 17));
+            // A block beside the lines: a click inside its face, then a box around it.
+            Pt3D centre, rim;
+            gCurrentView->PixelToModel(400, 200, &centre.x, &centre.y, &centre.z);
+            gCurrentView->PixelToModel(460, 200, &rim.x, &rim.y, &rim.z);
+            const double size = (rim - centre).Length();
+            block = new BlockClass(Pt3D(centre.x, centre.y, 0), size, size, size);
+            DocEntities()->Add(block);
+            UpdateAllExtents(1);
+            Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        });
+        driver().Click(window_, 410, 190);
+        driver().OnIdle([&] {
+            ASSERT_EQ(gSelect->GetCount(), 1) << "a click on the block's face";
+            EXPECT_EQ(gSelect->ItemEntity(0), block);
+        });
+        driver().Click(window_, 130, 250);
+        driver().Drag(window_, 340, 140, 470, 260);
+        driver().OnIdle([&] {
+            ASSERT_EQ(gSelect->GetCount(), 1) << "a box around the block";
+            EXPECT_EQ(gSelect->ItemEntity(0), block);
+        });
+        driver().Drag(window_, 380, 140, 470, 260);
+        driver().OnIdle([&] {
+            EXPECT_EQ(gSelect->GetCount(), 0) << "a box that cuts the block takes nothing";
         });
         CloseFrame();
     });

@@ -37,6 +37,7 @@
 #include "model/gei_entity.h"
 #include "platform/w32/controls.h"
 #include "select/selection_commands_ui.h"
+#include "solidcmds/solid_tools.h"
 #include "platform/w32/user.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
@@ -413,6 +414,125 @@ TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The Select tool's real road (tests/select/real_select_road.sh): two lines drawn with the
+// Lines cell, a click on the first (grab "click"), a box around both (grab "box"), the Edit
+// menu opened (grab "menu"), then a block made with the Solids palette's first cell, a box
+// around it (grab "block") and a box that cuts it (grab "cut"). ZD_SELECT_REAL_GRABS names
+// the folder of the real run's screen grabs select_<name>_real.png; each is compared with the
+// headless frame over the part of the screen that the step changed.
+TEST_F(SelectionCommandsRealRoad, ClicksAndBoxesOnLinesAndABlockAndTheEditMenu) {
+    InstallLanguage();
+    const char* grabs = std::getenv("ZD_SELECT_REAL_GRABS");
+    const auto compare = [&](const char* name, int x0, int y0, int x1, int y1) {
+        const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+        if (const char* out = std::getenv("ZD_SELECT_PICTURES_OUT"))
+            frame.SavePng((std::filesystem::path(out) / (std::string("select_") + name + ".png"))
+                              .string());
+        if (!grabs)
+            return;
+        const std::string file =
+            (std::filesystem::path(grabs) / (std::string("select_") + name + "_real.png")).string();
+        const plat::Image grab = plat::Image::Load(file);
+        ASSERT_FALSE(grab.IsNull()) << file;
+        auto crop = [&](const plat::Image& im) {
+            plat::Image c(x1 - x0, y1 - y0);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    c.SetPixel(x - x0, y - y0, im.Pixel(x, y));
+            return c;
+        };
+        EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "") << name;
+    };
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        // Copies of the offsets: the later steps run after this one has returned.
+        auto moveDoc = [this, o](int x, int y) { driver().Move(window_, x - o.x, y - o.y); };
+        auto clickDoc = [this, o, moveDoc](int x, int y) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y);
+        };
+        auto dragDoc = [this, o, moveDoc](int x0, int y0, int x1, int y1) {
+            moveDoc(x0, y0);
+            driver().Drag(window_, x0 - o.x, y0 - o.y, x1 - o.x, y1 - o.y, 3);
+        };
+        driver().Click(tools_, 15 - t.x, 109 - t.y);
+        clickDoc(400, 300);
+        moveDoc(500, 300);
+        clickDoc(600, 300);
+        clickDoc(400, 400);
+        moveDoc(500, 400);
+        clickDoc(600, 400);
+        driver().Click(tools_, 15 - t.x, 85 - t.y);
+        clickDoc(500, 300);
+        driver().OnIdle([&] {
+            ASSERT_EQ(gSelect->GetCount(), 1) << "a click on the first line";
+            EXPECT_TRUE(gSelect->ItemEntity(0)->IsType(QEN_LINE));
+            compare("click", 370, 250, 650, 450);
+        });
+        dragDoc(370, 270, 630, 430);
+        driver().OnIdle([&] {
+            EXPECT_EQ(gSelect->GetCount(), 2) << "a box around both lines";
+            EXPECT_TRUE(qenMenuBar::IsItemEnabled(130, 13)) << "Change Direction";
+            compare("box", 370, 250, 650, 450);
+        });
+        driver().Click(nullptr, 46, 32);  // Edit in the menu bar (screen points)
+        driver().OnIdle([&] {
+            // The open menu is a window of its own: its picture against the grab where it lies.
+            HWND menu = FindWindowA("#32768", nullptr);
+            ASSERT_NE(menu, nullptr) << "the Edit menu is open";
+            const plat::Image shown = ui::Snapshot(menu);
+            if (const char* out = std::getenv("ZD_SELECT_PICTURES_OUT"))
+                shown.SavePng((std::filesystem::path(out) / "select_menu.png").string());
+            if (!grabs)
+                return;
+            RECT r{};
+            GetWindowRect(menu, &r);
+            const std::string file = (std::filesystem::path(grabs) / "select_menu_real.png").string();
+            const plat::Image grab = plat::Image::Load(file);
+            ASSERT_FALSE(grab.IsNull()) << file;
+            plat::Image c(shown.Width(), shown.Height());
+            for (int y = 0; y < shown.Height(); ++y)
+                for (int x = 0; x < shown.Width(); ++x)
+                    c.SetPixel(x, y, grab.Pixel(r.left + x, r.top + y));
+            EXPECT_EQ(ui::CompareImagesWithin(shown, c, 16, 20), "") << "menu";
+        });
+        driver().Key(VK_ESCAPE);
+        clickDoc(700, 700);
+        // The Solids palette, its first cell: a block by two corners of its base.
+        driver().Menu(Cmd(138, kSolidsWindowSlot));
+        driver().OnIdle([this, t, moveDoc, clickDoc, dragDoc, &compare] {
+            PopUpClass* palette = SolidMenus_Palette();
+            ASSERT_NE(palette, nullptr);
+            driver().Click(Win_GetAppWindow(palette->WindowId), 15, 13);
+            clickDoc(800, 500);
+            moveDoc(850, 550);
+            clickDoc(900, 600);
+            clickDoc(905, 580);  // the height, where the command asks for one
+            driver().Key(VK_ESCAPE);
+            driver().Click(tools_, 15 - t.x, 85 - t.y);
+            clickDoc(700, 700);
+            dragDoc(780, 480, 920, 620);
+            driver().OnIdle([&] {
+                ASSERT_EQ(gSelect->GetCount(), 1) << "a box around the block";
+                EXPECT_TRUE(gSelect->ItemEntity(0)->IsType(QEN_SOLID));
+                compare("block", 760, 460, 940, 640);
+            });
+            clickDoc(700, 700);
+            dragDoc(840, 480, 930, 620);
+            driver().OnIdle([&] {
+                EXPECT_EQ(gSelect->GetCount(), 0) << "a box that cuts the block";
+                compare("cut", 760, 460, 940, 640);
+            });
+            driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+            CloseFrame();
+        });
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -1,0 +1,176 @@
+// The drafting assistant in the running program on the headless host, on the road of its real
+// run (tests/input/real_draft_asst_road.sh): two lines drawn with the Lines cell, then the
+// pointer near the first line's end while the next line waits for its first point (the end
+// mark and its label), a click there and X held (the cursor locked to the X line through that
+// end). ZD_DRAFT_REAL_END and ZD_DRAFT_REAL_LOCK name the real run's screen grabs of the two
+// moments; each is compared with the headless frame around what the assistant drew.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/run_application.h"
+#include "app/shell_fixture.h"
+#include "app/win_table.h"
+#include "display/window_table.h"
+#include "document/ent_list.h"
+#include "input/draft_asst.h"
+#include "menus/popup_class.h"
+#include "menus/tool_palettes.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
+#include "select/palette_tools.h"
+#include "common/test_support.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+class DraftAsstRealRoad : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
+    }
+    void TearDown() override {
+        SetBitmapFolder(std::string());
+        ShellTest::TearDown();
+    }
+    int Run() {
+        int rc = -1;
+        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
+        return rc;
+    }
+    void CloseFrame() {
+        driver().OnIdle([] {
+            plat::HostEvent e;
+            e.kind = plat::HostEvent::Close;
+            e.window = Win_FrameWindow();
+            InjectHostEvent(e);
+        });
+    }
+    void WhenStarted(std::function<void()> action, int tries = 20) {
+        driver().OnIdle([this, action, tries] {
+            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
+                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
+                window_ = Win_GetAppWindow(gAppContext->activeWindow);
+                action();
+            } else if (tries > 0) {
+                WhenStarted(action, tries - 1);
+            } else {
+                ADD_FAILURE() << "the program never waited in its main loop";
+            }
+        });
+    }
+    // The headless frame against a real grab over a rectangle of the screen (the frame fills
+    // the screen from its top-left corner in both runs). Rows from skipTop to skipBottom are
+    // left out: a dotted line's dashes start where the line enters the window, so their phase
+    // follows the window's size; dottedRow (when not -1) must then carry a dotted line in both.
+    static void CompareWithGrab(const char* variable, const char* name, int x0, int y0, int x1,
+                                int y1, int skipTop = -1, int skipBottom = -1) {
+        const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+        if (const char* out = std::getenv("ZD_DRAFT_PICTURES_OUT"))
+            frame.SavePng((std::filesystem::path(out) / name).string());
+        const char* real = std::getenv(variable);
+        if (!real)
+            return;
+        const plat::Image grab = plat::Image::Load(real);
+        ASSERT_FALSE(grab.IsNull()) << real;
+        auto crop = [&](const plat::Image& im) {
+            plat::Image c(x1 - x0, y1 - y0);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    c.SetPixel(x - x0, y - y0,
+                               y >= skipTop && y <= skipBottom ? 0xFFFFFFFFu : im.Pixel(x, y));
+            return c;
+        };
+        EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "") << name;
+        if (skipTop < 0)
+            return;
+        for (const plat::Image* im : {&frame, &grab}) {
+            int dark = 0;
+            for (int x = x0; x < x1; ++x)
+                for (int y = skipTop; y <= skipBottom; ++y)
+                    dark += (im->Pixel(x, y) & 0xFFFFFF) == 0 ? 1 : 0;
+            EXPECT_GT(dark, (x1 - x0) / 3) << name << ": the dotted line";
+        }
+    }
+    HWND tools_ = nullptr;
+    HWND window_ = nullptr;
+};
+
+TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
+    InstallLanguage();
+    Pt3D end;  // the first line's end
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        auto moveDoc = [&](int x, int y) { driver().Move(window_, x - o.x, y - o.y); };
+        auto clickDoc = [&](int x, int y) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y);
+        };
+        // The Lines cell: two lines.
+        driver().Click(tools_, 15 - t.x, 109 - t.y);
+        clickDoc(400, 300);
+        moveDoc(500, 300);
+        clickDoc(600, 300);
+        clickDoc(400, 400);
+        moveDoc(500, 400);
+        clickDoc(600, 400);
+        // The next line waits for its first point: the pointer near the first line's end.
+        moveDoc(590, 310);
+        moveDoc(603, 302);
+        driver().OnIdle([&] {
+            EXPECT_EQ(DraftAsst::GetState(), SNAP_END);
+            // The first line's end, as the line tool made it.
+            EntData* first = nullptr;
+            for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n && !first;
+                 n = n->GetNext())
+                if (n->GetEnt() && n->GetEnt()->IsType(QEN_LINE))
+                    first = n->GetEnt();
+            ASSERT_NE(first, nullptr);
+            first->GetPts(&end, 1);
+            Pt3D at;
+            DraftAsst::GetCursorPoint(&at);
+            EXPECT_LT((at - end).Length(), 1e-9) << "snapped onto the end";
+            char buffer[64];
+            bool bold = false;
+            EXPECT_STREQ(DraftAsst::LabelText(SNAP_END, 0, buffer, sizeof buffer, &bold),
+                         "endpoint");
+            CompareWithGrab("ZD_DRAFT_REAL_END", "draft_asst_end.png", 540, 260, 720, 340);
+        });
+        // A click there, on along the line, then X held.
+        driver().Click(window_, 603 - o.x, 302 - o.y);
+        moveDoc(650, 330);
+        moveDoc(700, 340);
+        driver().KeyDown('X', "x");
+        moveDoc(705, 345);
+        driver().OnIdle([&] {
+            EXPECT_EQ(DraftAsst::GetState(), SNAP_INFERENCE);
+            ASSERT_EQ(gSCData->shownLines.count, 1) << "the locked line is on the screen";
+            EXPECT_EQ(gSCData->shownLines.code[0], kLineAngle);
+            EXPECT_EQ(gSCData->shownLines.angle[0], 0.0);
+            Pt3D at;
+            DraftAsst::GetCursorPoint(&at);
+            EXPECT_NEAR(at.y, end.y, 1e-9) << "on the X line through the end";
+            CompareWithGrab("ZD_DRAFT_REAL_LOCK", "draft_asst_lock.png", 380, 250, 900, 420, 299,
+                            301);
+        });
+        driver().KeyUp('X');
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with the drafting assistant: the Lines cell draws two lines, the
+# pointer rests near the first line's end while the next line waits for its first point (the
+# screen is grabbed: the end mark and its label), a click takes that end, the pointer moves on
+# and X is held (grabbed again: the cursor locked to the X line through the end). The headless
+# run of the same road then compares its frame with both grabs:
+#   ZD_DRAFT_REAL_END=... ZD_DRAFT_REAL_LOCK=... build/test_input --gtest_filter=DraftAsstRealRoad.*
+# Needs Xvfb, xdotool, xwd and python3.
+#   tests/input/real_draft_asst_road.sh [build folder] [folder for the grabs]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD="$(cd "${1:-build}" && pwd)"
+R="$(mktemp -d)"
+OUT="${2:-$R}"
+mkdir -p "$OUT"
+trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
+for d in HOME XDG_RUNTIME_DIR TMPDIR; do mkdir -p "$R/$d"; done
+chmod 700 "$R/XDG_RUNTIME_DIR"
+N=$((200 + RANDOM % 700))
+Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+XPID=$!
+sleep 2
+export DISPLAY=":$N"
+env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" TMPDIR="$R/TMPDIR" \
+    "$BUILD/tree/bin/zandor" >"$R/log.txt" 2>&1 &
+echo $! >"$R/pid"
+sleep 9  # the program is up and waiting in its main loop
+X() { xdotool "$@"; sleep 0.4; }
+grab() { xwd -root -silent >"$R/shot.xwd"; python3 tools/xwd_to_png.py "$R/shot.xwd" "$1"; }
+# The Lines cell (Single Line is its first tool): two lines.
+X mousemove 15 109 click 1
+X mousemove 400 300 click 1
+X mousemove 500 300
+X mousemove 600 300 click 1
+X mousemove 400 400 click 1
+X mousemove 500 400
+X mousemove 600 400 click 1
+# The next line waits: the pointer near the first line's end.
+X mousemove 590 310
+X mousemove 603 302
+sleep 0.5
+grab "$OUT/draft_end_real.png"
+# The end taken, on along the line, X held.
+X click 1
+X mousemove 650 330
+X mousemove 700 340
+X keydown x
+X mousemove 705 345
+sleep 0.5
+grab "$OUT/draft_lock_real.png"
+X keyup x
+X key Escape
+kill "$(cat "$R/pid")" 2>/dev/null || true
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+    ZD_DRAFT_REAL_END="$OUT/draft_end_real.png" ZD_DRAFT_REAL_LOCK="$OUT/draft_lock_real.png" \
+    "$BUILD/test_input" --gtest_filter='DraftAsstRealRoad.*'

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with the Select tool: two lines drawn with the Lines cell, a real
+# click on the first (screen grabbed: the line in the select colour with its marks), a box
+# dragged around both (grabbed), the Edit menu opened from the menu bar (grabbed: Change
+# Direction enabled), then Window > Solids, a block by two corners of its base (and a third
+# point where the command asks for the height), a box around the block (grabbed: the block
+# selected) and a box that cuts it (grabbed: nothing selected). The headless run of the same
+# road then compares its frame and its open menu with the grabs:
+#   ZD_SELECT_REAL_GRABS=folder build/test_select --gtest_filter=SelectionCommandsRealRoad.Clicks*
+# Needs Xvfb, xdotool, xwd and python3.
+#   tests/select/real_select_road.sh [build folder] [folder for the grabs]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD="$(cd "${1:-build}" && pwd)"
+R="$(mktemp -d)"
+OUT="${2:-$R}"
+mkdir -p "$OUT"
+trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
+for d in HOME XDG_RUNTIME_DIR TMPDIR; do mkdir -p "$R/$d"; done
+chmod 700 "$R/XDG_RUNTIME_DIR"
+N=$((200 + RANDOM % 700))
+Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+XPID=$!
+sleep 2
+export DISPLAY=":$N"
+env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" TMPDIR="$R/TMPDIR" \
+    "$BUILD/tree/bin/zandor" >"$R/log.txt" 2>&1 &
+echo $! >"$R/pid"
+sleep 9  # the program is up and waiting in its main loop
+X() { xdotool "$@"; sleep 0.4; }
+grab() { sleep 0.4; xwd -root -silent >"$R/shot.xwd"; python3 tools/xwd_to_png.py "$R/shot.xwd" "$OUT/select_$1_real.png"; }
+box() { X mousemove "$1" "$2" mousedown 1; X mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)); X mousemove "$3" "$4" mouseup 1; }
+# The Lines cell: two lines.
+X mousemove 15 109 click 1
+X mousemove 400 300 click 1
+X mousemove 500 300
+X mousemove 600 300 click 1
+X mousemove 400 400 click 1
+X mousemove 500 400
+X mousemove 600 400 click 1
+# The Select cell, a click on the first line, a box around both, the Edit menu.
+X mousemove 15 85 click 1
+X mousemove 500 300 click 1
+grab click
+box 370 270 630 430
+grab box
+X mousemove 46 32 click 1
+grab menu
+X key Escape
+X mousemove 700 700 click 1
+# Window > Solids, its first cell: a block.
+X key alt+w
+X key Down
+X key Down
+X key Down
+X key Return
+sleep 0.5
+X mousemove 58 86 click 1
+X mousemove 800 500 click 1
+X mousemove 850 550
+X mousemove 900 600 click 1
+X mousemove 905 580 click 1
+X key Escape
+# The Select cell: a box around the block, then one that cuts it.
+X mousemove 15 85 click 1
+X mousemove 700 700 click 1
+box 780 480 920 620
+grab block
+X mousemove 700 700 click 1
+box 840 480 930 620
+grab cut
+kill "$(cat "$R/pid")" 2>/dev/null || true
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" ZD_SELECT_REAL_GRABS="$OUT" \
+    "$BUILD/test_select" --gtest_filter='SelectionCommandsRealRoad.Clicks*'

@@ -53,7 +53,9 @@ int16_t ActiveWindow() { return gAppContext ? gAppContext->activeWindow : -1; }
 }  // namespace
 
 void UiOpenEvents::OpenStarting() {
-    if (DocEntities() && DocEntities()->GetFirstEnt())
+    // A document that holds entities keeps them: the file gets a window of its own, as it
+    // does when every document window was closed.
+    if (DrawWindow_CountModelWindows() == 0 || (DocEntities() && DocEntities()->GetFirstEnt()))
         OpenModelWindow(0);
 }
 

@@ -2,6 +2,7 @@
 #include "display/doc_window.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/app_context.h"
 #include "app/main_loop.h"
@@ -17,6 +18,7 @@
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
+#include "document/flag_data.h"
 #include "document/layer_class.h"
 #include "entities/cp_class.h"
 #include "files/doc_save.h"
@@ -244,6 +246,11 @@ int16_t OpenModelWindow(int16_t forced) {
     }
     gDocument->activeDrawingView = nullptr;
     View_ForgetSuspendedDrawingView();
+    // The window's work plane: the global plane. It takes no entity id of the document's.
+    const int32_t nextId = GetEntityIdCounter();
+    record->ownPlane = std::make_unique<CPClass>(CPClass::kGlobalPlane);
+    SetEntityIdCounter(nextId);
+    record->workPlane = record->ownPlane.get();
     DrawWindow_MakeCurrent(record);
     if (gAppContext)
         gAppContext->activeWindow = id;

@@ -41,6 +41,11 @@ DrawWindow::DrawWindow() {
     }
 }
 
+DrawWindow::~DrawWindow() {
+    if (ownPlane && gWorkPlane == ownPlane.get())
+        gWorkPlane = nullptr;
+}
+
 void DrawWindow::SetRectFields(int16_t l, int16_t t, int16_t r, int16_t b) {
     if (collapsed)
         return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "drafting/page_setup_record.h"
@@ -40,7 +41,8 @@ public:
     // Defaults; the page set-up's sheet starts as the default printer's printable area
     // (automatic sizes).
     DrawWindow();
-    ~DrawWindow() = default;
+    // A work plane of its own that is current goes out of the globals with it.
+    ~DrawWindow();
     DrawWindow(const DrawWindow&) = delete;
     DrawWindow& operator=(const DrawWindow&) = delete;
 
@@ -78,6 +80,9 @@ public:
     SavedViewList views;
     ViewClass* curView = nullptr;
     CPClass* workPlane = nullptr;
+    // The work plane a model window makes when it opens (the global plane), which workPlane
+    // names until another plane is made current in the window.
+    std::unique_ptr<CPClass> ownPlane;
     AnalysisDisplaySettings analysis;
     DrawWindowOwner* owner = nullptr;
     WindowPageSetup pageSetup;

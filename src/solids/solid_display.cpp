@@ -2,6 +2,7 @@
 // view), its facets, its extents and screen rectangle, its drawing passes and its pick test.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -424,13 +425,23 @@ void SolidClass::UpdateExtents(int16_t flags) {
     Extents->modelMin = lo;
     Extents->modelMax = hi;
     if (ViewClass* view = gCurrentView) {
-        int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        view->WorldToScreen(lo.x, lo.y, lo.z, &x0, &y0);
-        view->WorldToScreen(hi.x, hi.y, hi.z, &x1, &y1);
-        Extents->screenLeft = std::min(x0, x1);
-        Extents->screenTop = std::min(y0, y1);
-        Extents->screenRight = std::max(x0, x1);
-        Extents->screenBottom = std::max(y0, y1);
+        // The screen box of all eight corners: in a view at an angle to the axes two opposite
+        // corners alone cover only part of the solid.
+        int16_t left = INT16_MAX, top = INT16_MAX, right = INT16_MIN, bottom = INT16_MIN;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Pt3D p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                         (corner & 4) ? hi.z : lo.z);
+            int16_t x = 0, y = 0;
+            view->WorldToScreen(p.x, p.y, p.z, &x, &y);
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+        Extents->screenLeft = left;
+        Extents->screenTop = top;
+        Extents->screenRight = right;
+        Extents->screenBottom = bottom;
     }
 }
 

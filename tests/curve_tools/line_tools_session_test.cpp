@@ -63,10 +63,10 @@ size_t LiveCount() {
     return n;
 }
 
+// The point of the work plane under the pixel, where a click there lands.
 Pt3D Model(int x, int y) {
     Pt3D p;
-    gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &p.x, &p.y,
-                               &p.z);
+    DraftAsst::PixelPoint(static_cast<int16_t>(x), static_cast<int16_t>(y), &p);
     return p;
 }
 
@@ -239,6 +239,8 @@ TEST_F(LineToolsSession, TheFirstPointSnapsToAnEndNearTheClick) {
         DocEntities()->Add(existing);
         existing->Changed();
         DraftAsst::BuildSnapPoints(existing);
+        // Grid points lie closer than the end at this zoom, and a nearer grid point wins.
+        DraftAsst::SetSnapEnabled(SNAP_GRID, 0, 0);
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         driver().Click(tools_, 15, CellY(1));
         // Three pixels off the end, inside the assistant's aperture.

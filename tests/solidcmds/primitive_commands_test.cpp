@@ -6,15 +6,18 @@
 #include <cstdio>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "solidcmds/prim_cmd_block.h"
 #include "solidcmds/prim_cmd_cylcone.h"
 #include "solidcmds/prim_cmd_ellipsoid.h"
 #include "solidcmds/prim_cmd_prism.h"
 #include "solidcmds/prim_cmd_slab.h"
+#include "solidcmds/prim_cmd_sphere.h"
 #include "solidcmds/prim_cmd_torus.h"
 #include "solidcmds/solid_tools.h"
 #include "solids/solid_regen.h"
@@ -380,6 +383,67 @@ TEST_F(PrimitiveCommandTest, PicksMakeOneUndoStepEachAndShortInputFollowsTheFami
     EXPECT_EQ(UndoName(), Text(1092));
     Undo_DoUndo(0);
     EXPECT_EQ(Solids().size(), 1u);
+}
+
+// A corner cone picked without height stands as high as its base radius.
+TEST_F(PrimitiveCommandTest, ACornerConePickedFlatTakesItsBaseRadiusAsHeight) {
+    UseView(3);
+    gLastConeSelect = 2;
+    ClickAt(Pt3D(0, 0, 0));
+    ClickAt(Pt3D(2, 2, 0));
+    driver().Advance(1000);  // no double-click
+    ClickAt(Pt3D(2, 2, 0));  // the height click on the second corner: no height
+    Run(PrimCmd_Cone);
+    ASSERT_EQ(Solids().size(), 1u);
+    SolidClass* cone = Solids()[0];
+    EXPECT_EQ(cone->GetKind(), 162);
+    Pt3D base, top;
+    double v[4];
+    SolidPrim_GetCylConeGeometry(cone, &base, &top, v);
+    EXPECT_GT(std::fabs(v[0]), 0.5);
+    EXPECT_NEAR(std::fabs(v[3]), std::fabs(v[0]), 1e-9);
+    EXPECT_NEAR(Volume(cone), M_PI * std::fabs(v[0] * v[1] * v[3]) / 3.0, 1e-6);
+}
+
+// A pick whose solid gets no body leaves nothing, says nothing and asks again: the next pick
+// of the same command makes its solid in one undo step.
+TEST_F(PrimitiveCommandTest, APickedSolidWithoutABodyGoesSilentlyAndThePassComesAgain) {
+    UseView(3);
+    struct Case {
+        const char* name;
+        void (*command)();
+        uint8_t* method;
+        int kind;
+    };
+    const Case cases[] = {
+        {"sphere", PrimCmd_Sphere, &gLastSphereSelect, 100},
+        {"block", PrimCmd_Block, &gLastBlockSelect, 120},
+        {"cylinder", PrimCmd_Cylinder, &gLastCylinderSelect, 140},
+        {"cone", PrimCmd_Cone, &gLastConeSelect, 160},
+        {"torus", PrimCmd_Torus, &gLastTorusSelect, 150},
+        {"prism", PrimCmd_Prism, &gLastPrismSelect, 135},
+        {"pyramid", PrimCmd_Pyramid, &gLastPyramidSelect, 130},
+        {"ellipsoid", PrimCmd_Ellipsoid, &gLastEllipsoidSelect, 163},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MSGBOX_Reset();
+        const size_t before = Solids().size();
+        const int32_t undoBefore = DocUndo()->CountUndo();
+        *c.method = 0;  // the centre: one click
+        std::optional<FailingRebuild> failing(std::in_place, c.kind);
+        ClickAt(Pt3D(1, 1, 0));
+        driver().OnIdle([&] {
+            EXPECT_EQ(Solids().size(), before) << "the solid without a body is gone";
+            failing.reset();
+        });
+        ClickAt(Pt3D(-2, -2, 0));
+        Run(c.command);
+        ASSERT_EQ(Solids().size(), before + 1);
+        EXPECT_EQ(Solids().back()->GetKind(), c.kind);
+        EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
+        EXPECT_EQ(MessageBox_Count(), 0);
+    }
 }
 
 // ---- slab ----

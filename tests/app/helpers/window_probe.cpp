@@ -6,6 +6,8 @@
 //   zd_window_probe TITLE OUT.png IDLE_SECONDS PROGRAM [ARGS...]
 // With ZD_PROBE_RESIZE=WIDTHxHEIGHT in the environment the window is first asked for that size
 // (as a window manager sizes it) and the program given the idle seconds again.
+// With PROGRAM given as --grab the probe starts nothing: it saves the picture of the window
+// that is up with the title and answers 0 (a script grabs a running program between steps).
 // Exit codes besides the program's: 90 no such window, 91 the program ended early, 92 it did
 // not end after the close request, 93 bad arguments or no X server, 94 no picture.
 #include <xcb/xcb.h>
@@ -156,6 +158,12 @@ int main(int argc, char** argv) {
     if (!c || xcb_connection_has_error(c))
         return kBadStart;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (std::strcmp(argv[4], "--grab") == 0) {
+        const xcb_window_t shown = FindWindow(c, root, title);
+        const bool saved = shown && SavePicture(c, shown, out);
+        xcb_disconnect(c);
+        return !shown ? kNoWindow : saved ? 0 : kNoPicture;
+    }
 
     const pid_t pid = fork();
     if (pid == 0) {

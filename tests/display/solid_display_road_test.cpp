@@ -165,7 +165,14 @@ protected:
                     c.SetPixel(x, y, im.Pixel(left + x, top + y));
             return c;
         };
-        EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 24, width * height / 200), "")
+        const plat::Image a = crop(frame), b = crop(grab);
+        int off = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                off += Near(a.Pixel(x, y), b.Pixel(x, y), 24) ? 0 : 1;
+        std::fprintf(stderr, "road: step %d: %d of %d pixels differ from the real grab by more than 24\n",
+                     step, off, width * height);
+        EXPECT_EQ(ui::CompareImagesWithin(a, b, 24, width * height / 200), "")
             << "step " << step << " against " << name;
     }
     // Ends the run; the document was left unmodified.
@@ -197,6 +204,7 @@ TEST_F(SolidsRoad, WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_SOLIDS_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_SOLIDS_DOC_OUT names the document to write";
+    InstallLanguage();
     driver().OnIdle([&] {
         AddSolids();
         ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));

@@ -2,7 +2,8 @@
 // view: in wireframe the block's twelve edges and the cylinder's outlines are drawn in their pen
 // colours; the view palette's Shaded cell shades both, the block's two visible side faces in two
 // shades; a middle drag moves the picture by the drag, an Alt + right drag turns it; a box around
-// the block's top face, picking faces, marks the four edge curves of that face.
+// the block's top face, picking faces, marks the four edge curves of that face; the cylinder
+// dragged with the Select tool moves with its facets and comes back with Edit > Undo.
 //
 // tools/solids_real_check.sh drives the real program (Qt host under Xvfb) through the same road
 // and grabs the window after each step; with ZD_SOLIDS_REAL_DOC (the document it opened) and
@@ -367,8 +368,37 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
                                        : 0;
                         EXPECT_EQ(lit, 4);
                         EXPECT_EQ(SolidOfPen(kCylinderPen)->NumRefs, 0);
-                        SetDocumentModified(false);
-                        Quit();
+
+                        // The cylinder clicked and dragged with the Select tool: body, facets
+                        // and curves move without a rebuild; Edit > Undo puts it back.
+                        SolidClass* cylinder = SolidOfPen(kCylinderPen);
+                        Pt3D lo0, hi0;
+                        cylinder->GetExtents(2, &lo0, &hi0);
+                        const Pt3D onSide = kCylinderBase + Pt3D(0, 0, kCylinderHeight / 2) +
+                                            gCurrentView->ViewDirection() * kCylinderRadius;
+                        const POINT p = PixelOf(onSide), q{p.x + 50, p.y};
+                        driver().Key(VK_ESCAPE).Move(window_, p.x, p.y).Click(window_, p.x, p.y);
+                        driver().Advance(600).Move(window_, p.x, p.y);
+                        driver().Drag(window_, p.x, p.y, q.x, q.y, 5).Move(window_, 5, 5);
+                        driver().OnIdle([&, lo0] {
+                            SolidClass* cylinder = SolidOfPen(kCylinderPen);
+                            ASSERT_NE(cylinder, nullptr);
+                            Pt3D lo, hi;
+                            cylinder->GetExtents(2, &lo, &hi);
+                            EXPECT_GT((lo - lo0).Length(), 0.1) << "the cylinder moved";
+                            EXPECT_EQ(cylinder->FacetsStale, 0) << "its facets followed";
+                            ASSERT_NE(cylinder->FaceList, nullptr);
+                        });
+                        driver().Menu(Cmd(130, 1));
+                        driver().OnIdle([&, lo0] {
+                            SolidClass* back = SolidOfPen(kCylinderPen);
+                            ASSERT_NE(back, nullptr);
+                            Pt3D lo, hi;
+                            back->GetExtents(2, &lo, &hi);
+                            EXPECT_LT((lo - lo0).Length(), 1e-6) << "Undo put it back";
+                            SetDocumentModified(false);
+                            Quit();
+                        });
                     });
                 });
             });

@@ -174,12 +174,15 @@ TEST_F(SolidDisplayTest, DrawingPassesByModeAndState) {
     EXPECT_GE(Polylines(), 12);
     solid->FeatureState = SOLID_FEATURE_ACTIVE;
 
-    // A highlighted solid draws its selection marks; facet normals on display flag 4.
+    // A highlighted solid drawn with mode 1 draws in mode 10, with its selection marks; facet
+    // normals on display flag 4.
     solid->SetHighlighted(1);
     solid->Header.displayFlags = 4;
     TestDraw_Clear();
     solid->DrawGeometry(1);
-    EXPECT_GT(TestDraw_EventsOf(DrawEventKind::SelectionMarks).size(), 0u);
+    const std::vector<DrawEvent> marks = TestDraw_EventsOf(DrawEventKind::SelectionMarks);
+    ASSERT_GT(marks.size(), 0u);
+    EXPECT_EQ(marks[0].mode, 10);
     EXPECT_GT(TestDraw_EventsOf(DrawEventKind::VectorArrow).size(), 0u);
 }
 

@@ -152,7 +152,9 @@ void DoViewMenuCommand(int16_t item) {
         Trackball_MenuRotate(kTypes[item - 61]);
     } else if (item == 35) {
         RenderOptions_RunShadeOptions();
-    } else if (item == 20 || item == 32) {
+    } else if (item == 20) {
+        View_EditProperties();
+    } else if (item == 32) {
         NotAvailable("View", item);
     }
 }

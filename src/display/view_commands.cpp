@@ -174,7 +174,8 @@ int16_t ViewClass::HandleViewCommand(ViewClass* view, int16_t command) {
     case 52: ViewTool_DynZoom(kViewToolShiftRepeats); break;
     case 53: ViewTool_ZoomWindow(1); break;
     case 54: ViewTool_ZoomWindow(0); break;
-    default: break;  // 150 the view dialog comes with it
+    case 150: ViewPropsDlg_Run(1, nullptr); break;
+    default: break;
     }
 
     if (UpdatesScrollBars(command)) {
@@ -243,8 +244,10 @@ void View_DeleteSavedView(int16_t item) {
 }
 
 void View_EditProperties() {
-    if (ViewPropsDlg_Run(0, gMainView))
+    if (gCurrentView && ViewPropsDlg_Run(0, gCurrentView)) {
+        SetDocumentModified(true);
         ViewPalette_UpdateMarks();
+    }
 }
 
 void View_NormalToWorkPlaneCommand() { ViewClass::HandleViewCommand(gMainView, 13); }

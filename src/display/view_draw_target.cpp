@@ -8,6 +8,7 @@
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
+#include "display/view_redraw.h"
 #include "display/render_entity.h"
 #include "document/shaded_draw.h"
 #include "display/view_draw_arrows.h"
@@ -62,6 +63,15 @@ bool ViewDrawTarget::IsClipPlaneEnabled(int16_t plane) const {
 void ViewDrawTarget::EnableClipPlane(int16_t plane) { SYS_EnableClipPlane(plane); }
 
 void ViewDrawTarget::DisableClipPlane(int16_t plane) { SYS_DisableClipPlane(plane); }
+
+void ViewDrawTarget::FilledQuad(const Pt3D* corners, const Pt3D& normal) {
+    if (corners && GLDrawing())
+        SYS_DrawQuad(corners[0], corners[1], corners[2], corners[3], &normal);
+}
+
+bool ViewDrawTarget::ClipsHighlightedOnly(int16_t plane) const {
+    return View_ClipPlaneCutsHighlightedOnly(plane);
+}
 
 void ViewDrawTarget::SelectionMarks(EntData* entity, int16_t mode) {
     Select_DrawMarks(entity, mode);

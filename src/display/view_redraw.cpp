@@ -222,8 +222,19 @@ void View_DrawHiddenLinePass(int16_t mode) {
     }
 }
 
+namespace {
+// Which of the user clip planes set up for this redraw cut highlighted entities only.
+bool gClipsHighlightedOnly[kMaxClipPlanes] = {};
+}  // namespace
+
+bool View_ClipPlaneCutsHighlightedOnly(int16_t plane) {
+    return plane >= 0 && plane < kMaxClipPlanes && gClipsHighlightedOnly[plane];
+}
+
 int16_t View_SetupClipPlanes() {
     SYS_SetClipPlane(0, nullptr, 0);  // all six off
+    for (bool& only : gClipsHighlightedOnly)
+        only = false;
     int16_t count = 0;
     const bool modelView = gCurrentView && gCurrentView->viewKind == 0;
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n && count < kMaxClipPlanes;
@@ -249,6 +260,7 @@ int16_t View_SetupClipPlanes() {
         SYS_SetClipPlane(count, equation, 1);
         SYS_EnableClipPlane(count);
         plane->clipIndex = count;
+        gClipsHighlightedOnly[count] = plane->capHighlightedOnly != 0;
         ++count;
     }
     return count;

@@ -49,6 +49,9 @@ bool View_IsOverlayEntity(EntData* entity);
 // The user clip planes of the clipping-plane entities (at most six, in document order);
 // answers the number set.
 int16_t View_SetupClipPlanes();
+// Whether the user clip plane set up last belongs to a clipping plane that cuts highlighted
+// entities only.
+bool View_ClipPlaneCutsHighlightedOnly(int16_t plane);
 // Switches which view is current while drawing views are edited (1 enter, 2 leave, 3 suspend,
 // 4 resume, 5 close); 1 when it acted.
 int16_t View_SetDrawingViewEdit(int16_t operation);

@@ -231,7 +231,11 @@ void ViewRotate_ResetFacetLevels() {
     }
 }
 
-void ViewRotateTool(int16_t /*mode*/) {
+void ViewRotateTool(int16_t mode) {
+    // From inside an input loop the press that started the tool is the start of its drag.
+    bool pressTaken = mode == kViewToolFromInput && Win_LastMessageWasButtonDown();
+    const w32::MSG press = gWinInput.lastMessage;
+    const int16_t pressButtons = gWinInput.buttonState;
     ViewKeysHold hold;
     bool moved = false, anyMoved = false, started = false;
     if (gAppContext)
@@ -257,7 +261,14 @@ void ViewRotateTool(int16_t /*mode*/) {
         again = false;
         // Wait for a press (or, after the first pass, for the end of the Shift series).
         int16_t x = 0, y = 0, button = 0, window = -1;
-        for (;;) {
+        if (pressTaken) {
+            x = static_cast<int16_t>(press.lParam & 0xFFFF);
+            y = static_cast<int16_t>((press.lParam >> 16) & 0xFFFF);
+            button = pressButtons;
+            window = DrawingWindow();
+            pressTaken = false;
+        }
+        for (; button == 0 || window != DrawingWindow();) {
             uint8_t key = kKeyNone;
             EVT_ReadInput(&x, &y, &key, &button, 0, &window);
             EVT_Cursor(1, button != 0 ? kCursorRotateHeld : kCursorRotate, 0);

@@ -19,7 +19,8 @@ constexpr int16_t kCursorRotateHeld = 124, kCursorRotate = 125;
 constexpr int kRotateAmplification = 5;
 
 // Runs the tool until it ends: after the first drag, or, while Shift is held at the release,
-// after a later one; a break ends it at once. Every caller passes mode 2.
+// after a later one; a break ends it at once. The palette passes mode 2; the view keys pass
+// kViewToolFromInput, so that the press that reached them starts the first drag.
 void ViewRotateTool(int16_t mode);
 // Rotation centre (view space), its pixel and the trackball radius in pixels; 0 when the
 // entities could not be faceted for a shaded dynamic mode.

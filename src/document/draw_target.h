@@ -45,6 +45,8 @@ public:
     virtual bool IsClipPlaneEnabled(int16_t /*plane*/) const { return false; }
     virtual void EnableClipPlane(int16_t /*plane*/) {}
     virtual void DisableClipPlane(int16_t /*plane*/) {}
+    // Whether a user clip plane belongs to a clipping plane that cuts highlighted entities only.
+    virtual bool ClipsHighlightedOnly(int16_t /*plane*/) const { return false; }
     // Draws (or erases, by mode) the selection marks of an entity.
     virtual void SelectionMarks(EntData* /*entity*/, int16_t /*mode*/) {}
     // The mark of an open end of a curve chain at a model point: in the foreground colour
@@ -58,6 +60,9 @@ public:
     // entity's pen (none: the current colour).
     virtual void ConstructionLine(const Pt3D& /*p0*/, const Pt3D& /*p1*/, EntData* /*entity*/,
                                   int16_t /*mode*/) {}
+    // One filled quadrilateral of model points facing along the normal, in the current colour
+    // (OpenGL only: nothing elsewhere).
+    virtual void FilledQuad(const Pt3D* /*corners*/, const Pt3D& /*normal*/) {}
     // count dots from a model point, each the step from the last (grid dots).
     virtual void PointRow(int32_t /*count*/, const Pt3D& /*point*/, const Pt3D& /*step*/) {}
     // The depth nudge of lines over shaded faces (kinds 0 lift and 1 lower, in a display mode);

@@ -155,7 +155,10 @@ public:
     // binary stream).
     virtual int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion);
     virtual int16_t ReadData(DocumentStream* s, uint8_t type);
+    // Non-zero save records which user clip planes are on; 0 switches the recorded ones on again.
     virtual void SaveRestoreClipPlanes(int16_t save);
+    // Switches off the clip planes that cut highlighted entities only, unless this one is
+    // highlighted.
     virtual void DisableClipPlanes();
     virtual int16_t UndoAction(int16_t kind, int32_t argument);
     virtual int16_t GetDisplaySegments();

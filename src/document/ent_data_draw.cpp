@@ -419,6 +419,10 @@ void EntData::SaveRestoreClipPlanes(int16_t save) {
 }
 
 void EntData::DisableClipPlanes() {
-    // The clipping planes (plane surfaces of subtype 10) switch their own planes off; the
-    // base has none to switch.
+    if (Header.highlight)
+        return;
+    const int16_t n = DrawOut().MaxClipPlanes();
+    for (int16_t i = 0; i < n; ++i)
+        if (DrawOut().IsClipPlaneEnabled(i) && DrawOut().ClipsHighlightedOnly(i))
+            DrawOut().DisableClipPlane(i);
 }

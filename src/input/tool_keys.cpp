@@ -77,7 +77,7 @@ bool MouseViewKeys(int16_t button) {
         ViewTool_DynPan(kViewToolFromInput);
     } else if (button == kButtonRight && gAppContext && gAppContext->inputCells[kCellAltState]) {
         EntryBar_SetActive(0);
-        ViewRotateTool(2);
+        ViewRotateTool(kViewToolFromInput);
         Win_PeekAndDispatch();
         EntryBar_SetActive(1);
         RedrawStatic();

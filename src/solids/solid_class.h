@@ -17,6 +17,7 @@
 #include "solids/solid_param.h"
 
 class FaceListClass;
+class SurfClass;
 struct LwPrimitive;
 
 // An edge of the body with the ids of its first and second face.
@@ -104,6 +105,8 @@ public:
     void UpdateExtents(int16_t flags) override;
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
     int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
+    // Saves the user clip planes and lifts those that spare this solid (not in mode 33, a
+    // section cap's pass), draws the passes, then restores the clip planes.
     void DrawGeometry(int16_t mode) override;
     // A new copy of the facet cache that the caller owns; null without facets.
     FaceListClass* GetFaceList() override;
@@ -128,6 +131,13 @@ public:
     void DrawCurves(int16_t mode, bool copyHighlight);
     void DrawFacetEdges();
     void DrawNormals();
+    // The solid's cut by a plane: the plane filled in the solid's colour for the mode (a
+    // sketch: its profile curves), its sub-selection marked on its curves; nothing in the
+    // hidden-line modes.
+    void DrawAsPlane(int16_t mode, SurfClass* plane);
+    // The passes of DrawGeometry inside the clip-plane bracket; a sketch's linked curves.
+    void DrawPasses(int16_t mode);
+    void DrawSketchCurves(int16_t mode);
     // Draws the solid where its feature chain ends (the chain preview); answers whether it was
     // in place already.
     bool DrawAtChainEnd();

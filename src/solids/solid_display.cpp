@@ -27,6 +27,7 @@
 #include "solids/facet_cache.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"
+#include "surfaces/surf_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -537,15 +538,30 @@ void SolidClass::DrawNormals() {
     DrawOut().SetLineWidth(width);
 }
 
+void SolidClass::DrawSketchCurves(int16_t mode) {
+    EntData* child = nullptr;
+    for (int32_t n = 1; LinkMgr::GetChild(Links, LINK_SKETCH, n, &child); ++n)
+        if (child && !child->IsDeleted(255) && !child->Header.consumed &&
+            child->GetCategory() == ENT_CATEGORY_CURVE)
+            child->DrawGeometry(Header.highlight && mode == 1 ? 10 : mode);
+}
+
 void SolidClass::DrawGeometry(int16_t mode) {
+    // Mode 33 draws for a section cap, inside the clip planes the cap set up.
+    const bool ownClipPlanes = mode != 33;
+    if (ownClipPlanes) {
+        SaveRestoreClipPlanes(1);
+        DisableClipPlanes();
+    }
+    DrawPasses(mode);
+    if (ownClipPlanes)
+        SaveRestoreClipPlanes(0);
+}
+
+void SolidClass::DrawPasses(int16_t mode) {
     const int16_t display = DrawOut().DisplayMode();
     if (GetKind() == SOLID_KIND_SKETCH) {
-        // A sketch shows only its profile curves.
-        EntData* child = nullptr;
-        for (int32_t n = 1; LinkMgr::GetChild(Links, LINK_SKETCH, n, &child); ++n)
-            if (child && !child->IsDeleted(255) && !child->Header.consumed &&
-                child->GetCategory() == ENT_CATEGORY_CURVE)
-                child->DrawGeometry(Header.highlight && mode == 1 ? 10 : mode);
+        DrawSketchCurves(mode);  // a sketch shows only its profile curves
         return;
     }
     if (display == 7 || display == 8)
@@ -586,6 +602,25 @@ void SolidClass::DrawGeometry(int16_t mode) {
         DrawOut().SelectionMarks(this, mode);
     if (NumRefs > 0)
         EntData::DrawReferenceMarks(this, mode);
+}
+
+void SolidClass::DrawAsPlane(int16_t mode, SurfClass* plane) {
+    if (GetKind() == SOLID_KIND_SKETCH) {
+        DrawSketchCurves(mode);
+        return;
+    }
+    const int16_t display = DrawOut().DisplayMode();
+    if (display == 7 || display == 8 || !plane)
+        return;
+    if (Header.highlight && mode == 1)
+        mode = 10;
+    const bool subSelected = SubSelectionStartsWithFaceOrEdge(*this);
+    if (subSelected && mode != 4)
+        mode = 1;
+    SetEntityColor(this, mode, nullptr);
+    plane->DrawFilled(1000.0);
+    if (subSelected)
+        HighlightSubEntities();
 }
 
 bool SolidClass::DrawAtChainEnd() {

@@ -13,9 +13,15 @@ class SurfClass : public EntData {
 public:
     SurfClass();
 
+    // The plane filled as a square about its origin whose corners lie d from it, facing along
+    // the normal, in the current colour (the colour of the solid it caps).
+    void DrawFilled(double d);
+
     Pt3D PlaneNormal{0.0, 0.0, 1.0};  // the plane's unit normal
     // A clipping plane (subtype 10) with this set cuts the shaded views; the view drawing
-    // records which user clip plane it got (-1 none). Neither is stored yet.
+    // records which user clip plane it got (-1 none). With capHighlightedOnly set it cuts only
+    // highlighted entities. None of them is stored yet.
     uint8_t clipping = 0;
     int16_t clipIndex = -1;
+    uint8_t capHighlightedOnly = 0;
 };

@@ -221,6 +221,7 @@ TEST_F(DocWindows, AtMostSixClippingPlanesInDocumentOrder) {
         p->SetSubType(kSurfPlaneSubtype);
         p->Header.consumed = 0;
         p->clipping = i == 1 ? 0 : 1;  // the second one does not clip
+        p->capHighlightedOnly = i == 3 ? 1 : 0;
         DocEntities()->Add(p);
         planes.push_back(p);
     }
@@ -228,6 +229,9 @@ TEST_F(DocWindows, AtMostSixClippingPlanesInDocumentOrder) {
     const std::vector<int> expected = {0, -1, 1, 2, 3, 4, 5, -1};
     for (size_t i = 0; i < planes.size(); ++i)
         EXPECT_EQ(planes[i]->clipIndex, expected[i]) << i;
+    // The fourth plane (clip plane 2) cuts highlighted entities only.
+    for (int16_t k = 0; k < 6; ++k)
+        EXPECT_EQ(View_ClipPlaneCutsHighlightedOnly(k), k == 2) << k;
 }
 
 // ---- windows, titles and names --------------------------------------------------------------

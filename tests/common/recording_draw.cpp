@@ -107,6 +107,19 @@ void RecordingDrawTarget::DisableClipPlane(int16_t plane) {
     events.push_back(std::move(e));
 }
 
+bool RecordingDrawTarget::ClipsHighlightedOnly(int16_t plane) const {
+    return plane >= 0 && plane < kClipPlanes && highlightedOnly[plane];
+}
+
+void RecordingDrawTarget::FilledQuad(const Pt3D* corners, const Pt3D& normal) {
+    DrawEvent e;
+    e.kind = DrawEventKind::FilledQuad;
+    e.points.assign(corners, corners + 4);
+    e.points.push_back(normal);
+    e.color = Color();
+    events.push_back(std::move(e));
+}
+
 void RecordingDrawTarget::SelectionMarks(EntData* entity, int16_t mode) {
     if (!entity)
         return;
@@ -169,6 +182,8 @@ void RecordingDrawTarget::Reset() {
     inMotion = false;
     for (bool& c : clip)
         c = false;
+    for (bool& h : highlightedOnly)
+        h = false;
 }
 
 Pt3D ArrowTip(const DrawEvent& arrow) {

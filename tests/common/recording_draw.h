@@ -25,6 +25,7 @@ enum class DrawEventKind : uint8_t {
     ConstructionLine,  // points = p0, p1; entity; mode
     Arc,               // points[0] = centre; length = radius; angles
     OpenEndMark,       // points[0]
+    FilledQuad,        // points = the four corners, then the normal; color = the colour
 };
 
 struct DrawEvent {
@@ -58,6 +59,8 @@ public:
     bool IsClipPlaneEnabled(int16_t plane) const override;
     void EnableClipPlane(int16_t plane) override;
     void DisableClipPlane(int16_t plane) override;
+    bool ClipsHighlightedOnly(int16_t plane) const override;
+    void FilledQuad(const Pt3D* corners, const Pt3D& normal) override;
     void SelectionMarks(EntData* entity, int16_t mode) override;
     void VectorArrow(const Pt3D& point, const Pt3D& direction, double length,
                      int16_t kind) override;
@@ -82,6 +85,7 @@ public:
     bool glAvailable = false;  // SetLineWidth answers the previous width only while set
     bool takesArcs = false;    // Arc answers true (vector output with whole arcs)
     bool clip[kClipPlanes] = {};
+    bool highlightedOnly[kClipPlanes] = {};  // planes that cut highlighted entities only
     bool glDrawing = false;
     bool printing = false;
     double printScale = 1.0;

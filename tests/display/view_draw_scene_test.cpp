@@ -3,6 +3,7 @@
 // captured picture; each is compared with its golden picture (tests/fixtures/display/, remade by
 // tools/remake_display_goldens.sh) and the OpenGL frame with a real window on an X server.
 #include "display/view_draw_fixture.h"
+#include "display/golden_pictures.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -112,16 +113,6 @@ protected:
         for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}})
             EXPECT_EQ(img.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
     }
-    void ExpectGolden(const plat::Image& img, const char* name) {
-        if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
-            img.SavePng((std::filesystem::path(out) / name).string());
-        const plat::Image golden =
-            plat::Image::Load(zdtest::FixturesDir() + "/display/" + name);
-        EXPECT_FALSE(golden.IsNull()) << "no golden picture; run tools/remake_display_goldens.sh";
-        if (!golden.IsNull())
-            EXPECT_EQ(ui::CompareImagesWithin(img, golden, 3, 20), "");
-    }
-
     std::unique_ptr<CPClass> plane_;
     dsLineFont dashed_, arrowed_;
 };
@@ -129,13 +120,13 @@ protected:
 TEST_F(ViewDrawSceneTest, TheSceneInAnOpenGLFrameMatchesItsGoldenPicture) {
     const plat::Image img = DrawGLScene();
     ExpectRedLineOnItsProjection(img);
-    ExpectGolden(img, "view_scene_gl.png");
+    ExpectGoldenPicture(img, "view_scene_gl.png");
 }
 
 TEST_F(ViewDrawSceneTest, TheSceneThroughTheDeviceMatchesItsGoldenPicture) {
     const plat::Image img = DrawDeviceScene();
     ExpectRedLineOnItsProjection(img);
-    ExpectGolden(img, "view_scene_device.png");
+    ExpectGoldenPicture(img, "view_scene_device.png");
 }
 
 // The view's own OpenGL pass (what a document window's paint runs): the triad is drawn into the

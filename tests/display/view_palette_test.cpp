@@ -3,6 +3,8 @@
 // dynamic tool runs.
 #include "display/view_palette.h"
 
+#include "app/dialog_class.h"
+#include "dialogs/view_props_dlg.h"
 #include "display/view_tools_fixture.h"
 #include "menus/popup_class.h"
 
@@ -84,9 +86,20 @@ TEST_F(ViewPalette, ADoubleClickOnPerspectiveLeavesItAsItWas) {
     ViewToolPalette_Run(0);
     EXPECT_EQ(gMainView->IsPerspective(), 1);
     EXPECT_EQ(Mark(kViewItemPerspective), 1.0);
-    // ...the double click opens the view properties and switches it back.
+    // ...the double click opens the view properties, then switches it back.
+    ASSERT_TRUE(Win_RegisterDialogClasses());
     gViewPalette->DoubleClicked = 1;
-    ViewToolPalette_Run(0);
+    int16_t seenPerspective = -1;
+    driver().OnIdle([&] {
+        qenViewPropsDlgC* dlg = ViewPropsDlg_Current();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->View(), gCurrentView);
+        seenPerspective = gMainView->IsPerspective();
+        dlg->End(0);
+        w32::PostMessageA(dlg->GetSysObj(), w32::WM_NULL, 0, 0);
+    });
+    ASSERT_TRUE(session.Run([] { ViewToolPalette_Run(0); }));
+    EXPECT_EQ(seenPerspective, 1);
     EXPECT_EQ(gMainView->IsPerspective(), 0);
     EXPECT_EQ(gViewPalette->DoubleClicked, 0);
     EXPECT_EQ(ViewPalette_LastItem(), kViewItemPerspective);

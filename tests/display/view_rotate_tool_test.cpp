@@ -7,6 +7,11 @@
 #include "display/view_tools_fixture.h"
 #include "input/entry_bar.h"
 #include "solids/solid_class.h"
+#include "base/run_state.h"
+#include "document/doc_extents.h"
+#include "model/gei_entity.h"
+#include "kernel/kernel_startup.h"
+#include "kernel/kernel_body.h"
 
 namespace zdtest {
 namespace {
@@ -216,6 +221,49 @@ TEST_F(ViewRotate, TypedAnglesTurnAboutTheModelAxesInTheOrderXYZ) {
     const Pt3D eye = gMainView->eyePt;
     char texts[kEntryBarTextSize * kEntryBarFields] = {'4', '5'};
     ViewRotate_ApplyTypedAngles(texts, nullptr, 0, 1);
+    ExpectNear(gMainView->eyePt, eye, 0, "eye");
+}
+
+// The turn is about the middle of the shown entities' box in view space (a hidden one does not
+// count); in a shaded dynamic mode a faceting that was interrupted ends the tool at once with
+// the camera as it was and nothing drawn.
+TEST_F(ViewRotate, TheCentreIsTheShownEntitiesMiddleAndAnInterruptedFacetingEndsTheTool) {
+    ASSERT_TRUE(KernelStart());
+    auto add = [](const Pt3D& lo, const Pt3D& hi, bool shown) {
+        auto* s = new SolidClass();
+        s->SetKind(SOLID_KIND_BODY);
+        BodyData* body = nullptr;
+        EXPECT_TRUE(KernelMakeBlock(lo, hi, &body).ok());
+        GEI_SetEntity(s, body, 1);
+        DocEntities()->Add(s);
+        if (!shown)
+            s->Header.shown = 0;
+    };
+    add(Pt3D(0, 0, 0), Pt3D(2, 1, 1), true);
+    add(Pt3D(3, 2, -1), Pt3D(4, 4, 2), true);
+    add(Pt3D(-40, -40, -40), Pt3D(-39, -39, -39), false);
+    UpdateAllExtents(1);
+    SetUpTool();
+    // Worked out here: the view-space box of the shown blocks' corners.
+    Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+    for (const auto& [a, b] : {std::pair{Pt3D(0, 0, 0), Pt3D(2, 1, 1)},
+                               std::pair{Pt3D(3, 2, -1), Pt3D(4, 4, 2)}})
+        for (int k = 0; k < 8; ++k) {
+            Pt3D p((k & 1) ? b.x : a.x, (k & 2) ? b.y : a.y, (k & 4) ? b.z : a.z);
+            gCurrentView->ProjectPoints(1, &p, 0);
+            lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
+    ExpectNear(centre, (lo + hi) * 0.5, 1e-6, "centre");
+
+    gRenderOptions->DynamicMode = 3;
+    const Pt3D eye = gMainView->eyePt;
+    gRunState.errorCode = 333;  // what an Escape during the faceting leaves
+    View_ResetCommandLog();
+    // Nothing is queued: a tool that waited for a drag would fail the session.
+    ASSERT_TRUE(session.Run([] { ViewRotateTool(2); }));
+    EXPECT_EQ(gRunState.errorCode, 0);
+    EXPECT_EQ(View_DrawViewCount(), 0);
     ExpectNear(gMainView->eyePt, eye, 0, "eye");
 }
 

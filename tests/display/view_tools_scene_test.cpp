@@ -1,11 +1,17 @@
-// The view tools on the program's windows with a shaded block in view 7: a rotation drag of 20
-// pixels to the right, a middle-button pan and a zoom drag to the left, each checked against the
-// view computed here from the tools' formulas (1e-9).
+// The view keys on the program's windows with a shaded block in view 7, while a tool reads its
+// input: Alt with a right drag of 20 pixels to the right, a middle-button drag and Ctrl with a
+// right drag to the left. After each the view equals the one computed here from the tools'
+// formulas (1e-9) and the window's picture its golden picture (tests/fixtures/display/, remade
+// by tools/remake_display_goldens.sh).
+#include "display/golden_pictures.h"
 #include "display/sys_gl.h"
+#include "display/view_draw_target.h"
 #include "display/view_rotate_tool.h"
 #include "display/view_tools.h"
 #include "display/view_tools_fixture.h"
 #include "document/doc_extents.h"
+#include "input/point_input.h"
+#include "input/tool_keys.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
@@ -50,6 +56,8 @@ protected:
     void SetUp() override {
         withOpenGL = true;
         ViewToolsTest::SetUp();
+        // Entity drawing goes to the views, as the program sets it up.
+        DrawOut_Install(&View_DrawTarget());
         if (!gAppContext->glAvailable)
             GTEST_SKIP() << "OpenGL is not available on this machine";
         if (gPrefsStore && gPrefsStore->ColorGroup())
@@ -71,10 +79,38 @@ protected:
         gMainView->ZoomExtents(0, 0);
         ViewClass::DrawView(gMainView, 3, 1, 1, nullptr);
     }
+    void TearDown() override {
+        DrawOut_Install(nullptr);
+        ViewToolsTest::TearDown();
+    }
+    // Queues the gesture, then runs a tool's input loop until the script is used up.
+    void Gesture(int modifier, plat::MouseButton button, int x0, int y0, int x1, int y1) {
+        driver().Advance(1000).Move(hwnd, x0, y0);
+        if (modifier)
+            driver().KeyDown(modifier);
+        driver().Press(hwnd, x0, y0, button).Move(hwnd, x1, y1).Release(hwnd, x1, y1, button);
+        if (modifier)
+            driver().KeyUp(modifier);
+        driver().Advance(1000).Click(hwnd, 5, 5);  // the tool's own click ends the script
+        ASSERT_TRUE(session.Run([&] {
+            while (driver().Pending() > 0 && !gBreakFlag) {
+                uint8_t key = kKeyNone;
+                int16_t b = 0;
+                EVT_ReadInput(nullptr, nullptr, &key, &b, 0, nullptr);
+            }
+        }));
+        EXPECT_EQ(EVT_ViewKeysActive(), 0);
+    }
+    // The window drawn again and its picture against the golden one.
+    void ExpectGolden(const char* name) {
+        Win_InvalidateAppWindow(window, 0, 0, -1, -1);
+        PumpAllPending();
+        ExpectGoldenPicture(ui::SnapshotClient(hwnd), name);
+    }
 };
 
-TEST_F(ViewToolsScene, RotatePanAndZoomMatchTheirFormulas) {
-    // The rotation: a right drag of 20 pixels in one move, amplified five times.
+TEST_F(ViewToolsScene, AltRightMiddleAndCtrlRightDragsMatchTheirFormulasAndPictures) {
+    // The turn: a right drag of 20 pixels in one move, amplified five times.
     Pt3D centre;
     int16_t cx = 0, cy = 0, radius = 0;
     ASSERT_EQ(ViewRotate_Setup(&centre, &cx, &cy, &radius), 1);
@@ -95,37 +131,34 @@ TEST_F(ViewToolsScene, RotatePanAndZoomMatchTheirFormulas) {
     ViewClass expected;
     expected.CopyFields(*v);
     ASSERT_EQ(expected.SetCamera(eye, ref, up), 1);
-    driver()
-        .Press(hwnd, x0, y0, MouseButton::Right)
-        .Move(hwnd, x0 + 20, y0)
-        .Release(hwnd, x0 + 20, y0, MouseButton::Right);
-    ASSERT_TRUE(session.Run([] { ViewRotateTool(2); }));
-    ExpectMatrix(gMainView->viewMatrix, expected.viewMatrix);
+    Gesture(w32::VK_MENU, MouseButton::Right, x0, y0, x0 + 20, y0);
+    EXPECT_EQ(gCurrentView, gMainView);
+    ExpectMatrix(gCurrentView->viewMatrix, expected.viewMatrix);
+    ExpectGolden("view_tools_turned.png");
 
     // The pan: the window moves by the drag's view distance.
     double ax, ay, az, bx, by, bz;
     gMainView->PixelToView(100, 100, &ax, &ay, &az);
     gMainView->PixelToView(160, 130, &bx, &by, &bz);
     const Pt3D lo = gMainView->viewMin, hi = gMainView->viewMax;
-    const Matrix3D rotated = gMainView->viewMatrix;
-    driver().Drag(hwnd, 100, 100, 160, 130, 1, MouseButton::Middle);
-    ASSERT_TRUE(session.Run([] { ViewTool_DynPan(0); }));
-    ExpectMatrix(gMainView->viewMatrix, rotated);
+    const Matrix3D turned = gMainView->viewMatrix;
+    Gesture(0, MouseButton::Middle, 100, 100, 160, 130);
+    ExpectMatrix(gMainView->viewMatrix, turned);
     EXPECT_NEAR(gMainView->viewMin.x, lo.x - (bx - ax), 1e-9);
     EXPECT_NEAR(gMainView->viewMax.y, hi.y - (by - ay), 1e-9);
+    ExpectGolden("view_tools_panned.png");
 
-    // The zoom: one step in (2.5 percent on each side).
+    // The zoom: one step in (2.5 percent on each side) about the window's middle.
     const double w = gMainView->viewMax.x - gMainView->viewMin.x;
     const double mx = (gMainView->viewMin.x + gMainView->viewMax.x) / 2;
-    driver()
-        .Press(hwnd, 200, 100, MouseButton::Right)
-        .Move(hwnd, 180, 100)
-        .Release(hwnd, 180, 100, MouseButton::Right);
-    ASSERT_TRUE(session.Run([] { ViewTool_DynZoom(0); }));
+    Gesture(w32::VK_CONTROL, MouseButton::Right, 200, 100, 180, 100);
     EXPECT_NEAR(gMainView->viewMax.x - gMainView->viewMin.x, 0.95 * w, 1e-9);
     EXPECT_NEAR((gMainView->viewMin.x + gMainView->viewMax.x) / 2, mx, 1e-9);
-    ExpectMatrix(gMainView->viewMatrix, rotated);
+    ExpectMatrix(gMainView->viewMatrix, turned);
+    ExpectGolden("view_tools_zoomed.png");
 }
 
 }  // namespace
 }  // namespace zdtest
+
+

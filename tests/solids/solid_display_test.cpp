@@ -18,6 +18,7 @@
 #include "solids/facet_cache.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
+#include "surfaces/surf_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -173,13 +174,131 @@ TEST_F(SolidDisplayTest, DrawingPassesByModeAndState) {
     EXPECT_GE(Polylines(), 12);
     solid->FeatureState = SOLID_FEATURE_ACTIVE;
 
-    // A highlighted solid draws its selection marks; facet normals on display flag 4.
+    // A highlighted solid drawn with mode 1 draws in mode 10, with its selection marks; facet
+    // normals on display flag 4.
     solid->SetHighlighted(1);
     solid->Header.displayFlags = 4;
     TestDraw_Clear();
     solid->DrawGeometry(1);
-    EXPECT_GT(TestDraw_EventsOf(DrawEventKind::SelectionMarks).size(), 0u);
+    const std::vector<DrawEvent> marks = TestDraw_EventsOf(DrawEventKind::SelectionMarks);
+    ASSERT_GT(marks.size(), 0u);
+    EXPECT_EQ(marks[0].mode, 10);
     EXPECT_GT(TestDraw_EventsOf(DrawEventKind::VectorArrow).size(), 0u);
+}
+
+// A solid draws inside a bracket of the user clip planes: the planes that cut highlighted
+// entities only are off while a solid that is not highlighted draws, and every plane is as
+// before afterwards; the section cap's pass (mode 33) leaves them alone.
+TEST_F(SolidDisplayTest, ClipPlanesAreKeptAroundADrawAndLiftedForSolidsTheySpare) {
+    SolidClass* solid = AddBody(Block(0, 0, 0, 2, 3, 4));
+    solid->Tessellate(1, 0, 0);
+    struct Case {
+        uint8_t highlight;
+        int16_t mode;
+        bool lifted;  // plane 1 is off while the curves draw
+        bool touched; // the bracket ran at all
+    };
+    for (const Case& c : {Case{0, 1, true, true}, Case{1, 1, false, true}, Case{0, 33, false, false}}) {
+        TestDraw_Clear();
+        RecordingDrawTarget& out = TestDraw();
+        out.clip[0] = true;            // cuts everything
+        out.clip[1] = true;            // cuts highlighted entities only
+        out.highlightedOnly[1] = true;
+        out.highlightedOnly[2] = true; // off: stays off
+        solid->SetHighlighted(c.highlight);
+        solid->DrawGeometry(c.mode);
+        EXPECT_TRUE(out.clip[0] && out.clip[1] && !out.clip[2]) << "mode " << c.mode;
+        std::vector<std::pair<int32_t, int32_t>> switches;  // (plane, on) in order
+        size_t firstLine = out.events.size(), lastLine = 0;
+        for (size_t i = 0; i < out.events.size(); ++i) {
+            const DrawEvent& e = out.events[i];
+            if (e.kind == DrawEventKind::ClipPlane)
+                switches.emplace_back(e.value, e.value2);
+            if (e.kind == DrawEventKind::Polyline) {
+                firstLine = std::min(firstLine, i);
+                lastLine = i;
+            }
+        }
+        ASSERT_LT(firstLine, out.events.size()) << "the edges are drawn";
+        if (!c.lifted) {
+            // Re-enabling the planes that were on is harmless; nothing is switched off.
+            for (auto [plane, on] : switches)
+                EXPECT_EQ(on, 1) << "plane " << plane << " mode " << c.mode;
+            if (!c.touched) {
+                EXPECT_TRUE(switches.empty());
+            }
+            continue;
+        }
+        ASSERT_FALSE(switches.empty());
+        EXPECT_EQ(switches.front(), std::make_pair(1, 0)) << "only plane 1 is lifted";
+        size_t off = 0, on = 0;
+        for (size_t i = 0; i < out.events.size(); ++i)
+            if (out.events[i].kind == DrawEventKind::ClipPlane && out.events[i].value == 1)
+                (out.events[i].value2 ? on : off) = i;
+        EXPECT_LT(off, firstLine);
+        EXPECT_GT(on, lastLine);
+    }
+    solid->SetHighlighted(0);
+}
+
+// The cut of a solid by a plane: the plane filled in the solid's colour, the sub-selection's
+// face marked on the edge curves; nothing in the hidden-line modes.
+TEST_F(SolidDisplayTest, DrawAsPlaneFillsThePlaneInTheSolidsColour) {
+    SolidClass* solid = AddBody(Block(0, 0, 0, 2, 3, 4));
+    solid->Tessellate(1, 0, 0);
+    solid->Header.lineStyle.color = RGB8(10, 120, 200);
+    SurfClass plane;
+    const Pt3D origin(1, 1.5, 2);
+    plane.AssignPts(&origin, 1);
+    plane.PlaneNormal = Pt3D(0, 0, 2);
+
+    TestDraw_Clear();
+    solid->DrawAsPlane(1, &plane);
+    std::vector<DrawEvent> quads = TestDraw_EventsOf(DrawEventKind::FilledQuad);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].color.red, 10);
+    EXPECT_EQ(quads[0].color.green, 120);
+    EXPECT_EQ(quads[0].color.blue, 200);
+    for (int i = 0; i < 4; ++i) {
+        const Pt3D& p = quads[0].points[static_cast<size_t>(i)];
+        EXPECT_NEAR(p.z, 2.0, 1e-9);
+        EXPECT_NEAR((p - origin).Length(), 1000.0, 1e-6);
+    }
+    EXPECT_NEAR(quads[0].points[4].z, 1.0, 1e-12) << "the unit normal";
+    EXPECT_NEAR((quads[0].points[0] - quads[0].points[2]).Length(), 2000.0, 1e-6);
+
+    // The top face in the sub-selection: its four edge curves are marked.
+    SelFilter filter;
+    filter.multiHit = 1;
+    filter.pickFlags = SOLID_PICK_FACES;
+    SelHit top;
+    const double aroundAll[4] = {-0.1, -0.1, 2.1, 3.1};
+    ASSERT_GE(solid->PickTest(&filter, aroundAll, &top, false), 1);
+    int32_t topFace = -1;
+    for (int32_t i = 0; i < top.IndexCount(); ++i) {
+        Pt3D at;
+        double u = 0, v = 0;
+        int32_t face = top.indices[i];
+        if (GEI_EntityClosestPoint(solid, Pt3D(1, 1.5, 10), &at, &u, &v, &face) == 1 &&
+            std::fabs(at.z - 4.0) < 1e-9)
+            topFace = top.indices[i];
+    }
+    ASSERT_GT(topFace, 0);
+    solid->SetRefs(1, &topFace, 6);
+    TestDraw_Clear();
+    solid->DrawAsPlane(1, &plane);
+    int32_t lit = 0;
+    for (int32_t i = 0; i < solid->EdgeCurves.GetCount(); ++i)
+        lit += static_cast<EntData*>(solid->EdgeCurves.GetItem(i))->Header.highlight ? 1 : 0;
+    EXPECT_EQ(lit, 4);
+
+    for (int16_t mode : {7, 8}) {
+        TestDraw_Clear();
+        TestDraw().displayMode = mode;
+        solid->DrawAsPlane(1, &plane);
+        EXPECT_TRUE(TestDraw_EventsOf(DrawEventKind::FilledQuad).empty()) << mode;
+    }
+    TestDraw().displayMode = 1;
 }
 
 TEST_F(SolidDisplayTest, BoxPicksFacesWhoseEdgesAreAllInsideAndEdgesInside) {

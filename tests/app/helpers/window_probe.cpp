@@ -5,7 +5,9 @@
 // code.
 //   zd_window_probe TITLE OUT.png IDLE_SECONDS PROGRAM [ARGS...]
 // With ZD_PROBE_RESIZE=WIDTHxHEIGHT in the environment the window is first asked for that size
-// (as a window manager sizes it) and the program given the idle seconds again.
+// (as a window manager sizes it) and the program given the idle seconds again. During the idle
+// seconds each SIGUSR1 saves the window's picture at that moment as OUT with "-1", "-2" ...
+// before its extension (a script grabs the steps of a road so).
 // With PROGRAM given as --grab the probe starts nothing: it saves the picture of the window
 // that is up with the title and answers 0 (a script grabs a running program between steps).
 // Exit codes besides the program's: 90 no such window, 91 the program ended early, 92 it did
@@ -33,6 +35,19 @@ constexpr int kDidNotEnd = 92;
 constexpr int kBadStart = 93;
 constexpr int kNoPicture = 94;
 constexpr int kWaitSeconds = 60;
+
+volatile std::sig_atomic_t gGrabRequests = 0;
+void OnGrabSignal(int) { gGrabRequests = gGrabRequests + 1; }
+
+// OUT with "-n" before its extension.
+std::string NumberedPath(const std::string& out, int n) {
+    const size_t dot = out.rfind('.');
+    const size_t slash = out.rfind('/');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasExtension ? out.substr(0, dot) : out;
+    const std::string extension = hasExtension ? out.substr(dot) : std::string();
+    return stem + "-" + std::to_string(n) + extension;
+}
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* r =
@@ -183,7 +198,16 @@ int main(int argc, char** argv) {
         WaitChild(pid, 5);
         return kNoWindow;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(idle));
+    // The idle seconds, saving a numbered picture for every grab request meanwhile.
+    int grabbed = 0;
+    std::signal(SIGUSR1, OnGrabSignal);
+    for (int tick = 0; tick < idle * 10; ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (grabbed < gGrabRequests) {
+            ++grabbed;
+            SavePicture(c, window, NumberedPath(out, grabbed).c_str());
+        }
+    }
     if (WaitChild(pid, 0) >= 0)
         return kEndedEarly;
     if (const char* size = std::getenv("ZD_PROBE_RESIZE")) {

@@ -108,6 +108,9 @@ TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
     InstallLanguage();
     Pt3D end;  // the first line's end
     WhenStarted([&] {
+        // The grid of the window's work plane would win over the end mark and the locked line
+        // (the real road turns grid snapping off in the snap filters palette the same way).
+        DraftAsst::SetSnapEnabled(SNAP_GRID, 0, 0);
         POINT o{0, 0};
         ClientToScreen(window_, &o);
         POINT t{0, 0};

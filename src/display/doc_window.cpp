@@ -2,6 +2,7 @@
 #include "display/doc_window.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "app/app_context.h"
 #include "app/main_loop.h"
@@ -16,6 +17,7 @@
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
+#include "document/flag_data.h"
 #include "document/layer_class.h"
 #include "entities/cp_class.h"
 #include "files/doc_save.h"
@@ -236,6 +238,14 @@ int16_t OpenModelWindow(int16_t forced) {
     }
     record->document = gDocument;
     record->defaultName = DrawWindow_DefaultDocName();
+    // Every document window starts on the global plane; the plane takes no id of the
+    // document's (it is no entity of its list).
+    {
+        const int32_t next = GetEntityIdCounter();
+        record->ownPlane = std::make_unique<CPClass>(CPClass::kGlobalPlane);
+        SetEntityIdCounter(next);
+        record->workPlane = record->ownPlane.get();
+    }
     if (gDocument && gDocument->layers) {
         const int32_t dim = gDocument->layers->FindLayer("Dimension");
         if (dim >= 0)

@@ -33,6 +33,11 @@ int16_t CurrentWindowId() { return gAppContext ? gAppContext->activeWindow : -1;
 
 }  // namespace
 
+DrawWindow::~DrawWindow() {
+    if (ownPlane && gWorkPlane == ownPlane.get())
+        gWorkPlane = nullptr;
+}
+
 DrawWindow::DrawWindow() {
     double w = 0, h = 0;
     if (PrintLayout_PrintableSize(&w, &h, 0, 0, 0, 1.0)) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "drafting/page_setup_record.h"
@@ -40,7 +41,7 @@ public:
     // Defaults; the page set-up's sheet starts as the default printer's printable area
     // (automatic sizes).
     DrawWindow();
-    ~DrawWindow() = default;
+    ~DrawWindow();
     DrawWindow(const DrawWindow&) = delete;
     DrawWindow& operator=(const DrawWindow&) = delete;
 
@@ -78,6 +79,9 @@ public:
     SavedViewList views;
     ViewClass* curView = nullptr;
     CPClass* workPlane = nullptr;
+    // The work plane a model window is opened with (the global plane), which workPlane names
+    // until something else is made current; it lives as long as the window.
+    std::unique_ptr<CPClass> ownPlane;
     AnalysisDisplaySettings analysis;
     DrawWindowOwner* owner = nullptr;
     WindowPageSetup pageSetup;

@@ -226,6 +226,9 @@ TEST_F(LineToolsSession, TheFirstPointSnapsToAnEndNearTheClick) {
         DocEntities()->Add(existing);
         existing->Changed();
         DraftAsst::BuildSnapPoints(existing);
+        // At this scale the work plane's grid points lie closer together than the aperture:
+        // one of them would be nearer the click than the end.
+        DraftAsst::SetSnapEnabled(SNAP_GRID, 0, 0);
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         driver().Click(tools_, 15, CellY(1));
         // Three pixels off the end, inside the assistant's aperture.

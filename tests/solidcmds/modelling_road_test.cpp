@@ -152,7 +152,10 @@ TEST_F(ModellingRoadTest, PrimitivesABooleanAnExtrusionUndoRedoAndAFileRoundTrip
     constexpr int kLast = 5;
     std::vector<ModelState> states;
     std::vector<plat::Image> pictures;
-    const Pt3D corner(2, 2, 2);  // the block's far top corner and the sphere's centre
+    const Pt3D corner(2, 2, 2);  // the block's far top corner
+    // The sphere's centre: the block's corner on the work plane, one of its definition points
+    // (a click there snaps to it).
+    const Pt3D sphereAt(2, 2, 0);
     double blockVolume = 0.0;
     POINT blockTop{0, 0}, sphereOut{0, 0};
     // The pictures are taken with nothing selected (as after a click on empty space), so that
@@ -305,9 +308,9 @@ TEST_F(ModellingRoadTest, PrimitivesABooleanAnExtrusionUndoRedoAndAFileRoundTrip
             blockTop = PixelOf(Pt3D(1, 0.5, 2));
             // Inside the sphere's outline, away from the block (ambiguous clicks take the
             // sphere anyway: it is the newer entity).
-            const POINT c = PixelOf(corner), b = PixelOf(Pt3D(1, 1, 1));
+            const POINT c = PixelOf(sphereAt), b = PixelOf(Pt3D(1, 1, 1));
             const double len = std::hypot(c.x - b.x, c.y - b.y);
-            const POINT r = PixelOf(corner + Pt3D(0, 0, 1));
+            const POINT r = PixelOf(sphereAt + Pt3D(0, 0, 1));
             const double radius = std::hypot(r.x - c.x, r.y - c.y);
             sphereOut = {static_cast<LONG>(std::lround(c.x + (c.x - b.x) / len * 0.6 * radius)),
                          static_cast<LONG>(std::lround(c.y + (c.y - b.y) / len * 0.6 * radius))};
@@ -334,12 +337,12 @@ TEST_F(ModellingRoadTest, PrimitivesABooleanAnExtrusionUndoRedoAndAFileRoundTrip
                 EXPECT_GT(ChangedAround(pictures[0], pictures[1], blockTop, 3), 40) << "shaded";
             });
 
-            // 2. The Sphere on the block's top corner (the click snaps to the vertex).
+            // 2. The Sphere on the block's corner (the click snaps to the vertex).
             driver().OnIdle([&] { PrimCmd_SetSphereDiameter(2.0); });
             // The pop-out of the primitives cell, held and slid to Sphere, as a user chooses.
             driver().Advance(1000);
             ChooseItem(cells, 0, 0);
-            ClickAt(corner);
+            ClickAt(sphereAt);
             driver().Move(window_, 5, 5);
             driver().OnIdle([&] {
                 const std::vector<SolidClass*> shown = Shown();

@@ -127,8 +127,10 @@ TEST_P(CutoutRoad, OnABlockWithACircleDrawnOnItsTopFace) {
                                 const plat::Image made_ = ui::SnapshotClient(window_);
                                 EXPECT_GT(ChangedAround(withCircle_, made_, probe, 3), 10)
                                     << "the feature is drawn";
-                                CompareWithGrab(road.grab, (std::string(road.name) +
-                                                            "_road.png").c_str());
+                                // The drawing area around the circle.
+                                CompareWithGrab(road.grab,
+                                                (std::string(road.name) + "_road.png").c_str(),
+                                                700, 140, 600, 500);
                             });
                             driver().Key(VK_ESCAPE);
                             driver().Menu(130 * 256 + 1);

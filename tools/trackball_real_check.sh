@@ -5,10 +5,10 @@
 # (ten moves of 3, 2 pixels) turns the model window's view; the screen is grabbed (kept in
 # ZD_TRACKBALL_REAL_OUT when set) and the document saved again. The tests then turn the first
 # saved view by the same moves headless and compare it with the second, and run the same road in
-# the headless program (TrackballRoad) and compare its picture with the grab. Last the program is ended
-# (SIGTERM, the orderly shut-down), started again, and the panel must come back where it was
-# moved to. Needs Xvfb, xdotool, xwd and python3; the clicks are screen positions of a
-# 1280 x 1024 screen with the frame maximised.
+# the headless program (TrackballRoad) and compare its picture with the grab. Last the program
+# is ended (SIGTERM, the orderly shut-down), started again, and the panel must come back where
+# it was moved to, and no colour pop-up (none was opened) may come up. Needs Xvfb, xdotool, xwd
+# and python3; the clicks are screen positions of a 1280 x 1024 screen with the frame maximised.
 #   tools/trackball_real_check.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -108,3 +108,9 @@ if [[ "${QX:-}" != "$PX" || "${QY:-}" != "$PY" ]]; then
     exit 1
 fi
 echo "the panel came back at $QX,$QY"
+# No colour pop-up was opened in the first run: none may come up in the second.
+if xdotool search --onlyvisible --name 'Fill Color|Pen Color' >/dev/null 2>&1; then
+    echo "FAILED: a colour pop-up the user never opened came up after the restart" >&2
+    exit 1
+fi
+echo "no colour pop-up came up after the restart"

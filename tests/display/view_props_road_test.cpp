@@ -3,7 +3,8 @@
 // block document, View > Isometric and View > Zoom All; View > New View..., an eye point typed
 // into the three eye fields, Apply (the new view is made and shown), OK; then View > View
 // Properties... on that view, another eye height typed, OK. The window shows the block from each
-// eye typed, and the dialog's picture has every control inside its window and none over another.
+// eye typed, and the dialog has every control inside its window and none over another (its
+// drop-down as tall as its field, with no scroll bar).
 //
 // tools/view_props_real_check.sh drives the real program (Qt host under Xvfb) through the same
 // road, grabbing the screen with the dialog open and at the end and saving the document; with
@@ -92,6 +93,11 @@ protected:
                 << client.bottom;
             boxes.emplace_back(id, in);
         }
+        // The drop-down's field has no scroll bar beside it.
+        RECT outer{}, inner{};
+        GetWindowRect(Field(dlg, kViewPropsCreateBy), &outer);
+        GetClientRect(Field(dlg, kViewPropsCreateBy), &inner);
+        EXPECT_EQ(inner.right - inner.left, outer.right - outer.left) << "the drop-down's width";
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 const RECT& a = boxes[i].second;

@@ -459,9 +459,14 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
     case WM_CREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        if (cs && DropsItsList(hwnd) && cs->cy > FieldHeight(hwnd))
+        // The scroll bar styles are the dropped list's: the closed field has no scroll bar.
+        const DWORD style = StyleOf(hwnd);
+        if (style & (WS_VSCROLL | WS_HSCROLL))
+            SetWindowLongPtrA(hwnd, GWL_STYLE,
+                              static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+        if (cs && DropsItsList(hwnd))
             SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, cs->cy,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         break;
     }
     case WM_WINDOWPOSCHANGING: {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real program under Xvfb with the drafting assistant: the Lines cell draws two lines, the
+# The real program under Xvfb with the drafting assistant: grid snapping is switched off in the
+# snap filters palette (Window > Snaps), the Lines cell draws two lines, the
 # pointer rests near the first line's end while the next line waits for its first point (the
 # screen is grabbed: the end mark and its label), a click takes that end, the pointer moves on
 # and X is held (grabbed again: the cursor locked to the X line through the end). The headless
@@ -27,6 +28,11 @@ echo $! >"$R/pid"
 sleep 9  # the program is up and waiting in its main loop
 X() { xdotool "$@"; sleep 0.4; }
 grab() { xwd -root -silent >"$R/shot.xwd"; python3 tools/xwd_to_png.py "$R/shot.xwd" "$1"; }
+# Window > Snaps opens the snap filters palette; its "To Grid" box is unchecked, or the grid of
+# the window's work plane would win over the end mark and the locked line.
+X mousemove 397 32 click 1
+X mousemove 410 224 click 1
+X mousemove 599 586 click 1
 # The Lines cell (Single Line is its first tool): two lines.
 X mousemove 15 109 click 1
 X mousemove 400 300 click 1

@@ -122,6 +122,8 @@ protected:
 
 TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
     InstallLanguage();
+    // The screen of the Xvfb run, so that the palette and the grid stand where they do there.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     Pt3D end;  // the first line's end
     POINT gridBox{};
     WhenStarted([&] {

@@ -207,6 +207,18 @@ TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
         });
         driver().KeyUp('X');
         driver().Key(VK_ESCAPE);
+        // Work Plane > Show Grid by its key and "]" four times, until the grid of the window's
+        // work plane is wide enough to be drawn; the plane's glyph stays in the corner. The palettes are windows of their own in the
+        // headless frame picture, so only what lies beside them is compared.
+        driver().Key('G', ui::kCtrl);
+        moveDoc(1000, 850);
+        for (int i = 0; i < 4; ++i)
+            driver().Key(VK_OEM_6, ui::kNoMods, "]");
+        driver().OnIdle([&] {
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(133, 17)) << "Show Grid";
+            CompareWithGrab("ZD_DRAFT_REAL_GRID", "draft_asst_grid.png", 35, 90, 380, 380);
+            CompareWithGrab("ZD_DRAFT_REAL_GRID", "draft_asst_grid.png", 700, 90, 1180, 900);
+        });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();
     });

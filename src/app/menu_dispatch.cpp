@@ -8,6 +8,7 @@
 #include "app/file_menu.h"
 #include "app/help_menu.h"
 #include "app/other_menus.h"
+#include "app/work_plane_commands.h"
 #include "base/log.h"
 #include "display/analysis_display.h"
 #include "display/view_palette.h"
@@ -43,12 +44,14 @@ void HelpMenu(int16_t, int16_t item) { DoHelpMenuCommand(item); }
 void AssistantMenu(int16_t, int16_t item) { DoAssistantMenuCommand(item); }
 void Menu183(int16_t, int16_t item) { DoMenuCommand183(item); }
 void RenderMenu(int16_t, int16_t item) { DoRenderMenuCommand(item); }
-// The work-plane commands that need tools of their own (three points, picked objects, origin,
-// offset, a new plane) are not in the program yet.
+// Naming the current plane (its dialog) is not in the program yet.
 void WorkPlaneMenu(int16_t menu, int16_t item) {
-    if (item == 6 || item == 7 || item == 8 || item == 9 || item == 11)
+    if (item == 11)
         NotAvailable(menu, item);
-    else if (WorkPlaneMenu_Command(item))
+    else if (item == 6 || item == 7 || item == 8 || item == 9 || item == 13) {
+        if (WorkPlaneMenu_RunInteractive(item))
+            ViewClass::HandleViewCommand(nullptr, 1000);
+    } else if (WorkPlaneMenu_Command(item))
         ViewClass::HandleViewCommand(nullptr, 1000);
 }
 

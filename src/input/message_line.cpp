@@ -563,6 +563,11 @@ void MsgLine_Progress(int16_t kind, const char* text, int32_t total, int32_t /*s
         gProgressDialog->SetText1(text);
     gProgressDialog->SetProgress1(static_cast<double>(current) / static_cast<double>(total));
     gProgressDialog->DoModal();
+    // The work that reports progress keeps the program from reading its messages: the dialog
+    // is drawn and put on the screen here.
+    if (w32::HWND window = gProgressDialog->GetSysObj())
+        w32::RedrawWindow(window, nullptr, nullptr, w32::RDW_UPDATENOW | w32::RDW_ALLCHILDREN);
+    w32::GdiFlush();
 }
 
 void MsgLine_EndProgress(int16_t /*mode*/) {

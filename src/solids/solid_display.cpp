@@ -200,6 +200,12 @@ int32_t FacetUnderPick(const FaceListClass* faces, const double* box, Pt3D* at) 
     if (!faces)
         return -1;
     const double cx = 0.5 * (box[0] + box[2]), cy = 0.5 * (box[1] + box[3]);
+    // The line of sight through the pick's centre; of the facets it meets the one nearest the
+    // viewer is hit, where the line meets it (the view direction points towards the viewer).
+    const Pt3D centre = Doc_ActiveView().ViewToWorld(Pt3D(cx, cy, 0.0));
+    const Pt3D towards = Doc_ActiveView().ViewDirection();
+    int32_t best = -1;
+    double nearest = 0.0;
     for (int32_t i = 0; i < faces->GetFaceCount(); ++i) {
         const DPt3D* v = faces->GetVerticesAt(i);
         const FacetRec* f = faces->GetFacetsAt(i);
@@ -207,12 +213,14 @@ int32_t FacetUnderPick(const FaceListClass* faces, const double* box, Pt3D* at) 
         for (int32_t k = 0; v && f && k < faces->GetFacetCountAt(i); ++k) {
             const int32_t corners = f[k].CornerCount();
             Pt3D p[4];
-            bool ok = true;
+            Pt3D model[4];
+            bool ok = corners >= 3;
             for (int32_t c = 0; c < corners && ok; ++c) {
                 const int32_t idx = f[k].vertex[c];
                 ok = idx >= 0 && idx < nv;
                 if (ok) {
-                    p[c] = Pt3D(&v[idx]);
+                    model[c] = Pt3D(&v[idx]);
+                    p[c] = model[c];
                     Doc_ActiveView().DrawProjectPoints(1, &p[c]);
                 }
             }
@@ -232,14 +240,24 @@ int32_t FacetUnderPick(const FaceListClass* faces, const double* box, Pt3D* at) 
                     sign = s;
                 }
             }
-            if (inside && sign != 0) {
+            if (!inside || sign == 0)
+                continue;
+            Pt3D n = Pt3DSubtract(model[1], model[0]);
+            n.CrossWith(Pt3DSubtract(model[2], model[0]));
+            const double along = n.Dot(towards);
+            // A facet seen edge-on: its first corner stands for it.
+            const double t =
+                std::fabs(along) > 1e-12 ? Pt3DSubtract(model[0], centre).Dot(n) / along
+                                         : Pt3DSubtract(model[0], centre).Dot(towards);
+            if (best < 0 || t > nearest) {
+                best = faces->GetFaceId(i);
+                nearest = t;
                 if (at)
-                    *at = Pt3D(&v[f[k].vertex[0]]);
-                return faces->GetFaceId(i);
+                    *at = std::fabs(along) > 1e-12 ? centre + towards * t : model[0];
             }
         }
     }
-    return -1;
+    return best;
 }
 
 } // namespace

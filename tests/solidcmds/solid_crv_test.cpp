@@ -699,6 +699,49 @@ TEST_F(SolidCrvTest, ExtrudeByClicksAlongTheNormalAndRefusedInThePlane) {
     EXPECT_EQ(MSGBOX_Questions()[0].title, Text(1));
 }
 
+// Method 1 extrudes along the picked face's normal when the face is planar; a face that is not
+// planar has no normal, and the extrusion runs along X.
+TEST_F(SolidCrvTest, AlongTheNormalOfAPickedFaceOrAlongXForACurvedOne) {
+    struct Case {
+        const char* what;
+        int16_t orientation;  // of the view the face is clicked in: 3 top, 2 front
+        Pt3D on;              // a point of the face
+        Pt3D direction;
+    };
+    const Case cases[] = {{"the top face", 3, Pt3D(0.3, 0.2, 2), Pt3D(0, 0, 1)},
+                          {"the curved side", 2, Pt3D(0.3, -0.95, 1), Pt3D(1, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* cylinder = Add(new SolidClass());
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1.0, 1.0, &body).ok());
+        GEI_SetEntity(cylinder, body, 0);
+        cylinder->Changed();
+        gCurrentView->SetStandardOrientation(c.orientation, 0);
+        gCurrentView->SetViewWindow(-5, -5, -5, 5, 5, 5);
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(c.on.x, c.on.y, c.on.z, &x, &y);
+        gSelect->DeselectAll(1);
+        gLastExtrudeSelect = 1;
+        SolidCrv_Values().length = 3.0;
+        SolidCrv_Values().extrudeDraft = 0.0;
+        const size_t before = SolidsOf(SOLID_KIND_EXTRUDE).size();
+        driver().Clear();
+        driver().Click(window_, x, y).Key(VK_ESCAPE);
+        ASSERT_TRUE(session.Run([] { SolidCrv_RunProfileCommand(kProfileModeExtrude); }));
+        gBreakFlag = 0;
+        const std::vector<SolidClass*> made = SolidsOf(SOLID_KIND_EXTRUDE);
+        ASSERT_EQ(made.size(), before + 1);
+        const SolidClass* e = made.back();
+        EXPECT_NEAR(e->Dim[0], 3.0, 1e-12) << "the remembered length";
+        EXPECT_NEAR(e->Dim[4], c.direction.x, 1e-9);
+        EXPECT_NEAR(e->Dim[5], c.direction.y, 1e-9);
+        EXPECT_NEAR(e->Dim[6], c.direction.z, 1e-9);
+        LinkMgr::UnlinkEntity(cylinder, 0, 0);
+        cylinder->SetDeleted(1);
+    }
+}
+
 TEST_F(SolidCrvTest, LatheByClicks) {
     gCurrentView->SetViewWindow(-5, -5, 0, 5, 5, 0);
     // The rectangle from 1 to 2 off the line through (0, 0) along Y, 2 long, in the top view.

@@ -373,6 +373,16 @@ TEST_F(SolidDisplayTest, ClicksHitCurvesThenFacetsAndPrimitivesAnswerGrips) {
     const double middle[4] = {0.95, 1.45, 1.05, 1.55};
     ASSERT_EQ(block->PickTest(&filter, middle, &inside, true), 1);
     EXPECT_EQ(inside.kind, 6);
+    // Of the top and bottom faces under the click the one nearer the viewer (seen from +z),
+    // hit where the line of sight meets it.
+    EXPECT_NEAR(inside.points[0].x, 1.0, 1e-9);
+    EXPECT_NEAR(inside.points[0].y, 1.5, 1e-9);
+    EXPECT_NEAR(inside.points[0].z, 4.0, 1e-9) << "the top face, not the one behind it";
+    Pt3D at;
+    double u = 0, v = 0;
+    int32_t top = inside.Index(0);
+    ASSERT_EQ(GEI_EntityClosestPoint(block, Pt3D(1, 1.5, 9), &at, &u, &v, &top), 1);
+    EXPECT_NEAR(at.z, 4.0, 1e-9) << "the face id is the top face's";
     // Without facets the kernel's ray answers.
     block->ClearFacets();
     SelHit ray;

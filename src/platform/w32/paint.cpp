@@ -1,5 +1,6 @@
 // Invalidation and painting: update regions, WM_PAINT's begin and end with the paint clip,
 // background erasing.
+#include "platform/plat/host.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/gdi_internal.h"
 #include "platform/w32/user.h"
@@ -131,6 +132,12 @@ int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL) {
     if (w->update.isEmpty())
         return NULLREGION;
     return w->update.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+BOOL GdiFlush() {
+    plat::CurrentHost().PollEvents();
+    detail::PresentDirty();
+    return TRUE;
 }
 
 BOOL UpdateWindow(HWND hwnd) {

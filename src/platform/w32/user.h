@@ -209,6 +209,11 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase);
 // Sends WM_PAINT now when the window has an update region.
 BOOL UpdateWindow(HWND hwnd);
+// Puts what has been drawn on the screen now, while the program is busy and reads no
+// messages (a progress display during a long read): the window system's own events are taken
+// in (a window just shown gets exposed) and every changed window is presented. Input that
+// arrives meanwhile waits in the queue; nothing is dispatched.
+BOOL GdiFlush();
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags);
 // Sends WM_ERASEBKGND when an erase is pending, answers a DC clipped to the update region and
 // validates it; rcPaint is the region's bounding rectangle.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/app_context.h"
+#include "app/frame_window.h"
 #include "dialogs/design_explorer.h"
 #include "display/render_options.h"
 #include "display/window_table.h"
@@ -12,6 +13,7 @@
 #include "input/entry_bar.h"
 #include "views/view_class.h"
 #include "document/document.h"
+#include "platform/w32/user.h"
 
 namespace {
 
@@ -50,13 +52,26 @@ bool WorkPlaneIsWorld() {
 
 int16_t ActiveWindow() { return gAppContext ? gAppContext->activeWindow : -1; }
 
+// A new document window is maximised by a message posted to the frame's client area; it is
+// taken now, so that the view the file brings is applied to the window at its final size (taken
+// after the read, the resize would refit that view and show the model at another zoom).
+void TakePendingMaximise() {
+    w32::HWND client = Win_MdiClient();
+    w32::MSG msg{};
+    while (client &&
+           w32::PeekMessageA(&msg, client, w32::WM_MDIMAXIMIZE, w32::WM_MDIMAXIMIZE, w32::PM_REMOVE))
+        w32::DispatchMessageA(&msg);
+}
+
 }  // namespace
 
 void UiOpenEvents::OpenStarting() {
     // A document that holds entities keeps them: the file gets a window of its own, as it
     // does when every document window was closed.
-    if (DrawWindow_CountModelWindows() == 0 || (DocEntities() && DocEntities()->GetFirstEnt()))
+    if (DrawWindow_CountModelWindows() == 0 || (DocEntities() && DocEntities()->GetFirstEnt())) {
         OpenModelWindow(0);
+        TakePendingMaximise();
+    }
 }
 
 void UiOpenEvents::PictureImportStarting() {

@@ -445,7 +445,10 @@ void SnapToGrid(bool found, int16_t x, int16_t y, int32_t best) {
     const int32_t ap = d.aperture;
     if (dist > ap * ap)
         return;
-    if (found && d.feedback.kind != SNAP_INFERENCE && dist > best)
+    // A point found on an entity keeps the cursor unless the grid point is nearer: at the same
+    // distance it is the point the user aims at (in an iso view a raised vertex whose height is
+    // a multiple of the grid step covers a grid point behind it exactly).
+    if (found && d.feedback.kind != SNAP_INFERENCE && dist >= best)
         return;
     d.feedback.point = onPlane;
     d.feedback.kind = SNAP_GRID;

@@ -164,12 +164,15 @@ void SelectTool_Loop() {
             SelectTool_BoxSelect(x, y, window);
     }
     // Escape empties the selection. The Tools palette's cancel check keeps the Select tool
-    // running (its command is still the pending one), so the main loop never sees this key.
-    if (gBreakFlag && gAppContext && gAppContext->inputCells[kCellEscape] != 0 &&
-        gSelect->GetCount() > 0) {
+    // running (its command is still the pending one), so the main loop never sees this key:
+    // the tool uses it up, also with nothing selected, so that no later break of the tool (a
+    // paste, a menu command) takes it for a new Escape and empties the selection then.
+    if (gBreakFlag && gAppContext && gAppContext->inputCells[kCellEscape] != 0) {
         gAppContext->inputCells[kCellEscape] = 0;
-        gSelect->DeselectAll(1);
-        UpdateEditMenus(1);
+        if (gSelect->GetCount() > 0) {
+            gSelect->DeselectAll(1);
+            UpdateEditMenus(1);
+        }
     }
     SelectTool_ResetState();
 }

@@ -14,8 +14,12 @@
 #include "app/palette_visibility.h"
 #include "app/run_trace.h"
 #include "app/win_layer.h"
+#include "app/win_table.h"
 #include "display/draw_window_ops.h"
 #include "display/window_table.h"
+#include "document/ent_list.h"
+#include "curves/line_class.h"
+#include "views/view_class.h"
 #include "platform/w32/gdi.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
@@ -312,6 +316,43 @@ TEST_F(RunApplicationTest, CommandLineFilesOpenInOrderAfterTheStartUp) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(open, b);
     EXPECT_TRUE(gCmdLineFiles.empty());
+}
+
+// A document opened after its window was closed gets a new window, which the frame maximises:
+// the document's view is applied at that size, so the model comes back at the zoom it was saved
+// with (applied earlier, the maximising would refit it to the larger window).
+TEST_F(RunApplicationTest, ADocumentOpenedIntoANewWindowComesBackWithItsZoom) {
+    InstallLanguage();
+    const std::string path = dir.file("zoomed.zd");
+    w32::HWND window = nullptr;
+    Pt3D low, high;
+    driver().OnIdle([&] {
+        window = Win_GetAppWindow(gAppContext->activeWindow);
+        ASSERT_NE(window, nullptr);
+        DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
+    });
+    driver().OnIdle([&] {
+        driver().Move(window, 300, 300);
+        for (int i = 0; i < 3; ++i)
+            driver().Key(VK_OEM_6, zdtest::ui::kNoMods, "]");
+    });
+    driver().OnIdle([&] {
+        low = gCurrentView->viewMin;
+        high = gCurrentView->viewMax;
+        session.dialogs().ScriptSave(path);
+    });
+    driver().Key('F', zdtest::ui::kAlt).Key('A');
+    driver().Key('F', zdtest::ui::kAlt).Key('C');
+    driver().OnIdle([&] { session.dialogs().ScriptOpen(path); });
+    driver().Key('F', zdtest::ui::kAlt).Key('O');
+    driver().OnIdle([&] {
+        ASSERT_GE(gAppContext->activeWindow, 0);
+        ASSERT_TRUE(Win_IsAppWindowZoomed(gAppContext->activeWindow)) << "maximised";
+        EXPECT_LT((gCurrentView->viewMin - low).Length(), 1e-9);
+        EXPECT_LT((gCurrentView->viewMax - high).Length(), 1e-9);
+    });
+    CloseFrame();
+    EXPECT_EQ(Run(), 0);
 }
 
 }  // namespace

@@ -212,6 +212,33 @@ TEST_F(DraftAsstTrack, TheGridTakesPointsWithinTheCircularAperture) {
     DraftAsst::Reset(1);
 }
 
+// A grid point wins over a point found on an entity only when it is nearer to the cursor. At
+// the same distance the found point stays: a raised vertex seen in front of a grid point (a
+// cube's top corner in an iso view covers one) is what the user aims at.
+TEST_F(DraftAsstTrack, TheGridTakesTheCursorOnlyFromAFartherPoint) {
+    Pt3D g = At(200, 150);
+    gWorkPlane->SnapToGrid(&g.x, &g.y, &g.z);
+    int gx = 0, gy = 0;
+    Pixel(g, &gx, &gy);
+    const Pt3D up(0, 0, 40 * unit_);
+    struct Case {
+        int vertexDx;  // the raised vertex's pixel, right of the grid point's
+        int cursorDx;  // the cursor's
+        bool vertex;   // the vertex takes the cursor
+    } cases[] = {{0, 0, true}, {2, 1, true}, {3, 1, false}, {4, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertexDx * 10 + c.cursorDx);
+        const Pt3D v = g + Pt3D(c.vertexDx * unit_, 0, 0) + up;
+        EntData* vertex = Points({v});
+        DraftAsst::Reset(1);
+        Track(gx + c.cursorDx, gy, 1);
+        EXPECT_EQ(DraftAsst::GetState(), c.vertex ? SNAP_VERTEX : SNAP_GRID);
+        ExpectNear(Cursor(), c.vertex ? v : g);
+        vertex->SetDeleted(2);
+    }
+    DraftAsst::Reset(1);
+}
+
 TEST_F(DraftAsstTrack, CurveHitsByTheFlagsOfKindsThreeAndEleven) {
     NoGrid();
     auto* line = Add(new LineClass(At(100, 150), At(300, 150)));

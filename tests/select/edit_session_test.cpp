@@ -243,6 +243,40 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
 }
 
 
+// An Escape typed while nothing is selected is the Select tool's: it stays no pending Escape
+// that empties the selection a later paste makes (the paste breaks the tool's pass).
+TEST_F(EditSessionTest, AnEscapeWithNothingSelectedDoesNotEmptyALaterPaste) {
+    InstallLanguage();
+    EntData* a = nullptr;
+    driver().OnIdle([&] {
+        window_ = Win_GetAppWindow(gAppContext->activeWindow);
+        ASSERT_NE(window_, nullptr);
+        SelectDrawWindow(gAppContext->activeWindow, 0);
+        a = Block(120, 150, 40);
+        UpdateAllExtents(1);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    });
+    driver().OnIdle([&] {
+        driver().Key(VK_ESCAPE);
+        driver().Click(window_, 120, 150);
+        driver().OnIdle([&] { ASSERT_EQ(Select_Count(1), 1); });
+        driver().Key('C', ui::kCtrl).Key('V', ui::kCtrl);
+        driver().OnIdle([&] {
+            const std::vector<EntData*> solids = Solids();
+            ASSERT_EQ(solids.size(), 2u);
+            EXPECT_EQ(solids[1]->Header.highlight, 1) << "the pasted copy is selected";
+            EXPECT_EQ(a->Header.highlight, 0);
+            EXPECT_EQ(Select_Count(1), 1);
+        });
+        // An Escape now, with the copy selected, empties the selection as before.
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { EXPECT_EQ(Select_Count(1), 0); });
+        session.dialogs().ScriptMessageBox(plat::kIdNo);
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The road of the real run: the three blocks of a document opened with File > Open; a
 // click and a drag move the first, Ctrl+C and, after a move of the mouse, Ctrl+V paste a copy
 // centred on the cursor. The frame's picture is kept where ZD_EDIT_SNAPSHOT names (the run of

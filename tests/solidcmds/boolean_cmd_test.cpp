@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "document/history_flatten.h"
+#include "files/doc_reader.h"
+#include "files/doc_save.h"
 #include "document/link_mgr.h"
 #include "kernel/body_boolean.h"
 #include "kernel/kernel_body.h"
@@ -41,6 +43,14 @@ protected:
     }
     static bool Hidden(SolidClass* s) { return s->Header.consumed != 0; }
     static int32_t UndoCount() { return DocUndo() ? DocUndo()->CountUndo() : 0; }
+    // The solids of the document that are not deleted, hidden ones too.
+    static std::vector<SolidClass*> Live() {
+        std::vector<SolidClass*> out;
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            if (auto* s = dynamic_cast<SolidClass*>(n->GetEnt()); s && s->IsDeleted(255) == 0)
+                out.push_back(s);
+        return out;
+    }
 };
 
 constexpr double kPi = 3.14159265358979323846;
@@ -126,6 +136,44 @@ TEST_F(BooleanCmd, RepeatedHiddenAndDeletedSolidsAndTheBlankAreNoTools) {
     // Only the blank given: nothing to do.
     SolidClass* c = Box(Pt3D(5, 0, 0), Pt3D(6, 1, 1));
     EXPECT_EQ(SolidBoolean_Apply(kSolidBooleanSubtract, c, {c}), nullptr);
+}
+
+// The used-up inputs stay in the document, hidden, through a save, so that Undo can still bring
+// them back; a save that empties the undo history drops them, and so does reading the document
+// back, which has no history: what is read is the result alone, as it was saved.
+TEST_F(BooleanCmd, UsedUpInputsLastAsLongAsTheUndoHistory) {
+    for (bool clearUndo : {false, true}) {
+        SCOPED_TRACE(clearUndo);
+        FILE_ClearDocument();
+        SolidClass* a = Box(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
+        SolidClass* b = Box(Pt3D(1, 0, 0), Pt3D(3, 2, 2));
+        ASSERT_NE(SolidBoolean_Apply(kSolidBooleanSubtract, a, {b}), nullptr);
+        FlattenDocumentHistory();
+        const std::string path = dir.file("used_up.zd");
+        FILE_SetDocumentPath(path);
+        FILE_SetClearUndoOnSave(clearUndo);
+        ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+        FILE_SetClearUndoOnSave(false);
+        const std::vector<SolidClass*> kept = Live();
+        if (clearUndo) {
+            ASSERT_EQ(kept.size(), 1u) << "nothing can bring the inputs back";
+        } else {
+            ASSERT_EQ(kept.size(), 3u);
+            EXPECT_TRUE(Hidden(a));
+            EXPECT_TRUE(Hidden(b));
+            Undo_DoUndo(0);
+            EXPECT_FALSE(Hidden(a));
+            EXPECT_FALSE(Hidden(b));
+            Undo_DoRedo(0);
+        }
+        DocumentSettings settings;
+        ASSERT_EQ(FILE_OpenNativeFile(path, false, &settings), NativeOpen::Read);
+        const std::vector<SolidClass*> read = Live();
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0]->GetKind(), SOLID_KIND_BODY);
+        EXPECT_FALSE(Hidden(read[0]));
+        EXPECT_NEAR(Volume(read[0]), 4.0, 1e-9);
+    }
 }
 
 // Solids apart from each other unite into one result holding both.

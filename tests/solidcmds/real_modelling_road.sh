@@ -1,17 +1,26 @@
 #!/bin/bash
-# The real program under Xvfb: the modelling road through real pointer and key events
-# (xdotool): Window > Solids through the keyboard, the iso view zoomed in five times and shaded;
-# a block by its corners from the Solids palette's primitives cell; a cylinder by its axis
-# through it (the cell held, Cylinder chosen on its pop-out) and an Escape while it waits; the
-# Select tool's click on the block and Shift-click on the cylinder, then the features cell held
-# and Subtract chosen (grab 1); a circle by its centre, the profiles cell held and Extrude
-# chosen, the direction clicked in the front view; File > Save As, Close and Open through the
-# menu bar's keys and the file dialog (grab 2); then the probe closes the program, which must
-# exit 0 with "Session Closed." last in its log. Compare the grabs with the headless run of the
-# same road:
-#   ZD_REAL_SUBTRACT=grab1 ZD_REAL_REOPENED=grab2 \
+# The real program under Xvfb: the whole modelling road through real pointer and key events
+# (xdotool), step for step as its headless twin drives it
+# (tests/solidcmds/modelling_real_road_test.cpp, which names the model points behind the screen
+# points below):
+#  1. Window > Solids through the keyboard, the iso view zoomed in five times and shaded; a block
+#     by its corners from the Solids palette's primitives cell, a cylinder by its axis through it
+#     and a sphere by its centre beside it, both chosen on the cell's pop-out;
+#  2. the top view zoomed in: a single line (the Lines cell), a centre-point circle (the Circles
+#     cell) and a 3-point arc (chosen on the Arcs cell's pop-out);
+#  3. the Select tool's click on the block and Shift-click on the cylinder, Subtract chosen on
+#     the features pop-out (grab 1); Unite chosen there, the result and the sphere clicked;
+#  4. Extrude chosen on the profiles pop-out, the message line's method field clicked and its
+#     first item ("Along Normal") taken, 2 typed for the length, the circle clicked;
+#  5. Ctrl+Z nine times back to the empty document, Ctrl+Y nine times to the end;
+#  6. the line clicked, Ctrl+C, Ctrl+V; the arc clicked, Ctrl+X, Ctrl+V; Ctrl+Z twice; a click
+#     on empty space (grab 2);
+#  7. File > Save As, Close and Open through the menu bar's keys and the file dialog (grab 3).
+# Each step ends as the twin's do: Escape, the Select tool's cell, Escape (nothing selected).
+# Then the probe closes the program, which must exit 0 with "Session Closed." last in its log.
+# Compare the grabs with the headless run of the same road:
+#   ZD_REAL_SUBTRACT=grab1 ZD_REAL_SAVED=grab2 ZD_REAL_REOPENED=grab3 \
 #       build/test_solidcmds --gtest_filter=ModellingRealRoad.*
-# The screen points are those of the headless run (tests/solidcmds/modelling_real_road_test.cpp).
 # Arguments: the folder for the grabs (default: a new one). BUILD (default build/) is the build
 # folder; DISPLAY_NUMBER (default 200 + a random offset) the Xvfb display.
 set -u
@@ -26,7 +35,7 @@ R=$(mktemp -d)
 mkdir -p "$R/home" "$R/xdg"
 chmod 700 "$R/xdg"
 export XDG_RUNTIME_DIR="$R/xdg" HOME="$R/home"
-env -u QT_QPA_PLATFORM "$BUILD"/zd_window_probe "Zandor v8" "$OUT/closing.png" 110 \
+env -u QT_QPA_PLATFORM "$BUILD"/zd_window_probe "Zandor v8" "$OUT/closing.png" 240 \
     "$BUILD"/tree/bin/zandor > "$OUT/probe.txt" 2>&1 &
 PROBE=$!
 sleep 10  # the program is up and waiting in its main loop
@@ -34,43 +43,84 @@ X() { xdotool "$@"; sleep 0.4; }
 # A click at a point, the pointer brought there first; far enough in time from the next one.
 C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; sleep 0.4; }
 # A cell held until its pop-out opens, released over the pop-out's item.
-HOLD() { X mousemove "$1" "$2"; X mousedown 1; sleep 0.5; X mousemove $(($3 - 1)) "$4"; X mousemove "$3" "$4"; X mouseup 1; sleep 0.4; }
+HOLD() { sleep 0.6; X mousemove "$1" "$2"; X mousedown 1; sleep 0.5; X mousemove $(($3 - 1)) "$4"; X mousemove "$3" "$4"; X mouseup 1; sleep 0.4; }
 GRAB() { X mousemove 1500 900; sleep 1; "$BUILD"/zd_window_probe "Zandor v8" "$1" 0 --grab; }
-# Window > Solids; the iso view, five zooms, shaded.
+# The end of a step: the tool's pass ended, the Select tool, the selection emptied.
+STEP() { X key Escape; C 15 84; X key Escape; X mousemove 1500 900; }
+VIEW() { X mousemove 900 500; X key "$1"; for ((i = 0; i < ${2:-0}; ++i)); do X key bracketright; done; }
+# 1. Window > Solids; the iso view, five zooms, shaded.
 X key alt+w; X key Down; X key Down; X key Down; X key Return; sleep 1
-X mousemove 900 500; X key f
-for _ in 1 2 3 4 5; do X key bracketright; done
+VIEW f 5
 C 315 403
+STEP
 # The block by its corners: the primitives cell opens on the Block command.
 C 55 84
-C 758 549; C 1145 549; C 1145 465
-# The cylinder by its axis; Escape while it waits.
+C 952 549; C 1145 549; C 1145 437
+STEP
+# The cylinder by its axis, the sphere by its centre.
 HOLD 55 84 175 84
-C 710 409; C 1194 689
-X key Escape
-# The Select tool: the block, the cylinder with Shift; Subtract.
+C 855 437; C 1242 661
+STEP
+HOLD 55 84 85 84
+C 1048 717
+STEP
+# 2. In the top view: the line, the circle, the arc; each step ends in the iso view.
+VIEW d 5
+C 15 108
+C 609 686; C 746 892
+VIEW f
+STEP
+VIEW d
+C 15 156
+C 1021 892; C 1089 892
+VIEW f
+STEP
+VIEW d
+HOLD 15 132 76 132
+C 472 618; C 540 686; C 609 618
+VIEW f
+STEP
+# 3. The block and the cylinder selected; Subtract. Unite: the result, then the sphere.
 C 15 84
-C 962 403
-X keydown shift; C 1170 636; X keyup shift
+C 1048 437
+X keydown shift; C 1193 577; X keyup shift
 HOLD 55 132 115 132
 GRAB "$OUT/subtract.png"
-# The circle, extruded along two points clicked in the front view.
-C 15 156
-C 685 647; C 733 675
+STEP
+HOLD 55 132 85 132
+C 1048 437; C 1048 695
+X mousemove 1500 900
+STEP
+# 4. Extrude along the normal, 2 long: the method field's first item, the length, the circle.
 HOLD 55 108 115 108
-X mousemove 900 500; X key s
-C 900 600; C 900 500
-X key f
-X key Escape
-# File > Save As, Close, Open.
+C 108 63
+X key Down; X key Return
+X key 2; X key Return
+C 711 745
+X mousemove 1500 900
+STEP
+# 5. Undo every step, then Redo them.
+for _ in 1 2 3 4 5 6 7 8 9; do X key ctrl+z; done
+for _ in 1 2 3 4 5 6 7 8 9; do X key ctrl+y; done
+# 6. The line copied and pasted; the arc cut and pasted; the paste and the cut undone.
+C 15 84
+C 590 535
+X key ctrl+c; X key ctrl+v
+C 566 437
+X key ctrl+x; X key ctrl+v
+X key ctrl+z; X key ctrl+z
+C 1500 900
+GRAB "$OUT/saved.png"
+# 7. File > Save As, Close, Open.
 X key alt+f; X key a; sleep 2
 xdotool type --delay 30 "$OUT/real_road.zd"; sleep 0.5; X key Return; sleep 2
 X key alt+f; X key c; sleep 2
 X key alt+f; X key o; sleep 2
 xdotool type --delay 30 "$OUT/real_road.zd"; sleep 0.5; X key Return; sleep 3
-X mousemove 900 500; X key f
+VIEW f
 C 315 403
 GRAB "$OUT/reopened.png"
+echo "road done after $SECONDS s"
 wait $PROBE
 echo "probe rc $?"
 LOG=$(find "$R/home" -name AppLog.log | head -1)

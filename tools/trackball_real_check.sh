@@ -3,11 +3,12 @@
 # shows it isometric and zoomed to all, Window > Trackball shows the panel, a drag on its caption
 # moves it, File > Save As keeps the view before the turn; a real drag from the face's centre
 # (ten moves of 3, 2 pixels) turns the model window's view; the screen is grabbed (kept in
-# ZD_TRACKBALL_REAL_OUT when set) and the document saved again. The test then turns the first
-# saved view by the same moves headless and compares it with the second. Last the program is ended
-# (SIGTERM, the orderly shut-down), started again, and the panel must come back where it was
-# moved to. Needs Xvfb, xdotool, xwd and python3; the clicks are screen positions of a
-# 1280 x 1024 screen with the frame maximised.
+# ZD_TRACKBALL_REAL_OUT when set) and the document saved again. The tests then turn the first
+# saved view by the same moves headless and compare it with the second, and run the same road in
+# the headless program (TrackballRoad) and compare its picture with the grab. Last the program
+# is ended (SIGTERM, the orderly shut-down), started again, and the panel must come back where
+# it was moved to, and no colour pop-up (none was opened) may come up. Needs Xvfb, xdotool, xwd
+# and python3; the clicks are screen positions of a 1280 x 1024 screen with the frame maximised.
 #   tools/trackball_real_check.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -91,9 +92,13 @@ sleep 0.3; xdotool mouseup 1; sleep 2
 OUT="${ZD_TRACKBALL_REAL_OUT:-$R}"
 grab "$OUT/trackball_real.png"
 save_as "$R/after.zd"
+# The turned view against the same drag headless, and the grab against the headless road's
+# picture of the program opening the same document and taking the same steps.
 ZD_TRACKBALL_REAL_BEFORE="$R/before.zd" ZD_TRACKBALL_REAL_AFTER="$R/after.zd" \
-XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
-    "$BUILD/test_display" --gtest_filter='*ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless'
+ZD_TRACKBALL_REAL_DOC="$R/block.zd" ZD_TRACKBALL_REAL_GRAB="$OUT/trackball_real.png" \
+ZD_TRACKBALL_REAL_PANEL="$PX $PY" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+    "$BUILD/test_display" \
+    --gtest_filter='*ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless:TrackballRoad.*'
 # The orderly shut-down writes the places; the next run puts the panel back.
 kill -TERM "$(cat "$R/pid")"; sleep 4
 start
@@ -103,3 +108,9 @@ if [[ "${QX:-}" != "$PX" || "${QY:-}" != "$PY" ]]; then
     exit 1
 fi
 echo "the panel came back at $QX,$QY"
+# No colour pop-up was opened in the first run: none may come up in the second.
+if xdotool search --onlyvisible --name 'Fill Color|Pen Color' >/dev/null 2>&1; then
+    echo "FAILED: a colour pop-up the user never opened came up after the restart" >&2
+    exit 1
+fi
+echo "no colour pop-up came up after the restart"

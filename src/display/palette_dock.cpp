@@ -10,6 +10,8 @@
 #include "display/trackball.h"
 #include "display/window_table.h"
 #include "menus/menu_bar.h"
+#include "menus/pen_color_popups.h"
+#include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "platform/w32/user.h"
@@ -406,6 +408,54 @@ void SaveModelPlacement(IniFile& ini) {
 
 bool gModelPlacementRestored = false;
 
+// The pen and fill colour pop-ups keep their place under a key of their own and their grid and
+// whether they are shown in a section of their own.
+struct ColourPopUpKeys {
+    int16_t menuId;
+    const char* key;
+};
+constexpr ColourPopUpKeys kColourPopUps[] = {{kPenColorPopUp, "PenColor"},
+                                             {kFillColorPopUp, "FillColor"}};
+
+bool IsColourPopUp(const DrawWindow* w) {
+    const PopUpClass* owner = Floating(w->kind) ? OwnerPalette(w) : nullptr;
+    return owner && (owner->GetMenuId() == kPenColorPopUp || owner->GetMenuId() == kFillColorPopUp);
+}
+
+int16_t PositionOfWindow(int16_t id) {
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i)
+        if (gWindows[i] && gWindows[i]->id == id)
+            return i;
+    return -1;
+}
+
+void SaveColourPopUp(IniFile& ini, const ColourPopUpKeys& k) {
+    PopUpClass* p = nullptr;
+    if (!PopUp_FindByMenuId(k.menuId, &p) || !p)
+        return;
+    ini.DeleteSection(k.key);
+    ini.SetPoint(kSection, k.key, p->keptLeft, p->keptTop);
+    ini.SetPoint(k.key, "BtnWdHt", p->bw, p->bh);
+    ini.SetPoint(k.key, "BtnRowsCols", p->GetNumRows(), p->GetNumCols());
+    ini.SetBOOL(k.key, "Displayed", p->IsShown() ? 1 : 0);
+}
+
+// Only a pop-up with its place, its cell size and its grid stored comes back; a grid the pop-up
+// cannot take leaves it as it is, placed all the same.
+void LoadColourPopUp(const IniFile& ini, const ColourPopUpKeys& k) {
+    PopUpClass* p = nullptr;
+    if (!PopUp_FindByMenuId(k.menuId, &p) || !p)
+        return;
+    int16_t x = 0, y = 0, bw = 0, bh = 0, rows = 0, columns = 0;
+    if (!ini.GetPoint(kSection, k.key, &x, &y) || !ini.GetPoint(k.key, "BtnWdHt", &bw, &bh) ||
+        !ini.GetPoint(k.key, "BtnRowsCols", &rows, &columns))
+        return;
+    if (rows != p->GetNumRows() || columns != p->GetNumCols() || bw != p->bw || bh != p->bh)
+        PEN_ColorSetGrid(p, rows, columns, bw, bh);
+    const bool shown = ini.GetBOOL(k.key, "Displayed", true);
+    DrawWindow_ApplyPlacement(PositionOfWindow(p->WindowId), x, y, shown ? 1 : 0, 1);
+}
+
 }  // namespace
 
 void DrawWindow_RestoreModelPlacement(int16_t position, const std::string& path) {
@@ -444,16 +494,21 @@ void WindowPlacements_Save(const std::string& path) {
     if (file.empty())
         return;
     IniFile ini(file);
+    // Everything the section holds is written again: keys of an older layout go.
+    ini.DeleteSection(kSection);
     SaveModelPlacement(ini);
     for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
         int16_t left = 0, top = 0, shown = 0;
         std::string key;
-        if (!DrawWindow_GetPlacementKey(i, &left, &top, &key, 1, &shown) || key.empty())
+        if (!DrawWindow_GetPlacementKey(i, &left, &top, &key, 1, &shown) || key.empty() ||
+            IsColourPopUp(gWindows[i]))
             continue;
         ini.SetPoint(kSection, key.c_str(), left, top);
         if (gWindows[i]->kind != WINDOW_KIND_PALETTE_THIRD)
             ini.SetBOOL(kSection, (key + "Displayed").c_str(), shown);
     }
+    for (const ColourPopUpKeys& k : kColourPopUps)
+        SaveColourPopUp(ini, k);
 }
 
 void WindowPlacements_Load(const std::string& path) {
@@ -464,10 +519,13 @@ void WindowPlacements_Load(const std::string& path) {
     int16_t model = -1;
     if (!gModelPlacementRestored && FirstModelWindow(&model))
         DrawWindow_RestoreModelPlacement(model, file);
+    for (const ColourPopUpKeys& k : kColourPopUps)
+        LoadColourPopUp(ini, k);
     for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
         int16_t left = 0, top = 0, shown = 0;
         std::string key;
-        if (!DrawWindow_GetPlacementKey(i, &left, &top, &key, 1, &shown) || key.empty())
+        if (!DrawWindow_GetPlacementKey(i, &left, &top, &key, 1, &shown) || key.empty() ||
+            IsColourPopUp(gWindows[i]))
             continue;
         int16_t x = 0, y = 0;
         if (!ini.GetPoint(kSection, key.c_str(), &x, &y))

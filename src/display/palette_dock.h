@@ -46,7 +46,9 @@ void Palette_ApplyMenuItem(DrawWindow* record, int16_t item);
 
 // The placements of the model window, the palettes and the panel in the user's settings
 // (zdPrefs.ini, "PalletPositions"): written at the quit, applied at start-up. A path overrides
-// the file.
+// the file. The pen and fill colour pop-ups keep their place as "PenColor" and "FillColor" and
+// their cell size, grid and whether they are shown in sections of those names; a pop-up the user
+// had closed stays closed at the next start.
 void WindowPlacements_Save(const std::string& path = std::string());
 // Places the model window of a table position as the user file keeps it ("DrawWin": maximised
 // when missing or damaged, minimised, or a rectangle in the frame); the start-up's placement

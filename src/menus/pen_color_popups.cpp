@@ -365,15 +365,25 @@ int16_t PEN_ColorResize(PopUpClass* p) {
     for (const GridStep& s : kGridSteps)
         if (s.cells == p->GetNumItems())
             next = s;
-    p->SetGrid(next.columns, next.columns, next.size, next.size);
-    for (int i = 0; i < next.columns * next.columns; ++i)
+    PEN_ColorSetGrid(p, next.columns, next.columns, next.size, next.size);
+    p->Draw(2, -1, -1);
+    return 1;
+}
+
+bool PEN_ColorSetGrid(PopUpClass* p, int16_t rows, int16_t columns, int16_t cellWidth,
+                      int16_t cellHeight) {
+    constexpr int kMostCells = 256, kSmallestCell = 4, kLargestCell = 64;
+    if (!p || rows < 1 || columns < 1 || rows * columns > kMostCells || cellWidth < kSmallestCell ||
+        cellWidth > kLargestCell || cellHeight < kSmallestCell || cellHeight > kLargestCell)
+        return false;
+    p->SetGrid(columns, rows, cellWidth, cellHeight);
+    for (int i = 0; i < rows * columns; ++i)
         p->AddCustomItem();
     Win_SizeAppWindow(p->WindowId, p->GetWidth(), p->GetHeight());
     DrawWindow* record = nullptr;
     if (FindWindowById(p->WindowId, &record) && record)
         record->SyncFromNative();
-    p->Draw(2, -1, -1);
-    return 1;
+    return true;
 }
 
 int16_t PEN_ColorBusy() { return gBusy; }

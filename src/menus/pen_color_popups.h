@@ -27,6 +27,11 @@ int16_t PEN_ColorPress(PopUpClass* palette, int16_t pressed);
 int16_t PEN_ColorDraw(PopUpClass* palette);
 int16_t PEN_ColorChoice(PopUpClass* palette);
 int16_t PEN_ColorResize(PopUpClass* palette);
+// Gives the pop-up a grid of rows x columns cells of the size (one cell per named colour, at
+// most 256 cells of 4 to 64 pixels) and sizes its window to fit; false, with nothing changed,
+// for a grid outside those bounds.
+bool PEN_ColorSetGrid(PopUpClass* palette, int16_t rows, int16_t columns, int16_t cellWidth,
+                      int16_t cellHeight);
 
 // The strip for a cell (-1: the colour itself, named by its "#RRGGBB" text).
 void PEN_ColorDrawStrip(PopUpClass* palette, int16_t cell, const RGB8& colour);

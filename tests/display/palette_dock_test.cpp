@@ -10,7 +10,12 @@
 #include "display/palette_dock.h"
 #include "display/trackball.h"
 #include "display/view_tools_fixture.h"
+#include "base/ini_file.h"
+#include "base/named_color_table.h"
+#include "menus/pen_color_popups.h"
+#include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "menus/popup_draw.h"
 #include "toolkit/qen_dialog.h"
 
@@ -35,6 +40,13 @@ protected:
         return {l, t, r, b};
     }
     using Box = std::tuple<int, int, int, int>;
+    // The window table position of a palette's window.
+    static int16_t PositionOfPalette(const PopUpClass* p) {
+        for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i)
+            if (gWindows[i] && gWindows[i]->id == p->WindowId)
+                return i;
+        return -1;
+    }
 };
 
 TEST_F(PaletteDockTest, ARightDockedPaletteCollapsesToTheStripOnItsEdgeAndExpandsUnderTheMouse) {
@@ -234,6 +246,119 @@ TEST_F(PaletteDockTest, ThePanelIsPlacedShownAndPaintedAndItsPlacementSurvivesAR
     EXPECT_EQ(gAppContext->IsWindowSlotChecked(kTrackballSlot), 1);
     EXPECT_EQ(Native(gWindows[position]), (Box{320, 240, 420, 360}));
     Trackball_Delete();
+}
+
+// The pen and fill colour pop-ups: the one the user opened (and moved and gave another grid)
+// comes back shown where it was with its grid; the one never opened stays closed, also when the
+// file is of the older layout that kept their places under "Pen Color" and "Fill Color" with no
+// shown flag (which brought them up at every start).
+class ColourPopUpPlacement : public PaletteDockTest {
+protected:
+    void SetUp() override {
+        PaletteDockTest::SetUp();
+        NamedColorTable_Create();
+        PEN_CreateColorPopups();
+        ASSERT_NE(PopUp(kPenColorPopUp), nullptr);
+        ASSERT_NE(PopUp(kFillColorPopUp), nullptr);
+    }
+    void TearDown() override {
+        DeletePopUps();
+        NamedColorTable_Delete();
+        PaletteDockTest::TearDown();
+    }
+    static PopUpClass* PopUp(int16_t menuId) {
+        PopUpClass* p = nullptr;
+        return PopUp_FindByMenuId(menuId, &p) ? p : nullptr;
+    }
+    static void DeletePopUps() {
+        for (int16_t id : {kFillColorPopUp, kPenColorPopUp})
+            if (PopUpClass* p = PopUp(id)) {
+                p->DestroyWindow();
+                delete p;
+            }
+    }
+    // The next run: pop-ups made afresh, closed, at their first place.
+    static void Restart() {
+        DeletePopUps();
+        PEN_CreateColorPopups();
+        PumpAllPending();
+    }
+    static bool Visible(int16_t menuId) {
+        PopUpClass* p = PopUp(menuId);
+        return p && p->IsShown() && w32::IsWindowVisible(Win_GetAppWindow(p->WindowId));
+    }
+};
+
+TEST_F(ColourPopUpPlacement, OnlyAPopUpTheUserOpenedComesBackAndWithItsPlaceAndGrid) {
+    PopUpClass* fill = PopUp(kFillColorPopUp);
+    PopUp_Command(kFillColorPopUp, -1, -1, kPopUpOpen);
+    PumpAllPending();
+    ASSERT_TRUE(Visible(kFillColorPopUp));
+    ASSERT_TRUE(PEN_ColorSetGrid(fill, 8, 8, 14, 14));
+    DrawWindow_ApplyPlacement(PositionOfPalette(fill), 300, 200, 1, 1);
+    EXPECT_FALSE(Visible(kPenColorPopUp));
+    const std::string settings = dir.file("zdPrefs.ini");
+    WindowPlacements_Save(settings);
+    {
+        IniFile ini(settings, false);
+        int16_t a = 0, b = 0;
+        EXPECT_TRUE(ini.GetPoint("PalletPositions", "FillColor", &a, &b));
+        EXPECT_EQ(a, 300);
+        EXPECT_EQ(b, 200);
+        EXPECT_TRUE(ini.GetPoint("FillColor", "BtnRowsCols", &a, &b));
+        EXPECT_EQ(a * 100 + b, 808);
+        EXPECT_TRUE(ini.GetPoint("FillColor", "BtnWdHt", &a, &b));
+        EXPECT_EQ(a * 100 + b, 1414);
+        EXPECT_TRUE(ini.GetBOOL("FillColor", "Displayed", false));
+        EXPECT_FALSE(ini.GetBOOL("PenColor", "Displayed", true));
+        // Nothing under the generic palette keys.
+        EXPECT_FALSE(ini.GetPoint("PalletPositions", "Pen Color", &a, &b));
+        EXPECT_FALSE(ini.GetPoint("PalletPositions", "Fill Color", &a, &b));
+    }
+    Restart();
+    WindowPlacements_Load(settings);
+    PumpAllPending();
+    EXPECT_FALSE(Visible(kPenColorPopUp));
+    ASSERT_TRUE(Visible(kFillColorPopUp));
+    fill = PopUp(kFillColorPopUp);
+    EXPECT_EQ(fill->GetNumItems(), 64);
+    EXPECT_EQ(fill->bw, 14);
+    EXPECT_EQ(fill->keptLeft, 300);
+    EXPECT_EQ(fill->keptTop, 200);
+}
+
+TEST_F(ColourPopUpPlacement, AnOlderOrDamagedFileBringsUpNoPopUpTheUserDidNotOpen) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool fillShown;
+        int16_t fillItems;
+    };
+    const Case cases[] = {
+        // Written before the pop-ups had sections of their own.
+        {"older layout", "[PalletPositions]\nPen Color=200,100\nFill Color=200,100\n", false, 256},
+        // A grid no pop-up can take: left as it is, the place and the shown flag still used.
+        {"damaged grid",
+         "[PalletPositions]\nFillColor=250,150\n[FillColor]\nBtnWdHt=9,9\nBtnRowsCols=100,100\n"
+         "Displayed=TRUE\n",
+         true, 256},
+        // Shown with no flag stored: shown, as the key's default says.
+        {"no flag", "[PalletPositions]\nFillColor=250,150\n[FillColor]\nBtnWdHt=12,12\nBtnRowsCols=12,12\n",
+         true, 144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        const std::string settings = dir.file(std::string(c.name) + ".ini");
+        ASSERT_TRUE(WriteFileBytes(settings, c.text));
+        WindowPlacements_Load(settings);
+        PumpAllPending();
+        EXPECT_FALSE(Visible(kPenColorPopUp));
+        EXPECT_EQ(Visible(kFillColorPopUp), c.fillShown);
+        EXPECT_EQ(PopUp(kFillColorPopUp)->GetNumItems(), c.fillItems);
+        if (c.fillShown)
+            EXPECT_EQ(PopUp(kFillColorPopUp)->keptLeft, 250);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The fixture of the view tool tests: the program's frame with one document window (its view
 // from the top showing a known window), the message line, the menus, the display settings and
-// the language file, driven by a headless session.
+// the language file, driven by a headless session. As at start-up, the kernel runs (a document
+// opened here gets its solids' bodies) and entities draw into the views.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,11 +18,14 @@
 #include "display/sys_gl.h"
 #include "display/saved_views.h"
 #include "display/view_commands.h"
+#include "display/view_draw_target.h"
 #include "display/view_environment.h"
 #include "display/view_redraw.h"
 #include "display/window_table.h"
+#include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "input/message_line.h"
+#include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
 #include "views/view_class.h"
@@ -38,6 +42,8 @@ protected:
         gStartupDone = 1;
         MessageLine_CreateWindow();
         MessageLine_Create();
+        ASSERT_TRUE(KernelStart());
+        previousTarget_ = DrawOut_Install(&View_DrawTarget());
         View_InstallEnv(&Display_ViewEnvironment());
         Menu_CreateMenuBars();
         gRenderOptions = new RenderOptions();
@@ -60,6 +66,7 @@ protected:
     void TearDown() override {
         gDrawingSuspended = 1;
         View_InstallEnv(nullptr);
+        DrawOut_Install(previousTarget_);
         delete gRenderOptions;
         gRenderOptions = nullptr;
         Menu_DeleteMenuBars();
@@ -77,6 +84,9 @@ protected:
     int16_t window = -1;
     w32::HWND hwnd = nullptr;
     bool withOpenGL = false;  // the document window draws through OpenGL
+
+private:
+    DrawTarget* previousTarget_ = nullptr;
 };
 
 inline void ExpectNear(const Pt3D& a, const Pt3D& b, double tol, const char* what);

@@ -56,15 +56,12 @@ protected:
     void SetUp() override {
         withOpenGL = true;
         ViewToolsTest::SetUp();
-        // Entity drawing goes to the views, as the program sets it up.
-        DrawOut_Install(&View_DrawTarget());
         if (!gAppContext->glAvailable)
             GTEST_SKIP() << "OpenGL is not available on this machine";
         if (gPrefsStore && gPrefsStore->ColorGroup())
             gPrefsStore->ColorGroup()->SetBackground(RGB8(255, 255, 255));
         if (gPrefsStore)
             gPrefsStore->triadShown = 0;
-        ASSERT_TRUE(KernelStart());
         auto* solid = new SolidClass();
         solid->SetKind(SOLID_KIND_BODY);
         BodyData* body = nullptr;
@@ -78,10 +75,6 @@ protected:
         gMainView->SetStandardOrientation(7, 0);
         gMainView->ZoomExtents(0, 0);
         ViewClass::DrawView(gMainView, 3, 1, 1, nullptr);
-    }
-    void TearDown() override {
-        DrawOut_Install(nullptr);
-        ViewToolsTest::TearDown();
     }
     // Queues the gesture, then runs a tool's input loop until the script is used up.
     void Gesture(int modifier, plat::MouseButton button, int x0, int y0, int x1, int y1) {

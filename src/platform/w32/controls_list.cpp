@@ -407,6 +407,20 @@ void CloseDrop(HWND combo, ComboState* s, bool chose) {
         NotifyParent(combo, CBN_SELCHANGE);
 }
 
+// The height of a drop-down list's selection field: its font's line and the borders. As in
+// Windows, the window of such a combo box is no taller than that whatever height it is given:
+// the height asked for counts the dropped list.
+int FieldHeight(HWND combo) {
+    HDC dc = GetDC(combo);
+    SelectObject(dc, ControlFont(combo));
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    ReleaseDC(combo, dc);
+    return std::max<int>(1, tm.tmHeight) + 8;
+}
+
+bool DropsItsList(HWND combo) { return (StyleOf(combo) & CBS_DROPDOWNLIST) >= 2; }
+
 void OpenDrop(HWND combo, ComboState* s) {
     if (s->dropped)
         return;
@@ -443,6 +457,24 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const int n = static_cast<int>(s->list.items.size());
     switch (msg) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_CREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        // The scroll bar styles are the dropped list's: the closed field has no scroll bar.
+        const DWORD style = StyleOf(hwnd);
+        if (style & (WS_VSCROLL | WS_HSCROLL))
+            SetWindowLongPtrA(hwnd, GWL_STYLE,
+                              static_cast<LONG_PTR>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+        if (cs && DropsItsList(hwnd))
+            SetWindowPos(hwnd, nullptr, 0, 0, cs->cx, cs->cy,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        break;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (wp && !(wp->flags & SWP_NOSIZE) && DropsItsList(hwnd))
+            wp->cy = std::min(wp->cy, FieldHeight(hwnd));
+        break;
+    }
     case CB_SHOWDROPDOWN:
         if (wParam)
             OpenDrop(hwnd, s);

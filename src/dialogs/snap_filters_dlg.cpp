@@ -49,9 +49,11 @@ void UncheckWindowItem() {
     qenMenuBar::CheckItem(kWindowMenu, kWindowItem, 0);
 }
 
+// The user's dialogs settings file (zdDialogs.ini in the settings folder), where the palette's
+// placement lives too.
 std::string DialogsIni() {
     std::string path;
-    FILE_GetIniFilePath(path, -1, 1);
+    FILE_GetIniFilePath(path, 2, 1);
     return path;
 }
 

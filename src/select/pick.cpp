@@ -212,6 +212,9 @@ void Select_TrackPickRect(int16_t x, int16_t y, int16_t window, int16_t* rect, i
     int16_t ex = x, ey = y;
     W2D_TrackRubberRect(x, y, &ex, &ey);
     W2D_SetPen(1, 1, 1);
+    // The drafting assistant's mark follows the pointer to where the button went up: the box
+    // took the moves on the way, and no further event need come before the next move.
+    DraftAsst::Track(ex, ey, 0, kKeyNone);
     rect[0] = std::min(x, ex);
     rect[1] = std::min(y, ey);
     rect[2] = std::max(x, ex);

@@ -73,11 +73,12 @@ void Rectangle(const Pt3D& a, const Pt3D& b, const Pt3D* frame, Pt3D out[4]) {
     out[3] = a + dy;
 }
 
-// The cursor's event: its pixel and the snapped model point; false for events of other
-// windows.
+// The cursor's event: its pixel, the snapped model point and whether it is a pick; false for
+// events of other windows.
 struct Cursor {
     int16_t x = 0, y = 0, button = 0;
     uint8_t key = kKeyNone;
+    bool picked = false;
     Pt3D point;
 };
 
@@ -86,6 +87,10 @@ bool ReadCursor(Cursor* c) {
     EVT_ReadInput(&c->x, &c->y, &c->key, &c->button, 0, &window);
     if (gBreakFlag || window == -1 || window != ActiveWindow() || !gCurrentView)
         return false;
+    // A pick is the press itself. Every event that comes while the button stays down (a move
+    // of the hand, a repaint, the press's own release) reports the button too, and must not
+    // be taken for the next corner or the height.
+    c->picked = c->button == kButtonLeft && Win_LastMessageWasButtonDown();
     if (DraftAsst::GetFlag(0))
         DraftAsst::GetCursorPoint(&c->point);
     else
@@ -158,7 +163,7 @@ bool SolidInput_PickBaseAndHeight(uint32_t promptText, Pt3D points[3], double* h
         if (!ReadCursor(&c))
             continue;
         if (stage == 0) {
-            if (c.button != kButtonLeft)
+            if (!c.picked)
                 continue;
             Pt3D face[3];
             if (DraftAsst::GetFaceFrame(face)) {
@@ -176,7 +181,7 @@ bool SolidInput_PickBaseAndHeight(uint32_t promptText, Pt3D points[3], double* h
             band.count = 4;
             Rectangle(corners[0], at, axes, band.corners);
             band.Show();
-            if (c.button == kButtonLeft) {
+            if (c.picked) {
                 corners[1] = at;
                 stage = 2;
                 MsgLine_Show(1, 0, Prompt(promptText, 1143).c_str());
@@ -201,7 +206,7 @@ bool SolidInput_PickBaseAndHeight(uint32_t promptText, Pt3D points[3], double* h
         for (int k = 0; k < 4; ++k)
             band.corners[4 + k] = band.corners[k] + axes[2] * h;
         band.Show();
-        if (c.button == kButtonLeft) {
+        if (c.picked) {
             band.Hide();
             points[0] = corners[0];
             points[1] = corners[1];

@@ -314,7 +314,7 @@ int16_t qenDialog::ForEachControl(qenIter* iterator, void* argument) {
 
 const char* qenDialog::GetIniFileName(char* buffer, int16_t length) {
     if (gIniFilePath.empty())
-        FILE_GetIniFilePath(gIniFilePath, -1, 1);
+        FILE_GetIniFilePath(gIniFilePath, 2, 1);  // the user's copy in the settings folder
     if (buffer && length > 0 && static_cast<size_t>(length) > gIniFilePath.size())
         std::strcpy(buffer, gIniFilePath.c_str());
     return gIniFilePath.c_str();

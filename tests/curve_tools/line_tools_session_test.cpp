@@ -365,6 +365,9 @@ TEST_F(LineToolsSession, ControlPlacesCopiesOfTheLastLine) {
 // real program's window grab) is compared with it over the drawing area.
 TEST_F(LineToolsSession, TheRoadOfTheRealProgram) {
     InstallLanguage();
+    // The screen of the Xvfb run: the grid of the window's work plane stands around the view's
+    // centre, so the clicks snap to the same grid points only in a window of the same size.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     WhenStarted([&] {
         POINT o{0, 0};
         ClientToScreen(doc_, &o);

@@ -134,9 +134,13 @@ TEST_F(SnapFiltersTest, TheWindowMenuTogglesOnePaletteAndItsStartUpSettingReopen
     EXPECT_TRUE(first->IsOpen());
 
     // Shown when the placements are saved: the next start opens it and raises the break flag.
+    // The setting goes to the user's dialogs settings file, the one that holds the palette's
+    // placement, never to the program folder shared by every user and every run.
     DraftAsstFilters_Command(100);
     std::string path;
-    FILE_GetIniFilePath(path, -1, 1);
+    FILE_GetIniFilePath(path, 2, 1);
+    EXPECT_EQ(path, first->GetIniFileName(nullptr, 0));
+    EXPECT_EQ(path.rfind(FILE_GetUserRoot(), 0), 0u) << path;
     EXPECT_TRUE(IniFile(path, false).GetBOOL("SnapFiltersDlg", "DisplayAtStartup", false));
     DraftAsstFilters_Command(0);
     EXPECT_EQ(DraftAsstFilters_Palette(), nullptr);

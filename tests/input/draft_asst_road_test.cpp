@@ -1,5 +1,6 @@
 // The drafting assistant in the running program on the headless host, on the road of its real
-// run (tests/input/real_draft_asst_road.sh): two lines drawn with the Lines cell, then the
+// run (tests/input/real_draft_asst_road.sh): grid snapping switched off in the snap filters
+// palette opened from the Window menu, two lines drawn with the Lines cell, then the
 // pointer near the first line's end while the next line waits for its first point (the end
 // mark and its label), a click there and X held (the cursor locked to the X line through that
 // end). ZD_DRAFT_REAL_END and ZD_DRAFT_REAL_LOCK name the real run's screen grabs of the two
@@ -15,9 +16,11 @@
 #include "app/run_application.h"
 #include "app/shell_fixture.h"
 #include "app/win_table.h"
+#include "dialogs/snap_filters_dlg.h"
 #include "display/window_table.h"
 #include "document/ent_list.h"
 #include "input/draft_asst.h"
+#include "menus/menu_bar.h"
 #include "menus/popup_class.h"
 #include "menus/tool_palettes.h"
 #include "platform/w32/controls.h"
@@ -100,17 +103,30 @@ protected:
             EXPECT_GT(dark, (x1 - x0) / 3) << name << ": the dotted line";
         }
     }
+    // A click at a screen point known only when the step before it has run.
+    void ClickOnScreen(const POINT* at) {
+        for (const auto kind : {plat::HostEvent::MouseDown, plat::HostEvent::MouseUp})
+            driver().OnIdle([at, kind] {
+                plat::HostEvent e;
+                e.kind = kind;
+                e.x = at->x;
+                e.y = at->y;
+                e.button = plat::MouseButton::Left;
+                InjectHostEvent(e);
+            });
+    }
+    static constexpr int32_t kGridBox = 110;  // the palette's "To Grid" box
     HWND tools_ = nullptr;
     HWND window_ = nullptr;
 };
 
 TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
     InstallLanguage();
+    // The screen of the Xvfb run, so that the palette and the grid stand where they do there.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     Pt3D end;  // the first line's end
+    POINT gridBox{};
     WhenStarted([&] {
-        // The grid of the window's work plane would win over the end mark and the locked line
-        // (the real road turns grid snapping off in the snap filters palette the same way).
-        DraftAsst::SetSnapEnabled(SNAP_GRID, 0, 0);
         POINT o{0, 0};
         ClientToScreen(window_, &o);
         POINT t{0, 0};
@@ -120,6 +136,28 @@ TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
             moveDoc(x, y);
             driver().Click(window_, x - o.x, y - o.y);
         };
+        // The grid of the window's work plane would win over the end mark and the locked
+        // line: Window > Snaps opens the snap filters palette and its "To Grid" box is
+        // unchecked, with clicks where the real run makes them.
+        ASSERT_TRUE(DraftAsst::IsSnapEnabled(SNAP_GRID));
+        driver().Click(nullptr, 397, 32).Click(nullptr, 410, 224);
+        driver().OnIdle([&] {
+            qenDraftAsstFiltersDlgC* palette = DraftAsstFilters_Palette();
+            ASSERT_NE(palette, nullptr) << "Window > Snaps opens the palette";
+            EXPECT_TRUE(palette->IsOpen());
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 14));
+            // Where its "To Grid" box lies on the screen (the palette stands in the middle of
+            // the frame, whose size differs between the two hosts).
+            Rect16 box{};
+            ASSERT_TRUE(palette->GetItemRect(kGridBox, &box));
+            gridBox = POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+            ClientToScreen(palette->GetSysObj(), &gridBox);
+        });
+        ClickOnScreen(&gridBox);
+        driver().OnIdle([&] {
+            EXPECT_FALSE(DraftAsst::IsSnapEnabled(SNAP_GRID)) << "the To Grid box unchecked";
+            EXPECT_TRUE(DraftAsst::IsSnapEnabled(SNAP_END));
+        });
         // The Lines cell: two lines.
         driver().Click(tools_, 15 - t.x, 109 - t.y);
         clickDoc(400, 300);
@@ -169,6 +207,18 @@ TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
         });
         driver().KeyUp('X');
         driver().Key(VK_ESCAPE);
+        // Work Plane > Show Grid by its key and "]" four times, until the grid of the window's
+        // work plane is wide enough to be drawn; the plane's glyph stays in the corner. The palettes are windows of their own in the
+        // headless frame picture, so only what lies beside them is compared.
+        driver().Key('G', ui::kCtrl);
+        moveDoc(1000, 850);
+        for (int i = 0; i < 4; ++i)
+            driver().Key(VK_OEM_6, ui::kNoMods, "]");
+        driver().OnIdle([&] {
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(133, 17)) << "Show Grid";
+            CompareWithGrab("ZD_DRAFT_REAL_GRID", "draft_asst_grid.png", 35, 90, 380, 380);
+            CompareWithGrab("ZD_DRAFT_REAL_GRID", "draft_asst_grid.png", 700, 90, 1180, 900);
+        });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();
     });

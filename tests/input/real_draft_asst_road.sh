@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The real program under Xvfb with the drafting assistant: the Lines cell draws two lines, the
+# The real program under Xvfb with the drafting assistant: grid snapping is switched off in the
+# snap filters palette (Window > Snaps), the Lines cell draws two lines, the
 # pointer rests near the first line's end while the next line waits for its first point (the
 # screen is grabbed: the end mark and its label), a click takes that end, the pointer moves on
-# and X is held (grabbed again: the cursor locked to the X line through the end). The headless
-# run of the same road then compares its frame with both grabs:
-#   ZD_DRAFT_REAL_END=... ZD_DRAFT_REAL_LOCK=... build/test_input --gtest_filter=DraftAsstRealRoad.*
+# and X is held (grabbed again: the cursor locked to the X line through the end); Escape, then
+# Ctrl+G shows the work plane's grid (grabbed a third time). The headless run of the same road
+# then compares its frame with the grabs:
+#   ZD_DRAFT_REAL_END=... ZD_DRAFT_REAL_LOCK=... ZD_DRAFT_REAL_GRID=... \
+#       build/test_input --gtest_filter=DraftAsstRealRoad.*
 # Needs Xvfb, xdotool, xwd and python3.
 #   tests/input/real_draft_asst_road.sh [build folder] [folder for the grabs]
 set -euo pipefail
@@ -27,6 +30,11 @@ echo $! >"$R/pid"
 sleep 9  # the program is up and waiting in its main loop
 X() { xdotool "$@"; sleep 0.4; }
 grab() { xwd -root -silent >"$R/shot.xwd"; python3 tools/xwd_to_png.py "$R/shot.xwd" "$1"; }
+# Window > Snaps opens the snap filters palette; its "To Grid" box is unchecked, or the grid of
+# the window's work plane would win over the end mark and the locked line.
+X mousemove 397 32 click 1
+X mousemove 410 224 click 1
+X mousemove 599 586 click 1
 # The Lines cell (Single Line is its first tool): two lines.
 X mousemove 15 109 click 1
 X mousemove 400 300 click 1
@@ -50,7 +58,15 @@ sleep 0.5
 grab "$OUT/draft_lock_real.png"
 X keyup x
 X key Escape
+# Work Plane > Show Grid (Ctrl+G), and "]" zooms in four times until the grid of the window's
+# work plane is wide enough to be drawn.
+X key ctrl+g
+X mousemove 1000 850
+for i in 1 2 3 4; do X key bracketright; done
+sleep 0.5
+grab "$OUT/draft_grid_real.png"
 kill "$(cat "$R/pid")" 2>/dev/null || true
 env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
     ZD_DRAFT_REAL_END="$OUT/draft_end_real.png" ZD_DRAFT_REAL_LOCK="$OUT/draft_lock_real.png" \
+    ZD_DRAFT_REAL_GRID="$OUT/draft_grid_real.png" \
     "$BUILD/test_input" --gtest_filter='DraftAsstRealRoad.*'

@@ -494,6 +494,30 @@ TEST_F(PickTest, MarksStandAtTheEndsAndStayInRange) {
     EXPECT_EQ(Select_MarkPoints(poly, marks, 4), 1);
 }
 
+// The box takes the pointer's moves while the button is down. Where the button went up, the
+// assistant's mark stands at once, whatever events come after (on the headless host none
+// does, on the real one the release often reaches the tool's loop after the box has ended).
+TEST_F(PickTest, AfterABoxTheSnapMarkStandsWhereTheButtonWentUp) {
+    DraftAsst::SetFlag(0, 1);
+    DraftAsst::SetFlag(1, 1);
+    DraftAsst::SetSnapEnabled(SNAP_GRID, 0, 0);
+    POINT mark{-1, -1};
+    driver()
+        .Move(window_, 240, 80)
+        .Drag(window_, 240, 80, 320, 120)
+        .OnIdle([&] {
+            Pt3D at;
+            DraftAsst::GetCursorPoint(&at);
+            int16_t x = 0, y = 0;
+            gCurrentView->WorldToScreen(at.x, at.y, at.z, &x, &y);
+            mark = POINT{x, y};
+        })
+        .Key(VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { SelectTool_Loop(); }));
+    EXPECT_NEAR(mark.x, 320, 1);
+    EXPECT_NEAR(mark.y, 120, 1);
+}
+
 TEST_F(PickTest, TheSelectPopUpAndSelectAllByTheChosenFlag) {
     SelectMenu_Build();
     PopUpClass* popup = SelectMenu_PopUp();

@@ -426,6 +426,9 @@ TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
 // headless frame over the part of the screen that the step changed.
 TEST_F(SelectionCommandsRealRoad, ClicksAndBoxesOnLinesAndABlockAndTheEditMenu) {
     InstallLanguage();
+    // The screen of the Xvfb run: the window's work plane puts its grid around the view's
+    // centre, so the clicks snap to the same grid points only in a window of the same size.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     const char* grabs = std::getenv("ZD_SELECT_REAL_GRABS");
     const auto compare = [&](const char* name, int x0, int y0, int x1, int y1) {
         const plat::Image frame = ui::Snapshot(Win_FrameWindow());

@@ -3,6 +3,8 @@
 // away when drawn twice.
 #include "solidcmds/solidcmds_fixture.h"
 
+#include <functional>
+
 #include "entities/cp_class.h"
 #include "solidcmds/solid_input.h"
 
@@ -66,6 +68,50 @@ TEST_F(SolidInputTest, TheCornersLandOnTheWorkPlaneAndTheHeightOnTheNearestPoint
     EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(window_)), "")
         << "drawn twice it restores the picture";
     EXPECT_EQ(std::string(MsgLine_GetPrompt()), Text(1068) + Text(1143));
+}
+
+// A pick is a press of the button. What reaches the view while the button is still down (the
+// hand moving a little, a repaint) is no pick: neither the height nor the next input's first
+// corner may be taken from the press before it. On the real host the release of a quick click
+// is usually queued before the repaint; on the headless one it comes after it.
+TEST_F(SolidInputTest, OnlyAPressPicksNotWhatComesWhileTheButtonIsStillDown) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::Driver&, HWND, w32::POINT)> whileDown;
+    };
+    const Case cases[] = {
+        {"a move with the button held",
+         [](ui::Driver& d, HWND w, w32::POINT p) { d.Move(w, p.x + 2, p.y + 1); }},
+        {"a repaint of the view",
+         [](ui::Driver& d, HWND w, w32::POINT) {
+             d.OnIdle([w] { InvalidateRect(w, nullptr, FALSE); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A press, the event in question, then the release.
+        auto pressAt = [&](const Pt3D& at) {
+            const w32::POINT px = PixelOf(at);
+            driver().Move(window_, px.x, px.y).Press(window_, px.x, px.y);
+            c.whileDown(driver(), window_, px);
+            driver().Release(window_, px.x, px.y);
+        };
+        ClickAt(Pt3D(0, 0, 0));
+        pressAt(Pt3D(2, 3, 0));
+        const w32::POINT top = PixelOf(Pt3D(2.2, 3.1, 4));
+        pressAt(Pt3D(2.2, 3.1, 4));
+        ASSERT_TRUE(Pick());
+        EXPECT_NEAR((points_[1] - OnGround(PixelOf(Pt3D(2, 3, 0)))).Length(), 0.0, 1e-9);
+        EXPECT_NEAR(height_, ExpectedHeight(points_[1], Pt3D(0, 0, 1), top), 1e-9)
+            << "the height of the third press";
+        // The next input starts with the next press, not with the rest of the last one.
+        ClickAt(Pt3D(-3, -2, 0));
+        ClickAt(Pt3D(-1, 1, 0));
+        ClickAt(Pt3D(-1, 1, 2));
+        ASSERT_TRUE(Pick());
+        EXPECT_NEAR((points_[0] - OnGround(PixelOf(Pt3D(-3, -2, 0)))).Length(), 0.0, 1e-9);
+        EXPECT_NEAR((points_[1] - OnGround(PixelOf(Pt3D(-1, 1, 0)))).Length(), 0.0, 1e-9);
+    }
 }
 
 TEST_F(SolidInputTest, LookingAlongTheNormalTheHeightIsTheOffsetAlongTheViewsUp) {

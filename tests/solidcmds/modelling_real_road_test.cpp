@@ -11,6 +11,7 @@
 
 #include "curves/circle_class.h"
 #include "display/view_palette.h"
+#include "input/message_line.h"
 #include "solidcmds/road_fixture.h"
 
 namespace zdtest {
@@ -164,6 +165,9 @@ TEST_F(ModellingRealRoad, TheModellingRoadOfTheRealProgram) {
                     // The Boolean's used-up inputs, which the flattened result no longer links,
                     // are saved but not kept by the reader.
                     EXPECT_EQ(Hidden(), 0);
+                    // The open's phase messages are gone: the Select tool's prompt is back.
+                    EXPECT_STREQ(MsgLine_GetShown(), MsgLine_GetPrompt());
+                    EXPECT_STRNE(MsgLine_GetShown(), "");
                     const plat::Image frame = ui::Snapshot(Win_FrameWindow());
                     SavePicture(frame, "real_road_reopened.png");
                     CompareWithGrab(frame, "ZD_REAL_REOPENED", kLeft, kTop, kWidth, kHeightPx,

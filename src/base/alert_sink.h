@@ -10,6 +10,10 @@
 constexpr int32_t kMessageBoxOk = 1;        // OK only
 constexpr int32_t kMessageBoxOkCancel = 2;  // OK and Cancel
 
+// Kinds of message-line texts beside prompts (ShowMessage).
+constexpr int16_t kMessageProgress = 4;     // what a long piece of work is doing now
+constexpr int16_t kMessagePromptAgain = 5;  // the remembered prompt back, in place of a message
+
 // Answers of a question.
 constexpr int32_t kAnswerCancel = 0;  // Cancel (also No of an OK/Cancel box)
 constexpr int32_t kAnswerOk = 1;      // OK or Yes

@@ -11,8 +11,11 @@
 #include "base/text_utils.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 IString* gIString = nullptr;
@@ -94,7 +97,39 @@ void WriteBigEndian32(FILE* out, int32_t value) {
         std::putc(static_cast<int>((v >> shift) & 0xFFu), out);
 }
 
+// The placeholders fetched in this run, and the report file of ZD_REPORT_MISSING_TEXTS.
+std::mutex gPlaceholderMutex;
+std::set<uint32_t> gPlaceholdersAsked;
+
+void NotePlaceholder(uint32_t id) {
+    std::lock_guard<std::mutex> lock(gPlaceholderMutex);
+    if (!gPlaceholdersAsked.insert(id).second)
+        return;
+    static const char* const report = std::getenv("ZD_REPORT_MISSING_TEXTS");
+    if (!report || !*report)
+        return;
+    // Appended line by line, so that several programs may share one report.
+    if (FILE* out = std::fopen(report, "a")) {
+        std::fprintf(out, "%u\n", id);
+        std::fclose(out);
+    }
+}
+
 } // namespace
+
+bool IString_IsPlaceholder(uint32_t id, const std::string& text) {
+    return text == "[text " + std::to_string(id) + "]";
+}
+
+std::vector<uint32_t> IString_PlaceholdersAsked() {
+    std::lock_guard<std::mutex> lock(gPlaceholderMutex);
+    return {gPlaceholdersAsked.begin(), gPlaceholdersAsked.end()};
+}
+
+void IString_ForgetPlaceholders() {
+    std::lock_guard<std::mutex> lock(gPlaceholderMutex);
+    gPlaceholdersAsked.clear();
+}
 
 // ---- the table -------------------------------------------------------------------------------
 
@@ -199,6 +234,8 @@ const char* IString::GetString(uint32_t id) {
     LngEntry& entry = entries_[id - 1];
     ++entry.usesNow;
     ++entry.usesInAll;
+    if (entry.hasText && entry.text.front() == '[' && IString_IsPlaceholder(id, entry.text))
+        NotePlaceholder(id);
     return entry.hasText ? entry.text.c_str() : "";
 }
 

@@ -103,6 +103,17 @@ struct IStringCompileResult {
 IStringCompileResult IString_CompileFile(const std::string& master, const std::string& output,
                                          const std::string& reportPath);
 
+// Texts not written yet: the language file holds "[text N]" on their line. Every fetch of such
+// a text is recorded for the whole run (whichever table answered it), so that tests and
+// developers find the texts the program shows without words. Setting the environment variable
+// ZD_REPORT_MISSING_TEXTS to a file name also appends each such id to that file, once per id and
+// run (read once, at the first fetch of a placeholder).
+bool IString_IsPlaceholder(uint32_t id, const std::string& text);
+// The ids of placeholders fetched since the start or the last IString_ForgetPlaceholders, in
+// increasing order.
+std::vector<uint32_t> IString_PlaceholdersAsked();
+void IString_ForgetPlaceholders();
+
 // Fetches the text of an id when a table exists and releases it when it goes away.
 class IStringRef {
 public:

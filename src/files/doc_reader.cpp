@@ -157,20 +157,15 @@ void ReadPreamble(DocumentStream* s, uint8_t type, DocumentSettings* st) {
 // The counted progress of the read running now (null between reads): the records, then the
 // preparation of the entities read, then their faceting, each pass one third of the way.
 constexpr uint32_t kTextOpening = 3763;
+// The message line's word for each pass (the links say their own).
+constexpr uint32_t kTextPreparing = 3605;
+constexpr uint32_t kTextFaceting = 3770;
 FileProgress* gReadProgress = nullptr;
 int32_t gReadProgressCount = 0;
 
 void ReadProgressStep(int32_t pass, int32_t done) {
     if (gReadProgress)
         gReadProgress->Step(pass * gReadProgressCount + done);
-}
-
-// The language text of a message; its number when no table is loaded.
-std::string MessageText(uint32_t id) {
-    const char* t = gIString ? gIString->GetString(id) : nullptr;
-    if (t && *t)
-        return t;
-    return "Message " + std::to_string(id);
 }
 
 EntData* FirstReadEntity(EntData* before) {
@@ -250,6 +245,7 @@ bool FILE_ReaderMakesClass(int type) {
 }
 
 void FILE_PrepareReadEntities(EntData* last) {
+    Alerts().ShowMessage(kMessageProgress, FILE_MessageText(kTextPreparing).c_str());
     const std::vector<EntData*> read = ReadEntities(last);
     const auto skipped = [](EntData* e) { return e->IsDeleted(255) || e->Header.layer == 30000; };
     const auto shown = [](EntData* e) {
@@ -305,6 +301,7 @@ void FILE_PrepareReadEntities(EntData* last) {
 void FILE_FacetReadEntities(EntData* last) {
     if (!OpenEvts().ShowsFacets())
         return;
+    Alerts().ShowMessage(kMessageProgress, FILE_MessageText(kTextFaceting).c_str());
     const int16_t codeBefore = gRunState.errorCode;
     int32_t done = 0;
     for (EntData* e : ReadEntities(last)) {
@@ -348,7 +345,7 @@ void FILE_DropReadEntities(EntData* last) {
         node = next;
     }
     if (!found)
-        AlertBox(kMessageBoxOk, MessageText(3766).c_str(), MessageText(3765).c_str());
+        AlertBox(kMessageBoxOk, FILE_MessageText(3766).c_str(), FILE_MessageText(3765).c_str());
 }
 
 std::string FILE_ReadDamage() {
@@ -366,7 +363,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     if (!s)
         return false;
     if (type == STRM_RAW_BINARY) {
-        AlertBox(kMessageBoxOk, MessageText(5112).c_str(), "");
+        AlertBox(kMessageBoxOk, FILE_MessageText(5112).c_str(), "");
         STRM_CloseFile(s, type);
         return false;
     }
@@ -374,7 +371,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         char text[96];
         std::snprintf(text, sizeof text, " (%ld / %ld)", static_cast<long>(version * 100.0 + 1e-6),
                       824L);
-        AlertBox(kMessageBoxOk, (MessageText(3768) + text).c_str(), "");
+        AlertBox(kMessageBoxOk, (FILE_MessageText(3768) + text).c_str(), "");
         STRM_CloseFile(s, type);
         return false;
     }
@@ -386,6 +383,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     DocumentSettings local;
     DocumentSettings* st = settings ? settings : &local;
     ReadPreamble(s, type, st);
+    Alerts().ShowMessage(kMessageProgress, FILE_MessageText(kTextOpening).c_str());
     FILE_ClearLinkCounts();
     EntData* before = LastEntity();
     // The header counts four steps for every entity written.
@@ -536,6 +534,8 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         gReadDamage.clear();
         CPClass::DropPendingPlane();
         FILE_DropReadEntities(before);
+        // The read's progress messages are over: the running tool's prompt comes back.
+        Alerts().ShowMessage(kMessagePromptAgain, nullptr);
         return false;
     }
     if (!gReadDamage.empty())
@@ -551,6 +551,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     FILE_PrepareReadEntities(before);
     FILE_FacetReadEntities(before);
     ReadProgressStep(3, 0);  // all done, whether or not the faceting ran
+    Alerts().ShowMessage(kMessagePromptAgain, nullptr);
     // The work plane stored with the document becomes current once everything is read.
     CPClass::ApplyReadPlane();
     return true;

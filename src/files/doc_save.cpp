@@ -19,6 +19,7 @@
 
 #include "base/app_folders.h"
 #include "base/istring.h"
+#include "files/file_progress.h"
 #include "base/win_folders.h"
 #include "base/log.h"
 #include "document/doc_container.h"
@@ -49,13 +50,6 @@ DamagedRead gDamagedRead = DamagedRead::None;
 int gMaxBackups = 3;
 int gBackupDigit = 0;  // 0 to 9, the next digit to use
 SaveFault gFault = SaveFault::None;
-
-std::string MessageText(uint32_t id) {
-    const char* t = gIString ? gIString->GetString(id) : nullptr;
-    if (t && *t)
-        return t;
-    return "Message " + std::to_string(id);
-}
 
 bool TakeFault(SaveFault f) {
     if (gFault != f)
@@ -277,7 +271,7 @@ std::string FILE_TakeErrorText(bool show) {
     default: break;
     }
     gRunState.errorCode = 0;
-    std::string text = MessageText(id);
+    std::string text = FILE_MessageText(id);
     if (show)
         AlertBox(kMessageBoxOk, text.c_str(), "");
     return text;
@@ -360,15 +354,15 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
         std::string name = std::filesystem::path(path).filename().string();
         std::string text;
         if (!name.empty() && name[0] == '.') {
-            text = MessageText(3757);
+            text = FILE_MessageText(3757);
         } else {
-            text = MessageText(mode == FILE_SAVE_BACKUP ? 3759 : 3758);
+            text = FILE_MessageText(mode == FILE_SAVE_BACKUP ? 3759 : 3758);
             if (!error.empty())
                 text += " - " + error;
         }
         if (fileType == FILE_TYPE_NATIVE_ASCII)
             text = "Could Not Save ASCII File";
-        AlertBox(kMessageBoxOk, text.c_str(), MessageText(3760).c_str());
+        AlertBox(kMessageBoxOk, text.c_str(), FILE_MessageText(3760).c_str());
         return false;
     }
     if (mode == FILE_SAVE_PLAIN || mode == FILE_SAVE_AS) {
@@ -420,7 +414,7 @@ NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption
         std::string text = "The document \"" + name + "\" is damaged. Not read: " + damage + ".";
         if (mode == FILE_READ_OPEN)
             text += " Save it under a new name to keep the original file.";
-        AlertBox(kMessageBoxOk, text.c_str(), MessageText(3765).c_str());
+        AlertBox(kMessageBoxOk, text.c_str(), FILE_MessageText(3765).c_str());
         gDamagedRead = mode == FILE_READ_OPEN ? DamagedRead::Pending : gDamagedRead;
     }
     return NativeOpen::Read;
@@ -533,11 +527,11 @@ bool AskSaveName(std::string* chosen) {
         return question(FILE_GetDocumentPath(), chosen);
     plat::FileDialogRequest request;
     request.save = true;
-    request.title = MessageText(3760);
+    request.title = FILE_MessageText(3760);
     request.filters = std::string("*.") + FILE_PRODUCT_STEM + "|*." + FILE_PRODUCT_STEM + "|";
     const std::string own = FILE_GetDocumentPath();
     if (own.empty()) {
-        request.fileName = MessageText(605) + "." + FILE_PRODUCT_STEM;
+        request.fileName = FILE_MessageText(605) + "." + FILE_PRODUCT_STEM;
     } else {
         request.fileName = std::filesystem::path(own).filename().string();
         request.folder = std::filesystem::path(own).parent_path().string();
@@ -594,28 +588,28 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
                 Win_SetFileReadOnly(target.c_str(), false);
         } else if (otherReadOnly) {
             Beeps();
-            if (AskYes(MessageText(802) + "\n\n" + MessageText(804), MessageText(803)))
+            if (AskYes(FILE_MessageText(802) + "\n\n" + FILE_MessageText(804), FILE_MessageText(803)))
                 return false;
-            if (!AskYes(MessageText(802) + "\n\n" + MessageText(805), MessageText(803)))
+            if (!AskYes(FILE_MessageText(802) + "\n\n" + FILE_MessageText(805), FILE_MessageText(803)))
                 return false;
             Win_SetFileReadOnly(target.c_str(), false);
         } else if (exists) {
             if (!share || readOnly) {
                 if (share && !Win_SetFileReadOnly(target.c_str(), false)) {
                     Beeps();
-                    AlertBox(kMessageBoxOk, (MessageText(810) + "\n\n" + MessageText(811)).c_str(),
-                                   (MessageText(809) + "!!").c_str());
+                    AlertBox(kMessageBoxOk, (FILE_MessageText(810) + "\n\n" + FILE_MessageText(811)).c_str(),
+                                   (FILE_MessageText(809) + "!!").c_str());
                     return false;
                 }
             } else if (!chosen) {
                 Beeps();
-                if (!AskYes(MessageText(808) + "\n\n" + MessageText(807), MessageText(25) + "!!"))
+                if (!AskYes(FILE_MessageText(808) + "\n\n" + FILE_MessageText(807), FILE_MessageText(25) + "!!"))
                     return false;
             }
         } else if (!own.empty() && !chosen) {
             // The document's own file went away since it was opened.
             Beeps();
-            if (!AskYes(MessageText(806) + "\n\n" + MessageText(807), MessageText(25) + "!!"))
+            if (!AskYes(FILE_MessageText(806) + "\n\n" + FILE_MessageText(807), FILE_MessageText(25) + "!!"))
                 return false;
         }
     }
@@ -639,10 +633,10 @@ bool FILE_AskSaveChanges() {
     if (IsDocumentModified()) {
         std::string name = std::filesystem::path(FILE_GetDocumentPath()).filename().string();
         if (name.empty())
-            name = MessageText(605);
+            name = FILE_MessageText(605);
         name.resize(std::min<size_t>(name.size(), 200));
         const int32_t answer =
-            Alerts().Ask(FILE_ASK_SAVE_STYLE, (MessageText(3988) + " " + name + " ?").c_str(), "");
+            Alerts().Ask(FILE_ASK_SAVE_STYLE, (FILE_MessageText(3988) + " " + name + " ?").c_str(), "");
         if (answer == FILE_ANSWER_CANCEL)
             return false;
         if (answer != FILE_ANSWER_NO && !FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN))

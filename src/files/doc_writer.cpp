@@ -17,6 +17,7 @@
 #include "model/gei_acis_data.h"
 #include "solids/solid_record.h"
 #include "entities/generic_class.h"
+#include "base/alert_sink.h"
 #include "base/app_folders.h"
 #include "base/progress_sink.h"
 #include "files/file_progress.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr int16_t kEndTag = -1;
 constexpr int16_t kWriteError = -34;
 constexpr uint32_t kTextSaving = 801;
+// The message line's word while the document is written.
+constexpr uint32_t kTextWriting = 800;
 constexpr int16_t kSatBlockTag = 2000;
 
 std::vector<EntData*> gMarked;
@@ -149,6 +152,11 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
     const int16_t selection = selectedOnly ? 3 : 1;
     GEI_SetSaveSelection(selection);
     WritePreamble(s, type, formatVersion);
+    Alerts().ShowMessage(kMessageProgress, FILE_MessageText(kTextWriting).c_str());
+    // However the write ends, the running tool's prompt comes back on the message line.
+    struct PromptAgain {
+        ~PromptAgain() { Alerts().ShowMessage(kMessagePromptAgain, nullptr); }
+    } promptAgain;
     // Old formats carry layer table indexes in the entity records: every entity's number is
     // swapped for its index here and given back by the layer section or on any failure below.
     LayerStorage_PrepareFlat(DocLayers(), formatVersion);

@@ -13,17 +13,17 @@ uint32_t gMomentTicks = kMomentTicks;
 constexpr int16_t kCountedProgress = 1;
 constexpr int32_t kProgressStep = 10;
 
-std::string LanguageText(uint32_t id) {
+}  // namespace
+
+std::string FILE_MessageText(uint32_t id) {
     const char* t = gIString ? gIString->GetString(id) : nullptr;
     if (t && *t)
         return t;
     return "Message " + std::to_string(id);
 }
 
-}  // namespace
-
 FileProgress::FileProgress(uint32_t textId, int32_t total)
-    : text_(LanguageText(textId)), total_(total), start_(Win_Ticks()) {}
+    : text_(FILE_MessageText(textId)), total_(total), start_(Win_Ticks()) {}
 
 FileProgress::~FileProgress() {
     if (shown_)

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+// The language text of a message of the file code; "Message <id>" when it has no words.
+std::string FILE_MessageText(uint32_t id);
+
 class FileProgress {
 public:
     // The text is the language text of the number.

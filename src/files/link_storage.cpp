@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/istring.h"
+#include "files/file_progress.h"
 #include "base/log.h"
 #include "files/doc_writer.h"
 #include "document/document_stream.h"
@@ -59,13 +60,6 @@ void PutPoint(uint8_t* at, const Pt3D& p) {
 Pt3D GetPoint(const uint8_t* at) { return Pt3D(GetDouble(at), GetDouble(at + 8), GetDouble(at + 16)); }
 
 void ReverseBytes(uint8_t* at, int n) { std::reverse(at, at + n); }
-
-std::string MessageText(uint32_t id) {
-    const char* t = gIString ? gIString->GetString(id) : nullptr;
-    if (t && *t)
-        return t;
-    return "Message " + std::to_string(id);
-}
 
 // The entities behind lastOld, in list order.
 std::vector<EntData*> ReadEntities(EntData* lastOld) {
@@ -314,7 +308,7 @@ bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t
     const std::vector<EntData*> read = ReadEntities(lastOld);
     bool ok = true;
     if (type != STRM_RAW_BINARY) {
-        Alerts().ShowMessage(4, MessageText(924).c_str());
+        Alerts().ShowMessage(4, FILE_MessageText(924).c_str());
         for (EntData* e : read) {
             const int16_t count = e->Header.linkCount;
             e->Links = nullptr;
@@ -330,7 +324,7 @@ bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t
     }
 
     // Phase 2: the other entities are found again among the entities read, by id.
-    Alerts().ShowMessage(4, MessageText(925).c_str());
+    Alerts().ShowMessage(4, FILE_MessageText(925).c_str());
     std::unordered_map<int32_t, EntData*> byId;
     for (EntData* e : read) {
         e->SourceMark = e->Header.id;
@@ -351,7 +345,7 @@ bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t
             if (!reported) {
                 reported = true;
                 ++gUnresolvedReports;
-                Alerts().ShowMessage(4, MessageText(923).c_str());
+                Alerts().ShowMessage(4, FILE_MessageText(923).c_str());
             }
         }
     }

@@ -7,6 +7,11 @@
 #include <locale>
 
 #ifdef ZD_TEST_HAS_FOUNDATION
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "base/istring.h"
 #include "common/scripted_alerts.h"
 #endif
 #ifdef ZD_TEST_HAS_DOCUMENT
@@ -35,5 +40,21 @@ int main(int argc, char** argv) {
     Doc_InstallActiveView(&Views_CurrentViewAccess());
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef ZD_TEST_HAS_FOUNDATION
+    // A text the code asked for that the language file holds only as "[text N]" would reach the
+    // user as that placeholder: the run fails and names it. Text 49 is only looked for inside
+    // other texts (the message line replaces it), never shown.
+    std::vector<uint32_t> missing = IString_PlaceholdersAsked();
+    missing.erase(std::remove(missing.begin(), missing.end(), 49u), missing.end());
+    if (!missing.empty()) {
+        std::fprintf(stderr, "Texts asked for that have no words in the language file "
+                             "(data/Strings/win/Master_Strings_English USA):");
+        for (uint32_t id : missing)
+            std::fprintf(stderr, " %u", id);
+        std::fprintf(stderr, "\n");
+        return result == 0 ? 1 : result;
+    }
+#endif
+    return result;
 }

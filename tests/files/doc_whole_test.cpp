@@ -5,6 +5,7 @@
 // and history; a body that cannot be written fails the save and leaves the earlier file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -495,5 +496,73 @@ TEST_F(DocWhole, TheSpinnerTurnsAndTheProgressCountsWhileADocumentIsWrittenAndRe
         ClearDoc();
         for (int i = 0; i < kRecords; ++i)
             DocEntities()->Add(new PlainEntity(27, 0));
+    }
+}
+
+namespace {
+
+// The message-line texts the file code shows while it lives, in order: "<kind>:<text>".
+class RecordingMessages : public AlertSink {
+public:
+    RecordingMessages() { before_ = Alerts_Install(this); }
+    ~RecordingMessages() override { Alerts_Install(before_); }
+    RecordingMessages(const RecordingMessages&) = delete;
+    RecordingMessages& operator=(const RecordingMessages&) = delete;
+    void ShowMessage(int16_t kind, const char* text) override {
+        shown.push_back(std::to_string(kind) + ":" + (kind == kMessagePromptAgain ? "" : text));
+    }
+    int32_t Ask(int32_t, const char*, const char*) override { return kAnswerOk; }
+    std::vector<std::string> shown;
+
+private:
+    AlertSink* before_ = nullptr;
+};
+
+}  // namespace
+
+// Saving and opening say what they are doing on the message line and give the running tool's
+// prompt back when they end, whether they succeed or fail: no phase message is left behind.
+TEST_F(DocWhole, SavesAndOpensGiveTheToolsPromptBackWhenTheyEnd) {
+    Fill();
+    const std::string bytes = WriteDoc(doc_, 9);
+    struct Case {
+        const char* name;
+        size_t keep;  // bytes of the document kept for the read; 0 for all
+        bool read;
+    };
+    for (const Case c : {Case{"whole", 0, true}, Case{"cut short", 140, false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(zdtest::WriteFileBytes(doc_, c.keep ? bytes.substr(0, c.keep) : bytes));
+        ClearDoc();
+        RecordingMessages messages;
+        EXPECT_EQ(ReadDoc(doc_), c.read);
+        ASSERT_GE(messages.shown.size(), 2u);
+        EXPECT_EQ(messages.shown.front(), "4:Kind3763");
+        EXPECT_EQ(messages.shown.back(), "5:");
+        if (c.read) {
+            // The link phases came in between; nothing of them is left on show.
+            for (const char* phase : {"4:Kind924", "4:Kind925", "4:Kind3605"})
+                EXPECT_NE(std::find(messages.shown.begin(), messages.shown.end(), phase),
+                          messages.shown.end())
+                    << phase;
+        }
+    }
+    struct WriteCase {
+        const char* name;
+        bool failing;
+    };
+    for (const WriteCase c : {WriteCase{"written", false}, WriteCase{"record fails", true}}) {
+        SCOPED_TRACE(c.name);
+        ClearDoc();
+        Fill();
+        if (c.failing)
+            DocEntities()->Add(new FailingRecord());
+        RecordingMessages messages;
+        DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, doc_.c_str(),
+                                          nullptr, 1);
+        ASSERT_NE(s, nullptr);
+        // The writer closes the stream in either case.
+        EXPECT_EQ(FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT), c.failing ? 0 : 1);
+        EXPECT_EQ(messages.shown, (std::vector<std::string>{"4:Kind800", "5:"}));
     }
 }

@@ -1,8 +1,15 @@
 // Benchmarks of the drafting assistant: one tracking step over a document of 10,000 lines and
-// circles, and the rebuild of the same document's snap-point caches.
+// circles, the rebuild of the same document's snap-point caches, and a tracking step in a shaded
+// view over blocks whose hidden corners and edges lie under the cursor (each candidate behind a
+// face costs a ray pick).
 #include <benchmark/benchmark.h>
 
 #include "curves/circle_class.h"
+#include "display/render_options.h"
+#include "display/view_draw_target.h"
+#include "document/draw_target.h"
+#include "kernel/kernel_startup.h"
+#include "solids/prim_classes.h"
 #include "curves/line_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -71,6 +78,60 @@ void BM_RebuildAllSnapPoints(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(kEntities));
 }
 BENCHMARK(BM_RebuildAllSnapPoints)->Unit(benchmark::kMillisecond);
+
+// Five rows of five blocks 4 x 4 x 2 seen from (1, -1, 1), shaded, on a 1280 x 800 window; the
+// cursor on the middle block's top face, over its bottom corner at the back.
+struct ShadedBlocks {
+    ViewClass view;
+    RenderOptions* savedOptions = gRenderOptions;
+    DrawTarget* savedTarget = nullptr;
+    int16_t x = 0, y = 0;
+    ShadedBlocks() {
+        KernelStart();
+        Doc_InstallActiveView(&Views_CurrentViewAccess());
+        view.SetPixelRect(0, 0, 1280, 800);
+        view.SetCamera(Pt3D(10, 10, 1) + Pt3D(1, -1, 1) * 100.0, Pt3D(10, 10, 1), Pt3D(0, 0, 1));
+        view.SetViewWindow(-16, -10, -100, 16, 10, 100);
+        gCurrentView = &view;
+        gRenderOptions = new RenderOptions();
+        gRenderOptions->StaticMode = 6;
+        savedTarget = DrawOut_Install(&View_DrawTarget());
+        Document_CreateActive();
+        DraftAsst::ResetSettings();
+        DraftAsst::SetSnapEnabled(SNAP_GRID, 0, 0);
+        for (int i = 0; i < 25; ++i) {
+            auto* block = new BlockClass(Pt3D((i % 5) * 5.0, (i / 5) * 5.0, 0), 4, 4, 2);
+            DocEntities()->Add(block);
+            block->Tessellate(1, 0, 0);
+            DraftAsst::BuildSnapPoints(block);
+            block->UpdateExtents(17);
+        }
+        UpdateAllExtents(1);
+        // The middle block's base is centred on (10, 10, 0): its corner at the back.
+        view.WorldToScreen(8, 12, 0, &x, &y);
+    }
+    ~ShadedBlocks() {
+        delete gDocument;
+        gDocument = nullptr;
+        gCurrentView = nullptr;
+        DraftAsst_Delete();
+        DrawOut_Install(savedTarget);
+        delete gRenderOptions;
+        gRenderOptions = savedOptions;
+        Doc_InstallActiveView(nullptr);
+    }
+};
+
+void BM_TrackStepShadedOverHiddenCorners(benchmark::State& state) {
+    ShadedBlocks scene;
+    int16_t x = scene.x;
+    for (auto _ : state) {
+        x = static_cast<int16_t>(x == scene.x ? scene.x + 1 : scene.x);
+        DraftAsst::Track(x, scene.y, 0, 0);
+        benchmark::DoNotOptimize(DraftAsst::GetState());
+    }
+}
+BENCHMARK(BM_TrackStepShadedOverHiddenCorners)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // The tracking step: the cursor pixel becomes the point a tool uses, snapped to the nearest
 // candidate within the aperture in a fixed order: cached snap points, curves, the origin and
-// the trail, the intersection of the two curves hit, alignment lines, the grid and faces.
+// the trail, the intersection of the two curves hit, alignment lines, the grid and faces. In a
+// view that draws solids opaque, snap points and curve points hidden behind a face are passed
+// over.
 #include "input/draft_asst.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_nearest_points.h"
 #include "document/doc_extents.h"
+#include "document/draw_target.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -157,6 +160,75 @@ int16_t RefineCurvePoint(EntData* e, const Pt3D& point, int16_t x, int16_t y) {
     return SNAP_ON_CURVE;
 }
 
+bool IsSolidOrSurface(EntData* e) { return e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE); }
+
+// Whether the display mode draws solids and surfaces opaque, so that what lies behind their
+// faces is not on the screen (every mode but wireframe and hidden lines shown dimmed).
+bool SolidsHideWhatLiesBehind() {
+    const int16_t mode = DrawOut().DisplayMode();
+    return mode != 1 && mode != 8;
+}
+
+// Whether a point lies behind a face of a shown solid or surface, seen from the eye: in a view
+// that draws solids opaque the user cannot see it, and a snap to it would land somewhere else
+// than where the user clicked. A point on a visible face or edge is met by the line of sight
+// where it lies and counts as seen.
+bool HiddenBehindAFace(const Pt3D& p) {
+    if (!gCurrentView || !SolidsHideWhatLiesBehind())
+        return false;
+    int16_t px = 0, py = 0;
+    gCurrentView->WorldToScreen(p.x, p.y, p.z, &px, &py);
+    // Depths within a couple of pixels (and the ray pick's tolerance) count as the same.
+    Pt3D a, b;
+    gCurrentView->PixelToView(0, 0, &a.x, &a.y, &a.z);
+    gCurrentView->PixelToView(2, 0, &b.x, &b.y, &b.z);
+    const double tolerance = std::max(0.002, std::fabs(b.x - a.x));
+    const bool perspective = gCurrentView->IsPerspective() &&
+                             (gCurrentView->eyePt - gCurrentView->refPt).LengthSq() > 1e-18;
+    const Pt3D towards = gCurrentView->ViewDirection();  // towards the viewer
+    DraftAsstRayPick pick = gRayPick ? gRayPick : GEI_RayPick;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || !IsSolidOrSurface(e))
+            continue;
+        const FlagData& h = e->Header;
+        if (h.deleted != 0 || h.shown == 0 || h.consumed != 0 || !LayerVisible(e) ||
+            !InEditedDrawingView(e) || !e->InScreenBox(px, py, 1))
+            continue;
+        if (auto* solid = dynamic_cast<SolidClass*>(e);
+            solid && solid->GetKind() == SOLID_KIND_SKETCH)
+            continue;  // a sketch shows only its curves
+        if (!e->Extents)
+            continue;  // nothing drawn yet
+        const Pt3D& lo = e->Extents->modelMin;
+        const Pt3D& hi = e->Extents->modelMax;
+        if (!(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z))
+            continue;
+        // From in front of all of the body to the point.
+        const double reach = (hi - lo).Length() + (p - (lo + hi) * 0.5).Length() + 1.0;
+        Pt3D start = p + towards * reach, along = -towards;
+        if (perspective) {
+            start = gCurrentView->eyePt;
+            along = p - start;
+        }
+        const double distance = along.Length();
+        if (!(distance > 0.0))
+            continue;
+        along = along * (1.0 / distance);
+        const double dir[3] = {along.x, along.y, along.z};
+        const double origin[3] = {start.x, start.y, start.z};
+        Pt3D hit, normal;
+        double u = 0.0, v = 0.0;
+        int32_t id = -1;
+        if (!pick(e, 1, dir, origin, 0.0, &hit, &normal, &u, &v, &id))
+            continue;
+        const double toPoint = perspective ? distance : reach;
+        if ((hit - start).Dot(along) < toPoint - tolerance)
+            return true;
+    }
+    return false;
+}
+
 // The best cached point of an entity within the aperture; 1 when it became the cursor point.
 int16_t BestCachedPoint(int16_t x, int16_t y, EntData* e, int32_t* best) {
     SnapPointCache* cache = DraftAsst::GetSnapCache(e, 0);
@@ -182,7 +254,7 @@ int16_t BestCachedPoint(int16_t x, int16_t y, EntData* e, int32_t* best) {
                 if (d.inPlaneOnly && std::fabs((p - planeOrigin).Dot(planeNormal)) > 0.0001)
                     continue;
                 int32_t dist = 0;
-                if (!PixelDistance(x, y, p, &dist) || dist > *best + 2)
+                if (!PixelDistance(x, y, p, &dist) || dist > *best + 2 || HiddenBehindAFace(p))
                     continue;
                 if (!have || !DraftAsst::IsNearerToEye(candidate, p)) {
                     candidate = p;
@@ -203,8 +275,6 @@ int16_t BestCachedPoint(int16_t x, int16_t y, EntData* e, int32_t* best) {
     gStep.Set(candidateKind, candidate);
     return 1;
 }
-
-bool IsSolidOrSurface(EntData* e) { return e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE); }
 
 // The member curves of a solid (its body edges) under the cursor that the plane filter admits.
 template <typename Visit>
@@ -291,7 +361,7 @@ int16_t SnapToCurve(int16_t x, int16_t y, EntData* e, int32_t* best) {
     if (!NearestPointOnEntity(e, d.feedback.point, &nearest))
         return 0;
     int32_t dist = 0;
-    if (!PixelDistance(x, y, nearest, &dist))
+    if (!PixelDistance(x, y, nearest, &dist) || HiddenBehindAFace(nearest))
         return 0;
     if (dist > *best + 2) {
         SetHit(2, e, true);
@@ -307,7 +377,8 @@ int16_t SnapToCurve(int16_t x, int16_t y, EntData* e, int32_t* best) {
     const int16_t savedKind = d.feedback.kind;
     d.feedback.kind = RefineCurvePoint(e, nearest, x, y);
     if (d.feedback.kind != 0 &&
-        (DraftAsst::IsNearerToEye(d.feedback.point, savedPoint) || savedKind == 0)) {
+        (DraftAsst::IsNearerToEye(d.feedback.point, savedPoint) || savedKind == 0) &&
+        (d.feedback.kind == SNAP_ON_CURVE || !HiddenBehindAFace(d.feedback.point))) {
         gStep.point[SNAP_ON_CURVE] = d.feedback.point;
         SetHit(1, e, true);
         return d.feedback.kind;

@@ -12,7 +12,10 @@
 #include "base/istring.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
+#include "display/render_options.h"
+#include "display/view_draw_target.h"
 #include "display/window_table.h"
+#include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
@@ -329,6 +332,77 @@ TEST_F(DraftAsstTrack, ASolidSnapsThroughItsEdgeCurvesAndStaysTheHitEntity) {
     EXPECT_EQ(DraftAsst::GetHitEntity(), block);
     EXPECT_TRUE(isEdge(DraftAsst::GetHitTarget()));
     DraftAsst::Reset(1);
+}
+
+// A block three times as wide as high seen from (1, -1, 1): its bottom corner at the back, the
+// bottom edges from it and the middle of its base (a definition point) lie behind the top face.
+// Shaded, none is a snap candidate (the user cannot see them); in wireframe they are. The
+// corner in front, the middle of a top edge and that of a vertical edge on the outline are
+// seen, and snap in both modes.
+TEST_F(DraftAsstTrack, PointsAndEdgesBehindAShadedFaceAreNoCandidates) {
+    NoGrid();
+    ASSERT_TRUE(KernelStart());
+    DraftAsst_SetRayPick(nullptr);  // the kernel's ray pick decides what is hidden
+    RenderOptions* savedOptions = gRenderOptions;
+    gRenderOptions = new RenderOptions();
+    DrawTarget* savedTarget = DrawOut_Install(&View_DrawTarget());
+    const double s = 120 * unit_, h = 40 * unit_;
+    const Pt3D base = At(300, 200);  // the middle of the block's base
+    auto* block = new BlockClass(base, s, s, h);
+    Add(block);
+    const Pt3D centre = base + Pt3D(0, 0, h / 2);
+    ASSERT_EQ(gCurrentView->SetCamera(centre + Pt3D(1, -1, 1) * (1000 * unit_), centre,
+                                      Pt3D(0, 0, 1)),
+              1);
+    block->Tessellate(1, 0, 0);
+    block->UpdateExtents(17);
+    const Pt3D hidden = base + Pt3D(-s / 2, s / 2, 0);
+    const Pt3D alongHiddenEdge = base + Pt3D(-s / 4, s / 2, 0);
+    struct Seen {
+        const char* what;
+        Pt3D point;
+        int16_t kind;
+    };
+    const Seen seen[] = {{"the corner in front", base + Pt3D(s / 2, -s / 2, h), SNAP_END},
+                         {"a top edge's middle", base + Pt3D(0, -s / 2, h), SNAP_MIDPOINT},
+                         {"an outline edge's middle", base + Pt3D(s / 2, s / 2, h / 2),
+                          SNAP_MIDPOINT}};
+    int x = 0, y = 0;
+    for (const uint8_t mode : {uint8_t{1}, uint8_t{6}}) {
+        SCOPED_TRACE(mode == 1 ? "wireframe" : "shaded");
+        gRenderOptions->StaticMode = mode;
+        for (const Seen& c : seen) {
+            SCOPED_TRACE(c.what);
+            Pixel(c.point, &x, &y);
+            DraftAsst::Reset(1);
+            Track(x + 1, y + 1, 1);
+            EXPECT_EQ(DraftAsst::GetState(), c.kind);
+            ExpectNear(Cursor(), c.point);
+        }
+        Pixel(hidden, &x, &y);
+        DraftAsst::Reset(1);
+        Track(x + 1, y + 1, 1);
+        if (mode == 1) {
+            EXPECT_EQ(DraftAsst::GetState(), SNAP_END);
+            ExpectNear(Cursor(), hidden);
+        } else {
+            EXPECT_EQ(DraftAsst::GetState(), 0) << "the corner behind the top face";
+            EXPECT_EQ(DraftAsst::GetHitEntity(), nullptr);
+        }
+        Pixel(alongHiddenEdge, &x, &y);
+        DraftAsst::Reset(1);
+        Track(x, y + 2, 1);
+        if (mode == 1) {
+            EXPECT_EQ(DraftAsst::GetState(), SNAP_ON_CURVE);
+            EXPECT_NEAR(Cursor().z, base.z, 1e-9);
+        } else {
+            EXPECT_EQ(DraftAsst::GetState(), 0) << "an edge behind the top face";
+        }
+    }
+    DraftAsst::Reset(1);
+    DrawOut_Install(savedTarget);
+    delete gRenderOptions;
+    gRenderOptions = savedOptions;
 }
 
 // ---- inference -------------------------------------------------------------------------------

@@ -32,13 +32,6 @@ struct FeatureRoad {
 
 class CutoutRoad : public RealRoad, public ::testing::WithParamInterface<FeatureRoad> {
 protected:
-    // An item of the Work Plane menu through the keyboard (no separator before item 10).
-    void WorkPlaneItem(int item) {
-        driver().Key('P', ui::kAlt);
-        for (int i = 1; i < item; ++i)
-            driver().Key(VK_DOWN);
-        driver().Key(VK_RETURN);
-    }
     plat::Image blockOnly_, withCircle_;
 };
 

@@ -22,13 +22,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 class LatheRoad : public RealRoad {
 protected:
-    // The Lines cell held and an item of its pop-out chosen (0 Single Line, 2 Connected Line).
-    void ChooseLineTool(int item) {
-        const POINT cell = Local(tools_, 15, 109);
-        const POINT at = Local(tools_, 47 + 30 * item, 109);
-        driver().Advance(1000).Press(tools_, cell.x, cell.y).Advance(300);
-        driver().Move(tools_, at.x - 1, at.y).Move(tools_, at.x, at.y).Release(tools_, at.x, at.y);
-    }
     plat::Image made_;
     POINT probe_{0, 0};
 };

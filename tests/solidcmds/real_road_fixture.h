@@ -149,6 +149,28 @@ protected:
         driver().Key('W', ui::kAlt).Key(w32::VK_DOWN).Key(w32::VK_DOWN).Key(w32::VK_DOWN);
         driver().Key(w32::VK_RETURN);
     }
+    // An item of the Work Plane menu through the keyboard (no separator before item 10).
+    void WorkPlaneItem(int item) {
+        driver().Key('P', ui::kAlt);
+        for (int i = 1; i < item; ++i)
+            driver().Key(w32::VK_DOWN);
+        driver().Key(w32::VK_RETURN);
+    }
+    // The Lines cell held and an item of its pop-out chosen (0 Single Line, 2 Connected Line).
+    void ChooseLineTool(int item) {
+        const POINT cell = Local(tools_, 15, 109);
+        const POINT at = Local(tools_, 47 + 30 * item, 109);
+        driver().Advance(1000).Press(tools_, cell.x, cell.y).Advance(300);
+        driver().Move(tools_, at.x - 1, at.y).Move(tools_, at.x, at.y).Release(tools_, at.x, at.y);
+    }
+    // A click at a model point, the pointer coming from a little above and left of it as a
+    // hand does.
+    void ClickOn(const Pt3D& p, const char* what) {
+        const POINT s = ScreenOf(p);
+        Note(what, s);
+        MoveAt(window_, s.x - 4, s.y - 4);
+        ClickAt(s);
+    }
     // A cell of the Solids palette clicked.
     void ClickSolidsCell(int16_t cell, const char* name) {
         PopUpClass* palette = SolidMenus_Palette();
@@ -186,6 +208,11 @@ protected:
                 then();
             });
         });
+    }
+    // Writes the picture into ZD_ROAD_PICTURES when that names a folder.
+    static void SavePicture(const plat::Image& image, const std::string& name) {
+        if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
+            image.SavePng(std::string(d) + "/" + name);
     }
     // Saves the frame's picture (ZD_ROAD_PICTURES=folder) and compares the drawing area with
     // the real program's grab named by the environment variable, when it is set.

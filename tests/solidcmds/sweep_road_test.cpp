@@ -1,8 +1,9 @@
-// The road of the Sweep and Pipe commands in the running program on the headless host: a line
-// 10 long and a circle of radius 1 across its start, Shaded, Window > Solids, the Profiles cell
-// on Sweep, a click on the circle and one on the line give a shaded sweep; the Profiles cell on
-// Pipe and a box around two polylines give two pipes 10 mm across in one undo step; Edit > Undo
-// takes both pipes, Undo again the sweep.
+// The roads of the Sweep and Pipe commands in the running program on the headless host: a line
+// 10 long drawn in a front view and a circle of radius 1 drawn across its start in a side view,
+// two polylines drawn in the top view; Shaded, Window > Solids, the Profiles cell on Sweep, a
+// click on the circle and one on the line give a shaded sweep; the Profiles cell on Pipe, 10 mm
+// typed and a box around the polylines give two pipes in one undo step; Edit > Undo takes both
+// pipes, Undo again the sweep. And the Pipe road of the real program's script.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "base/document_units.h"
 #include "common/scripted_alerts.h"
 #include "curves/circle_class.h"
+#include "entities/cp_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "display/view_palette.h"
@@ -42,6 +44,7 @@
 #include "solids/sweep_regen.h"
 #include "views/view_class.h"
 #include "common/test_support.h"
+#include "solidcmds/real_road_fixture.h"
 
 namespace zdtest {
 namespace {
@@ -51,168 +54,166 @@ using namespace w32;
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 constexpr double kPi = 3.14159265358979323846;
 
-class SweepRoadTest : public ShellTest {
+// The curves drawn as a user draws them: the Front View key (s), which also turns the work plane
+// to the front plane, then Single Line with its start (the origin) and its vector (-10, 0, 0)
+// typed into the value-entry bar; the Right View key (a), then the Circles cell, a click on the
+// line's start (seen end on, the end point nearest the viewer) and 2 typed as the diameter; the
+// Top View key (d), then Connected Line twice for two polylines beside the line (their clicks
+// land on grid points near the corners asked for). Then the Isometric View and Zoom All keys,
+// Shaded, the Profiles cell on Sweep and a click on the circle and one on the line: the sweep;
+// the Profiles cell on Pipe, 10 mm typed as its outer diameter and a box around both polylines:
+// two pipes.
+class SweepDrawnRoad : public RealRoad {
 protected:
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
+    void Polyline(const std::vector<Pt3D>& corners) {
+        ChooseLineTool(2);
+        for (const Pt3D& p : corners)
+            ClickOn(p, "polyline corner");
+        driver().Key(VK_RETURN);
     }
-    void CloseFrame() {
-        driver().OnIdle([] {
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::Close;
-            e.window = Win_FrameWindow();
-            InjectHostEvent(e);
-        });
-    }
-    static HWND DocWindow() {
-        return gAppContext && gAppContext->activeWindow >= 0
-                   ? Win_GetAppWindow(gAppContext->activeWindow)
-                   : nullptr;
-    }
-    static POINT PixelOf(const Pt3D& p) {
-        int16_t x = 0, y = 0;
-        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
-        return {x, y};
-    }
-    // The live solids of the kind (255: of every kind).
-    static std::vector<SolidClass*> Solids(int kind = 255) {
-        std::vector<SolidClass*> out;
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-            if (auto* s = dynamic_cast<SolidClass*>(n->GetEnt());
-                s && s->IsDeleted(255) == 0 && (kind == 255 || s->GetKind() == kind))
-                out.push_back(s);
-        return out;
-    }
-    static double Volume(SolidClass* solid) {
-        double record[kMassRecordSize] = {};
-        GEI_MassProperties(solid, record);
-        return record[0];
-    }
-    static int ChangedAround(const plat::Image& a, const plat::Image& b, POINT at, int half) {
-        int n = 0;
-        for (int y = at.y - half; y <= at.y + half; ++y)
-            for (int x = at.x - half; x <= at.x + half; ++x)
-                n += a.Pixel(x, y) != b.Pixel(x, y);
-        return n;
-    }
-    static void Save(const plat::Image& image, const char* name) {
-        if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
-            image.SavePng(std::string(d) + "/" + name);
-    }
-    // Chooses the Profiles pop-out's item and clicks the palette's Profiles cell.
-    void RunProfileItem(int16_t item) {
-        PopUpClass* palette = SolidMenus_Palette();
-        ASSERT_NE(palette, nullptr);
-        PopUpClass* profiles = SolidMenus_PopUp(1);
-        ASSERT_NE(profiles, nullptr);
-        profiles->SetCurrentItem(item);
-        int16_t cx = 0, cy = 0;
-        palette->GetItemPos(1, &cx, &cy);
-        // Well after the last click on the cell, so that it is no double click.
-        driver().Advance(1000).Click(Win_GetAppWindow(palette->WindowId), cx + 15, cy + 12);
-    }
-    HWND window_ = nullptr;
+    static bool Same(const Pt3D& a, const Pt3D& b) { return (a - b).Length() < 1e-9; }
+    plat::Image empty_, swept_, piped_;
+    POINT middle_{0, 0}, pipeA_{0, 0}, pipeB_{0, 0};
 };
 
-TEST_F(SweepRoadTest, ASweepAndTwoPipesThenUndoneInTwoSteps) {
+TEST_F(SweepDrawnRoad, ASweepAndTwoPipesOfDrawnCurvesThenUndoneInTwoSteps) {
     InstallLanguage();
-    plat::Image empty, swept, piped, unpiped, unswept;
-    POINT middle{0, 0};
-    POINT pipeA{0, 0}, pipeB{0, 0};
-    driver().OnIdle([&] {
-        window_ = DocWindow();
-        ASSERT_NE(window_, nullptr);
-        // The line along X and the circle across its start.
-        DocEntities()->Add(new LineClass(Pt3D(-5, 0, 0), Pt3D(5, 0, 0)));
-        DocEntities()->Add(new CircleClass(Pt3D(-5, 0, 0), 1.0, Pt3D(1, 0, 0)));
-        // Two polylines beside it in the ground plane.
-        const Pt3D a[3] = {Pt3D(-4, 3, 0), Pt3D(-1, 3, 0), Pt3D(-1, 5, 0)};
-        const Pt3D b[3] = {Pt3D(1, 3, 0), Pt3D(4, 3, 0), Pt3D(4, 5, 0)};
-        DocEntities()->Add(new LineClass(a, 3));
-        DocEntities()->Add(new LineClass(b, 3));
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-            n->GetEnt()->Changed();
-        if (const char* d = std::getenv("ZD_ROAD_PICTURES")) {
-            const std::string file = std::string(d) + "/sweep.zd";
-            if (DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE,
-                                                  file.c_str(), nullptr, 1))
-                FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT);
-        }
-        gCurrentView->SetStandardOrientation(7, 0);
-        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
-        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
-        int16_t sx = 0, sy = 0;
-        ASSERT_NE(gViewPalette, nullptr);
-        gViewPalette->GetItemPos(7, &sx, &sy);
-        driver().Click(Win_GetAppWindow(gViewPalette->WindowId), sx + 15, sy + 12);
-        driver().Menu(Cmd(138, kSolidsWindowSlot));
+    WhenStarted([&] {
+        // The Front View key: the front view and its work plane.
+        driver().Key('S');
         driver().OnIdle([&] {
-            gLastStyleSelect = 1;
-            gLastTermSelect = 1;
-            empty = ui::SnapshotClient(window_);
-            RunProfileItem(2);
-            const POINT rim = PixelOf(Pt3D(-5, 0, 1));
-            const POINT on = PixelOf(Pt3D(2, 0, 0));
-            driver().Move(window_, rim.x, rim.y).Click(window_, rim.x, rim.y);
-            driver().Move(window_, on.x, on.y).Click(window_, on.x, on.y);
-            driver().Move(window_, 5, 5);
-            driver().OnIdle([&] {
-                const std::vector<SolidClass*> sweeps = Solids(SOLID_KIND_SWEEP);
-                ASSERT_EQ(sweeps.size(), 1u);
-                EXPECT_NEAR(Volume(sweeps[0]), 10 * kPi, 1e-6);
-                middle = PixelOf(Pt3D(0, 0, 1));
-                swept = ui::SnapshotClient(window_);
-                Save(empty, "sweep_empty.png");
-                Save(swept, "sweep_shaded.png");
-                EXPECT_GT(ChangedAround(empty, swept, middle, 3), 40) << "the sweep is drawn";
-            });
+            ClickAt(tools_, 15, 109);  // the Lines cell: Single Line
+            // The line's start and its vector typed into the value-entry bar.
+            driver().Type("0").Key(VK_TAB).Type("0").Key(VK_TAB).Type("0").Key(VK_TAB);
+            driver().Type("-10").Key(VK_TAB).Type("0").Key(VK_TAB).Type("0").Key(VK_RETURN);
             driver().Key(VK_ESCAPE);
-            // Pipe, 10 mm across, on both polylines boxed in one pick.
+            driver().Key('A');
             driver().OnIdle([&] {
-                SolidCrv_Values().pipeFirstRun = false;
-                SolidCrv_Values().pipeOuter = UnitsToInches(5.0, 4);
-                SolidCrv_Values().pipeInner = 0.0;
-                RunProfileItem(7);
-                // The box around the polylines' corners on the screen.
-                POINT from{10000, 10000}, to{-10000, -10000};
-                for (const Pt3D& p : {Pt3D(-4, 3, 0), Pt3D(-1, 3, 0), Pt3D(-1, 5, 0),
-                                      Pt3D(1, 3, 0), Pt3D(4, 3, 0), Pt3D(4, 5, 0)}) {
-                    const POINT px = PixelOf(p);
-                    from = {std::min(from.x, px.x - 8), std::min(from.y, px.y - 8)};
-                    to = {std::max(to.x, px.x + 8), std::max(to.y, px.y + 8)};
-                }
-                pipeA = PixelOf(Pt3D(-2.5, 3, 0));
-                pipeB = PixelOf(Pt3D(2.5, 3, 0));
-                driver().Move(window_, from.x, from.y).Drag(window_, from.x, from.y, to.x, to.y);
-                driver().Move(window_, 5, 5);
-                driver().OnIdle([&] {
-                    const std::vector<SolidClass*> pipes = Solids(SOLID_KIND_PIPE);
-                    ASSERT_EQ(pipes.size(), 2u);
-                    for (SolidClass* pipe : pipes)
-                        EXPECT_NEAR(pipe->Dim[0] * 2.0, UnitsToInches(10.0, 4), 1e-12);
-                    piped = ui::SnapshotClient(window_);
-                    Save(piped, "pipe_shaded.png");
-                    EXPECT_GT(ChangedAround(swept, piped, pipeA, 1), 4) << "the first pipe";
-                    EXPECT_GT(ChangedAround(swept, piped, pipeB, 1), 4) << "the second pipe";
-                });
+                // The line seen end on from its start's side: the start is the end point
+                // nearest the viewer under the click. The diameter is typed.
+                ClickAt(tools_, 15, 157);
+                ClickOn(Pt3D(0, 0, 0), "circle centre");
+                MoveAt(window_, ScreenOf(Pt3D(0, 0, 2)).x, ScreenOf(Pt3D(0, 0, 2)).y);
+                driver().Type("2").Key(VK_RETURN);
                 driver().Key(VK_ESCAPE);
-                driver().Menu(Cmd(130, 1));
+                driver().Key('D');
                 driver().OnIdle([&] {
-                    // The history is flattened between commands: the sweep is a body now.
-                    EXPECT_EQ(Solids().size(), 1u) << "one Undo takes both pipes";
-                    unpiped = ui::SnapshotClient(window_);
-                    EXPECT_EQ(ChangedAround(swept, unpiped, pipeA, 1), 0);
+                    Polyline({Pt3D(-9, 3, 0), Pt3D(-6, 3, 0), Pt3D(-6, 5, 0)});
+                    Polyline({Pt3D(-4, 3, 0), Pt3D(-1, 3, 0), Pt3D(-1, 5, 0)});
+                    driver().Key(VK_ESCAPE);
+                    driver().OnIdle([&] {
+                        std::vector<LineClass*> lines = Live<LineClass>();
+                        const auto circles = Live<CircleClass>();
+                        ASSERT_EQ(circles.size(), 1u);
+                        Pt3D c, n;
+                        circles[0]->GetPts(&c, 0);
+                        circles[0]->GetNormal(&n);
+                        EXPECT_TRUE(Same(c, Pt3D(0, 0, 0))) << "the circle at the line's start";
+                        EXPECT_NEAR(circles[0]->GetRadius(), 1.0, 1e-9);
+                        EXPECT_NEAR(std::fabs(n.x), 1.0, 1e-12) << "across the line";
+                        bool path = false;
+                        for (LineClass* l : lines) {
+                            Pt3D a, b;
+                            l->GetPts(&a, 0);
+                            l->GetPts(&b, l->GetNumPts() - 1);
+                            path = path || (Same(a, Pt3D(0, 0, 0)) && Same(b, Pt3D(-10, 0, 0)));
+                        }
+                        EXPECT_TRUE(path) << "the line from the origin to (-10, 0, 0)";
+                        EXPECT_EQ(gLastStyleSelect, 1) << "the profile moved to the path start";
+                        EXPECT_EQ(gLastTermSelect, 1) << "along the whole path";
+                    });
+                    // The Isometric View and Zoom All keys, Shaded, Window > Solids.
+                    driver().Key('F').Key('E');
+                    ClickShaded();
+                    ShowSolidsPalette();
+                    driver().OnIdle([&] {
+                        empty_ = ui::SnapshotClient(window_);
+                        ChooseFromSolidsCell(1, 2, "Profiles cell", "Sweep", [&] {
+                            ClickOn(Pt3D(0, 0, 1), "circle");
+                            ClickOn(Pt3D(-7, 0, 0), "line");
+                            MoveAt(window_, 900, 800);
+                            driver().OnIdle([&] {
+                                const std::vector<SolidClass*> sweeps = Solids(SOLID_KIND_SWEEP);
+                                ASSERT_EQ(sweeps.size(), 1u);
+                                EXPECT_NEAR(Volume(sweeps[0]), 10 * kPi, 1e-6);
+                                middle_ = PixelOf(Pt3D(-5, 0, 1));
+                                swept_ = ui::SnapshotClient(window_);
+                                SavePicture(empty_, "sweep_empty.png");
+                                SavePicture(swept_, "sweep_shaded.png");
+                                EXPECT_GT(ChangedAround(empty_, swept_, middle_, 3), 40)
+                                    << "the sweep is drawn";
+                            });
+                            driver().Key(VK_ESCAPE);
+                            // Pipe, 10 mm typed as its outer diameter, then a box around both
+                            // polylines.
+                            ChooseFromSolidsCell(1, 7, "Profiles cell", "Pipe", [&] {
+                                driver().Key('1').Key('0').Key('M').Key('M').Key(VK_RETURN);
+                                // The box around the polylines' points as drawn (the clicks
+                                // land on grid points near the corners asked for).
+                                POINT from{10000, 10000}, to{-10000, -10000};
+                                std::vector<Pt3D> middles;
+                                for (LineClass* l : Live<LineClass>()) {
+                                    Pt3D a, b;
+                                    l->GetPts(&a, 0);
+                                    l->GetPts(&b, l->GetNumPts() - 1);
+                                    if (a.y < 1.0)
+                                        continue;  // the sweep's path
+                                    for (const Pt3D& p : {a, b}) {
+                                        const POINT px = ScreenOf(p);
+                                        from = {std::min(from.x, px.x - 12),
+                                                std::min(from.y, px.y - 12)};
+                                        to = {std::max(to.x, px.x + 12),
+                                              std::max(to.y, px.y + 12)};
+                                    }
+                                    if (a.x < -5 && middles.empty())
+                                        middles.push_back((a + b) * 0.5);
+                                    else if (a.x > -5 && middles.size() == 1)
+                                        middles.push_back((a + b) * 0.5);
+                                }
+                                ASSERT_EQ(middles.size(), 2u) << "a segment of each polyline";
+                                Note("box from", from);
+                                Note("box to", to);
+                                pipeA_ = PixelOf(middles[0]);
+                                pipeB_ = PixelOf(middles[1]);
+                                const POINT f = Local(window_, from.x, from.y);
+                                const POINT t = Local(window_, to.x, to.y);
+                                driver().Move(window_, f.x, f.y).Drag(window_, f.x, f.y, t.x, t.y);
+                                MoveAt(window_, 900, 800);
+                                driver().OnIdle([&] {
+                                    const std::vector<SolidClass*> pipes = Solids(SOLID_KIND_PIPE);
+                                    ASSERT_EQ(pipes.size(), 2u);
+                                    for (SolidClass* pipe : pipes)
+                                        EXPECT_NEAR(pipe->Dim[0] * 2.0, UnitsToInches(10.0, 4),
+                                                    1e-9);
+                                    piped_ = ui::SnapshotClient(window_);
+                                    SavePicture(piped_, "pipe_shaded.png");
+                                    EXPECT_GT(ChangedAround(swept_, piped_, pipeA_, 1), 4)
+                                        << "the first pipe";
+                                    EXPECT_GT(ChangedAround(swept_, piped_, pipeB_, 1), 4)
+                                        << "the second pipe";
+                                });
+                                driver().Key(VK_ESCAPE);
+                                driver().Menu(Cmd(130, 1));
+                                driver().OnIdle([&] {
+                                    // The history is flattened between commands: the sweep is
+                                    // a body now.
+                                    EXPECT_EQ(Solids().size(), 1u) << "one Undo takes both pipes";
+                                    const plat::Image unpiped = ui::SnapshotClient(window_);
+                                    EXPECT_EQ(ChangedAround(swept_, unpiped, pipeA_, 1), 0);
+                                });
+                                driver().Menu(Cmd(130, 1));
+                                driver().OnIdle([&] {
+                                    EXPECT_TRUE(Solids().empty());
+                                    EXPECT_EQ(Live<CircleClass>().size(), 1u) << "curves stay";
+                                    const plat::Image unswept = ui::SnapshotClient(window_);
+                                    EXPECT_EQ(ChangedAround(empty_, unswept, middle_, 3), 0)
+                                        << "Undo clears it";
+                                });
+                                QuitWithoutSaving();
+                            });
+                        });
+                    });
                 });
-                driver().Menu(Cmd(130, 1));
-                driver().OnIdle([&] {
-                    EXPECT_TRUE(Solids().empty());
-                    unswept = ui::SnapshotClient(window_);
-                    EXPECT_EQ(ChangedAround(empty, unswept, middle, 3), 0) << "Undo clears it";
-                    SetDocumentModified(false);
-                });
-                CloseFrame();
             });
         });
     });
@@ -225,46 +226,7 @@ TEST_F(SweepRoadTest, ASweepAndTwoPipesThenUndoneInTwoSteps) {
 // dragged around the polyline gives one pipe along it. ZD_ROAD_PICTURES=folder writes the
 // frame's picture; ZD_PIPE_REAL_PICTURE=file (the real program's window grab) is compared with
 // it over the drawing area.
-class PipeRealRoad : public SweepRoadTest {
-protected:
-    void SetUp() override {
-        SweepRoadTest::SetUp();
-        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
-    }
-    void TearDown() override {
-        SetBitmapFolder(std::string());
-        SweepRoadTest::TearDown();
-    }
-    void WhenStarted(std::function<void()> action, int tries = 20) {
-        driver().OnIdle([this, action, tries] {
-            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
-                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
-                window_ = DocWindow();
-                SelectDrawWindow(gAppContext->activeWindow, 0);
-                action();
-            } else if (tries > 0) {
-                WhenStarted(action, tries - 1);
-            } else {
-                ADD_FAILURE() << "the program never waited in its main loop";
-            }
-        });
-    }
-    // Steps at screen points.
-    static POINT Local(HWND window, int x, int y) {
-        POINT o{0, 0};
-        ClientToScreen(window, &o);
-        return {x - o.x, y - o.y};
-    }
-    void ClickAt(HWND window, int x, int y) {
-        const POINT p = Local(window, x, y);
-        driver().Move(window, p.x, p.y).Click(window, p.x, p.y);
-    }
-    void MoveAt(HWND window, int x, int y) {
-        const POINT p = Local(window, x, y);
-        driver().Move(window, p.x, p.y);
-    }
-    HWND tools_ = nullptr;
-};
+class PipeRealRoad : public RealRoad {};
 
 TEST_F(PipeRealRoad, ThePipeRoadOfTheRealProgram) {
     InstallLanguage();

@@ -186,6 +186,38 @@ TopoDS_Wire TwistSpine(const TopoDS_Wire& spine, double twist) {
 KernelResult SweepGeneral(const BodyData* profile, const BodyData* path,
                           const KernelPathSweepOptions& options, BodyData** out);
 
+// Whether the path turns sharply somewhere: two edges that meet at an angle (the closing joint
+// of a closed wire included).
+bool HasCorner(const TopoDS_Wire& spine) {
+    gp_Vec firstStart, previousEnd;
+    bool any = false;
+    const auto tangentAt = [](const TopoDS_Edge& edge, bool atEnd) {
+        BRepAdaptor_Curve curve(edge);
+        const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+        const double u = (atEnd != reversed) ? curve.LastParameter() : curve.FirstParameter();
+        gp_Pnt p;
+        gp_Vec d;
+        curve.D1(u, p, d);
+        if (reversed)
+            d.Reverse();
+        return d;
+    };
+    const auto turns = [](const gp_Vec& a, const gp_Vec& b) {
+        return a.Magnitude() > 1e-12 && b.Magnitude() > 1e-12 && a.Angle(b) > 1e-6;
+    };
+    for (BRepTools_WireExplorer e(spine); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = e.Current();
+        const gp_Vec start = tangentAt(edge, false);
+        if (!any)
+            firstStart = start;
+        else if (turns(previousEnd, start))
+            return true;
+        previousEnd = tangentAt(edge, true);
+        any = true;
+    }
+    return any && BRep_Tool::IsClosed(spine) && turns(previousEnd, firstStart);
+}
+
 bool Usable(const BodyData* profile, const BodyData* path, BodyData** out) {
     if (out == nullptr)
         return false;
@@ -258,6 +290,11 @@ KernelResult KernelSweepFaceAlongPath(const BodyData* profile, const BodyData* p
         const TopoDS_Wire spine = PathWire(path);
         if (spine.IsNull())
             return KernelResult::Failure(KERR_NOT_FOUND, "path wire");
+        // The face sweep keeps the section's frame continuous, so at a corner of the path it
+        // would carry the section on unturned (a flat, doubled sheet along the next edge): a
+        // path with corners takes the general sweep, which mitres them.
+        if (HasCorner(spine))
+            return SweepGeneral(profile, path, KernelPathSweepOptions(), out);
         const TopoDS_Shape base = profile->Faces()(1);
         BRepOffsetAPI_MakePipe pipe(spine, base, GeomFill_IsCorrectedFrenet);
         pipe.Build();
@@ -462,6 +499,10 @@ KernelResult SweepGeneral(const BodyData* profile, const BodyData* path,
                 shell.SetMode(rigidFrame);
             else
                 shell.SetMode(GeomFill_IsCorrectedFrenet);
+            // At a corner of the path the section turns with the path, the two legs meeting in
+            // the mitre plane.
+            if (auxiliary.IsNull() && !options.rigid)
+                shell.SetTransitionMode(BRepBuilderAPI_RightCorner);
             if (!law.IsNull())
                 shell.SetLaw(wire, law, Standard_False, Standard_False);
             else

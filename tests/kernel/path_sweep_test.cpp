@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kernel/body_cover.h"
 #include "kernel/kernel_errors.h"
@@ -215,6 +216,62 @@ TEST_F(KernelTest, PipeVolumesAndBore) {
     BodyData* out = nullptr;
     EXPECT_FALSE(KernelMakePipe(path.get(), 0.0, 0.0, &out, nullptr).ok());
     EXPECT_EQ(out, nullptr);
+}
+
+// At a corner of the path the section turns with it, the legs meeting in the mitre plane: the
+// volume is the section's area times the path's length, and the end cap lies square to the
+// last leg. (Carried on unturned, the section would lie along the next leg as a flat sheet.)
+TEST_F(KernelTest, PipeAndSweepTurnAtTheCornersOfThePath) {
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> corners;
+        bool closed;
+        double inner;
+        bool general;  // the general sweep of a disk instead of the pipe
+    };
+    const Case cases[] = {
+        {"right angle", {Pt3D(-9, 3, 0), Pt3D(-6, 3, 0), Pt3D(-6, 5, 0)}, false, 0.0, false},
+        {"corners in space", {Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(3, 2, 0), Pt3D(3, 2, 4)}, false,
+         0.0, false},
+        {"acute corner", {Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(0.5, 1, 0)}, false, 0.0, false},
+        {"closed square", {Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(3, 3, 0), Pt3D(0, 3, 0)}, true, 0.0,
+         false},
+        {"bored", {Pt3D(-9, 3, 0), Pt3D(-6, 3, 0), Pt3D(-6, 5, 0)}, false, 0.1, false},
+        {"general sweep", {Pt3D(-9, 3, 0), Pt3D(-6, 3, 0), Pt3D(-6, 5, 0)}, false, 0.0, true},
+    };
+    const double outer = 0.2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyData* w = nullptr;
+        ASSERT_TRUE(KernelMakePolylineWire(c.corners.data(), static_cast<int32_t>(c.corners.size()),
+                                           c.closed, &w)
+                        .ok());
+        BodyPtr path(w);
+        double length = 0.0;
+        for (size_t i = 0; i + 1 < c.corners.size(); ++i)
+            length += (c.corners[i + 1] - c.corners[i]).Length();
+        if (c.closed)
+            length += (c.corners.front() - c.corners.back()).Length();
+        BodyData* out = nullptr;
+        if (c.general) {
+            BodyPtr disk = Disk(c.corners[0], c.corners[1] - c.corners[0], outer);
+            ASSERT_TRUE(KernelSweepAlongPathGeneral(disk.get(), path.get(),
+                                                    KernelPathSweepOptions(), &out)
+                            .ok());
+        } else {
+            ASSERT_TRUE(KernelMakePipe(path.get(), outer, c.inner, &out, nullptr).ok());
+        }
+        BodyPtr body(out);
+        const double area = kPiT * (outer * outer - c.inner * c.inner);
+        EXPECT_NEAR(Volume(out), area * length, 1e-7 * area * length);
+        if (c.closed)
+            continue;
+        const Pt3D last = c.corners.back() - c.corners[c.corners.size() - 2];
+        const Pt3D cap = PlanarFaceNormalAt(out, c.corners.back());
+        EXPECT_NEAR(std::fabs(cap.x * last.x + cap.y * last.y + cap.z * last.z), last.Length(),
+                    1e-9)
+            << "the end cap square to the last leg";
+    }
 }
 
 TEST_F(KernelTest, CircleWire) {

@@ -54,6 +54,36 @@ using namespace w32;
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 constexpr double kPi = 3.14159265358979323846;
 
+// The largest change of brightness between neighbouring probes down the middle part of each
+// leg of the line in the picture (of the current view's client area), on two lines either
+// side of the pipe's axis at half its radius (above and below it: the legs lie in a horizontal
+// plane). Along a straight pipe the shading runs evenly; a leg drawn as two sheets fighting
+// over the same depth shows as specks.
+int LargestStepAlongLegs(const plat::Image& picture, LineClass* line, double radius) {
+    int largest = 0;
+    for (int32_t i = 0; i + 1 < line->GetNumPts(); ++i) {
+        Pt3D a, b;
+        line->GetPts(&a, i);
+        line->GetPts(&b, i + 1);
+        for (const double side : {-0.5, 0.5}) {
+            int previous = -1;
+            for (int k = 0; k <= 40; ++k) {
+                const Pt3D at = a + (b - a) * (0.25 + 0.5 * k / 40.0) +
+                                Pt3D(0, 0, side * radius);
+                int16_t x = 0, y = 0;
+                gCurrentView->WorldToScreen(at.x, at.y, at.z, &x, &y);
+                const uint32_t c = picture.Pixel(x, y);
+                const int grey = static_cast<int>(((c >> 16) & 255) + ((c >> 8) & 255) +
+                                                  (c & 255)) / 3;
+                if (previous >= 0)
+                    largest = std::max(largest, std::abs(grey - previous));
+                previous = grey;
+            }
+        }
+    }
+    return largest;
+}
+
 // The curves drawn as a user draws them: the Front View key (s), which also turns the work plane
 // to the front plane, then Single Line with its start (the origin) and its vector (-10, 0, 0)
 // typed into the value-entry bar; the Right View key (a), then the Circles cell, a click on the
@@ -187,10 +217,27 @@ TEST_F(SweepDrawnRoad, ASweepAndTwoPipesOfDrawnCurvesThenUndoneInTwoSteps) {
                                                     1e-9);
                                     piped_ = ui::SnapshotClient(window_);
                                     SavePicture(piped_, "pipe_shaded.png");
-                                    EXPECT_GT(ChangedAround(swept_, piped_, pipeA_, 1), 4)
-                                        << "the first pipe";
-                                    EXPECT_GT(ChangedAround(swept_, piped_, pipeB_, 1), 4)
-                                        << "the second pipe";
+                                    // Each pipe turns with its polyline: the volume of a
+                                    // mitred pipe is its section times its path's length, and
+                                    // both legs are shaded evenly.
+                                    const double r = pipes[0]->Dim[0];
+                                    double length = 0.0;
+                                    for (LineClass* l : Live<LineClass>()) {
+                                        Pt3D a;
+                                        l->GetPts(&a, 0);
+                                        if (a.y < 1.0)
+                                            continue;  // the sweep's path
+                                        for (int32_t i = 0; i + 1 < l->GetNumPts(); ++i) {
+                                            Pt3D p, q;
+                                            l->GetPts(&p, i);
+                                            l->GetPts(&q, i + 1);
+                                            length += (q - p).Length();
+                                        }
+                                        EXPECT_LE(LargestStepAlongLegs(piped_, l, r), 12)
+                                            << "even shading along the leg from x = " << a.x;
+                                    }
+                                    EXPECT_NEAR(Volume(pipes[0]) + Volume(pipes[1]),
+                                                kPi * r * r * length, 1e-6);
                                 });
                                 driver().Key(VK_ESCAPE);
                                 driver().Menu(Cmd(130, 1));
@@ -223,10 +270,14 @@ TEST_F(SweepDrawnRoad, ASweepAndTwoPipesOfDrawnCurvesThenUndoneInTwoSteps) {
 // The Pipe road as tests/solidcmds/real_pipe_road.sh drives it in the real program under Xvfb,
 // through the same screen points: Connected Line (the Lines cell's pop-out) draws a polyline of
 // two segments, Window > Solids, the Profiles cell held and Pipe chosen on its pop-out, and a box
-// dragged around the polyline gives one pipe along it. ZD_ROAD_PICTURES=folder writes the
+// dragged around the polyline gives one pipe along it; the Isometric View and Zoom All keys and
+// the Shaded cell show it shaded, both legs evenly. ZD_ROAD_PICTURES=folder writes the
 // frame's picture; ZD_PIPE_REAL_PICTURE=file (the real program's window grab) is compared with
 // it over the drawing area.
-class PipeRealRoad : public RealRoad {};
+class PipeRealRoad : public RealRoad {
+protected:
+    double radius_ = 0.0;
+};
 
 TEST_F(PipeRealRoad, ThePipeRoadOfTheRealProgram) {
     InstallLanguage();
@@ -273,7 +324,9 @@ TEST_F(PipeRealRoad, ThePipeRoadOfTheRealProgram) {
                     EXPECT_STREQ(PaletteTools_Running(), "SolidTool_RunProfiles");
                     EXPECT_EQ(SolidMenus_PopUp(1)->GetCurrentItem(), 7);
                 });
-                // A box around the polyline.
+                // 12 typed as the pipe's outer diameter (inches), so that its shading shows
+                // at this size of view; then a box around the polyline.
+                driver().Key('1').Key('2').Key(VK_RETURN);
                 const POINT a = Local(window_, 370, 270), b = Local(window_, 630, 480);
                 driver().Move(window_, a.x, a.y).Drag(window_, a.x, a.y, b.x, b.y);
                 MoveAt(window_, 900, 800);
@@ -281,26 +334,24 @@ TEST_F(PipeRealRoad, ThePipeRoadOfTheRealProgram) {
                     const std::vector<SolidClass*> pipes = Solids(SOLID_KIND_PIPE);
                     ASSERT_EQ(pipes.size(), 1u);
                     EXPECT_EQ(Solids().size(), 1u);
-                    const plat::Image frame = ui::Snapshot(Win_FrameWindow());
-                    if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
-                        frame.SavePng(std::string(d) + "/pipe_road.png");
-                    if (const char* real = std::getenv("ZD_PIPE_REAL_PICTURE")) {
-                        const plat::Image grab = plat::Image::Load(real);
-                        ASSERT_FALSE(grab.IsNull()) << real;
-                        // The drawing area around the polyline, right of the view palette (the
-                        // palettes are windows of
-                        // their own in the headless frame picture).
-                        auto crop = [](const plat::Image& im) {
-                            plat::Image c(500, 400);
-                            for (int y = 0; y < 400; ++y)
-                                for (int x = 0; x < 500; ++x)
-                                    c.SetPixel(x, y, im.Pixel(380 + x, 200 + y));
-                            return c;
-                        };
-                        EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 40), "");
-                    }
+                    radius_ = pipes[0]->Dim[0];
                 });
-                driver().Key(VK_ESCAPE);
+                // The Isometric View and Zoom All keys and the Shaded cell: the pipe shaded.
+                driver().Key(VK_ESCAPE).Key('F').Key('E');
+                ClickShaded();
+                MoveAt(window_, 900, 800);
+                driver().OnIdle([&] {
+                    // Connected Line makes one line per leg.
+                    const std::vector<LineClass*> legs = Live<LineClass>();
+                    ASSERT_EQ(legs.size(), 2u);
+                    const plat::Image shaded = ui::SnapshotClient(window_);
+                    for (LineClass* leg : legs)
+                        EXPECT_LE(LargestStepAlongLegs(shaded, leg, radius_), 12)
+                            << "even shading along both legs";
+                    // The drawing area around the pipe, right of the view palette (the palettes
+                    // are windows of their own in the headless frame picture).
+                    CompareWithGrab("ZD_PIPE_REAL_PICTURE", "pipe_road.png", 380, 120, 1200, 700);
+                });
                 driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
             });
         });

@@ -12,6 +12,7 @@
 
 #include "base/istring.h"
 #include "base/log.h"
+#include "base/product_table.h"
 #include "base/progress_sink.h"
 #include "files/file_progress.h"
 #include "document/doc_container.h"
@@ -72,7 +73,6 @@ constexpr int kHighestType = 41;
 
 double gReadVersion = 0.0;
 bool gCompatibility = false;
-bool gKeepHistory = false;
 
 // A new entity for a record type; null when the record is to be kept as a generic entity.
 // Points, lines and groups keep everything in the record's frame; the other classes read a
@@ -317,8 +317,6 @@ void FILE_FacetReadEntities(EntData* last) {
     }
 }
 
-void FILE_SetKeepHistoryOnRead(bool keep) { gKeepHistory = keep; }
-bool FILE_GetKeepHistoryOnRead() { return gKeepHistory; }
 double FILE_GetReadVersion() { return gReadVersion; }
 bool FILE_GetCompatibilityFlag() { return gCompatibility; }
 
@@ -541,9 +539,10 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     if (!gReadDamage.empty())
         LOGGER_Error(("Damaged document read in part; not read: " + FILE_ReadDamage()).c_str(),
                      __FILE__, __LINE__);
-    // This product keeps no history and no drawing views in the open document.
+    // A product without feature history (this one) keeps no history and no drawing views in
+    // the open document.
     RebuildReadSolids(before);
-    if (!gKeepHistory) {
+    if (!ProductTable::HasFeatureBit2()) {
         DeleteAllDrawingViews();
         FlattenDocumentHistory();
     }

@@ -30,7 +30,9 @@ constexpr double FILE_NEWEST_VERSION = 8.24;
 
 // Reads the body from a stream opened with its header (the stream is closed in every case).
 // Answers true when the document was read; on failure the entities read are dropped and the
-// document holds exactly what it held before.
+// document holds exactly what it held before. Unless the current product keeps feature history
+// (feature bit 2 of the product table; never in this program) a successful read dissolves the
+// document's drawing views and flattens its history.
 bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settings,
                        double version, int16_t mode, int16_t layerOption,
                        const char* mergeName = nullptr);
@@ -45,11 +47,6 @@ void FILE_DropReadEntities(EntData* last);
 // (a section, kernel data, the bodies of solids), joined into one text; empty when the
 // document was read whole. A damaged document is one with such a text.
 std::string FILE_ReadDamage();
-// This product keeps no history: after every read the drawing views are dissolved and the
-// history is flattened. A product edition with history (and the suites that look at stored
-// links as they were read) turns that off. Off by default.
-void FILE_SetKeepHistoryOnRead(bool keep);
-bool FILE_GetKeepHistoryOnRead();
 // Whether the reader makes an entity of its own class for a record type (false: the record
 // is kept as a generic entity). The writer uses it to keep such records readable.
 bool FILE_ReaderMakesClass(int type);

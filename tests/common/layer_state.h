@@ -15,8 +15,8 @@ void ResetDocumentState();
 // Model: the pen style and line pattern tables, the equations table, the work plane (and one
 // pending from a read), the page setup, PDF options, analysis settings and saved views.
 void ResetModelState();
-// Files: the document sections, the history kept on reads, backups, save faults, in-use locks,
-// the unresolved-link reports and the open listener.
+// Files: the document sections, backups, save faults, in-use locks, the unresolved-link reports
+// and the open listener.
 void ResetFilesState();
 // Interface: the display settings, the context pointer (its owner deletes it), the recorded
 // view drawing and view commands, the menu states, the window table, the entry bar and the

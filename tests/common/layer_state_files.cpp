@@ -12,7 +12,6 @@ namespace zdtest {
 
 void ResetFilesState() {
     DOC_ResetSections();
-    FILE_SetKeepHistoryOnRead(false);
     FILE_ResetBackupCounter();
     FILE_SetMaxBackups(3);
     FILE_SetSaveFault(SaveFault::None);

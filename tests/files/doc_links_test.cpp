@@ -25,7 +25,7 @@ class DocLinks : public DocFile {
 protected:
     void SetUp() override {
         DocFile::SetUp();
-        FILE_SetKeepHistoryOnRead(true);
+        KeepHistoryOnRead(true);
     }
 };
 
@@ -348,6 +348,45 @@ TEST_F(DocLinks, RepairCutsOneSidedLinksAndTidiesGroups) {
     EXPECT_EQ(LinkMgr::CountLinked(g2, LINK_DIR_TO_PARENT, LINK_GROUP), 0);
     EXPECT_EQ(LinkMgr::CountLinked(member, LINK_DIR_TO_PARENT, LINK_GROUP), 1);
     EXPECT_EQ(LinkMgr::CountLinked(g1, LINK_DIR_TO_CHILD, LINK_GROUP), 2);
+}
+
+// Whether a read flattens the history is the current product's to say (feature bit 2): with
+// the bit the copy link comes back as it was written; without it, or with no product in the
+// table, only the group link (a kind the flattening keeps) stays.
+TEST_F(DocLinks, TheProductsHistoryBitDecidesWhetherTheReadFlattens) {
+    struct Case {
+        const char* name;
+        bool product;
+        bool history;
+        int copyRecords;
+    };
+    const Case cases[] = {
+        {"product with history", true, true, 1},
+        {"product without history", true, false, 0},
+        {"no product", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductTable::Reset();
+        if (c.product)
+            KeepHistoryOnRead(c.history);
+        ClearDoc();
+        PlainEntity* a = AddPlain();
+        PlainEntity* b = AddPlain();
+        LinkMgr::AddLink(a, b, LINK_GROUP, 0, 1);
+        LinkMgr::AddLink(a, b, LINK_COPY, 0, 1);
+        WriteDoc(doc_, 9);
+        ClearDoc();
+        ASSERT_TRUE(ReadDoc(doc_));
+        ASSERT_EQ(DocEntities()->Count(), 2);
+        int copies = 0, groups = 0;
+        for (const LinkRecord* r = Nth(0)->Links; r; r = r->next) {
+            copies += r->kind == LINK_COPY;
+            groups += r->kind == LINK_GROUP;
+        }
+        EXPECT_EQ(copies, c.copyRecords);
+        EXPECT_EQ(groups, 1);
+    }
 }
 
 TEST_F(DocLinks, MatrixBlocksRefuseOtherLengths) {

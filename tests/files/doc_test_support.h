@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/app_folders.h"
+#include "base/product_table.h"
 #include "common/scripted_alerts.h"
 #include "constraints/equation_record.h"
 #include "document/byte_scrambler.h"
@@ -75,6 +76,14 @@ protected:
         EXPECT_EQ(ok, 1);
         SetFileFormatVersion(9);
         return ReadFileBytes(path);
+    }
+    // Reads keep the document's history, as in a product edition with feature history (bit 2
+    // of the current product, which is added to the table first when it is still empty); the
+    // fixture's resets empty the table again.
+    static void KeepHistoryOnRead(bool keep) {
+        if (ProductTable::IsEmpty())
+            ProductTable::Add(gThisProduct);
+        ProductTable::SetFeatureBit2(keep);
     }
     bool ReadDoc(const std::string& path, uint8_t type = STRM_BINARY_DOCUMENT,
                  int16_t mode = FILE_READ_OPEN, DocumentSettings* settings = nullptr) {

@@ -32,7 +32,7 @@ protected:
         OtherRegen_Register();
     }
     void TearDown() override {
-        FILE_SetKeepHistoryOnRead(false);
+        KeepHistoryOnRead(false);
         PREFS_FilePrefs().SetCompactFile(true);
         DocFile::TearDown();
     }
@@ -90,7 +90,7 @@ TEST_F(DocWarps, WarpSolidsComeBackAndRebuildTheSameBody) {
                             Form{STRM_BINARY_DOCUMENT, false}}) {
         SCOPED_TRACE(testing::Message() << "type " << int(form.type) << " history " << form.history);
         const uint8_t type = form.type;
-        FILE_SetKeepHistoryOnRead(form.history);
+        KeepHistoryOnRead(form.history);
         ClearDoc();
         const double length = 2.5 * kPi;
         SolidClass* sources[4] = {

@@ -351,7 +351,7 @@ TEST_F(DocWhole, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheFile) {
 TEST_F(DocWhole, ASaveThatRebuildsSolidsKeepsEveryLinkRecord) {
     // The oldest format stores no bodies: writing the solid that uses the block rebuilds the
     // block, whose header was already written; its link records must still all follow.
-    FILE_SetKeepHistoryOnRead(true);
+    KeepHistoryOnRead(true);
     for (const uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
         SCOPED_TRACE(int(type));
         ClearDoc();
@@ -384,7 +384,7 @@ TEST_F(DocWhole, ASaveThatRebuildsSolidsKeepsEveryLinkRecord) {
         EXPECT_EQ(LinkMgr::CountRecords(Nth(1)), 2);
         EXPECT_EQ(LinkMgr::CountRecords(Nth(2)), 2);
     }
-    FILE_SetKeepHistoryOnRead(false);
+    KeepHistoryOnRead(false);
 }
 
 namespace {

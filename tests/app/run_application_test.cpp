@@ -17,7 +17,13 @@
 #include "app/win_table.h"
 #include "display/draw_window_ops.h"
 #include "display/window_table.h"
+#include "document/active_view.h"
+#include "document/draw_target.h"
 #include "document/ent_list.h"
+#include "base/alert_sink.h"
+#include "common/recording_draw.h"
+#include "common/scripted_alerts.h"
+#include "views/current_view_access.h"
 #include "curves/line_class.h"
 #include "views/view_class.h"
 #include "platform/w32/gdi.h"
@@ -256,6 +262,27 @@ TEST_F(RunApplicationTest, AHeadlessRunStartsShowsTheFrameAndShutsDownInOrderOnA
     EXPECT_NE(lines.front().find("Session started."), std::string::npos) << lines.front();
     EXPECT_NE(lines[1].find("Product: Zandor v8.0.824"), std::string::npos) << lines[1];
     EXPECT_NE(lines.back().find("Session Closed."), std::string::npos) << lines.back();
+}
+
+// The program's shut-down takes away what it installed (its draw target, the document's view
+// access, its alert sink); the resets between tests give back what the tests run on, so that a
+// test after a whole run in the same process draws into the recording target, sees the current
+// view and answers its questions from the script.
+TEST_F(RunApplicationTest, AfterARunTheResetsGiveBackTheInstancesTheTestsRunOn) {
+    InstallLanguage();
+    CloseFrame();
+    ASSERT_EQ(Run(), 0);
+    zdtest::ResetProgramState();
+    EXPECT_EQ(&DrawOut(), &zdtest::TestDraw());
+    EXPECT_EQ(&Doc_ActiveView(), &Views_CurrentViewAccess());
+    EXPECT_EQ(&Alerts(), &TestAlerts());
+    ViewClass view;
+    gCurrentView = &view;
+    EXPECT_TRUE(Doc_ActiveView().Exists()) << "the document sees the current view";
+    gCurrentView = nullptr;
+    const Pt3D ends[2] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0)};
+    DrawOut().Polyline(2, ends, nullptr, 1);
+    EXPECT_EQ(zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Polyline).size(), 1u);
 }
 
 TEST_F(RunApplicationTest, AQuitWithNoInputLeftEndsTheRunTheSameWay) {

@@ -10,10 +10,11 @@ namespace zdtest {
 void ResetFoundationState();
 // Document: the document, its entity list, selection, undo history and layer tree, the
 // defaults and ids of new entities, the container and scrambler settings of the stream, the
-// document listener and the recorded drawing.
+// document listener, and the recording draw target (installed again) with its drawing.
 void ResetDocumentState();
 // Model: the pen style and line pattern tables, the equations table, the work plane (and one
-// pending from a read), the page setup, PDF options, analysis settings and saved views.
+// pending from a read), the page setup, PDF options, analysis settings and saved views, and the
+// document's access to the current view (installed again).
 void ResetModelState();
 // Files: the document sections, backups, save faults, in-use locks, the unresolved-link reports
 // and the open listener.

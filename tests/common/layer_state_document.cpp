@@ -4,6 +4,7 @@
 #include "common/recording_draw.h"
 #include "document/byte_scrambler.h"
 #include "document/doc_container.h"
+#include "document/draw_target.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/ent_list.h"
@@ -26,6 +27,9 @@ void ResetDocumentState() {
     STRM_ResetContainer();
     PcsResetSettings();
     DocEvents_Install(nullptr);
+    // Drawing goes to the recording target, as test_main installs it (the program's shut-down
+    // takes its own target away and leaves the default in place).
+    DrawOut_Install(&TestDraw());
     TestDraw_Clear();
     Select_RedrawBracket(3);
 }

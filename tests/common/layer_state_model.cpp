@@ -8,6 +8,7 @@
 #include "entities/cp_class.h"
 #include "views/saved_view_record.h"
 #include "curves/tool_opts.h"
+#include "views/current_view_access.h"
 #include "views/view_class.h"
 #include "views/view_env.h"
 #include "views/view_record.h"
@@ -27,6 +28,9 @@ void ResetModelState() {
     gMainView = nullptr;
     gCurrentView = nullptr;
     View_InstallEnv(nullptr);
+    // The document sees the current view, as test_main installs it (the program's shut-down
+    // takes the access away).
+    Doc_InstallActiveView(&Views_CurrentViewAccess());
     View_SetModelBoxFixed(false);
     View_SetRememberedZoomFactor(2.0);
     ToolOpts_SetDefaults();

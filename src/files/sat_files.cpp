@@ -333,17 +333,27 @@ int16_t GEI_BuildEntitiesFromBodies(BodyData* body, int16_t /*buildFlags*/) {
     return GEI_BuildFromBody(body);
 }
 
-int16_t GEI_ImportSAT(const FileSpec* spec, DocumentStream* stream, int16_t /*textMode*/,
-                      EntData* firstEntity, int16_t /*buildFlags*/) {
-    if (stream) return GEI_ImportSatBlock(stream, firstEntity);
-    Alerts().ShowMessage(4, Text(11));
+namespace {
+
+// Reads the SAT file a resolved specification names; 1 when a kernel entity was read.
+int16_t ImportSatFileOf(const FileSpec* spec) {
     if (!spec || spec->volumeId != 0 || spec->name[0] == '\0') return 0;
     char path[kFileSpecTextSize * 2];
     if (!FileSpecToPath(*spec, spec->name, path, sizeof path)) return 0;
     std::string error;
-    const int32_t added = GEI_ImportSatFile(path, &error);
-    Alerts().ShowMessage(4, "");
-    return added > 0 ? 1 : 0;
+    return GEI_ImportSatFile(path, &error) > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int16_t GEI_ImportSAT(const FileSpec* spec, DocumentStream* stream, int16_t /*textMode*/,
+                      EntData* firstEntity, int16_t /*buildFlags*/) {
+    if (stream) return GEI_ImportSatBlock(stream, firstEntity);
+    Alerts().ShowMessage(4, Text(11));
+    const int16_t read = ImportSatFileOf(spec);
+    // The reading message is over, whatever came of it: the running tool's prompt comes back.
+    Alerts().ShowMessage(kMessagePromptAgain, nullptr);
+    return read;
 }
 
 int16_t GEI_BuildPointFromApoint(const Pt3D& position, const KernelRgb* colour) {

@@ -220,6 +220,35 @@ TEST_F(SatFilesTest, ImportReadsEveryListAndNeedsAResolvedSpecification) {
     EXPECT_EQ(MessageBox_Count(), 0);
 }
 
+// Reading a file shows message 11 while it runs; on every way out, read or not, the message
+// line gives the running tool's prompt back.
+TEST_F(SatFilesTest, ImportGivesTheToolsPromptBackAfterItsMessage) {
+    zdtest::WriteFileBytes(PathOf("cube.sat"),
+                           zdtest::ReadFileBytes(zdtest::FixturePath("sat/loose_face_v7.sat")));
+    FileSpec unresolved;
+    std::snprintf(unresolved.folder, sizeof unresolved.folder, "%s/", Temp().path().string().c_str());
+    std::snprintf(unresolved.name, sizeof unresolved.name, "cube.sat");
+    const FileSpec resolved(PathOf("cube.sat").c_str());
+    const FileSpec missing(PathOf("none.sat").c_str());
+    struct Case {
+        const char* name;
+        const FileSpec* spec;
+        int16_t result;
+    };
+    const Case cases[] = {
+        {"read", &resolved, 1},
+        {"no file", &missing, 0},
+        {"folder not resolved", &unresolved, 0},
+        {"no specification", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Alerts().ShowMessage(1, "Pick the tool's point");
+        EXPECT_EQ(GEI_ImportSAT(c.spec, nullptr, 1, nullptr, 0), c.result);
+        EXPECT_STREQ(Alerts_Shown(), "Pick the tool's point");
+    }
+}
+
 // The export passes: live bodies, members through their group, kernel curves and other curves
 // as edges; consumed entities only through their group; the document's unit on request.
 TEST_F(SatFilesTest, ExportCollectsByPassAndWritesInTheDocumentUnit) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "display/program_road.h"
+#include "document/select_set.h"
 #include "entities/cp_class.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
@@ -46,6 +47,56 @@ TEST_F(ViewKeysRoad, TheZoomWindowKeyZoomsToTheDraggedBox) {
                             std::fabs((v->viewMax.y - v->viewMin.y) - (top - bottom)) < 1e-6)
                     << "zoomed in to the box";
                 EXPECT_NE(std::string(MsgLine_GetShown()), Menu_Text(573)) << "the prompt goes";
+                SetDocumentModified(false);
+                driver().Key(VK_ESCAPE).Quit();
+            });
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+}
+
+TEST_F(ViewKeysRoad, AWorkPlaneItemChosenByKeysAfterAViewKeyClosesTheMenu) {
+    const std::string document = RoadDocument("ZD_VIEWKEYS_REAL_DOC");
+    // The standard view keys leave Set Front, Set Side and Set Top grey by the view.
+    struct Case {
+        int key;
+        const char* view;
+        bool front, side, top;
+    };
+    const Case cases[] = {{'A', "right", false, true, false},
+                          {'S', "front", true, false, false},
+                          {'D', "top", false, false, true}};
+    driver().OnIdle([&] {
+        ASSERT_NE(ModelWindow(), nullptr);
+        for (const Case& c : cases) {
+            driver().Key(c.key);
+            driver().OnIdle([c] {
+                SCOPED_TRACE(c.view);
+                EXPECT_EQ(qenMenuBar::IsItemEnabled(133, 2), c.front);
+                EXPECT_EQ(qenMenuBar::IsItemEnabled(133, 3), c.side);
+                EXPECT_EQ(qenMenuBar::IsItemEnabled(133, 4), c.top);
+            });
+        }
+        // Front View, then Work Plane > Set Front (the second item) by the keyboard.
+        driver().Key('S').Key('P', ui::kAlt).Key(VK_DOWN).Key(VK_RETURN);
+        driver().OnIdle([&] {
+            EXPECT_EQ(TrackedPopupMenu(), nullptr) << "the menu closed";
+            ASSERT_NE(gWorkPlane, nullptr);
+            EXPECT_EQ(gWorkPlane->GetDisplayName(nullptr, 0), 2) << "the front plane";
+            // The next click reaches the drawing: it picks the block's front face.
+            int16_t x = 0, y = 0;
+            gCurrentView->WorldToScreen(0.5, -1, 0.2, &x, &y);
+            POINT at{x, y};
+            ClientToScreen(ModelWindow(), &at);
+            std::fprintf(stderr, "road: the block's front face at %ld %ld\n",
+                         static_cast<long>(at.x), static_cast<long>(at.y));
+            driver().Move(ModelWindow(), x - 3, y - 3).Click(ModelWindow(), x, y);
+            driver().Move(ModelWindow(), 5, 5);
+            driver().OnIdle([&] {
+                EXPECT_EQ(Select_Count(1), 1) << "the click selected the block";
+                const plat::Image frame = FramePicture("view_keys_work_plane.png");
+                if (const char* grab = std::getenv("ZD_VIEWKEYS_REAL_PLANE"))
+                    CompareWithRealGrab(frame, grab);
                 SetDocumentModified(false);
                 driver().Key(VK_ESCAPE).Quit();
             });

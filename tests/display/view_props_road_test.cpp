@@ -252,6 +252,10 @@ TEST_F(ViewPropsRoad, TheEditingKeysInAFieldEditTheField) {
         // The block picked and copied (Edit > Copy).
         int16_t x = 0, y = 0;
         gCurrentView->WorldToScreen(0, 0, 0.5, &x, &y);
+        POINT block{x, y};
+        ClientToScreen(ModelWindow(), &block);
+        std::fprintf(stderr, "road: the block at %ld %ld\n", static_cast<long>(block.x),
+                     static_cast<long>(block.y));
         driver().Move(ModelWindow(), x - 3, y - 3).Click(ModelWindow(), x, y);
         driver().Menu(Cmd(130, 5));
         driver().Menu(Cmd(132, 17));  // View > New View...
@@ -262,6 +266,7 @@ TEST_F(ViewPropsRoad, TheEditingKeysInAFieldEditTheField) {
             HWND field = Field(dlg, kViewPropsEyeX);
             ASSERT_NE(field, nullptr);
             ASSERT_EQ(text(field), "0.0");
+            Centre(field, "eye x");
             RECT r{};
             GetClientRect(field, &r);
             driver().Click(field, r.right / 2, r.bottom / 2);
@@ -277,6 +282,11 @@ TEST_F(ViewPropsRoad, TheEditingKeysInAFieldEditTheField) {
                     EXPECT_EQ(ViewPropsDlg_Current(), dlg);
                 });
             }
+            // The real program's screen with the dialog open after the last step.
+            driver().OnIdle([dlg] {
+                if (const char* grab = std::getenv("ZD_VIEWPROPS_REAL_FIELD"))
+                    CompareDialogWithRealGrab(dlg, grab);
+            });
             Push(dlg, kIdCancel, "Cancel");
             driver().Move(ModelWindow(), 5, 5).Key('V', ui::kCtrl);
             driver().OnIdle([&] {

@@ -44,7 +44,7 @@
 #include "solids/sweep_regen.h"
 #include "views/view_class.h"
 #include "common/test_support.h"
-#include "solidcmds/real_road_fixture.h"
+#include "common/ui/program_road.h"
 
 namespace zdtest {
 namespace {

@@ -36,11 +36,7 @@ isometric() {
 }
 block() {
     isometric
-    X key alt+w
-    X key Down
-    X key Down
-    X key Down
-    X key Return
+    real_solids_palette
     sleep 0.5
     X mousemove "$BX" "$BY" click 1
     X mousemove 700 500

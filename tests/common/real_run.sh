@@ -22,6 +22,11 @@
 #                            its output goes to REAL_PROBE_LOG (default "$R/probe.txt")
 #   real_grab file           the whole screen as a PNG (xwd and tools/xwd_to_png.py)
 #   X xdotool-args...        an xdotool step and a rest of REAL_STEP seconds (default 0.3)
+# and steps that many roads take (each an X step):
+#   real_solids_palette      Window > Solids through the keyboard
+#   real_two_lines           the Lines cell (Single Line) and two lines, from 400 300 to 600 300
+#                            and from 400 400 to 600 400
+#   real_circle              the Circles cell and a circle of centre 500 400 through 620 400
 # At exit the program, the probe and the X server started here are ended and R is removed.
 # BUILD names the build folder (default build).
 
@@ -97,4 +102,26 @@ real_grab() {
 X() {
     xdotool "$@"
     sleep "${REAL_STEP:-0.3}"
+}
+
+real_solids_palette() {
+    real_solids_palette
+}
+
+real_two_lines() {
+    X mousemove 15 109 click 1
+    X mousemove 400 300 click 1
+    X mousemove 500 300
+    X mousemove 600 300 click 1
+    X mousemove 400 400 click 1
+    X mousemove 500 400
+    X mousemove 600 400 click 1
+}
+
+real_circle() {
+    X mousemove 15 157 click 1
+    X mousemove 500 400 click 1
+    X mousemove 550 400
+    X mousemove 600 400
+    X mousemove 620 400 click 1
 }

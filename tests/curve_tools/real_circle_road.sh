@@ -11,11 +11,7 @@ real_xvfb 1280x1024x24
 real_probe "${1:-/tmp/zd_real_circles.png}" 45
 sleep 10  # the program is up and waiting in its main loop
 # Circles cell: a centre-point circle.
-X mousemove 15 157 click 1
-X mousemove 500 400 click 1
-X mousemove 550 400
-X mousemove 600 400
-X mousemove 620 400 click 1
+real_circle
 # Arcs cell: an arc by centre (centre, start, end).
 X mousemove 15 133 click 1
 X mousemove 800 400 click 1

@@ -19,7 +19,7 @@ REAL_STEP=0.4
 C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; sleep 0.4; }
 GRAB() { X mousemove 1500 900; sleep 1; real_env "$BUILD"/zd_window_probe "Zandor v8" "$1" 0 --grab; }
 # Window > Solids; the iso view, five zooms, shaded; a block by its corners.
-X key alt+w; X key Down; X key Down; X key Down; X key Return; sleep 1
+real_solids_palette; sleep 1
 X mousemove 900 500; X key f
 for _ in 1 2 3 4 5; do X key bracketright; done
 C 315 403

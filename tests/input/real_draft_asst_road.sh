@@ -26,13 +26,7 @@ X mousemove 397 32 click 1
 X mousemove 410 224 click 1
 X mousemove 599 586 click 1
 # The Lines cell (Single Line is its first tool): two lines.
-X mousemove 15 109 click 1
-X mousemove 400 300 click 1
-X mousemove 500 300
-X mousemove 600 300 click 1
-X mousemove 400 400 click 1
-X mousemove 500 400
-X mousemove 600 400 click 1
+real_two_lines
 # The next line waits: the pointer near the first line's end.
 X mousemove 590 310
 X mousemove 603 302

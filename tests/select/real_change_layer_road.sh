@@ -12,13 +12,7 @@ real_probe "${1:-/tmp/zd_real_change_layer.png}" 28
 sleep 10  # the program is up and waiting in its main loop
 REAL_STEP=0.4
 # Lines cell (Single Line is its first tool): two lines.
-X mousemove 15 109 click 1
-X mousemove 400 300 click 1
-X mousemove 500 300
-X mousemove 600 300 click 1
-X mousemove 400 400 click 1
-X mousemove 500 400
-X mousemove 600 400 click 1
+real_two_lines
 # Select cell, then a click on the first line.
 X mousemove 15 85 click 1
 X mousemove 500 300 click 1

@@ -22,13 +22,7 @@ REAL_STEP=0.4
 grab() { sleep 0.4; real_grab "$OUT/select_$1_real.png"; }
 box() { X mousemove "$1" "$2" mousedown 1; X mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)); X mousemove "$3" "$4" mouseup 1; }
 # The Lines cell: two lines.
-X mousemove 15 109 click 1
-X mousemove 400 300 click 1
-X mousemove 500 300
-X mousemove 600 300 click 1
-X mousemove 400 400 click 1
-X mousemove 500 400
-X mousemove 600 400 click 1
+real_two_lines
 # The Select cell, a click on the first line, a box around both, the Edit menu.
 X mousemove 15 85 click 1
 X mousemove 500 300 click 1
@@ -40,11 +34,7 @@ grab menu
 X key Escape
 X mousemove 700 700 click 1
 # Window > Solids, its first cell: a block.
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 X mousemove 58 86 click 1
 X mousemove 800 500 click 1

@@ -26,11 +26,7 @@ sleep 10  # the program is up and waiting in its main loop
 # The Isometric View key, the Shaded cell, Window > Solids.
 X key f
 X mousemove 315 403 click 1
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 # The Block cell and the block's sizes, then Zoom All.
 X mousemove 55 84 click 1

@@ -21,21 +21,13 @@ real_xvfb 1920x1080x24
 real_probe "${1:-/tmp/zd_real_extrude_road.png}" 30
 sleep 10  # the program is up and waiting in its main loop
 # The Circles cell: a centre-point circle.
-X mousemove 15 157 click 1
-X mousemove 500 400 click 1
-X mousemove 550 400
-X mousemove 600 400
-X mousemove 620 400 click 1
+real_circle
 # The Isometric View key and Zoom All, then the Shaded cell.
 X key f
 X key e
 X mousemove "$SX" "$SY" click 1
 # Window > Solids.
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 # The Profiles cell held: its pop-out, Extrude.
 X mousemove "$PX" "$PY" mousedown 1

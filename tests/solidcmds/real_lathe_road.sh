@@ -40,11 +40,7 @@ CLICK 952 292
 X key Escape
 # The Shaded cell, Window > Solids.
 X mousemove 315 403 click 1
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 # The Profiles cell held: its pop-out, Lathe.
 X mousemove 55 108 mousedown 1

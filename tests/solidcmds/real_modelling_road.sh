@@ -41,7 +41,7 @@ GRAB() { X mousemove 1500 900; sleep 1; real_env "$BUILD"/zd_window_probe "Zando
 STEP() { X key Escape; C 15 84; X key Escape; X mousemove 1500 900; }
 VIEW() { X mousemove 900 500; X key "$1"; for ((i = 0; i < ${2:-0}; ++i)); do X key bracketright; done; }
 # 1. Window > Solids; the iso view, five zooms, shaded.
-X key alt+w; X key Down; X key Down; X key Down; X key Return; sleep 1
+real_solids_palette; sleep 1
 VIEW f 5
 C 315 403
 STEP

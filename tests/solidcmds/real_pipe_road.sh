@@ -29,11 +29,7 @@ X mousemove 600 400
 X mousemove 600 450 click 1
 X key Return
 # Window > Solids.
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 # The Profiles cell held: its pop-out, Pipe.
 X mousemove "$PX" "$PY" mousedown 1

@@ -18,7 +18,7 @@ sleep 10  # the program is up and waiting in its main loop
 REAL_STEP=0.4
 C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; sleep 0.4; }
 HOLD() { X mousemove "$1" "$2"; X mousedown 1; sleep 0.5; X mousemove $(($3 - 1)) "$4"; X mousemove "$3" "$4"; X mouseup 1; sleep 0.4; }
-X key alt+w; X key Down; X key Down; X key Down; X key Return; sleep 1
+real_solids_palette; sleep 1
 X mousemove 900 500; X key f
 for _ in 1 2 3 4 5; do X key bracketright; done
 C 315 403

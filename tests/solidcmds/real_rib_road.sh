@@ -20,11 +20,7 @@ sleep 10  # the program is up and waiting in its main loop
 # A click coming from a little above and left of the point, as the headless road clicks.
 On() { X mousemove $(($1 - 4)) $(($2 - 4)); X mousemove "$1" "$2" click 1; }
 # Window > Solids, the Block cell and the block's sizes.
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 X mousemove 55 84 click 1
 X key 1

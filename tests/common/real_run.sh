@@ -105,7 +105,11 @@ X() {
 }
 
 real_solids_palette() {
-    real_solids_palette
+    X key alt+w
+    X key Down
+    X key Down
+    X key Down
+    X key Return
 }
 
 real_two_lines() {

@@ -19,20 +19,19 @@
 #include <string>
 
 #include "dialogs/view_props_dlg.h"
-#include "display/program_road.h"
+#include "common/ui/program_road.h"
 #include "display/saved_views.h"
 #include "display/view_tools_fixture.h"
 #include "document/select_set.h"
 #include "files/open_dispatcher.h"
 #include "toolkit/qen_control.h"
-#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
 
 using namespace w32;
 
-class ViewPropsRoad : public ProgramRoad {
+class ViewPropsRoad : public OpenedDocumentRoad {
 protected:
     static HWND Field(qenViewPropsDlgC* dlg, int32_t id) {
         qenControl* c = dlg->FindControl(id);

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/program_road.h"
+#include "common/ui/program_road.h"
 #include "document/select_set.h"
 #include "entities/cp_class.h"
 #include "input/message_line.h"
@@ -25,7 +25,7 @@ namespace {
 
 using namespace w32;
 
-class ViewKeysRoad : public ProgramRoad {
+class ViewKeysRoad : public OpenedDocumentRoad {
 protected:
     // Prints a client point of the model window as the screen point the real check uses.
     static void Note(const char* what, int x, int y) {

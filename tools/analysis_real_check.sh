@@ -9,30 +9,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"
-R="$(mktemp -d)"
-trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
-for d in HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME ZD_SHARED_DATA_DIR XDG_RUNTIME_DIR TMPDIR; do
-    mkdir -p "$R/$d"
-done
-chmod 700 "$R/XDG_RUNTIME_DIR"
+source tests/common/real_run.sh
 export QT_QPA_PLATFORM=offscreen
-ZD_ANALYSIS_MODEL_OUT="$R/sphere.zd" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+ZD_ANALYSIS_MODEL_OUT="$R/sphere.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_display" --gtest_filter='*WritesTheModelOfTheRealRun' >/dev/null
-N=$((100 + RANDOM % 800))
-Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 2
-export DISPLAY=":$N"
-env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_DATA_HOME="$R/XDG_DATA_HOME" \
-    XDG_CONFIG_HOME="$R/XDG_CONFIG_HOME" XDG_CACHE_HOME="$R/XDG_CACHE_HOME" \
-    ZD_SHARED_DATA_DIR="$R/ZD_SHARED_DATA_DIR" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
-    TMPDIR="$R/TMPDIR" "$BUILD/tree/bin/zandor" "$R/sphere.zd" >"$R/log.txt" 2>&1 &
-echo $! >"$R/pid"
+real_xvfb 1280x1024x24
+real_program "$R/sphere.zd"
 sleep 8
-grab() {  # screen -> PNG
-    xwd -root -silent >"$R/shot.xwd"
-    python3 tools/xwd_to_png.py "$R/shot.xwd" "$1"
-}
 xdotool mousemove 119 31 click 1; sleep 1          # View
 xdotool mousemove 145 188 click 1; sleep 1         # Isometric
 xdotool key ctrl+f; sleep 2                        # Zoom All
@@ -44,11 +27,11 @@ xdotool mousemove 394 338; sleep 0.5; xdotool click 1; sleep 1  # Surface Analys
 xdotool mousemove 559 340; sleep 0.3; xdotool mousemove 559 412; sleep 0.3
 xdotool click 1; sleep 6                           # Zebra Stripes...
 OUT="${ZD_ANALYSIS_REAL_OUT:-$R}"
-grab "$OUT/zebra_real.png"
+real_grab "$OUT/zebra_real.png"
 xdotool mousemove 716 574 click 1; sleep 3         # Close
 xdotool mousemove 17 31 click 1; sleep 1           # File
 xdotool mousemove 50 134 click 1; sleep 3          # Save As...
 xdotool type --delay 20 "$R/sphere_view.zd"; xdotool key Return; sleep 3
 ZD_ANALYSIS_REAL_DOC="$R/sphere_view.zd" ZD_ANALYSIS_REAL_GRAB="$OUT/zebra_real.png" \
-ZD_ANALYSIS_REAL_MASK=500,415,780,605 XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+ZD_ANALYSIS_REAL_MASK=500,415,780,605 XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_display" --gtest_filter='*TheRealRunsZebraEqualsTheHeadlessPicture'

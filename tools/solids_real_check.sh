@@ -11,32 +11,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"
-R="$(mktemp -d)"
+source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
-XPID=""
-trap 'kill "$(cat "$R/probe" 2>/dev/null)" 2>/dev/null || true; [[ -n "$XPID" ]] && kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
-for d in HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME ZD_SHARED_DATA_DIR XDG_RUNTIME_DIR TMPDIR; do
-    mkdir -p "$R/$d"
-done
-chmod 700 "$R/XDG_RUNTIME_DIR"
-QT_QPA_PLATFORM=offscreen ZD_SOLIDS_DOC_OUT="$R/two_solids.zd" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+QT_QPA_PLATFORM=offscreen ZD_SOLIDS_DOC_OUT="$R/two_solids.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_display" --gtest_filter='SolidsRoad.WritesTheDocumentOfTheRealRun' >/dev/null
 [[ -f "$R/two_solids.zd" ]] || { echo "no document was written" >&2; exit 1; }
-N=$((200 + RANDOM % 600))
-Xvfb ":$N" -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 2
-export DISPLAY=":$N"
-env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_DATA_HOME="$R/XDG_DATA_HOME" \
-    XDG_CONFIG_HOME="$R/XDG_CONFIG_HOME" XDG_CACHE_HOME="$R/XDG_CACHE_HOME" \
-    ZD_SHARED_DATA_DIR="$R/ZD_SHARED_DATA_DIR" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
-    TMPDIR="$R/TMPDIR" "$BUILD/zd_window_probe" "Zandor v8" "$OUT/grab.png" 40 \
-    "$BUILD/tree/bin/zandor" "$R/two_solids.zd" >"$R/log.txt" 2>&1 &
-echo $! >"$R/probe"
+real_xvfb 1920x1080x24
+real_probe "$OUT/grab.png" 40 "$R/two_solids.zd"
 sleep 12  # the program is up, the document open
-grab() { kill -USR1 "$(cat "$R/probe")"; sleep 1.5; }
-X() { xdotool "$@"; sleep 0.25; }
+grab() { kill -USR1 "$PROBE"; sleep 1.5; }
+REAL_STEP=0.25
 X mousemove 1500 900
 grab                                              # 1: wireframe
 X mousemove 315 403 click 1                       # the view palette's Shaded cell
@@ -59,8 +44,8 @@ X mouseup 3 keyup alt
 X mousemove 1500 900
 sleep 1
 grab                                              # 4: turned
-wait "$(cat "$R/probe")" || echo "probe rc $?"
+wait "$PROBE" || echo "probe rc $?"
 ls "$OUT"/grab-*.png
 QT_QPA_PLATFORM=offscreen ZD_SOLIDS_REAL_DOC="$R/two_solids.zd" ZD_SOLIDS_REAL_GRABS="$OUT/grab" \
-    ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+    ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_display" --gtest_filter='SolidsRoad.WireframeShadedPanTurnAndAFacePick'

@@ -13,52 +13,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"
-R="$(mktemp -d)"
-XPID=""
-trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; [[ -n "$XPID" ]] && kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
-for d in HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME ZD_SHARED_DATA_DIR XDG_RUNTIME_DIR TMPDIR; do
-    mkdir -p "$R/$d"
-done
-chmod 700 "$R/XDG_RUNTIME_DIR"
+source tests/common/real_run.sh
 export QT_QPA_PLATFORM=offscreen
-ZD_ANALYSIS_MODEL_SHAPE=block ZD_ANALYSIS_MODEL_OUT="$R/block.zd" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+ZD_ANALYSIS_MODEL_SHAPE=block ZD_ANALYSIS_MODEL_OUT="$R/block.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_display" --gtest_filter='*WritesTheModelOfTheRealRun' >/dev/null
-N=$((200 + RANDOM % 700))
-Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 2
-export DISPLAY=":$N"
+real_xvfb 1280x1024x24
 start() {
-    env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_DATA_HOME="$R/XDG_DATA_HOME" \
-        XDG_CONFIG_HOME="$R/XDG_CONFIG_HOME" XDG_CACHE_HOME="$R/XDG_CACHE_HOME" \
-        ZD_SHARED_DATA_DIR="$R/ZD_SHARED_DATA_DIR" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
-        TMPDIR="$R/TMPDIR" "$BUILD/tree/bin/zandor" "$@" >>"$R/log.txt" 2>&1 &
-    echo $! >"$R/pid"
+    real_program "$@"
     sleep 8
-}
-grab() {  # screen -> PNG
-    xwd -root -silent >"$R/shot.xwd"
-    python3 - "$R/shot.xwd" "$1" <<'PY'
-import struct, sys, zlib
-d = open(sys.argv[1], 'rb').read()
-h = struct.unpack('>25I', d[:100])
-hs, w, hgt, bo, bpl, ncol = h[0], h[4], h[5], h[7], h[12], h[19]
-off = hs + ncol * 12
-rows = []
-for y in range(hgt):
-    line = d[off + y * bpl: off + y * bpl + w * 4]
-    r = bytearray(b'\0')
-    for x in range(w):
-        px = line[4 * x: 4 * x + 4]
-        b, g, rr, a = px if bo == 0 else px[::-1]
-        r += bytes((rr, g, b))
-    rows.append(bytes(r))
-def chunk(t, c):
-    return struct.pack('>I', len(c)) + t + c + struct.pack('>I', zlib.crc32(t + c) & 0xffffffff)
-png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, hgt, 8, 2, 0, 0, 0)) +
-       chunk(b'IDAT', zlib.compress(b''.join(rows))) + chunk(b'IEND', b''))
-open(sys.argv[2], 'wb').write(png)
-PY
 }
 panel_at() {  # the panel's native window: "x y"
     xdotool search --name 'View Rotation' getwindowgeometry --shell %@ 2>/dev/null |
@@ -90,13 +52,13 @@ xdotool mousemove $((CX + 50)) $((CY + 52)) mousedown 1; sleep 0.3
 for i in $(seq 1 10); do xdotool mousemove $((CX + 50 + 3 * i)) $((CY + 52 + 2 * i)); sleep 0.15; done
 sleep 0.3; xdotool mouseup 1; sleep 2
 OUT="${ZD_TRACKBALL_REAL_OUT:-$R}"
-grab "$OUT/trackball_real.png"
+real_grab "$OUT/trackball_real.png"
 save_as "$R/after.zd"
 # The turned view against the same drag headless, and the grab against the headless road's
 # picture of the program opening the same document and taking the same steps.
 ZD_TRACKBALL_REAL_BEFORE="$R/before.zd" ZD_TRACKBALL_REAL_AFTER="$R/after.zd" \
 ZD_TRACKBALL_REAL_DOC="$R/block.zd" ZD_TRACKBALL_REAL_GRAB="$OUT/trackball_real.png" \
-ZD_TRACKBALL_REAL_PANEL="$PX $PY" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+ZD_TRACKBALL_REAL_PANEL="$PX $PY" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_display" \
     --gtest_filter='*ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless:TrackballRoad.*'
 # The orderly shut-down writes the places; the next run puts the panel back.

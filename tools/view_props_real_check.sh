@@ -12,34 +12,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"
-R="$(mktemp -d)"
+source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
-XPID=""
-trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; [[ -n "$XPID" ]] && kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
-for d in HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME ZD_SHARED_DATA_DIR XDG_RUNTIME_DIR TMPDIR; do
-    mkdir -p "$R/$d"
-done
-chmod 700 "$R/XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
-ZD_ANALYSIS_MODEL_SHAPE=block ZD_ANALYSIS_MODEL_OUT="$R/block.zd" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+ZD_ANALYSIS_MODEL_SHAPE=block ZD_ANALYSIS_MODEL_OUT="$R/block.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_display" --gtest_filter='*WritesTheModelOfTheRealRun' >/dev/null
-N=$((200 + RANDOM % 700))
-Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 2
-export DISPLAY=":$N"
-env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_DATA_HOME="$R/XDG_DATA_HOME" \
-    XDG_CONFIG_HOME="$R/XDG_CONFIG_HOME" XDG_CACHE_HOME="$R/XDG_CACHE_HOME" \
-    ZD_SHARED_DATA_DIR="$R/ZD_SHARED_DATA_DIR" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
-    TMPDIR="$R/TMPDIR" "$BUILD/tree/bin/zandor" "$R/block.zd" >>"$R/log.txt" 2>&1 &
-echo $! >"$R/pid"
+real_xvfb 1280x1024x24
+real_program "$R/block.zd"
 sleep 8
-grab() {  # screen -> PNG
-    xwd -root -silent >"$R/shot.xwd"
-    python3 tools/xwd_to_png.py "$R/shot.xwd" "$1"
-}
-X() { xdotool "$@"; sleep 0.3; }
 field() {  # a click in the field at x y, its text rubbed out, the text typed
     X mousemove "$1" "$2" click 1
     X key End
@@ -54,7 +35,7 @@ X key ctrl+f; sleep 1                             # Zoom All
 X mousemove 119 31 click 1; sleep 0.5             # View
 X mousemove 150 312 click 1; sleep 2              # New View...
 xdotool search --onlyvisible --name 'View' >/dev/null || { echo "no dialog" >&2; exit 1; }
-grab "$OUT/view_props_real-dialog.png"
+real_grab "$OUT/view_props_real-dialog.png"
 field 513 522 6                                   # eye x
 field 513 546 -8                                  # eye y
 field 513 570 5                                   # eye z
@@ -65,11 +46,11 @@ X mousemove 150 366 click 1; sleep 2              # View Properties...
 field 513 570 9                                   # eye z
 X mousemove 805 441 click 1; sleep 1              # OK
 X mousemove 1100 900; sleep 1
-grab "$OUT/view_props_real-end.png"
+real_grab "$OUT/view_props_real-end.png"
 X mousemove 17 31 click 1; sleep 1                # File
 X mousemove 50 134 click 1; sleep 3               # Save As...
 xdotool type --delay 20 "$R/after.zd"; xdotool key Return; sleep 3
 [[ -f "$R/after.zd" ]] || { echo "the document was not saved" >&2; exit 1; }
 ZD_VIEWPROPS_REAL_DOC="$R/block.zd" ZD_VIEWPROPS_REAL_GRABS="$OUT/view_props_real" \
-ZD_VIEWPROPS_REAL_AFTER="$R/after.zd" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+ZD_VIEWPROPS_REAL_AFTER="$R/after.zd" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_display" --gtest_filter='ViewPropsRoad.*'

@@ -61,6 +61,28 @@ void VoidCtrlGesture(AppContext& ctx) {
     ctx.inputCells[kCellCtrl] = 0;
 }
 
+// Ctrl with A, C, V, X or Z in a focused edit field of a dialog or palette edits the field
+// (select all, copy, paste, cut, undo): the menus' shortcuts of those keys do not take it. The
+// value-entry bar's fields belong to the frame, where the keys stay the menus'.
+bool DialogFieldEditKey(const w32::MSG& msg) {
+    const bool down = msg.message == w32::WM_KEYDOWN;
+    if ((!down && msg.message != w32::WM_CHAR) || !Held(w32::VK_CONTROL) || Held(w32::VK_MENU))
+        return false;
+    const int key = static_cast<int>(msg.wParam);
+    bool editing = false;
+    for (int letter : {'A', 'C', 'V', 'X', 'Z'})
+        editing = editing || key == (down ? letter : letter - 'A' + 1);
+    const w32::HWND focus = w32::GetFocus();
+    if (!editing || !focus || msg.hwnd != focus)
+        return false;
+    char className[kClassNameChars + 1] = {};
+    if (w32::GetClassNameA(focus, className, sizeof className) <= 0 ||
+        std::strcmp(className, "Edit") != 0)
+        return false;
+    const w32::HWND root = w32::GetAncestor(focus, w32::GA_ROOT);
+    return root && root != Win_FrameWindow();
+}
+
 void SetConsumed() {
     if (gAppContext)
         gAppContext->queueIdle = 1;
@@ -259,15 +281,22 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
         break;
     }
 
-    if (Win_CheckCtrlShortcut(&msg)) {
+    const bool fieldKey = DialogFieldEditKey(msg);
+    if (fieldKey && gAppContext) {
+        // The chord is the field's: releasing Ctrl afterwards is no Ctrl gesture.
+        VoidCtrlGesture(*gAppContext);
+        gWinInput.ctrlShortcutTaken = 1;
+    }
+    if (!fieldKey && Win_CheckCtrlShortcut(&msg)) {
         if (gAppContext)
             VoidCtrlGesture(*gAppContext);
         return 0;
     }
     const w32::HWND frame = Win_FrameWindow();
     const w32::HWND client = Win_MdiClient();
-    if ((client && w32::TranslateMDISysAccel(client, &msg)) ||
-        (frame && gAccelerators && w32::TranslateAcceleratorA(frame, gAccelerators, &msg))) {
+    if (!fieldKey &&
+        ((client && w32::TranslateMDISysAccel(client, &msg)) ||
+         (frame && gAccelerators && w32::TranslateAcceleratorA(frame, gAccelerators, &msg)))) {
         SetConsumed();
         const bool ctrl = Held(w32::VK_CONTROL);
         gWinInput.ctrlShortcutTaken = ctrl ? 1 : 0;

@@ -24,6 +24,7 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "entities/cp_class.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/user.h"
@@ -157,6 +158,8 @@ void DoViewMenuCommand(int16_t item) {
     } else if (item == 32) {
         NotAvailable("View", item);
     }
+    // Set Front, Set Side and Set Top follow the view the item left.
+    CPClass::UpdateMenu(nullptr, 1);
 }
 
 void DoMenuCommand139(int16_t) {}

@@ -13,6 +13,7 @@
 #include "display/saved_views.h"
 #include "display/window_table.h"
 #include "input/message_line.h"
+#include "input/tool_events.h"
 #include "views/view_class.h"
 
 bool DisplayViewEnvironment::HasContext() const { return gAppContext != nullptr; }
@@ -68,6 +69,20 @@ void DisplayViewEnvironment::MessageLine(int32_t text, int16_t kind) {
 }
 
 bool DisplayViewEnvironment::BreakRaised() const { return gBreakFlag != 0; }
+
+bool DisplayViewEnvironment::DragRectangle(int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2) {
+    // The drawing views are not drawn while the rectangle is dragged; the arrow cursor shows.
+    const int16_t viewsDrawn = gAppContext ? gAppContext->drawingViewsDrawn : 0;
+    const int16_t cursor = gAppContext ? gAppContext->cursorId : 0;
+    if (gAppContext)
+        gAppContext->drawingViewsDrawn = 0;
+    EVT_Cursor(1, 0, 0);
+    const bool taken = EVT_DragRectangle(x1, y1, x2, y2, 1, nullptr) != 0;
+    EVT_Cursor(1, cursor, 0);
+    if (gAppContext)
+        gAppContext->drawingViewsDrawn = viewsDrawn;
+    return taken;
+}
 
 void DisplayViewEnvironment::SelectDrawingWindow() {
     if (gAppContext)

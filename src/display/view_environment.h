@@ -1,6 +1,7 @@
 // The views' environment in the program: the application context's drawing state, the screen's
 // resolution, the current drawing window's size, the display settings' eye clipping, redraws
-// through the view commands, typed numbers and message-line prompts.
+// through the view commands, typed numbers, message-line prompts and the rubber-band rectangle
+// of the zoom by rectangle.
 #pragma once
 
 #include "views/view_env.h"
@@ -18,6 +19,7 @@ public:
     bool PromptNumber(int32_t promptText, double* value) override;
     void MessageLine(int32_t text, int16_t kind) override;
     bool BreakRaised() const override;
+    bool DragRectangle(int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2) override;
     void SelectDrawingWindow() override;
     void RepaintStatus() override;
     void UpdateScrollBars(ViewClass* view) override;

@@ -6,6 +6,7 @@
 #include "shell_fixture.h"
 
 #include "common/test_support.h"
+#include "common/ui/real_program.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -259,36 +260,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An X window dump (ZPixmap, 32 bits per pixel) as a picture; null when it cannot be read.
-plat::Image ReadXwd(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-    if (d.size() < 100)
-        return plat::Image();
-    auto card = [&](size_t i) {
-        return static_cast<uint32_t>(d[i * 4] << 24 | d[i * 4 + 1] << 16 | d[i * 4 + 2] << 8 |
-                                     d[i * 4 + 3]);
-    };
-    const uint32_t headerSize = card(0), width = card(4), height = card(5), byteOrder = card(7);
-    const uint32_t bitsPerPixel = card(11), bytesPerLine = card(12), colours = card(19);
-    const size_t start = headerSize + static_cast<size_t>(colours) * 12;
-    if (bitsPerPixel != 32 || width == 0 || width > 4096 || height > 4096 ||
-        d.size() < start + static_cast<size_t>(bytesPerLine) * height)
-        return plat::Image();
-    plat::Image image(static_cast<int>(width), static_cast<int>(height));
-    for (uint32_t y = 0; y < height; ++y) {
-        const unsigned char* row = d.data() + start + static_cast<size_t>(y) * bytesPerLine;
-        for (uint32_t x = 0; x < width; ++x) {
-            const unsigned char* p = row + x * 4;
-            const int r = byteOrder == 0 ? p[2] : p[1], g = byteOrder == 0 ? p[1] : p[2],
-                      b = byteOrder == 0 ? p[0] : p[3];
-            image.Row(static_cast<int>(y))[x] = plat::Argb(r, g, b);
-        }
-    }
-    return image;
-}
-
 // Whether the screen holds the picture anywhere.
 bool Holds(const plat::Image& screen, const plat::Image& picture) {
     for (int oy = 0; oy + picture.Height() <= screen.Height(); ++oy)
@@ -333,9 +304,8 @@ kill -TERM $pid; wait $pid
 )";
 
 TEST_F(MainBarSession, RealClicksOpenTheArrowheadAndAngleSubmenusWithTheHeadlessPictures) {
-    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd"})
-        if (!fs::exists(tool))
-            GTEST_SKIP() << tool << " is not installed";
+    if (const std::string tool = ui::MissingTool({"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd"}); !tool.empty())
+        GTEST_SKIP() << tool << " is not installed";
     // Where the Dimension menu opens from the frame's corner, headless: its title lies just
     // above, the arrowhead entry at its place in the menu.
     RECT frame{}, menu{};
@@ -370,29 +340,16 @@ TEST_F(MainBarSession, RealClicksOpenTheArrowheadAndAngleSubmenusWithTheHeadless
     ASSERT_FALSE(golden.IsNull());
     zdtest::TempDir temp;
     const fs::path out = temp.path();
-    std::ofstream(out / "drive.sh") << kScript;
-    std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/bin/bash",
-                                     (out / "drive.sh").string(), out.string(),
-                                     std::to_string(tx), std::to_string(ty), std::to_string(ex),
-                                     std::to_string(ey), std::to_string(ex), std::to_string(ay),
-                                     "/usr/bin/env", "-u", "QT_QPA_PLATFORM"};
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                             "ZD_SHARED_DATA_DIR", "XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const fs::path folder = out / "env" / name;
-        fs::create_directories(folder);
-        fs::permissions(folder, fs::perms::owner_all);
-        args.push_back(std::string(name) + "=" + folder.string());
-    }
-    args.push_back(ZD_PROGRAM_PATH);
-    plat::ProcessOptions options;
-    options.wait = true;
-    ASSERT_EQ(plat::StartProcess("/usr/bin/xvfb-run", args, options), 0);
+    const std::vector<std::string> places = {std::to_string(tx), std::to_string(ty),
+                                             std::to_string(ex), std::to_string(ey),
+                                             std::to_string(ex), std::to_string(ay)};
+    ASSERT_EQ(ui::RunUnderXvfb(kScript, out, places, ZD_PROGRAM_PATH), 0);
     std::string result;
     std::ifstream(out / "result.txt") >> result;
     ASSERT_EQ(result, "ok") << "the frame was not mapped";
     bool holds = false;
     for (const char* dump : {"screen1.xwd", "screen2.xwd", "screen3.xwd"}) {
-        const plat::Image screen = ReadXwd((out / dump).string());
+        const plat::Image screen = ui::ReadXwd((out / dump).string());
         if (const char* keep = std::getenv("ZD_MENU_PICTURES_OUT"))
             if (!screen.IsNull())
                 screen.SavePng((fs::path(keep) / (std::string(dump) + ".png")).string());
@@ -401,7 +358,7 @@ TEST_F(MainBarSession, RealClicksOpenTheArrowheadAndAngleSubmenusWithTheHeadless
     EXPECT_TRUE(holds) << "the real arrowhead submenu shows the headless picture";
     bool angleHolds = false;
     for (const char* dump : {"angle1.xwd", "angle2.xwd"}) {
-        const plat::Image screen = ReadXwd((out / dump).string());
+        const plat::Image screen = ui::ReadXwd((out / dump).string());
         angleHolds = angleHolds || (!screen.IsNull() && Holds(screen, angle));
     }
     EXPECT_TRUE(angleHolds) << "the real angle-format submenu shows the headless degree glyphs";
@@ -447,9 +404,8 @@ kill -TERM $pid; wait $pid
 // submenu (the default "No Fill" checked after the start-up); clicking the fourth picture with
 // nothing selected checks it, as the headless submenu shows it.
 TEST_F(MainBarSession, RealClicksOpenTheFillPatternSubmenuAndCheckTheChoice) {
-    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd"})
-        if (!fs::exists(tool))
-            GTEST_SKIP() << tool << " is not installed";
+    if (const std::string tool = ui::MissingTool({"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd"}); !tool.empty())
+        GTEST_SKIP() << tool << " is not installed";
     // The marks of the start-up: the default fill pattern 0.
     Poly_SetDefaultFillPattern(0);
     PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x40, 0);
@@ -483,30 +439,17 @@ TEST_F(MainBarSession, RealClicksOpenTheFillPatternSubmenuAndCheckTheChoice) {
 
     zdtest::TempDir temp;
     const fs::path out = temp.path();
-    std::ofstream(out / "drive.sh") << kFillScript;
-    std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/bin/bash",
-                                     (out / "drive.sh").string(), out.string(),
-                                     std::to_string(tx), std::to_string(ty), std::to_string(ex),
-                                     std::to_string(ey), std::to_string(sx), std::to_string(sy),
-                                     "/usr/bin/env", "-u", "QT_QPA_PLATFORM"};
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                             "ZD_SHARED_DATA_DIR", "XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const fs::path folder = out / "env" / name;
-        fs::create_directories(folder);
-        fs::permissions(folder, fs::perms::owner_all);
-        args.push_back(std::string(name) + "=" + folder.string());
-    }
-    args.push_back(ZD_PROGRAM_PATH);
-    plat::ProcessOptions options;
-    options.wait = true;
-    ASSERT_EQ(plat::StartProcess("/usr/bin/xvfb-run", args, options), 0);
+    const std::vector<std::string> places = {std::to_string(tx), std::to_string(ty),
+                                             std::to_string(ex), std::to_string(ey),
+                                             std::to_string(sx), std::to_string(sy)};
+    ASSERT_EQ(ui::RunUnderXvfb(kFillScript, out, places, ZD_PROGRAM_PATH), 0);
     std::string result;
     std::ifstream(out / "result.txt") >> result;
     ASSERT_EQ(result, "ok") << "the frame was not mapped";
     const auto anyHolds = [&](std::initializer_list<const char*> dumps, const plat::Image& picture) {
         bool holds = false;
         for (const char* dump : dumps) {
-            const plat::Image screen = ReadXwd((out / dump).string());
+            const plat::Image screen = ui::ReadXwd((out / dump).string());
             if (const char* keep = std::getenv("ZD_MENU_PICTURES_OUT"))
                 if (!screen.IsNull())
                     screen.SavePng((fs::path(keep) / (std::string(dump) + ".png")).string());

@@ -11,28 +11,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/main_loop.h"
+#include "common/ui/program_road.h"
 #include "base/app_folders.h"
 #include "document/entity_defaults.h"
 #include "document/undo_list.h"
 #include "menus/menu_bar.h"
-#include "views/view_class.h"
-#include "display/window_table.h"
-#include "app/run_application.h"
-#include "app/win_table.h"
 #include "base/named_color_table.h"
 #include "curves/line_class.h"
-#include "document/document.h"
-#include "document/ent_list.h"
-#include "document/select_set.h"
 #include "menus/pen_defaults.h"
-#include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "menus/tool_palettes.h"
-#include "platform/w32/gdi.h"
-#include "select/palette_tools.h"
-#include "shell_fixture.h"
-#include "common/test_support.h"
 
 using namespace w32;
 
@@ -52,28 +39,7 @@ plat::Image WithoutStripText(const plat::Image& image) {
     return out;
 }
 
-class PenPopUpsRun : public zdtest::ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
-    }
-    void TearDown() override {
-        SetBitmapFolder(std::string());
-        ShellTest::TearDown();
-    }
-    void WhenStarted(std::function<void()> action, int tries = 20) {
-        driver().OnIdle([this, action, tries] {
-            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
-                action();
-            } else if (tries > 0) {
-                WhenStarted(action, tries - 1);
-            } else {
-                ADD_FAILURE() << "the program never waited in its main loop";
-            }
-        });
-    }
-};
+class PenPopUpsRun : public zdtest::ProgramRoadTest {};
 
 int CountColour(const plat::Image& image, const RGB8& c) {
     return zdtest::ui::CountPixels(image, plat::Argb(c.red, c.green, c.blue));

@@ -11,27 +11,23 @@
 #   build/test_app --gtest_filter='ToolInputRoad.*'
 # The screen point of the Block cell is the one the headless run prints ("road: ..."); BLOCK
 # overrides it ("x y"). BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a
-# random one from 300) the Xvfb display; OUT (default a new temporary folder) keeps the grabs.
+# free one) the Xvfb display; OUT (default a new temporary folder) keeps the grabs.
 BUILD=${BUILD:-build}
 read -r BX BY <<< "${BLOCK:-55 85}"
-export DISPLAY=:${DISPLAY_NUMBER:-$((300 + RANDOM % 400))}
+source "$(dirname "$0")/../common/real_run.sh"
 OUT=${OUT:-$(mktemp -d)}
-Xvfb $DISPLAY -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-X() { xdotool "$@"; sleep 0.4; }
+real_xvfb 1920x1080x24
+REAL_STEP=0.4
 # One run of the program on a fresh copy of the document; the steps run while the probe waits.
 run() {
     local picture=$1 seconds=$2
     shift 2
-    export HOME="$(mktemp -d)" XDG_RUNTIME_DIR="$(mktemp -d)"
-    cp tests/fixtures/document/three_blocks.zd "$HOME/three_blocks.zd"
-    "$BUILD"/zd_window_probe "Zandor v8" "$picture" "$seconds" "$BUILD"/tree/bin/zandor \
-        "$HOME/three_blocks.zd" > /dev/null 2>&1 &
-    local probe=$!
+    real_homes "$(mktemp -d "$R/run.XXXXXX")"
+    cp tests/fixtures/document/three_blocks.zd "$REAL_ENV/HOME/three_blocks.zd"
+    real_probe "$picture" "$seconds" "$REAL_ENV/HOME/three_blocks.zd"
     sleep 10  # the program is up with the document open, waiting in its main loop
     "$@"
-    wait $probe; echo "$(basename "$picture"): probe rc $?"
+    wait $PROBE; echo "$(basename "$picture"): probe rc $?"
 }
 none() { :; }
 isometric() {
@@ -40,11 +36,7 @@ isometric() {
 }
 block() {
     isometric
-    X key alt+w
-    X key Down
-    X key Down
-    X key Down
-    X key Return
+    real_solids_palette
     sleep 0.5
     X mousemove "$BX" "$BY" click 1
     X mousemove 700 500
@@ -61,7 +53,6 @@ block() {
 run "$OUT/before.png" 22 none
 run "$OUT/isometric.png" 24 isometric
 run "$OUT/block.png" 36 block
-kill $XPID
 QT_QPA_PLATFORM=offscreen ZD_SHORTCUT_REAL_BEFORE="$OUT/before.png" \
     ZD_SHORTCUT_REAL_AFTER="$OUT/isometric.png" ZD_BLOCK_REAL_PICTURE="$OUT/block.png" \
     "$BUILD"/test_app --gtest_filter='ToolInputRoad.*'

@@ -7,24 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
+#include "common/ui/program_road.h"
 #include "app/menu_dispatch.h"
 #include "app/other_menus.h"
-#include "app/run_application.h"
 #include "app/tooltip_window.h"
-#include "app/win_table.h"
 #include "display/draw_window_ops.h"
-#include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "platform/w32/gdi.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
-#include "menus/tool_palettes.h"
 #include "prefs/prefs_store.h"
-#include "select/palette_tools.h"
-#include "shell_fixture.h"
-#include "views/view_class.h"
-#include "common/test_support.h"
 
 using namespace w32;
 
@@ -42,11 +33,11 @@ void RecordViewCommand(int16_t, int16_t item) {
 
 int CellY(int cell) { return 1 + cell * 24 + 12; }
 
-class ShortcutRun : public zdtest::ShellTest {
+class ShortcutRun : public zdtest::ProgramRoadTest {
 protected:
+    ShortcutRun() : ProgramRoadTest(Options{.focusModelWindow = true}) {}
     void SetUp() override {
-        ShellTest::SetUp();
-        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
+        ProgramRoadTest::SetUp();
         ViewCommands().clear();
         kept_ = MenuDispatch_SetHandler(132, RecordViewCommand);
         // The user's set gives the Lines and Circle cells of the Tools palette a key each, and the
@@ -59,26 +50,9 @@ protected:
     }
     void TearDown() override {
         MenuDispatch_SetHandler(132, kept_);
-        SetBitmapFolder(std::string());
-        ShellTest::TearDown();
-    }
-    void WhenStarted(std::function<void()> action, int tries = 20) {
-        driver().OnIdle([this, action, tries] {
-            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
-                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
-                doc_ = Win_GetAppWindow(gAppContext->activeWindow);
-                SetFocus(doc_);
-                action();
-            } else if (tries > 0) {
-                WhenStarted(action, tries - 1);
-            } else {
-                ADD_FAILURE() << "the program never waited in its main loop";
-            }
-        });
+        ProgramRoadTest::TearDown();
     }
     MenuHandler kept_ = nullptr;
-    HWND tools_ = nullptr;
-    HWND doc_ = nullptr;
 };
 
 TEST_F(ShortcutRun, KeysRunTheirCommandsInTheModelWindow) {

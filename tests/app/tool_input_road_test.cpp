@@ -15,25 +15,13 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/main_loop.h"
+#include "common/ui/program_road.h"
 #include "app/menu_dispatch.h"
 #include "app/other_menus.h"
-#include "app/run_application.h"
-#include "app/win_table.h"
 #include "base/document_units.h"
 #include "display/repaint.h"
-#include "document/ent_list.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
-#include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
-#include "platform/w32/gdi.h"
-#include "platform/w32/user.h"
-#include "select/palette_tools.h"
-#include "shell_fixture.h"
-#include "solidcmds/solid_tools.h"
-#include "solids/solid_class.h"
-#include "common/test_support.h"
 #include "platform/plat/system_dialogs.h"
 
 using namespace w32;
@@ -67,19 +55,10 @@ constexpr Area kDrawing{400, 200, 900, 600};
 constexpr Area kMessageLine{105, 0, 800, 40};
 constexpr Area kMessageBar{80, 0, 820, 45};
 
-plat::Image Crop(const plat::Image& image, const Area& a, int dy = 0) {
-    plat::Image c(a.width, a.height);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            c.SetPixel(x, y, image.Pixel(a.left + x, a.top + dy + y));
-    return c;
-}
-
-class ToolInputRoad : public ShellTest {
+class ToolInputRoad : public ProgramRoadTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
+        ProgramRoadTest::SetUp();
         ViewCommands().clear();
         kept_ = MenuDispatch_SetHandler(132, RecordViewCommand);
         document_ = dir.file("three_blocks.zd");
@@ -88,22 +67,15 @@ protected:
     }
     void TearDown() override {
         MenuDispatch_SetHandler(132, kept_);
-        SetBitmapFolder(std::string());
-        ShellTest::TearDown();
+        ProgramRoadTest::TearDown();
     }
-    static int Blocks() {
-        int n = 0;
-        for (EntListElement* e = EntListClass::GetFirst(DocEntities()); e; e = e->GetNext())
-            if (auto* s = dynamic_cast<SolidClass*>(e->GetEnt()); s && s->IsDeleted(255) == 0)
-                ++n;
-        return n;
-    }
+    static int Blocks() { return static_cast<int>(Solids().size()); }
     // Runs the action once the program waits in its main loop with the document open.
     void WhenOpen(std::function<void()> action, int tries = 50) {
         driver().Advance(100).OnIdle([this, action, tries] {
             if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running() &&
                 Blocks() == 3) {
-                doc_ = Win_GetAppWindow(gAppContext->activeWindow);
+                window_ = Win_GetAppWindow(gAppContext->activeWindow);
                 // Where the message line and the message bar lie in the frame's picture (the
                 // whole window, its menu bar included).
                 RECT outer{};
@@ -125,43 +97,28 @@ protected:
             }
         });
     }
-    // Steps at screen points, in the window's own coordinates.
-    static POINT Local(HWND window, POINT screen) {
-        POINT o{0, 0};
-        ClientToScreen(window, &o);
-        return {screen.x - o.x, screen.y - o.y};
+    static plat::Image Crop(const plat::Image& image, const Area& a, int dy = 0) {
+        return road::Crop(image, a.left, a.top + dy, a.width, a.height);
     }
-    void MoveTo(HWND window, POINT screen) {
-        const POINT p = Local(window, screen);
-        driver().Move(window, p.x, p.y);
-    }
-    void ClickAt(HWND window, POINT screen) {
-        const POINT p = Local(window, screen);
-        driver().Move(window, p.x, p.y).Click(window, p.x, p.y);
-    }
+    // Steps at screen points.
+    void MoveTo(HWND window, POINT screen) { MoveAt(window, screen.x, screen.y); }
+    void ClickAt(HWND window, POINT screen) { ProgramRoadTest::ClickAt(window, screen.x, screen.y); }
     // The frame's picture, kept under ZD_ROAD_PICTURES.
     static plat::Image Frame(const char* name) {
         const plat::Image frame = ui::Snapshot(Win_FrameWindow());
-        if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
-            frame.SavePng(std::string(d) + "/" + name);
+        SavePicture(frame, name);
         return frame;
     }
     // Compares a part of the headless picture with the real grab named by the variable.
-    void CompareWithGrab(const plat::Image& frame, const char* variable, const Area& area,
-                         int dy = 0) {
-        const char* real = std::getenv(variable);
-        if (!real)
-            return;
-        const plat::Image grab = plat::Image::Load(real);
-        ASSERT_FALSE(grab.IsNull()) << real;
-        EXPECT_EQ(ui::CompareImagesWithin(Crop(frame, area, dy), Crop(grab, area, dy), 16, 60), "")
-            << variable << " at " << area.left << ", " << area.top + dy;
+    static void CompareWithGrab(const plat::Image& frame, const char* variable, const Area& area,
+                                int dy = 0) {
+        ProgramRoadTest::CompareWithGrab(frame, variable, area.left, area.top + dy, area.width,
+                                         area.height, 16, 60);
     }
     // The program started as "zandor three_blocks.zd": the entry takes the file, the run opens it.
     int Run() {
         ParseCommandLineFiles({document_});
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
+        const int rc = ProgramRoadTest::Run();
         CmdLine_FreeFiles();
         return rc;
     }
@@ -175,7 +132,6 @@ protected:
 
     MenuHandler kept_ = nullptr;
     std::string document_;
-    HWND doc_ = nullptr;
     int lineTop_ = 0;
     int barTop_ = 0;
 };
@@ -186,7 +142,7 @@ TEST_F(ToolInputRoad, AnFKeyTurnsTheSavedDocumentIsometric) {
     WhenOpen([&] {
         before = Frame("shortcut_before.png");
         CompareWithGrab(before, "ZD_SHORTCUT_REAL_BEFORE", kDrawing);
-        ClickAt(doc_, kEmptySpot);
+        ClickAt(window_, kEmptySpot);
         driver().Type("f").OnIdle([&] {
             EXPECT_EQ(ViewCommands(), std::vector<int16_t>{9}) << "Isometric View";
             const plat::Image after = Frame("shortcut_after.png");
@@ -203,7 +159,7 @@ TEST_F(ToolInputRoad, TheBlockCommandFollowsTheMouseAndTakesTypedValues) {
     InstallLanguage();
     plat::Image first, second;
     WhenOpen([&] {
-        ClickAt(doc_, kEmptySpot);
+        ClickAt(window_, kEmptySpot);
         // Isometric, then Window > Solids through the keyboard.
         driver().Type("f");
         driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
@@ -216,15 +172,15 @@ TEST_F(ToolInputRoad, TheBlockCommandFollowsTheMouseAndTakesTypedValues) {
             std::fprintf(stderr, "road: Block cell at %ld %ld\n", static_cast<long>(block.x),
                          static_cast<long>(block.y));
             driver().Click(cells, 15, 13);
-            MoveTo(doc_, kFirstHover);
-            MoveTo(doc_, {kFirstHover.x + 1, kFirstHover.y});
+            MoveTo(window_, kFirstHover);
+            MoveTo(window_, {kFirstHover.x + 1, kFirstHover.y});
             driver().OnIdle([&] {
                 EXPECT_STREQ(PaletteTools_Running(), "SolidTool_RunPrimitives");
                 EXPECT_STRNE(MsgLine_GetShown(), "") << "the Block command prompts";
                 first = Frame("block_first_hover.png");
             });
-            MoveTo(doc_, kSecondHover);
-            MoveTo(doc_, {kSecondHover.x + 1, kSecondHover.y});
+            MoveTo(window_, kSecondHover);
+            MoveTo(window_, {kSecondHover.x + 1, kSecondHover.y});
             driver().OnIdle([&] {
                 second = Frame("block_second_hover.png");
                 EXPECT_GT(ui::CountDifferences(Crop(first, kMessageBar, barTop_),
@@ -236,8 +192,8 @@ TEST_F(ToolInputRoad, TheBlockCommandFollowsTheMouseAndTakesTypedValues) {
             // (Tab wrapping round) the corner (40, 0, 0).
             driver().Type("30").Key(VK_TAB).Type("20").Key(VK_TAB).Type("50").Key(VK_TAB);
             driver().Type("40").Key(VK_TAB).Type("0").Key(VK_TAB).Type("0").Key(VK_RETURN);
-            MoveTo(doc_, kRest);
-            MoveTo(doc_, {kRest.x + 1, kRest.y});
+            MoveTo(window_, kRest);
+            MoveTo(window_, {kRest.x + 1, kRest.y});
             driver().OnIdle([&] {
                 ASSERT_EQ(Blocks(), 4) << "the typed block";
                 SolidClass* made = nullptr;

@@ -6,19 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/run_application.h"
+#include "common/ui/program_road.h"
 #include "app/tooltip_window.h"
-#include "app/win_table.h"
-#include "display/view_palette.h"
-#include "menus/popup_class.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
-#include "menus/tool_palettes.h"
-#include "platform/w32/gdi.h"
-#include "select/palette_tools.h"
-#include "shell_fixture.h"
-#include "common/test_support.h"
 
 using namespace w32;
 
@@ -32,28 +23,8 @@ constexpr const char* kGoldenClicked = "tools_cell1.png";
 
 int CellY(int cell) { return 1 + cell * 24 + 12; }
 
-class ToolPalettesRun : public zdtest::ShellTest {
+class ToolPalettesRun : public zdtest::ProgramRoadTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
-    }
-    void TearDown() override {
-        SetBitmapFolder(std::string());
-        ShellTest::TearDown();
-    }
-    // Runs the action once the main loop waits for input with the Tools palette up.
-    void WhenStarted(std::function<void()> action, int tries = 20) {
-        driver().OnIdle([this, action, tries] {
-            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
-                action();
-            } else if (tries > 0) {
-                WhenStarted(action, tries - 1);
-            } else {
-                ADD_FAILURE() << "the program never waited in its main loop";
-            }
-        });
-    }
     HWND tools = nullptr;
 };
 

@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_table.h"
+#include "common/ui/program_road.h"
 #include "base/document_units.h"
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
@@ -20,24 +17,14 @@
 #include "curve_tools/crv_tool_points.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
-#include "display/window_table.h"
-#include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
-#include "menus/popup_class.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
-#include "menus/tool_palettes.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/gdi.h"
-#include "platform/w32/user.h"
-#include "select/palette_tools.h"
-#include "views/view_class.h"
-#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -47,14 +34,6 @@ using namespace w32;
 int CellY(int cell) { return 1 + cell * 24 + 12; }
 // Edit > Undo (menu 130, item 1).
 constexpr unsigned kEditUndo = 130 * 256 + 1;
-
-std::vector<EntData*> Live(int32_t type) {
-    std::vector<EntData*> out;
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-        if (EntData* e = n->GetEnt(); e && !e->IsDeleted(255) && e->IsType(type))
-            out.push_back(e);
-    return out;
-}
 
 size_t LiveCount() {
     size_t n = 0;
@@ -83,39 +62,8 @@ void Pixel(const Pt3D& p, int* x, int* y) {
     *y = py;
 }
 
-// Pixels that changed in a 3 x 3 square around (x, y).
-int ChangedAround(const plat::Image& a, const plat::Image& b, int x, int y, int half = 1) {
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-        for (int dx = -half; dx <= half; ++dx)
-            n += a.Pixel(x + dx, y + dy) != b.Pixel(x + dx, y + dy);
-    return n;
-}
-
-class LineToolsSession : public ShellTest {
+class LineToolsSession : public RealRoad {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
-    }
-    void TearDown() override {
-        SetBitmapFolder(std::string());
-        ShellTest::TearDown();
-    }
-    void WhenStarted(std::function<void()> action, int tries = 20) {
-        driver().OnIdle([this, action, tries] {
-            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
-                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
-                doc_ = Win_GetAppWindow(gAppContext->activeWindow);
-                SelectDrawWindow(gAppContext->activeWindow, 0);
-                action();
-            } else if (tries > 0) {
-                WhenStarted(action, tries - 1);
-            } else {
-                ADD_FAILURE() << "the program never waited in its main loop";
-            }
-        });
-    }
     // Chooses item `item` of the lines pop-up by holding the Lines cell and sliding over it.
     void ChooseLinesItem(int item) {
         driver()
@@ -125,34 +73,32 @@ protected:
             .Move(tools_, 30 + 1 + item * 30 + 16, CellY(1))
             .Release(tools_, 30 + 1 + item * 30 + 16, CellY(1));
     }
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
+    // Pixels that changed in a 3 x 3 square around (x, y).
+    static int ChangedAround(const plat::Image& a, const plat::Image& b, int x, int y,
+                             int half = 1) {
+        return ProgramRoadTest::ChangedAround(a, b, POINT{x, y}, half);
     }
-    HWND tools_ = nullptr;
-    HWND doc_ = nullptr;
 };
 
 TEST_F(LineToolsSession, SingleLinePointsAlongItAndUndo) {
     InstallLanguage();
     plat::Image before;
     WhenStarted([&] {
-        ASSERT_NE(doc_, nullptr);
-        before = ui::SnapshotClient(doc_);
+        ASSERT_NE(window_, nullptr);
+        before = ui::SnapshotClient(window_);
         driver().Click(tools_, 15, CellY(1)).OnIdle([&] {
             EXPECT_STREQ(PaletteTools_Running(), "CrvTool_RunLines");
             ASSERT_NE(CrvTool_LinesPopup(), nullptr);
             EXPECT_EQ(CrvTool_LinesPopup()->GetCurrentItem(), 0);
         });
-        driver().Click(doc_, 80, 90).Move(doc_, 150, 120).Move(doc_, 220, 150);
+        driver().Click(window_, 80, 90).Move(window_, 150, 120).Move(window_, 220, 150);
         driver().OnIdle([&] {
             // The rubber band follows the cursor before the second click.
-            const plat::Image band = ui::SnapshotClient(doc_);
+            const plat::Image band = ui::SnapshotClient(window_);
             EXPECT_GT(ChangedAround(before, band, 150, 120), 0) << "no rubber band";
             EXPECT_TRUE(Live(QEN_LINE).empty());
         });
-        driver().Click(doc_, 220, 150).OnIdle([&] {
+        driver().Click(window_, 220, 150).OnIdle([&] {
             const auto lines = Live(QEN_LINE);
             ASSERT_EQ(lines.size(), 1u);
             Pt3D a, b;
@@ -166,7 +112,7 @@ TEST_F(LineToolsSession, SingleLinePointsAlongItAndUndo) {
             EXPECT_NEAR(bx, 220, 1);
             EXPECT_NEAR(by, 150, 1);
             EXPECT_EQ(EntryBar_GetEntity(), lines[0]);
-            const plat::Image after = ui::SnapshotClient(doc_);
+            const plat::Image after = ui::SnapshotClient(window_);
             EXPECT_GT(ChangedAround(before, after, 150, 120), 0) << "the line is not drawn";
             EXPECT_GT(ChangedAround(before, after, 115, 105), 0);
             EXPECT_EQ(ChangedAround(before, after, 150, 60), 0) << "nothing off the line";
@@ -182,13 +128,13 @@ TEST_F(LineToolsSession, SingleLinePointsAlongItAndUndo) {
             EXPECT_EQ(CrvTool_LinesPopup()->GetCurrentItem(), 4);
             EXPECT_STREQ(PaletteTools_Running(), "CrvTool_RunLines");
         });
-        driver().Click(doc_, 150, 120).OnIdle([&] {
+        driver().Click(window_, 150, 120).OnIdle([&] {
             EXPECT_EQ(Live(QEN_POINT).size(), 6u) << "five points and their container";
             EXPECT_EQ(DocUndo()->CountUndo(), 2);
         });
         driver().Key(VK_ESCAPE).Menu(kEditUndo).Menu(kEditUndo).OnIdle([&] {
             EXPECT_EQ(LiveCount(), 0u);
-            const plat::Image end = ui::SnapshotClient(doc_);
+            const plat::Image end = ui::SnapshotClient(window_);
             EXPECT_EQ(ui::CompareImages(before, end), "");
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
@@ -200,13 +146,13 @@ TEST_F(LineToolsSession, ConnectedLineWithControlMakesAnArc) {
     InstallLanguage();
     plat::Image before;
     WhenStarted([&] {
-        before = ui::SnapshotClient(doc_);
+        before = ui::SnapshotClient(window_);
         ChooseLinesItem(2);
         driver().OnIdle([&] { EXPECT_EQ(CrvTool_LinesPopup()->GetCurrentItem(), 2); });
-        driver().Click(doc_, 60, 200).Click(doc_, 140, 200).Move(doc_, 180, 200);
-        driver().Click(doc_, 200, 200);
-        driver().KeyDown(VK_CONTROL).Move(doc_, 240, 170).Click(doc_, 260, 140).KeyUp(VK_CONTROL);
-        driver().Move(doc_, 280, 120).Key(VK_RETURN).OnIdle([&] {
+        driver().Click(window_, 60, 200).Click(window_, 140, 200).Move(window_, 180, 200);
+        driver().Click(window_, 200, 200);
+        driver().KeyDown(VK_CONTROL).Move(window_, 240, 170).Click(window_, 260, 140).KeyUp(VK_CONTROL);
+        driver().Move(window_, 280, 120).Key(VK_RETURN).OnIdle([&] {
             EXPECT_EQ(Live(QEN_LINE).size(), 2u);
             const auto arcs = Live(QEN_CIRCLE);
             ASSERT_EQ(arcs.size(), 1u);
@@ -220,7 +166,7 @@ TEST_F(LineToolsSession, ConnectedLineWithControlMakesAnArc) {
         });
         driver().Key(VK_ESCAPE).Menu(kEditUndo).Menu(kEditUndo).Menu(kEditUndo).OnIdle([&] {
             EXPECT_EQ(LiveCount(), 0u);
-            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
+            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(window_)), "")
                 << "no rubber band left behind";
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
@@ -244,8 +190,8 @@ TEST_F(LineToolsSession, TheFirstPointSnapsToAnEndNearTheClick) {
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         driver().Click(tools_, 15, CellY(1));
         // Three pixels off the end, inside the assistant's aperture.
-        driver().Move(doc_, 205, 95).Move(doc_, 203, 97).Click(doc_, 203, 97);
-        driver().Move(doc_, 260, 180).Click(doc_, 260, 180).OnIdle([&] {
+        driver().Move(window_, 205, 95).Move(window_, 203, 97).Click(window_, 203, 97);
+        driver().Move(window_, 260, 180).Click(window_, 260, 180).OnIdle([&] {
             const auto lines = Live(QEN_LINE);
             ASSERT_EQ(lines.size(), 2u);
             Pt3D start;
@@ -315,14 +261,14 @@ TEST_F(LineToolsSession, PopUpsAndABreakMidLine) {
             }
         }
 
-        before = ui::SnapshotClient(doc_);
+        before = ui::SnapshotClient(window_);
         // A click on the Select cell while a line is half drawn.
-        driver().Click(tools_, 15, CellY(1)).Click(doc_, 100, 100).Move(doc_, 200, 150);
+        driver().Click(tools_, 15, CellY(1)).Click(window_, 100, 100).Move(window_, 200, 150);
         driver().Click(tools_, 15, CellY(0)).OnIdle([&] {
             EXPECT_STREQ(PaletteTools_Running(), "SelectTool_Run");
             EXPECT_TRUE(Live(QEN_LINE).empty());
             EXPECT_EQ(DocUndo()->CountUndo(), 0);
-            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "");
+            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(window_)), "");
         });
         driver().Key(VK_ESCAPE);
         driver().Quit();
@@ -334,11 +280,11 @@ TEST_F(LineToolsSession, ControlPlacesCopiesOfTheLastLine) {
     InstallLanguage();
     WhenStarted([&] {
         // A line, then a copy of it at a click while Control is held.
-        driver().Click(tools_, 15, CellY(1)).Move(doc_, 100, 100).Click(doc_, 100, 100);
-        driver().Move(doc_, 150, 100).Move(doc_, 200, 100).Click(doc_, 200, 100);
-        driver().Move(doc_, 250, 200);
-        driver().KeyDown(VK_CONTROL).Move(doc_, 300, 200).Click(doc_, 300, 200);
-        driver().KeyUp(VK_CONTROL).Move(doc_, 320, 220).OnIdle([&] {
+        driver().Click(tools_, 15, CellY(1)).Move(window_, 100, 100).Click(window_, 100, 100);
+        driver().Move(window_, 150, 100).Move(window_, 200, 100).Click(window_, 200, 100);
+        driver().Move(window_, 250, 200);
+        driver().KeyDown(VK_CONTROL).Move(window_, 300, 200).Click(window_, 300, 200);
+        driver().KeyUp(VK_CONTROL).Move(window_, 320, 220).OnIdle([&] {
             const auto all = Live(QEN_LINE);
             ASSERT_EQ(all.size(), 2u);
             Pt3D a, b, c, d;
@@ -370,12 +316,12 @@ TEST_F(LineToolsSession, TheRoadOfTheRealProgram) {
     session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     WhenStarted([&] {
         POINT o{0, 0};
-        ClientToScreen(doc_, &o);
+        ClientToScreen(window_, &o);
         const int dx = -o.x, dy = -o.y;
         POINT t{0, 0};
         ClientToScreen(tools_, &t);
-        auto clickDoc = [&](int x, int y) { driver().Move(doc_, x + dx, y + dy).Click(doc_, x + dx, y + dy); };
-        auto moveDoc = [&](int x, int y) { driver().Move(doc_, x + dx, y + dy); };
+        auto clickDoc = [&](int x, int y) { driver().Move(window_, x + dx, y + dy).Click(window_, x + dx, y + dy); };
+        auto moveDoc = [&](int x, int y) { driver().Move(window_, x + dx, y + dy); };
         driver().Click(tools_, 15 - t.x, 109 - t.y);
         clickDoc(400, 300);
         moveDoc(450, 330);
@@ -399,22 +345,11 @@ TEST_F(LineToolsSession, TheRoadOfTheRealProgram) {
             EXPECT_EQ(Live(QEN_LINE).size(), 3u);
             EXPECT_EQ(Live(QEN_CIRCLE).size(), 1u);
             const plat::Image frame = ui::Snapshot(Win_FrameWindow());
-            if (const char* out = std::getenv("ZD_CURVE_PICTURES_OUT"))
-                frame.SavePng((std::filesystem::path(out) / "line_tools_road.png").string());
-            if (const char* real = std::getenv("ZD_CURVE_REAL_PICTURE")) {
-                const plat::Image grab = plat::Image::Load(real);
-                ASSERT_FALSE(grab.IsNull()) << real;
-                // The drawing area right of the view palette and above the scroll bar: the palettes are
-                // windows of their own in the headless frame picture.
-                auto crop = [](const plat::Image& im) {
-                    plat::Image c(800, 560);
-                    for (int y = 0; y < 560; ++y)
-                        for (int x = 0; x < 800; ++x)
-                            c.SetPixel(x, y, im.Pixel(380 + x, 250 + y));
-                    return c;
-                };
-                EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "");
-            }
+            road::SavePicture(frame, "ZD_CURVE_PICTURES_OUT", "line_tools_road.png");
+            // The drawing area right of the view palette and above the scroll bar: the palettes
+            // are windows of their own in the headless frame picture.
+            if (const char* real = std::getenv("ZD_CURVE_REAL_PICTURE"))
+                road::ExpectLikeGrab(frame, real, 380, 250, 800, 560, 16, 20);
         });
         driver().Key(VK_ESCAPE);
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
@@ -427,17 +362,17 @@ TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
     InstallLanguage();
     plat::Image before;
     WhenStarted([&] {
-        before = ui::SnapshotClient(doc_);
+        before = ui::SnapshotClient(window_);
         driver().Click(tools_, 15, CellY(3)).OnIdle([&] {
             EXPECT_STREQ(PaletteTools_Running(), "CrvTool_RunCircles");
         });
-        driver().Move(doc_, 300, 300).Click(doc_, 300, 300).Move(doc_, 340, 300);
-        driver().Move(doc_, 380, 300).Click(doc_, 380, 300).OnIdle([&] {
+        driver().Move(window_, 300, 300).Click(window_, 300, 300).Move(window_, 340, 300);
+        driver().Move(window_, 380, 300).Click(window_, 380, 300).OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
             ASSERT_EQ(circles.size(), 1u);
             EXPECT_TRUE(circles[0]->IsSubType(2));
             EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(147));
-            const plat::Image after = ui::SnapshotClient(doc_);
+            const plat::Image after = ui::SnapshotClient(window_);
             const double r = 80.0;
             for (int k = 0; k < 8; ++k) {
                 const double a = k * M_PI / 4.0;
@@ -458,7 +393,7 @@ TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
             const RGB8 pen = gEntityDefaults.pen.GetColor();
             const uint32_t ink = 0xFF000000u | (uint32_t(pen.red) << 16) |
                                  (uint32_t(pen.green) << 8) | pen.blue;
-            const plat::Image plain = ui::SnapshotClient(doc_);
+            const plat::Image plain = ui::SnapshotClient(window_);
             for (int k = 0; k < 8; ++k) {
                 const double a = k * M_PI / 4.0;
                 const int x = static_cast<int>(std::lround(300 + 80 * std::cos(a)));
@@ -477,16 +412,16 @@ TEST_F(LineToolsSession, ACircleAndAnArcByClicksAndTheirUndo) {
             .Move(tools_, 30 + 1 + 30 + 15, CellY(2))
             .Move(tools_, 30 + 1 + 30 + 16, CellY(2))
             .Release(tools_, 30 + 1 + 30 + 16, CellY(2));
-        driver().Move(doc_, 500, 400).Click(doc_, 500, 400).Move(doc_, 560, 340);
-        driver().Click(doc_, 560, 340).Move(doc_, 600, 380).Move(doc_, 620, 400);
-        driver().Click(doc_, 620, 400).OnIdle([&] {
+        driver().Move(window_, 500, 400).Click(window_, 500, 400).Move(window_, 560, 340);
+        driver().Click(window_, 560, 340).Move(window_, 600, 380).Move(window_, 620, 400);
+        driver().Click(window_, 620, 400).OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
             ASSERT_EQ(circles.size(), 2u);
             EXPECT_TRUE(circles[1]->IsSubType(8));
         });
         driver().Key(VK_ESCAPE).Menu(kEditUndo).Menu(kEditUndo).OnIdle([&] {
             EXPECT_EQ(LiveCount(), 0u);
-            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
+            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(window_)), "")
                 << "no rubber band left behind";
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
@@ -502,11 +437,11 @@ TEST_F(LineToolsSession, CopiesOfTheLastCircleAndATypedDiameter) {
     InstallLanguage();
     WhenStarted([&] {
         driver().Click(tools_, 15, CellY(3));
-        driver().Move(doc_, 200, 200).Click(doc_, 200, 200).Move(doc_, 230, 200);
-        driver().Move(doc_, 260, 200).Click(doc_, 260, 200).Move(doc_, 400, 200);
-        driver().KeyDown(VK_CONTROL).Move(doc_, 400, 210).Click(doc_, 400, 210);
-        driver().Move(doc_, 520, 300).Click(doc_, 520, 300).KeyUp(VK_CONTROL);
-        driver().Move(doc_, 530, 310).OnIdle([&] {
+        driver().Move(window_, 200, 200).Click(window_, 200, 200).Move(window_, 230, 200);
+        driver().Move(window_, 260, 200).Click(window_, 260, 200).Move(window_, 400, 200);
+        driver().KeyDown(VK_CONTROL).Move(window_, 400, 210).Click(window_, 400, 210);
+        driver().Move(window_, 520, 300).Click(window_, 520, 300).KeyUp(VK_CONTROL);
+        driver().Move(window_, 530, 310).OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
             ASSERT_EQ(circles.size(), 3u);
             const int at[2][2] = {{400, 210}, {520, 300}};
@@ -525,9 +460,9 @@ TEST_F(LineToolsSession, CopiesOfTheLastCircleAndATypedDiameter) {
             EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(147));
         });
         // The first point of the next circle, then Control held for its second click.
-        driver().Move(doc_, 200, 400).Click(doc_, 200, 400).Move(doc_, 230, 400);
-        driver().KeyDown(VK_CONTROL).Move(doc_, 250, 400).Click(doc_, 250, 400);
-        driver().KeyUp(VK_CONTROL).Move(doc_, 300, 450).OnIdle([&] {
+        driver().Move(window_, 200, 400).Click(window_, 200, 400).Move(window_, 230, 400);
+        driver().KeyDown(VK_CONTROL).Move(window_, 250, 400).Click(window_, 250, 400);
+        driver().KeyUp(VK_CONTROL).Move(window_, 300, 450).OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
             ASSERT_EQ(circles.size(), 4u);
             int x, y;
@@ -537,7 +472,7 @@ TEST_F(LineToolsSession, CopiesOfTheLastCircleAndATypedDiameter) {
             EXPECT_EQ(DocUndo()->CountUndo(), 4);
         });
         // One click, then a typed diameter: that circle is committed and the clicks restart.
-        driver().Move(doc_, 600, 200).Click(doc_, 600, 200).Move(doc_, 640, 200);
+        driver().Move(window_, 600, 200).Click(window_, 600, 200).Move(window_, 640, 200);
         driver().Type("30").Key(VK_RETURN).OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
             ASSERT_EQ(circles.size(), 5u);
@@ -548,8 +483,8 @@ TEST_F(LineToolsSession, CopiesOfTheLastCircleAndATypedDiameter) {
             EXPECT_NEAR(dynamic_cast<CircleClass*>(circles[4])->GetRadius(),
                         UnitsToInches(15, -1), 1e-9);
         });
-        driver().Move(doc_, 700, 400).Click(doc_, 700, 400).Move(doc_, 730, 400);
-        driver().Move(doc_, 760, 400).Click(doc_, 760, 400).OnIdle([&] {
+        driver().Move(window_, 700, 400).Click(window_, 700, 400).Move(window_, 730, 400);
+        driver().Move(window_, 760, 400).Click(window_, 760, 400).OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
             ASSERT_EQ(circles.size(), 6u);
             int x, y;
@@ -597,8 +532,8 @@ TEST_F(LineToolsSession, FailureBoxesAndTheToolGoesOn) {
                 if (c[0] == 0)
                     driver().Key(VK_RETURN);
                 else
-                    driver().Move(doc_, c[0], c[1] + 1).Move(doc_, c[0], c[1]).Click(doc_, c[0], c[1]);
-            driver().Move(doc_, 500, 500).OnIdle([&] {
+                    driver().Move(window_, c[0], c[1] + 1).Move(window_, c[0], c[1]).Click(window_, c[0], c[1]);
+            driver().Move(window_, 500, 500).OnIdle([&] {
                 const auto& asked = session.dialogs().Questions();
                 ASSERT_EQ(asked.size(), 1u) << k.text;
                 EXPECT_EQ(asked[0].text, CrvTool_Text(k.text));
@@ -608,8 +543,8 @@ TEST_F(LineToolsSession, FailureBoxesAndTheToolGoesOn) {
             // The same tool, three usable clicks.
             for (const auto& c : {std::array<int, 2>{300, 300}, std::array<int, 2>{350, 250},
                                   std::array<int, 2>{400, 300}})
-                driver().Move(doc_, c[0], c[1] + 1).Move(doc_, c[0], c[1]).Click(doc_, c[0], c[1]);
-            driver().Move(doc_, 500, 500).OnIdle([&] {
+                driver().Move(window_, c[0], c[1] + 1).Move(window_, c[0], c[1]).Click(window_, c[0], c[1]);
+            driver().Move(window_, 500, 500).OnIdle([&] {
                 EXPECT_EQ(Live(QEN_CIRCLE).size(), 1u) << k.text << ": the tool went on";
                 EXPECT_EQ(session.dialogs().Questions().size(), 1u);
             });
@@ -639,7 +574,7 @@ TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
             DraftAsst::BuildSnapPoints(line);
         }
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
-        driver().OnIdle([&] { before = ui::SnapshotClient(doc_); });
+        driver().OnIdle([&] { before = ui::SnapshotClient(window_); });
         driver()
             .Press(tools_, 15, CellY(3))
             .Advance(300)
@@ -651,20 +586,20 @@ TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
             EXPECT_EQ(EntryBar_FieldCount(), 1) << "the diameter";
         });
         // A diameter typed before the picks is remembered (nothing to rebuild yet: a beep).
-        driver().Move(doc_, 600, 450).OnIdle([&] { beeps = MessageBeepCount(); });
+        driver().Move(window_, 600, 450).OnIdle([&] { beeps = MessageBeepCount(); });
         driver().Type("80").Key(VK_RETURN).OnIdle([&] {
             EXPECT_NEAR(CircleTool_Radius(), UnitsToInches(40, -1), 1e-9);
             EXPECT_EQ(MessageBeepCount(), beeps + 1);
         });
         // A click on no curve is no pick.
-        driver().Move(doc_, 450, 200).Click(doc_, 450, 200).OnIdle([&] {
+        driver().Move(window_, 450, 200).Click(window_, 450, 200).OnIdle([&] {
             EXPECT_EQ(std::string(MsgLine_GetPrompt()), CrvTool_Text(186));
         });
         // The first curve, then the second: the hint between the picks lies up and right of
         // the crossing.
-        driver().Move(doc_, 480, 322).Move(doc_, 480, 320).Click(doc_, 480, 320);
-        driver().Move(doc_, 302, 180).Move(doc_, 300, 180).Click(doc_, 300, 180);
-        driver().Move(doc_, 600, 450).OnIdle([&] {
+        driver().Move(window_, 480, 322).Move(window_, 480, 320).Click(window_, 480, 320);
+        driver().Move(window_, 302, 180).Move(window_, 300, 180).Click(window_, 300, 180);
+        driver().Move(window_, 600, 450).OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
             ASSERT_EQ(circles.size(), 1u);
             auto* c = dynamic_cast<CircleClass*>(circles[0]);
@@ -683,7 +618,7 @@ TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
             EXPECT_EQ(DocUndo()->CountUndo(), 0) << "on offer, not yet a step";
         });
         // One candidate: releasing Control shows it again.
-        driver().KeyDown(VK_CONTROL).KeyUp(VK_CONTROL).Move(doc_, 610, 455).OnIdle([&] {
+        driver().KeyDown(VK_CONTROL).KeyUp(VK_CONTROL).Move(window_, 610, 455).OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
             ASSERT_EQ(circles.size(), 1u);
             offered = circles[0];
@@ -698,7 +633,7 @@ TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
             EXPECT_EQ(DocUndo()->CountUndo(), 1);
         });
         // Leaving the tool keeps nothing more.
-        driver().Move(doc_, 600, 450).Key(VK_ESCAPE).OnIdle([&] {
+        driver().Move(window_, 600, 450).Key(VK_ESCAPE).OnIdle([&] {
             const auto circles = Live(QEN_CIRCLE);
             ASSERT_EQ(circles.size(), 1u);
             EXPECT_EQ(DocUndo()->CountUndo(), 1);
@@ -710,7 +645,7 @@ TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
             Pixel(centre, &cx, &cy);
             Pixel(centre + Pt3D(c->GetRadius(), 0, 0), &rx, &ry);
             const double r = rx - cx;
-            const plat::Image after = ui::SnapshotClient(doc_);
+            const plat::Image after = ui::SnapshotClient(window_);
             for (int k = 0; k < 8; ++k) {
                 const double t = k * M_PI / 4.0 + M_PI / 8.0;
                 const int x = static_cast<int>(std::lround(cx + r * std::cos(t)));
@@ -722,7 +657,7 @@ TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
         });
         driver().Menu(kEditUndo).OnIdle([&] {
             EXPECT_TRUE(Live(QEN_CIRCLE).empty());
-            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(doc_)), "")
+            EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(window_)), "")
                 << "no trace of the circle";
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
@@ -740,12 +675,12 @@ TEST_F(LineToolsSession, TheCircleRoadOfTheRealProgram) {
     session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     WhenStarted([&] {
         POINT o{0, 0};
-        ClientToScreen(doc_, &o);
+        ClientToScreen(window_, &o);
         const int dx = -o.x, dy = -o.y;
         POINT t{0, 0};
         ClientToScreen(tools_, &t);
-        auto clickDoc = [&](int x, int y) { driver().Move(doc_, x + dx, y + dy).Click(doc_, x + dx, y + dy); };
-        auto moveDoc = [&](int x, int y) { driver().Move(doc_, x + dx, y + dy); };
+        auto clickDoc = [&](int x, int y) { driver().Move(window_, x + dx, y + dy).Click(window_, x + dx, y + dy); };
+        auto moveDoc = [&](int x, int y) { driver().Move(window_, x + dx, y + dy); };
         driver().Click(tools_, 15 - t.x, 72 + CellY(3) - t.y);
         clickDoc(500, 400);
         moveDoc(550, 400);
@@ -798,19 +733,9 @@ TEST_F(LineToolsSession, TheCircleRoadOfTheRealProgram) {
                 EXPECT_NEAR(Distance(centre, foot), tangent->GetRadius(), 1e-6);
             }
             const plat::Image frame = ui::Snapshot(Win_FrameWindow());
-            if (const char* out = std::getenv("ZD_CURVE_PICTURES_OUT"))
-                frame.SavePng((std::filesystem::path(out) / "circle_tools_road.png").string());
-            if (const char* real = std::getenv("ZD_CURVE_REAL_CIRCLES")) {
-                const plat::Image grab = plat::Image::Load(real);
-                ASSERT_FALSE(grab.IsNull()) << real;
-                plat::Image a(800, 560), b(800, 560);
-                for (int y = 0; y < 560; ++y)
-                    for (int x = 0; x < 800; ++x) {
-                        a.SetPixel(x, y, frame.Pixel(380 + x, 150 + y));
-                        b.SetPixel(x, y, grab.Pixel(380 + x, 150 + y));
-                    }
-                EXPECT_EQ(ui::CompareImagesWithin(a, b, 16, 20), "");
-            }
+            road::SavePicture(frame, "ZD_CURVE_PICTURES_OUT", "circle_tools_road.png");
+            if (const char* real = std::getenv("ZD_CURVE_REAL_CIRCLES"))
+                road::ExpectLikeGrab(frame, real, 380, 150, 800, 560, 16, 20);
         });
         driver().Key(VK_ESCAPE);
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();

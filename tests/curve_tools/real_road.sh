@@ -3,19 +3,12 @@
 # segment) through real pointer and key events (xdotool); the probe saves the window picture
 # (argument 1) afterwards. Compare it with the headless run of the same road:
 #   ZD_CURVE_REAL_PICTURE=picture build/test_curve_tools --gtest_filter=*Road*
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default 144) the Xvfb display.
+# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
-export DISPLAY=:${DISPLAY_NUMBER:-144}
-Xvfb $DISPLAY -screen 0 1280x1024x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-export XDG_RUNTIME_DIR=$(mktemp -d)
-export HOME="$(mktemp -d)"
-rm -rf $HOME; mkdir -p $HOME
-"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_road.png}" 28 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
-PROBE=$!
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1280x1024x24
+real_probe "${1:-/tmp/zd_real_road.png}" 28
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.3; }
 # Lines cell (Single Line is its first tool).
 X mousemove 15 109 click 1
 # Single Line: two clicks with a move between.
@@ -44,4 +37,3 @@ X mousemove 760 480
 X key Return
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
-kill $XPID

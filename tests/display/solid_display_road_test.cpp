@@ -17,27 +17,13 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
+#include "common/ui/program_road.h"
 #include "display/render_options.h"
 #include "display/view_commands.h"
-#include "display/view_palette.h"
-#include "display/window_table.h"
 #include "document/doc_extents.h"
-#include "document/document.h"
-#include "document/ent_list.h"
-#include "document/select_set.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
-#include "menus/popup_class.h"
 #include "model/gei_entity.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/user.h"
-#include "solids/solid_class.h"
-#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
@@ -52,34 +38,11 @@ constexpr double kCylinderRadius = 1.0, kCylinderHeight = 3.0;
 
 uint32_t Argb(const RGB8& c) { return 0xFF000000u | (c.red << 16) | (c.green << 8) | c.blue; }
 int Channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
-bool Near(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance)
-            return false;
-    return true;
-}
+bool Near(uint32_t a, uint32_t b, int tolerance) { return road::Near(a, b, tolerance); }
 
-class SolidsRoad : public ShellTest {
+class SolidsRoad : public ProgramRoadTest {
 protected:
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
-    }
-    static HWND DocWindow() {
-        return gAppContext && gAppContext->activeWindow >= 0
-                   ? Win_GetAppWindow(gAppContext->activeWindow)
-                   : nullptr;
-    }
-    static POINT PixelOf(const Pt3D& p) {
-        int16_t x = 0, y = 0;
-        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
-        return {x, y};
-    }
-    static POINT OnScreen(HWND window, POINT p) {
-        ClientToScreen(window, &p);
-        return p;
-    }
+    SolidsRoad() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
     // The block and the cylinder in the iso view, zoomed to them.
     static void AddSolids() {
         auto add = [](BodyData* body, const RGB8& pen) {
@@ -139,8 +102,7 @@ protected:
     void CompareWithRealGrab(int step) {
         const char* grabs = std::getenv("ZD_SOLIDS_REAL_GRABS");
         const plat::Image frame = ui::Snapshot(Win_FrameWindow());
-        if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
-            frame.SavePng(std::string(d) + "/solids_road-" + std::to_string(step) + ".png");
+        SavePicture(frame, "solids_road-" + std::to_string(step) + ".png");
         if (!grabs)
             return;
         const std::string name = std::string(grabs) + "-" + std::to_string(step) + ".png";
@@ -159,14 +121,8 @@ protected:
         const int height = std::min<int>(client.bottom - client.top - 30, grab.Height() - top);
         ASSERT_GT(width, 200);
         ASSERT_GT(height, 200);
-        auto crop = [&](const plat::Image& im) {
-            plat::Image c(width, height);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    c.SetPixel(x, y, im.Pixel(left + x, top + y));
-            return c;
-        };
-        const plat::Image a = crop(frame), b = crop(grab);
+        const plat::Image a = Crop(frame, left, top, width, height);
+        const plat::Image b = Crop(grab, left, top, width, height);
         int off = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -196,8 +152,6 @@ protected:
             }
         return b;
     }
-
-    HWND window_ = nullptr;
 };
 
 // Only writes the document that tools/solids_real_check.sh opens in the real program.
@@ -282,7 +236,7 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
         ASSERT_NE(gViewPalette, nullptr);
         gViewPalette->GetItemPos(kViewItemShaded, &sx, &sy);
         HWND cells = Win_GetAppWindow(gViewPalette->WindowId);
-        const POINT at = OnScreen(cells, {sx + 15, sy + 12});
+        const POINT at = Screen(cells, sx + 15, sy + 12);
         std::fprintf(stderr, "road: Shaded cell at %ld %ld\n", static_cast<long>(at.x),
                      static_cast<long>(at.y));
         driver().Click(cells, sx + 15, sy + 12);
@@ -308,7 +262,7 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
 
             // A middle drag in the Select tool pans: the picture follows the drag.
             const POINT a = PixelOf(Pt3D(2, 1.5, 1)), b{a.x + 60, a.y + 40};
-            const POINT sa = OnScreen(window_, a), sb = OnScreen(window_, b);
+            const POINT sa = Screen(window_, a.x, a.y), sb = Screen(window_, b.x, b.y);
             std::fprintf(stderr, "road: middle drag %ld %ld to %ld %ld\n", static_cast<long>(sa.x),
                          static_cast<long>(sa.y), static_cast<long>(sb.x), static_cast<long>(sb.y));
             const ui::Box before = RedBox(shaded);
@@ -325,7 +279,7 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
                 // Alt with a right drag turns the view.
                 const Pt3D eye = gCurrentView->eyePt - gCurrentView->refPt;
                 const POINT c = PixelOf(Pt3D(2, 1.5, 1)), d{c.x + 40, c.y};
-                const POINT sc = OnScreen(window_, c), sd = OnScreen(window_, d);
+                const POINT sc = Screen(window_, c.x, c.y), sd = Screen(window_, d.x, d.y);
                 std::fprintf(stderr, "road: alt right drag %ld %ld to %ld %ld\n",
                              static_cast<long>(sc.x), static_cast<long>(sc.y),
                              static_cast<long>(sd.x), static_cast<long>(sd.y));

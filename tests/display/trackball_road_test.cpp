@@ -12,16 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/program_road.h"
+#include "common/ui/program_road.h"
 #include "display/trackball.h"
-#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
 
 using namespace w32;
 
-class TrackballRoad : public ProgramRoad {};
+class TrackballRoad : public OpenedDocumentRoad {};
 
 TEST_F(TrackballRoad, ADragOnThePanelTurnsTheBlockInTheModelWindowAsInTheRealProgram) {
     const std::string document = RoadDocument("ZD_TRACKBALL_REAL_DOC");

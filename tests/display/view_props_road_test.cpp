@@ -19,19 +19,19 @@
 #include <string>
 
 #include "dialogs/view_props_dlg.h"
-#include "display/program_road.h"
+#include "common/ui/program_road.h"
 #include "display/saved_views.h"
 #include "display/view_tools_fixture.h"
+#include "document/select_set.h"
 #include "files/open_dispatcher.h"
 #include "toolkit/qen_control.h"
-#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
 
 using namespace w32;
 
-class ViewPropsRoad : public ProgramRoad {
+class ViewPropsRoad : public OpenedDocumentRoad {
 protected:
     static HWND Field(qenViewPropsDlgC* dlg, int32_t id) {
         qenControl* c = dlg->FindControl(id);
@@ -212,6 +212,87 @@ TEST_F(ViewPropsRoad, NewViewAndViewPropertiesTakeTypedEyePointsThroughRealInput
                         });
                     });
                 });
+            });
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+}
+
+// Ctrl+A, C, V, X and Z typed into a field of the dialog edit the field; the Edit menu's keys
+// (Select All, Copy, Paste, Cut, Undo) leave the model alone while the field has the focus (the
+// block copied before is not pasted), and Ctrl+V pastes it again once the dialog is gone.
+TEST_F(ViewPropsRoad, TheEditingKeysInAFieldEditTheField) {
+    const std::string document = RoadDocument("ZD_VIEWPROPS_REAL_DOC");
+    auto text = [](HWND h) {
+        char b[64] = {};
+        GetWindowTextA(h, b, sizeof b);
+        return std::string(b);
+    };
+    auto solids = [] {
+        int n = 0;
+        for (EntListElement* e = EntListClass::GetFirst(DocEntities()); e; e = e->GetNext())
+            n += e->GetEnt() && e->GetEnt()->IsType(QEN_SOLID) && e->GetEnt()->Header.deleted == 0;
+        return n;
+    };
+    struct Step {
+        std::vector<std::pair<int, unsigned>> keys;  // virtual key and modifiers
+        std::string typed;
+        const char* field;  // the field's text afterwards
+    };
+    const std::vector<Step> steps = {
+        {{{'A', ui::kCtrl}}, "6", "6"},  // all of it replaced
+        {{{'A', ui::kCtrl}, {'C', ui::kCtrl}, {VK_END, 0}, {'V', ui::kCtrl}}, "", "66"},
+        {{{'Z', ui::kCtrl}}, "", "6"},  // the paste undone
+        {{{VK_HOME, 0}, {VK_RIGHT, ui::kShift}, {'X', ui::kCtrl}}, "", ""},
+        {{{'V', ui::kCtrl}, {'V', ui::kCtrl}}, "", "66"},
+    };
+    driver().OnIdle([&] {
+        ASSERT_NE(ModelWindow(), nullptr);
+        // The block picked and copied (Edit > Copy).
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(0, 0, 0.5, &x, &y);
+        POINT block{x, y};
+        ClientToScreen(ModelWindow(), &block);
+        std::fprintf(stderr, "road: the block at %ld %ld\n", static_cast<long>(block.x),
+                     static_cast<long>(block.y));
+        driver().Move(ModelWindow(), x - 3, y - 3).Click(ModelWindow(), x, y);
+        driver().Menu(Cmd(130, 5));
+        driver().Menu(Cmd(132, 17));  // View > New View...
+        driver().OnIdle([&] {
+            ASSERT_EQ(solids(), 1);
+            qenViewPropsDlgC* dlg = ViewPropsDlg_Current();
+            ASSERT_NE(dlg, nullptr);
+            HWND field = Field(dlg, kViewPropsEyeX);
+            ASSERT_NE(field, nullptr);
+            ASSERT_EQ(text(field), "0.0");
+            Centre(field, "eye x");
+            RECT r{};
+            GetClientRect(field, &r);
+            driver().Click(field, r.right / 2, r.bottom / 2);
+            for (const Step& step : steps) {
+                for (const auto& [vk, mods] : step.keys)
+                    driver().Key(vk, mods);
+                driver().Type(step.typed);
+                driver().OnIdle([&, dlg, field, step] {
+                    SCOPED_TRACE(step.field);
+                    EXPECT_EQ(GetFocus(), field);
+                    EXPECT_EQ(text(field), step.field);
+                    EXPECT_EQ(solids(), 1) << "nothing pasted into the model";
+                    EXPECT_EQ(ViewPropsDlg_Current(), dlg);
+                });
+            }
+            // The real program's screen with the dialog open after the last step.
+            driver().OnIdle([dlg] {
+                if (const char* grab = std::getenv("ZD_VIEWPROPS_REAL_FIELD"))
+                    CompareDialogWithRealGrab(dlg, grab);
+            });
+            Push(dlg, kIdCancel, "Cancel");
+            driver().Move(ModelWindow(), 5, 5).Key('V', ui::kCtrl);
+            driver().OnIdle([&] {
+                EXPECT_EQ(ViewPropsDlg_Current(), nullptr);
+                EXPECT_EQ(solids(), 2) << "Ctrl+V in the drawing pastes the block";
+                SetDocumentModified(false);
+                driver().Key(VK_ESCAPE).Quit();
             });
         });
     });

@@ -5,30 +5,21 @@
 # running tool's prompt again, not a phase message of the open. ZD_REPORT_MISSING_TEXTS lists
 # the texts the run asked for that have no words yet (missing_texts.txt, empty when all have).
 # Arguments: the folder for the grabs (default: a new one). BUILD (default build/) is the build
-# folder; DISPLAY_NUMBER (default 200 + a random offset) the Xvfb display.
+# folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 set -u
 BUILD=${BUILD:-build}
 OUT=${1:-$(mktemp -d)}
 mkdir -p "$OUT"
-export DISPLAY=:${DISPLAY_NUMBER:-$((200 + RANDOM % 500))}
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-R=$(mktemp -d)
-mkdir -p "$R/home" "$R/xdg"
-chmod 700 "$R/xdg"
-export XDG_RUNTIME_DIR="$R/xdg" HOME="$R/home"
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1920x1080x24
 : > "$OUT/missing_texts.txt"
-env -u QT_QPA_PLATFORM ZD_REPORT_MISSING_TEXTS="$OUT/missing_texts.txt" \
-    "$BUILD"/zd_window_probe "Zandor v8" "$OUT/closing.png" 80 \
-    "$BUILD"/tree/bin/zandor > "$OUT/probe.txt" 2>&1 &
-PROBE=$!
+ZD_REPORT_MISSING_TEXTS="$OUT/missing_texts.txt" REAL_PROBE_LOG="$OUT/probe.txt" real_probe "$OUT/closing.png" 80
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.4; }
+REAL_STEP=0.4
 C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; sleep 0.4; }
-GRAB() { X mousemove 1500 900; sleep 1; "$BUILD"/zd_window_probe "Zandor v8" "$1" 0 --grab; }
+GRAB() { X mousemove 1500 900; sleep 1; real_env "$BUILD"/zd_window_probe "Zandor v8" "$1" 0 --grab; }
 # Window > Solids; the iso view, five zooms, shaded; a block by its corners.
-X key alt+w; X key Down; X key Down; X key Down; X key Return; sleep 1
+real_solids_palette; sleep 1
 X mousemove 900 500; X key f
 for _ in 1 2 3 4 5; do X key bracketright; done
 C 315 403
@@ -51,8 +42,7 @@ xdotool type --delay 30 "$OUT/open_road.zd"; sleep 0.5; X key Return; sleep 4
 GRAB "$OUT/open.png"
 wait $PROBE
 echo "probe rc $?"
-LOG=$(find "$R/home" -name AppLog.log | head -1)
+LOG=$(find "$REAL_ENV/HOME" -name AppLog.log | head -1)
 echo "log's last line: $(tail -n 1 "$LOG" | tr -d '\r')"
 echo "texts without words asked for: $(sort -un "$OUT/missing_texts.txt" | tr '\n' ' ')"
-kill $XPID
 echo "grabs in $OUT"

@@ -12,64 +12,18 @@
 #include <functional>
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_table.h"
+#include "common/ui/program_road.h"
 #include "dialogs/snap_filters_dlg.h"
-#include "display/window_table.h"
-#include "document/ent_list.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
-#include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/gdi.h"
-#include "platform/w32/user.h"
-#include "select/palette_tools.h"
-#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
 
 using namespace w32;
 
-class DraftAsstRealRoad : public ShellTest {
+class DraftAsstRealRoad : public ProgramRoadTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
-    }
-    void TearDown() override {
-        SetBitmapFolder(std::string());
-        ShellTest::TearDown();
-    }
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
-    }
-    void CloseFrame() {
-        driver().OnIdle([] {
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::Close;
-            e.window = Win_FrameWindow();
-            InjectHostEvent(e);
-        });
-    }
-    void WhenStarted(std::function<void()> action, int tries = 20) {
-        driver().OnIdle([this, action, tries] {
-            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
-                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
-                window_ = Win_GetAppWindow(gAppContext->activeWindow);
-                action();
-            } else if (tries > 0) {
-                WhenStarted(action, tries - 1);
-            } else {
-                ADD_FAILURE() << "the program never waited in its main loop";
-            }
-        });
-    }
     // The headless frame against a real grab over a rectangle of the screen (the frame fills
     // the screen from its top-left corner in both runs). Rows from skipTop to skipBottom are
     // left out: a dotted line's dashes start where the line enters the window, so their phase
@@ -77,8 +31,7 @@ protected:
     static void CompareWithGrab(const char* variable, const char* name, int x0, int y0, int x1,
                                 int y1, int skipTop = -1, int skipBottom = -1) {
         const plat::Image frame = ui::Snapshot(Win_FrameWindow());
-        if (const char* out = std::getenv("ZD_DRAFT_PICTURES_OUT"))
-            frame.SavePng((std::filesystem::path(out) / name).string());
+        road::SavePicture(frame, "ZD_DRAFT_PICTURES_OUT", name);
         const char* real = std::getenv(variable);
         if (!real)
             return;
@@ -116,8 +69,6 @@ protected:
             });
     }
     static constexpr int32_t kGridBox = 110;  // the palette's "To Grid" box
-    HWND tools_ = nullptr;
-    HWND window_ = nullptr;
 };
 
 TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {

@@ -13,41 +13,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD="$(cd "${1:-build}" && pwd)"
-R="$(mktemp -d)"
+source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
-trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
-for d in HOME XDG_RUNTIME_DIR TMPDIR; do mkdir -p "$R/$d"; done
-chmod 700 "$R/XDG_RUNTIME_DIR"
-N=$((200 + RANDOM % 700))
-Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 2
-export DISPLAY=":$N"
-env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" TMPDIR="$R/TMPDIR" \
-    "$BUILD/tree/bin/zandor" >"$R/log.txt" 2>&1 &
-echo $! >"$R/pid"
+real_xvfb 1280x1024x24
+real_program
 sleep 9  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.4; }
-grab() { xwd -root -silent >"$R/shot.xwd"; python3 tools/xwd_to_png.py "$R/shot.xwd" "$1"; }
+REAL_STEP=0.4
 # Window > Snaps opens the snap filters palette; its "To Grid" box is unchecked, or the grid of
 # the window's work plane would win over the end mark and the locked line.
 X mousemove 397 32 click 1
 X mousemove 410 224 click 1
 X mousemove 599 586 click 1
 # The Lines cell (Single Line is its first tool): two lines.
-X mousemove 15 109 click 1
-X mousemove 400 300 click 1
-X mousemove 500 300
-X mousemove 600 300 click 1
-X mousemove 400 400 click 1
-X mousemove 500 400
-X mousemove 600 400 click 1
+real_two_lines
 # The next line waits: the pointer near the first line's end.
 X mousemove 590 310
 X mousemove 603 302
 sleep 0.5
-grab "$OUT/draft_end_real.png"
+real_grab "$OUT/draft_end_real.png"
 # The end taken, on along the line, X held.
 X click 1
 X mousemove 650 330
@@ -55,7 +39,7 @@ X mousemove 700 340
 X keydown x
 X mousemove 705 345
 sleep 0.5
-grab "$OUT/draft_lock_real.png"
+real_grab "$OUT/draft_lock_real.png"
 X keyup x
 X key Escape
 # Work Plane > Show Grid (Ctrl+G), and "]" zooms in four times until the grid of the window's
@@ -64,9 +48,9 @@ X key ctrl+g
 X mousemove 1000 850
 for i in 1 2 3 4; do X key bracketright; done
 sleep 0.5
-grab "$OUT/draft_grid_real.png"
+real_grab "$OUT/draft_grid_real.png"
 kill "$(cat "$R/pid")" 2>/dev/null || true
-env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     ZD_DRAFT_REAL_END="$OUT/draft_end_real.png" ZD_DRAFT_REAL_LOCK="$OUT/draft_lock_real.png" \
     ZD_DRAFT_REAL_GRID="$OUT/draft_grid_real.png" \
     "$BUILD/test_input" --gtest_filter='DraftAsstRealRoad.*'

@@ -11,40 +11,14 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "common/ui/real_program.h"
 #include "platform/plat/image.h"
 #include "platform/plat/services.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// An X window dump (ZPixmap, 32 bits per pixel) as a picture; null when it cannot be read.
-plat::Image ReadXwd(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (d.size() < 100)
-        return plat::Image();
-    auto card = [&](size_t i) {
-        return static_cast<uint32_t>(d[i * 4] << 24 | d[i * 4 + 1] << 16 | d[i * 4 + 2] << 8 | d[i * 4 + 3]);
-    };
-    const uint32_t headerSize = card(0), width = card(4), height = card(5), byteOrder = card(7);
-    const uint32_t bitsPerPixel = card(11), bytesPerLine = card(12), colours = card(19);
-    const size_t start = headerSize + static_cast<size_t>(colours) * 12;
-    if (bitsPerPixel != 32 || width == 0 || width > 4096 || height > 4096 ||
-        d.size() < start + static_cast<size_t>(bytesPerLine) * height)
-        return plat::Image();
-    plat::Image image(static_cast<int>(width), static_cast<int>(height));
-    for (uint32_t y = 0; y < height; ++y) {
-        const unsigned char* row = d.data() + start + static_cast<size_t>(y) * bytesPerLine;
-        for (uint32_t x = 0; x < width; ++x) {
-            const unsigned char* p = row + x * 4;
-            const int r = byteOrder == 0 ? p[2] : p[1], g = byteOrder == 0 ? p[1] : p[2],
-                      b = byteOrder == 0 ? p[0] : p[3];
-            image.Row(static_cast<int>(y))[x] = plat::Argb(r, g, b);
-        }
-    }
-    return image;
-}
+namespace ui = zdtest::ui;
 
 int CountColour(const plat::Image& image, uint32_t argb) {
     int n = 0;
@@ -106,41 +80,23 @@ kill -TERM $pid; wait $pid
 )";
 
 TEST(RealPenPopUp, ADoubleClickOnAUserCellRedefinesItThroughTheColourDialog) {
-    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd"})
-        if (!fs::exists(tool))
-            GTEST_SKIP() << tool << " is not installed";
+    if (const std::string tool = ui::MissingTool({"/usr/bin/xvfb-run", "/usr/bin/xdotool", "/usr/bin/xwd"}); !tool.empty())
+        GTEST_SKIP() << tool << " is not installed";
     zdtest::TempDir dir;
     const fs::path out = dir.path();
-    {
-        std::ofstream script(out / "drive.sh");
-        script << kScript;
-    }
-    std::vector<std::string> args = {"-a", "-s", "-screen 0 1280x1024x24", "/bin/bash",
-                                     (out / "drive.sh").string(), out.string(), "/usr/bin/env",
-                                     "-u", "QT_QPA_PLATFORM"};
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                             "ZD_SHARED_DATA_DIR", "XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const fs::path folder = out / "env" / name;
-        fs::create_directories(folder);
-        fs::permissions(folder, fs::perms::owner_all);
-        args.push_back(std::string(name) + "=" + folder.string());
-    }
-    args.push_back(ZD_PROGRAM_PATH);
-    plat::ProcessOptions options;
-    options.wait = true;
-    ASSERT_EQ(plat::StartProcess("/usr/bin/xvfb-run", args, options), 0);
+    ASSERT_EQ(ui::RunUnderXvfb(kScript, out, {}, ZD_PROGRAM_PATH), 0);
 
     std::ifstream stageFile(out / "stage.txt");
     std::string stage;
     stageFile >> stage;
     ASSERT_EQ(stage, "done") << "the pop-up or the colour dialog did not show";
     const uint32_t chosen = plat::Argb(0x12, 0x34, 0x56);
-    const plat::Image before = ReadXwd((out / "before.xwd").string());
+    const plat::Image before = ui::ReadXwd((out / "before.xwd").string());
     ASSERT_FALSE(before.IsNull());
     EXPECT_EQ(CountColour(before, chosen), 0);
     int most = 0;
     for (const char* dump : {"after1.xwd", "after2.xwd", "after3.xwd"}) {
-        const plat::Image grab = ReadXwd((out / dump).string());
+        const plat::Image grab = ui::ReadXwd((out / dump).string());
         if (!grab.IsNull())
             most = std::max(most, CountColour(grab, chosen));
     }

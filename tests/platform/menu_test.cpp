@@ -107,6 +107,20 @@ TEST_F(MenuTest, MouseAndKeysChooseOrCancel) {
         cmd = static_cast<UINT>(TrackPopupMenuEx(popup_, TPM_RETURNCMD, 100, 100, frame_, nullptr));
     }));
     EXPECT_EQ(cmd, 301u);
+    // Enter on the greyed row, as on no row, closes the menu without a command (the menu
+    // would otherwise keep the keyboard and take the next click).
+    for (int downs : {1, 0}) {
+        SCOPED_TRACE(downs);
+        cmd = 99;
+        for (int i = 0; i < downs; ++i)
+            driver().Key(VK_DOWN);
+        driver().Key(VK_RETURN);
+        ASSERT_TRUE(session().Run([&] {
+            cmd = static_cast<UINT>(TrackPopupMenuEx(popup_, TPM_RETURNCMD, 100, 100, frame_, nullptr));
+        }));
+        EXPECT_EQ(cmd, 0u);
+        EXPECT_EQ(TrackedPopupMenu(), nullptr);
+    }
     // A click elsewhere cancels.
     driver().Click(nullptr, 5, 290);
     ASSERT_TRUE(session().Run([&] {

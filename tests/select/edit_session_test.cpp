@@ -12,27 +12,15 @@
 #include <vector>
 
 #include "app/app_context.h"
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
+#include "common/ui/program_road.h"
 #include "display/view_commands.h"
-#include "display/window_table.h"
 #include "document/doc_extents.h"
-#include "document/document.h"
-#include "document/ent_list.h"
-#include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "menus/menu_bar.h"
-#include "model/gei_queries.h"
-#include "platform/w32/user.h"
 #include "select/select_tool.h"
 #include "solids/prim_classes.h"
-#include "views/view_class.h"
-#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -48,7 +36,7 @@ Pt3D ModelAt(int x, int y) {
 }
 
 // The live solids of the document in list order.
-std::vector<EntData*> Solids() {
+std::vector<EntData*> SolidEntities() {
     std::vector<EntData*> out;
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
         if (EntData* e = n->GetEnt(); e && e->IsType(QEN_SOLID) && e->Header.deleted == 0)
@@ -56,7 +44,7 @@ std::vector<EntData*> Solids() {
     return out;
 }
 
-double Volume(EntData* e) {
+double ClosedVolume(EntData* e) {
     double v = 0;
     GEI_IsClosedEntity(e, &v);
     return v;
@@ -64,21 +52,9 @@ double Volume(EntData* e) {
 
 int32_t UndoCount() { return DocUndo() ? DocUndo()->CountUndo() : -1; }
 
-class EditSessionTest : public ShellTest {
+class EditSessionTest : public ProgramRoadTest {
 protected:
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
-    }
-    void CloseFrame() {
-        driver().OnIdle([] {
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::Close;
-            e.window = Win_FrameWindow();
-            InjectHostEvent(e);
-        });
-    }
+    EditSessionTest() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
     // A block of `side` pixels around the pixel (x, y), standing on the work plane.
     EntData* Block(int x, int y, int side) {
         const Pt3D c = ModelAt(x, y);
@@ -87,7 +63,6 @@ protected:
         DocEntities()->Add(b);
         return b;
     }
-    HWND window_ = nullptr;
 };
 
 TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
@@ -109,7 +84,7 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
         c = Block(320, 150, 40);
         ASSERT_NE(a->Pts, nullptr);
         startA = a->Pts[0];
-        volume = Volume(a);
+        volume = ClosedVolume(a);
         EXPECT_GT(volume, 0);
         UpdateAllExtents(1);
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
@@ -157,7 +132,7 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
             EXPECT_NEAR(a->Pts[0].x - startA.x, moved.x, 1e-6);
             EXPECT_NEAR(a->Pts[0].y - startA.y, moved.y, 1e-6);
             EXPECT_EQ(UndoCount(), undoBefore + 1) << "one undo step";
-            EXPECT_NEAR(Volume(a), volume, 1e-9);
+            EXPECT_NEAR(ClosedVolume(a), volume, 1e-9);
             EXPECT_TRUE(IsDocumentModified());
         });
         driver().Key('Z', ui::kCtrl);
@@ -173,7 +148,7 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
         });
         driver().Advance(1000).KeyDown(VK_CONTROL).Drag(window_, 120, 150, 120, 250).KeyUp(VK_CONTROL);
         driver().OnIdle([&] {
-            const std::vector<EntData*> solids = Solids();
+            const std::vector<EntData*> solids = SolidEntities();
             ASSERT_EQ(solids.size(), 4u);
             EntData* copy = solids[3];
             EXPECT_EQ(a->Header.highlight, 0) << "the source is deselected";
@@ -181,11 +156,11 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
             EXPECT_EQ(copy->Header.highlight, 1);
             const Pt3D moved = ModelAt(120, 250) - ModelAt(120, 150);
             EXPECT_NEAR(copy->Pts[0].y - startA.y, moved.y, 1e-6);
-            EXPECT_NEAR(Volume(copy), volume, 1e-9);
+            EXPECT_NEAR(ClosedVolume(copy), volume, 1e-9);
             EXPECT_EQ(copy->Links, nullptr) << "an independent clone";
         });
         driver().Key('Z', ui::kCtrl);
-        driver().OnIdle([&] { EXPECT_EQ(Solids().size(), 3u) << "Undo removes the copy"; });
+        driver().OnIdle([&] { EXPECT_EQ(SolidEntities().size(), 3u) << "Undo removes the copy"; });
         // Copy and paste by the keys: the clone lands on the original.
         driver().OnIdle([&] { gSelect->SelectEntity(b, 1, 1, 1); });
         driver().Key('C', ui::kCtrl);
@@ -197,24 +172,24 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
         });
         driver().Key('V', ui::kCtrl);
         driver().OnIdle([&] {
-            const std::vector<EntData*> solids = Solids();
+            const std::vector<EntData*> solids = SolidEntities();
             ASSERT_EQ(solids.size(), 4u);
             EntData* pasted = solids[3];
             EXPECT_NEAR((pasted->Pts[0] - b->Pts[0]).Length(), 0.0, 1e-9);
             EXPECT_EQ(pasted->Header.highlight, 1);
             EXPECT_EQ(b->Header.highlight, 0);
             EXPECT_EQ(Select_Count(1), 1);
-            EXPECT_NEAR(Volume(pasted), volume, 1e-9);
+            EXPECT_NEAR(ClosedVolume(pasted), volume, 1e-9);
             EXPECT_EQ(UndoCount(), undoBefore + 1);
         });
         driver().Key('Z', ui::kCtrl);
-        driver().OnIdle([&] { EXPECT_EQ(Solids().size(), 3u) << "Undo takes the paste back"; });
+        driver().OnIdle([&] { EXPECT_EQ(SolidEntities().size(), 3u) << "Undo takes the paste back"; });
         // Cut by the keys: deleted, on the clipboard, back with Undo.
         driver().OnIdle([&] { gSelect->SelectEntity(c, 1, 1, 1); });
         driver().Key('X', ui::kCtrl);
         driver().OnIdle([&] {
             EXPECT_EQ(c->Header.deleted, 2);
-            EXPECT_EQ(Solids().size(), 2u);
+            EXPECT_EQ(SolidEntities().size(), 2u);
             EXPECT_EQ(gAppContext->clipboard->Count(), 1);
             EXPECT_EQ(gAppContext->clipboard->GetFirstEnt()->SourceMark, c->Header.id);
             EXPECT_EQ(Select_Count(1), 0);
@@ -224,7 +199,7 @@ TEST_F(EditSessionTest, SelectDragCopyPasteCutAndDeleteThroughMouseAndKeys) {
         driver().Key('Z', ui::kCtrl);
         driver().OnIdle([&] {
             EXPECT_EQ(c->Header.deleted, 0);
-            EXPECT_NEAR(Volume(c), volume, 1e-9);
+            EXPECT_NEAR(ClosedVolume(c), volume, 1e-9);
         });
         // Delete: deleted, the clipboard untouched.
         driver().OnIdle([&] { gSelect->SelectEntity(a, 1, 1, 1); });
@@ -262,7 +237,7 @@ TEST_F(EditSessionTest, AnEscapeWithNothingSelectedDoesNotEmptyALaterPaste) {
         driver().OnIdle([&] { ASSERT_EQ(Select_Count(1), 1); });
         driver().Key('C', ui::kCtrl).Key('V', ui::kCtrl);
         driver().OnIdle([&] {
-            const std::vector<EntData*> solids = Solids();
+            const std::vector<EntData*> solids = SolidEntities();
             ASSERT_EQ(solids.size(), 2u);
             EXPECT_EQ(solids[1]->Header.highlight, 1) << "the pasted copy is selected";
             EXPECT_EQ(a->Header.highlight, 0);
@@ -290,7 +265,7 @@ TEST_F(EditSessionTest, AnOpenedDocumentsBlockIsDraggedCopiedAndPasted) {
         ASSERT_GE(gAppContext->activeWindow, 0);
         window_ = Win_GetAppWindow(gAppContext->activeWindow);
         SelectDrawWindow(gAppContext->activeWindow, 0);
-        blocks = Solids();
+        blocks = SolidEntities();
         ASSERT_EQ(blocks.size(), 3u) << "the document's blocks";
         for (int i = 0; i < 3; ++i) {
             // The middle of each block's top face, in the window.
@@ -314,7 +289,7 @@ TEST_F(EditSessionTest, AnOpenedDocumentsBlockIsDraggedCopiedAndPasted) {
         });
         driver().Key('C', ui::kCtrl).Move(window_, px[2], py[2] + 120).Key('V', ui::kCtrl);
         driver().OnIdle([&] {
-            const std::vector<EntData*> now = Solids();
+            const std::vector<EntData*> now = SolidEntities();
             ASSERT_EQ(now.size(), 4u) << "a pasted copy";
             Pt3D at;
             DraftAsst::PixelPoint(static_cast<int16_t>(px[2]), static_cast<int16_t>(py[2] + 120),
@@ -337,7 +312,7 @@ TEST_F(EditSessionTest, AnOpenedDocumentsBlockIsDraggedCopiedAndPasted) {
     // The file opens a few turns after the frame is up.
     int waits = 0;
     std::function<void()> waitForDocument = [&] {
-        if (Solids().size() < 3 && ++waits < 50) {
+        if (SolidEntities().size() < 3 && ++waits < 50) {
             driver().Advance(100).OnIdle(waitForDocument);
             return;
         }

@@ -4,26 +4,15 @@
 # the probe saves the window picture (argument 1) afterwards. Compare it with the headless run
 # of the same road:
 #   ZD_SELECT_REAL_PICTURE=picture build/test_select --gtest_filter=*RealRoad*
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default 146) the Xvfb display.
+# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
-export DISPLAY=:${DISPLAY_NUMBER:-146}
-Xvfb $DISPLAY -screen 0 1280x1024x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-export XDG_RUNTIME_DIR=$(mktemp -d)
-export HOME="$(mktemp -d)"
-"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_change_layer.png}" 28 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
-PROBE=$!
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1280x1024x24
+real_probe "${1:-/tmp/zd_real_change_layer.png}" 28
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.4; }
+REAL_STEP=0.4
 # Lines cell (Single Line is its first tool): two lines.
-X mousemove 15 109 click 1
-X mousemove 400 300 click 1
-X mousemove 500 300
-X mousemove 600 300 click 1
-X mousemove 400 400 click 1
-X mousemove 500 400
-X mousemove 600 400 click 1
+real_two_lines
 # Select cell, then a click on the first line.
 X mousemove 15 85 click 1
 X mousemove 500 300 click 1
@@ -34,4 +23,3 @@ X key Up
 X key Return
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
-kill $XPID

@@ -12,32 +12,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD="$(cd "${1:-build}" && pwd)"
-R="$(mktemp -d)"
+source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
-trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
-for d in HOME XDG_RUNTIME_DIR TMPDIR; do mkdir -p "$R/$d"; done
-chmod 700 "$R/XDG_RUNTIME_DIR"
-N=$((200 + RANDOM % 700))
-Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 2
-export DISPLAY=":$N"
-env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" TMPDIR="$R/TMPDIR" \
-    "$BUILD/tree/bin/zandor" >"$R/log.txt" 2>&1 &
-echo $! >"$R/pid"
+real_xvfb 1280x1024x24
+real_program
 sleep 9  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.4; }
-grab() { sleep 0.4; xwd -root -silent >"$R/shot.xwd"; python3 tools/xwd_to_png.py "$R/shot.xwd" "$OUT/select_$1_real.png"; }
+REAL_STEP=0.4
+grab() { sleep 0.4; real_grab "$OUT/select_$1_real.png"; }
 box() { X mousemove "$1" "$2" mousedown 1; X mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)); X mousemove "$3" "$4" mouseup 1; }
 # The Lines cell: two lines.
-X mousemove 15 109 click 1
-X mousemove 400 300 click 1
-X mousemove 500 300
-X mousemove 600 300 click 1
-X mousemove 400 400 click 1
-X mousemove 500 400
-X mousemove 600 400 click 1
+real_two_lines
 # The Select cell, a click on the first line, a box around both, the Edit menu.
 X mousemove 15 85 click 1
 X mousemove 500 300 click 1
@@ -49,11 +34,7 @@ grab menu
 X key Escape
 X mousemove 700 700 click 1
 # Window > Solids, its first cell: a block.
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 X mousemove 58 86 click 1
 X mousemove 800 500 click 1
@@ -70,5 +51,5 @@ X mousemove 700 700 click 1
 box 840 480 930 620
 grab cut
 kill "$(cat "$R/pid")" 2>/dev/null || true
-env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" ZD_SELECT_REAL_GRABS="$OUT" \
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" ZD_SELECT_REAL_GRABS="$OUT" \
     "$BUILD/test_select" --gtest_filter='SelectionCommandsRealRoad.Clicks*'

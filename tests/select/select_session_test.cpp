@@ -3,40 +3,19 @@
 // the select colour with its marks, and the Edit menu follows it until Escape empties it.
 #include <gtest/gtest.h>
 
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
-#include "display/window_table.h"
+#include "common/ui/program_road.h"
 #include "document/doc_extents.h"
-#include "document/ent_list.h"
-#include "document/select_set.h"
 #include "menus/menu_bar.h"
-#include "platform/w32/user.h"
 #include "solids/prim_classes.h"
-#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
 
 using namespace w32;
 
-class SelectSessionTest : public ShellTest {
+class SelectSessionTest : public ProgramRoadTest {
 protected:
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
-    }
-    void CloseFrame() {
-        driver().OnIdle([] {
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::Close;
-            e.window = Win_FrameWindow();
-            InjectHostEvent(e);
-        });
-    }
+    SelectSessionTest() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
     EntData* Line(int x0, int y0, int x1, int y1) {
         Pt3D p[2];
         gCurrentView->PixelToModel(static_cast<int16_t>(x0), static_cast<int16_t>(y0), &p[0].x,
@@ -51,7 +30,6 @@ protected:
         DocEntities()->Add(e);
         return e;
     }
-    HWND window_ = nullptr;
 };
 
 bool Enabled(int16_t menu, int16_t item) { return qenMenuBar::IsItemEnabled(menu, item); }

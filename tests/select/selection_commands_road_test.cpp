@@ -11,18 +11,11 @@
 
 #include "app/dialog_class.h"
 #include "dialogs/selection_dialogs.h"
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
+#include "common/ui/program_road.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
-#include "display/window_table.h"
 #include "document/doc_extents.h"
-#include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
 #include "document/selection_commands.h"
 #include "document/undo_list.h"
 #include "input/message_line.h"
@@ -30,18 +23,8 @@
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
-#include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
-#include "platform/w32/gdi.h"
-#include "select/palette_tools.h"
 #include "model/gei_entity.h"
-#include "platform/w32/controls.h"
 #include "select/selection_commands_ui.h"
-#include "solidcmds/solid_tools.h"
-#include "platform/w32/user.h"
-#include "solids/solid_class.h"
-#include "views/view_class.h"
-#include "common/test_support.h"
 
 namespace zdtest {
 namespace {
@@ -50,21 +33,10 @@ using namespace w32;
 
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 
-class SelectionCommandsRoadTest : public ShellTest {
+class SelectionCommandsRoadTest : public ProgramRoadTest {
 protected:
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
-    }
-    void CloseFrame() {
-        driver().OnIdle([] {
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::Close;
-            e.window = Win_FrameWindow();
-            InjectHostEvent(e);
-        });
-    }
+    explicit SelectionCommandsRoadTest(Options options = Options{.shippedBitmaps = false})
+        : ProgramRoadTest(options) {}
     static Pt3D Model(int x, int y) {
         Pt3D p;
         gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &p.x, &p.y,
@@ -87,7 +59,6 @@ protected:
             steps();
         });
     }
-    HWND window_ = nullptr;
 };
 
 TEST_F(SelectionCommandsRoadTest, DirectionLayerAndShowPointsOnTwoLinesAndACircle) {
@@ -336,29 +307,7 @@ TEST_F(SelectionCommandsRoadTest, TheEyedropperCopiesTheColourAndRefusesWithEver
 // is compared with the headless frame over the drawing area.
 class SelectionCommandsRealRoad : public SelectionCommandsRoadTest {
 protected:
-    void SetUp() override {
-        SelectionCommandsRoadTest::SetUp();
-        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
-    }
-    void TearDown() override {
-        SetBitmapFolder(std::string());
-        SelectionCommandsRoadTest::TearDown();
-    }
-    void WhenStarted(std::function<void()> action, int tries = 20) {
-        driver().OnIdle([this, action, tries] {
-            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
-                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
-                window_ = Win_GetAppWindow(gAppContext->activeWindow);
-                SelectDrawWindow(gAppContext->activeWindow, 0);
-                action();
-            } else if (tries > 0) {
-                WhenStarted(action, tries - 1);
-            } else {
-                ADD_FAILURE() << "the program never waited in its main loop";
-            }
-        });
-    }
-    HWND tools_ = nullptr;
+    SelectionCommandsRealRoad() : SelectionCommandsRoadTest(Options{.drawInModelWindow = true}) {}
 };
 
 TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
@@ -396,21 +345,10 @@ TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
             EXPECT_NE(picked->Header.layer, before);
             EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, "Change Layer");
             const plat::Image frame = ui::Snapshot(Win_FrameWindow());
-            if (const char* out = std::getenv("ZD_SELECT_PICTURES_OUT"))
-                frame.SavePng((std::filesystem::path(out) / "change_layer_road.png").string());
-            if (const char* real = std::getenv("ZD_SELECT_REAL_PICTURE")) {
-                const plat::Image grab = plat::Image::Load(real);
-                ASSERT_FALSE(grab.IsNull()) << real;
-                // The drawing area right of the view palette and above the scroll bar.
-                auto crop = [](const plat::Image& im) {
-                    plat::Image c(800, 560);
-                    for (int y = 0; y < 560; ++y)
-                        for (int x = 0; x < 800; ++x)
-                            c.SetPixel(x, y, im.Pixel(380 + x, 250 + y));
-                    return c;
-                };
-                EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "");
-            }
+            road::SavePicture(frame, "ZD_SELECT_PICTURES_OUT", "change_layer_road.png");
+            // The drawing area right of the view palette and above the scroll bar.
+            if (const char* real = std::getenv("ZD_SELECT_REAL_PICTURE"))
+                road::ExpectLikeGrab(frame, real, 380, 250, 800, 560, 16, 20);
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();
@@ -432,23 +370,12 @@ TEST_F(SelectionCommandsRealRoad, ClicksAndBoxesOnLinesAndABlockAndTheEditMenu) 
     const char* grabs = std::getenv("ZD_SELECT_REAL_GRABS");
     const auto compare = [&](const char* name, int x0, int y0, int x1, int y1) {
         const plat::Image frame = ui::Snapshot(Win_FrameWindow());
-        if (const char* out = std::getenv("ZD_SELECT_PICTURES_OUT"))
-            frame.SavePng((std::filesystem::path(out) / (std::string("select_") + name + ".png"))
-                              .string());
+        road::SavePicture(frame, "ZD_SELECT_PICTURES_OUT", std::string("select_") + name + ".png");
         if (!grabs)
             return;
         const std::string file =
             (std::filesystem::path(grabs) / (std::string("select_") + name + "_real.png")).string();
-        const plat::Image grab = plat::Image::Load(file);
-        ASSERT_FALSE(grab.IsNull()) << file;
-        auto crop = [&](const plat::Image& im) {
-            plat::Image c(x1 - x0, y1 - y0);
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x)
-                    c.SetPixel(x - x0, y - y0, im.Pixel(x, y));
-            return c;
-        };
-        EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "") << name;
+        road::ExpectLikeGrab(frame, file, x0, y0, x1 - x0, y1 - y0, 16, 20, name);
     };
     WhenStarted([&] {
         POINT o{0, 0};
@@ -491,8 +418,7 @@ TEST_F(SelectionCommandsRealRoad, ClicksAndBoxesOnLinesAndABlockAndTheEditMenu) 
             HWND menu = FindWindowA("#32768", nullptr);
             ASSERT_NE(menu, nullptr) << "the Edit menu is open";
             const plat::Image shown = ui::Snapshot(menu);
-            if (const char* out = std::getenv("ZD_SELECT_PICTURES_OUT"))
-                shown.SavePng((std::filesystem::path(out) / "select_menu.png").string());
+            road::SavePicture(shown, "ZD_SELECT_PICTURES_OUT", "select_menu.png");
             if (!grabs)
                 return;
             RECT r{};
@@ -500,11 +426,11 @@ TEST_F(SelectionCommandsRealRoad, ClicksAndBoxesOnLinesAndABlockAndTheEditMenu) 
             const std::string file = (std::filesystem::path(grabs) / "select_menu_real.png").string();
             const plat::Image grab = plat::Image::Load(file);
             ASSERT_FALSE(grab.IsNull()) << file;
-            plat::Image c(shown.Width(), shown.Height());
-            for (int y = 0; y < shown.Height(); ++y)
-                for (int x = 0; x < shown.Width(); ++x)
-                    c.SetPixel(x, y, grab.Pixel(r.left + x, r.top + y));
-            EXPECT_EQ(ui::CompareImagesWithin(shown, c, 16, 20), "") << "menu";
+            EXPECT_EQ(ui::CompareImagesWithin(
+                          shown, road::Crop(grab, r.left, r.top, shown.Width(), shown.Height()),
+                          16, 20),
+                      "")
+                << "menu";
         });
         driver().Key(VK_ESCAPE);
         clickDoc(700, 700);

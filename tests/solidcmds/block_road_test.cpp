@@ -6,26 +6,9 @@
 
 #include <cstdlib>
 
-#include "app/main_loop.h"
-#include "common/scripted_alerts.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
-#include "display/view_palette.h"
-#include "display/window_table.h"
-#include "document/ent_list.h"
-#include "document/select_set.h"
+#include "common/ui/program_road.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
-#include "kernel/body_queries.h"
-#include "menus/popup_class.h"
-#include "model/gei_queries.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/user.h"
-#include "solidcmds/solid_tools.h"
-#include "solids/solid_class.h"
-#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
@@ -34,56 +17,9 @@ using namespace w32;
 
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 
-class BlockRoadTest : public ShellTest {
+class BlockRoadTest : public ProgramRoadTest {
 protected:
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
-    }
-    void CloseFrame() {
-        driver().OnIdle([] {
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::Close;
-            e.window = Win_FrameWindow();
-            InjectHostEvent(e);
-        });
-    }
-    static HWND DocWindow() {
-        return gAppContext && gAppContext->activeWindow >= 0
-                   ? Win_GetAppWindow(gAppContext->activeWindow)
-                   : nullptr;
-    }
-    static POINT PixelOf(const Pt3D& p) {
-        int16_t x = 0, y = 0;
-        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
-        return {x, y};
-    }
-    void ClickAt(const Pt3D& p) {
-        const POINT px = PixelOf(p);
-        driver().Move(window_, px.x, px.y).Click(window_, px.x, px.y);
-    }
-    static std::vector<SolidClass*> Solids() {
-        std::vector<SolidClass*> out;
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-            if (auto* s = dynamic_cast<SolidClass*>(n->GetEnt()); s && s->IsDeleted(255) == 0)
-                out.push_back(s);
-        return out;
-    }
-    static double Volume(SolidClass* solid) {
-        double record[kMassRecordSize] = {};
-        GEI_MassProperties(solid, record);
-        return record[0];
-    }
-    // Pixels of a box around a point that differ between two pictures.
-    static int ChangedAround(const plat::Image& a, const plat::Image& b, POINT at, int half) {
-        int n = 0;
-        for (int y = at.y - half; y <= at.y + half; ++y)
-            for (int x = at.x - half; x <= at.x + half; ++x)
-                n += a.Pixel(x, y) != b.Pixel(x, y);
-        return n;
-    }
-    HWND window_ = nullptr;
+    BlockRoadTest() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
 };
 
 TEST_F(BlockRoadTest, ABlockFromTheSolidsPaletteSurvivesUndoRedoAndAFileRoundTrip) {
@@ -125,10 +61,8 @@ TEST_F(BlockRoadTest, ABlockFromTheSolidsPaletteSurvivesUndoRedoAndAFileRoundTri
                 EXPECT_GT(volume, 5.0);
                 middle = PixelOf(Pt3D(1, 1.5, 2));  // the top face
                 shaded = ui::SnapshotClient(window_);
-                if (const char* d = std::getenv("ZD_ROAD_PICTURES")) {
-                    empty.SavePng(std::string(d) + "/empty.png");
-                    shaded.SavePng(std::string(d) + "/shaded.png");
-                }
+                SavePicture(empty, "empty.png");
+                SavePicture(shaded, "shaded.png");
                 EXPECT_GT(ChangedAround(empty, shaded, middle, 3), 40) << "the block is drawn";
             });
             driver().Menu(Cmd(130, 1));
@@ -141,8 +75,7 @@ TEST_F(BlockRoadTest, ABlockFromTheSolidsPaletteSurvivesUndoRedoAndAFileRoundTri
             driver().OnIdle([&] {
                 ASSERT_EQ(Solids().size(), 1u);
                 redone = ui::SnapshotClient(window_);
-                if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
-                    redone.SavePng(std::string(d) + "/redone.png");
+                SavePicture(redone, "redone.png");
                 EXPECT_GT(ChangedAround(empty, redone, middle, 3), 40) << "Redo";
                 EXPECT_EQ(ChangedAround(shaded, redone, middle, 3), 0) << "the same face";
                 session.dialogs().ScriptSave(path);

@@ -11,7 +11,7 @@
 // Undo again takes the circle away: the document and the picture of before.
 #include "curves/circle_class.h"
 #include "entities/cp_class.h"
-#include "solidcmds/real_road_fixture.h"
+#include "common/ui/program_road.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/feature_regen.h"
 

@@ -9,40 +9,15 @@
 // circle.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
-#include "common/scripted_alerts.h"
-#include "common/test_support.h"
+#include "common/ui/program_road.h"
 #include "curves/circle_class.h"
 #include "curves/tool_opts.h"
-#include "display/view_palette.h"
-#include "display/window_table.h"
-#include "document/document.h"
-#include "document/ent_list.h"
 #include "input/message_line.h"
-#include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
-#include "kernel/body_queries.h"
-#include "model/gei_queries.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/gdi.h"
-#include "platform/w32/user.h"
-#include "select/palette_tools.h"
 #include "solidcmds/solid_crv.h"
-#include "solidcmds/solid_tools.h"
 #include "solids/feature_regen.h"
-#include "solids/solid_class.h"
-#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
@@ -51,93 +26,9 @@ using namespace w32;
 
 constexpr double kPi = 3.14159265358979323846;
 
-class ExtrudeRoad : public ShellTest {
+class ExtrudeRoad : public RealRoad {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
-    }
-    void TearDown() override {
-        SetBitmapFolder(std::string());
-        ShellTest::TearDown();
-    }
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
-    }
-    void WhenStarted(std::function<void()> action, int tries = 20) {
-        driver().OnIdle([this, action, tries] {
-            if (PopUp_MainToolPalette() && gStartupDone && *PaletteTools_Running()) {
-                tools_ = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
-                window_ = Win_GetAppWindow(gAppContext->activeWindow);
-                SelectDrawWindow(gAppContext->activeWindow, 0);
-                action();
-            } else if (tries > 0) {
-                WhenStarted(action, tries - 1);
-            } else {
-                ADD_FAILURE() << "the program never waited in its main loop";
-            }
-        });
-    }
-    static POINT Local(HWND window, int x, int y) {
-        POINT o{0, 0};
-        ClientToScreen(window, &o);
-        return {x - o.x, y - o.y};
-    }
-    static POINT Screen(HWND window, int x, int y) {
-        POINT p{x, y};
-        ClientToScreen(window, &p);
-        return p;
-    }
-    void ClickAt(HWND window, int x, int y) {
-        const POINT p = Local(window, x, y);
-        driver().Move(window, p.x, p.y).Click(window, p.x, p.y);
-    }
-    void MoveAt(HWND window, int x, int y) {
-        const POINT p = Local(window, x, y);
-        driver().Move(window, p.x, p.y);
-    }
-    // The model point's place on the screen.
-    POINT ScreenOf(const Pt3D& p) const {
-        int16_t x = 0, y = 0;
-        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
-        return Screen(window_, x, y);
-    }
-    static std::vector<SolidClass*> Solids() {
-        std::vector<SolidClass*> out;
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-            if (auto* s = dynamic_cast<SolidClass*>(n->GetEnt()); s && s->IsDeleted(255) == 0)
-                out.push_back(s);
-        return out;
-    }
-    static std::vector<CircleClass*> Circles() {
-        std::vector<CircleClass*> out;
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-            if (auto* c = dynamic_cast<CircleClass*>(n->GetEnt()); c && c->IsDeleted(255) == 0)
-                out.push_back(c);
-        return out;
-    }
-    static double Volume(SolidClass* solid) {
-        double record[kMassRecordSize] = {};
-        GEI_MassProperties(solid, record);
-        return record[0];
-    }
-    // The model point's pixel in the drawing window.
-    POINT PixelOf(const Pt3D& p) const {
-        int16_t x = 0, y = 0;
-        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
-        return {x, y};
-    }
-    static int ChangedAround(const plat::Image& a, const plat::Image& b, POINT at, int half) {
-        int n = 0;
-        for (int y = at.y - half; y <= at.y + half; ++y)
-            for (int x = at.x - half; x <= at.x + half; ++x)
-                n += a.Pixel(x, y) != b.Pixel(x, y);
-        return n;
-    }
-    HWND tools_ = nullptr;
-    HWND window_ = nullptr;
+    static std::vector<CircleClass*> Circles() { return Live<CircleClass>(); }
     plat::Image before_;
 };
 
@@ -156,25 +47,15 @@ TEST_F(ExtrudeRoad, TheExtrudeRoadOfTheRealProgram) {
         driver().OnIdle([&] {
             ASSERT_EQ(Circles().size(), 1u);
             EXPECT_EQ(gCurrentView->Header.subtype, 7) << "the isometric view";
-            int16_t sx = 0, sy = 0;
-            ASSERT_NE(gViewPalette, nullptr);
-            gViewPalette->GetItemPos(kViewItemShaded, &sx, &sy);
-            HWND views = Win_GetAppWindow(gViewPalette->WindowId);
-            const POINT shaded = Screen(views, sx + 15, sy + 12);
-            std::fprintf(stderr, "road: Shaded cell at %ld %ld\n", static_cast<long>(shaded.x),
-                         static_cast<long>(shaded.y));
-            ClickAt(views, shaded.x, shaded.y);
-            // Window > Solids through the keyboard.
-            driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
+            ClickShaded();
+            ShowSolidsPalette();
             driver().OnIdle([&] {
                 PopUpClass* palette = SolidMenus_Palette();
                 ASSERT_NE(palette, nullptr);
                 HWND cells = Win_GetAppWindow(palette->WindowId);
                 int16_t cx = 0, cy = 0;
                 palette->GetItemPos(1, &cx, &cy);
-                const POINT at = Screen(cells, cx + 15, cy + 12);
-                std::fprintf(stderr, "road: Profiles cell at %ld %ld\n", static_cast<long>(at.x),
-                             static_cast<long>(at.y));
+                Note("Profiles cell", Screen(cells, cx + 15, cy + 12));
                 driver().Press(cells, cx + 15, cy + 12).Advance(300);
                 driver().OnIdle([&, cells] {
                     PopUpClass* profiles = SolidMenus_PopUp(1);
@@ -183,8 +64,7 @@ TEST_F(ExtrudeRoad, TheExtrudeRoadOfTheRealProgram) {
                     int16_t px = 0, py = 0;
                     profiles->GetItemPos(1, &px, &py);
                     const POINT item = Screen(out, px + 15, py + 12);
-                    std::fprintf(stderr, "road: Extrude item at %ld %ld\n",
-                                 static_cast<long>(item.x), static_cast<long>(item.y));
+                    Note("Extrude item", item);
                     const POINT over = Local(cells, item.x, item.y);
                     driver().Move(cells, over.x - 1, over.y).Move(cells, over.x, over.y);
                     driver().Release(cells, over.x, over.y);
@@ -197,8 +77,7 @@ TEST_F(ExtrudeRoad, TheExtrudeRoadOfTheRealProgram) {
                         HWND line = Win_GetAppWindow(gMsgLineWindow);
                         // Near its right end: the palettes float over its left part.
                         const POINT field = Screen(line, f.right - 12, (f.top + f.bottom) / 2);
-                        std::fprintf(stderr, "road: method field at %ld %ld\n",
-                                     static_cast<long>(field.x), static_cast<long>(field.y));
+                        Note("method field", field);
                         ClickAt(line, field.x, field.y);
                         driver().Key(VK_DOWN).Key(VK_RETURN);
                         // 20 typed into the length field (the bar's current field) and Enter.
@@ -224,23 +103,7 @@ TEST_F(ExtrudeRoad, TheExtrudeRoadOfTheRealProgram) {
                                 EXPECT_EQ(solids[0]->S2, 1);
                                 EXPECT_NEAR(Volume(solids[0]),
                                             kPi * r * r * SolidCrv_Values().length, 1e-6);
-                                const plat::Image frame = ui::Snapshot(Win_FrameWindow());
-                                if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
-                                    frame.SavePng(std::string(d) + "/extrude_road.png");
-                                if (const char* real = std::getenv("ZD_EXTRUDE_REAL_PICTURE")) {
-                                    const plat::Image grab = plat::Image::Load(real);
-                                    ASSERT_FALSE(grab.IsNull()) << real;
-                                    auto crop = [](const plat::Image& im) {
-                                        plat::Image c(600, 500);
-                                        for (int y = 0; y < 500; ++y)
-                                            for (int x = 0; x < 600; ++x)
-                                                c.SetPixel(x, y, im.Pixel(380 + x, 120 + y));
-                                        return c;
-                                    };
-                                    EXPECT_EQ(
-                                        ui::CompareImagesWithin(crop(frame), crop(grab), 16, 40),
-                                        "");
-                                }
+                                CompareWithGrab("ZD_EXTRUDE_REAL_PICTURE", "extrude_road.png");
                             });
                             driver().Key(VK_ESCAPE);
                             driver().Menu(130 * 256 + 1);

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "curves/line_class.h"
-#include "solidcmds/real_road_fixture.h"
+#include "common/ui/program_road.h"
 #include "solidcmds/solid_crv.h"
 
 namespace zdtest {

@@ -24,7 +24,7 @@
 #include "display/view_palette.h"
 #include "document/layer_class.h"
 #include "input/message_line.h"
-#include "solidcmds/road_fixture.h"
+#include "common/ui/program_road.h"
 #include "solidcmds/solid_crv.h"
 
 namespace zdtest {
@@ -145,14 +145,6 @@ protected:
         }
         if (sameHidden)
             EXPECT_EQ(got.hidden, want.hidden);
-    }
-    // The live entities of the type, in document order.
-    static std::vector<EntData*> Live(int32_t type) {
-        std::vector<EntData*> out;
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-            if (EntData* e = n->GetEnt(); e && !e->IsDeleted(255) && e->IsType(type))
-                out.push_back(e);
-        return out;
     }
     static std::vector<SolidClass*> Shown() {
         std::vector<SolidClass*> out;

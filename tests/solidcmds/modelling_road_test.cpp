@@ -9,30 +9,12 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
-#include "common/scripted_alerts.h"
+#include "common/ui/program_road.h"
 #include "curves/circle_class.h"
 #include "curves/tool_opts.h"
-#include "display/view_palette.h"
-#include "display/window_table.h"
-#include "document/ent_list.h"
-#include "document/select_set.h"
-#include "kernel/body_queries.h"
-#include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
-#include "model/gei_queries.h"
-#include "platform/w32/user.h"
 #include "prefs/grid_prefs_group.h"
-#include "select/palette_tools.h"
 #include "solidcmds/prim_cmd_sphere.h"
 #include "solidcmds/solid_crv.h"
-#include "solidcmds/solid_tools.h"
-#include "solids/solid_class.h"
-#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
@@ -52,40 +34,9 @@ struct ModelState {
     int hiddenSolids = 0;
 };
 
-class ModellingRoadTest : public ShellTest {
+class ModellingRoadTest : public ProgramRoadTest {
 protected:
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
-    }
-    void CloseFrame() {
-        driver().OnIdle([] {
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::Close;
-            e.window = Win_FrameWindow();
-            InjectHostEvent(e);
-        });
-    }
-    static HWND DocWindow() {
-        return gAppContext && gAppContext->activeWindow >= 0
-                   ? Win_GetAppWindow(gAppContext->activeWindow)
-                   : nullptr;
-    }
-    static POINT PixelOf(const Pt3D& p) {
-        int16_t x = 0, y = 0;
-        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
-        return {x, y};
-    }
-    void ClickAt(const Pt3D& p) {
-        const POINT px = PixelOf(p);
-        driver().Move(window_, px.x, px.y).Click(window_, px.x, px.y);
-    }
-    static double Volume(SolidClass* solid) {
-        double record[kMassRecordSize] = {};
-        GEI_MassProperties(solid, record);
-        return record[0];
-    }
+    ModellingRoadTest() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
     static std::vector<SolidClass*> Shown() {
         std::vector<SolidClass*> out;
         for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
@@ -122,13 +73,6 @@ protected:
         }
         EXPECT_EQ(got.circles, want.circles);
     }
-    static int ChangedAround(const plat::Image& a, const plat::Image& b, POINT at, int half) {
-        int n = 0;
-        for (int y = at.y - half; y <= at.y + half; ++y)
-            for (int x = at.x - half; x <= at.x + half; ++x)
-                n += a.Pixel(x, y) != b.Pixel(x, y);
-        return n;
-    }
     // Holds a palette cell until its pop-out opens and slides to the item.
     void ChooseItem(HWND cells, int16_t cell, int item) {
         int16_t cx = 0, cy = 0;
@@ -141,7 +85,6 @@ protected:
             .Move(cells, x + 1, y)
             .Release(cells, x + 1, y);
     }
-    HWND window_ = nullptr;
 };
 
 TEST_F(ModellingRoadTest, PrimitivesABooleanAnExtrusionUndoRedoAndAFileRoundTrip) {
@@ -168,8 +111,7 @@ TEST_F(ModellingRoadTest, PrimitivesABooleanAnExtrusionUndoRedoAndAFileRoundTrip
             SCOPED_TRACE(where);
             states.push_back(State());
             pictures.push_back(ui::SnapshotClient(window_));
-            if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
-                pictures.back().SavePng(std::string(d) + "/road_" + std::to_string(states.size() - 1) + ".png");
+            SavePicture(pictures.back(), "road_" + std::to_string(states.size() - 1) + ".png");
         });
     };
     std::function<void()> afterSelection = [&] {
@@ -274,8 +216,7 @@ TEST_F(ModellingRoadTest, PrimitivesABooleanAnExtrusionUndoRedoAndAFileRoundTrip
         });
         driver().OnIdle([&] {
             const plat::Image reopened = ui::SnapshotClient(window_);
-            if (const char* d = std::getenv("ZD_ROAD_PICTURES"))
-                reopened.SavePng(std::string(d) + "/reopened.png");
+            SavePicture(reopened, "reopened.png");
             // The bodies read back are faceted afresh: outlines may fall a pixel apart.
             EXPECT_EQ(ui::CompareImagesWithin(pictures[kLast], reopened, 8, 1000), "");
         });

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "display/view_palette.h"
-#include "solidcmds/road_fixture.h"
+#include "common/ui/program_road.h"
 #include "solids/prim_regen.h"
 
 namespace zdtest {

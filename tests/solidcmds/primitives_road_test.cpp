@@ -8,26 +8,10 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
-#include "common/scripted_alerts.h"
-#include "display/view_palette.h"
-#include "display/window_table.h"
-#include "document/ent_list.h"
-#include "kernel/body_queries.h"
-#include "menus/popup_class.h"
+#include "common/ui/program_road.h"
 #include "menus/popup_click.h"
 #include "model/gei_entity.h"
-#include "model/gei_queries.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/user.h"
-#include "solidcmds/solid_tools.h"
 #include "solids/prim_regen.h"
-#include "solids/solid_class.h"
-#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
@@ -35,40 +19,6 @@ namespace {
 using namespace w32;
 
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
-
-HWND DocWindow() {
-    return gAppContext && gAppContext->activeWindow >= 0
-               ? Win_GetAppWindow(gAppContext->activeWindow)
-               : nullptr;
-}
-
-POINT PixelOf(const Pt3D& p) {
-    int16_t x = 0, y = 0;
-    gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
-    return {x, y};
-}
-
-std::vector<SolidClass*> Solids() {
-    std::vector<SolidClass*> out;
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-        if (auto* s = dynamic_cast<SolidClass*>(n->GetEnt()); s && s->IsDeleted(255) == 0)
-            out.push_back(s);
-    return out;
-}
-
-double Volume(SolidClass* solid) {
-    double record[kMassRecordSize] = {};
-    GEI_MassProperties(solid, record);
-    return record[0];
-}
-
-int ChangedAround(const plat::Image& a, const plat::Image& b, POINT at, int half) {
-    int n = 0;
-    for (int y = at.y - half; y <= at.y + half; ++y)
-        for (int x = at.x - half; x <= at.x + half; ++x)
-            n += a.Pixel(x, y) != b.Pixel(x, y);
-    return n;
-}
 
 // A regular polygon's area: n sides, circumradius r, stretched along Y by the ratio.
 double PolygonArea(int n, double r, double ratio) {
@@ -168,26 +118,9 @@ std::vector<Item> Items() {
     };
 }
 
-class PrimitivesRoadTest : public ShellTest {
+class PrimitivesRoadTest : public ProgramRoadTest {
 protected:
-    int Run() {
-        int rc = -1;
-        EXPECT_TRUE(session.Run([&] { rc = RunApplication(0, nullptr); }));
-        return rc;
-    }
-    void CloseFrame() {
-        driver().OnIdle([] {
-            plat::HostEvent e;
-            e.kind = plat::HostEvent::Close;
-            e.window = Win_FrameWindow();
-            InjectHostEvent(e);
-        });
-    }
-    void MoveTo(const Pt3D& p) {
-        const POINT px = PixelOf(p);
-        driver().Move(window_, px.x, px.y);
-    }
-    HWND window_ = nullptr;
+    PrimitivesRoadTest() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
 };
 
 TEST_F(PrimitivesRoadTest, EachItemOfThePrimitivesPopUpMakesItsSolidAndUndoClearsThemAll) {
@@ -242,10 +175,8 @@ TEST_F(PrimitivesRoadTest, EachItemOfThePrimitivesPopUpMakesItsSolidAndUndoClear
             }
             driver().OnIdle([&] {
                 shaded = ui::SnapshotClient(window_);
-                if (const char* d = std::getenv("ZD_ROAD_PICTURES")) {
-                    empty.SavePng(std::string(d) + "/primitives-empty.png");
-                    shaded.SavePng(std::string(d) + "/primitives-shaded.png");
-                }
+                SavePicture(empty, "primitives-empty.png");
+                SavePicture(shaded, "primitives-shaded.png");
                 for (const Item& item : items)
                     EXPECT_GT(ChangedAround(empty, shaded, PixelOf(item.probe), 2), 15)
                         << item.name << " is drawn";

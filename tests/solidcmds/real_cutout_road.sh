@@ -11,7 +11,7 @@
 #   ZD_CUTOUT_REAL_PICTURE=picture build/test_solidcmds --gtest_filter='Features/CutoutRoad.*/Cutout'
 #   ZD_ADD_REAL_PICTURE=picture build/test_solidcmds --gtest_filter='Features/CutoutRoad.*/Add'
 # The screen points are those the headless run prints ("road: ...").
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default 246) the Xvfb display.
+# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
 ITEM=${ITEM:-Cutout}
 case "$ITEM" in
@@ -19,24 +19,14 @@ Cutout) read -r IX IY <<< "205 108" ;;
 Add) read -r IX IY <<< "235 108" ;;
 *) echo "ITEM is Cutout or Add" >&2; exit 2 ;;
 esac
-export DISPLAY=:${DISPLAY_NUMBER:-246}
-Xvfb $DISPLAY -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-export XDG_RUNTIME_DIR=$(mktemp -d)
-export HOME="$(mktemp -d)"
-"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_${ITEM}_road.png}" 40 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
-PROBE=$!
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1920x1080x24
+real_probe "${1:-/tmp/zd_real_${ITEM}_road.png}" 40
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.3; }
 # The Isometric View key, the Shaded cell, Window > Solids.
 X key f
 X mousemove 315 403 click 1
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 # The Block cell and the block's sizes, then Zoom All.
 X mousemove 55 84 click 1
@@ -80,4 +70,3 @@ X mousemove 947 691
 X mousemove 952 691 click 1
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
-kill $XPID

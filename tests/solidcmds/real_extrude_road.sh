@@ -9,39 +9,25 @@
 #   ZD_EXTRUDE_REAL_PICTURE=picture build/test_solidcmds --gtest_filter=ExtrudeRoad.TheExtrudeRoadOfTheRealProgram
 # The screen points are those the headless run prints ("road: ..."); SHADED, PROFILES, EXTRUDE,
 # METHOD and RIM override them ("x y").
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default 146) the Xvfb display.
+# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
 read -r SX SY <<< "${SHADED:-315 403}"
 read -r PX PY <<< "${PROFILES:-55 108}"
 read -r IX IY <<< "${EXTRUDE:-115 108}"
 read -r MX MY <<< "${METHOD:-108 63}"
 read -r RX RY <<< "${RIM:-584 761}"
-export DISPLAY=:${DISPLAY_NUMBER:-146}
-Xvfb $DISPLAY -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-export XDG_RUNTIME_DIR=$(mktemp -d)
-export HOME="$(mktemp -d)"
-"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_extrude_road.png}" 30 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
-PROBE=$!
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1920x1080x24
+real_probe "${1:-/tmp/zd_real_extrude_road.png}" 30
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.3; }
 # The Circles cell: a centre-point circle.
-X mousemove 15 157 click 1
-X mousemove 500 400 click 1
-X mousemove 550 400
-X mousemove 600 400
-X mousemove 620 400 click 1
+real_circle
 # The Isometric View key and Zoom All, then the Shaded cell.
 X key f
 X key e
 X mousemove "$SX" "$SY" click 1
 # Window > Solids.
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 # The Profiles cell held: its pop-out, Extrude.
 X mousemove "$PX" "$PY" mousedown 1
@@ -61,4 +47,3 @@ X key Return
 X mousemove "$RX" "$RY" click 1
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
-kill $XPID

@@ -8,18 +8,12 @@
 # headless run of the same road:
 #   ZD_LATHE_REAL_PICTURE=picture build/test_solidcmds --gtest_filter=LatheRoad.*
 # The screen points are those the headless run prints ("road: ...").
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default 247) the Xvfb display.
+# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
-export DISPLAY=:${DISPLAY_NUMBER:-247}
-Xvfb $DISPLAY -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-export XDG_RUNTIME_DIR=$(mktemp -d)
-export HOME="$(mktemp -d)"
-"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_lathe_road.png}" 35 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
-PROBE=$!
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1920x1080x24
+real_probe "${1:-/tmp/zd_real_lathe_road.png}" 35
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.3; }
 # A Lines pop-out item (x of the item: 47 Single Line, 107 Connected Line).
 LINES() {
     X mousemove 15 109 mousedown 1
@@ -46,11 +40,7 @@ CLICK 952 292
 X key Escape
 # The Shaded cell, Window > Solids.
 X mousemove 315 403 click 1
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 # The Profiles cell held: its pop-out, Lathe.
 X mousemove 55 108 mousedown 1
@@ -67,4 +57,3 @@ X key f
 X key e
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
-kill $XPID

@@ -22,34 +22,26 @@
 #   ZD_REAL_SUBTRACT=grab1 ZD_REAL_SAVED=grab2 ZD_REAL_REOPENED=grab3 \
 #       build/test_solidcmds --gtest_filter=ModellingRealRoad.*
 # Arguments: the folder for the grabs (default: a new one). BUILD (default build/) is the build
-# folder; DISPLAY_NUMBER (default 200 + a random offset) the Xvfb display.
+# folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 set -u
 BUILD=${BUILD:-build}
 OUT=${1:-$(mktemp -d)}
 mkdir -p "$OUT"
-export DISPLAY=:${DISPLAY_NUMBER:-$((200 + RANDOM % 500))}
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-R=$(mktemp -d)
-mkdir -p "$R/home" "$R/xdg"
-chmod 700 "$R/xdg"
-export XDG_RUNTIME_DIR="$R/xdg" HOME="$R/home"
-env -u QT_QPA_PLATFORM "$BUILD"/zd_window_probe "Zandor v8" "$OUT/closing.png" 240 \
-    "$BUILD"/tree/bin/zandor > "$OUT/probe.txt" 2>&1 &
-PROBE=$!
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1920x1080x24
+REAL_PROBE_LOG="$OUT/probe.txt" real_probe "$OUT/closing.png" 240
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.4; }
+REAL_STEP=0.4
 # A click at a point, the pointer brought there first; far enough in time from the next one.
 C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; sleep 0.4; }
 # A cell held until its pop-out opens, released over the pop-out's item.
 HOLD() { sleep 0.6; X mousemove "$1" "$2"; X mousedown 1; sleep 0.5; X mousemove $(($3 - 1)) "$4"; X mousemove "$3" "$4"; X mouseup 1; sleep 0.4; }
-GRAB() { X mousemove 1500 900; sleep 1; "$BUILD"/zd_window_probe "Zandor v8" "$1" 0 --grab; }
+GRAB() { X mousemove 1500 900; sleep 1; real_env "$BUILD"/zd_window_probe "Zandor v8" "$1" 0 --grab; }
 # The end of a step: the tool's pass ended, the Select tool, the selection emptied.
 STEP() { X key Escape; C 15 84; X key Escape; X mousemove 1500 900; }
 VIEW() { X mousemove 900 500; X key "$1"; for ((i = 0; i < ${2:-0}; ++i)); do X key bracketright; done; }
 # 1. Window > Solids; the iso view, five zooms, shaded.
-X key alt+w; X key Down; X key Down; X key Down; X key Return; sleep 1
+real_solids_palette; sleep 1
 VIEW f 5
 C 315 403
 STEP
@@ -123,7 +115,6 @@ GRAB "$OUT/reopened.png"
 echo "road done after $SECONDS s"
 wait $PROBE
 echo "probe rc $?"
-LOG=$(find "$R/home" -name AppLog.log | head -1)
+LOG=$(find "$REAL_ENV/HOME" -name AppLog.log | head -1)
 echo "log's last line: $(tail -n 1 "$LOG" | tr -d '\r')"
-kill $XPID
 echo "grabs in $OUT"

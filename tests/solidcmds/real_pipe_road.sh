@@ -8,21 +8,15 @@
 #   ZD_PIPE_REAL_PICTURE=picture build/test_solidcmds --gtest_filter=PipeRealRoad.*
 # The screen points of the Solids palette's Profiles cell and of the pop-out's Pipe item are
 # those the headless run prints ("road: ..."); PROFILES, PIPE and SHADED override them ("x y").
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default 145) the Xvfb display.
+# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
 read -r PX PY <<< "${PROFILES:-55 108}"
 read -r IX IY <<< "${PIPE:-295 108}"
 read -r SX SY <<< "${SHADED:-315 403}"
-export DISPLAY=:${DISPLAY_NUMBER:-145}
-Xvfb $DISPLAY -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-export XDG_RUNTIME_DIR=$(mktemp -d)
-export HOME="$(mktemp -d)"
-"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_pipe_road.png}" 40 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
-PROBE=$!
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1920x1080x24
+real_probe "${1:-/tmp/zd_real_pipe_road.png}" 40
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.3; }
 # The Lines cell held: its pop-out, Connected Line (item 2).
 X mousemove 15 109 mousedown 1
 sleep 0.5
@@ -37,11 +31,7 @@ X mousemove 600 400
 X mousemove 600 450 click 1
 X key Return
 # Window > Solids.
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 # The Profiles cell held: its pop-out, Pipe.
 X mousemove "$PX" "$PY" mousedown 1
@@ -65,4 +55,3 @@ X key e
 X mousemove "$SX" "$SY" click 1
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
-kill $XPID

@@ -8,25 +8,17 @@
 #   ZD_REAL_PRIMITIVES=picture build/test_solidcmds --gtest_filter=PrimitivesRealRoad.*
 # The screen points are those of the headless run (tests/solidcmds/primitives_real_road_test.cpp).
 # Argument 1: the picture (default /tmp/zd_real_primitives.png). BUILD (default build/) is the
-# build folder; DISPLAY_NUMBER (default 200 + a random offset) the Xvfb display.
+# build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 set -u
 BUILD=${BUILD:-build}
-export DISPLAY=:${DISPLAY_NUMBER:-$((200 + RANDOM % 500))}
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-R=$(mktemp -d)
-mkdir -p "$R/home" "$R/xdg"
-chmod 700 "$R/xdg"
-export XDG_RUNTIME_DIR="$R/xdg" HOME="$R/home"
-env -u QT_QPA_PLATFORM "$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_primitives.png}" 45 \
-    "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
-PROBE=$!
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1920x1080x24
+real_probe "${1:-/tmp/zd_real_primitives.png}" 45
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.4; }
+REAL_STEP=0.4
 C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; sleep 0.4; }
 HOLD() { X mousemove "$1" "$2"; X mousedown 1; sleep 0.5; X mousemove $(($3 - 1)) "$4"; X mousemove "$3" "$4"; X mouseup 1; sleep 0.4; }
-X key alt+w; X key Down; X key Down; X key Down; X key Return; sleep 1
+real_solids_palette; sleep 1
 X mousemove 900 500; X key f
 for _ in 1 2 3 4 5; do X key bracketright; done
 C 315 403
@@ -40,4 +32,3 @@ X mousemove 1046 658; X mousemove 1049 661
 X click --repeat 2 --delay 80 1
 X mousemove 1500 900
 wait $PROBE; echo "probe rc $?"
-kill $XPID

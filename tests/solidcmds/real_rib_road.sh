@@ -11,26 +11,16 @@
 #   ZD_RIB_REAL_PICTURE=picture build/test_solidcmds --gtest_filter='RibRoad.*'
 # The screen points are those the headless run prints ("road: ..."). FLIP=0 leaves the Ctrl tap
 # out (a grab of the unflipped rib, which the comparison must refuse).
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default 248) the Xvfb display.
+# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
-export DISPLAY=:${DISPLAY_NUMBER:-248}
-Xvfb $DISPLAY -screen 0 1920x1080x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 1
-export XDG_RUNTIME_DIR=$(mktemp -d)
-export HOME="$(mktemp -d)"
-"$BUILD"/zd_window_probe "Zandor v8" "${1:-/tmp/zd_real_rib_road.png}" 45 "$BUILD"/tree/bin/zandor > /dev/null 2>&1 &
-PROBE=$!
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1920x1080x24
+real_probe "${1:-/tmp/zd_real_rib_road.png}" 45
 sleep 10  # the program is up and waiting in its main loop
-X() { xdotool "$@"; sleep 0.3; }
 # A click coming from a little above and left of the point, as the headless road clicks.
 On() { X mousemove $(($1 - 4)) $(($2 - 4)); X mousemove "$1" "$2" click 1; }
 # Window > Solids, the Block cell and the block's sizes.
-X key alt+w
-X key Down
-X key Down
-X key Down
-X key Return
+real_solids_palette
 sleep 0.5
 X mousemove 55 84 click 1
 X key 1
@@ -74,4 +64,3 @@ X mousemove 900 800
 X mousemove 901 800
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
-kill $XPID

@@ -13,7 +13,7 @@
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "input/message_line.h"
-#include "solidcmds/real_road_fixture.h"
+#include "common/ui/program_road.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/local_op_regen.h"
 #include "solids/rib_lip_regen.h"

@@ -13,38 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/run_application.h"
-#include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
 #include "base/document_units.h"
-#include "common/scripted_alerts.h"
 #include "curves/circle_class.h"
 #include "entities/cp_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
-#include "display/view_palette.h"
-#include "display/window_table.h"
-#include "document/document.h"
 #include "document/document_stream.h"
-#include "document/ent_list.h"
 #include "files/doc_writer.h"
-#include "kernel/body_queries.h"
-#include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/gdi.h"
-#include "select/palette_tools.h"
-#include "model/gei_queries.h"
-#include "platform/w32/user.h"
 #include "solidcmds/solid_crv.h"
-#include "solidcmds/solid_tools.h"
-#include "solids/solid_class.h"
 #include "solids/sweep_regen.h"
-#include "views/view_class.h"
-#include "common/test_support.h"
-#include "solidcmds/real_road_fixture.h"
+#include "common/ui/program_road.h"
 
 namespace zdtest {
 namespace {
@@ -294,18 +272,14 @@ TEST_F(PipeRealRoad, ThePipeRoadOfTheRealProgram) {
         MoveAt(window_, 600, 400);
         ClickAt(window_, 600, 450);
         driver().Key(VK_RETURN);
-        // Window > Solids through the keyboard.
-        driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
+        ShowSolidsPalette();
         driver().OnIdle([&] {
             PopUpClass* palette = SolidMenus_Palette();
             ASSERT_NE(palette, nullptr);
             HWND cells = Win_GetAppWindow(palette->WindowId);
             int16_t cx = 0, cy = 0;
             palette->GetItemPos(1, &cx, &cy);
-            POINT at{cx + 15, cy + 12};
-            ClientToScreen(cells, &at);
-            std::fprintf(stderr, "road: Profiles cell at %ld %ld\n", static_cast<long>(at.x),
-                         static_cast<long>(at.y));
+            Note("Profiles cell", Screen(cells, cx + 15, cy + 12));
             driver().Press(cells, cx + 15, cy + 12).Advance(300);
             driver().OnIdle([&, cells] {
                 PopUpClass* profiles = SolidMenus_PopUp(1);
@@ -313,10 +287,8 @@ TEST_F(PipeRealRoad, ThePipeRoadOfTheRealProgram) {
                 HWND out = Win_GetAppWindow(profiles->WindowId);
                 int16_t px = 0, py = 0;
                 profiles->GetItemPos(7, &px, &py);
-                POINT pipe{px + 15, py + 12};
-                ClientToScreen(out, &pipe);
-                std::fprintf(stderr, "road: Pipe item at %ld %ld\n", static_cast<long>(pipe.x),
-                             static_cast<long>(pipe.y));
+                const POINT pipe = Screen(out, px + 15, py + 12);
+                Note("Pipe item", pipe);
                 const POINT over = Local(cells, pipe.x, pipe.y);
                 driver().Move(cells, over.x - 1, over.y).Move(cells, over.x, over.y);
                 driver().Release(cells, over.x, over.y);

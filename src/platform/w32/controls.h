@@ -422,7 +422,7 @@ HMENU GetMenu(HWND hwnd);
 BOOL DrawMenuBar(HWND hwnd);
 // Runs the pop-up in our own loop on our queue (WM_INITMENUPOPUP first, unless TPM_NONOTIFY).
 // A click on an enabled item chooses it, Esc or a click elsewhere cancels; arrows and Enter
-// work as usual. With TPM_RETURNCMD the answer is the chosen command (0 when cancelled);
+// work as usual (Enter on a grey item or on none cancels, on a submenu opens it). With TPM_RETURNCMD the answer is the chosen command (0 when cancelled);
 // otherwise WM_COMMAND is posted to the owner and the answer is TRUE when an item was chosen.
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const void* params);
 // The pop-up being tracked (innermost), or null.

@@ -833,9 +833,15 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
                         t.done = true;
                     }
                     break;
-                case VK_RETURN:
+                case VK_RETURN: {
+                    const bool opens = SubOf(t, t.levels.size() - 1, top.hot) != nullptr;
                     Activate(t, t.levels.size() - 1, top.hot, notify);
+                    // As in the system's menus, Enter on a grey item or on none ends the menu
+                    // without a command.
+                    if (!opens && !t.chosen)
+                        t.done = true;
                     break;
+                }
                 case VK_MENU:
                 case VK_F10:
                     t.done = true;

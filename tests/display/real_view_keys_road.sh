@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The real program under Xvfb (1280 x 1024) with the block document, three roads through real
+# key and pointer events (xdotool), each in a fresh run of the program, the screen grabbed at
+# the end of each:
+#   zoom   Zoom All (e), the Zoom Window key (w) and a box dragged over the block's right edge:
+#          the view zooms in to the box;
+#   plane  the Front View key (s), Alt+P, Down, Return (Work Plane > Set Front), then a click on
+#          the block: the menu is closed and the click selects the block;
+#   field  the block clicked and copied (Ctrl+C), View > New View..., a click in the eye X field,
+#          Ctrl+A and 6, Ctrl+A Ctrl+C End Ctrl+V, Ctrl+Z, Home Shift+Right Ctrl+X, Ctrl+V twice:
+#          the field shows 66 and the dialog stays open.
+# The headless roads (ViewKeysRoad and ViewPropsRoad.TheEditingKeysInAFieldEditTheField in
+# test_display) then compare their pictures with the grabs; the screen points are those they
+# print ("road: ..."). Needs Xvfb, xdotool, xwd and python3. Grabs stay in OUT (default: a
+# temporary folder, removed).
+#   tests/display/real_view_keys_road.sh [build folder] [OUT]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD="$(cd "${1:-build}" && pwd)"
+R="$(mktemp -d)"
+OUT="${2:-$R}"
+mkdir -p "$OUT"
+XPID=""
+trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; [[ -n "$XPID" ]] && kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
+for d in HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME ZD_SHARED_DATA_DIR XDG_RUNTIME_DIR TMPDIR; do
+    mkdir -p "$R/$d"
+done
+chmod 700 "$R/XDG_RUNTIME_DIR"
+ZD_ANALYSIS_MODEL_SHAPE=block ZD_ANALYSIS_MODEL_OUT="$R/block.zd" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+    QT_QPA_PLATFORM=offscreen "$BUILD/test_display" --gtest_filter='*WritesTheModelOfTheRealRun' >/dev/null
+N=$((200 + RANDOM % 700))
+Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+XPID=$!
+sleep 2
+export DISPLAY=":$N"
+start() {  # the program with the block document, a fresh user folder each time
+    rm -rf "$R/HOME" "$R/XDG_CONFIG_HOME" "$R/XDG_DATA_HOME"
+    mkdir -p "$R/HOME" "$R/XDG_CONFIG_HOME" "$R/XDG_DATA_HOME"
+    env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_DATA_HOME="$R/XDG_DATA_HOME" \
+        XDG_CONFIG_HOME="$R/XDG_CONFIG_HOME" XDG_CACHE_HOME="$R/XDG_CACHE_HOME" \
+        ZD_SHARED_DATA_DIR="$R/ZD_SHARED_DATA_DIR" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
+        TMPDIR="$R/TMPDIR" "$BUILD/tree/bin/zandor" "$R/block.zd" >>"$R/log.txt" 2>&1 &
+    echo $! >"$R/pid"
+    sleep 8
+}
+stop() {
+    kill "$(cat "$R/pid")" 2>/dev/null || true
+    sleep 2
+}
+grab() {  # screen -> PNG
+    xwd -root -silent >"$R/shot.xwd"
+    python3 tools/xwd_to_png.py "$R/shot.xwd" "$1"
+}
+X() { xdotool "$@"; sleep 0.3; }
+
+start                                             # zoom
+X mousemove 1004 683
+X key e; sleep 1                                  # Zoom All
+X key w
+X mousemove 1022 446 mousedown 1
+for p in "1055 471" "1088 496" "1122 521" "1155 546" "1188 571"; do X mousemove $p; done
+X mousemove 1222 596 mouseup 1
+X mousemove 1004 683; sleep 1
+grab "$OUT/view_keys_real-zoom.png"
+stop
+
+start                                             # plane
+X mousemove 1004 683
+X key s; sleep 1
+X key alt+p; sleep 0.5
+X key Down
+X key Return; sleep 1
+X mousemove 630 518
+X mousemove 633 521 click 1
+X mousemove 1004 683; sleep 1
+grab "$OUT/view_keys_real-plane.png"
+stop
+
+start                                             # field
+X mousemove 189 957
+X mousemove 192 960 click 1
+X key ctrl+c
+X mousemove 119 31 click 1; sleep 0.5             # View
+X mousemove 150 312 click 1; sleep 2              # New View...
+X mousemove 513 522 click 1
+X key ctrl+a; X type 6
+X key ctrl+a ctrl+c End ctrl+v
+X key ctrl+z
+X key Home shift+Right ctrl+x
+X key ctrl+v ctrl+v; sleep 1
+grab "$OUT/view_keys_real-field.png"
+stop
+
+ZD_VIEWKEYS_REAL_DOC="$R/block.zd" ZD_VIEWPROPS_REAL_DOC="$R/block.zd" \
+ZD_VIEWKEYS_REAL_ZOOM="$OUT/view_keys_real-zoom.png" ZD_VIEWKEYS_REAL_PLANE="$OUT/view_keys_real-plane.png" \
+ZD_VIEWPROPS_REAL_FIELD="$OUT/view_keys_real-field.png" ZD_ROAD_PICTURES="$OUT" \
+XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" QT_QPA_PLATFORM=offscreen \
+    "$BUILD/test_display" --gtest_filter='ViewKeysRoad.*:ViewPropsRoad.TheEditingKeysInAFieldEditTheField'

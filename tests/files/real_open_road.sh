@@ -41,8 +41,13 @@ X key alt+f; X key o; sleep 2
 xdotool type --delay 30 "$OUT/open_road.zd"; sleep 0.5; X key Return; sleep 4
 GRAB "$OUT/open.png"
 wait $PROBE
-echo "probe rc $?"
-LOG=$(find "$REAL_ENV/HOME" -name AppLog.log | head -1)
-echo "log's last line: $(tail -n 1 "$LOG" | tr -d '\r')"
+STATUS=$?
+echo "probe rc $STATUS"
+# The program's log lies in its data folder, not necessarily below HOME.
+LOG=$(find "$REAL_ENV" -name AppLog.log | head -1)
+LAST=$([[ -n "$LOG" ]] && tail -n 1 "$LOG" | tr -d '\r')
+echo "log's last line: $LAST"
+[[ "$LAST" == *"Session Closed." ]] || { echo "the program's log does not end with the session's close"; STATUS=1; }
 echo "texts without words asked for: $(sort -un "$OUT/missing_texts.txt" | tr '\n' ' ')"
 echo "grabs in $OUT"
+exit "$STATUS"

@@ -114,7 +114,12 @@ C 315 403
 GRAB "$OUT/reopened.png"
 echo "road done after $SECONDS s"
 wait $PROBE
-echo "probe rc $?"
-LOG=$(find "$REAL_ENV/HOME" -name AppLog.log | head -1)
-echo "log's last line: $(tail -n 1 "$LOG" | tr -d '\r')"
+STATUS=$?
+echo "probe rc $STATUS"
+# The program's log lies in its data folder, not necessarily below HOME.
+LOG=$(find "$REAL_ENV" -name AppLog.log | head -1)
+LAST=$([[ -n "$LOG" ]] && tail -n 1 "$LOG" | tr -d '\r')
+echo "log's last line: $LAST"
+[[ "$LAST" == *"Session Closed." ]] || { echo "the program's log does not end with the session's close"; STATUS=1; }
 echo "grabs in $OUT"
+exit "$STATUS"

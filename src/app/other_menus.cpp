@@ -27,6 +27,7 @@
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_states.h"
 #include "platform/w32/user.h"
 #include "select/clipboard_commands.h"
 #include "select/selection_commands_ui.h"
@@ -75,7 +76,15 @@ void DoEditMenuCommand(int16_t item) {
     case 6: Edit_Copy(2); break;
     case 7: Edit_Paste(Edit_PasteModeFromShift()); break;
     case 9:
-    case 10: NotAvailable("Edit", item); break;
+        if (gSelect)
+            gSelect->SelectAllMatching(0, 0);
+        UpdateEditMenus(1);
+        break;
+    case 10:
+        if (gSelect)
+            gSelect->SelectChain();
+        UpdateEditMenus(1);
+        break;
     case 11:
         if (gSelect) {
             gSelect->SetSourceFlag(gSelect->GetSourceFlag() ? 0 : 1);
@@ -93,7 +102,7 @@ void DoEditMenuCommand(int16_t item) {
             RunMessageBox(Menu_Text(868).c_str(), Menu_Text(869).c_str(), 1);
         breaks = true;
         break;
-    case 23: NotAvailable("Edit", item); breaks = true; break;
+    case 23: LinkMgr::DoLinkCommand(5); breaks = true; break;
     default: break;
     }
     if (breaks)

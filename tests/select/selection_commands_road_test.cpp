@@ -25,6 +25,7 @@
 #include "menus/menu_states.h"
 #include "model/gei_entity.h"
 #include "select/selection_commands_ui.h"
+#include "app/other_menus.h"
 
 namespace zdtest {
 namespace {
@@ -157,6 +158,68 @@ TEST_F(SelectionCommandsRoadTest, DirectionLayerAndShowPointsOnTwoLinesAndACircl
         driver().Key(VK_ESCAPE);
         driver().OnIdle([&] { gDocument->symbolEditing = 0; });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Select All (Ctrl+A), Select Chain and Remove Links from the Edit menu while the Select tool
+// runs: two lines joined end to end, a line apart and a circle.
+TEST_F(SelectionCommandsRoadTest, SelectAllSelectChainAndRemoveLinks) {
+    InstallLanguage();
+    LineClass* a = nullptr;
+    LineClass* b = nullptr;
+    LineClass* apart = nullptr;
+    Begin([&] {
+        a = Add(new LineClass(Model(60, 60), Model(200, 60)));
+        b = Add(new LineClass(Model(200, 60), Model(200, 150)));
+        apart = Add(new LineClass(Model(60, 260), Model(200, 260)));
+        const Pt3D c = Model(100, 150), edge = Model(120, 150);
+        Add(new CircleClass(c, edge.x - c.x));
+        UpdateAllExtents(1);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+
+        driver().Key('A', ui::kCtrl);
+        driver().OnIdle([&] {
+            EXPECT_EQ(gSelect->GetCount(), 4);
+            EXPECT_TRUE(qenMenuBar::IsItemEnabled(130, 13));
+        });
+        // The Select tool goes on after it: Escape empties the selection, a click picks.
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([&] { EXPECT_EQ(gSelect->GetCount(), 0); });
+        driver().Click(window_, 130, 60);
+        driver().OnIdle([&] {
+            ASSERT_EQ(gSelect->GetCount(), 1);
+            EXPECT_GE(gSelect->FindItem(a), 0);
+        });
+        driver().Menu(Cmd(130, 10));
+        driver().OnIdle([&] {
+            EXPECT_EQ(gSelect->GetCount(), 2);
+            EXPECT_GE(gSelect->FindItem(b), 0);
+            EXPECT_LT(gSelect->FindItem(apart), 0);
+        });
+
+        // Remove Links (no menu row; a key can be given to it): asked first; Cancel keeps the
+        // history, OK empties it.
+        driver().Menu(Cmd(130, 13));
+        driver().OnIdle([&] {
+            ASSERT_GT(DocUndo()->CountUndo(), 0);
+            session.dialogs().ScriptMessageBox(IDCANCEL);
+        });
+        driver().OnIdle([] { DoEditMenuCommand(23); });
+        driver().OnIdle([&] {
+            EXPECT_GT(DocUndo()->CountUndo(), 0);
+            session.dialogs().ScriptMessageBox(IDOK);
+        });
+        driver().OnIdle([] { DoEditMenuCommand(23); });
+        driver().OnIdle([&] { EXPECT_EQ(DocUndo()->CountUndo(), 0); });
+        // With nothing selected it only says so.
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([] { DoEditMenuCommand(23); });
+        driver().OnIdle([&] {
+            EXPECT_STREQ(MsgLine_GetShown(), "Select one or more objects first.");
+            session.dialogs().ScriptMessageBox(IDNO);
+        });
         CloseFrame();
     });
     EXPECT_EQ(Run(), 0);

@@ -120,7 +120,8 @@ TEST_F(PenPopUpsRun, ThePenMenusColoursGoToTheSelectionOrTheDefaultPen) {
     bool redChecked = false, blueChecked = false;
     LineClass* a = nullptr;
     LineClass* b = nullptr;
-    EntData* drawn = nullptr;
+    // What the drawn line is, read while the document is open (it is freed at the quit).
+    bool drawnIsNewLine = false, drawnIsBlue = false;
     WhenStarted([&] {
         HWND view = Win_GetAppWindow(gAppContext->activeWindow);
         HWND tools = Win_GetAppWindow(PopUp_MainToolPalette()->WindowId);
@@ -194,9 +195,12 @@ TEST_F(PenPopUpsRun, ThePenMenusColoursGoToTheSelectionOrTheDefaultPen) {
             .Click(tools, 15 - t.x, 85 - t.y)
             .Move(view, 20, 20)
             .OnIdle([&, pixels, redraw] {
-                drawn = DocEntities()->GetLast() ? DocEntities()->GetLast()->GetEnt() : nullptr;
-                if (drawn)
-                    drawn->SetHighlighted(0);  // drawn in its own colour
+                EntData* drawn =
+                    DocEntities()->GetLast() ? DocEntities()->GetLast()->GetEnt() : nullptr;
+                ASSERT_NE(drawn, nullptr);
+                drawnIsNewLine = drawn != static_cast<EntData*>(b) && drawn->IsType(QEN_LINE);
+                drawnIsBlue = drawn->Header.lineStyle.GetColor().Equals(blue);
+                drawn->SetHighlighted(0);  // drawn in its own colour
                 redraw();
             })
             .OnIdle([&, pixels, redraw] {
@@ -214,10 +218,8 @@ TEST_F(PenPopUpsRun, ThePenMenusColoursGoToTheSelectionOrTheDefaultPen) {
     EXPECT_TRUE(redChecked);
     EXPECT_TRUE(blueChecked);
     EXPECT_NE(prefs.find("PenColor=0,0,255"), std::string::npos) << prefs;
-    ASSERT_NE(drawn, nullptr);
-    EXPECT_NE(drawn, static_cast<EntData*>(b)) << "a line was drawn";
-    EXPECT_TRUE(drawn->IsType(QEN_LINE));
-    EXPECT_TRUE(drawn->Header.lineStyle.GetColor().Equals(blue));
+    EXPECT_TRUE(drawnIsNewLine) << "a line was drawn";
+    EXPECT_TRUE(drawnIsBlue);
     EXPECT_GT(blueDrawn, blueBefore + 100) << "the new line draws blue";
 }
 

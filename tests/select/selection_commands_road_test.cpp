@@ -375,6 +375,7 @@ protected:
 
 TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
     InstallLanguage();
+    int16_t before = 0;  // the steps read it after this lambda returns
     WhenStarted([&] {
         POINT o{0, 0};
         ClientToScreen(window_, &o);
@@ -394,7 +395,6 @@ TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
         clickDoc(600, 400);
         driver().Click(tools_, 15 - t.x, 85 - t.y);
         clickDoc(500, 300);
-        int16_t before = 0;
         driver().OnIdle([&] {
             ASSERT_EQ(gSelect->GetCount(), 1);
             before = gSelect->ItemEntity(0)->Header.layer;

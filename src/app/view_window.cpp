@@ -28,8 +28,10 @@ constexpr int kVkF15 = w32::VK_F1 + 14;
 constexpr int kDoubleClickSlop = 5;
 constexpr w32::UINT kMsgScrollStep = w32::WM_USER + 75;  // one vertical scroll step
 constexpr int16_t kMenuView = 132;
-constexpr int16_t kItemZoomIn = 65;
-constexpr int16_t kItemZoomOut = 66;
+// The wheel's View items: "Cursor Zoom Up" (0.75 about the cursor) for a forward turn,
+// "Cursor Zoom Dn" (1.25) for a turn back.
+constexpr int16_t kItemWheelForward = 65;
+constexpr int16_t kItemWheelBack = 66;
 
 struct PreviousClick {
     int16_t button = -1;
@@ -316,8 +318,8 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
         return 0;
     case w32::WM_MOUSEWHEEL:
         DoMenuCommand(kMenuView, static_cast<int16_t>(w32::GET_WHEEL_DELTA_WPARAM(wParam)) > 0
-                                     ? kItemZoomIn
-                                     : kItemZoomOut);
+                                     ? kItemWheelForward
+                                     : kItemWheelBack);
         return 0;
     case w32::WM_MDIACTIVATE:
         if (!gAppContext || gAppContext->closeRequest != kCloseActiveWindow) {

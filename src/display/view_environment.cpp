@@ -12,6 +12,7 @@
 #include "display/repaint.h"
 #include "display/saved_views.h"
 #include "display/window_table.h"
+#include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "views/view_class.h"
@@ -69,6 +70,10 @@ void DisplayViewEnvironment::MessageLine(int32_t text, int16_t kind) {
 }
 
 bool DisplayViewEnvironment::BreakRaised() const { return gBreakFlag != 0; }
+
+bool DisplayViewEnvironment::LastCursorPixel(int16_t* x, int16_t* y) const {
+    return DraftAsst::LastCursorPixel(x, y);
+}
 
 bool DisplayViewEnvironment::DragRectangle(int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2) {
     // The drawing views are not drawn while the rectangle is dragged; the arrow cursor shows.

@@ -19,6 +19,7 @@ public:
     bool PromptNumber(int32_t promptText, double* value) override;
     void MessageLine(int32_t text, int16_t kind) override;
     bool BreakRaised() const override;
+    bool LastCursorPixel(int16_t* x, int16_t* y) const override;
     bool DragRectangle(int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2) override;
     void SelectDrawingWindow() override;
     void RepaintStatus() override;

@@ -63,7 +63,7 @@ struct DraftFeedback {
     Pt3D point;                        // the cursor point (on the work plane or snapped)
     Pt3D second;                       // the face direction while the cursor lies on a face
     int16_t snapX = -1, snapY = -1;    // the snapped pixel; x -1: nothing (shown)
-    int16_t rawX = 0, rawY = 0;        // the cursor pixel
+    int16_t rawX = -1, rawY = -1;      // the cursor pixel; -1 before the first step
     int16_t kind = 0;                  // snap kind of the cursor point
     int32_t faceId = -1;               // face under the cursor, -1 none
     int16_t onFace = 0;                // 1 while the cursor lies on a face
@@ -173,6 +173,8 @@ public:
     static void SetTrail() { SetTrail(nullptr, 0); }
     static int32_t TrailCount();
     static void ForgetLastCursor();
+    // The cursor pixel of the last tracking step in the current view; false before any.
+    static bool LastCursorPixel(int16_t* x, int16_t* y);
     static EntData* GetHitEntity();
     static EntData* GetHitTarget();
     // The face frame (two axes and the normal) while the cursor lies on a face; 0 otherwise.

@@ -621,6 +621,18 @@ int16_t DraftAsst_KeyDown(int virtualKey) {
 
 void DraftAsst::ForgetLastCursor() { gLastX = gLastY = -1; }
 
+bool DraftAsst::LastCursorPixel(int16_t* x, int16_t* y) {
+    Create();
+    const DraftFeedback& f = D().feedback;
+    if (f.rawX < 0 || f.rawY < 0)
+        return false;
+    if (x)
+        *x = f.rawX;
+    if (y)
+        *y = f.rawY;
+    return true;
+}
+
 bool DraftAsst::PixelPoint(int16_t x, int16_t y, Pt3D* out) {
     if (!gCurrentView || !out)
         return false;

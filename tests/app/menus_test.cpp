@@ -339,15 +339,26 @@ TEST_F(OtherMenus, EditTogglesAndBreaks) {
     DoMenuCommand(130, 11);
     EXPECT_EQ(gSelect->GetSourceFlag(), flag);
     EXPECT_EQ(qenMenuBar::IsItemChecked(130, 11), gSelect->GetSourceFlag() ? 1 : 0);
-    // Items that end the running tool raise the break flag; Copy, Select All, and Cut and
+    // Items that end the running tool raise the break flag; Copy, Select Chain, and Cut and
     // Paste with nothing to act on, do not.
     for (auto [item, breaks] : {std::pair{1, true}, std::pair{2, true}, std::pair{4, false},
-                                std::pair{5, false}, std::pair{7, false}, std::pair{9, false},
-                                std::pair{10, false}, std::pair{11, false}}) {
+                                std::pair{5, false}, std::pair{7, false}, std::pair{10, false},
+                                std::pair{11, false}}) {
         gBreakFlag = 0;
         DoMenuCommand(130, static_cast<int16_t>(item));
         EXPECT_EQ(gBreakFlag != 0, breaks) << item;
     }
+    // Select All ends a running pick with everything picked; with no selection being made it
+    // only says so.
+    const int16_t active = gSelect->selectionActive;
+    for (int16_t on : {1, 0}) {
+        gSelect->selectionActive = on;
+        gBreakFlag = 0;
+        DoMenuCommand(130, 9);
+        EXPECT_EQ(gBreakFlag, on ? 101 : 0) << on;
+    }
+    gSelect->selectionActive = active;
+    gBreakFlag = 0;
 }
 
 TEST_F(OtherMenus, CursorZoomsDoNotCancel) {

@@ -7,9 +7,11 @@
 // same roads and grabs its window.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "common/ui/program_road.h"
@@ -82,6 +84,46 @@ TEST_F(ViewKeysRoad, TheZoomWindowKeyZoomsToTheDraggedBox) {
                     });
                 });
             });
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+}
+
+// The wheel zooms about the pointer: the model point under it stays under it. A forward turn
+// widens the view window by 1 / 0.75, a turn back narrows it by 1 / 1.25.
+TEST_F(ViewKeysRoad, TheWheelZoomsAboutThePointer) {
+    const std::string document = RoadDocument("ZD_VIEWKEYS_REAL_DOC");
+    struct Turn {
+        int delta;
+        double widthRatio;
+    };
+    static const Turn kTurns[] = {{120, 1 / 0.75}, {-120, 1 / 1.25}, {-120, 1 / 1.25}};
+    const int px = 300, py = 200;  // well off the window's centre
+    driver().OnIdle([&] {
+        ASSERT_NE(ModelWindow(), nullptr);
+        driver().Key('E');
+        driver().Move(ModelWindow(), px - 10, py).Move(ModelWindow(), px, py);
+        for (const Turn& t : kTurns) {
+            auto before = std::make_shared<std::array<double, 3>>();
+            driver().OnIdle([&, before] {
+                double z = 0;
+                gMainView->PixelToView(px, py, &(*before)[0], &(*before)[1], &z);
+                (*before)[2] = gMainView->viewMax.x - gMainView->viewMin.x;
+            });
+            driver().Wheel(ModelWindow(), px, py, t.delta);
+            driver().OnIdle([&, before, t] {
+                double x = 0, y = 0, z = 0;
+                gMainView->PixelToView(px, py, &x, &y, &z);
+                const double width = gMainView->viewMax.x - gMainView->viewMin.x;
+                EXPECT_NEAR(width / (*before)[2], t.widthRatio, 1e-6) << "turn " << t.delta;
+                const double tolerance = width * 1e-3;  // a pixel's rounding
+                EXPECT_NEAR(x, (*before)[0], tolerance) << "turn " << t.delta;
+                EXPECT_NEAR(y, (*before)[1], tolerance) << "turn " << t.delta;
+            });
+        }
+        driver().OnIdle([&] {
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
         });
     });
     EXPECT_EQ(Run(document), 0);

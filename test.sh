@@ -12,11 +12,10 @@ zd_ensure_german_locale
 
 if [[ "${ZD_SANITIZE:-OFF}" == "ON" ]]; then
     BUILD_DIR="${ZD_BUILD_DIR:-build-asan}"
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+    # The fast unwinder on malloc: the slow one takes the unwinder's lock while llvmpipe's JIT
+    # registers its unwind tables under the same lock, and the two wait for each other for ever.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=1}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-    # llvmpipe registers its JIT code's unwind tables while the sanitizer unwinds a stack, and
-    # the two lock each other for ever; the plain software rasteriser has no JIT.
-    export GALLIUM_DRIVER="${GALLIUM_DRIVER:-softpipe}"
 elif [[ "${ZD_SANITIZE:-OFF}" == "thread" ]]; then
     BUILD_DIR="${ZD_BUILD_DIR:-build-tsan}"
     export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp}"

@@ -2,6 +2,7 @@
 #include "display/soft_shade.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <vector>
 
@@ -252,7 +253,9 @@ bool PrepareEntity(const ViewClass* v, EntData* e, ShadedEntity* se) {
     const int32_t type = e->IsType(0);
     if (type != QEN_SOLID && type != QEN_ASURFACE)
         return false;
-    FaceListClass* faces = e->GetFaceList();
+    // A copy of the entity's facets, ours to free.
+    const std::unique_ptr<FaceListClass> owned(e->GetFaceList());
+    FaceListClass* faces = owned.get();
     if (!faces)
         return false;
     RGB8 pen;

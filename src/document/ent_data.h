@@ -206,6 +206,7 @@ public:
                                      uint8_t /*pattern*/) {
         return 0;
     }
+    // A new copy of the entity's facets, which the caller frees; null without facets.
     virtual FaceListClass* GetFaceList();
     virtual int16_t GetHoverCursor() { return 20; }
     // The edge-id block of the frame, for entities of the curve category. The base writes the

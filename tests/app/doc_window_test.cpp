@@ -366,15 +366,13 @@ TEST_F(DocWindows, EachWindowActivatesItsOwnDocumentAndClosingOneActivatesTheOth
 }
 
 TEST_F(DocWindows, ClosingTheLastWindowReturnsToTheNoDocumentState) {
-    gAltMenuBar = new qenMenuBar(2);
+    ASSERT_NE(gAltMenuBar, nullptr);  // made with the menu bars at the set-up
     EXPECT_EQ(CloseDrawWindowById(first), 1);
     EXPECT_EQ(gAppContext->activeWindow, -1);
     EXPECT_EQ(gDocument, nullptr);
     EXPECT_EQ(gMainView, nullptr);
     EXPECT_TRUE(gSavedViews.empty());
     EXPECT_EQ(qenMenuBar::Attached(), gAltMenuBar);
-    delete gAltMenuBar;
-    gAltMenuBar = nullptr;
 }
 
 TEST_F(DocWindows, ACancelledSaveQuestionStopsCloseAll) {

@@ -85,6 +85,7 @@ TEST_F(PlaneEntities, FoundByIdNameAndSubtype) {
     EXPECT_EQ(Planes(), 5);
 
     // Without a document nothing is found or made.
+    gDocument->entities->Clear(true);
     delete gDocument->entities;
     gDocument->entities = nullptr;
     EXPECT_EQ(FindWorkPlaneEntity("Roof", 255, 0, 1), nullptr);

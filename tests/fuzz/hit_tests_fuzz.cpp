@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The same points as the vertices of one face, facets from the remaining bytes.
     SolidClass solid;
-    solid.FaceList = new FaceListClass();
+    // The solid comes with an empty facet list.
     solid.FaceList->BeginFace(1, 0, 0, 0);
     for (const Pt3D& v : pts)
         solid.FaceList->AddVertexXYZ(1, v.x, v.y, v.z);

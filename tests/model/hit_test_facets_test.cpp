@@ -32,7 +32,7 @@ protected:
 
 TEST_F(HitTestFacetsTest, FacesUnderTheCentreNearestFirstOnceEach) {
     SolidClass solid;
-    solid.FaceList = new FaceListClass();
+    ASSERT_NE(solid.FaceList, nullptr);  // made empty with the solid
     AddSquare(solid.FaceList, 11, 0.0);
     AddSquare(solid.FaceList, 12, 2.0);
     AddSquare(solid.FaceList, 13, 1.0);
@@ -57,7 +57,7 @@ TEST_F(HitTestFacetsTest, FacesUnderTheCentreNearestFirstOnceEach) {
 
 TEST_F(HitTestFacetsTest, TwoFacetsOfOneFaceKeepTheNearerPoint) {
     SolidClass solid;
-    solid.FaceList = new FaceListClass();
+    ASSERT_NE(solid.FaceList, nullptr);  // made empty with the solid
     FaceListClass* list = solid.FaceList;
     list->BeginFace(7, 6, 1, 2);
     // A low triangle and a high one of the same face, both over the origin.
@@ -79,7 +79,7 @@ TEST_F(HitTestFacetsTest, TwoFacetsOfOneFaceKeepTheNearerPoint) {
 
 TEST_F(HitTestFacetsTest, DamagedIndicesMeshesAndOtherEntities) {
     SolidClass solid;
-    solid.FaceList = new FaceListClass();
+    ASSERT_NE(solid.FaceList, nullptr);  // made empty with the solid
     AddSquare(solid.FaceList, 1, 0.0);
     solid.FaceList->AddFacet(1, 0, 2, 99, -1, -1, -1, -1, -1);
     SelFilter f;

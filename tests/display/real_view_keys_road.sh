@@ -4,6 +4,8 @@
 # the end of each:
 #   zoom   Zoom All (e), the Zoom Window key (w) and a box dragged over the block's right edge:
 #          the view zooms in to the box;
+#   wheel  Zoom All, the pointer off the window's centre, the wheel turned forward once and back
+#          twice: the view zooms about the pointer;
 #   plane  the Front View key (s), Alt+P, Down, Return (Work Plane > Set Front), then a click on
 #          the block: the menu is closed and the click selects the block;
 #   field  the block clicked and copied (Ctrl+C), View > New View..., a click in the eye X field,
@@ -64,6 +66,18 @@ X mousemove 1004 683; sleep 1
 grab "$OUT/view_keys_real-zoom.png"
 stop
 
+start                                             # wheel
+X mousemove 1004 683
+X key e; sleep 1                                  # Zoom All
+X mousemove 294 283
+X mousemove 304 283
+X click 4; sleep 1                                # forward
+X click 5; sleep 1                                # back
+X click 5; sleep 1
+X mousemove 1004 683; sleep 1
+grab "$OUT/view_keys_real-wheel.png"
+stop
+
 start                                             # plane
 X mousemove 1004 683
 X key s; sleep 1
@@ -92,7 +106,8 @@ grab "$OUT/view_keys_real-field.png"
 stop
 
 ZD_VIEWKEYS_REAL_DOC="$R/block.zd" ZD_VIEWPROPS_REAL_DOC="$R/block.zd" \
-ZD_VIEWKEYS_REAL_ZOOM="$OUT/view_keys_real-zoom.png" ZD_VIEWKEYS_REAL_PLANE="$OUT/view_keys_real-plane.png" \
+ZD_VIEWKEYS_REAL_ZOOM="$OUT/view_keys_real-zoom.png" ZD_VIEWKEYS_REAL_WHEEL="$OUT/view_keys_real-wheel.png" \
+ZD_VIEWKEYS_REAL_PLANE="$OUT/view_keys_real-plane.png" \
 ZD_VIEWPROPS_REAL_FIELD="$OUT/view_keys_real-field.png" ZD_ROAD_PICTURES="$OUT" \
 XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" QT_QPA_PLATFORM=offscreen \
     "$BUILD/test_display" --gtest_filter='ViewKeysRoad.*:ViewPropsRoad.TheEditingKeysInAFieldEditTheField'

@@ -90,7 +90,8 @@ TEST_F(ViewKeysRoad, TheZoomWindowKeyZoomsToTheDraggedBox) {
 }
 
 // The wheel zooms about the pointer: the model point under it stays under it. A forward turn
-// widens the view window by 1 / 0.75, a turn back narrows it by 1 / 1.25.
+// widens the view window by 1 / 0.75, a turn back narrows it by 1 / 1.25. The real road: one
+// turn forward and two back with the pointer at the printed point, then the pointer at rest.
 TEST_F(ViewKeysRoad, TheWheelZoomsAboutThePointer) {
     const std::string document = RoadDocument("ZD_VIEWKEYS_REAL_DOC");
     struct Turn {
@@ -101,6 +102,7 @@ TEST_F(ViewKeysRoad, TheWheelZoomsAboutThePointer) {
     const int px = 300, py = 200;  // well off the window's centre
     driver().OnIdle([&] {
         ASSERT_NE(ModelWindow(), nullptr);
+        Note("wheel pointer", px, py);
         driver().Key('E');
         driver().Move(ModelWindow(), px - 10, py).Move(ModelWindow(), px, py);
         for (const Turn& t : kTurns) {
@@ -121,7 +123,11 @@ TEST_F(ViewKeysRoad, TheWheelZoomsAboutThePointer) {
                 EXPECT_NEAR(y, (*before)[1], tolerance) << "turn " << t.delta;
             });
         }
+        driver().Move(ModelWindow(), 1000, 600);
         driver().OnIdle([&] {
+            const plat::Image frame = FramePicture("view_keys_wheel.png");
+            if (const char* grab = std::getenv("ZD_VIEWKEYS_REAL_WHEEL"))
+                CompareWithRealGrab(frame, grab);
             SetDocumentModified(false);
             driver().Key(VK_ESCAPE).Quit();
         });

@@ -21,6 +21,8 @@
 #                            frame's picture after the seconds given and ends the program;
 #                            its output goes to REAL_PROBE_LOG (default "$R/probe.txt")
 #   real_grab file           the whole screen as a PNG (xwd and tools/xwd_to_png.py)
+#   real_closed_cleanly      after the program ended: prints its log's last line and fails
+#                            unless the log ends with the session's close
 #   X xdotool-args...        an xdotool step and a rest of REAL_STEP seconds (default 0.3)
 # and steps that many roads take (each an X step):
 #   real_solids_palette      Window > Solids through the keyboard
@@ -97,6 +99,17 @@ real_probe() {
 real_grab() {
     xwd -root -silent >"$R/shot.xwd"
     python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/shot.xwd" "$1"
+}
+
+real_closed_cleanly() {
+    # The program's log lies in its data folder, not necessarily below HOME.
+    local log last=""
+    log=$(find "$REAL_ENV" -name AppLog.log | head -1)
+    [[ -n "$log" ]] && last=$(tail -n 1 "$log" | tr -d '\r')
+    echo "log's last line: $last"
+    [[ "$last" == *"Session Closed." ]] && return 0
+    echo "the program's log does not end with the session's close"
+    return 1
 }
 
 X() {

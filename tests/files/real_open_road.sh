@@ -43,11 +43,7 @@ GRAB "$OUT/open.png"
 wait $PROBE
 STATUS=$?
 echo "probe rc $STATUS"
-# The program's log lies in its data folder, not necessarily below HOME.
-LOG=$(find "$REAL_ENV" -name AppLog.log | head -1)
-LAST=$([[ -n "$LOG" ]] && tail -n 1 "$LOG" | tr -d '\r')
-echo "log's last line: $LAST"
-[[ "$LAST" == *"Session Closed." ]] || { echo "the program's log does not end with the session's close"; STATUS=1; }
+real_closed_cleanly || STATUS=1
 echo "texts without words asked for: $(sort -un "$OUT/missing_texts.txt" | tr '\n' ' ')"
 echo "grabs in $OUT"
 exit "$STATUS"

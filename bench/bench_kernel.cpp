@@ -2,21 +2,29 @@
 // (each result replacing the solid's body with its ids carried over) against the same OCCT
 // calls made directly. The adapter's chain should cost at most 10 % more. Likewise a plate
 // drilled at 100 positions through the hole feature against the same 100 cuts made directly.
+// And the outlines of a 500-sided prism seen along its axis, with and without the face each
+// outline lies on: the faces' matching should cost little beside the hidden-line step.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Ax2.hxx>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
+#include "kernel/kernel_silhouette.h"
+#include "kernel/occ_body.h"
 #include "kernel/kernel_startup.h"
 #include "solids/hole_class.h"
 #include "solids/hole_regen.h"
@@ -148,10 +156,45 @@ void BM_Plate100HolesRatio(benchmark::State& state) {
     GEI_ResetIdCounter();
 }
 
+// A prism over a regular polygon of 500 sides seen from above: every side face is seen edge
+// on, so every side gives an outline to match to its face.
+void BM_PrismOutlinesWithFaces(benchmark::State& state) {
+    GEI_StartKernel();
+    constexpr int kSides = 500;
+    BRepBuilderAPI_MakePolygon polygon;
+    for (int k = 0; k < kSides; ++k) {
+        const double a = 2.0 * M_PI * k / kSides;
+        polygon.Add(gp_Pnt(10.0 * std::cos(a), 10.0 * std::sin(a), 0.0));
+    }
+    polygon.Close();
+    const TopoDS_Face base = BRepBuilderAPI_MakeFace(polygon.Wire());
+    BodyHolder prism(NewBodyData(BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 2)).Shape()));
+    double withFaces = 0.0, outlinesOnly = 0.0;
+    for (auto _ : state) {
+        for (const bool faces : {true, false}) {
+            const auto start = std::chrono::steady_clock::now();
+            BodyData* out = nullptr;
+            std::vector<int32_t> ids;
+            const KernelResult r = KernelBodySilhouettes(prism.body, Pt3D(0, 0, 50), Pt3D(0, 0, 0),
+                                                         0, &out, faces ? &ids : nullptr);
+            GEI_DeleteAcisEntity(out);
+            if (!r.ok()) {
+                state.SkipWithError("the outlines failed");
+                return;
+            }
+            (faces ? withFaces : outlinesOnly) +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    state.counters["ratio_with_faces"] = outlinesOnly > 0.0 ? withFaces / outlinesOnly : 0.0;
+    GEI_ResetIdCounter();
+}
+
 } // namespace
 
 BENCHMARK(BM_BooleanChainDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BooleanChainAdapter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Plate100HolesRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrismOutlinesWithFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -3,18 +3,24 @@
 #include "kernel/kernel_silhouette.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Builder.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
 #include <HLRBRep_HLRToShape.hxx>
+#include <Bnd_Box.hxx>
+#include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
@@ -22,25 +28,56 @@
 
 namespace {
 
-// The id of the body's face nearest to the edge's middle.
-int32_t FaceOfEdge(BodyData* body, const TopoDS_Edge& edge) {
-    BRepAdaptor_Curve curve(edge);
-    const gp_Pnt mid = curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
-    const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(mid);
-    double best = std::numeric_limits<double>::max();
-    int32_t id = -1;
-    const TopTools_IndexedMapOfShape& faces = body->Faces();
-    for (int32_t i = 1; i <= faces.Extent(); ++i) {
-        BRepExtrema_DistShapeShape dist(probe, faces(i));
-        if (!dist.IsDone())
-            continue;
-        if (dist.Value() < best) {
-            best = dist.Value();
-            id = body->IdOf(faces(i));
-        }
+// The faces of a body with their boxes, to find the face nearest to a point without measuring
+// the distance to every face.
+class NearestFace {
+public:
+    explicit NearestFace(BodyData* body) : body_(body) {
+        const TopTools_IndexedMapOfShape& faces = body->Faces();
+        boxes_.resize(static_cast<size_t>(faces.Extent()));
+        for (int32_t i = 1; i <= faces.Extent(); ++i)
+            BRepBndLib::Add(faces(i), boxes_[static_cast<size_t>(i - 1)], Standard_False);
     }
-    return id;
-}
+
+    // The id of the face nearest to the edge's middle, -1 when no distance was found.
+    int32_t OfEdge(const TopoDS_Edge& edge) {
+        BRepAdaptor_Curve curve(edge);
+        const gp_Pnt mid = curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
+        Bnd_Box at;
+        at.Add(mid);
+        // Nearest boxes first; a face whose box lies farther than the best distance so far
+        // cannot be nearer. Ties keep the faces' order, so the first face the point lies on
+        // is taken.
+        order_.clear();
+        for (size_t i = 0; i < boxes_.size(); ++i)
+            order_.emplace_back(boxes_[i].IsVoid() ? 0.0 : boxes_[i].Distance(at), i);
+        std::sort(order_.begin(), order_.end());
+        const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(mid);
+        const TopTools_IndexedMapOfShape& faces = body_->Faces();
+        double best = std::numeric_limits<double>::max();
+        int32_t id = -1;
+        for (const auto& [boxDistance, i] : order_) {
+            if (boxDistance > best)
+                break;
+            const TopoDS_Shape& face = faces(static_cast<int32_t>(i) + 1);
+            BRepExtrema_DistShapeShape dist(probe, face);
+            if (!dist.IsDone())
+                continue;
+            if (dist.Value() < best) {
+                best = dist.Value();
+                id = body_->IdOf(face);
+                if (best <= Precision::Confusion())
+                    break;  // on the face: none can be nearer
+            }
+        }
+        return id;
+    }
+
+private:
+    BodyData* body_;
+    std::vector<Bnd_Box> boxes_;
+    std::vector<std::pair<double, size_t>> order_;
+};
 
 } // namespace
 
@@ -85,9 +122,10 @@ KernelResult KernelBodySilhouettes(BodyData* body, const Pt3D& eye, const Pt3D& 
         if (made == nullptr)
             return KernelResult::Failure(KERR_OUT_OF_MEMORY);
         if (faceIds) {
+            NearestFace nearest(body);
             const TopTools_IndexedMapOfShape& edges = made->Edges();
             for (int32_t i = 1; i <= edges.Extent(); ++i)
-                faceIds->push_back(FaceOfEdge(body, TopoDS::Edge(edges(i))));
+                faceIds->push_back(nearest.OfEdge(TopoDS::Edge(edges(i))));
         }
         *out = made;
         return KernelResult();

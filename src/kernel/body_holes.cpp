@@ -307,7 +307,7 @@ KernelResult GEI_AddCounterTool(BodyData* tool, const HoleToolParams& params,
     if (!result.ok())
         return result;
     BodyHolder held(counter);
-    return KernelBooleanInto(0, tool, counter, 0.0);
+    return KernelForgetBlame(KernelBooleanInto(0, tool, counter, 0.0), {counter});
 }
 
 KernelResult GEI_BuildHoleTool(BodyData* base, HoleToolParams* params, BodyData* held,
@@ -335,7 +335,7 @@ KernelResult GEI_BuildHoleTool(BodyData* base, HoleToolParams* params, BodyData*
     }
     r = GEI_AddCounterTool(made.body, *params, core.direction, core.location);
     if (!r.ok())
-        return r;
+        return KernelForgetBlame(r, {made.body});
     GEI_FillIdsFrom(held, made.body);
     *tool = made.Release();
     return r;
@@ -467,7 +467,7 @@ KernelResult GEI_BuildBossTool(const BodyData* base, const BossToolParams& param
     GEI_RemoveIdAttribs(tool);
     r = KernelBooleanInto(0, m.body, tool, 0.0);
     if (!r.ok())
-        return r;
+        return KernelForgetBlame(r, {tool}, m.body, base);
     r = GEI_FilletBossEdges(&m.body, params.fillet, top, base);
     if (!r.ok())
         return r;

@@ -119,9 +119,9 @@ KernelResult KernelPlaceFeature(BodyData* result, const BodyData* added, const B
     if (!KernelIsEmptyBody(a)) {
         r = KernelBooleanInto(0, result, a, 0.0);
         if (!r.ok())
-            return r;
+            return KernelForgetBlame(r, {a});
     }
     if (!KernelIsEmptyBody(s))
-        r = KernelBooleanInto(1, result, s, 0.0);
+        r = KernelForgetBlame(KernelBooleanInto(1, result, s, 0.0), {s});
     return r;
 }

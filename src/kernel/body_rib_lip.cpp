@@ -326,7 +326,7 @@ bool GEI_SeparateByCurves(const BodyData* body, const std::vector<const BodyData
     for (size_t k = 1; k < chosen.size(); ++k) {
         const KernelResult r = KernelBooleanInto(0, first, pieces.bodies[chosen[k]], 0.0);
         if (!r.ok() && unionResult)
-            *unionResult = r;
+            *unionResult = KernelForgetBlame(r, {first, pieces.bodies[chosen[k]]});
     }
     *out = pieces.Release(chosen.front());
     return true;
@@ -365,7 +365,7 @@ KernelResult ThickenRibSheet(const BodyData* sheet, const KernelRibParams& p, Bo
             return r;
         r = KernelBooleanInto(0, a.body, b.body, 0.0);
         if (!r.ok())
-            return r;
+            return KernelForgetBlame(r, {a.body, b.body});
         *out = a.Release();
         return r;
     }
@@ -393,6 +393,8 @@ KernelResult KernelRibFeature(const BodyData* base, const std::vector<const Body
     r = KernelCopyBody(base, &result.body);
     if (!r.ok())
         return r;
+    // The base while result is still the plain copy of it (before the first rib joins).
+    const BodyData* copied = base;
     for (BodyData* sheet : sheets.bodies) {
         OwnedBody thick;
         r = ThickenRibSheet(sheet, params, &thick.body);
@@ -404,14 +406,15 @@ KernelResult KernelRibFeature(const BodyData* base, const std::vector<const Body
             return r;
         r = KernelBooleanInto(1, thick.body, clip.body, 0.0);
         if (!r.ok())
-            return r;
+            return KernelForgetBlame(r, {thick.body}, clip.body, copied);
         OwnedBody piece;
         KernelResult unionResult;
         if (!GEI_SeparateByCurves(thick.body, profiles, &piece.body, &unionResult))
             return KernelResult::Failure(KERR_COPY, "rib pieces");
         r = KernelBooleanInto(0, result.body, piece.body, 0.0);
         if (!r.ok())
-            return r;
+            return KernelForgetBlame(r, {piece.body}, result.body, copied);
+        copied = nullptr;
     }
     *out = result.Release();
     return KernelResult::Success();
@@ -688,7 +691,7 @@ KernelResult KernelLipFeature(BodyData* base, const BodyData* profile,
         return r;
     r = KernelBooleanInto(params.add ? 0 : 1, result.body, swept.body, 0.0);
     if (!r.ok())
-        return r;
+        return KernelForgetBlame(r, {swept.body}, result.body, base);
     *out = result.Release();
     return r;
 }

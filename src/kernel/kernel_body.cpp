@@ -377,6 +377,49 @@ KernelResult KernelReverseBody(BodyData* body) {
     });
 }
 
+namespace {
+
+// The same entity of a body the reference's body was copied from: same place in the same map
+// of the same size, same kind of sub-shape and same id. Null when the two differ there.
+KernelRef SameEntityOf(const KernelRef& ref, const BodyData* copy, const BodyData* kept) {
+    if (ref.body != copy || kept == nullptr || copy == kept)
+        return KernelRef();
+    BodyData* target = const_cast<BodyData*>(kept);
+    if (ref.kind == KernelKind::Body)
+        return KernelRef::Of(target);
+    if (ref.kind != KernelKind::Face && ref.kind != KernelKind::Edge &&
+        ref.kind != KernelKind::Vertex)
+        return KernelRef();
+    for (KernelKind k : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex})
+        if (copy->MapOf(k).Extent() != kept->MapOf(k).Extent())
+            return KernelRef();
+    const KernelRef moved{target, ref.kind, ref.index};
+    const TopoDS_Shape mine = copy->Resolve(ref);
+    const TopoDS_Shape theirs = kept->Resolve(moved);
+    if (mine.IsNull() || theirs.IsNull() || mine.ShapeType() != theirs.ShapeType() ||
+        copy->IdOf(mine) != kept->IdOf(theirs))
+        return KernelRef();
+    return moved;
+}
+
+}  // namespace
+
+KernelResult KernelForgetBlame(KernelResult r, std::initializer_list<const BodyData*> going,
+                               const BodyData* copy, const BodyData* kept) {
+    if (r.ok() || r.blamed.IsNull())
+        return r;
+    if (copy != nullptr && r.blamed.body == copy) {
+        r.blamed = SameEntityOf(r.blamed, copy, kept);
+        return r;
+    }
+    for (const BodyData* body : going)
+        if (body != nullptr && r.blamed.body == body) {
+            r.blamed = KernelRef();
+            break;
+        }
+    return r;
+}
+
 void GEI_DeleteAcisEntity(BodyData* body) {
     if (body == nullptr)
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "kernel/kernel_types.h"
 #include "math/matrix3d.h"
@@ -41,6 +42,15 @@ void GEI_DeleteAcisEntity(BodyData* body);
 // How many kernel bodies (of every kind: solids, sheets, wires, edges) exist now; for leak
 // checks.
 int32_t KernelLiveBodyCount();
+
+// Keeps a failure from naming a body its caller is about to delete: a blame on an entity of
+// one of `going` is forgotten (code and detail stay). `copy`, when given, is going too; it is a
+// KernelCopyBody of `kept`, and a blame on it names kept's same entity instead while the copy's
+// faces, edges and vertices still match kept's (a copy lists its sub-shapes in its source's
+// order, with the same ids), so the report still names the user's face; otherwise that blame
+// is forgotten as well.
+KernelResult KernelForgetBlame(KernelResult r, std::initializer_list<const BodyData*> going,
+                               const BodyData* copy = nullptr, const BodyData* kept = nullptr);
 
 // Holds a body for a scope and deletes it at the end unless it was released.
 struct BodyHolder {

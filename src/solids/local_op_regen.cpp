@@ -164,13 +164,14 @@ TweakOutcome TweakAttempt(SolidClass* solid, const KernelLopOptions& options, bo
                 : KernelTweakFace(first.body, a, b, reverse, options, &result);
         if (!r.ok() && show)
             GEI_ShowErrorEntity(r);
-        out.result = r;
+        out.result = KernelForgetBlame(r, {first.body});
         out.body = r.ok() ? result : nullptr;
         return out;
     }
     if (!r.ok() && show)
         GEI_ShowErrorEntity(r);
-    out.result = r;
+    // The copies go with this attempt; the caller reports against the source's own body.
+    out.result = KernelForgetBlame(r, {}, copy.body, GEI_GetEntity(source));
     out.body = r.ok() ? result : nullptr;
     return out;
 }
@@ -395,7 +396,7 @@ KernelResult GEI_HollowBody(EntData* source, SolidClass* shell, int16_t tryNumbe
     KernelResult r = KernelHollowBody(copy.body, open, thickness, options, &result);
     if (!r.ok()) {
         GEI_ShowErrorEntity(r);
-        return r;
+        return KernelForgetBlame(r, {}, copy.body, GEI_GetEntity(source));
     }
     if (tryNumber == 2) {
         // Back to full size, into the geometry.
@@ -434,7 +435,7 @@ KernelResult GEI_HollowBodySpecific(EntData* source, SolidClass* shell, BodyData
                                                     inner, KernelLopOptions(), body);
     if (!r.ok())
         GEI_ShowErrorEntity(r);
-    return r;
+    return KernelForgetBlame(r, {}, copy.body, GEI_GetEntity(source));
 }
 
 int16_t GEI_ShellSolid(EntData* source, SolidClass* shell) {
@@ -710,6 +711,8 @@ int16_t GEI_OffsetOrThicken(EntData* source, SolidClass* solid) {
                                   copy.body, thick, &result);
             if (!r.ok())
                 GEI_ShowErrorEntity(r);
+            // The face's copy, its sheet and the thickened sheet go at the end of this branch.
+            r = KernelForgetBlame(r, {thick, sheet, second.body});
         } else {
             r = KernelOffsetBody(copy.body, t.value, KernelLopOptions(), &result);
             if (!r.ok())

@@ -707,9 +707,10 @@ int16_t GEI_PolarArray(EntData* source, SolidClass* array) {
         const KernelResult subtracted =
             cut ? KernelBooleanInto(1, result.body, removed.body, 0.0) : KernelResult::Success();
         done = done || (unite && united.ok()) || (cut && subtracted.ok());
+        // Told after this placement's copies are gone: it may not name them.
         for (const KernelResult* one : {&united, &subtracted})
             if (!one->ok() && firstFailure.ok())
-                firstFailure = *one;
+                firstFailure = KernelForgetBlame(*one, {added.body, removed.body});
     }
     if (!firstFailure.ok())
         GEI_ReportFailure(firstFailure);

@@ -13,12 +13,14 @@
 #include <TopoDS_Wire.hxx>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "kernel/body_blend.h"
 #include "kernel/body_boolean.h"
 #include "kernel/body_cover.h"
 #include "kernel/body_path_sweep.h"
+#include "kernel/body_patterns.h"
 #include "kernel/kernel_curve_eval.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/body_rib_lip.h"
@@ -422,4 +424,101 @@ TEST_F(KernelTest, LipPathFollowsSmoothChainsAndFaceBoundaries) {
     EXPECT_EQ(boundary->Edges().Extent(), 4);
     EXPECT_TRUE(BRep_Tool::IsClosed(boundary->Shape()));
     EXPECT_NEAR(LengthOf(boundary.get()), 40, 1e-7);
+}
+
+// A tube run round a face of a block crosses itself at the corners and its Boolean with the
+// block fails, naming a face of one of the two. The composite functions that made the tube or
+// a copy of the block for themselves delete them before they return: what their failure names
+// must be a body the caller still has (the block's own face in place of its copy's), or nothing.
+TEST_F(KernelTest, FailedCompositesBlameOnlyBodiesTheCallerHas) {
+    BodyPtr block = Block(0, 0, 0, 10, 10, 10);
+    ASSERT_EQ(GEI_AssignIds(block.get(), 0), 1);
+    // The lip's inputs round one face, and the tube the lip sweeps there.
+    struct Round {
+        KernelLipParams params;
+        BodyPtr profile, tube;
+    };
+    auto roundFace = [&](Pt3D centre) {
+        Round round;
+        KernelLipParams& p = round.params;
+        p.faceMode = true;
+        p.add = false;
+        p.ids = {FaceIdAt(block.get(), centre)};
+        BodyData* w = nullptr;
+        EXPECT_TRUE(KernelLipPathWire(block.get(), p, &w).ok());
+        BodyPtr path(w);
+        Pt3D start, direction;
+        EXPECT_TRUE(GEI_GetWireEnds(path.get(), nullptr, &start, &direction));
+        round.profile = Disk(start, direction, 0.5);
+        p.reference = start;
+        p.xAxis = direction;
+        BodyData* placed = nullptr;
+        EXPECT_TRUE(KernelPlaceProfileAtPathStart(round.profile.get(), direction, start, direction,
+                                                  start, &placed)
+                        .ok());
+        BodyPtr held(placed);
+        BodyData* tube = nullptr;
+        EXPECT_TRUE(KernelSweepProfileAlongPath(placed, path.get(), &tube).ok());
+        round.tube.reset(tube);
+        return round;
+    };
+    // Round the face at y = 10 the Boolean blames the block's side; at x = 10, the tube's.
+    Round blamesBlock = roundFace(Pt3D(5, 10, 5));
+    Round blamesTube = roundFace(Pt3D(10, 5, 5));
+    ASSERT_TRUE(blamesBlock.tube && blamesTube.tube);
+    BodyData* c = nullptr;
+    ASSERT_TRUE(KernelCopyBody(block.get(), &c).ok());
+    BodyPtr result(c);  // the placement's result, the caller's own
+    BodyPtr empty = Block(0, 0, 0, 1, 1, 1);
+    BodyData* none = nullptr;
+    ASSERT_TRUE(KernelBoolean(KernelBooleanOp::Subtract, empty.get(), empty.get(), &none).ok());
+    BodyPtr nothing(none);
+    ASSERT_TRUE(KernelIsEmptyBody(nothing.get()));
+    const Matrix3D identity;
+
+    struct Case {
+        const char* what;
+        std::function<KernelResult()> run;
+        const BodyData* named;  // the live body the blame names; null: none
+    };
+    const Case cases[] = {
+        {"lip, the base's copy blamed",
+         [&] {
+             BodyData* out = nullptr;
+             return KernelLipFeature(block.get(), blamesBlock.profile.get(), blamesBlock.params,
+                                     &out);
+         },
+         block.get()},
+        {"lip, the tube blamed",
+         [&] {
+             BodyData* out = nullptr;
+             return KernelLipFeature(block.get(), blamesTube.profile.get(), blamesTube.params,
+                                     &out);
+         },
+         nullptr},
+        {"placement, the result blamed",
+         [&] {
+             return KernelPlaceFeature(result.get(), blamesBlock.tube.get(), nothing.get(),
+                                       identity);
+         },
+         result.get()},
+        {"placement, the moved copy of the added body blamed",
+         [&] {
+             return KernelPlaceFeature(result.get(), blamesTube.tube.get(), nothing.get(),
+                                       identity);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const int32_t live = KernelLiveBodyCount();
+        const KernelResult r = c.run();
+        EXPECT_EQ(KernelLiveBodyCount(), live) << c.what;
+        ASSERT_EQ(r.code, KERR_BOOLEAN) << c.what;
+        EXPECT_EQ(r.blamed.body, c.named) << c.what;
+        if (c.named != nullptr && r.blamed.body == c.named) {
+            EXPECT_EQ(r.blamed.kind, KernelKind::Face) << c.what;
+            EXPECT_FALSE(r.blamed.body->Resolve(r.blamed).IsNull()) << c.what;
+            EXPECT_GE(GEI_GetEntityId(r.blamed), 0) << c.what << ": the face keeps its id";
+        }
+    }
 }

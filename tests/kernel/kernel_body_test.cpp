@@ -2,7 +2,13 @@
 // arguments leave the body as it was.
 #include "kernel_test_support.h"
 
+#include <BRepGProp.hxx>
 #include <BRepTools_History.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS.hxx>
+
+#include "kernel/body_boolean.h"
 
 #include "kernel/occ_body.h"
 
@@ -93,6 +99,106 @@ TEST_F(KernelTest, CopyCarriesIdsAndIsIndependent) {
     ExpectBox(block.get(), Pt3D(0, 0, 0), Pt3D(1, 1, 1));
     ExpectBox(copy, Pt3D(5, 0, 0), Pt3D(6, 1, 1));
     EXPECT_FALSE(KernelCopyBody(nullptr, &copy).ok());
+}
+
+// A failure's blame may be pointed from a copy at its source by place: that holds only while
+// a copy lists its faces, edges and vertices in its source's order. Shown on a body with a
+// hole (shared edges, a seam), a compound of two lumps and a body without ids.
+TEST_F(KernelTest, CopyListsSubShapesInItsSourcesOrder) {
+    BodyPtr block = Block(0, 0, 0, 4, 4, 1);
+    GEI_AssignIds(block.get(), 0);
+    BodyPtr hole = Cylinder(Pt3D(2, 2, -1), Pt3D(2, 2, 2), 0.5);
+    BodyPtr holed = Boolean(KernelBooleanOp::Subtract, block, hole);
+    BodyData* pair = nullptr;
+    BodyPtr far = Block(10, 0, 0, 11, 1, 1);
+    ASSERT_TRUE(KernelCombine(holed.get(), far.get(), &pair).ok());
+    BodyPtr lumps(pair);
+    BodyPtr bare = Sphere(Pt3D(1, 2, 3), 2);
+    auto centre = [](const TopoDS_Shape& s) {
+        GProp_GProps props;
+        if (s.ShapeType() == TopAbs_VERTEX)
+            return BRep_Tool::Pnt(TopoDS::Vertex(s));
+        if (s.ShapeType() == TopAbs_EDGE)
+            BRepGProp::LinearProperties(s, props);
+        else
+            BRepGProp::SurfaceProperties(s, props);
+        return props.CentreOfMass();
+    };
+    for (const BodyData* source : {holed.get(), lumps.get(), bare.get()}) {
+        BodyData* c = nullptr;
+        ASSERT_TRUE(KernelCopyBody(source, &c).ok());
+        BodyPtr copy(c);
+        for (KernelKind kind : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex}) {
+            const TopTools_IndexedMapOfShape& mine = source->MapOf(kind);
+            const TopTools_IndexedMapOfShape& theirs = copy->MapOf(kind);
+            ASSERT_EQ(mine.Extent(), theirs.Extent());
+            for (int32_t i = 1; i <= mine.Extent(); ++i) {
+                EXPECT_EQ(source->IdOf(mine(i)), copy->IdOf(theirs(i))) << i;
+                EXPECT_LT(centre(mine(i)).Distance(centre(theirs(i))), 1e-9) << i;
+            }
+        }
+    }
+}
+
+// KernelForgetBlame: a blame on a body that goes is dropped, on a copy it names the source's
+// same entity while the copy still matches it, and code and detail always stay.
+TEST_F(KernelTest, FailureForgetsTheBlameOnBodiesThatGo) {
+    BodyPtr base = Block(0, 0, 0, 4, 4, 1);
+    GEI_AssignIds(base.get(), 0);
+    BodyData* c = nullptr;
+    ASSERT_TRUE(KernelCopyBody(base.get(), &c).ok());
+    BodyPtr copy(c);
+    ASSERT_TRUE(KernelCopyBody(base.get(), &c).ok());
+    BodyPtr changed(c);  // a copy that a Boolean has since changed
+    BodyPtr hole = Cylinder(Pt3D(2, 2, -1), Pt3D(2, 2, 2), 0.5);
+    ASSERT_TRUE(KernelBooleanInto(1, changed.get(), hole.get(), 0.0).ok());
+    ASSERT_TRUE(KernelCopyBody(base.get(), &c).ok());
+    BodyPtr renamed(c);  // a copy whose ids were taken off
+    GEI_RemoveIdAttribs(renamed.get());
+    BodyPtr other = UnitCube();
+    auto failure = [](BodyData* body, KernelKind kind, int32_t index) {
+        KernelResult r = KernelResult::Failure(KERR_BOOLEAN, "detail");
+        r.blamed = KernelRef{body, kind, index};
+        return r;
+    };
+    struct Case {
+        const char* what;
+        KernelResult in;
+        const BodyData* going;
+        const BodyData* copy;
+        KernelRef expected;
+    };
+    const Case cases[] = {
+        {"on a body that goes", failure(other.get(), KernelKind::Face, 2), other.get(), nullptr,
+         {}},
+        {"on a body that stays", failure(other.get(), KernelKind::Edge, 3), copy.get(), nullptr,
+         {other.get(), KernelKind::Edge, 3}},
+        {"copy's face", failure(copy.get(), KernelKind::Face, 4), nullptr, copy.get(),
+         {base.get(), KernelKind::Face, 4}},
+        {"copy's edge", failure(copy.get(), KernelKind::Edge, 7), other.get(), copy.get(),
+         {base.get(), KernelKind::Edge, 7}},
+        {"copy's vertex", failure(copy.get(), KernelKind::Vertex, 8), nullptr, copy.get(),
+         {base.get(), KernelKind::Vertex, 8}},
+        {"copy itself", failure(copy.get(), KernelKind::Body, 0), nullptr, copy.get(),
+         KernelRef::Of(base.get())},
+        {"copy's face out of range", failure(copy.get(), KernelKind::Face, 99), nullptr,
+         copy.get(), {}},
+        {"a changed copy", failure(changed.get(), KernelKind::Face, 1), nullptr, changed.get(),
+         {}},
+        {"a copy with other ids", failure(renamed.get(), KernelKind::Face, 1), nullptr,
+         renamed.get(), {}},
+    };
+    for (const Case& k : cases) {
+        const KernelResult r = KernelForgetBlame(k.in, {k.going}, k.copy, base.get());
+        EXPECT_EQ(r.blamed, k.expected) << k.what;
+        EXPECT_EQ(r.code, KERR_BOOLEAN) << k.what;
+        EXPECT_EQ(r.detail, "detail") << k.what;
+    }
+    // A success has nothing to forget; without a source the copy's blame goes too.
+    EXPECT_TRUE(KernelForgetBlame(KernelResult::Success(), {copy.get()}).ok());
+    const KernelResult alone =
+        KernelForgetBlame(failure(copy.get(), KernelKind::Face, 1), {}, copy.get());
+    EXPECT_TRUE(alone.blamed.IsNull());
 }
 
 TEST_F(KernelTest, TransformsKeepIds) {

@@ -12,9 +12,7 @@ zd_ensure_german_locale
 
 if [[ "${ZD_SANITIZE:-OFF}" == "ON" ]]; then
     BUILD_DIR="${ZD_BUILD_DIR:-build-asan}"
-    # The fast unwinder on malloc: the slow one takes the unwinder's lock while llvmpipe's JIT
-    # registers its unwind tables under the same lock, and the two wait for each other for ever.
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=1}"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 elif [[ "${ZD_SANITIZE:-OFF}" == "thread" ]]; then
     BUILD_DIR="${ZD_BUILD_DIR:-build-tsan}"

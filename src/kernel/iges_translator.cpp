@@ -5,11 +5,20 @@
 
 #include "kernel/occ_call.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 bool gIgesStarted = false;
 }
 
 KernelResult IgesTranslator_Initialize() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The controller fills OCCT's static parameter tables once per process and drops the
+    // pointers to their enum lists; the leak checker is told not to count them.
+    __lsan::ScopedDisabler staticTables;
+#endif
     const KernelResult r = KernelGuard("IgesTranslator_Initialize", KERR_NOT_DONE, []() {
         return IGESControl_Controller::Init() ? KernelResult::Success()
                                               : KernelResult::Failure(KERR_NOT_DONE, "IGES");

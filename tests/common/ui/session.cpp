@@ -176,14 +176,7 @@ std::string CompareImagesWithin(const plat::Image& a, const plat::Image& b, int 
 }  // namespace zdtest::ui
 
 // Qt registers application fonts through fontconfig, which keeps its own records for the
-// life of the process without references the leak checker can follow; so does Open CASCADE's
-// table of static values, filled once when the program starts the kernel's IGES controller.
-// OCCT is built without frame pointers, so allocation stacks are unwound the slow way for the
-// suppression to see its frames.
+// life of the process without references the leak checker can follow.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libexpat.so\nleak:MoniTool_TypedValue::AddEnum\n";
-}
-
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
+    return "leak:libfontconfig.so\nleak:libexpat.so\n";
 }

@@ -6,6 +6,13 @@
 #include "kernel/occ_call.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define ZD_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZD_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(ZD_LEAK_CHECKED)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -14,7 +21,7 @@ bool gIgesStarted = false;
 }
 
 KernelResult IgesTranslator_Initialize() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZD_LEAK_CHECKED)
     // The controller fills OCCT's static parameter tables once per process and drops the
     // pointers to their enum lists; the leak checker is told not to count them.
     __lsan::ScopedDisabler staticTables;

@@ -37,11 +37,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// OCCT's IGES start-up inside the kernel start registers its static parameter tables once per
-// process and drops the pointers to their enum lists; the leak checker would report that at exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:MoniTool_TypedValue::AddEnum\n";
-}
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}

@@ -42,15 +42,6 @@ struct Reader {
 
 }  // namespace
 
-// OCCT's IGES start-up inside the kernel start registers its static parameter tables once per
-// process and drops the pointers to their enum lists; the leak checker would report that.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:MoniTool_TypedValue::AddEnum\n";
-}
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static QuietAlerts quiet;
     Alerts_Install(&quiet);

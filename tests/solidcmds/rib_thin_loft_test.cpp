@@ -465,7 +465,8 @@ TEST_F(RibThinLoftTest, ThinSolidsFromTheSelectionAndTheirFields) {
     EXPECT_NEAR(Volume(thin), 30.0, 1e-6);
     EXPECT_EQ(UndoName(), Text(1057));
     // A failed thin solid leaves the last thin solid as it was.
-    auto* point = Add(PointClass::PointClassAt(new Pt3D(50, 0, 0)));
+    const Pt3D at(50, 0, 0);
+    auto* point = Add(PointClass::PointClassAt(&at));
     EntryBar_SetEntity(nullptr);
     gSelect->DeselectAll(1);
     gSelect->SelectEntity(point);

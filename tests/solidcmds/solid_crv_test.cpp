@@ -779,13 +779,12 @@ TEST_F(SolidCrvTest, TheFlattenedExtrusionKeepsItsVolumeThroughSaveAndOpen) {
     FlattenDocumentHistory();
     EXPECT_EQ(solid->GetKind(), SOLID_KIND_BODY);
     EXPECT_NEAR(Volume(solid), 2 * kPi, 1e-9);
-    SolidClass* keep = solid;
     const std::string path = root + "extrusion.zd";
     DocumentStream* out = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(),
                                         nullptr, 1);
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(FILE_WriteDocument(nullptr, 0, out, STRM_BINARY_DOCUMENT), 1);
-    DocEntities()->RemoveEnt(keep);
+    SolidCrv_SetBarSolid(nullptr);  // the bar lets the solid go before the list frees it
     DocEntities()->Clear(true);
     double version = 8.24;
     DocumentStream* in = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(),

@@ -176,7 +176,8 @@ std::string CompareImagesWithin(const plat::Image& a, const plat::Image& b, int 
 }  // namespace zdtest::ui
 
 // Qt registers application fonts through fontconfig, which keeps its own records for the
-// life of the process without references the leak checker can follow.
+// life of the process without references the leak checker can follow; so does D-Bus (the read
+// buffers of Qt's bus thread) in the runs on a real display.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libexpat.so\n";
+    return "leak:libfontconfig.so\nleak:libexpat.so\nleak:libdbus-1.so\n";
 }

@@ -19,41 +19,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD="$(cd "${1:-build}" && pwd)"
-R="$(mktemp -d)"
+source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
-XPID=""
-trap 'kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true; [[ -n "$XPID" ]] && kill "$XPID" 2>/dev/null || true; sleep 1; rm -rf "$R" 2>/dev/null || true' EXIT
-for d in HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME ZD_SHARED_DATA_DIR XDG_RUNTIME_DIR TMPDIR; do
-    mkdir -p "$R/$d"
-done
-chmod 700 "$R/XDG_RUNTIME_DIR"
-ZD_ANALYSIS_MODEL_SHAPE=block ZD_ANALYSIS_MODEL_OUT="$R/block.zd" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
-    QT_QPA_PLATFORM=offscreen "$BUILD/test_display" --gtest_filter='*WritesTheModelOfTheRealRun' >/dev/null
-N=$((200 + RANDOM % 700))
-Xvfb ":$N" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-XPID=$!
-sleep 2
-export DISPLAY=":$N"
-start() {  # the program with the block document, a fresh user folder each time
-    rm -rf "$R/HOME" "$R/XDG_CONFIG_HOME" "$R/XDG_DATA_HOME"
-    mkdir -p "$R/HOME" "$R/XDG_CONFIG_HOME" "$R/XDG_DATA_HOME"
-    env -u QT_QPA_PLATFORM HOME="$R/HOME" XDG_DATA_HOME="$R/XDG_DATA_HOME" \
-        XDG_CONFIG_HOME="$R/XDG_CONFIG_HOME" XDG_CACHE_HOME="$R/XDG_CACHE_HOME" \
-        ZD_SHARED_DATA_DIR="$R/ZD_SHARED_DATA_DIR" XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" \
-        TMPDIR="$R/TMPDIR" "$BUILD/tree/bin/zandor" "$R/block.zd" >>"$R/log.txt" 2>&1 &
-    echo $! >"$R/pid"
+ZD_ANALYSIS_MODEL_SHAPE=block ZD_ANALYSIS_MODEL_OUT="$R/block.zd" \
+XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" QT_QPA_PLATFORM=offscreen \
+    "$BUILD/test_display" --gtest_filter='*WritesTheModelOfTheRealRun' >/dev/null
+real_xvfb 1280x1024x24
+start() {  # the program with the block document, a fresh user folder each time (the font
+           # cache stays, so that each start takes as long as the first)
+    rm -rf "$REAL_ENV/HOME" "$REAL_ENV/XDG_CONFIG_HOME" "$REAL_ENV/XDG_DATA_HOME"
+    real_homes
+    real_program "$R/block.zd"
     sleep 8
 }
 stop() {
     kill "$(cat "$R/pid")" 2>/dev/null || true
     sleep 2
 }
-grab() {  # screen -> PNG
-    xwd -root -silent >"$R/shot.xwd"
-    python3 tools/xwd_to_png.py "$R/shot.xwd" "$1"
-}
-X() { xdotool "$@"; sleep 0.3; }
+grab() { real_grab "$1"; }
 
 start                                             # zoom
 X mousemove 1004 683
@@ -109,5 +93,5 @@ ZD_VIEWKEYS_REAL_DOC="$R/block.zd" ZD_VIEWPROPS_REAL_DOC="$R/block.zd" \
 ZD_VIEWKEYS_REAL_ZOOM="$OUT/view_keys_real-zoom.png" ZD_VIEWKEYS_REAL_WHEEL="$OUT/view_keys_real-wheel.png" \
 ZD_VIEWKEYS_REAL_PLANE="$OUT/view_keys_real-plane.png" \
 ZD_VIEWPROPS_REAL_FIELD="$OUT/view_keys_real-field.png" ZD_ROAD_PICTURES="$OUT" \
-XDG_RUNTIME_DIR="$R/XDG_RUNTIME_DIR" QT_QPA_PLATFORM=offscreen \
+XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" QT_QPA_PLATFORM=offscreen \
     "$BUILD/test_display" --gtest_filter='ViewKeysRoad.*:ViewPropsRoad.TheEditingKeysInAFieldEditTheField'

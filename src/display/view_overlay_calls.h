@@ -1,7 +1,8 @@
 // What the view drawing calls of the drawing primitives, the overlays, the renderer and the
 // entity kinds that are not built yet. Each answers honestly for what exists now: the
-// overlays, the box and the software shading draw nothing until they are built, texts and
-// polygons are drawn over the picture, there is no renderer and no sun.
+// overlays and the box draw nothing until they are built, texts and polygons are drawn over
+// the picture, there is no renderer and no sun. The display modes and the software shading
+// are display/analysis_display.h's.
 #pragma once
 
 #include <cstdint>

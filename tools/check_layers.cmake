@@ -1,8 +1,9 @@
 # Checks the include graph of src/ against the layers of the program and prints the folder
 # graph. Run by the test suite: cmake -DSOURCE_DIR=<checkout> -P tools/check_layers.cmake
 #
-# Layers, bottom to top; a folder includes only its own layer and the layers below. Kernel and
-# document stand side by side and never include each other. OCCT headers appear only in
+# Layers, bottom to top; a folder includes only its own layer and the layers below, and inside
+# its layer only the folders of the rungs below its own (tools/layers.cmake). Kernel and
+# document stand side by side and never include each other, nor do two folders of one rung. OCCT headers appear only in
 # src/kernel/, Qt and EGL headers only in src/platform/ and src/main.cpp.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -52,6 +53,12 @@ foreach(rel ${files})
             if(NOT ok)
                 message("${rel}: includes ${inc} (layer ${tlayer} from layer ${layer})")
                 math(EXPR violations "${violations} + 1")
+            elseif(NOT layer STREQUAL "9")
+                zd_unit_allows(${ZD_UNIT_${folder}} ${ZD_UNIT_${target}} ok)
+                if(NOT ok)
+                    message("${rel}: includes ${inc} (folder ${target} is not on a rung below ${folder})")
+                    math(EXPR violations "${violations} + 1")
+                endif()
             endif()
         elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
             set(inc "${CMAKE_MATCH_1}")
@@ -93,6 +100,15 @@ foreach(e ${edges} "~>~")
         set(targets "")
     endif()
     list(APPEND targets "${to}")
+endforeach()
+
+# The ladder: each layer's rungs, bottom to top.
+foreach(l ${ZD_LAYERS})
+    string(REPLACE ";" " < " rungs "${ZD_RUNGS_${l}}")
+    message("  ${l}: ${rungs}")
+endforeach()
+foreach(k ${ZD_KNOTS})
+    message("  knot left: ${k} (these folders still include each other)")
 endforeach()
 
 if(violations GREATER 0)

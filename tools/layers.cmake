@@ -1,21 +1,28 @@
-# The layers of the program, bottom to top, and the source folders of each. Shared by the
-# build (one static library per layer) and by tools/check_layers.cmake.
+# The layers of the program, bottom to top, and the rungs of folders inside each. Shared by the
+# build (one static library per rung unit), tools/check_layers.cmake and
+# tools/check_link_lines.cmake.
 #
 #   platform    src/platform                       Qt, EGL, system libraries
 #   foundation  base, math, calc, prefs            platform services
 #   kernel      kernel                             foundation, Open CASCADE
 #   document    document                           foundation (never the kernel)
-#   model       curves, solids, surfaces, ...      document, kernel, foundation
+#   model       views, model, curves, ...          document, kernel, foundation
 #   files       files                              model and below
-#   ui          display, input, select, menus, ... everything below
+#   ui          shell, toolkit, display, ... app   everything below
+#
+# Inside a layer the folders form a ladder: ZD_RUNGS_<layer> lists the rungs bottom to top, and
+# a folder uses only the folders of the rungs below it (and the layers its layer uses). Folders
+# written "a|b" stand side by side on one rung: each is a library of its own and neither uses
+# the other. Folders written "a+b" are one library whose folders still use each other (a knot);
+# the include-graph check fails while any knot is left.
 set(ZD_LAYERS platform foundation kernel document model files ui)
-set(ZD_LAYER_platform platform)
-set(ZD_LAYER_foundation base math calc prefs)
-set(ZD_LAYER_kernel kernel)
-set(ZD_LAYER_document document)
-set(ZD_LAYER_model model curves solids surfaces entities drafting dimensions views constraints)
-set(ZD_LAYER_files files)
-set(ZD_LAYER_ui display input select menus toolkit dialogs render app links solidcmds curve_tools)
+set(ZD_RUNGS_platform platform)
+set(ZD_RUNGS_foundation "base+math+calc+prefs")
+set(ZD_RUNGS_kernel kernel)
+set(ZD_RUNGS_document document)
+set(ZD_RUNGS_model "model+curves+solids+surfaces+entities+drafting+dimensions+views+constraints")
+set(ZD_RUNGS_files files)
+set(ZD_RUNGS_ui "display+input+select+menus+toolkit+dialogs+render+app+links+solidcmds+curve_tools")
 
 # The layers each layer may use besides itself.
 set(ZD_USES_platform "")
@@ -25,6 +32,48 @@ set(ZD_USES_document foundation platform)
 set(ZD_USES_model document kernel foundation platform)
 set(ZD_USES_files model document kernel foundation platform)
 set(ZD_USES_ui files model document kernel foundation platform)
+
+# Derived tables:
+#   ZD_LAYER_<layer>      the folders of a layer
+#   ZD_UNITS_<layer>      the libraries (units) of a layer, bottom to top; a unit is one folder,
+#                         or for a knot "knot_<layer>_<rung>"
+#   ZD_UNIT_<folder>      the unit of a folder
+#   ZD_FOLDERS_<unit>     the folders of a unit
+#   ZD_RUNG_<unit>        the rung number of a unit inside its layer (0 at the bottom)
+#   ZD_LAYEROF_<unit>     the layer of a unit
+#   ZD_KNOTS              the knots left
+set(ZD_KNOTS "")
+foreach(_layer ${ZD_LAYERS})
+    set(ZD_LAYER_${_layer} "")
+    set(ZD_UNITS_${_layer} "")
+    set(_rung 0)
+    foreach(_r ${ZD_RUNGS_${_layer}})
+        if(_r MATCHES "\\+")
+            string(REPLACE "+" ";" _folders "${_r}")
+            set(_unit "knot_${_layer}_${_rung}")
+            set(ZD_FOLDERS_${_unit} ${_folders})
+            set(ZD_RUNG_${_unit} ${_rung})
+            set(ZD_LAYEROF_${_unit} ${_layer})
+            list(APPEND ZD_UNITS_${_layer} ${_unit})
+            list(APPEND ZD_KNOTS "${_r}")
+            foreach(_f ${_folders})
+                set(ZD_UNIT_${_f} ${_unit})
+                list(APPEND ZD_LAYER_${_layer} ${_f})
+            endforeach()
+        else()
+            string(REPLACE "|" ";" _folders "${_r}")
+            foreach(_f ${_folders})
+                set(ZD_FOLDERS_${_f} ${_f})
+                set(ZD_RUNG_${_f} ${_rung})
+                set(ZD_LAYEROF_${_f} ${_layer})
+                set(ZD_UNIT_${_f} ${_f})
+                list(APPEND ZD_UNITS_${_layer} ${_f})
+                list(APPEND ZD_LAYER_${_layer} ${_f})
+            endforeach()
+        endif()
+        math(EXPR _rung "${_rung} + 1")
+    endforeach()
+endforeach()
 
 # The layer of a source folder ("" when it has none).
 function(zd_layer_of folder out)
@@ -45,4 +94,36 @@ function(zd_layer_allows from to out)
     else()
         set(${out} FALSE PARENT_SCOPE)
     endif()
+endfunction()
+
+# Whether unit `from` may use unit `to`: itself, a unit of a lower rung of its layer, or any
+# unit of a layer its layer uses.
+function(zd_unit_allows from to out)
+    set(lf ${ZD_LAYEROF_${from}})
+    set(lt ${ZD_LAYEROF_${to}})
+    set(ok FALSE)
+    if(from STREQUAL to)
+        set(ok TRUE)
+    elseif(lf STREQUAL lt)
+        if(ZD_RUNG_${to} LESS ZD_RUNG_${from})
+            set(ok TRUE)
+        endif()
+    elseif(lt IN_LIST ZD_USES_${lf})
+        set(ok TRUE)
+    endif()
+    set(${out} ${ok} PARENT_SCOPE)
+endfunction()
+
+# The units that unit `unit` may use (itself included), bottom to top.
+function(zd_units_below unit out)
+    set(result "")
+    foreach(l ${ZD_LAYERS})
+        foreach(u ${ZD_UNITS_${l}})
+            zd_unit_allows(${unit} ${u} ok)
+            if(ok)
+                list(APPEND result ${u})
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
 endfunction()

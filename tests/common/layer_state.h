@@ -24,21 +24,13 @@ void ResetFilesState();
 // palettes' refresh counts.
 void ResetInterfaceState();
 
-// Every layer the test binary links, the interface first and the foundation last (each test
-// binary is built with ZD_TEST_HAS_<LAYER> for the layers it links).
+// Every layer, the interface first and the foundation last. Each reset is built into every
+// suite and keeps only the lines of the folders the suite links (ZD_TEST_HAS_<FOLDER>).
 inline void ResetProgramState() {
-#ifdef ZD_TEST_HAS_UI
     ResetInterfaceState();
-#endif
-#ifdef ZD_TEST_HAS_FILES
     ResetFilesState();
-#endif
-#ifdef ZD_TEST_HAS_MODEL
     ResetModelState();
-#endif
-#ifdef ZD_TEST_HAS_DOCUMENT
     ResetDocumentState();
-#endif
     ResetFoundationState();
 }
 

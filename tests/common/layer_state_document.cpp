@@ -2,6 +2,7 @@
 #include "common/layer_state.h"
 
 #include "common/recording_draw.h"
+#ifdef ZD_TEST_HAS_DOCUMENT
 #include "document/byte_scrambler.h"
 #include "document/doc_container.h"
 #include "document/draw_target.h"
@@ -14,10 +15,12 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#endif
 
 namespace zdtest {
 
 void ResetDocumentState() {
+#ifdef ZD_TEST_HAS_DOCUMENT
     Select_Destroy();
     // The document takes its entities, undo history and layer tree with it.
     delete gDocument;
@@ -32,6 +35,7 @@ void ResetDocumentState() {
     DrawOut_Install(&TestDraw());
     TestDraw_Clear();
     Select_RedrawBracket(3);
+#endif
 }
 
 }  // namespace zdtest

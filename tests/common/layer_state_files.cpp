@@ -1,16 +1,19 @@
 // The reset of the files layer's single instances.
 #include "common/layer_state.h"
 
+#ifdef ZD_TEST_HAS_FILES
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/doc_sections.h"
 #include "files/link_storage.h"
 #include "files/open_dispatcher.h"
 #include "files/open_events.h"
+#endif
 
 namespace zdtest {
 
 void ResetFilesState() {
+#ifdef ZD_TEST_HAS_FILES
     DOC_ResetSections();
     FILE_ResetBackupCounter();
     FILE_SetMaxBackups(3);
@@ -18,6 +21,7 @@ void ResetFilesState() {
     FILE_ReleaseAllInUse();
     LinkMgr::ResetUnresolvedReports();
     OpenEvts_Install(nullptr);
+#endif
 }
 
 }  // namespace zdtest

@@ -1,28 +1,49 @@
 // The reset of the model layer's single instances.
 #include "common/layer_state.h"
 
+#ifdef ZD_TEST_HAS_CONSTRAINTS
 #include "constraints/equation_record.h"
+#endif
+#ifdef ZD_TEST_HAS_DRAFTING
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/pen_style_table.h"
+#endif
+#ifdef ZD_TEST_HAS_ENTITIES
 #include "entities/cp_class.h"
+#endif
+#ifdef ZD_TEST_HAS_VIEWS
 #include "views/saved_view_record.h"
+#endif
+#ifdef ZD_TEST_HAS_CURVES
 #include "curves/tool_opts.h"
+#endif
+#ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
 #include "views/view_class.h"
 #include "views/view_env.h"
 #include "views/view_record.h"
+#endif
 
 namespace zdtest {
 
 void ResetModelState() {
+#ifdef ZD_TEST_HAS_DRAFTING
     PenStyleTable::Reset();
     LinePattern_Reset();
+#endif
+#ifdef ZD_TEST_HAS_CONSTRAINTS
     Equations_ResetTable();
+#endif
+#ifdef ZD_TEST_HAS_ENTITIES
     CPClass::DropPendingPlane();
     gWorkPlane = nullptr;
+#endif
+#ifdef ZD_TEST_HAS_DRAFTING
     gCurrentPageSetup = nullptr;
     gCurrentPdfOptions = nullptr;
+#endif
+#ifdef ZD_TEST_HAS_VIEWS
     gCurrentAnalysisSettings = nullptr;
     View_ResetSavedViews();
     gMainView = nullptr;
@@ -33,7 +54,10 @@ void ResetModelState() {
     Doc_InstallActiveView(&Views_CurrentViewAccess());
     View_SetModelBoxFixed(false);
     View_SetRememberedZoomFactor(2.0);
+#endif
+#ifdef ZD_TEST_HAS_CURVES
     ToolOpts_SetDefaults();
+#endif
 }
 
 }  // namespace zdtest

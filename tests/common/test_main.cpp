@@ -1,12 +1,12 @@
 // Test entry: takes the process locale from the environment, as the GUI toolkit does at
 // start-up, so that the suites show that no number text depends on it, and installs the test
-// doubles of the layers the binary links (ZD_TEST_HAS_<LAYER>): the scripted alert sink, the
+// doubles of the layers the binary links (ZD_TEST_HAS_<FOLDER>): the scripted alert sink, the
 // recording draw target and the views' access to the current view.
 #include <clocale>
 #include <gtest/gtest.h>
 #include <locale>
 
-#ifdef ZD_TEST_HAS_FOUNDATION
+#ifdef ZD_TEST_HAS_BASE
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -17,7 +17,7 @@
 #ifdef ZD_TEST_HAS_DOCUMENT
 #include "common/recording_draw.h"
 #endif
-#ifdef ZD_TEST_HAS_MODEL
+#ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
 #endif
 
@@ -28,20 +28,20 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
         // An unknown locale name leaves the classic locale in place.
     }
-#ifdef ZD_TEST_HAS_FOUNDATION
+#ifdef ZD_TEST_HAS_BASE
     // Questions and messages of the code under test go to the scripted sink, never to a screen.
     Alerts_Install(&TestAlerts());
 #endif
 #ifdef ZD_TEST_HAS_DOCUMENT
     DrawOut_Install(&TestDraw());
 #endif
-#ifdef ZD_TEST_HAS_MODEL
+#ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.
     Doc_InstallActiveView(&Views_CurrentViewAccess());
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-#ifdef ZD_TEST_HAS_FOUNDATION
+#ifdef ZD_TEST_HAS_BASE
     // A text the code asked for that the language file holds only as "[text N]" would reach the
     // user as that placeholder: the run fails and names it. Text 49 is only looked for inside
     // other texts (the message line replaces it), never shown.

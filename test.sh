@@ -31,11 +31,11 @@ JOBS="$(nproc)"
 status=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || status=1
 
-# Number text must not follow the process locale: run the base and math suites once more
+# Number text must not follow the process locale: run the foundation's suites once more
 # under a German locale (decimal comma).
-echo "== base and math suites under ${ZD_GERMAN_LOCALE} =="
+echo "== foundation suites under ${ZD_GERMAN_LOCALE} =="
 LANG="$ZD_GERMAN_LOCALE" LC_ALL="$ZD_GERMAN_LOCALE" \
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -R '^(base|math)\.' || status=1
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -R '^(base|math|prefs|calc)\.' || status=1
 
 rm -rf "$XDG_RUNTIME_DIR"
 exit $status

@@ -17,7 +17,7 @@
 # the include-graph check fails while any knot is left.
 set(ZD_LAYERS platform foundation kernel document model files ui)
 set(ZD_RUNGS_platform platform)
-set(ZD_RUNGS_foundation "base+math+calc+prefs")
+set(ZD_RUNGS_foundation base math prefs calc)
 set(ZD_RUNGS_kernel kernel)
 set(ZD_RUNGS_document document)
 set(ZD_RUNGS_model "model+curves+solids+surfaces+entities+drafting+dimensions+views+constraints")

@@ -12,7 +12,10 @@
 #include "app/event_pump.h"
 #include "app/frame_window.h"
 #include "app/run_application.h"
+#include "base/base_preferences.h"
+#include "base/expression_reader.h"
 #include "base/log.h"
+#include "calc/eval_expression.h"
 #include "links/iges_batch.h"
 #include "platform/plat/crash_handler.h"
 #include "platform/plat/single_instance.h"
@@ -20,6 +23,7 @@
 #include "platform/w32/controls.h"
 #include "platform/w32/message_box.h"
 #include "platform/w32/user.h"
+#include "prefs/prefs_store.h"
 
 namespace {
 
@@ -106,6 +110,10 @@ int RunGuarded(int argc, char** argv) {
 }  // namespace
 
 int ProgramMain(int argc, char** argv) {
+    // Settings files and typed texts take expressions, and the foundation follows the user's
+    // preferences, before the first setting is read.
+    Expressions_Install(&EvalExpression_Reader());
+    BasePrefs_Install(&PREFS_BasePreferences());
     std::vector<std::string> args;
     for (int i = 1; i < argc && argv; ++i)
         args.push_back(argv[i] ? argv[i] : "");

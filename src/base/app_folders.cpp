@@ -6,7 +6,7 @@
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "prefs/prefs_store.h"
+#include "base/base_preferences.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -332,18 +332,18 @@ void FILE_SetSharedRoot(const std::string& root) {
 }
 
 std::string FILE_GetCustomRoot() {
-    if (!gPrefsStore || !gPrefsStore->PathesGroup())
+    const BasePreferences& prefs = BasePrefs();
+    if (!prefs.HavePathPrefs())
         return std::string();
-    const qenPathesPrefsGroup& group = *gPrefsStore->PathesGroup();
-    if (!group.GetCustomIsChecked())
+    if (!prefs.CustomFolderChecked())
         return WINF_GetEmptyDir();
-    const std::string custom = FILE_ToSlashes(group.GetCustom());
+    const std::string custom = FILE_ToSlashes(prefs.CustomFolder());
     bool safe = !custom.empty() && custom[0] == '/' && !HasControlCharacter(custom);
     for (const auto& part : std::filesystem::path(custom))
         if (part == "..")
             safe = false;
     if (!safe) {
-        LOGGER_Error(("Custom data folder ignored: '" + group.GetCustom() + "'").c_str(),
+        LOGGER_Error(("Custom data folder ignored: '" + prefs.CustomFolder() + "'").c_str(),
                      __FILE__, __LINE__);
         return std::string();
     }

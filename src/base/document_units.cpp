@@ -2,12 +2,11 @@
 // table, and length texts.
 #include "base/document_units.h"
 
+#include "base/base_preferences.h"
 #include "base/c_format.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
 #include "base/unit_events.h"
-#include "math/pt3d.h"
-#include "prefs/prefs_store.h"
 
 #include <clocale>
 #include <cmath>
@@ -126,11 +125,7 @@ const char* MassUnitName(uint32_t id, char* buffer, int32_t capacity) {
 
 } // namespace
 
-int16_t GetCurrentUnit() {
-    if (!gPrefsStore || !gPrefsStore->UnitGroup())
-        return 1;
-    return gPrefsStore->UnitGroup()->GetUnitType();
-}
+int16_t GetCurrentUnit() { return BasePrefs().UnitType(); }
 
 int16_t IsMetricUnit(int16_t code) {
     code = Resolve(code);
@@ -163,20 +158,6 @@ double UnitsToInches(double value, int16_t code) {
     case 10: return value / 72.0;
     default: return value;
     }
-}
-
-Pt3D* InchesToUnitsPt3D(Pt3D* out, const Pt3D* in, int16_t code) {
-    Pt3D result;
-    result.Set(InchesToUnits(in->x, code), InchesToUnits(in->y, code), InchesToUnits(in->z, code));
-    out->Copy(result);
-    return out;
-}
-
-Pt3D* UnitsToInchesPt3D(Pt3D* out, const Pt3D* in, int16_t code) {
-    Pt3D result;
-    result.Set(UnitsToInches(in->x, code), UnitsToInches(in->y, code), UnitsToInches(in->z, code));
-    out->Copy(result);
-    return out;
 }
 
 double InchesToAreaUnits(double value, int16_t code) {
@@ -329,7 +310,7 @@ int16_t FormatLengthText(double value, int16_t code, int16_t kind, int16_t preci
         CopyBounded(CFormat("%*.1f", 7, 0.0), buffer, capacity);
     else
         result = FormatUnitValue(value, code, kind, 7, precision, buffer, capacity);
-    if (gPrefsStore && gPrefsStore->LocalGroup() && gPrefsStore->LocalGroup()->GetCommaAsDecimal()) {
+    if (BasePrefs().CommaAsDecimal()) {
         if (char* point = std::strchr(buffer, '.'))
             *point = ',';
     }

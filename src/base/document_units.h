@@ -1,12 +1,10 @@
 // Document units: lengths are stored in inches and shown in a unit code; conversions of
-// lengths, points, areas, volumes, densities and inertias, unit names and length texts, and
+// lengths, areas, volumes, densities and inertias, unit names and length texts, and
 // the unit constants shared by the whole program.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-struct Pt3D;
 
 // Unit codes; -1 passed to any operation means the current unit (the "UnitType" preference).
 constexpr int16_t kUnitCurrent = -1;
@@ -69,8 +67,6 @@ int16_t IsMetricUnit(int16_t code);
 
 double InchesToUnits(double value, int16_t code);
 double UnitsToInches(double value, int16_t code);
-Pt3D* InchesToUnitsPt3D(Pt3D* out, const Pt3D* in, int16_t code);
-Pt3D* UnitsToInchesPt3D(Pt3D* out, const Pt3D* in, int16_t code);
 double InchesToAreaUnits(double value, int16_t code);
 double AreaUnitsToInches(double value, int16_t code);
 double CubicInchesToUnits(double value, int16_t code);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 
 // ---- RGB8 ---------------------------------------------------------------------------------------
 

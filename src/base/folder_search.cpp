@@ -6,10 +6,10 @@
 
 #include "base/win_folders.h"
 #include "base/app_folders.h"
+#include "base/base_preferences.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_folder.h"
-#include "prefs/prefs_store.h"
 
 #include <map>
 #include <sys/stat.h>
@@ -132,14 +132,10 @@ void FILE_GetSkinFilePath(std::string& outPath, int16_t kind, const std::string&
         LOGGER_Error(("Skin file name refused: '" + fileName + "'").c_str(), __FILE__, __LINE__);
         return;
     }
-    std::string skin;
-    std::string base = qenSkinPrefsGroup::kDefaultBaseSkin;
-    if (gPrefsStore && gPrefsStore->SkinGroup()) {
-        skin = gPrefsStore->SkinGroup()->GetSkinName();
-        base = gPrefsStore->SkinGroup()->GetBaseSkinName();
-    }
+    const std::string skin = BasePrefs().SkinName();
+    std::string base = BasePrefs().BaseSkinName();
     if (!FILE_IsSafeName(base))
-        base = qenSkinPrefsGroup::kDefaultBaseSkin;
+        base = kDefaultBaseSkinName;
     const char* sub = SkinKindFolder(kind);
     const std::string kindPart = sub ? std::string(sub) + "/" : std::string();
 

@@ -4,7 +4,7 @@
 
 #include "base/log.h"
 #include "base/text_utils.h"
-#include "calc/eval_expression.h"
+#include "base/expression_reader.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -308,7 +308,7 @@ bool IniFile::EvaluateParts(LogScope& scope, const char* pSection, const char* p
     for (int i = 0; i < parts; ++i) {
         double v = 0.0;
         const char* end = nullptr;
-        if (!EvalExpression(texts[static_cast<size_t>(i)].c_str(), &end, &v)) {
+        if (!Expressions().Evaluate(texts[static_cast<size_t>(i)].c_str(), &end, &v)) {
             scope.Warning("Expression evaluation failed.");
             return false;
         }
@@ -451,7 +451,7 @@ bool IniFile::ReadInteger(const char* getter, const char* pSection, const char* 
     double result = def;
     const char* end = nullptr;
     int64_t whole = 0;
-    if (EvalExpression(value.c_str(), &end, &result) && TruncateToInt64(result, &whole)) {
+    if (Expressions().Evaluate(value.c_str(), &end, &result) && TruncateToInt64(result, &whole)) {
         *bits = static_cast<uint32_t>(static_cast<uint64_t>(whole));
     } else {
         scope.Warning("Expression evaluation failed.");
@@ -510,7 +510,7 @@ double IniFile::GetDFLOAT(const char* pSection, const char* pEntry, double def, 
         return def;
     double result = def;
     const char* end = nullptr;
-    if (EvalExpression(value.c_str(), &end, &result) && std::isfinite(result)) {
+    if (Expressions().Evaluate(value.c_str(), &end, &result) && std::isfinite(result)) {
         if (defaultUsed)
             *defaultUsed = false;
         return result;

@@ -11,9 +11,9 @@
 #include <locale.h>
 #include <string>
 
+#include "base/base_preferences.h"
 #include "base/c_format.h"
-#include "calc/eval_expression.h"
-#include "prefs/prefs_store.h"
+#include "base/expression_reader.h"
 
 namespace {
 
@@ -21,19 +21,9 @@ constexpr int kInternalSize = 32;
 char sNumberBuffer[kInternalSize];
 char sAngleBuffer[kInternalSize];
 
-// Built-in defaults used while no preferences store exists.
-constexpr int kDefaultDecimalDigits = 3;
+int DecimalDigitsPref() { return BasePrefs().DisplayDecimalDigits(); }
 
-int DecimalDigitsPref() {
-    if (gPrefsStore && gPrefsStore->UnitGroup())
-        return gPrefsStore->UnitGroup()->GetDisplayDecimalDigits();
-    return kDefaultDecimalDigits;
-}
-
-bool CommaAsDecimalPref() {
-    return gPrefsStore && gPrefsStore->LocalGroup() &&
-           gPrefsStore->LocalGroup()->GetCommaAsDecimal() != 0;
-}
+bool CommaAsDecimalPref() { return BasePrefs().CommaAsDecimal(); }
 
 void DropLeadingBlanks(std::string& text) {
     size_t first = text.find_first_not_of(' ');
@@ -323,7 +313,7 @@ int16_t ParseAngleText(const char* text, double* angle, double* degrees, double*
     double value = 0.0;
     if (error) {
         const char* end = nullptr;
-        if (!EvalExpression(text, &end, &value))
+        if (!Expressions().Evaluate(text, &end, &value))
             return 0;
     } else {
         value = slots[0] + slots[1] / 60.0 + slots[2] / 3600.0;

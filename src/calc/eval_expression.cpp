@@ -3,9 +3,10 @@
 #include "calc/eval_expression.h"
 
 #include "base/alert_sink.h"
+#include "base/expression_reader.h"
 
 #include "calc/expr_var_store.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 
@@ -807,4 +808,21 @@ int EvalExpression(const char* text, const char** end, double* value) {
         return 0;
     }
     return result;
+}
+
+namespace {
+
+// The evaluator behind the foundation's expression reader.
+class EvaluatorReader : public ExpressionReader {
+public:
+    int Evaluate(const char* text, const char** end, double* value) const override {
+        return EvalExpression(text, end, value);
+    }
+};
+
+} // namespace
+
+const ExpressionReader& EvalExpression_Reader() {
+    static const EvaluatorReader reader;
+    return reader;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class ExpressionReader;
+
 // Evaluates a typed text.
 // - text null: 0. All three null: saves the variable store to the user macros file and
 //   answers 1 (the very first call of a run only does the first-call set-up and answers 0).
@@ -17,6 +19,10 @@
 // next call. Errors raised by an evaluation ("Division by zero", an operand that cannot be
 // read after an operator) are shown in the program's message box; the result is then 0.
 int EvalExpression(const char* text, const char** end, double* value);
+
+// The evaluator as the foundation's expression reader: what the program installs at start-up
+// (Expressions_Install) so that settings files and angle texts take expressions.
+const ExpressionReader& EvalExpression_Reader();
 
 // Forgets the first-call set-up and the working copy (tests; the store has its own reset).
 void EvalExpression_Reset();

@@ -15,7 +15,7 @@
 #include "document/undo_list.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
 #include "document/document.h"

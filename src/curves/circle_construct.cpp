@@ -16,7 +16,7 @@
 #include "entities/cp_class.h"
 #include "curves/curve_kernel.h"
 #include "math/matrix3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/frames.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"

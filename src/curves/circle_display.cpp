@@ -8,7 +8,7 @@
 #include "document/ent_data_draw.h"
 #include "document/link_mgr.h"
 #include "math/matrix3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/frames.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"

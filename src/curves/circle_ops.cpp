@@ -15,7 +15,7 @@
 #include "curves/curve_kernel.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
 #include "curves/curve_plane.h"

@@ -13,7 +13,7 @@
 #include "curves/curve_kernel.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
 #include "document/document.h"
 

@@ -20,7 +20,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "math/matrix3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
 

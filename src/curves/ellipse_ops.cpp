@@ -13,7 +13,7 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "math/matrix3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
 #include "views/view_class.h"
 #include "views/view_geometry.h"

@@ -24,7 +24,7 @@
 #include "input/point_input.h"
 #include "input/tool_events.h"
 #include "input/tool_keys.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "menus/menu_bar.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "base/memory.h"
 #include "math/matrix3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/log.h"
 #include "math/dpt3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/pt3d.h"
 
 template <typename T, typename P>

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "math/matrix3d.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 
 namespace {
 

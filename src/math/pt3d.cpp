@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/log.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 
 Pt3D::Pt3D(const Pt3D* p) : Pt3D() {
     if (!p) {

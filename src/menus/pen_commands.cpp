@@ -18,7 +18,7 @@
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "entities/group_class.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
 #include "menus/pen_defaults.h"

@@ -11,7 +11,7 @@
 #include "base/ini_file.h"
 #include "base/log.h"
 #include "base/text_utils.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "menus/menu_bar.h"
 #include "menus/pen_defaults.h"
 #include "menus/pen_menu_commands.h"

@@ -183,6 +183,47 @@ void PREFS_DestroyStore() {
 
 namespace {
 
+// The foundation's preferences read from the store, or the built-in defaults without one.
+class StorePreferences : public BasePreferences {
+public:
+    int DisplayDecimalDigits() const override {
+        const qenUnitPrefsGroup* units = gPrefsStore ? gPrefsStore->UnitGroup() : nullptr;
+        return units ? units->GetDisplayDecimalDigits() : BasePreferences::DisplayDecimalDigits();
+    }
+    bool CommaAsDecimal() const override {
+        const qenLocalPrefsGroup* local = gPrefsStore ? gPrefsStore->LocalGroup() : nullptr;
+        return local ? local->GetCommaAsDecimal() != 0 : BasePreferences::CommaAsDecimal();
+    }
+    int16_t UnitType() const override {
+        const qenUnitPrefsGroup* units = gPrefsStore ? gPrefsStore->UnitGroup() : nullptr;
+        return units ? units->GetUnitType() : BasePreferences::UnitType();
+    }
+    bool HavePathPrefs() const override { return gPrefsStore && gPrefsStore->PathesGroup(); }
+    bool CustomFolderChecked() const override {
+        return HavePathPrefs() && gPrefsStore->PathesGroup()->GetCustomIsChecked();
+    }
+    std::string CustomFolder() const override {
+        return HavePathPrefs() ? gPrefsStore->PathesGroup()->GetCustom() : std::string();
+    }
+    std::string SkinName() const override {
+        const qenSkinPrefsGroup* skin = gPrefsStore ? gPrefsStore->SkinGroup() : nullptr;
+        return skin ? skin->GetSkinName() : BasePreferences::SkinName();
+    }
+    std::string BaseSkinName() const override {
+        const qenSkinPrefsGroup* skin = gPrefsStore ? gPrefsStore->SkinGroup() : nullptr;
+        return skin ? skin->GetBaseSkinName() : BasePreferences::BaseSkinName();
+    }
+};
+
+} // namespace
+
+const BasePreferences& PREFS_BasePreferences() {
+    static const StorePreferences prefs;
+    return prefs;
+}
+
+namespace {
+
 // Reads each entry of every group from one file, keeping the current value as the default.
 void ReadGroupsFrom(const std::vector<std::unique_ptr<qenPrefsGroup>>& groups,
                     const std::string& path) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/base_preferences.h"
+
 class IniFile;
 
 enum class PrefsKind : int8_t { Int16, Bool, Text };
@@ -144,7 +146,7 @@ class qenSkinPrefsGroup : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Skins";
     static constexpr const char* kNoSkinName = "None";
-    static constexpr const char* kDefaultBaseSkin = "Default";
+    static constexpr const char* kDefaultBaseSkin = kDefaultBaseSkinName;
     qenSkinPrefsGroup();
     const std::string& GetSkinName() const { return Text(skinName_); }
     void SetSkinName(const std::string& name) { SetText(skinName_, name); }
@@ -225,6 +227,11 @@ private:
 
 // The store; null before PREFS_CreateStore and after PREFS_DestroyStore.
 extern PrefsStore* gPrefsStore;
+
+// What the foundation's services read of the preferences, answered from the store while there
+// is one (gPrefsStore) and by the built-in defaults otherwise; the program installs it at
+// start-up (BasePrefs_Install).
+const BasePreferences& PREFS_BasePreferences();
 
 // Creates the store with built-in defaults (replacing one that exists); returns 1.
 int16_t PREFS_CreateStore();

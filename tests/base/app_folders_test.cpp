@@ -102,23 +102,6 @@ TEST_F(AppFoldersTest, RootsAndFixedPaths) {
     EXPECT_EQ(FILE_GetSharedRoot(), root + "xdg-shared/Korvane-Dorrin/Modeling V8/");
 }
 
-TEST_F(AppFoldersTest, CustomRoot) {
-    EXPECT_EQ(FILE_GetCustomRoot(), "");  // no preferences store
-    PREFS_CreateStore();
-    qenPathesPrefsGroup* pathes = gPrefsStore->PathesGroup();
-    pathes->SetCustom(root + "custom/");
-    EXPECT_EQ(FILE_GetCustomRoot(), "");  // switch off
-    pathes->SetCustomIsChecked(true);
-    EXPECT_EQ(FILE_GetCustomRoot(), root + "custom/Korvane-Dorrin/Modeling V8/");
-    pathes->SetCustom(root + "custom");  // no separator is inserted
-    EXPECT_EQ(FILE_GetCustomRoot(), root + "customKorvane-Dorrin/Modeling V8/");
-    pathes->SetCustom("C:\\Data\\");  // not an absolute path here
-    EXPECT_EQ(FILE_GetCustomRoot(), "");
-    pathes->SetCustom("/data/../etc/");
-    EXPECT_EQ(FILE_GetCustomRoot(), "");
-    EXPECT_EQ(log.AtLevel(3).size(), 2u);
-}
-
 TEST_F(AppFoldersTest, FormatVersion) {
     EXPECT_EQ(GetFileFormatVersion(), 9);
     EXPECT_EQ(SetFileFormatVersion(7), 7);
@@ -128,24 +111,6 @@ TEST_F(AppFoldersTest, FormatVersion) {
 }
 
 // ---- the resolver ------------------------------------------------------------------------------
-
-TEST_F(AppFoldersTest, NewUserGetsShippedCopyAndFolders) {
-    const std::string shipped = "[Units]\nUnitType=4\n";
-    Put(Shared("Environ/zdPrefs.ini"), shipped);
-    PREFS_CreateStore();
-    gPrefsStore->PathesGroup()->SetCustom(root + "custom/");
-    gPrefsStore->PathesGroup()->SetCustomIsChecked(true);
-    std::string path;
-    const char* result = FILE_GetIniFilePath(path, 2, 0);
-    EXPECT_EQ(result, path.c_str());
-    EXPECT_EQ(path, User("Environ/zdPrefs.ini"));
-    EXPECT_EQ(ReadFileBytes(path), shipped);
-    EXPECT_TRUE(IsDir(root + "custom/Korvane-Dorrin/Modeling V8/Environ"));
-    EXPECT_TRUE(IsDir(Tree("Environ")));
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_NE(st.st_mode & S_IWUSR, 0u);  // the copy is writable
-}
 
 TEST_F(AppFoldersTest, ShippedSectionsAreMergedKeepingTheUsersValues) {
     Put(Tree("Environ/zdPrefs.ini"), "[Units]\nUnitType=1\nDisplayDecimalDigits=3\n");

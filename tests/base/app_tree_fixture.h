@@ -11,7 +11,9 @@
 #include "base/istring.h"
 #include "common/test_support.h"
 #include "common/scripted_alerts.h"
+#ifdef ZD_TEST_HAS_PREFS
 #include "prefs/prefs_store.h"
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -69,7 +71,9 @@ protected:
 
     void TearDown() override {
         IString_UnloadTable();
+#ifdef ZD_TEST_HAS_PREFS
         PREFS_DestroyStore();
+#endif
         ResetIniFileDocuments();
         FILE_ResetFolderCache();
         FILE_ResetFolderState();

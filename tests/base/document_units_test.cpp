@@ -4,7 +4,7 @@
 
 #include "base/app_tree_fixture.h"
 #include "base/unit_events.h"
-#include "math/pt3d.h"
+#include "common/test_prefs.h"
 
 #include <clocale>
 #include <cstdio>
@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override {
         IString_UnloadTable();
-        PREFS_DestroyStore();
     }
     static std::string Format(double value, int16_t code, int16_t kind, int16_t width,
                               int16_t precision) {
@@ -132,21 +131,12 @@ TEST_F(UnitsTest, LengthConversions) {
     // -1 is the current unit: the preference, or inches without a preferences store.
     EXPECT_EQ(GetCurrentUnit(), 1);
     EXPECT_EQ(InchesToUnits(30, -1), 30.0);
-    PREFS_CreateStore();
-    gPrefsStore->UnitGroup()->SetUnitType(4);
+    zdtest::ScopedBasePrefs prefs;
+    prefs.unitType = 4;
     EXPECT_EQ(GetCurrentUnit(), 4);
     EXPECT_EQ(InchesToUnits(30, -1), 762.0);
     EXPECT_EQ(IsMetricUnit(-1), 1);
     EXPECT_EQ(IsMetricUnit(3), 0);
-
-    Pt3D in(1, 2, 3);
-    Pt3D out(9, 9, 9);
-    EXPECT_EQ(InchesToUnitsPt3D(&out, &in, 4), &out);
-    EXPECT_EQ(out.x, 25.4);
-    EXPECT_EQ(out.y, 50.8);
-    EXPECT_DOUBLE_EQ(out.z, 76.2);
-    UnitsToInchesPt3D(&out, &out, 4);  // in place
-    EXPECT_DOUBLE_EQ(out.y, 2.0);
 }
 
 TEST_F(UnitsTest, MetricCodes) {
@@ -261,8 +251,8 @@ TEST_F(UnitsTest, FormatLengthText) {
     EXPECT_EQ(FormatLengthText(1.5, 4, 2, 2, buffer, sizeof buffer), 1);
     EXPECT_STREQ(buffer, "  38.10 mm");
     EXPECT_EQ(FormatLengthText(1, 1, 2, 2, nullptr, 0), 0);
-    PREFS_CreateStore();
-    gPrefsStore->LocalGroup()->SetCommaAsDecimal(1);
+    zdtest::ScopedBasePrefs prefs;
+    prefs.commaAsDecimal = true;
     FormatLengthText(0, 4, 2, 3, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "    0,0");
     FormatLengthText(30, 3, 2, 1, buffer, sizeof buffer);

@@ -246,7 +246,6 @@ TEST_F(IniFileTest, IntegerAndDoubleGetters) {
     const Case cases[] = {
         {"missing", 11, 11, 11, 11, false, true, 0},
         {"empty", 11, 11, 11, 11, false, true, 0},
-        {"expr", 14, 14, 14, 14, true, false, 0},
         {"hex", 31, 31, 31, 31, true, false, 1},    // the C conversion takes "0x" after the warning
         {"oct", 10, 10, 10, 10, true, false, 0},    // the evaluator reads it as decimal
         {"big", 70000, 70000, 4464, 4464, true, false, 0},

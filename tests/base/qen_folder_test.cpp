@@ -170,36 +170,6 @@ TEST_F(FolderTest, FindByNameWithOrWithoutExtension) {
 
 // ---- search lists and the cache ----------------------------------------------------------------
 
-TEST_F(FolderTest, SearchListOfALocalizedLayeredFolder) {
-    InstallLanguage("Test", zdtest::BuildLanguageFile({"one"}));
-    ASSERT_TRUE(IString_LoadTable());
-    PREFS_CreateStore();
-    gPrefsStore->PathesGroup()->SetCustom(root + "custom/");
-    gPrefsStore->PathesGroup()->SetCustomIsChecked(true);
-    const std::string custom = root + "custom/Korvane-Dorrin/Modeling V8/";
-    FolderDesc desc;
-    desc.folderId = 2;
-    desc.rootFlags = 15;
-    EXPECT_EQ(FILE_FolderSearchList(desc),
-              (Texts{User("Environ/Test/"), User("Environ/"), Shared("Environ/Test/"),
-                     Shared("Environ/"), custom + "Environ/Test/", custom + "Environ/",
-                     Program() + "../Environ/Test/", Program() + "../Environ/"}));
-    // The language folder comes before the sub-path in the roots, after it in the tree.
-    desc.subPath = "Sub\\";
-    desc.rootFlags = kFolderRootShared | kFolderRootTree;
-    EXPECT_EQ(FILE_FolderSearchList(desc),
-              (Texts{Shared("Environ/Test/Sub/"), Shared("Environ/Sub/"),
-                     Program() + "../Environ/Sub/Test/", Program() + "../Environ/Sub/"}));
-    // A folder that is not layered lists only the program tree.
-    desc.folderId = 4;
-    desc.subPath = "";
-    desc.rootFlags = 31;
-    EXPECT_EQ(FILE_FolderSearchList(desc),
-              (Texts{Program() + "../Help/Test/", Program() + "../Help/"}));
-    desc.subPath = "../x";
-    EXPECT_EQ(FILE_FolderSearchList(desc), Texts{});
-}
-
 TEST_F(FolderTest, MakeFolderObjectCreatesAndListsItsDirectories) {
     Put(Shared("ZidudErarez/Materials/Wood.dsm"), "x");
     Put(Tree("ZidudErarez/Materials/Steel.dsm"), "x");
@@ -236,43 +206,6 @@ TEST_F(FolderTest, FolderCache) {
 }
 
 // ---- skins -------------------------------------------------------------------------------------
-
-TEST_F(FolderTest, SkinFileFallbacks) {
-    PREFS_CreateStore();
-    gPrefsStore->SkinGroup()->SetSkinName("Blue");
-    gPrefsStore->SkinGroup()->SetBaseSkinName("Default");
-    const std::string skins = Program() + "../Environ/Skins/";
-    std::string path;
-    // Missing in both skins: the base skin's "DE" folder, even though it is missing too.
-    FILE_GetSkinFilePath(path, 1, "button.bmp");
-    EXPECT_EQ(path, skins + "Default/DE/button.bmp");
-    Put(Tree("Environ/Skins/Default/Normal/button.bmp"), "base");
-    FILE_GetSkinFilePath(path, 1, "button.bmp");
-    EXPECT_EQ(path, skins + "Default/Normal/button.bmp");
-    Put(Tree("Environ/Skins/Blue/Normal/button.bmp"), "blue");
-    FILE_GetSkinFilePath(path, 1, "button.bmp");
-    EXPECT_EQ(path, skins + "Blue/Normal/button.bmp");
-    // A user's skin in the user root is found too.
-    Put(User("Environ/Skins/Blue/Hilite/button.bmp"), "user");
-    FILE_GetSkinFilePath(path, 2, "button.bmp");
-    EXPECT_EQ(path, User("Environ/Skins/Blue/Hilite/button.bmp"));
-    // Kinds 5 and 6 try the shared folder first, without the skin name.
-    Put(Tree("Environ/Skins/cursors/hand.cur"), "c");
-    FILE_GetSkinFilePath(path, 6, "hand.cur");
-    EXPECT_EQ(path, skins + "cursors/hand.cur");
-    FILE_GetSkinFilePath(path, 5, "pic.bmp");
-    EXPECT_EQ(path, skins + "Default/DE/pic.bmp");
-    // Kinds without a sub-folder.
-    Put(Tree("Environ/Skins/Default/logo.bmp"), "l");
-    FILE_GetSkinFilePath(path, 7, "logo.bmp");
-    EXPECT_EQ(path, skins + "Default/logo.bmp");
-    // Names that would leave the skins folder.
-    gPrefsStore->SkinGroup()->SetSkinName("../../Blue");
-    FILE_GetSkinFilePath(path, 1, "button.bmp");
-    EXPECT_EQ(path, skins + "Default/Normal/button.bmp");
-    FILE_GetSkinFilePath(path, 1, "../button.bmp");
-    EXPECT_EQ(path, "");
-}
 
 TEST_F(FolderTest, RemoveSkinsCacheFolder) {
     Put(User("temp/Cache/Skins/Blue/a.bmp"), "x");

@@ -9,16 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "prefs/prefs_store.h"
+#include "common/test_prefs.h"
 
 namespace {
 
-// Every test starts and ends without a preferences store (built-in defaults).
-class TextUtils : public ::testing::Test {
-protected:
-    void SetUp() override { PREFS_DestroyStore(); }
-    void TearDown() override { PREFS_DestroyStore(); }
-};
+// Every test runs with the built-in preferences unless it installs its own.
+class TextUtils : public ::testing::Test {};
 
 std::string Str(const char* text) { return text ? text : "<null>"; }
 
@@ -65,15 +61,15 @@ TEST_F(TextUtils, FormatNumberCases) {
 }
 
 TEST_F(TextUtils, FormatNumberUsesPreferences) {
-    PREFS_CreateStore();
-    gPrefsStore->LocalGroup()->SetCommaAsDecimal(1);
+    zdtest::ScopedBasePrefs prefs;
+    prefs.commaAsDecimal = true;
     char buffer[32];
     EXPECT_EQ(Str(FormatNumber(1.5, buffer, 32, 1, 4)), "1,50");
-    gPrefsStore->LocalGroup()->SetCommaAsDecimal(0);
-    gPrefsStore->UnitGroup()->SetDisplayDecimalDigits(5);
+    prefs.commaAsDecimal = false;
+    prefs.decimalDigits = 5;
     EXPECT_EQ(Str(FormatNumber(2.0, buffer, 32, 0, 0)), "2.00000");
     EXPECT_EQ(Str(FormatNumber(2.0, buffer, 32, 0, -2)), "2.00000");
-    gPrefsStore->UnitGroup()->SetDisplayDecimalDigits(-4);  // a damaged setting
+    prefs.decimalDigits = -4;  // a damaged setting
     EXPECT_EQ(Str(FormatNumber(2.0, buffer, 32, 0, 0)), "2");
 }
 
@@ -117,8 +113,8 @@ TEST_F(TextUtils, FormatTrimmedNumberCases) {
     EXPECT_STREQ(buffer, "keep");
     EXPECT_EQ(FormatTrimmedNumber(1.5, 8, 4, nullptr, 16), 0);
 
-    PREFS_CreateStore();
-    gPrefsStore->LocalGroup()->SetCommaAsDecimal(1);
+    zdtest::ScopedBasePrefs prefs;
+    prefs.commaAsDecimal = true;
     EXPECT_EQ(FormatTrimmedNumber(1.5, 4, 4, buffer, 16), 1);
     EXPECT_STREQ(buffer, "1,5");
 }
@@ -201,10 +197,9 @@ TEST_F(TextUtils, ParseAngleTextCases) {
         {"90/", 1, 90.0},
         {"123456789012345678901234d", 1, 123456789012345678901234.0},  // beyond a long
         {"1 2 3 4", 1, 1.0 + 2.0 / 60 + 3.0 / 3600},
-        // not degrees/minutes/seconds: the expression evaluator decides
-        {"2*3", 1, 6.0},
+        // not degrees/minutes/seconds: the installed expression reader decides (the plain
+        // number reader here; the evaluator's expressions are tested with it)
         {"1,5", 1, 1.5},
-        {"(10+5)/2", 1, 7.5},
         {"5m 3d", 0, 0},  // degrees after minutes, and no expression either
         {"abc", 0, 0},
         {"d", 0, 0},
@@ -513,32 +508,6 @@ TEST_F(TextUtils, ChangeCaseAndTrim) {
     char blanks[4] = "   ";
     EXPECT_STREQ(STR_TrimLeadingBlanks(blanks), "");
     EXPECT_EQ(STR_TrimLeadingBlanks(nullptr), nullptr);
-}
-
-// ---- independence of the process locale ---------------------------------------------------
-
-TEST_F(TextUtils, NumbersIgnoreTheProcessLocale) {
-    std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "German locale not installed";
-    char buffer[32];
-    std::string number = Str(FormatNumber(1.5, buffer, 32, 1, 4));
-    std::string general = Str(FormatNumber(123.456, buffer, 32, 0, 204));
-    int16_t trimmed = FormatTrimmedNumber(2.25, 4, 4, buffer, 32);
-    std::string trimmedText = buffer;
-    double angle = 0;
-    int16_t parsed = ParseAngleText("12.5d", &angle, nullptr, nullptr, nullptr);
-    double evaluated = 0;
-    int16_t viaEval = ParseAngleText("1.5*2", &evaluated, nullptr, nullptr, nullptr);
-    std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(number, "1.50");
-    EXPECT_EQ(general, "123.4560");
-    EXPECT_EQ(trimmed, 1);
-    EXPECT_EQ(trimmedText, "2.25");
-    EXPECT_EQ(parsed, 1);
-    EXPECT_EQ(angle, 12.5);
-    EXPECT_EQ(viaEval, 1);
-    EXPECT_EQ(evaluated, 3.0);
 }
 
 } // namespace

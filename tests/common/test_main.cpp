@@ -14,6 +14,14 @@
 #include "base/istring.h"
 #include "common/scripted_alerts.h"
 #endif
+#ifdef ZD_TEST_HAS_CALC
+#include "base/expression_reader.h"
+#include "calc/eval_expression.h"
+#endif
+#ifdef ZD_TEST_HAS_PREFS
+#include "base/base_preferences.h"
+#include "prefs/prefs_store.h"
+#endif
 #ifdef ZD_TEST_HAS_DOCUMENT
 #include "common/recording_draw.h"
 #endif
@@ -31,6 +39,13 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_BASE
     // Questions and messages of the code under test go to the scripted sink, never to a screen.
     Alerts_Install(&TestAlerts());
+#endif
+#ifdef ZD_TEST_HAS_CALC
+    // Settings and typed texts take expressions and follow the preferences, as in the program.
+    Expressions_Install(&EvalExpression_Reader());
+#endif
+#ifdef ZD_TEST_HAS_PREFS
+    BasePrefs_Install(&PREFS_BasePreferences());
 #endif
 #ifdef ZD_TEST_HAS_DOCUMENT
     DrawOut_Install(&TestDraw());

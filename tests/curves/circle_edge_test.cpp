@@ -12,7 +12,7 @@
 #include "curves/line_class.h"
 #include "views/view_class.h"
 #include "model/curve_makers.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "document/document.h"
 
 namespace {

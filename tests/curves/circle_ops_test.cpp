@@ -7,7 +7,7 @@
 #include "base/qen_list.h"
 #include "curves/circle_test_support.h"
 #include "curves/line_class.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "curves/circle_test_support.h"
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
 
 namespace {

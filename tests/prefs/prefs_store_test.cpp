@@ -37,6 +37,37 @@ TEST_F(PrefsStoreTest, BuiltInDefaults) {
     EXPECT_EQ(store.SkinGroup()->GetBaseSkinName(), "Default");
 }
 
+// What the foundation reads of the preferences follows the store, and the built-in defaults
+// while there is none.
+TEST_F(PrefsStoreTest, TheFoundationReadsTheStoresValues) {
+    const BasePreferences& prefs = PREFS_BasePreferences();
+    const BasePreferences defaults;
+    EXPECT_EQ(prefs.DisplayDecimalDigits(), defaults.DisplayDecimalDigits());
+    EXPECT_EQ(prefs.CommaAsDecimal(), defaults.CommaAsDecimal());
+    EXPECT_EQ(prefs.UnitType(), defaults.UnitType());
+    EXPECT_FALSE(prefs.HavePathPrefs());
+    EXPECT_FALSE(prefs.CustomFolderChecked());
+    EXPECT_EQ(prefs.SkinName(), defaults.SkinName());
+    EXPECT_EQ(prefs.BaseSkinName(), "Default");
+
+    PREFS_CreateStore();
+    gPrefsStore->UnitGroup()->SetDisplayDecimalDigits(5);
+    gPrefsStore->UnitGroup()->SetUnitType(4);
+    gPrefsStore->LocalGroup()->SetCommaAsDecimal(1);
+    gPrefsStore->PathesGroup()->SetCustom("/data/custom/");
+    gPrefsStore->PathesGroup()->SetCustomIsChecked(true);
+    gPrefsStore->SkinGroup()->SetSkinName("Blue");
+    gPrefsStore->SkinGroup()->SetBaseSkinName("Classic");
+    EXPECT_EQ(prefs.DisplayDecimalDigits(), 5);
+    EXPECT_EQ(prefs.UnitType(), 4);
+    EXPECT_TRUE(prefs.CommaAsDecimal());
+    EXPECT_TRUE(prefs.HavePathPrefs());
+    EXPECT_TRUE(prefs.CustomFolderChecked());
+    EXPECT_EQ(prefs.CustomFolder(), "/data/custom/");
+    EXPECT_EQ(prefs.SkinName(), "Blue");
+    EXPECT_EQ(prefs.BaseSkinName(), "Classic");
+}
+
 TEST_F(PrefsStoreTest, GroupsKnowTheirSectionsAndKeys) {
     PREFS_CreateStore();
     struct Case {

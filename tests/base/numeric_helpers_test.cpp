@@ -1,5 +1,5 @@
 // Tests of the numeric tolerances and guarded functions.
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 
 #include <gtest/gtest.h>
 

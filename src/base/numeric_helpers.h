@@ -1,5 +1,5 @@
-// Numeric tolerances of the geometry layer and guarded versions of the standard mathematical
-// functions (no NaN from rounding noise, no division of zero by zero in atan2).
+// Numeric tolerances shared by every geometric routine and guarded versions of the standard
+// mathematical functions (no NaN from rounding noise, no division of zero by zero in atan2).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Numeric tolerances and guarded mathematical functions of the geometry layer.
-#include "math/numeric_helpers.h"
+#include "base/numeric_helpers.h"
 
 #include <cmath>
 

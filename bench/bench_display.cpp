@@ -2,8 +2,8 @@
 // with about 100k triangles, drawn from its display arrays in one call against face by face
 // from its facet cache, and the dynamic-mode redraws per second while the view rotation tool
 // turns the camera step by step.
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "base/win_memory.h"
 #include "display/render_entity.h"
 #include "display/sys_gl.h"

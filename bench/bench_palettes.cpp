@@ -1,10 +1,10 @@
 // Benchmarks of palette drawing: redrawing a skinned 13-cell Tools-style column whole, and
 // pressing and releasing one of its cells.
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "app/frame_window.h"
-#include "app/win_table.h"
+#include "shell/win_table.h"
 #include "display/render_options.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "platform/plat/headless_host.h"

@@ -1,8 +1,8 @@
 // Benchmarks of the output without OpenGL: the software shading (mode 5 and zebra mode 33) of a
 // solid of about 100k triangles into an 800 x 600 picture, and the depth-sorted facet list of
 // the same solid built and sorted for vector output.
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "display/facet_list.h"
 #include "display/render_options.h"
 #include "display/soft_shade.h"

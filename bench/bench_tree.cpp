@@ -1,9 +1,9 @@
 // Benchmarks of the tree control: painting one page of a 20,000-row tree (a scroll position
 // far below 16 bits) and End on it, which walks every row to select and reveal the last.
-#include "app/app_context.h"
-#include "app/dialog_class.h"
+#include "shell/app_context.h"
+#include "toolkit/dialog_class.h"
 #include "app/frame_window.h"
-#include "app/win2d.h"
+#include "shell/win2d.h"
 #include "display/render_options.h"
 #include "prefs/prefs_store.h"
 #include "document/document.h"

@@ -1,8 +1,8 @@
 // Benchmarks of polyline drawing: a dashed polyline of 10,000 segments per frame, through the
 // OpenGL pass of a 1280 x 800 window and through the device into a captured picture.
-#include "app/app_context.h"
-#include "app/main_loop.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"

@@ -1,8 +1,8 @@
 // Benchmarks of the 2D drawing wrappers: line and fill throughput on a 1280 x 800 window, and
 // an XOR label's first (rendered) and cached draw.
-#include "app/gdi_wrappers.h"
-#include "app/win2d.h"
-#include "app/win_fonts.h"
+#include "shell/gdi_wrappers.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/w32/gdi.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/event_pump.h"
+#include "shell/event_pump.h"
 #include "base/alert_sink.h"
 #include "base/istring.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "document/ent_data.h"
 #include "model/gei_entity.h"
 #include "solids/feature_chain.h"

@@ -7,16 +7,17 @@
 #include <cstring>
 #include <map>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
 #include "app/frame_window.h"
+#include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/file_spec.h"
 #include "base/ini_file.h"
 #include "base/win_folders.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "document/file_question.h"
-#include "menus/menu_bar.h"
+#include "shell/ui_text.h"
 #include "platform/plat/system_dialogs.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The File menu's commands and the two print commands.
 #include "app/file_menu.h"
+#include "shell/ui_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,19 +8,19 @@
 #include <system_error>
 
 #include "app/alerts.h"
-#include "app/app_context.h"
-#include "app/event_pump.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
 #include "app/file_dialogs.h"
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/other_menus.h"
-#include "app/printing.h"
+#include "shell/printing.h"
 #include "app/run_application.h"
-#include "app/win2d.h"
-#include "app/win_table.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
 #include "base/file_spec.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "display/draw_window_ops.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/history_flatten.h"
 #include "drafting/page_setup_record.h"

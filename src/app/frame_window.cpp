@@ -3,19 +3,19 @@
 
 #include <filesystem>
 
-#include "app/app_context.h"
-#include "app/win_clipboard.h"
-#include "app/win_table.h"
-#include "app/event_pump.h"
-#include "app/journal.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/win_clipboard.h"
+#include "shell/win_table.h"
+#include "shell/event_pump.h"
+#include "shell/journal.h"
+#include "shell/program_flags.h"
 #include "app/palette_wnd.h"
-#include "app/tooltip_window.h"
+#include "shell/tooltip_window.h"
 #include "app/view_window.h"
-#include "app/win_layer.h"
+#include "shell/win_layer.h"
 #include "base/log.h"
 #include "display/draw_window_ops.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "files/doc_save.h"
 #include "menus/menu_bar.h"
 #include "platform/plat/single_instance.h"
@@ -37,17 +37,15 @@ constexpr int kToolTipWindowBytes = 4;
 constexpr int kDesktopBottomReserve = 32;
 constexpr int16_t kWindowMenu = 138;
 
-w32::HWND gFrame = nullptr;
 w32::HWND gMessageLineWindow = nullptr;
 w32::HWND gEntryBarWindow = nullptr;
-w32::HWND gClient = nullptr;
 w32::WNDPROC gClientProc = nullptr;
 std::vector<std::string> gShellOpened;
 
 w32::HWND ActiveChild() {
-    if (!gClient)
+    if (!Win_MdiClient())
         return nullptr;
-    return reinterpret_cast<w32::HWND>(w32::SendMessageA(gClient, w32::WM_MDIGETACTIVE, 0, 0));
+    return reinterpret_cast<w32::HWND>(w32::SendMessageA(Win_MdiClient(), w32::WM_MDIGETACTIVE, 0, 0));
 }
 
 // A record handed over by a second start.
@@ -63,10 +61,10 @@ void HandleShellRecord() {
             Win_OpenFromShell(record.path, false);
         return;
     }
-    if (w32::IsIconic(gFrame))
-        w32::ShowWindow(gFrame, w32::SW_RESTORE);
+    if (w32::IsIconic(Win_FrameWindow()))
+        w32::ShowWindow(Win_FrameWindow(), w32::SW_RESTORE);
     else
-        w32::SetForegroundWindow(gFrame);
+        w32::SetForegroundWindow(Win_FrameWindow());
 }
 
 w32::LRESULT FrameCommand(w32::HWND hwnd, w32::WPARAM wParam, w32::LPARAM lParam) {
@@ -75,11 +73,11 @@ w32::LRESULT FrameCommand(w32::HWND hwnd, w32::WPARAM wParam, w32::LPARAM lParam
     case kCmdTileVertical:
     case kCmdTileHorizontal:
     case kCmdArrangeIcons:
-        if (gClient) {
+        if (Win_MdiClient()) {
             if (id == kCmdArrangeIcons)
-                w32::SendMessageA(gClient, w32::WM_MDIICONARRANGE, 0, 0);
+                w32::SendMessageA(Win_MdiClient(), w32::WM_MDIICONARRANGE, 0, 0);
             else
-                w32::SendMessageA(gClient, w32::WM_MDITILE,
+                w32::SendMessageA(Win_MdiClient(), w32::WM_MDITILE,
                                   id == kCmdTileVertical ? w32::MDITILE_VERTICAL
                                                          : w32::MDITILE_HORIZONTAL,
                                   0);
@@ -98,13 +96,10 @@ w32::LRESULT FrameCommand(w32::HWND hwnd, w32::WPARAM wParam, w32::LPARAM lParam
             Journal_RecordMenuChoice(static_cast<int32_t>(id));
         return 0;
     }
-    return w32::DefFrameProcA(hwnd, gClient, w32::WM_COMMAND, wParam, lParam);
+    return w32::DefFrameProcA(hwnd, Win_MdiClient(), w32::WM_COMMAND, wParam, lParam);
 }
 
 }  // namespace
-
-w32::HWND Win_FrameWindow() { return gFrame && w32::IsWindow(gFrame) ? gFrame : nullptr; }
-w32::HWND Win_MdiClient() { return gClient && w32::IsWindow(gClient) ? gClient : nullptr; }
 
 const std::vector<std::string>& Win_ShellOpenedFiles() { return gShellOpened; }
 
@@ -130,8 +125,7 @@ void Win_LayOutFrameBars(int width, int height) {
 void FrameWindow_Reset() {
     gMessageLineWindow = nullptr;
     gEntryBarWindow = nullptr;
-    gFrame = nullptr;
-    gClient = nullptr;
+    Win_SetFrameWindows(nullptr, nullptr);
     gClientProc = nullptr;
     gShellOpened.clear();
 }
@@ -187,28 +181,28 @@ void Win_OpenDroppedFiles(w32::HDROP drop, int16_t mode) {
 w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32::LPARAM lParam) {
     switch (msg) {
     case w32::WM_CREATE: {
-        gFrame = hwnd;
+        Win_SetFrameWindows(hwnd, nullptr);
         w32::CLIENTCREATESTRUCT ccs;
         if (gMainMenuBar)
             if (qenMenu* windows = gMainMenuBar->FindMenu(kWindowMenu))
                 ccs.hWindowMenu = windows->GetNativeMenu();
         ccs.idFirstChild = kFirstMdiChildId;
-        gClient = w32::CreateWindowExA(0, "mdiclient", nullptr,
-                                       w32::WS_CHILD | w32::WS_CLIPSIBLINGS | w32::WS_CLIPCHILDREN,
-                                       1, 1, w32::CW_USEDEFAULT, w32::CW_USEDEFAULT, hwnd, nullptr,
-                                       w32::GetModuleHandleA(nullptr), &ccs);
-        if (gClient) {
+        w32::HWND client = w32::CreateWindowExA(
+            0, "mdiclient", nullptr, w32::WS_CHILD | w32::WS_CLIPSIBLINGS | w32::WS_CLIPCHILDREN, 1,
+            1, w32::CW_USEDEFAULT, w32::CW_USEDEFAULT, hwnd, nullptr, w32::GetModuleHandleA(nullptr),
+            &ccs);
+        Win_SetFrameWindows(hwnd, client);
+        if (client) {
             gClientProc = reinterpret_cast<w32::WNDPROC>(w32::SetWindowLongPtrA(
-                gClient, w32::GWLP_WNDPROC, reinterpret_cast<w32::LONG_PTR>(MdiClientWndProc)));
-            w32::ShowWindow(gClient, w32::SW_SHOW);
+                client, w32::GWLP_WNDPROC, reinterpret_cast<w32::LONG_PTR>(MdiClientWndProc)));
+            w32::ShowWindow(client, w32::SW_SHOW);
         }
         if (qenMenuBar* bar = qenMenuBar::Attached())
             bar->Redraw();
-        Win_SetFrameWindows(hwnd, gClient);
         return 0;
     }
     case w32::WM_DESTROY:
-        if (hwnd == gFrame)
+        if (hwnd == Win_FrameWindow())
             Win_SetFrameWindows(nullptr, nullptr);
         w32::PostQuitMessage(0);
         return 0;
@@ -216,11 +210,11 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
         if (wParam != w32::SIZE_MINIMIZED)
             Win_LayOutFrameBars(w32::LOWORD(static_cast<w32::WPARAM>(lParam)),
                                 w32::HIWORD(static_cast<w32::WPARAM>(lParam)));
-        return w32::DefFrameProcA(hwnd, gClient, msg, wParam, lParam);
+        return w32::DefFrameProcA(hwnd, Win_MdiClient(), msg, wParam, lParam);
     case w32::WM_ACTIVATE:
         Win_ToolTipCommand(kToolTipHide);
         if (w32::LOWORD(wParam) != w32::WA_INACTIVE) {
-            const w32::LRESULT r = w32::DefFrameProcA(hwnd, gClient, msg, wParam, lParam);
+            const w32::LRESULT r = w32::DefFrameProcA(hwnd, Win_MdiClient(), msg, wParam, lParam);
             if (w32::HWND child = ActiveChild())
                 w32::SetFocus(child);
             return r;
@@ -246,7 +240,7 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
         } else {
             Win_ToolTipCommand(kToolTipHide);
         }
-        return w32::DefFrameProcA(hwnd, gClient, msg, wParam, lParam);
+        return w32::DefFrameProcA(hwnd, Win_MdiClient(), msg, wParam, lParam);
     case w32::WM_CLOSE:
         if (w32::IsIconic(hwnd))
             w32::ShowWindow(hwnd, w32::SW_RESTORE);
@@ -285,7 +279,7 @@ w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32
     case kMsgShellOpen: HandleShellRecord(); return 0;
     default: break;
     }
-    return w32::DefFrameProcA(hwnd, gClient, msg, wParam, lParam);
+    return w32::DefFrameProcA(hwnd, Win_MdiClient(), msg, wParam, lParam);
 }
 
 w32::LRESULT MdiClientWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam,
@@ -352,6 +346,8 @@ void UnregisterWindowClasses() {
         w32::UnregisterClassA(name, instance);
 }
 
+bool Win_CreateMainFrame() { return CreateFrameWindow(); }
+
 bool CreateFrameWindow() {
     w32::RECT area;
     if (!w32::SystemParametersInfoA(w32::SPI_GETWORKAREA, 0, &area, 0)) {
@@ -366,6 +362,6 @@ bool CreateFrameWindow() {
                          nullptr, nullptr, w32::GetModuleHandleA(nullptr), nullptr);
     if (!Win_FrameWindow() || !Win_MdiClient())
         return false;
-    w32::DragAcceptFiles(gClient, w32::TRUE);
+    w32::DragAcceptFiles(Win_MdiClient(), w32::TRUE);
     return true;
 }

@@ -8,24 +8,7 @@
 #include <vector>
 
 #include "platform/w32/types.h"
-
-inline constexpr char kFrameClass[] = "QEN-VORN Frame";
-inline constexpr char kChildClass[] = "QEN-VORN Child";
-inline constexpr char kPaletteClass[] = "QEN-VORN Menu";
-inline constexpr char kToolTipClass[] = "QEN-VORN ToolTip";
-
-// The frame layout: the message line across the top of the frame's client area, the
-// value-entry bar across its bottom, the MDI client between them.
-constexpr int kMessageLineHeight = 41;
-constexpr int kEntryBarHeight = 42;
-constexpr int kMdiClientTop = kMessageLineHeight;
-constexpr int kMdiClientHeightLoss = kMessageLineHeight + kEntryBarHeight;
-// The first id of the document windows in the Window menu (menu 138, item 30).
-constexpr w32::UINT kFirstMdiChildId = 35358;
-// Window menu commands of the frame (menu 138, items 25, 26 and 28).
-constexpr w32::UINT kCmdTileVertical = 35353;
-constexpr w32::UINT kCmdTileHorizontal = 35354;
-constexpr w32::UINT kCmdArrangeIcons = 35356;
+#include "shell/frame_layout.h"
 
 // Registers the four classes (Frame, Child, Menu, ToolTip) and stops at the first failure;
 // true when all four are registered.
@@ -34,10 +17,8 @@ bool RegisterWindowClasses();
 void UnregisterWindowClasses();
 // Creates the frame on the work area (its MDI client comes with it); true when both exist.
 bool CreateFrameWindow();
-
-// The frame and its MDI client, null while they do not exist.
-w32::HWND Win_FrameWindow();
-w32::HWND Win_MdiClient();
+// The same, under the name start-up runs it by.
+bool Win_CreateMainFrame();
 
 w32::LRESULT FrameWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32::LPARAM lParam);
 w32::LRESULT MdiClientWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam,

@@ -1,8 +1,8 @@
 // The main loop, the palette dispatch and the post-command step.
 #include "app/main_loop.h"
 
-#include "app/app_context.h"
-#include "app/win_cursors.h"
+#include "shell/app_context.h"
+#include "shell/win_cursors.h"
 #include "base/istring.h"
 #include "base/memory.h"
 #include "base/product_table.h"
@@ -29,15 +29,10 @@
 
 #include <string>
 
-uint8_t gQuitRequest = 0;
-uint8_t gBreakFlag = 0;
 // The Patterns pop-up: its clicks leave its pair pending (those of the colour pop-ups, 250 and
 // 251, go on with the main tool palette's current tool).
 constexpr int16_t kPalettePatterns = 252;
 
-int16_t gLastPalette = kPaletteMain;
-int16_t gLastPaletteItem = 0;
-int16_t gStartupDone = 0;
 
 namespace {
 
@@ -81,13 +76,6 @@ void RunPaletteLoop(int16_t palette, int16_t item, const ToolFn* table, int coun
 
 }  // namespace
 
-void MainLoop_Reset() {
-    gQuitRequest = 0;
-    gBreakFlag = 0;
-    gLastPalette = kPaletteMain;
-    gLastPaletteItem = 0;
-    gStartupDone = 0;
-}
 
 void CheckMemoryStep() {
     const int16_t close = gAppContext ? gAppContext->closeRequest : kCloseNone;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "app/file_menu.h"
 #include "app/help_menu.h"
 #include "app/other_menus.h"

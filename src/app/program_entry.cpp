@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/event_pump.h"
+#include "shell/event_pump.h"
 #include "app/frame_window.h"
+#include "shell/win_table.h"
 #include "app/run_application.h"
 #include "base/base_preferences.h"
 #include "base/expression_reader.h"

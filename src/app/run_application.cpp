@@ -8,23 +8,26 @@
 #include "app/file_dialogs.h"
 
 #include "app/alerts.h"
-#include "app/app_context.h"
-#include "app/win_table.h"
+#include "shell/win2d.h"
+#include "shell/menu_marks.h"
+#include "shell/small_caption.h"
+#include "shell/app_context.h"
+#include "shell/win_table.h"
 #include "app/command_line.h"
 #include "app/demo_player.h"
-#include "app/dialog_class.h"
-#include "app/dialog_wnd.h"
-#include "app/event_pump.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dialog_wnd.h"
+#include "shell/event_pump.h"
 #include "app/frame_window.h"
 #include "app/main_loop.h"
 #include "app/palette_visibility.h"
-#include "app/run_trace.h"
-#include "app/space_mouse_manager.h"
-#include "app/tooltip_window.h"
+#include "shell/run_trace.h"
+#include "shell/space_mouse_manager.h"
+#include "shell/tooltip_window.h"
 #include "app/ui_document_events.h"
 #include "app/ui_open_events.h"
 #include "app/unit_refresh.h"
-#include "app/win_layer.h"
+#include "shell/win_layer.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
@@ -35,9 +38,10 @@
 #include "calc/eval_expression.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/splash.h"
+#include "display/drawing_device.h"
 #include "display/palette_dock.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
@@ -46,11 +50,12 @@
 #include "display/view_draw_target.h"
 #include "display/view_environment.h"
 #include "display/view_palette.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "views/saved_view_record.h"
 #include "views/view_env.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
+#include "input/window_input_routes.h"
 #include "input/message_line.h"
 #include "document/select_set.h"
 #include "drafting/line_pattern_table.h"
@@ -69,6 +74,7 @@
 #include "kernel/iges_translator.h"
 #include "kernel/kernel_startup.h"
 #include "links/iges_batch.h"
+#include "menus/menus_for_shell.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
 #include "menus/menu_states.h"
@@ -127,7 +133,8 @@ constexpr int16_t kFirstRunNoSharedFile = 2;
 void Step(const char* name) { RunTrace_Add(name); }
 
 // The interface's listeners of the lower layers (unit changes, document events, opened files,
-// progress, questions and alerts), installed for the length of the run.
+// progress, questions and alerts) and of the shell (menu marks, the windows' input routes),
+// installed for the length of the run.
 class InterfaceListeners {
 public:
     InterfaceListeners()
@@ -135,8 +142,16 @@ public:
         DocEvents_Install(&UiDocEvents());
         OpenEvts_Install(&UiOpenEvts());
         Progress_Install(&MsgLine_ProgressSink());
+        marksBefore_ = Marks_Install(&Menus_MenuMarks());
+        snapBefore_ = Caption_InstallSnap(&Menus_PaletteSnap());
+        routesBefore_ = EventPump_InstallWindowRoutes(&Input_WindowRoutes());
+        deviceBefore_ = W2D_InstallDevice(&Display_DrawingDevice());
     }
     ~InterfaceListeners() {
+        W2D_InstallDevice(deviceBefore_);
+        EventPump_InstallWindowRoutes(routesBefore_);
+        Caption_InstallSnap(snapBefore_);
+        Marks_Install(marksBefore_);
         Progress_Install(nullptr);
         OpenEvts_Install(nullptr);
         DocEvents_Install(nullptr);
@@ -147,6 +162,10 @@ public:
     InterfaceListeners& operator=(const InterfaceListeners&) = delete;
 
 private:
+    MenuMarks* marksBefore_ = nullptr;
+    WindowSnap* snapBefore_ = nullptr;
+    WindowInputRoutes* routesBefore_ = nullptr;
+    DrawingDevice* deviceBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/app_context.h"
-#include "display/window_table.h"
+#include "shell/app_context.h"
+#include "shell/window_table.h"
 
 #include "dialogs/ent_edit_dlg.h"
 #include "document/doc_change.h"

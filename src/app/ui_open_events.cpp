@@ -3,11 +3,12 @@
 
 #include <cmath>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "app/frame_window.h"
+#include "shell/win_table.h"
 #include "dialogs/design_explorer.h"
 #include "display/render_options.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/ent_list.h"
 #include "entities/cp_class.h"
 #include "input/entry_bar.h"

@@ -1,19 +1,22 @@
 // The document windows' window procedure.
 #include "app/view_window.h"
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
+#include <cstdio>
+
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
 #include "app/frame_window.h"
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/menu_dispatch.h"
-#include "app/win_cursors.h"
-#include "app/win_table.h"
+#include "shell/win_cursors.h"
+#include "shell/win_table.h"
+#include "base/log.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "input/message_line.h"
 #include "display/sys_gl.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "input/entry_bar.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
@@ -28,6 +31,8 @@ constexpr int kVkF15 = w32::VK_F1 + 14;
 constexpr int kDoubleClickSlop = 5;
 constexpr w32::UINT kMsgScrollStep = w32::WM_USER + 75;  // one vertical scroll step
 constexpr int16_t kMenuView = 132;
+// The view command that refits a model window's views to its new size.
+constexpr int16_t kRefitCommand = 110;
 // The wheel's View items: "Cursor Zoom Up" (0.75 about the cursor) for a forward turn,
 // "Cursor Zoom Dn" (1.25) for a turn back.
 constexpr int16_t kItemWheelForward = 65;
@@ -235,6 +240,14 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
             if (msg == w32::WM_SIZE) {
                 ActivateDrawWindow(record, 1);
                 record->SyncFromNative();
+                if (record->kind == WINDOW_KIND_MODEL) {
+                    ViewClass::HandleViewCommand(gCurrentView, kRefitCommand);
+                    char text[96];
+                    std::snprintf(text, sizeof text, "Model window %d sized to %d x %d",
+                                  record->id, record->right - record->left,
+                                  record->bottom - record->top);
+                    LOGGER_TraceIn("Windows", text, nullptr, 0);
+                }
             } else {
                 DrawWindow_OnMove(record);
             }

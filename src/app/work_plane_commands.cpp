@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "app/event_pump.h"
-#include "app/main_loop.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "base/istring.h"
-#include "dialogs/input_str_dlg.h"
-#include "dialogs/message_box.h"
+#include "toolkit/input_str_dlg.h"
+#include "shell/message_box.h"
 #include "document/ent_data.h"
 #include "document/select_set.h"
 #include "entities/cp_class.h"

@@ -6,17 +6,17 @@
 #include <cmath>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/win_layer.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "base/document_units.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
 #include "curves/circle_curve_intersect.h"
-#include "dialogs/message_box.h"
-#include "display/window_table.h"
+#include "shell/message_box.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"

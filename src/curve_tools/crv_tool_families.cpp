@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "curve_tools/crv_tool_circles.h"

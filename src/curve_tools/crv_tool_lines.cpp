@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/circle_class.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/resource_dialogs.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/resource_dialogs.h"
 #include "base/qen_list.h"
 #include "base/win_folders.h"
 #include "curve_tools/crv_tool_families.h"

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "base/memory.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "entities/cp_class.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/dialog_class.h"
+#include "toolkit/dialog_class.h"
 #include "base/alert_sink.h"
 #include "base/ds_line_font.h"
 #include "base/istring.h"

@@ -1,7 +1,7 @@
 // The Render Library palette: not built yet, so showing it says it is not available.
 #include "dialogs/render_library_dlg.h"
 
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 
 namespace {
 int32_t gToggleCount = 0;

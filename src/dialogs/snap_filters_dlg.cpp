@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"

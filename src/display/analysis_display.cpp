@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "app/other_menus.h"
 #include "app/palette_visibility.h"
-#include "app/win2d.h"
+#include "shell/win2d.h"
 #include "base/istring.h"
 #include "base/run_state.h"
 #include "dialogs/analysis_dialogs.h"
@@ -20,7 +20,7 @@
 #include "display/sys_gl.h"
 #include "display/view_palette.h"
 #include "display/view_redraw.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

@@ -1,12 +1,13 @@
 // Document windows: activation, new documents, closing and titles.
 #include "display/doc_window.h"
+#include "shell/ui_text.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "display/draw_window_ops.h"
 #include "display/palette_dock.h"
 #include "display/repaint.h"
@@ -14,7 +15,7 @@
 #include "display/trackball.h"
 #include "display/view_commands.h"
 #include "display/view_redraw.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"

@@ -2,18 +2,18 @@
 // the windows closes the document through the file manager.
 #include "display/draw_window_ops.h"
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "app/frame_window.h"
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "platform/w32/user.h"
 #include "display/palette_dock.h"
 #include "display/repaint.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"
 #include "menus/popup_class.h"
-#include "menus/popup_hover.h"
+#include "shell/hover_tips.h"
 #include "menus/popup_table.h"
 #include "prefs/prefs_store.h"
 

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
-#include "app/win_fonts.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "base/win_memory.h"
 #include "display/repaint.h"
-#include "display/window_table.h"
-#include "menus/popup_draw.h"
+#include "shell/window_table.h"
+#include "toolkit/cell_look.h"
 
 namespace {
 constexpr int16_t kInterfaceFont = 0;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "display/facet_list.h"
 #include "document/document.h"
 #include "document/ent_data.h"

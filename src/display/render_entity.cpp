@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "base/log.h"
 #include "base/memory.h"
 #include "base/run_state.h"

@@ -1,21 +1,22 @@
 // Window repaint, the status area and the clearing of the current document window.
 #include "display/repaint.h"
+#include "shell/ui_text.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
-#include "app/win2d.h"
-#include "app/win_fonts.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
+#include "shell/win_table.h"
 #include "base/win_memory.h"
 #include "dialogs/design_explorer.h"
 #include "display/draw_window_ops.h"
 #include "display/memory_status.h"
 #include "display/render_options.h"
 #include "display/trackball.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/layer_class.h"
@@ -23,7 +24,7 @@
 #include "input/message_line.h"
 #include "menus/context_menus.h"
 #include "menus/menu_bar.h"
-#include "menus/popup_draw.h"
+#include "toolkit/cell_look.h"
 #include "views/view_class.h"
 
 int16_t gMessageBarWindow = -1;

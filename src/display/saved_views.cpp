@@ -1,16 +1,17 @@
 // The saved views of the current document as the windows use them.
 #include "display/saved_views.h"
+#include "shell/ui_text.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/win_table.h"
 #include "display/doc_window.h"
 #include "display/view_commands.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "entities/cp_class.h"

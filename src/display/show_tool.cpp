@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
-#include "app/win_table.h"
-#include "dialogs/message_box.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
+#include "shell/message_box.h"
 #include "display/view_palette.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -18,7 +18,7 @@
 #include "drafting/drawing_views.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
-#include "menus/menu_bar.h"
+#include "shell/ui_text.h"
 #include "menus/popup_class.h"
 #include "menus/tool_palettes.h"
 #include "prefs/color_prefs_group.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/win2d.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "base/istring.h"
 #include "base/memory.h"
 #include "display/painter_output.h"

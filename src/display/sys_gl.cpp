@@ -8,7 +8,7 @@
 #include <memory>
 #include <set>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "base/alert_sink.h"
 #include "base/log.h"
 #include "display/render_options.h"

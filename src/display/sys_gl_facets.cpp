@@ -5,7 +5,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "base/log.h"
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"

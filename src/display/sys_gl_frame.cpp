@@ -6,13 +6,14 @@
 #include <cmath>
 #include <memory>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "app/frame_window.h"
-#include "app/main_loop.h"
+#include "shell/win_table.h"
+#include "shell/program_flags.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "drafting/pict_class.h"
 #include "platform/plat/gl_context.h"
 #include "platform/w32/user.h"

@@ -1,17 +1,18 @@
 // The view-rotation panel.
 #include "display/trackball.h"
+#include "shell/ui_text.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/win2d.h"
-#include "app/win_fonts.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
+#include "shell/win_layer.h"
+#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
@@ -26,7 +27,7 @@
 #include "display/view_commands.h"
 #include "display/view_rotate_tool.h"
 #include "display/view_tools.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/select_set.h"
 #include "drafting/drawing_views.h"
@@ -35,7 +36,7 @@
 #include "input/tool_events.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
-#include "menus/popup_draw.h"
+#include "toolkit/cell_look.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/skin_pict.h"

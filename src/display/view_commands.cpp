@@ -1,13 +1,14 @@
 // The view command table and the views-menu actions.
 #include "display/view_commands.h"
+#include "shell/ui_text.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "base/log.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "dialogs/view_props_dlg.h"
 #include "display/doc_window.h"
 #include "display/render_options.h"
@@ -16,7 +17,7 @@
 #include "display/trackball.h"
 #include "display/view_palette.h"
 #include "display/view_tools.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "entities/cp_class.h"

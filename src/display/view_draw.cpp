@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "base/istring.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"

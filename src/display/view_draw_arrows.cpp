@@ -5,8 +5,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "display/view_draw.h"
 #include "views/view_class.h"
 

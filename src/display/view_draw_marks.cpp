@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
 #include "prefs/grid_prefs_group.h"

@@ -2,9 +2,9 @@
 // answers the drawing state from the application context and the display settings.
 #include "display/view_draw_target.h"
 
-#include "app/win2d.h"
-#include "app/win_table.h"
-#include "app/app_context.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
+#include "shell/app_context.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"

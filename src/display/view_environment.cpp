@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "base/istring.h"
 #include "dialogs/prompt_number.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/saved_views.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "base/named_color_table.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"

@@ -1,8 +1,8 @@
 // The redraw of a view by display mode.
 #include "display/view_redraw.h"
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "display/draw_window_ops.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
@@ -11,7 +11,7 @@
 #include "display/view_commands.h"
 #include "display/view_draw_marks.h"
 #include "display/view_overlay_calls.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"

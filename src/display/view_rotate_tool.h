@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "input/entry_bar.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"

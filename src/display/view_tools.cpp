@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "base/qen_timer.h"
 #include "base/c_format.h"
 #include "constraints/sketch_mode.h"
@@ -19,7 +19,7 @@
 #include "display/saved_views.h"
 #include "display/sys_gl.h"
 #include "display/view_redraw.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
@@ -28,7 +28,7 @@
 #include "input/tool_events.h"
 #include "input/tool_keys.h"
 #include "math/matrix3d.h"
-#include "menus/menu_bar.h"
+#include "shell/ui_text.h"
 #include "views/view_class.h"
 
 namespace {

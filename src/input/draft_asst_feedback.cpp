@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/win2d.h"
+#include "shell/win2d.h"
 #include "base/istring.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "views/view_class.h"
 

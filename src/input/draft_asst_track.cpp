@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/event_pump.h"
+#include "shell/event_pump.h"
 #include "curves/circle_curve_intersect.h"
 #include "curves/curve_class.h"
 #include "curves/curve_nearest_points.h"

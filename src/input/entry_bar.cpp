@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/win2d.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
 #include "calc/eval_expression.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "display/repaint.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

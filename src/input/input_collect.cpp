@@ -1,11 +1,11 @@
 // The collection loop of a point set: press, click or drag, feedback, plane constraint.
 #include <cstdlib>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
 #include "display/view_draw_marks.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"

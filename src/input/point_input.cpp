@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "display/repaint.h"
 #include "display/trackball.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/work_plane_key.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/dialog_class.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/win_layer.h"
+#include "toolkit/dialog_class.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "base/document_units.h"
 #include "math/point_units.h"
 #include "base/istring.h"

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/win_cursors.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win_cursors.h"
 #include "platform/w32/user.h"
 #include "base/istring.h"
-#include "app/win2d.h"
-#include "display/window_table.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

@@ -1,14 +1,14 @@
 // Keys during tool input.
 #include "input/tool_keys.h"
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
 #include "display/view_rotate_tool.h"
 #include "display/view_tools.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/select_set.h"
 #include "input/entry_bar.h"

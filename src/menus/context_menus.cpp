@@ -1,5 +1,6 @@
 // The palette context menu.
 #include "menus/context_menus.h"
+#include "shell/ui_text.h"
 
 #include "menus/menu_bar.h"
 #include "toolkit/qen_dialog.h"

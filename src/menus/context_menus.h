@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "menus/popup_hover.h"  // the hover tooltip of dialog controls
+#include "shell/hover_tips.h"  // the hover tooltip of dialog controls
 #include "platform/w32/types.h"
 
 class qenDialog;

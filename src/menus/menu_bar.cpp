@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "app/frame_window.h"
-#include "app/win_fonts.h"
-#include "app/win_menus.h"
-#include "app/win_table.h"
+#include "shell/win_fonts.h"
+#include "shell/win_menus.h"
+#include "shell/win_table.h"
 #include "base/istring.h"
 #include "menus/tool_palettes.h"
 #include "platform/w32/controls.h"
@@ -16,17 +16,6 @@
 
 qenMenuBar* gMainMenuBar = nullptr;
 qenMenuBar* gAltMenuBar = nullptr;
-
-std::string Menu_Text(uint32_t id) {
-    if (!gIString)
-        return std::string();
-    std::string text = gIString->GetString(id);
-    gIString->ReleaseString(id);
-    // Texts the language file does not hold yet read as their placeholder.
-    if (text.rfind("[text ", 0) == 0)
-        return std::string();
-    return text;
-}
 
 namespace {
 

@@ -118,5 +118,3 @@ private:
 extern qenMenuBar* gMainMenuBar;
 extern qenMenuBar* gAltMenuBar;
 
-// The language text of an id ("" when it has none).
-std::string Menu_Text(uint32_t id);

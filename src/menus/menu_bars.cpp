@@ -1,5 +1,6 @@
 // The two menu bars, the callback of their items, the Help menu and the recent files.
 #include "menus/menu_bars.h"
+#include "shell/ui_text.h"
 
 
 #include <cstdio>
@@ -10,7 +11,7 @@
 
 #include "app/help_menu.h"
 #include "app/menu_dispatch.h"
-#include "app/win_menus.h"
+#include "shell/win_menus.h"
 #include "base/ini_file.h"
 #include "base/log.h"
 #include "menus/menu_animation.h"

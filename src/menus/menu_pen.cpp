@@ -1,5 +1,6 @@
 // The pen menu and its submenus.
 #include "menus/menu_pen.h"
+#include "shell/ui_text.h"
 
 #include "dialogs/palette_dialogs.h"
 #include "menus/menu_bar.h"

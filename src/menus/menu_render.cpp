@@ -1,5 +1,6 @@
 // The Render menu.
 #include "menus/menu_render.h"
+#include "shell/ui_text.h"
 
 #include "menus/menu_bars.h"
 #include "render/render_menu_commands.h"

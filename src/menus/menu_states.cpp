@@ -3,8 +3,8 @@
 
 #include <iterator>
 
-#include "app/app_context.h"
-#include "app/win_clipboard.h"
+#include "shell/app_context.h"
+#include "shell/win_clipboard.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

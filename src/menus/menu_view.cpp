@@ -1,7 +1,8 @@
 // The View menu.
 #include "menus/menu_view.h"
+#include "shell/ui_text.h"
 
-#include "app/win_menus.h"
+#include "shell/win_menus.h"
 #include "menus/menu_bars.h"
 #include "render/ambient_light.h"
 

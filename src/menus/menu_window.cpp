@@ -1,7 +1,8 @@
 // The Window menu.
 #include "menus/menu_window.h"
+#include "shell/ui_text.h"
 
-#include "app/win_menus.h"
+#include "shell/win_menus.h"
 #include "dialogs/render_library_dlg.h"
 #include "menus/menu_bars.h"
 

@@ -1,7 +1,7 @@
 // The work-plane menu.
 #include "menus/menu_workplane.h"
 
-#include "app/win_menus.h"
+#include "shell/win_menus.h"
 #include "menus/menu_bars.h"
 
 qenMenu* Menu_Build133() {

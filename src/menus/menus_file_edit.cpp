@@ -1,8 +1,9 @@
 // The File, Edit and layer menus and the precision submenus of the dimension menu.
 #include "menus/menus_file_edit.h"
+#include "shell/ui_text.h"
 
-#include "app/win_clipboard.h"
-#include "app/win_menus.h"
+#include "shell/win_clipboard.h"
+#include "shell/win_menus.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"

@@ -1,11 +1,12 @@
 // The line style, line weight and line pattern commands of the pen menu and the marks of the
 // pen and fill menus.
 #include "menus/pen_commands.h"
+#include "shell/ui_text.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/win_layer.h"
+#include "shell/win_layer.h"
 #include "base/document_units.h"
 #include "base/ini_file.h"
 #include "base/named_color_table.h"

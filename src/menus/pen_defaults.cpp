@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/apply_pen.h"
 #include "document/document.h"
 #include "document/ent_data.h"

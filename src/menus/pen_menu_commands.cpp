@@ -1,6 +1,7 @@
 // The commands of the pen menu and its submenus, the pen in effect and the refresh of the pen
 // and fill menus and pop-ups.
 #include "menus/pen_menu_commands.h"
+#include "shell/ui_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "dialogs/pen_value_dlgs.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

@@ -1,5 +1,6 @@
 // The value lists of the message line's choice fields, one data table.
 #include "menus/popbox_lists.h"
+#include "shell/ui_text.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -3,15 +3,15 @@
 
 #include <cstdlib>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
 #include "base/log.h"
-#include "dialogs/message_box.h"
-#include "display/window_table.h"
+#include "shell/message_box.h"
+#include "shell/window_table.h"
 #include "menus/popup_table.h"
 #include "prefs/prefs_store.h"
-#include "menus/popup_draw.h"
+#include "toolkit/cell_look.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/ds_line_font.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 
 // Layout kinds.
 constexpr int32_t POPUP_ICONS = 0;

@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "app/app_context.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/win_table.h"
 #include "dimensions/dim_units.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "entities/text_fonts.h"
 #include "menus/popup_class.h"
 #include "menus/tool_palettes.h"

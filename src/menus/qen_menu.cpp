@@ -1,8 +1,8 @@
 // The menu objects: items, picture items, separators and menus over native menus.
 #include "menus/qen_menu.h"
 
-#include "app/win_menus.h"
-#include "app/win_planes.h"
+#include "shell/win_menus.h"
+#include "shell/win_planes.h"
 #include "platform/w32/gdi.h"
 
 // ---- items --------------------------------------------------------------------------------------

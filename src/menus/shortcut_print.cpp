@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/printing.h"
-#include "app/win2d.h"
-#include "app/win_fonts.h"
+#include "shell/app_context.h"
+#include "shell/printing.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "entities/text_fonts.h"
-#include "menus/menu_bar.h"
+#include "shell/ui_text.h"
 #include "menus/shortcut_keys.h"
 #include "menus/shortcut_table.h"
 #include "views/view_class.h"

@@ -1,5 +1,6 @@
 // The command list of the keyboard shortcuts.
 #include "menus/shortcut_table.h"
+#include "shell/ui_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +8,8 @@
 #include <memory>
 #include <new>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "app/menu_dispatch.h"
 #include "base/log.h"
 #include "menus/menu_bar.h"

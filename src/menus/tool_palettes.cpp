@@ -2,12 +2,12 @@
 // palette item current from outside a click.
 #include "menus/tool_palettes.h"
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "base/istring.h"
 #include "display/show_tool.h"
 #include "display/view_palette.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "entities/cp_class.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "menus/popup_click.h"
-#include "menus/popup_hover.h"
+#include "shell/hover_tips.h"
 
 class PopUpClass;
 

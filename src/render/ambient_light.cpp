@@ -1,7 +1,7 @@
 // The ambient light: there are no light entities yet, so editing it says it is not available.
 #include "render/ambient_light.h"
 
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 
 namespace {
 int32_t gEditCount = 0;

@@ -1,9 +1,10 @@
 // The Render menu's commands.
 #include "render/render_menu_commands.h"
+#include "shell/ui_text.h"
 
 #include <string>
 
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "document/document.h"
 #include "menus/menu_bar.h"
 #include "render/render_settings.h"

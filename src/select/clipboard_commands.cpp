@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
-#include "app/win_clipboard.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win_clipboard.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "document/doc_extents.h"

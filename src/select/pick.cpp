@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "base/istring.h"
 #include "curves/curve_class.h"
 #include "curves/curve_nearest_points.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/active_view.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

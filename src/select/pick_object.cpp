@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "document/ent_data.h"
 #include "document/select_set.h"
 #include "menus/menu_bar.h"

@@ -1,5 +1,5 @@
 // Selecting every matching entity and extending the selection along chained curves.
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/document_events.h"

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_list.h"
-#include "dialogs/message_box.h"
-#include "display/window_table.h"
+#include "shell/message_box.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "curves/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "document/ent_data.h"

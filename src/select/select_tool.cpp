@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/win2d.h"
-#include "display/window_table.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "base/istring.h"
 #include "curves/curve_class.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "dialogs/selection_dialogs.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
 #include "math/point_geometry.h"

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "base/c_format.h"
 #include "base/istring.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"

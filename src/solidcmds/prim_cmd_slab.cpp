@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "document/document.h"
 #include "document/ent_list.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
-#include "dialogs/message_box.h"
+#include "shell/message_box.h"
 #include "document/undo_list.h"
 #include "input/point_input.h"
 #include "solidcmds/prim_cmd_frame.h"

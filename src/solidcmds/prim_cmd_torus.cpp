@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/main_loop.h"
-#include "app/win_layer.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
 #include "solidcmds/solid_input.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "base/istring.h"
 #include "document/document.h"
 #include "document/ent_list.h"

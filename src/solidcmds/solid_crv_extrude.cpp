@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/win_layer.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "base/alert_sink.h"
 #include "base/qen_list.h"
 #include "curves/curve_plane.h"

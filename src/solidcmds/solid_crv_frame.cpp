@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "base/alert_sink.h"
 #include "base/document_units.h"
 #include "base/istring.h"

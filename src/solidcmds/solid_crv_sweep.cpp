@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
-#include "app/win_layer.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "base/alert_sink.h"
 #include "base/document_units.h"
 #include "base/qen_list.h"

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
-#include "app/win2d.h"
-#include "display/window_table.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
-#include "app/event_pump.h"
+#include "shell/event_pump.h"
 #include "solidcmds/prim_cmd_frame.h"
 #include "views/view_class.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "base/istring.h"
 #include "document/select_set.h"
 #include "input/tool_events.h"

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "app/native_controls.h"
-#include "app/win2d.h"
+#include "toolkit/native_controls.h"
+#include "shell/win2d.h"
 #include "dimensions/gdt_symbols.h"
-#include "menus/popup_draw.h"
+#include "toolkit/cell_look.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 

@@ -1,7 +1,7 @@
 // Check boxes and the static controls.
 #include "toolkit/check_controls.h"
 
-#include "app/native_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/native_controls.h"
+#include "toolkit/native_controls.h"
 #include "input/qen_input_set.h"
 #include "toolkit/qen_control.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/dialog_class.h"
-#include "app/native_controls.h"
-#include "app/win_table.h"
+#include "shell/app_context.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/native_controls.h"
+#include "shell/win_table.h"
 #include "base/ini_file.h"
 #include "menus/context_menus.h"
 #include "platform/plat/work_area.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/dialog_class.h"
-#include "app/dialog_wnd.h"
-#include "app/event_pump.h"
-#include "app/native_controls.h"
-#include "dialogs/input_str_dlg.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dialog_wnd.h"
+#include "shell/event_pump.h"
+#include "toolkit/native_controls.h"
+#include "toolkit/input_str_dlg.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/qen_dialog.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/native_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_class.h"
-#include "app/dialog_wnd.h"
-#include "app/native_controls.h"
-#include "app/win2d.h"
-#include "app/win_layer.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dialog_wnd.h"
+#include "toolkit/native_controls.h"
+#include "shell/win2d.h"
+#include "shell/win_layer.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "menus/tool_palettes.h"

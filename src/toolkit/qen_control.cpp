@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/native_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"
 

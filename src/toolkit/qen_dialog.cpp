@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_context.h"
-#include "app/dialog_class.h"
-#include "app/event_pump.h"
-#include "app/main_loop.h"
-#include "app/native_controls.h"
+#include "shell/menu_marks.h"
+#include "shell/app_context.h"
+#include "toolkit/dialog_class.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "toolkit/native_controls.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
@@ -141,7 +142,7 @@ void qenDialog::SetFirstFocus() {
 
 void qenDialog::CheckMenuEntry(int16_t check) {
     if (menuId_ && menuItem_)
-        qenMenuBar::CheckItem(static_cast<int16_t>(menuId_), static_cast<int16_t>(menuItem_), check);
+        Marks().CheckItem(static_cast<int16_t>(menuId_), static_cast<int16_t>(menuItem_), check);
 }
 
 int16_t qenDialog::DoModal() {

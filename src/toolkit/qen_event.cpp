@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/dialog_class.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/qen_control.h"
 
 namespace {

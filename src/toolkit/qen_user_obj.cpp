@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/dialog_class.h"
+#include "toolkit/dialog_class.h"
 #include "base/text_utils.h"
 #include "calc/eval_expression.h"
 #include "platform/w32/gdi.h"

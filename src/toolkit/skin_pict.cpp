@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "app/win2d.h"
-#include "app/win_planes.h"
+#include "shell/win2d.h"
+#include "shell/win_planes.h"
 #include "base/bmp_image.h"
 #include "base/folder_search.h"
 #include "base/log.h"

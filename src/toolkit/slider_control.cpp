@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/native_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
 
 qenSliderControl::qenSliderControl(qenDialog* dialog, int32_t id, uint32_t flags, const Rect16& rect)

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/native_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/list_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/dialog_class.h"
-#include "app/win2d.h"
-#include "app/win_cursors.h"
+#include "toolkit/dialog_class.h"
+#include "shell/win2d.h"
+#include "shell/win_cursors.h"
 #include "base/istring.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/gdi.h"

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "app/win2d.h"
-#include "app/win_fonts.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "base/log.h"
 #include "document/document.h"
 #include "document/layer_class.h"
-#include "menus/popup_draw.h"
+#include "toolkit/cell_look.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/skin_pict.h"
 #include "toolkit/tree_model.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/win_cursors.h"
-#include "app/win_layer.h"
+#include "shell/win_cursors.h"
+#include "shell/win_layer.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/product_table.h"

@@ -1,6 +1,6 @@
 // Tests of the interface's context: initial values, window slots, colours and pop-ups, hooks,
 // text defaults in the preferences, the error log and the support-mail reader.
-#include "app/app_context.h"
+#include "shell/app_context.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // rectangle, in one piece or by band, and the picture path of W2D_DrawBitmap on paper.
 #include <gtest/gtest.h>
 
-#include "app/app_context.h"
-#include "app/printing.h"
-#include "app/win2d.h"
+#include "shell/app_context.h"
+#include "shell/printing.h"
+#include "shell/win2d.h"
 #include "platform/w32/gdi.h"
 
 using namespace w32;

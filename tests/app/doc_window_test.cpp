@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
+#include "shell/ui_text.h"
 #include "base/istring.h"
 #include "app/shell_fixture.h"
-#include "app/win_table.h"
-#include "app/event_pump.h"
+#include "shell/win_table.h"
+#include "shell/event_pump.h"
 #include "app/frame_window.h"
 #include "base/ini_file.h"
 #include "display/palette_dock.h"
@@ -23,7 +24,7 @@
 #include "display/view_commands.h"
 #include "display/view_environment.h"
 #include "display/view_redraw.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "entities/cp_class.h"

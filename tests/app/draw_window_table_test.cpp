@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "app/win_table.h"
+#include "shell/win_table.h"
 #include "common/scripted_alerts.h"
 #include "display/draw_window_ops.h"
 #include "display/view_commands.h"
 #include "display/view_environment.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"

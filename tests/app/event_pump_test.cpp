@@ -1,11 +1,11 @@
 // Tests of the get-next-event function, the lighter pumps, the modifier gestures and the key
 // tests.
-#include "app/event_pump.h"
+#include "shell/event_pump.h"
 
 #include <vector>
 
-#include "app/win_table.h"
-#include "app/main_loop.h"
+#include "shell/win_table.h"
+#include "shell/program_flags.h"
 #include "shell_fixture.h"
 #include "platform/w32/controls.h"
 #include "input/entry_bar.h"

@@ -1,13 +1,13 @@
 // The frame, its MDI client and the document windows: the frame's layout, keys and wheel
 // forwarded to the active document, closing, clicks and double clicks, scroll steps and drops.
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "shell_fixture.h"
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/menu_dispatch.h"
 #include "app/view_window.h"
-#include "app/win_table.h"
-#include "display/window_table.h"
+#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "input/message_line.h"
 #include "views/view_class.h"
 #include "platform/w32/controls.h"

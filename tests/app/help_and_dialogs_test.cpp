@@ -7,11 +7,11 @@
 #include <fstream>
 #include <thread>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "app/frame_window.h"
 #include "app/help_menu.h"
 #include "app/menu_dispatch.h"
-#include "app/resource_dialogs.h"
+#include "shell/resource_dialogs.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "dialogs/splash.h"

@@ -6,7 +6,7 @@
 
 #include "app/alerts.h"
 #include "display/view_palette.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"

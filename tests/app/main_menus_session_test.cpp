@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/win_menus.h"
-#include "app/win_table.h"
+#include "shell/program_flags.h"
+#include "shell/win_menus.h"
+#include "shell/win_table.h"
 #include "base/istring.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/entity_defaults.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"

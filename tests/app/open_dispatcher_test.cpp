@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "app/frame_window.h"
 #include "app/ui_open_events.h"
 #include "base/app_tree_fixture.h"
@@ -24,7 +24,7 @@
 #include "input/message_line.h"
 #include "dialogs/design_explorer.h"
 #include "display/view_commands.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"

@@ -3,11 +3,11 @@
 // text.
 #include "shell_fixture.h"
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/palette_wnd.h"
-#include "app/tooltip_window.h"
-#include "app/win_table.h"
-#include "display/window_table.h"
+#include "shell/tooltip_window.h"
+#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "input/message_line.h"
 
 namespace zdtest {

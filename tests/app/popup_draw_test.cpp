@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "app/win2d.h"
+#include "shell/win2d.h"
 #include "display/render_options.h"
-#include "menus/popup_draw.h"
+#include "toolkit/cell_look.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 

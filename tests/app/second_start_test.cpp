@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/main_loop.h"
-#include "app/run_trace.h"
+#include "shell/program_flags.h"
+#include "shell/run_trace.h"
 #include "base/app_folders.h"
 #include "platform/plat/services.h"
 #include "shell_fixture.h"

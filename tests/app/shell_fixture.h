@@ -9,9 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
 #include "app/frame_window.h"
+#include "shell/win_table.h"
 #include "base/app_tree_fixture.h"
 #include "base/log.h"
 #include "common/layer_state.h"

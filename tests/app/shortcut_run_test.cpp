@@ -10,7 +10,7 @@
 #include "common/ui/program_road.h"
 #include "app/menu_dispatch.h"
 #include "app/other_menus.h"
-#include "app/tooltip_window.h"
+#include "shell/tooltip_window.h"
 #include "display/draw_window_ops.h"
 #include "menus/popup_table.h"
 #include "menus/shortcut_sets.h"

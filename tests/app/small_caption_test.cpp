@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "app/palette_wnd.h"
-#include "app/small_caption.h"
-#include "app/win2d.h"
-#include "app/win_table.h"
-#include "display/window_table.h"
+#include "shell/small_caption.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "app/tooltip_window.h"
+#include "shell/tooltip_window.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
 

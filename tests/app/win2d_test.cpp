@@ -6,16 +6,16 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/event_pump.h"
-#include "app/gdi_wrappers.h"
-#include "app/main_loop.h"
-#include "app/win2d.h"
-#include "app/win_table.h"
+#include "shell/event_pump.h"
+#include "shell/gdi_wrappers.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
 #include "display/render_options.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "platform/w32/gdi.h"
 #include "common/test_support.h"
 

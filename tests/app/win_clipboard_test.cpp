@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "app/win2d.h"
-#include "app/win_clipboard.h"
+#include "shell/win2d.h"
+#include "shell/win_clipboard.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
 #include "platform/w32/clipboard.h"

@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/win_table.h"
+#include "shell/win_table.h"
 #include "base/app_folders.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 
-#include "app/gdi_wrappers.h"
-#include "app/win2d.h"
-#include "app/win_fonts.h"
+#include "shell/gdi_wrappers.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "entities/app_fonts.h"
 #include "entities/text_fonts.h"
 #include "platform/w32/gdi.h"

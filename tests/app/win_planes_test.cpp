@@ -2,7 +2,7 @@
 // picture, and planes to bitmap to planes.
 #include "shell_fixture.h"
 
-#include "app/win_planes.h"
+#include "shell/win_planes.h"
 #include "platform/w32/gdi.h"
 
 namespace zdtest {

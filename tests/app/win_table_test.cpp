@@ -2,11 +2,11 @@
 // the per-index operations.
 #include "shell_fixture.h"
 
-#include "app/main_loop.h"
-#include "app/small_caption.h"
-#include "app/win2d.h"
-#include "app/win_table.h"
-#include "display/window_table.h"
+#include "shell/program_flags.h"
+#include "shell/small_caption.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"

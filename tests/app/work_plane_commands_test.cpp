@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/run_application.h"
-#include "app/win_table.h"
+#include "shell/win_table.h"
 #include "base/istring.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"

@@ -1,12 +1,16 @@
 // The reset of the interface layer's single instances.
 #include "common/layer_state.h"
 
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/app_context.h"
+#endif
 #ifdef ZD_TEST_HAS_APP
-#include "app/app_context.h"
 #include "app/menu_dispatch.h"
 #include "app/palette_visibility.h"
-#include "app/printing.h"
-#include "app/win_menus.h"
+#endif
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/printing.h"
+#include "shell/win_menus.h"
 #endif
 #ifdef ZD_TEST_HAS_DOCUMENT
 #include "document/file_question.h"
@@ -16,21 +20,39 @@
 #endif
 #ifdef ZD_TEST_HAS_APP
 #include "app/view_window.h"
-#include "app/win2d.h"
-#include "app/win_fonts.h"
-#include "app/gdi_wrappers.h"
+#endif
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
+#include "shell/gdi_wrappers.h"
+#endif
+#ifdef ZD_TEST_HAS_APP
 #include "app/palette_wnd.h"
-#include "app/win_table.h"
+#endif
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/win_table.h"
+#endif
+#ifdef ZD_TEST_HAS_APP
 #include "app/command_line.h"
-#include "app/dialog_class.h"
+#endif
+#ifdef ZD_TEST_HAS_TOOLKIT
+#include "toolkit/dialog_class.h"
+#endif
+#ifdef ZD_TEST_HAS_APP
 #include "app/demo_player.h"
-#include "app/event_pump.h"
+#endif
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/event_pump.h"
+#endif
+#ifdef ZD_TEST_HAS_APP
 #include "app/frame_window.h"
-#include "app/main_loop.h"
-#include "app/run_trace.h"
-#include "app/tooltip_window.h"
-#include "app/win_cursors.h"
-#include "app/win_layer.h"
+#endif
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/program_flags.h"
+#include "shell/run_trace.h"
+#include "shell/tooltip_window.h"
+#include "shell/win_cursors.h"
+#include "shell/win_layer.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/design_explorer.h"
@@ -45,7 +67,9 @@
 #include "display/trackball.h"
 #include "display/show_tool.h"
 #include "display/view_palette.h"
-#include "display/window_table.h"
+#endif
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/window_table.h"
 #endif
 #ifdef ZD_TEST_HAS_INPUT
 #include "input/entry_bar.h"
@@ -59,8 +83,8 @@
 #ifdef ZD_TEST_HAS_RENDER
 #include "render/ambient_light.h"
 #endif
-#ifdef ZD_TEST_HAS_APP
-#include "app/journal.h"
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/journal.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/render_library_dlg.h"
@@ -100,7 +124,7 @@ void ResetInterfaceState() {
     gRenderOptions = nullptr;
     SYS_ResetModuleState();
 #endif
-#ifdef ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_SHELL
     gAppContext = nullptr;
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
@@ -109,13 +133,13 @@ void ResetInterfaceState() {
 #ifdef ZD_TEST_HAS_RENDER
     AmbientLight_ResetCount();
 #endif
-#ifdef ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_SHELL
     Journal_Stop();
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     RenderLibraryDlg_ResetCount();
 #endif
-#ifdef ZD_TEST_HAS_DISPLAY
+#ifdef ZD_TEST_HAS_SHELL
     WindowTable_Reset();
 #endif
 #ifdef ZD_TEST_HAS_INPUT
@@ -124,32 +148,42 @@ void ResetInterfaceState() {
 #ifdef ZD_TEST_HAS_DIALOGS
     Palette_ResetRefreshCounts();
 #endif
-#ifdef ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_TOOLKIT
     // The dialogs' lists and classes (their windows go with the window system).
     DialogClass_Reset();
-#endif
-#ifdef ZD_TEST_HAS_TOOLKIT
     qenDialog_ResetStatics();
     Skin_ClearCache();
 #endif
-#ifdef ZD_TEST_HAS_MENUS
+#ifdef ZD_TEST_HAS_SHELL
     PopUp_ResetHoverTip();
-#endif
-#ifdef ZD_TEST_HAS_APP
     // The shell.
     MainLoop_Reset();
     WinInput_Reset();
+#endif
+#ifdef ZD_TEST_HAS_APP
     FrameWindow_Reset();
+#endif
+#ifdef ZD_TEST_HAS_SHELL
     Win_ClearWindowTable();
     Win_FreeSmallFont();
+#endif
+#ifdef ZD_TEST_HAS_APP
     ViewWindow_Reset();
+#endif
+#ifdef ZD_TEST_HAS_SHELL
     W2D_Reset();
     W2D_FreeXorLabels();
+#endif
+#ifdef ZD_TEST_HAS_APP
     PaletteWnd_Reset();
     Menu_ResetCommandsRun();
+#endif
+#ifdef ZD_TEST_HAS_SHELL
     Win_ResetCursors();
     WinLayer_Reset();
     RunTrace_Clear();
+#endif
+#ifdef ZD_TEST_HAS_APP
     CmdLine_FreeFiles();
 #endif
 #ifdef ZD_TEST_HAS_MENUS
@@ -159,9 +193,13 @@ void ResetInterfaceState() {
     PopUpTable_Reset();
     Menu_DeleteMenuBars();
 #endif
-#ifdef ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_SHELL
     WinMenus_Reset();
+#endif
+#ifdef ZD_TEST_HAS_APP
     PaletteVisibility_Reset();
+#endif
+#ifdef ZD_TEST_HAS_SHELL
     Printing_Reset();
 #endif
 #ifdef ZD_TEST_HAS_INPUT

@@ -28,6 +28,19 @@
 #ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
 #endif
+#ifdef ZD_TEST_HAS_DISPLAY
+#include "display/drawing_device.h"
+#include "shell/win2d.h"
+#endif
+#ifdef ZD_TEST_HAS_MENUS
+#include "menus/menus_for_shell.h"
+#include "shell/menu_marks.h"
+#include "shell/small_caption.h"
+#endif
+#ifdef ZD_TEST_HAS_INPUT
+#include "input/window_input_routes.h"
+#include "shell/event_pump.h"
+#endif
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -53,6 +66,17 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.
     Doc_InstallActiveView(&Views_CurrentViewAccess());
+#endif
+#ifdef ZD_TEST_HAS_MENUS
+    // The menus show what the shell marks, and the windows take their input, as in the program.
+    Marks_Install(&Menus_MenuMarks());
+    Caption_InstallSnap(&Menus_PaletteSnap());
+#endif
+#ifdef ZD_TEST_HAS_DISPLAY
+    W2D_InstallDevice(&Display_DrawingDevice());
+#endif
+#ifdef ZD_TEST_HAS_INPUT
+    EventPump_InstallWindowRoutes(&Input_WindowRoutes());
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

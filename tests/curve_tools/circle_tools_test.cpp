@@ -10,7 +10,7 @@
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/circle_class.h"
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "common/scripted_alerts.h"
 #include "curves/circle_construct.h"
 #include "input/input_event.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "app/win_table.h"
+#include "shell/win_table.h"
 #include "curve_tools/crv_tool_lines.h"
 #include "display/draw_window_ops.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "base/qen_list.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_lines.h"
@@ -18,7 +18,7 @@
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "display/draw_window_ops.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"

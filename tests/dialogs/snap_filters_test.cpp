@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_class.h"
-#include "app/main_loop.h"
+#include "toolkit/dialog_class.h"
+#include "shell/program_flags.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"

@@ -3,7 +3,7 @@
 // analysis pass's entity list and the display-mode switch.
 #include "display/analysis_display.h"
 
-#include "app/dialog_class.h"
+#include "toolkit/dialog_class.h"
 #include "app/frame_window.h"
 #include "base/app_folders.h"
 #include "base/memory.h"

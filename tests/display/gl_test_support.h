@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "common/ui/session.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"

@@ -5,8 +5,9 @@
 
 #include <tuple>
 
-#include "app/dialog_class.h"
-#include "app/win_table.h"
+#include "toolkit/dialog_class.h"
+#include "shell/ui_text.h"
+#include "shell/win_table.h"
 #include "display/palette_dock.h"
 #include "display/trackball.h"
 #include "display/view_tools_fixture.h"
@@ -16,7 +17,7 @@
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "menus/popup_draw.h"
+#include "toolkit/cell_look.h"
 #include "toolkit/qen_dialog.h"
 
 namespace zdtest {

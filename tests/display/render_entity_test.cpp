@@ -11,7 +11,7 @@
 
 #include "base/run_state.h"
 #include "base/win_memory.h"
-#include "app/win2d.h"
+#include "shell/win2d.h"
 #include "display/gl_test_support.h"
 #include "document/document.h"
 #include "document/ent_list.h"

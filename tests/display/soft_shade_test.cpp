@@ -11,7 +11,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/printing.h"
+#include "shell/printing.h"
 #include "base/file_spec.h"
 #include "files/open_dispatcher.h"
 #include "views/saved_view_record.h"

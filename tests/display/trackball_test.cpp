@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/dialog_class.h"
-#include "app/win_layer.h"
+#include "toolkit/dialog_class.h"
+#include "shell/ui_text.h"
+#include "shell/win_layer.h"
 #include "base/app_folders.h"
 #include "base/file_spec.h"
 #include "base/ini_file.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/win2d.h"
-#include "app/win_table.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
 #include "display/gl_test_support.h"
 #include "display/view_draw.h"
 #include "display/view_draw_marks.h"

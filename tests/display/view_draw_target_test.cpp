@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "common/recording_draw.h"
 #include "common/test_support.h"
 #include "display/render_options.h"

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
+#include "shell/ui_text.h"
 #include "document/select_set.h"
 #include "entities/cp_class.h"
 #include "input/message_line.h"

@@ -2,8 +2,9 @@
 // (single and double), the Shift key that runs a tool once, and a display item clicked while a
 // dynamic tool runs.
 #include "display/view_palette.h"
+#include "shell/ui_text.h"
 
-#include "app/dialog_class.h"
+#include "toolkit/dialog_class.h"
 #include "dialogs/view_props_dlg.h"
 #include "display/view_tools_fixture.h"
 #include "menus/popup_class.h"

@@ -2,8 +2,9 @@
 // changed by the next, the three ways of entering the camera, the name checks, a standard view
 // that only shows its camera, the perspective value 0, and the remembered way of entry.
 #include "dialogs/view_props_dlg.h"
+#include "shell/ui_text.h"
 
-#include "app/dialog_class.h"
+#include "toolkit/dialog_class.h"
 #include "platform/w32/controls.h"
 #include "display/saved_views.h"
 #include "display/view_tools_fixture.h"

@@ -2,6 +2,7 @@
 // the jitter that does not turn, the end after one drag unless Shift is held, and typed angles.
 // Expected cameras are computed here from the trackball's formulas, independently of the tool.
 #include "display/view_rotate_tool.h"
+#include "shell/ui_text.h"
 
 #include "display/view_tools.h"
 #include "display/view_tools_fixture.h"

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "app/win_table.h"
+#include "shell/win_table.h"
 #include "base/istring.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
@@ -21,7 +21,7 @@
 #include "display/view_draw_target.h"
 #include "display/view_environment.h"
 #include "display/view_redraw.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "input/message_line.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "base/istring.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "display/render_options.h"
 #include "display/view_draw_target.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "entities/cp_class.h"

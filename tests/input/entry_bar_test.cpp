@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "display/draw_window_ops.h"
 #include "display/repaint.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "entities/cp_class.h"
@@ -21,7 +21,7 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
-#include "app/event_pump.h"
+#include "shell/event_pump.h"
 #include "common/scripted_alerts.h"
 #include "platform/w32/controls.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/dialog_class.h"
-#include "app/win_table.h"
-#include "display/window_table.h"
+#include "shell/program_flags.h"
+#include "toolkit/dialog_class.h"
+#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

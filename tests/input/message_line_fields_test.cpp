@@ -2,7 +2,7 @@
 // groups and the click routing.
 #include <gtest/gtest.h>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "input/message_line.h"
 
 namespace {

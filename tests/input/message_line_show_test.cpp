@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "app/win2d.h"
-#include "app/win_table.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
 #include "base/istring.h"
 #include "display/draw_window_ops.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "input/message_line.h"
 #include "menus/context_menus.h"
-#include "app/dialog_class.h"
+#include "toolkit/dialog_class.h"
 #include "base/run_state.h"
-#include "dialogs/progress_dlg.h"
+#include "toolkit/progress_dlg.h"
 #include "display/render_options.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"

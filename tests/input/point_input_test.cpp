@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "base/log.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
@@ -15,7 +15,7 @@
 #include "menus/menu_bars.h"
 #include "menus/shortcut_table.h"
 #include "platform/plat/host.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

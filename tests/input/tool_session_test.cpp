@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/win2d.h"
-#include "app/win_table.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/input_event.h"

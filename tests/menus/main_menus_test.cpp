@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "shell/win_table.h"
+#include "shell/app_context.h"
 #include "app/frame_window.h"
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/menu_dispatch.h"
-#include "app/win_menus.h"
+#include "shell/win_menus.h"
 #include "base/app_folders.h"
 #include "base/app_tree_fixture.h"
 #include "base/document_units.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win_menus.h"
+#include "shell/win_menus.h"
 #include "menus/menu_bar.h"
 #include "menus/qen_menu.h"
 #include "platform/w32/user.h"

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/event_pump.h"
+#include "shell/win_table.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
 #include "app/frame_window.h"
-#include "app/journal.h"
+#include "shell/journal.h"
 #include "app/menu_dispatch.h"
-#include "app/win_menus.h"
+#include "shell/win_menus.h"
 #include "app/help_menu.h"
 #include "base/app_folders.h"
 #include "base/app_tree_fixture.h"

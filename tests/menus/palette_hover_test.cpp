@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "app/tooltip_window.h"
-#include "app/win_table.h"
+#include "shell/tooltip_window.h"
+#include "shell/win_table.h"
 #include "base/qen_timer.h"
 #include "display/render_options.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "menus/popup_class.h"
-#include "menus/popup_hover.h"
+#include "shell/hover_tips.h"
 #include "menus/popup_table.h"
-#include "menus/rect16.h"
+#include "shell/rect16.h"
 #include "menus/tool_palettes.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/gdi.h"

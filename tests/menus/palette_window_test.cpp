@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/small_caption.h"
-#include "app/win_table.h"
+#include "shell/small_caption.h"
+#include "shell/win_table.h"
 #include "display/render_options.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "platform/plat/image.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "app/frame_window.h"
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/menu_dispatch.h"
-#include "app/printing.h"
-#include "app/win_fonts.h"
+#include "shell/printing.h"
+#include "shell/win_fonts.h"
 #include "base/app_tree_fixture.h"
 #include "base/ini_file.h"
 #include "base/ini_log_capture.h"
@@ -28,7 +28,7 @@
 #include "dialogs/shortcut_mgr_dlg.h"
 #include "document/document.h"
 #include "entities/text_fonts.h"
-#include "app/win2d.h"
+#include "shell/win2d.h"
 #include "drafting/page_setup_record.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
 #include "common/scripted_alerts.h"
-#include "app/win_table.h"
+#include "shell/win_table.h"
 #include "base/qen_list.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "shell/app_context.h"
 #include "common/ui/program_road.h"
 #include "display/view_commands.h"
 #include "document/doc_extents.h"

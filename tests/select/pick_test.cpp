@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "app/win_table.h"
-#include "display/window_table.h"
+#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
 #include "curves/circle_class.h"

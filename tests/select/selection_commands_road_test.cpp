@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/dialog_class.h"
+#include "toolkit/dialog_class.h"
 #include "dialogs/selection_dialogs.h"
 #include "common/ui/program_road.h"
 #include "curves/circle_class.h"

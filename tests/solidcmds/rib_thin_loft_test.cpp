@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "app/win_table.h"
+#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/log.h"
@@ -20,7 +20,7 @@
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "display/draw_window_ops.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"

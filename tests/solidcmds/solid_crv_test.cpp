@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/event_pump.h"
-#include "app/main_loop.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "app/win_table.h"
+#include "shell/win_table.h"
 #include "display/draw_window_ops.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "common/scripted_alerts.h"

@@ -8,14 +8,14 @@
 #include <cmath>
 #include <vector>
 
-#include "app/main_loop.h"
-#include "app/win_table.h"
+#include "shell/program_flags.h"
+#include "shell/win_table.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "common/scripted_alerts.h"
 #include "display/draw_window_ops.h"
 #include "display/repaint.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/main_loop.h"
-#include "display/window_table.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_wnd.h"
+#include "toolkit/dialog_wnd.h"
 #include "base/qen_timer.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win2d.h"
+#include "shell/win2d.h"
 #include "platform/w32/gdi.h"
 
 namespace zdtest {

@@ -5,7 +5,7 @@
 
 #include "app/shell_fixture.h"
 #include "base/folder_search.h"
-#include "menus/popup_draw.h"
+#include "toolkit/cell_look.h"
 #include "paint_fixture.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/skin_pict.h"

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "app/dialog_class.h"
-#include "app/dialog_wnd.h"
-#include "app/native_controls.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dialog_wnd.h"
+#include "toolkit/native_controls.h"
 #include "app/shell_fixture.h"
 #include "platform/w32/controls.h"
 #include "prefs/prefs_store.h"

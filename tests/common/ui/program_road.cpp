@@ -6,14 +6,14 @@
 #include <filesystem>
 
 #include "app/command_line.h"
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/run_application.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
+#include "shell/win_layer.h"
+#include "shell/win_table.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "display/view_palette.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "files/doc_save.h"
 #include "kernel/body_queries.h"

@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "app/run_application.h"
 #include "app/shell_fixture.h"
-#include "app/win_layer.h"
-#include "app/win_table.h"
+#include "shell/win_layer.h"
+#include "shell/win_table.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "common/ui/session.h"
 #include "display/view_palette.h"
-#include "display/window_table.h"
+#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"

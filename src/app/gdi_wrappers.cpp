@@ -1,3 +1,0 @@
-// The GDI resources of the Win32 layer: the patterns are win2d's, the font table and the XOR
-// label cache win_fonts'.
-#include "app/gdi_wrappers.h"

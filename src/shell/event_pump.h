@@ -1,0 +1,115 @@
+// The get-next-event function on which every tool, modal loop and the main loop read their
+// input, the lighter pumps (one mouse message, drain the queue, take one key press) and the
+// input state that the pumps and the window procedures keep together.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/w32/types.h"
+
+// Program key codes of document windows.
+constexpr uint8_t kKeyNone = 126;  // '~': no key
+constexpr uint8_t kKeyTab = 9;
+constexpr uint8_t kKeyDelete = 8;
+constexpr uint8_t kKeyLeft = 128;
+constexpr uint8_t kKeyRight = 129;
+constexpr uint8_t kKeyUp = 130;
+constexpr uint8_t kKeyDown = 131;
+constexpr uint8_t kKeyF1 = 240;  // F1 .. F15 are 240 .. 254
+
+// Button states.
+constexpr int16_t kButtonNone = 0;
+constexpr int16_t kButtonLeft = 1;
+constexpr int16_t kButtonMiddle = 2;
+constexpr int16_t kButtonRight = 3;
+
+// Modes of Win_GetNextEvent.
+constexpr int16_t kEventPeek = 2;  // any other value waits
+
+// Program messages and commands.
+constexpr w32::UINT kMsgWakeUp = w32::WM_USER;         // to the frame after a modifier gesture
+constexpr w32::UINT kMsgShellOpen = 11023;             // to the frame: a record of another start
+constexpr w32::WPARAM kCmdEditTab = 10998;             // Tab in an edit field
+constexpr w32::WPARAM kCmdEditEnter = 10999;           // Enter in an edit field
+constexpr w32::WPARAM kAcceleratorNotification = 65536;
+
+// The Win32 layer's input state (one instance, UI thread only).
+struct WinInputState {
+    int16_t buttonState = kButtonNone;  // 0 none, 1 left, 2 middle, 3 right
+    uint32_t lastButtonTime = 0;        // message time of the last message with a button held
+    w32::HWND lastButtonWindow = nullptr;  // the window of the last press
+    uint8_t keyCode = kKeyNone;         // program key code of the last key message
+    bool tabPressed = false;            // Tab outside an edit field during the current call
+    int32_t ctrlShortcutTaken = 0;      // a Ctrl chord went to a shortcut or an accelerator
+    w32::MSG lastMessage;               // the last message dispatched by Win_GetNextEvent
+    bool scrollStepBusy = false;        // a document window runs one scroll step
+};
+extern WinInputState gWinInput;
+
+// The program's accelerator table (none until the menus load one).
+extern w32::HACCEL gAccelerators;
+
+class DrawWindow;
+
+// The open dialogs see a key message before it is dispatched. The toolkit installs its route
+// when it registers the dialog classes; the default takes no key.
+class DialogKeyRoute {
+public:
+    virtual ~DialogKeyRoute() = default;
+    // True when a dialog took the key.
+    virtual bool RouteKey(w32::MSG* /*msg*/) { return false; }
+};
+// Installs a route (null restores the default); the caller keeps it alive while installed.
+// Answers the one installed before.
+DialogKeyRoute* EventPump_InstallDialogKeys(DialogKeyRoute* route);
+
+// What the windows of the interface do with a dispatched message: the pointer over a program
+// window tracks that window's tips, and Tab in a drawing window moves to the next field of the
+// value-entry bar. The interface installs them at start-up; the default ends every hover and
+// takes no Tab.
+class WindowInputRoutes {
+public:
+    virtual ~WindowInputRoutes() = default;
+    // The pointer at screen point (x, y) over the window of a record.
+    virtual void TrackHover(DrawWindow* record, int32_t x, int32_t y);
+    // Tab outside an edit field with a drawing window active (Ctrl up).
+    virtual void CycleFieldFocus() {}
+};
+// Installs the routes (null restores the default); the caller keeps them alive while
+// installed. Answers the ones installed before.
+WindowInputRoutes* EventPump_InstallWindowRoutes(WindowInputRoutes* routes);
+
+// Reads, filters and dispatches one message (or, in peek mode, finds none) and reports the
+// cursor in the message window's client coordinates, the key code, the button state and the
+// program window id (-1 for none). Every out pointer may be null. A WM_QUIT that reaches it
+// (the display went away, no input can come) becomes a request to close everything: the
+// application context's close request 2 with the break flag raised. Answers -1 when reading
+// the queue fails, else 0.
+int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
+                         int16_t* windowId, int16_t mode);
+// Dispatches at most one pending mouse message; answers the button state after it.
+int16_t Win_PeekAndDispatch();
+// Handles messages without waiting until the queue reports nothing.
+void Win_PumpUntilIdle();
+// Takes one pending key press from the queue without dispatching it; answers its virtual key
+// (low byte) or 126 when none was pending.
+int16_t Win_TestKeyPressed();
+// Takes one pending key press; 1 (and the Escape flag set) when it was Escape.
+int16_t Win_PeekEscape();
+// Non-zero while the key is held.
+int16_t Win_IsKeyDown(int vk);
+// 1 when the last message dispatched was a left, right or middle button press.
+int16_t Win_LastMessageWasButtonDown();
+
+// The parts of one call, for the window procedures and the tests.
+// The modifier-gesture tracker: keeps the Ctrl, Shift, Ctrl+Shift and Alt states of the
+// application context and calls the event hooks.
+void Win_TrackModifierKeys();
+// Ctrl+F4, Ctrl+[ and Ctrl+] post their menu commands to the frame; 1 when one was posted.
+int16_t Win_CheckCtrlShortcut(w32::MSG* msg);
+// Tab and Enter in an edit field post commands 10998 and 10999 to the active drawing window;
+// Tab elsewhere marks the Tab key. 1 when the message is not to be translated.
+int16_t Win_FilterEditKeys(const w32::MSG* msg);
+
+// Back to the state at program start (tests).
+void WinInput_Reset();

@@ -10,7 +10,7 @@
 #include "app/alerts.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
-#include "app/file_dialogs.h"
+#include "shell/file_dialogs.h"
 #include "shell/program_flags.h"
 #include "app/other_menus.h"
 #include "shell/printing.h"

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "shell/app_context.h"
+#include "toolkit/docked_windows.h"
 #include "shell/win_clipboard.h"
 #include "shell/win_table.h"
 #include "shell/event_pump.h"

@@ -2,6 +2,7 @@
 #include "app/palette_wnd.h"
 
 #include "shell/app_context.h"
+#include "toolkit/docked_windows.h"
 #include "shell/event_pump.h"
 #include "app/frame_window.h"
 #include "shell/small_caption.h"

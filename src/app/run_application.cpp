@@ -5,7 +5,7 @@
 
 #include "curves/tool_opts.h"
 
-#include "app/file_dialogs.h"
+#include "shell/file_dialogs.h"
 
 #include "app/alerts.h"
 #include "shell/win2d.h"
@@ -55,6 +55,7 @@
 #include "views/view_env.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
+#include "input/input_set_kinds.h"
 #include "input/window_input_routes.h"
 #include "input/message_line.h"
 #include "document/select_set.h"
@@ -146,8 +147,10 @@ public:
         snapBefore_ = Caption_InstallSnap(&Menus_PaletteSnap());
         routesBefore_ = EventPump_InstallWindowRoutes(&Input_WindowRoutes());
         deviceBefore_ = W2D_InstallDevice(&Display_DrawingDevice());
+        promptsBefore_ = InputSet_InstallPrompts(&Input_SetPrompts());
     }
     ~InterfaceListeners() {
+        InputSet_InstallPrompts(promptsBefore_);
         W2D_InstallDevice(deviceBefore_);
         EventPump_InstallWindowRoutes(routesBefore_);
         Caption_InstallSnap(snapBefore_);
@@ -166,6 +169,7 @@ private:
     WindowSnap* snapBefore_ = nullptr;
     WindowInputRoutes* routesBefore_ = nullptr;
     DrawingDevice* deviceBefore_ = nullptr;
+    InputSetPrompts* promptsBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "shell/app_context.h"
+#include "toolkit/docked_windows.h"
 #include "shell/event_pump.h"
 #include "app/frame_window.h"
 #include "shell/program_flags.h"

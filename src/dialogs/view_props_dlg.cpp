@@ -16,7 +16,7 @@
 #include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "input/qen_input_set.h"
+#include "input/input_set_kinds.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

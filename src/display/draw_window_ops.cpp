@@ -20,17 +20,8 @@
 int16_t gDrawingSuspended = 1;
 
 namespace {
-int16_t gActiveUnderPointer = 0;
 int16_t gLastHovered = -1;
 }  // namespace
-
-void Window_SetActive(int16_t windowId) {
-    gActiveUnderPointer = windowId;
-    // Docked palettes follow the mouse: the window under it expands, the others collapse.
-    Window_ExpandOnly(windowId);
-}
-
-int16_t Window_ActiveUnderPointer() { return gActiveUnderPointer; }
 
 void Window_TrackHover(WindowRecord* record, int32_t x, int32_t y) {
     if (!record)

@@ -28,32 +28,10 @@ constexpr int16_t kPrefsIni = 0;
 // Palettes whose style never switches (the pen, fill and line-style pop-ups).
 constexpr int16_t kFixedStyleMenus[3] = {114, 250, 251};
 
-bool StripWide(int16_t kind) { return kind == 3 || kind == 6 || kind == 9; }
 bool Floating(int16_t kind) { return kind == 2 || kind == 3 || kind == 4 || kind == 6; }
 
 PopUpClass* OwnerPalette(const DrawWindow* record) {
     return record && record->owner ? static_cast<PopUpClass*>(record->owner) : nullptr;
-}
-
-// The strip a collapsed window would have were it 12 pixels across: where the mouse brings
-// back a window collapsed to no width or no height.
-bool InCollapsedBand(const DrawWindow* w, int32_t x, int32_t y) {
-    if (!w->collapsed)
-        return false;
-    int32_t l = w->left, r = w->right, t = w->top, b = w->bottom;
-    const bool noWidth = (w->dockLeft || w->dockRight) && !StripWide(w->kind);
-    const bool noHeight = (w->dockTop || w->dockBottom) && w->kind != 2;
-    if (!noWidth && !noHeight)
-        return false;  // a real strip receives the mouse itself
-    if (w->dockLeft)
-        r = l + kDockStrip;
-    else if (w->dockRight)
-        l = r - kDockStrip;
-    if (w->dockTop)
-        b = t + kDockStrip;
-    else if (w->dockBottom)
-        t = b - kDockStrip;
-    return x >= l && x < r && y >= t && y < b;
 }
 
 std::string SettingsPath(const std::string& path) {
@@ -67,50 +45,6 @@ std::string SettingsPath(const std::string& path) {
 }  // namespace
 
 // ---- collapse and expand ------------------------------------------------------------------------
-
-void DrawWindow::Collapse() {
-    if (collapsed || !(dockLeft || dockRight || dockTop || dockBottom))
-        return;
-    int16_t l = left, r = right, t = top, b = bottom;
-    collapsed = 1;
-    if (dockLeft) {
-        r = l;
-        if (StripWide(kind))
-            r = static_cast<int16_t>(l + kDockStrip);
-    } else if (dockRight) {
-        l = r;
-        if (StripWide(kind))
-            r = static_cast<int16_t>(l + kDockStrip);
-    }
-    if (dockTop) {
-        b = t;
-        if (kind == 2)
-            b = static_cast<int16_t>(t + kDockStrip);
-    } else if (dockBottom) {
-        t = b;
-        if (kind == 2)
-            t = static_cast<int16_t>(b - kDockStrip);
-    }
-    if (id < 0)
-        return;
-    Win_SizeAppWindow(id, static_cast<int16_t>(r - l), static_cast<int16_t>(b - t));
-    if (dockRight)
-        Win_MoveAppWindow(id, static_cast<int16_t>(right - kDockStrip), t, 0);
-    else if (dockBottom)
-        Win_MoveAppWindow(id, l, static_cast<int16_t>(bottom - kDockStrip), 0);
-}
-
-void DrawWindow::Expand() {
-    if (!collapsed)
-        return;
-    if (id >= 0) {
-        if (dockRight || dockBottom)
-            Win_MoveAppWindow(id, left, top, 0);
-        Win_SizeAppWindow(id, static_cast<int16_t>(right - left),
-                          static_cast<int16_t>(bottom - top));
-    }
-    collapsed = 0;
-}
 
 void DrawWindow::SetRect(int16_t l, int16_t t, int16_t width, int16_t height) {
     Win_MoveAppWindow(id, l, t, 0);
@@ -127,33 +61,6 @@ void DrawWindow::SetRect(int16_t l, int16_t t, int16_t width, int16_t height) {
             gAppContext->activeWindow = previous;
     }
     DrawWindow_Repaint(this);
-}
-
-void Window_ExpandOnlyAt(int16_t id, int32_t x, int32_t y) {
-    if (id != 0)
-        qenDialog_CollapseOthers(nullptr);
-    // A window collapsed to nothing comes back while the mouse is in its band.
-    int16_t expand = id;
-    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i)
-        if (gWindows[i] && gWindows[i]->id != id && InCollapsedBand(gWindows[i], x, y)) {
-            expand = gWindows[i]->id;
-            break;
-        }
-    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
-        DrawWindow* w = gWindows[i];
-        if (!w)
-            continue;
-        if (w->id == expand)
-            w->Expand();
-        else
-            w->Collapse();
-    }
-}
-
-void Window_ExpandOnly(int16_t id) {
-    w32::POINT p{-100000, -100000};
-    w32::GetCursorPos(&p);
-    Window_ExpandOnlyAt(id, p.x, p.y);
 }
 
 // ---- placement ----------------------------------------------------------------------------------

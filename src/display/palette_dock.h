@@ -8,18 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "menus/context_menus.h"
+#include "toolkit/context_menus.h"
+#include "toolkit/docked_windows.h"
 
 class DrawWindow;
-
-constexpr int16_t kDockStrip = 12;
-
-// Expands the window with the id (and a collapsed window whose edge band holds the mouse) and
-// collapses every other docked window; a non-zero id first collapses the open collapsible
-// dialogs.
-void Window_ExpandOnly(int16_t id);
-// The same with the mouse at a screen point given (tests and callers that know it).
-void Window_ExpandOnlyAt(int16_t id, int32_t screenX, int32_t screenY);
 
 // Answers 1 with a placement for a table position: palettes by their owner (the name is the
 // title, or the key text for the key form), the panel by its slot; 0 otherwise.

@@ -22,8 +22,8 @@
 #include "document/layer_class.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
-#include "menus/context_menus.h"
-#include "menus/menu_bar.h"
+#include "toolkit/context_menus.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/cell_look.h"
 #include "views/view_class.h"
 

@@ -35,7 +35,7 @@
 #include "input/point_input.h"
 #include "input/tool_events.h"
 #include "links/iges_batch.h"
-#include "menus/menu_bar.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/cell_look.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "math/matrix3d.h"
+#include "toolkit/popup_menu.h"
 #include "math/pt3d.h"
 
 class PopupMenu;

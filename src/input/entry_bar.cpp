@@ -30,7 +30,7 @@
 #include "entities/cp_plane_entities.h"
 #include "input/entity_ref.h"
 #include "input/message_line.h"
-#include "menus/menu_bar.h"
+#include "toolkit/popup_menu.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"

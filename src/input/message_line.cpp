@@ -22,7 +22,7 @@
 #include "display/repaint.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
-#include "menus/context_menus.h"
+#include "toolkit/context_menus.h"
 #include "menus/popbox_lists.h"
 #include "toolkit/cell_look.h"
 #include "toolkit/skin_pict.h"

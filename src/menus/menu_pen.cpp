@@ -5,7 +5,7 @@
 #include "dialogs/palette_dialogs.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
-#include "menus/qen_menu.h"
+#include "shell/qen_menu.h"
 
 namespace {
 

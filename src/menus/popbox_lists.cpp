@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "input/message_line.h"
-#include "menus/menu_bar.h"
+#include "toolkit/popup_menu.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "shell/win2d.h"
 #include "document/ent_data.h"
 #include "document/select_set.h"
-#include "menus/menu_bar.h"
+#include "toolkit/popup_menu.h"
 #include "platform/w32/user.h"
 
 namespace {

@@ -66,6 +66,52 @@ void DrawWindow::SyncFromNative() {
     SetRectFields(l, t, r, b);
 }
 
+// ---- collapse and expand ------------------------------------------------------------------------
+
+void DrawWindow::Collapse() {
+    if (collapsed || !(dockLeft || dockRight || dockTop || dockBottom))
+        return;
+    int16_t l = left, r = right, t = top, b = bottom;
+    collapsed = 1;
+    if (dockLeft) {
+        r = l;
+        if (DrawWindow_StripWide(kind))
+            r = static_cast<int16_t>(l + kDockStrip);
+    } else if (dockRight) {
+        l = r;
+        if (DrawWindow_StripWide(kind))
+            r = static_cast<int16_t>(l + kDockStrip);
+    }
+    if (dockTop) {
+        b = t;
+        if (kind == 2)
+            b = static_cast<int16_t>(t + kDockStrip);
+    } else if (dockBottom) {
+        t = b;
+        if (kind == 2)
+            t = static_cast<int16_t>(b - kDockStrip);
+    }
+    if (id < 0)
+        return;
+    Win_SizeAppWindow(id, static_cast<int16_t>(r - l), static_cast<int16_t>(b - t));
+    if (dockRight)
+        Win_MoveAppWindow(id, static_cast<int16_t>(right - kDockStrip), t, 0);
+    else if (dockBottom)
+        Win_MoveAppWindow(id, l, static_cast<int16_t>(bottom - kDockStrip), 0);
+}
+
+void DrawWindow::Expand() {
+    if (!collapsed)
+        return;
+    if (id >= 0) {
+        if (dockRight || dockBottom)
+            Win_MoveAppWindow(id, left, top, 0);
+        Win_SizeAppWindow(id, static_cast<int16_t>(right - left),
+                          static_cast<int16_t>(bottom - top));
+    }
+    collapsed = 0;
+}
+
 void DrawWindow::SetPdfMaps(const std::vector<std::vector<int16_t>>& maps) {
     if (&maps != &pdf.maps)
         pdf.maps = maps;

@@ -28,6 +28,12 @@ constexpr int16_t WINDOW_KIND_JOURNAL_NOTE = 11;
 constexpr int16_t WINDOW_KIND_MESSAGE_LINE = 12;
 constexpr int16_t WINDOW_KIND_MESSAGE_BAR = 13;
 
+// A docked window collapses to a strip this many pixels across along its dock edge; kinds
+// that collapse along a side edge keep that strip only where StripWide says so (else they
+// collapse to no width).
+constexpr int16_t kDockStrip = 12;
+inline bool DrawWindow_StripWide(int16_t kind) { return kind == 3 || kind == 6 || kind == 9; }
+
 constexpr int16_t DRAW_WINDOW_MAGIC = 12345;
 constexpr int16_t DRAW_WINDOW_MAX = 100;
 

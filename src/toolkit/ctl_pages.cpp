@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "toolkit/native_controls.h"
-#include "input/qen_input_set.h"
+#include "toolkit/qen_input_set.h"
 #include "toolkit/qen_control.h"
 
 namespace {

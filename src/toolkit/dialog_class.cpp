@@ -19,7 +19,7 @@
 #include "platform/w32/message_box.h"
 #include "platform/w32/user.h"
 #include "toolkit/qen_dialog.h"
-#include "input/qen_input_set.h"
+#include "toolkit/qen_input_set.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "toolkit/native_controls.h"
 #include "shell/win_table.h"
 #include "base/ini_file.h"
-#include "menus/context_menus.h"
+#include "toolkit/context_menus.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "app/file_dialogs.h"
+#include "shell/file_dialogs.h"
 #include "base/alert_sink.h"
 #include <cstring>
 

@@ -13,7 +13,7 @@
 #include "shell/win_layer.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "menus/tool_palettes.h"
+#include "shell/hover_tips.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
 #include "toolkit/qen_dialog.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shell/menu_marks.h"
+#include "toolkit/docked_windows.h"
 #include "shell/app_context.h"
 #include "toolkit/dialog_class.h"
 #include "shell/event_pump.h"
@@ -15,11 +16,10 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
-#include "display/draw_window_ops.h"
-#include "input/qen_input_set.h"
-#include "menus/context_menus.h"
-#include "menus/menu_bar.h"
-#include "menus/tool_palettes.h"
+#include "toolkit/qen_input_set.h"
+#include "toolkit/context_menus.h"
+#include "toolkit/popup_menu.h"
+#include "shell/hover_tips.h"
 #include "platform/w32/user.h"
 #include "toolkit/qen_control.h"
 #include "toolkit/qen_event.h"

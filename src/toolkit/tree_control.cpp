@@ -10,7 +10,7 @@
 #include "shell/win2d.h"
 #include "shell/win_cursors.h"
 #include "base/istring.h"
-#include "menus/menu_bar.h"
+#include "toolkit/popup_menu.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "toolkit/qen_dialog.h"

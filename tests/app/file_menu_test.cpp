@@ -10,7 +10,7 @@
 #include "shell/app_context.h"
 #include "shell/ui_text.h"
 #include "shell/event_pump.h"
-#include "app/file_dialogs.h"
+#include "shell/file_dialogs.h"
 #include "app/file_menu.h"
 #include "shell/program_flags.h"
 #include "app/menu_dispatch.h"

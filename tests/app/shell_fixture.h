@@ -1,6 +1,6 @@
 // Fixture of the shell's tests: a headless UI session with a program tree (the shipped language
-// file compiled into it), the window classes registered and, when asked, the application
-// context and the frame with its MDI client.
+// file compiled into it), and, in the suites that link the whole interface, the window classes
+// registered and, when asked, the application context and the frame with its MDI client.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,10 @@
 
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
+#ifdef ZD_TEST_HAS_APP
 #include "app/frame_window.h"
+#endif
+#include "shell/frame_layout.h"
 #include "shell/win_table.h"
 #include "base/app_tree_fixture.h"
 #include "base/log.h"
@@ -19,6 +22,7 @@
 #include "common/ui/session.h"
 #include "document/document.h"
 #include "files/doc_save.h"
+#include "platform/w32/controls.h"
 #include "platform/w32/user.h"
 #include "common/test_support.h"
 
@@ -29,7 +33,9 @@ protected:
     void SetUp() override {
         ResetProgramState();
         AppTreeTest::SetUp();
+#ifdef ZD_TEST_HAS_APP
         ASSERT_TRUE(RegisterWindowClasses());
+#endif
     }
     void TearDown() override {
         delete gAppContext;
@@ -50,6 +56,7 @@ protected:
                                         root + "report")
                         .compiled);
     }
+#ifdef ZD_TEST_HAS_APP
     // The application context, a document and the frame, shown.
     void MakeFrame() {
         delete gAppContext;  // a fixture may have made one already
@@ -58,6 +65,33 @@ protected:
         ASSERT_TRUE(CreateFrameWindow());
         w32::ShowWindow(Win_FrameWindow(), w32::SW_SHOW);
     }
+#else
+    // Below the whole interface the program's frame is not there: a plain window of the frame's
+    // class with an MDI client stands in for it, entered in the window table as the program's
+    // are.
+    void MakeFrame() {
+        delete gAppContext;
+        gAppContext = new AppContext();
+        Document_CreateActive();
+        // Each host has its own classes: registering again in the same one changes nothing.
+        w32::WNDCLASSA wc{};
+        wc.lpfnWndProc = w32::DefWindowProcA;
+        wc.hInstance = w32::GetModuleHandleA(nullptr);
+        wc.lpszClassName = kFrameClass;
+        w32::RegisterClassA(&wc);
+        w32::HWND frame = w32::CreateWindowExA(0, kFrameClass, "Zandor",
+                                               w32::WS_OVERLAPPEDWINDOW, 0, 0, 1024, 768, nullptr,
+                                               nullptr, w32::GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(frame, nullptr);
+        w32::CLIENTCREATESTRUCT ccs{};
+        w32::HWND client = w32::CreateWindowExA(
+            0, "mdiclient", nullptr, w32::WS_CHILD | w32::WS_CLIPSIBLINGS | w32::WS_CLIPCHILDREN, 0,
+            41, 1024, 640, frame, nullptr, w32::GetModuleHandleA(nullptr), &ccs);
+        Win_SetFrameWindows(frame, client);
+        w32::ShowWindow(client, w32::SW_SHOW);
+        w32::ShowWindow(frame, w32::SW_SHOW);
+    }
+#endif
 
     // Handles what is pending without waiting.
     static void PumpAllPending() { Win_PumpUntilIdle(); }

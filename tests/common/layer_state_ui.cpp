@@ -75,8 +75,10 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #endif
+#ifdef ZD_TEST_HAS_TOOLKIT
+#include "toolkit/context_menus.h"
+#endif
 #ifdef ZD_TEST_HAS_MENUS
-#include "menus/context_menus.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
 #endif

@@ -38,6 +38,7 @@
 #include "shell/small_caption.h"
 #endif
 #ifdef ZD_TEST_HAS_INPUT
+#include "input/input_set_kinds.h"
 #include "input/window_input_routes.h"
 #include "shell/event_pump.h"
 #endif
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_INPUT
     EventPump_InstallWindowRoutes(&Input_WindowRoutes());
+    InputSet_InstallPrompts(&Input_SetPrompts());
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

@@ -7,6 +7,7 @@
 
 #include "toolkit/dialog_class.h"
 #include "shell/ui_text.h"
+#include "toolkit/docked_windows.h"
 #include "shell/win_table.h"
 #include "display/palette_dock.h"
 #include "display/trackball.h"

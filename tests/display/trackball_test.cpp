@@ -26,7 +26,7 @@
 #include "display/view_tools_fixture.h"
 #include "files/open_dispatcher.h"
 #include "input/point_input.h"
-#include "menus/menu_bar.h"
+#include "toolkit/popup_menu.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "platform/w32/gdi.h"

@@ -12,7 +12,7 @@
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
-#include "input/qen_input_set.h"
+#include "input/input_set_kinds.h"
 #include "math/point_geometry.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/edit_controls.h"

@@ -10,7 +10,7 @@
 #include "display/draw_window_ops.h"
 #include "shell/window_table.h"
 #include "input/message_line.h"
-#include "menus/context_menus.h"
+#include "toolkit/context_menus.h"
 #include "toolkit/dialog_class.h"
 #include "base/run_state.h"
 #include "toolkit/progress_dlg.h"

@@ -11,7 +11,7 @@
 
 #include "shell/win_menus.h"
 #include "menus/menu_bar.h"
-#include "menus/qen_menu.h"
+#include "shell/qen_menu.h"
 #include "platform/w32/user.h"
 
 namespace zdtest {

@@ -11,6 +11,7 @@
 
 #include "shell/win_table.h"
 #include "shell/app_context.h"
+#include "toolkit/popup_menu.h"
 #include "shell/event_pump.h"
 #include "app/frame_window.h"
 #include "shell/journal.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/ui/session.h"
-#include "display/render_options.h"
+#include "common/screen_device.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "toolkit/button_controls.h"
@@ -42,15 +42,13 @@ protected:
     void SetUp() override {
         ToolkitTest::SetUp();
         // The screen's colours (without render options every colour is drawn as for printing).
-        savedOptions = gRenderOptions;
-        gRenderOptions = new RenderOptions();
+        savedOptions = W2D_InstallDevice(&screenDevice_);
         dlg = std::make_unique<ButtonDialog>();
         ASSERT_NE(dlg->GetSysObj(), nullptr);
     }
     void TearDown() override {
         dlg.reset();
-        delete gRenderOptions;
-        gRenderOptions = savedOptions;
+        W2D_InstallDevice(savedOptions);
         w32::SetBitmapFolder(std::string());
         ToolkitTest::TearDown();
     }
@@ -65,7 +63,8 @@ protected:
         return shot;
     }
     std::unique_ptr<ButtonDialog> dlg;
-    RenderOptions* savedOptions = nullptr;
+    DrawingDevice* savedOptions = nullptr;
+    zdtest::ScreenDrawingDevice screenDevice_;
 };
 
 TEST_F(ButtonsTest, PushButtonsReachTheDialogAndTheDefaultButtonIsTheDefaultId) {

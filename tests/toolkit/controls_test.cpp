@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <vector>
 
-#include "menus/context_menus.h"
+#include "toolkit/context_menus.h"
 #include "platform/w32/controls.h"
 #include "toolkit/toolkit_fixture.h"
 

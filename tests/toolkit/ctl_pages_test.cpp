@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "input/qen_input_set.h"
+#include "toolkit/qen_input_set.h"
 #include "toolkit/ctl_pages.h"
 #include "toolkit/toolkit_fixture.h"
 

@@ -1,6 +1,6 @@
 // The dialog base: the shown event reaches every control before the dialog, ending from it,
-// Cancel and OK, the press outside a style-16 dialog, the event hooks around a modal run, the
-// menu check of a modeless palette, names, lookups and swapped rectangles.
+// Cancel and OK, names, lookups and swapped rectangles (the press outside a style-16 dialog and
+// a palette's menu check are the program's: tests/app/dialog_windows_test.cpp).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,44 +8,11 @@
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
-#include "input/message_line.h"
-#include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "toolkit/shown_dialog.h"
 #include "toolkit/toolkit_fixture.h"
 
 namespace zdtest {
 namespace {
-
-std::vector<std::string> gTrace;
-
-struct TracingControl : qenTextControl {
-    TracingControl(qenDialog* d, int32_t id, const char* name)
-        : qenTextControl(d, id, 0, name, Rect16{10, static_cast<int16_t>(10 + 20 * (id - 101)), 100,
-                                                static_cast<int16_t>(28 + 20 * (id - 101))}),
-          name_(name) {}
-    void HandleEvent(qenDialog*, qenEvent* e) override {
-        if (e->reason == kEvDlgShown) {
-            gTrace.push_back(name_);
-            e->handled = 1;  // cleared again before the next control
-        }
-    }
-    std::string name_;
-};
-
-struct ShownDialog : qenDialog {
-    explicit ShownDialog(uint32_t style, bool endAtShow = false)
-        : qenDialog(kIdDialog, "Shown", Rect16{0, 0, 200, 120}, style, 0, nullptr), end_(endAtShow) {}
-    void HandleItem(int32_t, qenEvent* e) override {
-        if (e->reason == kEvDlgShown) {
-            gTrace.push_back("dialog");
-            if (end_)
-                End(7);
-        }
-        if (e->reason == kEvDlgPressOutside)
-            gTrace.push_back("outside");
-    }
-    bool end_;
-};
 
 class DialogBaseTest : public ToolkitTest {
 protected:
@@ -87,62 +54,6 @@ TEST_F(DialogBaseTest, CancelEndsWithZeroAndOkDoesNothingUnlessHandled) {
     ASSERT_TRUE(session.Run([&] { result = d.DoModal(); }));
     EXPECT_FALSE(okEnded);
     EXPECT_EQ(result, 0);
-}
-
-TEST_F(DialogBaseTest, APressOutsideAStyle16DialogEndsItAndRaisesTheBreakAfterTheRelease) {
-    gStartupDone = 1;
-    MessageLine_CreateWindow();
-    const int16_t docId = OpenModelWindow(0);
-    DrawWindow* record = nullptr;
-    ASSERT_TRUE(FindWindowById(docId, &record));
-    const w32::HWND doc = Win_GetAppWindow(record->id);
-    w32::ShowWindow(doc, w32::SW_SHOW);
-    PumpAllPending();
-    ShownDialog d(kDlgModal | kDlgEndOnOutsidePress);
-    gAppContext->SetCallback1([](int16_t) -> int16_t { return 0; });
-    AppHook16 hook = gAppContext->GetCallback1();
-    // The document window lies under the press; the parent stays enabled.
-    ASSERT_NE(doc, nullptr);
-    Rect16 own;
-    d.GetRect(&own, 0);
-    w32::RECT docRect;
-    w32::GetWindowRect(doc, &docRect);
-    bool hooksCleared = false;
-    bool parentEnabled = false;
-    driver().OnIdle([&] {
-        hooksCleared = gAppContext->GetCallback1() == nullptr;
-        parentEnabled = w32::IsWindowEnabled(Win_FrameWindow());
-    });
-    // A point of the document window well away from the dialog.
-    const int px = (docRect.right - docRect.left) * 3 / 4, py = (docRect.bottom - docRect.top) * 3 / 4;
-    w32::POINT client{docRect.left + px, docRect.top + py};
-    w32::ScreenToClient(doc, &client);
-    driver().Press(doc, client.x, client.y).Release(doc, client.x, client.y);
-    gBreakFlag = 0;
-    int16_t result = -1;
-    ASSERT_TRUE(session.Run([&] { result = d.DoModal(); }));
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(gTrace.back(), "outside");
-    EXPECT_EQ(gBreakFlag, 1);
-    EXPECT_TRUE(hooksCleared);
-    EXPECT_TRUE(parentEnabled);
-    EXPECT_EQ(gAppContext->GetCallback1(), hook);  // the hooks come back after the run
-    gBreakFlag = 0;
-}
-
-TEST_F(DialogBaseTest, APaletteCloseBoxHidesItAndClearsItsMenuCheck) {
-    Menu_CreateMenuBars();
-    ShownDialog d(0);
-    d.SetMenuEntry(138, 17);
-    ASSERT_EQ(d.DoModal(), 1);
-    ASSERT_NE(gMainMenuBar, nullptr);
-    EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 17));
-    w32::SendMessageA(d.GetSysObj(), w32::WM_CLOSE, 0, 0);
-    EXPECT_FALSE(d.IsOpen());
-    EXPECT_FALSE(w32::IsWindowVisible(d.GetSysObj()));
-    EXPECT_FALSE(qenMenuBar::IsItemChecked(138, 17));
-    EXPECT_EQ(d.DoModal(), 1);
-    EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 17));
 }
 
 TEST_F(DialogBaseTest, NamesKeysAndLookups) {

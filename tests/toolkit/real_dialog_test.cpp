@@ -14,7 +14,7 @@
 #include "platform/plat/qt_host.h"
 #include "platform/plat/qt_support.h"
 #include "base/qen_timer.h"
-#include "display/render_options.h"
+#include "common/screen_device.h"
 #include "toolkit/toolkit_fixture.h"
 #include "tree_check_dialog.h"
 
@@ -237,8 +237,8 @@ TEST_F(ToolkitTest, TreeRealDialogUnderXvfbMatchesTheHeadlessRun) {
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
     if (!plat::DisplayAvailable() || (qpa && std::strcmp(qpa, "offscreen") == 0))
         GTEST_SKIP() << "needs an X server (ctest runs it as toolkit.RealDialogUnderXvfb)";
-    RenderOptions* savedOptions = gRenderOptions;
-    gRenderOptions = new RenderOptions();
+    zdtest::ScreenDrawingDevice screenDevice_;
+    DrawingDevice* savedOptions = W2D_InstallDevice(&screenDevice_);
     const std::string folder = root + "bitmaps";
     WriteTreeIcons(folder);
     w32::SetBitmapFolder(folder);
@@ -346,8 +346,7 @@ TEST_F(ToolkitTest, TreeRealDialogUnderXvfbMatchesTheHeadlessRun) {
     }
     plat::InstallHost(nullptr);
     w32::SetBitmapFolder("");
-    delete gRenderOptions;
-    gRenderOptions = savedOptions;
+    W2D_InstallDevice(savedOptions);
 #endif
 }
 

@@ -10,7 +10,7 @@
 #include "base/istring.h"
 #include "base/qen_timer.h"
 #include "common/ui/session.h"
-#include "display/render_options.h"
+#include "common/screen_device.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
 #include "toolkit/toolkit_fixture.h"
@@ -46,8 +46,7 @@ protected:
         ToolkitTest::SetUp();
         InstallLanguage();
         ASSERT_TRUE(IString_LoadTable());
-        saved_ = gRenderOptions;
-        gRenderOptions = new RenderOptions();
+        saved_ = W2D_InstallDevice(&screenDevice_);
         dlg = std::make_unique<TreeDialog>(kIdDialog, "Tree", Rect16{0, 0, 400, 400}, 0, 0, nullptr);
         tree = new qenTreeControl(dlg.get(), 0x40000 + 7, 0, Rect16{10, 10, 209, 209}, 0, 0);
         dlg->AddControl(tree);
@@ -56,8 +55,7 @@ protected:
     }
     void TearDown() override {
         dlg.reset();
-        delete gRenderOptions;
-        gRenderOptions = saved_;
+        W2D_InstallDevice(saved_);
         ToolkitTest::TearDown();
     }
     qenTreeItem* Add(const char* text, int32_t data, qenTreeItem* parent = nullptr) {
@@ -93,7 +91,8 @@ protected:
     qenTreeControl* tree = nullptr;
 
 private:
-    RenderOptions* saved_ = nullptr;
+    DrawingDevice* saved_ = nullptr;
+    zdtest::ScreenDrawingDevice screenDevice_;
 };
 
 // The expander of a top-level row is at x 0..21, its text from x 44 on; row r at y 23 r.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/render_options.h"
+#include "common/screen_device.h"
 #include "document/document.h"
 #include "base/folder_search.h"
 #include "document/layer_class.h"
@@ -31,15 +31,13 @@ class TreePaint : public ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        saved_ = gRenderOptions;
-        gRenderOptions = new RenderOptions();
+        saved_ = W2D_InstallDevice(&screenDevice_);
         canvas = std::make_unique<MemCanvas>(200, 120);
         canvas->Clear(RGB(255, 255, 255));
     }
     void TearDown() override {
         canvas.reset();
-        delete gRenderOptions;
-        gRenderOptions = saved_;
+        W2D_InstallDevice(saved_);
         ToolkitTest::TearDown();
     }
     // Paints row `index` (0-based, 23 px apart) of the item with no leading or trailing strip.
@@ -49,7 +47,8 @@ protected:
     std::unique_ptr<MemCanvas> canvas;
 
 private:
-    RenderOptions* saved_ = nullptr;
+    DrawingDevice* saved_ = nullptr;
+    zdtest::ScreenDrawingDevice screenDevice_;
 };
 
 // Level geometry: a level of width 22 on a row of height 22 has its centre at (+11, +11).

@@ -3,7 +3,7 @@
 // connectors, the expander boxes, the check boxes and the selection mark in the picture.
 #include <gtest/gtest.h>
 
-#include "display/render_options.h"
+#include "common/screen_device.h"
 #include "tree_check_dialog.h"
 #include "toolkit/toolkit_fixture.h"
 
@@ -16,21 +16,20 @@ class TreeSession : public ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        saved_ = gRenderOptions;
-        gRenderOptions = new RenderOptions();
+        saved_ = W2D_InstallDevice(&screenDevice_);
         const std::string folder = root + "bitmaps";
         WriteTreeIcons(folder);
         SetBitmapFolder(folder);
     }
     void TearDown() override {
         SetBitmapFolder("");
-        delete gRenderOptions;
-        gRenderOptions = saved_;
+        W2D_InstallDevice(saved_);
         ToolkitTest::TearDown();
     }
 
 private:
-    RenderOptions* saved_ = nullptr;
+    DrawingDevice* saved_ = nullptr;
+    zdtest::ScreenDrawingDevice screenDevice_;
 };
 
 uint32_t Argb(COLORREF c) { return plat::Argb(GetRValue(c), GetGValue(c), GetBValue(c)); }

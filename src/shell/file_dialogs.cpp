@@ -1,5 +1,5 @@
 // File dialogs: filters per file kind, remembered folders and the answer.
-#include "app/file_dialogs.h"
+#include "shell/file_dialogs.h"
 
 #include <filesystem>
 #include <cctype>
@@ -9,7 +9,7 @@
 
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
-#include "app/frame_window.h"
+#include "shell/win_table.h"
 #include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/file_spec.h"
@@ -39,7 +39,7 @@ constexpr const char* kModelingFiles =
     "Korvane 3D Modeling Files (*.tv,*.px,*.zd,*.rv,*.ds)|*.tv;*.px;*.zd;*.rv;*.ds|";
 
 constexpr KindFilter kKinds[] = {
-#include "app/file_kinds.inc"
+#include "shell/file_kinds.inc"
 };
 
 bool gSaveRunning = false;

@@ -1,5 +1,5 @@
 // The menu objects: items, picture items, separators and menus over native menus.
-#include "menus/qen_menu.h"
+#include "shell/qen_menu.h"
 
 #include "shell/win_menus.h"
 #include "shell/win_planes.h"

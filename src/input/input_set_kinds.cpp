@@ -1,23 +1,23 @@
-// Typed-value input sets of the dialogs.
-#include "input/qen_input_set.h"
+// The input sets that pick in the drawing window, and the prompts around every pick.
+#include "input/input_set_kinds.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "toolkit/dialog_class.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "shell/win_layer.h"
 #include "base/document_units.h"
-#include "math/point_units.h"
 #include "base/istring.h"
+#include "base/numeric_helpers.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
-#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
+#include "math/point_units.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "views/view_geometry.h"
@@ -25,13 +25,11 @@
 namespace {
 constexpr int16_t kPickCursor = 87;
 constexpr int16_t kToolCursor = 38;
-constexpr int32_t kTextPickPrefix = 5188;
 constexpr int32_t kTextPromptXYZ = 5189;
 constexpr int32_t kTextPromptLength = 5190;
 constexpr int32_t kTextPromptVector = 5191;
 constexpr int32_t kTextPromptAngle = 5192;
 constexpr int32_t kTextPromptAngle3Pt = 5193;
-constexpr int kLabelChars = 64;
 
 std::string Text(int32_t number) {
     if (!gIString)
@@ -40,10 +38,6 @@ std::string Text(int32_t number) {
     std::string text = s ? s : "";
     gIString->ReleaseString(number);
     return text;
-}
-
-qenUserObj* FindIn(qenDialog* dialog, int32_t id) {
-    return dialog && id != 0 ? dialog->FindControl(id) : nullptr;
 }
 
 // Point b - a in the document unit.
@@ -56,116 +50,9 @@ Pt3D ToUnits(const Pt3D& p) {
     InchesToUnitsPt3D(&out, &p, GetCurrentUnit());
     return out;
 }
-}  // namespace
 
-// ---- pairs ----------------------------------------------------------------------------------
-
-int16_t qenInputPair::SetEdit(qenUserObj* control) {
-    if (control && control->GetId() != 0 && control->GetKind() == kObjEdit &&
-        control->TestStyle(kEditNumeric) != 0) {
-        edit = static_cast<qenFloatControl*>(control);
-        return 1;
-    }
-    edit = nullptr;
-    Win_Beep();
-    Win_Beep();
-    return 0;
-}
-
-bool qenInputPair::Owns(const qenUserObj* control) const {
-    return control && (control == label || control == edit);
-}
-
-bool qenInputPair::OwnsId(int32_t id) const {
-    return (label && label->GetId() == id) || (edit && edit->GetId() == id);
-}
-
-bool qenInputPair::Focus() const {
-    if (!edit)
-        return false;
-    edit->SetFocus(1);
-    edit->SelectAll();
-    return true;
-}
-
-void qenInputPair::Show(double value) const {
-    if (edit)
-        edit->LoadValue(value);
-}
-
-bool qenInputPair::Read(double* value) const {
-    if (!edit)
-        return false;
-    double v = 0.0;
-    if (!edit->GetDouble(&v))
-        return false;
-    *value = v;
-    return true;
-}
-
-// ---- base -----------------------------------------------------------------------------------
-
-qenInputSet::qenInputSet(qenDialog* owner, int16_t setId, int16_t setKind, int32_t titleLabelId,
-                         const char* setPrompt)
-    : id(setId), dialog(owner), kind(setKind), prompt(setPrompt ? setPrompt : "") {
-    titleLabel = FindIn(owner, titleLabelId);
-    MarkLabel(titleLabel);
-}
-
-qenInputSet::~qenInputSet() = default;
-
-void qenInputSet::MarkLabel(qenDialog* owner, int32_t labelId) { MarkLabel(FindIn(owner, labelId)); }
-
-void qenInputSet::MarkLabel(qenUserObj* label) {
-    if (!label)
-        return;
-    char text[kLabelChars + 2] = {};
-    label->GetText(text, kLabelChars + 1);
-    size_t n = std::strlen(text);
-    if (n > kLabelChars)
-        n = kLabelChars;
-    text[n] = '\0';
-    if (n > 0 && text[n - 1] == '*')
-        return;
-    text[n] = '*';
-    text[n + 1] = '\0';
-    label->SetText(text);
-}
-
-void qenInputSet::BindPair(qenInputPair* pair, int32_t labelId, int32_t editId) {
-    pair->SetLabel(FindIn(dialog, labelId));
-    if (editId != 0)
-        pair->SetEdit(FindIn(dialog, editId));
-}
-
-int16_t qenInputSet::Pick() {
-    w32::HWND window = dialog ? dialog->GetSysObj() : nullptr;
-    Dlg_BeginModal(window);
-    while (dialog && !dialog->IsEnded() && !gBreakFlag) {
-        if (Win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, 0) < 0)
-            break;
-    }
-    Dlg_EndModal(window);
-    return 0;
-}
-
-int16_t qenInputSet::OwnsControl(qenControl*) { return 0; }
-int16_t qenInputSet::OwnsId(int32_t) { return 0; }
-void qenInputSet::FocusFirst(int16_t) {}
-int16_t qenInputSet::SelectControl(qenControl*) { return 0; }
-int16_t qenInputSet::SelectById(int32_t) { return 0; }
-
-int16_t qenInputSet::Activate() {
-    const std::string text = Text(kTextPickPrefix) + " " + prompt;
-    MsgLine_Show(4, 0, text.c_str());
-    DraftAsst::ApplySnapSet();
-    DraftAsst::SetEntityFilter(0);
-    const int16_t picked = Pick();
-    MsgLine_Show(5, 0, nullptr);
-    return picked;
-}
-
-bool qenInputSet::CollectPoints(int16_t n, Pt3D* out) {
+// Collects n points with the pick cursor; answers whether exactly n came back.
+bool CollectPoints(int16_t n, Pt3D* out) {
     InputEvent event(n, n);
     EVT_SetToolCursor(kPickCursor);
     event.Collect(1);
@@ -177,43 +64,22 @@ bool qenInputSet::CollectPoints(int16_t n, Pt3D* out) {
     return true;
 }
 
-int16_t qenInputSet::PairsOwn(const qenInputPair* pairs, int n, const qenUserObj* control) const {
-    for (int i = 0; i < n; ++i)
-        if (pairs[i].Owns(control))
-            return 1;
-    return 0;
-}
-
-int16_t qenInputSet::PairsOwnId(const qenInputPair* pairs, int n, int32_t ownId) const {
-    for (int i = 0; i < n; ++i)
-        if (pairs[i].OwnsId(ownId))
-            return 1;
-    return 0;
-}
-
-int16_t qenInputSet::PairsSelect(qenInputPair* pairs, int n, const qenUserObj* control,
-                                 int* hit) {
-    for (int i = 0; i < n; ++i) {
-        if (!pairs[i].Owns(control))
-            continue;
-        if (control == pairs[i].label)
-            pairs[i].Focus();
-        *hit = i;
-        return 1;
+// The pick prompt on the message line, with the drafting assistant set up for dialog picks.
+class MessageLinePrompts : public InputSetPrompts {
+public:
+    void BeginPick(const char* prompt) override {
+        MsgLine_Show(4, 0, prompt);
+        DraftAsst::ApplySnapSet();
+        DraftAsst::SetEntityFilter(0);
     }
-    return 0;
-}
+    void EndPick() override { MsgLine_Show(5, 0, nullptr); }
+};
 
-int16_t qenInputSet::PairsSelectId(qenInputPair* pairs, int n, int32_t ownId, int* hit) {
-    for (int i = 0; i < n; ++i) {
-        if (!pairs[i].OwnsId(ownId))
-            continue;
-        if (pairs[i].label && pairs[i].label->GetId() == ownId)
-            pairs[i].Focus();
-        *hit = i;
-        return 1;
-    }
-    return 0;
+}  // namespace
+
+InputSetPrompts& Input_SetPrompts() {
+    static MessageLinePrompts prompts;
+    return prompts;
 }
 
 // ---- position -------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The palette context menu.
-#include "menus/context_menus.h"
+#include "toolkit/context_menus.h"
 #include "shell/ui_text.h"
 
-#include "menus/menu_bar.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/qen_dialog.h"
 
 namespace {

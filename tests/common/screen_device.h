@@ -1,0 +1,15 @@
+// The model windows' display as a plain screen shows it (colour output, 8 colour bits), for the
+// suites below the display: while it is installed the 2D drawing wrappers draw screen colours.
+#pragma once
+
+#include "shell/win2d.h"
+
+namespace zdtest {
+
+class ScreenDrawingDevice : public DrawingDevice {
+public:
+    int16_t BlackAndWhite() const override { return 0; }
+    int16_t ColourBits() const override { return 8; }
+};
+
+}  // namespace zdtest

@@ -1,11 +1,12 @@
 // Benchmarks of palette drawing: redrawing a skinned 13-cell Tools-style column whole, and
 // pressing and releasing one of its cells.
 #include "shell/app_context.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "shell/win_table.h"
 #include "display/render_options.h"
 #include "shell/window_table.h"
 #include "menus/popup_class.h"
+#include "app/tool_palettes.h"
 #include "menus/popup_table.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"

@@ -2,7 +2,7 @@
 // the frame, its MDI client and the application context as the program has them.
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "shell/win_table.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"

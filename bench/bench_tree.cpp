@@ -2,7 +2,7 @@
 // far below 16 bits) and End on it, which walks every row to select and reveal the last.
 #include "shell/app_context.h"
 #include "toolkit/dialog_class.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "shell/win2d.h"
 #include "display/render_options.h"
 #include "prefs/prefs_store.h"

@@ -21,7 +21,7 @@
 #include "kernel/kernel_startup.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 #include "prefs/window_placements.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"

@@ -1,5 +1,6 @@
 // The dispatch of menu commands by menu id.
 #include "app/menu_dispatch.h"
+#include "menus/menu_items.h"
 
 #include <cstdio>
 #include <map>
@@ -126,3 +127,17 @@ MenuHandler MenuDispatch_SetHandler(int16_t menu, MenuHandler handler) {
 
 const std::vector<std::pair<int16_t, int16_t>>& Menu_CommandsRun() { return gCommandsRun; }
 void Menu_ResetCommandsRun() { gCommandsRun.clear(); }
+
+namespace {
+
+class DispatchedCommands : public MenuCommands {
+public:
+    void Run(int16_t menuId, int16_t item) override { DoMenuCommand(menuId, item); }
+};
+
+} // namespace
+
+MenuCommands& App_MenuCommands() {
+    static DispatchedCommands commands;
+    return commands;
+}

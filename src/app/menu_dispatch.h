@@ -15,6 +15,10 @@ constexpr int32_t MenuCommandId(int16_t menu, int16_t item) { return menu * 256 
 // Answers 1 when a handler took the menu id.
 int16_t DoMenuCommand(int16_t menu, int16_t item);
 
+class MenuCommands;
+// The dispatch as the menus' runner of menu commands (Menu_InstallCommands at start-up).
+MenuCommands& App_MenuCommands();
+
 // The handler of a menu id.
 using MenuHandler = void (*)(int16_t menu, int16_t item);
 // The menu ids that have a handler, in table order.

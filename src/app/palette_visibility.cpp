@@ -4,7 +4,7 @@
 #include "dialogs/palette_dialogs.h"
 
 #include "shell/app_context.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "app/other_menus.h"
 #include "shell/resource_dialogs.h"
 #include "shell/win_table.h"

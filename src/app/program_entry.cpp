@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "shell/event_pump.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "shell/win_table.h"
 #include "app/run_application.h"
 #include "base/base_preferences.h"

@@ -3,6 +3,13 @@
 // a fixed order. Each service step leaves one entry in the run trace.
 #include "app/run_application.h"
 
+#include "app/menu_dispatch.h"
+#include "menus/palette_wnd.h"
+#include "input/tool_keys.h"
+#include "input/input_display.h"
+#include "dialogs/snap_filters_dlg.h"
+#include "app/tool_key_actions.h"
+
 #include "curves/tool_opts.h"
 
 #include "shell/file_dialogs.h"
@@ -13,12 +20,12 @@
 #include "shell/small_caption.h"
 #include "shell/app_context.h"
 #include "shell/win_table.h"
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "app/demo_player.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dialog_wnd.h"
 #include "shell/event_pump.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "app/main_loop.h"
 #include "app/palette_visibility.h"
 #include "shell/run_trace.h"
@@ -41,7 +48,7 @@
 #include "shell/message_box.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/splash.h"
-#include "display/drawing_device.h"
+#include "display/display_services.h"
 #include "display/palette_dock.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
@@ -75,15 +82,16 @@
 #include "kernel/iges_translator.h"
 #include "kernel/kernel_startup.h"
 #include "links/iges_batch.h"
+#include "menus/menu_items.h"
 #include "menus/menus_for_shell.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "menus/menu_states.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "menus/tool_palettes.h"
+#include "app/tool_palettes.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/plat/services.h"
@@ -148,8 +156,18 @@ public:
         routesBefore_ = EventPump_InstallWindowRoutes(&Input_WindowRoutes());
         deviceBefore_ = W2D_InstallDevice(&Display_DrawingDevice());
         promptsBefore_ = InputSet_InstallPrompts(&Input_SetPrompts());
+        commandsBefore_ = Menu_InstallCommands(&App_MenuCommands());
+        keysBefore_ = EVT_InstallKeyActions(&App_ToolKeyActions());
+        inputDisplayBefore_ = Input_InstallDisplay(&Display_ForInput());
+        paletteRoutesBefore_ = PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
+        assistantBefore_ = DraftAsst_InstallListener(&SnapFilters_Listener());
     }
     ~InterfaceListeners() {
+        DraftAsst_InstallListener(assistantBefore_);
+        PaletteWnd_InstallRoutes(paletteRoutesBefore_);
+        Input_InstallDisplay(inputDisplayBefore_);
+        EVT_InstallKeyActions(keysBefore_);
+        Menu_InstallCommands(commandsBefore_);
         InputSet_InstallPrompts(promptsBefore_);
         W2D_InstallDevice(deviceBefore_);
         EventPump_InstallWindowRoutes(routesBefore_);
@@ -170,6 +188,11 @@ private:
     WindowInputRoutes* routesBefore_ = nullptr;
     DrawingDevice* deviceBefore_ = nullptr;
     InputSetPrompts* promptsBefore_ = nullptr;
+    MenuCommands* commandsBefore_ = nullptr;
+    ToolKeyActions* keysBefore_ = nullptr;
+    InputDisplay* inputDisplayBefore_ = nullptr;
+    PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
+    DraftAsstListener* assistantBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "shell/app_context.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "shell/win_table.h"
 #include "dialogs/design_explorer.h"
 #include "display/render_options.h"

@@ -22,7 +22,7 @@
 #include "input/tool_events.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 #include "select/palette_tools.h"
 #include "select/tool_popups.h"
 

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "input/message_line.h"
+#include "menus/shortcut_sets.h"
 
 namespace {
 std::function<int16_t()> gRunner;
@@ -21,3 +22,8 @@ int16_t ShortCutMgrDlg_Run() {
 }
 
 void ShortCutMgrDlg_SetRunner(std::function<int16_t()> runner) { gRunner = std::move(runner); }
+
+void Shortcut_RunManager() {
+    if (ShortCutMgrDlg_Run())
+        Shortcut_SaveSet(nullptr);
+}

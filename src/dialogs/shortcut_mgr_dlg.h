@@ -11,3 +11,7 @@ int16_t ShortCutMgrDlg_Run();
 // A stand-in for the dialog's run (tests drive the manager operations in its order and give
 // its answer); an empty function removes it.
 void ShortCutMgrDlg_SetRunner(std::function<int16_t()> runner);
+
+// File > Short Cut Manager: runs the manager; on OK the current set is saved (and becomes the
+// file's current set).
+void Shortcut_RunManager();

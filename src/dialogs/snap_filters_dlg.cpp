@@ -200,3 +200,17 @@ void DraftAsstFilters_ResetPlacement(int16_t keep) {
     else
         gPalette->Hide();
 }
+
+namespace {
+
+class SnapFiltersListener : public DraftAsstListener {
+public:
+    void SettingsChanged() override { DraftAsstFilters_Refresh(); }
+};
+
+} // namespace
+
+DraftAsstListener& SnapFilters_Listener() {
+    static SnapFiltersListener listener;
+    return listener;
+}

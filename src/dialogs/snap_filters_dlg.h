@@ -25,3 +25,7 @@ public:
 
 // The palette while it exists (tests).
 qenDraftAsstFiltersDlgC* DraftAsstFilters_Palette();
+
+class DraftAsstListener;
+// The palette as the drafting assistant's listener (DraftAsst_InstallListener at start-up).
+DraftAsstListener& SnapFilters_Listener();

@@ -3,7 +3,7 @@
 #include "display/draw_window_ops.h"
 
 #include "shell/app_context.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "shell/program_flags.h"
 #include "shell/win_table.h"
 #include "platform/w32/user.h"
@@ -20,32 +20,7 @@
 int16_t gDrawingSuspended = 1;
 
 namespace {
-int16_t gLastHovered = -1;
 }  // namespace
-
-void Window_TrackHover(WindowRecord* record, int32_t x, int32_t y) {
-    if (!record)
-        return;
-    const bool tips = !gPrefsStore || !gPrefsStore->GeneralGroup() ||
-                      gPrefsStore->GeneralGroup()->GetToolTips();
-    if (!tips)
-        return;
-    switch (record->kind) {
-    case WINDOW_KIND_MESSAGE_LINE:
-        if (gMsgLine)
-            gMsgLine->TrackHover(static_cast<int16_t>(x), static_cast<int16_t>(y));
-        break;
-    case WINDOW_KIND_PALETTE_STRIP_HIGH:
-    case WINDOW_KIND_PALETTE_STRIP_WIDE:
-    case WINDOW_KIND_TIP:
-        // The palette shown in the window (a pop-out's window names the pop-out meanwhile).
-        if (PopUpClass* palette = PopUp_FindByWindowId(record->id); palette && record->owner)
-            palette->TrackHover(x, y);
-        break;
-    default: PopUp_StopHoverTimer(1); break;
-    }
-    gLastHovered = record->id;
-}
 
 void MessageBarWindow_Create() {
     // Across the bottom of the frame's client area, 42 pixels high.

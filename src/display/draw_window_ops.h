@@ -19,7 +19,5 @@ int16_t CloseDrawWindowById(int16_t windowId);
 // Sets the quit and break flags and closes every document window in table order; a cancelled
 // close clears the quit flag again and stops.
 void App_CloseAllAndQuit();
-// Routes hover over a program window (screen point) to the tooltips and the message line.
-void Window_TrackHover(WindowRecord* record, int32_t x, int32_t y);
 // Creates the message bar window at the bottom of the frame.
 void MessageBarWindow_Create();

@@ -8,6 +8,7 @@
 #include "shell/win_fonts.h"
 #include "base/win_memory.h"
 #include "display/repaint.h"
+#include "input/message_line.h"
 #include "shell/window_table.h"
 #include "toolkit/cell_look.h"
 

@@ -2,7 +2,7 @@
 #include "display/palette_dock.h"
 
 #include "shell/app_context.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"

@@ -27,7 +27,6 @@
 #include "toolkit/cell_look.h"
 #include "views/view_class.h"
 
-int16_t gMessageBarWindow = -1;
 
 namespace {
 

@@ -9,8 +9,6 @@
 
 class DrawWindow;
 
-// The message bar's id (-1 before it exists).
-extern int16_t gMessageBarWindow;
 
 // The status-area rectangles in message-bar client coordinates.
 struct StatusRect {

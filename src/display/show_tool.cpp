@@ -20,7 +20,7 @@
 #include "input/tool_events.h"
 #include "shell/ui_text.h"
 #include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"

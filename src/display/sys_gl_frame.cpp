@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "shell/app_context.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "shell/win_table.h"
 #include "shell/program_flags.h"
 #include "display/render_options.h"

@@ -1,6 +1,7 @@
 // The view-rotation panel.
 #include "display/trackball.h"
 #include "shell/ui_text.h"
+#include "shell/command_line.h"
 
 #include <cmath>
 #include <cstdlib>

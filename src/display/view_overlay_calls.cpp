@@ -7,8 +7,6 @@
 #include "render/sun_settings.h"
 #include "views/view_class.h"
 
-int16_t CPClass::IsFacingView() { return 1; }
-void CPClass::FitToView() {}
 
 void ren2_MenuRender(int16_t /*kind*/) {}
 bool SunGlyphShown() {

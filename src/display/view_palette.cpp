@@ -18,7 +18,7 @@
 #include "input/tool_events.h"
 #include "shell/ui_text.h"
 #include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"
 #include "views/view_class.h"

@@ -368,3 +368,8 @@ int16_t CPClass::LiesInPlane(EntData* entity) const {
     }
     return 1;
 }
+
+// The work plane's fit to the view and its facing test are not built yet: the plane counts as
+// facing the view and keeps its size.
+int16_t CPClass::IsFacingView() { return 1; }
+void CPClass::FitToView() {}

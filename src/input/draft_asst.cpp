@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "curves/line_class.h"
-#include "dialogs/palette_dialogs.h"
 #include "entities/cp_class.h"
 #include "math/frames.h"
 #include "prefs/draft_asst_prefs_group.h"
@@ -21,7 +20,9 @@ std::deque<std::array<int16_t, kSnapKindCount>> gSnapSets;
 int32_t gResets = 0;
 int16_t gLastResetHow = -1;
 
-void RefreshPalette() { DraftAsstFilters_Refresh(); }
+DraftAsstListener gNoListener;
+DraftAsstListener* gListener = nullptr;
+void RefreshPalette() { (gListener ? *gListener : gNoListener).SettingsChanged(); }
 // The record, made on first need when the start-up has not made it yet.
 SCData* Rec() { return DraftAsst::Create(); }
 }  // namespace
@@ -317,3 +318,9 @@ void DraftAsst::PopSnapSet() {
 }
 
 size_t DraftAsst::SnapSetDepth() { return gSnapSets.size(); }
+
+DraftAsstListener* DraftAsst_InstallListener(DraftAsstListener* listener) {
+    DraftAsstListener* before = gListener;
+    gListener = listener;
+    return before;
+}

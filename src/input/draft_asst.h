@@ -253,3 +253,14 @@ void DraftAsst_DrawInfiniteLine(const Pt3D& a, const Pt3D& b, int16_t extend, in
 
 // Deletes the record at shut-down.
 void DraftAsst_Delete();
+
+// What hears of the assistant's settings changing (its flags and snap kinds): the snap-filter
+// palette shows them again. The interface installs it at start-up; the default does nothing.
+class DraftAsstListener {
+public:
+    virtual ~DraftAsstListener() = default;
+    virtual void SettingsChanged() {}
+};
+// Installs a listener (null restores the default); the caller keeps it alive while installed.
+// Answers the one installed before.
+DraftAsstListener* DraftAsst_InstallListener(DraftAsstListener* listener);

@@ -19,7 +19,6 @@
 #include "base/text_utils.h"
 #include "calc/eval_expression.h"
 #include "shell/message_box.h"
-#include "display/repaint.h"
 #include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -29,6 +28,7 @@
 #include "entities/cp_plane_commands.h"
 #include "entities/cp_plane_entities.h"
 #include "input/entity_ref.h"
+#include "input/input_display.h"
 #include "input/message_line.h"
 #include "toolkit/popup_menu.h"
 #include "platform/w32/controls.h"
@@ -543,7 +543,7 @@ int16_t EntryBar_SetEntityMode(int16_t mode, int16_t redraw) {
         gWorkPlane->IsFacingView();
         if (redraw && gMainView) {
             SelectActive();
-            ViewClass::HandleViewCommand(gMainView, 1);
+            Input_Display().RedrawMainView();
         }
         CPClass::UpdateMenu(nullptr, 1);
     }

@@ -4,7 +4,7 @@
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
-#include "display/view_draw_marks.h"
+#include "input/input_display.h"
 #include "shell/window_table.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
@@ -178,7 +178,7 @@ int16_t InputEvent::Step(int16_t* dragged) {
     Pt3D placed;
     GetPts(&placed, count);
     if (showMarks)
-        ViewDrawPointSquare(&placed, 2);
+        Input_Display().MarkPoint(&placed, 2);
     DraftAsst::SetPreviousPoint(placed, 1);
     AddPoint();
     if (feedback && count > 0) {
@@ -247,7 +247,7 @@ int16_t InputEvent::Collect(int16_t mode) {
     if (showMarks && points) {
         const int32_t marked = dragged ? count - 1 : count;
         for (int32_t i = 0; i < marked; ++i)
-            ViewDrawPointSquare(&points[i], 2);
+            Input_Display().MarkPoint(&points[i], 2);
     }
     while (!gBreakFlag && Win_PeekAndDispatch() != 0) {
     }

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "shell/event_pump.h"
-#include "app/frame_window.h"
+#include "shell/command_line.h"
+#include "shell/frame_layout.h"
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
@@ -18,12 +19,11 @@
 #include "base/progress_sink.h"
 #include "shell/win_cursors.h"
 #include "toolkit/progress_dlg.h"
-#include "links/iges_batch.h"
-#include "display/repaint.h"
+
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
 #include "toolkit/context_menus.h"
-#include "menus/popbox_lists.h"
+#include "input/popbox_lists.h"
 #include "toolkit/cell_look.h"
 #include "toolkit/skin_pict.h"
 #include "prefs/prefs_store.h"
@@ -106,6 +106,7 @@ void DrawSeparator(int16_t x, int16_t top, int16_t bottom) {
 
 MessageLine* gMsgLine = nullptr;
 int16_t gMsgLineWindow = -1;
+int16_t gMessageBarWindow = -1;
 
 MessageLine::MessageLine() = default;
 

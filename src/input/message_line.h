@@ -83,6 +83,8 @@ public:
 // message-line window (-1 until it is made).
 extern MessageLine* gMsgLine;
 extern int16_t gMsgLineWindow;
+// The message bar's id (-1 before it exists): the value-entry bar and the status area live in it.
+extern int16_t gMessageBarWindow;
 
 // Draws the line's fields and sets the prompt's start after the last one. Without the
 // message-line window only the layout (the prompt's start) is updated.

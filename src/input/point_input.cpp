@@ -7,8 +7,7 @@
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
-#include "display/repaint.h"
-#include "display/trackball.h"
+#include "input/input_display.h"
 #include "shell/window_table.h"
 #include "entities/cp_class.h"
 #include "input/draft_asst.h"
@@ -122,7 +121,8 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
                 // the palette that owns the window. The press is read through while the button
                 // stays down.
                 if (!(gMsgLine && gMsgLine->HandleClick(lw, lx, ly)) &&
-                    !StatusBar_HandleClick(lw, lx, ly) && !Trackball_HandleWindowClick(lw, lx, ly))
+                    !Input_Display().StatusAreaClick(lw, lx, ly) &&
+                    !Input_Display().PanelClick(lw, lx, ly))
                     PopUp_HandleWindowClick(lw, lx, ly);
                 done = true;
                 int16_t held = lb;

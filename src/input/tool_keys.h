@@ -3,15 +3,30 @@
 
 #include <cstdint>
 
+// What keys during tool input do to the views and the selection above the tool input: Delete
+// deletes the selection, the arrow keys turn or scroll the main view, and the space bar and the
+// mouse view keys run the dynamic view tools. The interface installs them at start-up; until
+// then those keys leave the views and the selection alone.
+class ToolKeyActions {
+public:
+    virtual ~ToolKeyActions() = default;
+    // Answers whether there was a selection to delete.
+    virtual bool DeleteSelection() { return false; }
+    virtual void ArrowKey(uint8_t /*key*/) {}
+    // Answer whether they acted.
+    virtual bool SpaceBarPan(uint8_t /*key*/) { return false; }
+    virtual bool MouseViewKey(int16_t /*button*/) { return false; }
+};
+// Installs the actions (null restores the default); the caller keeps them alive while
+// installed. Answers the ones installed before.
+ToolKeyActions* EVT_InstallKeyActions(ToolKeyActions* actions);
+
 // Handles the key of an event (126: none). Escape (27) and the second cancel code 5 raise the
-// break flag; Delete goes to EVT_DeleteKey; the arrow keys scroll or turn the view; a pending
+// break flag; Delete deletes the selection; the arrow keys scroll or turn the view; a pending
 // Tab goes to the message line. A key that runs a keyboard shortcut skips the value-entry bar
 // (its repeats waiting in the queue are dropped); a key the value-entry bar or the message line
 // takes is theirs; otherwise a shortcut key runs its command and the key becomes 126.
 void EVT_HandleKey(uint8_t* key, int16_t button);
-// Delete while a tool runs: with a selection, the selection is deleted (Edit_Cut without the
-// copy) and the tool ends (the break flag rises); answers whether there was a selection.
-int16_t EVT_DeleteKey();
 
 // The mouse-driven view keys of an event in a program window: the space bar held with a left
 // drag pans, Ctrl with the right button zooms, Shift with the right button (or the middle

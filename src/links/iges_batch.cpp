@@ -1,7 +1,7 @@
 // The IGES batch hand-off of the command line.
 #include "links/iges_batch.h"
 
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"
@@ -19,8 +19,6 @@ constexpr const char* kNotAvailable =
 bool IgesExport_SaveToIgesAs() {
     return plat::HasSwitchArgument(CommandLine_Args(), "SAVETOIGESAS");
 }
-
-bool IGESX_HasHideArg() { return plat::HasSwitchArgument(CommandLine_Args(), "HIDE"); }
 
 bool IgesExport_CommandLine() {
     LOGGER_Message(kNotAvailable, nullptr, -1);

@@ -4,9 +4,6 @@
 
 // True when an argument is the switch "SAVETOIGESAS" (a whole argument, any case).
 bool IgesExport_SaveToIgesAs();
-// True when an argument is the switch "HIDE" (a whole argument, any case: "hideout.zd" is a
-// file).
-bool IGESX_HasHideArg();
 // Runs the hand-off of the command line. The IGES export to an outside CAM program is not
 // available in this program: it says so (log and standard error) and answers false.
 bool IgesExport_CommandLine();

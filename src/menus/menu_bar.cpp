@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/frame_window.h"
+#include "shell/win_table.h"
 #include "shell/win_fonts.h"
 #include "shell/win_menus.h"
 #include "shell/win_table.h"
 #include "base/istring.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
 #include "toolkit/qen_user_obj.h"

@@ -13,7 +13,7 @@
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
 #include "shell/message_box.h"
-#include "dialogs/pen_value_dlgs.h"
+#include "menus/pen_value_dlgs.h"
 #include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_data.h"

@@ -18,7 +18,7 @@
 #include "shell/hover_tips.h"
 #include "menus/popup_table.h"
 #include "shell/rect16.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/user.h"
 #include "toolkit/edit_controls.h"

@@ -9,9 +9,8 @@
 #include "shell/window_table.h"
 #include "entities/text_fonts.h"
 #include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 #include "platform/plat/work_area.h"
-#include "render/light_list.h"
 
 namespace {
 
@@ -249,16 +248,11 @@ void PopUp_SnapWindowPos(int16_t moving, int16_t* px, int16_t* py, int16_t width
     *py = static_cast<int16_t>(y);
 }
 
-void PopUp_DeleteHoverTimer() {
-    PopUp_FreeHoverTimer();
-    Palettes_ForgetToolPalettes();
+void PopUpTable_DeleteAll() {
     for (PopUpClass*& p : gTable) {
         delete p;
         p = nullptr;
     }
-    LightToolPopup(0);
-    PlotterFonts_Free();
-    DimStdDefs_Free();
 }
 
 bool PopUp_SkinsPrepared() { return gSkinsPrepared; }

@@ -49,8 +49,8 @@ int16_t PopUp_FindLinkingItem(int16_t menuId, int16_t childMenuId);
 // of slots 12 and 16, the screen's corner and the work area's right and bottom edges.
 void PopUp_SnapWindowPos(int16_t movingWindowId, int16_t* x, int16_t* y, int16_t width,
                          int16_t height);
-// Shut-down: deletes the hover timer and every registered palette.
-void PopUp_DeleteHoverTimer();
+// Deletes every registered palette and empties the table.
+void PopUpTable_DeleteAll();
 
 // The skins-prepared flag of the cell drawing, cleared for tests.
 bool PopUp_SkinsPrepared();

@@ -8,7 +8,6 @@
 
 #include "base/ini_file.h"
 #include "base/log.h"
-#include "dialogs/shortcut_mgr_dlg.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
 
@@ -220,7 +219,3 @@ void Shortcut_EndEdit(int16_t commit) {
     }
 }
 
-void Shortcut_RunManager() {
-    if (ShortCutMgrDlg_Run())
-        Shortcut_SaveSet(nullptr);
-}

@@ -40,6 +40,3 @@ int16_t Shortcut_IsModified();
 // back.
 void Shortcut_EndEdit(int16_t commit);
 
-// File > Short Cut Manager: runs the manager; on OK the current set is saved (and becomes the
-// file's current set).
-void Shortcut_RunManager();

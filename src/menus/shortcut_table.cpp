@@ -10,12 +10,12 @@
 
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
-#include "app/menu_dispatch.h"
+#include "menus/menu_items.h"
 #include "base/log.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 
 namespace {
 
@@ -315,7 +315,7 @@ void RegisterPalette(const PopUpClass& palette) {
 bool RunThroughBar(qenMenuBar* bar, int16_t id, int16_t item) {
     if (bar->RunItemCommand(id * 256 + item) != 0)
         return true;
-    DoMenuCommand(id, item);
+    Menu_Commands().Run(id, item);
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 
 namespace {
 

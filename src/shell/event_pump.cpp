@@ -28,7 +28,6 @@ WindowInputRoutes gDefaultWindowRoutes;
 WindowInputRoutes* gWindowRoutes = nullptr;
 
 DialogKeyRoute& DialogKeys() { return gDialogKeys ? *gDialogKeys : gNoDialogKeys; }
-WindowInputRoutes& WindowRoutes() { return gWindowRoutes ? *gWindowRoutes : gDefaultWindowRoutes; }
 
 // Commands that Ctrl with a key posts to the frame: (menu id, item) as menu id x 256 + item.
 struct CtrlShortcut {
@@ -116,6 +115,10 @@ void QuitReached() {
 }
 
 }  // namespace
+
+WindowInputRoutes& EventPump_WindowRoutes() {
+    return gWindowRoutes ? *gWindowRoutes : gDefaultWindowRoutes;
+}
 
 DialogKeyRoute* EventPump_InstallDialogKeys(DialogKeyRoute* route) {
     DialogKeyRoute* before = gDialogKeys;
@@ -360,7 +363,7 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
     const bool mouse = msg.message >= w32::WM_MOUSEFIRST && msg.message <= w32::WM_MOUSELAST;
     if (!childOfFrame && mouse) {
         if (record)
-            WindowRoutes().TrackHover(record, msg.pt.x, msg.pt.y);
+            EventPump_WindowRoutes().TrackHover(record, msg.pt.x, msg.pt.y);
         else
             PopUp_StopHoverTimer(1);
     } else if (msg.message == w32::WM_KEYDOWN || msg.message == w32::WM_SYSKEYDOWN) {
@@ -372,8 +375,8 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
         gWinInput.keyCode = kKeyTab;
         const bool drawingWindowActive = gAppContext && gAppContext->activeWindow != -1;
         if ((record || (msg.hwnd && msg.hwnd == frame && drawingWindowActive)) &&
-            !Held(w32::VK_CONTROL))
-            WindowRoutes().CycleFieldFocus();
+            EventPump_WindowRoutes().FieldBarExists() && !Held(w32::VK_CONTROL))
+            EventPump_WindowRoutes().CycleFieldFocus();
     }
     if (key)
         *key = gWinInput.keyCode;

@@ -63,18 +63,25 @@ public:
 // Answers the one installed before.
 DialogKeyRoute* EventPump_InstallDialogKeys(DialogKeyRoute* route);
 
-// What the windows of the interface do with a dispatched message: the pointer over a program
-// window tracks that window's tips, and Tab in a drawing window moves to the next field of the
-// value-entry bar. The interface installs them at start-up; the default ends every hover and
-// takes no Tab.
+// What the windows of the interface do with their input beside the tools: the pointer over a
+// program window tracks that window's tips, Tab moves to the next field of the value-entry bar
+// and Enter commits what was typed there, and the message line tells whether it exists (the
+// document windows draw once it does). The tool input installs them at start-up; the default
+// ends every hover and has neither bar nor line.
 class WindowInputRoutes {
 public:
     virtual ~WindowInputRoutes() = default;
     // The pointer at screen point (x, y) over the window of a record.
     virtual void TrackHover(DrawWindow* record, int32_t x, int32_t y);
-    // Tab outside an edit field with a drawing window active (Ctrl up).
+    virtual bool FieldBarExists() const { return false; }
+    // The next field of the value-entry bar (the previous one with Shift).
     virtual void CycleFieldFocus() {}
+    // What was typed in the bar goes to the running tool.
+    virtual void CommitFields() {}
+    virtual bool MessageLineExists() const { return false; }
 };
+// The installed routes (the default while none are).
+WindowInputRoutes& EventPump_WindowRoutes();
 // Installs the routes (null restores the default); the caller keeps them alive while
 // installed. Answers the ones installed before.
 WindowInputRoutes* EventPump_InstallWindowRoutes(WindowInputRoutes* routes);

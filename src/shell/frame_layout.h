@@ -22,3 +22,8 @@ constexpr w32::UINT kFirstMdiChildId = 35358;
 constexpr w32::UINT kCmdTileVertical = 35353;
 constexpr w32::UINT kCmdTileHorizontal = 35354;
 constexpr w32::UINT kCmdArrangeIcons = 35356;
+
+// The windows of the message line (across the top of the frame's client area) and of the
+// value-entry bar (across its bottom); the frame keeps them in place after every resize.
+void Win_SetFrameBars(w32::HWND messageLine, w32::HWND entryBar);
+void Win_LayOutFrameBars(int width, int height);

@@ -11,7 +11,7 @@
 #include "base/named_color_table.h"
 #include "entities/text_fonts.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "platform/w32/controls.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"

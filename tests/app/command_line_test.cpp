@@ -1,5 +1,5 @@
 // Tests of the command line: the files it names and the whole-word switches.
-#include "app/command_line.h"
+#include "shell/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"

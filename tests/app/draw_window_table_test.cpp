@@ -14,7 +14,7 @@
 #include "shell/window_table.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "platform/plat/host.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"

@@ -25,7 +25,7 @@
 #include "drafting/page_setup_record.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/file_prefs_group.h"
 #include "platform/w32/controls.h"

@@ -5,7 +5,7 @@
 
 #include "shell/program_flags.h"
 #include "app/menu_dispatch.h"
-#include "app/view_window.h"
+#include "display/view_window.h"
 #include "shell/win_table.h"
 #include "shell/window_table.h"
 #include "input/message_line.h"

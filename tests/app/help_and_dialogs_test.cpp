@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "shell/app_context.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "app/help_menu.h"
 #include "app/menu_dispatch.h"
 #include "shell/resource_dialogs.h"

@@ -12,7 +12,7 @@
 #include "document/select_set.h"
 #include "input/message_line.h"
 #include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
+#include "app/tool_palettes.h"
 #include "platform/plat/system_dialogs.h"
 #include "select/palette_tools.h"
 #include "shell_fixture.h"

@@ -23,7 +23,7 @@
 #include "document/entity_defaults.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "menus/pen_commands.h"
 #include "menus/pen_menu_commands.h"
 #include "drafting/poly_class.h"

@@ -23,7 +23,7 @@
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "prefs/file_prefs_group.h"
 #include "base/file_spec.h"
 #include "base/istring.h"

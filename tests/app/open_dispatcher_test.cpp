@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "shell/app_context.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "app/ui_open_events.h"
 #include "base/app_tree_fixture.h"
 #include "base/file_spec.h"

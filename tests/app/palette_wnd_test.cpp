@@ -4,7 +4,7 @@
 #include "shell_fixture.h"
 
 #include "shell/program_flags.h"
-#include "app/palette_wnd.h"
+#include "menus/palette_wnd.h"
 #include "shell/tooltip_window.h"
 #include "shell/win_table.h"
 #include "shell/window_table.h"

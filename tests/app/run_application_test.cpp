@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "app/main_loop.h"
 #include "app/menu_dispatch.h"
 #include "app/palette_visibility.h"
@@ -28,7 +28,7 @@
 #include "views/view_class.h"
 #include "platform/w32/gdi.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "platform/w32/controls.h"
 #include "base/app_folders.h"
 #include "base/unit_events.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "shell/program_flags.h"
 #include "shell/run_trace.h"
 #include "base/app_folders.h"

@@ -1,6 +1,7 @@
 // Fixture of the shell's tests: a headless UI session with a program tree (the shipped language
-// file compiled into it), and, in the suites that link the whole interface, the window classes
-// registered and, when asked, the application context and the frame with its MDI client.
+// file compiled into it), the window classes of the rungs the suite links registered and, when
+// asked, the application context and the frame with its MDI client (a stand-in below the
+// display).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,8 +12,11 @@
 
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
-#ifdef ZD_TEST_HAS_APP
-#include "app/frame_window.h"
+#ifdef ZD_TEST_HAS_DISPLAY
+#include "display/frame_window.h"
+#endif
+#ifdef ZD_TEST_HAS_MENUS
+#include "menus/palette_wnd.h"
 #endif
 #include "shell/frame_layout.h"
 #include "shell/win_table.h"
@@ -33,8 +37,10 @@ protected:
     void SetUp() override {
         ResetProgramState();
         AppTreeTest::SetUp();
-#ifdef ZD_TEST_HAS_APP
+#if defined(ZD_TEST_HAS_DISPLAY)
         ASSERT_TRUE(RegisterWindowClasses());
+#elif defined(ZD_TEST_HAS_MENUS)
+        ASSERT_TRUE(PaletteWnd_RegisterClass());
 #endif
     }
     void TearDown() override {
@@ -56,7 +62,7 @@ protected:
                                         root + "report")
                         .compiled);
     }
-#ifdef ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_DISPLAY
     // The application context, a document and the frame, shown.
     void MakeFrame() {
         delete gAppContext;  // a fixture may have made one already

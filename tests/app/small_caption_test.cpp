@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/palette_wnd.h"
+#include "menus/palette_wnd.h"
 #include "shell/small_caption.h"
 #include "shell/win2d.h"
 #include "shell/win_table.h"

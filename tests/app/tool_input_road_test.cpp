@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "common/ui/program_road.h"
 #include "app/menu_dispatch.h"
 #include "app/other_menus.h"

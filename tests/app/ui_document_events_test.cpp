@@ -14,7 +14,7 @@
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "document/document.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "shell/win2d.h"
 #include "shell/win_clipboard.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "platform/w32/clipboard.h"
 #include "platform/w32/gdi.h"
 

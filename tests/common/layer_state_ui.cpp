@@ -18,22 +18,21 @@
 #ifdef ZD_TEST_HAS_INPUT
 #include "input/draft_asst.h"
 #endif
-#ifdef ZD_TEST_HAS_APP
-#include "app/view_window.h"
+#ifdef ZD_TEST_HAS_DISPLAY
+#include "display/view_window.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
+#include "shell/hover_tips.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "shell/gdi_wrappers.h"
 #endif
-#ifdef ZD_TEST_HAS_APP
-#include "app/palette_wnd.h"
+#ifdef ZD_TEST_HAS_MENUS
+#include "menus/palette_wnd.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/win_table.h"
-#endif
-#ifdef ZD_TEST_HAS_APP
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #endif
 #ifdef ZD_TEST_HAS_TOOLKIT
 #include "toolkit/dialog_class.h"
@@ -44,8 +43,8 @@
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/event_pump.h"
 #endif
-#ifdef ZD_TEST_HAS_APP
-#include "app/frame_window.h"
+#ifdef ZD_TEST_HAS_DISPLAY
+#include "display/frame_window.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/program_flags.h"
@@ -80,7 +79,9 @@
 #endif
 #ifdef ZD_TEST_HAS_MENUS
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#endif
+#ifdef ZD_TEST_HAS_APP
+#include "app/menu_bars.h"
 #endif
 #ifdef ZD_TEST_HAS_RENDER
 #include "render/ambient_light.h"
@@ -95,8 +96,11 @@
 #ifdef ZD_TEST_HAS_MENUS
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
+#include "menus/main_tool_palette.h"
 #include "menus/popup_table.h"
-#include "menus/tool_palettes.h"
+#endif
+#ifdef ZD_TEST_HAS_APP
+#include "app/tool_palettes.h"
 #endif
 #ifdef ZD_TEST_HAS_RENDER
 #include "render/render_driver.h"
@@ -162,37 +166,51 @@ void ResetInterfaceState() {
     MainLoop_Reset();
     WinInput_Reset();
 #endif
-#ifdef ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_DISPLAY
     FrameWindow_Reset();
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     Win_ClearWindowTable();
     Win_FreeSmallFont();
 #endif
-#ifdef ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_DISPLAY
     ViewWindow_Reset();
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     W2D_Reset();
     W2D_FreeXorLabels();
 #endif
-#ifdef ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_MENUS
     PaletteWnd_Reset();
+#endif
+#ifdef ZD_TEST_HAS_APP
     Menu_ResetCommandsRun();
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     Win_ResetCursors();
     WinLayer_Reset();
     RunTrace_Clear();
-#endif
-#ifdef ZD_TEST_HAS_APP
     CmdLine_FreeFiles();
 #endif
-#ifdef ZD_TEST_HAS_MENUS
+#ifdef ZD_TEST_HAS_APP
     Palettes_DestroyToolPalettes();
     PopUp_DeleteHoverTimer();  // deletes the palettes still registered
+#endif
+#ifndef ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_MENUS
+    // Without the program's tool palettes: the Tools palette, the hover timer and every
+    // palette still registered.
+    ToolsPalette_Destroy();
+    PopUp_FreeHoverTimer();
+    ToolsPalette_Forget();
+    PopUpTable_DeleteAll();
+#endif
+#endif  // !ZD_TEST_HAS_APP
+#ifdef ZD_TEST_HAS_MENUS
     PopUp_ResetClickState();
     PopUpTable_Reset();
+#endif
+#ifdef ZD_TEST_HAS_APP
     Menu_DeleteMenuBars();
 #endif
 #ifdef ZD_TEST_HAS_SHELL
@@ -232,8 +250,6 @@ void ResetInterfaceState() {
     MessageLine_Delete();
     // The ids of windows gone with the last test: a new window may take the same id.
     gMsgLineWindow = -1;
-#endif
-#ifdef ZD_TEST_HAS_DISPLAY
     gMessageBarWindow = -1;
 #endif
 #ifdef ZD_TEST_HAS_MENUS

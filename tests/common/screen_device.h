@@ -9,7 +9,9 @@ namespace zdtest {
 class ScreenDrawingDevice : public DrawingDevice {
 public:
     int16_t BlackAndWhite() const override { return 0; }
-    int16_t ColourBits() const override { return 8; }
+    int16_t ColourBits() const override { return colourBits; }
+    // The display's colour bits (8 as on a plain screen).
+    int16_t colourBits = 8;
 };
 
 }  // namespace zdtest

@@ -28,8 +28,20 @@
 #ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
 #endif
+#ifdef ZD_TEST_HAS_APP
+#include "app/menu_dispatch.h"
+#include "app/tool_key_actions.h"
+#include "input/tool_keys.h"
+#include "menus/menu_items.h"
+#endif
+#ifdef ZD_TEST_HAS_DIALOGS
+#include "dialogs/snap_filters_dlg.h"
+#include "input/draft_asst.h"
+#endif
 #ifdef ZD_TEST_HAS_DISPLAY
-#include "display/drawing_device.h"
+#include "display/display_services.h"
+#include "input/input_display.h"
+#include "menus/palette_wnd.h"
 #include "shell/win2d.h"
 #endif
 #ifdef ZD_TEST_HAS_MENUS
@@ -75,6 +87,15 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
     W2D_InstallDevice(&Display_DrawingDevice());
+    Input_InstallDisplay(&Display_ForInput());
+    PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
+#endif
+#ifdef ZD_TEST_HAS_DIALOGS
+    DraftAsst_InstallListener(&SnapFilters_Listener());
+#endif
+#ifdef ZD_TEST_HAS_APP
+    Menu_InstallCommands(&App_MenuCommands());
+    EVT_InstallKeyActions(&App_ToolKeyActions());
 #endif
 #ifdef ZD_TEST_HAS_INPUT
     EventPump_InstallWindowRoutes(&Input_WindowRoutes());

@@ -14,7 +14,7 @@
 #include "dialogs/snap_filters_dlg.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "platform/w32/controls.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/check_controls.h"

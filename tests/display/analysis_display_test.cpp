@@ -4,7 +4,7 @@
 #include "display/analysis_display.h"
 
 #include "toolkit/dialog_class.h"
-#include "app/frame_window.h"
+#include "display/frame_window.h"
 #include "base/app_folders.h"
 #include "base/memory.h"
 #include "base/run_state.h"

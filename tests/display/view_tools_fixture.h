@@ -27,7 +27,7 @@
 #include "input/message_line.h"
 #include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "views/view_class.h"
 
 namespace zdtest {

@@ -8,7 +8,7 @@
 
 #include "shell/small_caption.h"
 #include "shell/win_table.h"
-#include "display/render_options.h"
+#include "common/screen_device.h"
 #include "shell/window_table.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
@@ -30,8 +30,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         MakeFrame();
-        savedOptions_ = gRenderOptions;
-        gRenderOptions = new RenderOptions();
+        savedOptions_ = W2D_InstallDevice(&screenDevice_);
         SetBitmapFolder(zdtest::SourceDir() + "/data/bitmaps");
         WindowRecord* first = WindowTable_AddRecord(WINDOW_KIND_TIP);  // slot 0, as the program's
         ASSERT_TRUE(first && Win_CreateAppWindow(first));
@@ -39,8 +38,7 @@ protected:
     }
     void TearDown() override {
         SetBitmapFolder(std::string());
-        delete gRenderOptions;
-        gRenderOptions = savedOptions_;
+        W2D_InstallDevice(savedOptions_);
         ShellTest::TearDown();
     }
 
@@ -68,7 +66,8 @@ protected:
     }
 
 private:
-    RenderOptions* savedOptions_ = nullptr;
+    DrawingDevice* savedOptions_ = nullptr;
+    zdtest::ScreenDrawingDevice screenDevice_;
 };
 
 TEST_F(PaletteWindow, ASkinnedColumnShowsItsGoldenPicture) {

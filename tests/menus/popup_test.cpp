@@ -13,7 +13,7 @@
 #include "shell/win_table.h"
 #include "base/istring.h"
 #include "common/scripted_alerts.h"
-#include "display/render_options.h"
+#include "common/screen_device.h"
 #include "shell/window_table.h"
 #include "menus/popup_class.h"
 #include "menus/popup_draw.h"
@@ -125,8 +125,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         MakeFrame();
-        savedOptions_ = gRenderOptions;
-        gRenderOptions = new RenderOptions();
+        savedOptions_ = W2D_InstallDevice(&screenDevice_);
         if (!gPrefsStore) {
             gPrefsStore = new PrefsStore();
             ownStore_ = true;
@@ -142,8 +141,7 @@ protected:
     }
     void TearDown() override {
         SetBitmapFolder(std::string());
-        delete gRenderOptions;
-        gRenderOptions = savedOptions_;
+        W2D_InstallDevice(savedOptions_);
         if (ownStore_) {
             delete gPrefsStore;
             gPrefsStore = nullptr;
@@ -193,9 +191,10 @@ protected:
     }
 
     std::vector<std::string> log_;
+    zdtest::ScreenDrawingDevice screenDevice_;
 
 private:
-    RenderOptions* savedOptions_ = nullptr;
+    DrawingDevice* savedOptions_ = nullptr;
     bool ownStore_ = false;
 };
 
@@ -538,10 +537,10 @@ TEST_F(Palettes, DraggedWindowsSnapToShownPalettesTheCornerAndTheWorkArea) {
     EXPECT_EQ(r.right, a.right + 40);
 }
 
-TEST_F(Palettes, ShutDownDeletesEveryRegisteredPalette) {
+TEST_F(Palettes, EmptyingTheTableDeletesEveryRegisteredPalette) {
     Created(Column(100, 3));
     Created(Column(101, 3, 100, 100));
-    PopUp_DeleteHoverTimer();
+    PopUpTable_DeleteAll();
     EXPECT_EQ(PopUpTable_At(0), nullptr);
     EXPECT_EQ(PopUpTable_At(1), nullptr);
     PopUpClass* p = nullptr;
@@ -617,13 +616,13 @@ TEST_F(Palettes, PlainCellsOutlinesOverlaysAndLinkedIcons) {
     p->DrawItem(1, 0);
     EXPECT_EQ(Pixel(p, 12, 12), RGB(128, 128, 128)) << "white AND the grey face";
     p->DrawItem(0, 0);
-    gRenderOptions->ColorBits = 1;
+    screenDevice_.colourBits = 1;
     p->DrawItem(1, 0);
     EXPECT_EQ(Pixel(p, 12, 12), RGB(0, 0, 0)) << "white inverted";
     EXPECT_EQ(Pixel(p, 0, 0), RGB(255, 255, 255)) << "the outline inverted";
 
     // A linked cell shows the current icon of the open pop-up attached to it, and a marker.
-    gRenderOptions->ColorBits = 8;
+    screenDevice_.colourBits = 8;
     auto* child = new PopUpClass(2, POPUP_ICONS, 0, 1, 300, 100);
     child->SetCellSize(1, 30, 24);
     child->AddItem({506, "", "", ""});

@@ -29,7 +29,7 @@
 #include "input/tool_keys.h"
 #include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
-#include "menus/menu_bars.h"
+#include "app/menu_bars.h"
 #include "menus/menu_states.h"
 #include "model/gei_queries.h"
 #include "prefs/copying_prefs_group.h"

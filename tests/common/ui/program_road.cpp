@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/command_line.h"
+#include "shell/command_line.h"
 #include "shell/program_flags.h"
 #include "app/run_application.h"
 #include "shell/win_layer.h"
@@ -20,7 +20,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "platform/w32/controls.h"

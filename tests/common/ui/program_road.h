@@ -30,7 +30,7 @@
 #include "document/select_set.h"
 #include "kernel/body_queries.h"
 #include "menus/popup_class.h"
-#include "menus/tool_palettes.h"
+#include "menus/main_tool_palette.h"
 #include "model/gei_queries.h"
 #include "platform/plat/image.h"
 #include "platform/w32/controls.h"

@@ -1,0 +1,19 @@
+// The animation menu.
+#include "app/menu_animation.h"
+
+#include "files/movie_writer.h"
+#include "app/menu_bars.h"
+
+qenMenu* Menu_Build202() {
+    qenMenu* menu = Menu_NewMenu(202, 2099);
+    if (!QtMovie_IsAvailable()) {
+        Menu_AppendRows(menu, {{1, 4426}});
+        return menu;
+    }
+    // The separator takes number 6; Static (14) stands between Paths and Object VR.
+    Menu_AppendRows(menu, {{1, 2100}, {2, 2101}, {3, 2102}, {14, 5430}, {4, 2103}, {5, 2104},
+                           kMenuSeparatorRow, {7, 4423}, {8, 4424}, {9, 4425}});
+    // Stop (item 8, the ninth entry) waits for a recording.
+    menu->EnableNativeItem(9, 0);
+    return menu;
+}

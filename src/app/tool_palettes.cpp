@@ -1,0 +1,105 @@
+// The start-up order of the tool palettes of every command family, and their shut-down.
+#include "app/tool_palettes.h"
+
+#include "menus/main_tool_palette.h"
+#include "dimensions/dim_units.h"
+#include "entities/text_fonts.h"
+#include "shell/hover_tips.h"
+
+#include "shell/app_context.h"
+#include "display/show_tool.h"
+#include "display/view_palette.h"
+#include "entities/cp_class.h"
+#include "menus/pen_defaults.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
+#include "model/kernel_report.h"
+#include "render/light_list.h"
+#include "select/select_tool.h"
+#include "select/tool_popups.h"
+#include "solidcmds/solid_tools.h"
+
+namespace {
+
+std::vector<std::string> gTrace;
+
+template <typename F>
+void Run(const char* name, F&& step) {
+    gTrace.emplace_back(name);
+    step();
+}
+
+}  // namespace
+
+void Palettes_CreateToolPalettes() {
+    gTrace.clear();
+    if (gAppContext) {
+        gAppContext->pendingPalette = kToolsPaletteId;
+        gAppContext->pendingItem = 0;
+    }
+    Run("ToolsPalette_Build", ToolsPalette_Build);
+    Run("SurfMenus_Build", SurfMenus_Build);
+    Run("SolidMenus_Build", SolidMenus_Build);
+    Run("PEN_LoadDefaults", PEN_LoadDefaults);
+    Run("ToolPopups_Build", ToolPopups_Build);
+    Run("CPClass::UpdateMenu", [] { CPClass::UpdateMenu(nullptr, 0); });
+    Run("GEI_StartKernel", GEI_StartKernel);
+    Run("ViewPalette_Create", ViewPalette_Create);
+    // Until the palette placements are restored at start-up, the Tools and view palettes open
+    // where they were built.
+    PopUp_Command(kToolsPaletteId, -1, -1, kPopUpOpen);
+    PopUp_Command(kViewPaletteId, -1, -1, kPopUpOpen);
+}
+
+const std::vector<std::string>& ToolPalettes_BuildTrace() { return gTrace; }
+
+void ToolPopups_Build() {
+    Run("HoverTimer", PopUp_CreateHoverTimer);
+    Run("SelectMenu_Build", SelectMenu_Build);
+    Run("CrvTool_BuildLinesPopup", CrvTool_BuildLinesPopup);
+    Run("CrvTool_BuildPointsPopup", CrvTool_BuildPointsPopup);
+    Run("CrvTool_BuildCirclesPopup", CrvTool_BuildCirclesPopup);
+    Run("CrvTool_BuildArcsPopup", CrvTool_BuildArcsPopup);
+    Run("CrvTool_BuildEllipsesPopup", CrvTool_BuildEllipsesPopup);
+    Run("CrvTool_BuildSplinesPopup", CrvTool_BuildSplinesPopup);
+    Run("CornerToolPopup", CornerToolPopup);
+    Run("CrvTool_BuildCurveUtilsPopup", CrvTool_BuildCurveUtilsPopup);
+    Run("CrvTool_BuildTrimsPopup", CrvTool_BuildTrimsPopup);
+    Run("XFormMenu_Build", XFormMenu_Build);
+    Run("TextModeMenu_Build", TextModeMenu_Build);
+    Run("DimensionToolPopup", DimensionToolPopup);
+    Run("PolygonToolPopup", PolygonToolPopup);
+    Run("SymbolToolPopup", SymbolToolPopup);
+    Run("HideShowToolPopup", HideShowToolPopup);
+    Run("LightToolPopup", [] { LightToolPopup(1); });
+    Run("Sketch_NoOp16", Sketch_NoOp16);
+}
+
+void Palettes_DestroyToolPalettes() {
+    for (PopUpClass* p : {gViewPalette, gShowPalette}) {
+        if (p) {
+            p->DestroyWindow();
+            delete p;
+        }
+    }
+    ViewPalette_Forget();
+    ShowTool_ForgetPalette();
+    SelectMenu_Destroy();
+    ToolsPalette_Destroy();
+}
+
+void Palettes_ForgetToolPalettes() {
+    ViewPalette_Forget();
+    ShowTool_ForgetPalette();
+    SelectMenu_Forget();
+    ToolsPalette_Forget();
+}
+
+void PopUp_DeleteHoverTimer() {
+    PopUp_FreeHoverTimer();
+    Palettes_ForgetToolPalettes();
+    PopUpTable_DeleteAll();
+    LightToolPopup(0);
+    PlotterFonts_Free();
+    DimStdDefs_Free();
+}

@@ -22,7 +22,7 @@ set(ZD_RUNGS_kernel kernel)
 set(ZD_RUNGS_document document)
 set(ZD_RUNGS_model "model+curves+solids+surfaces+entities+drafting+dimensions+views+constraints")
 set(ZD_RUNGS_files files)
-set(ZD_RUNGS_ui shell toolkit menus input "display+select+dialogs+render+app+links+solidcmds+curve_tools")
+set(ZD_RUNGS_ui shell toolkit menus input display "select+dialogs+render+app+links+solidcmds+curve_tools")
 
 # The layers each layer may use besides itself.
 set(ZD_USES_platform "")

@@ -62,12 +62,6 @@ void ToggleDisplayMode(uint8_t mode) {
 
 }  // namespace
 
-void RedrawAllWindows(int16_t erase) {
-    if (w32::HWND frame = Win_FrameWindow())
-        w32::RedrawWindow(frame, nullptr, nullptr,
-                          w32::RDW_INVALIDATE | w32::RDW_ALLCHILDREN | (erase ? w32::RDW_ERASE : 0));
-}
-
 void DoEditMenuCommand(int16_t item) {
     bool breaks = false;
     switch (item) {

@@ -15,5 +15,3 @@ void DoAssistantMenuCommand(int16_t item);
 void DoRenderMenuCommand(int16_t item);
 void DoWindowMenuCommand(int16_t item);
 
-// Invalidates every window of the program (erase: their backgrounds too).
-void RedrawAllWindows(int16_t erase);

@@ -3,6 +3,7 @@
 
 #include "dialogs/palette_dialogs.h"
 
+#include "shell/program_flags.h"
 #include "shell/app_context.h"
 #include "display/frame_window.h"
 #include "app/other_menus.h"
@@ -25,7 +26,6 @@ constexpr int16_t kWindowMenu = 138;
 // The Window-menu items that follow the hidden state, in this order.
 constexpr int16_t kHiddenItems[] = {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 22, 21, 15, 16, 17, 18, 123};
 
-bool gHidden = false;
 int32_t gResets = 0;
 
 bool Overlaps(const w32::RECT& a, const w32::RECT& b) {
@@ -74,8 +74,8 @@ void TogglePaletteVisibility(int16_t slot) {
 }
 
 void App_SetUiHidden(int16_t hidden) {
-    gHidden = hidden != 0;
-    if (gHidden) {
+    gInterfaceHidden = hidden != 0;
+    if (gInterfaceHidden) {
         PopUp_Command(-1, -1, -1, kPopUpHideKeep);
         qenDialog_ShowAllOpen(0);
         HideSlotWindow(16);
@@ -85,10 +85,9 @@ void App_SetUiHidden(int16_t hidden) {
         qenDialog_ShowAllOpen(1);
     }
     for (int16_t item : kHiddenItems)
-        qenMenuBar::EnableItem(kWindowMenu, item, gHidden ? 0 : 1);
+        qenMenuBar::EnableItem(kWindowMenu, item, gInterfaceHidden ? 0 : 1);
 }
 
-bool App_IsUiHidden() { return gHidden; }
 
 void ResetPaletteLayout() {
     ++gResets;
@@ -129,6 +128,6 @@ void EnsureFrameOnMonitor(const std::string& prefsPath) {
 }
 
 void PaletteVisibility_Reset() {
-    gHidden = false;
+    gInterfaceHidden = false;
     gResets = 0;
 }

@@ -12,7 +12,6 @@ void TogglePaletteVisibility(int16_t slot);
 // slots 16 and 12 hidden, the Window menu's palette items greyed; restoring redraws and
 // enables them again.
 void App_SetUiHidden(int16_t hidden);
-bool App_IsUiHidden();
 // Puts the palettes back to their default places.
 void ResetPaletteLayout();
 // How often the palettes were put back (tests).

@@ -4,6 +4,7 @@
 #include "app/run_application.h"
 
 #include "app/menu_dispatch.h"
+#include "select/select_tool.h"
 #include "menus/palette_wnd.h"
 #include "input/tool_keys.h"
 #include "input/input_display.h"
@@ -161,8 +162,10 @@ public:
         inputDisplayBefore_ = Input_InstallDisplay(&Display_ForInput());
         paletteRoutesBefore_ = PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
         assistantBefore_ = DraftAsst_InstallListener(&SnapFilters_Listener());
+        defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
     }
     ~InterfaceListeners() {
+        ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
         Input_InstallDisplay(inputDisplayBefore_);
@@ -193,6 +196,7 @@ private:
     InputDisplay* inputDisplayBefore_ = nullptr;
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
+    ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

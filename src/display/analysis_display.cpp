@@ -5,14 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "shell/win_table.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
-#include "app/other_menus.h"
-#include "app/palette_visibility.h"
+
+
 #include "shell/win2d.h"
 #include "base/istring.h"
 #include "base/run_state.h"
-#include "dialogs/analysis_dialogs.h"
+#include "display/analysis_dialogs.h"
 #include "display/painter_output.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
@@ -33,7 +34,7 @@
 #include "menus/menu_bar.h"
 #include "menus/popup_table.h"
 #include "model/entity_facets.h"
-#include "render/render_presets.h"
+#include "display/render_presets.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"

@@ -12,7 +12,7 @@
 #include "document/ent_list.h"
 #include "files/eps_writer.h"
 #include "math/pt3d.h"
-#include "render/light_list.h"
+#include "display/light_list.h"
 #include "solids/facet_cache.h"
 #include "surfaces/mesh_arrays.h"
 #include "views/view_class.h"

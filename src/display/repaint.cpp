@@ -11,7 +11,7 @@
 #include "shell/win_fonts.h"
 #include "shell/win_table.h"
 #include "base/win_memory.h"
-#include "dialogs/design_explorer.h"
+#include "menus/menu_items.h"
 #include "display/draw_window_ops.h"
 #include "display/memory_status.h"
 #include "display/render_options.h"
@@ -31,6 +31,9 @@
 namespace {
 
 constexpr int32_t kLayerMenuId = 32;
+// The Layer menu (131) and its Layer Manager item, which the layer menu of the status area offers too.
+constexpr int16_t kLayerMenu = 131;
+constexpr int16_t kLayerManagerItem = 4;
 constexpr uint32_t kNewLayerText = 3466;
 constexpr uint32_t kLayerManagerText = 1742;
 constexpr int16_t kInterfaceFontSize = 10;
@@ -235,7 +238,7 @@ void StatusBar_LayerMenu(int16_t windowId, int16_t x, int16_t y) {
             NotifyDocumentChange(kDocChangeLayerCreated, 1);
         }
     } else if (chosen == managerItem) {
-        DesignExplorer_Command(1, 2);
+        Menu_Commands().Run(kLayerMenu, kLayerManagerItem);  // Layer > Layer Manager
     } else if (chosen > 0 && chosen <= static_cast<int16_t>(items.size())) {
         const uint16_t layer = items[static_cast<size_t>(chosen - 1)].layer;
         if (layers->FindItem(layer)) {

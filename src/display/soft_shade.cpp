@@ -19,7 +19,7 @@
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "math/point_geometry.h"
-#include "render/light_list.h"
+#include "display/light_list.h"
 #include "solids/facet_cache.h"
 #include "views/view_class.h"
 

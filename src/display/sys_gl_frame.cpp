@@ -19,7 +19,7 @@
 #include "platform/w32/user.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "render/light_list.h"
+#include "display/light_list.h"
 #include "views/view_class.h"
 
 using sysgl::S;

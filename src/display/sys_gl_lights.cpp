@@ -3,7 +3,7 @@
 
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
-#include "render/light_list.h"
+#include "display/light_list.h"
 
 using sysgl::S;
 

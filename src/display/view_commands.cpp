@@ -9,7 +9,7 @@
 #include "shell/win2d.h"
 #include "base/log.h"
 #include "shell/message_box.h"
-#include "dialogs/view_props_dlg.h"
+#include "display/view_props_dlg.h"
 #include "display/doc_window.h"
 #include "display/render_options.h"
 #include "display/repaint.h"

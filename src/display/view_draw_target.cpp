@@ -17,7 +17,7 @@
 #include "input/construction_line.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "select/select_marks.h"
+#include "display/select_marks.h"
 
 void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
                               int16_t mode) {

@@ -7,7 +7,7 @@
 #include "shell/program_flags.h"
 #include "shell/win_table.h"
 #include "base/istring.h"
-#include "dialogs/prompt_number.h"
+#include "toolkit/prompt_number.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/saved_views.h"

@@ -4,7 +4,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "entities/cp_class.h"
-#include "render/sun_settings.h"
+#include "display/sun_settings.h"
 #include "views/view_class.h"
 
 

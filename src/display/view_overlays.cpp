@@ -20,7 +20,7 @@
 #include "entities/cp_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "render/sun_settings.h"
+#include "display/sun_settings.h"
 #include "views/view_class.h"
 
 namespace {

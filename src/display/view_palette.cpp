@@ -19,11 +19,24 @@
 #include "shell/ui_text.h"
 #include "menus/popup_class.h"
 #include "menus/main_tool_palette.h"
-#include "select/palette_tools.h"
-#include "select/select_tool.h"
 #include "views/view_class.h"
 
 PopUpClass* gViewPalette = nullptr;
+
+namespace {
+ViewPaletteDefaultTool gNoDefaultTool;
+ViewPaletteDefaultTool* gDefaultTool = nullptr;
+} // namespace
+
+ViewPaletteDefaultTool& ViewPalette_DefaultTool() {
+    return gDefaultTool ? *gDefaultTool : gNoDefaultTool;
+}
+
+ViewPaletteDefaultTool* ViewPalette_InstallDefaultTool(ViewPaletteDefaultTool* tool) {
+    ViewPaletteDefaultTool* before = gDefaultTool;
+    gDefaultTool = tool;
+    return before;
+}
 
 namespace {
 
@@ -196,7 +209,7 @@ void ViewToolPalette_Run(int16_t code) {
         if (dbl)
             ShadeOptionsDialog();
         else
-            SelectTool_Run();
+            ViewPalette_DefaultTool().Run();
         break;
     case kViewItemZoomWindow:
         Pump();

@@ -25,6 +25,19 @@ enum ViewPaletteItem : int16_t {
 // The palette, null before ViewPalette_Create.
 extern PopUpClass* gViewPalette;
 // Builds the palette (once, with the tool palettes), its window hidden.
+// The tool a plain click on the palette's own cell runs between the view tools: the Select tool.
+// The selection commands install it at start-up; until then nothing runs.
+class ViewPaletteDefaultTool {
+public:
+    virtual ~ViewPaletteDefaultTool() = default;
+    virtual void Run() {}
+};
+// The installed tool (the default while none is).
+ViewPaletteDefaultTool& ViewPalette_DefaultTool();
+// Installs a tool (null restores the default); the caller keeps it alive while installed.
+// Answers the one installed before.
+ViewPaletteDefaultTool* ViewPalette_InstallDefaultTool(ViewPaletteDefaultTool* tool);
+
 void ViewPalette_Create();
 // Forgets the palette (its window and the palette-table slot are the table's).
 void ViewPalette_Forget();

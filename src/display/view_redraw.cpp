@@ -26,7 +26,7 @@
 #include "prefs/prefs_store.h"
 #include "surfaces/surf_class.h"
 #include <cmath>
-#include "select/select_marks.h"
+#include "display/select_marks.h"
 #include "views/view_class.h"
 
 namespace {

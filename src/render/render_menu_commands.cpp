@@ -8,7 +8,7 @@
 #include "document/document.h"
 #include "menus/menu_bar.h"
 #include "render/render_settings.h"
-#include "render/sun_settings.h"
+#include "display/sun_settings.h"
 #include "views/view_class.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "select/select_drag.h"
 #include "select/select_pick.h"
 #include "solidcmds/solid_tools.h"
+#include "display/view_palette.h"
 
 namespace {
 
@@ -200,4 +201,18 @@ void SelectTool_Run() {
             gSelectPopUp->SelectItem(item, 0);
     }
     PaletteTools_Leave();
+}
+
+namespace {
+
+class SelectAsDefaultTool : public ViewPaletteDefaultTool {
+public:
+    void Run() override { SelectTool_Run(); }
+};
+
+} // namespace
+
+ViewPaletteDefaultTool& SelectTool_AsDefaultTool() {
+    static SelectAsDefaultTool tool;
+    return tool;
 }

@@ -28,3 +28,8 @@ void SelectTool_LoadEntryBar();
 // The entity last offered to the entry bar for editing (null: none).
 class EntData;
 EntData* SelectTool_EntryBarEntity();
+
+class ViewPaletteDefaultTool;
+// The Select tool as the view palette's default tool (ViewPalette_InstallDefaultTool at
+// start-up).
+ViewPaletteDefaultTool& SelectTool_AsDefaultTool();

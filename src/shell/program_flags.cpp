@@ -6,6 +6,9 @@ uint8_t gBreakFlag = 0;
 int16_t gLastPalette = kPaletteMain;
 int16_t gLastPaletteItem = 0;
 int16_t gStartupDone = 0;
+bool gInterfaceHidden = false;
+
+bool App_IsUiHidden() { return gInterfaceHidden; }
 
 void MainLoop_Reset() {
     gQuitRequest = 0;
@@ -13,4 +16,5 @@ void MainLoop_Reset() {
     gLastPalette = kPaletteMain;
     gLastPaletteItem = 0;
     gStartupDone = 0;
+    gInterfaceHidden = false;
 }

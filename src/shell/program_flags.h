@@ -40,5 +40,10 @@ constexpr int16_t kPaletteSketch = 206;
 constexpr int16_t kPaletteMainAlt1 = 250;
 constexpr int16_t kPaletteMainAlt2 = 251;
 
+// While set, the whole interface is hidden (Window > Hide All): palettes and panels stay away.
+extern bool gInterfaceHidden;
+// The flag as the interface asks for it.
+bool App_IsUiHidden();
+
 // Back to the flags of a fresh start (tests).
 void MainLoop_Reset();

@@ -634,3 +634,9 @@ void dispatchPeekOpenDlg() {
         }
     }
 }
+
+void RedrawAllWindows(int16_t erase) {
+    if (w32::HWND frame = Win_FrameWindow())
+        w32::RedrawWindow(frame, nullptr, nullptr,
+                          w32::RDW_INVALIDATE | w32::RDW_ALLCHILDREN | (erase ? w32::RDW_ERASE : 0));
+}

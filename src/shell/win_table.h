@@ -129,6 +129,8 @@ void Win_SetEditTextCaretEnd(w32::HWND hwnd, const char* text);
 void Win_FocusOrRepaintField(w32::HWND hwnd, bool selectAll);
 
 // ---- other ----
+// Invalidates every window of the program (erase: their backgrounds too).
+void RedrawAllWindows(int16_t erase);
 // Removes every waiting message: paints are handled, all others dropped. Answers when the
 // queue is empty.
 void dispatchPeekOpenDlg();

@@ -53,7 +53,7 @@
 #include "prefs/prefs_store.h"
 #include "render/render_menu_commands.h"
 #include "render/render_settings.h"
-#include "render/sun_settings.h"
+#include "display/sun_settings.h"
 #include "views/view_class.h"
 #include "common/test_support.h"
 #include "app/menu_table_check.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/program_flags.h"
 #include "shell/command_line.h"
 #include "app/main_loop.h"
 #include "app/menu_dispatch.h"

@@ -64,7 +64,11 @@
 #include "display/view_draw.h"
 #include "display/draw_window_ops.h"
 #include "display/trackball.h"
-#include "display/show_tool.h"
+#endif
+#ifdef ZD_TEST_HAS_SELECT
+#include "select/show_tool.h"
+#endif
+#ifdef ZD_TEST_HAS_DISPLAY
 #include "display/view_palette.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
@@ -235,9 +239,9 @@ void ResetInterfaceState() {
     Trackball_Delete();
     View_ResetDynamicMode();
     ViewPalette_Reset();
-    ShowTool_Reset();
 #endif
 #ifdef ZD_TEST_HAS_SELECT
+    ShowTool_Reset();
     PaletteTools_Reset();
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS

@@ -34,6 +34,10 @@
 #include "input/tool_keys.h"
 #include "menus/menu_items.h"
 #endif
+#ifdef ZD_TEST_HAS_SELECT
+#include "display/view_palette.h"
+#include "select/select_tool.h"
+#endif
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/snap_filters_dlg.h"
 #include "input/draft_asst.h"
@@ -89,6 +93,9 @@ int main(int argc, char** argv) {
     W2D_InstallDevice(&Display_DrawingDevice());
     Input_InstallDisplay(&Display_ForInput());
     PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
+#endif
+#ifdef ZD_TEST_HAS_SELECT
+    ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     DraftAsst_InstallListener(&SnapFilters_Listener());

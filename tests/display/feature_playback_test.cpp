@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/feature_playback.h"
+#include "display/feature_playback.h"
 #include "base/alert_sink.h"
 #include "display/gl_test_support.h"
 #include "display/render_entity.h"

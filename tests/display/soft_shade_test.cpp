@@ -27,7 +27,7 @@
 #include "entities/mesh_class.h"
 #include "files/eps_writer.h"
 #include "model/gei_entity.h"
-#include "render/light_list.h"
+#include "display/light_list.h"
 #include "solids/facet_cache.h"
 #include "solids/solid_class.h"
 

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "common/scripted_alerts.h"
-#include "render/light_list.h"
+#include "display/light_list.h"
 #include "solids/facet_cache.h"
 
 namespace zdtest {

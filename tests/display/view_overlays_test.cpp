@@ -8,7 +8,7 @@
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"
 #include "entities/cp_class.h"
-#include "render/sun_settings.h"
+#include "display/sun_settings.h"
 
 namespace zdtest {
 namespace {

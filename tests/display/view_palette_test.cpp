@@ -5,7 +5,7 @@
 #include "shell/ui_text.h"
 
 #include "toolkit/dialog_class.h"
-#include "dialogs/view_props_dlg.h"
+#include "display/view_props_dlg.h"
 #include "display/view_tools_fixture.h"
 #include "menus/popup_class.h"
 

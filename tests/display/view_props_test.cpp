@@ -1,7 +1,7 @@
 // The View Properties dialog on a document window: a new view made on the first Apply and
 // changed by the next, the three ways of entering the camera, the name checks, a standard view
 // that only shows its camera, the perspective value 0, and the remembered way of entry.
-#include "dialogs/view_props_dlg.h"
+#include "display/view_props_dlg.h"
 #include "shell/ui_text.h"
 
 #include "toolkit/dialog_class.h"

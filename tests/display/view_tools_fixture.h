@@ -27,7 +27,9 @@
 #include "input/message_line.h"
 #include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
+#ifdef ZD_TEST_HAS_APP
 #include "app/menu_bars.h"
+#endif
 #include "views/view_class.h"
 
 namespace zdtest {
@@ -45,7 +47,9 @@ protected:
         ASSERT_TRUE(KernelStart());
         previousTarget_ = DrawOut_Install(&View_DrawTarget());
         View_InstallEnv(&Display_ViewEnvironment());
+#ifdef ZD_TEST_HAS_APP
         Menu_CreateMenuBars();
+#endif
         gRenderOptions = new RenderOptions();
         gRenderOptions->StaticMode = 1;
         gRenderOptions->DynamicMode = 1;
@@ -69,7 +73,9 @@ protected:
         DrawOut_Install(previousTarget_);
         delete gRenderOptions;
         gRenderOptions = nullptr;
+#ifdef ZD_TEST_HAS_APP
         Menu_DeleteMenuBars();
+#endif
         ShellTest::TearDown();
     }
     // The main view from the top, showing x 0..w and y 0..h (in the window's proportions).

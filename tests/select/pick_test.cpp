@@ -23,7 +23,7 @@
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "select/pick_object.h"
-#include "select/select_marks.h"
+#include "display/select_marks.h"
 #include "select/select_pick.h"
 #include "select/select_tool.h"
 #include "views/view_class.h"

@@ -1,5 +1,5 @@
 // The display light list: the default ambient light and the head light that follows the view.
-#include "render/light_list.h"
+#include "display/light_list.h"
 
 #include "menus/popup_class.h"
 #include <cmath>

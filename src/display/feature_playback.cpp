@@ -1,5 +1,5 @@
 // Playback of a feature chain, step by step in the current view.
-#include "app/feature_playback.h"
+#include "display/feature_playback.h"
 
 #include <string>
 #include <vector>

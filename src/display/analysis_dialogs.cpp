@@ -1,5 +1,5 @@
 // The shade-options, zebra, environment-map and false-colour plot dialogs.
-#include "dialogs/analysis_dialogs.h"
+#include "display/analysis_dialogs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The "View Properties" dialog.
-#include "dialogs/view_props_dlg.h"
+#include "display/view_props_dlg.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The show and hide tool: hide with undo, show picked ones among the faded hidden, show all,
 // invert, show only, the entities it never touches, and the temporary show that every way out of
 // Show undoes.
-#include "display/show_tool.h"
+#include "select/show_tool.h"
 
 #include "curves/line_class.h"
 #include "display/view_tools_fixture.h"

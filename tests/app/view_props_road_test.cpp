@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogs/view_props_dlg.h"
+#include "display/view_props_dlg.h"
 #include "common/ui/program_road.h"
 #include "display/saved_views.h"
 #include "display/view_tools_fixture.h"

@@ -1,5 +1,5 @@
 // Render presets by name from RenderPresets.ini.
-#include "render/render_presets.h"
+#include "display/render_presets.h"
 
 #include <vector>
 

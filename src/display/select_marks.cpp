@@ -1,5 +1,5 @@
 // The selection marks.
-#include "select/select_marks.h"
+#include "display/select_marks.h"
 
 #include <cmath>
 #include <vector>

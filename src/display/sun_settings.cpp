@@ -1,6 +1,6 @@
 // The model's sun settings. The model's render properties come with the renderer; until then the
 // settings are one record of the running program.
-#include "render/sun_settings.h"
+#include "display/sun_settings.h"
 
 #include <memory>
 

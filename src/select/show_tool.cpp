@@ -1,5 +1,5 @@
 // The show and hide tool.
-#include "display/show_tool.h"
+#include "select/show_tool.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // Asking the user for a number.
-#include "dialogs/prompt_number.h"
+#include "toolkit/prompt_number.h"
 
 #include "base/istring.h"
 #include "toolkit/input_str_dlg.h"

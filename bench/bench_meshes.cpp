@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_ids.h"

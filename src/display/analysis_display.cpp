@@ -34,7 +34,7 @@
 #include "menus/popup_table.h"
 #include "model/entity_facets.h"
 #include "render/render_presets.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/mesh_arrays.h"

@@ -11,7 +11,7 @@
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
 #include "math/pt3d.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "surfaces/mesh_arrays.h"
 #include "views/view_class.h"
 

@@ -13,7 +13,7 @@
 #include "files/eps_writer.h"
 #include "math/pt3d.h"
 #include "render/light_list.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "surfaces/mesh_arrays.h"
 #include "views/view_class.h"
 

@@ -9,9 +9,9 @@
 #include "document/ent_data.h"
 #include "document/hit_tests.h"
 #include "document/sel_hit.h"
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 #include "math/point_geometry.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 

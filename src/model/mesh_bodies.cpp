@@ -11,7 +11,7 @@
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/mesh_arrays.h"

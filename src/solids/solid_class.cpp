@@ -21,7 +21,7 @@
 #include "prefs/display_prefs_group.h"
 #include "document/lw_primitive.h"
 #include "solids/xform_copy.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_record.h"
 #include "surfaces/asurf_class.h"
 

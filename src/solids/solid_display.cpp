@@ -24,7 +24,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "prefs/prefs_store.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"
 #include "surfaces/surf_class.h"

@@ -11,7 +11,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/curve_makers.h"
 #include "model/gei_entity.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "model/gei_face_queries.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The facet arrays of meshes, solids and kernel surfaces through one call.
 #include "surfaces/mesh_arrays.h"
 
-#include "entities/mesh_class.h"
-#include "solids/facet_cache.h"
+#include "facets/mesh_class.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "model/entity_facets.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 

@@ -24,7 +24,7 @@
 #include "kernel/kernel_types.h"
 #include "model/gei_entity.h"
 #include "render/render_presets.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/mesh_arrays.h"
 #include "toolkit/check_controls.h"

@@ -17,7 +17,7 @@
 #include "kernel/kernel_facets.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/mesh_arrays.h"

@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/mesh_bodies.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/mesh_arrays.h"

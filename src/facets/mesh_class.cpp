@@ -1,5 +1,5 @@
 // The polygon mesh entity's arrays: vertices and normals as floats, and the faces.
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 
 #include <cstring>
 

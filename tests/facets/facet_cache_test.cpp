@@ -9,7 +9,7 @@
 #include "base/memory.h"
 #include "common/test_support.h"
 #include "document/document_stream.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The facet cache: filling face by face, lookups by face id and by record index, the flat and
 // unshared views, and the records "FaceListClass" and "PerFaceInfo".
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 
 #include <cstring>
 #include <new>

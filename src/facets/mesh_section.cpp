@@ -1,10 +1,10 @@
 // Plane sections of polygon meshes.
-#include "entities/mesh_section.h"
+#include "facets/mesh_section.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 #include "math/point_geometry.h"
 
 void MeshPlaneSection(const MeshFace* faces, const DPt3D* vertices, int32_t faceCount,

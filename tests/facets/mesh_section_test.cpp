@@ -1,11 +1,11 @@
 // Tests of the plane sections of polygon meshes.
-#include "entities/mesh_section.h"
+#include "facets/mesh_section.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 
 namespace {
 

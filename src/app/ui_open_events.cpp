@@ -9,7 +9,7 @@
 #include "display/render_options.h"
 #include "display/window_table.h"
 #include "document/ent_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/entry_bar.h"
 #include "views/view_class.h"
 #include "document/document.h"

@@ -17,7 +17,7 @@
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "document/document_events.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"

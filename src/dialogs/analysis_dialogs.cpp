@@ -12,7 +12,7 @@
 #include "display/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "model/gei_face_queries.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"

@@ -27,7 +27,7 @@
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/point_input.h"
 #include "kernel/kernel_types.h"
 #include "menus/menu_bar.h"

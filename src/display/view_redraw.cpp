@@ -20,7 +20,7 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_views.h"
 #include "dimensions/dim_text_font.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "model/hidden_lines.h"
 #include "prefs/prefs_store.h"

@@ -5,7 +5,7 @@
 
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "math/frames.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/main_loop.h"
 #include "display/view_draw_marks.h"
 #include "display/window_table.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/point_input.h"

@@ -20,7 +20,7 @@
 #include "dialogs/progress_dlg.h"
 #include "links/iges_batch.h"
 #include "display/repaint.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "menus/context_menus.h"
 #include "menus/popbox_lists.h"

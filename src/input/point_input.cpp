@@ -10,7 +10,7 @@
 #include "display/repaint.h"
 #include "display/trackball.h"
 #include "display/window_table.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/work_plane_key.h"
 #include "input/entry_bar.h"

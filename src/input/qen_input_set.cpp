@@ -10,7 +10,7 @@
 #include "app/win_layer.h"
 #include "base/document_units.h"
 #include "base/istring.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
@@ -19,7 +19,7 @@
 #include "math/point_geometry.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_dialog.h"
-#include "views/view_geometry.h"
+#include "workplane/work_plane_geometry.h"
 
 namespace {
 constexpr int16_t kPickCursor = 87;

@@ -8,7 +8,7 @@
 #include "display/show_tool.h"
 #include "display/view_palette.h"
 #include "display/window_table.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"

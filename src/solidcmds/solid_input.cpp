@@ -8,7 +8,7 @@
 #include "app/main_loop.h"
 #include "app/win2d.h"
 #include "display/window_table.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

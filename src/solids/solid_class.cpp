@@ -12,7 +12,7 @@
 #include "base/memory.h"
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "kernel/body_queries.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"

@@ -26,7 +26,7 @@
 #include "display/window_table.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"

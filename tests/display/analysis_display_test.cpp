@@ -20,7 +20,7 @@
 #include "document/select_set.h"
 #include "display/draw_window_ops.h"
 #include "display/view_commands.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "kernel/kernel_types.h"
 #include "model/gei_entity.h"
 #include "render/render_presets.h"

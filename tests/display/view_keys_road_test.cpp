@@ -16,7 +16,7 @@
 
 #include "common/ui/program_road.h"
 #include "document/select_set.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/controls.h"

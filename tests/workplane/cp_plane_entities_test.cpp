@@ -1,6 +1,6 @@
 // The document's work-plane entities (found by id, name and subtype, created on request, default
 // names) and making one the current work plane.
-#include "entities/cp_plane_entities.h"
+#include "workplane/cp_plane_entities.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 namespace {

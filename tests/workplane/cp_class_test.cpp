@@ -1,6 +1,6 @@
 // Tests of the work plane: frames, the working frame that follows the view, plane
 // coordinates, projection onto the plane through the view, and projection along its axes.
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 
 #include "curves/curve_class.h"
 #include "views/view_class.h"

@@ -1,6 +1,6 @@
 // The work plane's grid (major and minor lines, too fine to see, dots), its glyph and the snap
 // to the grid, seen through the draw target's polylines.
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 
 #include <gtest/gtest.h>
 

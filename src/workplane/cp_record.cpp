@@ -8,7 +8,7 @@
 #include "document/document_stream.h"
 #include "document/ent_data_stream.h"
 #include "document/flag_data.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The work-plane entities of a document and the current work plane.
-#include "entities/cp_plane_entities.h"
+#include "workplane/cp_plane_entities.h"
 
 #include <cstdio>
 #include <string>
@@ -8,7 +8,7 @@
 #include "base/text_utils.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "document/draw_target.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "math/point_geometry.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/grid_prefs_group.h"

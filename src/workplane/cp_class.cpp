@@ -1,6 +1,6 @@
 // CPClass: work-plane frames, the working frame that follows the view, plane coordinates,
 // projections onto the plane and along its axes, and the current-work-plane global.
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 
 #include "curves/curve_class.h"
 #include "views/view_class.h"

@@ -1,13 +1,13 @@
 // The standard work planes and the plane from a frame.
-#include "entities/cp_plane_commands.h"
+#include "workplane/cp_plane_commands.h"
 
 #include <cmath>
 
 #include "curves/curve_plane.h"
 #include "document/ent_data.h"
 #include "document/menu_host.h"
-#include "entities/cp_class.h"
-#include "entities/cp_menu.h"
+#include "workplane/cp_class.h"
+#include "workplane/cp_menu.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
 #include "prefs/grid_prefs_group.h"

@@ -1,5 +1,5 @@
 // The work-plane menu's marks and named-plane lists.
-#include "entities/cp_menu.h"
+#include "workplane/cp_menu.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,8 +11,8 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/menu_host.h"
-#include "entities/cp_class.h"
-#include "entities/cp_plane_entities.h"
+#include "workplane/cp_class.h"
+#include "workplane/cp_plane_entities.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
 

@@ -14,7 +14,7 @@
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "model/mesh_bodies.h"
+#include "solids/mesh_bodies.h"
 #include "solids/solid_class.h"
 
 namespace {

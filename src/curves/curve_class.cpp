@@ -97,6 +97,21 @@ CurveClass::CurveClass() {
     Header.displayQuality = static_cast<uint8_t>(PREFS_DisplayModeForType(1));
 }
 
+BodyData** CurveClass::KernelSlot() {
+    switch (IsType(0)) {
+    case QEN_POINT:
+        return &kernelEdge;
+    case QEN_LINE:
+    case QEN_CIRCLE:
+    case QEN_CONIC:
+    case QEN_SPLINE:
+    case QEN_ELLIPSE:
+        return GetCategory() == ENT_CATEGORY_CURVE ? &kernelEdge : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 CurveClass::~CurveClass() {
     GEI_DetachEntity(this);
     // The cached edge belongs to the curve: free it rather than leave it behind.

@@ -16,7 +16,7 @@
 #include "model/gei_face_queries.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/mesh_arrays.h"
+#include "model/mesh_arrays.h"
 #include "display/render_options.h"
 #include "display/soft_shade.h"
 #include "display/sys_gl.h"

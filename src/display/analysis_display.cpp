@@ -37,7 +37,7 @@
 #include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/mesh_arrays.h"
+#include "model/mesh_arrays.h"
 #include "toolkit/qen_dialog.h"
 #include "views/view_class.h"
 

@@ -12,7 +12,7 @@
 #include "math/point_geometry.h"
 #include "math/pt3d.h"
 #include "facets/facet_cache.h"
-#include "surfaces/mesh_arrays.h"
+#include "model/mesh_arrays.h"
 #include "views/view_class.h"
 
 FacetList gFacetList;

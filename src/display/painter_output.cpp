@@ -14,7 +14,7 @@
 #include "math/pt3d.h"
 #include "render/light_list.h"
 #include "facets/facet_cache.h"
-#include "surfaces/mesh_arrays.h"
+#include "model/mesh_arrays.h"
 #include "views/view_class.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "dimensions/dim_text_font.h"
 #include "workplane/cp_class.h"
 #include "input/draft_asst.h"
-#include "model/hidden_lines.h"
+#include "solids/hidden_lines.h"
 #include "prefs/prefs_store.h"
 #include "surfaces/surf_class.h"
 #include <cmath>

@@ -12,8 +12,7 @@
 #include "facets/mesh_class.h"
 #include "math/point_geometry.h"
 #include "facets/facet_cache.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
+#include "model/body_entity.h"
 
 namespace {
 
@@ -120,10 +119,10 @@ private:
     bool any_ = false;
 };
 
+// The facet cache of a solid or kernel surface.
 FaceListClass* CacheOf(EntData* entity) {
-    if (entity->IsType(QEN_SOLID))
-        return static_cast<SolidClass*>(entity)->FaceList;
-    return static_cast<ASurfClass*>(entity)->FaceList;
+    auto* body = dynamic_cast<BodyEntity*>(entity);
+    return body ? body->FacetCache() : nullptr;
 }
 
 } // namespace

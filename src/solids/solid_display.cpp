@@ -19,7 +19,7 @@
 #include "document/select_set.h"
 #include "document/shaded_draw.h"
 #include "math/matrix3d.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

@@ -12,7 +12,7 @@
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "model/mesh_bodies.h"
+#include "solids/mesh_bodies.h"
 #include "facets/facet_cache.h"
 #include "solids/feature_chain.h"
 #include "solids/hole_class.h"

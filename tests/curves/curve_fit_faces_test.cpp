@@ -18,7 +18,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_wires.h"
 #include "model/gei_entity.h"
-#include "model/gei_slices.h"
+#include "curves/gei_slices.h"
 #include "surfaces/asurf_class.h"
 
 namespace {

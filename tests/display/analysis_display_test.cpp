@@ -26,7 +26,7 @@
 #include "render/render_presets.h"
 #include "facets/facet_cache.h"
 #include "solids/solid_class.h"
-#include "surfaces/mesh_arrays.h"
+#include "model/mesh_arrays.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_event.h"

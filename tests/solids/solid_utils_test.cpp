@@ -15,6 +15,7 @@
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"
+#include "model/entity_facets.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "model/gei_queries.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
+#include "curves/curve_makers.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "kernel/body_queries.h"
 #include "kernel/kernel_facets.h"
 #include "model/gei_entity.h"
-#include "model/hidden_lines.h"
+#include "solids/hidden_lines.h"
 #include "kernel/kernel_hlr.h"
 #include "common/recording_draw.h"
 #include "prefs/color_prefs_group.h"

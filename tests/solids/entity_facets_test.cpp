@@ -20,7 +20,8 @@
 #include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/mesh_arrays.h"
+#include "model/mesh_arrays.h"
+#include "solids/solid_mesh_sink.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Faces of entity bodies as sheets, and slices of one entity's body by another's.
-#include "model/gei_extract.h"
+#include "surfaces/gei_extract.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
-#include "model/gei_slices.h"
+#include "curves/gei_slices.h"
 #include "model/kernel_report.h"
 #include "surfaces/surface_kernel.h"
 

@@ -23,7 +23,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_simplify.h"
-#include "model/selection_simplify.h"
+#include "selection_edits/selection_simplify.h"
 #include "solids/solid_class.h"
 
 namespace {

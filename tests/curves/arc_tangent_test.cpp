@@ -12,7 +12,7 @@
 #include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 #include "model/model_test_support.h"
 #include "math/point_geometry.h"
 #include "curves/curve_kernel.h"

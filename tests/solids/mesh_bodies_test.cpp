@@ -8,11 +8,11 @@
 #include "kernel/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
-#include "model/mesh_bodies.h"
+#include "solids/mesh_bodies.h"
 #include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/mesh_arrays.h"
+#include "model/mesh_arrays.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "kernel/body_queries.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "kernel/kernel_edges.h"

@@ -11,7 +11,7 @@
 #include "curves/line_class.h"
 #include "kernel/body_queries.h"
 #include "model/gei_entity.h"
-#include "model/gei_projection.h"
+#include "surfaces/gei_projection.h"
 #include "solids/solid_class.h"
 #include "surfaces/surf_class.h"
 

@@ -14,6 +14,7 @@
 #include "kernel/kernel_pick.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
+#include "surfaces/surface_kernel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Meshes and single facets into kernel bodies of solids and surfaces: the facets read through
 // the mesh arrays, checked, built face by face, healed, cleaned and stored.
-#include "model/mesh_bodies.h"
+#include "solids/mesh_bodies.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@
 #include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/mesh_arrays.h"
+#include "model/mesh_arrays.h"
 
 namespace {
 

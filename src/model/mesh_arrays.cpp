@@ -1,10 +1,9 @@
 // The facet arrays of meshes, solids and kernel surfaces through one call.
-#include "surfaces/mesh_arrays.h"
+#include "model/mesh_arrays.h"
 
-#include "facets/mesh_class.h"
 #include "facets/facet_cache.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
+#include "facets/mesh_class.h"
+#include "model/body_entity.h"
 
 namespace {
 
@@ -52,26 +51,15 @@ int16_t GetMeshArrays(EntData* entity, FacetRec** facets, int32_t* vertexCount,
             *normals = mesh->Normals;
         return 1;
     }
-    case QEN_SOLID: {
-        auto* solid = dynamic_cast<SolidClass*>(entity);
-        if (solid == nullptr)
-            return 1;
-        if (refacet == kRefacetAlways || !HasFaces(solid->FaceList)) {
-            solid->FacetsStale = 1;
-            solid->Tessellate(1, 0, 0);
-        }
-        list = solid->FaceList;
-        break;
-    }
+    case QEN_SOLID:
     case QEN_ASURFACE: {
-        auto* surface = dynamic_cast<ASurfClass*>(entity);
-        if (surface == nullptr)
+        // Solids and kernel surfaces: their face list, faceted again as their display does.
+        auto* body = dynamic_cast<BodyEntity*>(entity);
+        if (body == nullptr)
             return 1;
-        if (refacet == kRefacetAlways || !HasFaces(surface->FaceList)) {
-            surface->FacetsStale = 1;
-            surface->Facet();
-        }
-        list = surface->FaceList;
+        if (refacet == kRefacetAlways || !HasFaces(body->FacetCache()))
+            body->Refacet();
+        list = body->FacetCache();
         break;
     }
     default:

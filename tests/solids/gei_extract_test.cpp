@@ -17,7 +17,7 @@
 #include "kernel/nurbs_export.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
-#include "model/gei_extract.h"
+#include "surfaces/gei_extract.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"

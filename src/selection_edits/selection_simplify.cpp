@@ -1,5 +1,5 @@
 // Simplify and the eyedropper's copy.
-#include "model/selection_simplify.h"
+#include "selection_edits/selection_simplify.h"
 
 #include <vector>
 

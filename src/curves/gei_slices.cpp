@@ -1,5 +1,5 @@
 // Slices of entity bodies as program curves tagged with the faces they lie on.
-#include "model/gei_slices.h"
+#include "curves/gei_slices.h"
 
 #include "base/qen_list.h"
 #include "curves/curve_class.h"

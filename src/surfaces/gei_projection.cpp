@@ -1,6 +1,6 @@
 // Projection of curves onto faces and bodies, and imprints of tools of every kind on copies of
 // entity bodies.
-#include "model/gei_projection.h"
+#include "surfaces/gei_projection.h"
 
 #include <cmath>
 #include <vector>

@@ -17,7 +17,7 @@
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "curves/point_class.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_pick.h"

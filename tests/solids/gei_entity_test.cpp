@@ -23,6 +23,8 @@
 #include "common/recording_draw.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "solids/body_to_entity.h"
+#include "curves/curve_kernel.h"
 
 namespace {
 

@@ -34,6 +34,12 @@ int16_t GEI_MakeCircleArcCurve(EntData** out, const Pt3D& centre, const Pt3D& no
 // Appends one curve entity per iso-line of every face of the entity's body, with the entity's
 // display attributes; 1, or 0 when both counts are 0 or less or there is no body.
 int16_t GEI_FaceIsoCurves(EntData* entity, int32_t nu, int32_t nv, qenList* out);
+// The iso curve of a face (id -1: the first face) at a fraction of its parameter box: direction
+// 1 (or -1) runs along u at the v fraction, 2 (or -2) along v at the u fraction. Each piece
+// becomes a curve entity appended to curves (the caller owns them). 0 without body or face,
+// for any other direction, or when the kernel failed.
+int16_t GEI_FaceIsoCurve(EntData* entity, int32_t faceId, int16_t direction, double fraction,
+                         qenList* curves);
 // Appends one curve entity per edge of every coedge that fails the check.
 int16_t GEI_EdgesToCurveList(EntData* entity, qenList* out);
 // The edge check of a curve's single edge and the face check of an entity's first face:

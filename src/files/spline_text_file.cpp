@@ -1,6 +1,6 @@
 // The spline text file reader: point rows into B-splines and polylines, law blocks into law
 // curves and surfaces.
-#include "curves/spline_text_file.h"
+#include "files/spline_text_file.h"
 
 #include <sys/stat.h>
 
@@ -23,6 +23,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "math/matrix3d.h"
+#include "surfaces/surface_kernel.h"
 
 namespace {
 

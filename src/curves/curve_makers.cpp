@@ -1,13 +1,17 @@
 // Curve entities from kernel geometry: the ellipse, arc and circle makers, iso-curves, curves
 // of faulty edges, the check reports and the reversal of bodies and kernel curves.
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "base/istring.h"
 #include "base/qen_list.h"
+#include "curves/curve_kernel.h"
 #include "document/ent_data.h"
+#include "kernel/face_queries.h"
+#include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "kernel/kernel_body.h"
@@ -19,6 +23,18 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+
+// The display level of iso curves of one face.
+constexpr int16_t kIsoCurveLevel = 2;
+// The conversion mode of GEI_EdgeToCurve that applies the transform.
+constexpr int16_t kEdgeToCurveTransformed = 6;
+
+// The face with the id, or the first face for -1.
+KernelRef FaceById(BodyData* body, int32_t faceId) {
+    if (faceId == -1)
+        return KernelFaceAt(body, 1);
+    return GEI_FindFace(body, faceId, 0);
+}
 
 // Hands the first edge of a made edge body to GEI_EdgeToCurve and frees the body.
 int16_t CurveFromEdgeBody(BodyData* edgeBody, int16_t level, EntData** out) {
@@ -128,6 +144,41 @@ int16_t GEI_FaceIsoCurves(EntData* entity, int32_t nu, int32_t nv, qenList* out)
             curve) {
             EntData::CopyAttributes(entity, curve);
             if (out == nullptr || !out->Append(curve))
+                delete curve;
+        }
+        GEI_DeleteAcisEntity(edge);
+    }
+    return 1;
+}
+
+int16_t GEI_FaceIsoCurve(EntData* entity, int32_t faceId, int16_t direction, double fraction,
+                         qenList* curves) {
+    BodyData* body = GEI_GetEntity(entity);
+    if (body == nullptr)
+        return 0;
+    const KernelRef face = FaceById(body, faceId);
+    if (face.IsNull())
+        return 0;
+    const int16_t d = direction < 0 ? static_cast<int16_t>(-direction) : direction;
+    if (d != 1 && d != 2)
+        return 0;
+    double u0, u1, v0, v1;
+    if (!KernelFaceParamBox(face, &u0, &u1, &v0, &v1))
+        return 0;
+    // Direction 1 runs along u: the line of constant v.
+    const bool constantU = d == 2;
+    const double value = constantU ? u0 + (u1 - u0) * fraction : v0 + (v1 - v0) * fraction;
+    std::vector<BodyData*> edges;
+    if (!KernelFaceIsoEdges(face, constantU, value, edges))
+        return 0;
+    // The edges are in world space already: no transform is applied again.
+    const Matrix3D identity;
+    for (BodyData* edge : edges) {
+        EntData* curve = nullptr;
+        if (GEI_EdgeToCurve(KernelRef{edge, KernelKind::Edge, 1}, &identity,
+                            kEdgeToCurveTransformed, kIsoCurveLevel, &curve) &&
+            curve != nullptr) {
+            if (curves == nullptr || !curves->Append(curve))
                 delete curve;
         }
         GEI_DeleteAcisEntity(edge);

@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "base/document_units.h"
 #include "base/istring.h"
+#include "curves/curve_plane.h"
 #include "dialogs/input_str_dlg.h"
 #include "dialogs/message_box.h"
 #include "document/ent_data.h"

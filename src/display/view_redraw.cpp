@@ -24,7 +24,7 @@
 #include "input/draft_asst.h"
 #include "solids/hidden_lines.h"
 #include "prefs/prefs_store.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 #include <cmath>
 #include "select/select_marks.h"
 #include "views/view_class.h"

@@ -55,6 +55,11 @@ public:
         return 0;
     }
 
+    // The unit normal of the entity's first face at the middle of its parameter box (a kernel
+    // surface's plane); 0, the normal untouched, for the classes without faces of their own or
+    // where the normal cannot be had.
+    virtual int16_t FirstFaceNormal(Pt3D* /*normal*/) { return 0; }
+
     // ---- facets ---------------------------------------------------------------------------
     // Whether the entity keeps its body's facets in a facet cache (solids and kernel surfaces).
     virtual bool KeepsFacets() const { return false; }

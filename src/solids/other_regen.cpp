@@ -25,7 +25,7 @@
 #include "solids/split_pieces.h"
 #include "solids/warp_bodies.h"
 #include "solids/xform_copy.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 
 namespace {
 

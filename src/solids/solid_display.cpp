@@ -27,7 +27,7 @@
 #include "facets/facet_cache.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 #include "views/view_class.h"
 
 namespace {

@@ -91,6 +91,8 @@ public:
     qenList* EdgeRecordList() override { return &EdgeRecords; }
     // Dimension and option values, the face id and the X axis.
     FeatureFieldSlots FeatureFields() override;
+    // GetNormal.
+    int16_t FirstFaceNormal(Pt3D* normal) override { return GetNormal(normal); }
 
     BodyData* Body = nullptr;  // the body slot (owned)
     FaceListClass* FaceList = nullptr;  // facet cache (owned); may be null

@@ -23,7 +23,7 @@
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 #include "surfaces/surface_kernel.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 
 namespace {
 

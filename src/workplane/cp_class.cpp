@@ -2,7 +2,7 @@
 // projections onto the plane and along its axes, and the current-work-plane global.
 #include "workplane/cp_class.h"
 
-#include "curves/curve_class.h"
+#include "model/body_entity.h"
 #include "views/view_class.h"
 #include "math/point_geometry.h"
 
@@ -356,7 +356,8 @@ int16_t CPClass::LiesInPlane(EntData* entity) const {
     }
     if (category != ENT_CATEGORY_CURVE)
         return 0;
-    auto* curve = dynamic_cast<CurveClass*>(entity);
+    // A curve: its points at three fractions, as its own class evaluates them.
+    auto* curve = dynamic_cast<BodyEntity*>(entity);
     if (!curve)
         return 0;
     for (double t : {0.25, 0.5, 0.75}) {

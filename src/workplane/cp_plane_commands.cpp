@@ -3,16 +3,11 @@
 
 #include <cmath>
 
-#include "curves/curve_plane.h"
-#include "document/ent_data.h"
 #include "document/menu_host.h"
 #include "workplane/cp_class.h"
 #include "workplane/cp_menu.h"
-#include "model/gei_face_queries.h"
-#include "model/gei_queries.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "surfaces/surf_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -137,58 +132,4 @@ int16_t WorkPlane_ApplyFrame(const Pt3D& origin, const Pt3D& xAxis, const Pt3D& 
     gWorkPlane->SetBaseFrame(origin, xAxis, yAxis, n);
     CPClass::UpdateMenu(nullptr, 1);
     return 1;
-}
-
-int16_t GetPickNormal(EntData* entity, int32_t faceId, double u, double v, const Pt3D* picked,
-                      int32_t hitCount, Pt3D* normal) {
-    if (!entity || !normal)
-        return 0;
-    const int32_t type = entity->IsType(0);
-    if (type == QEN_LINE && entity->GetNumPts() == 2) {
-        if (hitCount != 1)
-            return 0;
-        Pt3D a, b;
-        entity->GetPts(&a, 0);
-        entity->GetPts(&b, 1);
-        *normal = b - a;
-        return normal->Normalize() ? 1 : 0;
-    }
-    if (type == QEN_SURFACE) {
-        auto* plane = dynamic_cast<SurfClass*>(entity);
-        if (!plane || entity->IsSubType(255) != kSurfPlaneSubtype)
-            return 0;
-        *normal = plane->PlaneNormal;
-        return normal->Normalize() ? 1 : 0;
-    }
-    if (type == QEN_SOLID) {
-        Pt3D at;
-        if (picked && gCurrentView) {
-            // The face where the pick hit it: a ray from the viewer's side through the picked
-            // point (the view direction points towards the viewer).
-            const Pt3D towards = gCurrentView->ViewDirection();
-            const double length = towards.Length();
-            if (length > 0.0) {
-                const Pt3D d = towards * (1.0 / length);
-                const Pt3D start = *picked + d * 1000.0;
-                const double dir[3] = {-d.x, -d.y, -d.z};
-                const double origin[3] = {start.x, start.y, start.z};
-                double fu = 0.0, fv = 0.0;
-                int32_t id = faceId;
-                if (GEI_RayPick(entity, 3, dir, origin, 0.001, &at, normal, &fu, &fv, &id) &&
-                    normal->Normalize())
-                    return 1;
-            }
-        }
-        return GEI_EvalFaceOfEntity(entity, faceId, u, v, &at, normal) && normal->Normalize()
-                   ? 1
-                   : 0;
-    }
-    if (type == QEN_ASURFACE) {
-        Pt3D at;
-        return GEI_EvalFaceAtFraction(entity, u, v, &at, normal, 1) && normal->Normalize() ? 1
-                                                                                        : 0;
-    }
-    const bool curve = type == QEN_LINE || (type >= QEN_CIRCLE && type <= QEN_ELLIPSE) ||
-                       type == QEN_ACURVE || type == QEN_BSPLINE;
-    return curve && GetEntityNormal(entity, normal) && normal->Normalize() ? 1 : 0;
 }

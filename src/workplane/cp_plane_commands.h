@@ -1,12 +1,12 @@
 // Work-plane commands that set the current plane's orientation: the standard planes of the
-// work-plane menu, a plane from a point and a frame, and the normal a picked object gives.
+// work-plane menu and a plane from a point and a frame. The normal a picked object gives the
+// plane is with the planes of entities (curves/curve_plane.h).
 #pragma once
 
 #include <cstdint>
 
 #include "math/pt3d.h"
 
-class EntData;
 
 // The commands of the work-plane menu (133). Item 1 sets the global plane; items 2 (front),
 // 3 (side), 4 (top) and 5 (the view's plane) turn the current plane to that orientation about
@@ -24,11 +24,3 @@ int16_t WorkPlaneFromView_Run(const Pt3D& origin, const Pt3D frame[3]);
 // X x Y is made a unit vector); the menu's marks are refreshed. 0, and the plane unchanged,
 // without a current plane or when X x Y is shorter than 0.0001.
 int16_t WorkPlane_ApplyFrame(const Pt3D& origin, const Pt3D& xAxis, const Pt3D& yAxis);
-
-// The normal a picked object gives the work plane: a line of two points hit alone its
-// direction; a plane entity its normal; a solid the normal of the face with that id (as the
-// face is oriented) where the pick hit it (at the picked point seen along the current view, or
-// at (u, v) when that misses); another curve the normal of its plane; a kernel surface its
-// first face's normal at the fractions (u, v). 0 for anything else.
-int16_t GetPickNormal(EntData* entity, int32_t faceId, double u, double v, const Pt3D* picked,
-                      int32_t hitCount, Pt3D* normal);

@@ -33,7 +33,7 @@
 #include "menus/menu_bar.h"
 #include "menus/menu_bars.h"
 #include "platform/w32/controls.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
 

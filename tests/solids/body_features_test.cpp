@@ -18,7 +18,7 @@
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 #include "surfaces/surface_kernel.h"
 #include "solids/solid_sweeps.h"
 #include "solids/solid_booleans.h"

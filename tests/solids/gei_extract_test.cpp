@@ -21,7 +21,7 @@
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "model/gei_entity.h"
 #include "surfaces/gei_projection.h"
 #include "solids/solid_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 
 namespace {
 

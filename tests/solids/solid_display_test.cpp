@@ -18,7 +18,7 @@
 #include "facets/facet_cache.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 #include "views/view_class.h"
 
 namespace {

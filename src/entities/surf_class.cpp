@@ -1,5 +1,5 @@
 // The plane entity's header: type 2, plane subtype; its filled square.
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 
 #include <cmath>
 

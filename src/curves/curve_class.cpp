@@ -27,7 +27,7 @@
 #include "math/point_geometry.h"
 #include "prefs/display_prefs_group.h"
 #include "document/lw_primitive.h"
-#include "solids/trim_arrow.h"
+#include "curves/trim_arrow.h"
 #include "base/run_state.h"
 #include "document/draw_target.h"
 #include "document/document.h"

@@ -14,7 +14,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_kernel.h"
-#include "curves/curve_loops_surface.h"
+#include "surfaces/curve_loops_surface.h"
 #include "document/document.h"
 #include "document/draw_target.h"
 #include "document/layer_class.h"

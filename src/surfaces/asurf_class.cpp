@@ -5,7 +5,7 @@
 #include <new>
 
 #include "base/run_state.h"
-#include "curves/curve_loops_surface.h"
+#include "surfaces/curve_loops_surface.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/link_mgr.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "base/run_state.h"
-#include "curves/curve_loops_surface.h"
+#include "surfaces/curve_loops_surface.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"

@@ -19,7 +19,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "solids/history_result_solid.h"
+#include "model/history_result_solid.h"
 #include "solids/prim_classes.h"
 
 namespace {

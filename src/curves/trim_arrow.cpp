@@ -1,5 +1,5 @@
 // Trim arrows along cutting curves.
-#include "solids/trim_arrow.h"
+#include "curves/trim_arrow.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The history result solid of a solid (see the header).
-#include "solids/history_result_solid.h"
+#include "model/history_result_solid.h"
 
 #include "document/ent_data.h"
 

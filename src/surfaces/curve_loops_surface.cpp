@@ -1,6 +1,6 @@
 // The loop builder of planar surfaces: chaining into loops, covering, combining by containment
 // and touching, the rebuild of profile surfaces on faces and surfaces from mapped curves.
-#include "curves/curve_loops_surface.h"
+#include "surfaces/curve_loops_surface.h"
 
 #include <vector>
 

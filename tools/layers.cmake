@@ -20,7 +20,7 @@ set(ZD_RUNGS_platform platform)
 set(ZD_RUNGS_foundation "base+math+calc+prefs")
 set(ZD_RUNGS_kernel kernel)
 set(ZD_RUNGS_document document)
-set(ZD_RUNGS_model "drafting|dimensions|constraints|facets" views model workplane entities curves "solids+surfaces+selection_edits")
+set(ZD_RUNGS_model "drafting|dimensions|constraints|facets" views model workplane entities curves surfaces solids selection_edits)
 set(ZD_RUNGS_files files)
 set(ZD_RUNGS_ui "display+input+select+menus+toolkit+dialogs+render+app+links+solidcmds+curve_tools")
 

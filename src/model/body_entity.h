@@ -24,13 +24,14 @@ struct SolidEdgeRecord {
 };
 
 // Where the feature builders find a solid's or kernel surface's feature fields: dimension
-// values 1 to 7 (dimensions[0] is value 1), option values 1 to 4, the face id and the X axis.
-// All null for entities without feature fields.
+// values 1 to 7 (dimensions[0] is value 1), option values 1 to 4, the face id and the X and Y
+// axes of the local frame. All null for entities without feature fields.
 struct FeatureFieldSlots {
     double* dimensions = nullptr;
     int16_t* options[4] = {nullptr, nullptr, nullptr, nullptr};
     int32_t* faceId = nullptr;
     Pt3D* xAxis = nullptr;
+    Pt3D* yAxis = nullptr;
 };
 
 class BodyEntity : public EntData {

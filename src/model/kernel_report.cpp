@@ -73,6 +73,11 @@ void GEI_ReportError(const KernelResult& result, EntData* entity, const char* te
     gReportOpen = 0;
 }
 
+void GEI_ReportText(uint32_t textId, EntData* entity) {
+    IStringRef text(textId);
+    GEI_ReportError(KernelResult::Failure(KERR_NOT_DONE), entity, text.Text());
+}
+
 void GEI_ReportFailure(const KernelResult& result) {
     if (!result.ok())
         GEI_ReportError(result, nullptr, nullptr);

@@ -18,6 +18,8 @@ int16_t GEI_GetErrorReporting();
 // ":" and the entity's name when an entity is given, and for a solid the feature that made
 // the blamed edge. Nothing while reporting is off or another report is open.
 void GEI_ReportError(const KernelResult& result, EntData* entity, const char* text);
+// GEI_ReportError of a result "not done" with the language text, against the entity.
+void GEI_ReportText(uint32_t textId, EntData* entity);
 // GEI_ReportError without an entity for a failure; nothing for a success.
 void GEI_ReportFailure(const KernelResult& result);
 

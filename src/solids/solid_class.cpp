@@ -459,6 +459,7 @@ FeatureFieldSlots SolidClass::FeatureFields() {
     slots.options[3] = &S4;
     slots.faceId = &RefId1;
     slots.xAxis = &XAxis;
+    slots.yAxis = &YAxis;
     return slots;
 }
 

@@ -236,7 +236,7 @@ public:
     // A SolidMeshSink (solids/solid_mesh_sink.h).
     EntityMeshSink* NewMeshSink(bool countOnly) override;
     qenList* EdgeRecordList() override { return &EdgeRecords; }
-    // Dimensions Dim, options S1 to S4, reference id 1 and the X axis.
+    // Dimensions Dim, options S1 to S4, reference id 1 and the X and Y axes.
     FeatureFieldSlots FeatureFields() override;
     // From another solid: the silhouette setting, the isoline counts and the shading record
     // (its flags and values, not its arrays).

@@ -51,6 +51,7 @@ FeatureFieldSlots ASurfClass::FeatureFields() {
         slots.options[i] = &OptionValue[i];
     slots.faceId = &FaceId;
     slots.xAxis = &XAxis;
+    slots.yAxis = &YAxis;
     return slots;
 }
 

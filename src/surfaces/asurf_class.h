@@ -89,7 +89,7 @@ public:
     // A SurfaceMeshSink (surfaces/surf_facets.h).
     EntityMeshSink* NewMeshSink(bool countOnly) override;
     qenList* EdgeRecordList() override { return &EdgeRecords; }
-    // Dimension and option values, the face id and the X axis.
+    // Dimension and option values, the face id and the X and Y axes.
     FeatureFieldSlots FeatureFields() override;
     // GetNormal.
     int16_t FirstFaceNormal(Pt3D* normal) override { return GetNormal(normal); }

@@ -14,7 +14,7 @@
 #include "kernel/kernel_fit.h"
 #include "base/ini_log_capture.h"
 #include "solids/solid_class.h"
-#include "surface_test_support.h"
+#include "surfaces/surface_test_support.h"
 #include "surfaces/surface_heal_skin.h"
 
 namespace {

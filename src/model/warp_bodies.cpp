@@ -1,17 +1,16 @@
-#include "solids/warp_bodies.h"
+#include "model/warp_bodies.h"
 
 #include <cmath>
 
-#include "curves/curve_kernel.h"
 #include "document/ent_data.h"
 #include "kernel/body_warp.h"
 #include "kernel/kernel_body.h"
 #include "math/pt3d.h"
+#include "model/entity_wires.h"
+#include "model/feature_fields.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
 
 namespace {
 
@@ -32,18 +31,15 @@ WarpFields FieldsOf(EntData* feature) {
     const int32_t n = feature->HasPts() ? feature->GetNumPts() : 0;
     for (int32_t i = 0; i < 4 && i < n; ++i)
         feature->GetPts(&f.pts[i], i);
-    if (auto* s = dynamic_cast<SolidClass*>(feature)) {
-        f.xAxis = s->XAxis;
-        f.yAxis = s->YAxis;
+    // A solid's X and Y axes, Dim[0..2] and S1; a kernel surface's axes, Dimension[0..2] and
+    // OptionValue[0].
+    const FeatureFieldSlots fields = FeatureFieldsOf(feature);
+    if (fields.xAxis && fields.yAxis && fields.dimensions && fields.options[0]) {
+        f.xAxis = *fields.xAxis;
+        f.yAxis = *fields.yAxis;
         for (int i = 0; i < 3; ++i)
-            f.dim[i] = s->Dim[i];
-        f.mode = s->S1;
-    } else if (auto* a = dynamic_cast<ASurfClass*>(feature)) {
-        f.xAxis = a->XAxis;
-        f.yAxis = a->YAxis;
-        for (int i = 0; i < 3; ++i)
-            f.dim[i] = a->Dimension[i];
-        f.mode = a->OptionValue[0];
+            f.dim[i] = fields.dimensions[i];
+        f.mode = *fields.options[0];
     }
     return f;
 }
@@ -63,7 +59,7 @@ int16_t Store(EntData* feature, const KernelResult& r, BodyData* body) {
 
 }  // namespace
 
-int16_t GEI_StretchEntity(EntData* source, SolidClass* stretch) {
+int16_t GEI_StretchEntity(EntData* source, EntData* stretch) {
     BodyData* body = GEI_GetEntity(source);
     if (body == nullptr || stretch == nullptr)
         return 0;
@@ -74,7 +70,7 @@ int16_t GEI_StretchEntity(EntData* source, SolidClass* stretch) {
     return Store(stretch, r, out);
 }
 
-int16_t GEI_TwistEntity(EntData* source, SolidClass* twist) {
+int16_t GEI_TwistEntity(EntData* source, EntData* twist) {
     BodyData* body = GEI_GetEntity(source);
     if (body == nullptr || twist == nullptr)
         return 0;

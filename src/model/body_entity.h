@@ -50,12 +50,13 @@ public:
     // Whether the entity is a kernel curve that tracks a body edge (a tracking curve keeps no
     // kernel entity of its own and none in its record).
     virtual bool IsTrackingCurve() const { return false; }
+
+    // ---- points and planes (the work plane, texts and the planes of entities ask) ----------
     // The point (and tangent) at a fraction t of a curve; outputs may be null. 1 on success;
     // 0 for the classes that are no curves.
     virtual int16_t Evaluate(int16_t /*mode*/, double /*t*/, Pt3D* /*pt*/, Pt3D* /*tan*/) {
         return 0;
     }
-
     // The unit normal of the entity's first face at the middle of its parameter box (a kernel
     // surface's plane); 0, the normal untouched, for the classes without faces of their own or
     // where the normal cannot be had.
@@ -81,6 +82,7 @@ public:
     // The edge records (SolidEdgeRecord items) the kernel glue fills from the body; null for
     // entities without.
     virtual qenList* EdgeRecordList() { return nullptr; }
+    // The feature fields the feature builders read and write (model/feature_fields.h).
     virtual FeatureFieldSlots FeatureFields() { return FeatureFieldSlots(); }
     // The class part of a copy of display attributes (EntData::CopyAttributes) from source.
     virtual void CopyClassAttributesFrom(const EntData* /*source*/) {}

@@ -10,7 +10,7 @@
 #include "display/view_rotate_tool.h"
 #include "platform/plat/headless_host.h"
 #include "platform/w32/user.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "sphere_facets.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"

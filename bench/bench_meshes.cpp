@@ -7,14 +7,14 @@
 #include <cmath>
 #include <vector>
 
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_ids.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "model/mesh_bodies.h"
+#include "solids/mesh_bodies.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/plat/headless_host.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "sphere_facets.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"

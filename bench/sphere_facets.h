@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "math/pt3d.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 
 inline FaceListClass* BenchSphereFacets(int faces, int grid) {
     auto* list = new FaceListClass();

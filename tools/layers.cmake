@@ -6,7 +6,7 @@
 #   foundation  base, math, calc, prefs            platform services
 #   kernel      kernel                             foundation, Open CASCADE
 #   document    document                           foundation (never the kernel)
-#   model       views, model, curves, ...          document, kernel, foundation
+#   model       drafting, views, model, ... solids document, kernel, foundation
 #   files       files                              model and below
 #   ui          shell, toolkit, display, ... app   everything below
 #
@@ -20,7 +20,12 @@ set(ZD_RUNGS_platform platform)
 set(ZD_RUNGS_foundation base math prefs calc)
 set(ZD_RUNGS_kernel kernel)
 set(ZD_RUNGS_document document)
-set(ZD_RUNGS_model "model+curves+solids+surfaces+entities+drafting+dimensions+views+constraints")
+# The model layer: side by side at the bottom the folders that need no other of the layer; the
+# views; the glue between entities and the kernel, which reaches the entity classes through
+# BodyEntity; the work plane, which follows the view; the entity classes without a kernel body;
+# curves; kernel surfaces; solids; the edits of the selection that take every kind.
+set(ZD_RUNGS_model "drafting|dimensions|constraints|facets" views model workplane entities
+    curves surfaces solids selection_edits)
 set(ZD_RUNGS_files files)
 set(ZD_RUNGS_ui shell toolkit menus input display "select+dialogs+render+app+links+solidcmds+curve_tools")
 

@@ -15,7 +15,7 @@
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "entities/cp_plane_commands.h"
+#include "workplane/cp_plane_commands.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/pen_menu_commands.h"

@@ -70,7 +70,7 @@
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "entities/font_menus.h"
 #include "dimensions/dim_units.h"
 #include "prefs/grid_prefs_group.h"

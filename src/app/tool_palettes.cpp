@@ -9,7 +9,7 @@
 #include "shell/app_context.h"
 #include "select/show_tool.h"
 #include "display/view_palette.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"

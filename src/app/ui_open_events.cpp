@@ -10,7 +10,7 @@
 #include "display/render_options.h"
 #include "shell/window_table.h"
 #include "document/ent_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/entry_bar.h"
 #include "views/view_class.h"
 #include "document/document.h"

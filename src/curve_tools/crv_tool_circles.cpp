@@ -22,7 +22,7 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"

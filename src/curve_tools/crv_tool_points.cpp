@@ -19,7 +19,7 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"

@@ -31,7 +31,7 @@
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
@@ -903,4 +903,27 @@ KernelResult ACurve_MakeWire(ACurveClass* curve, BodyData** out) {
         return r;
     }
     }
+}
+
+int16_t GEI_BodyToCurve(BodyData* body, ACurveClass** out) {
+    if (out)
+        *out = nullptr;
+    if (out == nullptr || !KernelIsBody(body) || KernelCount(body, KernelKind::Face) != 0 ||
+        KernelCount(body, KernelKind::Edge) == 0)
+        return 0;
+    auto* c = new (std::nothrow) ACurveClass();
+    if (c == nullptr)
+        return 0;
+    GEI_SetEntity(c, body, 0);
+    c->Changed();
+    *out = c;
+    return 1;
+}
+
+bool ACurveClass::AnnouncesSatBody() {
+    return KernelCurve != nullptr && GEI_HasAcisData(this);
+}
+
+BodyData** ACurveClass::KernelSlot() {
+    return IsType(QEN_ACURVE) ? &KernelCurve : CurveClass::KernelSlot();
 }

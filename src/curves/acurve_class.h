@@ -32,6 +32,19 @@ public:
     // Releases the NURBS record and the kernel entity.
     ~ACurveClass() override;
 
+    // ---- what the kernel glue asks of a kernel curve (BodyEntity) ---------------------------
+    // The kernel curve while the type code is the ACurve's, else the curve's cached edge.
+    BodyData** KernelSlot() override;
+    // The wire by subtype (ACurve_MakeWire).
+    KernelResult MakeKernelWire(BodyData** wire) override;
+    // S4 is 1.
+    bool IsTrackingCurve() const override { return S4 == 1; }
+    // The old record announced the kernel curve in the SAT block when the curve holds one and
+    // has kernel data; it awaits that body while AwaitsBody is set.
+    bool AnnouncesSatBody() override;
+    bool TakesSatBody() override { return AwaitsBody; }
+    void ForgetAwaitedSatBody() override { AwaitsBody = false; }
+
     // ---- record ---------------------------------------------------------------------------
     // Below format 3 a subtype-20 curve is written as subtype 0 (its record is not written).
     int16_t WriteBinary(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
@@ -117,6 +130,10 @@ KernelResult ACurve_MakeWire(ACurveClass* curve, BodyData** out);
 // The tracking step of a tracking edge curve (subtype 1) or space curve (subtype 5): 1 when a
 // new child took the old one's place, else 0 (acurve_linked.cpp).
 int16_t ACurve_TrackingStep(ACurveClass* curve);
+
+// A new kernel curve (type 16, not added to any document) holding a body of edges without
+// faces; 1 when made (*out), 0 with *out null for any other body.
+int16_t GEI_BodyToCurve(BodyData* body, ACurveClass** out);
 
 // A new direct edge curve (subtype 1) following the edge with the id on the solid or kernel
 // surface; not added to the document. Null for any other entity or when it cannot be made.

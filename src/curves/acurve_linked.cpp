@@ -17,7 +17,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
-#include "solids/history_result_solid.h"
+#include "model/history_result_solid.h"
 
 namespace {
 

@@ -270,6 +270,10 @@ BSplClass::BSplClass() {
     SetSubType(1);
 }
 
+BodyData** BSplClass::KernelSlot() {
+    return IsType(QEN_BSPLINE) ? &KernelCurve : CurveClass::KernelSlot();
+}
+
 BSplClass::~BSplClass() {
     GEI_DeleteAcisEntity(KernelCurve);
     KernelCurve = nullptr;

@@ -23,6 +23,10 @@ public:
     // Subtype 1, no points, R7 0.0005, NurbDegree 3.
     BSplClass();
     ~BSplClass() override;
+    // The kernel wire of the B-spline (BSpl_MakeWire), GEI_MakeCurveEntity's branch for its type.
+    KernelResult MakeKernelWire(BodyData** wire) override;
+    // The kernel curve while the type code is the B-spline's, else the curve's cached edge.
+    BodyData** KernelSlot() override;
 
     // Subtype 3 takes the count points as control points; any other subtype gets the count
     // points and two slope points after them that the first Changed fills. Not regenerated.

@@ -41,6 +41,8 @@ public:
     CircleClass(uint8_t k, const Pt3D& A, const Pt3D& c, const Pt3D& B, const Pt3D& D,
                 const Pt3D& n);
     ~CircleClass() override;
+    // The kernel wire of the circle or arc (GEI_MakeCurveEntity's branch for its type code).
+    KernelResult MakeKernelWire(BodyData** wire) override;
 
     // ---- plain accessors (none regenerates) ----------------------------------------------
     double GetAngle() const { return Angle; }

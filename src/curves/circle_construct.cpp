@@ -13,7 +13,7 @@
 #include "curves/circle_curve_intersect.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "curves/curve_kernel.h"
 #include "math/matrix3d.h"
 #include "base/numeric_helpers.h"

@@ -28,6 +28,8 @@ public:
     // Type 11, Rho 0, S and the shoulder at the origin, X axis of the work plane or (1, 0, 0).
     ConicClass();
     ~ConicClass() override;
+    // The kernel wire of the conic (GEI_MakeCurveEntity's branch for its type code).
+    KernelResult MakeKernelWire(BodyData** wire) override;
     // Subtype 3 through the four points (P0, P1, S, shoulder), Rho from the shoulder,
     // regenerated (its result not looked at). Null only when it cannot be allocated.
     static ConicClass* CreateFromPoints(const Pt3D& p0, const Pt3D& p1, const Pt3D& s,

@@ -50,6 +50,30 @@ struct EndMarks {
     }
 };
 
+// Puts the curve members of a group in the list into connected sequences (ends within
+// 0.0001), the members that do not connect after them in list order.
+void ChainMemberCurves(qenList* list) {
+    if (list == nullptr || list->GetCount() < 2)
+        return;
+    qenList remaining, others, ordered;
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(list->GetItem(i));
+        (IsChainCurve(e) ? remaining : others).Append(e);
+    }
+    // One connected sequence after another, each grown from an open end where there is one.
+    while (remaining.GetCount() > 0) {
+        qenList chain;
+        ChainCurves(&remaining, &chain, kChainCloseTol, true);
+        for (int32_t i = 0; i < chain.GetCount(); ++i) {
+            ordered.Append(chain.GetItem(i));
+            remaining.Remove(chain.GetItem(i));
+        }
+    }
+    for (int32_t i = 0; i < others.GetCount(); ++i)
+        ordered.Append(others.GetItem(i));
+    list->Assign(ordered);
+}
+
 // The closure test shared by IsClosedChain (marker points) and IsClosedChainCore (drawn marks
 // and the list of connected entities).
 int16_t ClosureTest(qenList* curves, qenList* connected, const EndMarks& marks) {
@@ -98,7 +122,7 @@ int16_t ClosureTest(qenList* curves, qenList* connected, const EndMarks& marks) 
             auto* group = dynamic_cast<GroupClass*>(entity);
             qenList members;
             if (group != nullptr && GroupClass::CollectMembers(group, &members, 0, nullptr)) {
-                GroupClass::ChainMemberCurves(&members);
+                ChainMemberCurves(&members);
                 if (!ClosureTest(&members, nullptr, marks))
                     closed = false;
             }

@@ -17,7 +17,7 @@
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "document/document_events.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
@@ -27,7 +27,7 @@
 #include "math/point_geometry.h"
 #include "prefs/display_prefs_group.h"
 #include "document/lw_primitive.h"
-#include "solids/trim_arrow.h"
+#include "curves/trim_arrow.h"
 #include "base/run_state.h"
 #include "document/draw_target.h"
 #include "document/document.h"
@@ -95,6 +95,21 @@ int32_t NearestClampedSegment(const Pt3D* pts, int32_t n, const Pt3D& pick, Pt3D
 
 CurveClass::CurveClass() {
     Header.displayQuality = static_cast<uint8_t>(PREFS_DisplayModeForType(1));
+}
+
+BodyData** CurveClass::KernelSlot() {
+    switch (IsType(0)) {
+    case QEN_POINT:
+        return &kernelEdge;
+    case QEN_LINE:
+    case QEN_CIRCLE:
+    case QEN_CONIC:
+    case QEN_SPLINE:
+    case QEN_ELLIPSE:
+        return GetCategory() == ENT_CATEGORY_CURVE ? &kernelEdge : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 CurveClass::~CurveClass() {

@@ -1,6 +1,6 @@
-// The curve entities' common base: the cached kernel edge, the ids of the body edge a curve was
-// made from, the render primitive and trim arrows, and the sixteen curve operations whose base
-// versions work on any curve through its kernel edge.
+// The curve entities' common base: the cached kernel edge (the kernel glue's slot), the ids of
+// the body edge a curve was made from, the render primitive and trim arrows, and the sixteen
+// curve operations whose base versions work on any curve through its kernel edge.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +8,13 @@
 #include "document/ent_data.h"
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
+#include "model/body_entity.h"
 
 class qenList;
 class Matrix3D;
 struct LwPrimitive;
 
-class CurveClass : public EntData {
+class CurveClass : public BodyEntity {
 public:
     // Everything zero or null; display quality from the curve display preference (2 when
     // there is no preferences store). The derived class sets type code and subtype.
@@ -59,10 +60,13 @@ public:
     // The edge-id block of the record frame, carrying edgeId: 101 done, 100 refused.
     int16_t WriteEdgeId(DocumentStream* s, uint8_t type) override;
     int16_t ReadEdgeId(DocumentStream* s, uint8_t type) override;
+    // The kernel glue's slot: the cached edge of a point, and of a line, circle, conic, spline
+    // or ellipse of the curve category; no slot for other type codes.
+    BodyData** KernelSlot() override;
 
     // ---- the curve operations -------------------------------------------------------------
     // Point (and tangent) at a fraction t; outputs may be null. 1 on success.
-    virtual int16_t Evaluate(int16_t mode, double t, Pt3D* pt, Pt3D* tan);
+    int16_t Evaluate(int16_t mode, double t, Pt3D* pt, Pt3D* tan) override;
     // Nearest point, unit tangent and fraction of the pick. t is read on entry: -10 turns the
     // clamping to 0..1 off. True when the nearest point lies on the curve (see the rules in
     // the implementation).

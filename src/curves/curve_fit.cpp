@@ -19,9 +19,10 @@
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
+#include "curves/curve_makers.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
-#include "model/gei_slices.h"
+#include "curves/gei_slices.h"
 #include "base/qen_list.h"
 
 namespace {

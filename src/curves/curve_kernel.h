@@ -13,21 +13,15 @@
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
+#include "model/entity_wires.h"
 
 class EntData;
 class NurbDataClass;
 class qenList;
 
 // ---- the kernel edge of a curve entity ----------------------------------------------------
-// Builds the kernel wire of a curve entity from its definition, by type code (point, line,
-// circle, conic, spline, ellipse, kernel curve, B-spline): 1 with the wire in *wire (owned by
-// the caller) and its first edge in *edge (may be null); 0 on failure (reported).
-int16_t GEI_MakeCurveEntity(EntData* curve, KernelRef* edge, BodyData** wire);
-// The entity's kernel entity, built and stored when missing; null when it cannot be built.
-BodyData* GEI_EnsureEntity(EntData* curve);
-// The single edge of the curve's kernel wire as it is held (nothing is built); a null reference
-// when there is none. The curve services below build the wire on demand.
-KernelRef GEI_GetEdge(EntData* curve);
+// A curve's wire from its definition, the kernel entity it holds made sure of, its single edge
+// and the wires of profiles and polylines are the kernel glue's (model/entity_wires.h).
 // Builds a new kernel wire from the curve's definition and stores it (ids carried over, the
 // old one deleted); false when the kernel cannot build it.
 bool GEI_RebuildCurveEntity(EntData* curve);
@@ -36,18 +30,6 @@ bool GEI_RebuildCurveEntity(EntData* curve);
 // rebuild announced and the change passed on to its dependants. False, with nothing after the
 // rebuild done, when the kernel cannot build the new wire.
 bool GEI_RefreshChangedCurve(EntData* curve);
-// A new wire body of a curve or profile entity (owned by the caller); 1 on success.
-int16_t GEI_EntityToWire(EntData* entity, BodyData** out);
-// A wire of straight edges through the points: a point within 0.00001 of the one before it
-// is skipped; with close the last point is made equal to the first. 1 on success; a kernel
-// failure is reported.
-int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, int16_t close, int32_t unused,
-                             BodyData** out);
-// A wire body through the positions (straight edges, open): GEI_MakePolylineWire without the
-// close flag. 1 on success.
-inline int16_t GEI_MakePolylineWire(const Pt3D* points, int32_t count, BodyData** out) {
-    return GEI_MakePolylineWire(points, count, 0, 0, out);
-}
 // The NURBS edge of degree (1..25) with n control points and m knots in either form (m =
 // n + degree - 1, or the full m = n + degree + 1); weights may be null. Stored in the entity's
 // slot (through GEI_SetEntity). 1 on success; any other knot count is refused.
@@ -140,11 +122,8 @@ int16_t GEI_TrimBodyFaces(EntData* entity);
 // circle touches all three.
 int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& pickA,
                                 const Pt3D& pickB, const Pt3D& pickC, EntData** out);
-// Law curves and surfaces (kernel/law_expr.h for the law's grammar): a kernel curve (type 16,
-// subtype 0) holding the edge of the curve law over start..end, or a kernel surface of subtype
-// 225 holding the sheet of the surface law over the two ranges. 1 with the new entity in *out
-// (not yet in a document), 0 with nothing made when the law does not parse, is not finite over
-// its range or cannot be fitted.
+// The law curve (kernel/law_expr.h for the law's grammar): a kernel curve (type 16, subtype 0)
+// holding the edge of the curve law over start..end. 1 with the new entity in *out (not yet in a
+// document), 0 with nothing made when the law does not parse, is not finite over its range or
+// cannot be fitted. Law surfaces are the surfaces' (surfaces/surface_kernel.h).
 int16_t GEI_LawCurve(const char* expression, double start, double end, EntData** out);
-int16_t GEI_LawSurface(const char* expression, double u0, double u1, double v0, double v1,
-                       EntData** out);

@@ -18,7 +18,7 @@
 #include "kernel/body_cover.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_queries.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
 

@@ -15,7 +15,7 @@
 #include "document/link_mgr.h"
 #include "document/entity_undo.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"

@@ -50,6 +50,8 @@ public:
     // world X and Y when there is none).
     EllipseClass();
     ~EllipseClass() override;
+    // The kernel wire of the ellipse (GEI_MakeCurveEntity's branch for its type code).
+    KernelResult MakeKernelWire(BodyData** wire) override;
     // Subtype 5 from a parameter record (kernel ellipse edges, surface rebuilds) or an
     // importer's record (majorRadius given apart from the axis direction); regenerated.
     static EllipseClass* EllipseClassFromParams(const EllipseParams& params);

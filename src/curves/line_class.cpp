@@ -18,7 +18,7 @@
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "document/document_events.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"

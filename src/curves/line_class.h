@@ -5,9 +5,10 @@
 #pragma once
 
 #include "curves/curve_class.h"
+#include "model/entity_wires.h"
 
+// LINE_SEGMENTS (2), whose wire the kernel glue builds, is in model/entity_wires.h.
 constexpr uint8_t LINE_POLYLINE = 1;
-constexpr uint8_t LINE_SEGMENTS = 2;
 constexpr uint8_t LINE_CONSTRUCTION = 3;
 constexpr uint8_t LINE_MIDPOINT = 7;
 

@@ -22,6 +22,8 @@ class SplineClass : public CurveClass {
 public:
     SplineClass();
     ~SplineClass() override;
+    // The kernel wire of the spline (Spline_MakeWire), GEI_MakeCurveEntity's branch for its type.
+    KernelResult MakeKernelWire(BodyData** wire) override;
 
     // ---- construction and access -----------------------------------------------------------
     int32_t ThroughCount() const { return (Pts ? NumDefPts : 0) / 2; }

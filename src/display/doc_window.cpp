@@ -21,7 +21,7 @@
 #include "document/ent_list.h"
 #include "document/flag_data.h"
 #include "document/layer_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "files/doc_save.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

@@ -11,8 +11,8 @@
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
 #include "math/pt3d.h"
-#include "solids/facet_cache.h"
-#include "surfaces/mesh_arrays.h"
+#include "facets/facet_cache.h"
+#include "model/mesh_arrays.h"
 #include "views/view_class.h"
 
 FacetList gFacetList;

@@ -13,8 +13,8 @@
 #include "files/eps_writer.h"
 #include "math/pt3d.h"
 #include "display/light_list.h"
-#include "solids/facet_cache.h"
-#include "surfaces/mesh_arrays.h"
+#include "facets/facet_cache.h"
+#include "model/mesh_arrays.h"
 #include "views/view_class.h"
 
 namespace {

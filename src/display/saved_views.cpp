@@ -14,7 +14,7 @@
 #include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "menus/menu_bar.h"
 #include "prefs/prefs_store.h"
 #include "views/saved_view_record.h"

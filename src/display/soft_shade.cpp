@@ -20,7 +20,7 @@
 #include "input/tool_events.h"
 #include "math/point_geometry.h"
 #include "display/light_list.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "views/view_class.h"
 
 ZebraSettings gZebraSettings;

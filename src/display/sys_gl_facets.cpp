@@ -11,7 +11,7 @@
 #include "display/sys_gl_internal.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "views/view_class.h"
 
 using sysgl::S;

@@ -20,7 +20,7 @@
 #include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "math/matrix3d.h"
 #include "menus/menu_bar.h"
 #include "views/saved_view_record.h"

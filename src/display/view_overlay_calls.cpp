@@ -3,7 +3,7 @@
 
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "display/sun_settings.h"
 #include "views/view_class.h"
 

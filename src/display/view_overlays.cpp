@@ -17,7 +17,7 @@
 #include "document/ent_data.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "display/sun_settings.h"

@@ -4,6 +4,11 @@
 #include "document/ent_data.h"
 #include "math/pt3d.h"
 
+// A compound profile: a polygon of this subtype whose member curves are its parents by
+// LINK_COMPOUND_MEMBER.
+constexpr uint8_t POLY_SUBTYPE_COMPOUND = 6;
+constexpr uint8_t LINK_COMPOUND_MEMBER = 27;
+
 class PolyClass : public EntData {
 public:
     // A polygon through n points (copied) in the plane of the axes; reversed flips its normal.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/curve_chains.h"
 #include "document/entity_undo.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
@@ -57,28 +56,6 @@ bool GroupClass::CollectMembers(GroupClass* group, qenList* list, int16_t recurs
     CollectState state{list, recurse != 0, {group}};
     LinkMgr::ForEachParent(group, LINK_GROUP, CollectOne, &state);
     return list->GetCount() > 0;
-}
-
-void GroupClass::ChainMemberCurves(qenList* list) {
-    if (list == nullptr || list->GetCount() < 2)
-        return;
-    qenList remaining, others, ordered;
-    for (int32_t i = 0; i < list->GetCount(); ++i) {
-        auto* e = static_cast<EntData*>(list->GetItem(i));
-        (IsChainCurve(e) ? remaining : others).Append(e);
-    }
-    // One connected sequence after another, each grown from an open end where there is one.
-    while (remaining.GetCount() > 0) {
-        qenList chain;
-        ChainCurves(&remaining, &chain, kChainCloseTol, true);
-        for (int32_t i = 0; i < chain.GetCount(); ++i) {
-            ordered.Append(chain.GetItem(i));
-            remaining.Remove(chain.GetItem(i));
-        }
-    }
-    for (int32_t i = 0; i < others.GetCount(); ++i)
-        ordered.Append(others.GetItem(i));
-    list->Assign(ordered);
 }
 
 void GroupClass::SaveMembersUndo(std::vector<EntData*>* recorded) {

@@ -23,9 +23,6 @@ public:
     // member groups when recurse is set (a group met again is not entered twice). True when
     // the list is not empty afterwards. The second list is not used.
     static bool CollectMembers(GroupClass* group, qenList* list, int16_t recurse, qenList* second);
-    // Puts the curve members in the list into connected sequences (ends within 0.0001), the
-    // members that do not connect after them in list order.
-    static void ChainMemberCurves(qenList* list);
 
     // Records an undo action (the entity's attributes) for every member that is not deleted,
     // members of member groups included. With a list, members already in it are skipped and

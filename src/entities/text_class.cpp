@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "base/qen_list.h"
-#include "curves/curve_class.h"
-#include "entities/cp_class.h"
+#include "model/body_entity.h"
+#include "workplane/cp_class.h"
 #include "math/frames.h"
 
 namespace {
@@ -49,9 +49,10 @@ int16_t TextClass::ComputeLayout(Pt3D outline[5]) {
     double lo[2] = {0, 0}, hi[2] = {0, 0};
     for (int32_t i = 0; i < curves.GetCount(); ++i) {
         auto* curve = static_cast<EntData*>(curves.GetItem(i));
-        // A glyph curve is sampled along its length; other outlines give their points.
+        // A glyph curve is sampled along its length (its class evaluates it); other outlines
+        // give their points.
         auto* asCurve = curve && curve->GetCategory() == ENT_CATEGORY_CURVE
-                            ? static_cast<CurveClass*>(curve)
+                            ? dynamic_cast<BodyEntity*>(curve)
                             : nullptr;
         constexpr int32_t kSamples = 64;
         const int32_t n = asCurve ? kSamples + 1 : (curve ? curve->GetNumPts() : 0);

@@ -44,7 +44,7 @@
 #include "document/history_flatten.h"
 #include "drafting/drawing_views.h"
 #include "document/document_events.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
 #include "entities/material_class.h"

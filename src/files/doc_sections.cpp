@@ -11,7 +11,7 @@
 #include "document/document_stream.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "curves/spline_text_file.h"
+#include "files/spline_text_file.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"

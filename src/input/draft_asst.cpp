@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "curves/line_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "math/frames.h"
 #include "prefs/draft_asst_prefs_group.h"
 #include "views/view_class.h"

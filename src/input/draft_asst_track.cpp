@@ -19,7 +19,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst_internal.h"
 #include "model/gei_queries.h"
 #include "prefs/prefs_store.h"

@@ -6,7 +6,7 @@
 #include "shell/program_flags.h"
 #include "input/input_display.h"
 #include "shell/window_table.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/point_input.h"

@@ -7,7 +7,7 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/numeric_helpers.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
@@ -20,7 +20,7 @@
 #include "toolkit/dialog_class.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_dialog.h"
-#include "views/view_geometry.h"
+#include "workplane/work_plane_geometry.h"
 
 namespace {
 constexpr int16_t kPickCursor = 87;

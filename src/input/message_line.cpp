@@ -20,7 +20,7 @@
 #include "shell/win_cursors.h"
 #include "toolkit/progress_dlg.h"
 
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "toolkit/context_menus.h"
 #include "input/popbox_lists.h"

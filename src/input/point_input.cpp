@@ -9,7 +9,7 @@
 #include "shell/win2d.h"
 #include "input/input_display.h"
 #include "shell/window_table.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/work_plane_key.h"
 #include "input/entry_bar.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "entities/cp_class.h"
-#include "entities/cp_plane_commands.h"
+#include "workplane/cp_class.h"
+#include "workplane/cp_plane_commands.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
 #include "prefs/prefs_store.h"

@@ -3,6 +3,8 @@
 #include "menus/main_tool_palette.h"
 
 #include "base/istring.h"
+#include "workplane/cp_class.h"
+#include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "shell/app_context.h"

@@ -19,10 +19,8 @@
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/facet_cache.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
-#include "surfaces/surf_facets.h"
+#include "facets/facet_cache.h"
+#include "model/body_entity.h"
 
 namespace {
 
@@ -37,28 +35,21 @@ constexpr double kZeroNormal = 0.00001;
 constexpr double kShapeLow = 0.1;
 constexpr double kShapeHigh = 0.5;
 
-SolidClass* AsSolid(EntData* e) {
-    return e && e->IsType(QEN_SOLID) ? dynamic_cast<SolidClass*>(e) : nullptr;
-}
-
-ASurfClass* AsSurface(EntData* e) {
-    return e && e->IsType(QEN_ASURFACE) ? dynamic_cast<ASurfClass*>(e) : nullptr;
+// The entity when it keeps its body's facets (solids and kernel surfaces), else null.
+BodyEntity* Faceted(EntData* e) {
+    auto* body = dynamic_cast<BodyEntity*>(e);
+    return body && body->KeepsFacets() ? body : nullptr;
 }
 
 FaceListClass* FaceListOf(EntData* e) {
-    if (SolidClass* solid = AsSolid(e))
-        return solid->FaceList;
-    if (ASurfClass* surface = AsSurface(e))
-        return surface->FaceList;
-    return nullptr;
+    BodyEntity* body = Faceted(e);
+    return body ? body->FacetCache() : nullptr;
 }
 
 // Empties the entity's face list and marks it for refaceting.
 void DropFaceList(EntData* e) {
-    if (SolidClass* solid = AsSolid(e))
-        solid->ClearFacets();
-    else if (ASurfClass* surface = AsSurface(e))
-        surface->DropFacets();
+    if (BodyEntity* body = Faceted(e))
+        body->DropFacets();
 }
 
 Pt3D Of(const DPt3D& p) {
@@ -135,64 +126,14 @@ bool EntityMeshSink::EndPolygon() {
     return ok && !error_;
 }
 
-SolidMeshSink::SolidMeshSink(SolidClass* solid, bool countOnly)
-    : EntityMeshSink(solid, countOnly), solid_(solid) {}
-
-bool SolidMeshSink::BeginTargetFace(int32_t faceId, int32_t nodeCount, int32_t polygonCount) {
-    return solid_->MeshBeginCounts(faceId, nodeCount, polygonCount) != 0 && solid_->FaceList;
-}
-
-int32_t SolidMeshSink::TargetVertexCount(int32_t faceId) const {
-    return solid_->FaceList ? solid_->FaceList->GetVertexCount(faceId) : 0;
-}
-
-bool SolidMeshSink::AddTargetNode(int32_t faceId, const Pt3D& position, const Pt3D& normal) {
-    FaceRecord* record = solid_->FaceList ? solid_->FaceList->FindFace(faceId) : nullptr;
-    if (record == nullptr)
-        return false;
-    const int32_t before = record->VertexCount();
-    solid_->MeshAddNodeXYZ(faceId, position.x, position.y, position.z);
-    if (record->VertexCount() != before + 1)
-        return false;
-    const double sign = solid_->Reversed ? -1.0 : 1.0;
-    const int32_t normalsBefore = record->NormalCount();
-    solid_->MeshAddNormal(faceId, sign * normal.x, sign * normal.y, sign * normal.z);
-    return record->NormalCount() == normalsBefore + 1;
-}
-
-bool SolidMeshSink::AddTargetFacet(int32_t faceId, const int32_t corners[4]) {
-    return solid_->MeshAddFacet(faceId, corners) != 0;
-}
-
-SurfaceMeshSink::SurfaceMeshSink(ASurfClass* surface, bool countOnly)
-    : EntityMeshSink(surface, countOnly), surface_(surface) {}
-
-bool SurfaceMeshSink::BeginTargetFace(int32_t faceId, int32_t nodeCount, int32_t polygonCount) {
-    return SurfFacets_Begin(surface_, faceId, nodeCount, polygonCount) != 0 && surface_->FaceList;
-}
-
-int32_t SurfaceMeshSink::TargetVertexCount(int32_t faceId) const {
-    return surface_->FaceList ? surface_->FaceList->GetVertexCount(faceId) : 0;
-}
-
-bool SurfaceMeshSink::AddTargetNode(int32_t faceId, const Pt3D& position, const Pt3D& normal) {
-    return SurfFacets_AddVertex(surface_, faceId, position.x, position.y, position.z) != 0 &&
-           SurfFacets_AddNormal(surface_, faceId, normal.x, normal.y, normal.z) != 0;
-}
-
-bool SurfaceMeshSink::AddTargetFacet(int32_t faceId, const int32_t corners[4]) {
-    return SurfFacets_AddFacet(surface_, faceId, corners) != 0;
-}
-
 // ---- faceting runs --------------------------------------------------------------------------
 
 namespace {
 
 // The refinements a faceting of the entity's body runs with.
 void AttachRefinement(EntData* entity, BodyData* body, const FacetParams* params, bool fullTolerance) {
-    const SolidClass* solid = AsSolid(entity);
-    const ASurfClass* surface = AsSurface(entity);
-    if ((solid && solid->HasRefineMark()) || (surface && surface->HasOwnFacetQuality()))
+    const BodyEntity* faceted = Faceted(entity);
+    if (faceted && faceted->FacetsWithOwnRefinement())
         fullTolerance = true;
     const FacetParams p = params ? *params : GEI_DefaultRefinement();
     GEI_SetRefinement(body, &p, fullTolerance ? 1 : 0);
@@ -206,7 +147,7 @@ void GEI_PremeshEntities(const std::vector<FacetJob>& jobs) {
     std::vector<BodyData*> bodies;
     bodies.reserve(jobs.size());
     for (const FacetJob& job : jobs) {
-        if (AsSolid(job.entity) == nullptr && AsSurface(job.entity) == nullptr)
+        if (Faceted(job.entity) == nullptr)
             continue;
         BodyData* body = GEI_GetEntity(job.entity);
         if (!KernelIsBody(body))
@@ -223,10 +164,8 @@ int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, bool countOn
         *nodeCount = 0;
     if (Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)
         return 0;
-    SolidClass* solid = AsSolid(entity);
-    ASurfClass* surface = AsSurface(entity);
     BodyData* body = GEI_GetEntity(entity);
-    if ((solid == nullptr && surface == nullptr) || !KernelIsBody(body))
+    if (Faceted(entity) == nullptr || !KernelIsBody(body))
         return 0;
     AttachRefinement(entity, body, params, fullTolerance);
     int32_t nodes = 0;
@@ -242,16 +181,11 @@ int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, bool countOn
 int32_t GEI_FacetIntoEntity(EntData* entity, BodyData* body, bool countOnly, int32_t* nodeCount) {
     if (nodeCount)
         *nodeCount = 0;
-    SolidClass* solid = AsSolid(entity);
-    ASurfClass* surface = AsSurface(entity);
-    if ((solid == nullptr && surface == nullptr) || body == nullptr)
+    BodyEntity* faceted = Faceted(entity);
+    if (faceted == nullptr || body == nullptr)
         return 0;
     DropFaceList(entity);
-    std::unique_ptr<EntityMeshSink> sink;
-    if (solid)
-        sink.reset(new (std::nothrow) SolidMeshSink(solid, countOnly));
-    else
-        sink.reset(new (std::nothrow) SurfaceMeshSink(surface, countOnly));
+    std::unique_ptr<EntityMeshSink> sink(faceted->NewMeshSink(countOnly));
     if (!sink)
         return 0;
     // Only what happens during the run counts: an error code left from earlier work is put
@@ -276,8 +210,7 @@ int32_t GEI_FacetIntoEntity(EntData* entity, BodyData* body, bool countOnly, int
     if (!r.ok()) {
         if (!interrupted) {
             GEI_ReportError(r, entity, nullptr);
-            if (solid)
-                solid->FeatureState = SOLID_FEATURE_FAILED;
+            sink->TargetRunFailed();
         }
         polygons = 0;
         nodes = 0;
@@ -300,6 +233,55 @@ int32_t GEI_FacetIntoEntity(EntData* entity, BodyData* body, bool countOnly, int
     if (nodeCount)
         *nodeCount = nodes;
     return polygons;
+}
+
+// ---- facet parameters ----------------------------------------------------------------------
+
+int16_t GetFacetParams(EntData* entity, FacetParams* params, int16_t* flag) {
+    FacetParams p;
+    p.normalTolerance = 20.0;
+    int16_t own = 0;
+    if (entity) {
+        Pt3D low(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
+        Pt3D high(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
+        BodyData* body = GEI_GetEntity(entity);
+        if (!(body && KernelBodyBox(body, &low, &high)))
+            entity->GetExtents(2, &low, &high);
+        const Pt3D d = Pt3DSubtract(&high, &low);
+        const double diagonal = low.x <= high.x ? d.Length() : 0.0;
+        switch (entity->Header.displayQuality) {
+        case 1:
+            p.normalTolerance = 20.0;
+            break;
+        case 2:
+            p.normalTolerance = 16.0;
+            break;
+        case 3:
+            p.normalTolerance = 12.0;
+            break;
+        case 4:
+            p.gridAspect = 6.0;
+            p.normalTolerance = 5.0;
+            p.maxEdgeLength = diagonal / 45.0;
+            break;
+        case 5:
+            p.gridAspect = 7.0;
+            p.normalTolerance = 7.0;
+            p.maxEdgeLength = diagonal / 10.0;
+            break;
+        default:
+            break;
+        }
+        if (const BodyEntity* faceted = Faceted(entity))
+            own = faceted->FacetsWithOwnRefinement() ? 1 : 0;
+    }
+    if (!own)
+        p.maxEdgeLength = 0.0;
+    if (params)
+        *params = p;
+    if (flag)
+        *flag = own;
+    return 1;
 }
 
 // ---- orientation ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// Faceting of solids and kernel surfaces into their face lists: the receivers of the kernel
-// faceter's faces (one record per face id), the refinement and memory rules around a run, the
+// Faceting of solids and kernel surfaces into their face lists: the receiver of the kernel
+// faceter's faces (one record per face id; each class adds its side, BodyEntity::NewMeshSink),
+// the facet parameters of an entity, the refinement and memory rules around a run, the
 // orientation pass that makes every face's facets wind with its normals, and the RAW facet
 // export of a list of entities.
 #pragma once
@@ -13,9 +14,7 @@
 #include "math/dpt3d.h"
 #include "math/pt3d.h"
 
-class ASurfClass;
 class EntData;
-class SolidClass;
 class qenList;
 struct FacetRec;
 
@@ -50,6 +49,9 @@ public:
     bool EndPolygon();
 
     bool Failed() const { return error_; }
+    // Told when the kernel failed the run (not when it was interrupted); the target's side may
+    // mark its entity.
+    virtual void TargetRunFailed() {}
     int32_t PolygonTotal() const { return polygons_; }
     int32_t NodeTotal() const { return nodes_; }
     int32_t VertexBase() const { return vertexBase_; }
@@ -79,35 +81,9 @@ private:
     int32_t faceId_ = -1;
 };
 
-// The receiver for a solid: normals negated when the solid's normals-reversed flag is set.
-class SolidMeshSink : public EntityMeshSink {
-public:
-    SolidMeshSink(SolidClass* solid, bool countOnly);
-
-protected:
-    bool BeginTargetFace(int32_t faceId, int32_t nodeCount, int32_t polygonCount) override;
-    int32_t TargetVertexCount(int32_t faceId) const override;
-    bool AddTargetNode(int32_t faceId, const Pt3D& position, const Pt3D& normal) override;
-    bool AddTargetFacet(int32_t faceId, const int32_t corners[4]) override;
-
-private:
-    SolidClass* solid_;
-};
-
-// The receiver for a kernel surface: normals as the surface gives them.
-class SurfaceMeshSink : public EntityMeshSink {
-public:
-    SurfaceMeshSink(ASurfClass* surface, bool countOnly);
-
-protected:
-    bool BeginTargetFace(int32_t faceId, int32_t nodeCount, int32_t polygonCount) override;
-    int32_t TargetVertexCount(int32_t faceId) const override;
-    bool AddTargetNode(int32_t faceId, const Pt3D& position, const Pt3D& normal) override;
-    bool AddTargetFacet(int32_t faceId, const int32_t corners[4]) override;
-
-private:
-    ASurfClass* surface_;
-};
+// The facet parameters of a solid or kernel surface by its display quality and extents, and
+// its own-refinement flag. Answers 1.
+int16_t GetFacetParams(EntData* entity, FacetParams* params, int16_t* flag);
 
 // Facets a solid's or kernel surface's body into its face list: nothing (0, old facets kept)
 // with less than kFacetMinFreeMemory bytes free or without a body; the refinements by the

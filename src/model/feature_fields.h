@@ -1,33 +1,29 @@
 // The feature fields the adapter's feature builders read and write on solids and kernel
 // surfaces: dimension values 1 to 7, option values 1 to 4, the face id and the X axis field.
-// Numbers are 1-based as the features count them; other entities answer 0.
+// Numbers are 1-based as the features count them; other entities answer 0. Each class names
+// its fields (BodyEntity::FeatureFields).
 #pragma once
 
 #include <cstdint>
 
 #include "math/pt3d.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
+#include "model/body_entity.h"
+
+inline FeatureFieldSlots FeatureFieldsOf(EntData* e) {
+    auto* body = dynamic_cast<BodyEntity*>(e);
+    return body ? body->FeatureFields() : FeatureFieldSlots();
+}
 
 inline double* FeatureDimensionSlot(EntData* e, int n) {
     if (n < 1 || n > 7)
         return nullptr;
-    if (auto* s = dynamic_cast<SolidClass*>(e))
-        return &s->Dim[n - 1];
-    if (auto* s = dynamic_cast<ASurfClass*>(e))
-        return &s->Dimension[n - 1];
-    return nullptr;
+    double* dimensions = FeatureFieldsOf(e).dimensions;
+    return dimensions ? &dimensions[n - 1] : nullptr;
 }
 inline int16_t* FeatureOptionSlot(EntData* e, int n) {
     if (n < 1 || n > 4)
         return nullptr;
-    if (auto* s = dynamic_cast<SolidClass*>(e)) {
-        int16_t* options[] = {&s->S1, &s->S2, &s->S3, &s->S4};
-        return options[n - 1];
-    }
-    if (auto* s = dynamic_cast<ASurfClass*>(e))
-        return &s->OptionValue[n - 1];
-    return nullptr;
+    return FeatureFieldsOf(e).options[n - 1];
 }
 
 inline double FeatureDimension(EntData* e, int n) {
@@ -47,16 +43,10 @@ inline void SetFeatureOption(EntData* e, int n, int16_t value) {
         *slot = value;
 }
 inline int32_t FeatureFaceId(EntData* e) {
-    if (auto* s = dynamic_cast<SolidClass*>(e))
-        return s->RefId1;
-    if (auto* s = dynamic_cast<ASurfClass*>(e))
-        return s->FaceId;
-    return 0;
+    const int32_t* slot = FeatureFieldsOf(e).faceId;
+    return slot ? *slot : 0;
 }
 inline Pt3D FeatureXAxis(EntData* e) {
-    if (auto* s = dynamic_cast<SolidClass*>(e))
-        return s->XAxis;
-    if (auto* s = dynamic_cast<ASurfClass*>(e))
-        return s->XAxis;
-    return Pt3D(1.0, 0.0, 0.0);
+    const Pt3D* slot = FeatureFieldsOf(e).xAxis;
+    return slot ? *slot : Pt3D(1.0, 0.0, 0.0);
 }

@@ -8,17 +8,13 @@
 
 #include "base/app_folders.h"
 #include "base/log.h"
-#include "curves/acurve_class.h"
-#include "curves/curve_class.h"
-#include "solids/solid_class.h"
-#include "solids/solid_record.h"
-#include "surfaces/asurf_class.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
-#include "entities/generic_class.h"
 #include "prefs/file_prefs_group.h"
+#include "model/body_entity.h"
+#include "model/entity_wires.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
@@ -124,16 +120,15 @@ int16_t GEI_HasAcisData(EntData* entity) {
     if (!entity) return 0;
     int32_t type = entity->IsType(0);
     if (type == QEN_GENERIC) {
-        auto* generic = dynamic_cast<GenericClass*>(entity);
-        if (!generic) return 0;
-        type = generic->storedType;
+        // A generic entity stands for the type its kept record was stored under.
+        type = entity->StoredTypeCode();
         return type == QEN_SOLID || type == QEN_ASURFACE || type == QEN_ACURVE ? 1 : 0;
     }
     if (type == 4 || type == 15) return 1;
     if (type == 16) {
         if (entity->IsSubType(255) == 1) {
-            auto* curve = dynamic_cast<ACurveClass*>(entity);
-            if (curve && curve->S4 == 1) return 0;
+            auto* curve = dynamic_cast<BodyEntity*>(entity);
+            if (curve && curve->IsTrackingCurve()) return 0;
         }
         return 1;
     }
@@ -295,8 +290,8 @@ int32_t GEI_PrepareBodiesForWrite(const std::vector<EntData*>& entities) {
         if (!entity || gPrepared.count(entity))
             continue;
         // Solids whose record carries the body: the same tests as the record's write.
-        auto* solid = entity->IsType(0) == QEN_SOLID ? dynamic_cast<SolidClass*>(entity) : nullptr;
-        if (!solid || !Solid_ShouldSaveBody(solid))
+        auto* solid = entity->IsType(0) == QEN_SOLID ? dynamic_cast<BodyEntity*>(entity) : nullptr;
+        if (!solid || !solid->SavesBodyWithRecord())
             continue;
         if (!GEI_ShouldWriteBody(entity) || !GEI_IsSavable(entity, gSaveSelection))
             continue;
@@ -568,16 +563,13 @@ bool ReadRest(DocumentStream* s, std::vector<uint8_t>& bytes, long* start) {
 }  // namespace
 
 bool GEI_TakesPartInSatBlock(EntData* entity, int16_t mode) {
-    // Exactly the solids whose old record announces a body in the block: the record writes a
-    // non-zero body key when the body is to be saved and there is one. Only written records
-    // count (a partial write writes the marked entities).
+    // Exactly the entities whose old record announces a body in the block (solids: a non-zero
+    // body key when the body is to be saved and there is one; kernel curves: the kernel marker
+    // of their record). Only written records count (a partial write writes the marked
+    // entities).
     if (mode == 3 && entity && !entity->IsHighlighted(255)) return false;
-    // Kernel curves announce theirs with the kernel marker of their record.
-    if (auto* curve = dynamic_cast<ACurveClass*>(entity))
-        return curve->KernelCurve != nullptr && GEI_HasAcisData(entity);
-    auto* solid = dynamic_cast<SolidClass*>(entity);
-    if (!solid || !GEI_HasAcisData(entity) || !solid->Body) return false;
-    return Solid_ShouldSaveBody(solid);
+    auto* body = dynamic_cast<BodyEntity*>(entity);
+    return body && body->AnnouncesSatBody();
 }
 
 int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode) {
@@ -623,10 +615,8 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
     bool from = firstEntity == nullptr;
     for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
         if (e->entity == firstEntity) from = true;
-        const auto* curve = dynamic_cast<const ACurveClass*>(e->entity);
-        if (from && GEI_HasAcisData(e->entity) &&
-            (SolidRecord_AwaitsBody(e->entity) || (curve && curve->AwaitsBody) ||
-             (!curve && GEI_GetEntity(e->entity))))
+        auto* body = dynamic_cast<BodyEntity*>(e->entity);
+        if (from && GEI_HasAcisData(e->entity) && body && body->TakesSatBody())
             takers.push_back(e->entity);
     }
     if (takers.empty()) return 1;  // the block stays unread: nothing needs it
@@ -668,8 +658,7 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
         GEI_DeleteAcisEntity(GEI_GetEntity(entity));
         GEI_StoreEntity(entity, one.body);
         one.body = nullptr;
-        SolidRecord_ForgetAwaitedBody(entity);
-        if (auto* curve = dynamic_cast<ACurveClass*>(entity)) curve->AwaitsBody = false;
+        if (auto* body = dynamic_cast<BodyEntity*>(entity)) body->ForgetAwaitedSatBody();
         if (entity->GetCategory() != ENT_CATEGORY_CURVE) {
             BodyData* body = GEI_GetEntity(entity);
             GEI_MakeIdsUnique(body);

@@ -148,9 +148,8 @@ bool GEI_TakesPartInSatBlock(EntData* entity, int16_t mode);
 int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, int16_t mode);
 // The document branch of the SAT import: reads the block GEI_SaveSolidsSat wrote and hands the
 // bodies out in order to the solids and kernel curves from firstEntity on whose records await
-// one (SolidRecord_AwaitsBody, ACurveClass::AwaitsBody) and to the other entities with kernel
-// data that hold a stand-in body;
-// each one served stops waiting. A body that cannot be built leaves
+// one and to the other entities with kernel data that hold a stand-in body
+// (BodyEntity::TakesSatBody); each one served stops waiting. A body that cannot be built leaves
 // its solid without one, with a warning (the solid is rebuilt from its definition after the
 // read where it can be). 1 when bodies were restored (or none were needed), 0 otherwise.
 int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity);

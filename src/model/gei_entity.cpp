@@ -1,18 +1,14 @@
-// The generic entity interface: kernel entity slots by type code, body replacement with ids
-// carried over, copies, deletion, bodies turned into entities, boxes and transforms; and the
-// entity side of the persistent ids.
+// The generic entity interface: kernel entity slots (each class names its own), body
+// replacement with ids carried over, copies, deletion, boxes and transforms; and the entity
+// side of the persistent ids.
 #include "model/gei_entity.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
-#include "curves/curve_class.h"
 #include "views/view_mapping.h"
 #include "document/active_view.h"
 #include "document/entity_hooks.h"
@@ -23,61 +19,26 @@
 #include "kernel/kernel_errors.h"
 #include "model/kernel_report.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/sat_body.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
+#include "model/body_entity.h"
 
 namespace {
 
-// The slot of an entity (null when it has none). The class decides as well as the type code,
-// so that a generic entity keeping another type's record holds nothing.
+// The slot of an entity (null when it has none): each class that holds a kernel entity names
+// its slot, by its type code as well, so that a generic entity keeping another type's record
+// holds nothing.
 BodyData** SlotOf(EntData* entity) {
-    if (entity == nullptr)
-        return nullptr;
-    switch (entity->IsType(0)) {
-    case QEN_SOLID:
-        if (auto* solid = dynamic_cast<SolidClass*>(entity))
-            return &solid->Body;
-        return nullptr;
-    case QEN_ASURFACE:
-        if (auto* surface = dynamic_cast<ASurfClass*>(entity))
-            return &surface->Body;
-        return nullptr;
-    case QEN_ACURVE:
-        if (auto* curve = dynamic_cast<ACurveClass*>(entity))
-            return &curve->KernelCurve;
-        return nullptr;
-    case QEN_BSPLINE:
-        if (auto* spline = dynamic_cast<BSplClass*>(entity))
-            return &spline->KernelCurve;
-        return nullptr;
-    case QEN_POINT:
-        if (auto* point = dynamic_cast<CurveClass*>(entity))
-            return &point->kernelEdge;
-        return nullptr;
-    case QEN_LINE:
-    case QEN_CIRCLE:
-    case QEN_CONIC:
-    case QEN_SPLINE:
-    case QEN_ELLIPSE:
-        if (auto* curve = dynamic_cast<CurveClass*>(entity))
-            if (curve->GetCategory() == ENT_CATEGORY_CURVE)
-                return &curve->kernelEdge;
-        return nullptr;
-    default:
-        return nullptr;
-    }
+    auto* body = dynamic_cast<BodyEntity*>(entity);
+    return body ? body->KernelSlot() : nullptr;
 }
 
 bool OwnsBody(EntData* entity) {
-    return dynamic_cast<SolidClass*>(entity) || dynamic_cast<ASurfClass*>(entity);
+    auto* body = dynamic_cast<BodyEntity*>(entity);
+    return body && body->OwnsKernelBody();
 }
 
 void DropFacetCache(EntData* entity) {
-    if (auto* solid = dynamic_cast<SolidClass*>(entity))
-        solid->ClearFacets();
-    else if (auto* surface = dynamic_cast<ASurfClass*>(entity))
-        surface->DropFacets();
+    if (auto* body = dynamic_cast<BodyEntity*>(entity))
+        body->DropFacets();
 }
 
 int16_t Reported(const KernelResult& r) {
@@ -98,18 +59,12 @@ void ExtendBox(const Pt3D* points, int32_t n, int16_t flags, Pt3D* min, Pt3D* ma
     }
 }
 
-// The display values a copy of attributes carries between two solids: the silhouette setting,
-// the isoline counts and the shading record (its flags and values, not its arrays). Kernel
-// surfaces hold no such values in this program.
-void CopySolidAttributes(const EntData* source, EntData* target) {
-    const auto* from = dynamic_cast<const SolidClass*>(source);
-    auto* to = dynamic_cast<SolidClass*>(target);
-    if (!from || !to || from == to)
-        return;
-    to->SilhouetteMode = from->SilhouetteMode;
-    to->IsoU = from->IsoU;
-    to->IsoV = from->IsoV;
-    to->MeshBufs.Assign(from->MeshBufs);
+// The display values a copy of attributes carries between two entities of one class (solids:
+// the silhouette setting, the isoline counts and the shading record); the target's class takes
+// what it keeps.
+void CopyClassAttributes(const EntData* source, EntData* target) {
+    if (auto* to = dynamic_cast<BodyEntity*>(target))
+        to->CopyClassAttributesFrom(source);
 }
 
 // Solids and kernel surfaces hold a body or lack one; every other entity counts as whole.
@@ -124,7 +79,7 @@ bool HoldsKernelBody(const EntData* entity) {
 // these hooks, installed as soon as the layer is linked in.
 const bool kEntityHooksInstalled = [] {
     EntityHooks hooks = Doc_EntityHooks();
-    hooks.copyClassAttributes = &CopySolidAttributes;
+    hooks.copyClassAttributes = &CopyClassAttributes;
     hooks.hasKernelBody = &HoldsKernelBody;
     Doc_InstallEntityHooks(hooks);
     return true;
@@ -173,13 +128,6 @@ void GEI_DetachEntity(EntData* entity) {
     BodyData* body = *slot;
     *slot = nullptr;
     GEI_DeleteAcisEntity(body);
-}
-
-void GEI_DeleteCachedBody(SolidState* state) {
-    if (state == nullptr)
-        return;
-    GEI_DeleteAcisEntity(state->body);
-    state->body = nullptr;
 }
 
 void GEI_CopyEntity(EntData* source, EntData* target, int16_t renumber) {
@@ -233,84 +181,6 @@ int16_t GEI_ExtractFaces(EntData* entity, int32_t faceId, EntData* target) {
         GEI_DeleteAcisEntity(sheet);
         return 0;
     }
-    return 1;
-}
-
-int16_t GEI_ReadSatBody(const char* path, SolidClass** solid, ASurfClass** surface,
-                        ACurveClass** curve, std::string* message) {
-    if (solid)
-        *solid = nullptr;
-    if (surface)
-        *surface = nullptr;
-    if (curve)
-        *curve = nullptr;
-    std::vector<SatReadBody> bodies;
-    std::string error;
-    const bool read = SatImportFile(path, bodies, error);
-    int16_t made = 0;
-    if (!read) {
-        if (message)
-            *message = error;
-    } else if (bodies.size() != 1) {
-        if (message)
-            *message = "the file holds " + std::to_string(bodies.size()) + " bodies, not one";
-    } else if (!bodies[0].body) {
-        if (message)
-            *message = bodies[0].message;
-    } else {
-        made = GEI_BodyToEntity(bodies[0].body, solid, surface, curve);
-        if (made)
-            bodies[0].body = nullptr;  // the new entity holds it
-        else if (message)
-            *message = "the body makes no entity";
-    }
-    for (SatReadBody& one : bodies)
-        GEI_DeleteAcisEntity(one.body);
-    return made;
-}
-
-int16_t GEI_BodyToEntity(BodyData* body, SolidClass** solid, ASurfClass** surface,
-                         ACurveClass** curve) {
-    if (solid)
-        *solid = nullptr;
-    if (surface)
-        *surface = nullptr;
-    if (curve)
-        *curve = nullptr;
-    if (!KernelIsBody(body))
-        return 0;
-    if (KernelCount(body, KernelKind::Face) == 0) {
-        if (KernelCount(body, KernelKind::Edge) == 0 || curve == nullptr)
-            return 0;
-        auto* c = new (std::nothrow) ACurveClass();
-        if (c == nullptr)
-            return 0;
-        GEI_SetEntity(c, body, 0);
-        c->Changed();
-        *curve = c;
-        return 1;
-    }
-    if (GEI_IsClosedBody(body, 0)) {
-        if (solid == nullptr)
-            return 0;
-        auto* s = new (std::nothrow) SolidClass();
-        if (s == nullptr)
-            return 0;
-        GEI_SetEntity(s, body, 0);
-        s->SetSubType(16);
-        s->Changed();
-        *solid = s;
-        return 1;
-    }
-    if (surface == nullptr)
-        return 0;
-    auto* a = new (std::nothrow) ASurfClass();
-    if (a == nullptr)
-        return 0;
-    GEI_SetEntity(a, body, 0);
-    a->SetSubType(225);
-    a->Changed();
-    *surface = a;
     return 1;
 }
 
@@ -483,11 +353,8 @@ int16_t GEI_GetEdgeVertexData(EntData* entity, const Pt3D& point, qenList* ids) 
 }
 
 int16_t GEI_SyncEdgeRecords(EntData* entity) {
-    qenList* records = nullptr;
-    if (auto* solid = dynamic_cast<SolidClass*>(entity))
-        records = &solid->EdgeRecords;
-    else if (auto* surface = dynamic_cast<ASurfClass*>(entity))
-        records = &surface->EdgeRecords;
+    auto* holder = dynamic_cast<BodyEntity*>(entity);
+    qenList* records = holder ? holder->EdgeRecordList() : nullptr;
     BodyData* kernel = GEI_GetEntity(entity);
     if (records == nullptr || kernel == nullptr)
         return 1;

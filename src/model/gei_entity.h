@@ -1,21 +1,17 @@
-// The generic entity interface: which kernel entity a program entity holds, storing and
-// replacing it with its face and edge ids carried over, copies, deletion, bodies turned into
-// new entities, boxes and the transforms of an entity's body; and the entity side of the ids.
+// The generic entity interface: which kernel entity a program entity holds (BodyEntity names
+// its slot), storing and replacing it with its face and edge ids carried over, copies,
+// deletion, boxes and the transforms of an entity's body; and the entity side of the ids.
+// Bodies turned into new entities are the solids' (solids/body_to_entity.h).
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "kernel/kernel_types.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
 
 class EntData;
-class SolidClass;
-class ASurfClass;
-class ACurveClass;
 class qenList;
-struct SolidState;
 
 // The kernel entity in the entity's slot (solids and kernel surfaces: the body; kernel curves
 // and B-splines: the kernel-curve slot; lines, circles, conics, splines and ellipses: the
@@ -29,8 +25,6 @@ void GEI_StoreEntity(EntData* entity, BodyData* kernel);
 int16_t GEI_SetEntity(EntData* entity, BodyData* kernel, int16_t renumber);
 // Solids and kernel surfaces: drops the facet cache, deletes the body and empties the slot.
 void GEI_DetachEntity(EntData* entity);
-// Deletes the body held by a saved solid state and clears its pointer.
-void GEI_DeleteCachedBody(SolidState* state);
 // Copies the source's kernel entity, numbers the copy and stores it in the target; a failed
 // copy is reported and leaves the target alone.
 void GEI_CopyEntity(EntData* source, EntData* target, int16_t renumber);
@@ -38,15 +32,6 @@ void GEI_CopyEntity(EntData* source, EntData* target, int16_t renumber);
 int16_t GEI_CopyBody(EntData* entity, BodyData** out);
 // A sheet of the first face with the id (-1: any face) given to the target. 1 when made.
 int16_t GEI_ExtractFaces(EntData* entity, int32_t faceId, EntData* target);
-// A new solid (closed body), kernel surface (faces, open) or kernel curve (edges only) holding
-// the body; 1 when one was made. The entity is not added to any document.
-int16_t GEI_BodyToEntity(BodyData* body, SolidClass** solid, ASurfClass** surface,
-                         ACurveClass** curve);
-// Reads a SAT or SAB file; when it holds exactly one body, GEI_BodyToEntity on it. 1 when an
-// entity was made; 0 otherwise (not reported), with the reader's message in *message when
-// given. Bodies read and not used are deleted.
-int16_t GEI_ReadSatBody(const char* path, SolidClass** solid, ASurfClass** surface,
-                        ACurveClass** curve, std::string* message = nullptr);
 // Converts the entity's body to B-spline geometry through GEI_SetEntity; 0 (not reported)
 // when that fails.
 int16_t GEI_ConvertToSpline(EntData* entity);

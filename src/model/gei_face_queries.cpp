@@ -1,11 +1,11 @@
 // The entity forms of the face queries: each finds the entity's body and asks the kernel
-// (kernel/face_queries.h); iso curves become curve entities.
+// (kernel/face_queries.h).
 #include "model/gei_face_queries.h"
 
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/curve_kernel.h"
+#include "model/entity_wires.h"
 #include "document/ent_data.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
@@ -13,11 +13,6 @@
 #include "model/gei_entity.h"
 
 namespace {
-
-// The display level of iso curves.
-constexpr int16_t kIsoCurveLevel = 2;
-// The conversion mode of GEI_EdgeToCurve that applies the transform.
-constexpr int16_t kEdgeToCurveTransformed = 6;
 
 // The face with the id, or the first face for -1.
 KernelRef FaceById(BodyData* body, int32_t faceId) {
@@ -85,41 +80,6 @@ void GEI_ProjectPointToFaces(EntData* entity, const Pt3D& position, Pt3D* neares
     if (body == nullptr)
         return;
     KernelProjectPointToFaces(body, position, nearest, du, dv);
-}
-
-int16_t GEI_FaceIsoCurve(EntData* entity, int32_t faceId, int16_t direction, double fraction,
-                         qenList* curves) {
-    BodyData* body = GEI_GetEntity(entity);
-    if (body == nullptr)
-        return 0;
-    const KernelRef face = FaceById(body, faceId);
-    if (face.IsNull())
-        return 0;
-    const int16_t d = direction < 0 ? static_cast<int16_t>(-direction) : direction;
-    if (d != 1 && d != 2)
-        return 0;
-    double u0, u1, v0, v1;
-    if (!KernelFaceParamBox(face, &u0, &u1, &v0, &v1))
-        return 0;
-    // Direction 1 runs along u: the line of constant v.
-    const bool constantU = d == 2;
-    const double value = constantU ? u0 + (u1 - u0) * fraction : v0 + (v1 - v0) * fraction;
-    std::vector<BodyData*> edges;
-    if (!KernelFaceIsoEdges(face, constantU, value, edges))
-        return 0;
-    // The edges are in world space already: no transform is applied again.
-    const Matrix3D identity;
-    for (BodyData* edge : edges) {
-        EntData* curve = nullptr;
-        if (GEI_EdgeToCurve(KernelRef{edge, KernelKind::Edge, 1}, &identity,
-                            kEdgeToCurveTransformed, kIsoCurveLevel, &curve) &&
-            curve != nullptr) {
-            if (curves == nullptr || !curves->Append(curve))
-                delete curve;
-        }
-        GEI_DeleteAcisEntity(edge);
-    }
-    return 1;
 }
 
 int16_t GEI_GetFaceGeometry(EntData* entity, int32_t faceId, Pt3D* point, Pt3D* direction,

@@ -1,7 +1,7 @@
 // Faces of an entity's body evaluated and classified (kernel/face_queries.h on the body that
 // GEI_GetEntity gives): position and normal, principal curvatures, curvatures at many points,
-// the nearest face point, iso curves as curve entities, face kinds, the neighbour across a
-// face's first edge, trimmed surfaces, face counts and where a curve meets the faces. None of
+// the nearest face point, face kinds, the neighbour across a face's first edge, trimmed
+// surfaces, face counts and where a curve meets the faces. None of
 // them changes the body or reports to the user unless a line says so.
 #pragma once
 
@@ -37,12 +37,6 @@ void GEI_EvalFacePoints(EntData* entity, int32_t n, double* curvatures, const Pt
 // there (body coordinates); the outputs stay zero vectors when no face point is accepted.
 void GEI_ProjectPointToFaces(EntData* entity, const Pt3D& position, Pt3D* nearest, Pt3D* du,
                              Pt3D* dv);
-// The iso curve of a face (id -1: the first face) at a fraction of its parameter box: direction
-// 1 (or -1) runs along u at the v fraction, 2 (or -2) along v at the u fraction. Each piece
-// becomes a curve entity appended to curves (the caller owns them). 0 without body or face,
-// for any other direction, or when the kernel failed.
-int16_t GEI_FaceIsoCurve(EntData* entity, int32_t faceId, int16_t direction, double fraction,
-                         qenList* curves);
 // The face kind (KernelFaceKind) of the face (id -1: the first face) with its key point and
 // direction; both reals are 0. With a count output the body's faces are counted into it.
 int16_t GEI_GetFaceGeometry(EntData* entity, int32_t faceId, Pt3D* point, Pt3D* direction,

@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "base/qen_list.h"
-#include "curves/curve_kernel.h"
 #include "document/ent_data.h"
 #include "kernel/body_imprint.h"
 #include "kernel/kernel_body.h"
+#include "model/entity_wires.h"
+#include "model/feature_fields.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
 
 namespace {
 
@@ -39,13 +38,13 @@ BodyData* ImprintOne(BodyData* body, EntData* curve, const Pt3D& direction, int3
 void ImprintSettings(EntData* target, int32_t* faceId, int16_t* mode) {
     *faceId = -1;
     *mode = 0;
-    if (auto* solid = dynamic_cast<SolidClass*>(target)) {
-        *faceId = solid->RefId1;
-        *mode = std::isfinite(solid->Dim[0]) ? static_cast<int16_t>(solid->Dim[0]) : 0;
-    } else if (auto* surface = dynamic_cast<ASurfClass*>(target)) {
-        *faceId = surface->FaceId;
-        *mode = std::isfinite(surface->Dimension[0]) ? static_cast<int16_t>(surface->Dimension[0])
-                                                     : 0;
+    // A solid's reference id 1 and dimension 0, a kernel surface's face id and dimension value
+    // 1: the feature fields of either.
+    const FeatureFieldSlots fields = FeatureFieldsOf(target);
+    if (fields.faceId && fields.dimensions) {
+        *faceId = *fields.faceId;
+        *mode = std::isfinite(fields.dimensions[0]) ? static_cast<int16_t>(fields.dimensions[0])
+                                                    : 0;
     }
 }
 

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "document/draw_target.h"
-#include "curves/curve_class.h"
-#include "curves/line_class.h"
 #include "kernel/body_queries.h"
 #include "document/draw_target.h"
 #include "model/body_draw.h"

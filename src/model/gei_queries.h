@@ -1,6 +1,6 @@
 // The entity forms of the body queries, picks and edge services: each finds the entity's
-// kernel entity (GEI_GetEntity) and asks the body-level service; and the curve services that
-// turn kernel edges into curve entities and curve entities into kernel wires.
+// kernel entity (GEI_GetEntity) and asks the body-level service; with them the kernel wires of
+// curve entities (model/entity_wires.h).
 #pragma once
 
 #include <cstdint>
@@ -74,6 +74,6 @@ int16_t GEI_GetEdgeFaceIds(EntData* entity, int32_t edgeId, int32_t* face1, int3
 int32_t GEI_MatchEdge(EntData* entity, int16_t curveType, const Pt3D& start, const Pt3D& end,
                       const Pt3D& startTangent, const Pt3D& endTangent, double length);
 
-// The curve services (GEI_EdgeToCurve, GEI_GetEdge, GEI_MakeCurveEntity, GEI_EnsureEntity,
-// GEI_EntityToWire) are declared with the curves' other kernel services.
-#include "curves/curve_kernel.h"
+// The kernel wires of entities (GEI_GetEdge, GEI_MakeCurveEntity, GEI_EnsureEntity,
+// GEI_EntityToWire) are in model/entity_wires.h.
+#include "model/entity_wires.h"

@@ -9,11 +9,10 @@
 #include "document/ent_data.h"
 #include "document/hit_tests.h"
 #include "document/sel_hit.h"
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 #include "math/point_geometry.h"
-#include "solids/facet_cache.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
+#include "facets/facet_cache.h"
+#include "model/body_entity.h"
 
 namespace {
 
@@ -120,10 +119,10 @@ private:
     bool any_ = false;
 };
 
+// The facet cache of a solid or kernel surface.
 FaceListClass* CacheOf(EntData* entity) {
-    if (entity->IsType(QEN_SOLID))
-        return static_cast<SolidClass*>(entity)->FaceList;
-    return static_cast<ASurfClass*>(entity)->FaceList;
+    auto* body = dynamic_cast<BodyEntity*>(entity);
+    return body ? body->FacetCache() : nullptr;
 }
 
 } // namespace

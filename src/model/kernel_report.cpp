@@ -16,14 +16,17 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
-#include "solids/solid_class.h"
+#include "model/body_entity.h"
 #include "base/run_state.h"
 
 namespace {
 
-// The first edge of what a result blames: the edge itself, a face's first edge, or the
-// body's first edge.
-KernelRef FirstBlamedEdge(const KernelRef& blamed) {
+int16_t gReporting = 1;
+int16_t gReportOpen = 0;
+
+} // namespace
+
+KernelRef GEI_FirstBlamedEdge(const KernelRef& blamed) {
     if (blamed.IsNull())
         return KernelRef();
     switch (blamed.kind) {
@@ -41,11 +44,6 @@ KernelRef FirstBlamedEdge(const KernelRef& blamed) {
         return KernelRef();
     }
 }
-
-int16_t gReporting = 1;
-int16_t gReportOpen = 0;
-
-} // namespace
 
 int16_t GEI_SetErrorReporting(int16_t flag) {
     gReporting = flag ? 1 : 0;
@@ -75,29 +73,14 @@ void GEI_ReportError(const KernelResult& result, EntData* entity, const char* te
     gReportOpen = 0;
 }
 
+void GEI_ReportText(uint32_t textId, EntData* entity) {
+    IStringRef text(textId);
+    GEI_ReportError(KernelResult::Failure(KERR_NOT_DONE), entity, text.Text());
+}
+
 void GEI_ReportFailure(const KernelResult& result) {
     if (!result.ok())
         GEI_ReportError(result, nullptr, nullptr);
-}
-
-void GEI_AppendFeatureName(SolidClass* solid, const KernelResult& result, char* buffer,
-                           int32_t capacity) {
-    if (solid == nullptr || buffer == nullptr || capacity <= 0)
-        return;
-    const KernelRef edge = FirstBlamedEdge(result.blamed);
-    if (edge.IsNull())
-        return;
-    const int32_t id = GEI_GetEntityId(edge);
-    if (id == -1)
-        return;
-    SolidClass* feature = nullptr;
-    if (!FindHistorySolid(solid, id, &feature, 2, 0) || feature == nullptr || feature == solid)
-        return;
-    IStringRef words(5000);
-    char name[256];
-    feature->GetName(name, static_cast<int32_t>(sizeof name));
-    const std::string tail = std::string(": ") + words.Text() + " " + name;
-    StrCatN(buffer, tail.c_str(), static_cast<uint32_t>(capacity));
 }
 
 void KernelReport_AppendEntity(const KernelResult& result, EntData* entity, char* buffer,
@@ -109,8 +92,8 @@ void KernelReport_AppendEntity(const KernelResult& result, EntData* entity, char
     StrCatN(buffer, ":", static_cast<uint32_t>(capacity));
     StrCatN(buffer, text ? text : "", static_cast<uint32_t>(capacity));
     if (entity->IsType(QEN_SOLID))
-        if (auto* solid = dynamic_cast<SolidClass*>(entity))
-            GEI_AppendFeatureName(solid, result, buffer, capacity);
+        if (auto* body = dynamic_cast<BodyEntity*>(entity))
+            body->AppendBlamedFeatureName(result, buffer, capacity);
 }
 
 void KernelReport_Show(const char* text, EntData* entity) {

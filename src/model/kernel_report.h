@@ -9,7 +9,6 @@
 #include "kernel/kernel_types.h"
 
 class EntData;
-class SolidClass;
 
 // The reporting switch (1 at start); 0 turns reports off. Returns the flag.
 int16_t GEI_SetErrorReporting(int16_t flag);
@@ -19,6 +18,8 @@ int16_t GEI_GetErrorReporting();
 // ":" and the entity's name when an entity is given, and for a solid the feature that made
 // the blamed edge. Nothing while reporting is off or another report is open.
 void GEI_ReportError(const KernelResult& result, EntData* entity, const char* text);
+// GEI_ReportError of a result "not done" with the language text, against the entity.
+void GEI_ReportText(uint32_t textId, EntData* entity);
 // GEI_ReportError without an entity for a failure; nothing for a success.
 void GEI_ReportFailure(const KernelResult& result);
 
@@ -26,12 +27,12 @@ void GEI_ReportFailure(const KernelResult& result);
 void GEI_ComposeErrorText(const KernelResult& result, EntData* entity, const char* text,
                           char* buffer, int32_t capacity);
 
-// Appends ": ", text 5000, a blank and the name of the feature of the solid's chain that made
-// the first edge of the entity the result blames, when that feature is not the solid itself.
-void GEI_AppendFeatureName(SolidClass* solid, const KernelResult& result, char* buffer,
-                           int32_t capacity);
+// The first edge of what a result blames: the edge itself, a face's first edge, or the body's
+// first edge; a null reference for nothing.
+KernelRef GEI_FirstBlamedEdge(const KernelRef& blamed);
 
-// Appends ":" and the entity's name, and for a solid the feature that made the blamed edge.
+// Appends ":" and the entity's name, and for a solid the feature that made the blamed edge
+// (BodyEntity::AppendBlamedFeatureName).
 void KernelReport_AppendEntity(const KernelResult& result, EntData* entity, char* buffer,
                                int32_t capacity);
 // Shows the report's box (kind 3) with caption text 1.

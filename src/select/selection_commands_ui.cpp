@@ -22,7 +22,7 @@
 #include "drafting/drawing_views.h"
 #include "input/message_line.h"
 #include "menus/menu_states.h"
-#include "model/selection_simplify.h"
+#include "selection_edits/selection_simplify.h"
 #include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"

@@ -11,7 +11,7 @@
 #include "shell/message_box.h"
 #include "document/document.h"
 #include "drafting/printer_info.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "shell/menu_marks.h"
 #include "views/view_class.h"
 

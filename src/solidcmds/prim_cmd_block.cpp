@@ -8,7 +8,7 @@
 #include "curves/tool_opts.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/point_input.h"
 #include "math/frames.h"

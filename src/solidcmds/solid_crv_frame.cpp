@@ -17,7 +17,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_class.h"
-#include "curves/curve_loops_surface.h"
+#include "surfaces/curve_loops_surface.h"
 #include "curves/curve_utils.h"
 #include "curves/point_class.h"
 #include "document/document.h"

@@ -19,7 +19,7 @@
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "prefs/prefs_store.h"
-#include "solids/history_result_solid.h"
+#include "model/history_result_solid.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"
 #include "solids/solid_edit.h"

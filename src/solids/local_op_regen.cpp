@@ -14,7 +14,8 @@
 #include "base/qen_list.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_kernel.h"
-#include "curves/curve_loops_surface.h"
+#include "curves/profile_placement.h"
+#include "surfaces/curve_loops_surface.h"
 #include "document/document.h"
 #include "document/draw_target.h"
 #include "document/layer_class.h"
@@ -936,13 +937,6 @@ int16_t SketchProfile_Collect(SolidClass* sketch, qenList* out) {
     return 1;
 }
 
-void DeleteEntitiesInList(qenList* list) {
-    if (list == nullptr)
-        return;
-    for (int32_t i = 0; i < list->GetCount(); ++i)
-        delete static_cast<EntData*>(list->GetItem(i));
-    list->RemoveAll(0, 0);
-}
 
 void LocalOpRegen_EnsureRegistered() {
     (void)kLocalOpRowsRegistered;

@@ -122,8 +122,6 @@ int16_t Regen_ThickenText(TextClass* text, SolidClass* solid);
 // without a line pattern, on a layer whose name does not hold text 4236) chained into loops,
 // the unchained ones after them; 1.
 int16_t SketchProfile_Collect(SolidClass* sketch, qenList* out);
-// Deletes every entity of the list (entities that are not in a document) and empties it.
-void DeleteEntitiesInList(qenList* list);
 
 // Registers the rebuilds of the local-operation kinds (kept when another is registered).
 void LocalOpRegen_EnsureRegistered();

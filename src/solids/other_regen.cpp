@@ -15,6 +15,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "model/kernel_report.h"
 #include "math/point_geometry.h"
 #include "solids/feature_classes.h"
 #include "solids/pending_features.h"
@@ -23,9 +24,9 @@
 #include "solids/solid_regen.h"
 #include "solids/solid_stitch_loft.h"
 #include "solids/split_pieces.h"
-#include "solids/warp_bodies.h"
+#include "model/warp_bodies.h"
 #include "solids/xform_copy.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ int16_t Regen_Bend(SolidClass* solid) {
         axis->GetPts(&p1, 1);
         // An axis of no length would write a zero X axis: refused before anything changes.
         if (axis->NumDefPts < 2 || Pt3DDistance(p0, p1) == 0.0) {
-            Pending_Report(PENDING_TEXT_BEND_AXIS, solid);
+            GEI_ReportText(WARP_TEXT_BEND_AXIS, solid);
             return 0;
         }
         solid->XAxis = p1 - p0;

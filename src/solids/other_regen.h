@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "model/warp_bodies.h"
+
 class SolidClass;
 
 // Link types read.
@@ -15,9 +17,8 @@ constexpr uint8_t LINK_SOLID_SHELL_CORE = 120;
 constexpr uint8_t LINK_SOLID_PARTINGLINE = 81;
 constexpr uint8_t LINK_SOLID_MOVE_FACE = 83;
 constexpr uint8_t LINK_SOLID_DEFORM = 94;
-constexpr uint8_t LINK_SOLID_BEND = 102;
-constexpr uint8_t LINK_SOLID_TWIST = 103;
-constexpr uint8_t LINK_SOLID_STRETCH = 104;
+// The warp features' links (LINK_SOLID_BEND, LINK_SOLID_TWIST, LINK_SOLID_STRETCH) are in
+// model/warp_bodies.h.
 
 // Kinds.
 constexpr uint8_t SOLID_KIND_BEND = 50;

@@ -14,7 +14,7 @@
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "kernel/body_boolean.h"
 #include "kernel/body_patterns.h"
 #include "kernel/kernel_body.h"

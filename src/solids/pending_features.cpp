@@ -1,15 +1,11 @@
 // Reports of the feature operations that are not available yet.
 #include "solids/pending_features.h"
 
-#include "base/istring.h"
-#include "kernel/kernel_types.h"
 #include "model/kernel_report.h"
 #include "solids/solid_class.h"
 
 void Pending_Report(uint32_t textId, EntData* feature) {
-    IStringRef text(textId);
-    GEI_ReportError(KernelResult::Failure(KERR_NOT_DONE), feature,
-                    text.Text());
+    GEI_ReportText(textId, feature);
 }
 
 namespace {

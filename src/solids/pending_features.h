@@ -14,7 +14,6 @@ class qenList;
 constexpr uint32_t PENDING_TEXT_EDGE_TAPER = 5754;
 constexpr uint32_t PENDING_TEXT_MOVE_FACES = 5755;
 constexpr uint32_t PENDING_TEXT_DEFORM = 5756;
-constexpr uint32_t PENDING_TEXT_BEND_AXIS = 5757;  // the bend axis line has no length
 
 int16_t GEI_EdgeTaperFeature(EntData* base, qenList* curves, EntData* plane, SolidClass* solid);
 int16_t GEI_MoveFaceFeature(EntData* base, SolidClass* solid);
@@ -27,5 +26,5 @@ int16_t AssemblyClass_Regenerate(SolidClass* assembly);
 // body unchanged.
 int16_t SketchProfile_Regenerate(SolidClass* sketch, int16_t mode);
 
-// Reports the text against the feature through the kernel report (one box).
+// Reports the text against the feature through the kernel report (one box): GEI_ReportText.
 void Pending_Report(uint32_t textId, EntData* feature);

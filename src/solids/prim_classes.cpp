@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "math/plane_geometry.h"
 #include "solids/prim_regen.h"
 

@@ -6,6 +6,7 @@
 
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
+#include "curves/profile_placement.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
 #include "entities/text_class.h"

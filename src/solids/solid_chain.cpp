@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "base/istring.h"
 #include "base/qen_list.h"
+#include "base/text_utils.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
@@ -14,6 +17,7 @@
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "model/kernel_report.h"
 #include "solids/solid_class.h"
 #include "solids/xform_copy.h"
 
@@ -375,4 +379,24 @@ void SolidClass::RebuildNewEdgeIds() {
 void SolidClass::RebuildNewFaceIds() {
     NewFaceIds.RemoveAll(0, 0);
     Solid_FindNewFaceIds(this, &NewFaceIds);
+}
+
+void GEI_AppendFeatureName(SolidClass* solid, const KernelResult& result, char* buffer,
+                           int32_t capacity) {
+    if (solid == nullptr || buffer == nullptr || capacity <= 0)
+        return;
+    const KernelRef edge = GEI_FirstBlamedEdge(result.blamed);
+    if (edge.IsNull())
+        return;
+    const int32_t id = GEI_GetEntityId(edge);
+    if (id == -1)
+        return;
+    SolidClass* feature = nullptr;
+    if (!FindHistorySolid(solid, id, &feature, 2, 0) || feature == nullptr || feature == solid)
+        return;
+    IStringRef words(5000);
+    char name[256];
+    feature->GetName(name, static_cast<int32_t>(sizeof name));
+    const std::string tail = std::string(": ") + words.Text() + " " + name;
+    StrCatN(buffer, tail.c_str(), static_cast<uint32_t>(capacity));
 }

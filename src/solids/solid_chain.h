@@ -1,10 +1,13 @@
 // Feature chain queries: a blank solid is consumed by a feature, whose result may be consumed by
 // the next feature, and so on. These answer where a chain ends and starts, which solid of it
 // holds a face or an edge, which faces and edges a feature made itself, and they move a
-// feature's body to where its result lies at the end of the chain for the chain preview.
+// feature's body to where its result lies at the end of the chain for the chain preview; and
+// which feature a kernel report names.
 #pragma once
 
 #include <cstdint>
+
+#include "kernel/kernel_types.h"
 
 class EntData;
 class SolidClass;
@@ -52,3 +55,7 @@ bool IdListLacks(const qenList& list, int32_t id);
 // referenced face; with a parent its own face ids the parent lacks; without one all of its
 // own. Answers 1.
 int16_t Solid_CollectNewFaceIds(SolidClass* solid, qenList* out);
+// Appends ": ", text 5000, a blank and the name of the feature of the solid's chain that made
+// the first edge of the entity the result blames, when that feature is not the solid itself.
+void GEI_AppendFeatureName(SolidClass* solid, const KernelResult& result, char* buffer,
+                           int32_t capacity);

@@ -1,6 +1,6 @@
 // The solid entity: construction from the display preferences and the work plane, parameter
-// records, display settings, default names by kind, display data, and the feature-chain and
-// facet-parameter services the kernel adapter calls.
+// records, display settings, default names by kind, display data, the feature-chain services
+// the kernel adapter calls, and what the kernel glue asks of a solid.
 #include "solids/solid_class.h"
 
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "base/memory.h"
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "kernel/body_queries.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
@@ -21,7 +21,8 @@
 #include "prefs/display_prefs_group.h"
 #include "document/lw_primitive.h"
 #include "solids/xform_copy.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
+#include "solids/solid_mesh_sink.h"
 #include "solids/solid_record.h"
 #include "surfaces/asurf_class.h"
 
@@ -396,7 +397,7 @@ int16_t SolidClass::MeshAddFacet(int32_t faceId, const int32_t corners[4]) {
                : 0;
 }
 
-// ---- feature chains and facet parameters ----------------------------------------------------
+// ---- feature chains --------------------------------------------------------------------------
 
 namespace {
 
@@ -431,51 +432,64 @@ bool LinkMgr::SharesRootParent(EntData* a, EntData* b) {
     return builtOn(parentA, rootB) || builtOn(parentB, rootA);
 }
 
-int16_t GetFacetParams(EntData* entity, FacetParams* params, int16_t* flag) {
-    FacetParams p;
-    p.normalTolerance = 20.0;
-    int16_t own = 0;
-    if (entity) {
-        Pt3D low(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
-        Pt3D high(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
-        BodyData* body = GEI_GetEntity(entity);
-        if (!(body && KernelBodyBox(body, &low, &high)))
-            entity->GetExtents(2, &low, &high);
-        const Pt3D d = Pt3DSubtract(&high, &low);
-        const double diagonal = low.x <= high.x ? d.Length() : 0.0;
-        switch (entity->Header.displayQuality) {
-        case 1:
-            p.normalTolerance = 20.0;
-            break;
-        case 2:
-            p.normalTolerance = 16.0;
-            break;
-        case 3:
-            p.normalTolerance = 12.0;
-            break;
-        case 4:
-            p.gridAspect = 6.0;
-            p.normalTolerance = 5.0;
-            p.maxEdgeLength = diagonal / 45.0;
-            break;
-        case 5:
-            p.gridAspect = 7.0;
-            p.normalTolerance = 7.0;
-            p.maxEdgeLength = diagonal / 10.0;
-            break;
-        default:
-            break;
-        }
-        if (SolidClass* solid = AsSolid(entity))
-            own = solid->HasRefineMark() ? 1 : 0;
-        else if (entity->IsType(QEN_ASURFACE))
-            own = static_cast<ASurfClass*>(entity)->HasOwnFacetQuality() ? 1 : 0;
-    }
-    if (!own)
-        p.maxEdgeLength = 0.0;
-    if (params)
-        *params = p;
-    if (flag)
-        *flag = own;
-    return 1;
+// ---- what the kernel glue asks of a solid ---------------------------------------------------
+
+void GEI_DeleteCachedBody(SolidState* state) {
+    if (state == nullptr)
+        return;
+    GEI_DeleteAcisEntity(state->body);
+    state->body = nullptr;
+}
+
+void SolidClass::Refacet() {
+    FacetsStale = 1;
+    Tessellate(1, 0, 0);
+}
+
+EntityMeshSink* SolidClass::NewMeshSink(bool countOnly) {
+    return new (std::nothrow) SolidMeshSink(this, countOnly);
+}
+
+FeatureFieldSlots SolidClass::FeatureFields() {
+    FeatureFieldSlots slots;
+    slots.dimensions = Dim;
+    slots.options[0] = &S1;
+    slots.options[1] = &S2;
+    slots.options[2] = &S3;
+    slots.options[3] = &S4;
+    slots.faceId = &RefId1;
+    slots.xAxis = &XAxis;
+    slots.yAxis = &YAxis;
+    return slots;
+}
+
+void SolidClass::CopyClassAttributesFrom(const EntData* source) {
+    const auto* from = dynamic_cast<const SolidClass*>(source);
+    if (!from || from == this)
+        return;
+    SilhouetteMode = from->SilhouetteMode;
+    IsoU = from->IsoU;
+    IsoV = from->IsoV;
+    MeshBufs.Assign(from->MeshBufs);
+}
+
+void SolidClass::AppendBlamedFeatureName(const KernelResult& result, char* buffer,
+                                         int32_t capacity) {
+    GEI_AppendFeatureName(this, result, buffer, capacity);
+}
+
+bool SolidClass::SavesBodyWithRecord() {
+    return Solid_ShouldSaveBody(this);
+}
+
+bool SolidClass::AnnouncesSatBody() {
+    return GEI_HasAcisData(this) && Body && Solid_ShouldSaveBody(this);
+}
+
+bool SolidClass::TakesSatBody() {
+    return SolidRecord_AwaitsBody(this) || BodyEntity::TakesSatBody();
+}
+
+void SolidClass::ForgetAwaitedSatBody() {
+    SolidRecord_ForgetAwaitedBody(this);
 }

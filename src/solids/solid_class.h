@@ -14,18 +14,12 @@
 #include "document/flag_data.h"
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
+#include "model/body_entity.h"
 #include "solids/solid_param.h"
 
 class FaceListClass;
 class SurfClass;
 struct LwPrimitive;
-
-// An edge of the body with the ids of its first and second face.
-struct SolidEdgeRecord {
-    int32_t edgeId = -1;
-    int32_t face1 = -1;
-    int32_t face2 = -1;
-};
 
 // Solid kinds (the subtype byte) that code outside a family's own files tests by number.
 constexpr uint8_t SOLID_KIND_LATHE = 1;
@@ -67,7 +61,7 @@ constexpr uint16_t SOLID_PICK_FACES = 4;
 constexpr uint16_t SOLID_PICK_ISOLINES = 16;
 constexpr uint16_t SOLID_PICK_SILHOUETTES = 32;
 
-class SolidClass : public EntData {
+class SolidClass : public BodyEntity {
 public:
     // Every field at its default, display settings from the solid display preferences, the
     // axes from the current work plane. The kind is left for the maker to set.
@@ -229,6 +223,35 @@ public:
     int16_t MeshAddNormal(int32_t faceId, double x, double y, double z);
     int16_t MeshAddFacet(int32_t faceId, const int32_t corners[4]);
 
+    // ---- what the kernel glue asks of a solid (BodyEntity) ----------------------------------
+    // The body while the type code is the solid's; it is the solid's own.
+    BodyData** KernelSlot() override { return IsType(QEN_SOLID) ? &Body : nullptr; }
+    bool OwnsKernelBody() const override { return true; }
+    // The facet cache, dropped through ClearFacets and made again through Tessellate.
+    bool KeepsFacets() const override { return IsType(QEN_SOLID) != 0; }
+    FaceListClass* FacetCache() const override { return FaceList; }
+    void DropFacets() override { ClearFacets(); }
+    void Refacet() override;
+    bool FacetsWithOwnRefinement() const override { return HasRefineMark(); }
+    // A SolidMeshSink (solids/solid_mesh_sink.h).
+    EntityMeshSink* NewMeshSink(bool countOnly) override;
+    qenList* EdgeRecordList() override { return &EdgeRecords; }
+    // Dimensions Dim, options S1 to S4, reference id 1 and the X and Y axes.
+    FeatureFieldSlots FeatureFields() override;
+    // From another solid: the silhouette setting, the isoline counts and the shading record
+    // (its flags and values, not its arrays).
+    void CopyClassAttributesFrom(const EntData* source) override;
+    // The feature of the solid's chain that made the blamed edge (GEI_AppendFeatureName).
+    void AppendBlamedFeatureName(const KernelResult& result, char* buffer,
+                                 int32_t capacity) override;
+    // The record carries the body when Solid_ShouldSaveBody holds; the old record announced it
+    // in the SAT block when, besides, the solid has kernel data and a body.
+    bool SavesBodyWithRecord() override;
+    bool AnnouncesSatBody() override;
+    // Awaits the body its record announced (SolidRecord_AwaitsBody), or holds a stand-in.
+    bool TakesSatBody() override;
+    void ForgetAwaitedSatBody() override;
+
     // ---- fields, in the order of the solid's data record ----------------------------------
     MeshBuffers MeshBufs;                 // analysis overlays: arrays and their percentages
     DisplayArrays Display;                // triangle arrays of the shaded display
@@ -284,6 +307,8 @@ public:
 struct SolidState {
     BodyData* body = nullptr;
 };
+// Deletes the body held by a saved solid state and clears its pointer.
+void GEI_DeleteCachedBody(SolidState* state);
 
 // The centroid of the entity's body; the origin without a body or when the query fails.
 Pt3D Solid_GetBodyPosition(EntData* entity);
@@ -294,8 +319,5 @@ namespace LinkMgr {
 // parent's first parent, is the other root.
 bool SharesRootParent(EntData* a, EntData* b);
 }  // namespace LinkMgr
-// The facet parameters of a solid or kernel surface by its display quality and extents, and
-// its own-refinement flag. Answers 1.
-int16_t GetFacetParams(EntData* entity, FacetParams* params, int16_t* flag);
 
 #include "solids/solid_chain.h"

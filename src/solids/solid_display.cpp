@@ -19,15 +19,15 @@
 #include "document/select_set.h"
 #include "document/shaded_draw.h"
 #include "math/matrix3d.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "prefs/prefs_store.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 #include "views/view_class.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/feature_chain.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"

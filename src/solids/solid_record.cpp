@@ -24,7 +24,7 @@
 #include "kernel/kernel_startup.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/boolean_regen.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/local_op_regen.h"
 #include "solids/pattern_regen.h"
 #include "solids/prim_regen.h"

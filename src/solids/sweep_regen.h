@@ -18,10 +18,7 @@ constexpr uint8_t LINK_ORIGIN_MARKER = 72;
 // The sweep between two rails: parents 1 and 2 the rails, 3.. the sections.
 constexpr uint8_t SOLID_KIND_TWO_RAIL_SWEEP = 245;
 constexpr uint8_t LINK_SOLID_2RAIL_SWEEP = 116;
-// A compound profile: a polygon of this subtype whose member curves are its parents by
-// LINK_COMPOUND_MEMBER.
-constexpr uint8_t POLY_SUBTYPE_COMPOUND = 6;
-constexpr uint8_t LINK_COMPOUND_MEMBER = 27;
+// A compound profile is a polygon of subtype POLY_SUBTYPE_COMPOUND (drafting/poly_class.h).
 
 // The pipe solid and the link of its path curves (in path order; a group gives its members).
 constexpr uint8_t SOLID_KIND_PIPE = 217;
@@ -32,22 +29,6 @@ class PolyClass;
 class SolidClass;
 class TextClass;
 class qenList;
-
-// ---- profiles placed on paths ----------------------------------------------------------------
-// Copies of the profile placed at the start of a path, appended to `placed` (entities that are
-// not in the document; the caller deletes them). Mode 1 or 2 (the sweep's option 1) keeps the
-// profile where it lies (one identity copy). Otherwise the profile's origin (the given point,
-// else the centre of its extents) goes onto the path start and its normal, turned to agree
-// with the tangent, onto the tangent. A compound profile gives the new polygon first and its
-// member copies after it. *transform (when given) receives the placement. 1.
-int16_t GEI_PlaceProfileOnPath(int16_t mode, EntData* profile, const Pt3D& start,
-                               const Pt3D& tangent, const Pt3D* origin, qenList* placed,
-                               Matrix3D* transform = nullptr);
-// A new compound polygon (subtype 6) whose members are copies of the compound's members moved
-// by the transform, each linked to it by LINK_COMPOUND_MEMBER and appended to `copies`. Null
-// when the polygon cannot be made.
-PolyClass* GEI_CloneCompoundProfile(EntData* compound, const Matrix3D& transform,
-                                    qenList* copies);
 
 // ---- sweeps along paths ----------------------------------------------------------------------
 // The general sweep of a profile body (a face sheet or a wire) along the path wire with the

@@ -2,16 +2,20 @@
 // frame of a planar surface.
 #include "surfaces/asurf_class.h"
 
+#include <new>
+
 #include "base/run_state.h"
-#include "curves/curve_loops_surface.h"
+#include "surfaces/curve_loops_surface.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/link_mgr.h"
 #include "math/frames.h"
+#include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
+#include "model/body_draw.h"
 #include "model/gei_entity.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "model/gei_face_queries.h"
 
 namespace {
@@ -38,6 +42,33 @@ void ASurfClass::Reverse() {
     DropFacets();
     delete Extents;
     Extents = nullptr;
+}
+
+FeatureFieldSlots ASurfClass::FeatureFields() {
+    FeatureFieldSlots slots;
+    slots.dimensions = Dimension;
+    for (int i = 0; i < 4; ++i)
+        slots.options[i] = &OptionValue[i];
+    slots.faceId = &FaceId;
+    slots.xAxis = &XAxis;
+    slots.yAxis = &YAxis;
+    return slots;
+}
+
+int16_t GEI_BodyToSurface(BodyData* body, ASurfClass** out) {
+    if (out)
+        *out = nullptr;
+    if (out == nullptr || !KernelIsBody(body) || KernelCount(body, KernelKind::Face) == 0 ||
+        GEI_IsClosedBody(body, 0))
+        return 0;
+    auto* a = new (std::nothrow) ASurfClass();
+    if (a == nullptr)
+        return 0;
+    GEI_SetEntity(a, body, 0);
+    a->SetSubType(225);
+    a->Changed();
+    *out = a;
+    return 1;
 }
 
 ASurfClass::~ASurfClass() {

@@ -11,7 +11,7 @@
 #include "kernel/kernel_types.h"
 #include "kernel/spline_surf_data.h"
 #include "math/pt3d.h"
-#include "solids/solid_class.h"
+#include "model/body_entity.h"
 
 class FaceListClass;
 // Surface kinds (the subtype byte) built so far.
@@ -33,7 +33,7 @@ constexpr uint8_t ASURF_STATE_FAILED = 3;
 // Two unit normals closer than this (dot product) count as one direction (IsPlanar).
 inline constexpr double kPlanarNormalDot = 0.999;
 
-class ASurfClass : public EntData {
+class ASurfClass : public BodyEntity {
 public:
     ASurfClass();
     // Deletes the body through GEI_DetachEntity, and the facet cache.
@@ -43,7 +43,7 @@ public:
 
     // Empties the facet cache's records and marks the surface for refaceting
     // (surfaces/surf_facets.cpp).
-    void DropFacets();
+    void DropFacets() override;
     bool HasOwnFacetQuality() const { return OwnFacetQuality != 0; }
     // Sets the display quality (the facets are dropped when it changes), keeping the
     // own-quality marker.
@@ -76,6 +76,23 @@ public:
     // in option value 1 (the loop builder's build option, 1 marking a profile on a face).
     int16_t FaceSelector() const { return OptionValue[0]; }
     void SetFaceSelector(int16_t value) { OptionValue[0] = value; }
+
+    // ---- what the kernel glue asks of a kernel surface (BodyEntity) -------------------------
+    // The body while the type code is the surface's; it is the surface's own.
+    BodyData** KernelSlot() override { return IsType(QEN_ASURFACE) ? &Body : nullptr; }
+    bool OwnsKernelBody() const override { return true; }
+    bool KeepsFacets() const override { return IsType(QEN_ASURFACE) != 0; }
+    FaceListClass* FacetCache() const override { return FaceList; }
+    // Marks the facets stale and facets again (Facet).
+    void Refacet() override;
+    bool FacetsWithOwnRefinement() const override { return HasOwnFacetQuality(); }
+    // A SurfaceMeshSink (surfaces/surf_facets.h).
+    EntityMeshSink* NewMeshSink(bool countOnly) override;
+    qenList* EdgeRecordList() override { return &EdgeRecords; }
+    // Dimension and option values, the face id and the X and Y axes.
+    FeatureFieldSlots FeatureFields() override;
+    // GetNormal.
+    int16_t FirstFaceNormal(Pt3D* normal) override { return GetNormal(normal); }
 
     BodyData* Body = nullptr;  // the body slot (owned)
     FaceListClass* FaceList = nullptr;  // facet cache (owned); may be null
@@ -117,6 +134,10 @@ public:
     double JoinTolerance2 = 0.0;
     double JoinSetting3 = 0.0;
 };
+
+// A new kernel surface (subtype 225, not added to any document) holding an open body of faces;
+// 1 when made (*out), 0 with *out null for a closed body or one without faces.
+int16_t GEI_BodyToSurface(BodyData* body, ASurfClass** out);
 
 // The rebuild of a face sheet (kind 57): the faces with the id in dimension value 1 of the
 // source (parent by LINK_COPY, else by LINK_PROFILE) copied into the surface; when none has

@@ -15,7 +15,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/point_geometry.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 #include "model/gei_entity.h"
 
 namespace {

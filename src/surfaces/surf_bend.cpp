@@ -2,9 +2,8 @@
 // (kind 71).
 #include "document/link_mgr.h"
 #include "math/point_geometry.h"
-#include "solids/other_regen.h"
-#include "solids/pending_features.h"
-#include "solids/warp_bodies.h"
+#include "model/kernel_report.h"
+#include "model/warp_bodies.h"
 #include "surfaces/asurf_class.h"
 
 namespace {
@@ -32,7 +31,7 @@ int16_t SurfRegen_Bend(ASurfClass* surface) {
             second->GetPts(&p1, 1);
         }
         if (second->NumDefPts < 2 || Pt3DDistance(p0, p1) == 0.0) {
-            Pending_Report(PENDING_TEXT_BEND_AXIS, surface);
+            GEI_ReportText(WARP_TEXT_BEND_AXIS, surface);
             return 0;
         }
         surface->XAxis = p1 - p0;

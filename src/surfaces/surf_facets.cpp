@@ -1,12 +1,11 @@
-// The facet cache of kernel surfaces: dropping it, the display quality, faceting on demand and
-// the builders the faceter fills it through.
+// The facet cache of kernel surfaces: dropping it, the display quality, faceting on demand, the
+// builders the faceter fills it through and the receiver of a run.
 #include "surfaces/surf_facets.h"
 
 #include <new>
 
 #include "model/entity_facets.h"
-#include "solids/facet_cache.h"
-#include "solids/solid_class.h"
+#include "facets/facet_cache.h"
 #include "surfaces/asurf_class.h"
 
 void ASurfClass::DropFacets() {
@@ -22,6 +21,15 @@ void ASurfClass::SetFacetQuality(int16_t quality) {
     EntData::SetDisplayQuality(quality);  // the own-quality marker is a field of its own
     if (Header.displayQuality != before)
         DropFacets();
+}
+
+void ASurfClass::Refacet() {
+    FacetsStale = 1;
+    Facet();
+}
+
+EntityMeshSink* ASurfClass::NewMeshSink(bool countOnly) {
+    return new (std::nothrow) SurfaceMeshSink(this, countOnly);
 }
 
 bool ASurfClass::Facet() {
@@ -83,4 +91,24 @@ int16_t SurfFacets_AddFacet(ASurfClass* surface, int32_t faceId, const int32_t c
                                        corners[0], corners[1], corners[2], corners[3])
                ? 1
                : 0;
+}
+
+SurfaceMeshSink::SurfaceMeshSink(ASurfClass* surface, bool countOnly)
+    : EntityMeshSink(surface, countOnly), surface_(surface) {}
+
+bool SurfaceMeshSink::BeginTargetFace(int32_t faceId, int32_t nodeCount, int32_t polygonCount) {
+    return SurfFacets_Begin(surface_, faceId, nodeCount, polygonCount) != 0 && surface_->FaceList;
+}
+
+int32_t SurfaceMeshSink::TargetVertexCount(int32_t faceId) const {
+    return surface_->FaceList ? surface_->FaceList->GetVertexCount(faceId) : 0;
+}
+
+bool SurfaceMeshSink::AddTargetNode(int32_t faceId, const Pt3D& position, const Pt3D& normal) {
+    return SurfFacets_AddVertex(surface_, faceId, position.x, position.y, position.z) != 0 &&
+           SurfFacets_AddNormal(surface_, faceId, normal.x, normal.y, normal.z) != 0;
+}
+
+bool SurfaceMeshSink::AddTargetFacet(int32_t faceId, const int32_t corners[4]) {
+    return SurfFacets_AddFacet(surface_, faceId, corners) != 0;
 }

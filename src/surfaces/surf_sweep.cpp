@@ -14,6 +14,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
+#include "curves/profile_placement.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
 #include "kernel/body_cover.h"
@@ -24,11 +25,9 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/surf_sweep.h"
-#include "model/gei_entity.h"
 #include "math/frames.h"
+#include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/local_op_regen.h"
-#include "solids/sweep_regen.h"
 #include "surfaces/asurf_class.h"
 
 namespace {

@@ -13,10 +13,11 @@
 #include "kernel/face_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_body.h"
+#include "kernel/law_fit.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 
 namespace {
 
@@ -238,5 +239,23 @@ int16_t GEI_BooleanEntities(EntData* a, EntData* b, int16_t operation, EntData* 
         GEI_DeleteAcisEntity(result);
         return 0;
     }
+    return 1;
+}
+
+int16_t GEI_LawSurface(const char* expression, double u0, double u1, double v0, double v1,
+                       EntData** out) {
+    if (out)
+        *out = nullptr;
+    if (expression == nullptr || out == nullptr)
+        return 0;
+    BodyData* sheet = nullptr;
+    if (!KernelLawSheet(expression, u0, u1, v0, v1, &sheet).ok())
+        return 0;
+    ASurfClass* surface = nullptr;
+    if (!GEI_BodyToSurface(sheet, &surface)) {
+        GEI_DeleteAcisEntity(sheet);
+        return 0;
+    }
+    *out = surface;
     return 1;
 }

@@ -1,5 +1,5 @@
-// Geometry seen in the current view or its work plane: view bounds, segment meetings, work-plane
-// angles and circles, point-in-outline tests, view rectangles and the chaining of segments.
+// Geometry seen in the current view: view bounds, segment meetings, point-in-outline tests, view
+// rectangles and the chaining of segments.
 #include "views/view_geometry.h"
 
 #include <cmath>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "document/draw_target.h"
-#include "entities/cp_class.h"
 #include "math/matrix3d.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
@@ -23,11 +22,6 @@ constexpr double kFarAway = 1e12;
 void ProjectIntoCurrentView(int32_t n, Pt3D* points) {
     if (gCurrentView)
         gCurrentView->ProjectPoints(n, points, 0);
-}
-
-const CPClass& CurrentWorkPlane() {
-    static const CPClass world;
-    return gWorkPlane ? *gWorkPlane : world;
 }
 
 void WidenBounds(Pt3D point, int16_t flags, Pt3D* min, Pt3D* max) {
@@ -135,41 +129,6 @@ int16_t ChainSegments(Pt3D* points, int32_t n) {
         DrawOut().Polyline(2, seg, nullptr, 2);
     }
     return 1;
-}
-
-// ---- the work plane -------------------------------------------------------------------------
-
-double DirectionAngleInWorkPlane(const Pt3D* a, const Pt3D* b) {
-    Pt3D v = Pt3DSubtract(b, a);
-    v.Normalize();
-    Pt3D xAxis, normal;
-    const CPClass& plane = CurrentWorkPlane();
-    plane.GetXAxis(&xAxis);
-    plane.GetNormal(&normal);
-    const Pt3D origin;
-    double angle = AngleAroundAxis(&v, &origin, &xAxis, &normal);
-    if (gCurrentView && v.z < 0.0) {
-        const uint8_t kind = gCurrentView->IsSubType(255);
-        if (kind >= 1 && kind <= 3)
-            angle = -angle;
-    }
-    return angle;
-}
-
-void PointOnWorkPlaneCircle(const Pt3D* c, Pt3D* p, double radius, double angleDegrees) {
-    if (!c || !p)
-        return;
-    if (radius == 0.0)
-        Pt3DGetDistance(c, p, &radius);
-    Pt3D xAxis, normal;
-    const CPClass& plane = CurrentWorkPlane();
-    plane.GetXAxis(&xAxis);
-    plane.GetNormal(&normal);
-    Pt3D start = Pt3DScaleToLength(&xAxis, radius);
-    start.Add(*c);
-    Matrix3D turn;
-    MakeAxisRotation(c, normal, angleDegrees, &turn);
-    *p = TransformPoint(&start, &turn);
 }
 
 // ---- outlines and rectangles ----------------------------------------------------------------

@@ -1,9 +1,8 @@
-// Geometry seen in the current view or its work plane: view bounds, segment meetings, work-plane
-// angles and circles, point-in-outline tests, view rectangles and the chaining of segments.
+// Geometry seen in the current view: view bounds, segment meetings, point-in-outline tests, view
+// rectangles and the chaining of segments.
 #pragma once
 
-// Without a current view, view coordinates are model coordinates; without a work plane, the
-// work plane is the world's XY plane.
+// Without a current view, view coordinates are model coordinates.
 
 #include <cstdint>
 
@@ -29,11 +28,6 @@ int16_t Seg3DIntersect(const Pt3D* points, Pt3D* out, double* params, int16_t mo
 // Reorders loose segments (point pairs 2m, 2m+1) in place into a chain, drawing each placed
 // segment (DrawOut()).
 int16_t ChainSegments(Pt3D* points, int32_t n);
-
-// The angle of the direction a->b in the current work plane.
-double DirectionAngleInWorkPlane(const Pt3D* a, const Pt3D* b);
-// p = the point at radius r (0: its present distance) and angle about c in the work plane.
-void PointOnWorkPlaneCircle(const Pt3D* c, Pt3D* p, double radius, double angleDegrees);
 
 // 1 when p lies inside the closed outline of n points seen along the normal (null: p and the
 // outline in the current view's coordinates).

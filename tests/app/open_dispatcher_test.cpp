@@ -28,7 +28,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/entry_bar.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"

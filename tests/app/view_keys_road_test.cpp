@@ -17,7 +17,7 @@
 #include "common/ui/program_road.h"
 #include "shell/ui_text.h"
 #include "document/select_set.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/controls.h"

@@ -10,7 +10,7 @@
 #include "app/run_application.h"
 #include "shell/win_table.h"
 #include "base/istring.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "platform/plat/system_dialogs.h"
 #include "shell_fixture.h"

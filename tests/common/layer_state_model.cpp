@@ -9,8 +9,8 @@
 #include "drafting/page_setup_record.h"
 #include "drafting/pen_style_table.h"
 #endif
-#ifdef ZD_TEST_HAS_ENTITIES
-#include "entities/cp_class.h"
+#ifdef ZD_TEST_HAS_WORKPLANE
+#include "workplane/cp_class.h"
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
 #include "views/saved_view_record.h"
@@ -35,7 +35,7 @@ void ResetModelState() {
 #ifdef ZD_TEST_HAS_CONSTRAINTS
     Equations_ResetTable();
 #endif
-#ifdef ZD_TEST_HAS_ENTITIES
+#ifdef ZD_TEST_HAS_WORKPLANE
     CPClass::DropPendingPlane();
     gWorkPlane = nullptr;
 #endif

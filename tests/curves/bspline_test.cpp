@@ -21,7 +21,7 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"

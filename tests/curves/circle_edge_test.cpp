@@ -11,7 +11,7 @@
 #include "curves/circle_curve_intersect.h"
 #include "curves/line_class.h"
 #include "views/view_class.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 #include "base/numeric_helpers.h"
 #include "document/document.h"
 

@@ -19,7 +19,7 @@
 #include "curves/nurb_data_class.h"
 #include "document/ent_list.h"
 #include "drafting/poly_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

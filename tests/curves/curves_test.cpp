@@ -7,7 +7,7 @@
 #include "curves/circle_class.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

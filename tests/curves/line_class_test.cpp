@@ -14,7 +14,7 @@
 #include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "math/matrix3d.h"
 #include "views/view_class.h"
 #include "document/document.h"

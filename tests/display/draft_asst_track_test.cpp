@@ -17,7 +17,7 @@
 #include "shell/window_table.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "kernel/kernel_startup.h"
 #include "input/input_event.h"

@@ -24,11 +24,11 @@
 #include "document/document.h"
 #include "drafting/page_setup_record.h"
 #include "document/ent_list.h"
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 #include "files/eps_writer.h"
 #include "model/gei_entity.h"
 #include "display/light_list.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 
 namespace zdtest {

@@ -10,7 +10,7 @@
 
 #include "common/scripted_alerts.h"
 #include "display/light_list.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 
 namespace zdtest {
 namespace {

@@ -12,7 +12,7 @@
 #include "display/analysis_display.h"
 #include "display/view_redraw.h"
 #include "drafting/page_setup_record.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "platform/plat/services.h"
 #include "prefs/prefs_store.h"
 

@@ -7,7 +7,7 @@
 #include "display/view_overlays.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "display/sun_settings.h"
 
 namespace zdtest {

@@ -15,7 +15,7 @@
 #include "document/link_mgr.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/doc_sections.h"

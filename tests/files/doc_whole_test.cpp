@@ -31,7 +31,7 @@
 #include "entities/group_class.h"
 #include "entities/material_class.h"
 #include "kernel/body_queries.h"
-#include "model/curve_makers.h"
+#include "curves/curve_makers.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_startup.h"
 #include "prefs/file_prefs_group.h"

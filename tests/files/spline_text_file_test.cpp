@@ -15,7 +15,7 @@
 #include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
 #include "curves/line_class.h"
-#include "curves/spline_text_file.h"
+#include "files/spline_text_file.h"
 #include "doc_test_support.h"
 #include "files/open_dispatcher.h"
 #include "kernel/kernel_startup.h"

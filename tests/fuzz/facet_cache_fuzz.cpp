@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/document_stream.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)

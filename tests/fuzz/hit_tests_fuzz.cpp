@@ -9,7 +9,7 @@
 #include "document/hit_tests.h"
 #include "document/select_set.h"
 #include "model/hit_test_facets.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "document/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"
-#include "entities/mesh_class.h"
+#include "facets/mesh_class.h"
 #include "entities/text_class.h"
 #include "input/draft_asst.h"
 #include "prefs/draft_asst_prefs_group.h"

@@ -19,7 +19,7 @@
 #include "document/layer_class.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "curves/line_class.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

@@ -8,7 +8,7 @@
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
 #include "document/link_mgr.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "prefs/prefs_store.h"
 #include "solidcmds/prim_cmd_block.h"
 #include "solidcmds/prim_cmd_frame.h"

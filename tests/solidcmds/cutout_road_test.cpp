@@ -10,7 +10,7 @@
 // are compared with it over the drawing area. Edit > Undo then gives the block back whole, and
 // Undo again takes the circle away: the document and the picture of before.
 #include "curves/circle_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "common/ui/program_road.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/feature_regen.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "solidcmds/solid_input.h"
 
 namespace zdtest {

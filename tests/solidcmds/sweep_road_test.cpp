@@ -15,7 +15,7 @@
 
 #include "base/document_units.h"
 #include "curves/circle_class.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "document/document_stream.h"

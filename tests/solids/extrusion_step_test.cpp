@@ -12,7 +12,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
-#include "curves/curve_loops_surface.h"
+#include "surfaces/curve_loops_surface.h"
 #include "document/link_mgr.h"
 #include "kernel/body_queries.h"
 #include "kernel/body_sweep.h"

@@ -16,7 +16,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_imprints.h"
-#include "model/gei_slices.h"
+#include "curves/gei_slices.h"
 #include "model/model_test_support.h"
 #include "solids/imprint_regen.h"
 #include "solids/solid_class.h"

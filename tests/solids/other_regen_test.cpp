@@ -25,7 +25,7 @@
 #include "solids/solid_regen.h"
 #include "solids/solid_stitch_loft.h"
 #include "solids/split_pieces.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 
 namespace {
 

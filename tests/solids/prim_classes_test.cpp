@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/scripted_alerts.h"
-#include "entities/cp_class.h"
+#include "workplane/cp_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

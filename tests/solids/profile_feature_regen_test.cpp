@@ -6,7 +6,7 @@
 
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
-#include "curves/curve_loops_surface.h"
+#include "surfaces/curve_loops_surface.h"
 #include "curves/line_class.h"
 #include "common/scripted_alerts.h"
 #include "document/link_mgr.h"

@@ -10,7 +10,7 @@
 #include "document/link_mgr.h"
 #include "math/matrix3d.h"
 #include "prefs/display_prefs_group.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 
 namespace {

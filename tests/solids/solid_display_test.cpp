@@ -15,10 +15,10 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "platform/plat/clock.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
-#include "surfaces/surf_class.h"
+#include "entities/surf_class.h"
 #include "views/view_class.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_edit.h"

@@ -9,7 +9,7 @@
 #include "model/gei_entity.h"
 #include "kernel/kernel_facets.h"
 #include "model/entity_facets.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "document/document.h"
 

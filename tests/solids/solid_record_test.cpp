@@ -20,7 +20,7 @@
 #include "kernel/sat_tokens.h"
 #include "prefs/display_prefs_group.h"
 #include "prefs/file_prefs_group.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/prim_classes.h"
 #include "solids/prim_regen.h"
 #include "solids/solid_class.h"

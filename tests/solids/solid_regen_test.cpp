@@ -9,7 +9,7 @@
 
 #include "document/link_mgr.h"
 #include "model/gei_entity.h"
-#include "solids/facet_cache.h"
+#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "base/run_state.h"

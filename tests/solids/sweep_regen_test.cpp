@@ -27,6 +27,7 @@
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "solids/sweep_regen.h"
+#include "curves/profile_placement.h"
 
 namespace {
 

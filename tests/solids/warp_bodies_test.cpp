@@ -13,7 +13,7 @@
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
-#include "solids/warp_bodies.h"
+#include "model/warp_bodies.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-// Tests of the geometry seen in the current view or its work plane: bounds in view
-// coordinates, segment meetings in the view, work-plane angles and circles, point-in-outline
-// tests, view rectangles and the chaining of loose segments.
+// Tests of the geometry seen in the current view: bounds in view coordinates, segment meetings
+// in the view, point-in-outline tests, view rectangles and the chaining of loose segments.
 #include "views/view_geometry.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "entities/cp_class.h"
 #include "math/matrix3d.h"
 #include "math/plane_geometry.h"
 #include "views/view_class.h"
@@ -28,17 +26,11 @@ void ExpectNear(const Pt3D& p, double x, double y, double z, double tol = 1e-9) 
     EXPECT_NEAR(p.z, z, tol);
 }
 
-// Each test starts and ends without a current view or work plane.
+// Each test starts and ends without a current view.
 class ViewGeometry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gCurrentView = nullptr;
-        gWorkPlane = nullptr;
-    }
-    void TearDown() override {
-        gCurrentView = nullptr;
-        gWorkPlane = nullptr;
-    }
+    void SetUp() override { gCurrentView = nullptr; }
+    void TearDown() override { gCurrentView = nullptr; }
 };
 
 TEST_F(ViewGeometry, Bounds) {
@@ -102,44 +94,6 @@ TEST_F(ViewGeometry, SegmentIntersectionInTheView) {
     EXPECT_EQ(Seg3DIntersect(yz, &out, nullptr, 1, 0), 1);
     ExpectPt(out, 7, 1, 0);
     EXPECT_EQ(Seg3DIntersect(yz, &out, nullptr, 3, 0), 0);
-}
-
-TEST_F(ViewGeometry, WorkPlaneAngles) {
-    const Pt3D a(1, 1, 0), b(1, 3, 0);
-    // World plane by default: the turn about +Z from the direction onto the X axis.
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &b), 270.0, 1e-12);
-    const Pt3D c(2, 1, -1);
-    const double tilted = DirectionAngleInWorkPlane(&a, &c);
-    ViewClass top;
-    top.SetSubType(1);
-    gCurrentView = &top;
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &c), -tilted, 1e-12);  // negative z: negated
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &b), 270.0, 1e-12);
-    ViewClass named;
-    named.SetSubType(20);
-    gCurrentView = &named;
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &c), tilted, 1e-12);
-
-    // A work plane whose X axis is world Y.
-    CPClass plane(Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
-    gWorkPlane = &plane;
-    EXPECT_NEAR(DirectionAngleInWorkPlane(&a, &b), 0.0, 1e-12);
-}
-
-TEST_F(ViewGeometry, PointOnWorkPlaneCircle) {
-    const Pt3D c(1, 1, 0);
-    Pt3D p(1, 4, 0);
-    PointOnWorkPlaneCircle(&c, &p, 0, 90);  // radius 0: the present distance, 3
-    ExpectNear(p, 1, 4, 0);
-    PointOnWorkPlaneCircle(&c, &p, 2, 0);
-    ExpectNear(p, 3, 1, 0);
-    PointOnWorkPlaneCircle(&c, &p, 2, 180);
-    ExpectNear(p, -1, 1, 0);
-
-    CPClass side(Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 0, 0));
-    gWorkPlane = &side;
-    PointOnWorkPlaneCircle(&c, &p, 1, 90);
-    ExpectNear(p, 1, 1, 1);
 }
 
 TEST_F(ViewGeometry, ChainSegmentsMovesNearestEndReversed) {

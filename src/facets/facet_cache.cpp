@@ -1,0 +1,587 @@
+// The facet cache: filling face by face, lookups by face id and by record index, the flat and
+// unshared views, and the records "FaceListClass" and "PerFaceInfo".
+#include "facets/facet_cache.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/memory.h"
+#include "document/document_stream.h"
+
+namespace {
+
+constexpr int32_t kDPtSize = static_cast<int32_t>(sizeof(DPt3D));
+constexpr int32_t kFacetSize = static_cast<int32_t>(sizeof(FacetRec));
+constexpr int16_t kRecordVersion = 1;
+
+// A list of items, or null when memory runs out.
+qenList* NewItemList(int32_t itemSize, int32_t hint) {
+    return new (std::nothrow) qenList(itemSize, hint > 0 ? hint : 0);
+}
+
+qenList* CopyList(const qenList* source) {
+    if (!source)
+        return nullptr;
+    auto* copy = new (std::nothrow) qenList(source->GetItemSize(), source->GetGrowBy());
+    if (!copy)
+        return nullptr;
+    *copy = *source;
+    if (copy->GetCount() != source->GetCount()) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+template <class T> T* FirstItem(const qenList* list) {
+    return list && list->GetCount() > 0 ? static_cast<T*>(list->GetStorage()) : nullptr;
+}
+
+// Items allocated ahead for a stored list: its count, but never more than this, so that a
+// damaged count cannot make a large allocation before the data is there.
+constexpr int32_t kStoredListFirstBlock = 65536;
+
+int32_t StoredListStep(int32_t count) {
+    return count < kStoredListFirstBlock ? count : kStoredListFirstBlock;
+}
+
+int32_t Offset(int32_t index, int32_t by) {
+    return static_cast<int32_t>(static_cast<uint32_t>(index) + static_cast<uint32_t>(by));
+}
+
+// The count of a stored list; -1 when it is negative or beyond the limit.
+int32_t ReadCount(DocumentStream* s, uint8_t type, int32_t limit) {
+    const int32_t n = STRM_ReadLong(s, type);
+    return n >= 0 && n <= limit ? n : -1;
+}
+
+} // namespace
+
+// ---- FaceRecord -----------------------------------------------------------------------------
+
+FaceRecord::FaceRecord() = default;
+
+FaceRecord::~FaceRecord() {
+    delete vertices;
+    delete normals;
+    delete facets;
+}
+
+FaceRecord* FaceRecord::FaceRecordCopy(const FaceRecord& source) {
+    auto* copy = new (std::nothrow) FaceRecord();
+    if (!copy)
+        return nullptr;
+    copy->faceId = source.faceId;
+    copy->colour = source.colour;
+    copy->vertices = CopyList(source.vertices);
+    copy->normals = CopyList(source.normals);
+    copy->facets = CopyList(source.facets);
+    if ((source.vertices && !copy->vertices) || (source.normals && !copy->normals) ||
+        (source.facets && !copy->facets)) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+bool FaceRecord::Reset(int32_t id, int32_t vertexHint, int32_t normalHint, int32_t facetHint) {
+    if (faceId != -1) {
+        for (qenList* list : {vertices, normals, facets})
+            if (list)
+                list->RemoveAll(0, 0);
+    }
+    faceId = id;
+    if (!vertices)
+        vertices = NewItemList(kDPtSize, vertexHint);
+    if (!normals)
+        normals = NewItemList(kDPtSize, normalHint);
+    if (!facets)
+        facets = NewItemList(kFacetSize, facetHint);
+    return HasLists();
+}
+
+DPt3D* FaceRecord::Vertices() const {
+    return FirstItem<DPt3D>(vertices);
+}
+
+DPt3D* FaceRecord::Normals() const {
+    return FirstItem<DPt3D>(normals);
+}
+
+FacetRec* FaceRecord::Facets() const {
+    return FirstItem<FacetRec>(facets);
+}
+
+bool FaceRecord::Write(DocumentStream* s, uint8_t type) const {
+    if (!s)
+        return false;
+    STRM_WriteGroupBegin(s, type, "PerFaceInfo");
+    STRM_WriteShort(s, type, kRecordVersion);
+    STRM_WriteLong(s, type, faceId);
+    colour.Write(s, type);
+    STRM_WriteLong(s, type, vertices ? 1 : 0);
+    STRM_WriteLong(s, type, normals ? 1 : 0);
+    STRM_WriteLong(s, type, facets ? 1 : 0);
+    STRM_WriteLong(s, type, 0);
+    for (const qenList* list : {vertices, normals}) {
+        if (!list)
+            continue;
+        STRM_WriteLong(s, type, list->GetCount());
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            static_cast<const DPt3D*>(list->GetItem(i))->Write(s, type);
+    }
+    if (facets) {
+        STRM_WriteLong(s, type, facets->GetCount());
+        for (int32_t i = 0; i < facets->GetCount(); ++i) {
+            const auto* f = static_cast<const FacetRec*>(facets->GetItem(i));
+            for (int32_t k = 0; k < 4; ++k)
+                STRM_WriteLong(s, type, f->vertex[k]);
+            for (int32_t k = 0; k < 4; ++k)
+                STRM_WriteLong(s, type, f->normal[k]);
+        }
+    }
+    STRM_WriteGroupEnd(s, type);
+    return true;
+}
+
+bool FaceRecord::Read(DocumentStream* s, uint8_t type) {
+    if (!s)
+        return false;
+    STRM_ReadGroupBegin(s, type);
+    if (STRM_ReadShort(s, type) != kRecordVersion) {
+        STRM_ReadGroupEnd(s, type);
+        return false;
+    }
+    faceId = STRM_ReadLong(s, type);
+    colour.Read(s, type);
+    const bool hasVertices = STRM_ReadLong(s, type) != 0;
+    const bool hasNormals = STRM_ReadLong(s, type) != 0;
+    const bool hasFacets = STRM_ReadLong(s, type) != 0;
+    STRM_ReadLong(s, type);  // reserved
+    if (s->LastReadFailed()) {
+        STRM_ReadGroupEnd(s, type);
+        return false;
+    }
+
+    bool ok = true;
+    qenList** pointLists[2] = {&vertices, &normals};
+    const bool present[2] = {hasVertices, hasNormals};
+    for (int32_t which = 0; which < 2 && ok; ++which) {
+        if (!present[which])
+            continue;
+        const int32_t n = ReadCount(s, type, FACET_MAX_STORED_ITEMS);
+        qenList*& list = *pointLists[which];
+        delete list;
+        list = n < 0 ? nullptr : NewItemList(kDPtSize, StoredListStep(n));
+        if (!list) {
+            ok = false;
+            break;
+        }
+        for (int32_t i = 0; i < n && ok; ++i) {
+            DPt3D p(0.0f, 0.0f, 0.0f);
+            p.Read(s, type);
+            ok = !s->LastReadFailed() && list->Append(&p) != 0;
+        }
+    }
+    if (ok && hasFacets) {
+        const int32_t n = ReadCount(s, type, FACET_MAX_STORED_ITEMS);
+        delete facets;
+        facets = n < 0 ? nullptr : NewItemList(kFacetSize, StoredListStep(n));
+        ok = facets != nullptr;
+        for (int32_t i = 0; i < n && ok; ++i) {
+            FacetRec f;
+            for (int32_t k = 0; k < 4; ++k)
+                f.vertex[k] = STRM_ReadLong(s, type);
+            for (int32_t k = 0; k < 4; ++k)
+                f.normal[k] = STRM_ReadLong(s, type);
+            ok = !s->LastReadFailed() && facets->Append(&f) != 0;
+        }
+    }
+    STRM_ReadGroupEnd(s, type);
+    return ok;
+}
+
+// ---- FaceListClass: construction and bulk operations ----------------------------------------
+
+FaceListClass::FaceListClass() = default;
+
+FaceListClass::~FaceListClass() {
+    ClearFaces();
+    FreeFlat();
+}
+
+void FaceListClass::FreeFlat() {
+    MemFree(flatVertices_);
+    MemFree(flatNormals_);
+    MemFree(flatFacets_);
+    flatVertices_ = nullptr;
+    flatNormals_ = nullptr;
+    flatFacets_ = nullptr;
+}
+
+FaceListClass* FaceListClass::FaceListClassCopy(const FaceListClass& source) {
+    auto* copy = new (std::nothrow) FaceListClass();
+    if (!copy)
+        return nullptr;
+    if (source.GetFaceCount() > 0)
+        copy->records_.SetGrowBy(source.GetFaceCount());
+    for (int32_t i = 0; i < source.GetFaceCount(); ++i) {
+        FaceRecord* record = FaceRecord::FaceRecordCopy(*source.GetRecordAt(i));
+        if (!record || !copy->records_.Append(record)) {
+            delete record;
+            delete copy;
+            return nullptr;
+        }
+    }
+    return copy;
+}
+
+void FaceListClass::ClearFaces() {
+    for (int32_t i = 0; i < records_.GetCount(); ++i)
+        delete static_cast<FaceRecord*>(records_.GetItem(i));
+    records_.RemoveAll(0, 0);
+}
+
+bool FaceListClass::AppendFaceRecord(FaceRecord* record) {
+    if (!record)
+        return false;
+    const int32_t previousId = record->faceId;
+    record->faceId = records_.GetCount();
+    if (!records_.Append(record)) {
+        record->faceId = previousId;
+        return false;
+    }
+    return true;
+}
+
+// ---- filling ----------------------------------------------------------------------------------
+
+void FaceListClass::BeginFace(int32_t faceId, int32_t vertexHint, int32_t normalHint,
+                              int32_t facetHint) {
+    if (FaceRecord* existing = FindFace(faceId)) {
+        existing->Reset(faceId, vertexHint, normalHint, facetHint);
+        return;
+    }
+    auto* record = new (std::nothrow) FaceRecord();
+    if (!record)
+        return;
+    if (!record->Reset(faceId, vertexHint, normalHint, facetHint) || !records_.Append(record))
+        delete record;
+}
+
+FaceRecord* FaceListClass::OpenFace(int32_t faceId, int32_t vertexHint, int32_t normalHint,
+                                    int32_t facetHint) {
+    if (FaceRecord* existing = FindFace(faceId)) {
+        if (existing->HasLists() || existing->Reset(faceId, vertexHint, normalHint, facetHint))
+            return existing;
+        return nullptr;
+    }
+    auto* record = new (std::nothrow) FaceRecord();
+    if (!record)
+        return nullptr;
+    if (!record->Reset(faceId, vertexHint, normalHint, facetHint) || !records_.Append(record)) {
+        delete record;
+        return nullptr;
+    }
+    return record;
+}
+
+int32_t FaceListClass::AddVertex(int32_t faceId, const DPt3D* point) {
+    FaceRecord* record = FindFace(faceId);
+    if (!record || !point || !record->vertices)
+        return 0;
+    int32_t index = 0;
+    return record->vertices->Append(point, &index) ? index : 0;
+}
+
+int32_t FaceListClass::AddVertexXYZ(int32_t faceId, double x, double y, double z) {
+    const DPt3D p(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    return AddVertex(faceId, &p);
+}
+
+int32_t FaceListClass::AddNormal(int32_t faceId, const DPt3D* normal) {
+    FaceRecord* record = FindFace(faceId);
+    if (!record || !normal || !record->normals)
+        return 0;
+    int32_t index = 0;
+    return record->normals->Append(normal, &index) ? index : 0;
+}
+
+bool FaceListClass::AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2, int32_t v3,
+                             int32_t n0, int32_t n1, int32_t n2, int32_t n3) {
+    FaceRecord* record = FindFace(faceId);
+    if (!record || !record->facets)
+        return false;
+    FacetRec f;
+    f.vertex[0] = v0;
+    f.vertex[1] = v1;
+    f.vertex[2] = v2;
+    f.vertex[3] = v3;
+    f.normal[0] = n0;
+    f.normal[1] = n1;
+    f.normal[2] = n2;
+    f.normal[3] = n3;
+    return record->facets->Append(&f) != 0;
+}
+
+// ---- lookup -----------------------------------------------------------------------------------
+
+FaceRecord* FaceListClass::FindFace(int32_t faceId, int32_t* outIndex) const {
+    // Faces are filled node by node, so the face found last is asked for again and again.
+    // Records are only appended or all removed, so the index found last stays the first
+    // record of its id while its id still matches.
+    if (lastFound_ >= 0 && lastFound_ < records_.GetCount()) {
+        auto* record = static_cast<FaceRecord*>(records_.GetItem(lastFound_));
+        if (record && record->faceId == faceId) {
+            if (outIndex)
+                *outIndex = lastFound_;
+            return record;
+        }
+    }
+    for (int32_t i = 0; i < records_.GetCount(); ++i) {
+        auto* record = static_cast<FaceRecord*>(records_.GetItem(i));
+        if (record && record->faceId == faceId) {
+            lastFound_ = i;
+            if (outIndex)
+                *outIndex = i;
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+int32_t FaceListClass::GetFaceCount() const {
+    return records_.GetCount();
+}
+
+int32_t FaceListClass::GetFaceId(int32_t index) const {
+    const FaceRecord* record = GetRecordAt(index);
+    return record ? record->faceId : -1;
+}
+
+FaceRecord* FaceListClass::GetRecordAt(int32_t index) const {
+    return static_cast<FaceRecord*>(records_.GetItem(index));
+}
+
+DPt3D* FaceListClass::GetVertices(int32_t faceId) const {
+    const FaceRecord* r = FindFace(faceId);
+    return r ? r->Vertices() : nullptr;
+}
+
+DPt3D* FaceListClass::GetNormals(int32_t faceId) const {
+    const FaceRecord* r = FindFace(faceId);
+    return r ? r->Normals() : nullptr;
+}
+
+FacetRec* FaceListClass::GetFacets(int32_t faceId) const {
+    const FaceRecord* r = FindFace(faceId);
+    return r ? r->Facets() : nullptr;
+}
+
+int32_t FaceListClass::GetVertexCount(int32_t faceId) const {
+    const FaceRecord* r = FindFace(faceId);
+    return r ? r->VertexCount() : 0;
+}
+
+int32_t FaceListClass::GetNormalCount(int32_t faceId) const {
+    const FaceRecord* r = FindFace(faceId);
+    return r ? r->NormalCount() : 0;
+}
+
+int32_t FaceListClass::GetFacetCount(int32_t faceId) const {
+    const FaceRecord* r = FindFace(faceId);
+    return r ? r->FacetCount() : 0;
+}
+
+DPt3D* FaceListClass::GetVerticesAt(int32_t index) const {
+    const FaceRecord* r = GetRecordAt(index);
+    return r ? r->Vertices() : nullptr;
+}
+
+DPt3D* FaceListClass::GetNormalsAt(int32_t index) const {
+    const FaceRecord* r = GetRecordAt(index);
+    return r ? r->Normals() : nullptr;
+}
+
+FacetRec* FaceListClass::GetFacetsAt(int32_t index) const {
+    const FaceRecord* r = GetRecordAt(index);
+    return r ? r->Facets() : nullptr;
+}
+
+int32_t FaceListClass::GetVertexCountAt(int32_t index) const {
+    const FaceRecord* r = GetRecordAt(index);
+    return r ? r->VertexCount() : 0;
+}
+
+int32_t FaceListClass::GetNormalCountAt(int32_t index) const {
+    const FaceRecord* r = GetRecordAt(index);
+    return r ? r->NormalCount() : 0;
+}
+
+int32_t FaceListClass::GetFacetCountAt(int32_t index) const {
+    const FaceRecord* r = GetRecordAt(index);
+    return r ? r->FacetCount() : 0;
+}
+
+// ---- whole-cache views ------------------------------------------------------------------------
+
+void FaceListClass::Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* normalCount,
+                            DPt3D** vertices, DPt3D** normals, FacetRec** facets) {
+    if (!vertexCount || !facetCount || !normalCount)
+        return;
+    int64_t nv = 0, nf = 0, nn = 0;
+    for (int32_t i = 0; i < records_.GetCount(); ++i) {
+        const FaceRecord* r = GetRecordAt(i);
+        nv += r->VertexCount();
+        nf += r->FacetCount();
+        nn += r->NormalCount();
+    }
+    constexpr int64_t kMax = INT32_MAX / static_cast<int64_t>(sizeof(FacetRec));
+    const bool fits = nv <= kMax && nf <= kMax && nn <= kMax;
+    *vertexCount = fits ? static_cast<int32_t>(nv) : 0;
+    *facetCount = fits ? static_cast<int32_t>(nf) : 0;
+    *normalCount = fits ? static_cast<int32_t>(nn) : 0;
+    if (!vertices || !normals || !facets)
+        return;
+    *vertices = nullptr;
+    *normals = nullptr;
+    *facets = nullptr;
+    auto grow = [](void* block, int64_t bytes) { return MemRealloc(block, static_cast<size_t>(bytes)); };
+    void* v = fits ? grow(flatVertices_, nv * kDPtSize) : nullptr;
+    if (v)
+        flatVertices_ = static_cast<DPt3D*>(v);
+    void* n = v ? grow(flatNormals_, nn * kDPtSize) : nullptr;
+    if (n)
+        flatNormals_ = static_cast<DPt3D*>(n);
+    void* f = n ? grow(flatFacets_, nf * kFacetSize) : nullptr;
+    if (f)
+        flatFacets_ = static_cast<FacetRec*>(f);
+    if (!v || !n || !f) {
+        // The arrays cannot hold the facets: hand out nothing rather than a partial copy.
+        FreeFlat();
+        *vertexCount = *facetCount = *normalCount = 0;
+        return;
+    }
+    int32_t V = 0, N = 0, F = 0;
+    for (int32_t i = 0; i < records_.GetCount(); ++i) {
+        const FaceRecord* r = GetRecordAt(i);
+        const int32_t rv = r->VertexCount(), rn = r->NormalCount(), rf = r->FacetCount();
+        if (rv > 0)
+            std::memcpy(flatVertices_ + V, r->Vertices(), static_cast<size_t>(rv) * kDPtSize);
+        if (rn > 0)
+            std::memcpy(flatNormals_ + N, r->Normals(), static_cast<size_t>(rn) * kDPtSize);
+        const FacetRec* src = r->Facets();
+        for (int32_t k = 0; k < rf; ++k) {
+            FacetRec out = src[k];
+            for (int32_t c = 0; c < 4; ++c) {
+                // A corner-3 -1 keeps the triangle mark; stored indices are taken as given, so
+                // the offset wraps instead of overflowing.
+                if (!(c == 3 && out.vertex[3] == -1))
+                    out.vertex[c] = Offset(out.vertex[c], V);
+                if (!(c == 3 && out.normal[3] == -1))
+                    out.normal[c] = Offset(out.normal[c], N);
+            }
+            flatFacets_[F + k] = out;
+        }
+        V += rv;
+        N += rn;
+        F += rf;
+    }
+    *vertices = flatVertices_;
+    *normals = flatNormals_;
+    *facets = flatFacets_;
+}
+
+FaceListClass* FaceListClass::MakeUnsharedCopy() const {
+    int64_t corners = 0, facetTotal = 0;
+    for (int32_t i = 0; i < GetFaceCount(); ++i) {
+        const int32_t id = GetFaceId(i);
+        const FacetRec* f = GetFacets(id);
+        const int32_t n = GetFacetCount(id);
+        for (int32_t k = 0; f && k < n; ++k)
+            corners += f[k].CornerCount();
+        facetTotal += n;
+    }
+    if (corners > INT32_MAX || facetTotal > INT32_MAX)
+        return nullptr;
+    auto* copy = new (std::nothrow) FaceListClass();
+    if (!copy)
+        return nullptr;
+    copy->BeginFace(0, static_cast<int32_t>(corners), static_cast<int32_t>(corners),
+                    static_cast<int32_t>(facetTotal));
+    if (!copy->FindFace(0)) {
+        delete copy;
+        return nullptr;
+    }
+    int32_t next = 0;  // index of the next item in face 0 (vertices and normals go in step)
+    for (int32_t i = 0; i < GetFaceCount(); ++i) {
+        const int32_t id = GetFaceId(i);
+        const FacetRec* f = GetFacets(id);
+        const DPt3D* vs = GetVertices(id);
+        const DPt3D* ns = GetNormals(id);
+        const int32_t nvs = GetVertexCount(id), nns = GetNormalCount(id);
+        const int32_t n = GetFacetCount(id);
+        for (int32_t k = 0; f && k < n; ++k) {
+            const FacetRec& src = f[k];
+            const int32_t cornerCount = src.CornerCount();
+            // Items go in last corner first; an index outside the face's lists gives the origin.
+            const DPt3D zero(0.0f, 0.0f, 0.0f);
+            auto normalOf = [&](int32_t idx) { return idx >= 0 && idx < nns ? &ns[idx] : &zero; };
+            auto vertexOf = [&](int32_t idx) { return idx >= 0 && idx < nvs ? &vs[idx] : &zero; };
+            int32_t at[4] = {-1, -1, -1, -1};
+            for (int32_t c = cornerCount - 1; c >= 0; --c)
+                copy->AddNormal(0, normalOf(src.normal[c]));
+            for (int32_t c = cornerCount - 1; c >= 0; --c) {
+                copy->AddVertex(0, vertexOf(src.vertex[c]));
+                at[c] = next + (cornerCount - 1 - c);
+            }
+            next += cornerCount;
+            copy->AddFacet(0, at[0], at[1], at[2], at[3], at[0], at[1], at[2], at[3]);
+        }
+    }
+    return copy;
+}
+
+// ---- stored form --------------------------------------------------------------------------------
+
+bool FaceListClass::Write(DocumentStream* s, uint8_t type) const {
+    if (!s)
+        return false;
+    STRM_WriteGroupBegin(s, type, "FaceListClass");
+    STRM_WriteShort(s, type, kRecordVersion);
+    STRM_WriteLong(s, type, 1);
+    STRM_WriteLong(s, type, records_.GetCount());
+    for (int32_t i = 0; i < records_.GetCount(); ++i)
+        GetRecordAt(i)->Write(s, type);
+    STRM_WriteGroupEnd(s, type);
+    return true;
+}
+
+bool FaceListClass::Read(DocumentStream* s, uint8_t type) {
+    if (!s)
+        return false;
+    STRM_ReadGroupBegin(s, type);
+    if (STRM_ReadShort(s, type) != kRecordVersion) {
+        STRM_ReadGroupEnd(s, type);
+        return false;
+    }
+    const int32_t present = STRM_ReadLong(s, type);
+    if (s->LastReadFailed()) {
+        STRM_ReadGroupEnd(s, type);
+        return false;
+    }
+    if (present == 0) {
+        STRM_ReadGroupEnd(s, type);
+        return true;
+    }
+    const int32_t n = ReadCount(s, type, FACET_MAX_STORED_FACES);
+    bool ok = n >= 0;
+    for (int32_t i = 0; i < n && ok; ++i) {
+        auto* record = new (std::nothrow) FaceRecord();
+        ok = record && record->Read(s, type) && records_.Append(record);
+        if (!ok)
+            delete record;
+    }
+    STRM_ReadGroupEnd(s, type);
+    return ok;
+}

@@ -1,0 +1,329 @@
+// The facet cache: filling and reuse of faces, lookups, flattening, the unshared copy, record
+// renumbering and the stored records in binary (against a hand-made fixture) and ASCII form.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "base/memory.h"
+#include "common/test_support.h"
+#include "document/document_stream.h"
+#include "facets/facet_cache.h"
+
+namespace {
+
+DPt3D P(float x, float y, float z) {
+    return DPt3D(x, y, z);
+}
+
+// One face with n vertices at (i, 0, 0) and normals (0, 0, i).
+void AddFace(FaceListClass& cache, int32_t id, int32_t n) {
+    cache.BeginFace(id, n, n, 1);
+    for (int32_t i = 0; i < n; ++i) {
+        cache.AddVertexXYZ(id, i, 0, 0);
+        const DPt3D normal = P(0, 0, static_cast<float>(i));
+        cache.AddNormal(id, &normal);
+    }
+}
+
+class FacetStreamTest : public ::testing::Test {
+protected:
+    std::string Write(uint8_t type, const std::function<void(DocumentStream*)>& body) {
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, path_.c_str(), nullptr, 0);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return {};
+        body(s);
+        STRM_CloseFile(s, type);
+        return zdtest::ReadFileBytes(path_);
+    }
+    void Read(uint8_t type, const std::string& bytes, const std::function<void(DocumentStream*)>& body) {
+        ASSERT_TRUE(zdtest::WriteFileBytes(path_, bytes));
+        DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path_.c_str(), nullptr, 0);
+        ASSERT_NE(s, nullptr);
+        body(s);
+        STRM_CloseFile(s, type);
+    }
+
+    // The cache of the fixture: face 7 with a triangle, then a bare record appended as face 1.
+    static void FillFixtureCache(FaceListClass& cache) {
+        cache.BeginFace(7, 3, 3, 1);
+        cache.FindFace(7)->colour = RGB8(10, 20, 30);
+        for (const DPt3D& v : {P(0, 0, 0), P(1, 0, 0), P(0, 1.5f, 0)})
+            cache.AddVertex(7, &v);
+        for (const DPt3D& n : {P(0, 0, 1), P(0, 0, 1), P(0, 0, -1)})
+            cache.AddNormal(7, &n);
+        cache.AddFacet(7, 0, 1, 2, -1, 0, 1, 2, -1);
+        ASSERT_TRUE(cache.AppendFaceRecord(new FaceRecord()));
+    }
+
+    zdtest::TempDir dir_;
+    std::string path_ = dir_.file("facets.zd");
+};
+
+} // namespace
+
+TEST(FacetCache, BeginFaceReusesAnIdAndKeepsColourAndPlace) {
+    FaceListClass cache;
+    AddFace(cache, 10, 3);
+    AddFace(cache, 20, 2);
+    cache.FindFace(10)->colour = RGB8(1, 2, 3);
+    EXPECT_TRUE(cache.AddFacet(10, 0, 1, 2, -1, 0, 1, 2, -1));
+
+    cache.BeginFace(10, 0, 0, 0);
+    int32_t index = -1;
+    const FaceRecord* again = cache.FindFace(10, &index);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(cache.GetFaceCount(), 2);
+    EXPECT_EQ(again->colour.red, 1);
+    EXPECT_EQ(cache.GetVertexCount(10), 0);
+    EXPECT_EQ(cache.GetNormalCount(10), 0);
+    EXPECT_EQ(cache.GetFacetCount(10), 0);
+    EXPECT_EQ(cache.GetVertices(10), nullptr);  // a face without vertices
+
+    cache.BeginFace(30, 0, 0, 0);  // a new id goes to the end
+    EXPECT_EQ(cache.GetFaceId(2), 30);
+    EXPECT_EQ(cache.FindFace(30)->colour.green, 255);
+}
+
+TEST(FacetCache, AddressingMissingFacesAndIndices) {
+    FaceListClass cache;
+    AddFace(cache, 5, 2);
+    const DPt3D p = P(1, 1, 1);
+    // A face id that no record has: nothing changes.
+    EXPECT_EQ(cache.AddVertex(6, &p), 0);
+    EXPECT_EQ(cache.AddNormal(6, &p), 0);
+    EXPECT_FALSE(cache.AddFacet(6, 0, 1, 2, -1, 0, 1, 2, -1));
+    EXPECT_EQ(cache.AddVertex(5, nullptr), 0);
+    EXPECT_EQ(cache.GetVertexCount(5), 2);
+    EXPECT_EQ(cache.AddVertex(5, &p), 2);  // index within the face
+
+    struct Case {
+        int32_t index;
+        int32_t id;
+        int32_t vertices;
+    };
+    const Case cases[] = {{0, 5, 3}, {1, -1, 0}, {-1, -1, 0}, {1000, -1, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(cache.GetFaceId(c.index), c.id) << c.index;
+        EXPECT_EQ(cache.GetVertexCountAt(c.index), c.vertices) << c.index;
+        EXPECT_EQ(cache.GetVerticesAt(c.index) != nullptr, c.vertices > 0) << c.index;
+        EXPECT_EQ(cache.GetFacetsAt(c.index), nullptr) << c.index;
+    }
+    EXPECT_EQ(cache.GetVertexCount(99), 0);
+    EXPECT_EQ(cache.GetNormals(99), nullptr);
+}
+
+TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
+    FaceListClass cache;
+    AddFace(cache, 1, 3);
+    cache.AddFacet(1, 0, 1, 2, -1, 0, 1, 2, -1);
+    // The second face has more normals than vertices.
+    cache.BeginFace(2, 0, 0, 0);
+    for (int32_t i = 0; i < 4; ++i)
+        cache.AddVertexXYZ(2, 10 + i, 0, 0);
+    for (int32_t i = 0; i < 6; ++i) {
+        const DPt3D n = P(1, 0, 0);
+        cache.AddNormal(2, &n);
+    }
+    cache.AddFacet(2, 0, 1, 2, 3, 5, 4, 3, 2);
+    cache.AddFacet(2, 3, 2, 1, -1, 0, 1, 2, -1);
+
+    int32_t nv = -1, nf = -1, nn = -1;
+    cache.Flatten(&nv, &nf, &nn);  // counts only
+    EXPECT_EQ(nv, 7);
+    EXPECT_EQ(nf, 3);
+    EXPECT_EQ(nn, 9);
+    cache.Flatten(&nv, nullptr, &nn);  // nothing without every count
+
+    DPt3D* v = nullptr;
+    DPt3D* n = nullptr;
+    FacetRec* f = nullptr;
+    cache.Flatten(&nv, &nf, &nn, &v, &n, &f);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FLOAT_EQ(v[3].x, 10.0f);
+    const FacetRec expected[] = {{{0, 1, 2, -1}, {0, 1, 2, -1}},
+                                 {{3, 4, 5, 6}, {8, 7, 6, 5}},
+                                 {{6, 5, 4, -1}, {3, 4, 5, -1}}};
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t c = 0; c < 4; ++c) {
+            EXPECT_EQ(f[i].vertex[c], expected[i].vertex[c]) << i << "," << c;
+            EXPECT_EQ(f[i].normal[c], expected[i].normal[c]) << i << "," << c;
+        }
+    // The per-face lists are not touched.
+    EXPECT_EQ(cache.GetFacets(2)[0].vertex[0], 0);
+
+    // Arrays that cannot be had: nothing is handed out and the totals read 0.
+    MemSetFailAfter(1);
+    cache.Flatten(&nv, &nf, &nn, &v, &n, &f);
+    MemSetFailAfter(-1);
+    EXPECT_EQ(v, nullptr);
+    EXPECT_EQ(n, nullptr);
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(nv + nf + nn, 0);
+    cache.Flatten(&nv, &nf, &nn, &v, &n, &f);  // and the next flattening works again
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f[2].vertex[0], 6);
+}
+
+TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {
+    FaceListClass cache;
+    cache.BeginFace(4, 4, 4, 1);
+    for (int32_t i = 0; i < 4; ++i) {
+        cache.AddVertexXYZ(4, i, 0, 0);
+        const DPt3D n = P(0, 0, static_cast<float>(i));
+        cache.AddNormal(4, &n);
+    }
+    cache.AddFacet(4, 0, 1, 2, 3, 0, 1, 2, 3);
+    AddFace(cache, 9, 3);
+    cache.AddFacet(9, 0, 1, 2, -1, 0, 1, 2, -1);
+
+    FaceListClass* copy = cache.MakeUnsharedCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetFaceCount(), 1);
+    EXPECT_EQ(copy->GetFaceId(0), 0);
+    EXPECT_EQ(copy->GetVertexCount(0), 7);
+    EXPECT_EQ(copy->GetNormalCount(0), 7);
+    ASSERT_EQ(copy->GetFacetCount(0), 2);
+    // The quadrilateral's corners 3, 2, 1, 0 are stored at 0-3, the triangle's 2, 1, 0 at 4-6.
+    const DPt3D* v = copy->GetVertices(0);
+    const DPt3D* n = copy->GetNormals(0);
+    const float quadX[] = {3, 2, 1, 0};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(v[i].x, quadX[i]);
+        EXPECT_FLOAT_EQ(n[i].z, quadX[i]);
+    }
+    EXPECT_FLOAT_EQ(v[4].x, 2.0f);
+    EXPECT_FLOAT_EQ(v[6].x, 0.0f);
+    const FacetRec* f = copy->GetFacets(0);
+    const FacetRec expected[] = {{{3, 2, 1, 0}, {3, 2, 1, 0}}, {{6, 5, 4, -1}, {6, 5, 4, -1}}};
+    for (int32_t i = 0; i < 2; ++i)
+        for (int32_t c = 0; c < 4; ++c) {
+            EXPECT_EQ(f[i].vertex[c], expected[i].vertex[c]);
+            EXPECT_EQ(f[i].normal[c], expected[i].normal[c]);
+        }
+    EXPECT_EQ(cache.GetFaceCount(), 2);  // the source is unchanged
+    delete copy;
+}
+
+TEST(FacetCache, CopyIsDeepAndAppendRenumbersByPosition) {
+    FaceListClass cache;
+    AddFace(cache, 40, 2);
+    auto* record = new FaceRecord();
+    record->faceId = 77;
+    ASSERT_TRUE(cache.AppendFaceRecord(record));
+    EXPECT_EQ(cache.GetFaceId(1), 1);
+    EXPECT_EQ(cache.GetVertexCountAt(1), 0);
+
+    FaceListClass* copy = FaceListClass::FaceListClassCopy(cache);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetFaceCount(), 2);
+    EXPECT_NE(copy->GetVertices(40), cache.GetVertices(40));
+    copy->AddVertexXYZ(40, 9, 9, 9);
+    EXPECT_EQ(cache.GetVertexCount(40), 2);
+    EXPECT_EQ(copy->FindFace(1)->vertices, nullptr);  // a bare record stays bare
+    delete copy;
+
+    cache.ClearFaces();
+    EXPECT_EQ(cache.GetFaceCount(), 0);
+}
+
+TEST_F(FacetStreamTest, BinaryFormMatchesTheFixtureAndReadsBack) {
+    FaceListClass cache;
+    FillFixtureCache(cache);
+    const std::string bytes =
+        Write(STRM_BINARY_DOCUMENT, [&](DocumentStream* s) { EXPECT_TRUE(cache.Write(s, STRM_BINARY_DOCUMENT)); });
+    const std::string fixture = zdtest::ReadFileBytes(zdtest::FixturePath("solids/facet_cache.bin"));
+    ASSERT_FALSE(fixture.empty());
+    EXPECT_EQ(bytes, fixture);
+    EXPECT_EQ(bytes.find("PerFaceInfo"), std::string::npos);
+
+    FaceListClass back;
+    Read(STRM_BINARY_DOCUMENT, fixture, [&](DocumentStream* s) { EXPECT_TRUE(back.Read(s, STRM_BINARY_DOCUMENT)); });
+    ASSERT_EQ(back.GetFaceCount(), 2);
+    EXPECT_EQ(back.GetFaceId(0), 7);
+    EXPECT_EQ(back.FindFace(7)->colour.blue, 30);
+    EXPECT_FLOAT_EQ(back.GetVertices(7)[2].y, 1.5f);
+    EXPECT_FLOAT_EQ(back.GetNormals(7)[2].z, -1.0f);
+    EXPECT_EQ(back.GetFacets(7)[0].vertex[3], -1);
+    EXPECT_EQ(back.GetFacets(7)[0].normal[3], -1);
+    EXPECT_EQ(back.FindFace(1)->vertices, nullptr);
+    EXPECT_EQ(back.FindFace(1)->facets, nullptr);
+}
+
+TEST_F(FacetStreamTest, AsciiFormFramesListFacesAndColoursAndReadsBack) {
+    FaceListClass cache;
+    FillFixtureCache(cache);
+    const std::string text =
+        Write(STRM_ASCII_DOCUMENT, [&](DocumentStream* s) { cache.Write(s, STRM_ASCII_DOCUMENT); });
+    auto count = [&](const std::string& word) {
+        size_t n = 0;
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("FaceListClass"), 1u);
+    EXPECT_EQ(count("PerFaceInfo"), 2u);
+    EXPECT_EQ(count("RGB8"), 2u);
+    EXPECT_EQ(text.find(','), std::string::npos);  // numbers are locale-free
+
+    FaceListClass back;
+    Read(STRM_ASCII_DOCUMENT, text, [&](DocumentStream* s) { EXPECT_TRUE(back.Read(s, STRM_ASCII_DOCUMENT)); });
+    ASSERT_EQ(back.GetFaceCount(), 2);
+    EXPECT_FLOAT_EQ(back.GetVertices(7)[2].y, 1.5f);
+    EXPECT_EQ(back.GetFacets(7)[0].vertex[3], -1);
+}
+
+TEST_F(FacetStreamTest, EmptyAndAbsentListsAndTheReservedWord) {
+    const std::string fixture = zdtest::ReadFileBytes(zdtest::FixturePath("solids/facet_cache.bin"));
+    ASSERT_EQ(fixture.size(), 176u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        int32_t faces;
+    };
+    std::string reserved = fixture;
+    reserved[10 + 2 + 4 + 3 + 12 + 3] = '\x5A';  // face 7's reserved presence word, low byte
+    std::string badVersion = fixture;
+    badVersion[1] = 2;
+    std::string badFaceVersion = fixture;
+    badFaceVersion[10 + 141 + 1] = 9;  // the second face record's version
+    const Case cases[] = {
+        {"no record list", std::string("\x00\x01\x00\x00\x00\x00", 6), true, 0},
+        {"empty list", std::string("\x00\x01\x00\x00\x00\x01\x00\x00\x00\x00", 10), true, 0},
+        {"reserved word ignored", reserved, true, 2},
+        {"list version 2", badVersion, false, 0},
+        {"second face version 9", badFaceVersion, false, 1},
+        {"truncated", fixture.substr(0, 60), false, 0},
+    };
+    for (const Case& c : cases) {
+        FaceListClass cache;
+        Read(STRM_BINARY_DOCUMENT, c.bytes, [&](DocumentStream* s) {
+            EXPECT_EQ(cache.Read(s, STRM_BINARY_DOCUMENT), c.ok) << c.name;
+        });
+        EXPECT_EQ(cache.GetFaceCount(), c.faces) << c.name;
+    }
+}
+
+TEST_F(FacetStreamTest, OversizedCountsAreRefusedBeforeAllocating) {
+    // Face count, then a vertex count far beyond any real face: both refused outright (an
+    // allocation of that size would abort under the address sanitizer).
+    const std::string hugeFaces("\x00\x01\x00\x00\x00\x01\x7F\xFF\xFF\xFF", 10);
+    std::string hugeVertices = zdtest::ReadFileBytes(zdtest::FixturePath("solids/facet_cache.bin"));
+    ASSERT_EQ(hugeVertices.size(), 176u);
+    const size_t vertexCount = 10 + 2 + 4 + 3 + 16;
+    hugeVertices.replace(vertexCount, 4, std::string("\x7F\xFF\xFF\xF0", 4));
+    // A count within the limit but with the data missing stops at the end of the stream.
+    std::string shortData = hugeVertices;
+    shortData.replace(vertexCount, 4, std::string("\x00\x10\x00\x00", 4));
+    for (const std::string& bytes : {hugeFaces, hugeVertices, shortData}) {
+        FaceListClass cache;
+        Read(STRM_BINARY_DOCUMENT, bytes, [&](DocumentStream* s) {
+            EXPECT_FALSE(cache.Read(s, STRM_BINARY_DOCUMENT));
+        });
+        EXPECT_EQ(cache.GetFaceCount(), 0);
+    }
+}

@@ -107,8 +107,10 @@ foreach(l ${ZD_LAYERS})
     string(REPLACE ";" " < " rungs "${ZD_RUNGS_${l}}")
     message("  ${l}: ${rungs}")
 endforeach()
+# A knot is a rung whose folders still use each other: none may be left.
 foreach(k ${ZD_KNOTS})
-    message("  knot left: ${k} (these folders still include each other)")
+    message("${k}: a knot of folders (tools/layers.cmake): make them rungs of the ladder")
+    math(EXPR violations "${violations} + 1")
 endforeach()
 
 if(violations GREATER 0)

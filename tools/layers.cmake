@@ -27,7 +27,7 @@ set(ZD_RUNGS_document document)
 set(ZD_RUNGS_model "drafting|dimensions|constraints|facets" views model workplane entities
     curves surfaces solids selection_edits)
 set(ZD_RUNGS_files files)
-set(ZD_RUNGS_ui shell toolkit menus input display "select+dialogs+render+app+links+solidcmds+curve_tools")
+set(ZD_RUNGS_ui shell toolkit menus input display dialogs select "render|links|solidcmds|curve_tools" app)
 
 # The layers each layer may use besides itself.
 set(ZD_USES_platform "")

@@ -3,7 +3,7 @@
 # 1920 x 1080) opens a document of a block and a cylinder in an iso view; the window probe grabs
 # the window after each step of the road, driven by xdotool: (1) as opened, in wireframe; (2)
 # after a click on the view palette's Shaded cell; (3) after a middle-button drag; (4) after an
-# Alt + right drag. Then the headless run of the same road (SolidsRoad in test_display) opens
+# Alt + right drag. Then the headless run of the same road (SolidsRoad in test_app) opens
 # the same document, takes the same steps and compares each picture with its grab over the
 # drawing area. Needs Xvfb and xdotool. The screen points are those the headless run prints
 # ("road: ..."). Pictures stay in OUT (default: a temporary folder, removed).
@@ -15,7 +15,7 @@ source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 QT_QPA_PLATFORM=offscreen ZD_SOLIDS_DOC_OUT="$R/two_solids.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_display" --gtest_filter='SolidsRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='SolidsRoad.WritesTheDocumentOfTheRealRun' >/dev/null
 [[ -f "$R/two_solids.zd" ]] || { echo "no document was written" >&2; exit 1; }
 real_xvfb 1920x1080x24
 real_probe "$OUT/grab.png" 40 "$R/two_solids.zd"
@@ -48,4 +48,4 @@ wait "$PROBE" || echo "probe rc $?"
 ls "$OUT"/grab-*.png
 QT_QPA_PLATFORM=offscreen ZD_SOLIDS_REAL_DOC="$R/two_solids.zd" ZD_SOLIDS_REAL_GRABS="$OUT/grab" \
     ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_display" --gtest_filter='SolidsRoad.WireframeShadedPanTurnAndAFacePick'
+    "$BUILD/test_app" --gtest_filter='SolidsRoad.WireframeShadedPanTurnAndAFacePick'

@@ -57,10 +57,13 @@ save_as "$R/after.zd"
 # The turned view against the same drag headless, and the grab against the headless road's
 # picture of the program opening the same document and taking the same steps.
 ZD_TRACKBALL_REAL_BEFORE="$R/before.zd" ZD_TRACKBALL_REAL_AFTER="$R/after.zd" \
+# The panel's drag is the display's; the road of the opened document is the program's suite's.
 ZD_TRACKBALL_REAL_DOC="$R/block.zd" ZD_TRACKBALL_REAL_GRAB="$OUT/trackball_real.png" \
 ZD_TRACKBALL_REAL_PANEL="$PX $PY" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_display" \
-    --gtest_filter='*ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless:TrackballRoad.*'
+    "$BUILD/test_display" --gtest_filter='*ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless'
+ZD_TRACKBALL_REAL_DOC="$R/block.zd" ZD_TRACKBALL_REAL_GRAB="$OUT/trackball_real.png" \
+ZD_TRACKBALL_REAL_PANEL="$PX $PY" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    "$BUILD/test_app" --gtest_filter='TrackballRoad.*'
 # The orderly shut-down writes the places; the next run puts the panel back.
 kill -TERM "$(cat "$R/pid")"; sleep 4
 start

@@ -4,7 +4,7 @@
 # into the three eye fields (a click, End, the old text rubbed out, the number typed), Apply, OK;
 # then View > View Properties... on the new view, another eye height, OK. The screen is grabbed
 # with the dialog open and at the end, the document saved (File > Save As). The headless road
-# (ViewPropsRoad in test_display) then opens the same document, takes the same steps and compares
+# (ViewPropsRoad in test_app) then opens the same document, takes the same steps and compares
 # its dialog and window with the grabs and its view with the saved one. The screen points are
 # those the headless run prints ("road: ..."). Needs Xvfb, xdotool, xwd and python3. Pictures
 # stay in OUT (default: a temporary folder, removed).
@@ -53,4 +53,4 @@ xdotool type --delay 20 "$R/after.zd"; xdotool key Return; sleep 3
 [[ -f "$R/after.zd" ]] || { echo "the document was not saved" >&2; exit 1; }
 ZD_VIEWPROPS_REAL_DOC="$R/block.zd" ZD_VIEWPROPS_REAL_GRABS="$OUT/view_props_real" \
 ZD_VIEWPROPS_REAL_AFTER="$R/after.zd" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_display" --gtest_filter='ViewPropsRoad.*'
+    "$BUILD/test_app" --gtest_filter='ViewPropsRoad.*'

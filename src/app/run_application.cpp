@@ -4,6 +4,8 @@
 #include "app/run_application.h"
 
 #include "app/menu_dispatch.h"
+#include "solidcmds/solid_tools.h"
+#include "curve_tools/crv_tool_families.h"
 #include "select/select_tool.h"
 #include "menus/palette_wnd.h"
 #include "input/tool_keys.h"
@@ -163,8 +165,12 @@ public:
         paletteRoutesBefore_ = PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
         assistantBefore_ = DraftAsst_InstallListener(&SnapFilters_Listener());
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
+        curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
+        solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
     }
     ~InterfaceListeners() {
+        SelectTool_InstallSolidEditor(solidEditorBefore_);
+        SelectTool_InstallCurveEditor(curveEditorBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
@@ -197,6 +203,8 @@ private:
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
+    CurveValueEditor* curveEditorBefore_ = nullptr;
+    SolidValueEditor* solidEditorBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

@@ -25,6 +25,7 @@
 #include "menus/main_tool_palette.h"
 #include "select/palette_tools.h"
 #include "select/tool_popups.h"
+#include "select/select_tool.h"
 
 namespace {
 
@@ -307,3 +308,18 @@ void CrvTool_ResetFamilies() {
     CrvTool_ResetCircleTools();
 }
 
+namespace {
+
+class CurveToolsEditor : public CurveValueEditor {
+public:
+    void EditPoint(EntData* point) override { CrvTool_EditPoint(point); }
+    void EditLine(EntData* line) override { CrvTool_EditLine(line); }
+    void EditCircle(EntData* circle) override { CrvTool_EditCircleEntity(circle); }
+};
+
+} // namespace
+
+CurveValueEditor& CrvTool_ValueEditor() {
+    static CurveToolsEditor editor;
+    return editor;
+}

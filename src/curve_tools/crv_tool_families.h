@@ -71,3 +71,7 @@ void CrvTool_DrawUnderFeedback(EntData* entity);
 // Back to the start state of the program's run (tests).
 void CrvTool_ResetFamilies();
 
+class CurveValueEditor;
+// The curve tools as the Select tool's editor of points, lines and circles
+// (SelectTool_InstallCurveEditor at start-up).
+CurveValueEditor& CrvTool_ValueEditor();

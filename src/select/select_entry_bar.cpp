@@ -1,20 +1,23 @@
 // The value-entry bar of the Select tool: the single selected entity's values, edited by the
 // tools that make entities of its type (points, lines, circles and arcs, solids).
-#include "curve_tools/crv_tool_circles.h"
-#include "curve_tools/crv_tool_lines.h"
-#include "curve_tools/crv_tool_points.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "input/entity_ref.h"
 #include "input/entry_bar.h"
 #include "select/select_tool.h"
-#include "solidcmds/solid_tools.h"
 
 namespace {
 
 // The entity last offered to its tool's fields.
 EntityRef gOffered;
+
+CurveValueEditor gNoCurveEditor;
+CurveValueEditor* gCurveEditor = nullptr;
+SolidValueEditor gNoSolidEditor;
+SolidValueEditor* gSolidEditor = nullptr;
+CurveValueEditor& Curves() { return gCurveEditor ? *gCurveEditor : gNoCurveEditor; }
+SolidValueEditor& Solids() { return gSolidEditor ? *gSolidEditor : gNoSolidEditor; }
 
 // The single displayable selected entity, null when none or several are selected.
 EntData* SingleSelected() {
@@ -41,17 +44,29 @@ void SelectTool_LoadEntryBar() {
     EntData* e = SingleSelected();
     // Any selection but one solid ends the editing of a solid's values.
     if (!e || !e->IsType(QEN_SOLID))
-        SolidCmd_EditSelectedSolid(nullptr);
+        Solids().EditSolid(nullptr);
     if (!e)
         return;
     if (e->IsType(QEN_POINT) || e->IsType(QEN_LINE) || e->IsType(QEN_CIRCLE) || e->IsType(QEN_SOLID))
         gOffered.Set(e);
     if (e->IsType(QEN_POINT))
-        CrvTool_EditPoint(e);
+        Curves().EditPoint(e);
     else if (e->IsType(QEN_LINE))
-        CrvTool_EditLine(e);
+        Curves().EditLine(e);
     else if (e->IsType(QEN_CIRCLE))
-        CrvTool_EditCircleEntity(e);
+        Curves().EditCircle(e);
     else if (e->IsType(QEN_SOLID))
-        SolidCmd_EditSelectedSolid(e);
+        Solids().EditSolid(e);
+}
+
+CurveValueEditor* SelectTool_InstallCurveEditor(CurveValueEditor* editor) {
+    CurveValueEditor* before = gCurveEditor;
+    gCurveEditor = editor;
+    return before;
+}
+
+SolidValueEditor* SelectTool_InstallSolidEditor(SolidValueEditor* editor) {
+    SolidValueEditor* before = gSolidEditor;
+    gSolidEditor = editor;
+    return before;
 }

@@ -26,7 +26,6 @@
 #include "select/palette_tools.h"
 #include "select/select_drag.h"
 #include "select/select_pick.h"
-#include "solidcmds/solid_tools.h"
 #include "display/view_palette.h"
 
 namespace {

@@ -25,6 +25,27 @@ void SelectTool_Loop();
 // Offers the single selected entity for editing in the value-entry bar (a line's end points,
 // length and angle; a block's sizes); empties the bar otherwise.
 void SelectTool_LoadEntryBar();
+
+class EntData;
+// The tools that edit the values of the one selected entity in the value-entry bar: the curve
+// tools edit points, lines and circles (arcs), the solid commands solids (null ends a solid's
+// editing). Each family's editor is installed at start-up; until then the bar offers nothing.
+class CurveValueEditor {
+public:
+    virtual ~CurveValueEditor() = default;
+    virtual void EditPoint(EntData* /*point*/) {}
+    virtual void EditLine(EntData* /*line*/) {}
+    virtual void EditCircle(EntData* /*circle*/) {}
+};
+class SolidValueEditor {
+public:
+    virtual ~SolidValueEditor() = default;
+    virtual void EditSolid(EntData* /*solid*/) {}
+};
+// Install an editor (null restores the default); the caller keeps it alive while installed.
+// Answer the one installed before.
+CurveValueEditor* SelectTool_InstallCurveEditor(CurveValueEditor* editor);
+SolidValueEditor* SelectTool_InstallSolidEditor(SolidValueEditor* editor);
 // The entity last offered to the entry bar for editing (null: none).
 class EntData;
 EntData* SelectTool_EntryBarEntity();

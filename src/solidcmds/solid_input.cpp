@@ -9,7 +9,7 @@
 #include "shell/win2d.h"
 #include "shell/window_table.h"
 #include "workplane/cp_class.h"
-#include "app/main_loop.h"
+#include "shell/program_flags.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

@@ -21,6 +21,7 @@
 #include "solidcmds/solid_crv.h"
 #include "solids/feature_regen.h"
 #include "solids/solid_class.h"
+#include "select/select_tool.h"
 
 namespace {
 
@@ -259,4 +260,18 @@ void SolidTools_Reset() {
     PrimCmd_ResetPrism();
     PrimCmd_ResetEllipsoid();
     PrimCmd_ResetSlab();
+}
+
+namespace {
+
+class SolidCommandsEditor : public SolidValueEditor {
+public:
+    void EditSolid(EntData* solid) override { SolidCmd_EditSelectedSolid(solid); }
+};
+
+} // namespace
+
+SolidValueEditor& SolidCmd_ValueEditor() {
+    static SolidCommandsEditor editor;
+    return editor;
 }

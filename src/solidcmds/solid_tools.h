@@ -75,3 +75,8 @@ void SolidCmd_EditSelectedSolid(EntData* solid);
 void SolidCmd_SetDefaultSizes();
 // Back to the start state (tests).
 void SolidTools_Reset();
+
+class SolidValueEditor;
+// The solid commands as the Select tool's editor of solids (SelectTool_InstallSolidEditor at
+// start-up).
+SolidValueEditor& SolidCmd_ValueEditor();

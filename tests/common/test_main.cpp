@@ -38,6 +38,12 @@
 #include "display/view_palette.h"
 #include "select/select_tool.h"
 #endif
+#ifdef ZD_TEST_HAS_CURVE_TOOLS
+#include "curve_tools/crv_tool_families.h"
+#endif
+#ifdef ZD_TEST_HAS_SOLIDCMDS
+#include "solidcmds/solid_tools.h"
+#endif
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/snap_filters_dlg.h"
 #include "input/draft_asst.h"
@@ -99,6 +105,14 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     DraftAsst_InstallListener(&SnapFilters_Listener());
+#endif
+#ifdef ZD_TEST_HAS_CURVE_TOOLS
+    // The Select tool's value-entry bar edits what the families installed make, as in the
+    // program.
+    SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
+#endif
+#ifdef ZD_TEST_HAS_SOLIDCMDS
+    SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
 #endif
 #ifdef ZD_TEST_HAS_APP
     Menu_InstallCommands(&App_MenuCommands());

@@ -12,7 +12,7 @@
 #          Ctrl+A and 6, Ctrl+A Ctrl+C End Ctrl+V, Ctrl+Z, Home Shift+Right Ctrl+X, Ctrl+V twice:
 #          the field shows 66 and the dialog stays open.
 # The headless roads (ViewKeysRoad and ViewPropsRoad.TheEditingKeysInAFieldEditTheField in
-# test_display) then compare their pictures with the grabs; the screen points are those they
+# test_app) then compare their pictures with the grabs; the screen points are those they
 # print ("road: ..."). Needs Xvfb, xdotool, xwd and python3. Grabs stay in OUT (default: a
 # temporary folder, removed).
 #   tests/display/real_view_keys_road.sh [build folder] [OUT]
@@ -94,4 +94,4 @@ ZD_VIEWKEYS_REAL_ZOOM="$OUT/view_keys_real-zoom.png" ZD_VIEWKEYS_REAL_WHEEL="$OU
 ZD_VIEWKEYS_REAL_PLANE="$OUT/view_keys_real-plane.png" \
 ZD_VIEWPROPS_REAL_FIELD="$OUT/view_keys_real-field.png" ZD_ROAD_PICTURES="$OUT" \
 XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" QT_QPA_PLATFORM=offscreen \
-    "$BUILD/test_display" --gtest_filter='ViewKeysRoad.*:ViewPropsRoad.TheEditingKeysInAFieldEditTheField'
+    "$BUILD/test_app" --gtest_filter='ViewKeysRoad.*:ViewPropsRoad.TheEditingKeysInAFieldEditTheField'

@@ -364,7 +364,7 @@ TEST_F(SelectionCommandsRoadTest, TheEyedropperCopiesTheColourAndRefusesWithEver
     EXPECT_EQ(Run(), 0);
 }
 
-// The road of the real program (tests/select/real_change_layer_road.sh): two lines drawn with
+// The road of the real program (tests/app/real_change_layer_road.sh): two lines drawn with
 // the Lines cell, the first picked with the Select tool, Edit > Change Layer with the dialog's
 // list moved up one layer and OK. ZD_SELECT_REAL_PICTURE=file (the real program's window grab)
 // is compared with the headless frame over the drawing area.
@@ -419,7 +419,7 @@ TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The Select tool's real road (tests/select/real_select_road.sh): two lines drawn with the
+// The Select tool's real road (tests/app/real_select_road.sh): two lines drawn with the
 // Lines cell, a click on the first (grab "click"), a box around both (grab "box"), the Edit
 // menu opened (grab "menu"), then a block made with the Solids palette's first cell, a box
 // around it (grab "block") and a box that cuts it (grab "cut"). ZD_SELECT_REAL_GRABS names

@@ -3,7 +3,7 @@
 # Select tool, Edit > Change Layer through real menu clicks and the real dialog (Up, Return);
 # the probe saves the window picture (argument 1) afterwards. Compare it with the headless run
 # of the same road:
-#   ZD_SELECT_REAL_PICTURE=picture build/test_select --gtest_filter=*RealRoad*
+#   ZD_SELECT_REAL_PICTURE=picture build/test_app --gtest_filter=*RealRoad*
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"

@@ -245,7 +245,7 @@ TEST_F(SweepDrawnRoad, ASweepAndTwoPipesOfDrawnCurvesThenUndoneInTwoSteps) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The Pipe road as tests/solidcmds/real_pipe_road.sh drives it in the real program under Xvfb,
+// The Pipe road as tests/app/real_pipe_road.sh drives it in the real program under Xvfb,
 // through the same screen points: Connected Line (the Lines cell's pop-out) draws a polyline of
 // two segments, Window > Solids, the Profiles cell held and Pipe chosen on its pop-out, and a box
 // dragged around the polyline gives one pipe along it; the Isometric View and Zoom All keys and

@@ -8,8 +8,8 @@
 # chooser's first entry (the circle), and two points up the block's vertical edge. The probe
 # saves the window picture (argument 1) afterwards. Compare it with the headless run of the same
 # road:
-#   ZD_CUTOUT_REAL_PICTURE=picture build/test_solidcmds --gtest_filter='Features/CutoutRoad.*/Cutout'
-#   ZD_ADD_REAL_PICTURE=picture build/test_solidcmds --gtest_filter='Features/CutoutRoad.*/Add'
+#   ZD_CUTOUT_REAL_PICTURE=picture build/test_app --gtest_filter='Features/CutoutRoad.*/Cutout'
+#   ZD_ADD_REAL_PICTURE=picture build/test_app --gtest_filter='Features/CutoutRoad.*/Add'
 # The screen points are those the headless run prints ("road: ...").
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}

@@ -6,7 +6,7 @@
 # a box dragged around the rectangle and a click on the axis; then the Isometric View key (f) and
 # Zoom All (e). The probe saves the window picture (argument 1) afterwards. Compare it with the
 # headless run of the same road:
-#   ZD_LATHE_REAL_PICTURE=picture build/test_solidcmds --gtest_filter=LatheRoad.*
+#   ZD_LATHE_REAL_PICTURE=picture build/test_app --gtest_filter=LatheRoad.*
 # The screen points are those the headless run prints ("road: ...").
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}

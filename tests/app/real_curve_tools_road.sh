@@ -2,7 +2,7 @@
 # The real program under Xvfb: Single Line and Connected Line (Control held for the last
 # segment) through real pointer and key events (xdotool); the probe saves the window picture
 # (argument 1) afterwards. Compare it with the headless run of the same road:
-#   ZD_CURVE_REAL_PICTURE=picture build/test_curve_tools --gtest_filter=*Road*
+#   ZD_CURVE_REAL_PICTURE=picture build/test_app --gtest_filter=*Road*
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"

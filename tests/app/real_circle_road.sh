@@ -3,7 +3,7 @@
 # the tangent circle between them (a typed diameter, a pick on each line, Control released over
 # the offer) through real pointer and key events (xdotool); the probe saves the window picture
 # (argument 1) afterwards. Compare it with the headless run of the same road:
-#   ZD_CURVE_REAL_CIRCLES=picture build/test_curve_tools --gtest_filter=*CircleRoad*
+#   ZD_CURVE_REAL_CIRCLES=picture build/test_app --gtest_filter=*CircleRoad*
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"

@@ -1,5 +1,5 @@
 // The roads of the Cutout and Add commands in the running program on the headless host, the
-// ones tests/solidcmds/real_cutout_road.sh drives in the real program under Xvfb, through the
+// ones tests/app/real_cutout_road.sh drives in the real program under Xvfb, through the
 // same screen points and keys: the Isometric View key, the Shaded cell, Window > Solids, the
 // palette's Block cell with the sizes 4, 4, 2 typed into the value-entry bar, Zoom All, Work
 // Plane > Pick Objects on the block's top face, the Circles cell and two clicks on that face,

@@ -665,7 +665,7 @@ TEST_F(LineToolsSession, ATangentCircleBetweenCrossingLines) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The circle road driven in the real program under Xvfb (tests/curve_tools/real_circle_road.sh):
+// The circle road driven in the real program under Xvfb (tests/app/real_circle_road.sh):
 // a centre-point circle, an arc by centre, two crossing lines and the tangent circle between
 // them on offer; compared as the line road is.
 TEST_F(LineToolsSession, TheCircleRoadOfTheRealProgram) {

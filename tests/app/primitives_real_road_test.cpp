@@ -1,4 +1,4 @@
-// The torus and the slab as tests/solidcmds/real_primitives_road.sh makes them in the real
+// The torus and the slab as tests/app/real_primitives_road.sh makes them in the real
 // program under Xvfb, through the same screen points and keys: Window > Solids, the iso view
 // zoomed in and shaded; the primitives cell held and Torus chosen on its pop-out, its centre and
 // a point of its ring clicked; the cell held again and Slab chosen, a polygon of three points

@@ -6,9 +6,9 @@
 # point where the command asks for the height), a box around the block (grabbed: the block
 # selected) and a box that cuts it (grabbed: nothing selected). The headless run of the same
 # road then compares its frame and its open menu with the grabs:
-#   ZD_SELECT_REAL_GRABS=folder build/test_select --gtest_filter=SelectionCommandsRealRoad.Clicks*
+#   ZD_SELECT_REAL_GRABS=folder build/test_app --gtest_filter=SelectionCommandsRealRoad.Clicks*
 # Needs Xvfb, xdotool, xwd and python3.
-#   tests/select/real_select_road.sh [build folder] [folder for the grabs]
+#   tests/app/real_select_road.sh [build folder] [folder for the grabs]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD="$(cd "${1:-build}" && pwd)"
@@ -52,4 +52,4 @@ box 840 480 930 620
 grab cut
 kill "$(cat "$R/pid")" 2>/dev/null || true
 env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" ZD_SELECT_REAL_GRABS="$OUT" \
-    "$BUILD/test_select" --gtest_filter='SelectionCommandsRealRoad.Clicks*'
+    "$BUILD/test_app" --gtest_filter='SelectionCommandsRealRoad.Clicks*'

@@ -1,5 +1,5 @@
 // The road of the Lathe command in the running program on the headless host, the one
-// tests/solidcmds/real_lathe_road.sh drives in the real program under Xvfb, through the same
+// tests/app/real_lathe_road.sh drives in the real program under Xvfb, through the same
 // screen points and keys: in the top view Connected Line (the Lines cell's pop-out) draws a
 // closed rectangle 40 wide (from 40 to 80 off the axis) and 80 long, Single Line the axis
 // beside it; the Shaded cell, Window > Solids, the Profiles cell held and Lathe chosen, a box

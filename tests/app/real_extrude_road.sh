@@ -6,7 +6,7 @@
 # (along the normal), 20 typed into the length field, a click on the circle's rim. The probe
 # saves the window picture (argument 1) afterwards. Compare it with the headless run of the
 # same road:
-#   ZD_EXTRUDE_REAL_PICTURE=picture build/test_solidcmds --gtest_filter=ExtrudeRoad.TheExtrudeRoadOfTheRealProgram
+#   ZD_EXTRUDE_REAL_PICTURE=picture build/test_app --gtest_filter=ExtrudeRoad.TheExtrudeRoadOfTheRealProgram
 # The screen points are those the headless run prints ("road: ..."); SHADED, PROFILES, EXTRUDE,
 # METHOD and RIM override them ("x y").
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.

@@ -8,7 +8,7 @@
 # and on two points downwards; the Isometric View key (f), Zoom All, and a Ctrl tap that flips
 # the rib's wall. The probe saves the window picture (argument 1) afterwards. Compare it with the
 # headless run of the same road:
-#   ZD_RIB_REAL_PICTURE=picture build/test_solidcmds --gtest_filter='RibRoad.*'
+#   ZD_RIB_REAL_PICTURE=picture build/test_app --gtest_filter='RibRoad.*'
 # The screen points are those the headless run prints ("road: ..."). FLIP=0 leaves the Ctrl tap
 # out (a grab of the unflipped rib, which the comparison must refuse).
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.

@@ -1,4 +1,4 @@
-// The road of the Extrude command in the running program on the headless host, the one tests/solidcmds/real_extrude_road.sh drives in the real program under
+// The road of the Extrude command in the running program on the headless host, the one tests/app/real_extrude_road.sh drives in the real program under
 // Xvfb, through the same screen points and keys: the Circles cell and two clicks draw a circle
 // in the top view, the Isometric View and Zoom All keys, the view palette's Shaded cell, Window >
 // Solids through the keyboard, the Profiles cell held and Extrude chosen on its pop-out, the

@@ -5,7 +5,7 @@
 # dragged around the polyline; then the Isometric View and Zoom All keys and the view palette's
 # Shaded cell show the pipe shaded. The probe saves the window picture (argument 1) afterwards.
 # Compare it with the headless run of the same road:
-#   ZD_PIPE_REAL_PICTURE=picture build/test_solidcmds --gtest_filter=PipeRealRoad.*
+#   ZD_PIPE_REAL_PICTURE=picture build/test_app --gtest_filter=PipeRealRoad.*
 # The screen points of the Solids palette's Profiles cell and of the pop-out's Pipe item are
 # those the headless run prints ("road: ..."); PROFILES, PIPE and SHADED override them ("x y").
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.

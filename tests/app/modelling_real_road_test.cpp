@@ -1,5 +1,5 @@
 // The whole modelling road in the running program, one script with a check after each step,
-// driven through the same screen points and keys as tests/solidcmds/real_modelling_road.sh
+// driven through the same screen points and keys as tests/app/real_modelling_road.sh
 // drives the real program under Xvfb:
 //  1. Window > Solids, the iso view zoomed in and shaded; a block by its corners, a cylinder by
 //     its axis through it and a sphere by its centre beside it, chosen on the primitives pop-out;

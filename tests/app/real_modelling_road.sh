@@ -20,7 +20,7 @@
 # Then the probe closes the program, which must exit 0 with "Session Closed." last in its log.
 # Compare the grabs with the headless run of the same road:
 #   ZD_REAL_SUBTRACT=grab1 ZD_REAL_SAVED=grab2 ZD_REAL_REOPENED=grab3 \
-#       build/test_solidcmds --gtest_filter=ModellingRealRoad.*
+#       build/test_app --gtest_filter=ModellingRealRoad.*
 # Arguments: the folder for the grabs (default: a new one). BUILD (default build/) is the build
 # folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 set -u

@@ -1,5 +1,5 @@
 // The road of the Rib command in the running program on the headless host, the one
-// tests/solidcmds/real_rib_road.sh drives in the real program under Xvfb, through the same
+// tests/app/real_rib_road.sh drives in the real program under Xvfb, through the same
 // screen points and keys: Window > Solids, the Block cell with the sizes 10, 10, 2 typed into the
 // value-entry bar; the Front View key (s, which also turns the work plane to the front plane),
 // Single Line with its start (2, 5, 6) and its vector (6, 0, 0) typed, Zoom All (e) and the

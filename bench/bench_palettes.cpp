@@ -2,7 +2,6 @@
 // pressing and releasing one of its cells.
 #include "shell/app_context.h"
 #include "display/frame_window.h"
-#include "shell/win_table.h"
 #include "display/render_options.h"
 #include "shell/window_table.h"
 #include "menus/popup_class.h"

@@ -3,7 +3,7 @@
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "display/frame_window.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/w32/user.h"

@@ -16,7 +16,6 @@
 #include "shell/printing.h"
 #include "app/run_application.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "base/file_spec.h"
 #include "shell/message_box.h"
 #include "display/draw_window_ops.h"

@@ -7,7 +7,6 @@
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "display/frame_window.h"
-#include "shell/win_table.h"
 #include "shell/journal.h"
 #include "shell/program_flags.h"
 #include "app/palette_visibility.h"

@@ -8,7 +8,6 @@
 #include "display/frame_window.h"
 #include "app/other_menus.h"
 #include "shell/resource_dialogs.h"
-#include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"

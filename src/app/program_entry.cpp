@@ -11,7 +11,7 @@
 #include "shell/command_line.h"
 #include "shell/event_pump.h"
 #include "display/frame_window.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "app/run_application.h"
 #include "base/base_preferences.h"
 #include "base/expression_reader.h"

@@ -22,7 +22,6 @@
 #include "shell/menu_marks.h"
 #include "shell/small_caption.h"
 #include "shell/app_context.h"
-#include "shell/win_table.h"
 #include "shell/command_line.h"
 #include "app/demo_player.h"
 #include "toolkit/dialog_class.h"

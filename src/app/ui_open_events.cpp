@@ -5,7 +5,6 @@
 
 #include "shell/app_context.h"
 #include "display/frame_window.h"
-#include "shell/win_table.h"
 #include "dialogs/design_explorer.h"
 #include "display/render_options.h"
 #include "shell/window_table.h"

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "shell/win_table.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 

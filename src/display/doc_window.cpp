@@ -7,7 +7,6 @@
 
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "display/draw_window_ops.h"
 #include "display/palette_dock.h"
 #include "display/repaint.h"

@@ -5,7 +5,6 @@
 #include "shell/app_context.h"
 #include "display/frame_window.h"
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "platform/w32/user.h"
 #include "display/palette_dock.h"
 #include "display/repaint.h"

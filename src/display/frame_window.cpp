@@ -6,7 +6,6 @@
 #include "shell/app_context.h"
 #include "toolkit/docked_windows.h"
 #include "shell/win_clipboard.h"
-#include "shell/win_table.h"
 #include "shell/event_pump.h"
 #include "shell/journal.h"
 #include "shell/program_flags.h"

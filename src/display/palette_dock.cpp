@@ -3,7 +3,6 @@
 
 #include "shell/app_context.h"
 #include "display/frame_window.h"
-#include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "display/repaint.h"

@@ -9,7 +9,6 @@
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
-#include "shell/win_table.h"
 #include "base/win_memory.h"
 #include "menus/menu_items.h"
 #include "display/draw_window_ops.h"

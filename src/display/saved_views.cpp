@@ -8,7 +8,6 @@
 #include <string>
 
 #include "shell/app_context.h"
-#include "shell/win_table.h"
 #include "display/doc_window.h"
 #include "display/view_commands.h"
 #include "shell/window_table.h"

@@ -8,7 +8,6 @@
 
 #include "shell/app_context.h"
 #include "display/frame_window.h"
-#include "shell/win_table.h"
 #include "shell/program_flags.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"

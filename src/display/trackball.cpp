@@ -13,7 +13,6 @@
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "shell/win_layer.h"
-#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"

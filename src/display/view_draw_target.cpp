@@ -3,7 +3,7 @@
 #include "display/view_draw_target.h"
 
 #include "shell/win2d.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "shell/app_context.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"

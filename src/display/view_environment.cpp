@@ -5,7 +5,6 @@
 
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "toolkit/prompt_number.h"
 #include "display/render_options.h"

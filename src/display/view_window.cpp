@@ -10,7 +10,6 @@
 #include "shell/program_flags.h"
 #include "menus/menu_items.h"
 #include "shell/win_cursors.h"
-#include "shell/win_table.h"
 #include "base/log.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"

@@ -13,7 +13,6 @@
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/text_utils.h"

@@ -12,7 +12,6 @@
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
-#include "shell/win_table.h"
 #include "shell/app_context.h"
 #include "base/istring.h"
 #include "base/document_units.h"

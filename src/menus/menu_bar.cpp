@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "shell/win_fonts.h"
 #include "shell/win_menus.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "base/istring.h"
 #include "menus/main_tool_palette.h"
 #include "platform/w32/controls.h"

@@ -7,7 +7,6 @@
 #include "shell/frame_layout.h"
 #include "shell/small_caption.h"
 #include "shell/win_cursors.h"
-#include "shell/win_table.h"
 #include "shell/window_table.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"

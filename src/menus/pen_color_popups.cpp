@@ -10,7 +10,6 @@
 #include "shell/small_caption.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "base/named_color_table.h"
 #include "shell/message_box.h"

@@ -6,7 +6,6 @@
 
 #include "shell/app_context.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"

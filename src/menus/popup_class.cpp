@@ -5,7 +5,6 @@
 
 #include "shell/app_context.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "base/log.h"
 #include "shell/message_box.h"
 #include "shell/window_table.h"

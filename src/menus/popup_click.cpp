@@ -10,7 +10,6 @@
 #include "shell/journal.h"
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "base/win_ticks.h"
 #include "shell/window_table.h"

@@ -5,7 +5,6 @@
 #include "menus/popup_table.h"
 #include "menus/shortcut_sets.h"
 #include "shell/hover_tips.h"
-#include "shell/win_table.h"
 #include "shell/window_table.h"
 
 // ---- the palettes' hover ----

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "shell/app_context.h"
-#include "shell/win_table.h"
 #include "dimensions/dim_units.h"
 #include "shell/window_table.h"
 #include "entities/text_fonts.h"

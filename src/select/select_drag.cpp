@@ -7,7 +7,6 @@
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_list.h"

@@ -6,7 +6,7 @@
 
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "shell/message_box.h"
 #include "display/view_palette.h"
 #include "document/document.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "shell/app_context.h"
-#include "shell/win_table.h"
 #include "shell/program_flags.h"
 #include "shell/space_mouse_manager.h"
 #include "base/win_ticks.h"

@@ -9,8 +9,8 @@
 
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
-#include "shell/win_table.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
+#include "shell/window_table.h"
 #include "base/app_folders.h"
 #include "base/file_spec.h"
 #include "base/ini_file.h"

@@ -2,7 +2,7 @@
 #include "shell/frame_layout.h"
 
 #include "platform/w32/user.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 
 namespace {
 w32::HWND gMessageLineWindow = nullptr;

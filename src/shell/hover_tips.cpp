@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "shell/tooltip_window.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "base/log.h"
 #include "base/qen_timer.h"
 #include "base/text_utils.h"

@@ -9,7 +9,6 @@
 
 #include "shell/app_context.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "base/log.h"
 #include "base/product_table.h"
 #include "shell/message_box.h"

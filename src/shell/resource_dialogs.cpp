@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "base/istring.h"
 #include "shell/ui_text.h"
 #include "platform/plat/host.h"

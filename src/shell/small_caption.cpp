@@ -9,7 +9,6 @@
 #include "shell/resource_dialogs.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
-#include "shell/win_table.h"
 #include "shell/window_table.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"

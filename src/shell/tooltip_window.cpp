@@ -2,7 +2,7 @@
 #include "shell/tooltip_window.h"
 
 #include "shell/frame_layout.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "shell/win_fonts.h"
 #include "shell/hover_tips.h"
 #include "shell/rect16.h"

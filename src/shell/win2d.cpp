@@ -15,7 +15,6 @@
 #include "shell/gdi_wrappers.h"
 #include "shell/printing.h"
 #include "shell/small_caption.h"
-#include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"

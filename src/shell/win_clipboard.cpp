@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "shell/app_context.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "shell/win2d.h"
 #include "document/ent_list.h"
 #include "base/bmp_image.h"

@@ -9,7 +9,7 @@
 #include "shell/app_context.h"
 #include "shell/gdi_wrappers.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "document/document_stream.h"

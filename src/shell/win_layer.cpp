@@ -1,8 +1,8 @@
 // Start-up and shut-down of the Win32 layer and its small system services.
 #include "shell/win_layer.h"
 
-#include "shell/win_table.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
+#include "shell/window_table.h"
 #include "shell/gdi_wrappers.h"
 #include "shell/printing.h"
 #include "shell/win_cursors.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/event_pump.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "shell/journal.h"
 #include "platform/plat/work_area.h"
 

@@ -1,19 +1,29 @@
-// The drawing-window table.
+// The program's window table: the records and the native windows by slot.
 #include "shell/window_table.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
+#include <strings.h>
 
-#include "shell/app_context.h"
-#include "shell/win_table.h"
 #include "base/log.h"
-#include "shell/message_box.h"
 #include "document/document.h"
 #include "drafting/printer_info.h"
-#include "workplane/cp_class.h"
+#include "platform/plat/services.h"
+#include "platform/plat/work_area.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/shell.h"
+#include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/frame_layout.h"
 #include "shell/menu_marks.h"
+#include "shell/message_box.h"
+#include "shell/small_caption.h"
+#include "shell/win2d.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 DrawWindow* gWindows[DRAW_WINDOW_MAX] = {};
 int16_t gWindowCount = 0;
@@ -382,3 +392,629 @@ void WindowTable_Reset() {
 }
 
 int32_t WindowTable_Count() { return DrawWindow_CountModelWindows(); }
+
+// ==== the native windows by slot ===================================================================
+
+namespace {
+
+w32::HWND gAppWindows[APP_TABLE_SLOTS] = {};
+int16_t gCurrentDrawWindow = -1;
+w32::HFONT gSmallFont = nullptr;
+double gDpiOverride = 0.0;
+
+bool ValidIndex(int16_t index) { return index >= 0 && index < APP_TABLE_SLOTS; }
+
+w32::DWORD StyleOf(w32::HWND hwnd) {
+    return static_cast<w32::DWORD>(w32::GetWindowLongPtrA(hwnd, w32::GWL_STYLE));
+}
+w32::DWORD ExStyleOf(w32::HWND hwnd) {
+    return static_cast<w32::DWORD>(w32::GetWindowLongPtrA(hwnd, w32::GWL_EXSTYLE));
+}
+
+// The frame widths AdjustWindowRectEx gives for a window's styles: left, top, right, bottom.
+w32::RECT FrameInsets(w32::HWND hwnd) {
+    w32::RECT r{0, 0, 0, 0};
+    w32::AdjustWindowRectEx(&r, StyleOf(hwnd) & ~(w32::WS_VSCROLL | w32::WS_HSCROLL), w32::FALSE,
+                            ExStyleOf(hwnd));
+    return w32::RECT{-r.left, -r.top, r.right, r.bottom};
+}
+
+// Kinds whose record rectangle is a client rectangle grown by frame and small caption.
+bool RectIsClient(int16_t kind) {
+    return kind == 2 || kind == 3 || kind == 4 || kind == 6 || kind == 9 || kind == 11;
+}
+
+int16_t KindOf(int16_t index) {
+    if (WindowRecord* r = Win_GetWindowRecord(Win_GetAppWindow(index)))
+        return r->kind;
+    return 0;
+}
+
+w32::HWND CreateDocumentWindow(WindowRecord* record) {
+    w32::HWND client = Win_MdiClient();
+    if (!client)
+        return nullptr;
+    w32::BOOL maximised = w32::FALSE;
+    const auto active = reinterpret_cast<w32::HWND>(w32::SendMessageA(
+        client, w32::WM_MDIGETACTIVE, 0, reinterpret_cast<w32::LPARAM>(&maximised)));
+    w32::MDICREATESTRUCTA mcs;
+    mcs.szClass = kChildClass;
+    mcs.szTitle = "Untitled";
+    mcs.hOwner = w32::GetModuleHandleA(nullptr);
+    mcs.style = w32::WS_VSCROLL | w32::WS_HSCROLL | (active && maximised ? w32::WS_MAXIMIZE : 0);
+    // A record without a rectangle takes the default placement too.
+    if (!active && record->right > record->left && record->bottom > record->top) {
+        mcs.x = record->left;
+        mcs.y = record->top;
+        mcs.cx = record->right - record->left;
+        mcs.cy = record->bottom - record->top;
+    }
+    auto hwnd = reinterpret_cast<w32::HWND>(
+        w32::SendMessageA(client, w32::WM_MDICREATE, 0, reinterpret_cast<w32::LPARAM>(&mcs)));
+    if (!hwnd)
+        return nullptr;
+    w32::DragAcceptFiles(hwnd, w32::TRUE);
+    for (int bar : {w32::SB_HORZ, w32::SB_VERT}) {
+        w32::SetScrollRange(hwnd, bar, 0, 100, w32::FALSE);
+        w32::SetScrollPos(hwnd, bar, 50, w32::TRUE);
+    }
+    return hwnd;
+}
+
+w32::HWND CreatePaletteWindow(WindowRecord* record) {
+    w32::DWORD style = 0;
+    bool child = false;
+    switch (record->kind) {
+    case 2: style = w32::WS_POPUPWINDOW | kCaptionLeft; break;
+    case 3:
+    case 9: style = w32::WS_POPUPWINDOW | kCaptionTop; break;
+    case 6:
+        style = w32::WS_POPUP | w32::WS_BORDER | w32::WS_SYSMENU | kCaptionSecondButton |
+                kCaptionTop;
+        break;
+    case 4: style = w32::WS_POPUP | w32::WS_BORDER; break;
+    case 11:
+    case 12:
+    case 13:
+        style = w32::WS_CHILD;
+        child = true;
+        break;
+    default: return nullptr;
+    }
+    w32::HWND frame = Win_FrameWindow();
+    const int x = record->left, y = record->top;
+    const int width = record->right - record->left, height = record->bottom - record->top;
+    w32::HWND hwnd = w32::CreateWindowExA(0, kPaletteClass, "", style, x, y, width, height,
+                                          child ? frame : frame, nullptr,
+                                          w32::GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd)
+        return nullptr;
+    if (RectIsClient(record->kind)) {
+        w32::RECT r{x, y, x + width, y + height};
+        Win_AdjustCaptionRect(hwnd, &r);
+        w32::SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                          w32::SWP_NOACTIVATE | w32::SWP_NOZORDER);
+    }
+    return hwnd;
+}
+
+w32::LONG_PTR RecordLong(WindowRecord* record) { return reinterpret_cast<w32::LONG_PTR>(record); }
+
+}  // namespace
+
+// ---- the table ----
+
+w32::HWND Win_GetAppWindow(int16_t index) {
+    if (!ValidIndex(index) || !gAppWindows[index])
+        return nullptr;
+    return w32::IsWindow(gAppWindows[index]) ? gAppWindows[index] : nullptr;
+}
+
+bool Win_IsValidWindowIndex(int16_t index) { return Win_GetAppWindow(index) != nullptr; }
+
+w32::HWND Win_FrameWindow() { return Win_GetAppWindow(APP_FRAME_SLOT); }
+w32::HWND Win_MdiClient() { return Win_GetAppWindow(APP_MDI_CLIENT_SLOT); }
+
+void Win_SetFrameWindows(w32::HWND frame, w32::HWND mdiClient) {
+    gAppWindows[APP_FRAME_SLOT] = frame;
+    gAppWindows[APP_MDI_CLIENT_SLOT] = mdiClient;
+    Win_SetWorkAreaClient(mdiClient);
+}
+
+int16_t Win_GetAppWindowHandle(int16_t index, w32::HWND* out) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    if (out)
+        *out = hwnd;
+    return 1;
+}
+
+void Win_SetAppWindow(int16_t index, w32::HWND hwnd) {
+    if (ValidIndex(index))
+        gAppWindows[index] = hwnd;
+}
+
+WindowRecord* Win_GetWindowRecord(w32::HWND hwnd) {
+    if (!hwnd || w32::GetWindowLongPtrA(hwnd, kWindowLongMark) != kWindowMark)
+        return nullptr;
+    auto* record = reinterpret_cast<WindowRecord*>(w32::GetWindowLongPtrA(hwnd, kWindowLongRecord));
+    if (!record || !WindowTable_Holds(record) || record->magic != DRAW_WINDOW_MAGIC)
+        return nullptr;
+    return record;
+}
+
+int16_t Win_GetWindowIndex(w32::HWND hwnd) {
+    if (!hwnd)
+        return -1;
+    if (WindowRecord* record = Win_GetWindowRecord(hwnd))
+        return record->id;
+    for (int16_t i = 0; i < APP_TABLE_SLOTS; ++i)
+        if (gAppWindows[i] == hwnd)
+            return i;
+    return -1;
+}
+
+void Win_ClearWindowTable() {
+    for (int16_t i = 0; i < APP_WINDOW_SLOTS; ++i)
+        gAppWindows[i] = nullptr;
+    gCurrentDrawWindow = -1;
+}
+
+int16_t Win_CreateAppWindow(WindowRecord* record) {
+    if (!record)
+        return 0;
+    int16_t slot = -1;
+    for (int16_t i = 0; i < APP_WINDOW_SLOTS; ++i) {
+        if (!Win_GetAppWindow(i)) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot < 0)
+        return 0;
+    w32::HWND hwnd = record->kind == 1 ? CreateDocumentWindow(record) : CreatePaletteWindow(record);
+    if (!hwnd)
+        return 0;
+    w32::SetWindowLongPtrA(hwnd, kWindowLongMark, kWindowMark);
+    w32::SetWindowLongPtrA(hwnd, kWindowLongRecord, RecordLong(record));
+    gAppWindows[slot] = hwnd;
+    record->id = slot;
+    if (slot == 0)
+        W2D_SetTargetDC(w32::GetDC(hwnd));
+    return 1;
+}
+
+int16_t Win_DestroyAppWindow(int16_t index) {
+    if (index < 0 || index >= APP_WINDOW_SLOTS)
+        return 0;
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    gAppWindows[index] = nullptr;
+    if (gCurrentDrawWindow == index)
+        gCurrentDrawWindow = -1;
+    if (!hwnd)
+        return 0;
+    WindowRecord* record = Win_GetWindowRecord(hwnd);
+    const bool document = record && record->kind == 1;
+    if (record)
+        record->id = -1;
+    w32::SetWindowLongPtrA(hwnd, kWindowLongMark, 0);
+    w32::SetWindowLongPtrA(hwnd, kWindowLongRecord, 0);
+    if (W2D_GetTargetDC() && W2D_GetTargetDC() == w32::GetDC(hwnd))
+        W2D_SetTargetDC(nullptr);
+    w32::HWND client = Win_MdiClient();
+    if (document && client)
+        w32::SendMessageA(client, w32::WM_MDIDESTROY, reinterpret_cast<w32::WPARAM>(hwnd), 0);
+    else
+        w32::DestroyWindow(hwnd);
+    return 1;
+}
+
+// ---- per-index operations ----
+
+int16_t Win_SelectAppWindow(int16_t index, int16_t mode) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    if (gAppContext && gAppContext->printing)
+        return 1;
+    W2D_SetTargetDC(w32::GetDC(hwnd));
+    gCurrentDrawWindow = index;
+    if (mode == 4) {
+        w32::ShowWindow(hwnd, w32::SW_HIDE);
+    } else if (mode == 2 || mode == 3 || mode == 5) {
+        if (KindOf(index) == 1) {
+            w32::ShowWindow(hwnd, w32::SW_SHOW);
+            w32::SetFocus(hwnd);
+        } else {
+            w32::ShowWindow(hwnd, w32::SW_SHOWNA);
+        }
+    }
+    return 1;
+}
+
+int16_t Win_CurrentDrawWindow() { return gCurrentDrawWindow; }
+
+int16_t Win_IsAppWindowIconic(int16_t index) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    return hwnd && w32::IsIconic(hwnd) ? 1 : 0;
+}
+
+int16_t Win_IsAppWindowZoomed(int16_t index) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    return hwnd && w32::IsZoomed(hwnd) ? 1 : 0;
+}
+
+int16_t Win_SetAppWindowTitle(int16_t index, const char* text) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd || !text)
+        return 0;
+    return w32::SetWindowTextA(hwnd, text) ? 1 : 0;
+}
+
+int16_t Win_HasPendingPaint(int16_t index) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    w32::MSG m;
+    return w32::PeekMessageA(&m, hwnd, w32::WM_PAINT, w32::WM_PAINT, w32::PM_NOREMOVE) ? 1 : 0;
+}
+
+void Win_InvalidateAppWindow(int16_t index, int16_t left, int16_t top, int16_t right,
+                             int16_t bottom) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return;
+    if (right < left) {
+        w32::InvalidateRect(hwnd, nullptr, w32::FALSE);
+        return;
+    }
+    const w32::RECT r{left, top, right, bottom};
+    w32::InvalidateRect(hwnd, &r, w32::FALSE);
+}
+
+int16_t Win_GetAppWindowScreenRect(int16_t index, Rect16* out) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    w32::RECT r;
+    if (!hwnd || !out || !w32::GetWindowRect(hwnd, &r))
+        return 0;
+    *out = Rect16{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                  static_cast<int16_t>(r.right), static_cast<int16_t>(r.bottom)};
+    return 1;
+}
+
+int16_t Win_GetWindowRect16(int16_t index, int16_t* left, int16_t* top, int16_t* right,
+                            int16_t* bottom) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    w32::RECT r;
+    if (index >= APP_FRAME_SLOT) {
+        w32::GetWindowRect(hwnd, &r);
+    } else {
+        w32::GetClientRect(hwnd, &r);
+        w32::POINT origin{0, 0};
+        w32::ClientToScreen(hwnd, &origin);
+        r.left += origin.x;
+        r.right += origin.x;
+        r.top += origin.y;
+        r.bottom += origin.y;
+    }
+    if (left)
+        *left = static_cast<int16_t>(r.left);
+    if (top)
+        *top = static_cast<int16_t>(r.top);
+    if (right)
+        *right = static_cast<int16_t>(r.right);
+    if (bottom)
+        *bottom = static_cast<int16_t>(r.bottom);
+    return 1;
+}
+
+int16_t Win_GetWindowSize(int16_t index, int16_t* width, int16_t* height) {
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    w32::RECT r;
+    if (index >= APP_FRAME_SLOT)
+        w32::GetWindowRect(hwnd, &r);
+    else
+        w32::GetClientRect(hwnd, &r);
+    if (width)
+        *width = static_cast<int16_t>(r.right - r.left);
+    if (height)
+        *height = static_cast<int16_t>(r.bottom - r.top);
+    return 1;
+}
+
+int16_t Win_MoveAppWindow(int16_t index, int16_t x, int16_t y, int16_t raw) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    int nx = x, ny = y;
+    if (!raw) {
+        const int16_t kind = KindOf(index);
+        if (kind == 2) {
+            nx -= Win_GetCaptionSizeProp(hwnd);
+            ny -= 1;
+        } else if (kind == 3 || kind == 6 || kind == 9) {
+            nx -= 1;
+            ny -= Win_GetCaptionSizeProp(hwnd);
+        } else if (kind == 1 || kind == 4) {
+            const w32::RECT in = FrameInsets(hwnd);
+            nx -= in.left;
+            ny -= in.top;
+        }
+    }
+    return w32::SetWindowPos(hwnd, nullptr, nx, ny, 0, 0,
+                             w32::SWP_NOSIZE | w32::SWP_NOZORDER | w32::SWP_NOACTIVATE)
+               ? 1
+               : 0;
+}
+
+int16_t Win_SizeAppWindow(int16_t index, int16_t width, int16_t height) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    if (index == APP_FRAME_SLOT)
+        w32::ShowWindow(hwnd, w32::SW_SHOW);
+    WindowRecord* record = Win_GetWindowRecord(hwnd);
+    if (record && record->kind == 1) {
+        if (width == 0 && height == 0) {
+            if (w32::HWND client = Win_MdiClient())
+                w32::PostMessageA(client, w32::WM_MDIMAXIMIZE, reinterpret_cast<w32::WPARAM>(hwnd),
+                                  0);
+            return 1;
+        }
+        if (width == -1 && height == -1) {
+            w32::ShowWindow(hwnd, w32::SW_MINIMIZE);
+            return 1;
+        }
+        const w32::RECT in = FrameInsets(hwnd);
+        const int cx = width + in.left + in.right + w32::GetSystemMetrics(w32::SM_CXVSCROLL);
+        const int cy = height + in.top + in.bottom + w32::GetSystemMetrics(w32::SM_CYHSCROLL);
+        return w32::SetWindowPos(hwnd, nullptr, 0, 0, cx, cy, w32::SWP_NOMOVE | w32::SWP_NOZORDER)
+                   ? 1
+                   : 0;
+    }
+    if (record) {
+        w32::RECT r{0, 0, width, height};
+        Win_AdjustCaptionRect(hwnd, &r);
+        return w32::SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                                 w32::SWP_NOMOVE | w32::SWP_NOZORDER | w32::SWP_NOACTIVATE)
+                   ? 1
+                   : 0;
+    }
+    return w32::SetWindowPos(hwnd, nullptr, 0, 0, width, height,
+                             w32::SWP_NOMOVE | w32::SWP_NOZORDER)
+               ? 1
+               : 0;
+}
+
+int16_t Win_SetCapture(int16_t index, int16_t on) {
+    if (!on) {
+        w32::ReleaseCapture();
+        return 1;
+    }
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    w32::SetCapture(hwnd);
+    return 1;
+}
+
+int16_t Win_ScreenToClient16(int16_t index, int16_t* x, int16_t* y) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd || !x || !y)
+        return 0;
+    w32::POINT p{*x, *y};
+    w32::ScreenToClient(hwnd, &p);
+    *x = static_cast<int16_t>(p.x);
+    *y = static_cast<int16_t>(p.y);
+    return 1;
+}
+
+int16_t Win_ClientToScreen16(int16_t index, int16_t* x, int16_t* y) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd || !x || !y)
+        return 0;
+    w32::POINT p{*x, *y};
+    w32::ClientToScreen(hwnd, &p);
+    *x = static_cast<int16_t>(p.x);
+    *y = static_cast<int16_t>(p.y);
+    return 1;
+}
+
+int16_t Win_EnableScrollBars(int16_t index, int16_t on) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    return w32::EnableScrollBar(hwnd, w32::SB_BOTH,
+                                on ? w32::ESB_ENABLE_BOTH : w32::ESB_DISABLE_BOTH)
+               ? 1
+               : 0;
+}
+
+int16_t Win_InitScrollBarsByMode(int16_t index, int16_t mode) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd)
+        return 0;
+    if (mode == 2 || mode == 4) {
+        for (int bar : {w32::SB_HORZ, w32::SB_VERT}) {
+            w32::SetScrollRange(hwnd, bar, 0, 100, w32::FALSE);
+            w32::SetScrollPos(hwnd, bar, 50, w32::TRUE);
+        }
+    }
+    return 1;
+}
+
+int16_t Win_SetAppScrollBar(int16_t index, int16_t bar, int16_t position) {
+    w32::HWND hwnd = Win_GetAppWindow(index);
+    if (!hwnd || (bar != 1 && bar != 2))
+        return 0;
+    const int which = bar == 1 ? w32::SB_HORZ : w32::SB_VERT;
+    w32::SetScrollRange(hwnd, which, 0, 100, w32::FALSE);
+    w32::SetScrollPos(hwnd, which, position, w32::TRUE);
+    return 1;
+}
+
+double Win_GetScreenDpi() { return gDpiOverride > 0.0 ? gDpiOverride : plat::ScreenDpi(); }
+
+void Win_SetScreenDpiOverride(double dpi) { gDpiOverride = dpi; }
+
+int16_t Win_GetConstEight() { return 8; }
+int16_t Win_StubTrue() { return 1; }
+void Win_EmptyHookA(int16_t, int16_t) {}
+void Win_EmptyHookB(int16_t) {}
+
+// ---- the value-entry bar's controls ----
+
+w32::HFONT Win_SmallFont() {
+    if (!gSmallFont)
+        gSmallFont = w32::CreateFontA(8, 0, 0, 0, w32::FW_NORMAL, 0, 0, 0, w32::DEFAULT_CHARSET, 0, 0,
+                                      0, 0, "MS Sans Serif");
+    return gSmallFont;
+}
+
+void Win_FreeSmallFont() {
+    if (gSmallFont)
+        w32::DeleteObject(gSmallFont);
+    gSmallFont = nullptr;
+}
+
+namespace {
+w32::HWND MakeControl(int16_t index, const char* cls, const char* text, w32::DWORD style, int id,
+                      int x, int y, int width, int height, bool smallFont) {
+    w32::HWND parent = Win_GetAppWindow(index);
+    if (!parent)
+        return nullptr;
+    w32::HWND hwnd = w32::CreateWindowExA(
+        0, cls, text, w32::WS_CHILD | w32::WS_VISIBLE | style, x, y, width, height, parent,
+        reinterpret_cast<w32::HMENU>(static_cast<intptr_t>(id)), w32::GetModuleHandleA(nullptr),
+        nullptr);
+    if (hwnd && smallFont) {
+        w32::HDC dc = w32::GetDC(hwnd);
+        w32::SelectObject(dc, Win_SmallFont());
+        w32::ReleaseDC(hwnd, dc);
+        w32::SendMessageA(hwnd, w32::WM_SETFONT, reinterpret_cast<w32::WPARAM>(Win_SmallFont()), 0);
+    }
+    return hwnd;
+}
+}  // namespace
+
+w32::HWND Win_CreateStaticLabel(int16_t index, int id, int x, int y, int width, int height) {
+    return MakeControl(index, "static", "", w32::SS_NOTIFY | w32::SS_RIGHT, id, x, y, width,
+                       height, true);
+}
+
+w32::HWND Win_CreateSmallEdit(int16_t index, int id, int x, int y, int width, int height) {
+    w32::HWND hwnd = MakeControl(index, "edit", "",
+                                 w32::WS_BORDER | w32::WS_TABSTOP | w32::ES_AUTOHSCROLL, id, x, y,
+                                 width, height, true);
+    if (hwnd)
+        w32::SendMessageA(hwnd, w32::EM_LIMITTEXT, 16, 0);
+    return hwnd;
+}
+
+w32::HWND Win_CreateSmallButton(int16_t index, int id, int x, int y, int width, int height,
+                                const char* text) {
+    return MakeControl(index, "button", text ? text : "", 0, id, x, y, width, height, false);
+}
+
+void Win_MakeTopmost(w32::HWND hwnd) {
+    if (!hwnd)
+        return;
+    w32::ShowWindow(hwnd, w32::SW_SHOW);
+    w32::SetWindowPos(hwnd, w32::HWND_TOPMOST, 0, 0, 0, 0, w32::SWP_NOMOVE | w32::SWP_NOSIZE);
+}
+
+void Win_DestroyWindowIfAny(w32::HWND hwnd) {
+    if (hwnd && w32::IsWindow(hwnd))
+        w32::DestroyWindow(hwnd);
+}
+
+void Win_ShowNative(w32::HWND hwnd, bool show) {
+    if (!hwnd)
+        return;
+    w32::ShowWindow(hwnd, show ? w32::SW_SHOW : w32::SW_HIDE);
+    w32::UpdateWindow(hwnd);
+}
+
+void Win_EnableNative(w32::HWND hwnd, bool enable) {
+    if (hwnd)
+        w32::EnableWindow(hwnd, enable ? w32::TRUE : w32::FALSE);
+}
+
+void Win_MoveNative(w32::HWND hwnd, int x, int y) {
+    if (hwnd)
+        w32::SetWindowPos(hwnd, nullptr, x, y, 0, 0,
+                          w32::SWP_NOSIZE | w32::SWP_NOACTIVATE | w32::SWP_NOREDRAW |
+                              w32::SWP_NOZORDER);
+}
+
+void Win_SetLabelWidth(w32::HWND hwnd, int width) {
+    if (hwnd)
+        w32::SetWindowPos(hwnd, nullptr, 0, 0, width, 15,
+                          w32::SWP_NOMOVE | w32::SWP_NOACTIVATE | w32::SWP_NOZORDER);
+}
+
+void Win_SetFieldWidth(w32::HWND hwnd, int width) {
+    if (hwnd)
+        w32::SetWindowPos(hwnd, nullptr, 0, 0, width, 20,
+                          w32::SWP_NOMOVE | w32::SWP_NOACTIVATE | w32::SWP_NOZORDER);
+}
+
+int Win_GetFieldText(w32::HWND hwnd, char* buffer, int size) {
+    if (!hwnd || !buffer || size < 1)
+        return 0;
+    return w32::GetWindowTextA(hwnd, buffer, size);
+}
+
+void Win_SetEditTextCaretEnd(w32::HWND hwnd, const char* text) {
+    if (!hwnd)
+        return;
+    w32::SetWindowTextA(hwnd, text ? text : "");
+    const auto end = static_cast<w32::WPARAM>(w32::GetWindowTextLengthA(hwnd));
+    w32::SendMessageA(hwnd, w32::EM_SETSEL, end, static_cast<w32::LPARAM>(end));
+    if (w32::IsWindowVisible(hwnd)) {
+        w32::InvalidateRect(hwnd, nullptr, w32::TRUE);
+        w32::UpdateWindow(hwnd);
+    }
+}
+
+void Win_FocusOrRepaintField(w32::HWND hwnd, bool selectAll) {
+    if (!hwnd)
+        return;
+    char cls[32] = {};
+    w32::GetClassNameA(hwnd, cls, sizeof(cls));
+    if (strcasecmp(cls, "Static") == 0) {
+        w32::InvalidateRect(hwnd, nullptr, w32::TRUE);
+        w32::UpdateWindow(hwnd);
+        return;
+    }
+    w32::SetFocus(hwnd);
+    if (selectAll)
+        w32::SendMessageA(hwnd, w32::EM_SETSEL, 0, -1);
+}
+
+// ---- other ----
+
+void dispatchPeekOpenDlg() {
+    w32::MSG m;
+    while (w32::PeekMessageA(&m, nullptr, 0, 0, w32::PM_REMOVE)) {
+        if (m.message == w32::WM_PAINT) {
+            w32::TranslateMessage(&m);
+            w32::DispatchMessageA(&m);
+        }
+    }
+}
+
+void RedrawAllWindows(int16_t erase) {
+    if (w32::HWND frame = Win_FrameWindow())
+        w32::RedrawWindow(frame, nullptr, nullptr,
+                          w32::RDW_INVALIDATE | w32::RDW_ALLCHILDREN | (erase ? w32::RDW_ERASE : 0));
+}

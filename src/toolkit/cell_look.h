@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "base/ds_line_font.h"
 
 // Sunken frame styles.

@@ -10,7 +10,7 @@
 #include "shell/event_pump.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "base/app_folders.h"
 #include "entities/text_fonts.h"
 #include "base/ini_file.h"

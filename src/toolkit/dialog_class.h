@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "platform/w32/types.h"
 
 class qenDialog;

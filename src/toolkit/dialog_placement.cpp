@@ -9,7 +9,7 @@
 #include "shell/app_context.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/native_controls.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "base/ini_file.h"
 #include "toolkit/context_menus.h"
 #include "platform/plat/work_area.h"

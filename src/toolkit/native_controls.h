@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "platform/w32/types.h"
 
 // ---- creation (parent, id, rectangle with right and bottom exclusive, text, control flags) ----

@@ -5,7 +5,7 @@
 #include "shell/hover_tips.h"
 #include "shell/win_fonts.h"
 #include "shell/win_menus.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "toolkit/qen_user_obj.h"
 
 PopupMenu::PopupMenu(int32_t menuId)

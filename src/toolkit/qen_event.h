@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "platform/w32/types.h"
 
 class qenControl;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "platform/w32/types.h"
 
 // A point or a size of 16-bit values (x is the width of a size, y its height).

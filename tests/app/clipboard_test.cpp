@@ -10,7 +10,6 @@
 #include "shell/program_flags.h"
 #include "app/shell_fixture.h"
 #include "common/scripted_alerts.h"
-#include "shell/win_table.h"
 #include "base/qen_list.h"
 #include "shell/window_table.h"
 #include "document/doc_extents.h"

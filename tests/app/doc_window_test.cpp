@@ -10,7 +10,6 @@
 #include "shell/ui_text.h"
 #include "base/istring.h"
 #include "app/shell_fixture.h"
-#include "shell/win_table.h"
 #include "shell/event_pump.h"
 #include "display/frame_window.h"
 #include "base/ini_file.h"

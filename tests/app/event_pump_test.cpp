@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "shell/program_flags.h"
 #include "shell_fixture.h"
 #include "platform/w32/controls.h"

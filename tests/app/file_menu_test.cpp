@@ -15,7 +15,6 @@
 #include "shell/program_flags.h"
 #include "app/menu_dispatch.h"
 #include "shell/printing.h"
-#include "shell/win_table.h"
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "curves/line_class.h"

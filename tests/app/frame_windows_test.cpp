@@ -6,7 +6,6 @@
 #include "shell/program_flags.h"
 #include "app/menu_dispatch.h"
 #include "display/view_window.h"
-#include "shell/win_table.h"
 #include "shell/window_table.h"
 #include "input/message_line.h"
 #include "views/view_class.h"

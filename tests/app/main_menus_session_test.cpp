@@ -17,7 +17,6 @@
 
 #include "shell/program_flags.h"
 #include "shell/win_menus.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "shell/window_table.h"
 #include "document/entity_defaults.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "shell/app_context.h"
 #include "display/frame_window.h"
 #include "shell/program_flags.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "shell/app_context.h"
 #include "toolkit/popup_menu.h"
 #include "shell/event_pump.h"

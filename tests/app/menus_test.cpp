@@ -16,7 +16,6 @@
 #include "app/other_menus.h"
 #include "app/palette_visibility.h"
 #include "shell/win_menus.h"
-#include "shell/win_table.h"
 #include "display/render_options.h"
 #include "shell/window_table.h"
 #include "document/select_set.h"

@@ -9,7 +9,6 @@
 #include "toolkit/dialog_class.h"
 #include "shell/program_flags.h"
 #include "shell/tooltip_window.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "base/qen_timer.h"
 #include "display/render_options.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "shell/tooltip_window.h"
-#include "shell/win_table.h"
 #include "base/qen_timer.h"
 #include "display/render_options.h"
 #include "shell/window_table.h"

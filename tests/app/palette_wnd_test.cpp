@@ -6,7 +6,6 @@
 #include "shell/program_flags.h"
 #include "menus/palette_wnd.h"
 #include "shell/tooltip_window.h"
-#include "shell/win_table.h"
 #include "shell/window_table.h"
 #include "input/message_line.h"
 

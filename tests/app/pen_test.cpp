@@ -20,7 +20,6 @@
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "common/scripted_alerts.h"
-#include "shell/win_table.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/named_color_table.h"

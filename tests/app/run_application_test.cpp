@@ -15,7 +15,6 @@
 #include "app/palette_visibility.h"
 #include "shell/run_trace.h"
 #include "shell/win_layer.h"
-#include "shell/win_table.h"
 #include "display/draw_window_ops.h"
 #include "shell/window_table.h"
 #include "document/active_view.h"

@@ -19,7 +19,7 @@
 #include "menus/palette_wnd.h"
 #endif
 #include "shell/frame_layout.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "base/app_tree_fixture.h"
 #include "base/log.h"
 #include "common/layer_state.h"

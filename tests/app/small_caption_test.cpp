@@ -8,7 +8,6 @@
 #include "menus/palette_wnd.h"
 #include "shell/small_caption.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "shell/window_table.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"

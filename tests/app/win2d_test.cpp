@@ -10,7 +10,6 @@
 #include "shell/gdi_wrappers.h"
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/named_color_table.h"

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/win_table.h"
 #include "base/app_folders.h"
 #include "shell/window_table.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/run_application.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "base/istring.h"
 #include "workplane/cp_class.h"
 #include "input/draft_asst.h"

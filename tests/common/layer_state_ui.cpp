@@ -31,7 +31,6 @@
 #include "menus/palette_wnd.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
-#include "shell/win_table.h"
 #include "shell/command_line.h"
 #endif
 #ifdef ZD_TEST_HAS_TOOLKIT

@@ -8,7 +8,6 @@
 
 #include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "shell/win_table.h"
 #include "curve_tools/crv_tool_lines.h"
 #include "display/draw_window_ops.h"
 #include "shell/window_table.h"

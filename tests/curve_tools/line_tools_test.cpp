@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "base/qen_list.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_lines.h"

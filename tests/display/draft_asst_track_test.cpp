@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"

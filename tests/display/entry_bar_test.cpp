@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "display/draw_window_ops.h"

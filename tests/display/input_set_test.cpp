@@ -7,7 +7,6 @@
 
 #include "shell/program_flags.h"
 #include "toolkit/dialog_class.h"
-#include "shell/win_table.h"
 #include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "display/draw_window_ops.h"
 #include "shell/window_table.h"

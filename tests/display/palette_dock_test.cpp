@@ -8,7 +8,7 @@
 #include "toolkit/dialog_class.h"
 #include "shell/ui_text.h"
 #include "toolkit/docked_windows.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "display/palette_dock.h"
 #include "display/trackball.h"
 #include "display/view_tools_fixture.h"

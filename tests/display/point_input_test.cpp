@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "base/log.h"
 #include "shell/window_table.h"
 #include "input/draft_asst.h"

@@ -11,7 +11,6 @@
 
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"

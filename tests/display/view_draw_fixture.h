@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/win2d.h"
-#include "shell/win_table.h"
+#include "shell/window_table.h"
 #include "display/gl_test_support.h"
 #include "display/view_draw.h"
 #include "display/view_draw_marks.h"

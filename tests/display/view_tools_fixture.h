@@ -11,7 +11,6 @@
 
 #include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "shell/small_caption.h"
-#include "shell/win_table.h"
 #include "common/screen_device.h"
 #include "shell/window_table.h"
 #include "menus/popup_class.h"

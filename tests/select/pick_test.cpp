@@ -8,7 +8,6 @@
 
 #include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "shell/win_table.h"
 #include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/ent_list.h"

@@ -10,7 +10,6 @@
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "shell/win_table.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/log.h"

@@ -10,7 +10,6 @@
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "shell/win_table.h"
 #include "display/draw_window_ops.h"
 #include "shell/window_table.h"
 #include "base/document_units.h"

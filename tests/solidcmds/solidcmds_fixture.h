@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "shell/program_flags.h"
-#include "shell/win_table.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "common/scripted_alerts.h"

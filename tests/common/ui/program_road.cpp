@@ -9,7 +9,6 @@
 #include "shell/program_flags.h"
 #include "app/run_application.h"
 #include "shell/win_layer.h"
-#include "shell/win_table.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "display/view_palette.h"

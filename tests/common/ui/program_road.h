@@ -19,7 +19,6 @@
 #include "app/run_application.h"
 #include "app/shell_fixture.h"
 #include "shell/win_layer.h"
-#include "shell/win_table.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "common/ui/session.h"

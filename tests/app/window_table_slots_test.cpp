@@ -1,11 +1,10 @@
-// The application window table: slots, binding of records and windows, creation by kind and
-// the per-index operations.
+// The window table's native windows: slots, binding of records and windows, creation by kind
+// and the per-slot operations.
 #include "shell_fixture.h"
 
 #include "shell/program_flags.h"
 #include "shell/small_caption.h"
 #include "shell/win2d.h"
-#include "shell/win_table.h"
 #include "shell/window_table.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/controls.h"

@@ -1,4 +1,4 @@
-// Tests of the drawing-window table: records addressed by their native slot, the full table,
+// Tests of the window table's records: records addressed by their native slot, the full table,
 // removal, the drawing target, and a model window whose views follow a resize of its window.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 
 #include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "shell/win_table.h"
 #include "common/scripted_alerts.h"
 #include "display/draw_window_ops.h"
 #include "display/view_commands.h"

@@ -2,17 +2,17 @@
 // with about 100k triangles, drawn from its display arrays in one call against face by face
 // from its facet cache, and the dynamic-mode redraws per second while the view rotation tool
 // turns the camera step by step.
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "base/win_memory.h"
 #include "display/render_entity.h"
 #include "display/sys_gl.h"
 #include "display/view_rotate_tool.h"
+#include "facets/facet_cache.h"
 #include "platform/plat/headless_host.h"
 #include "platform/w32/user.h"
-#include "facets/facet_cache.h"
-#include "sphere_facets.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "solids/solid_class.h"
+#include "sphere_facets.h"
 #include "views/view_class.h"
 
 #include <benchmark/benchmark.h>

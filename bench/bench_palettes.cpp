@@ -1,16 +1,16 @@
 // Benchmarks of palette drawing: redrawing a skinned 13-cell Tools-style column whole, and
 // pressing and releasing one of its cells.
-#include "shell/app_context.h"
+#include "app/tool_palettes.h"
 #include "display/frame_window.h"
 #include "display/render_options.h"
-#include "shell/window_table.h"
 #include "menus/popup_class.h"
-#include "app/tool_palettes.h"
 #include "menus/popup_table.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/window_table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Benchmarks of the application shell: the get-next-event function per posted message, with
 // the frame, its MDI client and the application context as the program has them.
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
 #include "display/frame_window.h"
-#include "shell/window_table.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/window_table.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,24 +1,24 @@
 // Benchmarks of the output without OpenGL: the software shading (mode 5 and zebra mode 33) of a
 // solid of about 100k triangles into an 800 x 600 picture, and the depth-sorted facet list of
 // the same solid built and sorted for vector output.
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "display/facet_list.h"
 #include "display/render_options.h"
 #include "display/soft_shade.h"
-#include "document/document.h"
 #include "document/doc_extents.h"
+#include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "platform/plat/headless_host.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
-#include "facets/facet_cache.h"
-#include "sphere_facets.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "solids/solid_class.h"
+#include "sphere_facets.h"
 #include "views/view_class.h"
 
 #include <benchmark/benchmark.h>

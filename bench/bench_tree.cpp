@@ -1,16 +1,16 @@
 // Benchmarks of the tree control: painting one page of a 20,000-row tree (a scroll position
 // far below 16 bits) and End on it, which walks every row to select and reveal the last.
-#include "shell/app_context.h"
-#include "toolkit/dialog_class.h"
 #include "display/frame_window.h"
-#include "shell/win2d.h"
 #include "display/render_options.h"
-#include "prefs/prefs_store.h"
 #include "document/document.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/tree_control.h"
 

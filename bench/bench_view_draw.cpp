@@ -1,8 +1,5 @@
 // Benchmarks of polyline drawing: a dashed polyline of 10,000 segments per frame, through the
 // OpenGL pass of a 1280 x 800 window and through the device into a captured picture.
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
@@ -10,6 +7,9 @@
 #include "platform/plat/headless_host.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "views/view_class.h"
 
 #include <benchmark/benchmark.h>

@@ -1,12 +1,12 @@
 // Benchmarks of the 2D drawing wrappers: line and fill throughput on a 1280 x 800 window, and
 // an XOR label's first (rendered) and cached draw.
-#include "shell/gdi_wrappers.h"
-#include "shell/win2d.h"
-#include "shell/win_fonts.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/gdi_wrappers.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 
 #include <benchmark/benchmark.h>
 

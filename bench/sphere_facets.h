@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "math/pt3d.h"
 #include "facets/facet_cache.h"
+#include "math/pt3d.h"
 
 inline FaceListClass* BenchSphereFacets(int faces, int grid) {
     auto* list = new FaceListClass();

@@ -5,12 +5,12 @@
 #include <cctype>
 #include <filesystem>
 
-#include "shell/win_layer.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
-#include "shell/message_box.h"
 #include "dialogs/splash.h"
+#include "shell/message_box.h"
 #include "shell/ui_text.h"
+#include "shell/win_layer.h"
 
 namespace {
 

@@ -1,14 +1,12 @@
 // The main loop, the palette dispatch and the post-command step.
 #include "app/main_loop.h"
 
-#include "shell/app_context.h"
-#include "shell/win_cursors.h"
 #include "base/istring.h"
 #include "base/memory.h"
 #include "base/product_table.h"
 #include "dialogs/palette_dialogs.h"
-#include "display/palette_dock.h"
 #include "display/draw_window_ops.h"
+#include "display/palette_dock.h"
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -19,12 +17,14 @@
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "kernel/kernel_startup.h"
+#include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "menus/main_tool_palette.h"
 #include "prefs/window_placements.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"
+#include "shell/app_context.h"
+#include "shell/win_cursors.h"
 #include "solidcmds/solid_tools.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // The animation menu.
 #include "app/menu_animation.h"
 
-#include "files/movie_writer.h"
 #include "app/menu_bars.h"
+#include "files/movie_writer.h"
 
 qenMenu* Menu_Build202() {
     qenMenu* menu = Menu_NewMenu(202, 2099);

@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "app/help_menu.h"
-#include "app/menu_dispatch.h"
-#include "shell/win_menus.h"
-#include "base/ini_file.h"
-#include "base/log.h"
 #include "app/menu_animation.h"
 #include "app/menu_dimension.h"
+#include "app/menu_dispatch.h"
 #include "app/menu_host_bar.h"
 #include "app/menu_pen.h"
 #include "app/menu_render.h"
@@ -25,7 +22,10 @@
 #include "app/menu_window.h"
 #include "app/menu_workplane.h"
 #include "app/menus_file_edit.h"
+#include "base/ini_file.h"
+#include "base/log.h"
 #include "prefs/file_prefs_group.h"
+#include "shell/win_menus.h"
 
 namespace {
 

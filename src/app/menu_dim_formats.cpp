@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "menus/menu_bar.h"
 #include "app/menu_bars.h"
 #include "app/menus_file_edit.h"
+#include "menus/menu_bar.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <map>
 
-#include "shell/app_context.h"
 #include "app/file_menu.h"
 #include "app/help_menu.h"
 #include "app/other_menus.h"
@@ -15,11 +14,12 @@
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "workplane/cp_plane_commands.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/pen_menu_commands.h"
+#include "shell/app_context.h"
 #include "views/view_class.h"
+#include "workplane/cp_plane_commands.h"
 
 namespace {
 

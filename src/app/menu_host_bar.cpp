@@ -1,9 +1,9 @@
 // The model layers' menu requests, carried out on both bars as the bar's own operations do.
 #include "app/menu_host_bar.h"
 
+#include "app/menu_bars.h"
 #include "document/menu_host.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "app/menu_pen.h"
 #include "shell/ui_text.h"
 
+#include "app/menu_bars.h"
 #include "dialogs/palette_dialogs.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
 #include "shell/qen_menu.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include "app/menu_view.h"
 #include "shell/ui_text.h"
 
-#include "shell/win_menus.h"
 #include "app/menu_bars.h"
 #include "render/ambient_light.h"
+#include "shell/win_menus.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "app/menu_window.h"
 #include "shell/ui_text.h"
 
-#include "shell/win_menus.h"
-#include "dialogs/render_library_dlg.h"
 #include "app/menu_bars.h"
+#include "dialogs/render_library_dlg.h"
+#include "shell/win_menus.h"
 
 namespace {
 

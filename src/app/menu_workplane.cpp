@@ -1,8 +1,8 @@
 // The work-plane menu.
 #include "app/menu_workplane.h"
 
-#include "shell/win_menus.h"
 #include "app/menu_bars.h"
+#include "shell/win_menus.h"
 
 qenMenu* Menu_Build133() {
     qenMenu* menu = Menu_NewMenu(133, 1771);

@@ -2,11 +2,11 @@
 #include "app/menus_file_edit.h"
 #include "shell/ui_text.h"
 
-#include "shell/win_clipboard.h"
-#include "shell/win_menus.h"
+#include "app/menu_bars.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
+#include "shell/win_clipboard.h"
+#include "shell/win_menus.h"
 
 namespace {
 

@@ -3,21 +3,21 @@
 
 #include "dialogs/palette_dialogs.h"
 
-#include "shell/program_flags.h"
-#include "shell/app_context.h"
-#include "display/frame_window.h"
 #include "app/other_menus.h"
-#include "shell/resource_dialogs.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"
-#include "shell/window_table.h"
+#include "display/frame_window.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "toolkit/qen_dialog.h"
 #include "platform/plat/services.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/resource_dialogs.h"
+#include "shell/window_table.h"
+#include "toolkit/qen_dialog.h"
 
 namespace {
 

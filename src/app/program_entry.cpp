@@ -8,15 +8,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/command_line.h"
-#include "shell/event_pump.h"
-#include "display/frame_window.h"
-#include "shell/window_table.h"
 #include "app/run_application.h"
 #include "base/base_preferences.h"
 #include "base/expression_reader.h"
 #include "base/log.h"
 #include "calc/eval_expression.h"
+#include "display/frame_window.h"
 #include "links/iges_batch.h"
 #include "platform/plat/crash_handler.h"
 #include "platform/plat/single_instance.h"
@@ -25,6 +22,9 @@
 #include "platform/w32/message_box.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "shell/command_line.h"
+#include "shell/event_pump.h"
+#include "shell/window_table.h"
 
 namespace {
 

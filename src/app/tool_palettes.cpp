@@ -1,23 +1,23 @@
 // The start-up order of the tool palettes of every command family, and their shut-down.
 #include "app/tool_palettes.h"
 
-#include "menus/main_tool_palette.h"
 #include "dimensions/dim_units.h"
 #include "entities/text_fonts.h"
+#include "menus/main_tool_palette.h"
 #include "shell/hover_tips.h"
 
-#include "shell/app_context.h"
-#include "select/show_tool.h"
+#include "display/light_list.h"
 #include "display/view_palette.h"
-#include "workplane/cp_class.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "model/kernel_report.h"
-#include "display/light_list.h"
 #include "select/select_tool.h"
+#include "select/show_tool.h"
 #include "select/tool_popups.h"
+#include "shell/app_context.h"
 #include "solidcmds/solid_tools.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

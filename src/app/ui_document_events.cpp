@@ -6,6 +6,7 @@
 #include "shell/app_context.h"
 #include "shell/window_table.h"
 
+#include "base/istring.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "document/doc_change.h"
 #include "document/document.h"
@@ -13,12 +14,11 @@
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
+#include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
 #include "menus/pen_defaults.h"
 #include "menus/pen_menu_commands.h"
-#include "input/message_line.h"
-#include "base/istring.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 
 #include <cmath>
 
-#include "shell/app_context.h"
-#include "display/frame_window.h"
 #include "dialogs/design_explorer.h"
+#include "display/frame_window.h"
 #include "display/render_options.h"
-#include "shell/window_table.h"
-#include "document/ent_list.h"
-#include "workplane/cp_class.h"
-#include "input/entry_bar.h"
-#include "views/view_class.h"
 #include "document/document.h"
+#include "document/ent_list.h"
+#include "input/entry_bar.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/window_table.h"
+#include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

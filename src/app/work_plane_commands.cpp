@@ -3,22 +3,22 @@
 
 #include <string>
 
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "base/istring.h"
-#include "toolkit/input_str_dlg.h"
-#include "shell/message_box.h"
 #include "curves/curve_plane.h"
 #include "document/ent_data.h"
 #include "document/select_set.h"
-#include "workplane/cp_class.h"
-#include "workplane/cp_plane_commands.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "math/frames.h"
+#include "shell/event_pump.h"
+#include "shell/message_box.h"
+#include "shell/program_flags.h"
+#include "toolkit/input_str_dlg.h"
+#include "workplane/cp_class.h"
+#include "workplane/cp_plane_commands.h"
 
 namespace {
 

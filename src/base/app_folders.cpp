@@ -2,11 +2,11 @@
 // first-use copies and merges of shipped settings files.
 #include "base/app_folders.h"
 
-#include "base/win_folders.h"
+#include "base/base_preferences.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "base/base_preferences.h"
+#include "base/win_folders.h"
 
 #include <cstdio>
 #include <filesystem>

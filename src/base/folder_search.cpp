@@ -4,12 +4,12 @@
 
 #include "base/alert_sink.h"
 
-#include "base/win_folders.h"
 #include "base/app_folders.h"
 #include "base/base_preferences.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_folder.h"
+#include "base/win_folders.h"
 
 #include <map>
 #include <sys/stat.h>

@@ -2,9 +2,9 @@
 // the write-back at the last close.
 #include "base/ini_file.h"
 
+#include "base/expression_reader.h"
 #include "base/log.h"
 #include "base/text_utils.h"
-#include "base/expression_reader.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -5,10 +5,10 @@
 #include "base/alert_sink.h"
 #include "base/expression_reader.h"
 
-#include "calc/expr_var_store.h"
-#include "base/numeric_helpers.h"
 #include "base/document_units.h"
 #include "base/istring.h"
+#include "base/numeric_helpers.h"
+#include "calc/expr_var_store.h"
 
 #include <algorithm>
 #include <charconv>

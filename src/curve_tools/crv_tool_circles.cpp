@@ -6,23 +6,16 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "shell/win_layer.h"
 #include "base/document_units.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
 #include "curves/circle_curve_intersect.h"
-#include "shell/message_box.h"
-#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
@@ -31,6 +24,13 @@
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/message_box.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
+#include "shell/window_table.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

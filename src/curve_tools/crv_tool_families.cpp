@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "curve_tools/crv_tool_circles.h"
@@ -20,12 +18,14 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
+#include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"
-#include "menus/main_tool_palette.h"
 #include "select/palette_tools.h"
-#include "select/tool_popups.h"
 #include "select/select_tool.h"
+#include "select/tool_popups.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 
 namespace {
 

@@ -5,19 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/circle_class.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
-#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
@@ -25,7 +20,12 @@
 #include "input/tool_events.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

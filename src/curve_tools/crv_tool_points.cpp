@@ -4,25 +4,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "shell/resource_dialogs.h"
 #include "base/qen_list.h"
 #include "base/win_folders.h"
 #include "curve_tools/crv_tool_families.h"
-#include "curves/tool_opts.h"
 #include "curves/curve_class.h"
 #include "curves/point_class.h"
+#include "curves/tool_opts.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/resource_dialogs.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "model/kernel_report.h"
 #include "model/history_result_solid.h"
+#include "model/kernel_report.h"
 
 namespace {
 

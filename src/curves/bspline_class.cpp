@@ -21,6 +21,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/link_mgr.h"
+#include "document/select_set.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_fit.h"
@@ -28,7 +29,6 @@
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
-#include "document/select_set.h"
 #include "model/gei_entity.h"
 
 namespace {

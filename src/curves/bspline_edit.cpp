@@ -10,9 +10,9 @@
 #include "curves/bspline_class.h"
 #include "curves/bspline_makers.h"
 #include "curves/curve_kernel.h"
-#include "workplane/cp_class.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <type_traits>
 
 #include "base/log.h"
+#include "base/numeric_helpers.h"
 #include "curves/curve_utils.h"
+#include "document/document.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
 #include "document/entity_undo.h"
+#include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
-#include "base/numeric_helpers.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
-#include "document/document.h"
 
 static_assert(std::is_trivially_copyable_v<CircleGeometry>, "the snapshot is copied as bytes");
 

@@ -8,20 +8,20 @@
 #include <memory>
 #include <new>
 
+#include "base/numeric_helpers.h"
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/circle_curve_intersect.h"
-#include "curves/curve_utils.h"
-#include "curves/line_class.h"
-#include "workplane/cp_class.h"
 #include "curves/curve_kernel.h"
-#include "math/matrix3d.h"
-#include "base/numeric_helpers.h"
-#include "math/frames.h"
-#include "math/plane_geometry.h"
-#include "math/point_geometry.h"
 #include "curves/curve_nearest_points.h"
 #include "curves/curve_plane.h"
+#include "curves/curve_utils.h"
+#include "curves/line_class.h"
+#include "math/frames.h"
+#include "math/matrix3d.h"
+#include "math/plane_geometry.h"
+#include "math/point_geometry.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

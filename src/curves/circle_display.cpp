@@ -2,21 +2,21 @@
 // the extents, the two picking tests, drawing with its EPS arc shortcut, and quadrant snap points.
 #include <cmath>
 
+#include "base/numeric_helpers.h"
 #include "curves/circle_class.h"
-#include "views/view_class.h"
-#include "views/view_mapping.h"
+#include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/link_mgr.h"
-#include "math/matrix3d.h"
-#include "base/numeric_helpers.h"
+#include "document/select_set.h"
 #include "math/frames.h"
+#include "math/matrix3d.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
-#include "views/view_geometry.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "document/select_set.h"
-#include "document/draw_target.h"
+#include "views/view_class.h"
+#include "views/view_geometry.h"
+#include "views/view_mapping.h"
 
 int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
     const int32_t n = GetDisplaySegments();

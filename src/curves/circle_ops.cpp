@@ -3,24 +3,24 @@
 #include <cmath>
 #include <new>
 
+#include "base/numeric_helpers.h"
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
 #include "curves/curve_fit.h"
-#include "curves/line_class.h"
-#include "document/ent_list.h"
-#include "document/layer_class.h"
-#include "document/draw_target.h"
-#include "views/view_class.h"
 #include "curves/curve_kernel.h"
+#include "curves/curve_plane.h"
+#include "curves/line_class.h"
+#include "document/document.h"
+#include "document/draw_target.h"
+#include "document/ent_list.h"
+#include "document/entity_defaults.h"
+#include "document/layer_class.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
-#include "base/numeric_helpers.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
-#include "curves/curve_plane.h"
-#include "document/entity_defaults.h"
-#include "document/document.h"
+#include "views/view_class.h"
 
 namespace {
 

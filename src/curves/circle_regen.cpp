@@ -2,20 +2,20 @@
 // edge rebuilt, and the free circle geometry it uses (three-point circles, sweeps, point rings).
 #include <cmath>
 
+#include "base/numeric_helpers.h"
 #include "curves/circle_class.h"
 #include "curves/circle_construct.h"
+#include "curves/curve_kernel.h"
 #include "curves/curve_utils.h"
-#include "document/link_mgr.h"
+#include "document/document.h"
 #include "document/document_events.h"
-#include "model/gei_entity.h"
+#include "document/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
-#include "curves/curve_kernel.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
-#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
-#include "document/document.h"
+#include "model/gei_entity.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "base/log.h"
+#include "base/numeric_helpers.h"
 #include "curves/curve_fit.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"
@@ -19,16 +20,15 @@
 #include "document/document_stream.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
 #include "document/entity_undo.h"
+#include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "math/matrix3d.h"
-#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
+#include "workplane/cp_class.h"
 
 static_assert(std::is_trivially_copyable_v<ConicData>, "the snapshot is copied as bytes");
 

@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "base/progress_sink.h"
+#include "base/qen_list.h"
 #include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
 #include "curves/bspline_makers.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
+#include "curves/curve_makers.h"
+#include "curves/gei_slices.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "kernel/face_queries.h"
@@ -19,11 +22,8 @@
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
-#include "curves/curve_makers.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
-#include "curves/gei_slices.h"
-#include "base/qen_list.h"
 
 namespace {
 

@@ -13,15 +13,16 @@
 
 #include "base/qen_list.h"
 #include "base/run_state.h"
+#include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
 #include "curves/circle_class.h"
 #include "curves/conic_class.h"
-#include "curves/acurve_class.h"
 #include "curves/curve_class.h"
+#include "curves/curve_makers.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
-#include "curves/spline_class.h"
 #include "curves/nurb_data_class.h"
+#include "curves/spline_class.h"
 #include "document/document_events.h"
 #include "document/link_mgr.h"
 #include "kernel/kernel_body.h"
@@ -29,10 +30,9 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/law_fit.h"
-#include "curves/curve_makers.h"
+#include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "math/point_geometry.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
 #include "kernel/face_queries.h"
-#include "math/matrix3d.h"
-#include "model/gei_entity.h"
-#include "model/gei_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
-#include "model/kernel_report.h"
 #include "kernel/kernel_ids.h"
+#include "math/matrix3d.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "model/kernel_report.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "document/ent_list.h"
 #include "kernel/body_cover.h"
 #include "kernel/kernel_ids.h"
-#include "model/gei_queries.h"
-#include "workplane/cp_class.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
+#include "model/gei_queries.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -8,21 +8,21 @@
 #include <type_traits>
 
 #include "base/log.h"
+#include "base/numeric_helpers.h"
 #include "curves/curve_kernel.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
 #include "document/entity_undo.h"
+#include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
-#include "kernel/kernel_edges.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_edges.h"
 #include "kernel/kernel_startup.h"
 #include "math/matrix3d.h"
-#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
+#include "workplane/cp_class.h"
 
 static_assert(std::is_trivially_copyable_v<EllipseGeometry>, "the snapshot is copied as bytes");
 

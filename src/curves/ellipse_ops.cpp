@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "base/numeric_helpers.h"
 #include "base/qen_list.h"
 #include "curves/curve_fit.h"
 #include "curves/curve_kernel.h"
@@ -13,7 +14,6 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "math/matrix3d.h"
-#include "base/numeric_helpers.h"
 #include "math/point_geometry.h"
 #include "views/view_class.h"
 #include "views/view_geometry.h"

@@ -19,11 +19,11 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "dialogs/palette_dialogs.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/qen_event.h"
 

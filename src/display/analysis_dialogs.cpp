@@ -6,26 +6,26 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "base/memory.h"
-#include "shell/window_table.h"
-#include "document/document.h"
-#include "document/ent_list.h"
-#include "workplane/cp_class.h"
-#include "model/gei_face_queries.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
-#include "model/mesh_arrays.h"
 #include "display/render_options.h"
 #include "display/soft_shade.h"
 #include "display/sys_gl.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "model/gei_face_queries.h"
+#include "model/mesh_arrays.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_event.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

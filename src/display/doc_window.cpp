@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "display/draw_window_ops.h"
 #include "display/palette_dock.h"
 #include "display/repaint.h"
@@ -14,22 +12,24 @@
 #include "display/trackball.h"
 #include "display/view_commands.h"
 #include "display/view_redraw.h"
-#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"
 #include "document/layer_class.h"
-#include "workplane/cp_class.h"
 #include "files/doc_save.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "kernel/kernel_ids.h"
 #include "menus/menu_bar.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
+#include "toolkit/qen_dialog.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
-#include "toolkit/qen_dialog.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

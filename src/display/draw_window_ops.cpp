@@ -2,19 +2,19 @@
 // the windows closes the document through the file manager.
 #include "display/draw_window_ops.h"
 
-#include "shell/app_context.h"
 #include "display/frame_window.h"
-#include "shell/program_flags.h"
-#include "platform/w32/user.h"
 #include "display/palette_dock.h"
 #include "display/repaint.h"
-#include "shell/window_table.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"
 #include "menus/popup_class.h"
-#include "shell/hover_tips.h"
 #include "menus/popup_table.h"
+#include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/hover_tips.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 
 int16_t gDrawingSuspended = 1;
 

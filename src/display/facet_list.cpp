@@ -8,10 +8,10 @@
 #include "base/memory.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
+#include "facets/facet_cache.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"
 #include "math/pt3d.h"
-#include "facets/facet_cache.h"
 #include "model/mesh_arrays.h"
 #include "views/view_class.h"
 

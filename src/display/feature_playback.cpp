@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/event_pump.h"
 #include "base/alert_sink.h"
 #include "base/istring.h"
-#include "shell/message_box.h"
 #include "document/ent_data.h"
 #include "model/gei_entity.h"
+#include "shell/event_pump.h"
+#include "shell/message_box.h"
 #include "solids/feature_chain.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"

@@ -6,8 +6,8 @@
 
 #include "display/sys_gl.h"
 #include "math/matrix3d.h"
-#include "views/view_class.h"
 #include "views/current_view_access.h"
+#include "views/view_class.h"
 
 LightClass* gLightList[LIGHT_LIST_MAX] = {};
 int32_t gLightCount = 0;

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
-#include "shell/win_fonts.h"
 #include "base/win_memory.h"
 #include "display/repaint.h"
 #include "input/message_line.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "shell/window_table.h"
 #include "toolkit/cell_look.h"
 

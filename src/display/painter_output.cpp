@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "display/facet_list.h"
+#include "display/light_list.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "facets/facet_cache.h"
 #include "files/eps_writer.h"
 #include "math/pt3d.h"
-#include "display/light_list.h"
-#include "facets/facet_cache.h"
 #include "model/mesh_arrays.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "views/view_class.h"
 
 namespace {

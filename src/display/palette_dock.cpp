@@ -1,19 +1,19 @@
 // Placement, collapse and docking of the floating windows.
 #include "display/palette_dock.h"
 
-#include "shell/app_context.h"
-#include "display/frame_window.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "display/frame_window.h"
 #include "display/repaint.h"
 #include "display/trackball.h"
-#include "shell/window_table.h"
-#include "shell/ui_text.h"
 #include "menus/pen_color_popups.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/ui_text.h"
+#include "shell/window_table.h"
 #include "toolkit/qen_dialog.h"
 #include "views/view_class.h"
 

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "base/log.h"
 #include "base/memory.h"
 #include "base/run_state.h"
@@ -22,14 +20,16 @@
 #include "document/flag_data.h"
 #include "document/layer_class.h"
 #include "drafting/pict_class.h"
+#include "facets/facet_cache.h"
 #include "facets/mesh_class.h"
 #include "model/gei_face_queries.h"
+#include "model/mesh_arrays.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "facets/facet_cache.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "model/mesh_arrays.h"
 #include "views/view_class.h"
 #include "views/view_record.h"
 

@@ -5,25 +5,25 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
-#include "shell/win_fonts.h"
 #include "base/win_memory.h"
-#include "menus/menu_items.h"
 #include "display/draw_window_ops.h"
 #include "display/memory_status.h"
 #include "display/render_options.h"
 #include "display/trackball.h"
-#include "shell/window_table.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/layer_class.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
+#include "menus/menu_items.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
+#include "shell/window_table.h"
+#include "toolkit/cell_look.h"
 #include "toolkit/context_menus.h"
 #include "toolkit/popup_menu.h"
-#include "toolkit/cell_look.h"
 #include "views/view_class.h"
 
 

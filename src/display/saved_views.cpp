@@ -7,17 +7,17 @@
 #include <new>
 #include <string>
 
-#include "shell/app_context.h"
 #include "display/doc_window.h"
 #include "display/view_commands.h"
-#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "workplane/cp_class.h"
 #include "menus/menu_bar.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/window_table.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

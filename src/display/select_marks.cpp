@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "curves/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "document/ent_data.h"
 #include "document/snap_cache.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "views/view_class.h"
 
 namespace {

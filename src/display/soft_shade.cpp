@@ -6,21 +6,21 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
 #include "base/istring.h"
 #include "base/memory.h"
+#include "display/light_list.h"
 #include "display/painter_output.h"
 #include "display/render_options.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "facets/facet_cache.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "math/point_geometry.h"
-#include "display/light_list.h"
-#include "facets/facet_cache.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "views/view_class.h"
 
 ZebraSettings gZebraSettings;

@@ -8,13 +8,13 @@
 #include <memory>
 #include <set>
 
-#include "shell/app_context.h"
 #include "base/alert_sink.h"
 #include "base/log.h"
 #include "display/render_options.h"
 #include "display/sys_gl_internal.h"
 #include "platform/plat/gl_context.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
 
 namespace sysgl {
 

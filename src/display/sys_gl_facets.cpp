@@ -5,13 +5,13 @@
 #include <cfenv>
 #include <cmath>
 
-#include "shell/app_context.h"
 #include "base/log.h"
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
+#include "facets/facet_cache.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "facets/facet_cache.h"
+#include "shell/app_context.h"
 #include "views/view_class.h"
 
 using sysgl::S;

@@ -6,19 +6,19 @@
 #include <cmath>
 #include <memory>
 
-#include "shell/app_context.h"
 #include "display/frame_window.h"
-#include "shell/program_flags.h"
+#include "display/light_list.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
-#include "shell/window_table.h"
 #include "drafting/pict_class.h"
 #include "platform/plat/gl_context.h"
 #include "platform/w32/user.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "display/light_list.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 
 using sysgl::S;

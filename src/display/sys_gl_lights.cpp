@@ -1,9 +1,9 @@
 // Light entities to OpenGL lights: colour, position, direction, cone and attenuation.
 #include <GL/gl.h>
 
+#include "display/light_list.h"
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
-#include "display/light_list.h"
 
 using sysgl::S;
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "math/matrix3d.h"
-#include "toolkit/popup_menu.h"
 #include "math/pt3d.h"
+#include "toolkit/popup_menu.h"
 
 class PopupMenu;
 class ViewClass;

@@ -5,26 +5,26 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "base/log.h"
-#include "shell/message_box.h"
-#include "display/view_props_dlg.h"
 #include "display/doc_window.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/saved_views.h"
 #include "display/trackball.h"
 #include "display/view_palette.h"
+#include "display/view_props_dlg.h"
 #include "display/view_tools.h"
-#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "workplane/cp_class.h"
 #include "math/matrix3d.h"
 #include "menus/menu_bar.h"
+#include "shell/app_context.h"
+#include "shell/message_box.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "base/istring.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
@@ -17,6 +15,8 @@
 #include "files/calcomp_plot.h"
 #include "files/eps_writer.h"
 #include "input/message_line.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "views/view_class.h"
 #include "views/view_mapping.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "display/view_draw.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
-#include "display/view_draw.h"
 #include "views/view_class.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
 #include "prefs/grid_prefs_group.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "views/view_class.h"
 
 namespace {

@@ -2,22 +2,22 @@
 // answers the drawing state from the application context and the display settings.
 #include "display/view_draw_target.h"
 
-#include "shell/win2d.h"
-#include "shell/window_table.h"
-#include "shell/app_context.h"
+#include "display/render_entity.h"
 #include "display/render_options.h"
+#include "display/select_marks.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
-#include "display/view_redraw.h"
-#include "display/render_entity.h"
-#include "document/shaded_draw.h"
 #include "display/view_draw_arrows.h"
 #include "display/view_draw_marks.h"
+#include "display/view_redraw.h"
+#include "document/shaded_draw.h"
 #include "files/eps_writer.h"
 #include "input/construction_line.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "display/select_marks.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 
 void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
                               int16_t mode) {

@@ -3,17 +3,17 @@
 
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "base/istring.h"
-#include "toolkit/prompt_number.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/saved_views.h"
-#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
+#include "toolkit/prompt_number.h"
 #include "views/view_class.h"
 
 bool DisplayViewEnvironment::HasContext() const { return gAppContext != nullptr; }

@@ -1,11 +1,11 @@
 // The least of what the view drawing calls before its owners exist.
 #include "display/view_overlay_calls.h"
 
+#include "display/sun_settings.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "workplane/cp_class.h"
-#include "display/sun_settings.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 
 void ren2_MenuRender(int16_t /*kind*/) {}

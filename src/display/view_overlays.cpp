@@ -6,22 +6,22 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "base/named_color_table.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
+#include "display/sun_settings.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
 #include "display/view_draw_marks.h"
 #include "document/ent_data.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"
-#include "workplane/cp_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "display/sun_settings.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

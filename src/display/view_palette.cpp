@@ -3,22 +3,22 @@
 
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
 #include "display/view_commands.h"
 #include "display/view_redraw.h"
 #include "display/view_rotate_tool.h"
-#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "input/entry_bar.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
-#include "shell/ui_text.h"
-#include "menus/popup_class.h"
 #include "menus/main_tool_palette.h"
+#include "menus/popup_class.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/ui_text.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 
 PopUpClass* gViewPalette = nullptr;

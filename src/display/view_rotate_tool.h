@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "shell/app_context.h"
 #include "input/entry_bar.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
+#include "shell/app_context.h"
 
 // Language texts of the tool.
 constexpr uint32_t kTextRotatePrompt = 511;

@@ -6,12 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
-#include "base/qen_timer.h"
 #include "base/c_format.h"
+#include "base/qen_timer.h"
 #include "constraints/sketch_mode.h"
 #include "display/doc_window.h"
 #include "display/render_entity.h"
@@ -19,7 +15,6 @@
 #include "display/saved_views.h"
 #include "display/sys_gl.h"
 #include "display/view_redraw.h"
-#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
@@ -28,7 +23,12 @@
 #include "input/tool_events.h"
 #include "input/tool_keys.h"
 #include "math/matrix3d.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
 #include "shell/ui_text.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 
 namespace {

@@ -3,24 +3,24 @@
 
 #include <cstdio>
 
-#include "shell/app_context.h"
-#include "toolkit/docked_windows.h"
-#include "shell/event_pump.h"
-#include "display/frame_window.h"
-#include "shell/program_flags.h"
-#include "menus/menu_items.h"
-#include "shell/win_cursors.h"
 #include "base/log.h"
 #include "display/draw_window_ops.h"
+#include "display/frame_window.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/sys_gl.h"
-#include "shell/window_table.h"
+#include "menus/menu_items.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win_cursors.h"
+#include "shell/window_table.h"
+#include "toolkit/docked_windows.h"
 #include "views/view_class.h"
 
 namespace {

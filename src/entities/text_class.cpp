@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "base/qen_list.h"
+#include "math/frames.h"
 #include "model/body_entity.h"
 #include "workplane/cp_class.h"
-#include "math/frames.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "base/qen_list.h"
 #include "base/ds_line_font.h"
+#include "base/qen_list.h"
 #include "math/dpt3d.h"
 
 class DocumentStream;

@@ -7,9 +7,9 @@
 
 #include "document/ent_data.h"
 #include "document/flag_data.h"
+#include "facets/facet_cache.h"
 #include "math/dpt3d.h"
 #include "math/pt3d.h"
-#include "facets/facet_cache.h"
 
 // One face of a mesh: the facet record shared with the face lists and the flat mesh arrays (a
 // triangle has -1 as its fourth vertex and normal index).

@@ -5,12 +5,12 @@
 #include <array>
 
 #include "constraints/equation_record.h"
-#include "drafting/page_setup_record.h"
-#include "views/saved_view_record.h"
-#include "views/view_record.h"
 #include "document/document_stream.h"
 #include "drafting/line_pattern_table.h"
+#include "drafting/page_setup_record.h"
 #include "drafting/pen_style_table.h"
+#include "views/saved_view_record.h"
+#include "views/view_record.h"
 #include "workplane/cp_class.h"
 
 namespace {

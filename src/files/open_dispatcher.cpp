@@ -14,16 +14,16 @@
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "files/spline_text_file.h"
+#include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/open_events.h"
+#include "files/spline_text_file.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
-#include "document/document.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "curves/line_class.h"
-#include "workplane/cp_class.h"
 #include "math/frames.h"
 #include "prefs/draft_asst_prefs_group.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 SCData* gSCData = nullptr;
 

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/win2d.h"
 #include "base/istring.h"
-#include "shell/window_table.h"
 #include "input/draft_asst.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 
 namespace {

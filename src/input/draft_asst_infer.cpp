@@ -12,11 +12,11 @@
 #include "curves/line_class.h"
 #include "document/ent_data.h"
 #include "drafting/poly_class.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/draft_asst_internal.h"
 #include "math/matrix3d.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 constexpr double kSameTol = 1e-6;

@@ -16,8 +16,8 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "entities/group_class.h"
-#include "facets/mesh_class.h"
 #include "entities/text_class.h"
+#include "facets/mesh_class.h"
 #include "solids/solid_class.h"
 
 namespace {

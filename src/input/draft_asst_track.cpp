@@ -9,22 +9,22 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "shell/event_pump.h"
 #include "curves/circle_curve_intersect.h"
 #include "curves/curve_class.h"
 #include "curves/curve_nearest_points.h"
 #include "document/doc_extents.h"
-#include "document/draw_target.h"
 #include "document/document.h"
+#include "document/draw_target.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst_internal.h"
 #include "model/gei_queries.h"
 #include "prefs/prefs_store.h"
+#include "shell/event_pump.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 // Start of the best squared pixel distance of a step (smaller while a button is down).

@@ -1,19 +1,19 @@
 // The collection loop of a point set: press, click or drag, feedback, plane constraint.
 #include <cstdlib>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "input/input_display.h"
-#include "shell/window_table.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
+#include "input/input_display.h"
 #include "input/input_event.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
 #include "math/point_geometry.h"
 #include "platform/plat/clock.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 void EVT_SetRedrawNotice(int16_t value);
 

@@ -7,7 +7,6 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/numeric_helpers.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
@@ -20,6 +19,7 @@
 #include "toolkit/dialog_class.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_dialog.h"
+#include "workplane/cp_class.h"
 #include "workplane/work_plane_geometry.h"
 
 namespace {

@@ -3,23 +3,23 @@
 
 #include <cstdlib>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
-#include "input/input_display.h"
-#include "shell/window_table.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
-#include "input/work_plane_key.h"
 #include "input/entry_bar.h"
+#include "input/input_display.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "input/tool_keys.h"
+#include "input/work_plane_key.h"
 #include "math/point_geometry.h"
 #include "menus/popup_click.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 int16_t gFinishRequest = 0;

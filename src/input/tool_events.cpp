@@ -3,19 +3,19 @@
 
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "shell/win_cursors.h"
-#include "platform/w32/user.h"
 #include "base/istring.h"
-#include "shell/win2d.h"
-#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
+#include "platform/w32/user.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/win_cursors.h"
+#include "shell/window_table.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,16 +1,16 @@
 // Keys during tool input.
 #include "input/tool_keys.h"
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
-#include "platform/w32/user.h"
 #include "menus/popup_click.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
+#include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
 
 namespace {
 constexpr uint8_t kKeyEscape = 27;

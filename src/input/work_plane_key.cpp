@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "workplane/cp_class.h"
-#include "workplane/cp_plane_commands.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
+#include "workplane/cp_plane_commands.h"
 
 namespace {
 constexpr int32_t kWorkPlaneMenu = 133;

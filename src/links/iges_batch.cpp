@@ -1,11 +1,11 @@
 // The IGES batch hand-off of the command line.
 #include "links/iges_batch.h"
 
-#include "shell/command_line.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"
 #include "platform/plat/single_instance.h"
+#include "shell/command_line.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "math/matrix3d.h"
 #include "base/numeric_helpers.h"
+#include "math/matrix3d.h"
 #include "math/point_geometry.h"
 
 namespace {

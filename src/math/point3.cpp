@@ -3,8 +3,8 @@
 #include "math/point3.h"
 
 #include "base/log.h"
-#include "math/dpt3d.h"
 #include "base/numeric_helpers.h"
+#include "math/dpt3d.h"
 #include "math/pt3d.h"
 
 template <typename T, typename P>

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "math/matrix3d.h"
 #include "base/numeric_helpers.h"
+#include "math/matrix3d.h"
 
 namespace {
 

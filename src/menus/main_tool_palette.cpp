@@ -3,13 +3,13 @@
 #include "menus/main_tool_palette.h"
 
 #include "base/istring.h"
-#include "workplane/cp_class.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

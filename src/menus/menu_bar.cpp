@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/window_table.h"
-#include "shell/win_fonts.h"
-#include "shell/win_menus.h"
-#include "shell/window_table.h"
 #include "base/istring.h"
 #include "menus/main_tool_palette.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
+#include "shell/win_fonts.h"
+#include "shell/win_menus.h"
+#include "shell/window_table.h"
 #include "toolkit/qen_user_obj.h"
 
 qenMenuBar* gMainMenuBar = nullptr;

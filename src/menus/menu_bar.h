@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/qen_menu.h"
 #include "platform/w32/types.h"
+#include "shell/qen_menu.h"
 
 class qenUserObj;
 

@@ -3,14 +3,14 @@
 
 #include <iterator>
 
-#include "shell/app_context.h"
-#include "shell/win_clipboard.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/selection_commands.h"
 #include "menus/menu_bar.h"
+#include "shell/app_context.h"
+#include "shell/win_clipboard.h"
 
 namespace {
 constexpr int16_t kEditMenu = 130;

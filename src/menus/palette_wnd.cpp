@@ -1,18 +1,18 @@
 // The palettes' window procedure.
 #include "menus/palette_wnd.h"
 
+#include "menus/main_tool_palette.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
 #include "shell/app_context.h"
-#include "toolkit/docked_windows.h"
 #include "shell/event_pump.h"
 #include "shell/frame_layout.h"
 #include "shell/small_caption.h"
 #include "shell/win_cursors.h"
 #include "shell/window_table.h"
-#include "menus/popup_class.h"
-#include "menus/popup_table.h"
-#include "menus/main_tool_palette.h"
-#include "platform/w32/gdi.h"
-#include "platform/w32/user.h"
+#include "toolkit/docked_windows.h"
 
 void PaletteClassRoutes::CaptionContextMenu(DrawWindow* /*record*/, int16_t /*x*/,
                                             int16_t /*y*/) {}

@@ -5,20 +5,20 @@
 #include <cstring>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/small_caption.h"
-#include "shell/win2d.h"
-#include "shell/win_fonts.h"
 #include "base/istring.h"
 #include "base/named_color_table.h"
-#include "shell/message_box.h"
-#include "shell/window_table.h"
 #include "document/apply_pen.h"
 #include "document/entity_defaults.h"
 #include "menus/pen_defaults.h"
 #include "menus/pen_menu_commands.h"
 #include "menus/popup_class.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/message_box.h"
+#include "shell/small_caption.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/win_layer.h"
 #include "base/document_units.h"
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
-#include "menus/pen_value_dlgs.h"
+#include "base/numeric_helpers.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -19,12 +18,13 @@
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "entities/group_class.h"
-#include "base/numeric_helpers.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_items.h"
 #include "menus/pen_defaults.h"
 #include "menus/pen_menu_commands.h"
+#include "menus/pen_value_dlgs.h"
 #include "menus/pen_weights.h"
+#include "shell/win_layer.h"
 
 namespace {
 

@@ -4,12 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
-#include "shell/window_table.h"
 #include "document/apply_pen.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -27,6 +24,9 @@
 #include "menus/popup_table.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_context.h"
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
-#include "shell/message_box.h"
-#include "menus/pen_value_dlgs.h"
-#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -31,8 +27,12 @@
 #include "menus/pen_color_popups.h"
 #include "menus/pen_commands.h"
 #include "menus/pen_defaults.h"
+#include "menus/pen_value_dlgs.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
+#include "shell/app_context.h"
+#include "shell/message_box.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "toolkit/dialog_class.h"
 #include "base/alert_sink.h"
 #include "base/ds_line_font.h"
 #include "base/istring.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"

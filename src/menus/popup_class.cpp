@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "base/log.h"
-#include "shell/message_box.h"
-#include "shell/window_table.h"
 #include "menus/popup_table.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/message_box.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "toolkit/cell_look.h"
 
 namespace {

@@ -5,21 +5,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/journal.h"
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
 #include "base/istring.h"
 #include "base/win_ticks.h"
-#include "shell/window_table.h"
-#include "menus/popup_class.h"
-#include "shell/hover_tips.h"
-#include "menus/popup_table.h"
-#include "shell/rect16.h"
 #include "menus/main_tool_palette.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/hover_tips.h"
+#include "shell/journal.h"
+#include "shell/program_flags.h"
+#include "shell/rect16.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "toolkit/edit_controls.h"
 
 namespace {

@@ -3,13 +3,13 @@
 
 #include <array>
 
-#include "shell/app_context.h"
 #include "dimensions/dim_units.h"
-#include "shell/window_table.h"
 #include "entities/text_fonts.h"
-#include "menus/popup_class.h"
 #include "menus/main_tool_palette.h"
+#include "menus/popup_class.h"
 #include "platform/plat/work_area.h"
+#include "shell/app_context.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/printing.h"
-#include "shell/win2d.h"
-#include "shell/win_fonts.h"
 #include "entities/text_fonts.h"
-#include "shell/ui_text.h"
 #include "menus/shortcut_keys.h"
 #include "menus/shortcut_table.h"
+#include "shell/app_context.h"
+#include "shell/printing.h"
+#include "shell/ui_text.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "views/view_class.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"
-#include "shell/message_box.h"
-#include "shell/ui_text.h"
 #include "menus/shortcut_keys.h"
 #include "menus/shortcut_table.h"
 #include "prefs/prefs_store.h"
+#include "shell/message_box.h"
+#include "shell/ui_text.h"
 
 namespace {
 

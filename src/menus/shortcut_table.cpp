@@ -8,14 +8,14 @@
 #include <memory>
 #include <new>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
-#include "menus/menu_items.h"
 #include "base/log.h"
+#include "menus/main_tool_palette.h"
 #include "menus/menu_bar.h"
+#include "menus/menu_items.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "menus/main_tool_palette.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 
 namespace {
 

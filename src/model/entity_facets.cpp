@@ -14,13 +14,13 @@
 #include "base/run_state.h"
 #include "base/win_memory.h"
 #include "document/ent_data.h"
+#include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "kernel/raw_facets.h"
 #include "math/point_geometry.h"
+#include "model/body_entity.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "facets/facet_cache.h"
-#include "model/body_entity.h"
 
 namespace {
 

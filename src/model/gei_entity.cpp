@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "views/view_mapping.h"
 #include "document/active_view.h"
 #include "document/entity_hooks.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "model/body_draw.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
-#include "model/kernel_report.h"
 #include "kernel/kernel_ids.h"
+#include "model/body_draw.h"
 #include "model/body_entity.h"
+#include "model/kernel_report.h"
+#include "views/view_mapping.h"
 
 namespace {
 

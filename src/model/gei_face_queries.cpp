@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "model/entity_wires.h"
 #include "document/ent_data.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"
+#include "model/entity_wires.h"
 #include "model/gei_entity.h"
 
 namespace {

@@ -8,19 +8,18 @@
 #include <vector>
 
 #include "document/draw_target.h"
+#include "document/select_set.h"
 #include "kernel/body_queries.h"
-#include "document/draw_target.h"
-#include "model/body_draw.h"
-#include "model/gei_entity.h"
-#include "model/kernel_report.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
-#include "views/view_class.h"
+#include "model/body_draw.h"
+#include "model/gei_entity.h"
+#include "model/kernel_report.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "document/select_set.h"
+#include "views/view_class.h"
 
 namespace {
 

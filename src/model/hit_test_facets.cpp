@@ -9,9 +9,9 @@
 #include "document/ent_data.h"
 #include "document/hit_tests.h"
 #include "document/sel_hit.h"
+#include "facets/facet_cache.h"
 #include "facets/mesh_class.h"
 #include "math/point_geometry.h"
-#include "facets/facet_cache.h"
 #include "model/body_entity.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <string>
 
 #include "base/istring.h"
+#include "base/run_state.h"
 #include "base/text_utils.h"
 #include "document/ent_data.h"
-#include "model/gei_entity.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "model/body_entity.h"
-#include "base/run_state.h"
+#include "model/gei_entity.h"
 
 namespace {
 

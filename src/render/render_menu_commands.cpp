@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "shell/message_box.h"
+#include "display/sun_settings.h"
 #include "document/document.h"
 #include "menus/menu_bar.h"
 #include "render/render_settings.h"
-#include "display/sun_settings.h"
+#include "shell/message_box.h"
 #include "views/view_class.h"
 
 namespace {

@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
-#include "shell/win_clipboard.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "document/doc_extents.h"
@@ -18,7 +15,6 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
@@ -26,8 +22,12 @@
 #include "menus/menu_bar.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win_clipboard.h"
 #include "solids/solid_chain.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -4,14 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
 #include "base/istring.h"
 #include "curves/curve_class.h"
 #include "curves/curve_nearest_points.h"
-#include "shell/window_table.h"
 #include "document/active_view.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -26,6 +21,11 @@
 #include "prefs/grid_prefs_group.h"
 #include "select/pick_object.h"
 #include "select/select_pick.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 
 namespace {

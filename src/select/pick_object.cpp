@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "document/ent_data.h"
 #include "document/select_set.h"
-#include "toolkit/popup_menu.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "toolkit/popup_menu.h"
 
 namespace {
 

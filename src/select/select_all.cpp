@@ -1,11 +1,11 @@
 // Selecting every matching entity and extending the selection along chained curves.
-#include "shell/program_flags.h"
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
+#include "shell/program_flags.h"
 
 namespace {
 

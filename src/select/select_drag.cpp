@@ -4,14 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_list.h"
-#include "shell/message_box.h"
-#include "shell/window_table.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -20,14 +15,19 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "platform/w32/user.h"
 #include "prefs/copying_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/message_box.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -5,16 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
-#include "shell/window_table.h"
+#include "base/istring.h"
+#include "display/view_palette.h"
 #include "document/doc_extents.h"
+#include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/document.h"
-#include "base/istring.h"
 #include "document/select_set.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
@@ -26,7 +22,11 @@
 #include "select/palette_tools.h"
 #include "select/select_drag.h"
 #include "select/select_pick.h"
-#include "display/view_palette.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 
 namespace {
 

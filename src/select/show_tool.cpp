@@ -4,10 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
-#include "shell/window_table.h"
-#include "shell/message_box.h"
 #include "display/view_palette.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -18,11 +14,15 @@
 #include "drafting/drawing_views.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
-#include "shell/ui_text.h"
-#include "menus/popup_class.h"
 #include "menus/main_tool_palette.h"
+#include "menus/popup_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/message_box.h"
+#include "shell/program_flags.h"
+#include "shell/ui_text.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 
 PopUpClass* gShowPalette = nullptr;

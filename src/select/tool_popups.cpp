@@ -1,9 +1,9 @@
 // The tool families' pop-ups as the start-up builds them.
 #include "select/tool_popups.h"
 
+#include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
-#include "menus/main_tool_palette.h"
 
 namespace {
 

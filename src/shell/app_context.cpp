@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "entities/app_fonts.h"
 #include "base/app_folders.h"
-#include "document/entity_defaults.h"
 #include "base/ini_file.h"
-#include "views/view_class.h"
 #include "document/ent_list.h"
+#include "document/entity_defaults.h"
+#include "entities/app_fonts.h"
 #include "entities/text_fonts.h"
 #include "shell/menu_marks.h"
+#include "views/view_class.h"
 
 AppContext* gAppContext = nullptr;
 

@@ -3,14 +3,14 @@
 
 #include <cstring>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
-#include "shell/space_mouse_manager.h"
 #include "base/win_ticks.h"
-#include "shell/window_table.h"
-#include "shell/hover_tips.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/hover_tips.h"
+#include "shell/program_flags.h"
+#include "shell/space_mouse_manager.h"
+#include "shell/window_table.h"
 
 WinInputState gWinInput;
 w32::HACCEL gAccelerators = nullptr;

@@ -7,18 +7,17 @@
 #include <cstring>
 #include <map>
 
-#include "shell/app_context.h"
-#include "shell/event_pump.h"
-#include "shell/window_table.h"
-#include "shell/window_table.h"
 #include "base/app_folders.h"
 #include "base/file_spec.h"
 #include "base/ini_file.h"
 #include "base/win_folders.h"
-#include "shell/message_box.h"
 #include "document/file_question.h"
-#include "shell/ui_text.h"
 #include "platform/plat/system_dialogs.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/message_box.h"
+#include "shell/ui_text.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "shell/tooltip_window.h"
-#include "shell/window_table.h"
 #include "base/log.h"
 #include "base/qen_timer.h"
 #include "base/text_utils.h"
-#include "shell/rect16.h"
 #include "platform/plat/work_area.h"
 #include "prefs/prefs_store.h"
+#include "shell/rect16.h"
+#include "shell/tooltip_window.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -7,12 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/win2d.h"
 #include "base/log.h"
 #include "base/product_table.h"
-#include "shell/message_box.h"
-#include "shell/window_table.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"
 #include "files/doc_save.h"
@@ -20,6 +16,10 @@
 #include "platform/w32/gdi.h"
 #include "platform/w32/printing.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/message_box.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The menu objects: items, picture items, separators and menus over native menus.
 #include "shell/qen_menu.h"
 
+#include "platform/w32/gdi.h"
 #include "shell/win_menus.h"
 #include "shell/win_planes.h"
-#include "platform/w32/gdi.h"
 
 // ---- items --------------------------------------------------------------------------------------
 

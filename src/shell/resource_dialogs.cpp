@@ -7,12 +7,12 @@
 #include <charconv>
 #include <cstring>
 
-#include "shell/window_table.h"
 #include "base/istring.h"
-#include "shell/ui_text.h"
 #include "platform/plat/host.h"
 #include "platform/plat/services.h"
 #include "prefs/prefs_store.h"
+#include "shell/ui_text.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
 #include "shell/resource_dialogs.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/gdi.h"
-#include "platform/w32/user.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The tooltip window.
 #include "shell/tooltip_window.h"
 
-#include "shell/frame_layout.h"
-#include "shell/window_table.h"
-#include "shell/win_fonts.h"
-#include "shell/hover_tips.h"
-#include "shell/rect16.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/frame_layout.h"
+#include "shell/hover_tips.h"
+#include "shell/rect16.h"
+#include "shell/win_fonts.h"
+#include "shell/window_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "base/log.h"
+#include "base/named_color_table.h"
+#include "platform/plat/system_dialogs.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/gdi_wrappers.h"
 #include "shell/printing.h"
 #include "shell/small_caption.h"
-#include "base/app_folders.h"
-#include "base/ini_file.h"
-#include "base/log.h"
-#include "base/named_color_table.h"
 #include "shell/window_table.h"
-#include "platform/plat/system_dialogs.h"
-#include "platform/w32/gdi.h"
-#include "platform/w32/user.h"
 
 namespace {
 DrawingDevice gNoDevice;

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/app_context.h"
-#include "shell/window_table.h"
-#include "shell/win2d.h"
-#include "document/ent_list.h"
 #include "base/bmp_image.h"
 #include "base/log.h"
 #include "base/memory.h"
+#include "document/ent_list.h"
 #include "platform/w32/clipboard.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 
 namespace {
 

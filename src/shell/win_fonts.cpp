@@ -6,18 +6,18 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/gdi_wrappers.h"
-#include "shell/win2d.h"
-#include "shell/window_table.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "document/document_stream.h"
 #include "entities/text_fonts.h"
 #include "platform/w32/controls.h"
-#include "platform/w32/message_box.h"
 #include "platform/w32/gdi.h"
+#include "platform/w32/message_box.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/gdi_wrappers.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -1,11 +1,6 @@
 // Start-up and shut-down of the Win32 layer and its small system services.
 #include "shell/win_layer.h"
 
-#include "shell/window_table.h"
-#include "shell/window_table.h"
-#include "shell/gdi_wrappers.h"
-#include "shell/printing.h"
-#include "shell/win_cursors.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"
@@ -13,6 +8,10 @@
 #include "base/win_memory.h"
 #include "platform/plat/services.h"
 #include "platform/w32/user.h"
+#include "shell/gdi_wrappers.h"
+#include "shell/printing.h"
+#include "shell/win_cursors.h"
+#include "shell/window_table.h"
 
 #include <cstdio>
 #include <string_view>

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "shell/event_pump.h"
-#include "shell/window_table.h"
-#include "shell/journal.h"
 #include "platform/plat/work_area.h"
+#include "shell/event_pump.h"
+#include "shell/journal.h"
+#include "shell/window_table.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "shell/win2d.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/win2d.h"
 
 std::vector<uint8_t> W2D_RunLengthEncode(const uint8_t* plane, size_t n, int32_t* length) {
     std::vector<uint8_t> coded;

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "drafting/page_setup_record.h"
 #include "platform/w32/types.h"
 #include "shell/rect16.h"
-#include "drafting/page_setup_record.h"
 #include "views/saved_view_record.h"
 #include "views/view_record.h"
 

@@ -3,21 +3,21 @@
 
 #include <cmath>
 
-#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/point_input.h"
 #include "math/frames.h"
 #include "prefs/prefs_store.h"
+#include "shell/program_flags.h"
 #include "solidcmds/prim_cmd_frame.h"
 #include "solidcmds/solid_input.h"
 #include "solids/prim_classes.h"
 #include "solids/prim_regen.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

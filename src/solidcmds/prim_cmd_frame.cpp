@@ -8,20 +8,20 @@
 #include <cstring>
 #include <string>
 
-#include "shell/program_flags.h"
 #include "base/c_format.h"
 #include "base/istring.h"
-#include "shell/message_box.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
+#include "shell/message_box.h"
+#include "shell/program_flags.h"
 #include "solids/solid_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

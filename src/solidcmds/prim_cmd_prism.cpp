@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
+#include "shell/program_flags.h"
 #include "solidcmds/solid_input.h"
 #include "solids/prim_classes.h"
 #include "solids/prim_regen.h"

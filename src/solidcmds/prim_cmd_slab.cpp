@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -14,6 +12,8 @@
 #include "input/point_input.h"
 #include "math/plane_geometry.h"
 #include "model/gei_entity.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "solids/prim_classes.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
-#include "shell/message_box.h"
 #include "document/undo_list.h"
 #include "input/point_input.h"
+#include "shell/message_box.h"
+#include "shell/program_flags.h"
 #include "solidcmds/prim_cmd_frame.h"
 #include "solids/prim_classes.h"
 #include "views/view_class.h"

@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/program_flags.h"
 #include "base/istring.h"
 #include "document/document.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/message_line.h"
-#include "document/ent_data_draw.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
+#include "shell/program_flags.h"
 #include "solids/boolean_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "shell/program_flags.h"
-#include "shell/win_layer.h"
 #include "base/alert_sink.h"
 #include "base/qen_list.h"
 #include "curves/curve_plane.h"
@@ -20,6 +18,8 @@
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "model/gei_face_queries.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "solids/feature_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"

@@ -9,15 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "base/alert_sink.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_class.h"
-#include "surfaces/curve_loops_surface.h"
 #include "curves/curve_utils.h"
 #include "curves/point_class.h"
 #include "document/document.h"
@@ -29,11 +26,14 @@
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "model/gei_entity.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "solids/feature_regen.h"
 #include "solids/local_op_regen.h"
 #include "solids/solid_class.h"
 #include "solids/sweep_regen.h"
 #include "surfaces/asurf_class.h"
+#include "surfaces/curve_loops_surface.h"
 
 namespace {
 

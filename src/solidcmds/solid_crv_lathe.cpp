@@ -5,8 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "shell/program_flags.h"
-#include "shell/win_layer.h"
 #include "base/alert_sink.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -14,6 +12,8 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/message_line.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "solids/profile_regen.h"
 #include "solids/solid_class.h"
 

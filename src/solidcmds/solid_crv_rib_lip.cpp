@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
-#include "shell/win_layer.h"
 #include "base/alert_sink.h"
 #include "base/log.h"
 #include "base/qen_list.h"
@@ -20,13 +17,16 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
-#include "document/select_set.h"
 #include "document/sel_hit.h"
+#include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "model/gei_entity.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "solids/feature_classes.h"
 #include "solids/local_op_regen.h"
 #include "solids/rib_lip_regen.h"

@@ -5,9 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
-#include "shell/win_layer.h"
 #include "base/alert_sink.h"
 #include "base/document_units.h"
 #include "base/qen_list.h"
@@ -25,6 +22,9 @@
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/solid_class.h"
 #include "solids/sweep_regen.h"

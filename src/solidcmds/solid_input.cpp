@@ -4,18 +4,17 @@
 #include <cmath>
 #include <string>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
-#include "shell/window_table.h"
-#include "workplane/cp_class.h"
-#include "shell/program_flags.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
+#include "shell/app_context.h"
 #include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "solidcmds/prim_cmd_frame.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

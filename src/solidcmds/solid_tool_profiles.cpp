@@ -1,9 +1,9 @@
 // The Solids palette's Profiles pop-up: its items in the profile loop's order with the
 // commands they run, and the face pick on a solid that the solid commands share.
-#include "shell/program_flags.h"
 #include "base/alert_sink.h"
 #include "document/select_set.h"
 #include "input/message_line.h"
+#include "shell/program_flags.h"
 #include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_tools.h"
 #include "solids/solid_class.h"

@@ -3,13 +3,14 @@
 
 #include <string>
 
-#include "shell/app_context.h"
 #include "base/istring.h"
 #include "document/select_set.h"
 #include "input/tool_events.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "select/palette_tools.h"
+#include "select/select_tool.h"
+#include "shell/app_context.h"
 #include "solidcmds/prim_cmd_block.h"
 #include "solidcmds/prim_cmd_cylcone.h"
 #include "solidcmds/prim_cmd_ellipsoid.h"
@@ -21,7 +22,6 @@
 #include "solidcmds/solid_crv.h"
 #include "solids/feature_regen.h"
 #include "solids/solid_class.h"
-#include "select/select_tool.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "curves/curve_chains.h"
 #include "curves/curve_kernel.h"
 #include "curves/profile_placement.h"
-#include "surfaces/curve_loops_surface.h"
 #include "document/document.h"
 #include "document/draw_target.h"
 #include "document/layer_class.h"
@@ -38,6 +37,7 @@
 #include "solids/solid_param.h"
 #include "solids/solid_regen.h"
 #include "surfaces/asurf_class.h"
+#include "surfaces/curve_loops_surface.h"
 
 namespace {
 

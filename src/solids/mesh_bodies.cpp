@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "base/alert_sink.h"
+#include "facets/facet_cache.h"
 #include "kernel/body_heal.h"
 #include "kernel/facet_bodies.h"
 #include "kernel/kernel_body.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "facets/facet_cache.h"
+#include "model/mesh_arrays.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "model/mesh_arrays.h"
 
 namespace {
 

@@ -10,13 +10,15 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
+#include "entities/surf_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
+#include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
-#include "math/point_geometry.h"
+#include "model/warp_bodies.h"
 #include "solids/feature_classes.h"
 #include "solids/pending_features.h"
 #include "solids/solid_booleans.h"
@@ -24,9 +26,7 @@
 #include "solids/solid_regen.h"
 #include "solids/solid_stitch_loft.h"
 #include "solids/split_pieces.h"
-#include "model/warp_bodies.h"
 #include "solids/xform_copy.h"
-#include "entities/surf_class.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
-#include "workplane/cp_class.h"
 #include "kernel/body_boolean.h"
 #include "kernel/body_patterns.h"
 #include "kernel/kernel_body.h"
@@ -27,6 +26,7 @@
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
 #include "solids/solid_regen.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "workplane/cp_class.h"
 #include "math/plane_geometry.h"
 #include "solids/prim_regen.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

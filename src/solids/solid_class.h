@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "document/feature_refs.h"
 #include "document/ent_data.h"
+#include "document/feature_refs.h"
 #include "document/flag_data.h"
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"

@@ -5,18 +5,18 @@
 #include <new>
 
 #include "base/run_state.h"
-#include "surfaces/curve_loops_surface.h"
+#include "curves/curve_makers.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/link_mgr.h"
-#include "math/frames.h"
+#include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
-#include "curves/curve_makers.h"
+#include "math/frames.h"
 #include "model/body_draw.h"
 #include "model/gei_entity.h"
-#include "facets/facet_cache.h"
 #include "model/gei_face_queries.h"
+#include "surfaces/curve_loops_surface.h"
 
 namespace {
 

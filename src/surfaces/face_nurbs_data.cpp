@@ -11,11 +11,11 @@
 #include "curves/curve_chains.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
+#include "curves/curve_makers.h"
 #include "document/ent_data.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/point_geometry.h"
-#include "curves/curve_makers.h"
 #include "model/gei_entity.h"
 
 namespace {

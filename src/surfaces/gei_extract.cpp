@@ -5,12 +5,12 @@
 
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
+#include "curves/gei_slices.h"
 #include "document/ent_data.h"
 #include "kernel/body_extract.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
-#include "curves/gei_slices.h"
 #include "model/kernel_report.h"
 #include "surfaces/surface_kernel.h"
 

@@ -12,6 +12,7 @@
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
+#include "entities/surf_class.h"
 #include "kernel/body_cover.h"
 #include "kernel/body_extract.h"
 #include "kernel/body_imprint.h"
@@ -23,7 +24,6 @@
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"
-#include "entities/surf_class.h"
 #include "surfaces/surface_kernel.h"
 
 namespace {

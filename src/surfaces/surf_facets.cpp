@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "model/entity_facets.h"
 #include "facets/facet_cache.h"
+#include "model/entity_facets.h"
 #include "surfaces/asurf_class.h"
 
 void ASurfClass::DropFacets() {

@@ -8,16 +8,16 @@
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
+#include "entities/surf_class.h"
 #include "kernel/body_boolean.h"
 #include "kernel/body_cover.h"
 #include "kernel/face_queries.h"
-#include "kernel/kernel_ids.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_ids.h"
 #include "kernel/law_fit.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"
-#include "entities/surf_class.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "toolkit/native_controls.h"
-#include "shell/win2d.h"
 #include "dimensions/gdt_symbols.h"
-#include "toolkit/cell_look.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/win2d.h"
+#include "toolkit/cell_look.h"
+#include "toolkit/native_controls.h"
 
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"

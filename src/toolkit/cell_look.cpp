@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <string>
 
+#include "base/istring.h"
+#include "base/log.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
+#include "prefs/prefs_store.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
-#include "base/istring.h"
-#include "base/log.h"
 #include "shell/window_table.h"
-#include "prefs/prefs_store.h"
-#include "platform/w32/gdi.h"
-#include "platform/w32/user.h"
 #include "toolkit/skin_pict.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "shell/window_table.h"
 #include "base/ds_line_font.h"
+#include "shell/window_table.h"
 
 // Sunken frame styles.
 inline constexpr int16_t kFrameSunken = 10;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "shell/hover_tips.h"  // the hover tooltip of dialog controls
 #include "platform/w32/types.h"
+#include "shell/hover_tips.h"  // the hover tooltip of dialog controls
 
 class qenDialog;
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "toolkit/native_controls.h"
-#include "toolkit/qen_input_set.h"
 #include "toolkit/qen_control.h"
+#include "toolkit/qen_input_set.h"
 
 namespace {
 

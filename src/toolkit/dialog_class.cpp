@@ -6,18 +6,18 @@
 #include <cstring>
 #include <vector>
 
-#include "toolkit/dialog_wnd.h"
-#include "shell/event_pump.h"
-#include "shell/win2d.h"
-#include "shell/win_fonts.h"
-#include "shell/window_table.h"
 #include "base/app_folders.h"
-#include "entities/text_fonts.h"
 #include "base/ini_file.h"
+#include "entities/text_fonts.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/message_box.h"
 #include "platform/w32/user.h"
+#include "shell/event_pump.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
+#include "shell/window_table.h"
+#include "toolkit/dialog_wnd.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_input_set.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/window_table.h"
 #include "platform/w32/types.h"
+#include "shell/window_table.h"
 
 class qenDialog;
 

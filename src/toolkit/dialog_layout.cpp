@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/dialog_class.h"
 #include "base/app_folders.h"
-#include "base/istring.h"
 #include "base/ini_file.h"
+#include "base/istring.h"
 #include "calc/expr_var_store.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/progress_dlg.h"
 #include "toolkit/qen_control.h"
 #include "toolkit/qen_dialog.h"

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "shell/app_context.h"
-#include "toolkit/dialog_class.h"
-#include "toolkit/native_controls.h"
-#include "shell/window_table.h"
 #include "base/ini_file.h"
-#include "toolkit/context_menus.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/window_table.h"
+#include "toolkit/context_menus.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"
 

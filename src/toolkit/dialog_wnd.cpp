@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/dialog_class.h"
-#include "toolkit/native_controls.h"
-#include "shell/win2d.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/win2d.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/edit_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_control.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/dialog_class.h"
-#include "toolkit/native_controls.h"
 #include "base/folder_search.h"
 #include "base/istring.h"
 #include "base/qen_folder.h"
-#include "toolkit/image_file_chooser.h"
 #include "platform/w32/user.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/image_file_chooser.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "prefs/prefs_store.h"
+#include "shell/event_pump.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dialog_wnd.h"
-#include "shell/event_pump.h"
-#include "toolkit/native_controls.h"
 #include "toolkit/input_str_dlg.h"
-#include "prefs/prefs_store.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "shell/file_dialogs.h"
 #include "base/alert_sink.h"
+#include "shell/file_dialogs.h"
 #include <cstring>
 
 #include "base/app_folders.h"

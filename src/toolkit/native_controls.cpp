@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/dialog_class.h"
-#include "shell/win_fonts.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/win_fonts.h"
+#include "toolkit/dialog_class.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "shell/window_table.h"
 #include "platform/w32/types.h"
+#include "shell/window_table.h"
 
 // ---- creation (parent, id, rectangle with right and bottom exclusive, text, control flags) ----
 w32::HWND Win_CreateStatic(w32::HWND parent, int32_t id, const Rect16& rect, const char* text,

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/istring.h"
+#include "base/log.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/user.h"
+#include "shell/hover_tips.h"
+#include "shell/win2d.h"
+#include "shell/win_layer.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dialog_wnd.h"
 #include "toolkit/native_controls.h"
-#include "shell/win2d.h"
-#include "shell/win_layer.h"
-#include "base/istring.h"
-#include "base/log.h"
-#include "shell/hover_tips.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/user.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"
 

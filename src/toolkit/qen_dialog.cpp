@@ -6,23 +6,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/menu_marks.h"
-#include "toolkit/docked_windows.h"
-#include "shell/app_context.h"
-#include "toolkit/dialog_class.h"
-#include "shell/event_pump.h"
-#include "shell/program_flags.h"
-#include "toolkit/native_controls.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
-#include "toolkit/qen_input_set.h"
-#include "toolkit/context_menus.h"
-#include "toolkit/popup_menu.h"
-#include "shell/hover_tips.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/hover_tips.h"
+#include "shell/menu_marks.h"
+#include "shell/program_flags.h"
+#include "toolkit/context_menus.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/docked_windows.h"
+#include "toolkit/native_controls.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/qen_control.h"
 #include "toolkit/qen_event.h"
+#include "toolkit/qen_input_set.h"
 
 int16_t gDialogMouseDown = 0;
 

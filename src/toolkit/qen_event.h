@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "shell/window_table.h"
 #include "platform/w32/types.h"
+#include "shell/window_table.h"
 
 class qenControl;
 

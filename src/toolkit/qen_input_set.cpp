@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "toolkit/dialog_class.h"
+#include "base/istring.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
 #include "shell/win_layer.h"
-#include "base/istring.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_dialog.h"
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/dialog_class.h"
 #include "base/text_utils.h"
 #include "calc/eval_expression.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
+#include "toolkit/dialog_class.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "shell/window_table.h"
 #include "platform/w32/types.h"
+#include "shell/window_table.h"
 
 // A point or a size of 16-bit values (x is the width of a size, y its height).
 struct Point16 {

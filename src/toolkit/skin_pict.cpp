@@ -8,13 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "shell/win2d.h"
-#include "shell/win_planes.h"
 #include "base/bmp_image.h"
 #include "base/folder_search.h"
 #include "base/log.h"
 #include "base/win_folders.h"
 #include "platform/w32/gdi.h"
+#include "shell/win2d.h"
+#include "shell/win_planes.h"
 
 namespace {
 

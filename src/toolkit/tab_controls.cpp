@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "toolkit/native_controls.h"
 #include "toolkit/list_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"
 

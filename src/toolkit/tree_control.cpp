@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/dialog_class.h"
-#include "shell/win2d.h"
-#include "shell/win_cursors.h"
 #include "base/istring.h"
-#include "toolkit/popup_menu.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/win2d.h"
+#include "shell/win_cursors.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/qen_dialog.h"
 
 namespace {

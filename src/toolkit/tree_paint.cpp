@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "shell/win2d.h"
-#include "shell/win_fonts.h"
 #include "base/log.h"
 #include "document/document.h"
 #include "document/layer_class.h"
-#include "toolkit/cell_look.h"
 #include "prefs/prefs_store.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
+#include "toolkit/cell_look.h"
 #include "toolkit/skin_pict.h"
 #include "toolkit/tree_model.h"
 

@@ -2,9 +2,9 @@
 // projections onto the plane and along its axes, and the current-work-plane global.
 #include "workplane/cp_class.h"
 
+#include "math/point_geometry.h"
 #include "model/body_entity.h"
 #include "views/view_class.h"
-#include "math/point_geometry.h"
 
 #include <algorithm>
 #include <cmath>

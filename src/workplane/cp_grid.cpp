@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "document/draw_target.h"
-#include "workplane/cp_class.h"
 #include "math/point_geometry.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/menu_host.h"
-#include "workplane/cp_class.h"
-#include "workplane/cp_plane_entities.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
+#include "workplane/cp_plane_entities.h"
 
 namespace {
 

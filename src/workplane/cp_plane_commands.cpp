@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "document/menu_host.h"
-#include "workplane/cp_class.h"
-#include "workplane/cp_menu.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
+#include "workplane/cp_menu.h"
 
 namespace {
 bool Aerospace() {

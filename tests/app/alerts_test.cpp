@@ -6,13 +6,13 @@
 #include <string>
 #include <unistd.h>
 
-#include "shell/win_cursors.h"
-#include "shell/win_layer.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/product_table.h"
 #include "platform/plat/services.h"
 #include "platform/plat/system_dialogs.h"
+#include "shell/win_cursors.h"
+#include "shell/win_layer.h"
 #include "shell_fixture.h"
 
 using namespace w32;

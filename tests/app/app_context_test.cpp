@@ -6,17 +6,17 @@
 
 #include <filesystem>
 
+#include "app/menu_bars.h"
 #include "base/app_tree_fixture.h"
 #include "base/memory.h"
 #include "base/named_color_table.h"
-#include "entities/text_fonts.h"
-#include "menus/menu_bar.h"
-#include "app/menu_bars.h"
-#include "platform/w32/controls.h"
-#include "menus/popup_class.h"
-#include "menus/popup_table.h"
 #include "base/run_state.h"
 #include "document/entity_defaults.h"
+#include "entities/text_fonts.h"
+#include "menus/menu_bar.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
+#include "platform/w32/controls.h"
 
 namespace {
 

@@ -6,20 +6,17 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
+#include "app/menu_bars.h"
 #include "app/shell_fixture.h"
-#include "common/scripted_alerts.h"
 #include "base/qen_list.h"
-#include "shell/window_table.h"
+#include "common/scripted_alerts.h"
+#include "curves/line_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
-#include "curves/line_class.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
@@ -28,7 +25,6 @@
 #include "input/tool_keys.h"
 #include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
 #include "menus/menu_states.h"
 #include "model/gei_queries.h"
 #include "prefs/copying_prefs_group.h"
@@ -36,9 +32,13 @@
 #include "select/clipboard_commands.h"
 #include "select/select_drag.h"
 #include "select/select_tool.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 namespace {

@@ -9,11 +9,11 @@
 // frame's picture; ZD_CUTOUT_REAL_PICTURE and ZD_ADD_REAL_PICTURE (the real program's grabs)
 // are compared with it over the drawing area. Edit > Undo then gives the block back whole, and
 // Undo again takes the circle away: the document and the picture of before.
-#include "curves/circle_class.h"
-#include "workplane/cp_class.h"
 #include "common/ui/program_road.h"
+#include "curves/circle_class.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/feature_regen.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 namespace {

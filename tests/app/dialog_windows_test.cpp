@@ -2,13 +2,13 @@
 // document window, and the Window menu's check of a palette dialog.
 #include <gtest/gtest.h>
 
+#include "app/menu_bars.h"
+#include "display/doc_window.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
-#include "display/doc_window.h"
 #include "toolkit/shown_dialog.h"
 #include "toolkit/toolkit_fixture.h"
 

@@ -2,10 +2,10 @@
 // rectangle, in one piece or by band, and the picture path of W2D_DrawBitmap on paper.
 #include <gtest/gtest.h>
 
+#include "platform/w32/gdi.h"
 #include "shell/app_context.h"
 #include "shell/printing.h"
 #include "shell/win2d.h"
-#include "platform/w32/gdi.h"
 
 using namespace w32;
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_context.h"
 #include "common/ui/program_road.h"
 #include "display/view_commands.h"
 #include "document/doc_extents.h"
@@ -20,6 +19,7 @@
 #include "input/entry_bar.h"
 #include "menus/menu_bar.h"
 #include "select/select_tool.h"
+#include "shell/app_context.h"
 #include "solids/prim_classes.h"
 
 namespace zdtest {

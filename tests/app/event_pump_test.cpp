@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "shell/window_table.h"
-#include "shell/program_flags.h"
-#include "shell_fixture.h"
-#include "platform/w32/controls.h"
 #include "input/entry_bar.h"
+#include "platform/w32/controls.h"
 #include "platform/w32/shell.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
+#include "shell_fixture.h"
 
 using namespace w32;
 

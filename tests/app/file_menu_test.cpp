@@ -7,27 +7,27 @@
 #include <regex>
 #include <sstream>
 
-#include "shell/app_context.h"
-#include "shell/ui_text.h"
-#include "shell/event_pump.h"
-#include "shell/file_dialogs.h"
 #include "app/file_menu.h"
-#include "shell/program_flags.h"
+#include "app/menu_bars.h"
 #include "app/menu_dispatch.h"
-#include "shell/printing.h"
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "curves/line_class.h"
-#include "shell/window_table.h"
 #include "document/ent_list.h"
 #include "document/file_question.h"
 #include "drafting/page_setup_record.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
+#include "platform/w32/controls.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/file_prefs_group.h"
-#include "platform/w32/controls.h"
+#include "shell/app_context.h"
+#include "shell/event_pump.h"
+#include "shell/file_dialogs.h"
+#include "shell/printing.h"
+#include "shell/program_flags.h"
+#include "shell/ui_text.h"
+#include "shell/window_table.h"
 
 namespace zdtest {
 namespace {

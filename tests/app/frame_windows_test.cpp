@@ -3,15 +3,15 @@
 #include "shell/window_table.h"
 #include "shell_fixture.h"
 
-#include "shell/program_flags.h"
 #include "app/menu_dispatch.h"
 #include "display/view_window.h"
-#include "shell/window_table.h"
 #include "input/message_line.h"
-#include "views/view_class.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/shell.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
+#include "views/view_class.h"
 
 namespace zdtest {
 namespace {

@@ -7,17 +7,17 @@
 #include <fstream>
 #include <thread>
 
-#include "shell/app_context.h"
-#include "display/frame_window.h"
 #include "app/help_menu.h"
 #include "app/menu_dispatch.h"
-#include "shell/resource_dialogs.h"
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "dialogs/splash.h"
+#include "display/frame_window.h"
 #include "menus/menu_bar.h"
 #include "platform/plat/services.h"
 #include "platform/w32/controls.h"
+#include "shell/app_context.h"
+#include "shell/resource_dialogs.h"
 
 namespace zdtest {
 namespace {

@@ -9,8 +9,8 @@
 // drawing area. Edit > Undo then takes the ring away and leaves the curves.
 #include <algorithm>
 
-#include "curves/line_class.h"
 #include "common/ui/program_road.h"
+#include "curves/line_class.h"
 #include "solidcmds/solid_crv.h"
 
 namespace zdtest {

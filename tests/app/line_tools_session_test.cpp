@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ui/program_road.h"
 #include "base/document_units.h"
+#include "common/ui/program_road.h"
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_lines.h"

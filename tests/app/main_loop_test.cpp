@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "app/alerts.h"
+#include "app/tool_palettes.h"
 #include "display/view_palette.h"
-#include "shell/window_table.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "input/message_line.h"
 #include "menus/popup_class.h"
-#include "app/tool_palettes.h"
 #include "platform/plat/system_dialogs.h"
 #include "select/palette_tools.h"
+#include "shell/window_table.h"
 #include "shell_fixture.h"
 
 using namespace w32;

@@ -15,22 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_flags.h"
-#include "shell/win_menus.h"
+#include "app/menu_bars.h"
 #include "base/istring.h"
-#include "shell/window_table.h"
 #include "document/entity_defaults.h"
+#include "drafting/poly_class.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
 #include "menus/pen_commands.h"
 #include "menus/pen_menu_commands.h"
-#include "drafting/poly_class.h"
 #include "platform/plat/host.h"
 #include "platform/plat/image.h"
 #include "platform/plat/services.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
+#include "shell/program_flags.h"
+#include "shell/win_menus.h"
+#include "shell/window_table.h"
 
 namespace zdtest {
 namespace {

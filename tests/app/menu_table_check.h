@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/win_menus.h"
 #include "menus/menu_bar.h"
-#include "shell/qen_menu.h"
 #include "platform/w32/user.h"
+#include "shell/qen_menu.h"
+#include "shell/win_menus.h"
 
 namespace zdtest {
 namespace menu_table {

@@ -19,12 +19,12 @@
 #include <cmath>
 #include <string>
 
+#include "common/ui/program_road.h"
 #include "curves/circle_class.h"
 #include "curves/tool_opts.h"
 #include "display/view_palette.h"
 #include "document/layer_class.h"
 #include "input/message_line.h"
-#include "common/ui/program_road.h"
 #include "solidcmds/solid_crv.h"
 
 namespace zdtest {

@@ -14,25 +14,25 @@
 #include <memory>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "display/frame_window.h"
 #include "app/ui_open_events.h"
 #include "base/app_tree_fixture.h"
 #include "base/file_spec.h"
 #include "common/layer_state.h"
 #include "common/ui/session.h"
-#include "input/message_line.h"
 #include "dialogs/design_explorer.h"
+#include "display/frame_window.h"
 #include "display/view_commands.h"
-#include "shell/window_table.h"
+#include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
 #include "input/entry_bar.h"
+#include "input/message_line.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
-#include "document/document.h"
+#include "shell/app_context.h"
+#include "shell/window_table.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/dialog_class.h"
-#include "shell/program_flags.h"
-#include "shell/tooltip_window.h"
+#include "app/tool_palettes.h"
 #include "base/istring.h"
 #include "base/qen_timer.h"
+#include "common/test_support.h"
 #include "display/render_options.h"
 #include "display/view_palette.h"
-#include "shell/window_table.h"
 #include "input/point_input.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"
-#include "shell/hover_tips.h"
 #include "menus/popup_table.h"
-#include "app/tool_palettes.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
-#include "common/test_support.h"
+#include "shell/hover_tips.h"
+#include "shell/program_flags.h"
+#include "shell/tooltip_window.h"
+#include "shell/window_table.h"
+#include "toolkit/dialog_class.h"
 
 namespace zdtest {
 namespace {

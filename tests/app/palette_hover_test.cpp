@@ -4,19 +4,19 @@
 
 #include <string>
 
-#include "shell/tooltip_window.h"
-#include "base/qen_timer.h"
-#include "display/render_options.h"
-#include "shell/window_table.h"
-#include "menus/popup_class.h"
-#include "shell/hover_tips.h"
-#include "menus/popup_table.h"
-#include "shell/rect16.h"
 #include "app/tool_palettes.h"
+#include "base/qen_timer.h"
+#include "common/test_support.h"
+#include "display/render_options.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
-#include "common/test_support.h"
+#include "shell/hover_tips.h"
+#include "shell/rect16.h"
+#include "shell/tooltip_window.h"
+#include "shell/window_table.h"
 
 namespace zdtest {
 namespace {

@@ -3,11 +3,11 @@
 // text.
 #include "shell_fixture.h"
 
-#include "shell/program_flags.h"
+#include "input/message_line.h"
 #include "menus/palette_wnd.h"
+#include "shell/program_flags.h"
 #include "shell/tooltip_window.h"
 #include "shell/window_table.h"
-#include "input/message_line.h"
 
 namespace zdtest {
 namespace {

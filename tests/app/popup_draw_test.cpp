@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "shell/win2d.h"
 #include "display/render_options.h"
-#include "toolkit/cell_look.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/win2d.h"
+#include "toolkit/cell_look.h"
 
 using namespace w32;
 

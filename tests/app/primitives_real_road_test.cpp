@@ -6,8 +6,8 @@
 // program's window grab named by ZD_REAL_PRIMITIVES; ZD_ROAD_PICTURES=folder writes it.
 #include <cmath>
 
-#include "display/view_palette.h"
 #include "common/ui/program_road.h"
+#include "display/view_palette.h"
 #include "solids/prim_regen.h"
 
 namespace zdtest {

@@ -10,10 +10,10 @@
 // main-loop turn the Utils cell on Thicken thickens the rib's bottom face; Edit > Undo twice
 // leaves the block and the line. ZD_ROAD_PICTURES=folder writes the frame's pictures;
 // ZD_RIB_REAL_PICTURE=file (the real program's grab) is compared with the flipped rib's.
+#include "common/ui/program_road.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "input/message_line.h"
-#include "common/ui/program_road.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/local_op_regen.h"
 #include "solids/rib_lip_regen.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
+#include "platform/plat/services.h"
 #include "shell/command_line.h"
 #include "shell/program_flags.h"
 #include "shell/run_trace.h"
-#include "base/app_folders.h"
-#include "platform/plat/services.h"
 #include "shell_fixture.h"
 
 using namespace w32;

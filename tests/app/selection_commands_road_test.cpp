@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
-#include "toolkit/dialog_class.h"
-#include "dialogs/selection_dialogs.h"
+#include "app/other_menus.h"
 #include "common/ui/program_road.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
+#include "dialogs/selection_dialogs.h"
 #include "document/doc_extents.h"
 #include "document/layer_class.h"
 #include "document/selection_commands.h"
@@ -25,7 +25,7 @@
 #include "menus/menu_states.h"
 #include "model/gei_entity.h"
 #include "select/selection_commands_ui.h"
-#include "app/other_menus.h"
+#include "toolkit/dialog_class.h"
 
 namespace zdtest {
 namespace {

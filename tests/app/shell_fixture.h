@@ -18,17 +18,17 @@
 #ifdef ZD_TEST_HAS_MENUS
 #include "menus/palette_wnd.h"
 #endif
-#include "shell/frame_layout.h"
-#include "shell/window_table.h"
 #include "base/app_tree_fixture.h"
 #include "base/log.h"
 #include "common/layer_state.h"
+#include "common/test_support.h"
 #include "common/ui/session.h"
 #include "document/document.h"
 #include "files/doc_save.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
-#include "common/test_support.h"
+#include "shell/frame_layout.h"
+#include "shell/window_table.h"
 
 namespace zdtest {
 

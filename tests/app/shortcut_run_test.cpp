@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "common/ui/program_road.h"
 #include "app/menu_dispatch.h"
 #include "app/other_menus.h"
-#include "shell/tooltip_window.h"
+#include "common/ui/program_road.h"
 #include "display/draw_window_ops.h"
 #include "menus/popup_table.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
 #include "prefs/prefs_store.h"
+#include "shell/tooltip_window.h"
 
 using namespace w32;
 

@@ -12,12 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "display/frame_window.h"
-#include "shell/program_flags.h"
+#include "app/menu_bars.h"
 #include "app/menu_dispatch.h"
-#include "shell/printing.h"
-#include "shell/win_fonts.h"
 #include "base/app_tree_fixture.h"
 #include "base/ini_file.h"
 #include "base/ini_log_capture.h"
@@ -26,12 +22,11 @@
 #include "common/scripted_alerts.h"
 #include "common/ui/session.h"
 #include "dialogs/shortcut_mgr_dlg.h"
+#include "display/frame_window.h"
 #include "document/document.h"
-#include "entities/text_fonts.h"
-#include "shell/win2d.h"
 #include "drafting/page_setup_record.h"
+#include "entities/text_fonts.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "menus/shortcut_keys.h"
@@ -40,6 +35,11 @@
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/printing.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 
 namespace zdtest {
 namespace {

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "menus/palette_wnd.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
 #include "shell/small_caption.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/gdi.h"
 
 namespace zdtest {
 namespace {

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/dialog_class.h"
-#include "shell/program_flags.h"
+#include "app/menu_bars.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
@@ -14,10 +13,11 @@
 #include "dialogs/snap_filters_dlg.h"
 #include "input/draft_asst.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
 #include "platform/w32/controls.h"
 #include "prefs/prefs_store.h"
+#include "shell/program_flags.h"
 #include "toolkit/check_controls.h"
+#include "toolkit/dialog_class.h"
 
 namespace zdtest {
 namespace {

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "base/document_units.h"
+#include "common/ui/program_road.h"
 #include "curves/circle_class.h"
-#include "workplane/cp_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "document/document_stream.h"
 #include "files/doc_writer.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/sweep_regen.h"
-#include "common/ui/program_road.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 namespace {

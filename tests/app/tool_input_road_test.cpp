@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
-#include "common/ui/program_road.h"
 #include "app/menu_dispatch.h"
 #include "app/other_menus.h"
 #include "base/document_units.h"
+#include "common/ui/program_road.h"
 #include "display/repaint.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "platform/plat/system_dialogs.h"
+#include "shell/command_line.h"
 
 using namespace w32;
 

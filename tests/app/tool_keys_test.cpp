@@ -4,23 +4,23 @@
 
 #include <cmath>
 
-#include "shell/program_flags.h"
+#include "app/menu_bars.h"
+#include "app/menu_dispatch.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "input/tool_keys.h"
-#include "app/menu_dispatch.h"
-#include "menus/menu_bar.h"
-#include "app/menu_bars.h"
-#include "menus/shortcut_table.h"
-#include "platform/plat/host.h"
-#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "input/tool_keys.h"
+#include "menus/menu_bar.h"
+#include "menus/shortcut_table.h"
+#include "platform/plat/host.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 
 namespace zdtest {

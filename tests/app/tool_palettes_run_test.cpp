@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "shell/tooltip_window.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
+#include "shell/tooltip_window.h"
 
 using namespace w32;
 

@@ -7,15 +7,15 @@
 
 #include <optional>
 
+#include "app/menu_bars.h"
 #include "app/ui_open_events.h"
 #include "base/app_folders.h"
 #include "common/test_support.h"
 #include "display/render_options.h"
+#include "document/document.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
-#include "document/document.h"
 
 namespace {
 

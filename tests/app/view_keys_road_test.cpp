@@ -15,13 +15,13 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "shell/ui_text.h"
 #include "document/select_set.h"
-#include "workplane/cp_class.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/controls.h"
+#include "shell/ui_text.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 namespace {

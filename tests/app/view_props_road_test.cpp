@@ -18,9 +18,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/view_props_dlg.h"
 #include "common/ui/program_road.h"
 #include "display/saved_views.h"
+#include "display/view_props_dlg.h"
 #include "display/view_tools_fixture.h"
 #include "document/select_set.h"
 #include "files/open_dispatcher.h"

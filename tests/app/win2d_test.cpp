@@ -6,17 +6,17 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "base/named_color_table.h"
+#include "common/test_support.h"
+#include "display/render_options.h"
+#include "platform/w32/gdi.h"
 #include "shell/event_pump.h"
 #include "shell/gdi_wrappers.h"
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
-#include "base/app_folders.h"
-#include "base/ini_file.h"
-#include "base/named_color_table.h"
-#include "display/render_options.h"
 #include "shell/window_table.h"
-#include "platform/w32/gdi.h"
-#include "common/test_support.h"
 
 namespace zdtest {
 namespace {

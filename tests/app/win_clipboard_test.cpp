@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "shell/win2d.h"
-#include "shell/win_clipboard.h"
-#include "menus/menu_bar.h"
 #include "app/menu_bars.h"
+#include "menus/menu_bar.h"
 #include "platform/w32/clipboard.h"
 #include "platform/w32/gdi.h"
+#include "shell/win2d.h"
+#include "shell/win_clipboard.h"
 
 namespace zdtest {
 namespace {

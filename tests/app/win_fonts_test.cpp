@@ -10,12 +10,12 @@
 #include "base/app_folders.h"
 #include "shell/window_table.h"
 
-#include "shell/gdi_wrappers.h"
-#include "shell/win2d.h"
-#include "shell/win_fonts.h"
 #include "entities/app_fonts.h"
 #include "entities/text_fonts.h"
 #include "platform/w32/gdi.h"
+#include "shell/gdi_wrappers.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 
 namespace zdtest {
 namespace {

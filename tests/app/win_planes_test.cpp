@@ -2,8 +2,8 @@
 // picture, and planes to bitmap to planes.
 #include "shell_fixture.h"
 
-#include "shell/win_planes.h"
 #include "platform/w32/gdi.h"
+#include "shell/win_planes.h"
 
 namespace zdtest {
 namespace {

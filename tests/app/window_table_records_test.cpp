@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "shell/program_flags.h"
+#include "app/menu_bars.h"
 #include "app/shell_fixture.h"
 #include "common/scripted_alerts.h"
 #include "display/draw_window_ops.h"
 #include "display/view_commands.h"
 #include "display/view_environment.h"
-#include "shell/window_table.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
-#include "app/menu_bars.h"
 #include "platform/plat/host.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
 

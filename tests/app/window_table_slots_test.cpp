@@ -2,13 +2,13 @@
 // and the per-slot operations.
 #include "shell_fixture.h"
 
+#include "platform/plat/work_area.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
 #include "shell/program_flags.h"
 #include "shell/small_caption.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
-#include "platform/plat/work_area.h"
-#include "platform/w32/controls.h"
-#include "platform/w32/gdi.h"
 
 namespace zdtest {
 namespace {

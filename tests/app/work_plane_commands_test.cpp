@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/run_application.h"
-#include "shell/window_table.h"
 #include "base/istring.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
 #include "platform/plat/system_dialogs.h"
+#include "shell/window_table.h"
 #include "shell_fixture.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // files. Every kept folder value and global table is reset afterwards.
 #pragma once
 
-#include "base/win_folders.h"
 #include "base/app_folders.h"
 #include "base/folder_search.h"
 #include "base/ini_file.h"
 #include "base/ini_log_capture.h"
 #include "base/istring.h"
-#include "common/test_support.h"
+#include "base/win_folders.h"
 #include "common/scripted_alerts.h"
+#include "common/test_support.h"
 #ifdef ZD_TEST_HAS_PREFS
 #include "prefs/prefs_store.h"
 #endif

@@ -5,9 +5,9 @@
 #ifdef ZD_TEST_HAS_DOCUMENT
 #include "document/byte_scrambler.h"
 #include "document/doc_container.h"
-#include "document/draw_target.h"
 #include "document/document.h"
 #include "document/document_events.h"
+#include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/flag_data.h"

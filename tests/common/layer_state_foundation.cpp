@@ -5,10 +5,10 @@
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "base/memory.h"
+#include "base/product_table.h"
 #include "base/progress_sink.h"
 #include "base/run_state.h"
 #include "base/win_memory.h"
-#include "base/product_table.h"
 #include "base/win_ticks.h"
 #include "common/scripted_alerts.h"
 #endif

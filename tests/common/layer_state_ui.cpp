@@ -22,10 +22,10 @@
 #include "display/view_window.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
+#include "shell/gdi_wrappers.h"
 #include "shell/hover_tips.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
-#include "shell/gdi_wrappers.h"
 #endif
 #ifdef ZD_TEST_HAS_MENUS
 #include "menus/palette_wnd.h"
@@ -57,12 +57,12 @@
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
 #include "display/analysis_display.h"
+#include "display/draw_window_ops.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
+#include "display/trackball.h"
 #include "display/view_commands.h"
 #include "display/view_draw.h"
-#include "display/draw_window_ops.h"
-#include "display/trackball.h"
 #endif
 #ifdef ZD_TEST_HAS_SELECT
 #include "select/show_tool.h"
@@ -97,10 +97,10 @@
 #include "dialogs/shortcut_mgr_dlg.h"
 #endif
 #ifdef ZD_TEST_HAS_MENUS
-#include "menus/shortcut_sets.h"
-#include "menus/shortcut_table.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_table.h"
+#include "menus/shortcut_sets.h"
+#include "menus/shortcut_table.h"
 #endif
 #ifdef ZD_TEST_HAS_APP
 #include "app/tool_palettes.h"

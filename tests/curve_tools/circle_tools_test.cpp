@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/scripted_alerts.h"
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/circle_class.h"
-#include "shell/app_context.h"
-#include "common/scripted_alerts.h"
 #include "curves/circle_construct.h"
 #include "input/input_event.h"
 #include "model/kernel_report.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
 
 namespace zdtest {
 namespace {

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
 #include "curve_tools/crv_tool_lines.h"
+#include "curves/line_class.h"
 #include "display/draw_window_ops.h"
-#include "shell/window_table.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
@@ -18,8 +17,9 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
-#include "curves/line_class.h"
 
 namespace zdtest {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_flags.h"
 #include "base/qen_list.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_lines.h"
@@ -17,7 +16,6 @@
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "display/draw_window_ops.h"
-#include "shell/window_table.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
@@ -27,8 +25,10 @@
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
-#include "views/view_class.h"
 #include "select/select_tool.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
+#include "views/view_class.h"
 
 namespace zdtest {
 namespace {

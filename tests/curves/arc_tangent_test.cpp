@@ -8,14 +8,14 @@
 #include <cmath>
 #include <memory>
 
-#include "curves/circle_class.h"
 #include "curves/acurve_class.h"
+#include "curves/circle_class.h"
 #include "curves/curve_class.h"
-#include "curves/line_class.h"
-#include "curves/curve_makers.h"
-#include "model/model_test_support.h"
-#include "math/point_geometry.h"
 #include "curves/curve_kernel.h"
+#include "curves/curve_makers.h"
+#include "curves/line_class.h"
+#include "math/point_geometry.h"
+#include "model/model_test_support.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
-#include "workplane/cp_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "base/qen_list.h"
 
-#include "curves/circle_construct.h"
-#include "curves/circle_test_support.h"
-#include "curves/circle_curve_intersect.h"
-#include "curves/line_class.h"
-#include "views/view_class.h"
-#include "curves/curve_makers.h"
 #include "base/numeric_helpers.h"
+#include "curves/circle_construct.h"
+#include "curves/circle_curve_intersect.h"
+#include "curves/circle_test_support.h"
+#include "curves/curve_makers.h"
+#include "curves/line_class.h"
 #include "document/document.h"
+#include "views/view_class.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "base/numeric_helpers.h"
 #include "base/qen_list.h"
 #include "curves/circle_test_support.h"
 #include "curves/line_class.h"
-#include "base/numeric_helpers.h"
 
 namespace {
 

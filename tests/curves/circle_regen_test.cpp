@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "curves/circle_test_support.h"
 #include "base/numeric_helpers.h"
+#include "curves/circle_test_support.h"
 #include "math/point_geometry.h"
 
 namespace {

@@ -10,14 +10,14 @@
 
 #include "base/qen_list.h"
 #include "curves/point_class.h"
+#include "document/document.h"
 #include "document/document_events.h"
 #include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
-#include "workplane/cp_class.h"
 #include "math/matrix3d.h"
 #include "views/view_class.h"
-#include "document/document.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

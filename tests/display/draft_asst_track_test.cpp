@@ -7,25 +7,25 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_flags.h"
 #include "base/istring.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "display/render_options.h"
 #include "display/view_draw_target.h"
-#include "shell/window_table.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
-#include "workplane/cp_class.h"
 #include "input/draft_asst.h"
-#include "kernel/kernel_startup.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/work_plane_key.h"
+#include "kernel/kernel_startup.h"
 #include "prefs/grid_prefs_group.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "solids/prim_classes.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 namespace {

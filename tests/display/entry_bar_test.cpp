@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_flags.h"
 #include "base/document_units.h"
 #include "base/istring.h"
+#include "common/scripted_alerts.h"
 #include "display/draw_window_ops.h"
 #include "display/repaint.h"
-#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "workplane/cp_class.h"
-#include "workplane/cp_plane_entities.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
-#include "shell/event_pump.h"
-#include "common/scripted_alerts.h"
 #include "platform/w32/controls.h"
+#include "shell/event_pump.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
+#include "workplane/cp_class.h"
+#include "workplane/cp_plane_entities.h"
 
 namespace zdtest {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "display/feature_playback.h"
 #include "base/alert_sink.h"
+#include "display/feature_playback.h"
 #include "display/gl_test_support.h"
 #include "display/render_entity.h"
 #include "document/ent_list.h"

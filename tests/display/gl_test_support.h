@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "common/ui/session.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
@@ -19,6 +17,8 @@
 #include "platform/w32/user.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
 #include "views/view_class.h"
 
 namespace zdtest {

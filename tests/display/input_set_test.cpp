@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "shell/program_flags.h"
-#include "toolkit/dialog_class.h"
-#include "shell/window_table.h"
 #include "input/draft_asst.h"
+#include "input/input_set_kinds.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
-#include "input/input_set_kinds.h"
 #include "math/point_geometry.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "toolkit/check_controls.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "views/view_class.h"

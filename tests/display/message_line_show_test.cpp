@@ -4,19 +4,19 @@
 
 #include <string>
 
-#include "shell/win2d.h"
 #include "base/istring.h"
-#include "display/draw_window_ops.h"
-#include "shell/window_table.h"
-#include "input/message_line.h"
-#include "toolkit/context_menus.h"
-#include "toolkit/dialog_class.h"
 #include "base/run_state.h"
-#include "toolkit/progress_dlg.h"
+#include "common/test_support.h"
+#include "display/draw_window_ops.h"
 #include "display/render_options.h"
+#include "input/message_line.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
-#include "common/test_support.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
+#include "toolkit/context_menus.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/progress_dlg.h"
 
 namespace zdtest {
 namespace {

@@ -5,20 +5,20 @@
 
 #include <tuple>
 
-#include "toolkit/dialog_class.h"
-#include "shell/ui_text.h"
-#include "toolkit/docked_windows.h"
-#include "shell/window_table.h"
+#include "base/ini_file.h"
+#include "base/named_color_table.h"
 #include "display/palette_dock.h"
 #include "display/trackball.h"
 #include "display/view_tools_fixture.h"
-#include "base/ini_file.h"
-#include "base/named_color_table.h"
 #include "menus/pen_color_popups.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
+#include "shell/ui_text.h"
+#include "shell/window_table.h"
 #include "toolkit/cell_look.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/docked_windows.h"
 #include "toolkit/qen_dialog.h"
 
 namespace zdtest {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_flags.h"
 #include "base/log.h"
-#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 
 namespace zdtest {

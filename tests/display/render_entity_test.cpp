@@ -11,16 +11,16 @@
 
 #include "base/run_state.h"
 #include "base/win_memory.h"
-#include "shell/win2d.h"
 #include "display/gl_test_support.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "facets/facet_cache.h"
 #include "facets/mesh_class.h"
 #include "model/gei_entity.h"
-#include "facets/facet_cache.h"
 #include "platform/plat/qt_host.h"
 #include "platform/plat/services.h"
+#include "shell/win2d.h"
 #include "solids/solid_class.h"
 
 namespace zdtest {

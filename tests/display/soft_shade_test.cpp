@@ -11,25 +11,25 @@
 #include <regex>
 #include <sstream>
 
-#include "shell/printing.h"
 #include "base/file_spec.h"
-#include "files/open_dispatcher.h"
-#include "views/saved_view_record.h"
 #include "base/memory.h"
 #include "common/test_support.h"
-#include "display/facet_list.h"
-#include "display/painter_output.h"
 #include "display/analysis_display.h"
+#include "display/facet_list.h"
+#include "display/light_list.h"
+#include "display/painter_output.h"
 #include "display/view_draw_fixture.h"
 #include "document/document.h"
-#include "drafting/page_setup_record.h"
 #include "document/ent_list.h"
+#include "drafting/page_setup_record.h"
+#include "facets/facet_cache.h"
 #include "facets/mesh_class.h"
 #include "files/eps_writer.h"
+#include "files/open_dispatcher.h"
 #include "model/gei_entity.h"
-#include "display/light_list.h"
-#include "facets/facet_cache.h"
+#include "shell/printing.h"
 #include "solids/solid_class.h"
+#include "views/saved_view_record.h"
 
 namespace zdtest {
 namespace {

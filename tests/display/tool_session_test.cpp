@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_flags.h"
-#include "shell/win2d.h"
 #include "base/document_units.h"
+#include "common/test_support.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
-#include "shell/window_table.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
-#include "common/test_support.h"
 
 namespace zdtest {
 namespace {

@@ -9,31 +9,31 @@
 #include <filesystem>
 #include <memory>
 
-#include "toolkit/dialog_class.h"
-#include "shell/ui_text.h"
-#include "shell/win_layer.h"
 #include "base/app_folders.h"
 #include "base/file_spec.h"
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
+#include "common/test_support.h"
 #include "common/ui/session.h"
 #include "display/analysis_display.h"
 #include "display/saved_views.h"
 #include "display/trackball.h"
+#include "display/view_palette.h"
 #include "display/view_rotate_tool.h"
 #include "display/view_tools.h"
-#include "display/view_palette.h"
 #include "display/view_tools_fixture.h"
 #include "files/open_dispatcher.h"
 #include "input/point_input.h"
-#include "toolkit/popup_menu.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
+#include "shell/ui_text.h"
+#include "shell/win_layer.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/qen_dialog.h"
 #include "views/saved_view_record.h"
-#include "common/test_support.h"
 
 namespace w32 {
 void SetBitmapFolder(const std::string& folder);

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "shell/win2d.h"
-#include "shell/window_table.h"
 #include "display/gl_test_support.h"
 #include "display/view_draw.h"
 #include "display/view_draw_marks.h"
@@ -17,6 +15,8 @@
 #include "drafting/line_pattern_table.h"
 #include "platform/w32/gdi.h"
 #include "prefs/grid_prefs_group.h"
+#include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "views/view_mapping.h"
 
 namespace zdtest {

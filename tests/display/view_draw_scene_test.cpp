@@ -2,8 +2,8 @@
 // a line with an arrowhead in a top view, drawn in an OpenGL frame and through the device into a
 // captured picture; each is compared with its golden picture (tests/fixtures/display/, remade by
 // tools/remake_display_goldens.sh) and the OpenGL frame with a real window on an X server.
-#include "display/view_draw_fixture.h"
 #include "display/golden_pictures.h"
+#include "display/view_draw_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +12,9 @@
 #include "display/analysis_display.h"
 #include "display/view_redraw.h"
 #include "drafting/page_setup_record.h"
-#include "workplane/cp_class.h"
 #include "platform/plat/services.h"
 #include "prefs/prefs_store.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 namespace {

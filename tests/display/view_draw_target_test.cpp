@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "shell/app_context.h"
 #include "common/recording_draw.h"
 #include "common/test_support.h"
 #include "display/render_options.h"
 #include "document/ent_data.h"
 #include "files/eps_writer.h"
+#include "shell/app_context.h"
 #include "views/view_class.h"
 
 namespace {

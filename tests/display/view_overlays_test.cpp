@@ -4,11 +4,11 @@
 #include "display/view_draw_fixture.h"
 
 #include "curves/line_class.h"
+#include "display/sun_settings.h"
 #include "display/view_overlays.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"
 #include "workplane/cp_class.h"
-#include "display/sun_settings.h"
 
 namespace zdtest {
 namespace {

@@ -4,10 +4,10 @@
 #include "display/view_palette.h"
 #include "shell/ui_text.h"
 
-#include "toolkit/dialog_class.h"
 #include "display/view_props_dlg.h"
 #include "display/view_tools_fixture.h"
 #include "menus/popup_class.h"
+#include "toolkit/dialog_class.h"
 
 namespace zdtest {
 namespace {

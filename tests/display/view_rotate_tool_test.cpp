@@ -4,15 +4,15 @@
 #include "display/view_rotate_tool.h"
 #include "shell/ui_text.h"
 
+#include "base/run_state.h"
 #include "display/view_tools.h"
 #include "display/view_tools_fixture.h"
-#include "input/entry_bar.h"
-#include "solids/solid_class.h"
-#include "base/run_state.h"
 #include "document/doc_extents.h"
-#include "model/gei_entity.h"
-#include "kernel/kernel_startup.h"
+#include "input/entry_bar.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_startup.h"
+#include "model/gei_entity.h"
+#include "solids/solid_class.h"
 
 namespace zdtest {
 namespace {

@@ -9,23 +9,23 @@
 #include <cmath>
 #include <string>
 
-#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
 #include "base/istring.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
 #include "display/saved_views.h"
+#include "display/sys_gl.h"
 #include "display/view_commands.h"
 #include "display/view_draw_target.h"
 #include "display/view_environment.h"
 #include "display/view_redraw.h"
-#include "shell/window_table.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "input/message_line.h"
 #include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #ifdef ZD_TEST_HAS_APP
 #include "app/menu_bars.h"
 #endif

@@ -3,11 +3,11 @@
 #include "display/view_tools.h"
 #include "shell/ui_text.h"
 
+#include "display/doc_window.h"
 #include "display/view_tools_fixture.h"
 #include "input/entry_bar.h"
 #include "input/point_input.h"
 #include "input/tool_keys.h"
-#include "display/doc_window.h"
 #include "math/matrix3d.h"
 
 namespace zdtest {

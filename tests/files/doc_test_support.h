@@ -11,11 +11,11 @@
 #include "constraints/equation_record.h"
 #include "document/byte_scrambler.h"
 #include "document/doc_container.h"
+#include "document/document.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
-#include "workplane/cp_class.h"
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/doc_sections.h"
@@ -23,7 +23,7 @@
 #include "files/link_storage.h"
 #include "views/saved_view_record.h"
 #include "views/view_record.h"
-#include "document/document.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 

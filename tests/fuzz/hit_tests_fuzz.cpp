@@ -8,8 +8,8 @@
 #include "document/ent_data.h"
 #include "document/hit_tests.h"
 #include "document/select_set.h"
-#include "model/hit_test_facets.h"
 #include "facets/facet_cache.h"
+#include "model/hit_test_facets.h"
 #include "solids/solid_class.h"
 
 namespace {

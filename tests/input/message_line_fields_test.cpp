@@ -2,8 +2,8 @@
 // groups and the click routing.
 #include <gtest/gtest.h>
 
-#include "shell/program_flags.h"
 #include "input/message_line.h"
+#include "shell/program_flags.h"
 
 namespace {
 

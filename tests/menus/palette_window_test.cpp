@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/small_caption.h"
 #include "common/screen_device.h"
-#include "shell/window_table.h"
+#include "common/test_support.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "platform/plat/image.h"
 #include "platform/w32/gdi.h"
-#include "common/test_support.h"
+#include "shell/small_caption.h"
+#include "shell/window_table.h"
 
 namespace zdtest {
 namespace {

@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "shell/small_caption.h"
-#include "shell/win2d.h"
-#include "shell/win_fonts.h"
 #include "base/istring.h"
-#include "common/scripted_alerts.h"
 #include "common/screen_device.h"
-#include "shell/window_table.h"
+#include "common/scripted_alerts.h"
+#include "common/test_support.h"
 #include "menus/popup_class.h"
 #include "menus/popup_draw.h"
-#include "toolkit/cell_look.h"
 #include "menus/popup_table.h"
-#include "shell/rect16.h"
 #include "platform/plat/work_area.h"
 #include "platform/w32/gdi.h"
 #include "prefs/prefs_store.h"
-#include "common/test_support.h"
+#include "shell/rect16.h"
+#include "shell/small_caption.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
+#include "shell/window_table.h"
+#include "toolkit/cell_look.h"
 
 namespace zdtest {
 namespace {

@@ -1,6 +1,6 @@
 // Tests of the preferences store: its groups, their sections, keys and built-in defaults.
-#include "prefs/prefs_store.h"
 #include "prefs/grid_prefs_group.h"
+#include "prefs/prefs_store.h"
 
 #include <gtest/gtest.h>
 

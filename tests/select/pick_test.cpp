@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
-#include "shell/window_table.h"
-#include "document/doc_extents.h"
-#include "document/ent_list.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
+#include "display/select_marks.h"
+#include "document/doc_extents.h"
+#include "document/ent_list.h"
 #include "document/select_set.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
@@ -22,9 +21,10 @@
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "select/pick_object.h"
-#include "display/select_marks.h"
 #include "select/select_pick.h"
 #include "select/select_tool.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 
 namespace zdtest {

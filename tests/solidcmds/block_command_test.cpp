@@ -8,13 +8,13 @@
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
 #include "document/link_mgr.h"
-#include "workplane/cp_class.h"
+#include "math/frames.h"
 #include "prefs/prefs_store.h"
 #include "solidcmds/prim_cmd_block.h"
 #include "solidcmds/prim_cmd_frame.h"
 #include "solidcmds/solid_tools.h"
-#include "math/frames.h"
 #include "solids/solid_regen.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 namespace {

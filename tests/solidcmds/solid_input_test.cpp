@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "workplane/cp_class.h"
 #include "solidcmds/solid_input.h"
+#include "workplane/cp_class.h"
 
 namespace zdtest {
 namespace {

@@ -8,13 +8,11 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/program_flags.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "common/scripted_alerts.h"
 #include "display/draw_window_ops.h"
 #include "display/repaint.h"
-#include "shell/window_table.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
@@ -28,6 +26,8 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "prefs/prefs_store.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "solids/prim_classes.h"
 #include "solids/prim_regen.h"
 #include "solids/solid_class.h"

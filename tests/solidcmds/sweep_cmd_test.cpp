@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/program_flags.h"
 #include "app/shell_fixture.h"
 #include "base/document_units.h"
 #include "base/istring.h"
@@ -19,7 +17,6 @@
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "display/draw_window_ops.h"
-#include "shell/window_table.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
@@ -36,6 +33,9 @@
 #include "model/gei_entity.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+#include "shell/window_table.h"
 #include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_crv_sweep.h"
 #include "solids/feature_regen.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/qen_list.h"
 #include "common/scripted_alerts.h"
 #include "curves/acurve_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_kernel.h"
 #include "curves/hermite_nurbs.h"
-#include "base/qen_list.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "document/document.h"

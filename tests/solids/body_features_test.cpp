@@ -10,18 +10,18 @@
 
 #include "base/qen_list.h"
 #include "curves/line_class.h"
+#include "entities/surf_class.h"
 #include "kernel/body_boolean.h"
 #include "kernel/body_cover.h"
 #include "kernel/body_queries.h"
 #include "kernel/body_split.h"
 #include "kernel/body_sweep.h"
 #include "model/gei_entity.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
-#include "entities/surf_class.h"
-#include "surfaces/surface_kernel.h"
-#include "solids/solid_sweeps.h"
 #include "solids/solid_booleans.h"
+#include "solids/solid_class.h"
+#include "solids/solid_sweeps.h"
+#include "surfaces/asurf_class.h"
+#include "surfaces/surface_kernel.h"
 
 namespace {
 

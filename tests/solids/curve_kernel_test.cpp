@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
 #include "curves/acurve_class.h"
+#include "curves/circle_class.h"
 #include "curves/curve_class.h"
+#include "curves/curve_makers.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "curves/point_class.h"
-#include "curves/curve_makers.h"
-#include "model/gei_entity.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_pick.h"
+#include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
 

@@ -12,16 +12,16 @@
 #include "base/progress_sink.h"
 #include "base/qen_list.h"
 #include "base/win_memory.h"
+#include "facets/facet_cache.h"
 #include "kernel/facet_bodies.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_facets.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
-#include "facets/facet_cache.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
 #include "model/mesh_arrays.h"
+#include "solids/solid_class.h"
 #include "solids/solid_mesh_sink.h"
+#include "surfaces/asurf_class.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
-#include "surfaces/curve_loops_surface.h"
 #include "document/link_mgr.h"
 #include "kernel/body_queries.h"
 #include "kernel/body_sweep.h"
@@ -22,6 +21,7 @@
 #include "solids/solid_class.h"
 #include "solids/solid_sweeps.h"
 #include "surfaces/asurf_class.h"
+#include "surfaces/curve_loops_surface.h"
 
 namespace {
 

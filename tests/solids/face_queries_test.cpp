@@ -9,6 +9,7 @@
 
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
+#include "curves/curve_makers.h"
 #include "curves/line_class.h"
 #include "kernel/body_boolean.h"
 #include "kernel/body_cover.h"
@@ -21,7 +22,6 @@
 #include "model/gei_queries.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "curves/curve_makers.h"
 
 namespace {
 

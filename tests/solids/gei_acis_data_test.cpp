@@ -12,22 +12,22 @@
 
 #include "curves/acurve_class.h"
 #include "curves/curve_class.h"
+#include "document/document.h"
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
-#include "prefs/file_prefs_group.h"
-#include "kernel/body_queries.h"
-#include "model/gei_acis_data.h"
-#include "model/gei_entity.h"
 #include "kernel/body_boolean.h"
+#include "kernel/body_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/sat_body.h"
 #include "kernel/sat_file_info.h"
 #include "kernel/sat_tokens.h"
+#include "model/gei_acis_data.h"
+#include "model/gei_entity.h"
+#include "prefs/file_prefs_group.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "document/document.h"
 
 namespace {
 

@@ -6,25 +6,25 @@
 #include <cstring>
 #include <memory>
 
+#include "base/run_state.h"
+#include "common/recording_draw.h"
 #include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
 #include "curves/curve_class.h"
+#include "curves/curve_kernel.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "kernel/body_queries.h"
+#include "kernel/kernel_edges.h"
 #include "kernel/sat_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "kernel/kernel_edges.h"
-#include "solids/solid_class.h"
-#include "surfaces/asurf_class.h"
-#include "base/run_state.h"
-#include "common/recording_draw.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "solids/body_to_entity.h"
-#include "curves/curve_kernel.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
 
 namespace {
 

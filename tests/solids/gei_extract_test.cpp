@@ -11,17 +11,17 @@
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "document/document_stream.h"
+#include "entities/surf_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/nurbs_export.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
-#include "surfaces/gei_extract.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "entities/surf_class.h"
+#include "surfaces/gei_extract.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
+#include "entities/surf_class.h"
 #include "kernel/body_queries.h"
 #include "model/gei_entity.h"
-#include "surfaces/gei_projection.h"
 #include "solids/solid_class.h"
-#include "entities/surf_class.h"
+#include "surfaces/gei_projection.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/ini_log_capture.h"
 #include "base/log.h"
 #include "common/scripted_alerts.h"
 #include "curves/acurve_class.h"
 #include "kernel/body_heal.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_fit.h"
-#include "base/ini_log_capture.h"
 #include "solids/solid_class.h"
-#include "surfaces/surface_test_support.h"
 #include "surfaces/surface_heal_skin.h"
+#include "surfaces/surface_test_support.h"
 
 namespace {
 

@@ -9,16 +9,15 @@
 #include "common/recording_draw.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
-#include "views/view_class.h"
+#include "document/document.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_facets.h"
-#include "model/gei_entity.h"
-#include "solids/hidden_lines.h"
 #include "kernel/kernel_hlr.h"
-#include "common/recording_draw.h"
+#include "model/gei_entity.h"
 #include "prefs/color_prefs_group.h"
+#include "solids/hidden_lines.h"
 #include "solids/solid_class.h"
-#include "document/document.h"
+#include "views/view_class.h"
 
 namespace {
 

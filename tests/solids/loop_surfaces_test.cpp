@@ -6,17 +6,17 @@
 #include <cmath>
 
 #include "base/run_state.h"
-#include "surfaces/curve_loops_surface.h"
+#include "common/recording_progress.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
-#include "common/recording_progress.h"
 #include "document/select_set.h"
 #include "kernel/body_sweep.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "model/gei_face_queries.h"
 #include "solids/solid_class.h"
+#include "surfaces/curve_loops_surface.h"
 #include "surfaces/surface_test_support.h"
 
 namespace {

@@ -4,15 +4,15 @@
 
 #include <vector>
 
+#include "facets/facet_cache.h"
 #include "facets/mesh_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
+#include "model/mesh_arrays.h"
 #include "solids/mesh_bodies.h"
-#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
-#include "model/mesh_arrays.h"
 
 namespace {
 

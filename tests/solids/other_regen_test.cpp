@@ -8,24 +8,24 @@
 #include <vector>
 
 #include "base/qen_list.h"
+#include "common/scripted_alerts.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
-#include "common/scripted_alerts.h"
-#include "math/matrix3d.h"
-#include "math/point_geometry.h"
-#include "solids/feature_classes.h"
 #include "document/link_mgr.h"
+#include "entities/surf_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
+#include "math/matrix3d.h"
+#include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
+#include "solids/feature_classes.h"
 #include "solids/other_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "solids/solid_stitch_loft.h"
 #include "solids/split_pieces.h"
-#include "entities/surf_class.h"
 
 namespace {
 

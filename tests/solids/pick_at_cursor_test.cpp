@@ -2,11 +2,11 @@
 // by the current view's line of sight through the box.
 #include "model/model_test_support.h"
 
-#include "views/view_class.h"
+#include "document/select_set.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "document/select_set.h"
 #include "solids/solid_class.h"
+#include "views/view_class.h"
 
 namespace {
 

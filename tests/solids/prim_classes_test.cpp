@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/scripted_alerts.h"
-#include "workplane/cp_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
@@ -16,6 +15,7 @@
 #include "solids/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
+#include "workplane/cp_class.h"
 
 namespace {
 

@@ -5,10 +5,9 @@
 #include <cmath>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
-#include "surfaces/curve_loops_surface.h"
-#include "curves/line_class.h"
 #include "common/scripted_alerts.h"
+#include "curves/circle_class.h"
+#include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "entities/text_class.h"
 #include "kernel/body_queries.h"
@@ -19,6 +18,7 @@
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "surfaces/asurf_class.h"
+#include "surfaces/curve_loops_surface.h"
 
 namespace {
 

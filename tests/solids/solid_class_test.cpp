@@ -8,9 +8,9 @@
 
 #include "base/istring.h"
 #include "document/link_mgr.h"
+#include "facets/facet_cache.h"
 #include "math/matrix3d.h"
 #include "prefs/display_prefs_group.h"
-#include "facets/facet_cache.h"
 #include "solids/solid_class.h"
 
 namespace {

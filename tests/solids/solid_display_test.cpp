@@ -12,13 +12,13 @@
 #include "curves/curve_kernel.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
+#include "entities/surf_class.h"
+#include "facets/facet_cache.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "platform/plat/clock.h"
-#include "facets/facet_cache.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
-#include "entities/surf_class.h"
 #include "views/view_class.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "model/gei_entity.h"
+#include "document/document.h"
+#include "facets/facet_cache.h"
 #include "kernel/kernel_facets.h"
 #include "model/entity_facets.h"
-#include "facets/facet_cache.h"
+#include "model/gei_entity.h"
 #include "solids/solid_class.h"
-#include "document/document.h"
 
 namespace {
 

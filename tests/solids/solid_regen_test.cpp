@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "document/link_mgr.h"
-#include "model/gei_entity.h"
-#include "facets/facet_cache.h"
-#include "solids/solid_class.h"
-#include "solids/solid_regen.h"
 #include "base/run_state.h"
 #include "document/document.h"
+#include "document/link_mgr.h"
+#include "facets/facet_cache.h"
+#include "model/gei_entity.h"
+#include "solids/solid_class.h"
+#include "solids/solid_regen.h"
 
 namespace {
 

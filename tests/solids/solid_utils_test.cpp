@@ -8,14 +8,14 @@
 
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
+#include "facets/facet_cache.h"
 #include "facets/mesh_class.h"
+#include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "facets/facet_cache.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"
-#include "model/entity_facets.h"
 
 namespace {
 

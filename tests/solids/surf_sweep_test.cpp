@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "curves/curve_kernel.h"
 #include "curves/circle_class.h"
+#include "curves/curve_kernel.h"
+#include "curves/line_class.h"
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
 #include "kernel/body_path_sweep.h"
-#include "curves/line_class.h"
 #include "kernel/body_queries.h"
-#include "kernel/kernel_edges.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/surf_sweep.h"
 #include "model/gei_acis_data.h"

@@ -12,8 +12,8 @@
 #include "kernel/prim_bodies.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/solid_class.h"
 #include "model/warp_bodies.h"
+#include "solids/solid_class.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "curves/bspline_class.h"
 #include "curves/circle_class.h"
 #include "curves/circle_test_support.h"
+#include "curves/gei_slices.h"
 #include "curves/line_class.h"
 #include "kernel/body_cover.h"
 #include "kernel/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_wires.h"
 #include "model/gei_entity.h"
-#include "curves/gei_slices.h"
 #include "surfaces/asurf_class.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "common/ui/session.h"
 #include "common/screen_device.h"
+#include "common/ui/session.h"
+#include "paint_fixture.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "toolkit/button_controls.h"
-#include "paint_fixture.h"
 #include "toolkit/toolkit_fixture.h"
 
 namespace zdtest {

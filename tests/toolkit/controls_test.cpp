@@ -5,8 +5,8 @@
 #include <cfloat>
 #include <vector>
 
-#include "toolkit/context_menus.h"
 #include "platform/w32/controls.h"
+#include "toolkit/context_menus.h"
 #include "toolkit/toolkit_fixture.h"
 
 namespace zdtest {

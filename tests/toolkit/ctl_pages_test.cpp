@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/qen_input_set.h"
 #include "toolkit/ctl_pages.h"
+#include "toolkit/qen_input_set.h"
 #include "toolkit/toolkit_fixture.h"
 
 namespace zdtest {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/dialog_wnd.h"
 #include "base/qen_timer.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
+#include "toolkit/dialog_wnd.h"
 #include "toolkit/owner_draw_control.h"
 #include "toolkit/toolkit_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/win2d.h"
 #include "platform/w32/gdi.h"
+#include "shell/win2d.h"
 
 namespace zdtest {
 

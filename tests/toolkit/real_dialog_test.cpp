@@ -10,11 +10,11 @@
 #include <functional>
 #include <vector>
 
+#include "base/qen_timer.h"
+#include "common/screen_device.h"
 #include "platform/plat/clock.h"
 #include "platform/plat/qt_host.h"
 #include "platform/plat/qt_support.h"
-#include "base/qen_timer.h"
-#include "common/screen_device.h"
 #include "toolkit/toolkit_fixture.h"
 #include "tree_check_dialog.h"
 

@@ -5,9 +5,9 @@
 
 #include "app/shell_fixture.h"
 #include "base/folder_search.h"
-#include "toolkit/cell_look.h"
 #include "paint_fixture.h"
 #include "prefs/prefs_store.h"
+#include "toolkit/cell_look.h"
 #include "toolkit/skin_pict.h"
 
 namespace {

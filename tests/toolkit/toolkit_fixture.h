@@ -7,21 +7,21 @@
 
 #include <cstring>
 
-#include "toolkit/dialog_class.h"
-#include "toolkit/dialog_wnd.h"
-#include "toolkit/native_controls.h"
 #include "app/shell_fixture.h"
 #include "platform/w32/controls.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/ctl_pages.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dialog_wnd.h"
 #include "toolkit/dropdown_controls.h"
-#include "toolkit/list_controls.h"
-#include "toolkit/tab_controls.h"
 #include "toolkit/edit_controls.h"
+#include "toolkit/list_controls.h"
+#include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"
+#include "toolkit/tab_controls.h"
 
 namespace zdtest {
 

@@ -9,8 +9,8 @@
 
 #include "base/istring.h"
 #include "base/qen_timer.h"
-#include "common/ui/session.h"
 #include "common/screen_device.h"
+#include "common/ui/session.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
 #include "toolkit/toolkit_fixture.h"

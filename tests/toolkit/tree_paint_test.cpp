@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/folder_search.h"
 #include "common/screen_device.h"
 #include "document/document.h"
-#include "base/folder_search.h"
 #include "document/layer_class.h"
 #include "paint_fixture.h"
 #include "toolkit/skin_pict.h"

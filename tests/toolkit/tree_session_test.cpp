@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/screen_device.h"
-#include "tree_check_dialog.h"
 #include "toolkit/toolkit_fixture.h"
+#include "tree_check_dialog.h"
 
 namespace zdtest {
 namespace {

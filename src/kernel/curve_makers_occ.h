@@ -1,6 +1,6 @@
 // The kernel side of the curve makers: the statuses of the edge and face checks, the iso-lines
 // of faces and the reversal of spline edges, on bodies and kernel references. The curve
-// entities made from them are in model/curve_makers.h.
+// entities made from them are in curves/curve_makers.h.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Frames from plane normals and the world-to-frame transform, barycentric weights, plane
 // equations and point-array reversal. Plane sections of polygon meshes are in
-// entities/mesh_section.h.
+// facets/mesh_section.h.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The environment-map and wireframe-geometry settings of the model's render properties: what
 // the Render menu switches. The renderer brings the rest of each record; until then a record is
-// its on/off switch, one per running program like the sun settings (render/sun_settings.h),
+// its on/off switch, one per running program like the sun settings (display/sun_settings.h),
 // whose "glyphEnabled" is the sun's switch.
 #pragma once
 

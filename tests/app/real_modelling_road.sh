@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program under Xvfb: the whole modelling road through real pointer and key events
 # (xdotool), step for step as its headless twin drives it
-# (tests/solidcmds/modelling_real_road_test.cpp, which names the model points behind the screen
+# (tests/app/modelling_real_road_test.cpp, which names the model points behind the screen
 # points below):
 #  1. Window > Solids through the keyboard, the iso view zoomed in five times and shaded; a block
 #     by its corners from the Solids palette's primitives cell, a cylinder by its axis through it

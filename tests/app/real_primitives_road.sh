@@ -6,7 +6,7 @@
 # with a real double-click. The probe saves the window picture afterwards. Compare it with the
 # headless run of the same road:
 #   ZD_REAL_PRIMITIVES=picture build/test_app --gtest_filter=PrimitivesRealRoad.*
-# The screen points are those of the headless run (tests/solidcmds/primitives_real_road_test.cpp).
+# The screen points are those of the headless run (tests/app/primitives_real_road_test.cpp).
 # Argument 1: the picture (default /tmp/zd_real_primitives.png). BUILD (default build/) is the
 # build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 set -u

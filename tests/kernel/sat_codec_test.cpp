@@ -125,6 +125,58 @@ TEST(SatTokens, TextAndBinaryRoundTrip) {
     check(h);
 }
 
+// Records the text reader would take for something else when written plainly: types that look
+// like a record index or are the end or history marker (a text file can hold them behind an
+// index), and from binary files types and words with blanks or terminators in them, words that
+// read as numbers, pointers, counted strings or braces. Each comes back as one record of the
+// same type (blanks and terminators of a type turned into '_') with as many tokens.
+TEST(SatTokens, TextWriterKeepsEveryRecord) {
+    const char* text =
+        "700 0 3 0\n1 a 1 b 1 c\n25.4 1e-06 1e-10\n"
+        "-0 End-of-ACIS-data $-1 #\n-1 -7 $2 forward #\n-2 Begin-of-ACIS-History-Data 1 #\n"
+        "body $-1 $0 #\nEnd-of-ACIS-data\n";
+    SatFile parsed;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text, std::strlen(text), parsed, err)) << err;
+    ASSERT_EQ(parsed.records.size(), 4u);
+    EXPECT_EQ(parsed.records[0].type, "End-of-ACIS-data");
+    EXPECT_EQ(parsed.records[1].type, "-7");
+
+    SatFile fromBinary;
+    fromBinary.header.entityCount = 1;
+    for (const char* word : {"a b", "x#y", "@3", "{", "}", "$1", "12", "-4", "ok"})
+        fromBinary.records.push_back(SatRecord{"attrib", {SatToken::Word(word), SatToken::Ptr(-1)}});
+    fromBinary.records.push_back(SatRecord{"two words", {SatToken::Int(1)}});
+    fromBinary.records.push_back(SatRecord{"a#b", {}});
+    fromBinary.records.push_back(SatRecord{"", {}});
+
+    for (const SatFile* f : {&parsed, &fromBinary}) {
+        const std::string written = SatWriteText(*f);
+        SatFile back;
+        ASSERT_TRUE(SatParseText(written.data(), written.size(), back, err)) << err << "\n" << written;
+        ASSERT_EQ(back.records.size(), f->records.size()) << written;
+        for (size_t k = 0; k < f->records.size(); ++k) {
+            std::string type = f->records[k].type.empty() ? "?" : f->records[k].type;
+            std::replace(type.begin(), type.end(), ' ', '_');
+            std::replace(type.begin(), type.end(), '#', '_');
+            EXPECT_EQ(back.records[k].type, type) << k;
+            ASSERT_EQ(back.records[k].tokens.size(), f->records[k].tokens.size()) << k;
+            for (size_t j = 0; j < f->records[k].tokens.size(); ++j) {
+                const SatToken& a = f->records[k].tokens[j];
+                if (a.kind == SatTokKind::Ident)  // the word's text whatever form it takes
+                    EXPECT_EQ(back.records[k].tokens[j].text, a.text) << k << ":" << j;
+            }
+        }
+        // What was read back writes the same text again.
+        EXPECT_EQ(SatWriteText(back), written);
+    }
+    // Records as our writer makes them are written as they always were.
+    SatFile plain;
+    plain.records.push_back(SatRecord{"body", {SatToken::Ptr(-1), SatToken::Word("forward")}});
+    const std::string plainText = SatWriteText(plain);
+    EXPECT_NE(plainText.find("\nbody $-1 forward #\n"), std::string::npos) << plainText;
+}
+
 // Every prefix and a sweep of single-byte damage: a clear error or a parse, never a crash or a
 // read past the end (the sanitizer build watches the latter).
 TEST(SatTokens, DamagedInputIsRefused) {

@@ -36,6 +36,8 @@
 #include <TopoDS_AlertWithShape.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
@@ -236,6 +238,45 @@ bool FaceLiesOn(const TopoDS_Face& face, const Handle(Geom_Surface)& surface, do
     return !points.empty();
 }
 
+// The one shell of a body that is one solid; null for anything else.
+TopoDS_Shell OnlyShellOfSolid(const TopoDS_Shape& shape) {
+    TopoDS_Shell shell;
+    int32_t solids = 0, shells = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
+        ++solids;
+    for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next(), ++shells)
+        shell = TopoDS::Shell(ex.Current());
+    return solids == 1 && shells == 1 ? shell : TopoDS_Shell();
+}
+
+// A shell with no face left open: the walls lie between the body's shell and its offset
+// shell, so the result is the solid bounded by the outer of the two with the inner one as its
+// void. The body's faces keep their ids; the faces of the offset shell are new.
+KernelResult HollowClosed(const BodyData* body, const TopoDS_Shape& offset,
+                          const KernelLopOptions& options, BodyData** out) {
+    const TopoDS_Shell own = OnlyShellOfSolid(body->Shape());
+    const TopoDS_Shell other = OnlyShellOfSolid(offset);
+    if (own.IsNull() || other.IsNull())
+        return KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built");
+    const double ownVolume = VolumeOf(body->Shape()), otherVolume = VolumeOf(offset);
+    if (!(ownVolume > 0.0) || !(otherVolume > 0.0) || ownVolume == otherVolume)
+        return KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built");
+    const bool inward = otherVolume < ownVolume;
+    // Each shell as its solid holds it (facing out); the void's shell is turned to face into it.
+    const TopoDS_Shape& outer = inward ? own : other;
+    const TopoDS_Shape& inner = inward ? other : own;
+    BRep_Builder builder;
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, outer);
+    builder.Add(solid, inner.Reversed());
+    const double expected = std::fabs(ownVolume - otherVolume);
+    if (options.checkInversion && !(VolumeOf(solid) > 0.5 * expected))
+        return KernelResult::Failure(KERR_CHECK, "the operation turned the body inside out");
+    return DeliverThroughHistory(solid, body, nullptr, "the operation gave a body that is not valid",
+                                 out);
+}
+
 }  // namespace
 
 void KernelSetLocalOpProbe(KernelLocalOpProbe probe) {
@@ -256,6 +297,15 @@ KernelResult KernelHollowBody(const BodyData* body, const std::vector<KernelRef>
     return KernelGuard("KernelHollowBody", KERR_NOT_DONE, [&]() {
         if (Probed("hollow", body))
             return KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built");
+        if (faces.empty()) {
+            BRepOffsetAPI_MakeOffsetShape offset;
+            offset.PerformByJoin(body->Shape(), thickness, options.tolerance, BRepOffset_Skin,
+                                 Standard_False, options.repairSelfIntersections, GeomAbs_Arc);
+            if (!offset.IsDone())
+                return Blaming(KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built"),
+                               body, offset.MakeOffset().GetBadShape());
+            return HollowClosed(body, offset.Shape(), options, out);
+        }
         TopTools_ListOfShape closing;
         for (const TopoDS_Face& f : faces)
             closing.Append(f);
@@ -302,6 +352,13 @@ KernelResult KernelHollowBodySpecific(const BodyData* body,
             maker.AddFace(f);
         for (const auto& [f, t] : inner)
             maker.SetOffsetOnFace(f, t);
+        if (open.empty()) {
+            maker.MakeOffsetShape();
+            if (!maker.IsDone())
+                return Blaming(KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built"),
+                               body, maker.GetBadShape());
+            return HollowClosed(body, maker.Shape(), options, out);
+        }
         maker.MakeThickSolid();
         if (!maker.IsDone())
             return Blaming(KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built"),

@@ -44,8 +44,10 @@
 #include <cmath>
 
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/occ_range.h"
 
 namespace {
 
@@ -273,8 +275,8 @@ KernelResult HollowClosed(const BodyData* body, const TopoDS_Shape& offset,
     const double expected = std::fabs(ownVolume - otherVolume);
     if (options.checkInversion && !(VolumeOf(solid) > 0.5 * expected))
         return KernelResult::Failure(KERR_CHECK, "the operation turned the body inside out");
-    return DeliverThroughHistory(solid, body, nullptr, "the operation gave a body that is not valid",
-                                 out);
+    return DeliverThroughHistory(solid, body, nullptr,
+                                 "the operation gave a body that is not valid", out);
 }
 
 }  // namespace
@@ -292,9 +294,11 @@ KernelResult KernelHollowBody(const BodyData* body, const std::vector<KernelRef>
     std::vector<TopoDS_Face> faces;
     if (!FacesOf(body, openFaces, &faces))
         return KernelResult::Failure(KERR_NOT_FOUND, "a face to open is not on the body");
-    if (!Finite(thickness) || std::fabs(thickness) < 1e-9)
+    if (!KernelUsableSize(thickness))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
     return KernelGuard("KernelHollowBody", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(body->Shape(), thickness))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
         if (Probed("hollow", body))
             return KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built");
         if (faces.empty()) {
@@ -336,13 +340,18 @@ KernelResult KernelHollowBodySpecific(const BodyData* body,
         const TopoDS_Face f = FaceOf(body, ref);
         if (f.IsNull())
             return KernelResult::Failure(KERR_NOT_FOUND, "a shell face is not on the body");
-        if (!Finite(t))
+        if (!KernelUsableSize(t))
             return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
         inner.emplace_back(f, t);
     }
-    if (!Finite(defaultThickness))
+    if (!KernelUsableSize(defaultThickness))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
+    double thickest = std::fabs(defaultThickness);
+    for (const auto& [f, t] : inner)
+        thickest = std::fmax(thickest, std::fabs(t));
     return KernelGuard("KernelHollowBodySpecific", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(body->Shape(), thickest))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
         if (Probed("hollow_specific", body))
             return KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built");
         BRepOffset_MakeOffset maker;
@@ -463,9 +472,11 @@ KernelResult KernelOffsetFaces(const BodyData* body, const std::vector<KernelRef
     std::vector<TopoDS_Face> faces;
     if (faceRefs.empty() || !FacesOf(body, faceRefs, &faces))
         return KernelResult::Failure(KERR_NOT_FOUND, "no face to offset");
-    if (!Finite(distance) || std::fabs(distance) < 1e-9)
+    if (!KernelUsableSize(distance))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
     return KernelGuard("KernelOffsetFaces", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(body->Shape(), distance))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
         if (Probed("offset_faces", body))
             return KernelResult::Failure(KERR_NOT_DONE, "the faces could not be offset");
         BRepOffset_MakeOffset maker;
@@ -486,9 +497,11 @@ KernelResult KernelOffsetBody(const BodyData* body, double distance,
     KernelResult r = Start(body, out);
     if (!r.ok())
         return r;
-    if (!Finite(distance) || std::fabs(distance) < 1e-9)
+    if (!KernelUsableSize(distance))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
     return KernelGuard("KernelOffsetBody", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(body->Shape(), distance))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
         if (Probed("offset_body", body))
             return KernelResult::Failure(KERR_NOT_DONE, "the body could not be offset");
         BRepOffsetAPI_MakeOffsetShape maker;
@@ -506,11 +519,13 @@ KernelResult KernelSheetThicken(const BodyData* sheet, double thickness, bool bo
     KernelResult r = Start(sheet, out);
     if (!r.ok())
         return r;
-    if (!Finite(thickness) || std::fabs(thickness) < 1e-9)
+    if (!KernelUsableSize(thickness))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "thickness");
     if (HasSolid(sheet->Shape()) || !TopExp_Explorer(sheet->Shape(), TopAbs_FACE).More())
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "only a sheet can be thickened");
     return KernelGuard("KernelSheetThicken", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(sheet->Shape(), 2.0 * thickness))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "thickness");
         if (Probed("thicken", sheet))
             return KernelResult::Failure(KERR_NOT_DONE, "the sheet could not be thickened");
         if (!bothSides) {
@@ -699,7 +714,7 @@ KernelResult KernelSweepWireVector(const BodyData* wire, const Pt3D& vector, Bod
     if (!r.ok())
         return r;
     const gp_Vec v(vector.x, vector.y, vector.z);
-    if (v.Magnitude() < 1e-9 || !Finite(v.Magnitude()))
+    if (!KernelUsablePoint(vector) || !KernelUsableSize(v.Magnitude()))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "sweep length");
     return KernelGuard("KernelSweepWireVector", KERR_MAKE_SHAPE, [&]() {
         BRepPrimAPI_MakePrism prism(wire->Shape(), v, Standard_True);

@@ -136,7 +136,8 @@ bool GaussIsExact(const TopoDS_Face& face) {
             return false;
         while (curve->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
             curve = Handle(Geom2d_TrimmedCurve)::DownCast(curve)->BasisCurve();
-        if (!curve->IsKind(STANDARD_TYPE(Geom2d_Line)) && !curve->IsKind(STANDARD_TYPE(Geom2d_Conic)))
+        if (!curve->IsKind(STANDARD_TYPE(Geom2d_Line)) &&
+            !curve->IsKind(STANDARD_TYPE(Geom2d_Conic)))
             return false;
     }
     return true;
@@ -199,7 +200,8 @@ bool WholePatchArea(const TopoDS_Face& face, double* area) {
 
     // Gauss-Legendre of two orders on each cell; a cell where they differ is quartered.
     constexpr int32_t kLow = 8, kHigh = 16;
-    math_Vector lowPoints(1, kLow), lowWeights(1, kLow), highPoints(1, kHigh), highWeights(1, kHigh);
+    math_Vector lowPoints(1, kLow), lowWeights(1, kLow);
+    math_Vector highPoints(1, kHigh), highWeights(1, kHigh);
     math::GaussPoints(kLow, lowPoints);
     math::GaussWeights(kLow, lowWeights);
     math::GaussPoints(kHigh, highPoints);

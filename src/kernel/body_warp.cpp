@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 
@@ -62,7 +63,8 @@ struct WarpMap {
     bool affine = false;  // every formula affine: mapped poles are exact
 };
 
-bool Finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+// A point or vector the kernel can work with: inside its range of lengths.
+bool Finite(const Pt3D& p) { return KernelUsablePoint(p); }
 gp_Pnt P(const Pt3D& p) { return gp_Pnt(p.x, p.y, p.z); }
 gp_Vec V(const Pt3D& p) { return gp_Vec(p.x, p.y, p.z); }
 
@@ -490,7 +492,7 @@ KernelResult KernelStretchBody(const BodyData* source, const Pt3D& p0, const Pt3
     if (out)
         *out = nullptr;
     const gp_Vec span(P(p0), P(p1));
-    if (!Finite(p0) || !Finite(p1) || !std::isfinite(d0) || !std::isfinite(d1) ||
+    if (!Finite(p0) || !Finite(p1) || !KernelUsableLength(d0) || !KernelUsableLength(d1) ||
         span.Magnitude() <= 1e-9)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "the stretch needs two distinct points");
     return KernelGuard("KernelStretchBody", KERR_NOT_DONE, [&]() {
@@ -548,8 +550,8 @@ KernelResult KernelBendBody(const BodyData* source, const Pt3D& root, const Pt3D
                             const Pt3D* regionPoint, BodyData** out) {
     if (out)
         *out = nullptr;
-    if (!Finite(root) || !Finite(neutralAxis) || !Finite(bendDirection) || !std::isfinite(radius) ||
-        !std::isfinite(angle) || radius <= 1e-9 || std::fabs(angle) <= 1e-12 ||
+    if (!Finite(root) || !Finite(neutralAxis) || !Finite(bendDirection) || !(radius > 0.0) ||
+        !KernelUsableSize(radius) || !std::isfinite(angle) || std::fabs(angle) <= 1e-12 ||
         V(neutralAxis).Magnitude() <= 1e-12 || (regionPoint && !Finite(*regionPoint)))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "the bend needs an axis, a radius and an angle");
     return KernelGuard("KernelBendBody", KERR_NOT_DONE, [&]() {

@@ -41,6 +41,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
+#include "kernel/occ_range.h"
 
 namespace {
 
@@ -93,6 +94,9 @@ KernelResult ApplyTrsf(const char* where, BodyData* body, Build&& build) {
     return KernelGuard(where, KERR_TRANSFORM, [&]() {
         gp_Trsf trsf;
         build(&trsf);
+        if (!KernelKeepsRange(body->Shape(), trsf))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                         "the result leaves the modelling range");
         BRepBuilderAPI_Transform transform(body->Shape(), trsf, Standard_False);
         if (!transform.IsDone() || transform.Shape().IsNull())
             return KernelResult::Failure(KERR_TRANSFORM);
@@ -108,6 +112,9 @@ KernelResult ApplyGTrsf(const char* where, BodyData* body, Build&& build) {
     return KernelGuard(where, KERR_TRANSFORM, [&]() {
         gp_GTrsf gtrsf;
         build(&gtrsf);
+        if (!KernelKeepsRange(body->Shape(), gtrsf))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                         "the result leaves the modelling range");
         BRepBuilderAPI_GTransform transform(body->Shape(), gtrsf, Standard_True);
         if (!transform.IsDone() || transform.Shape().IsNull())
             return KernelResult::Failure(KERR_TRANSFORM);
@@ -516,8 +523,21 @@ KernelResult KernelMirrorBody(BodyData* body, const Pt3D& point, const Pt3D& nor
 KernelResult KernelScaleBody(BodyData* body, double sx, double sy, double sz,
                              const Pt3D& centre) {
     if (!(std::fabs(sx) > 1e-9 && std::fabs(sy) > 1e-9 && std::fabs(sz) > 1e-9) ||
-        !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sz))
+        !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sz) ||
+        !KernelUsablePoint(centre))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "scale factor");
+    // No extent of the body may shrink below the kernel's resolution (the whole result's range
+    // is judged as the transform is applied).
+    if (body != nullptr) {
+        double extents[3] = {0.0, 0.0, 0.0};
+        if (!KernelTry("KernelScaleBody", [&]() { KernelShapeExtents(body->Shape(), extents); }))
+            return KernelResult::Failure(KERR_TRANSFORM);
+        const double factors[3] = {sx, sy, sz};
+        for (int i = 0; i < 3; ++i)
+            if (extents[i] > kKernelRestingResAbs &&
+                !(std::fabs(factors[i]) * extents[i] > kKernelRestingResAbs))
+                return KernelResult::Failure(KERR_BAD_ARGUMENT, "scale factor");
+    }
     if (std::fabs(sx - sy) < 1e-6 && std::fabs(sy - sz) < 1e-6 && std::fabs(sz - sx) < 1e-6)
         return ApplyTrsf("KernelScaleBody", body,
                          [&](gp_Trsf* trsf) { trsf->SetScale(ToPnt(centre), sx); });

@@ -58,6 +58,7 @@
 
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/occ_range.h"
 #include "kernel/parallel_for.h"
 
 namespace {
@@ -1719,6 +1720,8 @@ BodyData* SatScaledCopy(const BodyData* body, double scale) {
     KernelResult r = KernelGuard("SatScaledCopy", KERR_TRANSFORM, [&]() {
         gp_Trsf t;
         t.SetScale(gp_Pnt(0, 0, 0), scale);
+        if (!KernelKeepsRange(body->Shape(), t))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "the scale leaves the modelling range");
         BRepBuilderAPI_Transform tr(body->Shape(), t, true);
         if (!tr.IsDone()) return KernelResult::Failure(KERR_TRANSFORM);
         std::unique_ptr<BodyData> copy(NewBodyData(tr.Shape()));

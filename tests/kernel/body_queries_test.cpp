@@ -161,7 +161,8 @@ TEST_F(KernelTest, FreeFormFacesMeasureAsExactlyAsAnalyticOnes) {
     ASSERT_TRUE(SatSaveBodies({torus.get()}, SatWriteOptions{}, false, bytes, err)) << err;
     ASSERT_NE(std::string(bytes.begin(), bytes.end()).find("spline-surface"), std::string::npos);
     std::vector<SatReadBody> back;
-    ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
+    ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err))
+        << err;
     ASSERT_EQ(back.size(), 1u);
     BodyPtr copy(back[0].body);
     ASSERT_NE(copy, nullptr) << back[0].message;

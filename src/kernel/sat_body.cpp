@@ -759,7 +759,10 @@ struct Reader {
             gp_Vec major(c.Vec());
             double ratio = c.Num();
             double a = major.Magnitude();
-            if (a < 1e-12 || ratio <= 0) Cur::Bad();
+            // An ellipse whose minor radius is below the file's resolution is a segment: damage
+            // (the face fixing loops without end on its parameter-space curve).
+            const double resolution = std::max(f.header.resabs, 1e-7);
+            if (!(a > resolution) || !(ratio > 0) || !(a * ratio > resolution)) Cur::Bad();
             gp_Ax2 ax(centre, gp_Dir(normal), gp_Dir(major));
             if (std::abs(ratio - 1.0) < 1e-12) return new Geom_Circle(ax, a);
             if (ratio > 1.0) throw Unsupported("an ellipse with a minor axis longer than its major axis");

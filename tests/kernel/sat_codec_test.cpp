@@ -595,6 +595,43 @@ TEST_F(SatBodyTest, FilletedBodiesRoundTrip) {
     }
 }
 
+// An ellipse whose minor radius lies below the file's resolution is no ellipse but a segment:
+// the file is damaged there and the body is refused with a message (the face fixing ran without
+// end on such a curve's parameter-space image).
+TEST_F(SatBodyTest, FlatEllipsesAreDamage) {
+    const double flats[] = {5.421010862427522e-20, 1e-9, 0.0};
+    for (bool binary : {false, true}) {
+        for (double ratio : flats) {
+            SCOPED_TRACE(testing::Message() << (binary ? "SAB " : "SAT ") << ratio);
+            BodyData* b = nullptr;
+            ASSERT_TRUE(KernelMakePlanarDisk(Pt3D(2, 2, 2), Pt3D(0, 0, 1), 1.0, &b).ok());
+            BodyPtr disk(b);
+            SatFile file;
+            std::string err;
+            ASSERT_TRUE(SatWriteBodies({disk.get()}, SatWriteOptions{}, file, err)) << err;
+            int changed = 0;
+            for (SatRecord& r : file.records)
+                if (r.type == "ellipse-curve") {
+                    r.tokens[12] = SatToken::Real(ratio);  // after the centre, normal, major axis
+                    ++changed;
+                }
+            ASSERT_EQ(changed, 1);
+            const std::vector<uint8_t> bytes = binary ? SatWriteBinary(file) : [&] {
+                const std::string text = SatWriteText(file);
+                return std::vector<uint8_t>(text.begin(), text.end());
+            }();
+            std::vector<SatReadBody> back;
+            ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                                      back, err))
+                << err;
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_EQ(back[0].body, nullptr);
+            EXPECT_FALSE(back[0].message.empty());
+            GEI_DeleteAcisEntity(back[0].body);
+        }
+    }
+}
+
 // Damaged files: every cut of a SAT and a SAB file and single damaged bytes either read or are
 // refused; nothing crashes or reads past the end (the sanitizer build checks the latter).
 TEST_F(SatBodyTest, CutAndDamagedFilesNeverCrash) {

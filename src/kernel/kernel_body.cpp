@@ -253,6 +253,9 @@ KernelResult KernelMakePolygonSheet(const Pt3D* points, int32_t count, BodyData*
     *out = nullptr;
     if (points == nullptr || count < 3)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "polygon");
+    for (int32_t i = 0; i < count; ++i)
+        if (!KernelUsablePoint(points[i]))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "polygon");
     return KernelGuard("KernelMakePolygonSheet", KERR_MAKE_SHAPE, [&]() {
         BRepBuilderAPI_MakePolygon polygon;
         for (int32_t i = 0; i < count; ++i)
@@ -274,6 +277,9 @@ KernelResult KernelMakePolylineWire(const Pt3D* points, int32_t count, bool clos
     *out = nullptr;
     if (points == nullptr || count < 2)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "polyline");
+    for (int32_t i = 0; i < count; ++i)
+        if (!KernelUsablePoint(points[i]))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "polyline");
     return KernelGuard("KernelMakePolylineWire", KERR_MAKE_SHAPE, [&]() {
         BRepBuilderAPI_MakePolygon polygon;
         for (int32_t i = 0; i < count; ++i)
@@ -290,6 +296,8 @@ KernelResult KernelMakePointBody(const Pt3D& point, BodyData** out) {
     if (out == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
+    if (!KernelUsablePoint(point))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "point");
     return KernelGuard("KernelMakePointBody", KERR_MAKE_SHAPE, [&]() {
         return Emit(BRepBuilderAPI_MakeVertex(ToPnt(point)).Vertex(), out);
     });

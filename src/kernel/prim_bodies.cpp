@@ -61,10 +61,6 @@ bool Finite(double v) {
     return std::isfinite(v);
 }
 
-bool FinitePt(const Pt3D& p) {
-    return Finite(p.x) && Finite(p.y) && Finite(p.z);
-}
-
 // The placing transform of a frame: the kernel's origin to the frame's origin, its x axis to
 // X, its y axis to Y made square to X. False for a frame without two independent axes, or with
 // values the kernel cannot hold (a damaged document can store any). The axes are made unit
@@ -462,7 +458,7 @@ KernelResult KernelMakeSlab(const Pt3D* points, int32_t count, const Pt3D& sweep
     std::vector<gp_Pnt> corners;
     corners.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        if (!FinitePt(points[i]))
+        if (!KernelUsablePoint(points[i]))
             return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab profile");
         const gp_Pnt p = ToPnt(points[i]);
         if (corners.empty() || corners.back().Distance(p) > kSizeTol)
@@ -476,7 +472,7 @@ KernelResult KernelMakeSlab(const Pt3D* points, int32_t count, const Pt3D& sweep
     if (corners.size() < 3 || !(area.Magnitude() > kSizeTol))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab profile");
     const gp_Vec vec = ToVec(sweep);
-    if (!(vec.Magnitude() > kSizeTol) || !FinitePt(sweep) || !Finite(draftDegrees) ||
+    if (!KernelUsablePoint(sweep) || !KernelUsableSize(vec.Magnitude()) || !Finite(draftDegrees) ||
         !(std::fabs(draftDegrees) < 89.0))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab thickness or draft");
     return KernelGuard("KernelMakeSlab", KERR_MAKE_SHAPE, [&]() {

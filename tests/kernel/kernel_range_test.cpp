@@ -122,6 +122,28 @@ std::vector<Family> Families() {
              return Made(KernelMakePrimBlock(PrimFrame(), v, 8, 6, &out), out);
          },
          "RARRRRR"},
+        {"slab thickness",
+         [](double v) {
+             const Pt3D pts[] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0), Pt3D(0, 3, 0)};
+             BodyData* out = nullptr;
+             return Made(KernelMakeSlab(pts, 4, Pt3D(0, 0, v), 0.0, &out), out);
+         },
+         "RARRRRR"},
+        {"polygon sheet position",
+         [](double v) {
+             const Pt3D pts[] = {Pt3D(v, 0, 0), Pt3D(v + 1, 0, 0), Pt3D(v + 1, 1, 0),
+                                 Pt3D(v, 1, 0)};
+             BodyData* out = nullptr;
+             return Made(KernelMakePolygonSheet(pts, 4, &out), out);
+         },
+         "AARRRRA"},
+        {"polyline position",
+         [](double v) {
+             const Pt3D pts[] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, v, 1)};
+             BodyData* out = nullptr;
+             return Made(KernelMakePolylineWire(pts, 3, false, &out), out);
+         },
+         "AARRRRA"},
         {"sphere radius",
          [](double v) {
              BodyData* out = nullptr;

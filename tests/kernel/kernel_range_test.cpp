@@ -52,7 +52,8 @@ struct Family {
     const char* expect;
 };
 
-Outcome Made(const KernelResult& r, BodyData* out) {
+// What a maker answered and handed out (the reference is read here, after the call).
+Outcome Made(const KernelResult& r, BodyData*& out) {
     Outcome o;
     o.ok = r.ok();
     o.made.reset(out);
@@ -306,9 +307,8 @@ TEST_F(KernelTest, ValuesOutsideTheModellingRangeAreRefusedByEveryFamily) {
                 EXPECT_EQ(o.made, nullptr);
                 continue;
             }
-            EXPECT_TRUE(o.ok);
-            if (!o.ok || body == nullptr)
-                continue;
+            ASSERT_TRUE(o.ok);
+            ASSERT_NE(body, nullptr);
             Pt3D low, high;
             ASSERT_EQ(KernelBodyBox(body, &low, &high), 1);
             for (double c : {low.x, low.y, low.z, high.x, high.y, high.z})

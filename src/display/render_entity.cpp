@@ -16,6 +16,7 @@
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
 #include "document/document.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"
 #include "document/layer_class.h"
@@ -310,7 +311,8 @@ bool RENDER_EntityColor(int16_t mode, EntData* e, RGB8* out) {
     LayerClass* layers = DocLayers();
     const int16_t layer = e->GetLayer();
     dsLineFont pen;
-    if (layers && layer > 0 && layers->UsesLayerPen(static_cast<uint16_t>(layer)) &&
+    if (!DisplayColourOverride(e, &c) && layers && layer > 0 &&
+        layers->UsesLayerPen(static_cast<uint16_t>(layer)) &&
         layers->CopyItemPen(static_cast<uint16_t>(layer), &pen))
         c = pen.color;
     else

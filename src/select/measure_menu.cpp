@@ -210,10 +210,13 @@ void MeasureCmd_DirectionSwitch() {
     for (EntData* e : TakenEntities()) {
         if (!DirectionTaken(e->IsType(0)))
             continue;
-        if (on) {
+        // Only an entity whose state changes gets the undo action: the action's undo sets or
+        // clears the bit whatever the entity showed before.
+        const bool shows = (e->Header.displayFlags & kDirectionBit) != 0;
+        if (on && !shows) {
             Measure_RecordUndo(e, UNDO_FLAG, kSetDirection);
             e->Header.displayFlags |= kDirectionBit;
-        } else {
+        } else if (!on && shows) {
             Measure_RecordUndo(e, UNDO_FLAG, kClearDirection);
             e->Draw(DRAW_ERASE);
             e->Header.displayFlags &= static_cast<uint8_t>(~kDirectionBit);

@@ -15,6 +15,7 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "kernel/body_queries.h"
+#include "model/entity_wires.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
@@ -329,6 +330,7 @@ std::string qenValidateObjLogDlgC::CheckLine(EntData* entity) {
     const std::string name = EntityName(entity);
     const int16_t type = entity->IsType(0);
     if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
+        GEI_EnsureEntity(entity);  // a curve builds its kernel edge on demand
         char text[256] = {};
         const int16_t code = GEI_CheckEdgeText(entity, text, static_cast<int32_t>(sizeof text));
         if (code == 1)

@@ -502,7 +502,14 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
             c->Header.displayFlags = 0;
             if (copyHighlight)
                 c->SetHighlighted(Header.highlight);
+            // A solid shown in a display colour of its own draws its curves in it.
+            RGB8 shown;
+            const bool overridden = DisplayColourOverride(this, &shown);
+            if (overridden)
+                SetDisplayColourOverride(c, &shown);
             c->DrawGeometry(c->Header.highlight && mode == 1 ? 10 : mode);
+            if (overridden)
+                SetDisplayColourOverride(this, &shown);
         }
 }
 

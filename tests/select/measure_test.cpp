@@ -803,5 +803,34 @@ TEST_F(Measure, AMeshVertexIndexOutsideTheMeshShowsNothing) {
     EXPECT_NEAR(std::stod(y), 2.0, 1e-6);
 }
 
+// ---- the measured entity's colour ---------------------------------------------------------------
+
+TEST_F(Measure, AMeasuredSolidAndLineAreDrawnGreenAndThenAsBefore) {
+    const RGB8 pen(200, 40, 40);
+    SolidClass* block = Block(Pt3D(2, 2, 0), Pt3D(6, 5, 1));
+    block->Header.lineStyle.color = pen;
+    LineClass* line = Add(new LineClass(Pt3D(8, 2, 0), Pt3D(12, 2, 0)));
+    line->Header.lineStyle.color = pen;
+    Select({block, line});
+    ViewClass::HandleViewCommand(nullptr, 1000);
+    PumpAllPending();
+    const plat::Image before = ui::SnapshotClient(hwnd);
+    const uint32_t green = 0xFF00FF00u;
+    const int triad = ui::CountPixels(before, green);  // the axes' own green
+    for (EntData* e : std::vector<EntData*>{block, line}) {
+        {
+            MeasureResultColour shown(e);
+            PumpAllPending();
+            EXPECT_GT(ui::CountPixels(ui::SnapshotClient(hwnd), green), triad + 50)
+                << "drawn green while measured";
+            EXPECT_EQ(e->Header.highlight, 0);
+        }
+        PumpAllPending();
+        EXPECT_EQ(e->Header.highlight, 1);
+        EXPECT_TRUE(e->Header.lineStyle.color.Equals(pen));
+        EXPECT_EQ(ui::CompareImages(before, ui::SnapshotClient(hwnd)), "") << "as before";
+    }
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -4,6 +4,7 @@
 // interference of solids with its undo step, the direction and curvature switches, and the
 // coordinates of points retyped under undo. Dialogs are read and closed by the script while the
 // command waits in them; message boxes go through the scripted alert sink.
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -492,12 +493,25 @@ TEST_F(Measure, VolumesOfTheSelectedSolidsInDocumentOrderInTheDocumentUnit) {
     SolidClass* first = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
     SolidClass* second = Block(Pt3D(3, 0, 0), Pt3D(5, 1, 1));
     Select({second, first});
-    RunCommand([] { MeasureCmd_Run(8); });
-    ASSERT_EQ(Boxes().size(), 2u);
-    const std::string expected = " " + Menu_Text(2764) + " = 16387.0640 " + Menu_Text(4066) + " mm.";
-    EXPECT_EQ(Boxes()[0].text, expected) << "the first in document order";
-    EXPECT_EQ(Boxes()[1].text, " " + Menu_Text(2764) + " = 32774.1280 " + Menu_Text(4066) + " mm.");
-    EXPECT_EQ(Boxes()[0].title, Menu_Text(4065));
+    // The same texts whatever the process locale (a German one writes a decimal comma).
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) {
+            ADD_FAILURE() << "the locale " << locale << " is not installed";
+            continue;
+        }
+        MSGBOX_Reset();
+        RunCommand([] { MeasureCmd_Run(8); });
+        std::setlocale(LC_ALL, previous.c_str());
+        ASSERT_EQ(Boxes().size(), 2u) << locale;
+        const std::string expected =
+            " " + Menu_Text(2764) + " = 16387.0640 " + Menu_Text(4066) + " mm.";
+        EXPECT_EQ(Boxes()[0].text, expected) << "the first in document order, " << locale;
+        EXPECT_EQ(Boxes()[1].text,
+                  " " + Menu_Text(2764) + " = 32774.1280 " + Menu_Text(4066) + " mm.")
+            << locale;
+        EXPECT_EQ(Boxes()[0].title, Menu_Text(4065));
+    }
     MSGBOX_Reset();
     MSGBOX_ScriptAnswer(0);
     RunCommand([] { MeasureCmd_Volume(); });

@@ -133,11 +133,12 @@ TEST_F(MeasureDialogs, TheCoordinateDialogWritesOnlyChangedCoordinatesInInches) 
     gPrefsStore->UnitGroup()->SetUnitType(kUnitMillimeters);
     Pt3D point(1, 2, 3);
     qenVerifyXYZDlgC dlg(&point, nullptr, 0, kDlgModal);
-    std::string caption, x;
+    std::string caption;
+    double x = 0;
     bool okAfterBadText = true, okAgain = false;
     EXPECT_EQ(Run(&dlg, [&] {
         caption = Text(&dlg, qenVerifyXYZDlgC::kCaption);
-        x = Text(&dlg, qenVerifyXYZDlgC::kXField);
+        dlg.GetItemDouble(qenVerifyXYZDlgC::kXField, &x);
         dlg.FindControl(qenVerifyXYZDlgC::kYField)->SetText("2*");
         okAfterBadText = Enabled(&dlg, kIdOk);
         dlg.FindControl(qenVerifyXYZDlgC::kYField)->SetText("76.2");
@@ -146,7 +147,7 @@ TEST_F(MeasureDialogs, TheCoordinateDialogWritesOnlyChangedCoordinatesInInches) 
         dlg.FindControl(qenVerifyXYZDlgC::kZField)->SetText(Text(&dlg, qenVerifyXYZDlgC::kZField).c_str());
     }), 1);
     EXPECT_EQ(caption, Menu_Text(2271)) << "no caption given";
-    EXPECT_NEAR(std::stod(x), 25.4, 1e-9) << "shown in millimetres";
+    EXPECT_NEAR(x, 25.4, 1e-9) << "shown in millimetres";
     EXPECT_FALSE(okAfterBadText);
     EXPECT_TRUE(okAgain);
     EXPECT_EQ(dlg.GetFlag(), 1);

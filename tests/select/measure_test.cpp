@@ -742,16 +742,17 @@ TEST_F(Measure, TheDirectionSwitchFollowsTheFirstAndCurvatureEachOneByItself) {
 TEST_F(Measure, APointsRetypedCoordinateMovesItUnderOneUndoStep) {
     PointClass* point = Point(Pt3D(2, 3, 0));
     Select({point});
-    std::string caption, x;
+    std::string caption;
+    double x = 0;
     OnDialog([&](qenDialog* dlg) {
         caption = Text(dlg, qenVerifyXYZDlgC::kCaption);
-        x = Text(dlg, qenVerifyXYZDlgC::kXField);
+        x = Number(dlg, qenVerifyXYZDlgC::kXField);
         dlg->FindControl(qenVerifyXYZDlgC::kXField)->SetText("4.5");
     });
     const int32_t undos = Undos();
     RunCommand([] { MeasureCmd_Run(1); });
     EXPECT_EQ(caption, DefaultNameOf(point));
-    EXPECT_NEAR(std::stod(x), 2.0, 1e-9);
+    EXPECT_NEAR(x, 2.0, 1e-9);
     EXPECT_NEAR(point->Pts[0].x, 4.5, 1e-9);
     EXPECT_NEAR(point->Pts[0].y, 3.0, 1e-9);
     EXPECT_EQ(Undos(), undos + 1);
@@ -811,10 +812,10 @@ TEST_F(Measure, AMeshVertexIndexOutsideTheMeshShowsNothing) {
     hit.indices[0] = 2;
     hit.indexCount = 1;
     ASSERT_TRUE(gSelect->AddItem(&hit, 1, 0));
-    std::string y;
-    OnDialog([&](qenDialog* dlg) { y = Text(dlg, qenVerifyXYZDlgC::kYField); });
+    double y = 0;
+    OnDialog([&](qenDialog* dlg) { y = Number(dlg, qenVerifyXYZDlgC::kYField); });
     RunCommand([] { MeasureCmd_Coordinates(); });
-    EXPECT_NEAR(std::stod(y), 2.0, 1e-6);
+    EXPECT_NEAR(y, 2.0, 1e-6);
 }
 
 // ---- the measured entity's colour ---------------------------------------------------------------

@@ -223,7 +223,11 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         bool readOnly = false;
         if (!spec->Exists(&readOnly)) {
             IStringRef text(812), title(813);
-            AlertBox(kMessageBoxOk, text.Text(), title.Text());
+            char path[2 * kFileSpecTextSize];
+            std::string said = text.Text();
+            if (spec->GetFullPath(path, sizeof path))
+                said += std::string("\n") + path;
+            AlertBox(kMessageBoxOk, said.c_str(), title.Text());
             PREFS_ResumeAutoSave();
             return 0;
         }
@@ -248,7 +252,16 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         std::string name = std::string(text.Text()) + " " + std::string(spec->name).substr(0, 10);
         mergeHistory = BeginMergeUndoGroup(name);
     } else {
+        // The interface gives the file a window of its own when the active one shows entities;
+        // only a document the open replaces is asked about, and Cancel keeps it.
         OpenEvts().OpenStarting();
+        if (!FILE_AskSaveChanges()) {
+            Alerts().ShowMessage(2, (std::string(spec->name) + ": not opened.").c_str());
+            OpenEvts().OpenFailed();
+            OpenEvts().OpenFinished(false);
+            PREFS_ResumeAutoSave();
+            return 0;
+        }
     }
 
     const int16_t handler = FILE_GetKindHandler(fileTypeId);
@@ -286,6 +299,8 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     if (FitsViewAfter(handler))
         OpenEvts().ShowModel(ReadView::FitToModel);
 
+    if (!merge && !readOk)
+        OpenEvts().OpenFailed();  // the reader said why; the windows stay as they were
     if (merge) {
         CloseMergeUndoGroup(mergeHistory, lastBefore);
     } else if (readOk && gDocument) {

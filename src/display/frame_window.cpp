@@ -6,8 +6,6 @@
 #include "base/log.h"
 #include "display/draw_window_ops.h"
 #include "display/view_window.h"
-#include "base/alert_sink.h"
-#include "base/file_spec.h"
 #include "files/doc_save.h"
 #include "files/open_dispatcher.h"
 #include "menus/menu_bar.h"
@@ -38,8 +36,7 @@ constexpr int kChildWindowBytes = 20;
 constexpr int kToolTipWindowBytes = 4;
 constexpr int kDesktopBottomReserve = 32;
 constexpr int16_t kWindowMenu = 138;
-// The file kind of native documents.
-constexpr int32_t kNativeDocumentKind = 1;
+
 
 w32::WNDPROC gClientProc = nullptr;
 std::vector<std::string> gShellOpened;
@@ -124,11 +121,7 @@ bool Win_OpenFromShell(const std::string& path, bool merge) {
         // An open goes the way of File > Open: a window of its own when the active one shows
         // entities, the save question about a document it replaces, a missing or unreadable
         // file told to the user, and the windows as they were when nothing was read.
-        FileSpec spec;
-        if (spec.SetFolderAndName(folder.c_str(), p.filename().string().c_str()))
-            opened = FILE_OpenOrImport(&spec, kNativeDocumentKind, kOpenModeOpen) != 0;
-        else
-            AlertBox(kMessageBoxOk, path.c_str(), "Open");
+        opened = FILE_OpenDocumentPath(path) != 0;
     }
     if (opened) {
         gShellOpened.push_back(path);

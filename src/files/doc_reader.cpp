@@ -222,8 +222,10 @@ void RebuildReadSolids(EntData* last) {
         if (solid->Body || solid->IsDeleted(255) ||
             (!unread && solid->FeatureState == SOLID_FEATURE_FAILED))
             continue;
-        if (unread && solid->FeatureState == SOLID_FEATURE_FAILED)
-            solid->FeatureState = 0;  // a failed feature stored so still tries its definition
+        // A solid whose stored body was unreadable is marked failed until its definition
+        // rebuilds it.
+        if (unread)
+            solid->FeatureState = 0;
         const bool made = solid->EnsureBody() != 0 && solid->Body;
         if (!made)
             Log::Warning("A solid of the document could not be rebuilt from its definition");
@@ -522,6 +524,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         GEI_GiveHeldBodies(&unread);
         for (EntData* e : unread) {
             if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+                solid->FeatureState = SOLID_FEATURE_FAILED;
                 SolidRecord_NoteUnreadBody(solid);
                 if (solid->Body != nullptr)
                     GEI_DetachEntity(solid);

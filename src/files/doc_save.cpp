@@ -510,12 +510,14 @@ NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption
     if (const int32_t inputs = FILE_ReadFlattenedInputs(); inputs > 0) {
         const std::string name = std::filesystem::path(path).filename().string();
         std::string text = "The document \"" + name + "\" holds " + std::to_string(inputs) +
-                           (inputs == 1 ? " hidden input solid" : " hidden input solids") +
-                           " of its Booleans and other features. This program keeps no feature "
-                           "history, so they were not kept; the picture is the same.";
+                           (inputs == 1 ? " hidden feature input" : " hidden feature inputs") +
+                           " (solids and surfaces used up by its Booleans and other features). "
+                           "This program keeps no feature history, so they were not kept; the "
+                           "picture is the same.";
         if (mode == FILE_READ_OPEN)
             text += " Saving over the file asks first, since it would remove them from it.";
-        AlertBox(kMessageBoxOk, text.c_str(), FILE_MessageText(3765).c_str());
+        const char* product = ProductTable::Current().GetName(nullptr, 0);
+        AlertBox(kMessageBoxOk, text.c_str(), product ? product : "");
         if (mode == FILE_READ_OPEN)
             gFlattenedRead = inputs;
     }
@@ -679,7 +681,7 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
             const std::string name = std::filesystem::path(own).filename().string();
             const std::string text =
                 "Save \"" + name + "\" without the " + std::to_string(gFlattenedCount) +
-                (gFlattenedCount == 1 ? " hidden input solid" : " hidden input solids") +
+                (gFlattenedCount == 1 ? " hidden feature input" : " hidden feature inputs") +
                 " it held when it was opened? They cannot be brought back from the saved file.";
             const char* product = ProductTable::Current().GetName(nullptr, 0);
             if (!AskYes(text, product ? product : ""))

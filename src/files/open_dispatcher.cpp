@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "base/log.h"
+#include "base/win_folders.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -312,4 +314,42 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     OpenEvts().OpenFinished(merge);
     PREFS_ResumeAutoSave();
     return result;
+}
+
+int16_t FILE_OpenDocumentPath(const std::string& path) {
+    const std::filesystem::path p(path);
+    std::string folder = p.parent_path().string();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    FileSpec spec;
+    if (spec.SetFolderAndName(folder.c_str(), p.filename().string().c_str()))
+        return FILE_OpenOrImport(&spec, 1, kOpenModeOpen);
+    PREFS_SuspendAutoSave();
+    if (!Win_FileExists(path.c_str())) {
+        IStringRef text(812), title(813);
+        AlertBox(kMessageBoxOk, (std::string(text.Text()) + "\n" + path).c_str(), title.Text());
+        PREFS_ResumeAutoSave();
+        return 0;
+    }
+    OpenEvts().OpenStarting();
+    NativeOpen result = NativeOpen::Failed;
+    if (FILE_AskSaveChanges()) {
+        DocumentSettings settings;
+        result = FILE_OpenNativeFile(path, false, &settings);
+        if (result == NativeOpen::NotNative) {
+            IStringRef text(3765);
+            AlertBox(kMessageBoxOk, text.Text(), "Open");
+        } else if (result == NativeOpen::Read) {
+            OpenEvts().ShowModel(settings.zoomExtents ? ReadView::FitToModel : ReadView::AsStored);
+            SetDocumentModified(false);
+            OpenEvts().DocumentOpened();
+        }
+    } else {
+        Alerts().ShowMessage(2, (p.filename().string() + ": not opened.").c_str());
+    }
+    if (result != NativeOpen::Read)
+        OpenEvts().OpenFailed();
+    OpenEvts().OpenFinished(false);
+    PREFS_ResumeAutoSave();
+    return result == NativeOpen::Read ? 1 : 0;
 }

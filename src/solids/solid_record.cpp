@@ -596,9 +596,10 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
         if (flag == 1) {
             const int16_t read = GEI_ReadAcisData(this, s, static_cast<long>(end));
             if (read != 1) {
-                // Without a readable body the solid is kept, to be rebuilt from its definition
-                // by the document reader where it can be; the bytes as stored are kept to be
-                // written back otherwise.
+                // Without a readable body the solid is kept, failed, to be rebuilt from its
+                // definition by the document reader where it can be; the bytes as stored are
+                // kept to be written back otherwise.
+                FeatureState = SOLID_FEATURE_FAILED;
                 SolidRecord_NoteUnreadBody(this);
                 if (Body != nullptr)
                     GEI_DetachEntity(this);

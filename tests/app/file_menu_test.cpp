@@ -480,6 +480,9 @@ protected:
     void SetUp() override {
         FileMenu::SetUp();
         OpenEvts_Install(&UiOpenEvts());
+        // The program's own row of the product table, as the start-up fills it.
+        if (ProductTable::IsEmpty())
+            ProductTable::Add(gThisProduct);
     }
     void TearDown() override {
         OpenEvts_Install(nullptr);

@@ -252,7 +252,7 @@ TEST_F(MutationRun, DamagedCopiesNeverCrashHangOrOpenShortWithoutAWord) {
             // it does not count as telling of damage.
             bool told = false;
             for (const MessageBoxQuestion& q : MSGBOX_Questions())
-                told = told || q.text.find("hidden input solid") == std::string::npos;
+                told = told || q.text.find("hidden feature input") == std::string::npos;
             char line[256];
             const int n = std::snprintf(line, sizeof line, "%d %d %d %d\n", opened, got.entities,
                                         got.bodies, told ? 1 : 0);

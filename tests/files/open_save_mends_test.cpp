@@ -536,7 +536,7 @@ TEST_F(OpenSaveMends, TheHiddenInputsOfEveryBooleanAreToldAndTheFirstSaveAsks) {
         EXPECT_EQ(Count(), 2);
         EXPECT_EQ(SolidsWithBodies(), 1);
         ASSERT_EQ(MSGBOX_Questions().size(), 1u) << AllQuestions();
-        EXPECT_NE(MSGBOX_Questions()[0].text.find("holds 2 hidden input solids"), std::string::npos)
+        EXPECT_NE(MSGBOX_Questions()[0].text.find("holds 2 hidden feature inputs"), std::string::npos)
             << AllQuestions();
         EXPECT_EQ(FILE_FlattenedDocument(), doc_);
         // The first save over the file asks; cancelled, the file stays as written.
@@ -544,7 +544,7 @@ TEST_F(OpenSaveMends, TheHiddenInputsOfEveryBooleanAreToldAndTheFirstSaveAsks) {
         MSGBOX_ScriptAnswer(kAnswerCancel);
         EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
         ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-        EXPECT_NE(MSGBOX_Questions()[0].text.find("without the 2 hidden input solids"),
+        EXPECT_NE(MSGBOX_Questions()[0].text.find("without the 2 hidden feature inputs"),
                   std::string::npos);
         EXPECT_EQ(ReadFileBytes(doc_), written);
         // Agreed, it writes; the next save asks nothing.

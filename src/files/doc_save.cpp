@@ -360,8 +360,16 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
     std::string aside;
     bool ok = true;
     // The earlier file is kept under a letter name until the new one is in place.
+    // A file this user may not write (or that is marked read-only) is not replaced: the folder
+    // would let the new file be renamed over it, but the file itself says no.
+    bool readOnlyTarget = false;
+    if (existed && mode != FILE_SAVE_BACKUP && Win_FileExists(path.c_str(), &readOnlyTarget) &&
+        readOnlyTarget) {
+        failure = EACCES;
+        ok = false;
+    }
     errno = 0;
-    if (existed && !FILE_MoveAsideForSave(path, &aside)) {
+    if (ok && existed && !FILE_MoveAsideForSave(path, &aside)) {
         noteFailure();
         ok = false;
     }

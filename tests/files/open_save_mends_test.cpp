@@ -23,6 +23,7 @@
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
 #include "files/open_dispatcher.h"
+#include "files/file_progress.h"
 #include "files/open_events.h"
 #include "kernel/body_cover.h"
 #include "kernel/body_queries.h"
@@ -164,6 +165,32 @@ TEST_F(OpenSaveMends, ASaveFailureNamesTheFileAndTheReason) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(OpenSaveMends, AReadOnlyDocumentOpensWithANoticeAndItsSaveSaysWhyItFailed) {
+    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    FILE_CloseDocument();
+    ::chmod(doc_.c_str(), 0444);
+    const std::string before = ReadFileBytes(doc_);
+    // Opening says it is read-only (and the document is marked so: its window's title says it).
+    MSGBOX_Reset(true);
+    FileSpec spec(doc_.c_str());
+    ASSERT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 1);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].title, FILE_MessageText(803));  // "Read-Only File"
+    EXPECT_EQ(gDocument->file.openReadOnly, 1);
+    // An edit, then Save: refused with the file and the reason; the file is as it was.
+    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0)));
+    SetDocumentModified(true);
+    MSGBOX_Reset(true);
+    EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+    ASSERT_FALSE(MSGBOX_Questions().empty());
+    const std::string said = MSGBOX_Questions().back().text;
+    EXPECT_NE(said.find(doc_ + ": Permission denied"), std::string::npos) << said;
+    EXPECT_EQ(ReadFileBytes(doc_), before);
+    EXPECT_TRUE(IsDocumentModified());
+    ::chmod(doc_.c_str(), 0644);
 }
 
 TEST_F(OpenSaveMends, SavingADocumentOpenedThroughALinkWritesTheLinksTarget) {

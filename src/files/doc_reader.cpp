@@ -477,6 +477,8 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     int32_t records = 0;
 
     int16_t result = ENT_RECORD_DONE;
+    // Records of a type the reader knows that it could not read (damaged, or of a newer kind).
+    int32_t keptAsStored = 0;
     // The bodies of the records are decoded together once every record is read.
     GEI_HoldBodiesWhileReading(true);
     for (;;) {
@@ -507,6 +509,9 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
                     break;
                 }
                 result = ReadRecord(new GenericClass(), s, type);
+                // Kept as it is and written back so, but neither read nor shown: told.
+                if (result == ENT_RECORD_DONE)
+                    ++keptAsStored;
             }
         } else {
             result = ReadRecord(new GenericClass(), s, type);
@@ -532,12 +537,20 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         }
     }
 
+    if (keptAsStored > 0 && result != ENT_RECORD_STOP)
+        NoteDamage(keptAsStored == 1
+                       ? std::string("1 entity whose record is kept as stored but not shown")
+                       : std::to_string(keptAsStored) + " entities whose records are kept as stored but not shown");
     const int16_t level = st->sectionLevel;
-    // The entities as stored alive, before the link section's repair deletes used-up ones.
-    std::unordered_set<const EntData*> storedAlive;
-    for (EntData* e : ReadEntities(before))
+    // The entities as stored alive, before the link section's repair deletes used-up ones,
+    // and the drawing views among them.
+    std::unordered_set<const EntData*> storedAlive, drawingViews;
+    for (EntData* e : ReadEntities(before)) {
         if (e->IsDeleted(255) == 0)
             storedAlive.insert(e);
+        if (e->IsType(QEN_DRAWINGVIEW))
+            drawingViews.insert(e);
+    }
     if (result != ENT_RECORD_STOP) {
         // A damaged link or saved-view section ends the read there, keeping what was read.
         bool ok = LinkMgr::ReadAll(s, type, before, level, version);
@@ -658,6 +671,24 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
                            __FILE__, __LINE__);
     }
     EntList_PurgeDeleted(0, before);
+    // Every entity stored alive that the read did not keep, other than the hidden feature
+    // inputs told above and the drawing views this product dissolves, is told: the repair of
+    // the links drops entities it cannot keep (a plain solid left without a body, an entity
+    // whose links no longer hold), and none of them goes without a word.
+    {
+        std::unordered_set<const EntData*> kept;
+        for (EntData* e : ReadEntities(before))
+            if (e->IsDeleted(255) == 0)
+                kept.insert(e);
+        int32_t lost = 0;
+        for (const EntData* e : storedAlive)
+            if (kept.count(e) == 0 && drawingViews.count(e) == 0)
+                ++lost;
+        lost -= gFlattenedInputs;
+        if (lost > 0)
+            NoteDamage(lost == 1 ? std::string("1 entity that could not be kept")
+                                 : std::to_string(lost) + " entities that could not be kept");
+    }
     FILE_PrepareReadEntities(before);
     FILE_FacetReadEntities(before);
     ReadProgressStep(3, 0);  // all done, whether or not the faceting ran

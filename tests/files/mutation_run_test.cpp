@@ -215,6 +215,12 @@ TEST_F(MutationRun, DamagedCopiesNeverCrashHangOrOpenShortWithoutAWord) {
     std::vector<Contents> whole;
     for (const std::string& path : sources) {
         goods.push_back(ReadFileBytes(path));
+        if (keep) {
+            std::filesystem::create_directories(keep);
+            WriteFileBytes(std::string(keep) + "/source-" +
+                               std::filesystem::path(path).filename().string(),
+                           goods.back());
+        }
         FileSpec spec(path.c_str());
         MSGBOX_Reset(true);
         ASSERT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 1);

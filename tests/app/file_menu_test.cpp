@@ -495,6 +495,17 @@ protected:
         SetDocumentModified(true);
     }
     static Document* ActiveDocument() { return gDocument; }
+    // A document of `lines` lines written to the test folder, the open document left as it is.
+    std::string MakeDocumentKeeping(const std::string& name, int lines) {
+        Document* open = gDocument;
+        gDocument = Document_CreateActive();
+        for (int i = 0; i < lines; ++i)
+            DocEntities()->Add(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 2, 0)));
+        const std::string path = SaveDocument(name);
+        delete gDocument;
+        gDocument = open;
+        return path;
+    }
 };
 
 TEST_F(FileMenuOpening, AnOpenBesideUnsavedWorkAsksNothingAndKeepsIt) {
@@ -552,10 +563,21 @@ TEST_F(FileMenuOpening, AFailedOpenLeavesTheWindowsAsTheyWereAndSaysWhy) {
     const std::string damaged = dir.file("damaged.zd");
     const std::string whole = ReadFileBytes(MakeDocument("whole.zd", 40));
     ASSERT_TRUE(WriteFileBytes(damaged, whole.substr(0, whole.size() / 2)));
+    // Two windows, the second active: a failed open comes back to that one.
+    ThreeUnsavedLines();
+    ASSERT_TRUE(Win_OpenFromShell(MakeDocumentKeeping("second.zd", 4), false));
+    PumpAllPending();
     ThreeUnsavedLines();
     Document* before = ActiveDocument();
     const int16_t windowBefore = gAppContext->activeWindow;
     const int16_t windows = DrawWindow_CountModelWindows();
+    ASSERT_EQ(windows, 2);
+    HWND activeWnd = Win_GetAppWindow(windowBefore);
+    docWnd_ = activeWnd;
+    ASSERT_NE(gCurrentView, nullptr);
+    const Pt3D viewMin = gCurrentView->viewMin, viewMax = gCurrentView->viewMax;
+    RECT frameBefore{};
+    GetWindowRect(docWnd_, &frameBefore);
     for (const std::string& path : {junk, damaged, dir.file("missing.zd")}) {
         SCOPED_TRACE(path);
         MSGBOX_Reset(true);
@@ -565,8 +587,19 @@ TEST_F(FileMenuOpening, AFailedOpenLeavesTheWindowsAsTheyWereAndSaysWhy) {
         EXPECT_EQ(DrawWindow_CountModelWindows(), windows);
         EXPECT_EQ(gAppContext->activeWindow, windowBefore);
         EXPECT_EQ(ActiveDocument(), before);
-        EXPECT_EQ(Entities(), 3);
+        EXPECT_EQ(Entities(), 7);
         EXPECT_TRUE(IsDocumentModified());
+        // The window shows what it showed, where it showed it.
+        PumpAllPending();
+        ASSERT_NE(gCurrentView, nullptr);
+        EXPECT_NEAR(gCurrentView->viewMin.x, viewMin.x, 1e-9);
+        EXPECT_NEAR(gCurrentView->viewMax.x, viewMax.x, 1e-9);
+        EXPECT_NEAR(gCurrentView->viewMin.y, viewMin.y, 1e-9);
+        EXPECT_NEAR(gCurrentView->viewMax.y, viewMax.y, 1e-9);
+        RECT frame{};
+        GetWindowRect(docWnd_, &frame);
+        EXPECT_EQ(frame.right - frame.left, frameBefore.right - frameBefore.left);
+        EXPECT_EQ(frame.bottom - frame.top, frameBefore.bottom - frameBefore.top);
     }
     EXPECT_NE(MSGBOX_Questions()[0].text.find(dir.file("missing.zd")), std::string::npos);
 }

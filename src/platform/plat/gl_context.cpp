@@ -5,6 +5,7 @@
 #include "platform/plat/gl_context.h"
 
 #include "platform/plat/diag.h"
+#include "platform/plat/frame_log.h"
 #include "platform/w32/window_system.h"
 
 #include <EGL/egl.h>
@@ -270,6 +271,7 @@ bool GlContext::SwapBuffers() {
     }
     FlipRows(first, h, w * 4, stride);
     w32::detail::MarkDirty(window_);
+    LogFrameEvent(FrameEvent::Frame);
     return true;
 }
 

@@ -7,7 +7,7 @@
 # during a drag, a change of the screen's picture within one frame time after it, and prints
 # the frames per second of the drags. Open CASCADE's own viewer (zd_v3d_orbit) then turns the
 # same spheres, meshed with the program's values, in a window of the same size on the same X
-# server, with the very triangles of the program (zd_bench_model's BREP file), and the ratio of
+# server, the same bodies (zd_bench_model's BREP file) meshed with the program's values, and the ratio of
 # the two is printed (min / median over the drags and seconds).
 #   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
 # Exit 1 when a frame did not reach the screen in time. Needs Xvfb, xdotool and python3.
@@ -83,7 +83,7 @@ print(f"ours fps_min {fps[0]:.2f} fps_median {statistics.median(fps):.2f} "
 PY
 cat "$R/ours.txt"
 read -r _ V3D_TRIANGLES _ V3D_MIN _ V3D_MEDIAN < <("$BUILD/zd_v3d_orbit" "$R/model.zd.brep" \
-    "$WIDTH" "$HEIGHT" 10 | tail -n 1 | cut -d' ' -f2-)
+    "$DEFLECTION" "$ANGLE" "$WIDTH" "$HEIGHT" 10 | tail -n 1 | cut -d' ' -f2-)
 echo "v3d: $V3D_TRIANGLES triangles, fps_min $V3D_MIN fps_median $V3D_MEDIAN"
 python3 - "$R/ours.txt" "$V3D_MIN" "$V3D_MEDIAN" <<'PY'
 import sys

@@ -1,12 +1,14 @@
 // The comparison of the orbit check (tools/orbit_real_check.sh): Open CASCADE's own viewer
 // (V3d with its OpenGL driver, one shaded AIS shape per solid) turning the bodies of the
-// program's document with the program's own triangles (the BREP file zd_bench_model writes
-// beside it), in a window of the same size on the same X server. Prints the triangles shown
-// and the least and the median frames per second of the seconds of turning.
-//   zd_v3d_orbit BODIES.brep WIDTH HEIGHT SECONDS
+// program's document (the BREP file zd_bench_model writes beside it) meshed as the program
+// meshes them (its deflection and angle, one body at a time), in a window of the same size on
+// the same X server. Prints the triangles shown and the least and the median frames per second
+// of the seconds of turning.
+//   zd_v3d_orbit BODIES.brep DEFLECTION ANGLE WIDTH HEIGHT SECONDS
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
 #include <Aspect_DisplayConnection.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -27,16 +29,19 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: zd_v3d_orbit BODIES.brep WIDTH HEIGHT SECONDS\n");
+    if (argc != 7) {
+        std::fprintf(stderr,
+                     "usage: zd_v3d_orbit BODIES.brep DEFLECTION ANGLE WIDTH HEIGHT SECONDS\n");
         return 2;
     }
-    const int width = std::atoi(argv[2]);
-    const int height = std::atoi(argv[3]);
-    const double seconds = std::atof(argv[4]);
+    const double deflection = std::atof(argv[2]);
+    const double angle = std::atof(argv[3]);
+    const int width = std::atoi(argv[4]);
+    const int height = std::atoi(argv[5]);
+    const double seconds = std::atof(argv[6]);
     TopoDS_Shape bodies;
     BRep_Builder reader;
-    if (!BRepTools::Read(bodies, argv[1], reader) || width < 16 || height < 16 || seconds <= 0)
+    if (!BRepTools::Read(bodies, argv[1], reader) || deflection <= 0 || angle <= 0 || width < 16 || height < 16 || seconds <= 0)
         return 2;
 
     Handle(Aspect_DisplayConnection) display = new Aspect_DisplayConnection();
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
     long long triangles = 0;
     for (TopoDS_Iterator it(bodies); it.More(); it.Next()) {
         const TopoDS_Shape& shape = it.Value();
+        BRepMesh_IncrementalMesh(shape, deflection, Standard_False, angle, Standard_False);
         for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
             TopLoc_Location loc;
             Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(TopoDS::Face(f.Current()), loc);

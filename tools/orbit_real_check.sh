@@ -4,7 +4,8 @@
 # drags, a pointer move every 20 ms (ZD_ORBIT_STEP_MS), while zd_frame_watch watches the model
 # window's picture on the X server. The program
 # logs every OpenGL frame it finishes (ZD_FRAME_LOG); the check finds, for every frame drawn
-# during a drag, a change of the screen's picture within one frame time after it, and prints
+# during a drag (but the redraw after it), a change of the screen's picture within one frame
+# time after it, and prints
 # the frames per second of the drags. Open CASCADE's own viewer (zd_v3d_orbit) then turns the
 # same spheres, meshed with the program's values, in a window of the same size on the same X
 # server, the same bodies (zd_bench_model's BREP file) meshed with the program's values, and the ratio of
@@ -69,7 +70,9 @@ for name in sorted(glob.glob(folder + "/watch-*.txt")):
     gaps = [b - a for a, b in zip(drawn, drawn[1:])]
     frame_time = statistics.median(gaps)
     late = 0
-    for f in drawn:
+    # The last frame is the redraw after the button is let go (with the silhouettes the drag
+    # left out), which may take longer than the drag's frames.
+    for f in drawn[:-1]:
         if not any(f <= c <= f + frame_time for c in changes):
             late += 1
     late_total += late

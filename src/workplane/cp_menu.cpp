@@ -163,3 +163,14 @@ int16_t WorkPlaneMenu_NamedPlaneItem(int16_t menuId, int16_t item) {
     WorkPlaneMenu_NamedPlaneCommand(menuId, name.c_str());
     return 1;
 }
+
+int16_t WorkPlaneMenu_Select(int16_t item) {
+    if (item < 18)
+        return WorkPlaneMenu_Command(item);
+    const std::vector<CPClass*> planes = NamedPlanes();
+    const size_t index = static_cast<size_t>(item - 18);
+    if (index >= planes.size())
+        return 0;
+    SetCurrentWorkPlane(planes[index], 1);
+    return 1;
+}

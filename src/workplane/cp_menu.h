@@ -14,3 +14,7 @@ void WorkPlaneMenu_BuildNamedPlaneMenus();
 // The callback of the named-plane items: the plane listed under the item's text is made
 // current (12), edited (13) or deleted (14) by WorkPlaneMenu_NamedPlaneCommand. Answers 1.
 int16_t WorkPlaneMenu_NamedPlaneItem(int16_t menuId, int16_t item);
+// A work-plane pop-up list's choice: items below 18 run WorkPlaneMenu_Command; item 18 + i
+// makes the i-th plane of the named-plane submenus current (the base plane first). 0 when
+// nothing was run.
+int16_t WorkPlaneMenu_Select(int16_t item);

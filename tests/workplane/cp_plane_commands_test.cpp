@@ -17,6 +17,7 @@
 #include "prefs/prefs_store.h"
 #include "common/scripted_alerts.h"
 #include "workplane/cp_class.h"
+#include "workplane/cp_menu.h"
 #include "workplane/cp_plane_entities.h"
 
 namespace zdtest {
@@ -283,6 +284,24 @@ TEST_F(PlaneCommands, DeleteAsksThenFallsBackToTheGlobalScratchOrFirstNamedPlane
     MSGBOX_ScriptAnswer(1);
     WorkPlaneMenu_NamedPlaneCommand(14, "Roof");
     EXPECT_EQ(gWorkPlane->GetKind(), CPClass::kGlobalPlane);
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+TEST_F(PlaneCommands, APopUpListRunsCommandsThenMakesListedPlanesCurrent) {
+    CPClass* bench = Named("Bench", Pt3D(0, 0, 10));
+    EXPECT_EQ(WorkPlaneMenu_Select(4), 1) << "a command";
+    CPClass* scratch = GetScratchWorkPlane(0);
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_EQ(WorkPlaneMenu_Select(19), 1) << "the second listed plane";
+    EXPECT_EQ(gWorkPlane->Header.id, bench->Header.id);
+    EXPECT_EQ(WorkPlaneMenu_Select(18), 1) << "the base plane is listed first";
+    EXPECT_EQ(gWorkPlane->Header.id, scratch->Header.id);
+    EXPECT_EQ(WorkPlaneMenu_Select(20), 0) << "past the list";
 }
 
 }  // namespace

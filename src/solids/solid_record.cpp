@@ -532,8 +532,8 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
             if (!Params->Append(&p))
                 return stop("out of memory");
         }
-        IsoU = STRM_ReadShort(s, type);
-        IsoV = STRM_ReadShort(s, type);
+        IsoU = std::clamp<int16_t>(STRM_ReadShort(s, type), 0, kSolidMaxIsolines);
+        IsoV = std::clamp<int16_t>(STRM_ReadShort(s, type), 0, kSolidMaxIsolines);
     }
     if (v >= 4 && (!ReadIdList(s, type, EdgeIds) || !ReadIdList(s, type, FaceIds)))
         return stop("id lists");

@@ -582,8 +582,6 @@ int16_t BSplClass::ReadData(DocumentStream* s, uint8_t type) {
         SlopeStatus.assign(2, 0);
         SlopeStatus[0] = status[0];
         SlopeStatus[1] = status[1];
-        if (SlopeStart <= 0 || SlopeStart > n)
-            SlopeStart = 0;
     }
     SkipTo(s, type, end);
     return ENT_RECORD_DONE;

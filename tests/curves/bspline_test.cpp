@@ -374,6 +374,33 @@ TEST_F(BSplineTest, DamagedCountsAreRefusedAndTheBlockSkipped) {
     }
 }
 
+// The slope start is kept as the record holds it, whatever its value (the slope tools and the
+// drawing check it against the points before they use it), so a record written back is the
+// record read: a value of -2 (what a curve of no points sets up) once came back as 0.
+TEST_F(BSplineTest, SlopeStartIsStoredAsRead) {
+    const std::string v3 = zdtest::ReadFileBytes(zdtest::FixturePath("bspline/bspline_v3_body.bin"));
+    ASSERT_EQ(v3.size(), 72u);
+    for (int16_t start : {int16_t(-2), int16_t(0), int16_t(5), int16_t(400), int16_t(-32768)}) {
+        for (uint8_t subtype : {uint8_t(1), uint8_t(2)}) {
+            SCOPED_TRACE(testing::Message() << start << " subtype " << int(subtype));
+            std::string body = v3;
+            body[10] = static_cast<char>((static_cast<uint16_t>(start) >> 8) & 0xFF);
+            body[11] = static_cast<char>(static_cast<uint16_t>(start) & 0xFF);
+            Owned b = Make(subtype, std::vector<Pt3D>(7));
+            ASSERT_EQ(ReadRecord(b.get(), Block(body)), ENT_RECORD_DONE);
+            EXPECT_EQ(b->SlopeStart, start);
+            const std::string once = WriteRecord(b.get(), 9);
+            Owned back = Make(subtype, std::vector<Pt3D>(7));
+            ASSERT_EQ(ReadRecord(back.get(), once), ENT_RECORD_DONE);
+            EXPECT_EQ(back->SlopeStart, start);
+            EXPECT_EQ(WriteRecord(back.get(), 9), once);
+            // The slope tools read no point outside the curve.
+            EXPECT_GE(back->GetStartSlopeAngle(), 0.0);
+            EXPECT_GE(back->GetEndSlopeAngle(), 0.0);
+        }
+    }
+}
+
 // A knot or weight count is bounded by what the file still holds, also when the record's
 // length is not known (0) or runs past the end of the file: a record of a few hundred bytes
 // that counts 2^27 knots asks for no gigabyte. The read runs in a child whose address space

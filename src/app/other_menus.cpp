@@ -6,6 +6,7 @@
 
 #include "app/palette_visibility.h"
 #include "base/log.h"
+#include "curves/line_class.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
@@ -14,7 +15,9 @@
 #include "display/trackball.h"
 #include "display/view_commands.h"
 #include "display/view_palette.h"
+#include "document/doc_extents.h"
 #include "document/document.h"
+#include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
@@ -93,8 +96,11 @@ void DoEditMenuCommand(int16_t item) {
     case 17: Simplify_Command(); break;
     case 19: ShowPoints_Command(); break;
     case 21:
+        // Resolve Links: everything that changed is rebuilt, then every point too far out to
+        // be drawn (beyond 1e12) comes back to 0.
         if (!LinkMgr::UpdateAll(1))
             RunMessageBox(Menu_Text(868).c_str(), Menu_Text(869).c_str(), 1);
+        ClampFarCoordinates();
         breaks = true;
         break;
     case 23: LinkMgr::DoLinkCommand(5); breaks = true; break;
@@ -108,8 +114,9 @@ void DoMenuCommand131(int16_t item) {
     LayerClass* layers = DocLayers();
     switch (item) {
     case 1:
+        // Isolate Layer: the layer chosen in the Change Layer dialog is shown alone.
         if (layers)
-            layers->SelectCurrentLayer(0, 0);
+            layers->SelectCurrentLayer(layers->GetCurrentLayer(), 0);
         break;
     case 2:
         if (layers)
@@ -128,8 +135,8 @@ void DoMenuCommand131(int16_t item) {
         if (layers)
             layers->GoToNextLayer(2);
         break;
+    case 11: DeleteConstructionLines(); break;
     case 10:
-    case 11:
     case 13: NotAvailable("Layer", item); break;
     default: break;
     }
@@ -170,7 +177,7 @@ void DoMenuCommand139(int16_t) {}
 
 void DoMenuCommand183(int16_t item) {
     if (item >= 1 && item <= 4)
-        NotAvailable("Selection", item);
+        Arrange_MenuCommand(item);
     gBreakFlag = 1;
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs/design_explorer.h"
 #include "display/frame_window.h"
 #include "display/render_options.h"
+#include "display/view_tools.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "input/entry_bar.h"
@@ -89,6 +90,8 @@ void UiOpenEvents::DocumentOpened() {
         window->rememberedView = 1;
 }
 
+void UiOpenEvents::SpinAsked() { spinAsked_ = true; }
+
 void UiOpenEvents::OpenFinished(bool /*merged*/) {
     if (gAppContext) {
         WindowCommand(gAppContext->activeWindow, kWindowRefreshAfterOpen);
@@ -100,6 +103,12 @@ void UiOpenEvents::OpenFinished(bool /*merged*/) {
     DesignExplorer_RefreshAll();
     SelectMaskDlgNotify(0, kSelectMaskDocumentChanged);
     EquationDlg_Update(1);
+    // The document shown, the spin it asked for turns the view until a button is pressed.
+    if (spinAsked_) {
+        spinAsked_ = false;
+        if (gCurrentView)
+            View_StartSpin();
+    }
 }
 
 bool UiOpenEvents::ShowsFacets() const {

@@ -90,6 +90,7 @@
 #include "prefs/window_placements.h"
 #include "render/render_driver.h"
 #include "render/render_menu_commands.h"
+#include "select/measure_menu.h"
 #include "select/select_tool.h"
 #include "shell/app_context.h"
 #include "shell/command_line.h"
@@ -165,8 +166,10 @@ public:
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
+        measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
     }
     ~InterfaceListeners() {
+        MenuStates_InstallMeasure(measureStatesBefore_);
         LayerQuestions_Install(layerQuestionBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
@@ -201,6 +204,7 @@ private:
     InputDisplay* inputDisplayBefore_ = nullptr;
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
+    MeasureMenuStates* measureStatesBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;

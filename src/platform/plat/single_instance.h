@@ -34,7 +34,8 @@ constexpr int kInstanceRecordsPerConnection = 64;
 constexpr size_t kInstanceConnectionsAtOnce = 16;
 std::string EncodeInstanceRecord(const InstanceRecord& record);
 // Why a record is refused, or empty when it is sound (kind known, length in bounds, Open:
-// absolute path without NUL bytes naming an existing regular file).
+// absolute path without NUL bytes naming a regular file or nothing yet; a missing file is
+// handed over so that the first instance can tell the user).
 std::string CheckInstanceRecord(const InstanceRecord& record);
 
 // The records of one connection as its bytes arrive. A record is taken once it lies whole in

@@ -26,6 +26,7 @@
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
 #include "platform/w32/user.h"
+#include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
 #include "select/selection_commands_ui.h"
 #include "shell/app_context.h"
@@ -40,6 +41,7 @@
 namespace {
 
 constexpr int16_t kEditMenu = 130;
+constexpr int16_t kViewMenu = 132;
 constexpr int16_t kWindowMenu = 138;
 constexpr int16_t kRedrawCommand = 1000;
 constexpr uint8_t kDisplayModeLocked = 9;
@@ -167,7 +169,13 @@ void DoViewMenuCommand(int16_t item) {
     } else if (item == 20) {
         View_EditProperties();
     } else if (item == 32) {
-        NotAvailable("View", item);
+        // Show Axis: the model axis comes and goes in every view; the item is marked while
+        // it shows.
+        if (gPrefsStore) {
+            gPrefsStore->axisShown = gPrefsStore->axisShown ? 0 : 1;
+            qenMenuBar::CheckItem(kViewMenu, 32, gPrefsStore->axisShown);
+            RedrawView();
+        }
     }
     // Set Front, Set Side and Set Top follow the view the item left.
     CPClass::UpdateMenu(nullptr, 1);

@@ -1,7 +1,9 @@
 // Menu items whose commands are built, run in the program on the headless host as the user
 // reaches them: Layer > Del Constructions, the Arrange submenu, Layer > Isolate Layer by its
 // key (Alt+7) through the Change Layer dialog, Edit > Resolve Links with a point too far out,
-// and a document whose settings ask for a spin, opened and spun until a press.
+// a document whose settings ask for a spin, opened and spun until a press, and the road of
+// the real program (tests/app/real_menu_items_road.sh): View > Show Axis and Isolate Layer on
+// two drawn lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
 #include "math/point_geometry.h"
+#include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
 #include "document/doc_extents.h"
 #include "document/layer_class.h"
@@ -22,6 +25,7 @@
 #include "files/doc_writer.h"
 #include "files/open_dispatcher.h"
 #include "toolkit/dialog_class.h"
+#include "menus/menu_bar.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
 
@@ -187,6 +191,74 @@ TEST_F(MenuItemsRoadTest, ADocumentAskingForTheSpinSpinsWhenOpened) {
         driver().OnIdle([&] {
             EXPECT_GT(Pt3DDistance(gCurrentView->eyePt, eye), 1e-6) << "the view turned";
             EXPECT_NEAR(gCurrentView->eyePt.z, eye.z, 1e-9) << "about the model's Z axis";
+        });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The road of the real program (tests/app/real_menu_items_road.sh): two lines drawn with the
+// Lines cell, View > Show Axis (the model axis appears at the origin and the item is marked),
+// Layer > Isolate Layer by its key (Alt+7) with the Change Layer dialog taken as it opens (the
+// current layer, shown alone: the lines stay). ZD_MENU_ITEMS_REAL_PICTURE=file (the real
+// program's window grab) is compared with the headless frame over the drawing area. Show Axis
+// chosen again takes the axis away.
+class MenuItemsRealRoad : public RealRoad {
+protected:
+    // Pixels of the X axis's red in the frame's drawing area.
+    static int RedPixels() {
+        const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+        int n = 0;
+        for (int y = 120; y < 900; ++y)
+            for (int x = 100; x < 1200; ++x)
+                n += road::Near(frame.Pixel(x, y), 0xFFFF0000u, 40) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(MenuItemsRealRoad, ShowAxisAndIsolateLayerOnTwoLines) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    int redBefore = 0;
+    uint16_t layer = 0;
+    WhenStarted([&] {
+        ClickAt(tools_, 15, 109);
+        ClickAt(window_, 400, 300);
+        MoveAt(window_, 500, 300);
+        ClickAt(window_, 600, 300);
+        ClickAt(window_, 400, 400);
+        MoveAt(window_, 500, 400);
+        ClickAt(window_, 600, 400);
+        driver().OnIdle([&] {
+            ASSERT_EQ(Live<LineClass>().size(), 2u);
+            ASSERT_NE(gPrefsStore, nullptr);
+            EXPECT_EQ(gPrefsStore->axisShown, 0);
+            EXPECT_FALSE(qenMenuBar::IsItemChecked(132, 32));
+            redBefore = RedPixels();
+            layer = DocLayers()->GetCurrentLayer();
+        });
+        driver().Menu(Cmd(132, 32));
+        driver().OnIdle([&] {
+            EXPECT_EQ(gPrefsStore->axisShown, 1);
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(132, 32));
+            EXPECT_GT(RedPixels(), redBefore + 20) << "the X axis is drawn";
+        });
+        driver().Key('7', ui::kAlt);
+        driver().OnIdle([&] { EXPECT_EQ(Dlg_ModalDepth(), 1) << "the Change Layer dialog"; });
+        driver().Key(VK_RETURN);
+        MoveAt(window_, 900, 800);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Dlg_ModalDepth(), 0);
+            EXPECT_EQ(DocLayers()->GetCurrentLayer(), layer);
+            EXPECT_TRUE(DocLayers()->IsVisible(layer));
+            CompareWithGrab("ZD_MENU_ITEMS_REAL_PICTURE", "menu_items_road.png");
+        });
+        driver().Menu(Cmd(132, 32));
+        driver().OnIdle([&] {
+            EXPECT_EQ(gPrefsStore->axisShown, 0);
+            EXPECT_FALSE(qenMenuBar::IsItemChecked(132, 32));
+            EXPECT_LE(RedPixels(), redBefore);
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();

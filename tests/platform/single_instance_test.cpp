@@ -204,11 +204,14 @@ TEST(SingleInstance, AFileNameCannotForgeALogLine) {
     } capture;
     plat::DiagSink* before = plat::InstallDiagSink(&capture);
     zdtest::TempDir dir;
-    const std::string forged = dir.file("missing.zd\n05.03.2026.07:08:09:Error:forged\r");
+    // A folder of that name: a path that is there but is no regular file is refused, with the
+    // name in the reason.
+    const std::string forged = dir.file("folder.zd\n05.03.2026.07:08:09:Error:forged\r");
+    ASSERT_TRUE(std::filesystem::create_directory(forged));
     const std::string why = plat::CheckInstanceRecord({InstanceRecord::Open, forged});
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(why.find_first_of("\r\n"), std::string::npos) << why;
-    EXPECT_NE(why.find("missing.zd\\n05.03.2026"), std::string::npos) << why;
+    EXPECT_NE(why.find("folder.zd\\n05.03.2026"), std::string::npos) << why;
     // Sent to a running instance, it is refused with a record of one line.
     SingleInstance first("zandor", dir.path().string());
     ASSERT_EQ(first.Start({}), SingleInstance::Role::First);

@@ -350,9 +350,3 @@ void OtherRegen_Register() {
             SolidRegen_RegisterHandler(row.kind, row.handler);
 }
 
-namespace {
-const bool kOtherRowsRegistered = [] {
-    OtherRegen_Register();
-    return true;
-}();
-}  // namespace

@@ -49,7 +49,9 @@
 #include "solidcmds/solid_tools.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
+#include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
+#include "document/layer_question.h"
 #include "input/draft_asst.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     DraftAsst_InstallListener(&SnapFilters_Listener());
+    // The layer commands ask through the Change Layer dialog, as in the program.
+    LayerQuestions_Install(&Dialogs_LayerQuestion());
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     // The Select tool's value-entry bar edits what the families installed make, as in the

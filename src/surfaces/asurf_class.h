@@ -1,7 +1,7 @@
 // The kernel-surface entity: its body slot, facet cache state, edge records, the feature fields
 // the adapter reads, its regeneration for the kinds built so far (the planar surface of curve
-// loops, the sheet of one face), its face selector and whether it is planar. The surfaces
-// subsystem completes it.
+// loops, the sheet of one face, the transformed copy), its transforms and transformed clones,
+// its face selector and whether it is planar. The surfaces subsystem completes it.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,254 @@
+// The XForm tool's road in the running program on the headless host, through the same screen
+// points (a 1280 x 1024 screen) as tests/app/real_xform_road.sh drives the real program: two
+// lines with the Lines cell and a block with the Solids palette, a box around all three with the
+// Select tool, XForm > Translate held out of the Tools palette's cell 12, two clicks that move
+// them, two more with Control held that copy them; Edit > Undo twice gives the first picture
+// back and Redo twice the last; Save As, Close and Open keep everything where it was left.
+// ZD_XFORM_REAL_GRAB names the real run's grab after the copies, compared with the frame here;
+// ZD_ROAD_PICTURES=folder writes the pictures.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/ui/program_road.h"
+#include "document/undo_list.h"
+#include "model/gei_entity.h"
+#include "select/xform_tool.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+// The screen points of the script.
+constexpr POINT kSelectCell{15, 85}, kXformCell{15, 373}, kTranslateItem{47, 373};
+constexpr POINT kBlockCell{58, 86};
+constexpr POINT kMoveFrom{700, 760}, kMoveTo{760, 760};
+constexpr POINT kCopyFrom{700, 760}, kCopyTo{700, 820};
+constexpr POINT kAside{1100, 900};
+// The drawing area the pictures are compared over.
+constexpr int kLeft = 380, kTop = 250, kWidth = 620, kHeight = 520;
+
+class XformRoad : public ProgramRoadTest {
+protected:
+    XformRoad() : ProgramRoadTest(Options{.drawInModelWindow = true}) {}
+    void MoveDoc(POINT p) { driver().Move(window_, p.x - origin_.x, p.y - origin_.y); }
+    void ClickDoc(POINT p) {
+        MoveDoc(POINT{p.x - 3, p.y - 3});
+        MoveDoc(p);
+        driver().Click(window_, p.x - origin_.x, p.y - origin_.y);
+    }
+    // A cell of the Tools palette (screen points).
+    void ClickTools(POINT p) { driver().Click(tools_, p.x - toolsAt_.x, p.y - toolsAt_.y); }
+    // The entities of the model that show, with their first point (solids: their box's lowest
+    // corner), in document order.
+    struct Shown {
+        int32_t type;
+        Pt3D at;
+    };
+    static std::vector<Shown> Model() {
+        std::vector<Shown> out;
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (!e || e->IsDeleted(255) || !e->IsDisplayable())
+                continue;
+            Shown s{e->IsType(0), Pt3D()};
+            if (e->IsType(QEN_SOLID)) {
+                Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+                GEI_GetBoundingBox(e, 0, &lo, &hi);
+                s.at = lo;
+            } else {
+                e->GetPts(&s.at, 0);
+            }
+            out.push_back(s);
+        }
+        return out;
+    }
+    static int Count(const std::vector<Shown>& m, int32_t type) {
+        int n = 0;
+        for (const Shown& s : m)
+            n += s.type == type ? 1 : 0;
+        return n;
+    }
+    // Whether a shown entity of the type stands at the point.
+    static bool HasAt(const std::vector<Shown>& m, int32_t type, const Pt3D& p) {
+        for (const Shown& s : m)
+            if (s.type == type && (s.at - p).Length() < 1e-6)
+                return true;
+        return false;
+    }
+    // Pixels around a screen point that differ from the empty window's.
+    int DrawnAround(const plat::Image& img, POINT screen) const {
+        return ChangedAround(empty_, img, screen, 2);
+    }
+
+    plat::Image empty_;
+    POINT origin_{0, 0};
+    POINT toolsAt_{0, 0};
+};
+
+TEST_F(XformRoad, TranslateMovesAndCopiesTheSelectionAndUndoTakesItBack) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    const std::string path = dir.file("moved.zd");
+    plat::Image first, moved, copied;
+    std::vector<Shown> before, after, last;
+    Pt3D lineStart, lineEnd, move, copy;
+    WhenStarted([&] {
+        ClientToScreen(window_, &origin_);
+        ClientToScreen(tools_, &toolsAt_);
+        MoveDoc(kAside);
+        driver().OnIdle([&] { empty_ = ui::Snapshot(Win_FrameWindow()); });
+        // Two lines, the Lines cell's Single Line.
+        ClickTools(POINT{15, 109});
+        ClickDoc(POINT{400, 300});
+        MoveDoc(POINT{500, 300});
+        ClickDoc(POINT{600, 300});
+        ClickDoc(POINT{400, 400});
+        MoveDoc(POINT{500, 400});
+        ClickDoc(POINT{600, 400});
+        // A block with the Solids palette's first cell.
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            PopUpClass* solids = SolidMenus_Palette();
+            ASSERT_NE(solids, nullptr);
+            POINT at{0, 0};
+            HWND cells = Win_GetAppWindow(solids->WindowId);
+            ClientToScreen(cells, &at);
+            driver().Click(cells, kBlockCell.x - at.x, kBlockCell.y - at.y);
+            ClickDoc(POINT{800, 500});
+            MoveDoc(POINT{850, 550});
+            ClickDoc(POINT{900, 600});
+            ClickDoc(POINT{905, 580});
+            driver().Key(VK_ESCAPE);
+            // The Select tool: a box around all three.
+            ClickTools(kSelectCell);
+            ClickDoc(kAside);
+            MoveDoc(POINT{370, 270});
+            driver().Drag(window_, 370 - origin_.x, 270 - origin_.y, 930 - origin_.x,
+                          620 - origin_.y, 3);
+            driver().OnIdle([&] {
+                ASSERT_EQ(gSelect->GetCount(), 3);
+                before = Model();
+                ASSERT_EQ(before.size(), 3u);
+                ASSERT_EQ(Count(before, QEN_LINE), 2);
+                ASSERT_EQ(Count(before, QEN_SOLID), 1);
+                Live(QEN_LINE)[0]->GetPts(&lineStart, 0);
+                Live(QEN_LINE)[0]->GetPts(&lineEnd, 1);
+            });
+            MoveDoc(kAside);
+            driver().OnIdle([&] { first = ui::Snapshot(Win_FrameWindow()); });
+            // XForm > Translate out of the pop-out of cell 12.
+            driver().Advance(1000);
+            ChooseAt(tools_, kXformCell, kTranslateItem);
+            driver().OnIdle([&] {
+                EXPECT_STREQ(PaletteTools_Running(), "XFormTool_Run");
+                ASSERT_NE(Xform_Popup(), nullptr);
+                EXPECT_EQ(Xform_Popup()->GetCurrentItem(), kXformTranslate);
+            });
+            ClickDoc(kMoveFrom);
+            MoveDoc(POINT{730, 760});
+            ClickDoc(kMoveTo);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                after = Model();
+                ASSERT_EQ(after.size(), 3u);
+                Pt3D now;
+                Live(QEN_LINE)[0]->GetPts(&now, 0);
+                move = now - lineStart;
+                EXPECT_GT(move.x, 0.1);
+                EXPECT_NEAR(move.y, 0, 1e-9);
+                for (const Shown& s : before)
+                    EXPECT_TRUE(HasAt(after, s.type, s.at + move)) << s.type;
+                EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, IStringRef(951).Text());
+                moved = ui::Snapshot(Win_FrameWindow());
+                SavePicture(moved, "xform_moved.png");
+                // The first line is found past its old end, and its old start is empty.
+                const Pt3D half(move.x / 2, 0, 0);
+                EXPECT_GT(DrawnAround(first, ScreenOf(lineStart + half)), 0);
+                EXPECT_EQ(DrawnAround(moved, ScreenOf(lineStart + half)), 0);
+                EXPECT_EQ(DrawnAround(first, ScreenOf(lineEnd + half)), 0);
+                EXPECT_GT(DrawnAround(moved, ScreenOf(lineEnd + half)), 0);
+            });
+            // Control held for the next pair: copies, the sources stay.
+            driver().KeyDown(VK_CONTROL);
+            ClickDoc(kCopyFrom);
+            MoveDoc(POINT{700, 790});
+            ClickDoc(kCopyTo);
+            driver().KeyUp(VK_CONTROL);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                last = Model();
+                ASSERT_EQ(last.size(), 6u);
+                EXPECT_EQ(Count(last, QEN_LINE), 4);
+                EXPECT_EQ(Count(last, QEN_SOLID), 2);
+                // The copy's vector: from the first line to the line that was not there.
+                for (const Shown& s : last)
+                    if (s.type == QEN_LINE && !HasAt(after, s.type, s.at) &&
+                        (copy.Length() == 0 || s.at.y > lineStart.y + move.y + copy.y))
+                        copy = s.at - (lineStart + move);
+                EXPECT_GT(copy.Length(), 0.1);
+                for (const Shown& s : after) {
+                    EXPECT_TRUE(HasAt(last, s.type, s.at)) << "the source stays";
+                    EXPECT_TRUE(HasAt(last, s.type, s.at + copy)) << "its copy";
+                }
+                const Pt3D along((lineEnd.x - lineStart.x) / 2, 0, 0);
+                EXPECT_GT(DrawnAround(copied, ScreenOf(lineStart + move + copy + along)), 0);
+                EXPECT_GT(DrawnAround(copied, ScreenOf(lineStart + move + along)), 0);
+                EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, IStringRef(950).Text());
+                EXPECT_EQ(gSelect->GetCount(), 3) << "the copies are the selection";
+                copied = ui::Snapshot(Win_FrameWindow());
+                SavePicture(copied, "xform_copied.png");
+                if (const char* grab = std::getenv("ZD_XFORM_REAL_GRAB"))
+                    road::ExpectLikeGrab(copied, grab, kLeft, kTop, kWidth, kHeight, 16, 60,
+                                         "after the copies");
+            });
+            // Edit > Undo twice: the first picture.
+            driver().Menu(Cmd(130, 1));
+            driver().Menu(Cmd(130, 1));
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                const std::vector<Shown> undone = Model();
+                ASSERT_EQ(undone.size(), before.size());
+                for (const Shown& s : before)
+                    EXPECT_TRUE(HasAt(undone, s.type, s.at)) << s.type;
+                const plat::Image back = ui::Snapshot(Win_FrameWindow());
+                SavePicture(back, "xform_undone.png");
+                EXPECT_EQ(ui::CompareImagesWithin(Crop(back, kLeft, kTop, kWidth, kHeight),
+                                                  Crop(first, kLeft, kTop, kWidth, kHeight), 8, 30),
+                          "")
+                    << "Undo twice gives the first picture";
+            });
+            driver().Menu(Cmd(130, 2));
+            driver().Menu(Cmd(130, 2));
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                EXPECT_EQ(Model().size(), last.size());
+                session.dialogs().ScriptSave(path);
+            });
+            driver().Menu(Cmd(129, 6));
+            driver().Menu(Cmd(129, 4));
+            driver().Menu(Cmd(129, 1));
+            driver().OnIdle([&] { session.dialogs().ScriptOpen(path); });
+            driver().Menu(Cmd(129, 2));
+            driver().Move(Win_FrameWindow(), 5, 5);
+            driver().Move(Win_FrameWindow(), 6, 6);
+            driver().OnIdle([&] {
+                window_ = DocWindow();
+                ASSERT_NE(window_, nullptr);
+                const std::vector<Shown> reopened = Model();
+                ASSERT_EQ(reopened.size(), last.size());
+                for (const Shown& s : last)
+                    EXPECT_TRUE(HasAt(reopened, s.type, s.at)) << "kept in the file " << s.type;
+            });
+            CloseFrame();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

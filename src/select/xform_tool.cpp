@@ -16,11 +16,17 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "select/palette_tools.h"
+#include "select/xform_align.h"
+#include "select/xform_apply.h"
+#include "select/xform_mirror.h"
+#include "select/xform_rotate.h"
+#include "select/xform_scale.h"
 #include "select/xform_translate.h"
 #include "shell/app_context.h"
 #include "shell/message_box.h"
@@ -98,6 +104,8 @@ void Xform_ResetAll() {
     gState = XformShared();
     gModeButtonsShown = false;
     Xform_ResetTranslate();
+    Xform_ResetRotate();
+    Xform_ResetScale();
 }
 
 // ---- the pop-up and the turn ----------------------------------------------------------------
@@ -126,20 +134,30 @@ PopUpClass* Xform_Popup() { return gState.popup; }
 XformCommand Xform_CommandOf(int16_t item) {
     switch (item) {
     case kXformTranslate: return Xform_Translate;
+    case kXformRotate: return Xform_Rotate;
+    case kXformScale: return Xform_Scale;
+    case kXformMirror: return Xform_Mirror;
+    case kXformAlign: return Xform_Align;
     default: return nullptr;
     }
+}
+
+void Xform_DefineModeButtons() {
+    if (!gMsgLine)
+        return;
+    gMsgLine->clickedField = static_cast<uint8_t>(Xform_GetFaceMode());
+    gMsgLine->SetField(kMsgFieldPictureButton, 0, 1, 989, 0, "", Text(4069).c_str());
+    gMsgLine->SetField(kMsgFieldPictureButton, 1, 1, 988, 0, "", Text(5539).c_str());
+    gModeButtonsShown = true;
 }
 
 void Xform_PreStep() {
     if (!gMsgLine)
         return;
     gMsgLine->ResetFields();
-    gMsgLine->clickedField = static_cast<uint8_t>(Xform_GetFaceMode());
-    gMsgLine->SetField(kMsgFieldPictureButton, 0, 1, 989, 0, "", Text(4069).c_str());
-    gMsgLine->SetField(kMsgFieldPictureButton, 1, 1, 988, 0, "", Text(5539).c_str());
+    Xform_DefineModeButtons();
     gMsgLine->ResetFocusField();
     MsgLine_Draw();
-    gModeButtonsShown = true;
 }
 
 void XFormTool_Run() {
@@ -429,6 +447,57 @@ void XformTranslateAlongPoints(Matrix3D* m, const Pt3D& a, const Pt3D& b, double
     move.type = MATRIX_TRANSLATION;
     move.origin = t;
     *m = Matrix3DMultiply(&move, m);
+}
+
+// ---- steps every command takes ----------------------------------------------------------------
+
+std::string Xform_Text(uint32_t id) { return Text(id); }
+
+void Xform_OpenStep(uint32_t undoText) {
+    if (DocUndo())
+        DocUndo()->InitList(Text(undoText).c_str(), 1);
+}
+
+void Xform_CloseStep() {
+    XformLastOp& last = gState.last;
+    last.undoNumber = -1;
+    UndoList* undo = DocUndo();
+    if (!undo)
+        return;
+    const int16_t number = undo->TopUndoCmd() ? undo->TopUndoCmd()->number : -1;
+    if (undo->CloseList() == 1 && undo->TopUndoCmd() && undo->TopUndoCmd()->number == number)
+        last.undoNumber = number;
+}
+
+bool Xform_LastStepIsNewest() {
+    UndoList* undo = DocUndo();
+    return undo && undo->TopUndoCmd() && gState.last.undoNumber >= 0 &&
+           undo->TopUndoCmd()->number == gState.last.undoNumber;
+}
+
+int16_t Xform_ApplyStep(uint32_t undoText, const Matrix3D& m, int16_t copy, bool collect,
+                        qenList* results) {
+    Xform_OpenStep(undoText);
+    EntData* marker = gState.oneShot ? Xform_CreateFaceMarker() : nullptr;
+    if (collect || gState.oneShot)
+        Xform_CollectTransformList();
+    int16_t ok = Xform_ApplyToSelection(&gState.transformList, &m, copy, gState.oneShot, results);
+    if (ok && gState.oneShot)
+        ok = Xform_BuildFaceFeature(copy ? marker : nullptr) ? 1 : 0;
+    Xform_CloseStep();
+    return ok;
+}
+
+void Xform_ShowEntryFields(int count, const uint32_t* labels, const double* values,
+                           const uint8_t* kinds, XformEntryHandler handler) {
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(Text(labels[i]));
+    for (const std::string& t : texts)
+        pointers.push_back(t.c_str());
+    EntryBar_SetFields(count, pointers.data(), values, kinds);
+    EntryBar_SetHandler(handler, 1);
 }
 
 bool Xform_ReadField(const char* text, double* value) {

@@ -72,8 +72,12 @@ PopUpClass* Xform_Popup();
 // 3, 4, 7 and 8); the face mode follows the selection at the start and the mode buttons at
 // the end.
 void XFormTool_Run();
-// The two mode picture buttons every XForm command shows (objects, feature faces).
+// The two mode picture buttons every XForm command shows (objects, feature faces): the line's
+// fields reset, the buttons defined with the face mode's pressed, the line drawn.
 void Xform_PreStep();
+// Fields 0 and 1 of the message line: the two mode buttons, interrupting the input when
+// operated; the turn then takes the face mode from them.
+void Xform_DefineModeButtons();
 // The command of an item; none for items whose commands are not in yet.
 using XformCommand = void (*)();
 XformCommand Xform_CommandOf(int16_t item);
@@ -132,6 +136,25 @@ bool Xform_PlaneNormal3Pt(const Pt3D& o, const Pt3D& a, const Pt3D& b, Pt3D* n);
 // than 0.0001), into w; and the same translation composed before the transform.
 void XformVectorAlongPoints(Pt3D* w, const Pt3D& a, const Pt3D& b, double d);
 void XformTranslateAlongPoints(Matrix3D* m, const Pt3D& a, const Pt3D& b, double d);
+// ---- steps every command takes --------------------------------------------------------------
+// A language text.
+std::string Xform_Text(uint32_t id);
+// Opens the step's undo command (named by the text) and closes it; the close remembers the
+// step's command when it was kept, so that typed values redo it only while it is the newest.
+void Xform_OpenStep(uint32_t undoText);
+void Xform_CloseStep();
+bool Xform_LastStepIsNewest();
+// One step of a transform: its undo command, in one-shot mode the face marker; the selection
+// collected into the transform list (unless the list is kept, as for a redo); the transform
+// applied (copies with copy, the new entities into results) and in one-shot mode the face
+// feature built. Answers the success flag.
+int16_t Xform_ApplyStep(uint32_t undoText, const Matrix3D& m, int16_t copy, bool collect = true,
+                        qenList* results = nullptr);
+// The entry bar's fields (labels by text id) with the handler that receives typed values.
+using XformEntryHandler = void (*)(char* texts, const uint8_t* kinds, int16_t edited,
+                                   int16_t reason);
+void Xform_ShowEntryFields(int count, const uint32_t* labels, const double* values,
+                           const uint8_t* kinds, XformEntryHandler handler);
 // Reads a typed field the locale-free way ("%lf": a text that does not parse gives 0); false
 // for a value that is not finite (the value is then left alone).
 bool Xform_ReadField(const char* text, double* value);

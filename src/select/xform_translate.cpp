@@ -37,41 +37,20 @@ constexpr int16_t kBreakForCommand = 2;  // ends the input; the tool's next turn
 
 Pt3D gTyped;
 
-std::string Text(uint32_t id) {
-    IStringRef text(id);
-    return text.Text();
+std::string Text(uint32_t id) { return Xform_Text(id); }
+
+Matrix3D TranslationOf(const Pt3D p[2]) {
+    const Pt3D t = p[1] - p[0];
+    Matrix3D m;
+    m.Translate(t.x, t.y, t.z);
+    m.SetOrigin(t);
+    m.SetType(MATRIX_TRANSLATION);
+    return m;
 }
 
 void ShowFields(const Pt3D& v) {
-    const std::string l0 = Text(kLabels[0]), l1 = Text(kLabels[1]), l2 = Text(kLabels[2]);
-    const char* labels[3] = {l0.c_str(), l1.c_str(), l2.c_str()};
     const double values[3] = {v.x, v.y, v.z};
-    EntryBar_SetFields(3, labels, values, kKinds);
-    EntryBar_SetHandler(XformTranslate_OnTypedValues, 1);
-}
-
-// The number of the newest undo command when it was this step's, else -1.
-int16_t NewestCommand() {
-    UndoList* undo = DocUndo();
-    return undo && undo->TopUndoCmd() ? undo->TopUndoCmd()->number : -1;
-}
-
-bool IsNewestCommand(int16_t number) { return number >= 0 && NewestCommand() == number; }
-
-void OpenStep(int16_t copy) {
-    if (DocUndo())
-        DocUndo()->InitList(Text(copy ? kUndoCopy : kUndoMove).c_str(), 1);
-}
-
-// Closes the step's command and remembers it when it was kept.
-void CloseStep() {
-    XformLastOp& last = Xform_State().last;
-    last.undoNumber = -1;
-    if (!DocUndo())
-        return;
-    const int16_t number = NewestCommand();
-    if (DocUndo()->CloseList() == 1 && IsNewestCommand(number))
-        last.undoNumber = number;
+    Xform_ShowEntryFields(3, kLabels, values, kKinds, XformTranslate_OnTypedValues);
 }
 
 }  // namespace
@@ -81,11 +60,7 @@ Pt3D Xform_TypedVector() { return gTyped; }
 void Xform_ResetTranslate() { gTyped = Pt3D(); }
 
 int16_t Xform_ApplyTranslation(int16_t copy, const Pt3D p[2], const char* undoName) {
-    const Pt3D t = p[1] - p[0];
-    Matrix3D m;
-    m.Translate(t.x, t.y, t.z);
-    m.SetOrigin(t);
-    m.SetType(MATRIX_TRANSLATION);
+    const Matrix3D m = TranslationOf(p);
     if (undoName && DocUndo())
         DocUndo()->InitList(undoName, 1);
     const int16_t ok = Xform_ApplyToSelection(&Xform_State().transformList, &m, copy,
@@ -123,21 +98,14 @@ void XformTranslate_OnTypedValues(char texts[kEntryBarTextSize * kEntryBarFields
         if (last.state == 3) {
             // The last step is redone only while it is the newest command; after any other
             // command the typed vector is a new step and that command stays.
-            if (IsNewestCommand(last.undoNumber)) {
+            if (Xform_LastStepIsNewest()) {
                 Undo_DoUndo(0);
                 Xform_CollectTransformList();
             }
             last.state = 0;
         }
         const int16_t copy = last.opCopyState || last.copyState ? 1 : 0;
-        OpenStep(copy);
-        EntData* marker = s.oneShot ? Xform_CreateFaceMarker() : nullptr;
-        if (s.oneShot)
-            Xform_CollectTransformList();
-        int16_t ok = Xform_ApplyTranslation(copy, p, nullptr);
-        if (ok && s.oneShot)
-            ok = Xform_BuildFaceFeature(last.copyState ? marker : nullptr) ? 1 : 0;
-        CloseStep();
+        Xform_ApplyStep(copy ? kUndoCopy : kUndoMove, TranslationOf(p), copy, false);
         if (last.copyState)
             last.opCopyState = 1;
         if (last.opCopyState)
@@ -150,19 +118,12 @@ void XformTranslate_OnTypedValues(char texts[kEntryBarTextSize * kEntryBarFields
 }
 
 int16_t Xform_TranslatePass(const Pt3D p[2]) {
-    XformShared& s = Xform_State();
-    XformLastOp& last = s.last;
+    XformLastOp& last = Xform_State().last;
     const int16_t copy = last.copyState ? 1 : 0;
-    OpenStep(copy);
-    EntData* marker = s.oneShot ? Xform_CreateFaceMarker() : nullptr;
-    Xform_CollectTransformList();
-    int16_t ok = Xform_ApplyTranslation(copy, p, nullptr);
-    if (ok && s.oneShot)
-        ok = Xform_BuildFaceFeature(copy ? marker : nullptr) ? 1 : 0;
+    const int16_t ok = Xform_ApplyStep(copy ? kUndoCopy : kUndoMove, TranslationOf(p), copy);
     ShowFields(p[1] - p[0]);
     last.state = 3;
     last.opCopyState = copy;
-    CloseStep();
     return ok;
 }
 

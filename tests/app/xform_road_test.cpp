@@ -13,7 +13,10 @@
 
 #include "common/ui/program_road.h"
 #include "document/undo_list.h"
+#include "input/entry_bar.h"
 #include "model/gei_entity.h"
+#include "select/xform_rotate.h"
+#include "select/xform_scale.h"
 #include "select/xform_tool.h"
 
 namespace zdtest {
@@ -244,6 +247,195 @@ TEST_F(XformRoad, TranslateMovesAndCopiesTheSelectionAndUndoTakesItBack) {
                 for (const Shown& s : last)
                     EXPECT_TRUE(HasAt(reopened, s.type, s.at)) << "kept in the file " << s.type;
             });
+            CloseFrame();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The second road: a line and a long block; the block turned a quarter by Rotate's three
+// points, the line mirrored with Control held (a copy beside it), the block
+// scaled by reference 1.5 times, all three aligned by their left sides to a click; four undos
+// give the first picture back. ZD_XFORM_REAL_TURNED and ZD_XFORM_REAL_MIRRORED name the real
+// run's grabs after the rotation and after the mirrored copy.
+TEST_F(XformRoad, RotateMirrorScaleAndAlign) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    plat::Image first, turned, mirrored;
+    Pt3D centre, lo0, hi0, turnedLo, turnedHi;  // the rotation's centre, the block's boxes
+    double lineY = 0;
+    // Screen points: the block's corners, the rotation's, the mirror line, the scale's
+    // reference points, the align click; the XForm pop-out's items (one row, 30 pixels apart).
+    constexpr POINT kBlockA{800, 500}, kBlockB{950, 560}, kBlockHeight{955, 540};
+    // The rotation's centre and the scale's base left of the block, the start right of it,
+    // the end straight above the centre: grid points, away from the block's vertices.
+    constexpr POINT kCentre{780, 520}, kStart{980, 520}, kAbove{780, 350};
+    constexpr POINT kOnBottom{875, 559}, kOnTurned{790, 500}, kOnLine{500, 300};
+    constexpr POINT kMirror1{400, 350}, kMirror2{600, 350};
+    constexpr POINT kRef1{780, 540}, kRef2{780, 550}, kAlignAt{700, 450};
+    const auto item = [](int n) { return POINT{47 + 30 * n, kXformCell.y}; };
+    const auto box = [](EntData* e, Pt3D* lo, Pt3D* hi) {
+        *lo = Pt3D(1e12, 1e12, 1e12);
+        *hi = Pt3D(-1e12, -1e12, -1e12);
+        GEI_GetBoundingBox(e, 0, lo, hi);
+    };
+    const auto grab = [](const plat::Image& frame, const char* variable, const char* what) {
+        if (const char* file = std::getenv(variable))
+            road::ExpectLikeGrab(frame, file, kLeft, kTop, kWidth, kHeight, 16, 60, what);
+    };
+    WhenStarted([&] {
+        ClientToScreen(window_, &origin_);
+        ClientToScreen(tools_, &toolsAt_);
+        MoveDoc(kAside);
+        driver().OnIdle([&] { empty_ = ui::Snapshot(Win_FrameWindow()); });
+        ClickTools(POINT{15, 109});
+        ClickDoc(POINT{400, 300});
+        MoveDoc(POINT{500, 300});
+        ClickDoc(POINT{600, 300});
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            PopUpClass* solids = SolidMenus_Palette();
+            ASSERT_NE(solids, nullptr);
+            POINT at{0, 0};
+            HWND cells = Win_GetAppWindow(solids->WindowId);
+            ClientToScreen(cells, &at);
+            driver().Click(cells, kBlockCell.x - at.x, kBlockCell.y - at.y);
+            ClickDoc(kBlockA);
+            MoveDoc(POINT{850, 530});
+            ClickDoc(kBlockB);
+            ClickDoc(kBlockHeight);
+            driver().Key(VK_ESCAPE);
+            ClickTools(kSelectCell);
+            ClickDoc(kAside);
+            driver().Key(VK_ESCAPE);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                ASSERT_EQ(Live(QEN_SOLID).size(), 1u);
+                box(Live(QEN_SOLID)[0], &lo0, &hi0);
+                lineY = Live(QEN_LINE)[0]->Pts[0].y;
+                first = ui::Snapshot(Win_FrameWindow());
+                SavePicture(first, "xform2_first.png");
+            });
+            // The block selected; XForm > Rotate by three points: a centre left of it, a start
+            // right of it, an end straight above the centre.
+            ClickDoc(kOnBottom);
+            driver().Advance(1000);
+            ChooseAt(tools_, kXformCell, item(kXformRotate));
+            ClickDoc(kCentre);
+            ClickDoc(kStart);
+            MoveDoc(POINT{780, 420});
+            ClickDoc(kAbove);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                EXPECT_EQ(Xform_Popup()->GetCurrentItem(), kXformRotate);
+                const XformLastOp& last = Xform_State().last;
+                EXPECT_NEAR(Xform_RotationAngle(), 90, 1e-9);
+                EXPECT_NEAR(last.axis.z, 1, 1e-12);
+                centre = last.point;
+                // The box turned a quarter about the centre.
+                Pt3D lo, hi;
+                box(Live(QEN_SOLID)[0], &lo, &hi);
+                EXPECT_NEAR(lo.x, centre.x - (hi0.y - centre.y), 1e-6);
+                EXPECT_NEAR(hi.x, centre.x - (lo0.y - centre.y), 1e-6);
+                EXPECT_NEAR(lo.y, centre.y + (lo0.x - centre.x), 1e-6);
+                EXPECT_NEAR(hi.y, centre.y + (hi0.x - centre.x), 1e-6);
+                turnedLo = lo;
+                turnedHi = hi;
+                char shown[32] = "";
+                GetWindowTextA(EntryBar_Edit(0), shown, sizeof shown);
+                EXPECT_EQ(std::string(shown).rfind("90", 0), 0u) << "the entry bar shows the angle";
+                turned = ui::Snapshot(Win_FrameWindow());
+                SavePicture(turned, "xform2_turned.png");
+                EXPECT_GT(DrawnAround(first, kOnBottom), 0);
+                EXPECT_EQ(DrawnAround(turned, kOnBottom), 0) << "the old bottom edge is gone";
+                EXPECT_GT(DrawnAround(turned, ScreenOf(Pt3D((lo.x + hi.x) / 2, hi.y, 0))), 0)
+                    << "the new top edge";
+                grab(turned, "ZD_XFORM_REAL_TURNED", "after the rotation");
+            });
+            // The line selected; XForm > Mirror in a line below it, Control held.
+            ClickTools(kSelectCell);
+            ClickDoc(kOnLine);
+            driver().Advance(1000);
+            ChooseAt(tools_, kXformCell, item(kXformMirror));
+            driver().KeyDown(VK_CONTROL);
+            ClickDoc(kMirror1);
+            MoveDoc(POINT{500, 350});
+            ClickDoc(kMirror2);
+            driver().KeyUp(VK_CONTROL);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                const std::vector<EntData*> lines = Live(QEN_LINE);
+                ASSERT_EQ(lines.size(), 2u);
+                EXPECT_NEAR(lines[0]->Pts[0].y, lineY, 1e-9) << "the line stays";
+                // Its copy mirrored in the line about 25 below it.
+                EXPECT_NEAR(lines[1]->Pts[0].y, lines[1]->Pts[1].y, 1e-9);
+                EXPECT_NEAR(lines[1]->Pts[0].x, lines[0]->Pts[0].x, 1e-9);
+                EXPECT_NEAR(lines[1]->Pts[0].y, lineY - 50, 1.0) << "its mirrored copy";
+                mirrored = ui::Snapshot(Win_FrameWindow());
+                SavePicture(mirrored, "xform2_mirrored.png");
+                EXPECT_GT(DrawnAround(mirrored, POINT{500, 400}), 0);
+                grab(mirrored, "ZD_XFORM_REAL_MIRRORED", "after the mirrored copy");
+            });
+            // The turned block selected; XForm > Scale by reference about the same centre: 10
+            // and 15 below it.
+            ClickTools(kSelectCell);
+            ClickDoc(kOnTurned);
+            driver().Advance(1000);
+            ChooseAt(tools_, kXformCell, item(kXformScale));
+            ClickDoc(kCentre);
+            ClickDoc(kRef1);
+            ClickDoc(kRef2);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                Pt3D lo, hi;
+                box(Live(QEN_SOLID)[0], &lo, &hi);
+                EXPECT_NEAR(Xform_UniformFactor(), 1.5, 1e-9);
+                const Pt3D base = Xform_State().last.point;
+                EXPECT_NEAR(lo.x, base.x + 1.5 * (turnedLo.x - base.x), 1e-6) << "1.5 times";
+                EXPECT_NEAR(hi.x, base.x + 1.5 * (turnedHi.x - base.x), 1e-6);
+                EXPECT_NEAR(lo.y, base.y + 1.5 * (turnedLo.y - base.y), 1e-6);
+                EXPECT_NEAR(hi.y, base.y + 1.5 * (turnedHi.y - base.y), 1e-6);
+            });
+            // All three boxed; XForm > Align (left sides) to a click.
+            ClickTools(kSelectCell);
+            ClickDoc(kAside);
+            MoveDoc(POINT{370, 150});
+            driver().Drag(window_, 370 - origin_.x, 150 - origin_.y, 1000 - origin_.x,
+                          620 - origin_.y, 3);
+            driver().Advance(1000);
+            ChooseAt(tools_, kXformCell, item(kXformAlign));
+            ClickDoc(kAlignAt);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                EXPECT_EQ(gSelect->GetCount(), 3);
+                Pt3D lo, hi;
+                box(Live(QEN_SOLID)[0], &lo, &hi);
+                const double left = lo.x;
+                for (EntData* line : Live(QEN_LINE))
+                    EXPECT_NEAR(std::min(line->Pts[0].x, line->Pts[1].x), left, 1e-6);
+                EXPECT_LT(left, centre.x - 10) << "moved to the click";
+            });
+            // Four undos, the selection emptied: the first picture.
+            for (int i = 0; i < 4; ++i)
+                driver().Menu(Cmd(130, 1));
+            ClickTools(kSelectCell);
+            ClickDoc(kAside);
+            driver().Key(VK_ESCAPE);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                ASSERT_EQ(Live(QEN_LINE).size(), 1u);
+                Pt3D lo, hi;
+                box(Live(QEN_SOLID)[0], &lo, &hi);
+                EXPECT_NEAR(lo.x, lo0.x, 1e-6);
+                EXPECT_NEAR(hi.y, hi0.y, 1e-6);
+                const plat::Image back = ui::Snapshot(Win_FrameWindow());
+                SavePicture(back, "xform2_undone.png");
+                EXPECT_EQ(ui::CompareImagesWithin(Crop(back, kLeft, kTop, kWidth, kHeight),
+                                                  Crop(first, kLeft, kTop, kWidth, kHeight), 8, 30),
+                          "")
+                    << "four undos give the first picture";
+            });
+            driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
             CloseFrame();
         });
     });

@@ -16,6 +16,7 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "input/input_event.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
@@ -23,6 +24,10 @@
 #include "menus/popup_class.h"
 #include "select/palette_tools.h"
 #include "select/xform_align.h"
+#include "select/xform_cylin_spher.h"
+#include "select/xform_linear.h"
+#include "select/xform_path.h"
+#include "select/xform_polar.h"
 #include "select/xform_apply.h"
 #include "select/xform_mirror.h"
 #include "select/xform_rotate.h"
@@ -36,8 +41,17 @@
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"
 #include "workplane/cp_class.h"
+#include "workplane/cp_plane_entities.h"
+#include "curves/curve_plane.h"
+#include "math/point_geometry.h"
+#include "model/gei_queries.h"
+#include "solids/solid_chain.h"
+#include "select/xform_apply.h"
 
 namespace {
+
+constexpr uint32_t kDupTitle = 25;
+constexpr int32_t kYesNoBox = 4;
 
 constexpr const char* kPlaceholder = "[OpItemType]";
 constexpr uint32_t kFacesText = 5466;
@@ -106,6 +120,8 @@ void Xform_ResetAll() {
     Xform_ResetTranslate();
     Xform_ResetRotate();
     Xform_ResetScale();
+    Xform_ResetLinear();
+    Xform_ResetPath();
 }
 
 // ---- the pop-up and the turn ----------------------------------------------------------------
@@ -138,6 +154,11 @@ XformCommand Xform_CommandOf(int16_t item) {
     case kXformScale: return Xform_Scale;
     case kXformMirror: return Xform_Mirror;
     case kXformAlign: return Xform_Align;
+    case kXformPath: return Xform_Path;
+    case kXformLinear: return Xform_LinearDuplicate;
+    case kXformPolar: return Xform_PolarDuplicate;
+    case kXformSpherical: return Xform_Spherical;
+    case kXformCylindrical: return Xform_Cylindrical;
     default: return nullptr;
     }
 }
@@ -391,6 +412,9 @@ bool Xform_FinishFacePattern(SolidClass* f) {
     if (!f || !IsSolid(gState.baseSolid))
         return false;
     LinkBaseAndFaces(f);
+    // The rebuild turns a pattern onto the normal of its array face: the face of the picked
+    // work plane (extra short 0) when there is one, never the first feature face.
+    f->RefId1 = f->ExtraShort[0] > 0 ? f->ExtraShort[0] : 0;
     if (DocEntities())
         DocEntities()->Add(f);
     if (!f->Changed()) {
@@ -400,6 +424,206 @@ bool Xform_FinishFacePattern(SolidClass* f) {
     }
     AddFinished(f);
     return true;
+}
+
+// ---- the temporary work plane ------------------------------------------------------------------
+
+int32_t WorkPlaneFromFaces_Run(EntData* entity, double* u, double* v) {
+    if (u)
+        *u = 0;
+    if (v)
+        *v = 0;
+    if (!entity || !gSelect || !gWorkPlane)
+        return -1;
+    SelFilter filter = gSelect->filter;
+    filter.pickFlags = 4;
+    filter.requiredCount = 1;
+    filter.nearestOnly = 1;
+    SelFilter_Set(&filter, QEN_SOLID, SELF_ONLY);
+    gSelect->DeselectAll(1);
+    int32_t faceId = -1;
+    Pt3D normal, origin;
+    if (gSelect->Pick(&filter, 0, 0) && !gBreakFlag) {
+        for (int32_t i = 0; i < gSelect->GetCount() && faceId < 0; ++i) {
+            SelHit* hit = gSelect->Item(i);
+            if (!hit || hit->entity != entity || (hit->kind != 5 && hit->kind != 6))
+                continue;
+            const int32_t face = hit->Index(0);
+            if (GetPickNormal(entity, face, hit->pickData[0], hit->pickData[1], &hit->points[0],
+                              1, &normal) &&
+                normal.Normalize()) {
+                faceId = face;
+                origin = hit->points[0];
+                double fu = 0, fv = 0;
+                if (GEI_ClosestPointOnFace(entity, face, origin, &fu, &fv)) {
+                    if (u)
+                        *u = fu;
+                    if (v)
+                        *v = fv;
+                }
+            }
+        }
+    }
+    gSelect->DeselectAll(1);
+    if (faceId < 0)
+        return -1;
+    Pt3D x = PerpendicularVector(normal.x, normal.y, normal.z);
+    x.Normalize();
+    CPClass plane(origin, x, normal);
+    SetCurrentWorkPlane(&plane, 1);
+    return faceId;
+}
+
+bool Xform_SetDuplicatePlane(int16_t option, CPClass** saved, Pt3D* first, Pt3D* second,
+                             int32_t* faceId, double* u, double* v) {
+    if (faceId)
+        *faceId = -1;
+    if (u)
+        *u = 0;
+    if (v)
+        *v = 0;
+    if (saved)
+        *saved = nullptr;
+    if (option < 1 || option > 5 || !gWorkPlane || !saved)
+        return true;
+    auto* copy = new CPClass(static_cast<uint8_t>(gWorkPlane->GetKind()));
+    copy->CopyFrom(gWorkPlane);
+    copy->Header.id = gWorkPlane->Header.id;
+    *saved = copy;
+    switch (option) {
+    case 1: {
+        EntData* first = Select_FirstEntity();
+        if (!first) {
+            delete copy;
+            *saved = nullptr;
+            return true;
+        }
+        const int32_t id = WorkPlaneFromFaces_Run(first, u, v);
+        if (faceId)
+            *faceId = id;
+        return !gBreakFlag;
+    }
+    case 2:
+    case 3:
+    case 4: {
+        static const Pt3D kX[3] = {Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0)};
+        static const Pt3D kN[3] = {Pt3D(0, 0, 1), Pt3D(0, 1, 0), Pt3D(1, 0, 0)};
+        // The normals as given; Y is normal x X (a right-handed frame: for the XZ plane that
+        // is -Z).
+        CPClass plane(Pt3D(), kX[option - 2], kN[option - 2]);
+        SetCurrentWorkPlane(&plane, 1);
+        return true;
+    }
+    default: {
+        MsgLine_Show(1, 0, Text(1458).c_str());
+        EVT_SetToolCursor(87);
+        InputEvent input(2, 2);
+        input.Collect(1);
+        EVT_SetToolCursor(38);
+        if (gBreakFlag || input.count < 2)
+            return false;
+        Pt3D n = input.RefPts(1) - input.RefPts(0);
+        if (!n.Normalize())
+            return false;
+        if (first)
+            *first = input.RefPts(0);
+        if (second)
+            *second = input.RefPts(1);
+        Pt3D x = PerpendicularVector(n.x, n.y, n.z);
+        x.Normalize();
+        CPClass plane(Pt3D(), x, n);
+        SetCurrentWorkPlane(&plane, 1);
+        return true;
+    }
+    }
+}
+
+void Xform_RestoreDuplicatePlane(CPClass** saved) {
+    if (!saved || !*saved)
+        return;
+    SetCurrentWorkPlane(*saved, 1);
+    delete *saved;
+    *saved = nullptr;
+}
+
+// ---- what the duplicating commands share ------------------------------------------------------
+
+void Xform_DupMessageLine(int16_t list, uint32_t label, int16_t option) {
+    if (!gMsgLine)
+        return;
+    gMsgLine->ResetFields();
+    Xform_DefineModeButtons();
+    if (list > 0)
+        gMsgLine->SetField(kMsgFieldChoiceList, 2, 1, option + 1, static_cast<uint8_t>(list),
+                           Text(label).c_str(), "");
+    gMsgLine->ResetFocusField();
+    MsgLine_Draw();
+}
+
+int16_t Xform_DupPlaneOption(int16_t* stored, int16_t last) {
+    if (!stored)
+        return 0;
+    if (*stored < 0 || *stored > last)
+        *stored = 0;
+    return *stored;
+}
+
+bool Xform_DupTakeSelection(uint32_t pickPrompt, int16_t* option) {
+    if (Select_Count(1) == 0) {
+        if (Xform_PickSelection(Text(pickPrompt).c_str()) && Select_Count(1) > 0)
+            return !gBreakFlag;
+        if (gMsgLine) {
+            const uint8_t field = gMsgLine->clickedField;
+            if (field < 2)
+                Xform_SetFaceMode(field);
+            else if (field == 2 && option) {
+                const double value = gMsgLine->GetField(2);
+                if (std::isfinite(value) && value >= 1 && value < 100)
+                    *option = static_cast<int16_t>(value) - 1;
+            }
+            gMsgLine->Clear();
+        }
+        return false;
+    }
+    if (Xform_GetFaceMode() == 1) {
+        gState.oneShot = 1;
+        gState.baseSolid = WalkFeatureChain(Select_FirstEntity(), 0, 0, 0);
+        if (!Xform_CollectFeatureFaces())
+            return false;
+    }
+    return !gBreakFlag;
+}
+
+bool Xform_ConfirmCopyCount(int64_t copies) {
+    if (copies <= kXformCopiesWithoutAsking)
+        return true;
+    const std::string text = "This makes " + std::to_string(copies) +
+                             " copies, which can take long. Make them?";
+    return RunMessageBox(text.c_str(), Text(kDupTitle).c_str(), kYesNoBox) != 0;
+}
+
+bool Xform_DupCancelled() {
+    if (gBreakFlag)
+        return true;
+    return EVT_CheckCancel(10) != 0;
+}
+
+int32_t Xform_CopyEntitiesByMatrix(qenList* list, const Matrix3D& m, int16_t associative,
+                                   bool first, const EntData* skip) {
+    if (!list)
+        return 0;
+    Select_RedrawBracket(1);
+    if (first && gSelect)
+        gSelect->DeselectAll(1);
+    qenList made;
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(list->GetItem(i));
+        if (!e || e == skip)
+            continue;
+        Xform_ApplyToEntity(e, &m, 1, associative, nullptr, &made);
+    }
+    Select_RedrawBracket(2);
+    return made.GetCount();
 }
 
 // ---- vector steps -----------------------------------------------------------------------------

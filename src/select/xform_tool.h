@@ -16,6 +16,7 @@
 class EntData;
 class PopUpClass;
 class SolidClass;
+class CPClass;
 
 // The pop-up's items.
 constexpr int16_t kXformTranslate = 0;
@@ -78,7 +79,7 @@ void Xform_PreStep();
 // Fields 0 and 1 of the message line: the two mode buttons, interrupting the input when
 // operated; the turn then takes the face mode from them.
 void Xform_DefineModeButtons();
-// The command of an item; none for items whose commands are not in yet.
+// The command of an item.
 using XformCommand = void (*)();
 XformCommand Xform_CommandOf(int16_t item);
 
@@ -126,6 +127,48 @@ bool Xform_BuildFaceFeature(EntData* marker);
 // Adds a pattern solid made by a duplicating command to the base solid's faces; false (the
 // pattern deleted, nothing undone) when it cannot be rebuilt.
 bool Xform_FinishFacePattern(SolidClass* pattern);
+
+// ---- the temporary work plane of the duplicating commands ------------------------------------
+// Option 0 leaves the work plane; 1 to 5 hand back a copy of it in *saved (the caller makes it
+// current again and deletes it, Xform_RestoreDuplicatePlane) and make a temporary plane
+// current: 1 the plane of a face picked on the first selected entity (its id, -1 when none, and
+// parameters into faceId, u, v; without a selection nothing is saved), 2 XY, 3 XZ, 4 YZ through
+// the origin, 5 the plane whose normal runs from a first to a second picked point (both handed
+// back; they stay unset when the input was broken off). False when an input was broken off.
+bool Xform_SetDuplicatePlane(int16_t option, CPClass** saved, Pt3D* first, Pt3D* second,
+                             int32_t* faceId, double* u, double* v);
+void Xform_RestoreDuplicatePlane(CPClass** saved);
+// Picks a face of the entity and makes the plane through the picked point along the face's
+// normal the work plane; the face's id (-1 when nothing was picked) and the point's surface
+// parameters.
+int32_t WorkPlaneFromFaces_Run(EntData* entity, double* u, double* v);
+
+// ---- what the duplicating commands share ------------------------------------------------------
+// The most copies a duplicating run makes without asking first.
+constexpr int64_t kXformCopiesWithoutAsking = 10000;
+// The message line of a duplicating command: the two mode buttons and, with a list id above 0,
+// field 2, the choice of the plane option (its value the option plus 1, labelled by the text).
+void Xform_DupMessageLine(int16_t list, uint32_t label, int16_t option);
+// A stored plane option outside 0..last counts as 0.
+int16_t Xform_DupPlaneOption(int16_t* stored, int16_t last);
+// The selection of a duplicating run: picked when there is none (prompt template by text id);
+// false when the pick ended without one, the message line's operated field then taken over (a
+// mode button sets the face mode, field 2 with option given sets *option to its value minus
+// 1). In face mode the base solid and the feature faces (one-shot mode); false when the faces
+// are not of one solid.
+bool Xform_DupTakeSelection(uint32_t pickPrompt, int16_t* option);
+// Whether a run of that many copies goes ahead: above kXformCopiesWithoutAsking a Yes/No box
+// asks first.
+bool Xform_ConfirmCopyCount(int64_t copies);
+// Whether Escape was pressed (or the input broken off) since the last look: a run ends there,
+// keeping what it made.
+bool Xform_DupCancelled();
+// Copies of the list's entities under the matrix, in order (solids as linked copies when
+// associative), each recorded, added on the current layer and selected; the selection emptied
+// before the first copy when first is set; skip is never copied. The number of copies made (a
+// copy that cannot be made is passed over).
+int32_t Xform_CopyEntitiesByMatrix(qenList* list, const Matrix3D& m, int16_t associative,
+                                   bool first, const EntData* skip = nullptr);
 
 // ---- vector steps -------------------------------------------------------------------------
 bool Xform_NearlyEqual(double x, double y);

@@ -1,6 +1,7 @@
 // The fixture of the XForm suites: a model window seen from the top, a selection, the
 // preferences, the Boolean rebuilds, and the XForm tool's state reset around each test; makers
-// of lines, boxes, unions and bounded surfaces, and the selection turned into the transform list.
+// of lines, boxes, unions, bounded surfaces and a block with a boss (its faces selected as a
+// face pick leaves them), and the selection turned into the transform list.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +23,10 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"
+#include "kernel/body_boolean.h"
+#include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
@@ -151,6 +155,60 @@ protected:
         EntData* source = nullptr;
         XformCopy_FindRecord(copy, &source);
         return source;
+    }
+    // A 4 x 4 x 1 block with a 1 x 1 x 1 boss on its top at (1, 1), as a plain body.
+    SolidClass* BossBlock() {
+        BodyData* block = nullptr;
+        BodyData* boss = nullptr;
+        BodyData* joined = nullptr;
+        EXPECT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 4, 1), &block).ok());
+        EXPECT_TRUE(KernelMakeBlock(Pt3D(1, 1, 1), Pt3D(2, 2, 2), &boss).ok());
+        EXPECT_TRUE(KernelBoolean(KernelBooleanOp::Unite, block, boss, &joined).ok());
+        GEI_DeleteAcisEntity(block);
+        GEI_DeleteAcisEntity(boss);
+        auto* solid = new SolidClass();
+        solid->SetKind(SOLID_KIND_BODY);
+        DocEntities()->Add(solid);
+        GEI_SetEntity(solid, joined, 1);
+        solid->SyncFaceLists(false);
+        solid->SetDirty(0);
+        return solid;
+    }
+    // The ids of the faces that lie above z = 1 (the boss's).
+    static std::vector<int32_t> BossFaces(SolidClass* s) {
+        std::vector<int32_t> ids;
+        for (int32_t i = 1; i <= KernelCount(s->Body, KernelKind::Face); ++i) {
+            const KernelRef face{s->Body, KernelKind::Face, i};
+            BodyData* piece = nullptr;
+            if (!KernelCopyEntity(face, &piece).ok())
+                continue;
+            Pt3D low, high;
+            const bool boxed = KernelBodyBox(piece, &low, &high) == 1;
+            GEI_DeleteAcisEntity(piece);
+            if (boxed && low.z > 1 - 1e-9 && high.z > 1 + 1e-6)
+                ids.push_back(GEI_GetEntityId(face));
+        }
+        return ids;
+    }
+    // The faces selected as one item of the solid, as a face pick leaves them.
+    static void SelectFaces(SolidClass* s, const std::vector<int32_t>& ids) {
+        gSelect->DeselectAll(1);
+        SelHit hit;
+        hit.entity = s;
+        hit.kind = 6;
+        SelHit_GrowIndices(&hit, static_cast<int32_t>(ids.size()));
+        for (size_t k = 0; k < ids.size(); ++k)
+            hit.indices[k] = ids[k];
+        hit.indexCount = static_cast<int32_t>(ids.size());
+        ASSERT_TRUE(gSelect->AddItem(&hit, 1, 0));
+    }
+    // What the command's start does with faces selected in face mode.
+    static void StartFaceMode(SolidClass* base) {
+        gCopyType = 1;
+        XformShared& st = Xform_State();
+        st.oneShot = 1;
+        st.baseSolid = base;
+        ASSERT_TRUE(Xform_CollectFeatureFaces());
     }
     static std::vector<EntData*> LiveOfKind(int32_t type, int kind) {
         std::vector<EntData*> out;

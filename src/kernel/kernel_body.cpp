@@ -42,6 +42,7 @@
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
 #include "kernel/occ_range.h"
+#include "kernel/parallel_for.h"
 
 namespace {
 
@@ -476,7 +477,7 @@ KernelResult KernelBoolean(KernelBooleanOp op, const BodyData* a, const BodyData
         algo->SetArguments(args);
         algo->SetTools(tools);
         algo->SetFuzzyValue(KernelOptions_FuzzyValue());
-        algo->SetRunParallel(Standard_False);
+        algo->SetRunParallel(KernelRunsParallel());
         algo->Build();
         if (!algo->IsDone() || algo->HasErrors()) {
             blamed = BlamedInReport(algo->GetReport(), {a, b});

@@ -147,6 +147,12 @@ double GEI_EdgeLength(const KernelRef& edgeRef) {
     return length;
 }
 
+double GEI_EdgeLengthById(BodyData* body, int32_t id) {
+    if (!body || id < 0)
+        return 0.0;
+    return GEI_EdgeLength(GEI_FindEdge(body, id, 0));
+}
+
 int16_t KernelCurveType(const KernelRef& edgeRef) {
     TopoDS_Edge edge;
     if (!EdgeOf(edgeRef, edge))

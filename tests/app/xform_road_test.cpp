@@ -7,11 +7,14 @@
 // ZD_XFORM_REAL_GRAB names the real run's grab after the copies, compared with the frame here;
 // ZD_ROAD_PICTURES=folder writes the pictures.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "base/document_units.h"
 #include "common/ui/program_road.h"
+#include "dialogs/duplicate_dialogs.h"
 #include "document/undo_list.h"
 #include "input/entry_bar.h"
 #include "model/gei_entity.h"
@@ -436,6 +439,202 @@ TEST_F(XformRoad, RotateMirrorScaleAndAlign) {
                     << "four undos give the first picture";
             });
             driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+            CloseFrame();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The third road: a block, a line, a 3-point arc and a short line; the block laid out in 3
+// columns and 2 rows (a 6 x 2 grid's corner) by Linear duplicate's dialog (typed fields, Enter), the line copied four
+// times about its start by Polar duplicate, the short line copied three times along the arc by
+// Path; three undos give the first picture back, redo and a file round trip keep the copies.
+// ZD_XFORM_REAL_LINEAR names the real run's grab after the linear copies.
+TEST_F(XformRoad, LinearPolarAndPathDuplicates) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    const std::string path = dir.file("copies.zd");
+    plat::Image first, laidOut;
+    Pt3D lo0, hi0, lineStart, shortStart;
+    size_t shown = 0;
+    constexpr POINT kArcsCell{15, 132}, kThreePointArc{76, 132}, kLinesCell{15, 109};
+    constexpr POINT kBlockA{800, 500}, kBlockB{860, 540}, kBlockHeight{865, 520};
+    constexpr POINT kOnBlock{830, 539}, kLineA{400, 300}, kLineB{460, 300}, kOnLine{430, 300};
+    constexpr POINT kArc1{400, 700}, kArc2{470, 630}, kArc3{540, 700};
+    constexpr POINT kShortA{300, 800}, kShortB{320, 800}, kOnShort{310, 800};
+    const auto item = [](int n) { return POINT{47 + 30 * n, kXformCell.y}; };
+    const auto box = [](EntData* e, Pt3D* lo, Pt3D* hi) {
+        *lo = Pt3D(1e12, 1e12, 1e12);
+        *hi = Pt3D(-1e12, -1e12, -1e12);
+        GEI_GetBoundingBox(e, 0, lo, hi);
+    };
+    WhenStarted([&] {
+        ClientToScreen(window_, &origin_);
+        ClientToScreen(tools_, &toolsAt_);
+        MoveDoc(kAside);
+        driver().OnIdle([&] { empty_ = ui::Snapshot(Win_FrameWindow()); });
+        // The line, the arc, the short line.
+        ClickTools(kLinesCell);
+        ClickDoc(kLineA);
+        MoveDoc(POINT{430, 300});
+        ClickDoc(kLineB);
+        ClickDoc(kShortA);
+        MoveDoc(POINT{310, 800});
+        ClickDoc(kShortB);
+        driver().Advance(1000);
+        ChooseAt(tools_, kArcsCell, kThreePointArc);
+        ClickDoc(kArc1);
+        ClickDoc(kArc2);
+        ClickDoc(kArc3);
+        driver().Key(VK_ESCAPE);
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            PopUpClass* solids = SolidMenus_Palette();
+            ASSERT_NE(solids, nullptr);
+            POINT at{0, 0};
+            HWND cells = Win_GetAppWindow(solids->WindowId);
+            ClientToScreen(cells, &at);
+            driver().Click(cells, kBlockCell.x - at.x, kBlockCell.y - at.y);
+            ClickDoc(kBlockA);
+            MoveDoc(POINT{830, 520});
+            ClickDoc(kBlockB);
+            ClickDoc(kBlockHeight);
+            driver().Key(VK_ESCAPE);
+            ClickTools(kSelectCell);
+            ClickDoc(kAside);
+            driver().Key(VK_ESCAPE);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                ASSERT_EQ(Live(QEN_SOLID).size(), 1u);
+                ASSERT_EQ(Live(QEN_LINE).size(), 2u);
+                ASSERT_EQ(Live(QEN_CIRCLE).size(), 1u);
+                box(Live(QEN_SOLID)[0], &lo0, &hi0);
+                lineStart = Live(QEN_LINE)[0]->Pts[0];
+                shortStart = Live(QEN_LINE)[1]->Pts[0];
+                // The road's numbers below are in these units (the start-up unit).
+                EXPECT_NEAR(InchesToUnits(lineStart.x, GetCurrentUnit()), -115, 1e-9);
+                EXPECT_NEAR(InchesToUnits(lineStart.y, GetCurrentUnit()), 110.25, 1e-9);
+                shown = Model().size();
+                first = ui::Snapshot(Win_FrameWindow());
+                SavePicture(first, "xform3_first.png");
+            });
+            // The block; XForm > Linear duplicate: 3 columns 80 apart in all, 2 rows 30 apart.
+            ClickDoc(kOnBlock);
+            driver().Advance(1000);
+            ChooseAt(tools_, kXformCell, item(kXformLinear));
+            driver().OnIdle([&] {
+                bool open = false;
+                for (qenDialog* d : qenDialog_OpenList())
+                    open = open || dynamic_cast<qenLinearDupDlgC*>(d) != nullptr;
+                EXPECT_TRUE(open) << "the dialog is up";
+            });
+            driver().Type("3").Key(VK_TAB).Type("80").Key(VK_TAB).Type("0").Key(VK_TAB).Type("0");
+            driver().Key(VK_TAB).Key(VK_TAB).Type("2").Key(VK_TAB).Type("30").Key(VK_RETURN);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                const std::vector<EntData*> blocks = Live(QEN_SOLID);
+                ASSERT_EQ(blocks.size(), 6u);
+                laidOut = ui::Snapshot(Win_FrameWindow());
+                SavePicture(laidOut, "xform3_linear.png");
+                for (int i = 0; i < 2; ++i)
+                    for (int j = 0; j < 3; ++j) {
+                        const Pt3D corner = lo0 + Pt3D(UnitsToInches(40, GetCurrentUnit()) * j,
+                                                       UnitsToInches(30, GetCurrentUnit()) * i, 0);
+                        bool found = false;
+                        for (EntData* b : blocks) {
+                            Pt3D lo, hi;
+                            box(b, &lo, &hi);
+                            found = found || (lo - corner).Length() < 1e-6;
+                        }
+                        EXPECT_TRUE(found) << "row " << i << ", column " << j;
+                        const Pt3D bottom = Pt3D((lo0.x + hi0.x) / 2, lo0.y, hi0.z) + corner - lo0;
+                        EXPECT_GT(DrawnAround(laidOut, ScreenOf(bottom)), 0)
+                            << "a block's edge at row " << i << ", column " << j;
+                    }
+                EXPECT_EQ(gSelect->GetCount(), 5) << "the copies are the selection";
+                EXPECT_STREQ(PaletteTools_Running(), "SelectTool_Run");
+                if (const char* grab = std::getenv("ZD_XFORM_REAL_LINEAR"))
+                    road::ExpectLikeGrab(laidOut, grab, kLeft, kTop, kWidth, kHeight, 16, 60,
+                                         "after the linear copies");
+            });
+            // The line; XForm > Polar duplicate: 4 about its start.
+            ClickDoc(kAside);
+            driver().Key(VK_ESCAPE);
+            ClickDoc(kOnLine);
+            driver().Advance(1000);
+            ChooseAt(tools_, kXformCell, item(kXformPolar));
+            // Four copies in all about the line's start (-115, 110.25).
+            driver().Type("4").Key(VK_TAB).Type("-115").Key(VK_TAB).Type("110.25");
+            driver().Key(VK_TAB).Type("0").Key(VK_RETURN);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                const std::vector<EntData*> lines = Live(QEN_LINE);
+                ASSERT_EQ(lines.size(), 5u) << "the line, its three copies, the short line";
+                int about = 0;
+                for (EntData* l : lines)
+                    about += (l->Pts[0] - lineStart).Length() < 1e-9 ? 1 : 0;
+                EXPECT_EQ(about, 4) << "all four start at the centre";
+                const plat::Image turned = ui::Snapshot(Win_FrameWindow());
+                SavePicture(turned, "xform3_polar.png");
+                EXPECT_GT(DrawnAround(turned, POINT{400, 270}), 0) << "the copy turned a quarter";
+                EXPECT_GT(DrawnAround(turned, POINT{370, 300}), 0) << "the copy turned a half";
+            });
+            // The short line; XForm > Path along the arc, base its start, direction along it.
+            ClickDoc(kAside);
+            driver().Key(VK_ESCAPE);
+            ClickDoc(kOnShort);
+            driver().Advance(1000);
+            ChooseAt(tools_, kXformCell, item(kXformPath));
+            ClickDoc(kArc2);
+            ClickDoc(kShortA);
+            driver().Advance(1000);  // never a double click
+            ClickDoc(kShortA);
+            ClickDoc(kShortB);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                EXPECT_EQ(Live(QEN_LINE).size(), 8u) << "three more along the arc";
+                EXPECT_EQ(Live(QEN_CIRCLE).size(), 1u) << "the arc is not copied";
+                const plat::Image along = ui::Snapshot(Win_FrameWindow());
+                SavePicture(along, "xform3_path.png");
+                EXPECT_GT(DrawnAround(along, kArc1), 0);
+            });
+            // Three undos, the selection emptied: the first picture.
+            for (int i = 0; i < 3; ++i)
+                driver().Menu(Cmd(130, 1));
+            ClickTools(kSelectCell);
+            ClickDoc(kAside);
+            driver().Key(VK_ESCAPE);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                EXPECT_EQ(Model().size(), shown);
+                const plat::Image back = ui::Snapshot(Win_FrameWindow());
+                SavePicture(back, "xform3_undone.png");
+                EXPECT_EQ(ui::CompareImagesWithin(Crop(back, kLeft, kTop, kWidth, kHeight),
+                                                  Crop(first, kLeft, kTop, kWidth, kHeight), 8, 30),
+                          "")
+                    << "three undos give the first picture";
+            });
+            for (int i = 0; i < 3; ++i)
+                driver().Menu(Cmd(130, 2));
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                EXPECT_EQ(Live(QEN_SOLID).size(), 6u);
+                EXPECT_EQ(Live(QEN_LINE).size(), 8u);
+                session.dialogs().ScriptSave(path);
+            });
+            driver().Menu(Cmd(129, 6));
+            driver().Menu(Cmd(129, 4));
+            driver().Menu(Cmd(129, 1));
+            driver().OnIdle([&] { session.dialogs().ScriptOpen(path); });
+            driver().Menu(Cmd(129, 2));
+            driver().Move(Win_FrameWindow(), 5, 5);
+            driver().Move(Win_FrameWindow(), 6, 6);
+            driver().OnIdle([&] {
+                window_ = DocWindow();
+                ASSERT_NE(window_, nullptr);
+                EXPECT_EQ(Live(QEN_SOLID).size(), 6u) << "the copies kept in the file";
+                EXPECT_EQ(Live(QEN_LINE).size(), 8u);
+            });
             CloseFrame();
         });
     });

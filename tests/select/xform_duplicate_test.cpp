@@ -355,6 +355,90 @@ TEST_F(XformDuplicateTest, AFailedPolarRunIsUndoneOnceAndTheCommandBeforeStays) 
     gPrefsStore->GeneralGroup()->SetAutoRegen(0);
 }
 
+// The pattern solids of face mode carry the values their rebuild reads: it places the feature
+// where the copies mode places copies (the source's own place first).
+TEST_F(XformDuplicateTest, PatternSolidsPlaceWhereTheCopiesGo) {
+    const Pt3D probe(1.5, 0.5, 0.25);
+    const auto expectSame = [&](SolidClass* s, const std::vector<Matrix3D>& copies,
+                                const Matrix3D& pre, const std::string& what) {
+        std::vector<Matrix3D> rebuilt;
+        ASSERT_TRUE(FeatureArray_Placements(s, nullptr, &rebuilt)) << what;
+        ASSERT_EQ(rebuilt.size(), copies.size() + 1) << what;
+        ExpectAt(Moved(rebuilt[0], probe), Moved(pre, probe), what + ": the source's place");
+        for (size_t i = 0; i < copies.size(); ++i)
+            ExpectAt(Moved(rebuilt[i + 1], probe), Moved(copies[i], Moved(pre, probe)),
+                     what + ", place " + std::to_string(i + 1));
+    };
+    struct Polar {
+        const char* what;
+        bool rotate, grid;
+    };
+    for (const Polar& c : {Polar{"turned rings", true, false}, Polar{"unturned rings", false, false},
+                           Polar{"a circular grid", true, true}}) {
+        qenPolarDupDlgC d(1, 0, 1);
+        d.SetNumCopies(4);
+        d.SetNumRings(2);
+        d.SetTotalAngle(c.grid ? 90 : 360);
+        d.SetRotateDups(c.rotate);
+        d.SetDoGrid(c.grid);
+        d.SetSpacing(2);
+        d.SetRotCenter(Pt3D(0, 0, 0));
+        d.SetRotRef(Pt3D(1, 1, 0));
+        SolidClass s;
+        s.SetKind(SOLID_KIND_ARRAY_FACE);
+        ASSERT_TRUE(Xform_PolarPatternParams(&d, &s, false, true));
+        Matrix3D pre;
+        const std::vector<Matrix3D> copies =
+            Xform_PolarTransforms(d, Pt3D(), Pt3D(0, 0, 1), Pt3D(1, 0, 0), &pre);
+        expectSame(&s, copies, pre, c.what);
+        // And back into a dialog.
+        qenPolarDupDlgC back(1, 0, 1);
+        ASSERT_TRUE(Xform_PolarPatternParams(&back, &s, true, false));
+        EXPECT_EQ(back.GetNumCopies(), 4);
+        EXPECT_EQ(back.GetDoGrid(), c.grid ? 1 : 0);
+        EXPECT_FALSE(Xform_PolarPatternParams(&back, &s, false, false)) << "nothing changed";
+    }
+    for (bool stagger : {false, true}) {
+        qenCylinDupDlgC d(0, 1, 1);
+        d.SetNumCopies(4);
+        d.SetNumRings(3);
+        d.SetTotalAngle(360);
+        d.SetSpacing(2);
+        d.SetTurnAngle(30);
+        d.SetDoGrid(stagger);
+        d.SetRotCenter(Pt3D(1, 0, 0));
+        SolidClass s;
+        s.SetKind(SOLID_KIND_ARRAY_STEP);
+        ASSERT_TRUE(Xform_CylinPatternParams(&d, &s, false, true));
+        expectSame(&s, Xform_CylinTransforms(d, Pt3D(1, 0, 0), Pt3D(0, 0, 1)), Matrix3D(),
+                   stagger ? "staggered stacked rings" : "stacked rings");
+    }
+    // The spherical rebuild turns every vertical step about the polar axis; the copies hold one
+    // place at the poles, each of which the rebuild also has.
+    qenSpherDupDlgC d(0, 1, 1);
+    d.SetRotCenter(Pt3D());
+    d.SetRotRef(Pt3D(0, 0, 1));
+    d.SetRotMer(Pt3D(1, 0, 0));
+    d.SetVerNumCopies(4);
+    d.SetHorNumCopies(3);
+    d.SetVerStepAngle(30);
+    d.SetHorStepAngle(60);
+    SolidClass s;
+    s.SetKind(SOLID_KIND_ARRAY_POLAR);
+    ASSERT_TRUE(Xform_SpherPatternParams(&d, &s, false, true));
+    Pt3D tilt;
+    ASSERT_TRUE(Xform_PlaneNormal3Pt(Pt3D(), Pt3D(0, 0, 1), Pt3D(1, 0, 0), &tilt));
+    std::vector<Matrix3D> rebuilt;
+    ASSERT_TRUE(FeatureArray_Placements(&s, nullptr, &rebuilt));
+    EXPECT_EQ(rebuilt.size(), 12u);
+    for (const Matrix3D& m : Xform_SpherTransforms(d, tilt)) {
+        bool found = false;
+        for (const Matrix3D& r : rebuilt)
+            found = found || (Moved(r, probe) - Moved(m, probe)).Length() < 1e-9;
+        EXPECT_TRUE(found);
+    }
+}
+
 // ---- Path -----------------------------------------------------------------------------------
 
 TEST_F(XformDuplicateTest, PathPlacesFollowTheCurve) {

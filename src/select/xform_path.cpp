@@ -22,6 +22,7 @@
 #include "select/xform_apply.h"
 #include "select/xform_tool.h"
 #include "shell/program_flags.h"
+#include "solids/xform_copy.h"
 #include "workplane/cp_class.h"
 
 namespace {
@@ -199,8 +200,10 @@ int32_t Xform_PathCopies(qenList* list, int32_t n, EntData* path, const Pt3D& ba
                 continue;
             if (e->IsType(QEN_GROUP))
                 made += CopyGroup(e, m);
-            else
-                Xform_ApplyToEntity(e, &m, 1, 0, nullptr, &made1);
+            else  // solids that need one get linked transformed copies, the rest plain ones
+                Xform_ApplyToEntity(e, &m, 1,
+                                    e->IsType(QEN_SOLID) && XformCopy_IsNeeded(e, &m) ? 1 : 0,
+                                    nullptr, &made1);
         }
         made += made1.GetCount();
     }

@@ -527,6 +527,25 @@ TEST_F(XformDuplicateTest, AGroupOnAPathIsCopiedWithItsMembers) {
     }
 }
 
+TEST_F(XformDuplicateTest, AFeatureSolidOnAPathBecomesLinkedCopiesABlockPlainOnes) {
+    auto* path = Add(new LineClass(Pt3D(0, 10, 0), Pt3D(10, 10, 0)));
+    SolidClass* sum = Union(Pt3D(0, 0, 0));
+    SolidClass* block = Box(Pt3D(5, 0, 0), Pt3D(6, 1, 1));
+    qenList list;
+    list.Append(sum);
+    list.Append(block);
+    EXPECT_EQ(Xform_PathCopies(&list, 2, path, Pt3D(), Pt3D(1, 0, 0)), 4);
+    const std::vector<EntData*> linked = LiveOfKind(QEN_SOLID, SOLID_KIND_XFORM_COPY);
+    ASSERT_EQ(linked.size(), 2u);
+    for (EntData* copy : linked)
+        EXPECT_EQ(CopySource(copy), sum);
+    Pt3D lo, hi;
+    BodyBox(linked[1], &lo, &hi);
+    ExpectAt(lo, Pt3D(10, 10, 0), "the union's copy at the path's end");
+    EXPECT_EQ(LiveOfKind(QEN_SOLID, block->IsSubType(255)).size(), 5u)
+        << "the block, its two plain copies and the union's inputs";
+}
+
 TEST_F(XformDuplicateTest, OppositeDirectionsTurnHalfwayAndNeverMirror) {
     const Matrix3D m = Xform_PathTransform(Pt3D(), Pt3D(1, 0, 0), Pt3D(5, 0, 0), Pt3D(-1, 0, 0));
     ExpectAt(Moved(m, Pt3D(1, 0, 0)), Pt3D(4, 0, 0), "the direction turned over");

@@ -17,6 +17,7 @@
 #include "input/message_line.h"
 #include "menus/pen_menu_commands.h"
 #include "select/measure_menu.h"
+#include "select/xform_align.h"
 #include "shell/app_context.h"
 #include "views/view_class.h"
 #include "workplane/cp_plane_commands.h"
@@ -55,6 +56,7 @@ void WorkPlaneMenu(int16_t, int16_t item) {
 
 void AnalysisMenu(int16_t, int16_t item) { RENDER_AnalysisCommand(item); }
 void VerifyMenu(int16_t, int16_t item) { MeasureCmd_Run(item); }
+void AlignMenu(int16_t, int16_t item) { XFormCmd_Run(item); }
 
 std::map<int16_t, MenuHandler>& Table() {
     static std::map<int16_t, MenuHandler> table = [] {
@@ -79,8 +81,10 @@ std::map<int16_t, MenuHandler>& Table() {
         // Fonts, dimensions, standard and saved views, groups and transforms.
         for (int16_t id : {135, 144, 146,
                            156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
-                           195, 196, 140, 141, 148, 182})
+                           195, 196, 140, 141, 148})
             t[id] = NotAvailable;
+        // Align and distribute, reached through the shortcut table's commands.
+        t[182] = AlignMenu;
         return t;
     }();
     return table;

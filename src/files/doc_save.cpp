@@ -19,6 +19,7 @@
 
 #include "base/app_folders.h"
 #include "base/istring.h"
+#include "base/product_table.h"
 #include "files/file_progress.h"
 #include "base/win_folders.h"
 #include "base/log.h"
@@ -635,8 +636,11 @@ bool FILE_AskSaveChanges() {
         if (name.empty())
             name = FILE_MessageText(605);
         name.resize(std::min<size_t>(name.size(), 200));
+        // Captioned with the product's name, as every save question is.
+        const char* product = ProductTable::Current().GetName(nullptr, 0);
         const int32_t answer =
-            Alerts().Ask(FILE_ASK_SAVE_STYLE, (FILE_MessageText(3988) + " " + name + " ?").c_str(), "");
+            Alerts().Ask(FILE_ASK_SAVE_STYLE, (FILE_MessageText(3988) + " " + name + " ?").c_str(),
+                         product ? product : "");
         if (answer == FILE_ANSWER_CANCEL)
             return false;
         if (answer != FILE_ANSWER_NO && !FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN))

@@ -128,8 +128,7 @@ void FileNew() {
 }
 
 void OpenSpec(FileSpec* spec, int16_t mode) {
-    if (!FILE_AskSaveChanges())
-        return;
+    // The open asks about the document only when it replaces it.
     FILE_OpenOrImport(spec, kNativeDocument, mode);
     if (gAppContext)
         UpdateWindowTitle(gAppContext->activeWindow);

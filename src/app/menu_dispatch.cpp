@@ -17,6 +17,7 @@
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/pen_menu_commands.h"
+#include "select/measure_menu.h"
 #include "shell/app_context.h"
 #include "views/view_class.h"
 #include "workplane/cp_plane_commands.h"
@@ -57,6 +58,7 @@ void WorkPlaneMenu(int16_t menu, int16_t item) {
 }
 
 void AnalysisMenu(int16_t, int16_t item) { RENDER_AnalysisCommand(item); }
+void VerifyMenu(int16_t, int16_t item) { MeasureCmd_Run(item); }
 
 std::map<int16_t, MenuHandler>& Table() {
     static std::map<int16_t, MenuHandler> table = [] {
@@ -74,13 +76,14 @@ std::map<int16_t, MenuHandler>& Table() {
         t[202] = RenderMenu;
         t[133] = WorkPlaneMenu;
         t[204] = AnalysisMenu;
+        t[137] = VerifyMenu;
         // The pen menu and its submenus.
         for (int16_t id : {134, 147, 187, 188, 189, 190, 191, 192, 207, 208})
             t[id] = PEN_DoMenuCommand;
-        // Fonts, dimensions, measuring, standard and saved views, groups and transforms.
+        // Fonts, dimensions, standard and saved views, groups and transforms.
         for (int16_t id : {135, 144, 146,
                            156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
-                           195, 196, 137, 140, 141, 148, 182})
+                           195, 196, 140, 141, 148, 182})
             t[id] = NotAvailable;
         return t;
     }();

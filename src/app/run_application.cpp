@@ -88,6 +88,7 @@
 #include "prefs/window_placements.h"
 #include "render/render_driver.h"
 #include "render/render_menu_commands.h"
+#include "select/measure_menu.h"
 #include "select/select_tool.h"
 #include "shell/app_context.h"
 #include "shell/command_line.h"
@@ -162,8 +163,10 @@ public:
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
+        measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
     }
     ~InterfaceListeners() {
+        MenuStates_InstallMeasure(measureStatesBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
@@ -197,6 +200,7 @@ private:
     InputDisplay* inputDisplayBefore_ = nullptr;
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
+    MeasureMenuStates* measureStatesBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;

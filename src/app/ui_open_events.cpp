@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "dialogs/design_explorer.h"
+#include "display/doc_window.h"
+#include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/render_options.h"
 #include "document/document.h"
@@ -66,11 +68,29 @@ void TakePendingMaximise() {
 }  // namespace
 
 void UiOpenEvents::OpenStarting() {
+    madeWindow_ = -1;
+    windowBefore_ = ActiveWindow();
     // A document that holds entities keeps them: the file gets a window of its own, as it
     // does when every document window was closed.
     if (DrawWindow_CountModelWindows() == 0 || (DocEntities() && DocEntities()->GetFirstEnt())) {
-        OpenModelWindow(0);
+        madeWindow_ = OpenModelWindow(0);
         TakePendingMaximise();
+    }
+}
+
+void UiOpenEvents::OpenFailed() {
+    const int16_t made = madeWindow_;
+    madeWindow_ = -1;
+    if (made < 0)
+        return;
+    // The window made for the file goes with its empty document; the one active before the
+    // open comes back (none: the program is back without a document window).
+    DrawWindow_CloseById(made);
+    WindowRecord* before = nullptr;
+    if (windowBefore_ >= 0 && windowBefore_ != made && FindWindowById(windowBefore_, &before) &&
+        before) {
+        SelectDrawWindow(before->id, 2);
+        ActivateDrawWindow(before, 1);
     }
 }
 
@@ -90,6 +110,7 @@ void UiOpenEvents::DocumentOpened() {
 }
 
 void UiOpenEvents::OpenFinished(bool /*merged*/) {
+    madeWindow_ = -1;
     if (gAppContext) {
         WindowCommand(gAppContext->activeWindow, kWindowRefreshAfterOpen);
         UpdateWindowTitle(gAppContext->activeWindow);

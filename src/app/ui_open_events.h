@@ -4,17 +4,25 @@
 // Installed at start-up.
 #pragma once
 
+#include <cstdint>
+
 #include "files/open_events.h"
 
 class UiOpenEvents : public OpenEvents {
 public:
     void OpenStarting() override;
+    // Closes the window OpenStarting made for the file and brings the one before back.
+    void OpenFailed() override;
     void PictureImportStarting() override;
     void ShowModel(ReadView view) override;
     void DocumentOpened() override;
     void OpenFinished(bool merged) override;
     // Not in the wireframe display modes (1 and 8), nor without display settings.
     bool ShowsFacets() const override;
+
+private:
+    int16_t madeWindow_ = -1;     // the window OpenStarting made for the open running now
+    int16_t windowBefore_ = -1;   // the window active when it began
 };
 
 // The instance installed at start-up.

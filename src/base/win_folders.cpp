@@ -141,8 +141,11 @@ bool Win_FileExists(const char* path, bool* readOnly) {
     struct stat st {};
     if (!IsRegularFile(path, &st))
         return false;
+    // Read-only for this user: the file's read-only mark (the owner's write bit, which
+    // Win_SetFileReadOnly sets and clears), or no write permission for whoever runs the program
+    // (another owner, a group or a mount that does not let us write).
     if (readOnly)
-        *readOnly = (st.st_mode & S_IWUSR) == 0;
+        *readOnly = (st.st_mode & S_IWUSR) == 0 || ::access(path, W_OK) != 0;
     return true;
 }
 

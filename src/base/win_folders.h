@@ -39,7 +39,8 @@ std::string WINF_GetEmptyDir();
 std::string WINF_GetLanguageName();
 
 // True when the path names an existing regular file (symbolic links are followed). The
-// read-only flag, when asked, receives whether the owner may not write the file.
+// read-only flag, when asked, receives whether the file is marked read-only (no owner's write
+// bit) or this user may not write it (access(2)).
 bool Win_FileExists(const char* path, bool* readOnly = nullptr);
 // Finds a file by its exact path, then by one scan of its folder comparing the last path
 // component without regard to case. actualPath receives the path as it is on disk.

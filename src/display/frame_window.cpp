@@ -7,6 +7,7 @@
 #include "display/draw_window_ops.h"
 #include "display/view_window.h"
 #include "files/doc_save.h"
+#include "files/open_dispatcher.h"
 #include "menus/menu_bar.h"
 #include "menus/palette_wnd.h"
 #include "platform/plat/single_instance.h"
@@ -35,6 +36,7 @@ constexpr int kChildWindowBytes = 20;
 constexpr int kToolTipWindowBytes = 4;
 constexpr int kDesktopBottomReserve = 32;
 constexpr int16_t kWindowMenu = 138;
+
 
 w32::WNDPROC gClientProc = nullptr;
 std::vector<std::string> gShellOpened;
@@ -112,7 +114,15 @@ bool Win_OpenFromShell(const std::string& path, bool merge) {
     std::string folder = p.parent_path().string();
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    const bool opened = FILE_OpenFromShell(folder, p.filename().string(), merge);
+    bool opened = false;
+    if (merge) {
+        opened = FILE_OpenFromShell(folder, p.filename().string(), merge);
+    } else {
+        // An open goes the way of File > Open: a window of its own when the active one shows
+        // entities, the save question about a document it replaces, a missing or unreadable
+        // file told to the user, and the windows as they were when nothing was read.
+        opened = FILE_OpenDocumentPath(path) != 0;
+    }
     if (opened) {
         gShellOpened.push_back(path);
         LOGGER_Message(("Opened from the shell: " + path).c_str(), nullptr, -1);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "base/log.h"
 #include "base/memory.h"
@@ -16,6 +18,7 @@
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
 #include "document/document.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"
 #include "document/layer_class.h"
@@ -108,38 +111,67 @@ void LogBadFacetOnce() {
                  __FILE__, __LINE__);
 }
 
-// Triangles of one facet array into the display arrays: a quad (a, b, c, d) gives (a, b, c)
-// and (c, d, a); a zero corner normal is repaired in the source as (0, 0, 1).
-void AppendFacets(const FacetRec* facets, int32_t facetCount, const DPt3D* vertices,
-                  int32_t vertexCount, DPt3D* normals, int32_t normalCount, float* pos,
-                  float* nor, int32_t* written) {
-    auto corner = [&](const FacetRec& f, int c) {
-        DPt3D& n = normals[f.normal[c]];
-        if (Tiny(n))
-            n = DPt3D(0, 0, 1);
-        const DPt3D& v = vertices[f.vertex[c]];
-        float* p = pos + *written;
-        float* q = nor + *written;
-        p[0] = v.x; p[1] = v.y; p[2] = v.z;
-        q[0] = n.x; q[1] = n.y; q[2] = n.z;
-        *written += 3;
-    };
-    for (int32_t i = 0; i < facetCount; ++i) {
-        const FacetRec& f = facets[i];
-        if (!FacetOk(f, vertexCount, normalCount)) {
-            LogBadFacetOnce();
-            continue;
-        }
-        corner(f, 0);
-        corner(f, 1);
-        corner(f, 2);
-        if (f.vertex[3] != -1) {
-            corner(f, 2);
-            corner(f, 3);
+// The indexed display arrays in the making: every distinct pair of a vertex and a normal index
+// of one facet array becomes one display vertex; a quad (a, b, c, d) gives the triangles
+// (a, b, c) and (c, d, a); a zero corner normal is repaired in the source as (0, 0, 1).
+struct IndexedBuilder {
+    std::vector<float> positions, normals;
+    std::vector<uint32_t> indices;
+    std::vector<int32_t> slot, slotNormal;  // by vertex index: display vertex, its normal index
+    std::unordered_map<uint64_t, uint32_t> others;  // further normals of one vertex
+
+    void Add(const FacetRec* facets, int32_t facetCount, const DPt3D* vertices,
+             int32_t vertexCount, DPt3D* normals, int32_t normalCount) {
+        slot.assign(static_cast<size_t>(vertexCount), -1);
+        slotNormal.assign(static_cast<size_t>(vertexCount), -1);
+        others.clear();
+        auto corner = [&](const FacetRec& f, int c) {
+            const int32_t v = f.vertex[c], n = f.normal[c];
+            uint32_t index = 0;
+            if (slot[v] >= 0 && slotNormal[v] == n) {
+                index = static_cast<uint32_t>(slot[v]);
+            } else {
+                const uint64_t key = (static_cast<uint64_t>(v) << 32) | static_cast<uint32_t>(n);
+                if (slot[v] >= 0) {
+                    auto it = others.find(key);
+                    if (it != others.end()) {
+                        indices.push_back(it->second);
+                        return;
+                    }
+                }
+                DPt3D& normal = normals[n];
+                if (Tiny(normal))
+                    normal = DPt3D(0, 0, 1);
+                const DPt3D& p = vertices[v];
+                index = static_cast<uint32_t>(this->positions.size() / 3);
+                this->positions.insert(this->positions.end(), {p.x, p.y, p.z});
+                this->normals.insert(this->normals.end(), {normal.x, normal.y, normal.z});
+                if (slot[v] < 0) {
+                    slot[v] = static_cast<int32_t>(index);
+                    slotNormal[v] = n;
+                } else {
+                    others.emplace(key, index);
+                }
+            }
+            indices.push_back(index);
+        };
+        for (int32_t i = 0; i < facetCount; ++i) {
+            const FacetRec& f = facets[i];
+            if (!FacetOk(f, vertexCount, normalCount)) {
+                LogBadFacetOnce();
+                continue;
+            }
             corner(f, 0);
+            corner(f, 1);
+            corner(f, 2);
+            if (f.vertex[3] != -1) {
+                corner(f, 2);
+                corner(f, 3);
+                corner(f, 0);
+            }
         }
     }
-}
+};
 
 int32_t TriangleCount(const FacetRec* facets, int32_t n) {
     int32_t t = 0;
@@ -154,8 +186,8 @@ void FlipNormalsToViewer(DisplayArrays* d) {
     if (len <= 0.0)
         return;
     dir = dir / len;
-    for (int32_t i = 0; i + 2 < d->count; i += 3) {
-        float* n = d->normals + i;
+    for (int32_t i = 0; i < d->vertexCount; ++i) {
+        float* n = d->normals + 3 * static_cast<size_t>(i);
         if (n[0] * dir.x + n[1] * dir.y + n[2] * dir.z > 0.0) {
             n[0] = -n[0];
             n[1] = -n[1];
@@ -171,13 +203,17 @@ int32_t DrawArrays(EntData* e, int16_t mode) {
     RENDER_SetEntityColor(mode, e);
     EnsureFacets(e);
     DisplayArrays* d = RENDER_GetDisplayArrays(e);
-    if (!d || (d->count == 0 && !RENDER_BuildDisplayArrays(e)))
+    if (!d || (!d->Built() && !RENDER_BuildDisplayArrays(e)))
         return -1;  // nothing built: the caller draws face by face
-    if (!AsSolid(e) && normalMode == 3)
-        FlipNormalsToViewer(d);
     const int16_t cull = AsSolid(e) ? CullWord() : 0;
-    SYS_DrawTriangleArrays(d->count / 3, d->positions, d->normals, nullptr, cull, e);
-    return d->count / 9;
+    // Normals turned towards the viewer change with the view: those arrays are drawn as they
+    // are each time, not kept in buffers.
+    const bool flip = !AsSolid(e) && normalMode == 3;
+    if (flip)
+        FlipNormalsToViewer(d);
+    SYS_DrawIndexedTriangles(flip ? 0 : d->serial, d->vertexCount, d->positions, d->normals,
+                             d->indexCount, d->indices, cull, &d->uploaded);
+    return d->indexCount / 3;
 }
 
 int32_t DrawFacetsOfEntity(EntData* e, int16_t mode) {
@@ -251,7 +287,7 @@ bool RENDER_BuildDisplayArrays(EntData* e) {
     DisplayArrays* d = RENDER_GetDisplayArrays(e);
     if (!d)
         return false;
-    if (d->count != 0)
+    if (d->Built())
         return true;
     int64_t triangles = 0;
     MeshClass* mesh = AsMesh(e);
@@ -267,33 +303,44 @@ bool RENDER_BuildDisplayArrays(EntData* e) {
             if (list->GetFacetsAt(i))
                 triangles += TriangleCount(list->GetFacetsAt(i), list->GetFacetCountAt(i));
     }
-    if (triangles <= 0 || triangles * 9 > INT32_MAX)
+    if (triangles <= 0 || triangles * 3 > INT32_MAX)
         return false;
-    const size_t bytes = static_cast<size_t>(triangles) * 9 * sizeof(float);
-    auto* pos = static_cast<float*>(MemAlloc(bytes));
-    auto* nor = static_cast<float*>(MemAlloc(bytes));
-    if (!pos || !nor) {
-        MemFree(pos);
-        MemFree(nor);
-        return false;
-    }
-    int32_t written = 0;
+    IndexedBuilder built;
+    built.indices.reserve(static_cast<size_t>(triangles) * 3);
     if (mesh) {
-        AppendFacets(mesh->Faces, mesh->FaceCount, mesh->Vertices, mesh->VertexCount,
-                     mesh->Normals, mesh->NormalCount, pos, nor, &written);
+        built.Add(mesh->Faces, mesh->FaceCount, mesh->Vertices, mesh->VertexCount, mesh->Normals,
+                  mesh->NormalCount);
     } else {
         for (int32_t i = 0; i < list->GetFaceCount(); ++i)
             if (list->GetFacetsAt(i) && list->GetVerticesAt(i) && list->GetNormalsAt(i))
-                AppendFacets(list->GetFacetsAt(i), list->GetFacetCountAt(i),
-                             list->GetVerticesAt(i), list->GetVertexCountAt(i),
-                             list->GetNormalsAt(i), list->GetNormalCountAt(i), pos, nor,
-                             &written);
+                built.Add(list->GetFacetsAt(i), list->GetFacetCountAt(i), list->GetVerticesAt(i),
+                          list->GetVertexCountAt(i), list->GetNormalsAt(i),
+                          list->GetNormalCountAt(i));
     }
+    if (built.indices.empty())
+        return false;
+    const size_t vertexBytes = built.positions.size() * sizeof(float);
+    const size_t indexBytes = built.indices.size() * sizeof(uint32_t);
+    auto* pos = static_cast<float*>(MemAlloc(vertexBytes));
+    auto* nor = static_cast<float*>(MemAlloc(vertexBytes));
+    auto* idx = static_cast<uint32_t*>(MemAlloc(indexBytes));
+    if (!pos || !nor || !idx) {
+        MemFree(pos);
+        MemFree(nor);
+        MemFree(idx);
+        return false;
+    }
+    std::memcpy(pos, built.positions.data(), vertexBytes);
+    std::memcpy(nor, built.normals.data(), vertexBytes);
+    std::memcpy(idx, built.indices.data(), indexBytes);
     d->Free();
     d->positions = pos;
     d->normals = nor;
-    d->count = written;
-    return written > 0;
+    d->indices = idx;
+    d->vertexCount = static_cast<int32_t>(built.positions.size() / 3);
+    d->indexCount = static_cast<int32_t>(built.indices.size());
+    d->serial = DisplayArrays::NewSerial();
+    return true;
 }
 
 bool RENDER_EntityColor(int16_t mode, EntData* e, RGB8* out) {
@@ -310,7 +357,8 @@ bool RENDER_EntityColor(int16_t mode, EntData* e, RGB8* out) {
     LayerClass* layers = DocLayers();
     const int16_t layer = e->GetLayer();
     dsLineFont pen;
-    if (layers && layer > 0 && layers->UsesLayerPen(static_cast<uint16_t>(layer)) &&
+    if (!DisplayColourOverride(e, &c) && layers && layer > 0 &&
+        layers->UsesLayerPen(static_cast<uint16_t>(layer)) &&
         layers->CopyItemPen(static_cast<uint16_t>(layer), &pen))
         c = pen.color;
     else
@@ -342,10 +390,14 @@ int32_t RENDER_DrawEntity(EntData* e, int16_t mode) {
     SYS_SetLightingForMode(mode);
     W2D_PushColor(nullptr);
     DisplayArrays* d = RENDER_GetDisplayArrays(e);
-    int64_t freePhysical = 0;
-    Win_GetFreeMemory(&freePhysical);
+    // The free memory decides only whether arrays not built yet are made.
+    auto enoughMemory = [] {
+        int64_t freePhysical = 0;
+        Win_GetFreeMemory(&freePhysical);
+        return (freePhysical >> 20) > RENDER_ARRAY_MIN_FREE_MB;
+    };
     int32_t drawn = -1;
-    if (d->count != 0 || (freePhysical >> 20) > RENDER_ARRAY_MIN_FREE_MB)
+    if (d->Built() || enoughMemory())
         drawn = DrawArrays(e, mode);
     // Arrays that could not be built: drawn face by face.
     if (drawn < 0)

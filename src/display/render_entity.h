@@ -28,8 +28,10 @@ void RENDER_LayerAlphas(const double* weights, double* alphas, int32_t n);
 int16_t RENDER_GetNormalMode(EntData* entity);
 // The display arrays of a solid, surface or mesh; null for other entities.
 DisplayArrays* RENDER_GetDisplayArrays(EntData* entity);
-// Builds the entity's display arrays from its facets when they are not built (a quad gives two
-// triangles); false when there is nothing to build them from or memory runs out.
+// Builds the entity's indexed display arrays from its facets when they are not built (one
+// display vertex for each distinct vertex and normal of a face, a quad two triangles), under a
+// new serial; false when there is nothing to build them from or memory runs out. The display
+// keeps them in vertex buffers from their first draw until they are freed.
 bool RENDER_BuildDisplayArrays(EntData* entity);
 // The alpha written into every texel of a picture texture.
 void RENDER_SetTextureAlpha(uint8_t alpha);

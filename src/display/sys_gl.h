@@ -165,6 +165,16 @@ int16_t SYS_DrawFacets(FacetRec* facets, int32_t facetCount, const DPt3D* vertic
                        int32_t vertexCount, DPt3D* normals, int16_t normalMode,
                        int32_t normalCount, int16_t drawKind, const uint8_t* colours,
                        int16_t cull);
+// Indexed triangles: three floats of position and of normal per vertex, three indices a
+// triangle. With a serial (not 0) the arrays are kept in OpenGL buffers under it, made on the
+// first draw of that serial and let go once DisplayArrays::TakeReleased names it; *uploaded is
+// set when buffers hold them. Without buffers (serial 0, or no OpenGL 1.5) they are drawn from
+// the arrays. Answers 1.
+int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
+                                 const float* normals, int32_t indexCount,
+                                 const uint32_t* indices, int16_t cull, uint8_t* uploaded);
+// Buffers kept for indexed triangles (the benchmarks and tests look).
+size_t SYS_KeptTriangleBuffers();
 // vertexCount / 3 triangles from flat arrays of three floats per vertex. Answers 1.
 int16_t SYS_DrawTriangleArrays(int32_t vertexCount, const float* positions, const float* normals,
                                const uint8_t* colours, int16_t cull, const void* entity);

@@ -1,14 +1,18 @@
 // The primitives through which model geometry reaches OpenGL: facets in immediate mode,
-// triangle vertex arrays, polylines, points, rows of grid points and bitmap marks.
+// triangle vertex arrays and indexed triangles kept in vertex buffers, polylines, points, rows
+// of grid points and bitmap marks.
 #include <GL/gl.h>
 
 #include <cfenv>
 #include <cmath>
+#include <type_traits>
 
 #include "base/log.h"
+#include "document/flag_data.h"
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
 #include "facets/facet_cache.h"
+#include "platform/plat/gl_context.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "shell/app_context.h"
@@ -188,6 +192,114 @@ int16_t SYS_DrawTriangleArrays(int32_t vertexCount, const float* positions, cons
         s.unlockArrays();
     return 1;
 }
+
+namespace {
+
+constexpr unsigned kArrayBuffer = 0x8892;         // GL_ARRAY_BUFFER
+constexpr unsigned kElementArrayBuffer = 0x8893;  // GL_ELEMENT_ARRAY_BUFFER
+constexpr unsigned kStaticDraw = 0x88E4;          // GL_STATIC_DRAW
+
+bool LookUpBuffers() {
+    sysgl::State& s = S();
+    if (!s.buffersLooked) {
+        s.buffersLooked = true;
+        auto load = [](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(
+                plat::GlContext::ProcAddress(name));
+            return f != nullptr;
+        };
+        const bool ok = load(s.genBuffers, "glGenBuffers") &&
+                        load(s.deleteBuffers, "glDeleteBuffers") &&
+                        load(s.bindBuffer, "glBindBuffer") &&
+                        load(s.bufferData, "glBufferData") &&
+                        load(s.bufferSubData, "glBufferSubData");
+        if (!ok)
+            s.genBuffers = nullptr;
+    }
+    return s.genBuffers != nullptr;
+}
+
+// Lets go of the buffers of builds that are gone; all are forgotten when the share group
+// changed (its objects went with its last context).
+void ReleaseGoneBuffers() {
+    sysgl::State& s = S();
+    const uint64_t group = plat::GlContext::ShareGroup();
+    if (s.bufferGroup != group) {
+        s.buffers.clear();
+        s.bufferGroup = group;
+    }
+    for (uint64_t serial : DisplayArrays::TakeReleased()) {
+        auto it = s.buffers.find(serial);
+        if (it == s.buffers.end())
+            continue;
+        const unsigned names[2] = {it->second.vertices, it->second.indices};
+        s.deleteBuffers(2, names);
+        s.buffers.erase(it);
+    }
+}
+
+}  // namespace
+
+int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
+                                 const float* normals, int32_t indexCount,
+                                 const uint32_t* indices, int16_t cull, uint8_t* uploaded) {
+    MaskedFloatingPoint masked;
+    if (!SYS_GLReady() || vertexCount <= 0 || indexCount <= 0)
+        return 1;
+    sysgl::State& s = S();
+    SYS_EnableState(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    SYS_EnableState(GL_COLOR_MATERIAL);
+    SYS_EnableState(GL_LIGHTING);
+    SetCulling(cull, s.callerCulling != 0);
+    const size_t bytes = static_cast<size_t>(vertexCount) * 3 * sizeof(float);
+    const sysgl::State::Buffers* kept = nullptr;
+    if (serial != 0 && LookUpBuffers()) {
+        ReleaseGoneBuffers();
+        auto it = s.buffers.find(serial);
+        if (it == s.buffers.end() && positions && normals && indices) {
+            sysgl::State::Buffers b;
+            unsigned names[2] = {0, 0};
+            s.genBuffers(2, names);
+            b.vertices = names[0];
+            b.indices = names[1];
+            s.bindBuffer(kArrayBuffer, b.vertices);
+            s.bufferData(kArrayBuffer, static_cast<intptr_t>(2 * bytes), nullptr, kStaticDraw);
+            s.bufferSubData(kArrayBuffer, 0, static_cast<intptr_t>(bytes), positions);
+            s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(bytes),
+                            static_cast<intptr_t>(bytes), normals);
+            s.bindBuffer(kElementArrayBuffer, b.indices);
+            s.bufferData(kElementArrayBuffer,
+                         static_cast<intptr_t>(static_cast<size_t>(indexCount) * sizeof(uint32_t)),
+                         indices, kStaticDraw);
+            it = s.buffers.emplace(serial, b).first;
+            if (uploaded)
+                *uploaded = 1;
+        }
+        if (it != s.buffers.end())
+            kept = &it->second;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (kept) {
+        s.bindBuffer(kArrayBuffer, kept->vertices);
+        s.bindBuffer(kElementArrayBuffer, kept->indices);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(bytes));
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        s.bindBuffer(kArrayBuffer, 0);
+        s.bindBuffer(kElementArrayBuffer, 0);
+    } else if (positions && normals && indices) {
+        glVertexPointer(3, GL_FLOAT, 0, positions);
+        glNormalPointer(GL_FLOAT, 0, normals);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indices);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    return 1;
+}
+
+size_t SYS_KeptTriangleBuffers() { return S().buffers.size(); }
 
 void SYS_SetCallerCulling(uint8_t on) { S().callerCulling = on; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "base/ds_line_font.h"
 #include "display/sys_gl.h"
@@ -41,6 +42,21 @@ struct State {
     int32_t maxLights = -1;
     uint8_t callerCulling = 0;
     bool badIndexLogged = false;
+
+    // Vertex buffer objects: the entry points (OpenGL 1.5) and the indexed display arrays kept
+    // in buffers, by the serial of their build, for the contexts' share group bufferGroup.
+    struct Buffers {
+        unsigned vertices = 0;  // positions, then normals
+        unsigned indices = 0;
+    };
+    bool buffersLooked = false;
+    void (*genBuffers)(int, unsigned*) = nullptr;
+    void (*deleteBuffers)(int, const unsigned*) = nullptr;
+    void (*bindBuffer)(unsigned, unsigned) = nullptr;
+    void (*bufferData)(unsigned, intptr_t, const void*, unsigned) = nullptr;
+    void (*bufferSubData)(unsigned, intptr_t, intptr_t, const void*) = nullptr;
+    uint64_t bufferGroup = 0;
+    std::unordered_map<uint64_t, Buffers> buffers;
 };
 
 State& S();

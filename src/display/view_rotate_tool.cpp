@@ -317,7 +317,7 @@ void ViewRotateTool(int16_t mode) {
             if (gTrackball && gAppContext && gAppContext->IsWindowSlotChecked(12))
                 gTrackball->Draw(1);
             moved = false;
-            if (DrawModeChanged())
+            if (SolidClass::TakeSilhouettesDeferred() || DrawModeChanged())
                 RedrawStatic();
         }
         again = ShiftHeld();

@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/memory.h"
 #include "document/dcm_list.h"
+#include "document/ent_data_draw.h"
 #include "document/entity_names.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
@@ -38,6 +39,8 @@ EntData::EntData() {
 EntData::EntData(const EntData& /*other*/) : EntData() { LOGGER_Assert("0", __FILE__, __LINE__); }
 
 EntData::~EntData() {
+    if (DisplayColourOverride(this, nullptr))
+        SetDisplayColourOverride(nullptr, nullptr);
     if (DocUndo())
         DocUndo()->ForgetEntity(this);  // no undo action keeps a pointer to a destroyed entity
     MemFree(DPts);

@@ -200,8 +200,27 @@ void EntData::DrawReferenceMarks(EntData* entity, int16_t mode) {
 
 // ---- colour and pen -----------------------------------------------------------------------------
 
+namespace {
+const EntData* gOverrideEntity = nullptr;
+RGB8 gOverrideColour;
+}  // namespace
+
+void SetDisplayColourOverride(const EntData* entity, const RGB8* colour) {
+    gOverrideEntity = entity && colour ? entity : nullptr;
+    if (gOverrideEntity)
+        gOverrideColour = *colour;
+}
+
+bool DisplayColourOverride(const EntData* entity, RGB8* colour) {
+    if (!entity || entity != gOverrideEntity)
+        return false;
+    if (colour)
+        *colour = gOverrideColour;
+    return true;
+}
+
 void EntData::GetEffectivePen(RGB8* out) {
-    if (!out)
+    if (!out || DisplayColourOverride(this, out))
         return;
     const auto layer = static_cast<uint16_t>(Header.layer);
     if (DocLayers() && DocLayers()->UsesLayerPen(layer) && DocLayers()->GetLayerRGB(layer, out))
@@ -240,6 +259,7 @@ void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {
         return;
     const auto layer = static_cast<uint16_t>(entity->GetLayer());
     RGB8 c = colour ? *colour : entity->Header.lineStyle.GetColor();
+    const bool overridden = !colour && DisplayColourOverride(entity, &c);
     SetEntityPenWidth(entity, mode);
     bool normal = false;
     switch (mode) {
@@ -258,7 +278,7 @@ void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {
     default:
         break;
     }
-    if (normal && DocLayers()->UsesLayerPen(layer))
+    if (normal && !overridden && DocLayers()->UsesLayerPen(layer))
         DocLayers()->GetLayerRGB(layer, &c);
     // Paper output draws pure white as standard colour 0.
     if (DrawOut().Printing() && c.Equals(RGB8(255, 255, 255))) {

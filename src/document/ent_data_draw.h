@@ -21,6 +21,14 @@ constexpr int16_t DRAW_DIRECT = 20;
 int16_t CurrentDisplayMode();
 bool DisplayModeDrawsDirectly();
 
+// The display colour of one entity that a command shows its result on (a measured entity):
+// while it is set, the entity is drawn and answers GetEffectivePen in that colour instead of
+// its pen's or its layer's, and nothing is written into its pen. Null clears it; one entity at
+// a time (setting another replaces it).
+void SetDisplayColourOverride(const EntData* entity, const RGB8* colour);
+// The override's colour when it is set for the entity.
+bool DisplayColourOverride(const EntData* entity, RGB8* colour);
+
 // Selects the drawing colour (and the line width) for an entity in a mode; colour, when given,
 // replaces the entity's own. Nothing without a layer tree, colour preferences or entity.
 void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour);

@@ -11,6 +11,9 @@
 #include "document/document.h"
 #include "document/entity_defaults.h"
 
+#include <atomic>
+#include <mutex>
+
 // ---- the id counter -----------------------------------------------------------------------------
 
 namespace {
@@ -156,12 +159,44 @@ void MeshBuffers::Free() {
     value = 0;
 }
 
+namespace {
+std::mutex& ReleasedLock() {
+    static std::mutex* lock = new std::mutex();
+    return *lock;
+}
+std::vector<uint64_t>& Released() {
+    static auto* released = new std::vector<uint64_t>();
+    return *released;
+}
+}  // namespace
+
 void DisplayArrays::Free() {
     MemFree(positions);
     MemFree(normals);
+    MemFree(indices);
     positions = nullptr;
     normals = nullptr;
-    count = 0;
+    indices = nullptr;
+    vertexCount = 0;
+    indexCount = 0;
+    if (uploaded && serial != 0) {
+        std::lock_guard<std::mutex> hold(ReleasedLock());
+        Released().push_back(serial);
+    }
+    serial = 0;
+    uploaded = 0;
+}
+
+uint64_t DisplayArrays::NewSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
+std::vector<uint64_t> DisplayArrays::TakeReleased() {
+    std::lock_guard<std::mutex> hold(ReleasedLock());
+    std::vector<uint64_t> out;
+    out.swap(Released());
+    return out;
 }
 
 void MeshBuffers::Assign(const MeshBuffers& other) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/ds_line_font.h"
 
@@ -100,9 +101,12 @@ constexpr int MESHBUF_DRAFT = 1;
 constexpr int MESHBUF_EVALUATIONS = 2;
 constexpr int MESHBUF_ENVIRONMENT = 2;  // index of the environment layer's switch and weight
 
-// The display arrays of a solid, kernel surface or mesh: x, y, z of every triangle corner and
-// the corner normals in the same order (MemAlloc'd, owned), count the floats written in each
-// (9 a triangle; 0 while not built). Freed whenever the facets they were made from change.
+// The display arrays of a solid, kernel surface or mesh: indexed triangles, x, y, z and the
+// normal of every distinct corner (vertexCount of them, three floats each) and three indices a
+// triangle (indexCount in all); MemAlloc'd, owned, and freed whenever the facets they were made
+// from change. `serial` names one build of them (0 while none is built): the display keeps a
+// build in OpenGL buffers under its serial and, when `uploaded` says it did, learns from
+// TakeReleased that the build is gone.
 class DisplayArrays {
 public:
     DisplayArrays() = default;
@@ -110,8 +114,17 @@ public:
     DisplayArrays(const DisplayArrays&) = delete;
     DisplayArrays& operator=(const DisplayArrays&) = delete;
     void Free();
+    bool Built() const { return indexCount > 0; }
+    // A serial no build had before (any thread).
+    static uint64_t NewSerial();
+    // The serials of the uploaded builds freed since the last call (any thread).
+    static std::vector<uint64_t> TakeReleased();
 
     float* positions = nullptr;
     float* normals = nullptr;
-    int32_t count = 0;
+    uint32_t* indices = nullptr;
+    int32_t vertexCount = 0;
+    int32_t indexCount = 0;
+    uint64_t serial = 0;
+    uint8_t uploaded = 0;
 };

@@ -75,14 +75,16 @@ bool gCompatibility = false;
 
 // A new entity for a record type; null when the record is to be kept as a generic entity.
 // Points, lines and groups keep everything in the record's frame; the other classes read a
-// class block of their own. Kernel surfaces, B-splines, plane surfaces and polygons have no
-// record of their own yet and stay generic.
+// class block of their own. Kernel surfaces read an empty one and take their bodies from the
+// kernel-data block behind the sections; plane surfaces and polygons have no record of their
+// own yet and stay generic.
 EntData* MakeEntity(int type) {
     if (!FILE_ReaderMakesClass(type))
         return nullptr;
     switch (type) {
     case QEN_SOLID: return GEI_IsModelerAvailable() ? new SolidClass() : nullptr;
     case QEN_ACURVE: return GEI_IsModelerAvailable() ? new ACurveClass() : nullptr;
+    case QEN_ASURFACE: return GEI_IsModelerAvailable() ? new ASurfClass() : nullptr;
     case QEN_SPLINE: return new SplineClass();
     case QEN_BSPLINE: return new BSplClass();
     case QEN_POINT: return new PointClass();
@@ -192,18 +194,96 @@ std::vector<EntData*> ReadEntities(EntData* last) {
     return out;
 }
 
+// The ids of the solids whose stored body could not be read, joined for the user's message.
+std::string IdList(const std::vector<int32_t>& ids) {
+    std::string text;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == ids.size() ? " and " : ", ";
+        text += std::to_string(ids[i]);
+    }
+    return text;
+}
+
 // Solids read without a body (primitives and features of compact files, old records whose
-// body did not come with the kernel data) are rebuilt from their definition. This runs before
-// the history is flattened: a feature solid keeps the inputs it is rebuilt from only until then.
+// body did not come with the kernel data, bodies stored but unreadable) are rebuilt from their
+// definition. This runs before the history is flattened: a feature solid keeps the inputs it is
+// rebuilt from only until then. A solid whose stored body could not be read and that cannot be
+// rebuilt keeps the stored bytes, marked failed, so that a save writes them back unchanged.
+// The user is told which solids were rebuilt and which were kept without a body.
 void RebuildReadSolids(EntData* last) {
+    std::vector<int32_t> rebuilt, kept;
     for (EntData* e : ReadEntities(last)) {
         auto* solid = dynamic_cast<SolidClass*>(e);
-        if (!solid || solid->Body || solid->IsDeleted(255) ||
-            solid->FeatureState == SOLID_FEATURE_FAILED)
+        if (!solid)
             continue;
-        if (solid->EnsureBody() == 0 || !solid->Body)
+        const bool unread = SolidRecord_BodyUnread(solid);
+        SolidRecord_ForgetUnreadBody(solid);
+        if (solid->Body || solid->IsDeleted(255) ||
+            (!unread && solid->FeatureState == SOLID_FEATURE_FAILED))
+            continue;
+        // A solid whose stored body was unreadable is marked failed until its definition
+        // rebuilds it.
+        if (unread)
+            solid->FeatureState = 0;
+        const bool made = solid->EnsureBody() != 0 && solid->Body;
+        if (!made)
             Log::Warning("A solid of the document could not be rebuilt from its definition");
+        if (!unread)
+            continue;
+        if (made) {
+            GEI_ForgetRawAcisData(solid);
+            rebuilt.push_back(solid->GetId());
+        } else {
+            solid->FeatureState = SOLID_FEATURE_FAILED;
+            kept.push_back(solid->GetId());
+        }
     }
+    if (!rebuilt.empty())
+        NoteDamage((rebuilt.size() == 1 ? "the stored body of solid " : "the stored bodies of solids ") +
+                   IdList(rebuilt) + " (rebuilt from " + (rebuilt.size() == 1 ? "its" : "their") +
+                   " definition)");
+    if (!kept.empty())
+        NoteDamage((kept.size() == 1 ? "the body of solid " : "the bodies of solids ") + IdList(kept) +
+                   " (kept as stored, shown without a body and written back unchanged)");
+}
+
+// Feature inputs the read does not keep: the hidden solids and kernel surfaces that nothing is
+// linked to once the history is flattened (the link section's repair and the purge after the
+// read remove them), among those that were stored alive.
+int32_t CountUnusedMembers(EntData* last, const std::unordered_set<const EntData*>& storedAlive) {
+    int32_t n = 0;
+    for (EntData* e : ReadEntities(last))
+        if ((e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE)) && !e->Links &&
+            e->Header.consumed != 0 && storedAlive.count(e) != 0)
+            ++n;
+    return n;
+}
+int32_t gFlattenedInputs = 0;
+
+// The kernel-data block of the current formats (behind the last section; absent when no
+// entity needed one): the bodies of the kernel surfaces read, handed to them by id. False
+// when a block is there but cannot be read; the surfaces then stay without bodies.
+bool ReadBodyBlock(DocumentStream* s, uint8_t type, EntData* before) {
+    if (StreamBytesLeft(s) <= 0)
+        return true;
+    const int16_t marker = STRM_ReadShort(s, type);
+    if (s->LastReadFailed())
+        return true;  // only the end of the text form's last line
+    if (marker != kSatBlockTag)
+        return false;
+    const int32_t field = type == STRM_ASCII_DOCUMENT ? 12 : 4;
+    const int32_t length = STRM_ReadBlockLength(s, type);
+    const int32_t rest = length - field;
+    if (s->LastReadFailed() || length < field || rest > StreamBytesLeft(s))
+        return false;
+    std::vector<EntData*> takers;
+    for (EntData* e : ReadEntities(before))
+        if (e->IsType(QEN_ASURFACE) && dynamic_cast<ASurfClass*>(e) && !GEI_GetEntity(e))
+            takers.push_back(e);
+    if (takers.empty())
+        return true;
+    return GEI_ImportBodyBlock(s, rest, takers) >= 0;
 }
 
 int16_t FacetOne(EntData* e) {
@@ -226,6 +306,7 @@ int16_t FacetMember(EntData* member, void* /*context*/) { return FacetOne(member
 bool FILE_ReaderMakesClass(int type) {
     switch (type) {
     case QEN_SOLID:
+    case QEN_ASURFACE:
     case QEN_ACURVE: return GEI_IsModelerAvailable() != 0;
     case QEN_POINT:
     case QEN_LINE:
@@ -345,6 +426,8 @@ void FILE_DropReadEntities(EntData* last) {
         AlertBox(kMessageBoxOk, FILE_MessageText(3766).c_str(), FILE_MessageText(3765).c_str());
 }
 
+int32_t FILE_ReadFlattenedInputs() { return gFlattenedInputs; }
+
 std::string FILE_ReadDamage() {
     std::string text;
     for (size_t i = 0; i < gReadDamage.size(); ++i) {
@@ -376,6 +459,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     gReadVersion = version;
 
     gReadDamage.clear();
+    gFlattenedInputs = 0;
     GEI_TakeUnreadBodies();
     DocumentSettings local;
     DocumentSettings* st = settings ? settings : &local;
@@ -393,6 +477,8 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     int32_t records = 0;
 
     int16_t result = ENT_RECORD_DONE;
+    // Records of a type the reader knows that it could not read (damaged, or of a newer kind).
+    int32_t keptAsStored = 0;
     // The bodies of the records are decoded together once every record is read.
     GEI_HoldBodiesWhileReading(true);
     for (;;) {
@@ -423,6 +509,9 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
                     break;
                 }
                 result = ReadRecord(new GenericClass(), s, type);
+                // Kept as it is and written back so, but neither read nor shown: told.
+                if (result == ENT_RECORD_DONE)
+                    ++keptAsStored;
             }
         } else {
             result = ReadRecord(new GenericClass(), s, type);
@@ -441,13 +530,27 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         for (EntData* e : unread) {
             if (auto* solid = dynamic_cast<SolidClass*>(e)) {
                 solid->FeatureState = SOLID_FEATURE_FAILED;
+                SolidRecord_NoteUnreadBody(solid);
                 if (solid->Body != nullptr)
                     GEI_DetachEntity(solid);
             }
         }
     }
 
+    if (keptAsStored > 0 && result != ENT_RECORD_STOP)
+        NoteDamage(keptAsStored == 1
+                       ? std::string("1 entity whose record is kept as stored but not shown")
+                       : std::to_string(keptAsStored) + " entities whose records are kept as stored but not shown");
     const int16_t level = st->sectionLevel;
+    // The entities as stored alive, before the link section's repair deletes used-up ones,
+    // and the drawing views among them.
+    std::unordered_set<const EntData*> storedAlive, drawingViews;
+    for (EntData* e : ReadEntities(before)) {
+        if (e->IsDeleted(255) == 0)
+            storedAlive.insert(e);
+        if (e->IsType(QEN_DRAWINGVIEW))
+            drawingViews.insert(e);
+    }
     if (result != ENT_RECORD_STOP) {
         // A damaged link or saved-view section ends the read there, keeping what was read.
         bool ok = LinkMgr::ReadAll(s, type, before, level, version);
@@ -481,6 +584,8 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
             }
             if (ok && level >= 3 && !ReadSection(DocSection::Equations, s, type, level, before))
                 NoteDamage("the equations table");
+            if (ok && level >= 2 && !ReadBodyBlock(s, type, before))
+                NoteDamage("the kernel-data block of the surfaces");
             if (ok && level <= 1) {
                 const int16_t marker = STRM_ReadShort(s, type);
                 if (marker == kSatBlockTag) {
@@ -523,11 +628,24 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         SolidRecord_ForgetAwaitedBody(e);
     }
     missingBodies += GEI_TakeUnreadBodies();
+    // Bodies of solids whose stored body was unreadable are told by the rebuild below, with
+    // which solids they are; the rest here.
+    for (EntData* e : ReadEntities(before))
+        if (SolidRecord_BodyUnread(e) && missingBodies > 0)
+            --missingBodies;
+    // A kernel surface whose body did not come with the document's kernel data (a damaged
+    // block, or a file saved before surfaces kept their bodies) has none.
+    for (EntData* e : ReadEntities(before))
+        if (e->IsType(QEN_ASURFACE) && dynamic_cast<ASurfClass*>(e) && !GEI_GetEntity(e) &&
+            e->IsDeleted(255) == 0)
+            ++missingBodies;
     if (missingBodies > 0 && result != ENT_RECORD_STOP)
-        NoteDamage(missingBodies == 1 ? std::string("the body of 1 solid")
-                                      : "the bodies of " + std::to_string(missingBodies) + " solids");
+        NoteDamage(missingBodies == 1 ? std::string("the body of 1 entity")
+                                      : "the bodies of " + std::to_string(missingBodies) + " entities");
 
     if (result == ENT_RECORD_STOP) {
+        for (EntData* e : ReadEntities(before))
+            SolidRecord_ForgetUnreadBody(e);
         gReadDamage.clear();
         CPClass::DropPendingPlane();
         FILE_DropReadEntities(before);
@@ -535,17 +653,42 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         Alerts().ShowMessage(kMessagePromptAgain, nullptr);
         return false;
     }
+    RebuildReadSolids(before);
     if (!gReadDamage.empty())
         LOGGER_Error(("Damaged document read in part; not read: " + FILE_ReadDamage()).c_str(),
                      __FILE__, __LINE__);
     // A product without feature history (this one) keeps no history and no drawing views in
-    // the open document.
-    RebuildReadSolids(before);
+    // the open document: the hidden inputs of its features go with the purge below, and the
+    // caller tells the user how many (FILE_ReadFlattenedInputs).
+    gFlattenedInputs = 0;
     if (!ProductTable::HasFeatureBit2()) {
         DeleteAllDrawingViews();
         FlattenDocumentHistory();
+        gFlattenedInputs = CountUnusedMembers(before, storedAlive);
+        if (gFlattenedInputs > 0)
+            LOGGER_Message(("The read keeps no feature history: " + std::to_string(gFlattenedInputs) +
+                            " hidden feature inputs are not kept").c_str(),
+                           __FILE__, __LINE__);
     }
     EntList_PurgeDeleted(0, before);
+    // Every entity stored alive that the read did not keep, other than the hidden feature
+    // inputs told above and the drawing views this product dissolves, is told: the repair of
+    // the links drops entities it cannot keep (a plain solid left without a body, an entity
+    // whose links no longer hold), and none of them goes without a word.
+    {
+        std::unordered_set<const EntData*> kept;
+        for (EntData* e : ReadEntities(before))
+            if (e->IsDeleted(255) == 0)
+                kept.insert(e);
+        int32_t lost = 0;
+        for (const EntData* e : storedAlive)
+            if (kept.count(e) == 0 && drawingViews.count(e) == 0)
+                ++lost;
+        lost -= gFlattenedInputs;
+        if (lost > 0)
+            NoteDamage(lost == 1 ? std::string("1 entity that could not be kept")
+                                 : std::to_string(lost) + " entities that could not be kept");
+    }
     FILE_PrepareReadEntities(before);
     FILE_FacetReadEntities(before);
     ReadProgressStep(3, 0);  // all done, whether or not the faceting ran

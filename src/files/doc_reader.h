@@ -47,6 +47,12 @@ void FILE_DropReadEntities(EntData* last);
 // (a section, kernel data, the bodies of solids), joined into one text; empty when the
 // document was read whole. A damaged document is one with such a text.
 std::string FILE_ReadDamage();
+// How many hidden feature inputs (solids and kernel surfaces hidden in a Boolean or another
+// feature) the last successful FILE_ReadDocument did not keep: this product keeps no feature
+// history, so once the read document is flattened nothing uses them and they are purged. Not
+// damage; the caller tells the user, and an opened document is marked so that the first save
+// asks before writing over its file without them.
+int32_t FILE_ReadFlattenedInputs();
 // Whether the reader makes an entity of its own class for a record type (false: the record
 // is kept as a generic entity). The writer uses it to keep such records readable.
 bool FILE_ReaderMakesClass(int type);

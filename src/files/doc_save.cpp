@@ -14,15 +14,16 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "base/app_folders.h"
 #include "base/istring.h"
-#include "base/product_table.h"
 #include "files/file_progress.h"
 #include "base/win_folders.h"
 #include "base/log.h"
+#include "base/product_table.h"
 #include "document/doc_container.h"
 #include "files/doc_reader.h"
 #include "files/doc_writer.h"
@@ -47,6 +48,11 @@ constexpr int kMaxNameLength = 26;
 std::string gDamagedPath;
 enum class DamagedRead { None, Pending };
 DamagedRead gDamagedRead = DamagedRead::None;
+// The file of the open document when its read did not keep hidden feature inputs, and how
+// many (the first save over that file asks); the count of the read under way.
+std::string gFlattenedPath;
+int32_t gFlattenedCount = 0;
+int32_t gFlattenedRead = 0;
 
 int gMaxBackups = 3;
 int gBackupDigit = 0;  // 0 to 9, the next digit to use
@@ -136,6 +142,23 @@ bool IsUniqueSuffix(const std::string& text) {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether a file is an older copy of the document that a save stopped after its rename left
+// behind: the earlier file under its second name, no longer the document, with no other name,
+// a native document of its own and not newer than the document. A user's file that only
+// shares the name is none of that.
+bool IsOlderCopyOf(const std::string& path, const struct stat& st, const struct stat& document) {
+    if (st.st_nlink != 1 || st.st_mtime > document.st_mtime)
+        return false;
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        double version = FILE_NEWEST_VERSION;
+        if (DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), &version, 1)) {
+            STRM_CloseFile(s, type);
+            return true;
+        }
+    }
+    return false;
 }
 
 // A second name for the file under a name nobody uses yet: the full path, ".bak" and six
@@ -243,7 +266,8 @@ void FILE_RemoveSaveLeftovers(const std::string& fullPath) {
         const bool letter = rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z';
         const bool unique = rest.size() == 10 && rest.compare(0, 4, ".bak") == 0 &&
                             IsUniqueSuffix(rest.substr(4));
-        if (temp || ((letter || unique) && SameFile(st, document)))
+        if (temp || ((letter || unique) && (SameFile(st, document) ||
+                                            IsOlderCopyOf(it->path().string(), st, document))))
             stale.push_back(it->path());
     }
     for (const auto& path : stale)
@@ -278,9 +302,38 @@ std::string FILE_TakeErrorText(bool show) {
     return text;
 }
 
-bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode) {
-    if (path.empty())
+namespace {
+
+// The file a save writes for a path: the path itself, or, when it is a symbolic link, the file
+// the link leads to (followed link by link, a relative one from the link's folder), so that the
+// link stays and its target is updated. A loop of links gives the path itself.
+std::string SaveTargetOf(const std::string& path) {
+    std::filesystem::path at(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)) || ec)
+            return at.string();
+        const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec)
+            return path;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return path;
+}
+
+}  // namespace
+
+bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int16_t mode) {
+    if (documentPath.empty())
         return false;
+    // What is written, and where the document stays bound (the link it was opened through).
+    const std::string path = SaveTargetOf(documentPath);
+    // The first system call that failed, and its reason, for the failure message.
+    int failure = 0;
+    const auto noteFailure = [&failure] {
+        if (failure == 0)
+            failure = errno != 0 ? errno : EIO;
+    };
     const uint8_t type = fileType == FILE_TYPE_NATIVE_ASCII ? STRM_ASCII_DOCUMENT : STRM_BINARY_DOCUMENT;
     STRM_SetHeaderVersion(FILE_VersionNumberForFormat(GetFileFormatVersion()));
     STRM_SetProductRow(0, 1);
@@ -307,11 +360,25 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
     std::string aside;
     bool ok = true;
     // The earlier file is kept under a letter name until the new one is in place.
-    if (existed && !FILE_MoveAsideForSave(path, &aside))
+    // A file this user may not write (or that is marked read-only) is not replaced: the folder
+    // would let the new file be renamed over it, but the file itself says no.
+    bool readOnlyTarget = false;
+    if (existed && mode != FILE_SAVE_BACKUP && Win_FileExists(path.c_str(), &readOnlyTarget) &&
+        readOnlyTarget) {
+        failure = EACCES;
         ok = false;
+    }
+    errno = 0;
+    if (ok && existed && !FILE_MoveAsideForSave(path, &aside)) {
+        noteFailure();
+        ok = false;
+    }
+    errno = 0;
     std::string temp = ok ? MakeTempPath(path) : std::string();
-    if (ok && temp.empty())
+    if (ok && temp.empty()) {
+        noteFailure();
         ok = false;
+    }
     if (ok) {
         // The new file gets the earlier file's permissions, or the usual ones of a new file.
         struct stat st {};
@@ -324,21 +391,33 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
         }
     }
     if (ok) {
+        errno = 0;
         DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, temp.c_str(), nullptr, 1);
         if (!s) {
+            noteFailure();
             ok = false;
         } else if (!FILE_WriteDocument(nullptr, mode == FILE_SAVE_SELECTION ? 1 : 0, s, type)) {
+            // A full disk or a size limit leaves its reason in errno; a record that could not be
+            // written leaves none and says its own in the log.
+            if (errno != 0)
+                noteFailure();
             ok = false;
         } else if (TakeFault(SaveFault::Write)) {
             SetError(-34);
             ok = false;
         }
     }
+    errno = 0;
     if (ok && (TakeFault(SaveFault::Sync) || !SyncFile(temp))) {
+        if (errno != 0)
+            noteFailure();
         SetError(-34);
         ok = false;
     }
+    errno = 0;
     if (ok && (TakeFault(SaveFault::Rename) || std::rename(temp.c_str(), path.c_str()) != 0)) {
+        if (errno != 0)
+            noteFailure();
         SetError(-34);
         ok = false;
     }
@@ -350,8 +429,18 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
         std::remove(temp.c_str());
     if (!aside.empty())
         std::remove(aside.c_str());
+    // Older copies that saves stopped half-way left beside the document go once it is saved.
+    if (ok)
+        FILE_RemoveSaveLeftovers(path);
     if (!ok) {
-        const std::string error = FILE_TakeErrorText(false);
+        std::string error = FILE_TakeErrorText(false);
+        // The file and why it could not be written, where a system call told it.
+        if (failure != 0)
+            error = path + ": " + std::strerror(failure);
+        else if (!error.empty())
+            error = path + ": " + error;
+        else
+            error = path;
         std::string name = std::filesystem::path(path).filename().string();
         std::string text;
         if (!name.empty() && name[0] == '.') {
@@ -361,22 +450,28 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
             if (!error.empty())
                 text += " - " + error;
         }
+        LOGGER_Error((FILE_MessageText(mode == FILE_SAVE_BACKUP ? 3759 : 3758) + " - " + error).c_str(),
+                     __FILE__, __LINE__);
         if (fileType == FILE_TYPE_NATIVE_ASCII)
             text = "Could Not Save ASCII File";
         AlertBox(kMessageBoxOk, text.c_str(), FILE_MessageText(3760).c_str());
         return false;
     }
     if (mode == FILE_SAVE_PLAIN || mode == FILE_SAVE_AS) {
-        FILE_SetDocumentPath(path);
+        FILE_SetDocumentPath(documentPath);
         SetDocumentModified(false);
         // Saved whole under a name of its own: the document is no longer the damaged file's.
-        if (path != gDamagedPath)
+        if (documentPath != gDamagedPath)
             gDamagedPath.clear();
+        // Written once without the hidden inputs (or under another name): nothing to ask again.
+        gFlattenedPath.clear();
+        gFlattenedCount = 0;
     }
     return true;
 }
 
 void FILE_SetDamagedDocument(const std::string& path) { gDamagedPath = path; }
+const std::string& FILE_FlattenedDocument() { return gFlattenedPath; }
 const std::string& FILE_DamagedDocument() { return gDamagedPath; }
 
 namespace {
@@ -418,6 +513,22 @@ NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption
         AlertBox(kMessageBoxOk, text.c_str(), FILE_MessageText(3765).c_str());
         gDamagedRead = mode == FILE_READ_OPEN ? DamagedRead::Pending : gDamagedRead;
     }
+    // Hidden feature inputs are not kept by a program without feature history: said once, and
+    // an opened document's first save over its file asks first.
+    if (const int32_t inputs = FILE_ReadFlattenedInputs(); inputs > 0) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        std::string text = "The document \"" + name + "\" holds " + std::to_string(inputs) +
+                           (inputs == 1 ? " hidden feature input" : " hidden feature inputs") +
+                           " (solids and surfaces used up by its Booleans and other features). "
+                           "This program keeps no feature history, so they were not kept; the "
+                           "picture is the same.";
+        if (mode == FILE_READ_OPEN)
+            text += " Saving over the file asks first, since it would remove them from it.";
+        const char* product = ProductTable::Current().GetName(nullptr, 0);
+        AlertBox(kMessageBoxOk, text.c_str(), product ? product : "");
+        if (mode == FILE_READ_OPEN)
+            gFlattenedRead = inputs;
+    }
     return NativeOpen::Read;
 }
 
@@ -430,6 +541,7 @@ NativeOpen ReadFreshDocument(const std::string& path, DocumentSettings* settings
     if (path.empty() || !DocEntities())
         return NativeOpen::Failed;
     gDamagedRead = DamagedRead::None;
+    gFlattenedRead = 0;
     const bool wasModified = IsDocumentModified();
     EntListClass* oldList = DocEntities();
     LayerClass* oldLayers = DocLayers();
@@ -469,6 +581,9 @@ NativeOpen ReadFreshDocument(const std::string& path, DocumentSettings* settings
     }
     FILE_SetDamagedDocument(gDamagedRead == DamagedRead::Pending ? path : std::string());
     gDamagedRead = DamagedRead::None;
+    gFlattenedPath = gFlattenedRead > 0 ? path : std::string();
+    gFlattenedCount = gFlattenedRead;
+    gFlattenedRead = 0;
     return result;
 }
 
@@ -568,6 +683,18 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
         // plain save asks for a name rather than overwrite it.
         if (!own.empty() && own == gDamagedPath)
             target.clear();
+        // The file still holds the hidden feature inputs the read did not keep: the first save
+        // over it asks.
+        if (!target.empty() && target == gFlattenedPath) {
+            const std::string name = std::filesystem::path(own).filename().string();
+            const std::string text =
+                "Save \"" + name + "\" without the " + std::to_string(gFlattenedCount) +
+                (gFlattenedCount == 1 ? " hidden feature input" : " hidden feature inputs") +
+                " it held when it was opened? They cannot be brought back from the saved file.";
+            const char* product = ProductTable::Current().GetName(nullptr, 0);
+            if (!AskYes(text, product ? product : ""))
+                return false;
+        }
     }
     bool chosen = false;
     bool otherReadOnly = false;
@@ -636,11 +763,11 @@ bool FILE_AskSaveChanges() {
         if (name.empty())
             name = FILE_MessageText(605);
         name.resize(std::min<size_t>(name.size(), 200));
-        // Captioned with the product's name, as every save question is.
+        // The question's caption is the product's name, as every save question of the program.
         const char* product = ProductTable::Current().GetName(nullptr, 0);
-        const int32_t answer =
-            Alerts().Ask(FILE_ASK_SAVE_STYLE, (FILE_MessageText(3988) + " " + name + " ?").c_str(),
-                         product ? product : "");
+        const int32_t answer = Alerts().Ask(
+            FILE_ASK_SAVE_STYLE, (FILE_MessageText(3988) + " " + name + " ?").c_str(),
+            product ? product : "");
         if (answer == FILE_ANSWER_CANCEL)
             return false;
         if (answer != FILE_ANSWER_NO && !FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN))
@@ -660,6 +787,8 @@ bool FILE_CloseDocument() {
         DocLayers()->Reset(1, 0);
     FILE_SetDocumentPath("");
     gDamagedPath.clear();
+    gFlattenedPath.clear();
+    gFlattenedCount = 0;
     SetDocumentModified(false);
     return true;
 }

@@ -74,6 +74,10 @@ bool FILE_CloseDocument();
 // when the document was read whole, saved under another name or closed.
 void FILE_SetDamagedDocument(const std::string& path);
 const std::string& FILE_DamagedDocument();
+// The file of the open document when its open did not keep hidden feature inputs
+// (FILE_ReadFlattenedInputs, told to the user when it was read): the first plain save over it
+// asks before writing it without them. Empty once the document was saved or closed.
+const std::string& FILE_FlattenedDocument();
 // Empties the selection: every selected entity is deselected.
 void DeselectAll();
 // Empties the current document: undo history, layers (back to the defaults), selection,

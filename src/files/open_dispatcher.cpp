@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "base/log.h"
+#include "base/win_folders.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -223,7 +225,11 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         bool readOnly = false;
         if (!spec->Exists(&readOnly)) {
             IStringRef text(812), title(813);
-            AlertBox(kMessageBoxOk, text.Text(), title.Text());
+            char path[2 * kFileSpecTextSize];
+            std::string said = text.Text();
+            if (spec->GetFullPath(path, sizeof path))
+                said += std::string("\n") + path;
+            AlertBox(kMessageBoxOk, said.c_str(), title.Text());
             PREFS_ResumeAutoSave();
             return 0;
         }
@@ -248,7 +254,16 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         std::string name = std::string(text.Text()) + " " + std::string(spec->name).substr(0, 10);
         mergeHistory = BeginMergeUndoGroup(name);
     } else {
+        // The interface gives the file a window of its own when the active one shows entities;
+        // only a document the open replaces is asked about, and Cancel keeps it.
         OpenEvts().OpenStarting();
+        if (!FILE_AskSaveChanges()) {
+            Alerts().ShowMessage(2, (std::string(spec->name) + ": not opened.").c_str());
+            OpenEvts().OpenFailed();
+            OpenEvts().OpenFinished(false);
+            PREFS_ResumeAutoSave();
+            return 0;
+        }
     }
 
     const int16_t handler = FILE_GetKindHandler(fileTypeId);
@@ -286,6 +301,8 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     if (FitsViewAfter(handler))
         OpenEvts().ShowModel(ReadView::FitToModel);
 
+    if (!merge && !readOk)
+        OpenEvts().OpenFailed();  // the reader said why; the windows stay as they were
     if (merge) {
         CloseMergeUndoGroup(mergeHistory, lastBefore);
     } else if (readOk && gDocument) {
@@ -297,4 +314,42 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     OpenEvts().OpenFinished(merge);
     PREFS_ResumeAutoSave();
     return result;
+}
+
+int16_t FILE_OpenDocumentPath(const std::string& path) {
+    const std::filesystem::path p(path);
+    std::string folder = p.parent_path().string();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    FileSpec spec;
+    if (spec.SetFolderAndName(folder.c_str(), p.filename().string().c_str()))
+        return FILE_OpenOrImport(&spec, 1, kOpenModeOpen);
+    PREFS_SuspendAutoSave();
+    if (!Win_FileExists(path.c_str())) {
+        IStringRef text(812), title(813);
+        AlertBox(kMessageBoxOk, (std::string(text.Text()) + "\n" + path).c_str(), title.Text());
+        PREFS_ResumeAutoSave();
+        return 0;
+    }
+    OpenEvts().OpenStarting();
+    NativeOpen result = NativeOpen::Failed;
+    if (FILE_AskSaveChanges()) {
+        DocumentSettings settings;
+        result = FILE_OpenNativeFile(path, false, &settings);
+        if (result == NativeOpen::NotNative) {
+            IStringRef text(3765);
+            AlertBox(kMessageBoxOk, text.Text(), "Open");
+        } else if (result == NativeOpen::Read) {
+            OpenEvts().ShowModel(settings.zoomExtents ? ReadView::FitToModel : ReadView::AsStored);
+            SetDocumentModified(false);
+            OpenEvts().DocumentOpened();
+        }
+    } else {
+        Alerts().ShowMessage(2, (p.filename().string() + ": not opened.").c_str());
+    }
+    if (result != NativeOpen::Read)
+        OpenEvts().OpenFailed();
+    OpenEvts().OpenFinished(false);
+    PREFS_ResumeAutoSave();
+    return result == NativeOpen::Read ? 1 : 0;
 }

@@ -28,6 +28,12 @@ FileKindReader FILE_SetKindReader(int16_t handler, FileKindReader reader);
 
 // Opens or imports the file as the file type in the mode; see the handler table for the result.
 int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode);
+// Opens a native document by its full path the way File > Open does (a file handed over by a
+// second start or dropped on the program): FILE_OpenOrImport when a file specification holds
+// the path; a longer path goes the same road by the path itself (the window the interface
+// gives it, the question about a document it replaces, the reader's messages, the windows as
+// they were when nothing was read), the document then left unbound. 1 when it was read.
+int16_t FILE_OpenDocumentPath(const std::string& path);
 // Reads a native document (types 1 and 59 binary, 2 ASCII; the file's header tells the form)
 // with the document reader: opened into a fresh document, or merged behind the open one's
 // entities (FILE_OpenNativeFile). A file that is no native document is said so in a message

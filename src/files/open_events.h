@@ -18,6 +18,9 @@ public:
     // A file is about to be opened into the active window (not merged): the interface gives
     // the document a window of its own first when the active one shows entities.
     virtual void OpenStarting() {}
+    // The open (not a merge) read nothing or was cancelled: a window OpenStarting gave the file
+    // goes again and the window active before comes back, so the windows are as they were.
+    virtual void OpenFailed() {}
     // A picture is about to be imported: the view is made ready for it.
     virtual void PictureImportStarting() {}
     // The model is to be shown as the file read asks (a native document as it keeps its

@@ -23,6 +23,7 @@
 
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 
@@ -311,6 +312,34 @@ bool Parallel(const gp_Vec& a, const gp_Vec& b, double tolerance) {
     return a.Crossed(b).Magnitude() / (la * lb) <= std::sin(tolerance);
 }
 
+constexpr double kHalfPi = 1.5707963267948966;
+
+// A radius or distance of a blend: positive and a size the kernel can model.
+bool BlendSize(double v) {
+    return v > 0.0 && KernelUsableSize(v);
+}
+
+// Whether the values of one edge of a blend make a blend: radii and distances blend sizes,
+// places along the edge fractions of it (0 to 1), a chamfer's angle between 0 and a right
+// angle.
+bool BlendValuesUsable(KernelBlendForm form, const KernelBlendEdge& item) {
+    switch (form) {
+    case KernelBlendForm::Round:
+        return BlendSize(item.value1);
+    case KernelBlendForm::RoundTwoEnds:
+    case KernelBlendForm::ChamferDistances:
+        return BlendSize(item.value1) && BlendSize(item.value2);
+    case KernelBlendForm::RoundLaw:
+        for (const auto& [position, radius] : item.law)
+            if (!(position >= -1e-9 && position <= 1.0 + 1e-9) || !BlendSize(radius))
+                return false;
+        return true;
+    case KernelBlendForm::ChamferAngle:
+        return BlendSize(item.value1) && item.value2 > 0.0 && item.value2 < kHalfPi;
+    }
+    return false;
+}
+
 }  // namespace
 
 void KernelSetBlendProbe(KernelBlendProbe probe) {
@@ -326,6 +355,9 @@ KernelResult KernelBlendEdges(const BodyData* body, KernelBlendForm form,
         return KernelResult::Failure(KERR_NO_BODY);
     if (edges.empty())
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no edge to blend");
+    for (const KernelBlendEdge& item : edges)
+        if (!BlendValuesUsable(form, item))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "blend radius or distance");
     const bool chamfer =
         form == KernelBlendForm::ChamferDistances || form == KernelBlendForm::ChamferAngle;
     return KernelGuard("KernelBlendEdges", KERR_NOT_DONE, [&]() {

@@ -32,7 +32,10 @@ struct KernelBlendEdge {
 
 // The body with the edges blended into *out (a new body the caller owns): the faces and edges
 // that remain keep their ids, the blend faces and their edges come without. A failure (an empty
-// list, an edge of another body, a builder that could not finish) leaves *out null.
+// list, an edge of another body, a builder that could not finish) leaves *out null. Radii and
+// distances must be positive sizes the kernel can model, law positions lie within the edge
+// (0 to 1) and a chamfer's angle between 0 and a right angle; anything else is refused with
+// KERR_BAD_ARGUMENT.
 KernelResult KernelBlendEdges(const BodyData* body, KernelBlendForm form,
                               const std::vector<KernelBlendEdge>& edges, BodyData** out);
 

@@ -34,6 +34,7 @@
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
 #include "kernel/body_heal.h"
+#include "kernel/parallel_for.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ KernelResult BooleanWithAll(const char* where, int16_t op, BodyData* blank,
         algo.SetArguments(args);
         algo.SetTools(toolShapes);
         algo.SetFuzzyValue(KernelOptions_FuzzyValue());
-        algo.SetRunParallel(Standard_False);
+        algo.SetRunParallel(KernelRunsParallel());
         algo.Build();
         if (!algo.IsDone() || algo.HasErrors())
             return KernelResult::Failure(KERR_BOOLEAN);

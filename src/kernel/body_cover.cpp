@@ -210,7 +210,7 @@ KernelResult KernelMakePlanarDisk(const Pt3D& centre, const Pt3D& normal, double
     if (out == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
-    if (!(radius > 0.0) || !std::isfinite(radius) || !KernelUsablePoint(centre) ||
+    if (!(radius > 0.0) || !KernelUsableSize(radius) || !KernelUsablePlacement(centre, radius) ||
         !KernelUsablePoint(normal) || normal.Length() == 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "disk");
     return KernelGuard("KernelMakePlanarDisk", KERR_MAKE_SHAPE, [&]() {

@@ -25,6 +25,7 @@
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 
@@ -253,7 +254,7 @@ KernelResult GEI_MakeHoleCore(BodyData* base, HoleToolParams* params, HoleCore* 
     if (base == nullptr || params == nullptr || core == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
     core->tool = nullptr;
-    if (!(params->radius > 0.0))
+    if (!(params->radius > 0.0) || !KernelUsableSize(params->radius))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "hole radius");
     if (params->holeType != kHoleBlind)
         return MakeTypedHole(base, params, core);
@@ -420,7 +421,8 @@ KernelResult GEI_BuildBossTool(const BodyData* base, const BossToolParams& param
     *united = nullptr;
     if (base == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
-    if (!(params.radius > 0.0) || !(params.height > 0.0))
+    if (!(params.radius > 0.0) || !(params.height > 0.0) || !KernelUsableSize(params.radius) ||
+        !KernelUsableSize(params.height))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "boss size");
     BodyData* copy = nullptr;
     KernelResult r = KernelCopyBody(base, &copy);

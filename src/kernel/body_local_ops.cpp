@@ -36,14 +36,18 @@
 #include <TopoDS_AlertWithShape.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
 
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/occ_range.h"
 
 namespace {
 
@@ -236,6 +240,45 @@ bool FaceLiesOn(const TopoDS_Face& face, const Handle(Geom_Surface)& surface, do
     return !points.empty();
 }
 
+// The one shell of a body that is one solid; null for anything else.
+TopoDS_Shell OnlyShellOfSolid(const TopoDS_Shape& shape) {
+    TopoDS_Shell shell;
+    int32_t solids = 0, shells = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
+        ++solids;
+    for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next(), ++shells)
+        shell = TopoDS::Shell(ex.Current());
+    return solids == 1 && shells == 1 ? shell : TopoDS_Shell();
+}
+
+// A shell with no face left open: the walls lie between the body's shell and its offset
+// shell, so the result is the solid bounded by the outer of the two with the inner one as its
+// void. The body's faces keep their ids; the faces of the offset shell are new.
+KernelResult HollowClosed(const BodyData* body, const TopoDS_Shape& offset,
+                          const KernelLopOptions& options, BodyData** out) {
+    const TopoDS_Shell own = OnlyShellOfSolid(body->Shape());
+    const TopoDS_Shell other = OnlyShellOfSolid(offset);
+    if (own.IsNull() || other.IsNull())
+        return KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built");
+    const double ownVolume = VolumeOf(body->Shape()), otherVolume = VolumeOf(offset);
+    if (!(ownVolume > 0.0) || !(otherVolume > 0.0) || ownVolume == otherVolume)
+        return KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built");
+    const bool inward = otherVolume < ownVolume;
+    // Each shell as its solid holds it (facing out); the void's shell is turned to face into it.
+    const TopoDS_Shape& outer = inward ? own : other;
+    const TopoDS_Shape& inner = inward ? other : own;
+    BRep_Builder builder;
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, outer);
+    builder.Add(solid, inner.Reversed());
+    const double expected = std::fabs(ownVolume - otherVolume);
+    if (options.checkInversion && !(VolumeOf(solid) > 0.5 * expected))
+        return KernelResult::Failure(KERR_CHECK, "the operation turned the body inside out");
+    return DeliverThroughHistory(solid, body, nullptr,
+                                 "the operation gave a body that is not valid", out);
+}
+
 }  // namespace
 
 void KernelSetLocalOpProbe(KernelLocalOpProbe probe) {
@@ -251,11 +294,22 @@ KernelResult KernelHollowBody(const BodyData* body, const std::vector<KernelRef>
     std::vector<TopoDS_Face> faces;
     if (!FacesOf(body, openFaces, &faces))
         return KernelResult::Failure(KERR_NOT_FOUND, "a face to open is not on the body");
-    if (!Finite(thickness) || std::fabs(thickness) < 1e-9)
+    if (!KernelUsableSize(thickness))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
     return KernelGuard("KernelHollowBody", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(body->Shape(), thickness))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
         if (Probed("hollow", body))
             return KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built");
+        if (faces.empty()) {
+            BRepOffsetAPI_MakeOffsetShape offset;
+            offset.PerformByJoin(body->Shape(), thickness, options.tolerance, BRepOffset_Skin,
+                                 Standard_False, options.repairSelfIntersections, GeomAbs_Arc);
+            if (!offset.IsDone())
+                return Blaming(KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built"),
+                               body, offset.MakeOffset().GetBadShape());
+            return HollowClosed(body, offset.Shape(), options, out);
+        }
         TopTools_ListOfShape closing;
         for (const TopoDS_Face& f : faces)
             closing.Append(f);
@@ -286,13 +340,18 @@ KernelResult KernelHollowBodySpecific(const BodyData* body,
         const TopoDS_Face f = FaceOf(body, ref);
         if (f.IsNull())
             return KernelResult::Failure(KERR_NOT_FOUND, "a shell face is not on the body");
-        if (!Finite(t))
+        if (!KernelUsableSize(t))
             return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
         inner.emplace_back(f, t);
     }
-    if (!Finite(defaultThickness))
+    if (!KernelUsableSize(defaultThickness))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
+    double thickest = std::fabs(defaultThickness);
+    for (const auto& [f, t] : inner)
+        thickest = std::fmax(thickest, std::fabs(t));
     return KernelGuard("KernelHollowBodySpecific", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(body->Shape(), thickest))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "shell thickness");
         if (Probed("hollow_specific", body))
             return KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built");
         BRepOffset_MakeOffset maker;
@@ -302,6 +361,13 @@ KernelResult KernelHollowBodySpecific(const BodyData* body,
             maker.AddFace(f);
         for (const auto& [f, t] : inner)
             maker.SetOffsetOnFace(f, t);
+        if (open.empty()) {
+            maker.MakeOffsetShape();
+            if (!maker.IsDone())
+                return Blaming(KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built"),
+                               body, maker.GetBadShape());
+            return HollowClosed(body, maker.Shape(), options, out);
+        }
         maker.MakeThickSolid();
         if (!maker.IsDone())
             return Blaming(KernelResult::Failure(KERR_NOT_DONE, "the shell could not be built"),
@@ -406,9 +472,11 @@ KernelResult KernelOffsetFaces(const BodyData* body, const std::vector<KernelRef
     std::vector<TopoDS_Face> faces;
     if (faceRefs.empty() || !FacesOf(body, faceRefs, &faces))
         return KernelResult::Failure(KERR_NOT_FOUND, "no face to offset");
-    if (!Finite(distance) || std::fabs(distance) < 1e-9)
+    if (!KernelUsableSize(distance))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
     return KernelGuard("KernelOffsetFaces", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(body->Shape(), distance))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
         if (Probed("offset_faces", body))
             return KernelResult::Failure(KERR_NOT_DONE, "the faces could not be offset");
         BRepOffset_MakeOffset maker;
@@ -429,9 +497,11 @@ KernelResult KernelOffsetBody(const BodyData* body, double distance,
     KernelResult r = Start(body, out);
     if (!r.ok())
         return r;
-    if (!Finite(distance) || std::fabs(distance) < 1e-9)
+    if (!KernelUsableSize(distance))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
     return KernelGuard("KernelOffsetBody", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(body->Shape(), distance))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
         if (Probed("offset_body", body))
             return KernelResult::Failure(KERR_NOT_DONE, "the body could not be offset");
         BRepOffsetAPI_MakeOffsetShape maker;
@@ -449,11 +519,13 @@ KernelResult KernelSheetThicken(const BodyData* sheet, double thickness, bool bo
     KernelResult r = Start(sheet, out);
     if (!r.ok())
         return r;
-    if (!Finite(thickness) || std::fabs(thickness) < 1e-9)
+    if (!KernelUsableSize(thickness))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "thickness");
     if (HasSolid(sheet->Shape()) || !TopExp_Explorer(sheet->Shape(), TopAbs_FACE).More())
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "only a sheet can be thickened");
     return KernelGuard("KernelSheetThicken", KERR_NOT_DONE, [&]() {
+        if (!KernelGrownKeepsRange(sheet->Shape(), 2.0 * thickness))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "thickness");
         if (Probed("thicken", sheet))
             return KernelResult::Failure(KERR_NOT_DONE, "the sheet could not be thickened");
         if (!bothSides) {
@@ -642,7 +714,7 @@ KernelResult KernelSweepWireVector(const BodyData* wire, const Pt3D& vector, Bod
     if (!r.ok())
         return r;
     const gp_Vec v(vector.x, vector.y, vector.z);
-    if (v.Magnitude() < 1e-9 || !Finite(v.Magnitude()))
+    if (!KernelUsablePoint(vector) || !KernelUsableSize(v.Magnitude()))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "sweep length");
     return KernelGuard("KernelSweepWireVector", KERR_MAKE_SHAPE, [&]() {
         BRepPrimAPI_MakePrism prism(wire->Shape(), v, Standard_True);

@@ -23,7 +23,10 @@ struct KernelLopOptions {
 };
 
 // The body hollowed into a shell: the open faces are removed and every other face is offset
-// by thickness (negative: into the material) and joined into walls.
+// by thickness (negative: into the material) and joined into walls. With no open face the
+// shell is closed: the body with its offset as the inner wall of a void. Thicknesses and
+// offsets below must be sizes the kernel can model (KernelUsableSize) and keep the result in
+// its range.
 KernelResult KernelHollowBody(const BodyData* body, const std::vector<KernelRef>& openFaces,
                               double thickness, const KernelLopOptions& options, BodyData** out);
 // The same with a thickness of its own for some faces (the inner faces); the others take the

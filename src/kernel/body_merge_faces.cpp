@@ -88,11 +88,12 @@ void KernelCountFacesBySurface(const BodyData* body, int32_t* other, int32_t* an
     if (body != nullptr) {
         const TopTools_IndexedMapOfShape& faces = body->Faces();
         for (int32_t i = 1; i <= faces.Extent(); ++i) {
-            Handle(Geom_Surface) basis = BasisOf(TopoDS::Face(faces(i)));
-            if (!basis.IsNull() && IsAnalytic(GeomAdaptor_Surface(basis).GetType()))
-                ++a;
-            else
-                ++o;
+            bool isAnalytic = false;
+            KernelTry("KernelCountFacesBySurface", [&]() {
+                Handle(Geom_Surface) basis = BasisOf(TopoDS::Face(faces(i)));
+                isAnalytic = !basis.IsNull() && IsAnalytic(GeomAdaptor_Surface(basis).GetType());
+            });
+            ++(isAnalytic ? a : o);
         }
     }
     if (other)

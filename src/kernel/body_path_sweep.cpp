@@ -235,8 +235,8 @@ int16_t GEI_MakeCircleWire(const Pt3D& centre, const Pt3D& normal, double radius
     if (!(radius > 0.0))
         return 0;
     const KernelResult r = KernelGuard("GEI_MakeCircleWire", KERR_MAKE_SHAPE, [&]() {
-        if (!std::isfinite(radius) || !KernelUsablePoint(centre) || !KernelUsablePoint(normal) ||
-            normal.Length() == 0.0)
+        if (!KernelUsableSize(radius) || !KernelUsablePlacement(centre, radius) ||
+            !KernelUsablePoint(normal) || normal.Length() == 0.0)
             return KernelResult::Failure(KERR_BAD_ARGUMENT, "circle");
         const gp_Circ circle(gp_Ax2(ToPnt(centre), ToDir(normal)), radius);
         BRepBuilderAPI_MakeEdge edge(circle, 0.0, 2.0 * kPi);
@@ -566,9 +566,10 @@ KernelResult KernelMakePipe(const BodyData* path, double outerRadius, double inn
     if (!r.ok())
         return r;
     BodyHolder outerHeld(outer);
-    if (innerRadius > 0.0) {
+    // A bore that is no number or no size cannot be made: the pipe comes out unbored too.
+    if (innerRadius > 0.0 || !std::isfinite(innerRadius)) {
         bool bored = false;
-        if (innerRadius < outerRadius) {
+        if (innerRadius > 0.0 && innerRadius < outerRadius && KernelUsableSize(innerRadius)) {
             BodyData* innerDisk = nullptr;
             BodyData* inner = nullptr;
             if (KernelMakePlanarDisk(start, tangent, innerRadius, &innerDisk).ok()) {

@@ -14,6 +14,7 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/occ_range.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ KernelResult KernelTransformedCopy(const BodyData* body, const Matrix3D& transfo
         gp_Trsf trsf;
         if (!RigidTrsf(transform, &trsf))
             return KernelResult::Failure(KERR_BAD_ARGUMENT, "placement is not rigid");
+        if (!KernelKeepsRange(body->Shape(), trsf))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                         "the placement leaves the modelling range");
         BRepBuilderAPI_Transform copy(body->Shape(), trsf, Standard_True);
         if (!copy.IsDone() || copy.Shape().IsNull())
             return KernelResult::Failure(KERR_TRANSFORM);

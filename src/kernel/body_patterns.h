@@ -11,8 +11,9 @@
 #include "math/matrix3d.h"
 
 // A copy of the body moved by a rigid program transform (rotation and translation; scale and
-// shear are refused). The copy has its own geometry and carries the body's ids, so several
-// copies of one body repeat the same ids until a uniqueness pass gives them derived ones.
+// shear are refused, and so is a placement that takes the copy out of the modelling range).
+// The copy has its own geometry and carries the body's ids, so several copies of one body
+// repeat the same ids until a uniqueness pass gives them derived ones.
 KernelResult KernelTransformedCopy(const BodyData* body, const Matrix3D& transform,
                                    BodyData** out);
 

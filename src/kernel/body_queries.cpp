@@ -7,8 +7,24 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
+#include <Bnd_Box.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Conic.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp.hxx>
+#include <math.hxx>
+#include <math_Vector.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 #include <TopExp.hxx>
@@ -20,6 +36,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
@@ -75,6 +93,194 @@ int16_t KernelPointInBody(const Pt3D& position, BodyData* body) {
     return result;
 }
 
+namespace {
+
+// Tolerances of the adaptive integrations: the tight one gives the value, the coarse one
+// judges how far the tight one can be trusted (the integration's own estimate is too hopeful
+// on curved faces).
+constexpr double kTightIntegration = 1e-12;
+constexpr double kCoarseIntegration = 1e-9;
+
+// Whether Gauss integration is exact on the face: a plane, cylinder, cone, sphere or torus, or
+// a line or conic swept straight or turned about an axis, bounded by straight lines, circles
+// and ellipses of its parameter plane (the boundaries its analytic edges have). A face trimmed
+// by a spline is not: Gauss falls short along the spline.
+bool GaussIsExact(const TopoDS_Face& face) {
+    const BRepAdaptor_Surface surface(face, Standard_False);
+    switch (surface.GetType()) {
+    case GeomAbs_Plane:
+    case GeomAbs_Cylinder:
+    case GeomAbs_Cone:
+    case GeomAbs_Sphere:
+    case GeomAbs_Torus:
+        break;
+    case GeomAbs_SurfaceOfRevolution:
+    case GeomAbs_SurfaceOfExtrusion:
+        switch (surface.BasisCurve()->GetType()) {
+        case GeomAbs_Line:
+        case GeomAbs_Circle:
+        case GeomAbs_Ellipse:
+            break;
+        default:
+            return false;
+        }
+        break;
+    default:
+        return false;
+    }
+    for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+        double first = 0.0, last = 0.0;
+        Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+        if (curve.IsNull())
+            return false;
+        while (curve->IsKind(STANDARD_TYPE(Geom2d_TrimmedCurve)))
+            curve = Handle(Geom2d_TrimmedCurve)::DownCast(curve)->BasisCurve();
+        if (!curve->IsKind(STANDARD_TYPE(Geom2d_Line)) &&
+            !curve->IsKind(STANDARD_TYPE(Geom2d_Conic)))
+            return false;
+    }
+    return true;
+}
+
+// The area of a free-form face that is the whole parameter rectangle of its spline surface,
+// integrated cell by cell between the surface's knots (inside a cell the area element is
+// smooth; across a knot it need not be, which the kernel's own integration along the face's
+// boundary does not allow for). False for any other face.
+bool WholePatchArea(const TopoDS_Face& face, double* area) {
+    TopLoc_Location location;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
+    std::vector<double> uKnots, vKnots;
+    if (Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(surface)) {
+        for (int32_t i = 1; i <= spline->NbUKnots(); ++i)
+            uKnots.push_back(spline->UKnot(i));
+        for (int32_t i = 1; i <= spline->NbVKnots(); ++i)
+            vKnots.push_back(spline->VKnot(i));
+    } else if (!surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_BezierSurface))) {
+        double u1, u2, v1, v2;
+        surface->Bounds(u1, u2, v1, v2);
+        uKnots = {u1, u2};
+        vKnots = {v1, v2};
+    } else {
+        return false;
+    }
+    const double u1 = uKnots.front(), u2 = uKnots.back(), v1 = vKnots.front(), v2 = vKnots.back();
+    const double du = u2 - u1, dv = v2 - v1;
+    if (!(du > 0.0) || !(dv > 0.0))
+        return false;
+    // One wire whose edges all run along the rectangle's sides, and the face spans all of it.
+    int32_t wires = 0;
+    for (TopExp_Explorer ex(face, TopAbs_WIRE); ex.More(); ex.Next())
+        ++wires;
+    if (wires != 1)
+        return false;
+    const double tu = 1e-9 * du, tv = 1e-9 * dv;
+    auto onSide = [&](const gp_Pnt2d& p) {
+        return std::fabs(p.X() - u1) <= tu || std::fabs(p.X() - u2) <= tu ||
+               std::fabs(p.Y() - v1) <= tv || std::fabs(p.Y() - v2) <= tv;
+    };
+    for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
+        double first = 0.0, last = 0.0;
+        const Handle(Geom2d_Curve) curve =
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(ex.Current()), face, first, last);
+        if (curve.IsNull())
+            return false;
+        const gp_Pnt2d a = curve->Value(first), m = curve->Value(0.5 * (first + last)),
+                       b = curve->Value(last);
+        const bool alongU = std::fabs(a.Y() - b.Y()) <= tv && std::fabs(a.Y() - m.Y()) <= tv;
+        const bool alongV = std::fabs(a.X() - b.X()) <= tu && std::fabs(a.X() - m.X()) <= tu;
+        if (!(alongU || alongV) || !onSide(a) || !onSide(m) || !onSide(b))
+            return false;
+    }
+    double fu1, fu2, fv1, fv2;
+    BRepTools::UVBounds(face, fu1, fu2, fv1, fv2);
+    if (std::fabs(fu1 - u1) > tu || std::fabs(fu2 - u2) > tu || std::fabs(fv1 - v1) > tv ||
+        std::fabs(fv2 - v2) > tv)
+        return false;
+
+    // Gauss-Legendre of two orders on each cell; a cell where they differ is quartered.
+    constexpr int32_t kLow = 8, kHigh = 16;
+    math_Vector lowPoints(1, kLow), lowWeights(1, kLow);
+    math_Vector highPoints(1, kHigh), highWeights(1, kHigh);
+    math::GaussPoints(kLow, lowPoints);
+    math::GaussWeights(kLow, lowWeights);
+    math::GaussPoints(kHigh, highPoints);
+    math::GaussWeights(kHigh, highWeights);
+    auto rule = [&](double a0, double a1, double b0, double b1, const math_Vector& points,
+                    const math_Vector& weights) {
+        const double am = 0.5 * (a0 + a1), ar = 0.5 * (a1 - a0);
+        const double bm = 0.5 * (b0 + b1), br = 0.5 * (b1 - b0);
+        double sum = 0.0;
+        for (int32_t i = points.Lower(); i <= points.Upper(); ++i)
+            for (int32_t j = points.Lower(); j <= points.Upper(); ++j) {
+                gp_Pnt p;
+                gp_Vec su, sv;
+                surface->D1(am + ar * points(i), bm + br * points(j), p, su, sv);
+                sum += weights(i) * weights(j) * su.Crossed(sv).Magnitude();
+            }
+        return sum * ar * br;
+    };
+    double total = 0.0;
+    // The tolerance of a cell: its share of the rectangle of a relative 1e-13 of the first
+    // estimate of the whole.
+    double scale = 0.0;
+    for (size_t i = 0; i + 1 < uKnots.size(); ++i)
+        for (size_t j = 0; j + 1 < vKnots.size(); ++j)
+            scale += std::fabs(rule(uKnots[i], uKnots[i + 1], vKnots[j], vKnots[j + 1], lowPoints,
+                                    lowWeights));
+    const double tolerance = 1e-13 * std::max(scale, 1e-300) / (du * dv);
+    std::function<double(double, double, double, double, int32_t)> cell =
+        [&](double a0, double a1, double b0, double b1, int32_t depth) {
+            const double low = rule(a0, a1, b0, b1, lowPoints, lowWeights);
+            const double high = rule(a0, a1, b0, b1, highPoints, highWeights);
+            if (depth >= 6 || std::fabs(high - low) <= tolerance * (a1 - a0) * (b1 - b0))
+                return high;
+            const double am = 0.5 * (a0 + a1), bm = 0.5 * (b0 + b1);
+            return cell(a0, am, b0, bm, depth + 1) + cell(am, a1, b0, bm, depth + 1) +
+                   cell(a0, am, bm, b1, depth + 1) + cell(am, a1, bm, b1, depth + 1);
+        };
+    for (size_t i = 0; i + 1 < uKnots.size(); ++i)
+        for (size_t j = 0; j + 1 < vKnots.size(); ++j)
+            if (uKnots[i + 1] > uKnots[i] && vKnots[j + 1] > vKnots[j])
+                total += cell(uKnots[i], uKnots[i + 1], vKnots[j], vKnots[j + 1], 0);
+    if (!std::isfinite(total))
+        return false;
+    *area = total;  // the location moves the patch rigidly: the area stays
+    return true;
+}
+
+// The area of the faces of a shape: Gauss integration where it is exact, whole spline patches
+// cell by cell, the others by a tight adaptive integration.
+double FacesArea(const TopoDS_Shape& shape) {
+    double area = 0.0;
+    BRep_Builder builder;
+    TopoDS_Compound others;
+    builder.MakeCompound(others);
+    bool anyOther = false;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        double patch = 0.0;
+        if (GaussIsExact(face)) {
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(face, props);
+            area += props.Mass();
+        } else if (WholePatchArea(face, &patch)) {
+            area += patch;
+        } else {
+            builder.Add(others, face);
+            anyOther = true;
+        }
+    }
+    if (anyOther) {
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(others, props, kTightIntegration);
+        area += props.Mass();
+    }
+    return area;
+}
+
+}  // namespace
+
 int16_t GEI_GetKernelEntityArea(const KernelRef& entity, double* area) {
     if (entity.IsNull())
         return 0;
@@ -82,12 +288,8 @@ int16_t GEI_GetKernelEntityArea(const KernelRef& entity, double* area) {
     if (shape.IsNull())
         return 0;
     double value = 0.0;
-    const bool ok = KernelTry("GEI_GetKernelEntityArea", [&]() {
-        GProp_GProps props;
-        BRepGProp::SurfaceProperties(shape, props, kKernelMassAccuracy);
-        value = props.Mass();
-    });
-    if (!ok)
+    const bool ok = KernelTry("GEI_GetKernelEntityArea", [&]() { value = FacesArea(shape); });
+    if (!ok || !std::isfinite(value))
         return 0;
     if (area)
         *area = value;
@@ -104,31 +306,59 @@ int16_t KernelGetArea(BodyData* body, double* area) {
 
 namespace {
 
-// The volume properties of a shape and the relative accuracy achieved. The adaptive
-// integration misjudges its own error on curved faces of revolution (half a percent off while
-// it reports a tenth of one), so Gauss integration of each face, exact for the analytic
-// surfaces, is checked against a tight adaptive integration: the accuracy reported is their
-// difference. Where they differ by more than the accuracy asked for (Gauss integration falls
-// short on rational spline faces), the tight adaptive result is taken, and its accuracy is
-// judged by how far a coarser adaptive integration lies from it.
+// The volume properties of a shape's solids and the relative accuracy achieved, face by face
+// about one point near the body: Gauss integration where it is exact (analytic faces with
+// analytic boundaries), a tight adaptive integration for the others (Gauss falls short on
+// spline faces and along spline boundaries). The adaptive integration misjudges its own error
+// on curved faces, so its accuracy is judged by how far a coarser run lies from it.
 double VolumeWithAccuracy(const TopoDS_Shape& shape, GProp_GProps& props) {
-    GProp_GProps gauss;
-    BRepGProp::VolumeProperties(shape, gauss, Standard_True);
-    GProp_GProps adaptive;
-    const double estimate = std::fabs(BRepGProp::VolumeProperties(shape, adaptive, 1e-9, Standard_True));
-    const double scale = std::max(std::fabs(gauss.Mass()), std::fabs(adaptive.Mass()));
-    const double difference = scale > 0.0 ? std::fabs(gauss.Mass() - adaptive.Mass()) / scale : 0.0;
-    if (difference <= kKernelMassAccuracy) {
-        props = gauss;
-        return difference;
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    gp_Pnt about = gp::Origin();
+    if (!box.IsVoid()) {
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        about.SetCoord(0.5 * (x0 + x1), 0.5 * (y0 + y1), 0.5 * (z0 + z1));
     }
-    props = adaptive;
-    GProp_GProps coarse;
-    BRepGProp::VolumeProperties(shape, coarse, 1e-7, Standard_True);
-    const double spread = std::fabs(adaptive.Mass()) > 0.0
-                              ? std::fabs(coarse.Mass() - adaptive.Mass()) / std::fabs(adaptive.Mass())
-                              : 0.0;
-    return std::max(spread, estimate);
+    props = GProp_GProps(gp::Origin());
+    double error = 0.0;
+    BRepGProp_Face face;
+    BRepGProp_Domain domain;
+    for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More(); solid.Next()) {
+        for (TopExp_Explorer ex(solid.Current(), TopAbs_FACE); ex.More(); ex.Next()) {
+            const TopoDS_Face& f = TopoDS::Face(ex.Current());
+            if (f.Orientation() != TopAbs_FORWARD && f.Orientation() != TopAbs_REVERSED)
+                continue;
+            TopLoc_Location location;
+            if (BRep_Tool::Surface(f, location).IsNull())
+                continue;
+            face.Load(f);
+            const bool natural = f.NbChildren() == 0;
+            if (!natural)
+                domain.Init(f);
+            BRepGProp_Vinert tight;
+            tight.SetLocation(about);
+            if (GaussIsExact(f)) {
+                if (natural)
+                    tight.Perform(face);
+                else
+                    tight.Perform(face, domain);
+                props.Add(tight);
+                continue;
+            }
+            const double estimate = std::fabs(tight.Perform(face, domain, kTightIntegration));
+            props.Add(tight);
+            if (!natural)
+                domain.Init(f);
+            BRepGProp_Vinert coarse;
+            coarse.SetLocation(about);
+            coarse.Perform(face, domain, kCoarseIntegration);
+            error += std::max(std::fabs(coarse.Mass() - tight.Mass()),
+                              estimate * std::fabs(tight.Mass()));
+        }
+    }
+    const double total = std::fabs(props.Mass());
+    return total > 0.0 ? error / total : 0.0;
 }
 
 }  // namespace
@@ -264,7 +494,7 @@ int16_t KernelPlanarFaceProperties(const KernelRef& faceRef, double* record) {
         const TopoDS_Face& face = TopoDS::Face(shape);
         GProp_GProps props;
         BRepGProp::SurfaceProperties(face, props, kKernelMassAccuracy);
-        out[0] = props.Mass();
+        out[0] = FacesArea(face);
         BRepAdaptor_Surface surface(face, Standard_False);
         if (surface.GetType() == GeomAbs_Plane) {
             const gp_Dir normal = surface.Plane().Axis().Direction();

@@ -17,7 +17,8 @@ inline constexpr double kTolerantTolerance = 1e-4;
 
 // 0 when the point lies outside the body, else 1 (also for a null body).
 int16_t KernelPointInBody(const Pt3D& position, BodyData* body);
-// The area of the body's faces (accuracy 0.001); *area is 0 first. 1 on success.
+// The area of the body's faces, face by face with the integration exact for each (well
+// within the accuracy 0.001); *area is 0 first. 1 on success.
 int16_t KernelGetArea(BodyData* body, double* area);
 // The area of a body, face or edge's faces (faces only); 1 on success, not reported.
 int16_t GEI_GetKernelEntityArea(const KernelRef& entity, double* area);

@@ -548,10 +548,15 @@ KernelResult KernelLipPathWire(BodyData* base, const KernelLipParams& params, Bo
         const KernelRef face =
             params.ids.empty() ? KernelRef{} : GEI_FindFace(base, params.ids.front(), 0);
         if (!face.IsNull()) {
-            const TopoDS_Face f = TopoDS::Face(base->Resolve(face));
-            const TopoDS_Wire outer = BRepTools::OuterWire(f);
-            for (BRepTools_WireExplorer w(outer, f); w.More(); w.Next())
-                edges.push_back(w.Current());
+            const KernelResult walked = KernelGuard("KernelLipPathWire", KERR_MAKE_SHAPE, [&]() {
+                const TopoDS_Face f = TopoDS::Face(base->Resolve(face));
+                const TopoDS_Wire outer = BRepTools::OuterWire(f);
+                for (BRepTools_WireExplorer w(outer, f); w.More(); w.Next())
+                    edges.push_back(w.Current());
+                return KernelResult::Success();
+            });
+            if (!walked.ok())
+                return walked;
         }
     } else {
         TopTools_MapOfShape taken;

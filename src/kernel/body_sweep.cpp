@@ -181,7 +181,7 @@ KernelResult KernelExtrudeFace(const BodyData* face, const Pt3D& vector, double 
         return KernelResult::Failure(KERR_NO_FACES);
     if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "draft angle");
-    if (!KernelUsablePoint(vector) || vector.Length() == 0.0)
+    if (!KernelUsablePoint(vector) || !KernelUsableSize(vector.Length()))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "extrusion vector");
     const KernelResult r = SweepInto(face, ToVec(vector), draft, out);
     if (r.ok())
@@ -204,7 +204,7 @@ KernelResult ExtrudeToFace(const BodyData* face, const Pt3D& vector, double draf
     if (targetFace < 1 || targetFace > target->Faces().Extent())
         return KernelResult::Failure(KERR_NOT_FOUND, "face to extrude up to");
     if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi || !KernelUsablePoint(vector) ||
-        vector.Length() == 0.0)
+        !KernelUsableSize(vector.Length()))
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     // Sweep far enough to pass the surface wherever it meets the sweep.
     double reach = 0.0;
@@ -434,7 +434,7 @@ KernelResult KernelSweepByDistance(const BodyData* profile, double distance, dou
     *out = nullptr;
     if (profile == nullptr || profile->Faces().IsEmpty())
         return KernelResult::Failure(KERR_NO_FACES);
-    if (!std::isfinite(distance) || distance == 0.0)
+    if (!KernelUsableSize(distance))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "extrusion length");
     if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "draft angle");
@@ -505,8 +505,8 @@ KernelResult KernelSweepUpToBody(const BodyData* profile, const Pt3D& vector, do
     *out = nullptr;
     if (profile == nullptr || upTo == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
-    if (!KernelUsablePoint(vector) || vector.Length() == 0.0 || !std::isfinite(draft) ||
-        std::fabs(draft) >= 0.5 * kPi)
+    if (!KernelUsablePoint(vector) || !KernelUsableSize(vector.Length()) ||
+        !std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "extrusion vector");
     double reach = 0.0;
     KernelResult r = KernelGuard("KernelSweepUpToBody", KERR_MAKE_SHAPE, [&]() {

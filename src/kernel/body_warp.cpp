@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 
@@ -62,7 +63,8 @@ struct WarpMap {
     bool affine = false;  // every formula affine: mapped poles are exact
 };
 
-bool Finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+// A point or vector the kernel can work with: inside its range of lengths.
+bool Finite(const Pt3D& p) { return KernelUsablePoint(p); }
 gp_Pnt P(const Pt3D& p) { return gp_Pnt(p.x, p.y, p.z); }
 gp_Vec V(const Pt3D& p) { return gp_Vec(p.x, p.y, p.z); }
 
@@ -490,26 +492,28 @@ KernelResult KernelStretchBody(const BodyData* source, const Pt3D& p0, const Pt3
     if (out)
         *out = nullptr;
     const gp_Vec span(P(p0), P(p1));
-    if (!Finite(p0) || !Finite(p1) || !std::isfinite(d0) || !std::isfinite(d1) ||
+    if (!Finite(p0) || !Finite(p1) || !KernelUsableLength(d0) || !KernelUsableLength(d1) ||
         span.Magnitude() <= 1e-9)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "the stretch needs two distinct points");
-    const double length = span.Magnitude();
-    const gp_Dir axis(span);
-    const gp_Pnt origin = P(p0);
-    const int cont = std::clamp(continuity, 0, 2);
-    WarpMap m;
-    m.planes = {gp_Pln(origin, axis), gp_Pln(P(p1), axis)};
-    m.affine = cont == 0;
-    m.regionOf = [=](const gp_Pnt& p) { return SpanRegion(p, origin, axis, 0.0, length); };
-    m.map = [=](const gp_Pnt& p, int region) {
-        double shift = d0;
-        if (region == 2)
-            shift = d1;
-        else if (region == 1)
-            shift = d0 + (d1 - d0) * WarpBlend(cont, gp_Vec(origin, p).Dot(gp_Vec(axis)) / length);
-        return p.Translated(gp_Vec(axis) * shift);
-    };
-    return Warp(source, m, out);
+    return KernelGuard("KernelStretchBody", KERR_NOT_DONE, [&]() {
+        const double length = span.Magnitude();
+        const gp_Dir axis(span);
+        const gp_Pnt origin = P(p0);
+        const int cont = std::clamp(continuity, 0, 2);
+        WarpMap m;
+        m.planes = {gp_Pln(origin, axis), gp_Pln(P(p1), axis)};
+        m.affine = cont == 0;
+        m.regionOf = [=](const gp_Pnt& p) { return SpanRegion(p, origin, axis, 0.0, length); };
+        m.map = [=](const gp_Pnt& p, int region) {
+            double shift = d0;
+            if (region == 2)
+                shift = d1;
+            else if (region == 1)
+                shift = d0 + (d1 - d0) * WarpBlend(cont, gp_Vec(origin, p).Dot(gp_Vec(axis)) / length);
+            return p.Translated(gp_Vec(axis) * shift);
+        };
+        return Warp(source, m, out);
+    });
 }
 
 KernelResult KernelTwistBody(const BodyData* source, const Pt3D& p0, const Pt3D& p1,
@@ -520,23 +524,25 @@ KernelResult KernelTwistBody(const BodyData* source, const Pt3D& p0, const Pt3D&
     if (!Finite(p0) || !Finite(p1) || !std::isfinite(startAngle) || !std::isfinite(endAngle) ||
         span.Magnitude() <= 1e-9)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "the twist needs two distinct points");
-    const double length = span.Magnitude();
-    const gp_Dir axis(span);
-    const gp_Pnt origin = P(p0);
-    const int cont = std::clamp(continuity, 0, 2);
-    WarpMap m;
-    m.planes = {gp_Pln(origin, axis), gp_Pln(P(p1), axis)};
-    m.regionOf = [=](const gp_Pnt& p) { return SpanRegion(p, origin, axis, 0.0, length); };
-    m.map = [=](const gp_Pnt& p, int region) {
-        double angle = startAngle;
-        if (region == 2)
-            angle = endAngle;
-        else if (region == 1)
-            angle = startAngle + (endAngle - startAngle) *
-                                     WarpBlend(cont, gp_Vec(origin, p).Dot(gp_Vec(axis)) / length);
-        return p.Rotated(gp_Ax1(origin, axis), angle);
-    };
-    return Warp(source, m, out);
+    return KernelGuard("KernelTwistBody", KERR_NOT_DONE, [&]() {
+        const double length = span.Magnitude();
+        const gp_Dir axis(span);
+        const gp_Pnt origin = P(p0);
+        const int cont = std::clamp(continuity, 0, 2);
+        WarpMap m;
+        m.planes = {gp_Pln(origin, axis), gp_Pln(P(p1), axis)};
+        m.regionOf = [=](const gp_Pnt& p) { return SpanRegion(p, origin, axis, 0.0, length); };
+        m.map = [=](const gp_Pnt& p, int region) {
+            double angle = startAngle;
+            if (region == 2)
+                angle = endAngle;
+            else if (region == 1)
+                angle = startAngle + (endAngle - startAngle) *
+                                         WarpBlend(cont, gp_Vec(origin, p).Dot(gp_Vec(axis)) / length);
+            return p.Rotated(gp_Ax1(origin, axis), angle);
+        };
+        return Warp(source, m, out);
+    });
 }
 
 KernelResult KernelBendBody(const BodyData* source, const Pt3D& root, const Pt3D& neutralAxis,
@@ -544,46 +550,48 @@ KernelResult KernelBendBody(const BodyData* source, const Pt3D& root, const Pt3D
                             const Pt3D* regionPoint, BodyData** out) {
     if (out)
         *out = nullptr;
-    if (!Finite(root) || !Finite(neutralAxis) || !Finite(bendDirection) || !std::isfinite(radius) ||
-        !std::isfinite(angle) || radius <= 1e-9 || std::fabs(angle) <= 1e-12 ||
+    if (!Finite(root) || !Finite(neutralAxis) || !Finite(bendDirection) || !(radius > 0.0) ||
+        !KernelUsableSize(radius) || !std::isfinite(angle) || std::fabs(angle) <= 1e-12 ||
         V(neutralAxis).Magnitude() <= 1e-12 || (regionPoint && !Finite(*regionPoint)))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "the bend needs an axis, a radius and an angle");
-    gp_Vec x = V(neutralAxis).Normalized();
-    gp_Vec y = V(bendDirection) - x * V(bendDirection).Dot(x);
-    if (y.Magnitude() <= 1e-12)
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the bend direction runs along the neutral axis");
-    y.Normalize();
-    const gp_Pnt r0 = P(root);
-    // With a region point beyond the root the bend runs the other way along the axis.
-    if (!centred && regionPoint && gp_Vec(r0, P(*regionPoint)).Dot(x) > 0.0)
-        x.Reverse();
-    const double bent = radius * std::fabs(angle);
-    const double from = centred ? -0.5 * bent : 0.0, to = from + bent;
-    const double sign = angle < 0 ? -1.0 : 1.0;  // a negative angle bends away from the direction
-    const gp_Vec yb = y * sign;
-    const gp_Dir axis(x);
-    WarpMap m;
-    m.planes = {gp_Pln(r0, axis), gp_Pln(r0.Translated(x * to), axis)};
-    if (centred)
-        m.planes[0] = gp_Pln(r0.Translated(x * from), axis);
-    m.regionOf = [=](const gp_Pnt& p) { return SpanRegion(p, r0, axis, from, to); };
-    m.map = [=](const gp_Pnt& p, int region) {
-        const gp_Vec d(r0, p);
-        const double s = d.Dot(x), h = d.Dot(yb);
-        const gp_Vec rest = d - x * s - yb * h;
-        const double along = region == 0 ? from : (region == 2 ? to : s);
-        if (region == 0 && !centred)
-            return p;
-        const double theta = along / radius;
-        const gp_Vec tangent = x * std::cos(theta) + yb * std::sin(theta);
-        const gp_Vec onArc = x * (radius * std::sin(theta)) + yb * (radius * (1.0 - std::cos(theta)));
-        const gp_Vec inward = yb * std::cos(theta) - x * std::sin(theta);
-        gp_Vec moved = onArc + inward * h + rest;
-        if (region != 1)
-            moved += tangent * (s - along);
-        return r0.Translated(moved);
-    };
-    return Warp(source, m, out);
+    return KernelGuard("KernelBendBody", KERR_NOT_DONE, [&]() {
+        gp_Vec x = V(neutralAxis).Normalized();
+        gp_Vec y = V(bendDirection) - x * V(bendDirection).Dot(x);
+        if (y.Magnitude() <= 1e-12)
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "the bend direction runs along the neutral axis");
+        y.Normalize();
+        const gp_Pnt r0 = P(root);
+        // With a region point beyond the root the bend runs the other way along the axis.
+        if (!centred && regionPoint && gp_Vec(r0, P(*regionPoint)).Dot(x) > 0.0)
+            x.Reverse();
+        const double bent = radius * std::fabs(angle);
+        const double from = centred ? -0.5 * bent : 0.0, to = from + bent;
+        const double sign = angle < 0 ? -1.0 : 1.0;  // a negative angle bends away from the direction
+        const gp_Vec yb = y * sign;
+        const gp_Dir axis(x);
+        WarpMap m;
+        m.planes = {gp_Pln(r0, axis), gp_Pln(r0.Translated(x * to), axis)};
+        if (centred)
+            m.planes[0] = gp_Pln(r0.Translated(x * from), axis);
+        m.regionOf = [=](const gp_Pnt& p) { return SpanRegion(p, r0, axis, from, to); };
+        m.map = [=](const gp_Pnt& p, int region) {
+            const gp_Vec d(r0, p);
+            const double s = d.Dot(x), h = d.Dot(yb);
+            const gp_Vec rest = d - x * s - yb * h;
+            const double along = region == 0 ? from : (region == 2 ? to : s);
+            if (region == 0 && !centred)
+                return p;
+            const double theta = along / radius;
+            const gp_Vec tangent = x * std::cos(theta) + yb * std::sin(theta);
+            const gp_Vec onArc = x * (radius * std::sin(theta)) + yb * (radius * (1.0 - std::cos(theta)));
+            const gp_Vec inward = yb * std::cos(theta) - x * std::sin(theta);
+            gp_Vec moved = onArc + inward * h + rest;
+            if (region != 1)
+                moved += tangent * (s - along);
+            return r0.Translated(moved);
+        };
+        return Warp(source, m, out);
+    });
 }
 
 KernelResult KernelBendToPathBody(const BodyData* source, const Pt3D& p0, const Pt3D& p1,
@@ -595,52 +603,54 @@ KernelResult KernelBendToPathBody(const BodyData* source, const Pt3D& p0, const 
     const gp_Vec span(P(p0), P(p1));
     if (!Finite(p0) || !Finite(p1) || !Finite(bendDirection) || span.Magnitude() <= 1e-9)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "the path bend needs two distinct points");
-    const double length = span.Magnitude();
-    const gp_Vec s = span.Normalized();
-    gp_Vec b = V(bendDirection) - s * V(bendDirection).Dot(s);
-    if (b.Magnitude() <= 1e-12)
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the bend direction runs along the span");
-    b.Normalize();
-    const gp_Vec w = s.Crossed(b);
-    auto curve = std::make_shared<BRepAdaptor_Curve>(TopoDS::Edge(path->Edges()(1)));
-    const double first = curve->FirstParameter();
-    double pathLength = 0.0;
-    KernelResult measured = KernelGuard("KernelBendToPathBody", KERR_NOT_DONE, [&]() {
-        pathLength = GCPnts_AbscissaPoint::Length(*curve);
-        return KernelResult::Success();
+    return KernelGuard("KernelBendToPathBody", KERR_NOT_DONE, [&]() {
+        const double length = span.Magnitude();
+        const gp_Vec s = span.Normalized();
+        gp_Vec b = V(bendDirection) - s * V(bendDirection).Dot(s);
+        if (b.Magnitude() <= 1e-12)
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "the bend direction runs along the span");
+        b.Normalize();
+        const gp_Vec w = s.Crossed(b);
+        auto curve = std::make_shared<BRepAdaptor_Curve>(TopoDS::Edge(path->Edges()(1)));
+        const double first = curve->FirstParameter();
+        double pathLength = 0.0;
+        KernelResult measured = KernelGuard("KernelBendToPathBody", KERR_NOT_DONE, [&]() {
+            pathLength = GCPnts_AbscissaPoint::Length(*curve);
+            return KernelResult::Success();
+        });
+        if (!measured.ok())
+            return measured;
+        if (pathLength + 1e-7 < length)
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "the path is shorter than the span");
+        const gp_Pnt origin = P(p0);
+        // The point and frame of the path at an arc length from its start.
+        auto frame = [=](double at, gp_Pnt* c, gp_Vec* t, gp_Vec* n, gp_Vec* bn) {
+            GCPnts_AbscissaPoint ap(1e-10, *curve, at, first);
+            const double u = ap.IsDone() ? ap.Parameter() : first;
+            gp_Vec d1;
+            curve->D1(u, *c, d1);
+            *t = d1.Magnitude() > 1e-14 ? d1.Normalized() : s;
+            gp_Vec nn = w.Crossed(*t);
+            if (nn.Magnitude() <= 1e-12)
+                nn = b;
+            *n = nn.Normalized();
+            *bn = t->Crossed(*n);
+        };
+        WarpMap m;
+        m.planes = {gp_Pln(origin, gp_Dir(s)), gp_Pln(P(p1), gp_Dir(s))};
+        m.regionOf = [=](const gp_Pnt& p) { return SpanRegion(p, origin, gp_Dir(s), 0.0, length); };
+        m.map = [=](const gp_Pnt& p, int region) {
+            const gp_Vec d(origin, p);
+            const double along = d.Dot(s), across = d.Dot(b), out = d.Dot(w);
+            const double at = region == 0 ? 0.0 : (region == 2 ? length : along);
+            gp_Pnt c;
+            gp_Vec t, n, bn;
+            frame(at, &c, &t, &n, &bn);
+            gp_Vec moved = n * across + bn * out;
+            if (region != 1)
+                moved += t * (along - at);
+            return c.Translated(moved);
+        };
+        return Warp(source, m, out);
     });
-    if (!measured.ok())
-        return measured;
-    if (pathLength + 1e-7 < length)
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the path is shorter than the span");
-    const gp_Pnt origin = P(p0);
-    // The point and frame of the path at an arc length from its start.
-    auto frame = [=](double at, gp_Pnt* c, gp_Vec* t, gp_Vec* n, gp_Vec* bn) {
-        GCPnts_AbscissaPoint ap(1e-10, *curve, at, first);
-        const double u = ap.IsDone() ? ap.Parameter() : first;
-        gp_Vec d1;
-        curve->D1(u, *c, d1);
-        *t = d1.Magnitude() > 1e-14 ? d1.Normalized() : s;
-        gp_Vec nn = w.Crossed(*t);
-        if (nn.Magnitude() <= 1e-12)
-            nn = b;
-        *n = nn.Normalized();
-        *bn = t->Crossed(*n);
-    };
-    WarpMap m;
-    m.planes = {gp_Pln(origin, gp_Dir(s)), gp_Pln(P(p1), gp_Dir(s))};
-    m.regionOf = [=](const gp_Pnt& p) { return SpanRegion(p, origin, gp_Dir(s), 0.0, length); };
-    m.map = [=](const gp_Pnt& p, int region) {
-        const gp_Vec d(origin, p);
-        const double along = d.Dot(s), across = d.Dot(b), out = d.Dot(w);
-        const double at = region == 0 ? 0.0 : (region == 2 ? length : along);
-        gp_Pnt c;
-        gp_Vec t, n, bn;
-        frame(at, &c, &t, &n, &bn);
-        gp_Vec moved = n * across + bn * out;
-        if (region != 1)
-            moved += t * (along - at);
-        return c.Translated(moved);
-    };
-    return Warp(source, m, out);
 }

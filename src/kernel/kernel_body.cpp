@@ -41,6 +41,8 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
+#include "kernel/occ_range.h"
+#include "kernel/parallel_for.h"
 
 namespace {
 
@@ -84,10 +86,18 @@ void ReplaceFrom(BodyData& body, Algo& algo) {
     ReplaceShapeKeepingIds(body, algo.Shape(), &history);
 }
 
-KernelResult ApplyTrsf(const char* where, BodyData* body, const gp_Trsf& trsf) {
+// Applies the transform that build(&trsf) makes; the transform is made inside the guard too,
+// as its constructors throw on degenerate axes and factors.
+template <class Build>
+KernelResult ApplyTrsf(const char* where, BodyData* body, Build&& build) {
     if (body == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
     return KernelGuard(where, KERR_TRANSFORM, [&]() {
+        gp_Trsf trsf;
+        build(&trsf);
+        if (!KernelKeepsRange(body->Shape(), trsf))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                         "the result leaves the modelling range");
         BRepBuilderAPI_Transform transform(body->Shape(), trsf, Standard_False);
         if (!transform.IsDone() || transform.Shape().IsNull())
             return KernelResult::Failure(KERR_TRANSFORM);
@@ -96,10 +106,16 @@ KernelResult ApplyTrsf(const char* where, BodyData* body, const gp_Trsf& trsf) {
     });
 }
 
-KernelResult ApplyGTrsf(const char* where, BodyData* body, const gp_GTrsf& gtrsf) {
+template <class Build>
+KernelResult ApplyGTrsf(const char* where, BodyData* body, Build&& build) {
     if (body == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
     return KernelGuard(where, KERR_TRANSFORM, [&]() {
+        gp_GTrsf gtrsf;
+        build(&gtrsf);
+        if (!KernelKeepsRange(body->Shape(), gtrsf))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                         "the result leaves the modelling range");
         BRepBuilderAPI_GTransform transform(body->Shape(), gtrsf, Standard_True);
         if (!transform.IsDone() || transform.Shape().IsNull())
             return KernelResult::Failure(KERR_TRANSFORM);
@@ -238,6 +254,9 @@ KernelResult KernelMakePolygonSheet(const Pt3D* points, int32_t count, BodyData*
     *out = nullptr;
     if (points == nullptr || count < 3)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "polygon");
+    for (int32_t i = 0; i < count; ++i)
+        if (!KernelUsablePoint(points[i]))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "polygon");
     return KernelGuard("KernelMakePolygonSheet", KERR_MAKE_SHAPE, [&]() {
         BRepBuilderAPI_MakePolygon polygon;
         for (int32_t i = 0; i < count; ++i)
@@ -259,6 +278,9 @@ KernelResult KernelMakePolylineWire(const Pt3D* points, int32_t count, bool clos
     *out = nullptr;
     if (points == nullptr || count < 2)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "polyline");
+    for (int32_t i = 0; i < count; ++i)
+        if (!KernelUsablePoint(points[i]))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "polyline");
     return KernelGuard("KernelMakePolylineWire", KERR_MAKE_SHAPE, [&]() {
         BRepBuilderAPI_MakePolygon polygon;
         for (int32_t i = 0; i < count; ++i)
@@ -275,6 +297,8 @@ KernelResult KernelMakePointBody(const Pt3D& point, BodyData** out) {
     if (out == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
+    if (!KernelUsablePoint(point))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "point");
     return KernelGuard("KernelMakePointBody", KERR_MAKE_SHAPE, [&]() {
         return Emit(BRepBuilderAPI_MakeVertex(ToPnt(point)).Vertex(), out);
     });
@@ -453,7 +477,7 @@ KernelResult KernelBoolean(KernelBooleanOp op, const BodyData* a, const BodyData
         algo->SetArguments(args);
         algo->SetTools(tools);
         algo->SetFuzzyValue(KernelOptions_FuzzyValue());
-        algo->SetRunParallel(Standard_False);
+        algo->SetRunParallel(KernelRunsParallel());
         algo->Build();
         if (!algo->IsDone() || algo->HasErrors()) {
             blamed = BlamedInReport(algo->GetReport(), {a, b});
@@ -482,43 +506,55 @@ KernelResult KernelBoolean(KernelBooleanOp op, const BodyData* a, const BodyData
 // ---- transforms ---------------------------------------------------------------------------
 
 KernelResult KernelTranslateBody(BodyData* body, const Pt3D& vector) {
-    gp_Trsf trsf;
-    trsf.SetTranslation(ToVec(vector));
-    return ApplyTrsf("KernelTranslateBody", body, trsf);
+    return ApplyTrsf("KernelTranslateBody", body,
+                     [&](gp_Trsf* trsf) { trsf->SetTranslation(ToVec(vector)); });
 }
 
 KernelResult KernelRotateBody(BodyData* body, const Pt3D& point, const Pt3D& axis,
                               double degrees) {
-    if (axis.Length() == 0.0)
+    gp_Dir dir;
+    if (!UnitDirection(axis, &dir) || !KernelUsablePoint(point) || !std::isfinite(degrees))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "rotation axis");
-    gp_Trsf trsf;
-    trsf.SetRotation(gp_Ax1(ToPnt(point), ToDir(axis)), degrees * kPi / 180.0);
-    return ApplyTrsf("KernelRotateBody", body, trsf);
+    return ApplyTrsf("KernelRotateBody", body, [&](gp_Trsf* trsf) {
+        trsf->SetRotation(gp_Ax1(ToPnt(point), dir), degrees * kPi / 180.0);
+    });
 }
 
 KernelResult KernelMirrorBody(BodyData* body, const Pt3D& point, const Pt3D& normal) {
-    if (normal.Length() == 0.0)
+    gp_Dir dir;
+    if (!UnitDirection(normal, &dir) || !KernelUsablePoint(point))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "mirror normal");
-    gp_Trsf trsf;
-    trsf.SetMirror(gp_Ax2(ToPnt(point), ToDir(normal)));
-    return ApplyTrsf("KernelMirrorBody", body, trsf);
+    return ApplyTrsf("KernelMirrorBody", body, [&](gp_Trsf* trsf) {
+        trsf->SetMirror(gp_Ax2(ToPnt(point), dir));
+    });
 }
 
 KernelResult KernelScaleBody(BodyData* body, double sx, double sy, double sz,
                              const Pt3D& centre) {
     if (!(std::fabs(sx) > 1e-9 && std::fabs(sy) > 1e-9 && std::fabs(sz) > 1e-9) ||
-        !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sz))
+        !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sz) ||
+        !KernelUsablePoint(centre))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "scale factor");
-    if (std::fabs(sx - sy) < 1e-6 && std::fabs(sy - sz) < 1e-6 && std::fabs(sz - sx) < 1e-6) {
-        gp_Trsf trsf;
-        trsf.SetScale(ToPnt(centre), sx);
-        return ApplyTrsf("KernelScaleBody", body, trsf);
+    // No extent of the body may shrink below the kernel's resolution (the whole result's range
+    // is judged as the transform is applied).
+    if (body != nullptr) {
+        double extents[3] = {0.0, 0.0, 0.0};
+        if (!KernelTry("KernelScaleBody", [&]() { KernelShapeExtents(body->Shape(), extents); }))
+            return KernelResult::Failure(KERR_TRANSFORM);
+        const double factors[3] = {sx, sy, sz};
+        for (int i = 0; i < 3; ++i)
+            if (extents[i] > kKernelRestingResAbs &&
+                !(std::fabs(factors[i]) * extents[i] > kKernelRestingResAbs))
+                return KernelResult::Failure(KERR_BAD_ARGUMENT, "scale factor");
     }
-    gp_GTrsf gtrsf;
-    gtrsf.SetVectorialPart(gp_Mat(sx, 0, 0, 0, sy, 0, 0, 0, sz));
-    gtrsf.SetTranslationPart(
-        gp_XYZ(centre.x * (1.0 - sx), centre.y * (1.0 - sy), centre.z * (1.0 - sz)));
-    return ApplyGTrsf("KernelScaleBody", body, gtrsf);
+    if (std::fabs(sx - sy) < 1e-6 && std::fabs(sy - sz) < 1e-6 && std::fabs(sz - sx) < 1e-6)
+        return ApplyTrsf("KernelScaleBody", body,
+                         [&](gp_Trsf* trsf) { trsf->SetScale(ToPnt(centre), sx); });
+    return ApplyGTrsf("KernelScaleBody", body, [&](gp_GTrsf* gtrsf) {
+        gtrsf->SetVectorialPart(gp_Mat(sx, 0, 0, 0, sy, 0, 0, 0, sz));
+        gtrsf->SetTranslationPart(
+            gp_XYZ(centre.x * (1.0 - sx), centre.y * (1.0 - sy), centre.z * (1.0 - sz)));
+    });
 }
 
 void KernelTransformFlags(const Matrix3D& m, int16_t* rotation, int16_t* reflection) {
@@ -566,21 +602,15 @@ KernelResult KernelApplyMatrix(BodyData* body, const Matrix3D& matrix) {
             if (std::fabs(rows[i][0] * rows[j][0] + rows[i][1] * rows[j][1] +
                           rows[i][2] * rows[j][2]) > 1e-9)
                 orthogonal = false;
-    if (orthogonal) {
-        gp_Trsf trsf;
-        KernelResult r = KernelGuard("KernelApplyMatrix", KERR_TRANSFORM, [&]() {
-            trsf.SetValues(mat(1, 1), mat(1, 2), mat(1, 3), move.X(), mat(2, 1), mat(2, 2),
-                           mat(2, 3), move.Y(), mat(3, 1), mat(3, 2), mat(3, 3), move.Z());
-            return KernelResult::Success();
+    if (orthogonal)
+        return ApplyTrsf("KernelApplyMatrix", body, [&](gp_Trsf* trsf) {
+            trsf->SetValues(mat(1, 1), mat(1, 2), mat(1, 3), move.X(), mat(2, 1), mat(2, 2),
+                            mat(2, 3), move.Y(), mat(3, 1), mat(3, 2), mat(3, 3), move.Z());
         });
-        if (!r.ok())
-            return r;
-        return ApplyTrsf("KernelApplyMatrix", body, trsf);
-    }
-    gp_GTrsf gtrsf;
-    gtrsf.SetVectorialPart(mat);
-    gtrsf.SetTranslationPart(move);
-    return ApplyGTrsf("KernelApplyMatrix", body, gtrsf);
+    return ApplyGTrsf("KernelApplyMatrix", body, [&](gp_GTrsf* gtrsf) {
+        gtrsf->SetVectorialPart(mat);
+        gtrsf->SetTranslationPart(move);
+    });
 }
 
 // ---- spline conversion, sheets ------------------------------------------------------------

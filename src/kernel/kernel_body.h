@@ -80,7 +80,9 @@ KernelResult KernelRotateBody(BodyData* body, const Pt3D& point, const Pt3D& axi
 // Mirror in the plane through a point with a normal.
 KernelResult KernelMirrorBody(BodyData* body, const Pt3D& point, const Pt3D& normal);
 // Scaling about a centre: uniform when the three factors agree within 1e-6, else the general
-// (affine) transform.
+// (affine) transform. Factors whose result leaves the modelling range (coordinates beyond
+// 1e100, or an extent shrunk below the kernel's resolution) are refused with
+// KERR_BAD_ARGUMENT, as are moves that take the body out of it.
 KernelResult KernelScaleBody(BodyData* body, double sx, double sy, double sz,
                              const Pt3D& centre);
 // A program transform: type 1 translates by the translation row; any other type uses the

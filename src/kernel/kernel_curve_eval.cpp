@@ -36,6 +36,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
+#include "kernel/occ_range.h"
 
 namespace {
 
@@ -350,13 +351,13 @@ bool KernelSplitEdgeAt(const KernelRef& edge, const Pt3D& at, BodyData* out[2]) 
 
 BodyData* KernelOffsetEdge(const KernelRef& source, const Pt3D& normal, double dist) {
     CurveEdge ce;
-    if (!std::isfinite(dist) || !KernelUsablePoint(normal) || normal.Length() == 0.0 ||
+    if (!KernelUsableLength(dist) || !KernelUsablePoint(normal) || normal.Length() == 0.0 ||
         !CurveEdgeOf(source, &ce))
         return nullptr;
     TopoDS_Edge edge;
     if (!KernelTry("KernelOffsetEdge", [&]() {
             const Handle(Geom_Curve) c = ce.WorldCurve();
-            if (c.IsNull())
+            if (c.IsNull() || !KernelGrownKeepsRange(ce.edge, dist))
                 return;
             Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(c, ce.first, ce.last);
             // Positive distances go to the side of tangent x normal, in the edge's sense.

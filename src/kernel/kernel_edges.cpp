@@ -147,6 +147,12 @@ double GEI_EdgeLength(const KernelRef& edgeRef) {
     return length;
 }
 
+double GEI_EdgeLengthById(BodyData* body, int32_t id) {
+    if (!body || id < 0)
+        return 0.0;
+    return GEI_EdgeLength(GEI_FindEdge(body, id, 0));
+}
+
 int16_t KernelCurveType(const KernelRef& edgeRef) {
     TopoDS_Edge edge;
     if (!EdgeOf(edgeRef, edge))
@@ -365,8 +371,12 @@ KernelResult KernelMakeEllipseEdge(const Pt3D& centre, const Pt3D& normal, const
     if (out == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
+    // Both radii sizes the kernel can model, placed where it can resolve them.
     const double major = majorAxis.Length();
-    if (!(ratio > 0.0) || !(major > 1e-12) || normal.Length() == 0.0 || !std::isfinite(start) ||
+    if (!(ratio > 0.0) || !KernelUsablePoint(majorAxis) || !KernelUsableSize(major) ||
+        !KernelUsableSize(major * ratio) ||
+        !KernelUsablePlacement(centre, std::fmin(major, major * ratio)) ||
+        !KernelUsablePoint(normal) || normal.Length() == 0.0 || !std::isfinite(start) ||
         !std::isfinite(end) || !(end > start))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "ellipse");
     return KernelGuard("KernelMakeEllipseEdge", KERR_MAKE_SHAPE, [&]() {

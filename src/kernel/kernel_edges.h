@@ -21,6 +21,9 @@ enum KernelCurveKind : int16_t {
 
 // The length of an edge between its end parameters; 0 for anything else.
 double GEI_EdgeLength(const KernelRef& edge);
+// The length of the body's edge with the id (the first in kernel order, no derived ids); 0
+// when the body has no such edge.
+double GEI_EdgeLengthById(BodyData* body, int32_t id);
 // The kind of an edge's curve (KCURVE_NONE for a degenerate edge or a non-edge).
 int16_t KernelCurveType(const KernelRef& edge);
 

@@ -269,8 +269,10 @@ KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t
     return KernelGuard("KernelEnsureMesh", KERR_MESH, [&]() {
         if (body->meshed && (body->meshDeflection != v.deflection || body->meshAngle != v.angle))
             BRepTools::Clean(body->Shape());
+        // One body's faces are meshed several at a time (a Boolean's result, say); the meshing
+        // of many bodies at once runs each body on one thread.
         BRepMesh_IncrementalMesh mesher(body->Shape(), v.deflection, Standard_False, v.angle,
-                                        Standard_False);
+                                        KernelRunsParallel());
         if (!mesher.IsDone())
             return KernelResult::Failure(KERR_MESH);
         body->meshed = true;

@@ -48,6 +48,7 @@
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
+#include "kernel/kernel_startup.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
@@ -61,6 +62,10 @@ bool KernelUsablePoint(const Pt3D& p) {
 
 bool KernelUsableLength(double v) {
     return std::isfinite(v) && std::fabs(v) < 1e100;
+}
+
+bool KernelUsableSize(double v) {
+    return KernelUsableLength(v) && std::fabs(v) > kKernelRestingResAbs;
 }
 
 bool KernelUsablePlacement(const Pt3D& at, double size) {

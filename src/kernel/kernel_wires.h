@@ -20,6 +20,10 @@ constexpr int16_t kMaxSplineDegree = 25;
 bool KernelUsablePoint(const Pt3D& p);
 // Whether the kernel can work with a length: finite and inside the same range.
 bool KernelUsableLength(double v);
+// Whether the kernel can model a size (a length, radius, thickness, distance or offset):
+// finite, inside the same range and above the kernel's resolution (1e-6). The sign does not
+// count.
+bool KernelUsableSize(double v);
 // Whether a shape of the given size placed at the point keeps its shape: the point is usable
 // and the size is not lost in the rounding of the point's coordinates (it is more than 1e-10 of
 // the point's distance from the origin).

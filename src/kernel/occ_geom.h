@@ -7,6 +7,8 @@
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
+#include <cmath>
+
 #include "math/pt3d.h"
 
 inline constexpr double kPi = 3.141592653589793238462643383279502884;
@@ -19,12 +21,27 @@ inline gp_Vec ToVec(const Pt3D& p) {
     return gp_Vec(p.x, p.y, p.z);
 }
 
+
+// The unit direction of a vector of any finite length: scaled by its largest component first,
+// so that its square neither overflows nor vanishes. False for a zero or non-finite vector.
+inline bool UnitDirection(const Pt3D& v, gp_Dir* out) {
+    const double m = std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+    if (!std::isfinite(m) || !(m > 0.0))
+        return false;
+    const double x = v.x / m, y = v.y / m, z = v.z / m;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return false;
+    *out = gp_Dir(x, y, z);  // the largest of them is 1: never too short
+    return true;
+}
+
 // A unit direction; a vector too short to normalise gives the z axis.
 inline gp_Dir ToDir(const Pt3D& p) {
     const double len2 = p.x * p.x + p.y * p.y + p.z * p.z;
-    if (!(len2 > 1e-300))
-        return gp_Dir(0.0, 0.0, 1.0);
-    return gp_Dir(p.x, p.y, p.z);
+    gp_Dir dir(0.0, 0.0, 1.0);
+    if (len2 > 1e-300)
+        UnitDirection(p, &dir);  // also for lengths whose square overflows
+    return dir;
 }
 
 inline Pt3D FromPnt(const gp_Pnt& p) {

@@ -18,6 +18,16 @@
 // ThreadSanitizer cannot see the pool's own hand-offs (the system's TBB is not instrumented),
 // so under it the calls run on plain threads started and joined here, whose synchronisation it
 // does see; the calls themselves are the same, so any race it reports between them is real.
+// Whether Open CASCADE's own algorithms (the Booleans) run their parallel mode: always but
+// under ThreadSanitizer, where the pool's hand-offs inside OCCT would be taken for races.
+constexpr bool KernelRunsParallel() {
+#if defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 template <class Fn>
 void KernelParallelFor(int n, Fn&& fn) {
 #if defined(__SANITIZE_THREAD__)

@@ -61,20 +61,24 @@ bool Finite(double v) {
     return std::isfinite(v);
 }
 
-bool FinitePt(const Pt3D& p) {
-    return Finite(p.x) && Finite(p.y) && Finite(p.z);
-}
-
 // The placing transform of a frame: the kernel's origin to the frame's origin, its x axis to
-// X, its y axis to Y made square to X. False for a frame without two independent axes.
+// X, its y axis to Y made square to X. False for a frame without two independent axes, or with
+// values the kernel cannot hold (a damaged document can store any). The axes are made unit
+// vectors first, so that nothing overflows or vanishes in the products; runs inside the
+// caller's guard, as the axis constructors throw on what slips through.
 bool FrameTrsf(const PrimFrame& frame, gp_Trsf* trsf) {
-    if (!FinitePt(frame.origin) || !FinitePt(frame.xAxis) || !FinitePt(frame.yAxis))
+    if (!KernelUsablePoint(frame.origin) || !KernelUsablePoint(frame.xAxis) ||
+        !KernelUsablePoint(frame.yAxis))
         return false;
-    const gp_Vec x = ToVec(frame.xAxis);
-    const gp_Vec n = x.Crossed(ToVec(frame.yAxis));
-    if (!(x.Magnitude() > 1e-12) || !(n.Magnitude() > 1e-12 * x.Magnitude()))
+    const gp_Vec x = ToVec(frame.xAxis), y = ToVec(frame.yAxis);
+    const double lx = x.Magnitude(), ly = y.Magnitude();
+    if (!(lx > 1e-12) || !(ly > 1e-12))
         return false;
-    const gp_Ax3 target(ToPnt(frame.origin), gp_Dir(n), gp_Dir(x));
+    const gp_Vec ux = x / lx;
+    const gp_Vec n = ux.Crossed(y / ly);
+    if (!(n.Magnitude() > 1e-12))
+        return false;
+    const gp_Ax3 target(ToPnt(frame.origin), gp_Dir(n), gp_Dir(ux));
     trsf->SetDisplacement(gp_Ax3(), target);
     return true;
 }
@@ -261,10 +265,10 @@ KernelResult KernelMakePrimBlock(const PrimFrame& frame, double sizeX, double si
         !KernelUsablePlacement(frame.origin, std::fmin(dx, std::fmin(dy, dz))) ||
         !KernelUsableLength(std::fmax(dx, std::fmax(dy, dz))))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "block size");
-    gp_Trsf trsf;
-    if (!FrameTrsf(frame, &trsf))
-        return BadFrame();
     return KernelGuard("KernelMakePrimBlock", KERR_MAKE_SHAPE, [&]() {
+        gp_Trsf trsf;
+        if (!FrameTrsf(frame, &trsf))
+            return BadFrame();
         BRepPrimAPI_MakeBox box(gp_Pnt(-dx / 2.0, -dy / 2.0, -dz / 2.0), dx, dy, dz);
         box.Build();
         if (!box.IsDone())
@@ -285,10 +289,10 @@ KernelResult KernelMakePrimEllipsoid(const PrimFrame& frame, double a, double b,
         !KernelUsablePlacement(frame.origin, std::fmin(a, std::fmin(b, c))) ||
         !KernelUsableLength(std::fmax(a, std::fmax(b, c))))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "ellipsoid semi-axis");
-    gp_Trsf trsf;
-    if (!FrameTrsf(frame, &trsf))
-        return BadFrame();
     return KernelGuard("KernelMakePrimEllipsoid", KERR_MAKE_SHAPE, [&]() {
+        gp_Trsf trsf;
+        if (!FrameTrsf(frame, &trsf))
+            return BadFrame();
         // Each half is the southern half of a unit sphere whose axis points away from that
         // half's pole (u = 0 on +y), made an exact rational spline and stretched pole by pole,
         // which maps a rational surface exactly. Both halves run from their pole to the
@@ -394,10 +398,10 @@ KernelResult KernelMakePrimPyramid(const PrimFrame& frame, double height, double
         !KernelUsablePlacement(frame.origin, std::fmin(h, std::fmin(radius, secondRadius))) ||
         !KernelUsableLength(std::fmax(h, std::fmax(radius, std::fmax(secondRadius, top)))))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "pyramid or prism size");
-    gp_Trsf trsf;
-    if (!FrameTrsf(frame, &trsf))
-        return BadFrame();
     return KernelGuard("KernelMakePrimPyramid", KERR_MAKE_SHAPE, [&]() {
+        gp_Trsf trsf;
+        if (!FrameTrsf(frame, &trsf))
+            return BadFrame();
         const TopoDS_Wire bottom = PolygonWire(PolygonCorners(radius, secondRadius, sides, -h / 2));
         TopoDS_Shape shape;
         if (top <= kSizeTol) {
@@ -432,10 +436,10 @@ KernelResult KernelMakePrimTorus(const PrimFrame& frame, double majorRadius,
     if (!(majorRadius > r))
         return KernelResult::Failure(KERR_BAD_ARGUMENT,
                                      "the torus's major radius is not greater than its minor radius");
-    gp_Trsf trsf;
-    if (!FrameTrsf(frame, &trsf))
-        return BadFrame();
     return KernelGuard("KernelMakePrimTorus", KERR_MAKE_SHAPE, [&]() {
+        gp_Trsf trsf;
+        if (!FrameTrsf(frame, &trsf))
+            return BadFrame();
         BRepPrimAPI_MakeTorus torus(gp_Ax2(), majorRadius, r);
         torus.Build();
         if (!torus.IsDone())
@@ -454,7 +458,7 @@ KernelResult KernelMakeSlab(const Pt3D* points, int32_t count, const Pt3D& sweep
     std::vector<gp_Pnt> corners;
     corners.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        if (!FinitePt(points[i]))
+        if (!KernelUsablePoint(points[i]))
             return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab profile");
         const gp_Pnt p = ToPnt(points[i]);
         if (corners.empty() || corners.back().Distance(p) > kSizeTol)
@@ -468,7 +472,7 @@ KernelResult KernelMakeSlab(const Pt3D* points, int32_t count, const Pt3D& sweep
     if (corners.size() < 3 || !(area.Magnitude() > kSizeTol))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab profile");
     const gp_Vec vec = ToVec(sweep);
-    if (!(vec.Magnitude() > kSizeTol) || !FinitePt(sweep) || !Finite(draftDegrees) ||
+    if (!KernelUsablePoint(sweep) || !KernelUsableSize(vec.Magnitude()) || !Finite(draftDegrees) ||
         !(std::fabs(draftDegrees) < 89.0))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "slab thickness or draft");
     return KernelGuard("KernelMakeSlab", KERR_MAKE_SHAPE, [&]() {

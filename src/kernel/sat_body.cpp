@@ -30,6 +30,8 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
+#include <ShapeAnalysis_Edge.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
@@ -58,6 +60,7 @@
 
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/occ_range.h"
 #include "kernel/parallel_for.h"
 
 namespace {
@@ -216,17 +219,20 @@ struct Writer {
                 radius = a.GetType() == GeomAbs_Cylinder ? a.Cylinder().Radius() : a.Cone().RefRadius();
                 angle = a.GetType() == GeomAbs_Cylinder ? 0.0 : a.Cone().SemiAngle();
             }
-            if (!ax.Direct() && angle == 0.0 && flipped) {
-                // A left-handed cylinder is the right-handed one about the opposite axis, whose
-                // normal points the other way.
+            if (!ax.Direct() && flipped) {
+                // A left-handed cylinder or cone is the right-handed one about the opposite axis
+                // (a cone with its angle negated), whose normal points the other way.
                 ax = gp_Ax3(ax.Location(), ax.Direction().Reversed(), ax.XDirection());
+                angle = -angle;
                 *flipped = true;
             }
             if (!ax.Direct()) break;
             gp_XYZ centre = ax.Location().XYZ();
-            if (std::abs(radius) < 1e-9) {  // keep the base ellipse off the apex
-                centre += ax.Direction().XYZ() * std::cos(angle);
-                radius = std::sin(angle);
+            if (std::abs(radius) < 1e-9) {
+                // Keep the base ellipse off the apex, on the side where the cone widens.
+                const double side = angle < 0.0 ? -1.0 : 1.0;
+                centre += ax.Direction().XYZ() * (std::cos(angle) * side);
+                radius = std::sin(angle) * side;
             }
             int r = New("cone-surface");
             Hdr(r);
@@ -243,6 +249,12 @@ struct Writer {
         }
         case GeomAbs_Sphere: {
             gp_Ax3 ax = a.Sphere().Position();
+            if (!ax.Direct() && flipped) {
+                // A left-handed sphere or torus is the right-handed one about the opposite
+                // axis, whose normal points the other way (the corner patches of blends).
+                ax = gp_Ax3(ax.Location(), ax.Direction().Reversed(), ax.XDirection());
+                *flipped = true;
+            }
             if (!ax.Direct()) break;
             int r = New("sphere-surface");
             Hdr(r);
@@ -255,6 +267,10 @@ struct Writer {
         }
         case GeomAbs_Torus: {
             gp_Ax3 ax = a.Torus().Position();
+            if (!ax.Direct() && flipped) {
+                ax = gp_Ax3(ax.Location(), ax.Direction().Reversed(), ax.XDirection());
+                *flipped = true;
+            }
             if (!ax.Direct()) break;
             int r = New("torus-surface");
             Hdr(r);
@@ -743,7 +759,10 @@ struct Reader {
             gp_Vec major(c.Vec());
             double ratio = c.Num();
             double a = major.Magnitude();
-            if (a < 1e-12 || ratio <= 0) Cur::Bad();
+            // An ellipse whose minor radius is below the file's resolution is a segment: damage
+            // (the face fixing loops without end on its parameter-space curve).
+            const double resolution = std::max(f.header.resabs, 1e-7);
+            if (!(a > resolution) || !(ratio > 0) || !(a * ratio > resolution)) Cur::Bad();
             gp_Ax2 ax(centre, gp_Dir(normal), gp_Dir(major));
             if (std::abs(ratio - 1.0) < 1e-12) return new Geom_Circle(ax, a);
             if (ratio > 1.0) throw Unsupported("an ellipse with a minor axis longer than its major axis");
@@ -960,7 +979,10 @@ struct Reader {
                 double a, b;
                 Handle(Geom_Curve) c3 = BRep_Tool::Curve(e, a, b);
                 if (c3.IsNull()) return;
-                double reached = tol;
+                // Projected well inside the edge's tolerance: the curve is an approximation
+                // wherever the edge is not an iso-line of the surface (an ellipse on a
+                // cylinder), and the face is only valid while it stays within the tolerance.
+                double reached = std::min(tol, Precision::Confusion());
                 try {
                     u.c = GeomProjLib::Curve2d(c3, a, b, surf, reached);
                 } catch (const Standard_Failure&) {
@@ -1235,7 +1257,8 @@ struct Reader {
     // the surface's parameter plane (which a pole or seam the file leaves out breaks), every
     // edge of a curved face with its parameter-space curve and within the face's tolerance.
     // A cheap check of what the fixing would otherwise find and mend.
-    // Lines, circles and ellipses (trimmed or not) project onto a surface exactly.
+    // Lines, circles and ellipses (trimmed or not): their parameter-space curves are exact
+    // where they run along the surface's iso-lines, and are measured against the edge elsewhere.
     static bool IsExactOnSurface(Handle(Geom_Curve) c) {
         while (c->IsKind(STANDARD_TYPE(Geom_TrimmedCurve))) c = Handle(Geom_TrimmedCurve)::DownCast(c)->BasisCurve();
         return c->IsKind(STANDARD_TYPE(Geom_Line)) || c->IsKind(STANDARD_TYPE(Geom_Circle)) ||
@@ -1268,11 +1291,16 @@ struct Reader {
                 Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, face, a, b, &stored);
                 if (pc.IsNull() || (!stored && !planar)) return false;
                 // A projected spline follows its edge only within the fit: the fixing settles
-                // the edge's tolerance.
+                // the edge's tolerance. Lines, circles and ellipses project exactly only where
+                // they are iso-lines of the surface (an oblique section of a cylinder is not):
+                // their parameter-space curve must keep within the edge's tolerance.
                 if (!planar) {
                     double c0 = 0.0, c1 = 0.0;
                     const Handle(Geom_Curve) c3 = BRep_Tool::Curve(e, c0, c1);
                     if (!c3.IsNull() && !IsExactOnSurface(c3)) return false;
+                    double deviation = 0.0;
+                    ShapeAnalysis_Edge().CheckSameParameter(e, face, deviation);
+                    if (!(deviation <= BRep_Tool::Tolerance(e))) return false;
                 }
                 const bool rev = e.Orientation() == TopAbs_REVERSED;
                 const gp_Pnt2d p0 = pc->Value(rev ? b : a), p1 = pc->Value(rev ? a : b);
@@ -1719,6 +1747,8 @@ BodyData* SatScaledCopy(const BodyData* body, double scale) {
     KernelResult r = KernelGuard("SatScaledCopy", KERR_TRANSFORM, [&]() {
         gp_Trsf t;
         t.SetScale(gp_Pnt(0, 0, 0), scale);
+        if (!KernelKeepsRange(body->Shape(), t))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "the scale leaves the modelling range");
         BRepBuilderAPI_Transform tr(body->Shape(), t, true);
         if (!tr.IsDone()) return KernelResult::Failure(KERR_TRANSFORM);
         std::unique_ptr<BodyData> copy(NewBodyData(tr.Shape()));

@@ -283,12 +283,45 @@ bool SatParseText(const char* data, size_t size, SatFile& out, std::string& erro
 }
 
 namespace {
+// Whether the text reader takes the word back as one bare word of a record: not empty, no white
+// space or terminator in it, and not read as a number, a pointer, a counted string or a brace.
+// Words read from text always are; words from a binary file need not be.
+bool IsPlainWord(const std::string& w) {
+    if (w.empty()) return false;
+    for (char c : w)
+        if (IsSpace(c) || c == '#') return false;
+    if (w[0] == '$' || w[0] == '@' || w == "{" || w == "}") return false;
+    SatToken number;
+    return !ParseNumber(w, number);
+}
+
+// A record type as the text form can carry it: a word with the characters that would end it
+// replaced; "?" for none.
+std::string TypeWord(const std::string& type) {
+    if (type.empty()) return "?";
+    std::string w = type;
+    for (char& c : w)
+        if (IsSpace(c) || c == '#') c = '_';
+    return w;
+}
+
+// Whether a record type must follow its record index to be read back as a type: a type that
+// looks like an index, or is the end or history marker, would otherwise be taken for those.
+bool TypeNeedsIndex(const std::string& word) {
+    return IsRecordIndex(word) || word == kEndMarker || word == kHistoryBegin;
+}
+
 void AppendTokenText(std::string& s, const SatToken& t) {
     switch (t.kind) {
     case SatTokKind::Int: s += std::to_string(t.i); break;
     case SatTokKind::Real: s += SatFormatReal(t.d[0]); break;
     case SatTokKind::Pointer: s += '$'; s += std::to_string(t.i); break;
-    case SatTokKind::Ident: s += t.text.empty() ? std::string("?") : t.text; break;
+    case SatTokKind::Ident:
+        // A word the reader would take for something else goes as a counted string.
+        if (t.text.empty()) s += '?';
+        else if (IsPlainWord(t.text)) s += t.text;
+        else { s += '@'; s += std::to_string(t.text.size()); s += ' '; s += t.text; }
+        break;
     case SatTokKind::String: s += '@'; s += std::to_string(t.text.size()); s += ' '; s += t.text; break;
     case SatTokKind::Logical: s += t.text.empty() ? (t.i ? "1" : "0") : t.text; break;
     case SatTokKind::Position:
@@ -309,8 +342,11 @@ std::string SatWriteText(const SatFile& file) {
         s += std::to_string(str->size()) + ' ' + *str + ' ';
     s += '\n';
     s += SatFormatReal(h.units) + ' ' + SatFormatReal(h.resabs) + ' ' + SatFormatReal(h.resnor) + " \n";
-    for (const SatRecord& r : file.records) {
-        s += r.type;
+    for (size_t k = 0; k < file.records.size(); ++k) {
+        const SatRecord& r = file.records[k];
+        const std::string type = TypeWord(r.type);
+        if (TypeNeedsIndex(type)) s += '-' + std::to_string(k) + ' ';
+        s += type;
         for (const SatToken& t : r.tokens) {
             s += ' ';
             AppendTokenText(s, t);

@@ -28,6 +28,7 @@
 #include "kernel/kernel_log.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/occ_range.h"
 #include "kernel/occ_geom.h"
 
 namespace {
@@ -110,9 +111,11 @@ KernelResult KernelOffsetFaces(const BodyData* body, const std::vector<int32_t>&
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     if (body == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
-    if (!std::isfinite(distance) || !std::isfinite(fitTolerance))
+    if (!KernelUsableLength(distance) || !std::isfinite(fitTolerance))
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
     return KernelGuard("KernelOffsetFaces", KERR_MAKE_SHAPE, [&]() {
+        if (!KernelGrownKeepsRange(body->Shape(), distance))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT, "offset distance");
         // Each source face's id and its offset (in the body's own coordinates).
         std::vector<TopoDS_Face> made;
         std::vector<int32_t> ids;

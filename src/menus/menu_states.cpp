@@ -37,8 +37,8 @@ bool AnyHighlighted() {
     return false;
 }
 
-// Font and dimension menus, the measure menu and the hatch of the selection follow it once
-// text, dimensions, measuring and hatches exist; "Hatch Now" stays off until then.
+// Font and dimension menus and the hatch of the selection follow it once text, dimensions and
+// hatches exist; "Hatch Now" stays off until then.
 void CrossHatch_ApplyToSelection(int16_t) { qenMenuBar::EnableItem(kDrawMenu, kHatchNowItem, 0); }
 
 }  // namespace
@@ -63,8 +63,9 @@ void SelectionMenus_Update(int16_t mode) {
     static constexpr int16_t kGroupItems[] = {1, 2, 3};
     static constexpr int16_t kLayerItems[] = {7, 8};
     static constexpr int16_t kEditItems[] = {13, 14, 15, 16, 23, 17};
+    // Verify items 1, 4, 8 and 17 follow the kinds of the selection (MeasureMenuStates).
     static constexpr int16_t kVerifyOn[] = {6, 7, 9, 10, 12, 13};
-    static constexpr int16_t kVerifyOff[] = {6, 7, 8, 9, 10, 12, 13, 4};
+    static constexpr int16_t kVerifyOff[] = {6, 7, 9, 10, 12, 13};
     const int16_t on = mode == 1 && AnyHighlighted() ? 1 : 0;
     MenuItems_Enable(kGroupMenu, kGroupItems, std::size(kGroupItems), on);
     MenuItems_Enable(kLayerMenu, kLayerItems, std::size(kLayerItems), on);
@@ -85,9 +86,21 @@ void ShowPoints_UpdateCheck(int16_t fromSelection) {
     qenMenuBar::CheckItem(kEditMenu, kShowPointsItem, ShowPoints_State(fromSelection));
 }
 
+namespace {
+MeasureMenuStates* gMeasureStates = nullptr;
+}  // namespace
+
+MeasureMenuStates* MenuStates_InstallMeasure(MeasureMenuStates* states) {
+    MeasureMenuStates* before = gMeasureStates;
+    gMeasureStates = states;
+    return before;
+}
+
 int16_t UpdateEditMenus(int16_t fromSelection) {
     if (!gDocument)
         return 0;
+    if (gMeasureStates)
+        gMeasureStates->Update();
     if (fromSelection) {
         ShowPoints_UpdateCheck(1);
         SelectionMenus_Update(1);

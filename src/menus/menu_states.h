@@ -13,6 +13,19 @@ int16_t UpdateEditMenus(int16_t fromSelection);
 // The items that need a selection: mode 1 by the selection (on while an entity is
 // highlighted), mode 2 all off.
 void SelectionMenus_Update(int16_t mode);
+// The Verify menu's items that follow the kinds of the selected entities (coordinates,
+// distance, volume, check object, the check marks of the two display switches and the
+// analysis submenu's entries): the measure commands above set them. UpdateEditMenus asks the
+// installed rules first; while none are installed those items stay as they are.
+class MeasureMenuStates {
+public:
+    virtual ~MeasureMenuStates() = default;
+    virtual void Update() = 0;
+};
+// Installs the rules (null: none); the caller keeps them alive while installed. Answers the
+// ones installed before.
+MeasureMenuStates* MenuStates_InstallMeasure(MeasureMenuStates* states);
+
 // Whether a displayable selected entity has bit 0x08000000 of its flag mask.
 bool Selection_HasMaskBit();
 // Enables or disables the listed items of one menu, in order.

@@ -427,8 +427,22 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit) {
             if (SatParseBinary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), probe, error, &used))
                 break;
             if (window >= total) {
-                std::fseek(f, start, SEEK_SET);
                 Log::Warning("Kernel data of an entity is damaged: " + error);
+                // Within a record whose end is known, the bytes up to that end are the entity's
+                // data as stored: they are kept, to be written back unchanged while the entity
+                // has no body of its own, and the read goes on behind them.
+                if (limit > start && static_cast<size_t>(limit - start) == total && total > 0) {
+                    bytes.resize(total);
+                    if (std::fseek(f, start, SEEK_SET) != 0 ||
+                        std::fread(bytes.data(), 1, total, f) != total)
+                        return -1;
+                    gRaw[entity] = std::move(bytes);
+                    ++gUnreadBodies;
+                    if (GEI_HasAcisData(entity)) GEI_StoreEntity(entity, nullptr);
+                    return 0;
+                }
+                std::fseek(f, start, SEEK_SET);
+                ++gUnreadBodies;
                 return -1;
             }
             window = std::min(total, window * 4);
@@ -678,4 +692,99 @@ int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity) {
         Log::Warning(std::to_string(bodies.size() - k) + " bodies of the document's kernel data belong to no entity");
     for (; k < bodies.size(); ++k) GEI_DeleteAcisEntity(bodies[k].body);
     return 1;
+}
+
+// ---- the kernel-data block of the current formats -------------------------------------------
+
+int16_t GEI_SaveBodyBlock(DocumentStream* stream, const std::vector<EntData*>& entities,
+                          int16_t major, int16_t minor) {
+    if (!stream) return -1;
+    std::vector<const BodyData*> list;
+    for (EntData* entity : entities) {
+        BodyData* body = entity ? GEI_GetEntity(entity) : nullptr;
+        if (!body || std::find(list.begin(), list.end(), body) != list.end()) continue;
+        GEI_SetEntityColor(entity, body);
+        GEI_SetEntityId(KernelRef::Of(body), entity->GetId());
+        list.push_back(body);
+    }
+    if (list.empty()) return 0;
+    GEI_SetSatFileInfo();
+    SatWriteOptions opt;
+    opt.major = major;
+    opt.minor = minor;
+    opt.units = GEI_GetSatUnits();
+    opt.product = gProductId;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!SatSaveBodies(list, opt, true, bytes, error)) {
+        GEI_ReportError(KernelResult::Failure(KERR_EXCEPTION, error), nullptr, nullptr);
+        return -1;
+    }
+    const int32_t count = static_cast<int32_t>(bytes.size());
+    if (IsAsciiStream(stream) && STRM_WriteLong(stream, stream->GetType(), count) <= 0) return -1;
+    if (STRM_WriteHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
+    return 1;
+}
+
+int32_t GEI_ImportBodyBlock(DocumentStream* stream, int32_t length,
+                            const std::vector<EntData*>& takers) {
+    if (!stream || length < 0) return -1;
+    std::vector<uint8_t> bytes;
+    if (IsAsciiStream(stream)) {
+        const int32_t count = STRM_ReadLong(stream, stream->GetType());
+        if (stream->LastReadFailed() || count <= 0 || count > length) return -1;
+        bytes.resize(static_cast<size_t>(count));
+        if (STRM_ReadHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
+    } else {
+        bytes.resize(static_cast<size_t>(length));
+        if (length > 0 && STRM_ReadHexBytes(stream, stream->GetType(), bytes.data(), length) != length)
+            return -1;
+    }
+    std::vector<SatReadBody> bodies;
+    std::string error;
+    if (!SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), bodies, error)) {
+        Log::Warning("The kernel-data block of the document is damaged: " + error);
+        return -1;
+    }
+    // Each body goes to the entity whose id it carries (a merged entity: the id it was saved
+    // with); one without a known id to the next entity still waiting, in order.
+    std::vector<bool> served(takers.size(), false);
+    int32_t given = 0;
+    size_t next = 0;
+    for (SatReadBody& one : bodies) {
+        if (!one.body) {
+            Log::Warning("A body of the document's kernel-data block could not be read: " + one.message);
+            continue;
+        }
+        const int32_t stamped = GEI_GetEntityId(KernelRef::Of(one.body));
+        size_t at = takers.size();
+        for (size_t i = 0; i < takers.size() && stamped != -1; ++i)
+            if (!served[i] && takers[i] &&
+                (takers[i]->GetId() == stamped || takers[i]->SourceMark == stamped))
+                at = i;
+        if (at == takers.size()) {
+            while (next < takers.size() && served[next]) ++next;
+            at = next;
+        }
+        if (at >= takers.size()) {
+            GEI_DeleteAcisEntity(one.body);
+            one.body = nullptr;
+            continue;
+        }
+        served[at] = true;
+        EntData* entity = takers[at];
+        GEI_DeleteAcisEntity(GEI_GetEntity(entity));
+        GEI_StoreEntity(entity, one.body);
+        one.body = nullptr;
+        if (BodyData* body = GEI_GetEntity(entity)) {
+            GEI_MakeIdsUnique(body);
+            GEI_AssignIds(body, 0);
+            GEI_SyncIdCounter(entity);
+            ++given;
+        }
+        if (entity->IsDeleted(255)) GEI_DetachEntity(entity);
+    }
+    for (SatReadBody& one : bodies)
+        if (one.body) GEI_DeleteAcisEntity(one.body);
+    return given;
 }

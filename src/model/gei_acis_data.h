@@ -104,9 +104,11 @@ void GEI_DropPreparedBodies();
 // there but cannot be turned into a body (a kind the reader does not know, or a body that
 // fails the kernel check when the filing preference AcisCheckOnOpen is on), the bytes are
 // kept for the entity (GEI_GetRawAcisData) and written back unchanged while the entity holds
-// no body; one warning is logged. -1 when the stream is damaged. limit, when beyond the
-// current position, is the file offset where the entity's record ends: binary data is not
-// looked for past it.
+// no body; one warning is logged. Binary data that does not even parse keeps the bytes up to
+// limit in the same way (the answer is then 0 and the stream stands at limit). -1 when the
+// stream is damaged. limit, when beyond the current position, is the file offset where the
+// entity's record ends: binary data is not looked for past it. Every answer other than 1
+// counts one unread body (GEI_TakeUnreadBodies).
 int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit = -1);
 
 // While on, GEI_ReadAcisData of a body (not a curve) keeps the bytes it read and answers 1
@@ -153,3 +155,18 @@ int16_t GEI_SaveSolidsSat(DocumentStream* stream, int16_t major, int16_t minor, 
 // its solid without one, with a warning (the solid is rebuilt from its definition after the
 // read where it can be). 1 when bodies were restored (or none were needed), 0 otherwise.
 int16_t GEI_ImportSatBlock(DocumentStream* stream, EntData* firstEntity);
+
+// ---- the kernel-data block of the current formats -------------------------------------------
+// Documents of the current formats carry the bodies of entities whose record has no body of
+// its own (kernel surfaces) in one block behind the last section. Writes the bodies of the
+// entities given (each once, stamped with its entity's id and colour) as SAB: binary streams
+// get the bytes, ASCII streams a 32-bit count and the bytes in hexadecimal lines. 1 when
+// written, 0 when none of them had a body (nothing written), -1 when the write failed.
+int16_t GEI_SaveBodyBlock(DocumentStream* stream, const std::vector<EntData*>& entities,
+                          int16_t major, int16_t minor);
+// Reads a block GEI_SaveBodyBlock wrote, whose bytes after its length field number length,
+// and gives each body to the taker whose id (or, merged, SourceMark) it carries, else to the
+// next taker still waiting. Answers how many takers received a body; -1 when the block cannot
+// be read (no taker gets one).
+int32_t GEI_ImportBodyBlock(DocumentStream* stream, int32_t length,
+                            const std::vector<EntData*>& takers);

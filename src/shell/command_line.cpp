@@ -1,6 +1,7 @@
 // The command line and its file table.
 #include "shell/command_line.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -37,10 +38,24 @@ std::string SplitFileSpec(const std::string& path, CmdLineFileEntry* entry) {
     return full.string();
 }
 
+namespace {
+// An argument written as a file's path (a folder in it or a name with an extension, not a
+// switch) that names nothing on the disk: collected all the same, so that the open that takes
+// it tells the user the file is not there (a second start hands it over to the running
+// program, whose open says so).
+bool NamesAMissingFile(const std::string& arg, const std::string& full) {
+    if (arg.empty() || arg.front() == '-' || full.size() > kMaxFilePath ||
+        arg.find_first_of("/.") == std::string::npos)
+        return false;
+    struct stat st {};
+    return lstat(full.c_str(), &st) != 0 && errno == ENOENT;
+}
+}  // namespace
+
 bool ParseFileArgument(const std::string& arg, CmdLineFileEntry* entry) {
     CmdLineFileEntry local;
     const std::string full = SplitFileSpec(arg, &local);
-    if (!IsPlainFile(full) || !local.IsValid())
+    if (!local.IsValid() || (!IsPlainFile(full) && !NamesAMissingFile(arg, full)))
         return false;
     if (entry)
         *entry = local;

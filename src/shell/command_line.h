@@ -25,10 +25,11 @@ extern std::vector<CmdLineFileEntry> gCmdLineFiles;
 void CommandLine_Set(const std::vector<std::string>& args);
 const std::vector<std::string>& CommandLine_Args();
 
-// Collects up to 20 arguments that name existing regular files, made absolute; the first
-// argument that does not ends the collection.
+// Collects up to 20 arguments that name existing regular files or, written as a path, no file
+// at all (the open that takes a missing one says so), made absolute; the first argument that
+// is neither (a switch, a folder) ends the collection.
 void ParseCommandLineFiles(const std::vector<std::string>& args);
-// The entry of one argument; true when it names an existing regular file.
+// The entry of one argument; true when it names an existing regular file, or a path to nothing.
 bool ParseFileArgument(const std::string& arg, CmdLineFileEntry* entry);
 // Makes the path absolute and splits it into folder and name; answers the full path.
 std::string SplitFileSpec(const std::string& path, CmdLineFileEntry* entry);

@@ -12,6 +12,7 @@
 #include "base/ini_file.h"
 #include "base/win_folders.h"
 #include "document/file_question.h"
+#include "platform/plat/services.h"
 #include "platform/plat/system_dialogs.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
@@ -67,8 +68,10 @@ std::string FilePathsIni() {
     return path;
 }
 
-std::string ProgramFolder() {
-    std::string folder = WINF_GetProgramDir();
+// Where a dialog of a kind starts before anything was chosen with it: the user's documents
+// folder, never the program's own.
+std::string FirstUseFolder() {
+    std::string folder = plat::DocumentsFolder();
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;
@@ -83,6 +86,9 @@ int16_t RunFileDialog(bool read, FileSpec* spec, const std::string& filter, int1
     request.filters = filter;
     std::string folder;
     const int16_t index = FDLG_LoadRememberedFolder(read, kind, &folder);
+    // Saving a document that has a file of its own starts beside that file.
+    if (!read && spec && spec->folder[0] != '\0')
+        folder = spec->folder;
     request.folder = folder;
     request.filterIndex = index > 0 ? index - 1 : 0;
     if (!read && spec) {
@@ -191,16 +197,17 @@ int16_t FDLG_LoadRememberedFolder(bool read, int16_t kind, std::string* folder) 
     const std::string path = FilePathsIni();
     if (section.empty() || path.empty()) {
         if (folder)
-            *folder = ProgramFolder();
+            *folder = FirstUseFolder();
         return 1;
     }
     IniFile ini(path);
     bool missing = true;
     const std::string value = ini.GetString(section.c_str(), read ? "ReadPath" : "WritePath", "",
                                             &missing);
-    if (missing) {
+    std::error_code ec;
+    if (missing || value.empty() || !std::filesystem::is_directory(value, ec)) {
         if (folder)
-            *folder = ProgramFolder();
+            *folder = FirstUseFolder();
         return 1;
     }
     if (folder)

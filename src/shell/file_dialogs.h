@@ -18,7 +18,8 @@ int16_t FDLG_GetSaveFileNameAny(FileSpec* spec);
 // The filter text of a kind for reading or saving ("title|patterns|" pairs, the all-files
 // entry included where it belongs) and its default extension.
 std::string FDLG_GetKindFilter(int16_t kind, bool read, std::string* defaultExtension);
-// The remembered folder of a kind (the program's folder when none is) and its filter index.
+// The remembered folder of a kind and its filter index; the user's documents folder while none
+// is remembered (or the remembered one is gone).
 int16_t FDLG_LoadRememberedFolder(bool read, int16_t kind, std::string* folder);
 void FDLG_SaveRememberedFolder(bool read, int16_t kind, const std::string& folder, int16_t index);
 // Dispatches the input the dialog left in the queue.

@@ -121,6 +121,10 @@ public:
     // when there are no curves; the sub-selection's faces and edges marked on the curves; the
     // curves drawn with the solid's pen; facet outlines; facet normals as arrows.
     void RefreshSilhouettes();
+    // Whether a drawing while the view moved left out silhouettes that were out of date (their
+    // hidden-line pass is not run for every frame of a drag); answers and clears the mark. The
+    // tool that moved the view redraws once the drag ends.
+    static bool TakeSilhouettesDeferred();
     void HighlightSubEntities();
     void DrawCurves(int16_t mode, bool copyHighlight);
     void DrawFacetEdges();

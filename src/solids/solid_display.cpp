@@ -361,6 +361,16 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
     return SilhouetteView;
 }
 
+namespace {
+bool gSilhouettesDeferred = false;
+}  // namespace
+
+bool SolidClass::TakeSilhouettesDeferred() {
+    const bool deferred = gSilhouettesDeferred;
+    gSilhouettesDeferred = false;
+    return deferred;
+}
+
 void SolidClass::RefreshSilhouettes() {
     const bool viewChanged =
         GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
@@ -489,11 +499,22 @@ void SolidClass::HighlightSubEntities() {
 }
 
 void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
-    RefreshSilhouettes();
+    // While the view moves, silhouettes of another view are left out rather than made anew for
+    // every frame; the drag's end redraws with them.
+    const bool outOfDate =
+        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView &&
+        SilhouetteCurves.GetCount() > 0;
+    const int16_t display = DrawOut().DisplayMode();
+    const bool facesShown = (display >= 2 && display <= 6) || (display >= 21 && display <= 26);
+    const bool deferred = outOfDate && DrawOut().InMotion() && facesShown;
+    if (deferred)
+        gSilhouettesDeferred = true;
+    else
+        RefreshSilhouettes();
     RGB8 colour;
     GetEffectivePen(&colour);
     for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
-        for (int32_t i = 0; i < list->GetCount(); ++i) {
+        for (int32_t i = 0; i < list->GetCount() && !(deferred && list == &SilhouetteCurves); ++i) {
             EntData* c = CurveAt(*list, i);
             if (!c)
                 continue;
@@ -502,7 +523,14 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
             c->Header.displayFlags = 0;
             if (copyHighlight)
                 c->SetHighlighted(Header.highlight);
+            // A solid shown in a display colour of its own draws its curves in it.
+            RGB8 shown;
+            const bool overridden = DisplayColourOverride(this, &shown);
+            if (overridden)
+                SetDisplayColourOverride(c, &shown);
             c->DrawGeometry(c->Header.highlight && mode == 1 ? 10 : mode);
+            if (overridden)
+                SetDisplayColourOverride(this, &shown);
         }
 }
 

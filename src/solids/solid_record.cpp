@@ -239,6 +239,11 @@ bool RefreshOne(SolidClass* solid, std::set<SolidClass*>& seen) {
     return context.ok;
 }
 
+
+std::map<const EntData*, int32_t>& UnreadBodies() {
+    static std::map<const EntData*, int32_t> unread;
+    return unread;
+}
 }  // namespace
 
 bool SolidRecord_AwaitsBody(const EntData* solid) {
@@ -253,6 +258,20 @@ void SolidRecord_ForgetAwaitedBody(const EntData* solid) {
 void SolidRecord_ResetAwaitedBodies() {
     AwaitedBodies().clear();
 }
+
+void SolidRecord_NoteUnreadBody(const EntData* solid) {
+    if (solid != nullptr)
+        UnreadBodies()[solid] = solid->Header.id;
+}
+
+bool SolidRecord_BodyUnread(const EntData* solid) {
+    auto it = UnreadBodies().find(solid);
+    return it != UnreadBodies().end() && solid != nullptr && it->second == solid->Header.id;
+}
+
+void SolidRecord_ForgetUnreadBody(const EntData* solid) { UnreadBodies().erase(solid); }
+
+void SolidRecord_ResetUnreadBodies() { UnreadBodies().clear(); }
 
 int16_t SolidRecord_VersionForFormat(int16_t f) {
     if (f <= 0)
@@ -577,9 +596,11 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
         if (flag == 1) {
             const int16_t read = GEI_ReadAcisData(this, s, static_cast<long>(end));
             if (read != 1) {
-                // Without a readable body the solid is kept and rebuilt from its definition;
-                // bytes that are whole but not understood are kept to be written back.
+                // Without a readable body the solid is kept, failed, to be rebuilt from its
+                // definition by the document reader where it can be; the bytes as stored are
+                // kept to be written back otherwise.
                 FeatureState = SOLID_FEATURE_FAILED;
+                SolidRecord_NoteUnreadBody(this);
                 if (Body != nullptr)
                     GEI_DetachEntity(this);
                 if (end > ftello(s->GetFile()))

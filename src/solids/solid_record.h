@@ -37,6 +37,13 @@ bool Solid_RefreshForOldFile(SolidClass* solid);
 bool SolidRecord_AwaitsBody(const EntData* solid);
 void SolidRecord_ForgetAwaitedBody(const EntData* solid);
 void SolidRecord_ResetAwaitedBodies();
+// Solids whose record stored a body that could not be read (damaged or not understood kernel
+// data): the reader notes them, and the document reader rebuilds them from their definition
+// where it can or keeps the stored bytes (GEI_GetRawAcisData) to be written back unchanged.
+void SolidRecord_NoteUnreadBody(const EntData* solid);
+bool SolidRecord_BodyUnread(const EntData* solid);
+void SolidRecord_ForgetUnreadBody(const EntData* solid);
+void SolidRecord_ResetUnreadBodies();
 
 // A parameter record in the stream: reals 0-2, param id, ints 0-3, flags 0 and 1 (the low
 // byte written, sign-extended when read) and, from record version 9, reals 3 and 4.

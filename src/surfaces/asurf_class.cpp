@@ -2,6 +2,8 @@
 // frame of a planar surface.
 #include "surfaces/asurf_class.h"
 
+#include "document/document_stream.h"
+
 #include <new>
 
 #include "base/run_state.h"
@@ -69,6 +71,23 @@ int16_t GEI_BodyToSurface(BodyData* body, ASurfClass** out) {
     a->Changed();
     *out = a;
     return 1;
+}
+
+int16_t ASurfClass::WriteData(DocumentStream* s, uint8_t type, int16_t /*formatVersion*/) {
+    STRM_WriteLong(s, type, 4);  // the length field of empty class data
+    return ENT_RECORD_DONE;
+}
+
+int16_t ASurfClass::ReadData(DocumentStream* s, uint8_t type) {
+    if (s == nullptr || type == STRM_RAW_BINARY)
+        return ENT_RECORD_DROP;
+    const int32_t stored = STRM_ReadLong(s, type);
+    if (s->LastReadFailed())
+        return ENT_RECORD_STOP;
+    if (stored <= 4)
+        return ENT_RECORD_DONE;
+    // Class data of a newer record: not known here, so the record is kept as it is instead.
+    return ENT_RECORD_DROP;
 }
 
 ASurfClass::~ASurfClass() {

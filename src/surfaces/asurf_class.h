@@ -54,6 +54,12 @@ public:
 
     // The entity's regenerate slot: Regenerate.
     int16_t Changed() override { return Regenerate(); }
+    // The record in native documents: the frame and, until the surface has a record of its
+    // own, empty class data exactly as a kept record of this type (its length field alone),
+    // so that every reader takes it. The body travels in the document's kernel-data block
+    // (GEI_SaveBodyBlock); ReadData skips class data it does not know.
+    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
+    int16_t ReadData(DocumentStream* s, uint8_t type) override;
     // Turns the surface over: the reversed state switches, the body is reversed and the
     // facets are dropped. Twice gives the surface back as it was.
     void Reverse() override;

@@ -25,7 +25,7 @@ protected:
     zdtest::TempDir dir;
 };
 
-TEST_F(CommandLine, CollectsUpToTwentyExistingFilesUntilTheFirstThatIsNone) {
+TEST_F(CommandLine, CollectsUpToTwentyFilesUntilTheFirstArgumentThatIsNone) {
     std::vector<std::string> many;
     for (int i = 0; i < 25; ++i)
         many.push_back(File("f" + std::to_string(i) + ".zd"));
@@ -37,7 +37,9 @@ TEST_F(CommandLine, CollectsUpToTwentyExistingFilesUntilTheFirstThatIsNone) {
     const std::vector<Case> cases = {
         {many, 20},
         {{many[0], many[1], dir.file("folder"), many[2]}, 2},
-        {{many[0], dir.file("missing.zd"), many[1]}, 1},
+        // A path to nothing is taken, for the open to say the file is not there.
+        {{many[0], dir.file("missing.zd"), many[1]}, 3},
+        {{many[0], "missing-without-extension", many[1]}, 1},
         {{"HIDE", many[0]}, 0},
         {{}, 0},
     };

@@ -8,6 +8,12 @@
 #include <sstream>
 
 #include "app/file_menu.h"
+#include "app/ui_open_events.h"
+#include "base/product_table.h"
+#include "base/win_folders.h"
+#include "display/frame_window.h"
+#include "files/open_dispatcher.h"
+#include "files/open_events.h"
 #include "app/menu_bars.h"
 #include "app/menu_dispatch.h"
 #include "base/file_spec.h"
@@ -458,6 +464,197 @@ TEST_F(FileMenu, PrintingTheWindowAsksAboutADarkBackground) {
     session.dialogs().ScriptMessageBox(plat::kIdCancel);
     DoMenuCommand(129, 20);
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.pdf")));
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+// The file menu with the interface's side of opening installed, as in the running program.
+class FileMenuOpening : public FileMenu {
+protected:
+    void SetUp() override {
+        FileMenu::SetUp();
+        OpenEvts_Install(&UiOpenEvts());
+        // The program's own row of the product table, as the start-up fills it.
+        if (ProductTable::IsEmpty())
+            ProductTable::Add(gThisProduct);
+    }
+    void TearDown() override {
+        OpenEvts_Install(nullptr);
+        FileMenu::TearDown();
+    }
+    // The active window's document holds three lines nobody saved.
+    static void ThreeUnsavedLines() {
+        for (int i = 0; i < 3; ++i)
+            DocEntities()->Add(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 1, 0)));
+        SetDocumentModified(true);
+    }
+    static Document* ActiveDocument() { return gDocument; }
+    // A document of `lines` lines written to the test folder, the open document left as it is.
+    std::string MakeDocumentKeeping(const std::string& name, int lines) {
+        Document* open = gDocument;
+        gDocument = Document_CreateActive();
+        for (int i = 0; i < lines; ++i)
+            DocEntities()->Add(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 2, 0)));
+        const std::string path = SaveDocument(name);
+        delete gDocument;
+        gDocument = open;
+        return path;
+    }
+};
+
+TEST_F(FileMenuOpening, AnOpenBesideUnsavedWorkAsksNothingAndKeepsIt) {
+    const std::string other = MakeDocument("other.zd", 2);
+    for (const char* how : {"File > Open", "a second start"}) {
+        SCOPED_TRACE(how);
+        MSGBOX_Reset(true);
+        ThreeUnsavedLines();
+        Document* before = ActiveDocument();
+        const int32_t lines = Entities();
+        const int16_t windowBefore = gAppContext->activeWindow;
+        const int16_t windows = DrawWindow_CountModelWindows();
+        if (std::string(how) == "File > Open") {
+            session.dialogs().ScriptOpen(other);
+            DoMenuCommand(129, 2);
+        } else {
+            ASSERT_TRUE(Win_OpenFromShell(other, false));
+        }
+        // The file came in a window of its own; the edits stay in theirs, still unsaved, and
+        // nobody was asked about a document the open does not replace.
+        EXPECT_TRUE(MSGBOX_Questions().empty()) << MSGBOX_Questions()[0].text;
+        EXPECT_EQ(DrawWindow_CountModelWindows(), windows + 1);
+        EXPECT_NE(ActiveDocument(), before);
+        EXPECT_EQ(Entities(), 2);
+        EXPECT_EQ(FILE_GetDocumentPath(), other);
+        EXPECT_EQ(before->entities->Count(), lines);
+        EXPECT_TRUE(before->modified);
+        WindowCommand(windowBefore, 1);
+        SelectDrawWindow(windowBefore, 2);
+    }
+}
+
+TEST_F(FileMenuOpening, AnOpenThatReplacesADocumentAsksAboutItWithTheProductsName) {
+    const std::string other = MakeDocument("other.zd", 2);
+    // Emptied but changed: the open takes this window, so the question is about it.
+    ThreeUnsavedLines();
+    DocEntities()->Clear(true);
+    SetDocumentModified(true);
+    const int16_t windows = DrawWindow_CountModelWindows();
+    MSGBOX_Reset(true);
+    MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
+    ASSERT_TRUE(Win_OpenFromShell(other, false));
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text.rfind("Save changes to", 0), 0u);
+    const char* product = ProductTable::Current().GetName(nullptr, 0);
+    EXPECT_EQ(MSGBOX_Questions()[0].title, product ? product : "");
+    EXPECT_FALSE(MSGBOX_Questions()[0].title.empty());
+    EXPECT_EQ(DrawWindow_CountModelWindows(), windows);
+    EXPECT_EQ(Entities(), 2);
+}
+
+TEST_F(FileMenuOpening, AFailedOpenLeavesTheWindowsAsTheyWereAndSaysWhy) {
+    const std::string junk = dir.file("random.zd");
+    ASSERT_TRUE(WriteFileBytes(junk, std::string(2000, '\x5a')));
+    const std::string damaged = dir.file("damaged.zd");
+    const std::string whole = ReadFileBytes(MakeDocument("whole.zd", 40));
+    ASSERT_TRUE(WriteFileBytes(damaged, whole.substr(0, whole.size() / 2)));
+    // Two windows, the second active: a failed open comes back to that one.
+    ThreeUnsavedLines();
+    ASSERT_TRUE(Win_OpenFromShell(MakeDocumentKeeping("second.zd", 4), false));
+    PumpAllPending();
+    ThreeUnsavedLines();
+    Document* before = ActiveDocument();
+    const int16_t windowBefore = gAppContext->activeWindow;
+    const int16_t windows = DrawWindow_CountModelWindows();
+    ASSERT_EQ(windows, 2);
+    HWND activeWnd = Win_GetAppWindow(windowBefore);
+    docWnd_ = activeWnd;
+    ASSERT_NE(gCurrentView, nullptr);
+    const Pt3D viewMin = gCurrentView->viewMin, viewMax = gCurrentView->viewMax;
+    RECT frameBefore{};
+    GetWindowRect(docWnd_, &frameBefore);
+    for (const std::string& path : {junk, damaged, dir.file("missing.zd")}) {
+        SCOPED_TRACE(path);
+        MSGBOX_Reset(true);
+        EXPECT_FALSE(Win_OpenFromShell(path, false));
+        ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+        EXPECT_FALSE(MSGBOX_Questions()[0].text.empty());
+        EXPECT_EQ(DrawWindow_CountModelWindows(), windows);
+        EXPECT_EQ(gAppContext->activeWindow, windowBefore);
+        EXPECT_EQ(ActiveDocument(), before);
+        EXPECT_EQ(Entities(), 7);
+        EXPECT_TRUE(IsDocumentModified());
+        // The window shows what it showed, where it showed it.
+        PumpAllPending();
+        ASSERT_NE(gCurrentView, nullptr);
+        EXPECT_NEAR(gCurrentView->viewMin.x, viewMin.x, 1e-9);
+        EXPECT_NEAR(gCurrentView->viewMax.x, viewMax.x, 1e-9);
+        EXPECT_NEAR(gCurrentView->viewMin.y, viewMin.y, 1e-9);
+        EXPECT_NEAR(gCurrentView->viewMax.y, viewMax.y, 1e-9);
+        RECT frame{};
+        GetWindowRect(docWnd_, &frame);
+        EXPECT_EQ(frame.right - frame.left, frameBefore.right - frameBefore.left);
+        EXPECT_EQ(frame.bottom - frame.top, frameBefore.bottom - frameBefore.top);
+    }
+    EXPECT_NE(MSGBOX_Questions()[0].text.find(dir.file("missing.zd")), std::string::npos);
+}
+
+// Where the file dialogs start: the user's documents folder before anything was chosen (never
+// the program's folder), then the folder last chosen for that kind; Save As of a document that
+// has a file starts beside it.
+TEST_F(FileMenu, TheFileDialogsStartInTheDocumentsFolderThenWhereTheUserWent) {
+    const std::string docs = dir.file("home/Documents");
+    std::filesystem::create_directories(docs);
+    const char* homeBefore = std::getenv("HOME");
+    const std::string keptHome = homeBefore ? homeBefore : "";
+    ::setenv("HOME", dir.file("home").c_str(), 1);
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    ::setenv("XDG_CONFIG_HOME", dir.file("home/.config").c_str(), 1);
+    struct Restore {
+        std::string home;
+        ~Restore() {
+            ::setenv("HOME", home.c_str(), 1);
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+    } restore{keptHome};
+    const std::string program = WINF_GetProgramDir();
+    FileSpec spec;
+    session.dialogs().ScriptCancel(DialogKind::OpenFile);
+    EXPECT_EQ(FDLG_GetOpenFileName(&spec, 1), 0);
+    EXPECT_EQ(session.dialogs().Questions().back().folder, docs + "/");
+    EXPECT_NE(session.dialogs().Questions().back().folder, program);
+    // The folder user-dirs.dirs names comes first.
+    std::filesystem::create_directories(dir.file("home/.config"));
+    std::filesystem::create_directories(dir.file("home/Papers"));
+    ASSERT_TRUE(WriteFileBytes(dir.file("home/.config/user-dirs.dirs"),
+                               "# the user's folders\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n"));
+    session.dialogs().ScriptCancel(DialogKind::OpenFile);
+    EXPECT_EQ(FDLG_GetOpenFileName(&spec, 1), 0);
+    EXPECT_EQ(session.dialogs().Questions().back().folder, dir.file("home/Papers") + "/");
+    // Opened from a folder: the next open starts there.
+    std::filesystem::create_directories(dir.file("parts"));
+    const std::string part = MakeDocument("part.zd", 1);
+    std::filesystem::rename(part, dir.file("parts/part.zd"));
+    session.dialogs().ScriptOpen(dir.file("parts/part.zd"));
+    DoMenuCommand(129, 2);
+    EXPECT_EQ(FILE_GetDocumentPath(), dir.file("parts/part.zd"));
+    session.dialogs().ScriptCancel(DialogKind::OpenFile);
+    EXPECT_EQ(FDLG_GetOpenFileName(&spec, 1), 0);
+    EXPECT_EQ(session.dialogs().Questions().back().folder, dir.file("parts") + "/");
+    // Save As of the opened document starts beside its file, whatever was saved elsewhere.
+    std::filesystem::create_directories(dir.file("elsewhere"));
+    session.dialogs().ScriptSave(dir.file("elsewhere/copy.zd"));
+    DoMenuCommand(129, 6);
+    EXPECT_EQ(session.dialogs().Questions().back().folder, dir.file("parts") + "/");
+    EXPECT_EQ(FILE_GetDocumentPath(), dir.file("elsewhere/copy.zd"));
+    session.dialogs().ScriptCancel(DialogKind::SaveFile);
+    DoMenuCommand(129, 6);
+    EXPECT_EQ(session.dialogs().Questions().back().folder, dir.file("elsewhere") + "/");
 }
 
 }  // namespace

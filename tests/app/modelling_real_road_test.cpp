@@ -474,6 +474,8 @@ void ModellingRealRoad::FileSteps() {
     driver().OnIdle([this] {
         EXPECT_EQ(DocWindow(), nullptr);
         session.dialogs().ScriptOpen(path_);
+        // The open says that the Boolean's hidden inputs were not kept.
+        session.dialogs().ScriptMessageBox(plat::kIdOk);
     });
     driver().Key('F', ui::kAlt).Key('O');
     driver().OnIdle([this] {

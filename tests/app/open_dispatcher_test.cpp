@@ -1,6 +1,7 @@
 // Tests of the open and import dispatcher with recording readers and the interface's reactions
 // installed: handlers, native checks, merge as one undo step, PDF question, unknown types,
 // unbound failed reads, in-use locks.
+#include "files/doc_save.h"
 #include "files/open_dispatcher.h"
 
 #include <fcntl.h>
@@ -190,6 +191,8 @@ TEST_F(OpenDispatcher, FailedReadLeavesTheDocumentUnbound) {
     SetDocumentModified(true);
     FileSpec spec = Spec("broken.zd");
     gReaderResult = 0;
+    // The open would replace the changed document: asked first (not saved).
+    MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 0);
     EXPECT_STREQ(gDocument->file.name, "");
     EXPECT_EQ(gDocument->modified, 1);
@@ -201,11 +204,12 @@ TEST_F(OpenDispatcher, BuiltInNativeReaderRefusesWhatItCannotRead) {
     FILE_SetKindReader(0, nullptr);
     SetDocumentModified(true);
     FileSpec spec = Spec("garbage.zd");
+    MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 0);
     EXPECT_EQ(spec.stream, 0);
-    // Not a native document: said so.
-    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_EQ(MSGBOX_Questions()[0].title, "Open");
+    // Asked about the changed document it would replace; then, not a native document: said so.
+    ASSERT_EQ(MSGBOX_Questions().size(), 2u);
+    EXPECT_EQ(MSGBOX_Questions()[1].title, "Open");
     EXPECT_STREQ(gDocument->file.name, "");
     EXPECT_EQ(gDocument->modified, 1);
     EXPECT_TRUE(PREFS_FilePrefs().RecentFiles().empty());
@@ -215,7 +219,7 @@ TEST_F(OpenDispatcher, MissingAndReadOnlyNativeFiles) {
     FileSpec missing = Spec("gone.zd", false);
     EXPECT_EQ(FILE_OpenOrImport(&missing, 1, kOpenModeOpen), 0);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_EQ(MSGBOX_Questions()[0].text, "Missing file");
+    EXPECT_EQ(MSGBOX_Questions()[0].text, "Missing file\n" + dir.file("gone.zd"));
     EXPECT_EQ(MSGBOX_Questions()[0].title, "Open");
     EXPECT_TRUE(gCalls.empty());
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/app_folders.h"
+#include "curves/line_class.h"
+#include "document/ent_list.h"
 #include "platform/plat/services.h"
 #include "shell/command_line.h"
 #include "shell/program_flags.h"
@@ -97,6 +99,63 @@ TEST_F(SecondStart, FilesOpenInTheFirstInstanceAndTheSecondEndsAtOnce) {
     EXPECT_EQ(opened, (std::vector<std::string>{a, b}));
     EXPECT_FALSE(iconicAfter);
     EXPECT_EQ(Win_ShellOpenedFiles().size(), 2u);
+}
+
+TEST_F(SecondStart, AHandedOverFileKeepsUnsavedWorkAndAMissingOneIsTold) {
+    gDocument = Document_CreateActive();
+    const std::string other = SaveDocument("other.zd");
+    delete gDocument;
+    gDocument = nullptr;
+    const std::string missing = dir.file("missing.zd");
+    Document* first = nullptr;
+    int32_t linesAfter = -1;
+    bool modifiedAfter = false;
+    int16_t windowsBefore = -1, windowsAfter = -1;
+    int handed = -1, handedMissing = -1;
+    std::string told;
+    driver()
+        .OnIdle([&] {
+            // Three lines nobody saved.
+            first = gDocument;
+            for (int i = 0; i < 3; ++i)
+                DocEntities()->Add(new LineClass(Pt3D(i, 0, 0), Pt3D(i, 1, 0)));
+            SetDocumentModified(true);
+            windowsBefore = DrawWindow_CountModelWindows();
+        })
+        .OnIdle([&] { handed = SecondInstance({other}); })
+        .Advance(250)
+        .OnIdle([&] {
+            linesAfter = first->entities->Count();
+            modifiedAfter = first->modified != 0;
+            windowsAfter = DrawWindow_CountModelWindows();
+            session.dialogs().ScriptMessageBox(plat::kIdOk);
+        })
+        .OnIdle([&] { handedMissing = SecondInstance({missing}); })
+        .Advance(250)
+        .OnIdle([&] {
+            for (const plat::DialogQuestion& q : session.dialogs().Questions())
+                if (q.kind == plat::DialogKind::MessageBox)
+                    told += q.text + "\n";
+            // Nothing to ask at the close.
+            for (int16_t i = 0; i < gWindowCount; ++i)
+                if (gWindows[i] && gWindows[i]->document)
+                    gWindows[i]->document->modified = 0;
+        })
+        .OnIdle([] { PostMessageA(Win_FrameWindow(), WM_CLOSE, 0, 0); });
+    char name[] = "zandor";
+    char* argv[] = {name, nullptr};
+    int rc = -1;
+    ASSERT_TRUE(session.Run([&] { rc = ProgramMain(1, argv); }));
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(handedMissing, 0);
+    // The file came in a window of its own; the unsaved lines stayed, still unsaved.
+    EXPECT_EQ(windowsAfter, windowsBefore + 1);
+    EXPECT_EQ(linesAfter, 3);
+    EXPECT_TRUE(modifiedAfter);
+    EXPECT_EQ(Win_ShellOpenedFiles(), (std::vector<std::string>{other}));
+    // The missing file was told, with its path.
+    EXPECT_NE(told.find(missing), std::string::npos) << told;
 }
 
 TEST_F(SecondStart, AStopSignalClosesTheFrameAndTheRunEndsInOrder) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using zdtest::AppTreeTest;
@@ -54,6 +55,40 @@ private:
 };
 
 } // namespace
+
+TEST_F(WinFoldersTest, ReadOnlyIsWhetherThisUserMayWriteTheFile) {
+    // A file its owner may write (0644) is read-only for everyone else: asked as another user,
+    // the answer comes from access(2), not from the owner's write bit.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a user it can become";
+    const std::string folder = root + "shared/";
+    std::filesystem::create_directories(folder);
+    Put(folder + "theirs.zd", "x");
+    ::chmod((folder + "theirs.zd").c_str(), 0644);
+    Put(folder + "open.zd", "x");
+    ::chmod((folder + "open.zd").c_str(), 0666);
+    // The test's own folders can be searched by the other user.
+    ::chmod(root.c_str(), 0755);
+    ::chmod(folder.c_str(), 0755);
+    bool readOnly = false;
+    ASSERT_TRUE(Win_FileExists((folder + "theirs.zd").c_str(), &readOnly));
+    EXPECT_FALSE(readOnly);  // the owner's own view
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(3);
+        bool theirs = false, open = true;
+        if (!Win_FileExists((folder + "theirs.zd").c_str(), &theirs) ||
+            !Win_FileExists((folder + "open.zd").c_str(), &open))
+            ::_exit(4);
+        ::_exit(theirs && !open ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 TEST_F(WinFoldersTest, FileAndFolderTests) {
     Put(root + "f.txt", "x");

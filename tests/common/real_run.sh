@@ -85,23 +85,33 @@ real_xvfb() {
     sleep 1
 }
 
+# The env command that gives the program its own folders and the real host. Background jobs
+# run it as a plain command (not through a function), so that $! is the process that becomes
+# the program or the probe and a signal sent to it reaches them, not a subshell.
+real_env_args() {
+    REAL_ENV_ARGS=(env -u QT_QPA_PLATFORM HOME="$REAL_ENV/HOME" XDG_DATA_HOME="$REAL_ENV/XDG_DATA_HOME"
+        XDG_CONFIG_HOME="$REAL_ENV/XDG_CONFIG_HOME" XDG_CACHE_HOME="$REAL_ENV/XDG_CACHE_HOME"
+        ZD_SHARED_DATA_DIR="$REAL_ENV/ZD_SHARED_DATA_DIR"
+        XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" TMPDIR="$REAL_ENV/TMPDIR")
+}
+
 real_env() {
-    env -u QT_QPA_PLATFORM HOME="$REAL_ENV/HOME" XDG_DATA_HOME="$REAL_ENV/XDG_DATA_HOME" \
-        XDG_CONFIG_HOME="$REAL_ENV/XDG_CONFIG_HOME" XDG_CACHE_HOME="$REAL_ENV/XDG_CACHE_HOME" \
-        ZD_SHARED_DATA_DIR="$REAL_ENV/ZD_SHARED_DATA_DIR" \
-        XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" TMPDIR="$REAL_ENV/TMPDIR" "$@"
+    real_env_args
+    "${REAL_ENV_ARGS[@]}" "$@"
 }
 
 real_program() {
-    real_env "$BUILD/tree/bin/zandor" "$@" >>"$R/log.txt" 2>&1 &
+    real_env_args
+    "${REAL_ENV_ARGS[@]}" "$BUILD/tree/bin/zandor" "$@" >>"$R/log.txt" 2>&1 &
     echo $! >"$R/pid"
 }
 
 real_probe() {
     local picture=$1 seconds=$2
     shift 2
-    real_env "$BUILD/zd_window_probe" "Zandor v8" "$picture" "$seconds" "$BUILD/tree/bin/zandor" \
-        "$@" >>"${REAL_PROBE_LOG:-$R/probe.txt}" 2>&1 &
+    real_env_args
+    "${REAL_ENV_ARGS[@]}" "$BUILD/zd_window_probe" "Zandor v8" "$picture" "$seconds" \
+        "$BUILD/tree/bin/zandor" "$@" >>"${REAL_PROBE_LOG:-$R/probe.txt}" 2>&1 &
     PROBE=$!
 }
 

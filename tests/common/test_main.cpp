@@ -36,6 +36,8 @@
 #endif
 #ifdef ZD_TEST_HAS_SELECT
 #include "display/view_palette.h"
+#include "menus/menu_states.h"
+#include "select/measure_menu.h"
 #include "select/select_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
+    // The Verify menu follows the selection as in the program.
+    MenuStates_InstallMeasure(&Measure_MenuStates());
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     DraftAsst_InstallListener(&SnapFilters_Listener());

@@ -84,26 +84,77 @@ protected:
     }
 };
 
-TEST_F(RenderEntityTest, AQuadFacetGivesTwoTrianglesInTheDisplayArrays) {
+TEST_F(RenderEntityTest, AQuadFacetGivesTwoIndexedTrianglesInTheDisplayArrays) {
     MeshClass* mesh = AddQuadMesh();
     mesh->Normals[3] = DPt3D(0, 0, 0);
     ASSERT_TRUE(RENDER_BuildDisplayArrays(mesh));
     const DisplayArrays& d = mesh->Display;
-    ASSERT_EQ(d.count, 18);  // six corners
-    // (a, b, c) and (c, d, a).
+    ASSERT_EQ(d.vertexCount, 4);  // the four corners, each once
+    ASSERT_EQ(d.indexCount, 6);   // (a, b, c) and (c, d, a)
+    EXPECT_NE(d.serial, 0u);
     const float expected[18] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0};
-    for (int i = 0; i < 18; ++i)
-        EXPECT_EQ(d.positions[i], expected[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(d.positions[3 * d.indices[i] + k], expected[3 * i + k]) << i;
     EXPECT_EQ(mesh->Normals[3].z, 1.0f);  // the zero normal repaired in the source
     // New vertices drop the arrays.
     const Pt3D v[1] = {Pt3D(0, 0, 0)};
     mesh->SetVertices(v, 1);
-    EXPECT_EQ(mesh->Display.count, 0);
+    EXPECT_FALSE(mesh->Display.Built());
+    EXPECT_EQ(mesh->Display.serial, 0u);
     // A facet with an index outside its arrays is left out.
     MeshClass* bad = AddQuadMesh();
     bad->Faces[0].vertex[2] = 40;
     EXPECT_FALSE(RENDER_BuildDisplayArrays(bad));
-    EXPECT_EQ(bad->Display.count, 0);
+    EXPECT_FALSE(bad->Display.Built());
+}
+
+// A corner whose vertex comes with another normal than before (a crease) is a vertex of its
+// own; corners with the same vertex and normal share one.
+TEST_F(RenderEntityTest, ACornerWithAnotherNormalIsAVertexOfItsOwn) {
+    MeshClass* mesh = AddQuadMesh();
+    FacetRec f[2];
+    const int corners[2][3] = {{0, 1, 2}, {2, 3, 0}};
+    const int normals[2][3] = {{0, 1, 2}, {2, 3, 1}};  // vertex 0 with normal 1 the second time
+    for (int k = 0; k < 2; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            f[k].vertex[c] = corners[k][c];
+            f[k].normal[c] = normals[k][c];
+        }
+        f[k].vertex[3] = f[k].normal[3] = -1;
+    }
+    mesh->AssignFaces(f, 2);
+    mesh->Normals[1] = DPt3D(0, 1, 0);
+    ASSERT_TRUE(RENDER_BuildDisplayArrays(mesh));
+    const DisplayArrays& d = mesh->Display;
+    ASSERT_EQ(d.indexCount, 6);
+    EXPECT_EQ(d.vertexCount, 5);
+    EXPECT_EQ(d.indices[2], d.indices[3]);  // vertex 2 with normal 2 in both
+    EXPECT_NE(d.indices[0], d.indices[5]);  // vertex 0 with two normals
+    EXPECT_EQ(d.positions[3 * d.indices[5]], d.positions[3 * d.indices[0]]);
+    EXPECT_EQ(d.normals[3 * d.indices[5] + 1], 1.0f);
+    EXPECT_EQ(d.normals[3 * d.indices[0] + 2], 1.0f);
+}
+
+// The arrays go to OpenGL buffers once: frames after the first draw from the buffers; freed
+// arrays (new facets) let their buffers go at the next draw, and the picture is the same.
+TEST_F(RenderEntityTest, DisplayArraysAreKeptInBuffersUntilTheyAreFreed) {
+    SolidClass* solid = BlockScene("buffers");
+    const plat::Image first = DrawShaded(solid, 3);
+    ASSERT_TRUE(solid->Display.Built());
+    EXPECT_EQ(solid->Display.uploaded, 1);
+    const size_t kept = SYS_KeptTriangleBuffers();
+    EXPECT_GE(kept, 1u);
+    const uint64_t serial = solid->Display.serial;
+    const plat::Image second = DrawShaded(solid, 3);
+    EXPECT_EQ(solid->Display.serial, serial);
+    EXPECT_EQ(SYS_KeptTriangleBuffers(), kept);
+    EXPECT_TRUE(first == second);
+    solid->Display.Free();
+    const plat::Image third = DrawShaded(solid, 3);
+    EXPECT_NE(solid->Display.serial, serial);
+    EXPECT_EQ(SYS_KeptTriangleBuffers(), kept);  // the old build's buffers went, the new came
+    EXPECT_TRUE(first == third);
 }
 
 TEST_F(RenderEntityTest, EntityColoursOfShadedPictures) {
@@ -170,12 +221,25 @@ TEST_F(RenderEntityTest, WithLittleMemoryASolidIsDrawnFaceByFace) {
     ASSERT_TRUE(Begin(3));
     EXPECT_EQ(RENDER_DrawEntity(solid, 3), 12);
     End();
-    EXPECT_EQ(solid->Display.count, 0);
+    EXPECT_FALSE(solid->Display.Built());
     Win_SetFreeMemorySource({});
     ASSERT_TRUE(Begin(3));
     EXPECT_EQ(RENDER_DrawEntity(solid, 3), 12);
     End();
-    EXPECT_EQ(solid->Display.count, 12 * 9);
+    EXPECT_EQ(solid->Display.indexCount, 12 * 3);
+    // Built arrays are drawn whatever memory is free: the free memory is not asked again.
+    int asked = 0;
+    Win_SetFreeMemorySource([&asked](int64_t* physical) {
+        ++asked;
+        if (physical)
+            *physical = int64_t(10) << 20;
+        return int64_t(10) << 20;
+    });
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(solid, 3), 12);
+    End();
+    EXPECT_EQ(asked, 0);
+    Win_SetFreeMemorySource({});
 }
 
 TEST_F(RenderEntityTest, SolidsAreCulledOnlyWhileTheWordIsSet) {
@@ -328,7 +392,7 @@ TEST_F(RenderEntityTest, AnalysisArraysAreAttachedOnceAndOnlyToSolidsAndSurfaces
     EXPECT_EQ(solid->MeshBufs.value, 2);
     MeshClass* mesh = AddQuadMesh();
     PrepareFaceAnalysisArrays(2, v, mesh);  // nothing to attach to
-    EXPECT_EQ(mesh->Display.count, 0);
+    EXPECT_FALSE(mesh->Display.Built());
 }
 
 // The block picture: 10 x 10 x 10 from the kernel's facets in standard view 7, 200 x 150, with

@@ -311,6 +311,42 @@ TEST_F(EntDrawTest, EffectivePenFollowsTheLayerColour) {
     EXPECT_TRUE(out.Equals(RGB8(0, 90, 0)));  // inherited from the group above
 }
 
+// A measured entity is drawn and answers in the override's colour, over its pen and its
+// layer's, while nothing of its pen changes; the override ends with it or when cleared.
+TEST_F(EntDrawTest, TheDisplayColourOverrideWritesNothingIntoThePen) {
+    const auto layered = static_cast<int16_t>(DocLayers()->AddLayer("Red", 0));
+    DocLayers()->SetItemColor(static_cast<uint16_t>(layered), RGB8(200, 0, 0));
+    PlainEntity e, other;
+    e.Header.layer = layered;
+    other.Header.layer = layered;
+    e.Header.lineStyle.SetColor(RGB8(1, 2, 3));
+    e.Header.lineStyle.styleIndex = 4;
+    const dsLineFont pen = e.Header.lineStyle;
+    const RGB8 green(0, 255, 0);
+    SetDisplayColourOverride(&e, &green);
+    RGB8 out;
+    e.GetEffectivePen(&out);
+    EXPECT_TRUE(out.Equals(green));
+    other.GetEffectivePen(&out);
+    EXPECT_TRUE(out.Equals(RGB8(200, 0, 0))) << "only the one entity";
+    SetEntityColor(&e, 1, nullptr);
+    EXPECT_TRUE(TestDraw().Color().Equals(green));
+    SetEntityColor(&e, 0, nullptr);
+    EXPECT_TRUE(TestDraw().Color().Equals(*prefs_->GetBackground())) << "erasing stays erasing";
+    EXPECT_EQ(e.Header.lineStyle.styleIndex, 4);
+    EXPECT_TRUE(e.Header.lineStyle.GetColor().Equals(pen.GetColor()));
+    SetDisplayColourOverride(nullptr, nullptr);
+    e.GetEffectivePen(&out);
+    EXPECT_TRUE(out.Equals(RGB8(200, 0, 0)));
+    {
+        PlainEntity gone;
+        SetDisplayColourOverride(&gone, &green);
+    }
+    EXPECT_FALSE(DisplayColourOverride(&e, nullptr));
+    PlainEntity next;
+    EXPECT_FALSE(DisplayColourOverride(&next, nullptr)) << "a destroyed entity leaves none";
+}
+
 TEST_F(EntDrawTest, HighlightedDrawingByColourOrWithMarks) {
     PlainEntity e;
     const Pt3D pts[2] = {{0, 0, 0}, {1, 1, 0}};

@@ -101,8 +101,12 @@ TEST_F(OpenNative, ADocumentTheProgramWroteOpensIntoAFreshDocument) {
         FileSpec spec(doc_.c_str());
         RecordingOpenEvents opening;
         zdtest::RecordingDocEvents document;
+        // The open replaces the changed document (no window of its own comes here): asked
+        // about it first, and not saved.
+        MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
         EXPECT_EQ(FILE_OpenOrImport(&spec, c.fileTypeId, kOpenModeOpen), 1);
-        EXPECT_TRUE(MSGBOX_Questions().empty()) << MSGBOX_Questions()[0].text;
+        ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+        EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 current.zd ?");
         EXPECT_EQ(opening.told,
                   (std::vector<std::string>{"starting", "as stored", "opened", "finished"}));
 
@@ -153,12 +157,15 @@ TEST_F(OpenNative, ADamagedDocumentIsRefusedAndTheOpenDocumentStays) {
 
     FileSpec spec(doc_.c_str());
     RecordingOpenEvents opening;
+    // Asked about the changed document the open would replace (No), then the reader says why
+    // it read nothing.
+    MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 0);
     EXPECT_EQ(opening.told, (std::vector<std::string>{"starting", "finished"}));
-    // The reader says why.
-    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3766");
-    EXPECT_EQ(MSGBOX_Questions()[0].title, "Kind3765");
+    ASSERT_EQ(MSGBOX_Questions().size(), 2u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 current.zd ?");
+    EXPECT_EQ(MSGBOX_Questions()[1].text, "Kind3766");
+    EXPECT_EQ(MSGBOX_Questions()[1].title, "Kind3765");
     // The open document is as it was.
     EXPECT_EQ(Entities(), before);
     EXPECT_EQ(DocLayers(), layers);

@@ -3,6 +3,7 @@
 // a swept wire; volumes against the closed forms and the ids the results keep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -83,6 +84,47 @@ TEST_F(BodyLocalOps, ShellsOfABlock) {
                          &out);
     EXPECT_EQ(r.code, KERR_NOT_FOUND);
     EXPECT_EQ(out, nullptr);
+}
+
+// With no face open the shell is closed: the body less its inward offset (or its outward
+// offset less the body), a solid with a void. The body's own faces keep their ids; the faces of
+// the offset shell are new.
+TEST_F(BodyLocalOps, ShellsWithNoOpenFaceKeepTheVoid) {
+    BodyPtr block = Block(0, 0, 0, 10, 8, 6);
+    GEI_AssignIds(block.get(), 1);
+    const KernelRef side = PlaneAt(block.get(), 0, 10);
+    // The outward offset of a box by r: its volume, faces times r, quarter cylinders along the
+    // edges and eighth spheres at the corners.
+    const double outward = 480.0 + 376.0 * 0.5 + kPi * 0.25 * 96.0 / 4.0 + 4.0 / 3.0 * kPi * 0.125;
+    struct Case {
+        const char* name;
+        double thickness;
+        bool specific;  // one side wall 1 thick
+        double volume;
+    } cases[] = {
+        {"inward", -0.5, false, 480.0 - 9.0 * 7.0 * 5.0},
+        {"outward", 0.5, false, outward - 480.0},
+        {"inward, one wall thicker", -0.5, true, 480.0 - 8.5 * 7.0 * 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyData* out = nullptr;
+        const KernelResult r =
+            c.specific ? KernelHollowBodySpecific(block.get(), {}, c.thickness, {{side, -1.0}},
+                                                  KernelLopOptions(), &out)
+                       : KernelHollowBody(block.get(), {}, c.thickness, KernelLopOptions(), &out);
+        ASSERT_TRUE(r.ok()) << r.Message();
+        BodyPtr shell(out);
+        EXPECT_NEAR(Volume(shell.get()), c.volume, c.volume * 1e-7);
+        EXPECT_EQ(GEI_CheckEntity(shell.get()), 1);
+        std::vector<int32_t> kept, mine = Ids(block.get(), KernelKind::Face);
+        for (int32_t id : Ids(shell.get(), KernelKind::Face))
+            if (id != -1)
+                kept.push_back(id);
+        std::sort(kept.begin(), kept.end());
+        std::sort(mine.begin(), mine.end());
+        EXPECT_EQ(kept, mine);
+    }
 }
 
 TEST_F(BodyLocalOps, TaperLeansInwardForPositiveAngles) {

@@ -3,9 +3,12 @@
 // face, and revolutions.
 #include "kernel_test_support.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "kernel/body_queries.h"
 #include "kernel/body_split.h"
 #include "kernel/body_sweep.h"
+#include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 
 namespace {
@@ -178,6 +182,67 @@ TEST_F(KernelTest, BooleanIntoKeepsBlankIdsAndRestoresResolution) {
     EXPECT_FALSE(KernelBooleanInto(7, blank.get(), tool.get(), 0.0).ok());
     EXPECT_FALSE(KernelBooleanInto(0, blank.get(), nullptr, 0.0).ok());
     EXPECT_EQ(Ids(blank.get(), KernelKind::Face), after);
+}
+
+// The Booleans run Open CASCADE's parallel mode: a plate with a hundred holes cut in one
+// Boolean, and two bodies cut and united, come out as the serial run makes them (volume and
+// faces).
+TEST_F(KernelTest, ParallelBooleansGiveTheSerialResults) {
+    auto faces = [](const TopoDS_Shape& shape) {
+        int n = 0;
+        for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+            ++n;
+        return n;
+    };
+    auto volume = [](const TopoDS_Shape& shape) {
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shape, props);
+        return props.Mass();
+    };
+    auto serial = [](BRepAlgoAPI_BooleanOperation&& algo, const TopoDS_Shape& a,
+                     const std::vector<const BodyData*>& tools) {
+        TopTools_ListOfShape args, toolShapes;
+        args.Append(a);
+        for (const BodyData* t : tools)
+            toolShapes.Append(t->Shape());
+        algo.SetArguments(args);
+        algo.SetTools(toolShapes);
+        algo.SetRunParallel(Standard_False);
+        algo.Build();
+        EXPECT_TRUE(algo.IsDone());
+        return algo.Shape();
+    };
+    BodyPtr plate = Block(0, 0, 0, 20, 20, 1);
+    std::vector<BodyPtr> holes;
+    std::vector<const BodyData*> tools;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            holes.push_back(Cylinder(Pt3D(1 + 2 * i, 1 + 2 * j, -1), Pt3D(1 + 2 * i, 1 + 2 * j, 2),
+                                     0.5 + 0.002 * (i + j)));
+            tools.push_back(holes.back().get());
+        }
+    const TopoDS_Shape expected = serial(BRepAlgoAPI_Cut(), plate->Shape(), tools);
+    ASSERT_TRUE(KernelSubtractAll(plate.get(), tools).ok());
+    EXPECT_EQ(faces(plate->Shape()), faces(expected));
+    EXPECT_EQ(faces(plate->Shape()), 106);
+    EXPECT_NEAR(volume(plate->Shape()), volume(expected), 1e-9 * volume(expected));
+
+    BodyPtr a = Block(0, 0, 0, 2, 2, 2);
+    BodyPtr b = Cylinder(Pt3D(2, 1, -1), Pt3D(2, 1, 3), 0.7);
+    struct Case {
+        KernelBooleanOp op;
+        TopoDS_Shape expected;
+    };
+    const Case cases[] = {{KernelBooleanOp::Subtract, serial(BRepAlgoAPI_Cut(), a->Shape(), {b.get()})},
+                          {KernelBooleanOp::Unite, serial(BRepAlgoAPI_Fuse(), a->Shape(), {b.get()})}};
+    for (const Case& c : cases) {
+        BodyData* out = nullptr;
+        ASSERT_TRUE(KernelBoolean(c.op, a.get(), b.get(), &out).ok());
+        BodyPtr result(out);
+        EXPECT_NEAR(volume(result->Shape()), volume(c.expected), 1e-9 * volume(c.expected));
+        EXPECT_GE(faces(result->Shape()), 1);
+        EXPECT_LE(faces(result->Shape()), faces(c.expected));  // the result's faces simplified
+    }
 }
 
 TEST_F(KernelTest, UniteLadderAndIntersectLadderGiveTheirResults) {

@@ -118,6 +118,70 @@ TEST_F(KernelTest, MassPropertiesReachTheAccuracyTheyReport) {
     }
 }
 
+// Free-form faces measure as exactly as analytic ones: a sphere scaled into an ellipsoid (one
+// rational spline face) against the closed forms, and a torus whose face a SAT round trip turns
+// into a spline against the torus itself.
+TEST_F(KernelTest, FreeFormFacesMeasureAsExactlyAsAnalyticOnes) {
+    // The ellipsoid of semi-axes 3, 0.75 and 4.5: its area by a numerical integration of the
+    // closed-form area element (to 1e-14), its volume and moments in closed form.
+    const double a = 3.0, b = 0.75, c = 4.5;
+    const double area = 93.49844582335585;
+    const double volume = 4.0 / 3.0 * kPi * a * b * c;
+    BodyPtr scaled = Sphere(Pt3D(1, -2, 0.5), 1.5);
+    ASSERT_TRUE(KernelScaleBody(scaled.get(), 2.0, 0.5, 3.0, Pt3D(1, -2, 0.5)).ok());
+    BodyData* e = nullptr;
+    ASSERT_TRUE(KernelMakePrimEllipsoid(PrimFrame{Pt3D(1, -2, 0.5)}, a, b, c, &e).ok());
+    BodyPtr ellipsoid(e);
+    for (BodyData* body : {scaled.get(), ellipsoid.get()}) {
+        SCOPED_TRACE(body == scaled.get() ? "scaled sphere" : "ellipsoid");
+        double measured = 0.0;
+        ASSERT_EQ(KernelGetArea(body, &measured), 1);
+        EXPECT_NEAR(measured, area, 1e-6 * area);
+        double r[kMassRecordSize];
+        ASSERT_TRUE(KernelMassProperties(body, r));
+        EXPECT_NEAR(r[0], volume, 1e-6 * volume);
+        EXPECT_NEAR(r[1], 1.0, 1e-6);
+        EXPECT_NEAR(r[2], -2.0, 1e-6);
+        EXPECT_NEAR(r[3], 0.5, 1e-6);
+        const double moments[3] = {volume * (b * b + c * c) / 5.0, volume * (a * a + c * c) / 5.0,
+                                   volume * (a * a + b * b) / 5.0};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(r[4 + k], moments[k], 1e-6 * moments[k]) << k;
+        EXPECT_LE(r[22], 1e-6);
+    }
+
+    BodyData* disk = nullptr;
+    ASSERT_TRUE(KernelMakePlanarDisk(Pt3D(3, 0, 0), Pt3D(0, 1, 0), 1.0, &disk).ok());
+    BodyPtr held(disk);
+    BodyData* t = nullptr;
+    ASSERT_TRUE(KernelRevolve(disk, Pt3D(), Pt3D(0, 0, 1), 2 * kPi, 0.0, &t).ok());
+    BodyPtr torus(t);
+    std::vector<uint8_t> bytes;
+    std::string err;
+    ASSERT_TRUE(SatSaveBodies({torus.get()}, SatWriteOptions{}, false, bytes, err)) << err;
+    ASSERT_NE(std::string(bytes.begin(), bytes.end()).find("spline-surface"), std::string::npos);
+    std::vector<SatReadBody> back;
+    ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err))
+        << err;
+    ASSERT_EQ(back.size(), 1u);
+    BodyPtr copy(back[0].body);
+    ASSERT_NE(copy, nullptr) << back[0].message;
+    double before[kMassRecordSize], after[kMassRecordSize];
+    ASSERT_TRUE(KernelMassProperties(torus.get(), before));
+    ASSERT_TRUE(KernelMassProperties(copy.get(), after));
+    EXPECT_NEAR(before[0], 6 * kPi * kPi, 1e-6 * before[0]);
+    EXPECT_NEAR(after[0], before[0], 1e-6 * before[0]);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_NEAR(after[k], before[k], 1e-6) << k;
+    for (int k = 4; k <= 12; ++k)
+        EXPECT_NEAR(after[k], before[k], 1e-6 * before[4]) << k;
+    double areaBefore = 0.0, areaAfter = 0.0;
+    ASSERT_EQ(KernelGetArea(torus.get(), &areaBefore), 1);
+    ASSERT_EQ(KernelGetArea(copy.get(), &areaAfter), 1);
+    EXPECT_NEAR(areaBefore, 12 * kPi * kPi, 1e-6 * areaBefore);
+    EXPECT_NEAR(areaAfter, areaBefore, 1e-6 * areaBefore);
+}
+
 TEST_F(KernelTest, MassPropertiesOfBoxAndCylinder) {
     BodyPtr box = Block(0, 0, 0, 2, 3, 4);
     double r[kMassRecordSize];

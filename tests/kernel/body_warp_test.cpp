@@ -154,6 +154,12 @@ TEST_F(BodyWarpTest, BadDefinitionsMakeNothing) {
     EXPECT_EQ(KernelTwistBody(block.get(), x, x, 0, 1, 0, &raw).code, KERR_BAD_ARGUMENT);
     EXPECT_EQ(KernelBendBody(block.get(), o, x, y, 0.0, 1, false, nullptr, &raw).code, KERR_BAD_ARGUMENT);
     EXPECT_EQ(KernelBendBody(block.get(), o, x, x, 1.0, 1, false, nullptr, &raw).code, KERR_BAD_ARGUMENT);
+    // Axes and spans whose length overflows when squared (the axis constructors would throw).
+    const Pt3D huge(1e160, 1e160, 0);
+    EXPECT_FALSE(KernelStretchBody(block.get(), huge, o, 0, 1, 0, &raw).ok());
+    EXPECT_FALSE(KernelTwistBody(block.get(), o, huge, 0, 1, 0, &raw).ok());
+    EXPECT_FALSE(KernelBendBody(block.get(), o, huge, y, 1.0, 1, false, nullptr, &raw).ok());
+    EXPECT_EQ(raw, nullptr);
     EXPECT_EQ(KernelStretchBody(nullptr, o, x, 0, 1, 0, &raw).code, KERR_NO_BODY);
     EXPECT_EQ(raw, nullptr);
     EXPECT_NEAR(Volume(block.get()), 2.0, 1e-12);

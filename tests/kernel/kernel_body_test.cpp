@@ -293,6 +293,9 @@ TEST_F(KernelTest, BadArgumentsLeaveTheBody) {
     EXPECT_EQ(KernelScaleBody(block.get(), NAN, 1, 1, Pt3D()).code, KERR_BAD_ARGUMENT);
     EXPECT_EQ(KernelRotateBody(block.get(), Pt3D(), Pt3D(), 10).code, KERR_BAD_ARGUMENT);
     EXPECT_EQ(KernelMirrorBody(block.get(), Pt3D(), Pt3D()).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelRotateBody(block.get(), Pt3D(), Pt3D(0, NAN, 1), 10).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelRotateBody(block.get(), Pt3D(), Pt3D(0, 0, 1), NAN).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelMirrorBody(block.get(), Pt3D(1e300, 0, 0), Pt3D(0, 0, 1)).code, KERR_BAD_ARGUMENT);
     ExpectBox(block.get(), Pt3D(0, 0, 0), Pt3D(1, 1, 1));
     EXPECT_EQ(Ids(block.get(), KernelKind::Face), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
 
@@ -308,6 +311,29 @@ TEST_F(KernelTest, BadArgumentsLeaveTheBody) {
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(KernelBoolean(KernelBooleanOp::Unite, block.get(), nullptr, &out).code, KERR_NO_BODY);
     EXPECT_EQ(KernelSheetFromFace(block.get(), 7, &out).code, KERR_NOT_FOUND);
+}
+
+// Axes of any finite length act as their directions: lengths whose square overflows or
+// vanishes (a damaged document can hold them) neither throw nor give a degenerate transform.
+TEST_F(KernelTest, AxesOfAnyLengthActAsTheirDirections) {
+    const Pt3D units[] = {Pt3D(1, 0, 1), Pt3D(1, 1, 0)};
+    for (double scale : {1e160, 1e-170}) {
+        SCOPED_TRACE(scale);
+        for (int mirror = 0; mirror < 2; ++mirror) {
+            BodyPtr expected = Block(0, 0, 0, 1, 2, 3), got = Block(0, 0, 0, 1, 2, 3);
+            const Pt3D unit = units[mirror], scaled = unit * scale;
+            if (mirror) {
+                ASSERT_TRUE(KernelMirrorBody(expected.get(), Pt3D(1, 0, 0), unit).ok());
+                ASSERT_TRUE(KernelMirrorBody(got.get(), Pt3D(1, 0, 0), scaled).ok());
+            } else {
+                ASSERT_TRUE(KernelRotateBody(expected.get(), Pt3D(1, 0, 0), unit, 30).ok());
+                ASSERT_TRUE(KernelRotateBody(got.get(), Pt3D(1, 0, 0), scaled, 30).ok());
+            }
+            Pt3D lo, hi;
+            ASSERT_EQ(KernelBodyBox(expected.get(), &lo, &hi), 1);
+            ExpectBox(got.get(), lo, hi);
+        }
+    }
 }
 
 TEST_F(KernelTest, NothingWorksWhileTheKernelIsStopped) {

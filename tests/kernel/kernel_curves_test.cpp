@@ -10,7 +10,9 @@
 
 #include "kernel/body_queries.h"
 #include "kernel/kernel_curve_eval.h"
+#include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
+#include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
 #include "kernel/kernel_wires.h"
 
@@ -284,4 +286,25 @@ TEST_F(KernelTest, FaceSheetsKeepIdsAndColoursAndVerticesHavePositions) {
     EXPECT_FALSE(KernelVertexPosition(face, &p));
     EXPECT_FALSE(KernelVertexPosition(KernelRef{block.get(), KernelKind::Vertex, 9}, &p));
     EXPECT_FALSE(KernelVertexPosition(KernelRef(), &p));
+}
+
+TEST_F(KernelTest, AnEdgeLengthByItsIdAndNoneForAnIdTheBodyLacks) {
+    BodyData* raw = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 2, 3), &raw).ok());
+    BodyPtr block(raw);
+    GEI_AssignIds(block.get(), 1);
+    int32_t ids[12] = {};
+    ASSERT_EQ(KernelCollectIds(block.get(), 2, ids, 12), 12);
+    double total = 0.0;
+    for (int32_t id : ids) {
+        const double length = GEI_EdgeLengthById(block.get(), id);
+        EXPECT_TRUE(std::fabs(length - 1) < 1e-9 || std::fabs(length - 2) < 1e-9 ||
+                    std::fabs(length - 3) < 1e-9)
+            << id << ": " << length;
+        total += length;
+    }
+    EXPECT_NEAR(total, 24.0, 1e-9);
+    EXPECT_EQ(GEI_EdgeLengthById(block.get(), -1), 0.0);
+    EXPECT_EQ(GEI_EdgeLengthById(block.get(), 999999), 0.0);
+    EXPECT_EQ(GEI_EdgeLengthById(nullptr, ids[0]), 0.0);
 }

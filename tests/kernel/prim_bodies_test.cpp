@@ -141,6 +141,46 @@ TEST_F(PrimBodies, FrameAxesAreSquaredOrRefused) {
     }
 }
 
+// Frames as a damaged document may store them: axes whose length overflows or vanishes when
+// squared, axes beyond the kernel's range, nearly or exactly parallel axes, values that are no
+// numbers. Every maker placed by a frame refuses them with a failure answer and makes nothing
+// (the axis constructors would throw on some of them).
+TEST_F(PrimBodies, DamagedFramesAreRefusedByEveryMaker) {
+    const double inf = INFINITY, nan = NAN;
+    const PrimFrame bad[] = {
+        {Pt3D(), Pt3D(1e160, 1e160, 0), Pt3D(0, 1, 0)},
+        {Pt3D(), Pt3D(1, 0, 0), Pt3D(-1e160, 0, 1e160)},
+        {Pt3D(), Pt3D(1e300, 0, 0), Pt3D(0, 1e300, 0)},
+        {Pt3D(), Pt3D(1e-170, 0, 0), Pt3D(0, 1, 0)},
+        {Pt3D(), Pt3D(1, 1e-300, 0), Pt3D(1e50, 1e-250, 0)},
+        {Pt3D(), Pt3D(3, 4, 0), Pt3D(-6, -8, 0)},
+        {Pt3D(), Pt3D(inf, 0, 0), Pt3D(0, 1, 0)},
+        {Pt3D(), Pt3D(1, 0, 0), Pt3D(0, nan, 0)},
+        {Pt3D(nan, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0)},
+    };
+    const std::function<KernelResult(const PrimFrame&, BodyData**)> makers[] = {
+        [](const PrimFrame& f, BodyData** o) { return KernelMakePrimBlock(f, 10, 8, 6, o); },
+        [](const PrimFrame& f, BodyData** o) { return KernelMakePrimEllipsoid(f, 1, 2, 3, o); },
+        [](const PrimFrame& f, BodyData** o) { return KernelMakePrimPyramid(f, 2, 1, 1, 0, 5, o); },
+        [](const PrimFrame& f, BodyData** o) { return KernelMakePrimPrism(f, 2, 1, 1, 6, o); },
+        [](const PrimFrame& f, BodyData** o) { return KernelMakePrimTorus(f, 3, 1, o); },
+    };
+    for (size_t m = 0; m < std::size(makers); ++m) {
+        for (size_t k = 0; k < std::size(bad); ++k) {
+            SCOPED_TRACE(testing::Message() << "maker " << m << " frame " << k);
+            BodyData* out = reinterpret_cast<BodyData*>(0x1);
+            const KernelResult r = makers[m](bad[k], &out);
+            EXPECT_EQ(r.code, KERR_BAD_ARGUMENT) << r.Message();
+            EXPECT_EQ(out, nullptr);
+        }
+        // A frame of long but usable axes places the body as a unit frame would.
+        BodyData* raw = nullptr;
+        ASSERT_TRUE(makers[m]({Pt3D(1, 2, 3), Pt3D(1e90, 0, 0), Pt3D(1e90, 1e90, 0)}, &raw).ok());
+        BodyPtr body(raw);
+        EXPECT_EQ(GEI_CheckEntity(raw), 1);
+    }
+}
+
 TEST_F(PrimBodies, EllipsoidIsTwoHalvesMeetingAtLocalXZero) {
     const PrimFrame frame = TurnedFrame(Pt3D(0, 0, 5));
     for (double sign : {1.0, -1.0}) {

@@ -125,6 +125,58 @@ TEST(SatTokens, TextAndBinaryRoundTrip) {
     check(h);
 }
 
+// Records the text reader would take for something else when written plainly: types that look
+// like a record index or are the end or history marker (a text file can hold them behind an
+// index), and from binary files types and words with blanks or terminators in them, words that
+// read as numbers, pointers, counted strings or braces. Each comes back as one record of the
+// same type (blanks and terminators of a type turned into '_') with as many tokens.
+TEST(SatTokens, TextWriterKeepsEveryRecord) {
+    const char* text =
+        "700 0 3 0\n1 a 1 b 1 c\n25.4 1e-06 1e-10\n"
+        "-0 End-of-ACIS-data $-1 #\n-1 -7 $2 forward #\n-2 Begin-of-ACIS-History-Data 1 #\n"
+        "body $-1 $0 #\nEnd-of-ACIS-data\n";
+    SatFile parsed;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text, std::strlen(text), parsed, err)) << err;
+    ASSERT_EQ(parsed.records.size(), 4u);
+    EXPECT_EQ(parsed.records[0].type, "End-of-ACIS-data");
+    EXPECT_EQ(parsed.records[1].type, "-7");
+
+    SatFile fromBinary;
+    fromBinary.header.entityCount = 1;
+    for (const char* word : {"a b", "x#y", "@3", "{", "}", "$1", "12", "-4", "ok"})
+        fromBinary.records.push_back(SatRecord{"attrib", {SatToken::Word(word), SatToken::Ptr(-1)}});
+    fromBinary.records.push_back(SatRecord{"two words", {SatToken::Int(1)}});
+    fromBinary.records.push_back(SatRecord{"a#b", {}});
+    fromBinary.records.push_back(SatRecord{"", {}});
+
+    for (const SatFile* f : {&parsed, &fromBinary}) {
+        const std::string written = SatWriteText(*f);
+        SatFile back;
+        ASSERT_TRUE(SatParseText(written.data(), written.size(), back, err)) << err << "\n" << written;
+        ASSERT_EQ(back.records.size(), f->records.size()) << written;
+        for (size_t k = 0; k < f->records.size(); ++k) {
+            std::string type = f->records[k].type.empty() ? "?" : f->records[k].type;
+            std::replace(type.begin(), type.end(), ' ', '_');
+            std::replace(type.begin(), type.end(), '#', '_');
+            EXPECT_EQ(back.records[k].type, type) << k;
+            ASSERT_EQ(back.records[k].tokens.size(), f->records[k].tokens.size()) << k;
+            for (size_t j = 0; j < f->records[k].tokens.size(); ++j) {
+                const SatToken& a = f->records[k].tokens[j];
+                if (a.kind == SatTokKind::Ident)  // the word's text whatever form it takes
+                    EXPECT_EQ(back.records[k].tokens[j].text, a.text) << k << ":" << j;
+            }
+        }
+        // What was read back writes the same text again.
+        EXPECT_EQ(SatWriteText(back), written);
+    }
+    // Records as our writer makes them are written as they always were.
+    SatFile plain;
+    plain.records.push_back(SatRecord{"body", {SatToken::Ptr(-1), SatToken::Word("forward")}});
+    const std::string plainText = SatWriteText(plain);
+    EXPECT_NE(plainText.find("\nbody $-1 forward #\n"), std::string::npos) << plainText;
+}
+
 // Every prefix and a sweep of single-byte damage: a clear error or a parse, never a crash or a
 // read past the end (the sanitizer build watches the latter).
 TEST(SatTokens, DamagedInputIsRefused) {
@@ -539,6 +591,43 @@ TEST_F(SatBodyTest, FilletedBodiesRoundTrip) {
             EXPECT_NEAR(Volume(copy.get()), v0, 1e-9 * v0);
             EXPECT_EQ(SortedIds(copy.get(), KernelKind::Face), SortedIds(body.get(), KernelKind::Face));
             EXPECT_EQ(SortedIds(copy.get(), KernelKind::Edge), SortedIds(body.get(), KernelKind::Edge));
+        }
+    }
+}
+
+// An ellipse whose minor radius lies below the file's resolution is no ellipse but a segment:
+// the file is damaged there and the body is refused with a message (the face fixing ran without
+// end on such a curve's parameter-space image).
+TEST_F(SatBodyTest, FlatEllipsesAreDamage) {
+    const double flats[] = {5.421010862427522e-20, 1e-9, 0.0};
+    for (bool binary : {false, true}) {
+        for (double ratio : flats) {
+            SCOPED_TRACE(testing::Message() << (binary ? "SAB " : "SAT ") << ratio);
+            BodyData* b = nullptr;
+            ASSERT_TRUE(KernelMakePlanarDisk(Pt3D(2, 2, 2), Pt3D(0, 0, 1), 1.0, &b).ok());
+            BodyPtr disk(b);
+            SatFile file;
+            std::string err;
+            ASSERT_TRUE(SatWriteBodies({disk.get()}, SatWriteOptions{}, file, err)) << err;
+            int changed = 0;
+            for (SatRecord& r : file.records)
+                if (r.type == "ellipse-curve") {
+                    r.tokens[12] = SatToken::Real(ratio);  // after the centre, normal, major axis
+                    ++changed;
+                }
+            ASSERT_EQ(changed, 1);
+            const std::vector<uint8_t> bytes = binary ? SatWriteBinary(file) : [&] {
+                const std::string text = SatWriteText(file);
+                return std::vector<uint8_t>(text.begin(), text.end());
+            }();
+            std::vector<SatReadBody> back;
+            ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                                      back, err))
+                << err;
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_EQ(back[0].body, nullptr);
+            EXPECT_FALSE(back[0].message.empty());
+            GEI_DeleteAcisEntity(back[0].body);
         }
     }
 }

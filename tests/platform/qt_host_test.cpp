@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <functional>
+
 namespace zdtest::platform {
 namespace {
 
@@ -106,6 +108,70 @@ TEST_F(QtHostTest, QtInputBecomesMessages) {
         closed = closed || l.msg == WM_CLOSE;
     EXPECT_TRUE(closed);
     EXPECT_FALSE(IsWindow(w));
+}
+
+
+// A drag whose frames take longer than the gaps between pointer moves never finds the queue
+// empty: each frame still reaches the screen before the next move is taken, the moves that
+// came meanwhile are one move to the newest position, and inverting feedback drawn over a
+// frame and drawn again leaves the shown picture as it was, bit for bit.
+TEST_F(QtHostTest, EachFrameIsShownBeforeTheNextInputIsTaken) {
+    HWND w = MakeTop("Live", 100, 100, 80, 60);
+    Drain();
+    const plat::Image before = host_->ShownPicture(w);
+    ASSERT_FALSE(before.IsNull());
+    auto move = [](int x, int y) {
+        plat::HostEvent e;
+        e.kind = plat::HostEvent::MouseMove;
+        e.x = x;
+        e.y = y;
+        w32::InjectHostEvent(e);
+    };
+    auto fill = [&](COLORREF colour) {
+        HDC dc = GetDC(w);
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT all{0, 0, 80, 60};
+        FillRect(dc, &all, brush);
+        ReleaseDC(w, dc);
+        DeleteObject(brush);
+    };
+    auto invert = [&] {
+        HDC dc = GetDC(w);
+        PatBlt(dc, 10, 10, 30, 20, DSTINVERT);
+        ReleaseDC(w, dc);
+    };
+    struct Step {
+        std::function<void()> draw;
+        uint32_t centre;  // the shown pixel at (20, 15) once the next move is taken
+    };
+    const Step steps[] = {
+        {[&] { fill(RGB(255, 0, 0)); }, plat::Argb(255, 0, 0)},
+        {[&] { fill(RGB(0, 0, 255)); }, plat::Argb(0, 0, 255)},
+        {invert, plat::Argb(255, 255, 0)},
+        {invert, plat::Argb(0, 0, 255)},
+    };
+    int x = 110;
+    for (const Step& step : steps) {
+        step.draw();
+        move(x, 120);
+        move(x + 3, 121);
+        move(x + 5, 122);
+        MSG m;
+        ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(m.message, static_cast<UINT>(WM_MOUSEMOVE));
+        EXPECT_EQ(m.lParam, MAKELPARAM(x + 5 - 100, 22));
+        const plat::Image shown = host_->ShownPicture(w);
+        ASSERT_FALSE(shown.IsNull());
+        EXPECT_EQ(shown.Pixel(20, 15), step.centre);
+        // (An empty queue shows what changed anyway: looked at only after the picture.)
+        EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE));
+        x += 10;
+    }
+    // The second inversion gave back the frame under it: the rest of the picture is the fill.
+    const plat::Image last = host_->ShownPicture(w);
+    for (int y = 0; y < 60; y += 7)
+        for (int px = 0; px < 80; px += 7)
+            EXPECT_EQ(last.Pixel(px, y), plat::Argb(0, 0, 255)) << px << "," << y;
 }
 
 }  // namespace

@@ -61,11 +61,13 @@ TEST(SingleInstance, ASecondProcessForwardsItsFilesInOrder) {
     // The helper waits for the server while we are not serving: connecting succeeds from the
     // listen backlog and the bytes stay queued until we poll.
     EXPECT_EQ(RunHelper({"forward", dir.path().string(), "zandor", a, b, dir.file("missing.zd")}), 0);
-    PollFor(first, got, 2);
-    ASSERT_EQ(got.size(), 2u);
+    // A missing file is handed over too: the first instance tells the user it is not there.
+    PollFor(first, got, 3);
+    ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].kind, InstanceRecord::Open);
     EXPECT_EQ(got[0].path, a);
     EXPECT_EQ(got[1].path, b);
+    EXPECT_EQ(got[2].path, dir.file("missing.zd"));
 
     // No files: the first instance is asked to come to the front.
     got.clear();

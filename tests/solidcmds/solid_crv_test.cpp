@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "files/doc_reader.h"
+#include "files/doc_save.h"
+#include "files/open_dispatcher.h"
 #include "files/doc_writer.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
@@ -40,6 +43,7 @@
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
+#include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_tools.h"
 #include "solids/feature_regen.h"
@@ -798,6 +802,102 @@ TEST_F(SolidCrvTest, TheFlattenedExtrusionKeepsItsVolumeThroughSaveAndOpen) {
     EXPECT_EQ(GEI_GetFaceGeometry(bodies[0], side, &point, &dir, &r1, &r2, nullptr), 2)
         << "the side is still a cylinder";
     EXPECT_NEAR(Volume(bodies[0]), 2 * kPi, 1e-9);
+}
+
+// Every feature that hides its input solids, through open -> save -> open: the read keeps
+// no feature history, so the hidden inputs are not kept; the open says how many, the first save
+// over the file asks, and from then on the document opens with the same entities every time.
+TEST_F(SolidCrvTest, EveryFeatureKeepsItsEntityCountAcrossOpenSaveAndOpen) {
+    struct Case {
+        const char* what;
+        std::function<SolidClass*()> make;
+        int32_t hidden;  // the inputs the feature hides (the target and the profile surface)
+    };
+    const std::vector<Case> cases = {
+        {"union", [this] {
+             return SolidBoolean_Apply(kSolidBooleanUnite, Block(Pt3D(0, 0, 0), Pt3D(4, 4, 2)),
+                                       {Block(Pt3D(2, 2, 1), Pt3D(5, 5, 3))});
+         }, 2},
+        {"subtract", [this] {
+             return SolidBoolean_Apply(kSolidBooleanSubtract, Block(Pt3D(0, 0, 0), Pt3D(4, 4, 2)),
+                                       {Block(Pt3D(1, 1, -1), Pt3D(2, 2, 3)),
+                                        Block(Pt3D(3, 3, -1), Pt3D(3.5, 3.5, 3))});
+         }, 3},
+        {"intersect", [this] {
+             return SolidBoolean_Apply(kSolidBooleanIntersect, Block(Pt3D(0, 0, 0), Pt3D(4, 4, 2)),
+                                       {Block(Pt3D(2, 2, 1), Pt3D(5, 5, 3))});
+         }, 2},
+        {"cutout", [this] {
+             SolidClass* block = Block(Pt3D(0, 0, 0), Pt3D(4, 4, 2));
+             Select(Circle(Pt3D(2, 2, 2), 1.0));
+             EntData* profile = nullptr;
+             int32_t face = 0;
+             EXPECT_TRUE(SolidCrv_ProfileFromSelection(&profile, &face, false, false));
+             SolidCrv_LinkProfileSources(profile, nullptr);
+             gSelect->DeselectAll(1);
+             return SolidCrv_NewCutout(block, Pt3D(0, 0, 1), profile);
+         }, 2},
+        {"add-on", [this] {
+             SolidClass* block = Block(Pt3D(0, 0, 0), Pt3D(4, 4, 2));
+             Select(Circle(Pt3D(2, 2, 2), 1.0));
+             EntData* profile = nullptr;
+             int32_t face = 0;
+             EXPECT_TRUE(SolidCrv_ProfileFromSelection(&profile, &face, false, false));
+             SolidCrv_LinkProfileSources(profile, nullptr);
+             gSelect->DeselectAll(1);
+             return SolidCrv_NewAddOn(block, Pt3D(0, 0, 1), profile, 0);
+         }, 2},
+    };
+    const std::string path = root + "feature.zd";
+    const auto count = [] {
+        int32_t n = 0;
+        for (EntListElement* node = DocEntities()->GetFirst(); node; node = node->GetNext())
+            n += node->GetEnt()->IsDeleted(255) == 0 ? 1 : 0;
+        return n;
+    };
+    const auto open = [&] {
+        FileSpec spec(path.c_str());
+        return FILE_OpenOrImport(&spec, 1, kOpenModeOpen);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SolidCrv_SetBarSolid(nullptr);
+        FILE_CloseDocument();
+        SolidClass* made = c.make();
+        ASSERT_NE(made, nullptr);
+        const double volume = Volume(made);
+        // The next turn of the main loop flattens the model.
+        FlattenDocumentHistory();
+        const int32_t before = count();
+        ASSERT_TRUE(FILE_SaveDocumentAs(path, FILE_TYPE_NATIVE, FILE_SAVE_AS));
+        SolidCrv_SetBarSolid(nullptr);
+        FILE_CloseDocument();
+        MSGBOX_Reset();
+        ASSERT_EQ(open(), 1);
+        EXPECT_EQ(FILE_ReadFlattenedInputs(), c.hidden);
+        const int32_t opened = count();
+        EXPECT_EQ(opened, before - c.hidden);
+        ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+        EXPECT_NE(MSGBOX_Questions()[0].text.find("holds " + std::to_string(c.hidden) + " hidden feature input"),
+                  std::string::npos)
+            << MSGBOX_Questions()[0].text;
+        // The first save over the file asks (yes), the second does not.
+        MSGBOX_Reset();
+        ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
+        EXPECT_EQ(MSGBOX_Questions().size(), 1u);
+        SolidCrv_SetBarSolid(nullptr);
+        FILE_CloseDocument();
+        MSGBOX_Reset();
+        ASSERT_EQ(open(), 1);
+        EXPECT_TRUE(MSGBOX_Questions().empty());
+        EXPECT_EQ(count(), opened);
+        double again = 0;
+        for (EntListElement* node = DocEntities()->GetFirst(); node; node = node->GetNext())
+            if (auto* solid = dynamic_cast<SolidClass*>(node->GetEnt()))
+                again += Volume(solid);
+        EXPECT_NEAR(again, volume, 1e-6);
+    }
+    SolidCrv_SetBarSolid(nullptr);
 }
 
 }  // namespace zdtest

@@ -116,6 +116,44 @@ TEST_F(SolidDisplayTest, SlowAutomaticSilhouettesAreKeptAndOnIsRecomputed) {
     EXPECT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
 }
 
+// While the view moves with the faces shown shaded, silhouettes of another view are neither
+// made anew nor drawn (the hidden-line pass is not run for every frame of a drag) and the mark
+// tells the tool to redraw; standing still, or in wireframe, they are brought up to the view.
+TEST_F(SolidDisplayTest, SilhouettesOfAnotherViewWaitForTheEndOfADragOverShadedFaces) {
+    SolidClass* cyl = AddBody(Cylinder(Pt3D(0, 0, 0), Pt3D(4, 0, 0), 1.0));
+    cyl->SetSilhouette(SOLID_SILHOUETTE_AUTO);
+    cyl->Tessellate(1, 0, 0);
+    ASSERT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
+    const uint8_t before = cyl->SilhouetteView;
+    view_.Header.subtype = static_cast<uint8_t>(before + 1);  // another view
+    const void* kept = cyl->SilhouetteCurves.GetItem(0);
+    SolidClass::TakeSilhouettesDeferred();
+    TestDraw_Clear();
+    TestDraw().displayMode = 3;
+    TestDraw().inMotion = true;
+    cyl->DrawCurves(1, true);
+    const int32_t edgesOnly = Polylines();
+    EXPECT_EQ(cyl->SilhouetteView, before);
+    EXPECT_EQ(cyl->SilhouetteCurves.GetItem(0), kept);
+    EXPECT_TRUE(SolidClass::TakeSilhouettesDeferred());
+    EXPECT_FALSE(SolidClass::TakeSilhouettesDeferred());
+    // The drag's end: brought up to the view and drawn.
+    TestDraw_Clear();
+    TestDraw().displayMode = 3;
+    cyl->DrawCurves(1, true);
+    EXPECT_EQ(cyl->SilhouetteView, view_.Header.subtype);
+    EXPECT_EQ(Polylines(), edgesOnly + 2);
+    EXPECT_FALSE(SolidClass::TakeSilhouettesDeferred());
+    // In wireframe the outline is all there is: brought up to the view while it moves.
+    view_.Header.subtype = before;
+    TestDraw().displayMode = 1;
+    TestDraw().inMotion = true;
+    cyl->DrawCurves(1, true);
+    EXPECT_EQ(cyl->SilhouetteView, before);
+    EXPECT_FALSE(SolidClass::TakeSilhouettesDeferred());
+    TestDraw().inMotion = false;
+}
+
 TEST_F(SolidDisplayTest, ExtentsDropBrokenFacets) {
     struct Case {
         const char* name;

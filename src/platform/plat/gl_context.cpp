@@ -5,6 +5,7 @@
 #include "platform/plat/gl_context.h"
 
 #include "platform/plat/diag.h"
+#include "platform/plat/frame_log.h"
 #include "platform/w32/window_system.h"
 
 #include <EGL/egl.h>
@@ -32,6 +33,9 @@ struct EglState {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
     GlContext* current = nullptr;
+    // The contexts alive: each new one shares its objects (buffers, textures) with them.
+    std::vector<GlContext*> live;
+    uint64_t shareGroup = 0;
 };
 
 EglState& E() {
@@ -83,13 +87,13 @@ bool InitDisplay() {
     return true;
 }
 
-EGLContext MakeContext(EGLDisplay d) {
+EGLContext MakeContext(EGLDisplay d, EGLContext share) {
     const EGLint compat[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
                              EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    EGLContext c = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, compat);
+    EGLContext c = eglCreateContext(d, EGL_NO_CONFIG_KHR, share, compat);
     if (c == EGL_NO_CONTEXT)
-        c = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
+        c = eglCreateContext(d, EGL_NO_CONFIG_KHR, share, nullptr);
     return c;
 }
 
@@ -120,7 +124,9 @@ std::unique_ptr<GlContext> GlContext::Create(w32::HWND window, std::string* erro
             *error = E().error;
         return nullptr;
     }
-    EGLContext c = MakeContext(E().display);
+    EglState& s = E();
+    EGLContext c = MakeContext(s.display, s.live.empty() ? EGL_NO_CONTEXT
+                                                         : static_cast<EGLContext>(s.live.front()->context_));
     if (c == EGL_NO_CONTEXT) {
         if (error)
             *error = "EGL cannot make an OpenGL context";
@@ -129,6 +135,9 @@ std::unique_ptr<GlContext> GlContext::Create(w32::HWND window, std::string* erro
     std::unique_ptr<GlContext> ctx(new GlContext());
     ctx->window_ = window;
     ctx->context_ = c;
+    if (s.live.empty())
+        ++s.shareGroup;
+    s.live.push_back(ctx.get());
     if (!ctx->MakeCurrent()) {
         if (error)
             *error = "the OpenGL context cannot be made current";
@@ -139,6 +148,7 @@ std::unique_ptr<GlContext> GlContext::Create(w32::HWND window, std::string* erro
 
 GlContext::~GlContext() {
     EglState& s = E();
+    s.live.erase(std::remove(s.live.begin(), s.live.end(), this), s.live.end());
     if (!context_)
         return;
     GlContext* previous = s.current == this ? nullptr : s.current;
@@ -207,6 +217,8 @@ void GlContext::ReleaseCurrent() {
 
 GlContext* GlContext::Current() { return E().current; }
 
+uint64_t GlContext::ShareGroup() { return E().shareGroup; }
+
 namespace {
 struct PackState {
     GLint rowLength = 0, alignment = 4, skipRows = 0, skipPixels = 0;
@@ -270,6 +282,7 @@ bool GlContext::SwapBuffers() {
     }
     FlipRows(first, h, w * 4, stride);
     w32::detail::MarkDirty(window_);
+    LogFrameEvent(FrameEvent::Frame);
     return true;
 }
 

@@ -1,12 +1,14 @@
 // OpenGL for model windows: a compatibility-profile context from EGL's surfaceless platform
 // (no X server needed) rendering into a framebuffer object the size of the window's client
 // area; "swapping" reads the frame back into the window's surface, over which GDI feedback is
-// then drawn. One context per model window; at most one is current at a time.
+// then drawn. One context per model window; at most one is current at a time. The contexts
+// alive share their objects (vertex buffers, textures).
 #pragma once
 
 #include "platform/plat/image.h"
 #include "platform/w32/types.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,9 @@ public:
     // Makes no context current.
     static void ReleaseCurrent();
     static GlContext* Current();
+    // The group of contexts sharing objects: a new number whenever a context is made while no
+    // other lives (the objects of the group before are gone).
+    static uint64_t ShareGroup();
 
     // Reads the frame into the window's client area (top row first) and marks the window for
     // the screen. Legacy callers' own state (pixel packing) is left as it was.

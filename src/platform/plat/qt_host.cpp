@@ -3,6 +3,7 @@
 #include "platform/plat/qt_host.h"
 
 #include "platform/plat/clock.h"
+#include "platform/plat/frame_log.h"
 #include "platform/plat/qt_support.h"
 #include "platform/w32/user.h"
 #include "platform/w32/window_system.h"
@@ -327,6 +328,7 @@ void QtHost::Present(w32::HWND hwnd) {
     if (it->second->title() != title)
         it->second->setTitle(title);
     Image picture = it->second->Flush(keepShown_);
+    LogFrameEvent(FrameEvent::Present);
     if (keepShown_)
         it->second->shown = std::move(picture);
 }

@@ -92,6 +92,31 @@ std::string PrivateTempFolder() {
     return EnsurePrivateFolder(folder) ? folder : std::string();
 }
 
+namespace {
+// XDG_DOCUMENTS_DIR from the user's folder names ($XDG_CONFIG_HOME/user-dirs.dirs, else
+// ~/.config/user-dirs.dirs): a line XDG_DOCUMENTS_DIR="$HOME/Name" or "/absolute". Empty when
+// the file or the line is not there.
+std::string UserDirsDocuments(const std::string& home) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const fs::path file = config && config[0] == '/' ? fs::path(config) / "user-dirs.dirs"
+                                                     : fs::path(home) / ".config" / "user-dirs.dirs";
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        if (line.compare(0, key.size(), key) != 0)
+            continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0)
+            value = home + value.substr(5);
+        return value.empty() || value.front() != '/' ? std::string() : value;
+    }
+    return std::string();
+}
+}  // namespace
+
 std::string DocumentsFolder() {
     const char* docs = std::getenv("XDG_DOCUMENTS_DIR");
     if (docs && docs[0] == '/')
@@ -100,6 +125,9 @@ std::string DocumentsFolder() {
     if (!home || home[0] != '/')
         return std::string();
     std::error_code ec;
+    const std::string named = UserDirsDocuments(home);
+    if (!named.empty() && fs::is_directory(named, ec))
+        return named;
     const fs::path d = fs::path(home) / "Documents";
     return fs::is_directory(d, ec) ? d.string() : std::string(home);
 }

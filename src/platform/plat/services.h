@@ -22,8 +22,8 @@ std::string PrivateRuntimeFolder();
 // The per-user private temporary folder (0700): <$TMPDIR or /tmp>/zandor-tmp-<uid>.
 std::string PrivateTempFolder();
 
-// The user's documents folder: $XDG_DOCUMENTS_DIR, else $HOME/Documents when it exists, else
-// $HOME. The program's own folders are in platform/plat/folders.h.
+// The user's documents folder: $XDG_DOCUMENTS_DIR, else the one user-dirs.dirs names when it
+// exists, else $HOME/Documents when it exists, else $HOME. The program's own folders are in platform/plat/folders.h.
 std::string DocumentsFolder();
 // The executable's own path (/proc/self/exe).
 std::string ExecutablePath();

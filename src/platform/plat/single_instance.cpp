@@ -42,9 +42,11 @@ std::string CheckInstanceRecord(const InstanceRecord& record) {
         return "path holds a NUL byte";
     if (record.path.front() != '/')
         return "path is not absolute";
+    // A file that is not there is handed over all the same, for the first instance to tell the
+    // user; anything there that is not a regular file (a folder, a pipe, a device) is refused.
     struct stat st {};
-    if (stat(record.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return "not an existing regular file: " + record.path;
+    if (stat(record.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "not a regular file: " + record.path;
     return std::string();
 }
 

@@ -29,7 +29,8 @@ struct InstanceRecordPayload : w32::MessagePayload {
 constexpr size_t kInstanceRecordMaxPath = 4096;
 std::string EncodeInstanceRecord(const InstanceRecord& record);
 // Why a record is refused, or empty when it is sound (kind known, length in bounds, Open:
-// absolute path without NUL bytes naming an existing regular file).
+// absolute path without NUL bytes naming a regular file or nothing yet; a missing file is
+// handed over so that the first instance can tell the user).
 std::string CheckInstanceRecord(const InstanceRecord& record);
 
 // True when one of the arguments is the switch `word` as a whole word: the word itself or

@@ -139,6 +139,11 @@ bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
             UpdateSyncKeys(*out);
             ws.lastRetrieved = *out;
             ws.lastRetrieved.payload.reset();
+            // What the program drew for the input before reaches the screen before it acts on
+            // the next: a drag whose frames take longer than the gaps between pointer moves
+            // never empties the queue, and the screen would not follow until the mouse stops.
+            if (QueueBitOf(out->message) != QS_POSTMESSAGE)
+                PresentDirty();
         }
         return true;
     }

@@ -1,0 +1,130 @@
+// Writes the documents the speed checks open (tools/orbit_real_check.sh, tools/open_real_check.sh):
+// spheres on a grid, one finely faceted sphere, or blocks, cylinders, spheres and cones in turn,
+// and prints the triangles the program's faceting makes of them and the meshing values it uses,
+// and beside the document (OUT.brep) the same bodies with those triangles in Open CASCADE's own
+// form, so that a comparison program shows the very same triangles.
+//   zd_bench_model spheres|sphere|mixed COUNT QUALITY OUT.zd
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/alert_sink.h"
+#include "base/memory.h"
+#include "document/document.h"
+#include "document/document_stream.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "facets/facet_cache.h"
+#include "files/doc_writer.h"
+#include "kernel/occ_body.h"
+#include "model/entity_facets.h"
+#include "model/gei_entity.h"
+#include "model/kernel_report.h"
+#include "prefs/file_prefs_group.h"
+#include "solids/prim_classes.h"
+#include "solids/solid_class.h"
+
+namespace {
+
+struct QuietAlerts : AlertSink {
+    int32_t Ask(int32_t, const char*, const char*) override { return kAnswerOk; }
+    void ShowMessage(int16_t, const char*) override {}
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|mixed COUNT QUALITY OUT.zd\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5)
+        return Usage();
+    const std::string kind = argv[1];
+    const int count = std::atoi(argv[2]);
+    const int quality = std::atoi(argv[3]);
+    const char* out = argv[4];
+    if (count < 1 || count > 100000 || quality < 0 || quality > 5 ||
+        (kind != "spheres" && kind != "sphere" && kind != "mixed"))
+        return Usage();
+    TuneAllocator();
+    QuietAlerts quiet;
+    Alerts_Install(&quiet);
+    Document doc;
+    gDocument = &doc;
+    doc.layers = new LayerClass(1, 0);
+    EntListClass list;
+    doc.entities = &list;
+    PREFS_FilePrefs().SetCompactFile(false);
+    GEI_StartKernel();
+    const int columns = kind == "spheres" ? 25 : 40;
+    for (int i = 0; i < count; ++i) {
+        const Pt3D at(3.0 * (i % columns), 3.0 * (i / columns), 0);
+        const double d = 0.001 * i;
+        SolidClass* solid = nullptr;
+        if (kind == "sphere")
+            solid = new SphereClass(at, 10.0);
+        else if (kind == "spheres")
+            solid = new SphereClass(at, 1.0 + d);
+        else if (i % 4 == 0)
+            solid = new BlockClass(at, 1.0 + d, 2.0, 0.5);
+        else if (i % 4 == 1)
+            solid = new CylinderClass(at, 0.6 + d, 0.6 + d, 1.5);
+        else if (i % 4 == 2)
+            solid = new SphereClass(at, 0.8 + d);
+        else
+            solid = new ConeClass(at, 0.9 + d, 1.2);
+        solid->Header.displayQuality = static_cast<uint8_t>(quality);
+        solid->Header.lineStyle.color = RGB8(200, 200, 200);
+        list.Add(solid);
+        if (kind == "sphere")
+            break;
+    }
+    // The program's faceting of the solids, for the counts and values.
+    std::vector<FacetJob> jobs;
+    for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
+        FacetJob job;
+        job.entity = n->GetEnt();
+        int16_t refine = 0;
+        GetFacetParams(job.entity, &job.params, &refine);
+        job.fullTolerance = refine != 0;
+        jobs.push_back(job);
+    }
+    GEI_PremeshEntities(jobs);
+    long long triangles = 0;
+    double deflection = 0.0, angle = 0.0;
+    BRep_Builder builder;
+    TopoDS_Compound bodies;
+    builder.MakeCompound(bodies);
+    for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
+        auto* solid = static_cast<SolidClass*>(n->GetEnt());
+        solid->Facet();
+        if (BodyData* body = GEI_GetEntity(solid)) {
+            deflection = body->meshDeflection;
+            angle = body->meshAngle;
+            builder.Add(bodies, body->Shape());
+        }
+        for (int32_t f = 0; solid->FaceList && f < solid->FaceList->GetFaceCount(); ++f) {
+            const FacetRec* r = solid->FaceList->GetFacetsAt(f);
+            for (int32_t k = 0; r && k < solid->FaceList->GetFacetCountAt(f); ++k)
+                triangles += r[k].vertex[3] == -1 ? 1 : 2;
+        }
+    }
+    DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, out, nullptr, 1);
+    const bool written = s && FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT) != 0 &&
+                         BRepTools::Write(bodies, (std::string(out) + ".brep").c_str());
+    std::printf("solids %d triangles %lld deflection %.9g angle %.9g\n", list.Count(), triangles,
+                deflection, angle);
+    list.Clear(true);
+    doc.entities = nullptr;
+    gDocument = nullptr;
+    Alerts_Install(nullptr);
+    return written ? 0 : 1;
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The orbit check of the real program under Xvfb: a document of spheres (or one finely faceted
+# sphere), shown shaded from the view palette, is turned with Alt and the right button in ten
+# drags, a pointer move every 20 ms (ZD_ORBIT_STEP_MS), while zd_frame_watch watches the model
+# window's picture on the X server. The program
+# logs every OpenGL frame it finishes (ZD_FRAME_LOG); the check finds, for every frame drawn
+# during a drag (but the redraw after it), a change of the screen's picture within one frame
+# time after it, and prints
+# the frames per second of the drags. Open CASCADE's own viewer (zd_v3d_orbit) then turns the
+# same spheres, meshed with the program's values, in a window of the same size on the same X
+# server, the same bodies (zd_bench_model's BREP file) meshed with the program's values, and the ratio of
+# the two is printed (min / median over the drags and seconds).
+#   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
+# Exit 1 when a frame did not reach the screen in time. Needs Xvfb, xdotool and python3.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD="$(cd "${1:-build-release}" && pwd)"
+KIND="${2:-spheres}"
+COUNT="${3:-500}"
+QUALITY="${4:-0}"
+source tests/common/real_run.sh
+WIDTH=1280 HEIGHT=1024
+read -r _ SOLIDS _ TRIANGLES _ DEFLECTION _ ANGLE < <("$BUILD/zd_bench_model" "$KIND" "$COUNT" "$QUALITY" "$R/model.zd")
+echo "model: $SOLIDS solids, $TRIANGLES triangles (deflection $DEFLECTION, angle $ANGLE)"
+real_xvfb "${WIDTH}x${HEIGHT}x24"
+export ZD_FRAME_LOG="$R/frames.txt"
+real_program "$R/model.zd"
+# Idle: the window is up and nothing was shown for two seconds.
+for i in $(seq 1 120); do
+    sleep 1
+    [[ -s "$ZD_FRAME_LOG" ]] || continue
+    last=$(tail -n 1 "$ZD_FRAME_LOG" | awk '{print $2}')
+    now=$(python3 -c 'import time; print(int(time.monotonic() * 1e6))')
+    (( now - last > 2000000 )) && break
+done
+xdotool key ctrl+f; sleep 3                               # Zoom All
+xdotool mousemove 317 405 click 1; sleep 5                # the view palette's shaded cell
+STEP="$(awk "BEGIN{print ${ZD_ORBIT_STEP_MS:-20} / 1000}")"
+# The model window's middle: the frame is maximised, the document window fills its client.
+CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))
+WX=$((CX - 200)) WY=$((CY - 150))
+for drag in $(seq 1 10); do
+    "$BUILD/zd_frame_watch" "$R/watch-$drag.txt" 3.5 "$WX" "$WY" 400 300 2>/dev/null &
+    WATCH=$!
+    sleep 0.3
+    steps=(keydown alt mousemove "$CX" "$CY" mousedown 3)
+    for i in $(seq 1 100); do
+        steps+=(sleep "$STEP" mousemove $((CX + (i % 50) * 4 - 100)) $((CY + (drag % 3) * i / 10)))
+    done
+    steps+=(mouseup 3 keyup alt)
+    xdotool "${steps[@]}"
+    wait "$WATCH"
+    xdotool key Escape; sleep 0.5
+done
+kill -TERM "$(cat "$R/pid")" 2>/dev/null || true
+python3 - "$R" "$TRIANGLES" <<'PY' >"$R/ours.txt"
+import statistics, sys, glob
+folder = sys.argv[1]
+frames = [int(l.split()[1]) for l in open(folder + "/frames.txt") if l.startswith("frame ")]
+late_total = drawn_total = 0
+fps = []
+for name in sorted(glob.glob(folder + "/watch-*.txt")):
+    lines = open(name).read().split()
+    start, end = int(lines[1]), int(lines[2])
+    changes = [int(x) for x in lines[3:]]
+    drawn = [f for f in frames if start <= f <= end]
+    if len(drawn) < 2:
+        print(f"{name}: {len(drawn)} frames drawn")
+        continue
+    gaps = [b - a for a, b in zip(drawn, drawn[1:])]
+    frame_time = statistics.median(gaps)
+    late = 0
+    # The last frame is the redraw after the button is let go (with the silhouettes the drag
+    # left out), which may take longer than the drag's frames.
+    for f in drawn[:-1]:
+        if not any(f <= c <= f + frame_time for c in changes):
+            late += 1
+    late_total += late
+    drawn_total += len(drawn)
+    fps.append((len(drawn) - 1) / ((drawn[-1] - drawn[0]) / 1e6))
+    print(f"drag: {len(drawn)} frames, frame time {frame_time / 1000:.1f} ms, "
+          f"{len(changes)} screen changes, {late} frames not shown within a frame time")
+fps.sort()
+print(f"ours fps_min {fps[0]:.2f} fps_median {statistics.median(fps):.2f} "
+      f"frames {drawn_total} late {late_total}")
+PY
+cat "$R/ours.txt"
+read -r _ V3D_TRIANGLES _ V3D_MIN _ V3D_MEDIAN < <("$BUILD/zd_v3d_orbit" "$R/model.zd.brep" \
+    "$DEFLECTION" "$ANGLE" "$WIDTH" "$HEIGHT" 10 | tail -n 1 | cut -d' ' -f2-)
+echo "v3d: $V3D_TRIANGLES triangles, fps_min $V3D_MIN fps_median $V3D_MEDIAN"
+python3 - "$R/ours.txt" "$V3D_MIN" "$V3D_MEDIAN" <<'PY'
+import sys
+last = open(sys.argv[1]).read().strip().splitlines()[-1].split()
+ours_min, ours_median, late = float(last[2]), float(last[4]), int(last[8])
+print(f"ratio (ours / v3d): min {ours_min / float(sys.argv[2]):.2f} "
+      f"median {ours_median / float(sys.argv[3]):.2f}")
+sys.exit(1 if late else 0)
+PY

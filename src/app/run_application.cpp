@@ -55,6 +55,9 @@
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
 #include "entities/font_menus.h"
+#include "entities/font_table.h"
+#include "entities/text_metrics.h"
+#include "entities/text_style.h"
 #include "files/doc_save.h"
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
@@ -73,6 +76,7 @@
 #include "menus/menu_states.h"
 #include "menus/menus_for_shell.h"
 #include "menus/palette_wnd.h"
+#include "menus/pen_value_dlgs.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "menus/shortcut_sets.h"
@@ -102,6 +106,7 @@
 #include "shell/tooltip_window.h"
 #include "shell/win2d.h"
 #include "shell/win_layer.h"
+#include "shell/win_fonts.h"
 #include "shell/window_table.h"
 #include "solidcmds/solid_tools.h"
 #include "toolkit/dialog_class.h"
@@ -164,8 +169,14 @@ public:
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
+        textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
+        textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
+        sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
     }
     ~InterfaceListeners() {
+        FONT_InstallSizeDialog(sizeDialogBefore_);
+        Text_InstallDefaults(textDefaultsBefore_);
+        Text_InstallMetrics(textMetricsBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
@@ -204,6 +215,9 @@ private:
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
+    TextMetrics* textMetricsBefore_ = nullptr;
+    TextDefaults* textDefaultsBefore_ = nullptr;
+    TextSizeDialog* sizeDialogBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

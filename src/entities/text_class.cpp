@@ -411,8 +411,7 @@ int16_t TextClass::RestoreUndoSnapshot(EntData* entity, void* data, int32_t size
 // ---- regeneration, transforms, copies ---------------------------------------------------
 
 int16_t TextClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
-    // The glyphs are rebuilt by the text layout; until then a text keeps none.
-    FreeGlyphs();
+    RegenerateGlyphs();
     return 1;
 }
 

@@ -84,6 +84,23 @@ public:
     // Frees the glyph records.
     void FreeGlyphs();
 
+    // ---- layout (text_layout.cpp) --------------------------------------------------------------
+    // Width of the longest line in model units (the stored height; times the X axis's length).
+    double GetWidth();
+    // Builds the glyph records: none for a plain text drawn by the system's text output; the
+    // stroke font's or the outline font's glyphs placed on the baseline, broken into lines.
+    // Texts along a curve get none yet.
+    void RegenerateGlyphs();
+    // One empty record per character (for the stroke font with its contours of 20 points);
+    // false when the records cannot be had.
+    bool AllocGlyphs();
+    // Fills the records from glyph g on for the characters and places them at point p.
+    void LayoutGlyphs(const char* characters, int32_t p, int32_t g);
+    // Moves the glyphs after each line break to the margin, one height lower per line.
+    void BreakGlyphLines();
+    // Transforms the points of count records from the first.
+    void TransformGlyphs(const Matrix3D* matrix, int32_t count, int32_t first);
+
     // The glyph outlines as curve entities that are not in the document (the caller owns
     // them), appended to curves; with groups also one group per glyph holding its curves.
     // Texts keep no glyph outlines yet, so nothing is made unless an outline source is set.
@@ -130,4 +147,9 @@ public:
 
 private:
     double DrawingScale() const;
+    // The stroke glyphs of the characters into the records from g, each moved along x by the
+    // advances before it (times 120).
+    void CopyStrokeGlyphs(const char* characters, int32_t g);
+    // The shift that brings glyph `from` (after k blanks) to the margin line.
+    Pt3D LineMarginShift(int32_t from) const;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct TextGlyph;
 struct TextStyle;
 
 class TextMetrics {
@@ -17,6 +18,16 @@ public:
     // The width of a text in the style's font at its pixel height, in pixels; -1 when the font
     // cannot be had. The stroke font: the sum of its advances.
     virtual int32_t TextWidth(const TextStyle& style, const char* text);
+    // The outlines of the characters in the style's font and flags at 120 pixels into the
+    // records (one per character, as many as the text has; glyph units, each character after
+    // the advances before it): every contour's start point last, flags 1 on the outline and 0
+    // quadratic control points, the contour holding the leftmost point first and outer, the
+    // others holes (all outer for ! " # % * : ; = ? i j). The records' old contours are freed.
+    // False when the font gives no outlines (the default: only the window layer has them).
+    virtual bool GlyphOutlines(const TextStyle& /*style*/, const char* /*text*/,
+                               TextGlyph* /*records*/, int32_t /*count*/) {
+        return false;
+    }
 };
 
 // The installed metrics (the default while none is).

@@ -8,8 +8,10 @@
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "base/memory.h"
 #include "document/document_stream.h"
 #include "entities/font_table.h"
+#include "entities/text_class.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/message_box.h"
@@ -582,6 +584,55 @@ public:
         if (!W2D_GetTargetDC())
             return -1;
         return W2D_MeasureText(style, text, nullptr);
+    }
+
+    bool GlyphOutlines(const TextStyle& style, const char* text, TextGlyph* records,
+                       int32_t count) override {
+        if (style.fontId == kFontPlotterId || !text || !records)
+            return false;
+        // Line breaks have no outlines of their own: they are laid out as blanks.
+        std::string characters(text);
+        std::replace(characters.begin(), characters.end(), '\r', ' ');
+        std::replace(characters.begin(), characters.end(), '\n', ' ');
+        std::vector<OutlineChar> chars;
+        if (!TEXT_BuildGlyphOutlines(style, characters.c_str(), chars, -1))
+            return false;
+        const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(characters.size()));
+        for (int32_t k = 0; k < n; ++k) {
+            TextGlyph& glyph = records[k];
+            for (int32_t c = 0; glyph.contours && c < glyph.contourCount; ++c) {
+                MemFree(glyph.contours[c].points);
+                MemFree(glyph.contours[c].pointFlags);
+            }
+            MemFree(glyph.contours);
+            glyph = TextGlyph{};
+            if (static_cast<size_t>(k) >= chars.size() || chars[static_cast<size_t>(k)].count <= 0)
+                continue;
+            const OutlineChar& from = chars[static_cast<size_t>(k)];
+            auto* contours = static_cast<GlyphContour*>(
+                MemAlloc(sizeof(GlyphContour) * static_cast<size_t>(from.count)));
+            if (!contours)
+                return false;
+            glyph.contours = contours;
+            glyph.contourCount = from.count;
+            for (int32_t c = 0; c < from.count; ++c) {
+                const OutlineContour& source = from.contours[static_cast<size_t>(c)];
+                GlyphContour& target = contours[c];
+                target = GlyphContour{};
+                const auto points = static_cast<size_t>(std::max(source.count, 0));
+                target.points = static_cast<DPt3D*>(MemAlloc(sizeof(DPt3D) * std::max<size_t>(points, 1)));
+                target.pointFlags = static_cast<uint8_t*>(MemAlloc(std::max<size_t>(points, 1)));
+                if (!target.points || !target.pointFlags)
+                    return false;
+                for (size_t q = 0; q < points; ++q) {
+                    target.points[q] = DPt3D(source.points[q * 3], source.points[q * 3 + 1], 0.0f);
+                    target.pointFlags[q] = source.onCurve[q];
+                }
+                target.pointCount = static_cast<int32_t>(points);
+                target.isHole = source.hole ? 1 : 0;
+            }
+        }
+        return true;
     }
 
 private:

@@ -2,6 +2,8 @@
 // selection cache, print scaling, Windows-1252 text and the XOR labels.
 #include "shell_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -136,6 +138,34 @@ TEST_F(WinFonts, StylesNameFontsByIdAndTheWindowLayerSelectsByIndex) {
     TextStyle stroke = Arial(20);
     stroke.fontId = kFontPlotterId;
     EXPECT_EQ(Win_TextMetrics().TextWidth(stroke, "abc"), 42) << "three spaces without glyphs";
+}
+
+TEST_F(WinFonts, TransformedTextsTakeTheirGlyphsFromTheFontsOutlines) {
+    FONT_LoadSystemFonts();
+    Text_InstallMetrics(&Win_TextMetrics());
+    TextClass text(Pt3D(0, 0, 0));
+    text.SetFontId(FONT_FindByName("Arial"));
+    text.SetAngle(10);
+    text.style.height = 1.0f;
+    text.SetText("oi%");
+    text.RegenerateGlyphs();
+    ASSERT_EQ(text.glyphCount, 3);
+    ASSERT_EQ(text.glyphs[0].contourCount, 2);
+    EXPECT_EQ(text.glyphs[0].contours[0].isHole, 0);
+    EXPECT_EQ(text.glyphs[0].contours[1].isHole, 1) << "the counter of the o";
+    for (int g : {1, 2}) {
+        ASSERT_GE(text.glyphs[g].contourCount, 2) << g;
+        for (int32_t c = 0; c < text.glyphs[g].contourCount; ++c)
+            EXPECT_EQ(text.glyphs[g].contours[c].isHole, 0) << "all outer: " << g;
+    }
+    // Scaled from 120 units to the height: the o stands within half a height of the baseline.
+    float top = -1e9f;
+    for (int32_t q = 0; q < text.glyphs[0].contours[0].pointCount; ++q)
+        top = std::max(top, text.glyphs[0].contours[0].points[q].z * 0 +
+                                (text.glyphs[0].contours[0].points[q].y * std::cos(0.1745329f) -
+                                 text.glyphs[0].contours[0].points[q].x * std::sin(0.1745329f)));
+    EXPECT_GT(top, 0.4f);
+    EXPECT_LT(top, 0.7f);
 }
 
 TEST_F(WinFonts, ATextsAscentIsItsFontsShareOfTheHeight) {

@@ -165,7 +165,7 @@ TEST_F(TextTest, TransformsScaleTheHeightAndTurnPlainTextIntoTransformedText) {
     EXPECT_STREQ(c->GetString(), "box");
     EXPECT_NE(c->GetId(), t.GetId());
     EXPECT_NEAR(c->RefPts(0).x - t.RefPts(0).x, 5.0, 1e-12);
-    EXPECT_EQ(c->glyphs, nullptr);
+    EXPECT_TRUE(c->glyphs == nullptr || c->glyphs != t.glyphs) << "never the source's glyphs";
     delete copy;
 }
 

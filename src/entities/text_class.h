@@ -112,11 +112,12 @@ public:
     // The attribute word of the text's font; 0 when the font gives no outlines (only an outline
     // source gives outlines yet).
     int32_t GetFontAttr() const;
-    // Lays the text out and gives the outline of its box: points 0 to 3 its corners (counter-
-    // clockwise about the normal from the lower left), point 4 the first again. The box is that
-    // of the glyph outlines in the text's plane; a text without outlines is laid out as its
-    // insertion point alone, all five points on it. 0 for a text without points.
-    int16_t ComputeLayout(Pt3D outline[5]);
+    // The text's box, five points (the fifth the first): from the point, up by the height less
+    // the font's descent (times the lines of a backslash-P text, which grow it downwards) and
+    // along by the width (0.0001 at least; one height along a curve), turned by the angle; a
+    // plain outline-font text stands on the current view's axes; a text box is its corners. 0
+    // for a text without points.
+    int16_t ComputeLayout(Pt3D box[5]);
 
     // ---- entity operations ------------------------------------------------------------------
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;

@@ -12,6 +12,7 @@
 #include "entities/text_class.h"
 #include "entities/text_metrics.h"
 #include "math/matrix3d.h"
+#include "views/view_class.h"
 
 namespace {
 
@@ -370,4 +371,74 @@ void TextClass::RegenerateGlyphs() {
     LayoutGlyphs(copy.c_str(), 0, 0);
     if (TextHasLineBreak(text))
         BreakGlyphLines();
+}
+
+int16_t TextClass::ComputeLayout(Pt3D box[5]) {
+    if (!box || !Pts || NumDefPts < 1)
+        return 0;
+    const Pt3D origin = Pts[0];
+    if (Header.subtype == 4) {
+        // The box's corners: point 0 where the first line starts, point 1 opposite.
+        const Pt3D p1 = NumDefPts > 1 ? Pts[1] : origin;
+        Pt3D x = xAxis, y = yAxis;
+        x.Normalize();
+        y.Normalize();
+        box[1] = origin;
+        box[3] = p1;
+        box[2] = origin + x * (p1 - origin).Dot(x);
+        box[0] = origin + y * (p1 - origin).Dot(y);
+        box[4] = box[0];
+        return 1;
+    }
+    double w = GetWidth();
+    double h = style.height;
+    if (style.fontId != kFontPlotterId) {
+        const int16_t pixels = std::max<int16_t>(style.GetHeightPixels(), 1);
+        int16_t ascent = 0, descent = 0;
+        if (Text_Metrics().FontAscentDescent(style.fontId, pixels, style.flags, &ascent, &descent)) {
+            const double down = h * descent / pixels;
+            h -= down;
+        }
+    }
+    box[0] = origin;
+    if (Header.subtype == 3)
+        w = h;
+    Pt3D dx = xAxis, dy = yAxis;
+    dx.Normalize();
+    // A plain text in an outline font stands upright on the screen: the view's axes.
+    if (Header.subtype == 1 && style.fontId != kFontPlotterId && Header.drawingViewId == 0 &&
+        gCurrentView) {
+        Pt3D o, ox, oy;
+        gCurrentView->ViewToWorld(0, 0, 0, &o);
+        gCurrentView->ViewToWorld(1, 0, 0, &ox);
+        gCurrentView->ViewToWorld(0, 1, 0, &oy);
+        dx = ox - o;
+        dy = oy - o;
+        dx.Normalize();
+        dy.Normalize();
+    }
+    if (w < 1e-8)
+        w = 0.0001;
+    if (std::strstr(text, "\\P")) {
+        // The lines below the first hang under the baseline: the box grows down by them.
+        const auto lines = static_cast<double>(SplitTextLines(text).size());
+        Pt3D down = dy;
+        down.Normalize();
+        box[0] = box[0] - down * ((lines - 1) * h);
+        h *= lines;
+    }
+    auto along = [](Pt3D v, double length) {
+        v.Normalize();
+        return v * length;
+    };
+    box[1] = box[0] + along(dy, h);
+    box[2] = box[1] + along(dx, w);
+    box[3] = box[0] + along(dx, w);
+    box[4] = box[0];
+    if (style.angle != 0.0f) {
+        Matrix3D turn;
+        MakeAxisRotation(&origin, normal, style.angle, &turn);
+        TransformPoints(5, box, &turn);
+    }
+    return 1;
 }

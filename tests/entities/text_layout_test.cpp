@@ -117,6 +117,43 @@ TEST_F(TextLayoutTest, WidthsFollowAdvancesSpacesAndTheWidthFactor) {
     EXPECT_NEAR(up.y, 0, 1e-5);
 }
 
+TEST_F(TextLayoutTest, TheBoxCoversTheLinesTheWidthAndTheHeight) {
+    struct Case {
+        const char* text;
+        double angle;
+        Pt3D corners[4];  // from the start of the first baseline's line downwards, counter-clockwise
+        const char* why;
+    };
+    const Case cases[] = {
+        {"AB", 0, {{10, 20, 0}, {10, 21, 0}, {11.4, 21, 0}, {11.4, 20, 0}}, "one line"},
+        {"A\\PB", 0, {{10, 19, 0}, {10, 21, 0}, {10.8, 21, 0}, {10.8, 19, 0}},
+         "two lines: two heights tall, the longest line wide"},
+        {"A\r\nB", 0, {{10, 20, 0}, {10, 21, 0}, {12.8, 21, 0}, {12.8, 20, 0}}, "CR LF: one line"},
+        {"", 0, {{10, 20, 0}, {10, 21, 0}, {10.0001, 21, 0}, {10.0001, 20, 0}}, "empty"},
+        {"B", 90, {{10, 20, 0}, {9, 20, 0}, {9, 20.6, 0}, {10, 20.6, 0}}, "turned about the point"},
+    };
+    for (const Case& c : cases) {
+        TextClass t(Pt3D(0, 0, 0));
+        Make(t, c.text);
+        t.SetAngle(c.angle);
+        Pt3D box[5];
+        ASSERT_EQ(t.ComputeLayout(box), 1) << c.why;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_TRUE(Near(box[k], c.corners[k].x, c.corners[k].y)) << c.why << " " << k;
+        EXPECT_TRUE(Near(box[4], box[0].x, box[0].y)) << c.why;
+    }
+    // A text box is its corners, point 0 where the first line starts.
+    TextClass boxed(Pt3D(0, 0, 0));
+    boxed.SetSubType(4);
+    const Pt3D corners[2] = {Pt3D(0, 5, 0), Pt3D(6, 3, 0)};
+    boxed.AssignPts(corners, 2);
+    Pt3D box[5];
+    ASSERT_EQ(boxed.ComputeLayout(box), 1);
+    const Pt3D want[5] = {{0, 3, 0}, {0, 5, 0}, {6, 5, 0}, {6, 3, 0}, {0, 3, 0}};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(Near(box[k], want[k].x, want[k].y)) << k;
+}
+
 class NoOutlines : public TextMetrics {
 public:
     bool GlyphOutlines(const TextStyle& style, const char*, TextGlyph*, int32_t) override {

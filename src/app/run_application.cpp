@@ -94,6 +94,7 @@
 #include "render/render_menu_commands.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
+#include "select/work_plane_picks.h"
 #include "shell/app_context.h"
 #include "shell/command_line.h"
 #include "shell/event_pump.h"
@@ -116,6 +117,7 @@
 #include "views/saved_view_record.h"
 #include "views/view_env.h"
 #include "workplane/cp_class.h"
+#include "workplane/cp_plane_commands.h"
 
 namespace {
 
@@ -172,8 +174,10 @@ public:
         textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
         sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
+        planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
     }
     ~InterfaceListeners() {
+        PlaneInput_Install(planeInputBefore_);
         FONT_InstallSizeDialog(sizeDialogBefore_);
         Text_InstallDefaults(textDefaultsBefore_);
         Text_InstallMetrics(textMetricsBefore_);
@@ -212,6 +216,7 @@ private:
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
+    WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;

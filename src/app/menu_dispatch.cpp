@@ -8,7 +8,6 @@
 #include "app/file_menu.h"
 #include "app/help_menu.h"
 #include "app/other_menus.h"
-#include "app/work_plane_commands.h"
 #include "base/log.h"
 #include "display/analysis_display.h"
 #include "display/view_palette.h"
@@ -47,13 +46,10 @@ void AssistantMenu(int16_t, int16_t item) { DoAssistantMenuCommand(item); }
 void Menu183(int16_t, int16_t item) { DoMenuCommand183(item); }
 void RenderMenu(int16_t, int16_t item) { DoRenderMenuCommand(item); }
 // Naming the current plane (its dialog) is not in the program yet.
-void WorkPlaneMenu(int16_t menu, int16_t item) {
-    if (item == 11)
-        NotAvailable(menu, item);
-    else if (item == 6 || item == 7 || item == 8 || item == 9 || item == 13) {
-        if (WorkPlaneMenu_RunInteractive(item))
-            ViewClass::HandleViewCommand(nullptr, 1000);
-    } else if (WorkPlaneMenu_Command(item))
+void WorkPlaneMenu(int16_t, int16_t item) {
+    const bool ended = WorkPlaneMenu_Command(item) != 0;
+    // The plane's display and the dimming change the picture without ending on a plane.
+    if (ended || item == 18 || item == 19)
         ViewClass::HandleViewCommand(nullptr, 1000);
 }
 

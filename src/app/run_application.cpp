@@ -90,6 +90,7 @@
 #include "render/render_menu_commands.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
+#include "select/work_plane_picks.h"
 #include "shell/app_context.h"
 #include "shell/command_line.h"
 #include "shell/event_pump.h"
@@ -111,6 +112,7 @@
 #include "views/saved_view_record.h"
 #include "views/view_env.h"
 #include "workplane/cp_class.h"
+#include "workplane/cp_plane_commands.h"
 
 namespace {
 
@@ -164,8 +166,10 @@ public:
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
+        planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
     }
     ~InterfaceListeners() {
+        PlaneInput_Install(planeInputBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
@@ -201,6 +205,7 @@ private:
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
+    WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;

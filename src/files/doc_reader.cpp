@@ -366,6 +366,12 @@ void FILE_PrepareReadEntities(EntData* last) {
                 displayed.insert(solid);
         }
     }
+    // The silhouettes the displays below make for the current view, several at a time.
+    std::vector<EntData*> displays;
+    for (EntData* e : read)
+        if (!skipped(e) && shown(e) && displayed.count(e) == 0)
+            displays.push_back(e);
+    const SolidSilhouettesAhead silhouettes(displays, true);
     for (EntData* e : read) {
         if (skipped(e))
             continue;

@@ -15,6 +15,7 @@ source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 real_xvfb 1280x1024x24
+real_inch_per_pixel
 real_program
 sleep 9  # the program is up and waiting in its main loop
 REAL_STEP=0.4

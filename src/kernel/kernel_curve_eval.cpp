@@ -4,12 +4,14 @@
 #include "kernel/kernel_curve_eval.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepLProp_CLProps.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_QuasiUniformAbscissa.hxx>
@@ -275,7 +277,15 @@ int32_t KernelFacetEdge(const KernelRef& edge, double chord, bool fine, bool alt
     KernelTry("KernelFacetEdge", [&]() {
         BRepAdaptor_Curve adaptor(ce.edge);
         std::vector<double> params;
-        if (chord > 0.0 && !alternate) {
+        // The deflection places about pi sqrt(R / 2 chord) points on a turn of radius R: a chord
+        // that fine next to the curve's size would give far more points than the caller takes
+        // (a spline of 1e14 drawn to 0.05 asked for gigabytes), so such a curve goes straight
+        // to even steps.
+        Bnd_Box box;
+        BRepBndLib::Add(ce.edge, box);
+        const double size = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
+        const double finest = size * 4e-3 / (static_cast<double>(maxPoints) * maxPoints);
+        if (chord > 0.0 && !alternate && chord >= finest) {
             // Finer angular steps unless the quality is the finest one.
             const double angle = fine ? 0.2 : 0.1;
             GCPnts_TangentialDeflection facets(adaptor, ce.first, ce.last, angle, chord, 2);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "kernel/body_queries.h"
@@ -15,6 +16,7 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
 #include "kernel/kernel_wires.h"
+#include "common/test_support.h"
 
 namespace {
 
@@ -307,4 +309,41 @@ TEST_F(KernelTest, AnEdgeLengthByItsIdAndNoneForAnIdTheBodyLacks) {
     EXPECT_EQ(GEI_EdgeLengthById(block.get(), -1), 0.0);
     EXPECT_EQ(GEI_EdgeLengthById(block.get(), 999999), 0.0);
     EXPECT_EQ(GEI_EdgeLengthById(nullptr, ids[0]), 0.0);
+}
+
+// Display points of an edge far larger than the chord asked for: the deflection would place
+// tens of millions of points on a circle of radius 1e14 drawn to 0.05 (a spline text file of a
+// hundred bytes made one and ran out of memory); the edge gets even steps within the points the
+// caller takes, in a child whose address space has no room for the deflection's points. A small
+// circle keeps the deflection's points.
+TEST_F(KernelTest, DisplayPointsOfAHugeEdgeStayWithinThePointsAsked) {
+    if (!zdtest::CanCapAddressSpace())
+        GTEST_SKIP() << "the sanitizers reserve their shadow memory as address space";
+    auto circle = [](double radius) {
+        BodyData* edge = nullptr;
+        const KernelResult r = KernelMakeEllipseEdge(Pt3D(), Pt3D(0, 0, 1), Pt3D(radius, 0, 0),
+                                                     1.0, 0.0, 2 * kPi, &edge);
+        EXPECT_TRUE(r.ok()) << r.Message();
+        return BodyPtr(edge);
+    };
+    BodyPtr small = circle(2.0);
+    std::vector<Pt3D> points(4000);
+    const int32_t n = KernelFacetEdge(FirstEdge(small), 0.05, true, false, points.data(), 4000);
+    EXPECT_GT(n, 8);
+    EXPECT_LT(n, 200) << "the deflection's points, not 4000 even steps";
+    BodyPtr huge = circle(1e14);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!zdtest::CapAddressSpace(size_t(512) << 20))
+                std::_Exit(2);
+            std::vector<Pt3D> out(4000);
+            const int32_t m = KernelFacetEdge(FirstEdge(huge), 0.05, true, false, out.data(), 4000);
+            std::_Exit(m >= 2 && m <= 4000 && std::fabs(std::hypot(out[0].x, out[0].y) - 1e14) < 1e3
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }

@@ -1,23 +1,34 @@
-// The kernel-surface entity: body slot, regeneration of the profile kinds, planarity and the
-// frame of a planar surface.
+// The kernel-surface entity: construction with the display preferences, display settings and
+// curve lists, names by kind, turning over, regeneration of the kinds built so far, planarity
+// and the frame of a planar surface.
 #include "surfaces/asurf_class.h"
 
 #include "document/document_stream.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
+#include "base/istring.h"
 #include "base/run_state.h"
+#include "curves/curve_class.h"
 #include "curves/curve_makers.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/link_mgr.h"
+#include "document/lw_primitive.h"
+#include "document/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/frames.h"
 #include "model/body_draw.h"
+#include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
+#include "model/mesh_arrays.h"
+#include "prefs/display_prefs_group.h"
+#include "workplane/cp_class.h"
 #include "surfaces/curve_loops_surface.h"
 
 namespace {
@@ -31,19 +42,188 @@ struct PathBitClear {
     ~PathBitClear() { entity->ClearFlags(ENT_FLAG_REGEN_GUARD); }
 };
 
+// The name texts of the kinds; 0 where a kind is named by text 3609 and its number.
+uint32_t KindTextId(int kind) {
+    switch (kind) {
+    case 10: return 3864;
+    case 11: return 4707;
+    case 12: return 3865;
+    case 13: return 3866;
+    case 14: return 3860;
+    case 15: return 3892;
+    case 16: return 3895;
+    case 17: return 3893;
+    case 20: return 3867;
+    case 21: return 3869;
+    case 23: return 3870;
+    case 24: return 3873;
+    case 25: return 3887;
+    case 26: return 3894;
+    case 27: return 3886;
+    case 28: return 3871;
+    case 29: return 3874;
+    case 30: return 3888;
+    case 31: return 3872;
+    case 32: return 3868;
+    case 33: return 3875;
+    case 34: return 3876;
+    case 35: return 3877;
+    case 36: return 3878;
+    case 50: return 3879;
+    case 51: return 3880;
+    case 52: return 3881;
+    case 53: return 3882;
+    case 55: return 3883;
+    case 56: return 3891;
+    case 57: return 3859;
+    case 58: return 3863;
+    case 59: return 3890;
+    case 60: return 4380;
+    case 62: return 3889;
+    case 63: return 4384;
+    case 64: return 4384;
+    case 65: return 4458;
+    case 66: return 38;
+    case 223: return 3858;
+    case 225: return 3884;
+    case 227: return 3885;
+    case 250: return 3862;
+    case 251: return 3861;
+    default: return 0;
+    }
+}
+
+// The entity's own name buffer, for callers that pass none.
+char gSurfaceName[256];
+
+void DeleteCurves(qenList& list) {
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        delete static_cast<CurveClass*>(list.GetItem(i));
+    list.RemoveAll(0, 0);
+}
+
 }  // namespace
 
 ASurfClass::ASurfClass() {
     SetType(QEN_ASURFACE);
+    FaceList = new (std::nothrow) FaceListClass();
+    Header.lineStyle.SetArrowStart(0);
+    Header.lineStyle.SetArrowEnd(0);
+    if (gWorkPlane) {
+        gWorkPlane->GetXAxis(&XAxis);
+        gWorkPlane->GetYAxis(&YAxis);
+    }
+    Header.displayQuality = 2;
+    if (const qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup()) {
+        const int16_t resolution = prefs->GetModeForType(QEN_ASURFACE);
+        Header.displayQuality =
+            resolution >= 1 && resolution <= 5 ? static_cast<uint8_t>(resolution) : 2;
+        IsoU = prefs->GetResolutionForType(QEN_ASURFACE);
+        IsoV = prefs->GetIsoForType(QEN_ASURFACE);
+        const int16_t silhouette = prefs->GetSilhouetteForType(QEN_ASURFACE);
+        SilhouetteMode = silhouette >= 0 && silhouette <= 2 ? static_cast<uint8_t>(silhouette)
+                                                            : ASURF_SILHOUETTE_AUTO;
+        AuxByte = prefs->GetEdgeFlag(QEN_ASURFACE) ? 1 : 0;
+    }
 }
 
 void ASurfClass::Reverse() {
     Reversed = Reversed ? 0 : 1;
     if (Body)
         GEI_ReverseBody(Body);
-    DropFacets();
+    // The cached facets turn over with the body: the shading flips at once, no refaceting.
+    ReverseEntityFacets(this);
+    Display.Free();
+    LwPrimitive_Release(&RenderPrimitive);
     delete Extents;
     Extents = nullptr;
+}
+
+void ASurfClass::SetSilhouetteMode(uint8_t mode) {
+    const uint8_t plain = mode >= ASURF_OWN_SETTINGS ? mode - ASURF_OWN_SETTINGS : mode;
+    SilhouetteMode = HasOwnDisplaySettings() ? plain + ASURF_OWN_SETTINGS : plain;
+}
+
+uint8_t ASurfClass::SetOwnDisplaySettings(bool own) {
+    const uint8_t mode = GetSilhouetteMode();
+    SilhouetteMode = own ? mode + ASURF_OWN_SETTINGS : mode;
+    return mode;
+}
+
+void ASurfClass::SetDisplayQuality(int16_t quality) {
+    EntData::SetDisplayQuality(quality);
+    FacetsStale = 1;
+    DisplayState = ASURF_DISPLAY_STALE;
+    DropFacets();
+}
+
+void ASurfClass::CopyDisplayAttrs(const ASurfClass* source, ASurfClass* target) {
+    if (source == nullptr || target == nullptr || source == target)
+        return;
+    target->SilhouetteMode = source->SilhouetteMode;
+    target->Header.displayQuality = source->Header.displayQuality;
+    target->Header.lineStyle = source->Header.lineStyle;
+    target->Reversed = source->Reversed;
+    target->IsoU = source->IsoU;
+    target->IsoV = source->IsoV;
+}
+
+void ASurfClass::SetPenRecord(const RGB8* colour) {
+    EntData::SetPenRecord(colour);
+    for (qenList* list : {&IsoCurves, &EdgeCurves, &SilhouetteCurves})
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            if (auto* curve = static_cast<CurveClass*>(list->GetItem(i)))
+                curve->SetPenRecord(colour);
+}
+
+void ASurfClass::ClearEdgeCurves() { DeleteCurves(EdgeCurves); }
+void ASurfClass::ClearIsoCurves() { DeleteCurves(IsoCurves); }
+void ASurfClass::ClearSilhouetteCurves() { DeleteCurves(SilhouetteCurves); }
+
+const char* ASurfClass::GetDefaultName(char* dst, int32_t len, int16_t withId) {
+    char name[256] = {};
+    const int kind = IsSubType(255);
+    if (const uint32_t id = KindTextId(kind)) {
+        IStringRef text(id);
+        std::snprintf(name, sizeof name, "%s", text.Text() ? text.Text() : "");
+    } else {
+        IStringRef text(3609);
+        std::snprintf(name, sizeof name, "%s %hd", text.Text() ? text.Text() : "",
+                      static_cast<short>(kind));
+    }
+    if (withId) {
+        const size_t used = std::strlen(name);
+        std::snprintf(name + used, sizeof name - used, "_%ld", static_cast<long>(GetId()));
+    }
+    char* out = gSurfaceName;
+    size_t size = sizeof gSurfaceName;
+    if (dst && len > 0) {
+        out = dst;
+        size = static_cast<size_t>(len);
+    }
+    std::snprintf(out, size, "%s", name);
+    return out;
+}
+
+int16_t ASurfClass::DetachLinks(int16_t saveUndo, int16_t demote) {
+    EntData::DetachLinks(saveUndo, demote);
+    if (saveUndo)
+        UndoAction(UNDO_FLAG, 10);
+    SetSubType(ASURF_KIND_SPLINE_DATA);
+    return 1;
+}
+
+bool ASurfClass::AnnouncesSatBody() {
+    return Body != nullptr && GEI_HasAcisData(this);
+}
+
+bool ASurfClass::TakesSatBody() {
+    return PendingBody == ASURF_BODY_IN_DOCUMENT || BodyEntity::TakesSatBody();
+}
+
+void ASurfClass::ForgetAwaitedSatBody() {
+    if (PendingBody == ASURF_BODY_IN_DOCUMENT)
+        PendingBody = 0;
 }
 
 FeatureFieldSlots ASurfClass::FeatureFields() {
@@ -73,27 +253,16 @@ int16_t GEI_BodyToSurface(BodyData* body, ASurfClass** out) {
     return 1;
 }
 
-int16_t ASurfClass::WriteData(DocumentStream* s, uint8_t type, int16_t /*formatVersion*/) {
-    STRM_WriteLong(s, type, 4);  // the length field of empty class data
-    return ENT_RECORD_DONE;
-}
-
-int16_t ASurfClass::ReadData(DocumentStream* s, uint8_t type) {
-    if (s == nullptr || type == STRM_RAW_BINARY)
-        return ENT_RECORD_DROP;
-    const int32_t stored = STRM_ReadLong(s, type);
-    if (s->LastReadFailed())
-        return ENT_RECORD_STOP;
-    if (stored <= 4)
-        return ENT_RECORD_DONE;
-    // Class data of a newer record: not known here, so the record is kept as it is instead.
-    return ENT_RECORD_DROP;
-}
-
 ASurfClass::~ASurfClass() {
+    ClearEdgeCurves();
+    ClearIsoCurves();
+    ClearSilhouetteCurves();
+    DropFacets();
     GEI_DetachEntity(this);
+    GEI_ForgetRawAcisData(this);
     delete FaceList;
     FaceList = nullptr;
+    SplineData.Free();
 }
 
 int16_t ASurfClass::Regenerate() {
@@ -102,6 +271,7 @@ int16_t ASurfClass::Regenerate() {
     PathBitClear pathBit{this};
     const uint8_t hidden = Header.consumed;
     Header.consumed = 1;
+    DisplayState = ASURF_DISPLAY_REBUILDING;
     if (!LinkMgr::UpdateDependents(this)) {
         if (gDocument)
             gDocument->propagationState = 0;
@@ -129,8 +299,12 @@ int16_t ASurfClass::Regenerate() {
         if (State == ASURF_STATE_FAILED)
             State = 0;
         DropFacets();
+        ClearEdgeCurves();
+        ClearSilhouetteCurves();
+        ClearIsoCurves();
         delete Extents;
         Extents = nullptr;
+        DisplayState = ASURF_DISPLAY_STALE;
         if (rebuilt && Reversed && Body)
             GEI_ReverseBody(Body);
         LinkMgr::PropagateChange(0, this);
@@ -139,6 +313,8 @@ int16_t ASurfClass::Regenerate() {
     } else {
         SetDirty(0);
         State = ASURF_STATE_FAILED;
+        // The last body and display data stay and are shown.
+        DisplayState = ASURF_DISPLAY_STALE;
     }
     Header.consumed = hidden;
     return result ? 1 : 0;

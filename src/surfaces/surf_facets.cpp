@@ -1,9 +1,13 @@
 // The facet cache of kernel surfaces: dropping it, the display quality, faceting on demand, the
-// builders the faceter fills it through and the receiver of a run.
+// shaded drawing of the facets, the builders the faceter fills it through and the receiver of a
+// run.
 #include "surfaces/surf_facets.h"
 
 #include <new>
 
+#include "document/draw_target.h"
+#include "document/lw_primitive.h"
+#include "document/shaded_draw.h"
 #include "facets/facet_cache.h"
 #include "model/entity_facets.h"
 #include "surfaces/asurf_class.h"
@@ -11,6 +15,7 @@
 void ASurfClass::DropFacets() {
     Display.Free();
     MeshBufs.Free();
+    LwPrimitive_Release(&RenderPrimitive);
     if (FaceList)
         FaceList->ClearFaces();
     FacetsStale = 1;
@@ -47,6 +52,25 @@ bool ASurfClass::Facet() {
         DropFacets();
     FacetsStale = made ? 0 : 1;
     return made;
+}
+
+void ASurfClass::DrawGeometry(int16_t mode) {
+    const int16_t display = DrawOut().DisplayMode();
+    if (display == 7 || display == 8)
+        return;
+    // Nothing while a rebuild runs; a surface without a body draws nothing.
+    if (DisplayState == ASURF_DISPLAY_REBUILDING || Body == nullptr)
+        return;
+    if (Header.highlight && mode == 1)
+        mode = 10;
+    if (MeshBufs.CheckPercentages()) {
+        Facet();
+        Doc_DrawShaded(this, 0, display);
+    }
+    if (display != 16 && (MeshBufs.enabled[0] || MeshBufs.enabled[1] || MeshBufs.enabled[2]))
+        Doc_DrawShaded(this, 38, display);
+    if (Header.highlight || mode == 10 || mode == -10)
+        DrawOut().SelectionMarks(this, mode);
 }
 
 int16_t SurfFacets_Begin(ASurfClass* surface, int32_t faceId, int32_t nodeCount,

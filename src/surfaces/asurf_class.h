@@ -152,6 +152,9 @@ public:
     // overlays) through the shaded drawing, nothing in display modes 7 and 8, while a rebuild
     // runs or without a body (surfaces/surf_facets.cpp).
     void DrawGeometry(int16_t mode) override;
+    // Grows the box over the points, every face's facet vertices and the display curves; a
+    // surface without display curves takes its body's box too (surfaces/surf_facets.cpp).
+    void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
 
     // The entity's regenerate slot: Regenerate.
     int16_t Changed() override { return Regenerate(); }

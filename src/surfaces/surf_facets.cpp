@@ -3,6 +3,8 @@
 // run.
 #include "surfaces/surf_facets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "document/draw_target.h"
@@ -10,6 +12,7 @@
 #include "document/shaded_draw.h"
 #include "facets/facet_cache.h"
 #include "model/entity_facets.h"
+#include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
 
 void ASurfClass::DropFacets() {
@@ -71,6 +74,42 @@ void ASurfClass::DrawGeometry(int16_t mode) {
         Doc_DrawShaded(this, 38, display);
     if (Header.highlight || mode == 10 || mode == -10)
         DrawOut().SelectionMarks(this, mode);
+}
+
+void ASurfClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
+    if (!min || !max)
+        return;
+    EntData::GetExtents(mode, min, max);  // the points
+    const auto grow = [&](const Pt3D& p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return;
+        min->x = std::min(min->x, p.x);
+        min->y = std::min(min->y, p.y);
+        min->z = std::min(min->z, p.z);
+        max->x = std::max(max->x, p.x);
+        max->y = std::max(max->y, p.y);
+        max->z = std::max(max->z, p.z);
+    };
+    for (int32_t i = 0; FaceList && i < FaceList->GetFaceCount(); ++i) {
+        const DPt3D* v = FaceList->GetVerticesAt(i);
+        for (int32_t k = 0; v && k < FaceList->GetVertexCountAt(i); ++k)
+            grow(Pt3D(&v[k]));
+    }
+    bool anyCurves = false;
+    for (const qenList* list : {&EdgeCurves, &IsoCurves, &SilhouetteCurves})
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            if (auto* curve = static_cast<EntData*>(list->GetItem(i))) {
+                anyCurves = true;
+                curve->GetExtents(mode, min, max);
+            }
+    // Without display curves the body's box counts.
+    if (!anyCurves && Body) {
+        Pt3D lo, hi;
+        if (GEI_GetBoundingBox(this, 0, &lo, &hi)) {
+            grow(lo);
+            grow(hi);
+        }
+    }
 }
 
 int16_t SurfFacets_Begin(ASurfClass* surface, int32_t faceId, int32_t nodeCount,

@@ -30,6 +30,7 @@
 #include "prefs/display_prefs_group.h"
 #include "workplane/cp_class.h"
 #include "surfaces/curve_loops_surface.h"
+#include "surfaces/surf_regen.h"
 
 namespace {
 
@@ -41,57 +42,6 @@ struct PathBitClear {
     EntData* entity;
     ~PathBitClear() { entity->ClearFlags(ENT_FLAG_REGEN_GUARD); }
 };
-
-// The name texts of the kinds; 0 where a kind is named by text 3609 and its number.
-uint32_t KindTextId(int kind) {
-    switch (kind) {
-    case 10: return 3864;
-    case 11: return 4707;
-    case 12: return 3865;
-    case 13: return 3866;
-    case 14: return 3860;
-    case 15: return 3892;
-    case 16: return 3895;
-    case 17: return 3893;
-    case 20: return 3867;
-    case 21: return 3869;
-    case 23: return 3870;
-    case 24: return 3873;
-    case 25: return 3887;
-    case 26: return 3894;
-    case 27: return 3886;
-    case 28: return 3871;
-    case 29: return 3874;
-    case 30: return 3888;
-    case 31: return 3872;
-    case 32: return 3868;
-    case 33: return 3875;
-    case 34: return 3876;
-    case 35: return 3877;
-    case 36: return 3878;
-    case 50: return 3879;
-    case 51: return 3880;
-    case 52: return 3881;
-    case 53: return 3882;
-    case 55: return 3883;
-    case 56: return 3891;
-    case 57: return 3859;
-    case 58: return 3863;
-    case 59: return 3890;
-    case 60: return 4380;
-    case 62: return 3889;
-    case 63: return 4384;
-    case 64: return 4384;
-    case 65: return 4458;
-    case 66: return 38;
-    case 223: return 3858;
-    case 225: return 3884;
-    case 227: return 3885;
-    case 250: return 3862;
-    case 251: return 3861;
-    default: return 0;
-    }
-}
 
 // The entity's own name buffer, for callers that pass none.
 char gSurfaceName[256];
@@ -183,7 +133,8 @@ void ASurfClass::ClearSilhouetteCurves() { DeleteCurves(SilhouetteCurves); }
 const char* ASurfClass::GetDefaultName(char* dst, int32_t len, int16_t withId) {
     char name[256] = {};
     const int kind = IsSubType(255);
-    if (const uint32_t id = KindTextId(kind)) {
+    const SurfKindRow* row = SurfRegen_Row(kind);
+    if (const uint32_t id = row ? row->nameText : 0) {
         IStringRef text(id);
         std::snprintf(name, sizeof name, "%s", text.Text() ? text.Text() : "");
     } else {
@@ -279,22 +230,12 @@ int16_t ASurfClass::Regenerate() {
         return 0;
     }
     int16_t result = 1;
-    bool rebuilt = true;
-    switch (IsSubType(255)) {
-    case ASURF_KIND_PROFILE:
-        result = BuildPlanarLoops(this);
-        break;
-    case ASURF_KIND_FACE_SHEET:
-        result = SurfRegen_Kind57(this);
-        break;
-    case ASURF_KIND_BEND:
-    case ASURF_KIND_PATH_BEND:
-        result = SurfRegen_Bend(this);
-        break;
-    default:
-        rebuilt = false;  // no rebuilder: the body stays, already turned as it should be
-        break;
-    }
+    // A kind without a rebuilder keeps its body, already turned as it should be; so does a
+    // spline-data surface, whose body is its definition.
+    const SurfKindRow* row = SurfRegen_Row(IsSubType(255));
+    const bool rebuilt = row && row->rebuild && row->kind != ASURF_KIND_SPLINE_DATA;
+    if (row && row->rebuild)
+        result = row->rebuild(this);
     if (result) {
         if (State == ASURF_STATE_FAILED)
             State = 0;

@@ -170,9 +170,10 @@ public:
     // facets are turned over in place (ReverseEntityFacets) and the shaded arrays and render
     // primitive freed. Twice gives the surface back as it was.
     void Reverse() override;
-    // Rebuilds the body by kind: 1 success, 0 failure (the last body kept, state failed); 1
-    // without work while regeneration is switched off. The stale inputs are rebuilt first; a
-    // kind without a rebuilder here regenerates with success.
+    // Rebuilds the body by the row of its kind (surfaces/surf_regen.h): 1 success, 0 failure
+    // (the last body kept, state failed); 1 without work while regeneration is switched off.
+    // The stale inputs are rebuilt first (when that fails: 0 without state failed); a kind
+    // without a rebuilder keeps its body and regenerates with success.
     int16_t Regenerate();
     // Whether the first face of the body is a plane, or a free-form face whose normals at the
     // 10 x 10 fractions i/9, j/9 of its parameter box all lie within kPlanarNormalDot of the

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <new>
 
+#include "document/active_view.h"
 #include "document/draw_target.h"
 #include "document/lw_primitive.h"
 #include "document/shaded_draw.h"
@@ -80,9 +81,12 @@ void ASurfClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     if (!min || !max)
         return;
     EntData::GetExtents(mode, min, max);  // the points
-    const auto grow = [&](const Pt3D& p) {
+    // Mode 4 asks for the box of the points as the active view projects them.
+    const auto grow = [&](Pt3D p) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
             return;
+        if (mode == 4)
+            Doc_ActiveView().DrawProjectPoints(1, &p);
         min->x = std::min(min->x, p.x);
         min->y = std::min(min->y, p.y);
         min->z = std::min(min->z, p.z);
@@ -103,13 +107,8 @@ void ASurfClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
                 curve->GetExtents(mode, min, max);
             }
     // Without display curves the body's box counts.
-    if (!anyCurves && Body) {
-        Pt3D lo, hi;
-        if (GEI_GetBoundingBox(this, 0, &lo, &hi)) {
-            grow(lo);
-            grow(hi);
-        }
-    }
+    if (!anyCurves && Body)
+        GEI_GetBoundingBox(this, mode == 4 ? 4 : 0, min, max);
 }
 
 int16_t SurfFacets_Begin(ASurfClass* surface, int32_t faceId, int32_t nodeCount,

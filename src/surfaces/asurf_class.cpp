@@ -27,6 +27,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
 #include "model/mesh_arrays.h"
+#include "model/xform_copy_link.h"
 #include "prefs/display_prefs_group.h"
 #include "workplane/cp_class.h"
 #include "surfaces/curve_loops_surface.h"
@@ -230,10 +231,12 @@ int16_t ASurfClass::Regenerate() {
         return 0;
     }
     int16_t result = 1;
-    // A kind without a rebuilder keeps its body, already turned as it should be; so does a
-    // spline-data surface, whose body is its definition.
+    // A kind without a rebuilder keeps its body, already turned as it should be; so do a
+    // spline-data surface, whose body is its definition, and a transformed copy, whose body is
+    // its source's turned as the source's already is.
     const SurfKindRow* row = SurfRegen_Row(IsSubType(255));
-    const bool rebuilt = row && row->rebuild && row->kind != ASURF_KIND_SPLINE_DATA;
+    const bool rebuilt = row && row->rebuild && row->kind != ASURF_KIND_SPLINE_DATA &&
+                         row->kind != kXformCopySurfaceKind;
     if (row && row->rebuild)
         result = row->rebuild(this);
     if (result) {

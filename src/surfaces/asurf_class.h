@@ -1,7 +1,8 @@
 // The kernel-surface entity: its body slot, kind fields, display settings, facet cache state,
 // display-curve lists, edge records, its record in documents (surfaces/asurf_record.cpp), its
-// undo (surfaces/asurf_undo.cpp), names by kind, turning over, regeneration for the kinds built
-// so far and whether it is planar.
+// undo (surfaces/asurf_undo.cpp), names by kind, turning over, its transforms and transformed
+// clones (surfaces/asurf_transform.cpp), regeneration by kind (surfaces/surf_regen.h) and
+// whether it is planar.
 #pragma once
 
 #include <cstdint>
@@ -158,6 +159,30 @@ public:
 
     // The entity's regenerate slot: Regenerate.
     int16_t Changed() override { return Regenerate(); }
+
+    // ---- transforms and copies (surfaces/asurf_transform.cpp) -----------------------------
+    // Mode 1 with references moves the referenced points by the translation (a spline-data
+    // surface then rebuilds from them). Otherwise the directions, the points and the body
+    // follow the matrix (a transformed copy composes it into its stored transform and rebuilds
+    // from its source); a rigid motion or uniform scale moves the facets in place, anything
+    // else rebuilds. Dependants are told unless the mode is 3.
+    int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    // A new kind-225 surface (new id, not highlighted, not in the document) holding a copy of
+    // the body under the matrix, the points and directions transformed, the facets carried
+    // along where they can follow the matrix.
+    EntData* CloneTransformed(const Matrix3D* transform) override;
+    // The body by the matrix's type: 1 move, 2 rotate, 4 scale, 8 mirror, otherwise the whole
+    // matrix. 1 done.
+    int16_t TransformBody(const Matrix3D* matrix);
+    // The facets follow a rotation, translation or uniform scale in place (normals as
+    // vectors), the shaded arrays are dropped, extents and dependants told. False (nothing
+    // changed) for any other matrix or without facets to move.
+    bool TransformDisplayData(const Matrix3D* matrix);
+    // Gives target a deep copy of the facet cache; target's edge records follow its body.
+    void CopyDisplayTo(ASurfClass* target) const;
+    // A spline-data surface (kind 225 with its record): the points become the record's control
+    // points and the body is rebuilt from them. 0 for other surfaces.
+    int16_t SyncSplinePoints();
     // The surface's record as one block (surfaces/asurf_record.cpp): 101, 0 when its body's
     // kernel data could not be written (the save fails).
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;

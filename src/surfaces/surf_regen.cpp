@@ -13,6 +13,7 @@
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "model/warp_bodies.h"
+#include "model/xform_copy_link.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"
 #include "surfaces/spline_surface_entities.h"
@@ -148,6 +149,7 @@ int16_t Net(ASurfClass* s) {
 }
 
 int16_t Bend(ASurfClass* s) { return SurfRegen_Bend(s); }
+int16_t TransformedCopy(ASurfClass* s) { return XformCopy_Regenerate(s); }
 int16_t FaceSheet(ASurfClass* s) { return SurfRegen_Kind57(s); }
 int16_t PlanarLoops(ASurfClass* s) { return BuildPlanarLoops(s); }
 
@@ -175,7 +177,7 @@ const SurfKindRow kRows[] = {
     {17, 3893, LINK_SWEEP_SURF, 0, NotAvailable},
     {20, 3867, LINK_TUBE_SURF, 1, Tube},
     {21, 3869, LINK_SWEEP_SURF, 2, Swept2},
-    {22, 0, LINK_COPY, 1, nullptr},
+    {22, 0, LINK_COPY, 1, TransformedCopy},
     {23, 3870, LINK_SWEEP_SURF, 0, NotAvailable},
     {24, 3873, LINK_SOR_SURF, 0, NotAvailable},
     {25, 3887, LINK_BLEND_SURF, 2, NotAvailable},

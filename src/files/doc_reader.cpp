@@ -76,9 +76,9 @@ bool gCompatibility = false;
 
 // A new entity for a record type; null when the record is to be kept as a generic entity.
 // Points, lines and groups keep everything in the record's frame; the other classes read a
-// class block of their own. Kernel surfaces read an empty one and take their bodies from the
-// kernel-data block behind the sections; plane surfaces and polygons have no record of their
-// own yet and stay generic.
+// class block of their own (kernel surfaces carry their bodies in it; those of older documents
+// take them from the kernel data behind the sections); plane surfaces and polygons have no
+// record of their own yet and stay generic.
 EntData* MakeEntity(int type) {
     if (!FILE_ReaderMakesClass(type))
         return nullptr;
@@ -281,11 +281,44 @@ bool ReadBodyBlock(DocumentStream* s, uint8_t type, EntData* before) {
         return false;
     std::vector<EntData*> takers;
     for (EntData* e : ReadEntities(before))
-        if (e->IsType(QEN_ASURFACE) && dynamic_cast<ASurfClass*>(e) && !GEI_GetEntity(e))
+        if (auto* surface = dynamic_cast<ASurfClass*>(e);
+            surface && surface->IsType(QEN_ASURFACE) && !GEI_GetEntity(e) &&
+            surface->PendingBody == ASURF_BODY_IN_DOCUMENT)
             takers.push_back(e);
     if (takers.empty())
         return true;
-    return GEI_ImportBodyBlock(s, rest, takers) >= 0;
+    const bool read = GEI_ImportBodyBlock(s, rest, takers) >= 0;
+    for (EntData* e : takers)
+        if (GEI_GetEntity(e))
+            static_cast<ASurfClass*>(e)->PendingBody = 0;
+    return read;
+}
+
+// Kernel surfaces stored without their bodies because their parents rebuild them are rebuilt
+// once everything is read (before the history is flattened). Answers how many surfaces were
+// left without a body and not yet told of: those whose body did not come with the document's
+// kernel data and those that could not be rebuilt; a stored body that could not be read has
+// been told by the kernel side.
+int32_t SettleReadSurfaces(EntData* last) {
+    int32_t missing = 0;
+    for (EntData* e : ReadEntities(last)) {
+        auto* surface = dynamic_cast<ASurfClass*>(e);
+        if (!surface || !surface->IsType(QEN_ASURFACE))
+            continue;
+        const uint8_t pending = surface->PendingBody;
+        surface->PendingBody = 0;
+        if (surface->IsDeleted(255) || GEI_GetEntity(surface))
+            continue;
+        if (pending == ASURF_BODY_REBUILD) {
+            surface->SetDirty(1);
+            if (surface->Regenerate() == 1 && GEI_GetEntity(surface))
+                continue;
+            Log::Warning("A surface of the document could not be rebuilt from its parents");
+        }
+        if (pending != ASURF_BODY_UNREAD)
+            ++missing;
+    }
+    return missing;
 }
 
 int16_t FacetOne(EntData* e) {
@@ -642,16 +675,6 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     for (EntData* e : ReadEntities(before))
         if (SolidRecord_BodyUnread(e) && missingBodies > 0)
             --missingBodies;
-    // A kernel surface whose body did not come with the document's kernel data (a damaged
-    // block, or a file saved before surfaces kept their bodies) has none.
-    for (EntData* e : ReadEntities(before))
-        if (e->IsType(QEN_ASURFACE) && dynamic_cast<ASurfClass*>(e) && !GEI_GetEntity(e) &&
-            e->IsDeleted(255) == 0)
-            ++missingBodies;
-    if (missingBodies > 0 && result != ENT_RECORD_STOP)
-        NoteDamage(missingBodies == 1 ? std::string("the body of 1 entity")
-                                      : "the bodies of " + std::to_string(missingBodies) + " entities");
-
     if (result == ENT_RECORD_STOP) {
         for (EntData* e : ReadEntities(before))
             SolidRecord_ForgetUnreadBody(e);
@@ -663,6 +686,12 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         return false;
     }
     RebuildReadSolids(before);
+    // A kernel surface whose body did not come with the document (a damaged block, a file
+    // saved before surfaces kept their bodies) or could not be rebuilt has none.
+    missingBodies += SettleReadSurfaces(before);
+    if (missingBodies > 0)
+        NoteDamage(missingBodies == 1 ? std::string("the body of 1 entity")
+                                      : "the bodies of " + std::to_string(missingBodies) + " entities");
     if (!gReadDamage.empty())
         LOGGER_Error(("Damaged document read in part; not read: " + FILE_ReadDamage()).c_str(),
                      __FILE__, __LINE__);

@@ -225,29 +225,6 @@ int16_t FILE_WriteDocument(const FileSpec* /*spec*/, int16_t selectedOnly, Docum
         ok = WriteSection(DocSection::Equations, s, type, formatVersion) && ok;
     if (!ok || Failed(s))
         return fail();
-    if (level >= 2) {
-        // The bodies of the kernel surfaces, whose records carry none, in one block behind the
-        // sections (nothing when no surface written has a body; readers that know no such
-        // block stop before it).
-        std::vector<EntData*> surfaces;
-        for (EntListElement* node = list.GetFirst(); node; node = node->GetNext()) {
-            EntData* e = node->GetEnt();
-            if (e && e->IsType(QEN_ASURFACE) && FILE_WillWriteEntity(e, selectedOnly, formatVersion) &&
-                GEI_GetEntity(e) && GEI_IsSavable(e, selection))
-                surfaces.push_back(e);
-        }
-        if (!surfaces.empty()) {
-            int16_t major = 0, minor = 0;
-            GEI_SaveVersionForFormat(formatVersion, &major, &minor);
-            STRM_WriteShort(s, type, kSatBlockTag);
-            const int64_t start = STRM_BeginBlock(s, type);
-            if (GEI_SaveBodyBlock(s, surfaces, major, minor) < 0)
-                return fail();
-            STRM_EndBlock(s, type, start);
-            if (Failed(s))
-                return fail();
-        }
-    }
     if (level <= 1) {
         // The kernel data of the solids of old formats, as one SAT text block.
         STRM_WriteShort(s, type, kSatBlockTag);

@@ -1,6 +1,9 @@
 // The facet arrays of meshes, solids and kernel surfaces through one call.
 #include "model/mesh_arrays.h"
 
+#include <utility>
+
+#include "document/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "facets/mesh_class.h"
 #include "model/body_entity.h"
@@ -13,7 +16,97 @@ bool HasFaces(const FaceListClass* list) {
     return list != nullptr && list->GetFaceCount() > 0;
 }
 
+// Negates the normals and reverses the corners of one run of facets.
+void ReverseRun(DPt3D* normals, int32_t normalCount, FacetRec* facets, int32_t facetCount) {
+    for (int32_t i = 0; normals && i < normalCount; ++i) {
+        normals[i].x = -normals[i].x;
+        normals[i].y = -normals[i].y;
+        normals[i].z = -normals[i].z;
+    }
+    for (int32_t i = 0; facets && i < facetCount; ++i) {
+        FacetRec& f = facets[i];
+        const int corners = f.IsTriangle() ? 3 : 4;
+        for (int a = 0, b = corners - 1; a < b; ++a, --b) {
+            std::swap(f.vertex[a], f.vertex[b]);
+            std::swap(f.normal[a], f.normal[b]);
+        }
+    }
+}
+
+struct CountSum {
+    int32_t vertices = 0;
+    int32_t facets = 0;
+};
+
+int16_t AddMemberCounts(EntData* member, void* context) {
+    auto* sum = static_cast<CountSum*>(context);
+    if (member == nullptr || member->IsDeleted(255))
+        return 1;
+    int32_t v = 0, f = 0;
+    GetMeshCounts(member, &v, &f);
+    sum->vertices += v;
+    sum->facets += f;
+    return 1;
+}
+
 } // namespace
+
+void GetMeshCounts(EntData* entity, int32_t* vertexCount, int32_t* facetCount) {
+    int32_t v = 0, f = 0;
+    if (entity != nullptr) {
+        switch (entity->IsType(0)) {
+        case QEN_SOLID:
+        case QEN_ASURFACE:
+            if (auto* body = dynamic_cast<BodyEntity*>(entity))
+                if (FaceListClass* list = body->FacetCache())
+                    for (int32_t i = 0; i < list->GetFaceCount(); ++i) {
+                        v += list->GetVertexCountAt(i);
+                        f += list->GetFacetCountAt(i);
+                    }
+            break;
+        case QEN_MESH: {
+            int32_t n = 0;
+            FacetRec* facets = nullptr;
+            GetMeshArrays(entity, &facets, &v, &f, &n, nullptr, nullptr, 0);
+            break;
+        }
+        case QEN_GROUP: {
+            CountSum sum;
+            LinkMgr::ForEachParent(entity, LINK_GROUP, AddMemberCounts, &sum);
+            v = sum.vertices;
+            f = sum.facets;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (vertexCount)
+        *vertexCount = v;
+    if (facetCount)
+        *facetCount = f;
+}
+
+void ReverseEntityFacets(EntData* entity) {
+    if (entity == nullptr)
+        return;
+    switch (entity->IsType(0)) {
+    case QEN_SOLID:
+    case QEN_ASURFACE:
+        if (auto* body = dynamic_cast<BodyEntity*>(entity))
+            if (FaceListClass* list = body->FacetCache())
+                for (int32_t i = 0; i < list->GetFaceCount(); ++i)
+                    ReverseRun(list->GetNormalsAt(i), list->GetNormalCountAt(i),
+                               list->GetFacetsAt(i), list->GetFacetCountAt(i));
+        break;
+    case QEN_MESH:
+        if (auto* mesh = dynamic_cast<MeshClass*>(entity))
+            ReverseRun(mesh->Normals, mesh->NormalCount, mesh->Faces, mesh->FaceCount);
+        break;
+    default:
+        break;
+    }
+}
 
 int16_t GetMeshArrays(EntData* entity, FacetRec** facets, int32_t* vertexCount,
                       int32_t* facetCount, int32_t* normalCount, DPt3D** vertices,

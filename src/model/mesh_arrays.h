@@ -1,6 +1,7 @@
 // One road to the facets of a model entity, whatever its class: the flat vertex, normal and
 // facet arrays of a mesh (its own) or of a solid or kernel surface (its face list, faceted
-// first when asked or when it has none).
+// first when asked or when it has none), their counts (groups summed over their members) and
+// turning them over in place.
 #pragma once
 
 #include <cstdint>
@@ -19,3 +20,12 @@ struct FacetRec;
 int16_t GetMeshArrays(EntData* entity, FacetRec** facets, int32_t* vertexCount,
                       int32_t* facetCount, int32_t* normalCount, DPt3D** vertices,
                       DPt3D** normals, int16_t refacet);
+
+// The entity's vertex and facet counts without faceting: a solid's or kernel surface's summed
+// over the faces of its cache, a mesh's own, a group's summed over its live members (nested
+// groups through theirs); 0 and 0 for every other entity. Either output may be null.
+void GetMeshCounts(EntData* entity, int32_t* vertexCount, int32_t* facetCount);
+// Turns the facets of a solid, kernel surface or mesh over in place: every normal negated and
+// every facet's corners in reverse order (a triangle keeps -1 as its fourth corner). Twice
+// gives the arrays back bit for bit. Nothing for other entities.
+void ReverseEntityFacets(EntData* entity);

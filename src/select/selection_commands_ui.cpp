@@ -187,7 +187,7 @@ void ChangeResolution_Command() {
                 solid->IsoV = std::min(b, kSolidMaxIsolines);
         } else if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
             if (vChanged && v >= 0)
-                surface->OwnFacetQuality = static_cast<uint8_t>(v ? 1 : 0);
+                surface->SetOwnDisplaySettings(v != 0);
         } else if (c == ENT_CATEGORY_CURVE) {
             if (auto* curve = dynamic_cast<CurveClass*>(e); curve && dChanged && d >= 0)
                 curve->SetFlag8000(d != 0);

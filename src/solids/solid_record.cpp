@@ -34,6 +34,7 @@
 #include "solids/solid_param.h"
 #include "solids/solid_regen.h"
 #include "solids/sweep_regen.h"
+#include "surfaces/asurf_class.h"
 
 namespace {
 
@@ -126,59 +127,21 @@ bool ReadIdList(DocumentStream* s, uint8_t type, qenList& ids) {
     return true;
 }
 
-// The old facet arrays of records below version 7 are read past: an empty cache has no face 0
-// to take them, and the facets are rebuilt later. False when the stream ran out.
+// The old facet arrays of records below version 7 (the facet mesh format of kernel surfaces)
+// are read past: an empty cache has no face 0 to take them, and the facets are rebuilt later.
+// Counts beyond the record are refused before anything is allocated; false when what follows
+// cannot be found (indices out of range only drop the facets).
 bool SkipOldFacetArrays(DocumentStream* s, uint8_t type, int32_t vertices, int32_t normals,
-                        int32_t facets, int64_t recordEnd) {
-    if (vertices < 0 || normals < 0 || facets < 0)
-        return false;
-    // Every value takes at least one byte: counts beyond the record are damage.
-    const int64_t values = 3LL * vertices + 3LL * normals + 8LL * facets;
-    if (recordEnd > 0 && values > recordEnd)
-        return false;
-    for (int64_t i = 0; i < 3LL * (vertices + static_cast<int64_t>(normals)); ++i) {
-        STRM_ReadFloat(s, type);
-        if (s->LastReadFailed())
-            return false;
-    }
-    for (int64_t i = 0; i < 8LL * facets; ++i) {
-        STRM_ReadLong(s, type);
-        if (s->LastReadFailed())
-            return false;
-    }
-    return true;
-}
-
-// The old facet arrays of records below version 7, from the facet cache as one flat list:
-// vertices and normals three floats each, then eight indices per facet, last corner first.
-void WriteOldFacetArrays(SolidClass* solid, DocumentStream* s, uint8_t type, int32_t vertices,
-                         int32_t normals, int32_t facets) {
-    if (vertices + normals + facets == 0)
-        return;
+                        int32_t facets, int64_t bytesLeft) {
     DPt3D* v = nullptr;
     DPt3D* n = nullptr;
     FacetRec* f = nullptr;
-    int32_t vc = 0, fc = 0, nc = 0;
-    solid->FaceList->Flatten(&vc, &fc, &nc, &v, &n, &f);
-    for (int32_t i = 0; i < vertices; ++i) {
-        const DPt3D p = v && i < vc ? v[i] : DPt3D();
-        STRM_WriteFloat(s, type, p.x);
-        STRM_WriteFloat(s, type, p.y);
-        STRM_WriteFloat(s, type, p.z);
-    }
-    for (int32_t i = 0; i < normals; ++i) {
-        const DPt3D p = n && i < nc ? n[i] : DPt3D();
-        STRM_WriteFloat(s, type, p.x);
-        STRM_WriteFloat(s, type, p.y);
-        STRM_WriteFloat(s, type, p.z);
-    }
-    for (int32_t i = 0; i < facets; ++i) {
-        const FacetRec r = f && i < fc ? f[i] : FacetRec();
-        for (int k = 3; k >= 0; --k)
-            STRM_WriteLong(s, type, r.normal[k]);
-        for (int k = 3; k >= 0; --k)
-            STRM_WriteLong(s, type, r.vertex[k]);
-    }
+    const int16_t read = ASurfClass::ReadFacets(s, type, vertices, normals, facets, bytesLeft,
+                                                &v, &n, &f);
+    MemFree(v);
+    MemFree(n);
+    MemFree(f);
+    return read != ASURF_FACETS_UNREADABLE;
 }
 
 // The mesh-buffer block of the record: short 1, the use flags 3, 1 and 2 as bytes 0 or 1, the
@@ -367,6 +330,8 @@ int16_t SolidClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVer
     int32_t vertexCount = 0, normalCount = 0, facetCount = 0;
     if (facets)
         FaceList->Flatten(&vertexCount, &facetCount, &normalCount);
+    if (v < 7 && (vertexCount == 0 || normalCount == 0 || facetCount == 0))
+        vertexCount = normalCount = facetCount = 0;  // the old arrays follow only whole
     STRM_WriteLong(s, type, vertexCount);
     STRM_WriteLong(s, type, normalCount);
     STRM_WriteLong(s, type, facetCount);
@@ -396,7 +361,7 @@ int16_t SolidClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVer
 
     if (v < 7) {
         if (facets)
-            WriteOldFacetArrays(this, s, type, vertexCount, normalCount, facetCount);
+            ASurfClass::WriteFacets(s, type, this);
     } else {
         STRM_WriteHex32(s, type, facets ? 1u : 0u);
         if (facets)
@@ -512,8 +477,9 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
     }
 
     if (v < 7) {
+        const int64_t fileLeft = FileEnd(s) - ftello(s->GetFile());
         if (!SkipOldFacetArrays(s, type, vertexCount, normalCount, facetCount,
-                                end > 0 ? end - ftello(s->GetFile()) : 0))
+                                end > 0 ? end - ftello(s->GetFile()) : fileLeft))
             return stop("facet arrays");
     } else {
         const uint32_t mark = STRM_ReadHex32(s, type);

@@ -1,25 +1,37 @@
-// The kernel-surface entity: body slot, regeneration of the profile kinds, planarity and the
-// frame of a planar surface.
+// The kernel-surface entity: construction with the display preferences, display settings and
+// curve lists, names by kind, turning over, regeneration of the kinds built so far, planarity
+// and the frame of a planar surface.
 #include "surfaces/asurf_class.h"
 
 #include "document/document_stream.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
+#include "base/istring.h"
 #include "base/run_state.h"
+#include "curves/curve_class.h"
 #include "curves/curve_makers.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/link_mgr.h"
+#include "document/lw_primitive.h"
+#include "document/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/frames.h"
 #include "model/body_draw.h"
+#include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
+#include "model/mesh_arrays.h"
 #include "model/xform_copy_link.h"
+#include "prefs/display_prefs_group.h"
+#include "workplane/cp_class.h"
 #include "surfaces/curve_loops_surface.h"
+#include "surfaces/surf_regen.h"
 
 namespace {
 
@@ -32,19 +44,138 @@ struct PathBitClear {
     ~PathBitClear() { entity->ClearFlags(ENT_FLAG_REGEN_GUARD); }
 };
 
+// The entity's own name buffer, for callers that pass none.
+char gSurfaceName[256];
+
+void DeleteCurves(qenList& list) {
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        delete static_cast<CurveClass*>(list.GetItem(i));
+    list.RemoveAll(0, 0);
+}
+
 }  // namespace
 
 ASurfClass::ASurfClass() {
     SetType(QEN_ASURFACE);
+    FaceList = new (std::nothrow) FaceListClass();
+    Header.lineStyle.SetArrowStart(0);
+    Header.lineStyle.SetArrowEnd(0);
+    if (gWorkPlane) {
+        gWorkPlane->GetXAxis(&XAxis);
+        gWorkPlane->GetYAxis(&YAxis);
+    }
+    Header.displayQuality = 2;
+    if (const qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup()) {
+        const int16_t resolution = prefs->GetModeForType(QEN_ASURFACE);
+        Header.displayQuality =
+            resolution >= 1 && resolution <= 5 ? static_cast<uint8_t>(resolution) : 2;
+        IsoU = prefs->GetResolutionForType(QEN_ASURFACE);
+        IsoV = prefs->GetIsoForType(QEN_ASURFACE);
+        const int16_t silhouette = prefs->GetSilhouetteForType(QEN_ASURFACE);
+        SilhouetteMode = silhouette >= 0 && silhouette <= 2 ? static_cast<uint8_t>(silhouette)
+                                                            : ASURF_SILHOUETTE_AUTO;
+        AuxByte = prefs->GetEdgeFlag(QEN_ASURFACE) ? 1 : 0;
+    }
 }
 
 void ASurfClass::Reverse() {
     Reversed = Reversed ? 0 : 1;
     if (Body)
         GEI_ReverseBody(Body);
-    DropFacets();
+    // The cached facets turn over with the body: the shading flips at once, no refaceting.
+    ReverseEntityFacets(this);
+    Display.Free();
+    LwPrimitive_Release(&RenderPrimitive);
     delete Extents;
     Extents = nullptr;
+}
+
+void ASurfClass::SetSilhouetteMode(uint8_t mode) {
+    const uint8_t plain = mode >= ASURF_OWN_SETTINGS ? mode - ASURF_OWN_SETTINGS : mode;
+    SilhouetteMode = HasOwnDisplaySettings() ? plain + ASURF_OWN_SETTINGS : plain;
+}
+
+uint8_t ASurfClass::SetOwnDisplaySettings(bool own) {
+    const uint8_t mode = GetSilhouetteMode();
+    SilhouetteMode = own ? mode + ASURF_OWN_SETTINGS : mode;
+    return mode;
+}
+
+void ASurfClass::SetDisplayQuality(int16_t quality) {
+    EntData::SetDisplayQuality(quality);
+    FacetsStale = 1;
+    DisplayState = ASURF_DISPLAY_STALE;
+    DropFacets();
+}
+
+void ASurfClass::CopyDisplayAttrs(const ASurfClass* source, ASurfClass* target) {
+    if (source == nullptr || target == nullptr || source == target)
+        return;
+    target->SilhouetteMode = source->SilhouetteMode;
+    target->Header.displayQuality = source->Header.displayQuality;
+    target->Header.lineStyle = source->Header.lineStyle;
+    target->Reversed = source->Reversed;
+    target->IsoU = source->IsoU;
+    target->IsoV = source->IsoV;
+}
+
+void ASurfClass::SetPenRecord(const RGB8* colour) {
+    EntData::SetPenRecord(colour);
+    for (qenList* list : {&IsoCurves, &EdgeCurves, &SilhouetteCurves})
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            if (auto* curve = static_cast<CurveClass*>(list->GetItem(i)))
+                curve->SetPenRecord(colour);
+}
+
+void ASurfClass::ClearEdgeCurves() { DeleteCurves(EdgeCurves); }
+void ASurfClass::ClearIsoCurves() { DeleteCurves(IsoCurves); }
+void ASurfClass::ClearSilhouetteCurves() { DeleteCurves(SilhouetteCurves); }
+
+const char* ASurfClass::GetDefaultName(char* dst, int32_t len, int16_t withId) {
+    char name[256] = {};
+    const int kind = IsSubType(255);
+    const SurfKindRow* row = SurfRegen_Row(kind);
+    if (const uint32_t id = row ? row->nameText : 0) {
+        IStringRef text(id);
+        std::snprintf(name, sizeof name, "%s", text.Text() ? text.Text() : "");
+    } else {
+        IStringRef text(3609);
+        std::snprintf(name, sizeof name, "%s %hd", text.Text() ? text.Text() : "",
+                      static_cast<short>(kind));
+    }
+    if (withId) {
+        const size_t used = std::strlen(name);
+        std::snprintf(name + used, sizeof name - used, "_%ld", static_cast<long>(GetId()));
+    }
+    char* out = gSurfaceName;
+    size_t size = sizeof gSurfaceName;
+    if (dst && len > 0) {
+        out = dst;
+        size = static_cast<size_t>(len);
+    }
+    std::snprintf(out, size, "%s", name);
+    return out;
+}
+
+int16_t ASurfClass::DetachLinks(int16_t saveUndo, int16_t demote) {
+    EntData::DetachLinks(saveUndo, demote);
+    if (saveUndo)
+        UndoAction(UNDO_FLAG, 10);
+    SetSubType(ASURF_KIND_SPLINE_DATA);
+    return 1;
+}
+
+bool ASurfClass::AnnouncesSatBody() {
+    return Body != nullptr && GEI_HasAcisData(this);
+}
+
+bool ASurfClass::TakesSatBody() {
+    return PendingBody == ASURF_BODY_IN_DOCUMENT || BodyEntity::TakesSatBody();
+}
+
+void ASurfClass::ForgetAwaitedSatBody() {
+    if (PendingBody == ASURF_BODY_IN_DOCUMENT)
+        PendingBody = 0;
 }
 
 FeatureFieldSlots ASurfClass::FeatureFields() {
@@ -74,27 +205,16 @@ int16_t GEI_BodyToSurface(BodyData* body, ASurfClass** out) {
     return 1;
 }
 
-int16_t ASurfClass::WriteData(DocumentStream* s, uint8_t type, int16_t /*formatVersion*/) {
-    STRM_WriteLong(s, type, 4);  // the length field of empty class data
-    return ENT_RECORD_DONE;
-}
-
-int16_t ASurfClass::ReadData(DocumentStream* s, uint8_t type) {
-    if (s == nullptr || type == STRM_RAW_BINARY)
-        return ENT_RECORD_DROP;
-    const int32_t stored = STRM_ReadLong(s, type);
-    if (s->LastReadFailed())
-        return ENT_RECORD_STOP;
-    if (stored <= 4)
-        return ENT_RECORD_DONE;
-    // Class data of a newer record: not known here, so the record is kept as it is instead.
-    return ENT_RECORD_DROP;
-}
-
 ASurfClass::~ASurfClass() {
+    ClearEdgeCurves();
+    ClearIsoCurves();
+    ClearSilhouetteCurves();
+    DropFacets();
     GEI_DetachEntity(this);
+    GEI_ForgetRawAcisData(this);
     delete FaceList;
     FaceList = nullptr;
+    SplineData.Free();
 }
 
 int16_t ASurfClass::Regenerate() {
@@ -103,6 +223,7 @@ int16_t ASurfClass::Regenerate() {
     PathBitClear pathBit{this};
     const uint8_t hidden = Header.consumed;
     Header.consumed = 1;
+    DisplayState = ASURF_DISPLAY_REBUILDING;
     if (!LinkMgr::UpdateDependents(this)) {
         if (gDocument)
             gDocument->propagationState = 0;
@@ -110,33 +231,24 @@ int16_t ASurfClass::Regenerate() {
         return 0;
     }
     int16_t result = 1;
-    bool rebuilt = true;
-    switch (IsSubType(255)) {
-    case ASURF_KIND_PROFILE:
-        result = BuildPlanarLoops(this);
-        break;
-    case ASURF_KIND_FACE_SHEET:
-        result = SurfRegen_Kind57(this);
-        break;
-    case ASURF_KIND_BEND:
-    case ASURF_KIND_PATH_BEND:
-        result = SurfRegen_Bend(this);
-        break;
-    case kXformCopySurfaceKind:
-        // The source's body is turned as the source's is already.
-        result = XformCopy_Regenerate(this);
-        rebuilt = false;
-        break;
-    default:
-        rebuilt = false;  // no rebuilder: the body stays, already turned as it should be
-        break;
-    }
+    // A kind without a rebuilder keeps its body, already turned as it should be; so do a
+    // spline-data surface, whose body is its definition, and a transformed copy, whose body is
+    // its source's turned as the source's already is.
+    const SurfKindRow* row = SurfRegen_Row(IsSubType(255));
+    const bool rebuilt = row && row->rebuild && row->kind != ASURF_KIND_SPLINE_DATA &&
+                         row->kind != kXformCopySurfaceKind;
+    if (row && row->rebuild)
+        result = row->rebuild(this);
     if (result) {
         if (State == ASURF_STATE_FAILED)
             State = 0;
         DropFacets();
+        ClearEdgeCurves();
+        ClearSilhouetteCurves();
+        ClearIsoCurves();
         delete Extents;
         Extents = nullptr;
+        DisplayState = ASURF_DISPLAY_STALE;
         if (rebuilt && Reversed && Body)
             GEI_ReverseBody(Body);
         LinkMgr::PropagateChange(0, this);
@@ -145,6 +257,8 @@ int16_t ASurfClass::Regenerate() {
     } else {
         SetDirty(0);
         State = ASURF_STATE_FAILED;
+        // The last body and display data stay and are shown.
+        DisplayState = ASURF_DISPLAY_STALE;
     }
     Header.consumed = hidden;
     return result ? 1 : 0;

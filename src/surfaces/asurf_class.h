@@ -1,7 +1,8 @@
-// The kernel-surface entity: its body slot, facet cache state, edge records, the feature fields
-// the adapter reads, its regeneration for the kinds built so far (the planar surface of curve
-// loops, the sheet of one face, the transformed copy), its transforms and transformed clones,
-// its face selector and whether it is planar. The surfaces subsystem completes it.
+// The kernel-surface entity: its body slot, kind fields, display settings, facet cache state,
+// display-curve lists, edge records, its record in documents (surfaces/asurf_record.cpp), its
+// undo (surfaces/asurf_undo.cpp), names by kind, turning over, its transforms and transformed
+// clones (surfaces/asurf_transform.cpp), regeneration by kind (surfaces/surf_regen.h) and
+// whether it is planar.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,15 @@
 #include "document/ent_data.h"
 #include "kernel/kernel_types.h"
 #include "kernel/spline_surf_data.h"
+#include "math/dpt3d.h"
 #include "math/pt3d.h"
 #include "model/body_entity.h"
 
+class CurveClass;
+class DocumentStream;
 class FaceListClass;
+struct FacetRec;
+struct LwPrimitive;
 // Surface kinds (the subtype byte) built so far.
 constexpr uint8_t ASURF_KIND_SOURCE_GONE = 29;  // a face sheet whose source is gone
 constexpr uint8_t ASURF_KIND_PROFILE = 36;      // a planar region bounded by curve loops
@@ -30,27 +36,126 @@ constexpr int16_t ASURF_COVER_AT_ONCE = 10; // the loop builder covers all curve
 // The state after a failed rebuild (the surface keeps its last body).
 constexpr uint8_t ASURF_STATE_FAILED = 3;
 
+// The silhouette mode byte: 0 none, 1 of the current view, 2 recomputed when the view changes;
+// the marker is added when the surface carries display settings of its own.
+constexpr uint8_t ASURF_SILHOUETTE_AUTO = 2;
+constexpr uint8_t ASURF_OWN_SETTINGS = 100;
+
+// The display state: the display curves must be built, are built, or a rebuild runs.
+constexpr uint8_t ASURF_DISPLAY_STALE = 0;
+constexpr uint8_t ASURF_DISPLAY_BUILT = 1;
+constexpr uint8_t ASURF_DISPLAY_REBUILDING = 2;
+
+// What a document read left for a surface's body (ASurfClass::PendingBody): it comes from the
+// document's kernel data (old records), the surface is rebuilt from its parents (stored
+// without it), or the stored body could not be read (the kernel side has told of it).
+constexpr uint8_t ASURF_BODY_IN_DOCUMENT = 1;
+constexpr uint8_t ASURF_BODY_REBUILD = 2;
+constexpr uint8_t ASURF_BODY_UNREAD = 3;
+
+// ReadFacets: counts that do not fit the block or data that runs out (what follows cannot be
+// found), and indices out of range (the data was read past).
+constexpr int16_t ASURF_FACETS_UNREADABLE = -2;
+constexpr int16_t ASURF_FACETS_OUT_OF_RANGE = -1;
+
+// The tolerance a new surface holds in parameter 7.
+inline constexpr double kSurfaceDefaultTolerance = 1e-6;
+
 // Two unit normals closer than this (dot product) count as one direction (IsPlanar).
 inline constexpr double kPlanarNormalDot = 0.999;
 
 class ASurfClass : public BodyEntity {
 public:
+    // Display quality, iso counts, silhouette mode and transparency from the surfaces' display
+    // preferences (2, 0, 0, 2 and off without them); the directions from the current work
+    // plane (x and y without one); no arrowheads.
     ASurfClass();
-    // Deletes the body through GEI_DetachEntity, and the facet cache.
+    // Deletes the display curves, the facets, the body (GEI_DetachEntity), the facet cache and
+    // the spline data.
     ~ASurfClass() override;
     ASurfClass(const ASurfClass&) = delete;
     ASurfClass& operator=(const ASurfClass&) = delete;
 
-    // Empties the facet cache's records and marks the surface for refaceting
-    // (surfaces/surf_facets.cpp).
+    // Frees the mesh buffers, the shaded arrays and the render primitive, empties the facet
+    // cache's records and marks the surface for refaceting (surfaces/surf_facets.cpp).
     void DropFacets() override;
-    bool HasOwnFacetQuality() const { return OwnFacetQuality != 0; }
+    // ---- display settings -------------------------------------------------------------------
+    // The silhouette mode without the own-settings marker; setting one keeps the marker.
+    uint8_t GetSilhouetteMode() const {
+        return SilhouetteMode >= ASURF_OWN_SETTINGS ? SilhouetteMode - ASURF_OWN_SETTINGS
+                                                    : SilhouetteMode;
+    }
+    void SetSilhouetteMode(uint8_t mode);
+    bool HasOwnDisplaySettings() const { return SilhouetteMode >= ASURF_OWN_SETTINGS; }
+    // Adds (true) or removes (false) the marker; answers the mode.
+    uint8_t SetOwnDisplaySettings(bool own);
+    bool HasOwnFacetQuality() const { return HasOwnDisplaySettings(); }
     // Sets the display quality (the facets are dropped when it changes), keeping the
-    // own-quality marker.
+    // own-settings marker.
     void SetFacetQuality(int16_t quality);
+    // The entity's display-quality slot: the quality stored, the facets marked dirty and
+    // dropped, the display curves to be built again.
+    void SetDisplayQuality(int16_t quality) override;
+    // Copies the looks of one surface to another: silhouette mode (with its marker), display
+    // quality, pen, line style, the reversed flag and both iso counts.
+    static void CopyDisplayAttrs(const ASurfClass* source, ASurfClass* target);
+    // Sets the pen, and that of every display curve.
+    void SetPenRecord(const RGB8* colour) override;
+    // Deletes every curve of one display list and empties it.
+    void ClearEdgeCurves();
+    void ClearIsoCurves();
+    void ClearSilhouetteCurves();
+
+    // The kind's name (its language text, else text 3609 and the kind number), with "_<id>"
+    // when asked; cut to the caller's buffer (a buffer of the entity's own without one).
+    const char* GetDefaultName(char* dst, int32_t len, int16_t withId) override;
+    // Cuts the links (undo of the kind when asked) and makes the surface a plain spline
+    // surface (kind 225); 1.
+    int16_t DetachLinks(int16_t saveUndo, int16_t demote) override;
+
+    // ---- undo (surfaces/asurf_undo.cpp) -------------------------------------------------------
+    // Kinds 1 points, 2 header flags, 3 removal, 5 one flag, 6 the surface's own fields (a
+    // snapshot restored by RestoreSnapshot, then the links of a transformed copy, the points
+    // and, for a spline-data surface, the transform); other kinds record nothing, those
+    // outside 1..15 after the assertion.
+    int16_t UndoAction(int16_t kind, int32_t argument) override;
+    // The restore of a snapshot: the fields back, the current body and display curves kept,
+    // facets and spline data to be made again on demand. 0 for an entity that is not a
+    // kernel surface or a block of another size.
+    static int16_t RestoreSnapshot(EntData* entity, void* data, int32_t size);
+
+    // ---- the document record (surfaces/asurf_record.cpp) ------------------------------------
+    // The record version written for a file version: 1 up to 2, 2 up to 5, 3 from 6 on.
+    static int16_t RecordVersionFor(int16_t formatVersion);
+    // Whether a version-3 record carries the body: always with "CompactFile" off, for a changed
+    // or failed surface, format 0 and kinds 29, 224, 225 and 227; else only a surface without
+    // parents or one with a child (a surface rebuilt from its parents is stored without it).
+    bool ShouldWriteBody();
+    // The facet mesh of an entity (GetMeshArrays) after counts its caller stored: vertices and
+    // normals three floats each, then per facet four vertex and four normal indices (-1 as the
+    // fourth of a triangle). Nothing without facets.
+    static void WriteFacets(DocumentStream* s, uint8_t type, EntData* entity);
+    // Reads what WriteFacets wrote for the three counts, at most bytesLeft bytes of the block
+    // (checked before anything is allocated: vertices and normals 12 bytes, facets 32). 1 with
+    // three new arrays (MemAlloc, the caller frees them), 0 with null arrays when a count is 0,
+    // ASURF_FACETS_UNREADABLE when a count is negative or the counts do not fit the block or
+    // the data runs out, ASURF_FACETS_OUT_OF_RANGE when an index is out of range (-1 only as
+    // the fourth corner); nothing is kept then. A vertex count of 3 reads every facet as a
+    // triangle.
+    static int16_t ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCount,
+                              int32_t normalCount, int32_t facetCount, int64_t bytesLeft,
+                              DPt3D** vertices, DPt3D** normals, FacetRec** facets);
     // Facets the body into the cache unless it is current and holds a face: true when the
     // cache is current afterwards (surfaces/surf_facets.cpp).
     bool Facet();
+
+    // Draws the surface in the view's display mode: its facets shaded (and the analysis
+    // overlays) through the shaded drawing, nothing in display modes 7 and 8, while a rebuild
+    // runs or without a body (surfaces/surf_facets.cpp).
+    void DrawGeometry(int16_t mode) override;
+    // Grows the box over the points, every face's facet vertices and the display curves; a
+    // surface without display curves takes its body's box too (surfaces/surf_facets.cpp).
+    void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
 
     // The entity's regenerate slot: Regenerate.
     int16_t Changed() override { return Regenerate(); }
@@ -78,20 +183,22 @@ public:
     // A spline-data surface (kind 225 with its record): the points become the record's control
     // points and the body is rebuilt from them. 0 for other surfaces.
     int16_t SyncSplinePoints();
-    // Header and point records through the common recorder (kinds 1 to 5).
-    int16_t UndoAction(int16_t kind, int32_t argument) override;
-    // The record in native documents: the frame and, until the surface has a record of its
-    // own, empty class data exactly as a kept record of this type (its length field alone),
-    // so that every reader takes it. The body travels in the document's kernel-data block
-    // (GEI_SaveBodyBlock); ReadData skips class data it does not know.
+    // The surface's record as one block (surfaces/asurf_record.cpp): 101, 0 when its body's
+    // kernel data could not be written (the save fails).
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
+    // 101; 100 (dropped) for a record version outside 1..3 or the raw stream; 102 when the
+    // record is cut short. Records of versions 1 and 2, and the empty class data of documents
+    // that kept surface bodies in a block behind their sections, leave the surface waiting for
+    // its body from the document (PendingBody).
     int16_t ReadData(DocumentStream* s, uint8_t type) override;
-    // Turns the surface over: the reversed state switches, the body is reversed and the
-    // facets are dropped. Twice gives the surface back as it was.
+    // Turns the surface over: the reversed state switches, the body is reversed, the cached
+    // facets are turned over in place (ReverseEntityFacets) and the shaded arrays and render
+    // primitive freed. Twice gives the surface back as it was.
     void Reverse() override;
-    // Rebuilds the body by kind: 1 success, 0 failure (the last body kept, state failed); 1
-    // without work while regeneration is switched off. The stale inputs are rebuilt first; a
-    // kind without a rebuilder here regenerates with success.
+    // Rebuilds the body by the row of its kind (surfaces/surf_regen.h): 1 success, 0 failure
+    // (the last body kept, state failed); 1 without work while regeneration is switched off.
+    // The stale inputs are rebuilt first (when that fails: 0 without state failed); a kind
+    // without a rebuilder keeps its body and regenerates with success.
     int16_t Regenerate();
     // Whether the first face of the body is a plane, or a free-form face whose normals at the
     // 10 x 10 fractions i/9, j/9 of its parameter box all lie within kPlanarNormalDot of the
@@ -125,30 +232,52 @@ public:
     FeatureFieldSlots FeatureFields() override;
     // GetNormal.
     int16_t FirstFaceNormal(Pt3D* normal) override { return GetNormal(normal); }
+    // Records of versions 1 and 2 announce the body in the document's SAT block.
+    bool AnnouncesSatBody() override;
+    bool TakesSatBody() override;
+    void ForgetAwaitedSatBody() override;
 
     BodyData* Body = nullptr;  // the body slot (owned)
-    FaceListClass* FaceList = nullptr;  // facet cache (owned); may be null
+    FaceListClass* FaceList = nullptr;  // facet cache (owned; made with the surface, null only
+                                        // when memory ran out)
     MeshBuffers MeshBufs;      // analysis overlays: arrays and their percentages
     DisplayArrays Display;     // triangle arrays of the shaded display
     uint8_t FacetingForDisplay = 0;  // set while the shaded display facets the surface
     int8_t DisplayFacetLevel = -1;   // display level the facets were last checked at (-1:
                                      // check again at the next drawing)
-    uint8_t FacetsStale = 1;
-    uint8_t OwnFacetQuality = 0;
+    LwPrimitive* RenderPrimitive = nullptr;  // the renderer's primitive (owned)
+    uint8_t FacetsStale = 1;   // facets dirty: 0 valid, 1 rebuild, 2 without a normal
+                               // tolerance, 3 with the grid option
     uint8_t State = 0;         // 0, or ASURF_STATE_FAILED after a failed rebuild
     qenList EdgeRecords{static_cast<int32_t>(sizeof(SolidEdgeRecord)), 10};
 
-    // Feature fields, their meaning by surface kind (the subtype byte).
-    double Dimension[7] = {};    // dimension values 1 to 7
-    int16_t OptionValue[4] = {}; // option values 1 to 4
-    int32_t FaceId = 0;          // a face or edge id, or a flag
+    // Kind fields, their meaning by surface kind (the subtype byte). The record stores
+    // parameters 1-7, kind values 1-2, kind words 1-2, the iso counts and the directions.
+    double Dimension[7] = {0, 0, 0, 0, 0, 0, kSurfaceDefaultTolerance};  // parameters 1 to 7
+                                 // (7: the tolerance; the Skin command's 10.0 marks an option)
+    int16_t OptionValue[4] = {}; // kind words 1 and 2, then two option values of the commands
+    int32_t FaceId = 0;          // kind value 1: a face or edge id, or a flag
+    int32_t KindValue2 = -1;     // kind value 2: blend mode, index of a face body, ...
     int32_t FaceIndex = 0;       // > 0: the face (counted from 0) used as a profile face
     double FaceU = 0.0, FaceV = 0.0;  // surface parameters at the face id
-    Pt3D XAxis{1.0, 0.0, 0.0};   // the local frame's X axis (also a sweep direction)
-    Pt3D YAxis{0.0, 1.0, 0.0};
+    Pt3D XAxis{1.0, 0.0, 0.0};   // u direction: the local frame's X axis (a sweep direction)
+    Pt3D YAxis{0.0, 1.0, 0.0};   // v direction
     Pt3D PlaneNormal{0.0, 0.0, 1.0};
     Pt3D SecondDirection;
     uint8_t Reversed = 0;        // toggled with the body each time the normals are flipped
+    int16_t IsoU = 0;            // iso-parameter display lines per face along u and v
+    int16_t IsoV = 0;
+    uint8_t SilhouetteMode = ASURF_SILHOUETTE_AUTO;  // with ASURF_OWN_SETTINGS when own
+    // The display curves (CurveClass items, owned by the surface, never in the document).
+    qenList IsoCurves;
+    qenList EdgeCurves;
+    qenList SilhouetteCurves;
+    int32_t SilhouetteTime = 0;  // ticks (1/60 s) the last silhouettes took
+    int16_t SilhouetteView = 0;  // subtype of the view they were made for
+    uint8_t DisplayState = ASURF_DISPLAY_STALE;
+    // What the document reader left for the body (ASURF_BODY_...); 0 once it has been dealt
+    // with.
+    uint8_t PendingBody = 0;
 
     // The NURBS record of a spline-data surface (kind 225); empty for other kinds.
     SplineSurfData SplineData;

@@ -6,7 +6,6 @@
 
 #include "base/run_state.h"
 #include "document/document_events.h"
-#include "document/entity_undo.h"
 #include "document/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "math/matrix3d.h"
@@ -53,12 +52,6 @@ void TransformFrame(ASurfClass* s, const Matrix3D* m) {
 }
 
 }  // namespace
-
-int16_t ASurfClass::UndoAction(int16_t kind, int32_t argument) {
-    if (kind == UNDO_MISC_DATA)
-        return 0;  // the surface's transform is recorded by the caller (UndoList::SaveXform)
-    return RecordEntityUndo(this, kind, argument, nullptr, 0, nullptr);
-}
 
 int16_t ASurfClass::TransformBody(const Matrix3D* matrix) {
     if (!matrix || !Body)
@@ -168,6 +161,7 @@ EntData* ASurfClass::CloneTransformed(const Matrix3D* transform) {
     std::copy(std::begin(Dimension), std::end(Dimension), std::begin(copy->Dimension));
     std::copy(std::begin(OptionValue), std::end(OptionValue), std::begin(copy->OptionValue));
     copy->FaceId = FaceId;
+    copy->KindValue2 = KindValue2;
     copy->FaceIndex = FaceIndex;
     copy->FaceU = FaceU;
     copy->FaceV = FaceV;
@@ -176,7 +170,9 @@ EntData* ASurfClass::CloneTransformed(const Matrix3D* transform) {
     copy->PlaneNormal = PlaneNormal;
     copy->SecondDirection = SecondDirection;
     copy->Reversed = Reversed;
-    copy->OwnFacetQuality = OwnFacetQuality;
+    copy->SilhouetteMode = SilhouetteMode;  // with its own-settings marker
+    copy->IsoU = IsoU;
+    copy->IsoV = IsoV;
     copy->FitTolerance = FitTolerance;
     copy->FitCountU = FitCountU;
     copy->FitCountV = FitCountV;

@@ -1,6 +1,12 @@
 // Spline surfaces of entities (see spline_surface_entities.h).
 #include "surfaces/spline_surface_entities.h"
 
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "base/log.h"
+
 #include <vector>
 
 #include "kernel/kernel_body.h"
@@ -19,13 +25,60 @@ int16_t Store(EntData* target, BodyData* sheet) {
 
 }  // namespace
 
-int16_t GEI_DumpSplineSurface(EntData* entity, SplineSurfData* record) {
+namespace {
+
+// One value a line, in the shortest form that reads back to the same value, whatever the
+// locale.
+template <class T>
+void PutValue(std::string& out, T value) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
+    out.push_back('\n');
+}
+
+}  // namespace
+
+bool SplineSurf_WriteTextDump(const SplineSurfData& r, const char* path) {
+    if (path == nullptr || *path == 0)
+        return false;
+    std::string text;
+    for (int32_t v : {r.nu, r.nv, r.knotCountU, r.knotCountV})
+        PutValue(text, v);
+    for (int16_t v : {r.degreeU, r.degreeV, r.rationalU, r.rationalV, r.formU, r.formV, r.poleU,
+                      r.poleV})
+        PutValue(text, static_cast<int32_t>(v));
+    for (double k : r.knotsU)
+        PutValue(text, k);
+    for (double k : r.knotsV)
+        PutValue(text, k);
+    for (double w : r.weights)
+        PutValue(text, w);
+    for (const Pt3D& p : r.points) {
+        PutValue(text, p.x);
+        PutValue(text, p.y);
+        PutValue(text, p.z);
+    }
+    std::FILE* f = std::fopen(path, "wb");
+    if (f == nullptr)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
+}
+
+int16_t GEI_DumpSplineSurface(EntData* entity, SplineSurfData* record, const char* path) {
     if (entity == nullptr || record == nullptr)
         return 0;
     BodyData* body = GEI_GetEntity(entity);
     if (body == nullptr)
         return 0;
-    return KernelDumpSplineSurface(body, record).ok() ? 1 : 0;
+    SplineSurfData filled;
+    if (!KernelDumpSplineSurface(body, &filled).ok())
+        return 0;
+    if (path != nullptr && !SplineSurf_WriteTextDump(filled, path))
+        Log::Warning(std::string("The spline surface could not be written to ") + path);
+    *record = std::move(filled);
+    return 1;
 }
 
 int16_t GEI_MakeSplineFaceFromPoints(const SplineSurfData* record, EntData* target) {

@@ -15,8 +15,14 @@ class EntData;
 
 // Fills *record from the first face of the entity's body (converted to a spline when it is an
 // analytic face). The body's transform is folded into its geometry first; the entity keeps the
-// folded body with its ids. The record is unchanged on failure.
-int16_t GEI_DumpSplineSurface(EntData* entity, SplineSurfData* record);
+// folded body with its ids. The record is unchanged on failure. With a path, the record is also
+// written there as text (SplineSurf_WriteTextDump; a failed write is logged).
+int16_t GEI_DumpSplineSurface(EntData* entity, SplineSurfData* record, const char* path = nullptr);
+
+// The record as text, one value a line, locale-free: the u and v counts of control points and
+// knots, the degrees, rational flags, forms and poles (u then v), the u knots, the v knots, the
+// weights and the control points (x, y, z each). False when the file cannot be written.
+bool SplineSurf_WriteTextDump(const SplineSurfData& record, const char* path);
 
 // A one-face sheet of the record stored in the target. A refused surface is reported with the
 // kernel's text and the target's name.

@@ -1,16 +1,25 @@
 // The facet cache of kernel surfaces: dropping it, the display quality, faceting on demand, the
-// builders the faceter fills it through and the receiver of a run.
+// shaded drawing of the facets, the builders the faceter fills it through and the receiver of a
+// run.
 #include "surfaces/surf_facets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 
+#include "document/active_view.h"
+#include "document/draw_target.h"
+#include "document/lw_primitive.h"
+#include "document/shaded_draw.h"
 #include "facets/facet_cache.h"
 #include "model/entity_facets.h"
+#include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
 
 void ASurfClass::DropFacets() {
     Display.Free();
     MeshBufs.Free();
+    LwPrimitive_Release(&RenderPrimitive);
     if (FaceList)
         FaceList->ClearFaces();
     FacetsStale = 1;
@@ -47,6 +56,59 @@ bool ASurfClass::Facet() {
         DropFacets();
     FacetsStale = made ? 0 : 1;
     return made;
+}
+
+void ASurfClass::DrawGeometry(int16_t mode) {
+    const int16_t display = DrawOut().DisplayMode();
+    if (display == 7 || display == 8)
+        return;
+    // Nothing while a rebuild runs; a surface without a body draws nothing.
+    if (DisplayState == ASURF_DISPLAY_REBUILDING || Body == nullptr)
+        return;
+    if (Header.highlight && mode == 1)
+        mode = 10;
+    if (MeshBufs.CheckPercentages()) {
+        Facet();
+        Doc_DrawShaded(this, 0, display);
+    }
+    if (display != 16 && (MeshBufs.enabled[0] || MeshBufs.enabled[1] || MeshBufs.enabled[2]))
+        Doc_DrawShaded(this, 38, display);
+    if (Header.highlight || mode == 10 || mode == -10)
+        DrawOut().SelectionMarks(this, mode);
+}
+
+void ASurfClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
+    if (!min || !max)
+        return;
+    EntData::GetExtents(mode, min, max);  // the points
+    // Mode 4 asks for the box of the points as the active view projects them.
+    const auto grow = [&](Pt3D p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return;
+        if (mode == 4)
+            Doc_ActiveView().DrawProjectPoints(1, &p);
+        min->x = std::min(min->x, p.x);
+        min->y = std::min(min->y, p.y);
+        min->z = std::min(min->z, p.z);
+        max->x = std::max(max->x, p.x);
+        max->y = std::max(max->y, p.y);
+        max->z = std::max(max->z, p.z);
+    };
+    for (int32_t i = 0; FaceList && i < FaceList->GetFaceCount(); ++i) {
+        const DPt3D* v = FaceList->GetVerticesAt(i);
+        for (int32_t k = 0; v && k < FaceList->GetVertexCountAt(i); ++k)
+            grow(Pt3D(&v[k]));
+    }
+    bool anyCurves = false;
+    for (const qenList* list : {&EdgeCurves, &IsoCurves, &SilhouetteCurves})
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            if (auto* curve = static_cast<EntData*>(list->GetItem(i))) {
+                anyCurves = true;
+                curve->GetExtents(mode, min, max);
+            }
+    // Without display curves the body's box counts.
+    if (!anyCurves && Body)
+        GEI_GetBoundingBox(this, mode == 4 ? 4 : 0, min, max);
 }
 
 int16_t SurfFacets_Begin(ASurfClass* surface, int32_t faceId, int32_t nodeCount,

@@ -10,16 +10,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/product_table.h"
 #include "curves/line_class.h"
 #include "doc_test_support.h"
 #include "document/document.h"
+#include "document/document_stream.h"
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
 #include "files/open_dispatcher.h"
@@ -491,12 +494,68 @@ TEST_F(OpenSaveMends, EveryKindOfKernelSurfaceComesBackWithItsBody) {
     }
 }
 
+// A kernel surface as documents wrote it while surface records carried no data of their own:
+// empty class data, the body in a block behind the document's sections.
+class SurfaceOfBlockDocuments : public ASurfClass {
+public:
+    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t /*formatVersion*/) override {
+        STRM_WriteLong(s, type, 4);
+        return ENT_RECORD_DONE;
+    }
+};
+
+// Saves the document holding such a surface and appends the block those documents carried.
+void SaveAsBlockDocument(const std::string& path, int16_t fileType, EntData* surface) {
+    ASSERT_TRUE(FILE_SaveDocumentAs(path, fileType, FILE_SAVE_AS));
+    const uint8_t type = fileType == FILE_TYPE_NATIVE ? STRM_BINARY_DOCUMENT : STRM_ASCII_DOCUMENT;
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fseek(f, 0, SEEK_END), 0);
+    auto* s = new DocumentStream(f, type);
+    int16_t major = 0, minor = 0;
+    GEI_SaveVersionForFormat(GetFileFormatVersion(), &major, &minor);
+    STRM_WriteShort(s, type, 2000);
+    const int64_t start = STRM_BeginBlock(s, type);
+    ASSERT_EQ(GEI_SaveBodyBlock(s, {surface}, major, minor), 1);
+    STRM_EndBlock(s, type, start);
+    ASSERT_EQ(STRM_CloseFile(s, type), 0);
+}
+
+TEST_F(OpenSaveMends, DocumentsThatKeptSurfaceBodiesBehindTheirSectionsStillOpen) {
+    for (int16_t fileType : {FILE_TYPE_NATIVE, FILE_TYPE_NATIVE_ASCII}) {
+        SCOPED_TRACE(fileType == FILE_TYPE_NATIVE ? "binary" : "ascii");
+        FILE_CloseDocument();
+        DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+        auto* surface = new SurfaceOfBlockDocuments();
+        GEI_SetEntity(surface, Sheet({Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 3, 0), Pt3D(0, 3, 0)}), 0);
+        surface->SetSubType(ASURF_KIND_SPLINE_DATA);
+        DocEntities()->Add(surface);
+        SaveAsBlockDocument(doc_, fileType, surface);
+        FILE_CloseDocument();
+        MSGBOX_Reset(true);
+        ASSERT_EQ(Open(doc_), 1);
+        EXPECT_TRUE(MSGBOX_Questions().empty()) << AllQuestions();
+        ASSERT_EQ(Count(), 2);
+        ASurfClass* read = dynamic_cast<ASurfClass*>(Entities()[1]);
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(GEI_GetEntity(read), nullptr);
+        EXPECT_NEAR(KernelSheetArea(GEI_GetEntity(read)), 6.0, 1e-9);
+        EXPECT_EQ(read->PendingBody, 0);
+        // Saved again, the body goes with the surface's own record and no block follows.
+        ASSERT_TRUE(FILE_SaveDocumentAs(doc_, fileType, FILE_SAVE_AS));
+        FILE_CloseDocument();
+        ASSERT_EQ(Open(doc_), 1);
+        ASSERT_EQ(Count(), 2);
+        EXPECT_NE(GEI_GetEntity(Entities()[1]), nullptr);
+    }
+}
+
 TEST_F(OpenSaveMends, ASurfaceWhoseBodyDidNotComeIsToldAsMissing) {
-    auto* surface = new ASurfClass();
+    auto* surface = new SurfaceOfBlockDocuments();
     GEI_SetEntity(surface, Sheet({Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 3, 0)}), 0);
     surface->SetSubType(ASURF_KIND_SPLINE_DATA);
     DocEntities()->Add(surface);
-    ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    SaveAsBlockDocument(doc_, FILE_TYPE_NATIVE, surface);
     FILE_CloseDocument();
     const std::string good = ReadFileBytes(doc_);
     const std::vector<size_t> bodies = BodyPositions(good);
@@ -510,6 +569,62 @@ TEST_F(OpenSaveMends, ASurfaceWhoseBodyDidNotComeIsToldAsMissing) {
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
     EXPECT_NE(MSGBOX_Questions()[0].text.find("the body of 1 entity"), std::string::npos)
         << AllQuestions();
+}
+
+TEST_F(OpenSaveMends, ASurfaceWhoseStoredBodyIsDamagedOpensFailedAndIsTold) {
+    auto* surface = new ASurfClass();
+    GEI_SetEntity(surface, Sheet({Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 3, 0)}), 0);
+    surface->SetSubType(ASURF_KIND_SPLINE_DATA);
+    DocEntities()->Add(surface);
+    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    FILE_CloseDocument();
+    std::string bad = ReadFileBytes(doc_);
+    const std::vector<size_t> bodies = BodyPositions(bad);
+    ASSERT_EQ(bodies.size(), 1u);
+    for (size_t i = bodies[0] + 20; i < bodies[0] + 60; ++i)
+        bad[i] = '\xFF';
+    ASSERT_TRUE(WriteFileBytes(doc_, bad));
+    MSGBOX_Reset(true);
+    ASSERT_EQ(Open(doc_), 1);
+    ASSERT_EQ(Count(), 2) << "the surface and the line after it";
+    auto* read = dynamic_cast<ASurfClass*>(Entities()[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(GEI_GetEntity(read), nullptr);
+    EXPECT_EQ(read->State, ASURF_STATE_FAILED);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("the body of 1 entity"), std::string::npos)
+        << AllQuestions();
+}
+
+TEST_F(OpenSaveMends, ACompactFileRebuildsASurfaceStoredWithoutItsBody) {
+    PREFS_FilePrefs().SetCompactFile(true);
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 1.0, 2.0, 3.0);
+    DocEntities()->Add(block);
+    ASSERT_EQ(block->Regenerate(), 1);
+    auto* sheet = new ASurfClass();
+    sheet->SetSubType(ASURF_KIND_FACE_SHEET);
+    sheet->Dimension[0] = GEI_GetEntityId(KernelRef{GEI_GetEntity(block), KernelKind::Face, 1});
+    LinkMgr::AddLink(block, sheet, LINK_COPY, 0, 1);
+    DocEntities()->Add(sheet);
+    ASSERT_EQ(sheet->Regenerate(), 1);
+    const double area = KernelSheetArea(GEI_GetEntity(sheet));
+    ASSERT_GT(area, 0.0);
+    ASSERT_FALSE(sheet->ShouldWriteBody());
+    ASSERT_TRUE(FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    FILE_CloseDocument();
+    EXPECT_TRUE(BodyPositions(ReadFileBytes(doc_)).empty()) << "both bodies are rebuilt";
+    MSGBOX_Reset(true);
+    ASSERT_EQ(Open(doc_), 1);
+    EXPECT_TRUE(MSGBOX_Questions().empty()) << AllQuestions();
+    ASurfClass* read = nullptr;
+    for (EntData* e : Entities())
+        if (auto* s = dynamic_cast<ASurfClass*>(e))
+            read = s;
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(GEI_GetEntity(read), nullptr);
+    EXPECT_NEAR(KernelSheetArea(GEI_GetEntity(read)), area, 1e-9);
+    EXPECT_EQ(read->IsSubType(255), ASURF_KIND_SPLINE_DATA) << "flattened after the read";
 }
 
 // ---- the hidden inputs of Booleans -----------------------------------------------------------

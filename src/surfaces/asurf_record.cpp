@@ -1,0 +1,377 @@
+// The kernel surface's record in native documents: its kind fields, display settings, facets
+// and (record version 3) its body as kernel data, and the facet mesh format that solids and
+// meshes of old records share.
+#include "surfaces/asurf_class.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/app_folders.h"
+#include "base/log.h"
+#include "base/memory.h"
+#include "document/document_stream.h"
+#include "document/link_mgr.h"
+#include "facets/facet_cache.h"
+#include "kernel/kernel_startup.h"
+#include "model/gei_acis_data.h"
+#include "model/gei_entity.h"
+#include "model/mesh_arrays.h"
+#include "prefs/file_prefs_group.h"
+
+namespace {
+
+// The least bytes one item of the facet mesh takes in a binary record: three floats, or eight
+// indices. The text form takes more, so a count checked against these is checked for both.
+constexpr int64_t kVertexBytes = 12;
+constexpr int64_t kNormalBytes = 12;
+constexpr int64_t kFacetBytes = 32;
+
+bool CompactFile() {
+    return PREFS_FilePrefs().GetCompactFile();
+}
+
+int64_t Position(DocumentStream* s) {
+    return s && s->GetFile() ? static_cast<int64_t>(ftello(s->GetFile())) : -1;
+}
+
+// The facet cache goes into the record: "CompactFile" off, a cache with faces, a surface that
+// is neither hidden nor deleted.
+bool StoresFacets(const ASurfClass* surface) {
+    return !CompactFile() && surface->FaceList != nullptr && surface->FaceList->GetFaceCount() > 0 &&
+           surface->Header.consumed == 0 && surface->IsDeleted(255) == 0;
+}
+
+bool HasLink(ASurfClass* surface, uint8_t direction) {
+    EntData* other = nullptr;
+    return LinkMgr::FindNextMatching(surface, nullptr, direction, LINK_ALL, &other) != nullptr &&
+           other != nullptr;
+}
+
+// Puts a version-1 mesh into face 0 of the surface's cache.
+void TakeMesh(ASurfClass* surface, const DPt3D* vertices, int32_t vertexCount, const DPt3D* normals,
+              int32_t normalCount, const FacetRec* facets, int32_t facetCount) {
+    if (surface->FaceList == nullptr)
+        surface->FaceList = new (std::nothrow) FaceListClass();
+    if (surface->FaceList == nullptr)
+        return;
+    surface->FaceList->ClearFaces();
+    surface->FaceList->BeginFace(0, vertexCount, normalCount, facetCount);
+    for (int32_t i = 0; i < vertexCount; ++i)
+        surface->FaceList->AddVertex(0, &vertices[i]);
+    for (int32_t i = 0; i < normalCount; ++i)
+        surface->FaceList->AddNormal(0, &normals[i]);
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const FacetRec& f = facets[i];
+        surface->FaceList->AddFacet(0, f.vertex[0], f.vertex[1], f.vertex[2], f.vertex[3],
+                                    f.normal[0], f.normal[1], f.normal[2], f.normal[3]);
+    }
+}
+
+}  // namespace
+
+int16_t ASurfClass::RecordVersionFor(int16_t formatVersion) {
+    if (formatVersion <= 2)
+        return 1;
+    if (formatVersion <= 5)
+        return 2;
+    return 3;
+}
+
+bool ASurfClass::ShouldWriteBody() {
+    if (!CompactFile() || IsDirty(255) || State != 0 || GetFileFormatVersion() == 0)
+        return true;
+    switch (IsSubType(255)) {
+    case ASURF_KIND_SOURCE_GONE:
+    case 224:
+    case ASURF_KIND_SPLINE_DATA:
+    case 227:
+        return true;
+    default:
+        break;
+    }
+    return !HasLink(this, LINK_DIR_TO_PARENT) || HasLink(this, LINK_DIR_TO_CHILD);
+}
+
+void ASurfClass::WriteFacets(DocumentStream* s, uint8_t type, EntData* entity) {
+    // Counted first: GetMeshArrays would facet an entity without facets, whose counts the
+    // caller stored as 0.
+    int32_t counted = 0, countedFacets = 0;
+    GetMeshCounts(entity, &counted, &countedFacets);
+    if (s == nullptr || counted == 0 || countedFacets == 0)
+        return;
+    FacetRec* facets = nullptr;
+    DPt3D* vertices = nullptr;
+    DPt3D* normals = nullptr;
+    int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
+    GetMeshArrays(entity, &facets, &vertexCount, &facetCount, &normalCount, &vertices, &normals, 0);
+    if (facets == nullptr || facetCount == 0)
+        return;
+    for (int32_t i = 0; i < vertexCount; ++i)
+        vertices[i].Write(s, type);
+    for (int32_t i = 0; i < normalCount; ++i)
+        normals[i].Write(s, type);
+    for (int32_t i = 0; i < facetCount; ++i) {
+        for (int32_t v : facets[i].vertex)
+            STRM_WriteLong(s, type, v);
+        for (int32_t n : facets[i].normal)
+            STRM_WriteLong(s, type, n);
+    }
+}
+
+int16_t ASurfClass::ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCount,
+                               int32_t normalCount, int32_t facetCount, int64_t bytesLeft,
+                               DPt3D** vertices, DPt3D** normals, FacetRec** facets) {
+    *vertices = nullptr;
+    *normals = nullptr;
+    *facets = nullptr;
+    if (s == nullptr)
+        return ASURF_FACETS_UNREADABLE;
+    if (vertexCount < 0 || normalCount < 0 || facetCount < 0)
+        return ASURF_FACETS_UNREADABLE;
+    if (vertexCount == 0 || normalCount == 0 || facetCount == 0)
+        return 0;
+    // Every item takes its bytes of the block: counts beyond what is left are damage, refused
+    // before anything is allocated for them.
+    const int64_t needed = kVertexBytes * vertexCount + kNormalBytes * normalCount +
+                           kFacetBytes * facetCount;
+    if (bytesLeft < needed)
+        return ASURF_FACETS_UNREADABLE;
+    auto* v = static_cast<DPt3D*>(MemAlloc(sizeof(DPt3D) * static_cast<size_t>(vertexCount)));
+    auto* n = static_cast<DPt3D*>(MemAlloc(sizeof(DPt3D) * static_cast<size_t>(normalCount)));
+    auto* f = static_cast<FacetRec*>(MemAlloc(sizeof(FacetRec) * static_cast<size_t>(facetCount)));
+    auto drop = [&](int16_t answer) {
+        MemFree(v);
+        MemFree(n);
+        MemFree(f);
+        return answer;
+    };
+    if (v == nullptr || n == nullptr || f == nullptr)
+        return drop(ASURF_FACETS_UNREADABLE);
+    for (int32_t i = 0; i < vertexCount; ++i)
+        v[i].Read(s, type);
+    for (int32_t i = 0; i < normalCount; ++i)
+        n[i].Read(s, type);
+    if (s->LastReadFailed())
+        return drop(ASURF_FACETS_UNREADABLE);
+    bool inRange = true;
+    for (int32_t i = 0; i < facetCount; ++i) {
+        FacetRec& r = f[i];
+        for (int32_t& index : r.vertex)
+            index = STRM_ReadLong(s, type);
+        for (int32_t& index : r.normal)
+            index = STRM_ReadLong(s, type);
+        if (s->LastReadFailed())
+            return drop(ASURF_FACETS_UNREADABLE);
+        if (vertexCount == 3) {
+            r.vertex[3] = -1;
+            r.normal[3] = -1;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const bool open = k == 3 && r.vertex[3] == -1 && r.normal[3] == -1;
+            if (open)
+                continue;
+            if (r.vertex[k] < 0 || r.vertex[k] >= vertexCount || r.normal[k] < 0 ||
+                r.normal[k] >= normalCount)
+                inRange = false;
+        }
+    }
+    if (!inRange)
+        return drop(ASURF_FACETS_OUT_OF_RANGE);
+    *vertices = v;
+    *normals = n;
+    *facets = f;
+    return 1;
+}
+
+int16_t ASurfClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) {
+    if (s == nullptr)
+        return 0;
+    const int64_t block = STRM_BeginBlock(s, type);
+    const int16_t v = RecordVersionFor(formatVersion);
+    STRM_WriteShort(s, type, v);
+
+    const bool facets = StoresFacets(this);
+    int32_t vertexCount = 0, normalCount = 0, facetCount = 0;
+    if (facets)
+        FaceList->Flatten(&vertexCount, &facetCount, &normalCount);
+    if (vertexCount == 0 || normalCount == 0 || facetCount == 0)
+        vertexCount = normalCount = facetCount = 0;
+    STRM_WriteLong(s, type, vertexCount);
+    STRM_WriteLong(s, type, normalCount);
+    STRM_WriteLong(s, type, facetCount);
+    STRM_WriteLong(s, type, FaceId);
+    STRM_WriteLong(s, type, KindValue2);
+    for (int16_t word : {OptionValue[0], OptionValue[1], IsoU, IsoV})
+        STRM_WriteLong(s, type, word);
+    XAxis.Write(s, type);
+    YAxis.Write(s, type);
+    for (double d : Dimension)
+        STRM_WriteDouble(s, type, d);
+    STRM_WriteByte(s, type, Reversed);
+    STRM_WriteByte(s, type, SilhouetteMode);
+    STRM_WriteByte(s, type, FacetsStale);
+
+    if (v == 1) {
+        if (facets)
+            WriteFacets(s, type, this);
+    } else {
+        STRM_WriteHex32(s, type, facets ? 1u : 0u);
+        if (facets)
+            FaceList->Write(s, type);
+    }
+    // Whether the surface had a body; a marker, never the body's address.
+    STRM_WriteHex32(s, type, Body != nullptr ? 1u : 0u);
+
+    int16_t answer = ENT_RECORD_DONE;
+    if (v >= 3) {
+        STRM_WriteByte(s, type, State);
+        const bool hasData = Body != nullptr || GEI_GetRawAcisData(this) != nullptr;
+        if (hasData && ShouldWriteBody()) {
+            const int64_t flagAt = Position(s);
+            STRM_WriteShort(s, type, 1);
+            const int16_t written = GEI_WriteAcisData(this, s);
+            if (written != 1) {
+                // Nothing (or nothing whole) was written: the flag says so.
+                STRM_Seek(s, type, flagAt);
+                STRM_WriteShort(s, type, 0);
+                if (written < 0) {
+                    Log::Error("The body of a surface could not be written; the document is incomplete.");
+                    answer = 0;
+                }
+            }
+        } else {
+            STRM_WriteShort(s, type, 0);
+        }
+    }
+    STRM_EndBlock(s, type, block);
+    return answer;
+}
+
+int16_t ASurfClass::ReadData(DocumentStream* s, uint8_t type) {
+    if (s == nullptr || type == STRM_RAW_BINARY)
+        return ENT_RECORD_DROP;
+    PendingBody = 0;
+    const int32_t length = STRM_ReadBlockLength(s, type);
+    if (s->LastReadFailed())
+        return ENT_RECORD_STOP;
+    // The length counts its own field: 4 bytes in binary, a 12-character line in text.
+    const int64_t field = type == STRM_BINARY_DOCUMENT ? 4 : 12;
+    const int64_t start = Position(s) - field;
+    if (length <= field) {
+        // The empty class data of documents that kept surface bodies in one block behind their
+        // sections: the body comes from there.
+        PendingBody = ASURF_BODY_IN_DOCUMENT;
+        return ENT_RECORD_DONE;
+    }
+    const int64_t end = start + length;
+    auto stop = [&](const char* what) {
+        Log::Warning(std::string("A surface record is damaged (") + what + "); reading stops.");
+        return ENT_RECORD_STOP;
+    };
+    auto toEnd = [&] {
+        if (end > Position(s))
+            STRM_Seek(s, type, end);
+    };
+
+    const int16_t v = STRM_ReadShort(s, type);
+    if (s->LastReadFailed())
+        return stop("version");
+    if (v < 1 || v > 3)
+        return ENT_RECORD_DROP;
+
+    const int32_t vertexCount = STRM_ReadLong(s, type);
+    const int32_t normalCount = STRM_ReadLong(s, type);
+    const int32_t facetCount = STRM_ReadLong(s, type);
+    FaceId = STRM_ReadLong(s, type);
+    KindValue2 = STRM_ReadLong(s, type);
+    for (int16_t* word : {&OptionValue[0], &OptionValue[1], &IsoU, &IsoV})
+        *word = static_cast<int16_t>(STRM_ReadLong(s, type));
+    XAxis.Read(s, type);
+    YAxis.Read(s, type);
+    for (double& d : Dimension)
+        d = STRM_ReadDouble(s, type);
+    Reversed = STRM_ReadByte(s, type);
+    SilhouetteMode = STRM_ReadByte(s, type);
+    FacetsStale = STRM_ReadByte(s, type);
+    if (s->LastReadFailed())
+        return stop("fixed fields");
+
+    // Damaged facets are dropped (the cache is made again from the body); where the data
+    // cannot be told apart from what follows, the rest of the record goes with them.
+    auto dropFacets = [&] {
+        Log::Warning("The facets of a surface record are damaged; they are made again.");
+        if (FaceList)
+            FaceList->ClearFaces();
+        FacetsStale = 1;
+    };
+    if (v == 1) {
+        DPt3D* vertices = nullptr;
+        DPt3D* normals = nullptr;
+        FacetRec* facets = nullptr;
+        const int16_t read = ReadFacets(s, type, vertexCount, normalCount, facetCount,
+                                        end - Position(s), &vertices, &normals, &facets);
+        if (read == 1) {
+            TakeMesh(this, vertices, vertexCount, normals, normalCount, facets, facetCount);
+        } else if (read < 0) {
+            dropFacets();
+            if (read == ASURF_FACETS_UNREADABLE) {
+                toEnd();
+                return ENT_RECORD_DONE;
+            }
+        }
+        MemFree(vertices);
+        MemFree(normals);
+        MemFree(facets);
+    } else {
+        const uint32_t mark = STRM_ReadHex32(s, type);
+        if (s->LastReadFailed())
+            return stop("facet mark");
+        if (mark != 0) {
+            if (FaceList == nullptr)
+                FaceList = new (std::nothrow) FaceListClass();
+            if (FaceList == nullptr)
+                return stop("out of memory");
+            FaceList->ClearFaces();
+            if (!FaceList->Read(s, type) || Position(s) > end) {
+                dropFacets();
+                if (v == 3)
+                    State = ASURF_STATE_FAILED;  // the body behind the cache is lost with it
+                toEnd();
+                return ENT_RECORD_DONE;
+            }
+        }
+    }
+
+    // Only zero or non-zero: whether the surface had a body when it was written.
+    const uint32_t bodyMarker = STRM_ReadHex32(s, type);
+    if (s->LastReadFailed())
+        return stop("body marker");
+    if (v < 3) {
+        // The body comes from the document's SAT block.
+        PendingBody = bodyMarker != 0 ? ASURF_BODY_IN_DOCUMENT : 0;
+        toEnd();
+        return ENT_RECORD_DONE;
+    }
+    State = STRM_ReadByte(s, type);
+    const int16_t flag = STRM_ReadShort(s, type);
+    if (s->LastReadFailed())
+        return stop("body flag");
+    if (Body != nullptr)
+        GEI_DetachEntity(this);
+    if (flag != 0) {
+        if (GEI_ReadAcisData(this, s, static_cast<long>(end)) != 1) {
+            // Kept without a body, failed; the bytes as stored are written back unchanged.
+            State = ASURF_STATE_FAILED;
+            PendingBody = ASURF_BODY_UNREAD;
+            if (Body != nullptr)
+                GEI_DetachEntity(this);
+        }
+    } else if (bodyMarker != 0 && State == 0) {
+        // Stored without its body because its parents rebuild it.
+        PendingBody = ASURF_BODY_REBUILD;
+    }
+    if (GEI_IsModelerAvailable() != 1 && Body != nullptr)
+        GEI_DetachEntity(this);
+    toEnd();
+    return ENT_RECORD_DONE;
+}

@@ -11,6 +11,7 @@
 #include "app/other_menus.h"
 #include "app/run_application.h"
 #include "base/file_spec.h"
+#include "dialogs/prefs_dlg.h"
 #include "dialogs/shortcut_mgr_dlg.h"
 #include "display/draw_window_ops.h"
 #include "document/document.h"
@@ -248,9 +249,9 @@ void DoFileMenuCommand(int16_t item) {
     case 10:
     case 11:
     case 12:
-    case 14:
     case 17:
     case kConvertItem: NotAvailable(item); break;
+    case 14: qenPrefsDlgC_Run(); break;
     case 15: Shortcut_RunManager(); break;
     case 18: File_PrintSetup(); break;
     case 19: PrintView(); break;

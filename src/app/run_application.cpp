@@ -34,6 +34,7 @@
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
+#include "dialogs/prefs_dlg.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
 #include "dimensions/dim_units.h"
@@ -164,8 +165,12 @@ public:
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
+        toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
+        pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
     }
     ~InterfaceListeners() {
+        PREFS_InstallPageMaker(pageMakerBefore_);
+        PREFS_InstallToolOptions(toolOptionsBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
@@ -201,6 +206,8 @@ private:
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
+    PrefsToolOptions* toolOptionsBefore_ = nullptr;
+    PrefsPageMaker* pageMakerBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
@@ -227,16 +234,9 @@ bool OpenApplicationLog(std::string& logPath) {
 }
 
 // The preferences: built-in defaults, then the factory file of the program tree, then the
-// user's own file.
+// user's own file; the store reads or resets the tools' remembered options.
 void CreatePreferences() {
     PREFS_CreateStore();
-    std::string factory;
-    std::string user;
-    FILE_GetIniFilePath(factory, 2, 2);
-    FILE_GetIniFilePath(user, 2, 0);
-    gPrefsStore->Load(factory, user);
-    // The tools' remembered options, when the preferences ask for them.
-    ToolOpts_StartUp();
     // The drafting assistant's record, with the settings just read.
     DraftAsst::ResetSettings();
 }
@@ -336,7 +336,6 @@ void ShutDown() {
     delete gRenderOptions;
     gRenderOptions = nullptr;
     Step("PREFS_DestroyStore");
-    ToolOpts_ShutDown();
     PREFS_DestroyStore();
     // Old systems ended the process here; the rest runs on every system.
     Step("Win_IsNtBeforeVista");

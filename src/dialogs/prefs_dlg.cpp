@@ -9,7 +9,9 @@
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "drafting/pen_style_table.h"
+#include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "toolkit/qen_control.h"
 #include "shell/program_flags.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
@@ -79,14 +81,15 @@ qenPrefsDlgC::qenPrefsDlgC(PrefsStore* store, uint32_t flags, int16_t /*ownerFla
     const struct {
         int32_t id;
         uint32_t text;
-    } kButtons[] = {{kIdOk, 128},        {kIdCancel, 129},   {kIdApply, 2159},
-                    {kRevertPage, 2592}, {kRevertAll, 2593}, {kFactory, 2594}};
-    int16_t left = 8;
+        int16_t width;
+    } kButtons[] = {{kIdOk, 128, 68},        {kIdCancel, 129, 68},   {kIdApply, 2159, 68},
+                    {kRevertPage, 2592, 82}, {kRevertAll, 2593, 78}, {kFactory, 2594, 106}};
+    int16_t left = 6;
     for (const auto& b : kButtons) {
         AddControl(new qenPushBtnControl(this, b.id, kTabStop | (b.id == kIdOk ? 1u : 0u),
                                          Text(b.text).c_str(),
-                                         Rect16{left, 298, static_cast<int16_t>(left + 74), 321}));
-        left = static_cast<int16_t>(left + 80);
+                                         Rect16{left, 298, static_cast<int16_t>(left + b.width), 321}));
+        left = static_cast<int16_t>(left + b.width + 2);
     }
     LoadPlacement(0x10000000u, nullptr);
 }
@@ -123,6 +126,17 @@ void qenPrefsDlgC::ShowPages() {
         pagesMade_ = true;
         PageIter iter(this, pages_);
         store_->ForEachGroup(iter);
+        // Tab goes from the page list through the page's controls to the buttons: the pages'
+        // controls, made after the buttons, are each placed next to OK in the window order,
+        // which puts them just before it, in their own order, when Tab walks the controls.
+        qenControl* ok = FindControl(kIdOk);
+        const w32::HWND okWindow = ok ? ok->GetSysObj() : nullptr;
+        qenCtlPageMgr* manager = pages_->PageMgr();
+        for (int16_t p = 0; okWindow && p < manager->PageCount(); ++p)
+            for (qenControl* control : manager->PageAt(p)->Controls())
+                if (w32::HWND window = control->GetSysObj())
+                    w32::SetWindowPos(window, okWindow, 0, 0, 0, 0,
+                                      w32::SWP_NOMOVE | w32::SWP_NOSIZE | w32::SWP_NOACTIVATE);
     }
     std::string last;
     {

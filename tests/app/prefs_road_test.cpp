@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/program_road.h"
+#include "common/ui/program_road.h"
 #include "base/app_folders.h"
 #include "base/document_units.h"
 #include "base/ini_file.h"
@@ -45,7 +45,8 @@ TEST_F(PrefsRoad, UnitsPageMillimetresTwoDecimals) {
             ASSERT_NE(dlg, nullptr);
         });
         driver().Key(VK_END).Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_TAB);
-        driver().Type("2").Key(VK_RETURN);
+        driver().Type("2");
+        driver().Key(VK_RETURN);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr) << "OK ended the dialog";
             std::string path;
@@ -78,7 +79,7 @@ TEST_F(PrefsRoad, UnitsPageMillimetresTwoDecimals) {
                                      picture.Width() * picture.Height() / 20);
         });
         driver().Key(VK_ESCAPE);
-        QuitWithoutSaving();
+        CloseFrame();
     });
     EXPECT_EQ(Run(), 0);
 }

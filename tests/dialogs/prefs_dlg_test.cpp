@@ -200,8 +200,9 @@ TEST_F(PrefsDialog, TheUnitsPageClampsTheDecimalsAndStoresNothingForText) {
     } const cases[] = {{"12", 8, "8"}, {"-1", 0, "0"}, {"4", 4, "4"}, {"two", 3, "two"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        ResetIniFileDocuments();
+        std::filesystem::remove(UserFile());
         PREFS_CreateStore();
-        const std::string before = UserBytes();
         qenUnitPrefsGroup* units = gPrefsStore->UnitGroup();
         Open([&](qenPrefsDlgC* dlg) {
             ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Units"));

@@ -76,7 +76,7 @@ TEST_F(PrefsRoad, UnitsPageMillimetresTwoDecimals) {
             road::SavePicture(picture, "ZD_ROAD_PICTURES", "prefs_dialog.png");
             if (const char* real = std::getenv("ZD_PREFS_REAL_PICTURE"))
                 road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
-                                     picture.Width() * picture.Height() / 20);
+                                     picture.Width() * picture.Height() / 100);
         });
         driver().Key(VK_ESCAPE);
         CloseFrame();

@@ -1,7 +1,6 @@
 #!/bin/bash
-# The real program under Xvfb: File > Preferences through the keyboard (Alt+F, E twice: Export
-# and Preferences share the letter), the Units page (End in the page list), Millimeters (Tab,
-# Down three times), 2 decimals (Tab, "2"), Return for OK; the program is quit and started
+# The real program under Xvfb: File > Preferences through menu clicks, the Units page (End in the
+# page list), Millimeters (Tab, Down three times), 2 decimals (Tab, "2"), Return for OK; the program is quit and started
 # again in the same folders, and the dialog opened again must show the Units page with
 # Millimeters. The grab of that dialog (argument 1) is compared with the headless road:
 #   ZD_PREFS_REAL_PICTURE=picture build/test_app --gtest_filter=PrefsRoad.*
@@ -13,10 +12,8 @@ OUT="${1:-/tmp/zd_real_prefs.png}"
 REAL_STEP=0.5
 
 open_preferences() {
-    X key alt+f
-    X key e
-    X key e
-    X key Return
+    X mousemove 17 32 click 1
+    X mousemove 60 240 click 1
     sleep 1
 }
 
@@ -29,7 +26,6 @@ X key Down
 X key Down
 X key Down
 X key Tab
-X key ctrl+a
 X type 2
 X key Return
 sleep 1

@@ -206,7 +206,7 @@ bool ConfirmOrFlattenHistory() {
 
 void File_OpenRecent(int32_t n) {
     FileSpec spec;
-    if (!PREFS_FilePrefs().SetRecentFile(n, &spec))
+    if (!PREFS_GetFileGroup() || !PREFS_GetFileGroup()->SetRecentFile(n, &spec))
         return;
     const std::string path = FullPath(spec);
     if (spec.Exists()) {
@@ -226,7 +226,7 @@ void File_OpenRecent(int32_t n) {
     }
     const std::string text = Menu_Text(866) + "\n\n" + Menu_Text(867);
     if (ShowMessageBox(2, text.c_str(), Menu_Text(812).c_str()))
-        PREFS_FilePrefs().RemoveRecentFile(n);
+        PREFS_GetFileGroup()->RemoveRecentFile(n);
 }
 
 void DoFileMenuCommand(int16_t item) {

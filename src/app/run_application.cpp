@@ -421,7 +421,8 @@ void LoadStartupTemplate() {
         FILE_SetDocumentPath(kept);
         SetDocumentModified(false);
         UpdateWindowTitle(gAppContext->activeWindow);
-        PREFS_FilePrefs().RemoveRecentFile(0);
+        if (qenFilePrefsGroup* filing = PREFS_GetFileGroup())
+            filing->RemoveRecentFile(0);
     }
     {
         // Sun, environment map and wireframe settings of the model: off until rendering exists.

@@ -54,6 +54,8 @@ void qenFilePrefsGroup::RemoveRecentFile(int32_t n) {
     }
 }
 
+qenFilePrefsGroup* PREFS_GetFileGroup() { return gPrefsStore ? gPrefsStore->FileGroup() : nullptr; }
+
 qenFilePrefsGroup& PREFS_FilePrefs() {
     if (!gPrefsStore)
         PREFS_CreateStore();

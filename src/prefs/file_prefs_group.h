@@ -41,5 +41,8 @@ private:
     size_t netFileSharing_, compactFile_, acisCheckOnOpen_;
 };
 
-// The store's filing group; the store is created first when there is none yet.
+// The store's filing group; null while there is no store (the program always has one).
+qenFilePrefsGroup* PREFS_GetFileGroup();
+// The same for code that sets filing values (tests): the store is created first when there is
+// none yet.
 qenFilePrefsGroup& PREFS_FilePrefs();

@@ -1,6 +1,8 @@
 // The Preferences dialog on its own: which page it opens on, what OK, Apply, Cancel and the
 // revert buttons do to the pages and the groups, and the Units page's reading, clamping and
 // saving with the announcement of a change of units.
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -189,6 +191,55 @@ TEST_F(PrefsDialog, ApplyThenCancelKeepsWhatApplySaved) {
     ResetIniFileDocuments();
     IniFile user(UserFile(), false);
     EXPECT_EQ(user.GetINT16("Units", "DisplayDecimalDigits", 0), 5);
+}
+
+// Factory Settings reloads every group from zdFactoryPrefs.ini, shows it on the pages, saves it
+// and remembers the page; the dialog stays open.
+TEST_F(PrefsDialog, FactorySettingsShowAndSaveTheFactoryValues) {
+    std::string factory;
+    FILE_GetFolderPath(factory, 2, "zdFactoryPrefs.ini");
+    ASSERT_FALSE(factory.empty());
+    Put(factory, "[Units]\nUnitType=5\n");
+    ResetIniFileDocuments();
+    Put(UserFile(), "[Units]\nUnitType=6\n");
+    PREFS_CreateStore();
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 6);
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Units"));
+        EXPECT_EQ(UnitShown(dlg), "Meters");
+        Push(dlg, qenPrefsDlgC::kFactory);
+        EXPECT_FALSE(dlg->IsEnded());
+        EXPECT_EQ(UnitShown(dlg), "Centimeters");
+        Push(dlg, kIdCancel);
+    });
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 5) << "Cancel keeps what was saved";
+    ResetIniFileDocuments();
+    IniFile user(UserFile(), false);
+    EXPECT_EQ(user.GetINT16("Units", "UnitType", 0), 5);
+    EXPECT_TRUE(user.GetBOOL("Grid", "ShowGrid", true) == false) << "every key written";
+    std::string dialogs;
+    FILE_GetIniFilePath(dialogs, 2, 1);
+    IniFile settings(dialogs, false);
+    EXPECT_EQ(settings.GetString("Preferences", "LastPrefsGroup", std::string()), "Units");
+}
+
+// The layout keys: the dialog's own controls by number, a page's as "<title> c<n>"; without a
+// buffer each answer is a text of its own, not one shared buffer.
+TEST_F(PrefsDialog, LayoutKeysNameThePageOfAControl) {
+    Open([&](qenPrefsDlgC* dlg) {
+        uint32_t counter = 0;
+        std::vector<std::string> keys;
+        for (int16_t i = 0; i < dlg->ControlCount(); ++i)
+            keys.push_back(dlg->NextControlKey(&counter, nullptr, 0));
+        EXPECT_EQ(keys.front(), "c1");
+        EXPECT_NE(std::find(keys.begin(), keys.end(), "Units c1"), keys.end());
+        EXPECT_NE(std::find(keys.begin(), keys.end(), "Units c5"), keys.end());
+        char small[8] = {};
+        counter = 0;
+        for (int16_t i = 0; i < dlg->ControlCount(); ++i)
+            dlg->NextControlKey(&counter, small, sizeof small);
+        EXPECT_LE(std::strlen(small), 7u);
+    });
 }
 
 // The decimals typed: clamped to 0..8 on the page, or nothing stored at all when not a number.

@@ -29,6 +29,11 @@ X key Tab
 X type 2
 X key Return
 sleep 1
+# The message line's coordinates follow the pointer in the new unit (millimetres, 2 decimals).
+X mousemove 600 500
+X mousemove 610 505
+real_grab "${OUT%.png}_after_ok.png"
+echo "screen after OK: ${OUT%.png}_after_ok.png"
 prefs=$(find "$REAL_ENV" -name zdPrefs.ini | head -1)
 echo "zdPrefs.ini: $prefs"
 grep -a -E "UnitType|DisplayDecimalDigits" "$prefs" | tr -d '\r'

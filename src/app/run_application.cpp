@@ -35,6 +35,7 @@
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/prefs_dlg.h"
+#include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
 #include "dimensions/dim_units.h"
@@ -50,6 +51,7 @@
 #include "display/view_palette.h"
 #include "document/active_view.h"
 #include "document/document.h"
+#include "document/layer_question.h"
 #include "document/draw_target.h"
 #include "document/select_set.h"
 #include "drafting/line_pattern_table.h"
@@ -91,6 +93,7 @@
 #include "render/render_menu_commands.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
+#include "select/work_plane_picks.h"
 #include "shell/app_context.h"
 #include "shell/command_line.h"
 #include "shell/event_pump.h"
@@ -112,6 +115,7 @@
 #include "views/saved_view_record.h"
 #include "views/view_env.h"
 #include "workplane/cp_class.h"
+#include "workplane/cp_plane_commands.h"
 
 namespace {
 
@@ -164,14 +168,18 @@ public:
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
+        layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
+        planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
         toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
     }
     ~InterfaceListeners() {
         PREFS_InstallPageMaker(pageMakerBefore_);
         PREFS_InstallToolOptions(toolOptionsBefore_);
+        PlaneInput_Install(planeInputBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
+        LayerQuestions_Install(layerQuestionBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
@@ -208,9 +216,11 @@ private:
     MeasureMenuStates* measureStatesBefore_ = nullptr;
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
+    WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
+    LayerQuestion* layerQuestionBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

@@ -472,6 +472,16 @@ int16_t PrefsStore::Load(int16_t folderId, int16_t fileId) {
         userCompany =
             PREFS_CutText(file.GetString("Registration", "Company", std::string()), 256);
     }
+    // The page scale: the factory file's over the built-in value, the user's over that; the
+    // factory reload takes the factory file's.
+    for (const std::string& file :
+         {SettingsPath(folderId, kFactoryFile), fileId == kUserFile ? path : std::string()}) {
+        if (file.empty())
+            continue;
+        const double scale = IniFile(file, false).GetDFLOAT("View", "PageScale", pageScale);
+        if (std::isfinite(scale) && scale >= 0.0)
+            pageScale = scale;
+    }
     if (fileId == kUserFile) {
         for (const auto& group : groups_)
             group->LateLoad();

@@ -11,6 +11,7 @@
 #include "app/other_menus.h"
 #include "app/run_application.h"
 #include "base/file_spec.h"
+#include "dialogs/prefs_dlg.h"
 #include "dialogs/shortcut_mgr_dlg.h"
 #include "display/draw_window_ops.h"
 #include "document/document.h"
@@ -205,7 +206,7 @@ bool ConfirmOrFlattenHistory() {
 
 void File_OpenRecent(int32_t n) {
     FileSpec spec;
-    if (!PREFS_FilePrefs().SetRecentFile(n, &spec))
+    if (!PREFS_GetFileGroup() || !PREFS_GetFileGroup()->SetRecentFile(n, &spec))
         return;
     const std::string path = FullPath(spec);
     if (spec.Exists()) {
@@ -225,7 +226,7 @@ void File_OpenRecent(int32_t n) {
     }
     const std::string text = Menu_Text(866) + "\n\n" + Menu_Text(867);
     if (ShowMessageBox(2, text.c_str(), Menu_Text(812).c_str()))
-        PREFS_FilePrefs().RemoveRecentFile(n);
+        PREFS_GetFileGroup()->RemoveRecentFile(n);
 }
 
 void DoFileMenuCommand(int16_t item) {
@@ -248,9 +249,9 @@ void DoFileMenuCommand(int16_t item) {
     case 10:
     case 11:
     case 12:
-    case 14:
     case 17:
     case kConvertItem: NotAvailable(item); break;
+    case 14: qenPrefsDlgC_Run(); break;
     case 15: Shortcut_RunManager(); break;
     case 18: File_PrintSetup(); break;
     case 19: PrintView(); break;

@@ -20,6 +20,7 @@
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
+#include "prefs/prefs_store.h"
 #include "prefs/window_placements.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"

@@ -133,7 +133,9 @@ void Menu_DeleteMenuBars() {
 }
 
 void Menu_UpdateRecentFiles() {
-    const std::vector<std::string>& recent = PREFS_FilePrefs().RecentFiles();
+    static const std::vector<std::string> kNone;
+    const qenFilePrefsGroup* filing = PREFS_GetFileGroup();
+    const std::vector<std::string>& recent = filing ? filing->RecentFiles() : kNone;
     for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar}) {
         if (!bar)
             continue;

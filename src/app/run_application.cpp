@@ -34,6 +34,7 @@
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
+#include "dialogs/prefs_dlg.h"
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
@@ -178,8 +179,12 @@ public:
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
         sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
+        toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
+        pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
     }
     ~InterfaceListeners() {
+        PREFS_InstallPageMaker(pageMakerBefore_);
+        PREFS_InstallToolOptions(toolOptionsBefore_);
         PlaneInput_Install(planeInputBefore_);
         FONT_InstallSizeDialog(sizeDialogBefore_);
         Text_InstallDefaults(textDefaultsBefore_);
@@ -220,6 +225,8 @@ private:
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
+    PrefsToolOptions* toolOptionsBefore_ = nullptr;
+    PrefsPageMaker* pageMakerBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
@@ -251,16 +258,9 @@ bool OpenApplicationLog(std::string& logPath) {
 }
 
 // The preferences: built-in defaults, then the factory file of the program tree, then the
-// user's own file.
+// user's own file; the store reads or resets the tools' remembered options.
 void CreatePreferences() {
     PREFS_CreateStore();
-    std::string factory;
-    std::string user;
-    FILE_GetIniFilePath(factory, 2, 2);
-    FILE_GetIniFilePath(user, 2, 0);
-    gPrefsStore->Load(factory, user);
-    // The tools' remembered options, when the preferences ask for them.
-    ToolOpts_StartUp();
     // The drafting assistant's record, with the settings just read.
     DraftAsst::ResetSettings();
 }
@@ -360,7 +360,6 @@ void ShutDown() {
     delete gRenderOptions;
     gRenderOptions = nullptr;
     Step("PREFS_DestroyStore");
-    ToolOpts_ShutDown();
     PREFS_DestroyStore();
     // Old systems ended the process here; the rest runs on every system.
     Step("Win_IsNtBeforeVista");
@@ -446,7 +445,8 @@ void LoadStartupTemplate() {
         FILE_SetDocumentPath(kept);
         SetDocumentModified(false);
         UpdateWindowTitle(gAppContext->activeWindow);
-        PREFS_FilePrefs().RemoveRecentFile(0);
+        if (qenFilePrefsGroup* filing = PREFS_GetFileGroup())
+            filing->RemoveRecentFile(0);
     }
     {
         // Sun, environment map and wireframe settings of the model: off until rendering exists.

@@ -94,4 +94,19 @@ const char* ProductTable::StemOrDefault() {
     return stem ? stem : gThisProduct.Stem();
 }
 
-void ProductTable::Reset() { TheTable() = Table(); }
+namespace {
+bool gOptionA = false;
+bool gOptionB = false;
+}  // namespace
+
+bool ProductTable::HasOptionA() { return gOptionA; }
+bool ProductTable::HasOptionB() { return gOptionB; }
+void ProductTable::SetOptionsForTest(bool a, bool b) {
+    gOptionA = a;
+    gOptionB = b;
+}
+
+void ProductTable::Reset() {
+    TheTable() = Table();
+    gOptionA = gOptionB = false;
+}

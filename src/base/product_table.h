@@ -85,9 +85,11 @@ public:
     static bool HasFeatureBit128() { return HasFeature(kFeatureBit128); }
     static bool HasFeatureBit256() { return HasFeature(kFeatureBit256); }
     static bool HasFeatureBit512() { return HasFeature(kFeatureBit512); }
-    // Two product options; both are off in this program whatever the table holds.
-    static bool HasOptionA() { return false; }
-    static bool HasOptionB() { return false; }
+    // Two product options; both are off in this program whatever the table holds (only tests
+    // switch them on, to see what the option changes).
+    static bool HasOptionA();
+    static bool HasOptionB();
+    static void SetOptionsForTest(bool a, bool b);
     // The file-extension stem of the current product, or this program's while the table is
     // still empty (code that names files before the start-up, tests).
     static const char* StemOrDefault();

@@ -195,10 +195,6 @@ std::string StorePath() {
     return path;
 }
 
-bool SavingWanted() {
-    return gPrefsStore && gPrefsStore->GeneralGroup() &&
-           gPrefsStore->GeneralGroup()->GetSaveLastToolOption();
-}
 
 }  // namespace
 
@@ -258,14 +254,16 @@ double ToolOpts_Default(int row) {
     return row >= 0 && row < kToolOptsCount ? kRows[row].byDefault : 0.0;
 }
 
-void ToolOpts_StartUp() {
-    if (SavingWanted())
-        ToolOpts_Load();
-    else
-        ToolOpts_SetDefaults();
-}
+namespace {
+class ToolOptionsForPrefs : public PrefsToolOptions {
+public:
+    void Load() override { ToolOpts_Load(); }
+    void SetDefaults() override { ToolOpts_SetDefaults(); }
+    void Save() override { ToolOpts_Save(); }
+};
+}  // namespace
 
-void ToolOpts_ShutDown() {
-    if (SavingWanted())
-        ToolOpts_Save();
+PrefsToolOptions& ToolOpts_ForPrefs() {
+    static ToolOptionsForPrefs options;
+    return options;
 }

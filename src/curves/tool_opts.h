@@ -98,7 +98,7 @@ int ToolOpts_FindKey(const char* key);
 // Row i's value as a double (integers widened as their kind says) and its default.
 double ToolOpts_Value(int row);
 double ToolOpts_Default(int row);
-// Start-up and shut-down with the General preference "Save Last Tool's Option": on, the
-// store is loaded (and saved); off, the defaults are set (and nothing is saved).
-void ToolOpts_StartUp();
-void ToolOpts_ShutDown();
+// The options as the preferences store reaches them at start-up and shut-down (the program
+// installs it: PREFS_InstallToolOptions); the store decides by "Save Last Tool's Option".
+class PrefsToolOptions;
+PrefsToolOptions& ToolOpts_ForPrefs();

@@ -1,6 +1,7 @@
 // The user pen-style table.
 #include "drafting/pen_style_table.h"
 
+#include "base/document_units.h"
 #include "base/istring.h"
 
 #include <cstddef>
@@ -107,16 +108,38 @@ void PenStyleTable::ApplyStyle(dsLineFont& font) {
     font.SetWeight(style->weight);
 }
 
-void PenStyleTable_Create() {
-    std::string names[9];
-    for (int i = 0; i < 9; ++i) {
-        const uint32_t id = static_cast<uint32_t>(4781 + i);
-        const char* text = gIString ? gIString->GetString(id) : nullptr;
-        names[i] = text && *text ? text : "Style " + std::to_string(i + 1);
-        if (gIString)
-            gIString->ReleaseString(id);
-    }
-    PenStyleTable::AddBuiltInStyles(names);
+namespace {
+std::string BuiltInName(int i) {
+    const uint32_t id = static_cast<uint32_t>(4781 + i);
+    const char* text = gIString ? gIString->GetString(id) : nullptr;
+    std::string name = text && *text ? text : "Style " + std::to_string(i + 1);
+    if (gIString)
+        gIString->ReleaseString(id);
+    return name;
 }
+}  // namespace
+
+void PenStyleTable::InitDefaults() {
+    const int32_t builtIn = CountStyles();
+    Styles().erase(Styles().begin(), Styles().begin() + builtIn);
+    std::string names[9];
+    for (int i = 0; i < 9; ++i)
+        names[i] = BuiltInName(i);
+    AddBuiltInStyles(names);
+    // The heavy pens are physical widths (a weight of -w is w inches): round millimetres for a
+    // metric unit, round inches otherwise.
+    const bool metric = IsMetricUnit(-1) != 0;
+    const float heavy = metric ? 0.5f / 25.4f : 0.02f;
+    const float extraHeavy = metric ? 0.7f / 25.4f : 0.03f;
+    for (int32_t n = 0; n < CountStyles(); ++n) {
+        PenStyle& style = Styles()[static_cast<size_t>(n)];
+        if (style.weight == 2.0f)
+            style.weight = -heavy;
+        else if (style.weight == 3.0f)
+            style.weight = -extraHeavy;
+    }
+}
+
+void PenStyleTable_Create() { PenStyleTable::InitDefaults(); }
 
 void PenStyleTable_Write() {}

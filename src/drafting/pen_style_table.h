@@ -45,6 +45,9 @@ public:
     // Puts the nine built-in styles first (named by the language texts given), keeping the
     // user styles after them; nothing when they are there already.
     static void AddBuiltInStyles(const std::string (&names)[9]);
+    // Builds the nine built-in styles afresh (the user styles stay after them), their heavy
+    // weights in round millimetres when the unit is metric, in round inches otherwise.
+    static void InitDefaults();
 
     // Makes the line style follow style `index` (nothing when the index is above the count):
     // its colour, pattern, scale and weight are taken, the arrows are kept.

@@ -709,7 +709,7 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
             otherReadOnly = !SamePathNoCase(target, own);
         }
     }
-    const bool share = PREFS_FilePrefs().GetNetFileSharing();
+    const bool share = PREFS_GetFileGroup() && PREFS_GetFileGroup()->GetNetFileSharing();
     if (fileType == FILE_TYPE_NATIVE) {
         bool readOnly = false;
         const bool exists = Win_FileExists(target.c_str(), &readOnly);

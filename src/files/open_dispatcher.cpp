@@ -293,8 +293,10 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         if (ReaderResultIsResult(handler))
             result = r;
         if (handler == 0 && readOk && fileTypeId != 2) {
-            PREFS_FilePrefs().AddRecentFile(*spec);
-            if (PREFS_FilePrefs().GetNetFileSharing() && !spec->openReadOnly && !merge)
+            if (qenFilePrefsGroup* filing = PREFS_GetFileGroup())
+                filing->AddRecentFile(*spec);
+            if (PREFS_GetFileGroup() && PREFS_GetFileGroup()->GetNetFileSharing() &&
+                !spec->openReadOnly && !merge)
                 FILE_MarkInUse(*spec);
         }
         break;

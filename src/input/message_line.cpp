@@ -489,7 +489,7 @@ int32_t gLastCoordX = -1, gLastCoordY = -1;
 
 int16_t DecimalPlaces() {
     return gPrefsStore && gPrefsStore->UnitGroup()
-               ? gPrefsStore->UnitGroup()->GetDisplayDecimalDigits()
+               ? gPrefsStore->UnitGroup()->DisplayDecimals()
                : 4;
 }
 }  // namespace

@@ -483,7 +483,8 @@ int16_t GiveReadBody(EntData* entity, std::vector<uint8_t>&& bytes, bool ok,
         GEI_DeleteAcisEntity(body);
         return 0;
     }
-    if (PREFS_FilePrefs().GetAcisCheckOnOpen() && !GEI_CheckEntity(body)) {
+    if (PREFS_GetFileGroup() && PREFS_GetFileGroup()->GetAcisCheckOnOpen() &&
+        !GEI_CheckEntity(body)) {
         // A body that fails the check is not thrown away (the next save would lose it): the
         // entity keeps the bytes as they were read and shows no body.
         GEI_DeleteAcisEntity(body);

@@ -1,17 +1,13 @@
-// The colour preferences.
+// The colour preferences (their keys come with the colour page; the values are the built-in
+// ones until then).
 #include "prefs/color_prefs_group.h"
 
-qenColorPrefsGroup::qenColorPrefsGroup() : qenPrefsGroup(10, kSection) {}
+#include "base/istring.h"
 
-void qenColorPrefsGroup::ResetToDefaults() {
-    qenPrefsGroup::ResetToDefaults();
-    foreground_ = RGB8(0, 0, 0);
-    background_ = RGB8(255, 255, 255);
-    highlight_ = RGB8(255, 0, 0);
-    highlightWidth_ = 1;
-    highlightByColor_ = true;
-    background2_ = RGB8(128, 128, 128);
-    gradient_ = false;
-    imageEnabled_ = false;
-    imagePath_.clear();
+qenColorPrefsGroup::qenColorPrefsGroup()
+    : qenPrefsGroup(1, kId, [] {
+          IStringRef text(3497);
+          return text.HasText() ? std::string(text.Text()) : std::string();
+      }(), "Brannock Solutions, Inc.", kSection) {
+    Load();
 }

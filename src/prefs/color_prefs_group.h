@@ -8,9 +8,10 @@
 #include "base/ds_line_font.h"
 #include "prefs/prefs_store.h"
 
-class qenColorPrefsGroup : public qenPrefsGroup {
+class qenColorPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Colors";
+    static constexpr uint16_t kId = 10;
     qenColorPrefsGroup();
 
     const RGB8* GetForeground() const { return &foreground_; }
@@ -43,7 +44,6 @@ public:
     // The background picture's file (the display code loads the picture from it).
     const std::string& GetBackgroundImagePath() const { return imagePath_; }
     void SetBackgroundImagePath(const std::string& path) { imagePath_ = path; }
-    void ResetToDefaults() override;
 
 private:
     RGB8 foreground_{0, 0, 0};

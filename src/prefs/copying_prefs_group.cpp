@@ -6,13 +6,19 @@
 #include <cstdlib>
 
 #include "base/document_units.h"
+#include "base/istring.h"
 
-qenCopyingPrefsGroup::qenCopyingPrefsGroup() : qenPrefsGroup(7, kSection) {
+qenCopyingPrefsGroup::qenCopyingPrefsGroup()
+    : qenPrefsGroup(1, kId, [] {
+          IStringRef text(5390);
+          return text.HasText() ? std::string(text.Text()) : std::string();
+      }(), "Brannock Solutions, Inc.", kSection) {
     solidDragCopyMode_ = AddNumber("SolidDragCopyMode", 0);
     surfaceDragCopyMode_ = AddNumber("SurfaceDragCopyMode", 0);
     confirmMove_ = AddBool("ConfirmMove", false);
     movePercent_ = AddNumber("MovePercent", 100);
     minLength_ = AddText("MinLength", "0");
+    Load();
 }
 
 double qenCopyingPrefsGroup::GetMinLength() const {
@@ -27,9 +33,7 @@ void qenCopyingPrefsGroup::SetMinLength(double v) {
 }
 
 qenCopyingPrefsGroup* PREFS_GetCopyingGroup() {
-    return gPrefsStore ? static_cast<qenCopyingPrefsGroup*>(
-                             gPrefsStore->FindGroup(qenCopyingPrefsGroup::kSection))
-                       : nullptr;
+    return gPrefsStore ? gPrefsStore->CopyingGroup() : nullptr;
 }
 
 double PREFS_MinMoveLengthInches() {

@@ -6,9 +6,10 @@
 
 #include "prefs/prefs_store.h"
 
-class qenCopyingPrefsGroup : public qenPrefsGroup {
+class qenCopyingPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Copying";
+    static constexpr uint16_t kId = 21;
     qenCopyingPrefsGroup();
     // How a Ctrl-drag copies a solid or a kernel surface: 0 and 1 an independent clone, 2 a
     // transformed copy linked to its source. Read as integers; other values copy nothing.

@@ -1,16 +1,23 @@
 // The display preference group and its per-type getters.
 #include "prefs/display_prefs_group.h"
 
+#include "base/istring.h"
+
 namespace {
 constexpr int16_t kSolidType = 4;
 }
 
-qenDisplayPrefsGroup::qenDisplayPrefsGroup() : qenPrefsGroup(17, kSection) {
+qenDisplayPrefsGroup::qenDisplayPrefsGroup()
+    : qenPrefsGroup(1, kId, [] {
+          IStringRef text(3499);
+          return text.HasText() ? std::string(text.Text()) : std::string();
+      }(), "Brannock Solutions, Inc.", kSection) {
     solidResolution_ = AddNumber("Solid_Resolution", 2);
     solidIsoU_ = AddNumber("Solid_IsoU", 0);
     solidIsoV_ = AddNumber("Solid_IsoV", 0);
     solidSilhouette_ = AddNumber("Solid_Silhouette", 2);
     solidTransparent_ = AddBool("Solid_TransparentByDefault", false);
+    Load();
 }
 
 int16_t qenDisplayPrefsGroup::GetModeForType(int16_t type) const {

@@ -6,9 +6,10 @@
 
 #include "prefs/prefs_store.h"
 
-class qenDisplayPrefsGroup : public qenPrefsGroup {
+class qenDisplayPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Display";
+    static constexpr uint16_t kId = 17;
     qenDisplayPrefsGroup();
 
     // By entity type; types without a record of their own answer the built-in defaults

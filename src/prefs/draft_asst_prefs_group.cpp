@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/ini_file.h"
+#include "base/istring.h"
 
 namespace {
 constexpr double kMissing = 999.0;
@@ -51,41 +52,42 @@ std::vector<double> Cut(const std::vector<double>& angles) {
 }  // namespace
 
 qenDraftAsstPrefsGroup::qenDraftAsstPrefsGroup()
-    : qenPrefsGroup(27, kSection), alignAngles_(kDefaultAlign), creationAngles_(kDefaultCreation) {}
+    : qenPrefsGroup(1, kId, [] {
+          IStringRef text(3500);
+          return text.HasText() ? std::string(text.Text()) : std::string();
+      }(), "Brannock Solutions, Inc.", kSection) {
+    hitRadius_ = AddNumber("HitRadius", 12);
+    percentPoint_ = AddDouble("PercentPoint", 0.0);
+    Load();
+}
 
 void qenDraftAsstPrefsGroup::SetAlignAngles(const std::vector<double>& angles) {
-    alignAngles_ = Cut(angles);
+    alignAngles_.current = Cut(angles);
 }
 void qenDraftAsstPrefsGroup::SetCreationAngles(const std::vector<double>& angles) {
-    creationAngles_ = Cut(angles);
+    creationAngles_.current = Cut(angles);
 }
 
-void qenDraftAsstPrefsGroup::ResetToDefaults() {
-    qenPrefsGroup::ResetToDefaults();
-    hitRadius_ = 12;
-    percentPoint_ = 0.0;
-    alignAngles_ = kDefaultAlign;
-    creationAngles_ = kDefaultCreation;
+void qenDraftAsstPrefsGroup::LoadOther(const IniFile& own, const IniFile& factory) {
+    alignAngles_.current = ReadList(own, "AlignAngle", ReadList(factory, "AlignAngle", kDefaultAlign));
+    creationAngles_.current =
+        ReadList(own, "CreationAngle", ReadList(factory, "CreationAngle", kDefaultCreation));
+    alignAngles_.saved = alignAngles_.current;
+    creationAngles_.saved = creationAngles_.current;
 }
 
-void qenDraftAsstPrefsGroup::ReadFrom(const IniFile& file) {
-    hitRadius_ = file.GetINT16(kSection, "HitRadius", hitRadius_);
-    percentPoint_ = file.GetDFLOAT(kSection, "PercentPoint", percentPoint_);
-    alignAngles_ = ReadList(file, "AlignAngle", alignAngles_);
-    creationAngles_ = ReadList(file, "CreationAngle", creationAngles_);
-}
-
-void qenDraftAsstPrefsGroup::WriteTo(IniFile& file) const {
-    if (file.GetINT16(kSection, "HitRadius", -1) != hitRadius_)
-        file.SetINT16(kSection, "HitRadius", hitRadius_);
-    if (file.GetDFLOAT(kSection, "PercentPoint", -1.0) != percentPoint_)
-        file.SetDFLOAT(kSection, "PercentPoint", percentPoint_);
-    WriteList(file, "AlignAngle", alignAngles_);
-    WriteList(file, "CreationAngle", creationAngles_);
+int qenDraftAsstPrefsGroup::SaveOther(IniFile& own) {
+    int written = 0;
+    for (auto* list : {&alignAngles_, &creationAngles_}) {
+        if (!forceWrite && !list->Changed())
+            continue;
+        WriteList(own, list == &alignAngles_ ? "AlignAngle" : "CreationAngle", list->current);
+        list->saved = list->current;
+        ++written;
+    }
+    return written;
 }
 
 qenDraftAsstPrefsGroup* PREFS_GetDraftAsstGroup() {
-    if (!gPrefsStore)
-        return nullptr;
-    return static_cast<qenDraftAsstPrefsGroup*>(gPrefsStore->FindGroup(qenDraftAsstPrefsGroup::kSection));
+    return gPrefsStore ? gPrefsStore->DraftAsstGroup() : nullptr;
 }

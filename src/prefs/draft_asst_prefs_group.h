@@ -12,34 +12,33 @@
 
 class IniFile;
 
-class qenDraftAsstPrefsGroup : public qenPrefsGroup {
+class qenDraftAsstPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Drafting Assistant";
+    static constexpr uint16_t kId = 12;
     static constexpr int kMaxAngles = 10;
     qenDraftAsstPrefsGroup();
 
-    int16_t GetHitRadius() const { return hitRadius_; }
-    void SetHitRadius(int16_t pixels) { hitRadius_ = pixels; }
-    double GetPercentPoint() const { return percentPoint_; }
-    void SetPercentPoint(double percent) { percentPoint_ = percent; }
+    int16_t GetHitRadius() const { return Number(hitRadius_); }
+    void SetHitRadius(int16_t pixels) { SetNumber(hitRadius_, pixels); }
+    double GetPercentPoint() const { return Real(percentPoint_); }
+    void SetPercentPoint(double percent) { SetReal(percentPoint_, percent); }
     // Lists of at most 10 angles in degrees; longer lists are cut.
-    const std::vector<double>& GetAlignAngles() const { return alignAngles_; }
-    const std::vector<double>& GetCreationAngles() const { return creationAngles_; }
+    const std::vector<double>& GetAlignAngles() const { return alignAngles_.current; }
+    const std::vector<double>& GetCreationAngles() const { return creationAngles_.current; }
     void SetAlignAngles(const std::vector<double>& angles);
     void SetCreationAngles(const std::vector<double>& angles);
 
-    void ResetToDefaults() override;
-    // Reads the group from a file, the current values as defaults.
-    void ReadFrom(const IniFile& file) override;
-    // Writes the group: the radius and percentage when they differ from the file's, the lists
-    // as numbered keys, deleting the keys beyond each list.
-    void WriteTo(IniFile& file) const;
+protected:
+    // The lists: the factory file's over the built-in ones, the user's over those; written as
+    // numbered keys (the keys beyond each list deleted) when they changed.
+    void LoadOther(const IniFile& own, const IniFile& factory) override;
+    int SaveOther(IniFile& own) override;
 
 private:
-    int16_t hitRadius_ = 12;
-    double percentPoint_ = 0.0;
-    std::vector<double> alignAngles_;
-    std::vector<double> creationAngles_;
+    size_t hitRadius_, percentPoint_;
+    PrefValue<std::vector<double>> alignAngles_;
+    PrefValue<std::vector<double>> creationAngles_;
 };
 
 // The group of the store; null when no store exists.

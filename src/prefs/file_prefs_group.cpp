@@ -1,17 +1,31 @@
-// The filing preferences: recent files, network sharing, current document file.
+// The filing preferences: recent files, network sharing, compact files, checks on open.
 #include "prefs/file_prefs_group.h"
 
 #include <algorithm>
 
+#include "base/istring.h"
+
 namespace {
-qenFilePrefsGroup* gFilePrefs = nullptr;
 void (*gRecentChanged)() = nullptr;
 
 void RecentChanged() {
     if (gRecentChanged)
         gRecentChanged();
 }
+
+std::string FilingName() {
+    IStringRef text(3501);
+    return text.HasText() ? std::string(text.Text()) : std::string();
+}
 }  // namespace
+
+qenFilePrefsGroup::qenFilePrefsGroup()
+    : qenPrefsGroup(1, kId, FilingName(), "Brannock Solutions, Inc.", kSection) {
+    netFileSharing_ = AddBool("NetFileSharing", false);
+    compactFile_ = AddBool("CompactFile", true);
+    acisCheckOnOpen_ = AddBool("AcisCheckOnOpen", false);
+    Load();
+}
 
 void qenFilePrefsGroup::SetRecentChangedHook(void (*hook)()) { gRecentChanged = hook; }
 
@@ -40,13 +54,10 @@ void qenFilePrefsGroup::RemoveRecentFile(int32_t n) {
     }
 }
 
-qenFilePrefsGroup& PREFS_FilePrefs() {
-    if (!gFilePrefs)
-        gFilePrefs = new qenFilePrefsGroup();
-    return *gFilePrefs;
-}
+qenFilePrefsGroup* PREFS_GetFileGroup() { return gPrefsStore ? gPrefsStore->FileGroup() : nullptr; }
 
-void PREFS_ResetFilePrefs() {
-    delete gFilePrefs;
-    gFilePrefs = nullptr;
+qenFilePrefsGroup& PREFS_FilePrefs() {
+    if (!gPrefsStore)
+        PREFS_CreateStore();
+    return *gPrefsStore->FileGroup();
 }

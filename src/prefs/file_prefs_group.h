@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "base/file_spec.h"
+#include "prefs/prefs_store.h"
 
-class qenFilePrefsGroup {
+class qenFilePrefsGroup final : public qenPrefsGroup {
 public:
+    static constexpr const char* kSection = "Filing";
+    static constexpr uint16_t kId = 13;
+    qenFilePrefsGroup();
+
     // Puts the file at the top of the recent-files list (once; at most 10 entries).
     void AddRecentFile(const FileSpec& spec);
     const std::vector<std::string>& RecentFiles() const { return recent_; }
@@ -21,24 +26,23 @@ public:
     bool SetRecentFile(int32_t n, FileSpec* spec) const;
     // Called after every change of the recent-files list (the File menu follows it).
     static void SetRecentChangedHook(void (*hook)());
-    bool GetNetFileSharing() const { return netFileSharing_; }
-    void SetNetFileSharing(bool on) { netFileSharing_ = on; }
+    bool GetNetFileSharing() const { return Flag(netFileSharing_); }
+    void SetNetFileSharing(bool on) { SetFlag(netFileSharing_, on); }
     // "CompactFile": documents store what can be rebuilt (primitive bodies, intermediate
     // features, facets) as its definition only. On by default.
-    bool GetCompactFile() const { return compactFile_; }
-    void SetCompactFile(bool on) { compactFile_ = on; }
+    bool GetCompactFile() const { return Flag(compactFile_); }
+    void SetCompactFile(bool on) { SetFlag(compactFile_, on); }
     // "AcisCheckOnOpen": kernel bodies read from documents are checked (off by default).
-    bool GetAcisCheckOnOpen() const { return acisCheckOnOpen_; }
-    void SetAcisCheckOnOpen(bool on) { acisCheckOnOpen_ = on; }
+    bool GetAcisCheckOnOpen() const { return Flag(acisCheckOnOpen_); }
+    void SetAcisCheckOnOpen(bool on) { SetFlag(acisCheckOnOpen_, on); }
 
 private:
     std::vector<std::string> recent_;
-    bool netFileSharing_ = false;
-    bool compactFile_ = true;
-    bool acisCheckOnOpen_ = false;
+    size_t netFileSharing_, compactFile_, acisCheckOnOpen_;
 };
 
-// The filing preferences of the program.
+// The store's filing group; null while there is no store (the program always has one).
+qenFilePrefsGroup* PREFS_GetFileGroup();
+// The same for code that sets filing values (tests): the store is created first when there is
+// none yet.
 qenFilePrefsGroup& PREFS_FilePrefs();
-// Back to the defaults (tests).
-void PREFS_ResetFilePrefs();

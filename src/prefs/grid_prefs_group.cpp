@@ -1,6 +1,8 @@
 // The grid and selection preferences; numbers in texts are read and written locale-free.
 #include "prefs/grid_prefs_group.h"
 
+#include "base/istring.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -28,7 +30,11 @@ std::string NumberText(double v) {
 
 } // namespace
 
-qenGridPrefsGroup::qenGridPrefsGroup() : qenPrefsGroup(31, kSection) {
+qenGridPrefsGroup::qenGridPrefsGroup()
+    : qenPrefsGroup(1, kId, [] {
+          IStringRef text(3503);
+          return text.HasText() ? std::string(text.Text()) : std::string();
+      }(), "Brannock Solutions, Inc.", kSection) {
     gridDX_ = AddText("GridDX", "1");
     gridDY_ = AddText("GridDY", "1");
     snapDX_ = AddText("SnapDX", "0.25");
@@ -38,6 +44,7 @@ qenGridPrefsGroup::qenGridPrefsGroup() : qenPrefsGroup(31, kSection) {
     dots_ = AddBool("DisplayAsDots", false);
     color_ = AddText("GridColor", "192,192,192");
     shown_ = AddBool("ShowGrid", false);
+    Load();
 }
 
 double qenGridPrefsGroup::GetGridDX() const { return PositiveOr(Text(gridDX_), 1.0); }
@@ -78,31 +85,22 @@ void qenGridPrefsGroup::RecordFarCorner(const Pt3D& p) {
     recorded_ |= 2;
 }
 
-void qenGridPrefsGroup::ResetToDefaults() {
-    qenPrefsGroup::ResetToDefaults();
-    recorded_ = 0;
-    near_ = far_ = Pt3D();
-}
-
-qenSelectPrefsGroup::qenSelectPrefsGroup() : qenPrefsGroup(32, kSection) {
+qenSelectPrefsGroup::qenSelectPrefsGroup()
+    : qenPrefsGroup(1, kId, [] {
+          IStringRef text(3505);
+          return text.HasText() ? std::string(text.Text()) : std::string();
+      }(), "Brannock Solutions, Inc.", kSection) {
     selectSize_ = AddNumber("SelectSize", 2);
     pickBoxSize_ = AddNumber("PickBoxSize", 8);
     ambPopup_ = AddNumber("AmbPopup", 1);
     entireExtents_ = AddNumber("EntireExtents", 1);
-}
-
-void qenSelectPrefsGroup::ResetToDefaults() {
-    qenPrefsGroup::ResetToDefaults();
-    selectColor_ = RGB8(255, 0, 0);
+    Load();
 }
 
 qenGridPrefsGroup* PREFS_GetGridGroup() {
-    return gPrefsStore ? static_cast<qenGridPrefsGroup*>(gPrefsStore->FindGroup(qenGridPrefsGroup::kSection))
-                       : nullptr;
+    return gPrefsStore ? gPrefsStore->GridGroup() : nullptr;
 }
 
 qenSelectPrefsGroup* PREFS_GetSelectGroup() {
-    return gPrefsStore
-               ? static_cast<qenSelectPrefsGroup*>(gPrefsStore->FindGroup(qenSelectPrefsGroup::kSection))
-               : nullptr;
+    return gPrefsStore ? gPrefsStore->SelectGroup() : nullptr;
 }

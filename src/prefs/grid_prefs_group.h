@@ -10,9 +10,10 @@
 #include "math/pt3d.h"
 #include "prefs/prefs_store.h"
 
-class qenGridPrefsGroup : public qenPrefsGroup {
+class qenGridPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Grid";
+    static constexpr uint16_t kId = 15;
     qenGridPrefsGroup();
 
     // Spacings in inches: major ("GridDX", "GridDY") and snap / minor ("SnapDX", "SnapDY").
@@ -46,17 +47,16 @@ public:
     const Pt3D& GetNearCorner() const { return near_; }
     const Pt3D& GetFarCorner() const { return far_; }
 
-    void ResetToDefaults() override;
-
 private:
     size_t gridDX_, gridDY_, snapDX_, snapDY_, sizeX_, sizeY_, dots_, color_, shown_;
     Pt3D near_, far_;
     int recorded_ = 0;
 };
 
-class qenSelectPrefsGroup : public qenPrefsGroup {
+class qenSelectPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Select";
+    static constexpr uint16_t kId = 16;
     qenSelectPrefsGroup();
     // Pixels added twice to highlighted point marks ("SelectSize").
     int16_t GetSelectSize() const { return Number(selectSize_); }
@@ -75,7 +75,6 @@ public:
     // The colour of highlighted sub-elements ("SelectColor").
     const RGB8& GetSelectColor() const { return selectColor_; }
     void SetSelectColor(const RGB8& c) { selectColor_ = c; }
-    void ResetToDefaults() override;
 
 private:
     size_t selectSize_, pickBoxSize_, ambPopup_, entireExtents_;

@@ -1,14 +1,21 @@
-// The preferences store and the groups the foundation reads, with their built-in defaults.
+// The preferences store, the group base with its one chain routine over key tables, and the
+// groups that need no file of their own.
 #include "prefs/prefs_store.h"
 
-#include "prefs/grid_prefs_group.h"
-
+#include "base/app_folders.h"
+#include "base/document_units.h"
 #include "base/ini_file.h"
+#include "base/istring.h"
+#include "base/product_table.h"
+#include "base/unit_events.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/copying_prefs_group.h"
 #include "prefs/display_prefs_group.h"
 #include "prefs/draft_asst_prefs_group.h"
+#include "prefs/file_prefs_group.h"
+#include "prefs/grid_prefs_group.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,64 +23,316 @@
 
 PrefsStore* gPrefsStore = nullptr;
 
+namespace {
+
+PrefsToolOptions* gToolOptions = nullptr;
+PrefsPageMaker* gPageMaker = nullptr;
+
+constexpr char kVersionKey[] = "PrefsGroupVersion";
+constexpr char kCompany[] = "Brannock Solutions, Inc.";
+constexpr int16_t kSettingsFolder = 2;
+constexpr int16_t kUserFile = 0;
+constexpr int16_t kFactoryFile = 2;
+constexpr int16_t kRegistrationFile = 17;
+
+// The path of a settings file: the factory file by its name in the folder, any other by the
+// settings-file table.
+std::string SettingsPath(int16_t folderId, int16_t fileId) {
+    std::string path;
+    if (fileId == kFactoryFile) {
+        const char* name = FILE_GetIniFileName(kFactoryFile);
+        FILE_GetFolderPath(path, folderId, name ? name : "");
+    } else {
+        FILE_GetIniFilePath(path, folderId, fileId);
+    }
+    return path;
+}
+
+std::string LanguageText(uint32_t id) {
+    IStringRef text(id);
+    return text.HasText() ? std::string(text.Text()) : std::string();
+}
+
+} // namespace
+
+std::string PREFS_CutText(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return text;
+    size_t end = maxBytes;
+    // Back over continuation bytes to the start of the sequence that would be cut.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+// ---- entries and the chain ----------------------------------------------------------------
+
+int16_t PrefsEntry::Number() const {
+    if (const auto* n = std::get_if<int16_t>(&value.current))
+        return *n;
+    if (const auto* b = std::get_if<bool>(&value.current))
+        return *b ? 1 : 0;
+    return 0;
+}
+
+const std::string& PrefsEntry::Text() const {
+    static const std::string kNone;
+    const auto* t = std::get_if<std::string>(&value.current);
+    return t ? *t : kNone;
+}
+
+void PrefsEntry::SetNumber(int16_t v) {
+    if (std::holds_alternative<bool>(value.current))
+        value.current = v != 0;
+    else
+        value.current = v;
+}
+
+void PrefsEntry::SetText(const std::string& v) { value.current = v; }
+
+bool IniPrefsSource::Read(const char* section, const PrefsKey& key, PrefsData& out) const {
+    if (!file_)
+        return false;
+    bool defaultUsed = true;
+    switch (key.kind) {
+    case PrefsKind::Int16: {
+        const int16_t v = file_->GetINT16(section, key.key, 0, nullptr, &defaultUsed);
+        if (!defaultUsed)
+            out = v;
+        break;
+    }
+    case PrefsKind::Bool: {
+        const bool v = file_->GetBOOL(section, key.key, false, &defaultUsed);
+        if (!defaultUsed)
+            out = v;
+        break;
+    }
+    case PrefsKind::Double: {
+        const double v = file_->GetDFLOAT(section, key.key, 0.0, &defaultUsed);
+        if (!defaultUsed)
+            out = v;
+        break;
+    }
+    case PrefsKind::Text: {
+        std::string v = file_->GetString(section, key.key, std::string(), &defaultUsed);
+        if (!defaultUsed)
+            out = std::move(v);
+        break;
+    }
+    }
+    return !defaultUsed;
+}
+
+PrefsData PREFS_ResolveKey(const char* section, const PrefsKey& key, const PrefsSource& factory,
+                           const PrefsSource& user) {
+    PrefsData value = key.builtIn;
+    switch (key.policy) {
+    case PrefsPolicy::Chain:
+    case PrefsPolicy::ChainNoWrite:
+        factory.Read(section, key, value);
+        user.Read(section, key, value);
+        break;
+    case PrefsPolicy::UserFirst:
+        if (!user.Read(section, key, value))
+            factory.Read(section, key, value);
+        break;
+    case PrefsPolicy::UserOnly:
+        user.Read(section, key, value);
+        break;
+    case PrefsPolicy::FactoryOnly:
+        factory.Read(section, key, value);
+        break;
+    }
+    return value;
+}
+
+bool PREFS_WriteKey(IniFile& file, const char* section, const PrefsKey& key,
+                    const PrefsData& value) {
+    switch (key.kind) {
+    case PrefsKind::Int16:
+        if (const auto* v = std::get_if<int16_t>(&value)) {
+            file.SetINT16(section, key.key, *v);
+            return true;
+        }
+        break;
+    case PrefsKind::Bool:
+        if (const auto* v = std::get_if<bool>(&value)) {
+            file.SetBOOL(section, key.key, *v ? 1 : 0);
+            return true;
+        }
+        break;
+    case PrefsKind::Double:
+        if (const auto* v = std::get_if<double>(&value)) {
+            file.SetDFLOAT(section, key.key, *v);
+            return true;
+        }
+        break;
+    case PrefsKind::Text:
+        if (const auto* v = std::get_if<std::string>(&value)) {
+            file.SetString(section, key.key, *v);
+            return true;
+        }
+        break;
+    }
+    return false;
+}
+
 // ---- qenPrefsGroup ------------------------------------------------------------------------
 
-qenPrefsGroup::qenPrefsGroup(uint16_t groupId, const char* section)
-    : groupId_(groupId), section_(section) {}
+qenPrefsGroup::qenPrefsGroup(uint16_t vendorId, uint16_t groupId, const std::string& name,
+                             const std::string& company, const char* section)
+    : vendorId_(vendorId), groupId_(groupId), sectionLiteral_(section) {
+    char fallback[64];
+    if (name.empty()) {
+        std::snprintf(fallback, sizeof fallback, "PrefsGroup %lu %lu",
+                      static_cast<unsigned long>(vendorId), static_cast<unsigned long>(groupId));
+        name_ = fallback;
+    } else {
+        name_ = PREFS_CutText(name, 32);
+    }
+    if (company.empty()) {
+        std::snprintf(fallback, sizeof fallback, "Vendor %lu", static_cast<unsigned long>(vendorId));
+        company_ = fallback;
+    } else {
+        company_ = PREFS_CutText(company, 64);
+    }
+    ReadVersion();
+}
 
 qenPrefsGroup::~qenPrefsGroup() = default;
+
+qenPrefsGroup::SectionScope::SectionScope(const qenPrefsGroup& group) : group_(group) {
+    ++group_.sectionDepth_;
+}
+
+qenPrefsGroup::SectionScope::~SectionScope() { --group_.sectionDepth_; }
+
+std::string qenPrefsGroup::GetName() const {
+    return sectionDepth_ > 0 && sectionLiteral_ ? std::string(sectionLiteral_) : name_;
+}
+
+std::string qenPrefsGroup::GetFilePath() const {
+    return SettingsPath(static_cast<int16_t>(folderId), static_cast<int16_t>(fileId));
+}
+
+uint32_t qenPrefsGroup::GetVersion(uint32_t* major, uint32_t* minor, uint32_t* increment) {
+    if (major)
+        *major = 1;
+    if (minor)
+        *minor = 0;
+    if (increment)
+        *increment = 0;
+    return kPrefsGroupVersion;
+}
+
+bool qenPrefsGroup::CreatePage(qenDialog* dialog, qenListPgMgrControl* pages) {
+    return gPageMaker && gPageMaker->MakePage(*this, dialog, pages);
+}
 
 PrefsEntry* qenPrefsGroup::FindEntry(const char* key) {
     if (!key)
         return nullptr;
     for (PrefsEntry& entry : entries_)
-        if (std::strcmp(entry.key, key) == 0)
+        if (std::strcmp(entry.spec.key, key) == 0)
             return &entry;
     return nullptr;
 }
 
-void qenPrefsGroup::ResetToDefaults() {
-    for (PrefsEntry& entry : entries_) {
-        entry.number = entry.defaultNumber;
-        entry.text = entry.defaultText;
+size_t qenPrefsGroup::Add(const char* key, PrefsKind kind, PrefsData builtIn,
+                          PrefsPolicy policy) {
+    PrefsEntry entry;
+    entry.spec = PrefsKey{key, kind, policy, builtIn};
+    entry.value.current = builtIn;
+    entry.value.saved = builtIn;
+    entries_.push_back(std::move(entry));
+    return entries_.size() - 1;
+}
+
+void qenPrefsGroup::ReadVersion() {
+    // The version is looked for under the display name (as the groups always did).
+    const std::string path = GetFilePath();
+    version_ = 0;
+    if (path.empty())
+        return;
+    IniFile own(path, false);
+    uint32_t major = 0, minor = 0, increment = 0;
+    if (own.GetVersion(name_.c_str(), kVersionKey, &major, &minor, &increment))
+        version_ = (major << 24) | ((minor & 0xFF) << 16) | (increment & 0xFFFF);
+}
+
+void qenPrefsGroup::Load() {
+    ReadVersion();
+    std::string ownPath, section;
+    {
+        SectionScope scope(*this);
+        ownPath = GetFilePath();
+        section = GetName();
     }
+    const uint16_t keptFile = fileId;
+    fileId = 2;
+    const std::string factoryPath = GetFilePath();
+    fileId = keptFile;
+    IniFile own(ownPath, false);
+    IniFile factory(factoryPath, false);
+    const IniPrefsSource ownSource(ownPath.empty() ? nullptr : &own);
+    const IniPrefsSource factorySource(factoryPath.empty() ? nullptr : &factory);
+    for (PrefsEntry& entry : entries_) {
+        entry.value.current =
+            PREFS_ResolveKey(section.c_str(), entry.spec, factorySource, ownSource);
+        entry.value.saved = entry.value.current;
+    }
+    LoadOther(own, factory);
 }
 
-size_t qenPrefsGroup::AddNumber(const char* key, int16_t defaultValue) {
-    PrefsEntry entry;
-    entry.key = key;
-    entry.kind = PrefsKind::Int16;
-    entry.defaultNumber = defaultValue;
-    entry.number = defaultValue;
-    entries_.push_back(std::move(entry));
-    return entries_.size() - 1;
-}
-
-size_t qenPrefsGroup::AddBool(const char* key, bool defaultValue) {
-    size_t index = AddNumber(key, defaultValue ? 1 : 0);
-    entries_[index].kind = PrefsKind::Bool;
-    return index;
-}
-
-size_t qenPrefsGroup::AddText(const char* key, const char* defaultValue) {
-    PrefsEntry entry;
-    entry.key = key;
-    entry.kind = PrefsKind::Text;
-    entry.defaultText = defaultValue ? defaultValue : "";
-    entry.text = entry.defaultText;
-    entries_.push_back(std::move(entry));
-    return entries_.size() - 1;
+int qenPrefsGroup::Save() {
+    SectionScope scope(*this);
+    const std::string path = GetFilePath();
+    const std::string section = GetName();
+    if (path.empty())
+        return 0;
+    IniFile own(path, true);
+    if (GetVersion(nullptr, nullptr, nullptr) != version_)
+        own.SetVersion(section.c_str(), kVersionKey, 1, 0, 0);
+    int written = 0;
+    for (PrefsEntry& entry : entries_) {
+        if (entry.spec.policy == PrefsPolicy::FactoryOnly ||
+            entry.spec.policy == PrefsPolicy::ChainNoWrite)
+            continue;
+        if (!forceWrite && !entry.value.Changed())
+            continue;
+        if (PREFS_WriteKey(own, section.c_str(), entry.spec, entry.value.current)) {
+            entry.value.saved = entry.value.current;
+            ++written;
+        }
+    }
+    return written + SaveOther(own);
 }
 
 // ---- the groups ---------------------------------------------------------------------------
 
-qenUnitPrefsGroup::qenUnitPrefsGroup() : qenPrefsGroup(11, kSection) {
-    unitType_ = AddNumber("UnitType", 1);
+qenUnitPrefsGroup::qenUnitPrefsGroup()
+    : qenPrefsGroup(1, kId, LanguageText(3498), kCompany, kSection) {
     decimalDigits_ = AddNumber("DisplayDecimalDigits", 3);
+    unitType_ = AddNumber("UnitType", 1);
     decimalAngles_ = AddBool("DisplayDecimalAngles", false);
+    Load();
 }
 
-qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
+int16_t qenUnitPrefsGroup::DisplayDecimals() const {
+    return static_cast<int16_t>(std::clamp<int>(GetDisplayDecimalDigits(), 0, 8));
+}
+
+bool qenUnitPrefsGroup::IsMetric() const { return IsMetricUnit(GetUnitType()) != 0; }
+
+int qenUnitPrefsGroup::Save() {
+    const int written = qenPrefsGroup::Save();
+    if (written > 0)
+        UnitsEvents().UnitsChanged();
+    return written;
+}
+
+qenGeneralPrefsGroup::qenGeneralPrefsGroup()
+    : qenPrefsGroup(1, kId, LanguageText(3502), kCompany, kSection) {
     toolTips_ = AddBool("ToolTips", true);
     saveDlgPos_ = AddBool("SaveDlgPos", true);
     autoRegen_ = AddNumber("AutoRegen", 0);
@@ -82,6 +341,7 @@ qenGeneralPrefsGroup::qenGeneralPrefsGroup() : qenPrefsGroup(14, kSection) {
     aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
     saveLastToolOption_ = AddBool("Save Last Tool's Option", true);
     shortCutKeys_ = AddBool("ShortCutKeys", true);
+    Load();
 }
 
 double qenGeneralPrefsGroup::GetNudgeDistance() const {
@@ -95,26 +355,24 @@ void qenGeneralPrefsGroup::SetNudgeDistance(double value) {
     SetText(nudgeDistance_, text);
 }
 
-qenLocalPrefsGroup::qenLocalPrefsGroup() : qenPrefsGroup(18, kSection) {
+qenLocalPrefsGroup::qenLocalPrefsGroup()
+    : qenPrefsGroup(1, kId, LanguageText(3504), kCompany, kSection) {
     commaAsDecimal_ = AddBool("CommaAsDecimal", false);
+    Load();
 }
 
-qenPathesPrefsGroup::qenPathesPrefsGroup() : qenPrefsGroup(24, kSection) {
+qenPathesPrefsGroup::qenPathesPrefsGroup()
+    : qenPrefsGroup(1, kId, LanguageText(5562), kCompany, kSection) {
     custom_ = AddText("Custom", "");
     customIsChecked_ = AddBool("CustomIsChecked", false);
+    Load();
 }
 
 qenSkinPrefsGroup::qenSkinPrefsGroup()
-    : qenPrefsGroup(23, kSection), baseSkinName_(kDefaultBaseSkin) {
+    : qenPrefsGroup(1, kId, LanguageText(5549), kCompany, kSection),
+      baseSkinName_(kDefaultBaseSkin) {
     skinName_ = AddText("SkinName", kNoSkinName);
-}
-
-void qenSkinPrefsGroup::ResetToDefaults() {
-    qenPrefsGroup::ResetToDefaults();
-    baseSkinName_ = kDefaultBaseSkin;
-    for (bool& on : elementEnabled_)
-        on = false;
-    skinColor_ = SkinColor();
+    Load();
 }
 
 int16_t qenSkinPrefsGroup::IsOptionChanged(int n) const {
@@ -130,9 +388,23 @@ void qenSkinPrefsGroup::SetElementEnabled(int n, bool on) {
         elementEnabled_[n] = on;
 }
 
+qenFileAssocPrefsGroup::qenFileAssocPrefsGroup()
+    : qenPrefsGroup(1, kId, LanguageText(5328), kCompany, kSection) {
+    Load();
+}
+
+qenSpaceMousePrefsGroup::qenSpaceMousePrefsGroup()
+    : qenPrefsGroup(1, kId, LanguageText(5244), kCompany, kSection) {
+    Load();
+}
+
+qenDCMPrefsGroup::qenDCMPrefsGroup() : qenPrefsGroup(1, kId, "DCM", kCompany, kSection) {
+    Load();
+}
+
 // ---- PrefsStore ---------------------------------------------------------------------------
 
-template <class G> G* PrefsStore::Add() {
+template <class G> G* PrefsStore::Make() {
     auto group = std::make_unique<G>();
     G* raw = group.get();
     groups_.push_back(std::move(group));
@@ -140,46 +412,164 @@ template <class G> G* PrefsStore::Add() {
 }
 
 PrefsStore::PrefsStore() {
-    // Creation order of the full store, restricted to the groups built so far.
-    colorGroup_ = Add<qenColorPrefsGroup>();
-    generalGroup_ = Add<qenGeneralPrefsGroup>();
-    localGroup_ = Add<qenLocalPrefsGroup>();
-    pathesGroup_ = Add<qenPathesPrefsGroup>();
-    skinGroup_ = Add<qenSkinPrefsGroup>();
-    unitGroup_ = Add<qenUnitPrefsGroup>();
-    displayGroup_ = Add<qenDisplayPrefsGroup>();
-    Add<qenGridPrefsGroup>();
-    Add<qenSelectPrefsGroup>();
-    Add<qenDraftAsstPrefsGroup>();
-    Add<qenCopyingPrefsGroup>();
+    colorGroup_ = Make<qenColorPrefsGroup>();
+    if (ProductTable::HasOptionA())
+        dcmGroup_ = Make<qenDCMPrefsGroup>();
+    displayGroup_ = Make<qenDisplayPrefsGroup>();
+    draftAsstGroup_ = Make<qenDraftAsstPrefsGroup>();
+    fileAssocGroup_ = Make<qenFileAssocPrefsGroup>();
+    fileGroup_ = Make<qenFilePrefsGroup>();
+    generalGroup_ = Make<qenGeneralPrefsGroup>();
+    gridGroup_ = Make<qenGridPrefsGroup>();
+    localGroup_ = Make<qenLocalPrefsGroup>();
+    copyingGroup_ = Make<qenCopyingPrefsGroup>();
+    pathesGroup_ = Make<qenPathesPrefsGroup>();
+    selectGroup_ = Make<qenSelectPrefsGroup>();
+    skinGroup_ = Make<qenSkinPrefsGroup>();
+    spaceMouseGroup_ = Make<qenSpaceMousePrefsGroup>();
+    unitGroup_ = Make<qenUnitPrefsGroup>();
 }
 
 PrefsStore::~PrefsStore() = default;
 
-qenPrefsGroup* PrefsStore::FindGroup(const char* section) const {
-    if (!section)
+int16_t PrefsStore::AddGroup(std::unique_ptr<qenPrefsGroup> group) {
+    if (!group)
+        return 0;
+    groups_.push_back(std::move(group));
+    return 1;
+}
+
+qenPrefsGroup* PrefsStore::FindGroup(const char* name) const {
+    if (!name)
         return nullptr;
     for (const auto& group : groups_)
-        if (std::strcmp(group->Section(), section) == 0)
+        if (group->GetName() == name)
             return group.get();
     return nullptr;
 }
 
-void PrefsStore::ResetToDefaults() {
+void PrefsStore::ForEachGroup(PrefsGroupVisitor& visitor) const {
+    if (visitor.Begin(static_cast<int32_t>(groups_.size())))
+        for (const auto& group : groups_)
+            if (!visitor.Visit(*group))
+                break;
+    visitor.End();
+}
+
+int16_t PrefsStore::Load(int16_t folderId, int16_t fileId) {
+    const std::string path = SettingsPath(folderId, fileId);
+    {
+        IniFile file(path, false);
+        autoConstraints = file.GetBOOL("Misc", "AutoConstraints", false);
+        selectMode = file.GetBOOL("Misc", "SelectMode", true);
+        snapToLockedObjects = file.GetBOOL("Misc", "SnapToLockedObjects", false);
+        modelStartScale = file.GetDFLOAT("Misc", "ModelStartScale", 1.0);
+    }
+    {
+        const std::string registration = SettingsPath(kSettingsFolder, kRegistrationFile);
+        IniFile file(registration, false);
+        userName = PREFS_CutText(file.GetString("Registration", "Name", std::string()), 256);
+        userCompany =
+            PREFS_CutText(file.GetString("Registration", "Company", std::string()), 256);
+    }
+    // The page scale: the factory file's over the built-in value, the user's over that; the
+    // factory reload takes the factory file's.
+    for (const std::string& file :
+         {SettingsPath(folderId, kFactoryFile), fileId == kUserFile ? path : std::string()}) {
+        if (file.empty())
+            continue;
+        const double scale = IniFile(file, false).GetDFLOAT("View", "PageScale", pageScale);
+        if (std::isfinite(scale) && scale >= 0.0)
+            pageScale = scale;
+    }
+    if (fileId == kUserFile) {
+        for (const auto& group : groups_)
+            group->LateLoad();
+        return 1;
+    }
+    for (const auto& group : groups_) {
+        const uint16_t keptFolder = group->folderId;
+        const uint16_t keptFile = group->fileId;
+        const bool keptForce = group->forceWrite;
+        group->folderId = static_cast<uint16_t>(folderId);
+        group->fileId = static_cast<uint16_t>(fileId);
+        group->Load();
+        group->folderId = keptFolder;
+        group->fileId = keptFile;
+        group->forceWrite = true;
+        group->Save();
+        group->forceWrite = keptForce;
+    }
+    return 1;
+}
+
+int16_t PrefsStore::Save() {
+    {
+        IniFile file(SettingsPath(kSettingsFolder, kUserFile), true);
+        file.SetBOOL("Misc", "AutoConstraints", autoConstraints ? 1 : 0);
+        file.SetBOOL("Misc", "SelectMode", selectMode ? 1 : 0);
+        file.SetBOOL("Misc", "SnapToLockedObjects", snapToLockedObjects ? 1 : 0);
+        file.SetDFLOAT("Misc", "ModelStartScale", modelStartScale);
+    }
+    IniFile file(SettingsPath(kSettingsFolder, kRegistrationFile), true);
+    file.SetString("Registration", "Name", userName);
+    file.SetString("Registration", "Company", userCompany);
+    return 1;
+}
+
+void PrefsStore::ApplyAll() {
     for (const auto& group : groups_)
-        group->ResetToDefaults();
+        group->Apply();
+}
+
+// ---- the store's life ---------------------------------------------------------------------
+
+PrefsToolOptions* PREFS_InstallToolOptions(PrefsToolOptions* options) {
+    PrefsToolOptions* before = gToolOptions;
+    gToolOptions = options;
+    return before;
+}
+
+PrefsPageMaker* PREFS_InstallPageMaker(PrefsPageMaker* maker) {
+    PrefsPageMaker* before = gPageMaker;
+    gPageMaker = maker;
+    return before;
 }
 
 int16_t PREFS_CreateStore() {
     PREFS_DestroyStore();
     gPrefsStore = new PrefsStore();
+    gPrefsStore->Load(kSettingsFolder, kUserFile);
+    if (gToolOptions) {
+        if (gPrefsStore->GeneralGroup()->GetSaveLastToolOption())
+            gToolOptions->Load();
+        else
+            gToolOptions->SetDefaults();
+    }
+    FileSpec& file = gPrefsStore->currentFile;
+    file = FileSpec();
+    const std::string untitled = LanguageText(605);
+    std::snprintf(file.name, sizeof file.name, "%s", untitled.c_str());
+    file.volumeId = -255;
+    file.directoryId = -255;
     return 1;
 }
 
 void PREFS_DestroyStore() {
+    if (!gPrefsStore)
+        return;
+    if (gToolOptions && gPrefsStore->GeneralGroup()->GetSaveLastToolOption())
+        gToolOptions->Save();
     delete gPrefsStore;
     gPrefsStore = nullptr;
 }
+
+void PREFS_ApplyAll() {
+    if (gPrefsStore)
+        gPrefsStore->ApplyAll();
+}
+
+// ---- what the foundation reads -------------------------------------------------------------
 
 namespace {
 
@@ -188,7 +578,7 @@ class StorePreferences : public BasePreferences {
 public:
     int DisplayDecimalDigits() const override {
         const qenUnitPrefsGroup* units = gPrefsStore ? gPrefsStore->UnitGroup() : nullptr;
-        return units ? units->GetDisplayDecimalDigits() : BasePreferences::DisplayDecimalDigits();
+        return units ? units->DisplayDecimals() : BasePreferences::DisplayDecimalDigits();
     }
     bool CommaAsDecimal() const override {
         const qenLocalPrefsGroup* local = gPrefsStore ? gPrefsStore->LocalGroup() : nullptr;
@@ -220,44 +610,4 @@ public:
 const BasePreferences& PREFS_BasePreferences() {
     static const StorePreferences prefs;
     return prefs;
-}
-
-namespace {
-
-// Reads each entry of every group from one file, keeping the current value as the default.
-void ReadGroupsFrom(const std::vector<std::unique_ptr<qenPrefsGroup>>& groups,
-                    const std::string& path) {
-    if (path.empty())
-        return;
-    IniFile file(path, false);
-    for (const auto& group : groups) {
-        for (PrefsEntry& entry : group->Entries()) {
-            switch (entry.kind) {
-            case PrefsKind::Int16:
-                entry.number = file.GetINT16(group->Section(), entry.key, entry.number);
-                break;
-            case PrefsKind::Bool:
-                entry.number = file.GetBOOL(group->Section(), entry.key, entry.number != 0) ? 1 : 0;
-                break;
-            case PrefsKind::Text:
-                entry.text = file.GetString(group->Section(), entry.key, entry.text);
-                break;
-            }
-        }
-        group->ReadFrom(file);
-    }
-}
-
-} // namespace
-
-void PrefsStore::Load(const std::string& factoryPath, const std::string& userPath) {
-    ReadGroupsFrom(groups_, factoryPath);
-    ReadGroupsFrom(groups_, userPath);
-    for (const std::string& path : {factoryPath, userPath}) {
-        if (path.empty())
-            continue;
-        const double scale = IniFile(path, false).GetDFLOAT("View", "PageScale", pageScale);
-        if (std::isfinite(scale) && scale >= 0.0)
-            pageScale = scale;
-    }
 }

@@ -1,87 +1,226 @@
-// The preferences store and its groups: each group knows its settings-file section and the
-// key name, kind and built-in default of each of its preferences.
+// The preferences store and its groups: each group declares a table of its keys (name, kind,
+// built-in default and how the key is read and written) and one routine resolves every key from
+// the factory file and the user's file and writes back only what changed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/base_preferences.h"
+#include "base/file_spec.h"
 
 class IniFile;
+class qenDialog;
+class qenListPgMgrControl;
 
-enum class PrefsKind : int8_t { Int16, Bool, Text };
+enum class PrefsKind : int8_t { Int16, Bool, Double, Text };
 
-// One preference: key name, kind, built-in default and current value.
-struct PrefsEntry {
-    const char* key = nullptr;
-    PrefsKind kind = PrefsKind::Int16;
-    int16_t defaultNumber = 0;      // Int16 and Bool (0 or 1)
-    std::string defaultText;        // Text
-    int16_t number = 0;
-    std::string text;
+// How a key is resolved and whether it is written back.
+enum class PrefsPolicy : int8_t {
+    Chain,         // built-in default, then the factory file, then the user file; written
+    UserFirst,     // the user file; the factory file (over the built-in) only when it lacks it
+    UserOnly,      // the user file over the built-in default; the factory file is not read
+    FactoryOnly,   // the factory file over the built-in default; never written
+    ChainNoWrite,  // resolved as Chain; never written
 };
 
-// Base of every preference group: its section name and its table of entries.
+using PrefsData = std::variant<int16_t, bool, double, std::string>;
+
+// A value as the program uses it and as it was last read from or written to the user file.
+template <class T>
+struct PrefValue {
+    T current{};
+    T saved{};
+    bool Changed() const { return !(current == saved); }
+};
+
+// One row of a group's key table.
+struct PrefsKey {
+    const char* key = nullptr;
+    PrefsKind kind = PrefsKind::Int16;
+    PrefsPolicy policy = PrefsPolicy::Chain;
+    PrefsData builtIn;
+};
+
+// A key and its value.
+struct PrefsEntry {
+    PrefsKey spec;
+    PrefValue<PrefsData> value;
+
+    PrefsKind kind() const { return spec.kind; }
+    int16_t Number() const;  // Int16 (Bool as 0 or 1)
+    const std::string& Text() const;
+    void SetNumber(int16_t v);
+    void SetText(const std::string& v);
+};
+
+// Where the chain routine looks a key up: one settings file, or none (a missing file).
+class PrefsSource {
+public:
+    virtual ~PrefsSource() = default;
+    // The key's value in `section`, typed by the key's kind; false (out untouched) when the
+    // key is missing or does not read as that kind.
+    virtual bool Read(const char* section, const PrefsKey& key, PrefsData& out) const = 0;
+};
+
+// A settings file as a source; a null file reads nothing.
+class IniPrefsSource : public PrefsSource {
+public:
+    explicit IniPrefsSource(const IniFile* file) : file_(file) {}
+    bool Read(const char* section, const PrefsKey& key, PrefsData& out) const override;
+
+private:
+    const IniFile* file_;
+};
+
+// The value of one key by its policy.
+PrefsData PREFS_ResolveKey(const char* section, const PrefsKey& key, const PrefsSource& factory,
+                           const PrefsSource& user);
+// Writes the value in the key's kind; false for a value of another kind.
+bool PREFS_WriteKey(IniFile& file, const char* section, const PrefsKey& key,
+                    const PrefsData& value);
+
+// The version every group writes ("PrefsGroupVersion" 1.0.0), packed as major << 24 | minor
+// << 16 | increment.
+constexpr uint32_t kPrefsGroupVersion = 1u << 24;
+
+// Base of every preference group.
 class qenPrefsGroup {
 public:
-    qenPrefsGroup(uint16_t groupId, const char* section);
+    // name: the display name (cut to 32 bytes at a character boundary; empty gives
+    // "PrefsGroup <vendor> <id>"); company cut to 64 bytes (empty gives "Vendor <vendor>").
+    // section: the literal of the settings files' section. The base reads the version.
+    qenPrefsGroup(uint16_t vendorId, uint16_t groupId, const std::string& name,
+                  const std::string& company, const char* section);
     virtual ~qenPrefsGroup();
     qenPrefsGroup(const qenPrefsGroup&) = delete;
     qenPrefsGroup& operator=(const qenPrefsGroup&) = delete;
 
+    // Makes the group's page of the Preferences dialog through the installed page maker;
+    // nothing (false) when no maker makes one for this group.
+    virtual bool CreatePage(qenDialog* dialog, qenListPgMgrControl* pages);
+    // Reads the version and every key of the table (then LoadOther).
+    virtual void Load();
+    // Run for every group once all exist.
+    virtual void LateLoad() {}
+    // Writes the version when it differs and every changed key (every key while the force
+    // flag is set); answers the number of keys written.
+    virtual int Save();
+    // Run for every group at the quit.
+    virtual void Apply() {}
+
+    // The section while the group reads or writes (SectionScope), the display name otherwise.
+    std::string GetName() const;
+    const std::string& DisplayName() const { return name_; }
+    const char* Section() const { return sectionLiteral_; }
+    const std::string& Company() const { return company_; }
+    // The full path of the group's own file (the factory file while the file id is 2).
+    std::string GetFilePath() const;
+    // 1, 0, 0 packed; each out optional.
+    static uint32_t GetVersion(uint32_t* major, uint32_t* minor, uint32_t* increment);
+
     uint16_t GroupId() const { return groupId_; }
-    // The section of the settings files that holds the group's keys.
-    const char* Section() const { return section_; }
+    uint16_t VendorId() const { return vendorId_; }
+    uint32_t Version() const { return version_; }
+    uint16_t folderId = 2;
+    uint16_t fileId = 0;
+    bool forceWrite = false;
 
     const std::vector<PrefsEntry>& Entries() const { return entries_; }
     std::vector<PrefsEntry>& Entries() { return entries_; }
     // The entry of a key (exact case), null when the group has no such key.
     PrefsEntry* FindEntry(const char* key);
-    // Every entry back to its built-in default.
-    virtual void ResetToDefaults();
-    // Reads what the entries do not describe from a settings file (after the entries).
-    virtual void ReadFrom(const IniFile& /*file*/) {}
+
+    // While it lives, GetName answers the section literal.
+    class SectionScope {
+    public:
+        explicit SectionScope(const qenPrefsGroup& group);
+        ~SectionScope();
+        SectionScope(const SectionScope&) = delete;
+        SectionScope& operator=(const SectionScope&) = delete;
+
+    private:
+        const qenPrefsGroup& group_;
+    };
 
 protected:
-    size_t AddNumber(const char* key, int16_t defaultValue);
-    size_t AddBool(const char* key, bool defaultValue);
-    size_t AddText(const char* key, const char* defaultValue);
-    int16_t Number(size_t index) const { return entries_[index].number; }
-    void SetNumber(size_t index, int16_t value) { entries_[index].number = value; }
-    bool Flag(size_t index) const { return entries_[index].number != 0; }
-    void SetFlag(size_t index, bool value) { entries_[index].number = value ? 1 : 0; }
-    const std::string& Text(size_t index) const { return entries_[index].text; }
-    void SetText(size_t index, const std::string& value) { entries_[index].text = value; }
+    size_t Add(const char* key, PrefsKind kind, PrefsData builtIn,
+               PrefsPolicy policy = PrefsPolicy::Chain);
+    size_t AddNumber(const char* key, int16_t builtIn, PrefsPolicy p = PrefsPolicy::Chain) {
+        return Add(key, PrefsKind::Int16, builtIn, p);
+    }
+    size_t AddBool(const char* key, bool builtIn, PrefsPolicy p = PrefsPolicy::Chain) {
+        return Add(key, PrefsKind::Bool, builtIn, p);
+    }
+    size_t AddDouble(const char* key, double builtIn, PrefsPolicy p = PrefsPolicy::Chain) {
+        return Add(key, PrefsKind::Double, builtIn, p);
+    }
+    size_t AddText(const char* key, const char* builtIn, PrefsPolicy p = PrefsPolicy::Chain) {
+        return Add(key, PrefsKind::Text, std::string(builtIn ? builtIn : ""), p);
+    }
+    int16_t Number(size_t index) const { return std::get<int16_t>(entries_[index].value.current); }
+    void SetNumber(size_t index, int16_t v) { entries_[index].value.current = v; }
+    bool Flag(size_t index) const { return std::get<bool>(entries_[index].value.current); }
+    void SetFlag(size_t index, bool v) { entries_[index].value.current = v; }
+    double Real(size_t index) const { return std::get<double>(entries_[index].value.current); }
+    void SetReal(size_t index, double v) { entries_[index].value.current = v; }
+    const std::string& Text(size_t index) const {
+        return std::get<std::string>(entries_[index].value.current);
+    }
+    void SetText(size_t index, const std::string& v) { entries_[index].value.current = v; }
+
+    // What a group keeps outside its table, read after the table from the same two files and
+    // written after it into the user's file.
+    virtual void LoadOther(const IniFile& /*own*/, const IniFile& /*factory*/) {}
+    virtual int SaveOther(IniFile& /*own*/) { return 0; }
 
 private:
+    void ReadVersion();
+
+    uint32_t version_ = 0;
+    uint16_t vendorId_;
+    std::string company_;
     uint16_t groupId_;
-    const char* section_;
+    std::string name_;
+    const char* sectionLiteral_;
+    mutable int sectionDepth_ = 0;
     std::vector<PrefsEntry> entries_;
 };
 
 // Units: unit code of lengths, decimals shown, decimal or d/m/s angles.
-class qenUnitPrefsGroup : public qenPrefsGroup {
+class qenUnitPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Units";
+    static constexpr uint16_t kId = 11;
     qenUnitPrefsGroup();
     int16_t GetUnitType() const { return Number(unitType_); }
     void SetUnitType(int16_t value) { SetNumber(unitType_, value); }
+    // As read; the formatting clamps it to 0..8 where it is used (DisplayDecimals).
     int16_t GetDisplayDecimalDigits() const { return Number(decimalDigits_); }
     void SetDisplayDecimalDigits(int16_t value) { SetNumber(decimalDigits_, value); }
+    // The decimals that values are shown with: the preference within 0..8.
+    int16_t DisplayDecimals() const;
     bool GetDisplayDecimalAngles() const { return Flag(decimalAngles_); }
     void SetDisplayDecimalAngles(bool value) { SetFlag(decimalAngles_, value); }
+    int16_t UsesDecimalAngles() const { return GetDisplayDecimalAngles() ? 1 : 0; }
+    bool IsMetric() const;
+    // Writes what changed; when anything was written the change of units is announced
+    // (UnitsEvents().UnitsChanged()).
+    int Save() override;
 
 private:
-    size_t unitType_, decimalDigits_, decimalAngles_;
+    size_t decimalDigits_, unitType_, decimalAngles_;
 };
 
 // General: what the interface remembers and shows (the keys the interface needs so far).
-class qenGeneralPrefsGroup : public qenPrefsGroup {
+class qenGeneralPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "General";
+    static constexpr uint16_t kId = 14;
     qenGeneralPrefsGroup();
     bool GetToolTips() const { return Flag(toolTips_); }
     void SetToolTips(bool value) { SetFlag(toolTips_, value); }
@@ -116,21 +255,23 @@ private:
 };
 
 // Localization: decimal comma in number texts.
-class qenLocalPrefsGroup : public qenPrefsGroup {
+class qenLocalPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Localization";
+    static constexpr uint16_t kId = 18;
     qenLocalPrefsGroup();
-    int16_t GetCommaAsDecimal() const { return Number(commaAsDecimal_); }
-    void SetCommaAsDecimal(int16_t value) { SetNumber(commaAsDecimal_, value); }
+    int16_t GetCommaAsDecimal() const { return Flag(commaAsDecimal_) ? 1 : 0; }
+    void SetCommaAsDecimal(int16_t value) { SetFlag(commaAsDecimal_, value != 0); }
 
 private:
     size_t commaAsDecimal_;
 };
 
 // Folder paths: the custom data root and its switch.
-class qenPathesPrefsGroup : public qenPrefsGroup {
+class qenPathesPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Pathes";
+    static constexpr uint16_t kId = 24;
     qenPathesPrefsGroup();
     const std::string& GetCustom() const { return Text(custom_); }
     void SetCustom(const std::string& path) { SetText(custom_, path); }
@@ -142,9 +283,10 @@ private:
 };
 
 // Skins: the skin in use ("None" for none) and the base skin ("Default" or "Classic").
-class qenSkinPrefsGroup : public qenPrefsGroup {
+class qenSkinPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Skins";
+    static constexpr uint16_t kId = 23;
     static constexpr const char* kNoSkinName = "None";
     static constexpr const char* kDefaultBaseSkin = kDefaultBaseSkinName;
     qenSkinPrefsGroup();
@@ -153,7 +295,6 @@ public:
     // The base skin is decided by the group, not read from a key.
     const std::string& GetBaseSkinName() const { return baseSkinName_; }
     void SetBaseSkinName(const std::string& name) { baseSkinName_ = name; }
-    void ResetToDefaults() override;
 
     // Element types 0..8 of a skin (palette strips, message line, trackball, show/hide, tree).
     static constexpr int kNumSkinTypes = 9;
@@ -176,40 +317,106 @@ private:
     SkinColor skinColor_;
 };
 
+// File associations, the 3D mouse and the constraint colours: their keys come with their pages;
+// until then the groups hold their version only.
+class qenFileAssocPrefsGroup final : public qenPrefsGroup {
+public:
+    static constexpr const char* kSection = "Associations";
+    static constexpr uint16_t kId = 22;
+    qenFileAssocPrefsGroup();
+};
+class qenSpaceMousePrefsGroup final : public qenPrefsGroup {
+public:
+    static constexpr const char* kSection = "Space Mouse";
+    static constexpr uint16_t kId = 20;
+    qenSpaceMousePrefsGroup();
+};
+class qenDCMPrefsGroup final : public qenPrefsGroup {
+public:
+    static constexpr const char* kSection = "DCM";
+    static constexpr uint16_t kId = 19;
+    qenDCMPrefsGroup();
+};
+
 class qenColorPrefsGroup;
 class qenDisplayPrefsGroup;
+class qenDraftAsstPrefsGroup;
+class qenFilePrefsGroup;
+class qenGridPrefsGroup;
+class qenCopyingPrefsGroup;
+class qenSelectPrefsGroup;
+
+// Visits the store's groups (the Preferences dialog makes its pages with it).
+class PrefsGroupVisitor {
+public:
+    virtual ~PrefsGroupVisitor() = default;
+    virtual bool Begin(int32_t count) {
+        (void)count;
+        return true;
+    }
+    // False ends the walk.
+    virtual bool Visit(qenPrefsGroup& group) = 0;
+    virtual void End() {}
+};
 
 // The single owner of all preference groups, reached through gPrefsStore.
 class PrefsStore {
 public:
+    // Creates the groups in their fixed order; each reads its files as it is made.
     PrefsStore();
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     qenColorPrefsGroup* ColorGroup() const { return colorGroup_; }
-    qenUnitPrefsGroup* UnitGroup() const { return unitGroup_; }
-    qenGeneralPrefsGroup* GeneralGroup() const { return generalGroup_; }
-    qenLocalPrefsGroup* LocalGroup() const { return localGroup_; }
-    qenPathesPrefsGroup* PathesGroup() const { return pathesGroup_; }
-    qenSkinPrefsGroup* SkinGroup() const { return skinGroup_; }
+    qenDCMPrefsGroup* DCMGroup() const { return dcmGroup_; }
     qenDisplayPrefsGroup* DisplayGroup() const { return displayGroup_; }
+    qenDraftAsstPrefsGroup* DraftAsstGroup() const { return draftAsstGroup_; }
+    qenFileAssocPrefsGroup* FileAssocGroup() const { return fileAssocGroup_; }
+    qenFilePrefsGroup* FileGroup() const { return fileGroup_; }
+    qenGeneralPrefsGroup* GeneralGroup() const { return generalGroup_; }
+    qenGridPrefsGroup* GridGroup() const { return gridGroup_; }
+    qenLocalPrefsGroup* LocalGroup() const { return localGroup_; }
+    qenCopyingPrefsGroup* CopyingGroup() const { return copyingGroup_; }
+    qenPathesPrefsGroup* PathesGroup() const { return pathesGroup_; }
+    qenSelectPrefsGroup* SelectGroup() const { return selectGroup_; }
+    qenSkinPrefsGroup* SkinGroup() const { return skinGroup_; }
+    qenSpaceMousePrefsGroup* SpaceMouseGroup() const { return spaceMouseGroup_; }
+    qenUnitPrefsGroup* UnitGroup() const { return unitGroup_; }
 
     // Every group in creation order.
     const std::vector<std::unique_ptr<qenPrefsGroup>>& Groups() const { return groups_; }
-    // The group of a section name (exact case), null when there is none.
-    qenPrefsGroup* FindGroup(const char* section) const;
-    // Every preference of every group back to its built-in default.
-    void ResetToDefaults();
-    // Reads every preference from the factory file (built-in value as default), then from the
-    // user's file with the factory value as default, the page scale too. Missing files or keys
-    // keep the default.
-    void Load(const std::string& factoryPath, const std::string& userPath);
+    // Appends a group (the store owns it); 0 for none.
+    int16_t AddGroup(std::unique_ptr<qenPrefsGroup> group);
+    // The first group whose display name is the text exactly; null when none is.
+    qenPrefsGroup* FindGroup(const char* name) const;
+    // Begin with the count; while it answers true, Visit each group until one answers false;
+    // End always.
+    void ForEachGroup(PrefsGroupVisitor& visitor) const;
+    // Reads [Misc] of the file (file id 2: the factory file) and the user's name and company.
+    // File id 0 runs every group's LateLoad; any other reloads every group from that file and
+    // writes every key of it into the user's file. Returns 1.
+    int16_t Load(int16_t folderId, int16_t fileId);
+    // Writes [Misc] into the user's file and the name and company into the registration file.
+    int16_t Save();
+    // Every group's Apply, in order.
+    void ApplyAll();
+
+    // [Misc].
+    bool snapToLockedObjects = false;
+    bool autoConstraints = false;
+    bool selectMode = true;
+    double modelStartScale = 1.0;
+    // "Registration": "Name" and "Company".
+    std::string userName;
+    std::string userCompany;
+    // The file of the document being edited.
+    FileSpec currentFile;
 
     // The drawing scale of a new document's views and of a fit that found nothing to fit: 1 is
     // full size, 72 pixels to the inch (0 is one model unit, an inch, per pixel: a view some
     // hundred inches across in which a part of a few inches is a speck). The settings files may
-    // set it ("PageScale" of [View]); Load reads it.
+    // set it ("PageScale" of [View], the user's over the factory file's); Load reads it.
     double pageScale = 1.0;
     // Whether the model axis is shown: what the view needs of the general preferences until
     // that key exists. The grid's state is the grid group's (prefs/grid_prefs_group.h).
@@ -217,15 +424,23 @@ public:
     uint8_t triadShown = 1;
 
 private:
-    template <class G> G* Add();
+    template <class G> G* Make();
     std::vector<std::unique_ptr<qenPrefsGroup>> groups_;
     qenColorPrefsGroup* colorGroup_ = nullptr;
-    qenLocalPrefsGroup* localGroup_ = nullptr;
-    qenPathesPrefsGroup* pathesGroup_ = nullptr;
-    qenSkinPrefsGroup* skinGroup_ = nullptr;
-    qenUnitPrefsGroup* unitGroup_ = nullptr;
-    qenGeneralPrefsGroup* generalGroup_ = nullptr;
+    qenDCMPrefsGroup* dcmGroup_ = nullptr;
     qenDisplayPrefsGroup* displayGroup_ = nullptr;
+    qenDraftAsstPrefsGroup* draftAsstGroup_ = nullptr;
+    qenFileAssocPrefsGroup* fileAssocGroup_ = nullptr;
+    qenFilePrefsGroup* fileGroup_ = nullptr;
+    qenGeneralPrefsGroup* generalGroup_ = nullptr;
+    qenGridPrefsGroup* gridGroup_ = nullptr;
+    qenLocalPrefsGroup* localGroup_ = nullptr;
+    qenCopyingPrefsGroup* copyingGroup_ = nullptr;
+    qenPathesPrefsGroup* pathesGroup_ = nullptr;
+    qenSelectPrefsGroup* selectGroup_ = nullptr;
+    qenSkinPrefsGroup* skinGroup_ = nullptr;
+    qenSpaceMousePrefsGroup* spaceMouseGroup_ = nullptr;
+    qenUnitPrefsGroup* unitGroup_ = nullptr;
 };
 
 // The store; null before PREFS_CreateStore and after PREFS_DestroyStore.
@@ -236,7 +451,39 @@ extern PrefsStore* gPrefsStore;
 // start-up (BasePrefs_Install).
 const BasePreferences& PREFS_BasePreferences();
 
-// Creates the store with built-in defaults (replacing one that exists); returns 1.
+// The start-up: creates the store (replacing one that exists) from the factory and user files
+// of the settings folder, reads [Misc], the user's name and company and runs every LateLoad;
+// then the tools' last options are read or reset by "Save Last Tool's Option"; the current
+// document file is an empty file named with text 605. Returns 1.
 int16_t PREFS_CreateStore();
-// Destroys the store; harmless when there is none. Tests use it as the reset.
+// The shut-down: writes the tools' last options when the general group asks for it, then
+// destroys the store; harmless when there is none. Tests use it as the reset.
 void PREFS_DestroyStore();
+// Every group's Apply (the quit), when there is a store.
+void PREFS_ApplyAll();
+
+// The tools' remembered options, reached at start-up and shut-down through what the program
+// installs (the curve tools keep them).
+class PrefsToolOptions {
+public:
+    virtual ~PrefsToolOptions() = default;
+    virtual void Load() {}
+    virtual void SetDefaults() {}
+    virtual void Save() {}
+};
+// Installs them (null: nothing is done); answers the ones installed before.
+PrefsToolOptions* PREFS_InstallToolOptions(PrefsToolOptions* options);
+
+// The maker of the groups' pages in the Preferences dialog, installed by the interface.
+class PrefsPageMaker {
+public:
+    virtual ~PrefsPageMaker() = default;
+    // Makes the group's page on the dialog's page list; false when this group has none.
+    virtual bool MakePage(qenPrefsGroup& group, qenDialog* dialog,
+                          qenListPgMgrControl* pages) = 0;
+};
+// Installs it (null: no group makes a page); answers the one installed before.
+PrefsPageMaker* PREFS_InstallPageMaker(PrefsPageMaker* maker);
+
+// A text cut to at most maxBytes bytes, never inside a UTF-8 sequence.
+std::string PREFS_CutText(const std::string& text, size_t maxBytes);

@@ -13,5 +13,3 @@ void PREFS_LoadWindowPlacements(int16_t) {
 }
 
 void PREFS_ApplyAxisAndTriad() {}
-
-void PREFS_ApplyAll() {}

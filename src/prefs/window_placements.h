@@ -1,5 +1,5 @@
-// What start-up and the quit ask of the general preferences: the placement of the frame and
-// the palettes, the axis and triad shown, and every group applying itself at the quit.
+// What start-up asks of the general preferences: the placement of the frame and the palettes
+// and the axis and triad shown.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +9,3 @@
 void PREFS_LoadWindowPlacements(int16_t flag);
 // Applies the saved axis and triad visibility again.
 void PREFS_ApplyAxisAndTriad();
-// Lets every preferences group apply itself (the quit's post-command step).
-void PREFS_ApplyAll();

@@ -28,7 +28,7 @@ w32::HWND gOpenDialog = nullptr;
 
 int DecimalPlaces() {
     if (gPrefsStore && gPrefsStore->UnitGroup())
-        return std::clamp<int>(gPrefsStore->UnitGroup()->GetDisplayDecimalDigits(), 0, 15);
+        return gPrefsStore->UnitGroup()->DisplayDecimals();
     return 3;
 }
 

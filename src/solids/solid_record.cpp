@@ -55,7 +55,8 @@ int64_t FileEnd(DocumentStream* s) {
 }
 
 bool CompactFile() {
-    return PREFS_FilePrefs().GetCompactFile();
+    // On while there is no store, as the preference's built-in value.
+    return !PREFS_GetFileGroup() || PREFS_GetFileGroup()->GetCompactFile();
 }
 
 // The facet cache goes into the record: "CompactFile" off, a cache, a solid shown and alive.

@@ -74,7 +74,7 @@ protected:
         gBreakFlag = 0;
     }
     void TearDown() override {
-        PREFS_ResetFilePrefs();
+        PREFS_DestroyStore();
         ShellTest::TearDown();
     }
     // A native document of `lines` lines, written to the test folder; the open one is emptied.

@@ -258,7 +258,7 @@ TEST_F(BuiltBar, TheRecentFilesFollowTheList) {
     EXPECT_EQ(qenMenuBar::ItemText(129, 24), "&1 " + a);
     EXPECT_FALSE((gMainMenuBar->FindItem(129 * 256 + 25) != nullptr));
     EXPECT_TRUE((gAltMenuBar->FindItem(129 * 256 + 24) != nullptr));
-    PREFS_ResetFilePrefs();
+    PREFS_DestroyStore();
 }
 
 // ---- dispatch -----------------------------------------------------------------------------------

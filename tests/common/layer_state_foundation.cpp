@@ -34,7 +34,7 @@ void ResetFoundationState() {
     FILE_ResetFolderState();
 #endif
 #ifdef ZD_TEST_HAS_PREFS
-    PREFS_ResetFilePrefs();
+    PREFS_DestroyStore();
 #endif
 #ifdef ZD_TEST_HAS_BASE
     MSGBOX_Reset(true);

@@ -8,6 +8,7 @@
 
 #include "base/app_tree_fixture.h"
 #include "curves/tool_opts.h"
+#include "prefs/prefs_store.h"
 
 namespace zdtest {
 namespace {
@@ -68,21 +69,33 @@ TEST_F(ToolOptsTest, LoadingTruncatesKeepsLowBitsAndDefaultsMissingKeys) {
     EXPECT_EQ(gLastRibSelect, 3);
 }
 
+// The store's start-up and shut-down reach the options through what the program installs:
+// with "Save Last Tool's Option" off the defaults are set whatever the file holds and nothing
+// is written; on, the file is read.
 TEST_F(ToolOptsTest, StartUpWithThePreferenceOffSetsTheDefaultsWhateverTheFileHolds) {
+    PrefsToolOptions* before = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
+    std::string prefs;
+    FILE_GetIniFilePath(prefs, 2, 0);
+    auto writePrefs = [&](const char* on) {
+        ResetIniFileDocuments();
+        std::ofstream(prefs) << "[General]\nSave Last Tool's Option=" << on << "\n";
+    };
+    PREFS_DestroyStore();
     WriteSection("LastBlockSelect=0\ngCopyType=5\n");
+    writePrefs("FALSE");
     gLastBlockSelect = 1;
-    gPrefsStore->GeneralGroup()->SetSaveLastToolOption(false);
-    ToolOpts_StartUp();
+    PREFS_CreateStore();
     for (int i = 0; i < kToolOptsCount; ++i)
         EXPECT_EQ(ToolOpts_Value(i), ToolOpts_Default(i)) << ToolOpts_KeyName(i);
     gLastBlockSelect = 0;
-    ToolOpts_ShutDown();
+    PREFS_DestroyStore();
     EXPECT_EQ(FileText(), "[Last Tools Options]\nLastBlockSelect=0\ngCopyType=5\n")
         << "nothing is saved with the preference off";
-    gPrefsStore->GeneralGroup()->SetSaveLastToolOption(true);
-    ToolOpts_StartUp();
+    writePrefs("TRUE");
+    PREFS_CreateStore();
     EXPECT_EQ(gLastBlockSelect, 0);
     EXPECT_EQ(gCopyType, 5);
+    PREFS_InstallToolOptions(before);
 }
 
 TEST_F(ToolOptsTest, SavingWritesExactIntegersAndRealsWithSixDigitsInAnyLocale) {

@@ -333,7 +333,7 @@ TEST_F(ViewDrawDeviceTest, MarksAtTheEdgeAreLeftOutAndTheDiamondGrowsWithTheOutp
     EXPECT_EQ(ViewPointSymbolHalfSize(1), 5);  // 4.5 rounded half away from zero
     gAppContext->printing = 0;
     EXPECT_EQ(ViewPointSymbolHalfSize(1), 3);
-    gPrefsStore->FindGroup("Select")->FindEntry("SelectSize")->number = 2;
+    PREFS_GetSelectGroup()->SetSelectSize(2);
     EXPECT_EQ(ViewPointSymbolHalfSize(10), 7);
     // Target mark kinds outside 0, +-2, +-10, 1 draw nothing.
     const Pt3D c(0, 0, 0);

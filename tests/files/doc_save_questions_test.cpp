@@ -47,12 +47,12 @@ protected:
         EnsureRuntimeFolder();
         DocFile::SetUp();
         plat::ScriptedDialogs::Instance().Reset();
-        PREFS_ResetFilePrefs();
+        PREFS_DestroyStore();
         FILE_SetClearUndoOnSave(false);
     }
     void TearDown() override {
         plat::ScriptedDialogs::Instance().Reset();
-        PREFS_ResetFilePrefs();
+        PREFS_DestroyStore();
         FILE_SetClearUndoOnSave(false);
         WINF_SetProgramDir("");
         FILE_SetUserRoot("");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/memory.h"
 #include "common/test_support.h"
@@ -152,16 +153,20 @@ TEST_F(DraftAsstState, ResetModesForgetOrKeepTheState) {
 
 TEST_F(DraftAsstState, SettingsRoundTripThroughThePreferenceFiles) {
     TempDir dir;
-    const std::string factory = dir.file("factory.ini");
+    FILE_SetUserRoot(dir.file("user"));
+    FILE_SetSharedRoot(dir.file("shared"));
+    std::string user;
+    FILE_GetIniFilePath(user, 2, 0);
+    ASSERT_FALSE(user.empty());
+    std::filesystem::create_directories(std::filesystem::path(user).parent_path());
     {
-        std::ofstream out(factory);
+        std::ofstream out(user);
         out << "[Drafting Assistant]\nHitRadius=8\nPercentPoint=25\n"
                "AlignAngle00=0\nAlignAngle01=30\nAlignAngle02=60\nAlignAngle04=90\n";
         for (int i = 0; i < 12; ++i)
             out << "CreationAngle" << (i < 10 ? "0" : "") << i << "=" << i * 5 << "\n";
     }
     PREFS_CreateStore();
-    gPrefsStore->Load(factory, "");
     DraftAsst::ResetSettings();
     EXPECT_EQ(gSCData->aperture, 8);
     EXPECT_DOUBLE_EQ(gSCData->percentFraction, 0.25);
@@ -174,26 +179,30 @@ TEST_F(DraftAsstState, SettingsRoundTripThroughThePreferenceFiles) {
     gSCData->alignAngles[0] = 15.0;
     gSCData->aperture = 9;
     DraftAsst::StoreSettings();
-    {
-        IniFile file(factory, true);
-        PREFS_GetDraftAsstGroup()->WriteTo(file);
-    }
+    PREFS_GetDraftAsstGroup()->Save();
+    ResetIniFileDocuments();
     PREFS_CreateStore();
-    gPrefsStore->Load(factory, "");
     DraftAsst::ResetSettings();
     EXPECT_EQ(gSCData->aperture, 9);
     ASSERT_EQ(gSCData->alignCount, 1) << "keys past the list were deleted";
     EXPECT_EQ(gSCData->alignAngles[0], 15.0);
-    IniFile check(factory, false);
-    EXPECT_EQ(check.GetDFLOAT("Drafting Assistant", "AlignAngle01", 999.0), 999.0);
-    EXPECT_EQ(check.GetDFLOAT("Drafting Assistant", "AlignAngle04", 999.0), 999.0);
+    {
+        IniFile check(user, false);
+        EXPECT_EQ(check.GetDFLOAT("Drafting Assistant", "AlignAngle01", 999.0), 999.0);
+        EXPECT_EQ(check.GetDFLOAT("Drafting Assistant", "AlignAngle04", 999.0), 999.0);
+    }
 
     // Without keys the defaults stand.
+    ResetIniFileDocuments();
+    std::filesystem::remove(user);
     PREFS_CreateStore();
-    gPrefsStore->Load(dir.file("missing.ini"), "");
     DraftAsst::ResetSettings();
     EXPECT_EQ(gSCData->alignCount, 2);
     EXPECT_EQ(gSCData->creationAngles[1], -45.0);
+    PREFS_DestroyStore();
+    ResetIniFileDocuments();
+    FILE_SetUserRoot("");
+    FILE_SetSharedRoot("");
 }
 
 // ---- snap points of entities ---------------------------------------------------------------

@@ -1,23 +1,403 @@
-// Tests of the preferences store: its groups, their sections, keys and built-in defaults.
+// Tests of the preferences store: the groups in their order, the one chain routine over every
+// group's key table, what Save writes into zdPrefs.ini (byte fixtures), the factory reload,
+// [Misc] and the registration, the units group and the tools' options at start-up.
+#include "base/app_tree_fixture.h"
+#include "base/document_units.h"
+#include "base/product_table.h"
+#include "base/unit_events.h"
+#include "common/test_support.h"
+#include "prefs/file_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
-class PrefsStoreTest : public ::testing::Test {
+using zdtest::ReadFileBytes;
+
+class PrefsStoreTest : public zdtest::AppTreeTest {
 protected:
-    void SetUp() override { PREFS_DestroyStore(); }
-    void TearDown() override { PREFS_DestroyStore(); }
+    void SetUp() override {
+        AppTreeTest::SetUp();
+        PREFS_DestroyStore();
+    }
+    void TearDown() override {
+        ProductTable::Reset();
+        AppTreeTest::TearDown();
+    }
+    std::string UserFile() const { return User("Environ/zdPrefs.ini"); }
+    std::string FactoryFile() const { return Tree("Environ/zdFactoryPrefs.ini"); }
+    // The store made afresh from the files as they are now.
+    void Recreate() {
+        PREFS_DestroyStore();
+        ResetIniFileDocuments();
+        PREFS_CreateStore();
+    }
+    std::string UserBytes() {
+        ResetIniFileDocuments();
+        return ReadFileBytes(UserFile());
+    }
+    void LoadShippedLanguage() {
+        const std::string master =
+            zdtest::SourceDir() + "/data/Strings/win/Master_Strings_English USA";
+        Put(Tree("Strings/StrSysIds.ini"), "[Common]\nDefaultLanguage=English USA\n");
+        std::filesystem::create_directories(Tree("Strings/win"));
+        ASSERT_TRUE(IString_CompileFile(master, Tree("Strings/win/Strings_English USA.lng"),
+                                        root + "report")
+                        .compiled);
+        ASSERT_TRUE(IString_LoadTable());
+    }
 };
+
+// ---- the groups and their order -----------------------------------------------------------
+
+TEST_F(PrefsStoreTest, FourteenGroupsInTheirOrderWithIdsNamesAndSections) {
+    LoadShippedLanguage();
+    PREFS_CreateStore();
+    struct Row {
+        const char* section;
+        uint16_t id;
+        const char* name;
+    } const rows[] = {
+        {"Colors", 10, "Colors"},   {"Display", 17, "Display"},
+        {"Drafting Assistant", 12, "Drafting Assistant"},
+        {"Associations", 22, "Associations"},
+        {"Filing", 13, "Filing"},   {"General", 14, "General"},
+        {"Grid", 15, "Grid"},       {"Localization", 18, "Localization"},
+        {"Copying", 21, "Copying"}, {"Pathes", 24, "Folders"},
+        {"Select", 16, "Select"},   {"Skins", 23, "Skins"},
+        {"Space Mouse", 20, "Space Mouse"},
+        {"Units", 11, "Units"},
+    };
+    const auto& groups = gPrefsStore->Groups();
+    ASSERT_EQ(groups.size(), std::size(rows));
+    for (size_t i = 0; i < groups.size(); ++i) {
+        SCOPED_TRACE(rows[i].section);
+        EXPECT_STREQ(groups[i]->Section(), rows[i].section);
+        EXPECT_EQ(groups[i]->GroupId(), rows[i].id);
+        EXPECT_EQ(groups[i]->GetName(), rows[i].name);
+        EXPECT_EQ(groups[i]->VendorId(), 1);
+        EXPECT_EQ(groups[i]->Company(), "Brannock Solutions, Inc.");
+        {
+            qenPrefsGroup::SectionScope scope(*groups[i]);
+            EXPECT_EQ(groups[i]->GetName(), rows[i].section) << "the section while it reads";
+        }
+    }
+    EXPECT_EQ(gPrefsStore->DCMGroup(), nullptr);
+    EXPECT_EQ(gPrefsStore->FindGroup("Units"), gPrefsStore->UnitGroup());
+    EXPECT_EQ(gPrefsStore->FindGroup("Folders"), gPrefsStore->PathesGroup());
+    EXPECT_EQ(gPrefsStore->FindGroup("units"), nullptr) << "exact case";
+    EXPECT_EQ(gPrefsStore->FindGroup("Pathes"), nullptr) << "display names, not sections";
+    EXPECT_EQ(gPrefsStore->FindGroup("Nope"), nullptr);
+    EXPECT_EQ(gPrefsStore->FindGroup(nullptr), nullptr);
+
+    ProductTable::SetOptionsForTest(true, false);
+    Recreate();
+    ASSERT_EQ(gPrefsStore->Groups().size(), 15u);
+    EXPECT_EQ(gPrefsStore->Groups()[1].get(), gPrefsStore->DCMGroup());
+    EXPECT_EQ(gPrefsStore->DCMGroup()->GetName(), "DCM");
+    EXPECT_EQ(gPrefsStore->DCMGroup()->GroupId(), 19);
+}
+
+TEST_F(PrefsStoreTest, NamesAreCutAtCharacterBoundaries) {
+    // 31 ASCII bytes and a two-byte "é": 33 bytes cut to 31, not into the sequence.
+    EXPECT_EQ(PREFS_CutText(std::string(31, 'a') + "\xC3\xA9", 32), std::string(31, 'a'));
+    EXPECT_EQ(PREFS_CutText("\xE2\x82\xAC\xE2\x82\xAC", 4), "\xE2\x82\xAC");
+    EXPECT_EQ(PREFS_CutText("short", 32), "short");
+    // Without a language the display names are empty; a group then names itself.
+    PREFS_CreateStore();
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetName(), "PrefsGroup 1 11");
+}
+
+// ---- the chain, group by group ------------------------------------------------------------
+
+// A value of the key's kind, distinct per seed.
+PrefsData Sample(PrefsKind kind, int seed) {
+    switch (kind) {
+    case PrefsKind::Int16: return static_cast<int16_t>(100 + seed);
+    case PrefsKind::Bool: return seed % 2 == 0;
+    case PrefsKind::Double: return 0.5 + seed;
+    case PrefsKind::Text: return "v" + std::to_string(seed);
+    }
+    return {};
+}
+
+std::string FileText(PrefsKind kind, const PrefsData& v) {
+    switch (kind) {
+    case PrefsKind::Int16: return std::to_string(std::get<int16_t>(v));
+    case PrefsKind::Bool: return std::get<bool>(v) ? "TRUE" : "FALSE";
+    case PrefsKind::Double: return std::to_string(std::get<double>(v));
+    case PrefsKind::Text: return std::get<std::string>(v);
+    }
+    return {};
+}
+
+// Booleans that equal the built-in value show nothing; the samples differ from it.
+PrefsData Distinct(const PrefsKey& key, int seed) {
+    PrefsData v = Sample(key.kind, seed);
+    if (v == key.builtIn)
+        v = key.kind == PrefsKind::Bool ? PrefsData(!std::get<bool>(v)) : Sample(key.kind, seed + 7);
+    return v;
+}
+
+class PrefsChainTest : public PrefsStoreTest, public ::testing::WithParamInterface<int> {};
+
+// For every key of the group: in neither file the built-in value; only in the factory file the
+// factory value; in both the user value (keys are split: even ones in both files, odd ones in
+// the factory file only).
+TEST_P(PrefsChainTest, EveryKeyResolvesBuiltInThenFactoryThenUser) {
+    PREFS_CreateStore();
+    const size_t index = static_cast<size_t>(GetParam());
+    ASSERT_LT(index, gPrefsStore->Groups().size());
+    const qenPrefsGroup& group = *gPrefsStore->Groups()[index];
+    const std::string section = group.Section();
+    SCOPED_TRACE(section);
+    std::vector<PrefsKey> keys;
+    for (const PrefsEntry& e : group.Entries()) {
+        keys.push_back(e.spec);
+        EXPECT_EQ(e.value.current, e.spec.builtIn) << e.spec.key << ": no files, built-in";
+    }
+    std::string factory = "[" + section + "]\n", user = "[" + section + "]\n";
+    for (size_t k = 0; k < keys.size(); ++k) {
+        factory += std::string(keys[k].key) + "=" +
+                   FileText(keys[k].kind, Distinct(keys[k], static_cast<int>(k))) + "\n";
+        if (k % 2 == 0)
+            user += std::string(keys[k].key) + "=" +
+                    FileText(keys[k].kind, Distinct(keys[k], static_cast<int>(k) + 1)) + "\n";
+    }
+    Put(FactoryFile(), factory);
+    Put(UserFile(), user);
+    Recreate();
+    const qenPrefsGroup& read = *gPrefsStore->Groups()[index];
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const PrefsEntry& e = read.Entries()[k];
+        ASSERT_STREQ(e.spec.key, keys[k].key);
+        const PrefsData want = Distinct(keys[k], static_cast<int>(k) + (k % 2 == 0 ? 1 : 0));
+        EXPECT_EQ(e.value.current, want) << e.spec.key;
+        EXPECT_EQ(e.value.saved, want) << e.spec.key << ": read is last saved";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGroup, PrefsChainTest, ::testing::Range(0, 14));
+
+// A source that counts the look-ups it is asked.
+class CountingSource : public PrefsSource {
+public:
+    std::map<std::string, PrefsData> values;
+    mutable int reads = 0;
+    bool Read(const char*, const PrefsKey& key, PrefsData& out) const override {
+        ++reads;
+        auto it = values.find(key.key);
+        if (it == values.end())
+            return false;
+        out = it->second;
+        return true;
+    }
+};
+
+TEST(PrefsPolicyTest, EachPolicyReadsItsFiles) {
+    struct Case {
+        PrefsPolicy policy;
+        bool inFactory, inUser;
+        int16_t want;
+        int factoryReads;
+    } const cases[] = {
+        {PrefsPolicy::Chain, false, false, 1, 1},      {PrefsPolicy::Chain, true, false, 2, 1},
+        {PrefsPolicy::Chain, true, true, 3, 1},        {PrefsPolicy::ChainNoWrite, true, true, 3, 1},
+        {PrefsPolicy::UserFirst, true, true, 3, 0},    {PrefsPolicy::UserFirst, true, false, 2, 1},
+        {PrefsPolicy::UserFirst, false, false, 1, 1},  {PrefsPolicy::UserOnly, true, false, 1, 0},
+        {PrefsPolicy::UserOnly, true, true, 3, 0},     {PrefsPolicy::FactoryOnly, true, true, 2, 1},
+        {PrefsPolicy::FactoryOnly, false, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const PrefsKey key{"K", PrefsKind::Int16, c.policy, int16_t{1}};
+        CountingSource factory, user;
+        if (c.inFactory)
+            factory.values["K"] = int16_t{2};
+        if (c.inUser)
+            user.values["K"] = int16_t{3};
+        const PrefsData v = PREFS_ResolveKey("S", key, factory, user);
+        SCOPED_TRACE(static_cast<int>(c.policy));
+        EXPECT_EQ(std::get<int16_t>(v), c.want);
+        EXPECT_EQ(factory.reads, c.factoryReads);
+    }
+}
+
+// ---- what Save writes ---------------------------------------------------------------------
+
+TEST_F(PrefsStoreTest, FirstSaveWritesTheVersionOnlyAndASecondOneNothing) {
+    LoadShippedLanguage();
+    PREFS_CreateStore();
+    std::string want;
+    for (const auto& group : gPrefsStore->Groups()) {
+        EXPECT_EQ(group->Save(), 0) << group->Section() << ": nothing changed";
+        // The writer puts a blank line before every section.
+        want += std::string("\r\n[") + group->Section() + "]\r\nPrefsGroupVersion=1.0.0\r\n";
+    }
+    const std::string first = UserBytes();
+    EXPECT_EQ(first, want);
+    for (const auto& group : gPrefsStore->Groups())
+        group->Save();
+    EXPECT_EQ(UserBytes(), first) << "a second save changes no byte";
+    // Read back, the version is known, and a changed key is the one new line.
+    Recreate();
+    gPrefsStore->UnitGroup()->SetDisplayDecimalDigits(5);
+    for (const auto& group : gPrefsStore->Groups())
+        group->Save();
+    EXPECT_NE(UserBytes().find("[Units]\r\nPrefsGroupVersion=1.0.0\r\nDisplayDecimalDigits=5\r\n"),
+              std::string::npos);
+}
+
+TEST_F(PrefsStoreTest, FactorySettingsWriteEveryKeyAndKeepEachGroupsFileAndFlags) {
+    Put(FactoryFile(), "[Units]\nUnitType=4\nDisplayDecimalDigits=2\n[Misc]\nSelectMode=FALSE\n");
+    Put(UserFile(), "[Units]\nUnitType=6\n[Grid]\nSizeX=3\n");
+    PREFS_CreateStore();
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 6);
+    EXPECT_TRUE(gPrefsStore->selectMode) << "[Misc] comes from the user file only";
+    ASSERT_EQ(gPrefsStore->Load(2, 2), 1);
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 4) << "the factory value";
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetDisplayDecimalDigits(), 2);
+    EXPECT_EQ(PREFS_GetGridGroup()->GetSizeX(), 10) << "the built-in value over a user one";
+    EXPECT_FALSE(gPrefsStore->selectMode) << "the factory file's [Misc]";
+    ResetIniFileDocuments();
+    IniFile user(UserFile(), false);
+    for (const auto& group : gPrefsStore->Groups()) {
+        SCOPED_TRACE(group->Section());
+        EXPECT_EQ(group->folderId, 2);
+        EXPECT_EQ(group->fileId, 0);
+        EXPECT_FALSE(group->forceWrite);
+        std::vector<std::string> keys;
+        user.GetSectionEntries(group->Section(), keys);
+        for (const PrefsEntry& e : group->Entries())
+            EXPECT_NE(std::find(keys.begin(), keys.end(), e.spec.key), keys.end()) << e.spec.key;
+    }
+    EXPECT_EQ(user.GetINT16("Units", "UnitType", 0), 4);
+    EXPECT_EQ(user.GetINT16("Grid", "SizeX", 0), 10);
+}
+
+TEST_F(PrefsStoreTest, MiscFromTheUserFileAndTheUserFromTheRegistrationFile) {
+    PREFS_CreateStore();
+    EXPECT_TRUE(gPrefsStore->selectMode);
+    EXPECT_EQ(gPrefsStore->modelStartScale, 1.0);
+    EXPECT_FALSE(gPrefsStore->autoConstraints);
+    EXPECT_FALSE(gPrefsStore->snapToLockedObjects);
+    EXPECT_EQ(gPrefsStore->userName, "");
+    Put(FactoryFile(), "[Misc]\nModelStartScale=3\n");
+    Put(UserFile(), "[Misc]\nSelectMode=FALSE\nAutoConstraints=TRUE\n");
+    Put(User("Environ/UserInfo.ini"), "[Registration]\nName=Ada\nCompany=Engines Ltd\n");
+    Recreate();
+    EXPECT_FALSE(gPrefsStore->selectMode);
+    EXPECT_TRUE(gPrefsStore->autoConstraints);
+    EXPECT_EQ(gPrefsStore->modelStartScale, 1.0) << "the factory file is not read";
+    EXPECT_EQ(gPrefsStore->userName, "Ada");
+    EXPECT_EQ(gPrefsStore->userCompany, "Engines Ltd");
+    gPrefsStore->modelStartScale = 2.5;
+    gPrefsStore->Save();
+    Recreate();
+    EXPECT_EQ(gPrefsStore->modelStartScale, 2.5);
+    EXPECT_FALSE(gPrefsStore->selectMode);
+    EXPECT_EQ(gPrefsStore->userName, "Ada");
+    EXPECT_EQ(gPrefsStore->currentFile.volumeId, -255);
+}
+
+// ---- units ----------------------------------------------------------------------------------
+
+class RecordingUnits : public UnitEvents {
+public:
+    RecordingUnits() : before_(UnitEvents_Install(this)) {}
+    ~RecordingUnits() override { UnitEvents_Install(before_); }
+    void UnitsChanged() override { ++count; }
+    int count = 0;
+
+private:
+    UnitEvents* before_;
+};
+
+TEST_F(PrefsStoreTest, UnitsFollowTheGroupAndAChangeIsAnnounced) {
+    PREFS_CreateStore();
+    qenUnitPrefsGroup* units = gPrefsStore->UnitGroup();
+    EXPECT_EQ(units->GetUnitType(), 1);
+    EXPECT_EQ(units->GetDisplayDecimalDigits(), 3);
+    EXPECT_EQ(units->UsesDecimalAngles(), 0);
+    EXPECT_FALSE(units->IsMetric());
+    RecordingUnits events;
+    EXPECT_EQ(units->Save(), 0);
+    EXPECT_EQ(events.count, 0) << "nothing written, nothing announced";
+    units->SetUnitType(4);
+    EXPECT_EQ(units->Save(), 1);
+    EXPECT_EQ(events.count, 1);
+    EXPECT_DOUBLE_EQ(InchesToUnits(1.0, -1), 25.4);
+    EXPECT_TRUE(units->IsMetric());
+
+    // A precision from a file is kept as read and clamped where values are formatted.
+    for (auto [text, kept, used] : {std::tuple{"12", 12, 8}, {"-3", -3, 0}, {"5", 5, 5}}) {
+        Put(UserFile(), std::string("[Units]\nDisplayDecimalDigits=") + text + "\n");
+        Recreate();
+        EXPECT_EQ(gPrefsStore->UnitGroup()->GetDisplayDecimalDigits(), kept);
+        EXPECT_EQ(BasePrefs().DisplayDecimalDigits(), used) << text;
+    }
+}
+
+// ---- the tools' options ---------------------------------------------------------------------
+
+class RecordingToolOptions : public PrefsToolOptions {
+public:
+    RecordingToolOptions() : before_(PREFS_InstallToolOptions(this)) {}
+    ~RecordingToolOptions() override { PREFS_InstallToolOptions(before_); }
+    void Load() override { calls += "L"; }
+    void SetDefaults() override { calls += "D"; }
+    void Save() override { calls += "S"; }
+    std::string calls;
+
+private:
+    PrefsToolOptions* before_;
+};
+
+TEST_F(PrefsStoreTest, TheToolsOptionsFollowSaveLastToolsOption) {
+    RecordingToolOptions options;
+    PREFS_CreateStore();
+    PREFS_DestroyStore();
+    EXPECT_EQ(options.calls, "LS");
+    options.calls.clear();
+    Put(UserFile(), "[General]\nSave Last Tool's Option=FALSE\n");
+    ResetIniFileDocuments();
+    PREFS_CreateStore();
+    PREFS_DestroyStore();
+    EXPECT_EQ(options.calls, "D") << "defaults at start-up, nothing at shut-down";
+}
+
+// The filing group is the store's: one owner of the recent files and the filing switches.
+TEST_F(PrefsStoreTest, TheFilingGroupIsTheStores) {
+    PREFS_CreateStore();
+    EXPECT_EQ(&PREFS_FilePrefs(), gPrefsStore->FileGroup());
+    PREFS_FilePrefs().SetNetFileSharing(true);
+    EXPECT_TRUE(gPrefsStore->FileGroup()->GetNetFileSharing());
+    EXPECT_TRUE(gPrefsStore->FileGroup()->GetCompactFile());
+    PREFS_DestroyStore();
+    EXPECT_FALSE(PREFS_FilePrefs().GetNetFileSharing()) << "a new store from the files";
+}
+
+// A damaged user file gives what it holds before the damage and is never written over.
+TEST_F(PrefsStoreTest, ADamagedUserFileKeepsDefaultsAndIsNotRewritten) {
+    const std::string damaged = "[Units]\r\nDisplayDecimalDigits=4\r\nbroken line\r\nUnitType=9\r\n";
+    Put(UserFile(), damaged);
+    PREFS_CreateStore();
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetDisplayDecimalDigits(), 4);  // before the bad line
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 1);              // after it: default
+    gPrefsStore->UnitGroup()->SetUnitType(4);
+    gPrefsStore->UnitGroup()->Save();
+    EXPECT_EQ(UserBytes(), damaged);
+}
 
 TEST_F(PrefsStoreTest, LifecycleOfTheGlobalStore) {
     EXPECT_EQ(gPrefsStore, nullptr);
     EXPECT_EQ(PREFS_CreateStore(), 1);
     ASSERT_NE(gPrefsStore, nullptr);
     gPrefsStore->UnitGroup()->SetUnitType(4);
-    PREFS_CreateStore();  // a new store starts from the defaults again
+    PREFS_CreateStore();  // a new store starts from the files again
     EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 1);
     PREFS_DestroyStore();
     EXPECT_EQ(gPrefsStore, nullptr);
@@ -68,74 +448,27 @@ TEST_F(PrefsStoreTest, TheFoundationReadsTheStoresValues) {
     EXPECT_EQ(prefs.BaseSkinName(), "Classic");
 }
 
-TEST_F(PrefsStoreTest, GroupsKnowTheirSectionsAndKeys) {
-    PREFS_CreateStore();
-    struct Case {
-        const char* section;
-        const char* key;
-        PrefsKind kind;
-    } const cases[] = {
-        {"Units", "UnitType", PrefsKind::Int16},
-        {"Units", "DisplayDecimalDigits", PrefsKind::Int16},
-        {"Units", "DisplayDecimalAngles", PrefsKind::Bool},
-        {"Localization", "CommaAsDecimal", PrefsKind::Bool},
-        {"Pathes", "Custom", PrefsKind::Text},
-        {"Pathes", "CustomIsChecked", PrefsKind::Bool},
-        {"Skins", "SkinName", PrefsKind::Text},
-        {"Grid", "GridDX", PrefsKind::Text},
-        {"Grid", "SizeX", PrefsKind::Int16},
-        {"Grid", "DisplayAsDots", PrefsKind::Bool},
-        {"Grid", "ShowGrid", PrefsKind::Bool},
-        {"Select", "SelectSize", PrefsKind::Int16},
-    };
-    for (const auto& c : cases) {
-        qenPrefsGroup* group = gPrefsStore->FindGroup(c.section);
-        ASSERT_NE(group, nullptr) << c.section;
-        PrefsEntry* entry = group->FindEntry(c.key);
-        ASSERT_NE(entry, nullptr) << c.key;
-        EXPECT_EQ(entry->kind, c.kind) << c.key;
-    }
-    EXPECT_EQ(gPrefsStore->FindGroup("units"), nullptr);  // exact case
-    EXPECT_EQ(gPrefsStore->FindGroup(nullptr), nullptr);
-    EXPECT_EQ(gPrefsStore->UnitGroup()->FindEntry("Nope"), nullptr);
-    EXPECT_EQ(gPrefsStore->Groups().size(), 11u);  // with the drafting assistant's and copying
-}
-
-TEST_F(PrefsStoreTest, EntriesAndAccessorsShareTheValue) {
-    PREFS_CreateStore();
-    qenUnitPrefsGroup* units = gPrefsStore->UnitGroup();
-    units->FindEntry("DisplayDecimalDigits")->number = 5;
-    EXPECT_EQ(units->GetDisplayDecimalDigits(), 5);
-    gPrefsStore->PathesGroup()->SetCustom("/data/shared");
-    EXPECT_EQ(gPrefsStore->PathesGroup()->FindEntry("Custom")->text, "/data/shared");
-    gPrefsStore->SkinGroup()->SetBaseSkinName("Classic");
-    gPrefsStore->ResetToDefaults();
-    EXPECT_EQ(units->GetDisplayDecimalDigits(), 3);
-    EXPECT_EQ(gPrefsStore->PathesGroup()->GetCustom(), "");
-    EXPECT_EQ(gPrefsStore->SkinGroup()->GetBaseSkinName(), "Default");
-}
-
-} // namespace
-
 TEST_F(PrefsStoreTest, GridSpacingsAreReadLocaleFreeAndBadTextsFallBack) {
     PREFS_CreateStore();
     qenGridPrefsGroup* grid = PREFS_GetGridGroup();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetGridDX(), 1.0);
     EXPECT_EQ(grid->GetSnapDY(), 0.25);
-    grid->FindEntry("GridDX")->text = "2.5";
-    grid->FindEntry("SnapDX")->text = "-1";
-    grid->FindEntry("GridColor")->text = "10,20";
+    grid->FindEntry("GridDX")->SetText("2.5");
+    grid->FindEntry("SnapDX")->SetText("-1");
+    grid->FindEntry("GridColor")->SetText("10,20");
     EXPECT_EQ(grid->GetGridDX(), 2.5);
     EXPECT_EQ(grid->GetSnapDX(), 0.25);
     EXPECT_TRUE(grid->GetGridColor().Equals(RGB8(192, 192, 192)));
     grid->SetGridColor(RGB8(1, 2, 3));
-    EXPECT_EQ(grid->FindEntry("GridColor")->text, "1,2,3");
+    EXPECT_EQ(grid->FindEntry("GridColor")->Text(), "1,2,3");
     grid->SetSnapSpacing(0.125, 0.5);
-    EXPECT_EQ(grid->FindEntry("SnapDX")->text, "0.125");
+    EXPECT_EQ(grid->FindEntry("SnapDX")->Text(), "0.125");
     EXPECT_EQ(grid->GetGridCount(), 0);
     grid->RecordNearCorner(Pt3D(-1, -1, 0));
     grid->RecordFarCorner(Pt3D(1, 1, 0));
     EXPECT_EQ(grid->GetGridCount(), 1);
     EXPECT_EQ(PREFS_GetSelectGroup()->GetSelectSize(), 2);
 }
+
+} // namespace

@@ -450,5 +450,5 @@ TEST_F(AcisDataTest, CheckOnOpenKeepsFailingBodies) {
         }
         GEI_ForgetRawAcisData(&back);
     }
-    PREFS_ResetFilePrefs();
+    PREFS_DestroyStore();
 }

@@ -34,12 +34,12 @@ protected:
     void SetUp() override {
         GeiTest::SetUp();
         SolidPrim_EnsureRegistered();
-        PREFS_ResetFilePrefs();
+        PREFS_DestroyStore();
         savedFormat_ = GetFileFormatVersion();
     }
     void TearDown() override {
         SetFileFormatVersion(savedFormat_);
-        PREFS_ResetFilePrefs();
+        PREFS_DestroyStore();
         GEI_ResetRawAcisData();
         SolidRecord_ResetAwaitedBodies();
         GeiTest::TearDown();

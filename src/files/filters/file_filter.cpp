@@ -1,0 +1,146 @@
+// The file filter base: identity, default names and the line-end rewrite.
+#include "files/filters/file_filter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/istring.h"
+
+namespace {
+
+constexpr int16_t kIgesType = 6;
+
+// At most maxBytes bytes, never inside a UTF-8 sequence.
+std::string Cut(const char* text, size_t maxBytes) {
+    std::string s = text ? text : "";
+    if (s.size() <= maxBytes)
+        return s;
+    size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+        --end;
+    return s.substr(0, end);
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+const char* FILTER_LineEnd(int16_t choice) {
+    switch (choice) {
+    case 0: return "\r";
+    case 2: return "\n";
+    default: return "\r\n";
+    }
+}
+
+int16_t FILTER_RewriteLineEnds(const std::string& path, const char* lineEnd, bool force,
+                               bool dropEmpty) {
+    if (!lineEnd || path.empty())
+        return 0;
+    const std::string end(lineEnd);
+    if (!force && end.size() != 1)
+        return 0;
+    std::string bytes;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !ReadWhole(path, bytes))
+        return 0;
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16);
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t stop = bytes.find_first_of("\r\n", start);
+        const size_t lineStop = stop == std::string::npos ? bytes.size() : stop;
+        if (!(dropEmpty && lineStop == start)) {
+            out.append(bytes, start, lineStop - start);
+            out += end;
+        }
+        if (stop == std::string::npos)
+            break;
+        start = stop + (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n'
+                            ? 2
+                            : 1);
+    }
+    // A temporary file of its own beside the original, renamed over it once it is whole.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "." + name + ".zdrewrite-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return 0;
+    bool ok = WriteAll(fd, out) && ::fchmod(fd, st.st_mode & 07777) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+qenFileFilterC::qenFileFilterC(int16_t typeId, const char* description, const char* extension,
+                               int16_t canImport, int16_t canExport, int16_t isText)
+    : typeId_(typeId),
+      description_(Cut(description, kDescriptionSize)),
+      extension_(Cut(extension, kExtensionSize)),
+      canImport_(canImport),
+      canExport_(canExport),
+      isText_(isText) {}
+
+qenFileFilterC::~qenFileFilterC() = default;
+
+const char* qenFileFilterC::GetDescription(int16_t forImport) const {
+    const bool offered = forImport ? CanImport() != 0 : CanExport() != 0;
+    return offered ? description_.c_str() : nullptr;
+}
+
+int16_t qenFileFilterC::RewriteLineEnds(const std::string& path, const char* lineEnd,
+                                        int16_t force) {
+    return FILTER_RewriteLineEnds(path, lineEnd, force != 0, GetTypeId() == kIgesType);
+}
+
+int16_t qenFileFilterC::BuildOptionControls(int16_t forImport) {
+    direction_ = forImport ? 1 : 0;
+    return 0;
+}
+
+std::string qenFileFilterC::GetDefaultFileName(const std::string& documentName) const {
+    std::string stem = documentName;
+    if (const size_t slash = stem.find_last_of('/'); slash != std::string::npos)
+        stem.erase(0, slash + 1);
+    if (const size_t dot = stem.find('.'); dot != std::string::npos)
+        stem.erase(dot);
+    if (stem.empty()) {
+        IStringRef untitled(605);
+        stem = untitled.Text();
+    }
+    return stem + "." + extension_;
+}

@@ -1,0 +1,315 @@
+// The Preferences dialog on its own: which page it opens on, what OK, Apply, Cancel and the
+// revert buttons do to the pages and the groups, and the Units page's reading, clamping and
+// saving with the announcement of a change of units.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "base/unit_events.h"
+#include "dialogs/prefs_dlg.h"
+#include "display/view_tools_fixture.h"
+#include "drafting/pen_style_table.h"
+#include "platform/w32/user.h"
+#include "prefs/prefs_store.h"
+#include "shell/program_flags.h"
+#include "toolkit/check_controls.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dropdown_controls.h"
+#include "toolkit/list_controls.h"
+#include "toolkit/qen_event.h"
+
+namespace zdtest {
+namespace {
+
+// Pages for every group: the Units page from the program's maker, a page that logs its
+// reverts and saves for each other group.
+class LoggingPage : public qenPrefsCtlPage {
+public:
+    LoggingPage(qenDialog* dialog, qenPrefsGroup* group, std::vector<std::string>* log)
+        : qenPrefsCtlPage(dialog, group, 0), log_(log) {}
+    void Revert() override { log_->push_back("revert " + Group()->GetName()); }
+    void SaveSettings() override { log_->push_back("save " + Group()->GetName()); }
+
+private:
+    std::vector<std::string>* log_;
+};
+
+class TestPages : public PrefsPageMaker {
+public:
+    bool MakePage(qenPrefsGroup& group, qenDialog* dialog, qenListPgMgrControl* pages) override {
+        if (PrefsDlg_PageMaker().MakePage(group, dialog, pages))
+            return true;
+        return pages->AddPage(new LoggingPage(dialog, &group, &log)) != 0;
+    }
+    std::vector<std::string> log;
+};
+
+class RecordingUnits : public UnitEvents {
+public:
+    void UnitsChanged() override { ++count; }
+    int count = 0;
+};
+
+class PrefsDialog : public ViewToolsTest {
+protected:
+    void SetUp() override {
+        ViewToolsTest::SetUp();
+        ASSERT_TRUE(Win_RegisterDialogClasses());
+        makerBefore_ = PREFS_InstallPageMaker(&pages_);
+        unitsBefore_ = UnitEvents_Install(&units_);
+        PREFS_CreateStore();
+        PenStyleTable_Create();
+    }
+    void TearDown() override {
+        UnitEvents_Install(unitsBefore_);
+        PREFS_InstallPageMaker(makerBefore_);
+        PenStyleTable::Reset();
+        ViewToolsTest::TearDown();
+    }
+    static void Push(qenDialog* dlg, int32_t id) {
+        qenEventPushBtn e(kEvPushed, dlg->FindControl(id));
+        qenDialog::DispatchEvent(dlg, id, &e);
+        w32::PostMessageA(dlg->GetSysObj(), w32::WM_NULL, 0, 0);
+    }
+    static qenPrefsDlgC* Modal() {
+        qenDialog* dialog = nullptr;
+        if (w32::HWND top = Dlg_ModalTop())
+            Win_GetWindowObject(top, &dialog);
+        return dynamic_cast<qenPrefsDlgC*>(dialog);
+    }
+    static std::string Current(qenPrefsDlgC* dlg) {
+        qenCtlPage* page = dlg->Pages()->PageMgr()->CurrentPage();
+        return page ? page->GetTitle(nullptr, 0) : "";
+    }
+    // File > Preferences with the step run while it waits; the step ends it with a button.
+    int16_t Open(std::function<void(qenPrefsDlgC*)> step) {
+        driver().OnIdle([step] {
+            qenPrefsDlgC* dlg = Modal();
+            ASSERT_NE(dlg, nullptr);
+            step(dlg);
+            if (!dlg->IsEnded())
+                Push(dlg, kIdCancel);
+        });
+        int16_t result = -1;
+        EXPECT_TRUE(session.Run([&] { result = qenPrefsDlgC_Run(); }));
+        return result;
+    }
+    static std::string Field(qenDialog* dlg, int32_t id) {
+        char text[64] = {};
+        dlg->GetItemText(id, text, sizeof text);
+        return text;
+    }
+    static std::string UnitShown(qenDialog* dlg) {
+        std::string text;
+        static_cast<qenDropDownControl*>(dlg->FindControl(qenUnitPrefsPage::kUnitList))
+            ->GetSelectedText(&text);
+        return text;
+    }
+    static void ChooseUnit(qenDialog* dlg, const char* name) {
+        static_cast<qenDropDownControl*>(dlg->FindControl(qenUnitPrefsPage::kUnitList))
+            ->SelectByText(name);
+    }
+    std::string UserFile() {
+        std::string path;
+        FILE_GetIniFilePath(path, 2, 0);
+        return path;
+    }
+    std::string UserBytes() {
+        ResetIniFileDocuments();
+        return ReadFileBytes(UserFile());
+    }
+
+    TestPages pages_;
+    RecordingUnits units_;
+    PrefsPageMaker* makerBefore_ = nullptr;
+    UnitEvents* unitsBefore_ = nullptr;
+};
+
+TEST_F(PrefsDialog, ItReopensOnThePageOfTheLastOkNotTheLastViewed) {
+    gBreakFlag = 0;
+    EXPECT_EQ(Open([&](qenPrefsDlgC* dlg) {
+                  int16_t count = 0;
+                  dlg->Pages()->GetItemCount(&count);
+                  EXPECT_EQ(count, 14) << "one page per group";
+                  EXPECT_EQ(Current(dlg), "Colors") << "no page stored: the first";
+                  ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Grid"));
+                  Push(dlg, kIdOk);
+              }),
+              1);
+    EXPECT_EQ(gBreakFlag, 1) << "the running tool ends";
+    EXPECT_EQ(Open([&](qenPrefsDlgC* dlg) {
+                  EXPECT_EQ(Current(dlg), "Grid");
+                  ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Units"));
+                  Push(dlg, kIdCancel);
+              }),
+              0);
+    Open([&](qenPrefsDlgC* dlg) { EXPECT_EQ(Current(dlg), "Grid") << "Cancel stores no page"; });
+    {
+        std::string dialogs;
+        FILE_GetIniFilePath(dialogs, 2, 1);
+        IniFile ini(dialogs, true);
+        ini.SetString("Preferences", "LastPrefsGroup", "No such page");
+    }
+    Open([&](qenPrefsDlgC* dlg) { EXPECT_EQ(Current(dlg), "Colors"); });
+}
+
+TEST_F(PrefsDialog, RevertButtonsAndCancelBringThePagesBack) {
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Grid"));
+        pages_.log.clear();
+        Push(dlg, qenPrefsDlgC::kRevertPage);
+        EXPECT_EQ(pages_.log, std::vector<std::string>{"revert Grid"}) << "the visible page";
+        pages_.log.clear();
+        Push(dlg, qenPrefsDlgC::kRevertAll);
+        EXPECT_EQ(pages_.log.size(), 13u) << "every page (the Units page logs nothing)";
+        pages_.log.clear();
+        Push(dlg, kIdCancel);
+        EXPECT_EQ(pages_.log.size(), 13u);
+        EXPECT_EQ(std::count_if(pages_.log.begin(), pages_.log.end(),
+                                [](const std::string& s) { return s.rfind("save", 0) == 0; }),
+                  0);
+    });
+}
+
+TEST_F(PrefsDialog, ApplyThenCancelKeepsWhatApplySaved) {
+    qenUnitPrefsGroup* units = gPrefsStore->UnitGroup();
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Units"));
+        dlg->SetItemText(qenUnitPrefsPage::kDecimals, "5");
+        Push(dlg, kIdApply);
+        EXPECT_FALSE(dlg->IsEnded());
+        EXPECT_EQ(units->GetDisplayDecimalDigits(), 5);
+        dlg->SetItemText(qenUnitPrefsPage::kDecimals, "6");
+        Push(dlg, kIdCancel);
+        EXPECT_EQ(Field(dlg, qenUnitPrefsPage::kDecimals), "5") << "reverted to the group";
+    });
+    EXPECT_EQ(units->GetDisplayDecimalDigits(), 5);
+    ResetIniFileDocuments();
+    IniFile user(UserFile(), false);
+    EXPECT_EQ(user.GetINT16("Units", "DisplayDecimalDigits", 0), 5);
+}
+
+// Factory Settings reloads every group from zdFactoryPrefs.ini, shows it on the pages, saves it
+// and remembers the page; the dialog stays open.
+TEST_F(PrefsDialog, FactorySettingsShowAndSaveTheFactoryValues) {
+    std::string factory;
+    FILE_GetFolderPath(factory, 2, "zdFactoryPrefs.ini");
+    ASSERT_FALSE(factory.empty());
+    Put(factory, "[Units]\nUnitType=5\n");
+    ResetIniFileDocuments();
+    Put(UserFile(), "[Units]\nUnitType=6\n");
+    PREFS_CreateStore();
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 6);
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Units"));
+        EXPECT_EQ(UnitShown(dlg), "Meters");
+        Push(dlg, qenPrefsDlgC::kFactory);
+        EXPECT_FALSE(dlg->IsEnded());
+        EXPECT_EQ(UnitShown(dlg), "Centimeters");
+        Push(dlg, kIdCancel);
+    });
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 5) << "Cancel keeps what was saved";
+    ResetIniFileDocuments();
+    IniFile user(UserFile(), false);
+    EXPECT_EQ(user.GetINT16("Units", "UnitType", 0), 5);
+    EXPECT_TRUE(user.GetBOOL("Grid", "ShowGrid", true) == false) << "every key written";
+    std::string dialogs;
+    FILE_GetIniFilePath(dialogs, 2, 1);
+    IniFile settings(dialogs, false);
+    EXPECT_EQ(settings.GetString("Preferences", "LastPrefsGroup", std::string()), "Units");
+}
+
+// The layout keys: the dialog's own controls by number, a page's as "<title> c<n>"; without a
+// buffer each answer is a text of its own, not one shared buffer.
+TEST_F(PrefsDialog, LayoutKeysNameThePageOfAControl) {
+    Open([&](qenPrefsDlgC* dlg) {
+        uint32_t counter = 0;
+        std::vector<std::string> keys;
+        for (int16_t i = 0; i < dlg->ControlCount(); ++i)
+            keys.push_back(dlg->NextControlKey(&counter, nullptr, 0));
+        EXPECT_EQ(keys.front(), "c1");
+        EXPECT_NE(std::find(keys.begin(), keys.end(), "Units c1"), keys.end());
+        EXPECT_NE(std::find(keys.begin(), keys.end(), "Units c5"), keys.end());
+        char small[8] = {};
+        counter = 0;
+        for (int16_t i = 0; i < dlg->ControlCount(); ++i)
+            dlg->NextControlKey(&counter, small, sizeof small);
+        EXPECT_LE(std::strlen(small), 7u);
+    });
+}
+
+// The decimals typed: clamped to 0..8 on the page, or nothing stored at all when not a number.
+TEST_F(PrefsDialog, TheUnitsPageClampsTheDecimalsAndStoresNothingForText) {
+    struct Case {
+        const char* typed;
+        int16_t stored;
+        const char* shown;
+    } const cases[] = {{"12", 8, "8"}, {"-1", 0, "0"}, {"4", 4, "4"}, {"two", 3, "two"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ResetIniFileDocuments();
+        std::filesystem::remove(UserFile());
+        PREFS_CreateStore();
+        qenUnitPrefsGroup* units = gPrefsStore->UnitGroup();
+        Open([&](qenPrefsDlgC* dlg) {
+            ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Units"));
+            ChooseUnit(dlg, "Millimeters");
+            dlg->SetItemText(qenUnitPrefsPage::kDecimals, c.typed);
+            Push(dlg, kIdOk);
+            EXPECT_EQ(Field(dlg, qenUnitPrefsPage::kDecimals), c.shown);
+        });
+        EXPECT_EQ(units->GetDisplayDecimalDigits(), c.stored);
+        const bool read = c.stored != 3;
+        EXPECT_EQ(units->GetUnitType(), read ? 4 : 1) << "none of the three is stored";
+        if (!read)
+            EXPECT_EQ(UserBytes().find("[Units]"), std::string::npos) << "nothing saved";
+    }
+}
+
+TEST_F(PrefsDialog, AnUnknownUnitShowsInchesAndSavingStoresInches) {
+    ResetIniFileDocuments();
+    Put(UserFile(), "[Units]\nUnitType=9\n");
+    PREFS_CreateStore();
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 9) << "in use as read";
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Units"));
+        EXPECT_EQ(UnitShown(dlg), "Inches");
+        Push(dlg, kIdOk);
+    });
+    EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 1);
+}
+
+// Only the angles box changed: one key written, the change announced once, and the built-in pen
+// styles rebuilt for the unit.
+TEST_F(PrefsDialog, OneChangedBoxWritesOneKeyAndAnnouncesTheChange) {
+    units_.count = 0;
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Units"));
+        static_cast<qenCheckBtnControl*>(dlg->FindControl(qenUnitPrefsPage::kDecimalAngles))
+            ->SetCheck(1);
+        Push(dlg, kIdOk);
+    });
+    EXPECT_EQ(units_.count, 1);
+    const std::string bytes = UserBytes();
+    const size_t units = bytes.find("[Units]");
+    ASSERT_NE(units, std::string::npos);
+    EXPECT_EQ(bytes.substr(units),
+              "[Units]\r\nPrefsGroupVersion=1.0.0\r\nDisplayDecimalAngles=TRUE\r\n");
+    EXPECT_FLOAT_EQ(PenStyleTable::GetStyle(1)->weight, -0.02f) << "inch weights";
+
+    units_.count = 0;
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Units"));
+        ChooseUnit(dlg, "Millimeters");
+        Push(dlg, kIdOk);
+    });
+    EXPECT_EQ(units_.count, 1);
+    EXPECT_FLOAT_EQ(PenStyleTable::GetStyle(1)->weight, -0.5f / 25.4f) << "millimetre weights";
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -23,6 +23,7 @@
 #include "model/gei_face_queries.h"
 #include "model/mesh_arrays.h"
 #include "prefs/file_prefs_group.h"
+#include "prefs/prefs_store.h"
 #include "surfaces/spline_surface_entities.h"
 #include "surfaces/surface_test_support.h"
 
@@ -73,12 +74,12 @@ class ASurfRecord : public GeiTest {
 protected:
     void SetUp() override {
         GeiTest::SetUp();
-        PREFS_ResetFilePrefs();
+        PREFS_DestroyStore();
         savedFormat_ = GetFileFormatVersion();
     }
     void TearDown() override {
         SetFileFormatVersion(savedFormat_);
-        PREFS_ResetFilePrefs();
+        PREFS_DestroyStore();
         GEI_ResetRawAcisData();
         GeiTest::TearDown();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_dispatch.h"
 #include "common/ui/program_road.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/acurve_class.h"
@@ -141,9 +142,28 @@ TEST_F(EllipseSplineRoad, EllipseSplineHelixAndParallelByClicksAndTheirUndo) {
             const plat::Image after = ui::SnapshotClient(window_);
             EXPECT_GT(Changed(before, after, 240, 520), 0) << "the parallel line";
         });
+        // The assistant's horizontal construction line follows the cursor until
+        // the click and is appended.
+        driver().Click(tools_, 15, CellY(0)).Move(window_, 600, 600).OnIdle([] {
+            DoMenuCommand(166, 2);
+        });
+        driver().Move(window_, 620, 640).Move(window_, 640, 650).Click(window_, 640, 650);
+        driver().OnIdle([&] {
+            const auto lines = Live(QEN_LINE);
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_TRUE(lines[2]->IsSubType(3));
+            EXPECT_EQ(DocEntities()->GetLastEnt(), lines[2]);
+            Pt3D a, b;
+            lines[2]->GetPts(&a, 0);
+            lines[2]->GetPts(&b, 1);
+            EXPECT_NEAR(a.y, b.y, 1e-9);
+            EXPECT_NEAR(PixelOf(a).y, 650, 2);
+            EXPECT_LT(PixelOf(a).x, 0) << "it spans the view";
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(302));
+        });
         // Back to Select; every step undone gives the first picture back.
         driver().Click(tools_, 15, CellY(0)).Key(VK_ESCAPE);
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 10; ++i)
             driver().Menu(kEditUndo);
         driver().OnIdle([&] {
             EXPECT_EQ(LiveCount(), 0u);

@@ -11,6 +11,7 @@
 #include "curve_tools/crv_tool_lines.h"
 #include "curve_tools/crv_tool_parallel.h"
 #include "curve_tools/crv_tool_points.h"
+#include "curve_tools/crv_tool_spline_edit.h"
 #include "curve_tools/crv_tool_splines.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -239,11 +240,13 @@ void CrvTool_RunEllipses() {
 }
 
 void CrvTool_RunSplines() {
-    // Sketch and the editing tools (items 3 and 5 to 9) idle until they are built.
-    static const CrvToolFn tools[] = {CrvTool_BSpline, CrvTool_VectorSpline, CrvTool_Bezier,
-                                      nullptr, CrvTool_Helix};
+    // Sketch and Set Slope (items 3 and 7) idle until they are built.
+    static const CrvToolFn tools[] = {CrvTool_BSpline,     CrvTool_VectorSpline, CrvTool_Bezier,
+                                      nullptr,             CrvTool_Helix,        CrvTool_AddPoint,
+                                      CrvTool_RemovePoint, nullptr,              CrvTool_ElevateCurve,
+                                      CrvTool_FairSpline};
     PaletteTools_Enter("CrvTool_RunSplines");
-    CrvTool_RunFamily(gSplinesPopup, tools, 5, true);
+    CrvTool_RunFamily(gSplinesPopup, tools, 10, true);
     PaletteTools_Leave();
 }
 void CrvTool_RunTrims() { RunIdleFamily(gTrimsPopup, "CrvTool_RunTrims", false, false); }
@@ -351,6 +354,7 @@ void CrvTool_ResetFamilies() {
     CrvTool_ResetEllipseTools();
     CrvTool_ResetParallelTool();
     CrvTool_ResetSplineTools();
+    CrvTool_ResetSplineEditTools();
 }
 
 namespace {

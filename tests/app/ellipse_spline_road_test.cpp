@@ -175,6 +175,70 @@ TEST_F(EllipseSplineRoad, EllipseSplineHelixAndParallelByClicksAndTheirUndo) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Splines: a B-spline by clicks, then Add Point and Remove Point from the pop-out, each a
+// step of its own; the undo steps give the pictures back.
+TEST_F(EllipseSplineRoad, AddAndRemovePointsOfABSplineAndTheirUndo) {
+    InstallLanguage();
+    plat::Image empty, drawn;
+    WhenStarted([&] {
+        empty = ui::SnapshotClient(window_);
+        driver().Click(tools_, 15, CellY(kSplinesCell));
+        const std::vector<POINT> through = {{300, 300}, {400, 200}, {500, 300}, {600, 200}};
+        for (const POINT p : through)
+            driver().Move(window_, p.x, p.y).Click(window_, p.x, p.y).Advance(600);
+        driver().Key(VK_RETURN).OnIdle([&, through] {
+            const auto splines = Live(QEN_BSPLINE);
+            ASSERT_EQ(splines.size(), 1u);
+            auto* s = dynamic_cast<BSplClass*>(splines[0]);
+            drawn = ui::SnapshotClient(window_);
+            // A pick on the curve between its first two points.
+            Pt3D on;
+            ASSERT_TRUE(s->Evaluate(0, 0.15, &on, nullptr));
+            const POINT pick = PixelOf(on);
+            // Add Point (item 5): the curve, then where the point goes.
+            driver().Click(tools_, 15, CellY(0));
+            ChooseItem(kSplinesCell, 5);
+            driver().Move(window_, pick.x, pick.y).Click(window_, pick.x, pick.y).Advance(300);
+            driver().Move(window_, 250, 380).Click(window_, 250, 380).Advance(300);
+            driver().OnIdle([&] {
+                auto* s = dynamic_cast<BSplClass*>(Live(QEN_BSPLINE)[0]);
+                EXPECT_EQ(s->CurvePointCount(), 5);
+                EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(385));
+                const plat::Image after = ui::SnapshotClient(window_);
+                EXPECT_GT(Changed(drawn, after, 250, 380, 3), 0) << "the curve reaches the point";
+            });
+            // Remove Point (item 6): a click on a through point takes it out.
+            driver().Click(tools_, 15, CellY(0));
+            ChooseItem(kSplinesCell, 6);
+            driver().Move(window_, 500, 300).Click(window_, 500, 300).Advance(300);
+            driver().OnIdle([&] {
+                auto* s = dynamic_cast<BSplClass*>(Live(QEN_BSPLINE)[0]);
+                EXPECT_EQ(s->CurvePointCount(), 4);
+                EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(382));
+            });
+            driver().Click(tools_, 15, CellY(0)).Key(VK_ESCAPE);
+            driver().Menu(kEditUndo).Menu(kEditUndo).OnIdle([&, through] {
+                auto* s = dynamic_cast<BSplClass*>(Live(QEN_BSPLINE)[0]);
+                ASSERT_EQ(s->CurvePointCount(), 4);
+                for (int i = 0; i < 4; ++i) {
+                    Pt3D q;
+                    s->GetPts(&q, i);
+                    EXPECT_NEAR(PixelOf(q).x, through[static_cast<size_t>(i)].x, 1) << i;
+                    EXPECT_NEAR(PixelOf(q).y, through[static_cast<size_t>(i)].y, 1) << i;
+                }
+            });
+            for (int i = 0; i < 3; ++i)
+                driver().Menu(kEditUndo);
+            driver().OnIdle([&] {
+                EXPECT_EQ(LiveCount(), 0u);
+                EXPECT_EQ(ui::CompareImages(empty, ui::SnapshotClient(window_)), "");
+            });
+            driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The road of tests/app/real_ellipse_spline_road.sh on the same screen: an ellipse by centre
 // and a B-spline by clicks ended with a double click; the frame is compared with the grab
 // named by ZD_CURVE_REAL_ELLIPSES when it is set.

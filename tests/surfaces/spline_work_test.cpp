@@ -15,6 +15,7 @@
 #include "curves/bspline_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/nurb_data_class.h"
+#include "kernel/kernel_wires.h"
 #include "kernel/spline_surf_data.h"
 #include "surfaces/face_nurbs_data.h"
 #include "surfaces/spline_edits.h"
@@ -144,6 +145,46 @@ TEST(SplineWork, InsertionAndElevationKeepTheShape) {
     CurveSpline_Elevate(bezier, &up);
     EXPECT_EQ(up.Count(), 5);
     EXPECT_EQ(up.weights, std::vector<double>(5, 1.0)) << "no weights: 1.0 each";
+}
+
+// The program's records against the kernel's own InsertKnot and IncreaseDegree: the same
+// knots, poles and weights.
+TEST(SplineWork, InsertionAndElevationAgreeWithTheKernel) {
+    struct Case {
+        const char* what;
+        CurveSplineRec curve;
+        double t;
+    };
+    const Case cases[] = {{"rational quadratic", QuarterCircle(), 0.4}, {"cubic", Cubic(), 0.55}};
+    auto expectSame = [](const CurveSplineRec& mine, const KernelSplineData& kernel,
+                         const std::string& what) {
+        ASSERT_EQ(mine.degree, kernel.degree) << what;
+        ASSERT_EQ(mine.knots.size(), kernel.knots.size()) << what;
+        for (size_t i = 0; i < mine.knots.size(); ++i)
+            EXPECT_NEAR(mine.knots[i], kernel.knots[i], 1e-12) << what << " knot " << i;
+        ASSERT_EQ(mine.points.size(), kernel.points.size()) << what;
+        for (size_t i = 0; i < mine.points.size(); ++i) {
+            EXPECT_LT(Distance(mine.points[i], kernel.points[i]), 1e-12) << what << " pole " << i;
+            EXPECT_NEAR(mine.weights[i], kernel.weights[i], 1e-12) << what << " weight " << i;
+        }
+    };
+    for (const Case& k : cases) {
+        KernelSplineData in;
+        in.degree = static_cast<int16_t>(k.curve.degree);
+        in.rational = static_cast<int16_t>(k.curve.rational);
+        in.points = k.curve.points;
+        in.weights = k.curve.weights;
+        in.knots = k.curve.knots;
+        KernelSplineData inserted, elevated;
+        ASSERT_TRUE(KernelNurbsRefine(in, 1, k.t, &inserted)) << k.what;
+        ASSERT_TRUE(KernelNurbsRefine(in, 2, 0.0, &elevated)) << k.what;
+        CurveSplineRec mine = k.curve;
+        ASSERT_EQ(CurveSpline_InsertKnot(&mine, k.t), 0);
+        expectSame(mine, inserted, std::string(k.what) + " inserted");
+        CurveSplineRec up;
+        ASSERT_EQ(CurveSpline_Elevate(k.curve, &up), 0);
+        expectSame(up, elevated, std::string(k.what) + " elevated");
+    }
 }
 
 SplineSurfData Patch(bool rationalInU) {

@@ -11,6 +11,7 @@
 #include "curve_tools/crv_tool_lines.h"
 #include "curve_tools/crv_tool_parallel.h"
 #include "curve_tools/crv_tool_points.h"
+#include "curve_tools/crv_tool_slope.h"
 #include "curve_tools/crv_tool_spline_edit.h"
 #include "curve_tools/crv_tool_splines.h"
 #include "document/document.h"
@@ -240,10 +241,10 @@ void CrvTool_RunEllipses() {
 }
 
 void CrvTool_RunSplines() {
-    // Sketch and Set Slope (items 3 and 7) idle until they are built.
+    // Sketch (item 3) idles until it is built.
     static const CrvToolFn tools[] = {CrvTool_BSpline,     CrvTool_VectorSpline, CrvTool_Bezier,
                                       nullptr,             CrvTool_Helix,        CrvTool_AddPoint,
-                                      CrvTool_RemovePoint, nullptr,              CrvTool_ElevateCurve,
+                                      CrvTool_RemovePoint, CrvTool_SetSlope,     CrvTool_ElevateCurve,
                                       CrvTool_FairSpline};
     PaletteTools_Enter("CrvTool_RunSplines");
     CrvTool_RunFamily(gSplinesPopup, tools, 10, true);

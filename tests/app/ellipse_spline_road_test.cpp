@@ -14,6 +14,7 @@
 #include "curves/bspline_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
+#include "curves/tool_opts.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
@@ -175,9 +176,9 @@ TEST_F(EllipseSplineRoad, EllipseSplineHelixAndParallelByClicksAndTheirUndo) {
     EXPECT_EQ(Run(), 0);
 }
 
-// Splines: a B-spline by clicks, then Add Point and Remove Point from the pop-out, each a
-// step of its own; the undo steps give the pictures back.
-TEST_F(EllipseSplineRoad, AddAndRemovePointsOfABSplineAndTheirUndo) {
+// Splines: a B-spline by clicks, then Add Point, Remove Point and Set Slope from the pop-out,
+// each a step of its own; the undo steps give the curve and the empty picture back.
+TEST_F(EllipseSplineRoad, PointsAndSlopeOfABSplineAndTheirUndo) {
     InstallLanguage();
     plat::Image empty, drawn;
     WhenStarted([&] {
@@ -216,24 +217,50 @@ TEST_F(EllipseSplineRoad, AddAndRemovePointsOfABSplineAndTheirUndo) {
                 EXPECT_EQ(s->CurvePointCount(), 4);
                 EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(382));
             });
-            driver().Click(tools_, 15, CellY(0)).Key(VK_ESCAPE);
-            driver().Menu(kEditUndo).Menu(kEditUndo).OnIdle([&, through] {
+            // Set Slope (item 7) by method 3: a pick on the curve near its end mirrors the
+            // end's slope handle.
+            driver().OnIdle([&, through] {
+                gSlopeMethod = 3;
                 auto* s = dynamic_cast<BSplClass*>(Live(QEN_BSPLINE)[0]);
-                ASSERT_EQ(s->CurvePointCount(), 4);
-                for (int i = 0; i < 4; ++i) {
-                    Pt3D q;
-                    s->GetPts(&q, i);
-                    EXPECT_NEAR(PixelOf(q).x, through[static_cast<size_t>(i)].x, 1) << i;
-                    EXPECT_NEAR(PixelOf(q).y, through[static_cast<size_t>(i)].y, 1) << i;
-                }
+                const int32_t n = s->CurvePointCount();
+                const Pt3D endPoint = [&] { Pt3D q; s->GetPts(&q, n - 1); return q; }();
+                const Pt3D handle = [&] { Pt3D q; s->GetPts(&q, n + 1); return q; }();
+                Pt3D near;
+                ASSERT_TRUE(s->Evaluate(0, 0.9, &near, nullptr));
+                const POINT pick = PixelOf(near);
+                driver().Click(tools_, 15, CellY(0));
+                ChooseItem(kSplinesCell, 7);
+                driver().Move(window_, pick.x, pick.y).Click(window_, pick.x, pick.y).Advance(300);
+                driver().OnIdle([&, endPoint, handle] {
+                    auto* s = dynamic_cast<BSplClass*>(Live(QEN_BSPLINE)[0]);
+                    const int32_t n = s->CurvePointCount();
+                    Pt3D now;
+                    s->GetPts(&now, n + 1);
+                    EXPECT_LT(Distance(now, endPoint + (endPoint - handle)), 1e-9);
+                    EXPECT_EQ(s->EndStatus(), 1);
+                    EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(370));
+                });
+                driver().Click(tools_, 15, CellY(0)).Key(VK_ESCAPE);
+                driver().Menu(kEditUndo).Menu(kEditUndo).Menu(kEditUndo).OnIdle([&, through] {
+                    auto* s = dynamic_cast<BSplClass*>(Live(QEN_BSPLINE)[0]);
+                    ASSERT_EQ(s->CurvePointCount(), 4);
+                    EXPECT_EQ(s->EndStatus(), 0);
+                    for (int i = 0; i < 4; ++i) {
+                        Pt3D q;
+                        s->GetPts(&q, i);
+                        EXPECT_NEAR(PixelOf(q).x, through[static_cast<size_t>(i)].x, 1) << i;
+                        EXPECT_NEAR(PixelOf(q).y, through[static_cast<size_t>(i)].y, 1) << i;
+                    }
+                });
+                for (int i = 0; i < 3; ++i)
+                    driver().Menu(kEditUndo);
+                driver().OnIdle([&] {
+                    gSlopeMethod = 1.0;
+                    EXPECT_EQ(LiveCount(), 0u);
+                    EXPECT_EQ(ui::CompareImages(empty, ui::SnapshotClient(window_)), "");
+                });
+                driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
             });
-            for (int i = 0; i < 3; ++i)
-                driver().Menu(kEditUndo);
-            driver().OnIdle([&] {
-                EXPECT_EQ(LiveCount(), 0u);
-                EXPECT_EQ(ui::CompareImages(empty, ui::SnapshotClient(window_)), "");
-            });
-            driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
         });
     });
     EXPECT_EQ(Run(), 0);

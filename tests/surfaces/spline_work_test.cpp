@@ -147,9 +147,12 @@ TEST(SplineWork, InsertionAndElevationKeepTheShape) {
     EXPECT_EQ(up.weights, std::vector<double>(5, 1.0)) << "no weights: 1.0 each";
 }
 
+// The kernel started around each test.
+class SplineEditsTest : public GeiTest {};
+
 // The program's records against the kernel's own InsertKnot and IncreaseDegree: the same
 // knots, poles and weights.
-TEST(SplineWork, InsertionAndElevationAgreeWithTheKernel) {
+TEST_F(SplineEditsTest, InsertionAndElevationAgreeWithTheKernel) {
     struct Case {
         const char* what;
         CurveSplineRec curve;
@@ -257,8 +260,6 @@ TEST(SplineWork, EndKnotsOfAShortRecord) {
     EXPECT_EQ(d.knotsU, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
     EXPECT_EQ(d.knotCountV, 8);
 }
-
-class SplineEditsTest : public GeiTest {};
 
 TEST_F(SplineEditsTest, EntitiesElevateAndTakeKnotsKeepingTheirShape) {
     ASurfClass patch;

@@ -11,6 +11,7 @@
 #include "curve_tools/crv_tool_lines.h"
 #include "curve_tools/crv_tool_parallel.h"
 #include "curve_tools/crv_tool_points.h"
+#include "curve_tools/crv_tool_sketch.h"
 #include "curve_tools/crv_tool_slope.h"
 #include "curve_tools/crv_tool_spline_edit.h"
 #include "curve_tools/crv_tool_splines.h"
@@ -241,9 +242,8 @@ void CrvTool_RunEllipses() {
 }
 
 void CrvTool_RunSplines() {
-    // Sketch (item 3) idles until it is built.
     static const CrvToolFn tools[] = {CrvTool_BSpline,     CrvTool_VectorSpline, CrvTool_Bezier,
-                                      nullptr,             CrvTool_Helix,        CrvTool_AddPoint,
+                                      CrvTool_SketchSpline, CrvTool_Helix,       CrvTool_AddPoint,
                                       CrvTool_RemovePoint, CrvTool_SetSlope,     CrvTool_ElevateCurve,
                                       CrvTool_FairSpline};
     PaletteTools_Enter("CrvTool_RunSplines");

@@ -266,6 +266,59 @@ TEST_F(EllipseSplineRoad, PointsAndSlopeOfABSplineAndTheirUndo) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Sketch (item 3): a drag in the window becomes a NURBS curve along the stroke; Edit > Undo
+// gives the empty picture back. The same drag is the road of tests/app/real_sketch_road.sh:
+// the frame is compared with its grab named by ZD_CURVE_REAL_SKETCH when that is set.
+TEST_F(EllipseSplineRoad, ASketchByADragAndItsUndo) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    plat::Image empty, emptyFrame;
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        const int dx = -o.x, dy = -o.y;
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        empty = ui::SnapshotClient(window_);
+        emptyFrame = ui::Snapshot(Win_FrameWindow());
+        driver().Press(tools_, 15 - t.x, 72 + CellY(kSplinesCell) - t.y).Advance(500);
+        const int itemX = 30 + 1 + 3 * 30 + 15 - t.x;
+        driver().Move(tools_, 40 - t.x, 72 + CellY(kSplinesCell) - t.y);
+        driver().Move(tools_, itemX, 72 + CellY(kSplinesCell) - t.y);
+        driver().Move(tools_, itemX + 1, 72 + CellY(kSplinesCell) - t.y);
+        driver().Release(tools_, itemX + 1, 72 + CellY(kSplinesCell) - t.y);
+        driver().Move(window_, 500 + dx, 400 + dy).Press(window_, 500 + dx, 400 + dy);
+        for (int i = 1; i <= 40; ++i) {
+            const double a = i * M_PI / 40.0;
+            driver().Advance(20).Move(window_, 600 - static_cast<int>(100 * std::cos(a)) + dx,
+                                      400 - static_cast<int>(100 * std::sin(a)) + dy);
+        }
+        driver().Release(window_, 700 + dx, 400 + dy).Advance(300);
+        driver().Move(window_, 900 + dx, 700 + dy).OnIdle([&] {
+            EXPECT_STREQ(PaletteTools_Running(), "CrvTool_RunSplines");
+            const auto curves = Live(QEN_ACURVE);
+            ASSERT_EQ(curves.size(), 1u);
+            EXPECT_TRUE(curves[0]->IsSubType(20));
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(3248));
+            // The stroke's top and its ends on the screen (the frame fills it).
+            const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+            for (const POINT p : {POINT{600, 300}, POINT{500, 398}, POINT{700, 398}})
+                EXPECT_GT(Changed(emptyFrame, frame, p.x, p.y, 4), 0) << p.x << " " << p.y;
+            EXPECT_EQ(Changed(emptyFrame, frame, 600, 380, 4), 0) << "nothing inside";
+            road::SavePicture(frame, "ZD_CURVE_PICTURES_OUT", "sketch_road.png");
+            if (const char* real = std::getenv("ZD_CURVE_REAL_SKETCH"))
+                road::ExpectLikeGrab(frame, real, 380, 150, 640, 400, 16, 40);
+        });
+        driver().Click(tools_, 15 - t.x, 72 + CellY(0) - t.y).Key(VK_ESCAPE);
+        driver().Menu(kEditUndo).OnIdle([&] {
+            EXPECT_EQ(LiveCount(), 0u);
+            EXPECT_EQ(ui::CompareImages(empty, ui::SnapshotClient(window_)), "");
+        });
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The road of tests/app/real_ellipse_spline_road.sh on the same screen: an ellipse by centre
 // and a B-spline by clicks ended with a double click; the frame is compared with the grab
 // named by ZD_CURVE_REAL_ELLIPSES when it is set.

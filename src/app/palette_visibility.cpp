@@ -8,6 +8,7 @@
 #include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"
 #include "display/frame_window.h"
+#include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
@@ -70,6 +71,8 @@ void TogglePaletteVisibility(int16_t slot) {
         PopUp_Command(window, -1, -1, shown ? kPopUpShowWindow : kPopUpHideWindow);
     else if (window >= 0)
         SelectDrawWindow(window, shown ? 2 : 4);  // a panel that is not a palette
+    // The message line's text starts right of the palettes over its left end.
+    MsgLine_Refresh();
 }
 
 void App_SetUiHidden(int16_t hidden) {

@@ -34,6 +34,7 @@
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
+#include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
 #include "dimensions/dim_units.h"
@@ -49,6 +50,7 @@
 #include "display/view_palette.h"
 #include "document/active_view.h"
 #include "document/document.h"
+#include "document/layer_question.h"
 #include "document/draw_target.h"
 #include "document/select_set.h"
 #include "drafting/line_pattern_table.h"
@@ -90,6 +92,7 @@
 #include "render/render_menu_commands.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
+#include "select/work_plane_picks.h"
 #include "shell/app_context.h"
 #include "shell/command_line.h"
 #include "shell/event_pump.h"
@@ -111,6 +114,7 @@
 #include "views/saved_view_record.h"
 #include "views/view_env.h"
 #include "workplane/cp_class.h"
+#include "workplane/cp_plane_commands.h"
 
 namespace {
 
@@ -163,10 +167,14 @@ public:
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
+        layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
+        planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
     }
     ~InterfaceListeners() {
+        PlaneInput_Install(planeInputBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
+        LayerQuestions_Install(layerQuestionBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
@@ -201,9 +209,11 @@ private:
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
+    WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
+    LayerQuestion* layerQuestionBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

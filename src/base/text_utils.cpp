@@ -534,6 +534,19 @@ int16_t StrCopyN(char* destination, const char* source, uint32_t size) {
     return 1;
 }
 
+std::string STR_JoinSentences(const std::string& first, const std::string& second) {
+    std::string a = first;
+    while (!a.empty() && a.back() == ' ')
+        a.pop_back();
+    const size_t start = second.find_first_not_of(' ');
+    const std::string b = start == std::string::npos ? std::string() : second.substr(start);
+    if (a.empty() || b.empty())
+        return a.empty() ? b : a;
+    if (std::string(".!?:;").find(a.back()) == std::string::npos)
+        a += '.';
+    return a + ' ' + b;
+}
+
 int16_t StrCatN(char* destination, const char* source, uint32_t size) {
     if (!destination || !source || size == 0)
         return 0;

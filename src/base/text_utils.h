@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // The degree sign in the program's 8-bit texts.
 constexpr char kDegreeSign = '\xB0';
@@ -93,6 +94,11 @@ int16_t StrCatN(char* destination, const char* source, uint32_t size);
 // null means in place; it must hold strlen(source) + 1 characters. Null source: null.
 char* STR_ChangeCase(const char* source, char* destination, int16_t mode);
 char* STR_ChangeCaseInPlace(char* text, int16_t mode);
+
+// Two sentences as one text: the first without its trailing blanks, a full stop when it ends
+// in none of . ! ? : ;, one blank and the second without its leading blanks. An empty one gives
+// the other alone (trimmed likewise).
+std::string STR_JoinSentences(const std::string& first, const std::string& second);
 
 // Removes leading ' ' characters in place; returns text.
 char* STR_TrimLeadingBlanks(char* text);

@@ -270,7 +270,8 @@ void CrvTool_SetSlope() {
         const int32_t method = SlopeTool_Method();
         if (gMsgLine) {
             gMsgLine->ResetFields();
-            gMsgLine->SetField(kMsgFieldChoiceList, 0, 0, method, 11, CrvTool_Text(364).c_str(),
+            // The field's tip says what it chooses; the alignment's tip text stays its own.
+            gMsgLine->SetField(kMsgFieldChoiceList, 0, 0, method, 11, "",
                                CrvTool_Text(365).c_str());
             gMsgLine->ResetFocusField();
             MsgLine_Draw();

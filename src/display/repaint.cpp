@@ -2,6 +2,7 @@
 #include "display/repaint.h"
 #include "shell/ui_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,8 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "menus/menu_items.h"
+#include "platform/w32/gdi.h"
+#include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
@@ -113,10 +116,36 @@ void DrawWindow_EraseCurrent() {
                  static_cast<int16_t>(record->bottom - record->top + 1), 0);
 }
 
+namespace {
+
+// The width the memory figures take in the message line's font (the one they are drawn in),
+// measured with every digit a 0 so that the boxes move only when a figure gains a digit.
+int16_t MemoryTextWidth(int16_t messageBarId) {
+    w32::HWND bar = Win_GetAppWindow(messageBarId);
+    w32::HDC dc = bar ? w32::GetDC(bar) : nullptr;
+    if (!dc)
+        return 0;
+    std::string text = MemoryStatus_Text();
+    for (char& c : text)
+        if (c >= '1' && c <= '9')
+            c = '0';
+    w32::HGDIOBJ old = w32::SelectObject(dc, Win_SmallFont());
+    w32::SIZE size{0, 0};
+    w32::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    w32::SelectObject(dc, old);
+    w32::ReleaseDC(bar, dc);
+    return static_cast<int16_t>(size.cx);
+}
+
+}  // namespace
+
 const StatusAreaLayout& StatusBar_Layout(int16_t messageBarId) {
     int16_t w = 0, h = 0;
     Win_GetWindowSize(messageBarId, &w, &h);
-    gLayout.memory = {0, 70, 24, h};
+    // The memory box holds its figures whole ("19882M 19882M" is wider than 70 pixels); the
+    // layer buttons and name follow it.
+    const int16_t memoryRight = std::max<int16_t>(70, MemoryTextWidth(messageBarId) + 6);
+    gLayout.memory = {0, memoryRight, 24, h};
     gLayout.name = {static_cast<int16_t>(gLayout.memory.right + 15),
                     static_cast<int16_t>(STATUS_AREA_WIDTH - 15), 24, h};
     gLayout.previous = {static_cast<int16_t>(gLayout.memory.right - 1),

@@ -2,6 +2,7 @@
 #include "display/view_environment.h"
 
 #include <string>
+#include <vector>
 
 #include "base/istring.h"
 #include "display/render_options.h"
@@ -10,6 +11,7 @@
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
+#include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
@@ -31,6 +33,30 @@ double DisplayViewEnvironment::ScreenDpi() const { return Win_GetScreenDpi(); }
 void DisplayViewEnvironment::CurrentWindowSize(int16_t* width, int16_t* height) const {
     int16_t left = 0, top = 0;
     DrawWindow_GetRect(gAppContext ? gAppContext->activeWindow : -1, &left, &top, width, height);
+}
+
+bool DisplayViewEnvironment::FreePixelRect(int16_t* left, int16_t* top, int16_t* right,
+                                           int16_t* bottom) const {
+    if (!gAppContext || gAppContext->printing)
+        return false;
+    w32::HWND window = Win_GetAppWindow(gAppContext->activeWindow);
+    const std::vector<w32::RECT> covered = Win_PalettesOverClient(window);
+    w32::RECT client{};
+    if (covered.empty() || !w32::GetClientRect(window, &client))
+        return false;
+    const w32::RECT free = Win_LargestFreeRect(client, covered);
+    // A free part of less than a quarter of the window is no place to fit a model into: the
+    // whole window is used then.
+    const long long all = static_cast<long long>(client.right - client.left) *
+                          (client.bottom - client.top);
+    const long long part = static_cast<long long>(free.right - free.left) * (free.bottom - free.top);
+    if (part * 4 < all)
+        return false;
+    *left = static_cast<int16_t>(free.left);
+    *top = static_cast<int16_t>(free.top);
+    *right = static_cast<int16_t>(free.right);
+    *bottom = static_cast<int16_t>(free.bottom);
+    return true;
 }
 
 int16_t DisplayViewEnvironment::EyeClip() const {

@@ -1,5 +1,5 @@
 // The views' environment in the program: the application context's drawing state, the screen's
-// resolution, the current drawing window's size, the display settings' eye clipping, redraws
+// resolution, the current drawing window's size and the part of it the palettes leave free, the display settings' eye clipping, redraws
 // through the view commands, typed numbers, message-line prompts and the rubber-band rectangle
 // of the zoom by rectangle.
 #pragma once
@@ -14,6 +14,8 @@ public:
     double PrinterScale() const override;
     double ScreenDpi() const override;
     void CurrentWindowSize(int16_t* width, int16_t* height) const override;
+    bool FreePixelRect(int16_t* left, int16_t* top, int16_t* right,
+                       int16_t* bottom) const override;
     int16_t EyeClip() const override;
     void ViewCommand(ViewClass* view, int16_t code) override;
     bool PromptNumber(int32_t promptText, double* value) override;

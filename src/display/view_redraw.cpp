@@ -10,6 +10,7 @@
 #include "display/view_commands.h"
 #include "display/view_draw_marks.h"
 #include "display/view_overlay_calls.h"
+#include "display/view_overlays.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -266,6 +267,17 @@ int16_t View_SetupClipPlanes() {
     return count;
 }
 
+namespace {
+// An entity's own drawing in the scene: a highlighted curve, text or point is lifted towards
+// the eye while it draws, so that it shows over the shaded faces it lies on (solids, kernel
+// surfaces and meshes stay where they are).
+void DrawLiftedWhenHighlighted(EntData* e) {
+    RENDER_NudgeHighlighted(e, 4);
+    e->DrawGeometry(1);
+    RENDER_NudgeHighlighted(e, 5);
+}
+}  // namespace
+
 bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, int16_t mode,
                             int16_t transparentPass, EntListClass* list, bool* drawingViewMet,
                             bool* highlightedMet) {
@@ -308,14 +320,14 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
         }
         if (type == QEN_TEXT || type == QEN_POLYGON || type == QEN_POINT || type == QEN_LINE ||
             type == QEN_DIMENSION) {
-            e->DrawGeometry(1);
+            DrawLiftedWhenHighlighted(e);
             continue;
         }
         if (type == QEN_GROUP)
             overlayWork = true;
         if (mode == VIEW_MODE_HIDDEN || mode == VIEW_MODE_HIDDEN_DIMMED) {
             if (type == QEN_SOLID || type == QEN_ASURFACE || type == QEN_MESH) {
-                e->DrawGeometry(1);
+                DrawLiftedWhenHighlighted(e);
                 continue;
             }
         }
@@ -329,13 +341,13 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
                 const uint8_t savedAlpha = SYS_GetCurrentAlpha();
                 gTransparentPass = 1;
                 SYS_SetCurrentAlpha(alphaB);
-                e->DrawGeometry(1);
+                DrawLiftedWhenHighlighted(e);
                 SYS_SetCurrentAlpha(savedAlpha);
             } else if (transparentPass == 0) {
-                e->DrawGeometry(1);
+                DrawLiftedWhenHighlighted(e);
             }
         } else {
-            e->DrawGeometry(1);
+            DrawLiftedWhenHighlighted(e);
         }
         gTransparentPass = 0;
     }

@@ -43,6 +43,7 @@ constexpr int kEditWidth = 65;
 constexpr int kTextEditWidth = 97;
 constexpr int kEditHeight = 20;
 constexpr int kScrollAllowance = 12;
+constexpr int kLabelTop = 4;  // below the bar's top; the edits lie 2 below it
 constexpr uint32_t kTextAngleError = 5169;
 constexpr uint32_t kTextExpressionError = 949;
 constexpr uint32_t kTextErrorTitle = 948;
@@ -154,7 +155,9 @@ struct EntryBar {
             const int labelX = left + Offset(i) + allowance;
             const int x = fits ? labelX : labelX + 4000;  // hidden fields move out of sight
             if (labels[i]) {
-                w32::MoveWindow(labels[i], x, top + 7, labelWidth[i], 15, w32::TRUE);
+                // The label's text on the line of the edit's (the edit writes one pixel inside
+                // its border).
+                w32::MoveWindow(labels[i], x, top + kLabelTop, labelWidth[i], 15, w32::TRUE);
                 w32::MoveWindow(edits[i], x + labelWidth[i] + 1, top + 2, editWidth[i],
                                 kEditHeight, w32::TRUE);
                 Win_ShowNative(labels[i], fits);
@@ -163,7 +166,9 @@ struct EntryBar {
             }
         }
         if (scrollLeft) {
-            const bool visible = handlerActive && count > 0;
+            // The buttons show only while the bar scrolls: without the allowance the first
+            // label lies where "<" would be.
+            const bool visible = handlerActive && count > 0 && allowance > 0;
             w32::MoveWindow(scrollLeft, left, top + 2, height / 2, height - 1, w32::TRUE);
             w32::MoveWindow(scrollRight, left + width - height / 2 - 2, top + 2, height / 2,
                             height - 1, w32::TRUE);

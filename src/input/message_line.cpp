@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/document_units.h"
 #include "base/istring.h"
@@ -109,6 +110,20 @@ int16_t gMessageBarWindow = -1;
 
 MessageLine::MessageLine() = default;
 
+int16_t MessageLine::TextLeft() const {
+    // The palettes that stand over the line's left end, one beside the next (the Tools and
+    // Solids palettes open there, across the line's lower part): the text starts right of them.
+    constexpr int kGap = 12;
+    std::vector<w32::RECT> over = Win_PalettesOverClient(Win_GetAppWindow(gMsgLineWindow));
+    std::sort(over.begin(), over.end(),
+              [](const w32::RECT& a, const w32::RECT& b) { return a.left < b.left; });
+    int x = left;
+    for (const w32::RECT& r : over)
+        if (r.left <= x + kGap)
+            x = std::max<int>(x, r.right);
+    return static_cast<int16_t>(x + 5);
+}
+
 void MessageLine::LayoutTo(int16_t width, int16_t height) {
     left = 0;
     right = width;
@@ -137,7 +152,7 @@ void MessageLine::ResetFields() {
     }
     fieldCount = 0;
     clickedField = 0;
-    promptX = 5;
+    promptX = TextLeft();
     focusField = 255;
 }
 
@@ -151,7 +166,7 @@ void MessageLine::Clear() {
     }
     std::fill(std::begin(shown), std::end(shown), uint8_t{0});
     fieldCount = 0;
-    promptX = 5;
+    promptX = TextLeft();
 }
 
 void MessageLine::SetField(uint8_t type, int index, uint8_t breakFlag, double value,
@@ -161,7 +176,7 @@ void MessageLine::SetField(uint8_t type, int index, uint8_t breakFlag, double va
     std::snprintf(tips[index], sizeof tips[index], "%s", tip ? tip : "");
     breakOnChange[index] = breakFlag;
     int16_t startX = fieldCount > 0 && ValidField(fieldCount - 1) ? fields[fieldCount - 1].right
-                                                                   : static_cast<int16_t>(left + 5);
+                                                                   : TextLeft();
     const int16_t startY = static_cast<int16_t>(top + 2);
     shown[index] = 1;
     Rect16& r = fields[index];
@@ -380,6 +395,27 @@ void MessageLine_Delete() {
 }
 bool MessageLine_Exists() { return gMsgLine != nullptr; }
 
+namespace {
+// The text shown after the fields; without fields it starts right of the palettes over the
+// line as they stand now.
+void DrawShownText(MessageLine* line) {
+    if (!SelectLineWindow())
+        return;
+    const int16_t from = line->fieldCount == 0 ? line->left : line->promptX;
+    if (line->fieldCount == 0)
+        line->promptX = line->TextLeft();
+    SetBackColour();
+    W2D_FillRect(2, from, static_cast<int16_t>(line->top + 2),
+                 static_cast<int16_t>(line->right - line->left),
+                 static_cast<int16_t>(line->baseline + 4), 0);
+    SetRoleColour(kRoleWindowText);
+    W2D_TextOut(static_cast<int16_t>(line->promptX + 2), static_cast<int16_t>(line->baseline + 2),
+                gShown.c_str());
+    W2D_LineTo(0, line->bottom, line->right, line->bottom);
+    SelectCurrentModelWindow();
+}
+}  // namespace
+
 void MsgLine_Show(int16_t kind, int32_t /*unused*/, const char* text) {
     MessageLine* line = gMsgLine;
     // Nothing without the line, while drawing off-screen or while no document window is open
@@ -404,17 +440,14 @@ void MsgLine_Show(int16_t kind, int32_t /*unused*/, const char* text) {
     if (kind == 1)
         gPrompt = built;
     gShown = kind == 5 ? gPrompt : built;
-    if (!SelectLineWindow())
+    DrawShownText(line);
+}
+
+void MsgLine_Refresh() {
+    if (!gMsgLine)
         return;
-    SetBackColour();
-    W2D_FillRect(2, line->promptX, static_cast<int16_t>(line->top + 2),
-                 static_cast<int16_t>(line->right - line->left),
-                 static_cast<int16_t>(line->baseline + 4), 0);
-    SetRoleColour(kRoleWindowText);
-    W2D_TextOut(static_cast<int16_t>(line->promptX + 2), static_cast<int16_t>(line->baseline + 2),
-                gShown.c_str());
-    W2D_LineTo(0, line->bottom, line->right, line->bottom);
-    SelectCurrentModelWindow();
+    MsgLine_Draw();
+    DrawShownText(gMsgLine);
 }
 
 namespace {

@@ -64,6 +64,9 @@ public:
     char tips[kMsgLineFieldCount][kMsgLineTipSize + 1] = {};
     int16_t left = 0, right = 0, top = 0, bottom = 0;
     int16_t promptX = 5;
+    // Where the first field, or the prompt of a line without fields, starts: 5 pixels right of
+    // the line's left end, or of the palettes that stand over it there.
+    int16_t TextLeft() const;
     uint8_t listIds[kMsgLineFieldCount] = {};
     uint8_t fieldCount = 0;
     uint8_t clickedField = 0;
@@ -89,6 +92,8 @@ extern int16_t gMessageBarWindow;
 // Draws the line's fields and sets the prompt's start after the last one. Without the
 // message-line window only the layout (the prompt's start) is updated.
 void MsgLine_Draw();
+// Draws the line again with the text it shows (after palettes over it were shown or hidden).
+void MsgLine_Refresh();
 
 // Shows a prompt (kind 1, remembered) or a message (kinds 2 and 4); kind 5 shows the remembered
 // prompt again. The first text 49 in the text is replaced by text 50. Nothing happens (and

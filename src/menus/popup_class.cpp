@@ -8,6 +8,7 @@
 #include "prefs/prefs_store.h"
 #include "shell/app_context.h"
 #include "shell/message_box.h"
+#include "shell/small_caption.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
 #include "toolkit/cell_look.h"
@@ -87,8 +88,22 @@ void PopUpClass::SetTitle(const std::string& title) {
     Title = title;
     if (Name.empty())
         Name = title;
-    if (WindowId > 0)
+    if (WindowId > 0) {
         Win_SetAppWindowTitle(WindowId, Title.c_str());  // the caption shows it
+        FitWindowToTitle();
+    }
+}
+
+void PopUpClass::FitWindowToTitle() {
+    // A caption wider than the cells widens the window, the cells staying at its left: a
+    // narrow palette's title would be cut off ("Tool" of "Tools").
+    const int need = Win_CaptionTextWidth(Win_GetAppWindow(WindowId));
+    if (need <= GetWidth())
+        return;
+    Win_SizeAppWindow(WindowId, static_cast<int16_t>(need), GetHeight());
+    DrawWindow* record = nullptr;
+    if (FindWindowById(WindowId, &record) && record)
+        record->SyncFromNative();
 }
 
 void PopUpClass::SetMenuId(int16_t menuId) {
@@ -384,8 +399,10 @@ bool PopUpClass::Create(int16_t initialItem) {
                           static_cast<int16_t>(PosY + GetHeight()), WindowKind, this, &id))
         return false;
     WindowId = id;
-    if (!Title.empty())
+    if (!Title.empty()) {
         Win_SetAppWindowTitle(WindowId, Title.c_str());
+        FitWindowToTitle();
+    }
     sel = initialItem >= -1 && initialItem < numopt ? initialItem : -1;
     if (PopUpTable_Register(this) < 0) {
         ShowMessageBox(1, "Popup Array FULL!", "Internal Error");

@@ -67,7 +67,7 @@ public:
     void SetTopMargin(int16_t v);
     void SetRightMargin(int16_t v);
     void SetBottomMargin(int16_t v);
-    // Also the name while the name is empty.
+    // Also the name while the name is empty; the window is widened to its caption's text.
     void SetTitle(const std::string& title);
     void SetName(const std::string& name) { Name = name; }
     void SetMenuId(int16_t menuId);
@@ -117,6 +117,9 @@ public:
     // Opens the (hidden) window and registers the palette; false when either fails.
     bool Create(int16_t initialItem);
     void DestroyWindow();
+    // Widens the window to what its caption needs to show the whole title (never narrower
+    // than the cells).
+    void FitWindowToTitle();
     void Rebuild();
     void SetWindowKind(int16_t windowKind);
     // Mode 2 shows the window, 0 and -1 leave its visibility; x of -1 keeps the position.

@@ -253,4 +253,11 @@ void ReadGroupsFrom(const std::vector<std::unique_ptr<qenPrefsGroup>>& groups,
 void PrefsStore::Load(const std::string& factoryPath, const std::string& userPath) {
     ReadGroupsFrom(groups_, factoryPath);
     ReadGroupsFrom(groups_, userPath);
+    for (const std::string& path : {factoryPath, userPath}) {
+        if (path.empty())
+            continue;
+        const double scale = IniFile(path, false).GetDFLOAT("View", "PageScale", pageScale);
+        if (std::isfinite(scale) && scale >= 0.0)
+            pageScale = scale;
+    }
 }

@@ -202,12 +202,15 @@ public:
     // Every preference of every group back to its built-in default.
     void ResetToDefaults();
     // Reads every preference from the factory file (built-in value as default), then from the
-    // user's file with the factory value as default. Missing files or keys keep the default.
+    // user's file with the factory value as default, the page scale too. Missing files or keys
+    // keep the default.
     void Load(const std::string& factoryPath, const std::string& userPath);
 
-    // The drawing scale a fit falls back to when nothing could be fitted (0: one model unit
-    // per pixel).
-    double pageScale = 0.0;
+    // The drawing scale of a new document's views and of a fit that found nothing to fit: 1 is
+    // full size, 72 pixels to the inch (0 is one model unit, an inch, per pixel: a view some
+    // hundred inches across in which a part of a few inches is a speck). The settings files may
+    // set it ("PageScale" of [View]); Load reads it.
+    double pageScale = 1.0;
     // Whether the model axis is shown: what the view needs of the general preferences until
     // that key exists. The grid's state is the grid group's (prefs/grid_prefs_group.h).
     uint8_t axisShown = 0;

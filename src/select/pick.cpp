@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/istring.h"
+#include "base/text_utils.h"
 #include "curves/curve_class.h"
 #include "curves/curve_nearest_points.h"
 #include "document/active_view.h"
@@ -638,7 +639,8 @@ int16_t SelectSet::MultiPickHook(int16_t) {
     const std::string plain = gPickPrompt;
     const int32_t stamp = PressStamp();
     if (stamp == -1) {
-        MsgLine_Show(2, 0, (plain + IStringRef(kMorePicksSuffix).Text()).c_str());
+        const std::string more = STR_JoinSentences(plain, IStringRef(kMorePicksSuffix).Text());
+        MsgLine_Show(2, 0, more.c_str());
         if (SecondPressWord() == 0)
             gMultiPickContinue = 0;
         return 0;
@@ -670,7 +672,9 @@ bool SelectSet::Pick(const SelFilter* f, int16_t /*unused*/, uint8_t readMode) {
     gPickPrompt = prompt ? prompt : "";
     if (f->maxCount > 1 && f->multiPrompt) {
         SetFirstHook(MultiPickHook);
-        MsgLine_Show(1, 0, (gPickPrompt + IStringRef(kMorePicksSuffix).Text()).c_str());
+        const std::string more =
+            STR_JoinSentences(gPickPrompt, IStringRef(kMorePicksSuffix).Text());
+        MsgLine_Show(1, 0, more.c_str());
     }
     gMultiPickStamp = -2;
 

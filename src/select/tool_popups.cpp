@@ -32,10 +32,6 @@ PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
     return popup;
 }
 
-void XFormMenu_Build() {
-    Family(12, {1451, 1501, 222, 1503, 1454, 1453, 1553, 990, 991, 291}, "XForm:");
-}
-
 void TextModeMenu_Build() { Family(7, {300, 301, 302, 323}, nullptr); }
 
 void DimensionToolPopup() {

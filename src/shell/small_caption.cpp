@@ -175,7 +175,43 @@ w32::LONG_PTR EnterTextProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w
     return 0;
 }
 
+// The caption's text: the window text after three blanks (which leave the close box free);
+// empty for a window without text.
+std::string CaptionText(w32::HWND hwnd) {
+    char title[256] = {};
+    w32::GetWindowTextA(hwnd, title, sizeof title);
+    return title[0] ? std::string("   ") + title : std::string();
+}
+
+// The caption's font for a thickness: characters as high as the caption is thick.
+w32::HFONT CaptionFont(int size) {
+    return w32::CreateFontA(-size, 0, 0, 0, Win_CaptionLook(size).boldText ? 700 : 400, 0, 0, 0,
+                            w32::DEFAULT_CHARSET, 0, 0, 0, w32::FF_SWISS, nullptr);
+}
+
 }  // namespace
+
+int Win_CaptionTextWidth(w32::HWND hwnd) {
+    const w32::DWORD style = StyleOf(hwnd);
+    if (!hwnd || !HasCaption(style) || (style & kCaptionLeft))
+        return 0;
+    const std::string text = CaptionText(hwnd);
+    if (text.empty())
+        return 0;
+    const int size = CaptionSizeOf(hwnd);
+    w32::HDC dc = w32::GetWindowDC(hwnd);
+    if (!dc)
+        return 0;
+    w32::HFONT font = CaptionFont(size);
+    w32::HGDIOBJ oldFont = w32::SelectObject(dc, font);
+    w32::SIZE extent{0, 0};
+    w32::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    w32::SelectObject(dc, oldFont);
+    w32::DeleteObject(font);
+    w32::ReleaseDC(hwnd, dc);
+    // A pixel of room at the end, and the second button's square.
+    return static_cast<int>(extent.cx) + 2 + ((style & kCaptionSecondButton) ? size : 0);
+}
 
 int Win_DefaultCaptionSize() { return w32::GetSystemMetrics(w32::SM_CYCAPTION) / 2 + 1; }
 
@@ -289,12 +325,9 @@ void Win_PaintCaption(w32::HWND hwnd, int pressed) {
     Fill(dc, caption, w32::GetSysColor(w32::COLOR_ACTIVECAPTION));
     // The title, three blanks first, horizontally (also in a left caption), centred but never
     // left of the caption's start, clipped to it.
-    char title[256] = {};
-    w32::GetWindowTextA(hwnd, title, sizeof title);
-    if (title[0] && !IsEmpty(caption)) {
-        const std::string text = std::string("   ") + title;
-        w32::HFONT font = w32::CreateFontA(-size, 0, 0, 0, look.boldText ? 700 : 400, 0, 0, 0,
-                                           w32::DEFAULT_CHARSET, 0, 0, 0, w32::FF_SWISS, nullptr);
+    const std::string text = CaptionText(hwnd);
+    if (!text.empty() && !IsEmpty(caption)) {
+        w32::HFONT font = CaptionFont(size);
         w32::HGDIOBJ oldFont = w32::SelectObject(dc, font);
         w32::SIZE extent{0, 0};
         w32::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);

@@ -36,6 +36,10 @@ void Win_AdjustCaptionRectFor(w32::DWORD style, int captionSize, w32::RECT* rect
 // .cpp); what it does not handle goes to DefWindowProc.
 w32::LRESULT SmallCaptionWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam,
                                  w32::LPARAM lParam);
+// The length a top caption needs to show its whole text (the three blanks before the title
+// and the title in the caption's font) and its second button; 0 for a window without a top
+// caption or without text. A palette is made at least this wide.
+int Win_CaptionTextWidth(w32::HWND hwnd);
 // Caption, close box and second button rectangles in screen coordinates (empty when the window
 // has none).
 w32::RECT Win_GetCaptionRect(w32::HWND hwnd);

@@ -277,6 +277,72 @@ int16_t DrawWindow_FindModelWindow(int16_t* left, int16_t* top, int16_t* right, 
     return 0;
 }
 
+std::vector<w32::RECT> Win_PalettesOverClient(w32::HWND window) {
+    std::vector<w32::RECT> over;
+    w32::RECT client{};
+    if (!window || !w32::IsWindowVisible(window) || !w32::GetClientRect(window, &client))
+        return over;
+    w32::POINT origin{0, 0};
+    w32::ClientToScreen(window, &origin);
+    for (int16_t i = 0; i < gWindowCount; ++i) {
+        const DrawWindow* w = gWindows[i];
+        if (!w || (w->kind != WINDOW_KIND_PALETTE_STRIP_HIGH &&
+                   w->kind != WINDOW_KIND_PALETTE_STRIP_WIDE &&
+                   w->kind != WINDOW_KIND_PALETTE_THIRD && w->kind != WINDOW_KIND_ROTATION_PANEL))
+            continue;
+        w32::HWND palette = Win_GetAppWindow(w->id);
+        w32::RECT r{};
+        if (!palette || !w32::IsWindowVisible(palette) || !w32::GetWindowRect(palette, &r))
+            continue;
+        r = w32::RECT{std::max<w32::LONG>(r.left - origin.x, client.left),
+                      std::max<w32::LONG>(r.top - origin.y, client.top),
+                      std::min<w32::LONG>(r.right - origin.x, client.right),
+                      std::min<w32::LONG>(r.bottom - origin.y, client.bottom)};
+        if (r.left < r.right && r.top < r.bottom)
+            over.push_back(r);
+    }
+    return over;
+}
+
+w32::RECT Win_LargestFreeRect(const w32::RECT& area, const std::vector<w32::RECT>& covered) {
+    // The edges of a largest free rectangle are edges of the area or of covered rectangles:
+    // every choice of them is tried (a handful of palettes make a few thousand).
+    std::vector<w32::LONG> lefts{area.left}, rights{area.right}, tops{area.top},
+        bottoms{area.bottom};
+    for (const w32::RECT& c : covered) {
+        lefts.push_back(c.right);
+        rights.push_back(c.left);
+        tops.push_back(c.bottom);
+        bottoms.push_back(c.top);
+    }
+    w32::RECT best{area.left, area.top, area.left, area.top};
+    long long bestArea = 0;
+    for (w32::LONG l : lefts)
+        for (w32::LONG r : rights) {
+            if (l < area.left || r > area.right || r - l <= 0)
+                continue;
+            for (w32::LONG t : tops)
+                for (w32::LONG b : bottoms) {
+                    if (t < area.top || b > area.bottom || b - t <= 0)
+                        continue;
+                    const long long size = static_cast<long long>(r - l) * (b - t);
+                    if (size <= bestArea)
+                        continue;
+                    bool free = true;
+                    for (const w32::RECT& c : covered)
+                        if (c.left < r && l < c.right && c.top < b && t < c.bottom) {
+                            free = false;
+                            break;
+                        }
+                    if (free) {
+                        best = w32::RECT{l, t, r, b};
+                        bestArea = size;
+                    }
+                }
+        }
+    return best;
+}
+
 int16_t DrawWindow_CountModelWindows() {
     int16_t n = 0;
     for (int16_t i = 0; i < gWindowCount; ++i)
@@ -874,9 +940,11 @@ void Win_EmptyHookB(int16_t) {}
 // ---- the value-entry bar's controls ----
 
 w32::HFONT Win_SmallFont() {
+    // The message line's font: "MS Sans Serif" with characters 10 pixels high. A cell 8 pixels
+    // high left the labels 5 pixels tall and the decimal point a speck.
     if (!gSmallFont)
-        gSmallFont = w32::CreateFontA(8, 0, 0, 0, w32::FW_NORMAL, 0, 0, 0, w32::DEFAULT_CHARSET, 0, 0,
-                                      0, 0, "MS Sans Serif");
+        gSmallFont = w32::CreateFontA(-kBarFontHeight, 0, 0, 0, w32::FW_NORMAL, 0, 0, 0,
+                                      w32::DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     return gSmallFont;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drafting/page_setup_record.h"
 #include "platform/w32/types.h"
@@ -134,6 +135,14 @@ void DrawWindow_DeleteAll();
 int16_t DrawWindow_FindModelWindow(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom,
                                    int16_t* position);
 int16_t DrawWindow_CountModelWindows();
+// The rectangles of the shown palettes and of the view-rotation panel (kinds 2, 3, 6 and 9,
+// with their captions) that lie over a window's client area, in its client coordinates and cut
+// to it; empty when none does.
+std::vector<w32::RECT> Win_PalettesOverClient(w32::HWND window);
+// The largest rectangle of the area (by its number of pixels) that overlaps none of the covered
+// rectangles; the area itself when none lies in it, an empty one at its corner when they cover
+// it all.
+w32::RECT Win_LargestFreeRect(const w32::RECT& area, const std::vector<w32::RECT>& covered);
 // Left and top 0, the record's width and height (400 x 400 for an unknown id).
 void DrawWindow_GetRect(int16_t id, int16_t* left, int16_t* top, int16_t* width, int16_t* height);
 // On a move message: a model window is activated, then the rectangle read from the window.
@@ -263,7 +272,9 @@ w32::HWND Win_CreateStaticLabel(int16_t index, int id, int x, int y, int width, 
 w32::HWND Win_CreateSmallEdit(int16_t index, int id, int x, int y, int width, int height);
 w32::HWND Win_CreateSmallButton(int16_t index, int id, int x, int y, int width, int height,
                                 const char* text);
-// The small font of the bar's controls ("MS Sans Serif", 8 pixels), made on first use.
+// The font of the bar's controls, the message line's ("MS Sans Serif" with characters
+// kBarFontHeight pixels high), made on first use.
+constexpr int kBarFontHeight = 10;
 w32::HFONT Win_SmallFont();
 void Win_FreeSmallFont();
 // Native-window helpers of the bar and the first-run set-up.

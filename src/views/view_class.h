@@ -120,6 +120,9 @@ public:
     void SetZoom(int16_t mode, double factor);
     void ZoomAtPoint(int16_t x, int16_t y, double factor);
     void ZoomExtents(int16_t selectedOnly, int16_t redraw);
+    // Applies a box as the window the way a fit does, the box inside the part of the window
+    // that palettes leave free (the whole window where none lies over it).
+    void FitBoxBesidePalettes(double x0, double y0, double z0, double x1, double y1, double z1);
     void ZoomRect(int16_t mode, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void SetPageScale(double scale);
     void SetFieldAngle(double angleRadians);

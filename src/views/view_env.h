@@ -29,6 +29,13 @@ public:
         *width = 400;
         *height = 400;
     }
+    // Where palettes lie over the current drawing window: the largest part of its pixels that
+    // none covers (client coordinates, right and bottom exclusive); false when none lies over
+    // it or too little is left free to fit into.
+    virtual bool FreePixelRect(int16_t* /*left*/, int16_t* /*top*/, int16_t* /*right*/,
+                               int16_t* /*bottom*/) const {
+        return false;
+    }
     // -1 no display settings, 0 eye clipping off, 1 on.
     virtual int16_t EyeClip() const { return -1; }
     // Redraws a view (ViewClass::HandleViewCommand with the code; 0 a plain redraw through

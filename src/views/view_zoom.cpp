@@ -123,6 +123,34 @@ void ViewClass::ZoomAtPoint(int16_t x, int16_t y, double factor) {
     View_Env().ViewCommand(this, kRedrawCommand);
 }
 
+void ViewClass::FitBoxBesidePalettes(double x0, double y0, double z0, double x1, double y1,
+                                     double z1) {
+    // The box goes into the part of the window that the palettes leave free, where they lie
+    // over this view's window; the window keeps its shape around it.
+    int16_t fl = 0, ft = 0, fr = 0, fb = 0;
+    int16_t ww = 0, wh = 0;
+    ViewEnvironment& env = View_Env();
+    env.CurrentWindowSize(&ww, &wh);
+    const double pw = sMaxX - sMinX, ph = sMaxY - sMinY;
+    const bool ownWindow = sMinX == 0 && sMinY == 0 && sMaxX == ww && sMaxY == wh;
+    if (!ownWindow || pw < 2 || ph < 2 || !env.FreePixelRect(&fl, &ft, &fr, &fb) ||
+        fr - fl < 2 || fb - ft < 2) {
+        SetViewWindow(x0, y0, z0, x1, y1, z1);
+        return;
+    }
+    const double bw = std::fabs(x1 - x0), bh = std::fabs(y1 - y0);
+    // Pixels per model unit: the box fills the free part's width or its height.
+    const double s = std::min(bw > 0 ? (fr - fl) / bw : 1e300, bh > 0 ? (fb - ft) / bh : 1e300);
+    if (!(s > 0) || !std::isfinite(s)) {
+        SetViewWindow(x0, y0, z0, x1, y1, z1);
+        return;
+    }
+    // The box's centre on the free part's centre (pixel rows grow downwards).
+    const double left = (x0 + x1) / 2 - ((fl + fr) / 2.0 - sMinX) / s;
+    const double top = (y0 + y1) / 2 + ((ft + fb) / 2.0 - sMinY) / s;
+    SetViewWindow(left, top - ph / s, z0, left + pw / s, top, z1);
+}
+
 void ViewClass::ZoomExtents(int16_t selectedOnly, int16_t redraw) {
     const int passes = IsPerspective() ? 2 : 1;
     bool fitted = false;
@@ -149,8 +177,8 @@ void ViewClass::ZoomExtents(int16_t selectedOnly, int16_t redraw) {
         const double w = x1 - x0, h = y1 - y0, d = z1 - z0;
         if (w <= 0.001 && h <= 0.001)
             continue;
-        SetViewWindow(x0 - 0.05 * w, y0 - 0.05 * h, z0 - 0.05 * d, x1 + 0.05 * w, y1 + 0.05 * h,
-                      z1 + 0.05 * d);
+        FitBoxBesidePalettes(x0 - 0.05 * w, y0 - 0.05 * h, z0 - 0.05 * d, x1 + 0.05 * w,
+                             y1 + 0.05 * h, z1 + 0.05 * d);
         fitted = true;
     }
     if (!redraw)

@@ -403,8 +403,13 @@ TEST_F(DocWindows, StatusAreaClicksByPlace) {
         int entryClicks;
         int layerStep;  // -1 previous, 1 next, 0 unchanged
     };
-    const Case cases[] = {{600, 30, 1, 0, 0}, {600, 10, 0, 1, 0}, {600, 22, 0, 1, 0},
-                          {30, 30, 1, 0, 0},  {70, 30, 1, 0, -1}, {285, 30, 1, 0, 1}};
+    // The layer buttons follow the memory box, which is as wide as its figures.
+    const StatusAreaLayout& l = StatusBar_Layout(bar);
+    const auto previous = static_cast<int16_t>((l.previous.left + l.previous.right) / 2);
+    const auto next = static_cast<int16_t>((l.next.left + l.next.right) / 2);
+    EXPECT_LT(l.memory.right, l.next.left);
+    const Case cases[] = {{600, 30, 1, 0, 0}, {600, 10, 0, 1, 0},      {600, 22, 0, 1, 0},
+                          {30, 30, 1, 0, 0},  {previous, 30, 1, 0, -1}, {next, 30, 1, 0, 1}};
     for (const Case& c : cases) {
         layers->SetCurrentLayer(start);
         EntryBar_ResetClicks();

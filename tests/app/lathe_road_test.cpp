@@ -20,7 +20,7 @@ using namespace w32;
 
 constexpr double kPi = 3.14159265358979323846;
 
-class LatheRoad : public RealRoad {
+class LatheRoad : public InchPerPixelRoad {
 protected:
     plat::Image made_;
     POINT probe_{0, 0};

@@ -62,7 +62,7 @@ void Pixel(const Pt3D& p, int* x, int* y) {
     *y = py;
 }
 
-class LineToolsSession : public RealRoad {
+class LineToolsSession : public InchPerPixelRoad {
 protected:
     // Chooses item `item` of the lines pop-up by holding the Lines cell and sliding over it.
     void ChooseLinesItem(int item) {

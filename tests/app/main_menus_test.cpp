@@ -378,14 +378,14 @@ protected:
 };
 
 TEST_F(NamedPlanes, EachSubmenuListsTheBasePlaneFirstThenTheOthersInOrder) {
-    WorkPlaneMenu_FillLists();
+    WorkPlaneMenu_BuildNamedPlaneMenus();
     for (int entry : {12, 13, 14})
         EXPECT_TRUE(Greyed(Bar(133), entry)) << "nothing to list: entry " << entry;
 
     AddPlane("Bench", Pt3D(0, 0, 1));
     AddPlane(T(4668), Pt3D(0, 0, 1));
     AddPlane("Wall", Pt3D(1, 0, 0));
-    WorkPlaneMenu_FillLists();
+    WorkPlaneMenu_BuildNamedPlaneMenus();
     const std::vector<std::string> expected = {T(4668), "Bench", "Wall"};
     for (int menu : {12, 13, 14}) {
         EXPECT_EQ(Names(menu), expected) << "menu " << menu;

@@ -76,6 +76,7 @@ struct ModelState {
 
 class ModellingRealRoad : public ProgramRoadTest {
 protected:
+    ModellingRealRoad() : ProgramRoadTest(Options{.inchPerPixel = true}) {}
     void Click(POINT p) {
         MoveAt(window_, p.x - 3, p.y - 3);
         ClickAt(window_, p.x, p.y);

@@ -28,6 +28,7 @@ constexpr int kLeft = 400, kTop = 250, kWidth = 1100, kHeight = 600;
 
 class PrimitivesRealRoad : public ProgramRoadTest {
 protected:
+    PrimitivesRealRoad() : ProgramRoadTest(Options{.inchPerPixel = true}) {}
     void Click(POINT p) { ClickAt(window_, p.x, p.y); }
 };
 

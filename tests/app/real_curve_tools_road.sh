@@ -6,6 +6,7 @@
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
+real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1280x1024x24
 real_probe "${1:-/tmp/zd_real_road.png}" 28
 sleep 10  # the program is up and waiting in its main loop

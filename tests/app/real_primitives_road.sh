@@ -12,6 +12,7 @@
 set -u
 BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
+real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
 real_probe "${1:-/tmp/zd_real_primitives.png}" 45
 sleep 10  # the program is up and waiting in its main loop

@@ -23,6 +23,7 @@ run() {
     local picture=$1 seconds=$2
     shift 2
     real_homes "$(mktemp -d "$R/run.XXXXXX")"
+    real_inch_per_pixel  # the view its headless twin is laid out in
     cp tests/fixtures/document/three_blocks.zd "$REAL_ENV/HOME/three_blocks.zd"
     real_probe "$picture" "$seconds" "$REAL_ENV/HOME/three_blocks.zd"
     sleep 10  # the program is up with the document open, waiting in its main loop

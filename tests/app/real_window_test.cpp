@@ -95,11 +95,11 @@ TEST(RealWindow, TheFrameUnderXvfbShowsTheHeadlessPictureAndClosesInOrder) {
     ASSERT_FALSE(b.IsNull());
     // The X=, Y=, Z= boxes right of the status area follow the pointer, which only the real
     // run has, and the status area's free-memory figures change from run to run: those bands
-    // of the message bar are left out.
+    // of the message bar are left out (the memory box is as wide as its figures).
     for (plat::Image* image : {&a, &b})
         for (int y = std::max(0, image->Height() - 45); y < image->Height(); ++y)
             for (int x = 0; x < std::min(700, image->Width()); ++x)
-                if (x >= 300 || x < 75)
+                if (x >= 300 || x < 120)
                     image->SetPixel(x, y, 0xFF000000u);
     // The headless picture is composed before the main loop starts; the real run shows the
     // idle prompt the main loop gives in the message line: that text band is left out too.

@@ -71,7 +71,7 @@ int LargestStepAlongLegs(const plat::Image& picture, LineClass* line, double rad
 // Shaded, the Profiles cell on Sweep and a click on the circle and one on the line: the sweep;
 // the Profiles cell on Pipe, 10 mm typed as its outer diameter and a box around both polylines:
 // two pipes.
-class SweepDrawnRoad : public RealRoad {
+class SweepDrawnRoad : public InchPerPixelRoad {
 protected:
     void Polyline(const std::vector<Pt3D>& corners) {
         ChooseLineTool(2);

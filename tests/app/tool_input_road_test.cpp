@@ -57,6 +57,7 @@ constexpr Area kMessageBar{80, 0, 820, 45};
 
 class ToolInputRoad : public ProgramRoadTest {
 protected:
+    ToolInputRoad() : ProgramRoadTest(Options{.inchPerPixel = true}) {}
     void SetUp() override {
         ProgramRoadTest::SetUp();
         ViewCommands().clear();

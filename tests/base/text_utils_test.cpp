@@ -476,6 +476,26 @@ TEST_F(TextUtils, CopyAndAppendBounds) {
     EXPECT_EQ(StrCatN(text, "a", 0), 0);
 }
 
+TEST_F(TextUtils, JoinSentencesPutsTheSeparatorBetween) {
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"Pick the solid to subtract from", " Click again to pick more.",
+         "Pick the solid to subtract from. Click again to pick more."},
+        {"Pick a curve.", " Click again to pick more.", "Pick a curve. Click again to pick more."},
+        {"Pick a curve:  ", "Click again.", "Pick a curve: Click again."},
+        {"Really?", "Yes.", "Really? Yes."},
+        {"", " Click again.", "Click again."},
+        {"Pick a curve", "", "Pick a curve"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(STR_JoinSentences(c.first, c.second), c.joined) << c.first << "|" << c.second;
+}
+
 TEST_F(TextUtils, ChangeCaseAndTrim) {
     struct Case {
         const char* text;

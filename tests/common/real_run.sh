@@ -11,6 +11,9 @@
 #                            nobody uses, with the screen given (default 1280x1024x24);
 #                            DISPLAY is exported
 #   real_homes [folder]      fresh folders for the program (REAL_ENV, default "$R/env")
+#   real_inch_per_pixel      the user's settings ask for a first view of one inch per pixel
+#                            (page scale 0), the view the roads laid out before the full-size
+#                            first view were calibrated in (their headless twins ask for it too)
 #   real_env command...      runs the command with the program's folders and the real host
 #                            (QT_QPA_PLATFORM unset)
 #   real_program args...     the program ($BUILD/tree/bin/zandor) in the background with those
@@ -57,6 +60,12 @@ real_homes() {
     chmod 700 "$REAL_ENV/XDG_RUNTIME_DIR"
 }
 real_homes
+
+real_inch_per_pixel() {
+    local environ="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
+    mkdir -p "$environ"
+    printf '[View]\nPageScale=0\n' >>"$environ/zdPrefs.ini"
+}
 
 real_xvfb() {
     local n="${DISPLAY_NUMBER:-}" tries

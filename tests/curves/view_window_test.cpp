@@ -206,9 +206,9 @@ TEST_F(ViewWindow, FitOfEmptyAndDegenerateDocuments) {
     Show(100, 100, 0, 0, 10, 10);
     view.ZoomExtents(0, 0);
     ExpectWindow(0, 0, 10, 10);
-    // With redraw the page-scale window: one model unit per pixel around the origin.
+    // With redraw the page-scale window: full size (72 pixels to the inch) around the origin.
     view.ZoomExtents(0, 1);
-    ExpectWindow(-50, -50, 50, 50);
+    ExpectWindow(-50.0 / 72, -50.0 / 72, 50.0 / 72, 50.0 / 72);
     EXPECT_EQ(env.commands.back(), 0);
 
     Show(100, 100, 0, 0, 10, 10);

@@ -1,9 +1,11 @@
 // Contract tests of input routing: WM_SETCURSOR before the button message, capture, double
 // clicks, activation and palettes that never activate, focus, keys with their repeat bits and
-// characters, the key-state table, wheel, drops and cursors.
+// characters, the key-state table (taken afresh after a system dialog), wheel, drops and
+// cursors.
 #include "platform_test_support.h"
 
 #include "platform/plat/image.h"
+#include "platform/plat/system_dialogs.h"
 #include "platform/w32/shell.h"
 
 #include <QImage>
@@ -208,6 +210,56 @@ TEST_F(InputTest, RepeatBitAndReleaseBitsOfKeyMessages) {
     EXPECT_EQ(keys[0].lParam & 0xFFFF, 1);  // repeat count
     EXPECT_TRUE(heldWhileDown);
     EXPECT_EQ(GetAsyncKeyState(VK_LEFT), 0);
+}
+
+// Ctrl+O opens a file dialog; the user lets go of both keys while it is up, so the windows
+// never hear the releases. When the dialog closes the key state holds only what the keyboard
+// still holds, in GetKeyState's table as in GetAsyncKeyState's; a toggled key stays toggled.
+TEST_F(InputTest, KeysLetGoInASystemDialogAreUpWhenItCloses) {
+    struct Case {
+        unsigned heldAtClose;
+        bool ctrl, shift;
+    };
+    const Case cases[] = {{0, false, false}, {plat::kModShift, false, true},
+                          {plat::kModCtrl, true, false}};
+    for (const Case& c : cases) {
+        SetFocus(view_);
+        driver().Key(VK_CAPITAL).KeyDown(VK_CONTROL).KeyDown('O', "");
+        bool ctrlAtDialog = false;
+        SetHook([&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+            if (msg != WM_KEYDOWN || wParam != 'O')
+                return std::nullopt;
+            ctrlAtDialog = GetKeyState(VK_CONTROL) < 0;
+            plat::DialogAnswer cancel;
+            cancel.kind = plat::DialogKind::OpenFile;
+            cancel.ok = false;
+            cancel.heldModifiers = c.heldAtClose;
+            session().dialogs().Script(cancel);
+            plat::Dialogs().FileDialog(frame_, plat::FileDialogRequest{});
+            return 0;
+        });
+        Pump();
+        SetHook(nullptr);
+        EXPECT_TRUE(ctrlAtDialog);
+        EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, c.ctrl) << c.heldAtClose;
+        EXPECT_EQ(GetAsyncKeyState(VK_CONTROL) < 0, c.ctrl) << c.heldAtClose;
+        EXPECT_EQ(GetKeyState(VK_SHIFT) < 0, c.shift) << c.heldAtClose;
+        EXPECT_EQ(GetAsyncKeyState(VK_LSHIFT) < 0, c.shift) << c.heldAtClose;
+        EXPECT_GE(GetKeyState('O'), 0) << c.heldAtClose;
+        EXPECT_EQ(GetAsyncKeyState('O'), 0) << c.heldAtClose;
+        EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1) << "Caps Lock stays on";
+        // A Tab typed next is a plain Tab.
+        MessageLog().clear();
+        driver().Key(VK_TAB);
+        Pump();
+        const std::vector<Logged> chars = Filtered({WM_CHAR}, view_);
+        ASSERT_EQ(chars.size(), 1u);
+        EXPECT_EQ(chars[0].wParam, static_cast<WPARAM>(VK_TAB));
+        driver().Key(VK_CAPITAL);
+        if (c.heldAtClose)
+            driver().KeyUp(c.heldAtClose == plat::kModShift ? VK_SHIFT : VK_CONTROL);
+        Pump();
+    }
 }
 
 TEST_F(InputTest, AltKeysAreSystemKeysAndWithoutFocusGoToTheActiveWindow) {

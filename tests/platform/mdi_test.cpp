@@ -1,8 +1,10 @@
 // Contract tests of MDI: cascade positions, the maximised state handed to a new child,
-// activation messages, tiling, the window-menu ids and the MDI system keys.
+// activation messages (never re-entered), tiling, the window-menu ids and the MDI system keys.
 #include "platform_test_support.h"
 
 #include "platform/w32/controls.h"
+
+#include <algorithm>
 
 namespace zdtest::platform {
 namespace {
@@ -104,6 +106,60 @@ TEST_F(MdiTest, AMaximisedActiveChildHandsItsStateToANewOne) {
     EXPECT_EQ(RectInClient(a).right - RectInClient(a).left, 450);
     SendMessageA(client_, WM_MDIRESTORE, reinterpret_cast<WPARAM>(b), 0);
     EXPECT_FALSE(IsZoomed(b));
+}
+
+// Document windows that take the focus whenever they are sized (as the program's do), while
+// the focus lies in a field of the frame (a value typed into the entry bar): a new maximised
+// child restores the old one, whose sizing takes the focus back to it. The activation runs
+// to its end once, and a child already active hears nothing more.
+TEST_F(MdiTest, AnActivationNeverReEntersItselfThroughTheFocus) {
+    RegisterTestClass("Field");
+    HWND field = MakeChild("Field", frame_, 0, 410, 100, 20, 7);
+    int depth = 0, deepest = 0;
+    SetHook([&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (h == frame_)
+            return DefFrameProcA(h, client_, msg, wParam, lParam);
+        if (h != client_ && IsWindow(client_) && GetParent(h) == client_) {
+            if (msg == WM_SIZE && ++depth < 50) {
+                deepest = std::max(deepest, depth);
+                SetFocus(h);
+            }
+            if (msg == WM_SIZE)
+                --depth;
+            return DefMDIChildProcA(h, msg, wParam, lParam);
+        }
+        return std::nullopt;
+    });
+    HWND a = NewDoc("A");
+    SendMessageA(client_, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+    SetFocus(field);
+    MessageLog().clear();
+    HWND b = NewDoc("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_LT(deepest, 3) << "a sizing inside a sizing inside a sizing: the activation re-entered";
+    BOOL maximized = FALSE;
+    EXPECT_EQ(Active(&maximized), b);
+    EXPECT_TRUE(maximized);
+    EXPECT_FALSE(IsZoomed(a));
+    EXPECT_EQ(GetFocus(), b);
+    // One deactivation of A and one activation of B.
+    std::vector<Logged> acts = Filtered({WM_MDIACTIVATE});
+    ASSERT_EQ(acts.size(), 2u);
+    EXPECT_EQ(acts[0].hwnd, a);
+    EXPECT_EQ(acts[1].hwnd, b);
+    EXPECT_EQ(acts[1].lParam, reinterpret_cast<LPARAM>(b));
+    // Asking for the active child again sends nothing.
+    SetFocus(field);
+    MessageLog().clear();
+    SendMessageA(client_, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(b), 0);
+    EXPECT_TRUE(Filtered({WM_MDIACTIVATE, WM_NCACTIVATE, WM_SIZE}).empty());
+    // Back to A through the focus: the same one activation, the maximised state handed back.
+    SetFocus(a);
+    EXPECT_EQ(Active(&maximized), a);
+    EXPECT_TRUE(maximized);
+    EXPECT_FALSE(IsZoomed(b));
+    EXPECT_EQ(GetFocus(), a);
+    EXPECT_EQ(Filtered({WM_MDIACTIVATE}).size(), 2u);
 }
 
 TEST_F(MdiTest, TileSplitsTheClientArea) {

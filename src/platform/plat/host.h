@@ -17,11 +17,17 @@ namespace plat {
 
 enum class MouseButton { None, Left, Right, Middle };
 
+// The modifier keys, as KeyboardBack names the ones still held.
+enum ModifierKeys : unsigned { kModShift = 1, kModCtrl = 2, kModAlt = 4 };
+
 // One piece of input from the host, in screen coordinates. Buttons are physical buttons.
 struct HostEvent {
     // Resize: the window system gave a window a new size (x, y: its new width and height).
+    // KeyboardBack: a system dialog that held the keyboard has closed; the keys pressed and
+    // released while it was up never reached the program's windows, and `modifiers` names the
+    // modifier keys held now.
     enum Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Drop, Close, AppActive,
-                AppInactive, Resize };
+                AppInactive, Resize, KeyboardBack };
     Kind kind = MouseMove;
     w32::HWND window = nullptr;  // Close: the top-level window to close
     int x = 0;
@@ -34,6 +40,7 @@ struct HostEvent {
     bool autoRepeat = false;
     std::string text;  // UTF-8 text the key press types
     std::vector<std::string> files;  // Drop: absolute paths
+    unsigned modifiers = 0;          // KeyboardBack: ModifierKeys bits
 };
 
 // Thrown by the headless host when the code under test waits for input and the test script

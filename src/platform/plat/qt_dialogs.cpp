@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,7 +39,18 @@ int RunModal(QDialog& dialog, w32::HWND owner) {
                 own->setTransientParent(parent);
         }
     }
-    return dialog.exec();
+    const int result = dialog.exec();
+    // The keys let go while the dialog held the keyboard never came to the program's windows
+    // (Qt drops the input of the windows a modal dialog blocks): the window system takes its
+    // key state afresh, with the modifiers the keyboard holds now.
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    HostEvent back;
+    back.kind = HostEvent::KeyboardBack;
+    back.modifiers = ((held & Qt::ShiftModifier) ? kModShift : 0u) |
+                     ((held & Qt::ControlModifier) ? kModCtrl : 0u) |
+                     ((held & Qt::AltModifier) ? kModAlt : 0u);
+    w32::InjectHostEvent(back);
+    return result;
 }
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }

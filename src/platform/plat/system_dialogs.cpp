@@ -91,6 +91,12 @@ void ScriptedDialogs::Reset() {
 bool ScriptedDialogs::Take(const DialogQuestion& question, DialogAnswer& answer) {
     questions_.push_back(question);
     std::string problem;
+    // The dialog closes: the program's windows have the keyboard again.
+    HostEvent back;
+    back.kind = HostEvent::KeyboardBack;
+    if (!answers_.empty() && answers_.front().kind == question.kind)
+        back.modifiers = answers_.front().heldModifiers;
+    w32::InjectHostEvent(back);
     if (answers_.empty()) {
         problem = std::string("unscripted ") + DialogKindName(question.kind);
     } else if (answers_.front().kind != question.kind) {

@@ -115,11 +115,16 @@ struct DialogAnswer {
     bool setCustom = false;      // colour chooser: the user also left these custom colours
     CustomColors custom{};
     PrintSettings print;         // print set-up
+    // The modifier keys (kModShift ...) the user still holds as the dialog closes; keys let
+    // go in the dialog never reach the program's windows, as with the real dialogs.
+    unsigned heldModifiers = 0;
 };
 
 // The headless dialogs: answers come from a queue in order; every question is recorded. A
 // question with no answer queued, or whose next answer is for another kind of dialog, is
 // reported to the failure handler (tests fail naming the dialog) and answered with cancel.
+// Each answered dialog gives the keyboard back to the window system as a real one does
+// (HostEvent::KeyboardBack with the answer's held modifiers; none for an unscripted one).
 class ScriptedDialogs : public SystemDialogs {
 public:
     static ScriptedDialogs& Instance();

@@ -308,6 +308,27 @@ void RouteDrop(const plat::HostEvent& e) {
         PostInput(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
 }
 
+// The key state taken afresh when the program gets the keyboard back: the modifiers named
+// held, every other key up, in both tables (GetKeyState's and GetAsyncKeyState's), as the
+// keys let go in a system dialog or in another program never came to the program's windows.
+// The toggle bits (Caps Lock ...) stay; no message is posted.
+void TakeKeysAfresh(unsigned modifiers) {
+    WindowSystem& ws = WS();
+    for (std::array<uint8_t, 256>* table : {&ws.asyncKeys, &ws.syncKeys}) {
+        for (uint8_t& k : *table)
+            k &= 0x01;
+        const auto hold = [table](unsigned bit, unsigned mods, int vk, int left) {
+            if (mods & bit) {
+                (*table)[vk] |= 0x80;
+                (*table)[left] |= 0x80;
+            }
+        };
+        hold(plat::kModShift, modifiers, VK_SHIFT, VK_LSHIFT);
+        hold(plat::kModCtrl, modifiers, VK_CONTROL, VK_LCONTROL);
+        hold(plat::kModAlt, modifiers, VK_MENU, VK_LMENU);
+    }
+}
+
 bool CanActivate(HWND hwnd, HWND except) {
     Window* w = FindWin(hwnd);
     return w && hwnd != except && !w->destroying && !w->parent && (w->style & WS_VISIBLE) &&
@@ -440,9 +461,10 @@ void InjectHostEvent(const plat::HostEvent& e) {
         }
         ws.active = nullptr;
         // Keys held while the program lost the keyboard are released.
-        ws.asyncKeys.fill(0);
+        TakeKeysAfresh(0);
         break;
     }
+    case plat::HostEvent::KeyboardBack: TakeKeysAfresh(e.modifiers); break;
     }
 }
 

@@ -20,6 +20,7 @@ struct MdiState {
     std::vector<HWND> children;  // creation order; ids are firstId + index
     HWND active = nullptr;
     int windowMenuBase = -1;  // position of the separator before the window list
+    bool activating = false;  // an activation is under way
 };
 
 MdiState* StateOfClient(HWND client) {
@@ -109,9 +110,18 @@ void Restore(HWND child) {
     SetWindowPos(child, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Makes the child the active one. A child that is active already hears nothing. An activation
+// never re-enters itself: while one runs, the focus or a WM_MDIACTIVATE that its messages give
+// another child (a child made current again as it is restored and sized, say) changes nothing;
+// the child being activated is the active one from the start and keeps it.
 void Activate(HWND client, MdiState* s, HWND child) {
-    if (child == s->active || (child && !IsChild(client, child)))
+    if (child == s->active || (child && !IsChild(client, child)) || s->activating)
         return;
+    struct Running {
+        MdiState* s;
+        explicit Running(MdiState* state) : s(state) { s->activating = true; }
+        ~Running() { s->activating = false; }
+    } running(s);
     HWND old = s->active;
     const bool wasMaximized = old && IsZoomed(old);
     s->active = child;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/run_application.h"
+#include "base/app_folders.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "display/view_palette.h"
@@ -73,6 +74,12 @@ void ProgramRoadTest::SetUp() {
     ShellTest::SetUp();
     if (options_.shippedBitmaps)
         w32::SetBitmapFolder(SourceDir() + "/data/bitmaps");
+    if (options_.inchPerPixel) {
+        std::string user;
+        FILE_GetIniFilePath(user, 2, 0);
+        std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+        ASSERT_TRUE(WriteFileBytes(user, "[View]\nPageScale=0\n")) << user;
+    }
 }
 
 void ProgramRoadTest::TearDown() {

@@ -72,6 +72,10 @@ protected:
         bool drawInModelWindow = false;
         // Once started: the keyboard focus given to the model window.
         bool focusModelWindow = false;
+        // The user's settings ask for a first view of one inch per pixel (page scale 0), the
+        // view the roads built before the full-size first view were laid out in; their
+        // real-program scripts ask for it too (real_inch_per_pixel of tests/common/real_run.sh).
+        bool inchPerPixel = false;
     };
     ProgramRoadTest() = default;
     explicit ProgramRoadTest(Options options) : options_(options) {}
@@ -172,6 +176,12 @@ private:
 class RealRoad : public ProgramRoadTest {
 protected:
     RealRoad() : ProgramRoadTest(Options{.drawInModelWindow = true}) {}
+};
+// The same in the first view of one inch per pixel.
+class InchPerPixelRoad : public ProgramRoadTest {
+protected:
+    InchPerPixelRoad()
+        : ProgramRoadTest(Options{.drawInModelWindow = true, .inchPerPixel = true}) {}
 };
 
 // The running program for roads that a real check also takes under Xvfb with a document on the

@@ -428,7 +428,7 @@ bool Xform_FinishFacePattern(SolidClass* f) {
 
 // ---- the temporary work plane ------------------------------------------------------------------
 
-int32_t WorkPlaneFromFaces_Run(EntData* entity, double* u, double* v) {
+int32_t Xform_PlaneFromFace(EntData* entity, double* u, double* v) {
     if (u)
         *u = 0;
     if (v)
@@ -498,7 +498,7 @@ bool Xform_SetDuplicatePlane(int16_t option, CPClass** saved, Pt3D* first, Pt3D*
             *saved = nullptr;
             return true;
         }
-        const int32_t id = WorkPlaneFromFaces_Run(first, u, v);
+        const int32_t id = Xform_PlaneFromFace(first, u, v);
         if (faceId)
             *faceId = id;
         return !gBreakFlag;

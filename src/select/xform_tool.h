@@ -141,7 +141,7 @@ void Xform_RestoreDuplicatePlane(CPClass** saved);
 // Picks a face of the entity and makes the plane through the picked point along the face's
 // normal the work plane; the face's id (-1 when nothing was picked) and the point's surface
 // parameters.
-int32_t WorkPlaneFromFaces_Run(EntData* entity, double* u, double* v);
+int32_t Xform_PlaneFromFace(EntData* entity, double* u, double* v);
 
 // ---- what the duplicating commands share ------------------------------------------------------
 // The most copies a duplicating run makes without asking first.

@@ -57,6 +57,9 @@
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
 #include "entities/font_menus.h"
+#include "entities/font_table.h"
+#include "entities/text_metrics.h"
+#include "entities/text_style.h"
 #include "files/doc_save.h"
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
@@ -75,6 +78,7 @@
 #include "menus/menu_states.h"
 #include "menus/menus_for_shell.h"
 #include "menus/palette_wnd.h"
+#include "menus/pen_value_dlgs.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "menus/shortcut_sets.h"
@@ -105,6 +109,7 @@
 #include "shell/tooltip_window.h"
 #include "shell/win2d.h"
 #include "shell/win_layer.h"
+#include "shell/win_fonts.h"
 #include "shell/window_table.h"
 #include "solidcmds/solid_tools.h"
 #include "toolkit/dialog_class.h"
@@ -169,10 +174,16 @@ public:
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
+        textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
+        textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
+        sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
     }
     ~InterfaceListeners() {
         PlaneInput_Install(planeInputBefore_);
+        FONT_InstallSizeDialog(sizeDialogBefore_);
+        Text_InstallDefaults(textDefaultsBefore_);
+        Text_InstallMetrics(textMetricsBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         LayerQuestions_Install(layerQuestionBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
@@ -214,6 +225,9 @@ private:
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;
+    TextMetrics* textMetricsBefore_ = nullptr;
+    TextDefaults* textDefaultsBefore_ = nullptr;
+    TextSizeDialog* sizeDialogBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

@@ -21,7 +21,7 @@ void CrvTool_BuildEllipsesPopup();
 void CrvTool_BuildSplinesPopup();
 void CrvTool_BuildCurveUtilsPopup();
 void CrvTool_BuildTrimsPopup();
-// Text (cell 7; no stroke fonts yet), dimensions (8), corners (9), polygons (5).
+// Text (cell 7; it loads the stroke font first), dimensions (8), corners (9), polygons (5).
 void TextModeMenu_Build();
 void DimensionToolPopup();
 void CornerToolPopup();

@@ -15,6 +15,7 @@
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "math/frames.h"
+#include "model/gei_queries.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
 #include "toolkit/input_str_dlg.h"
@@ -185,6 +186,10 @@ int16_t PickWorkPlaneFromFaces(Pt3D* xAxis, Pt3D* yAxis, Pt3D* normal, Pt3D* ori
 int32_t WorkPlaneFromFaces_Run(EntData* solid, double* u, double* v) {
     if (!gSelect || !gWorkPlane || !solid)
         return -1;
+    if (u)
+        *u = 0;
+    if (v)
+        *v = 0;
     PromptScope shown(kSolidFacePrompt);
     Pt3D normal, origin = gWorkPlane->baseOrigin;
     Pt3D x = gWorkPlane->baseX, y = gWorkPlane->baseY;
@@ -199,13 +204,17 @@ int32_t WorkPlaneFromFaces_Run(EntData* solid, double* u, double* v) {
             SelHit* hit = gSelect->Item(i);
             if (!hit || hit->entity != solid)
                 continue;  // a pick of another entity is passed over
-            if (u)
-                *u = hit->pickData[0];
-            if (v)
-                *v = hit->pickData[1];
             found = HitPlane(hit, hits, &normal, &origin, &face);
             if (!found)
                 face = hit->kind == 5 || hit->kind == 6 ? hit->Index(0) : -1;
+            // The picked point's parameters on its face.
+            double fu = 0, fv = 0;
+            if (found && face >= 0 && GEI_ClosestPointOnFace(solid, face, origin, &fu, &fv)) {
+                if (u)
+                    *u = fu;
+                if (v)
+                    *v = fv;
+            }
         }
         if (!found && face >= 0)
             break;  // the solid was hit, but its face gives no plane

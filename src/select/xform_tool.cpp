@@ -20,16 +20,18 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
+#include "math/point_geometry.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "select/palette_tools.h"
+#include "select/work_plane_picks.h"
 #include "select/xform_align.h"
+#include "select/xform_apply.h"
 #include "select/xform_cylin_spher.h"
 #include "select/xform_linear.h"
+#include "select/xform_mirror.h"
 #include "select/xform_path.h"
 #include "select/xform_polar.h"
-#include "select/xform_apply.h"
-#include "select/xform_mirror.h"
 #include "select/xform_rotate.h"
 #include "select/xform_scale.h"
 #include "select/xform_translate.h"
@@ -38,15 +40,11 @@
 #include "shell/program_flags.h"
 #include "solids/pattern_regen.h"
 #include "solids/prim_classes.h"
+#include "solids/solid_chain.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"
 #include "workplane/cp_class.h"
 #include "workplane/cp_plane_entities.h"
-#include "curves/curve_plane.h"
-#include "math/point_geometry.h"
-#include "model/gei_queries.h"
-#include "solids/solid_chain.h"
-#include "select/xform_apply.h"
 
 namespace {
 
@@ -428,52 +426,6 @@ bool Xform_FinishFacePattern(SolidClass* f) {
 
 // ---- the temporary work plane ------------------------------------------------------------------
 
-int32_t Xform_PlaneFromFace(EntData* entity, double* u, double* v) {
-    if (u)
-        *u = 0;
-    if (v)
-        *v = 0;
-    if (!entity || !gSelect || !gWorkPlane)
-        return -1;
-    SelFilter filter = gSelect->filter;
-    filter.pickFlags = 4;
-    filter.requiredCount = 1;
-    filter.nearestOnly = 1;
-    SelFilter_Set(&filter, QEN_SOLID, SELF_ONLY);
-    gSelect->DeselectAll(1);
-    int32_t faceId = -1;
-    Pt3D normal, origin;
-    if (gSelect->Pick(&filter, 0, 0) && !gBreakFlag) {
-        for (int32_t i = 0; i < gSelect->GetCount() && faceId < 0; ++i) {
-            SelHit* hit = gSelect->Item(i);
-            if (!hit || hit->entity != entity || (hit->kind != 5 && hit->kind != 6))
-                continue;
-            const int32_t face = hit->Index(0);
-            if (GetPickNormal(entity, face, hit->pickData[0], hit->pickData[1], &hit->points[0],
-                              1, &normal) &&
-                normal.Normalize()) {
-                faceId = face;
-                origin = hit->points[0];
-                double fu = 0, fv = 0;
-                if (GEI_ClosestPointOnFace(entity, face, origin, &fu, &fv)) {
-                    if (u)
-                        *u = fu;
-                    if (v)
-                        *v = fv;
-                }
-            }
-        }
-    }
-    gSelect->DeselectAll(1);
-    if (faceId < 0)
-        return -1;
-    Pt3D x = PerpendicularVector(normal.x, normal.y, normal.z);
-    x.Normalize();
-    CPClass plane(origin, x, normal);
-    SetCurrentWorkPlane(&plane, 1);
-    return faceId;
-}
-
 bool Xform_SetDuplicatePlane(int16_t option, CPClass** saved, Pt3D* first, Pt3D* second,
                              int32_t* faceId, double* u, double* v) {
     if (faceId)
@@ -498,7 +450,7 @@ bool Xform_SetDuplicatePlane(int16_t option, CPClass** saved, Pt3D* first, Pt3D*
             *saved = nullptr;
             return true;
         }
-        const int32_t id = Xform_PlaneFromFace(first, u, v);
+        const int32_t id = WorkPlaneFromFaces_Run(first, u, v);
         if (faceId)
             *faceId = id;
         return !gBreakFlag;

@@ -138,10 +138,6 @@ bool Xform_FinishFacePattern(SolidClass* pattern);
 bool Xform_SetDuplicatePlane(int16_t option, CPClass** saved, Pt3D* first, Pt3D* second,
                              int32_t* faceId, double* u, double* v);
 void Xform_RestoreDuplicatePlane(CPClass** saved);
-// Picks a face of the entity and makes the plane through the picked point along the face's
-// normal the work plane; the face's id (-1 when nothing was picked) and the point's surface
-// parameters.
-int32_t Xform_PlaneFromFace(EntData* entity, double* u, double* v);
 
 // ---- what the duplicating commands share ------------------------------------------------------
 // The most copies a duplicating run makes without asking first.

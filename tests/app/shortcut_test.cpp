@@ -25,7 +25,7 @@
 #include "display/frame_window.h"
 #include "document/document.h"
 #include "drafting/page_setup_record.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"

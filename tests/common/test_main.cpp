@@ -65,6 +65,10 @@
 #include "shell/menu_marks.h"
 #include "shell/small_caption.h"
 #endif
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/app_context.h"
+#include "shell/win_fonts.h"
+#endif
 #ifdef ZD_TEST_HAS_INPUT
 #include "input/input_set_kinds.h"
 #include "input/window_input_routes.h"
@@ -95,6 +99,12 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.
     Doc_InstallActiveView(&Views_CurrentViewAccess());
+#endif
+#ifdef ZD_TEST_HAS_SHELL
+    // Texts measure through the window layer's fonts and start from the context's default
+    // style, as in the program.
+    Text_InstallMetrics(&Win_TextMetrics());
+    Text_InstallDefaults(&App_TextDefaults());
 #endif
 #ifdef ZD_TEST_HAS_MENUS
     // The menus show what the shell marks, and the windows take their input, as in the program.

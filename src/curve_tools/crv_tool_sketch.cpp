@@ -72,7 +72,9 @@ std::vector<Pt3D> ReadStroke() {
         // A move of 4 pixels or less both ways adds nothing.
         if (std::abs(x - lastX) > 4 || std::abs(y - lastY) > 4) {
             DraftAsst::GetCursorPoint(&p);
-            samples.push_back(p);
+            // A sample snapped onto the previous one (the grid) adds nothing to the fit.
+            if (!Same(p, samples.back()))
+                samples.push_back(p);
             lastX = x;
             lastY = y;
         }

@@ -6,6 +6,7 @@
 
 #include "app/palette_visibility.h"
 #include "base/log.h"
+#include "curve_tools/crv_tool_parallel.h"
 #include "curves/line_class.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
@@ -217,7 +218,7 @@ void DoAssistantMenuCommand(int16_t item) {
     case 19: DraftAsst::SetMode(DraftAsst::SetMode(-1) == 0 ? 1 : 0); break;
     case 24: DraftAsst::ToggleSnapKind(9); break;
     case 2:
-    case 3:
+    case 3: CrvTool_AssistantConstructionLine(item); break;
     case 12: NotAvailable("Assistant", item); break;
     default:
         if (item >= 27 && item <= 32)

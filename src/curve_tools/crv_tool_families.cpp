@@ -7,8 +7,14 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "curve_tools/crv_tool_circles.h"
+#include "curve_tools/crv_tool_ellipses.h"
 #include "curve_tools/crv_tool_lines.h"
+#include "curve_tools/crv_tool_parallel.h"
 #include "curve_tools/crv_tool_points.h"
+#include "curve_tools/crv_tool_sketch.h"
+#include "curve_tools/crv_tool_slope.h"
+#include "curve_tools/crv_tool_spline_edit.h"
+#include "curve_tools/crv_tool_splines.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -71,6 +77,24 @@ constexpr CrvToolItem kArcItems[] = {
     {7004, 207, 208, "Center Point"},
     {7005, 209, 210, "3-Point"},
     {7006, 211, 212, "Tangent Point"},
+};
+
+constexpr uint32_t kEllipsesTitle = 287;
+constexpr uint32_t kSplinesTitle = 386;
+
+constexpr CrvToolItem kEllipseItems[] = {
+    {8000, 288, 289, "Center"},      {8001, 290, 291, "Diag"},
+    {8002, 292, 293, "3-Pts"},       {8003, 294, 295, "Major"},
+    {603, 300, 301, "Conic-2:Pts"},  {604, 298, 299, "Conic-3:Pts"},
+    {605, 296, 297, "Conic-4:Pts"},
+};
+
+constexpr CrvToolItem kSplineItems[] = {
+    {705, 387, 388, "BSpline"},    {706, 389, 390, "Vector"},
+    {221, 399, 400, "Bezier"},     {294, 4586, 4587, "Sketch"},
+    {707, 397, 398, "Helix"},      {701, 391, 392, "Add Point"},
+    {702, 393, 394, "Remove Point"}, {703, 395, 396, "Set Slope"},
+    {255, 2183, 2184, "Elevate Curve"}, {293, 4580, 4585, "Fair Spline"},
 };
 
 void CircleThreePoint() { CrvTool_Circle3Point(1); }
@@ -142,13 +166,17 @@ void CrvTool_BuildArcsPopup() {
 }
 
 void CrvTool_BuildEllipsesPopup() {
-    static const int16_t icons[] = {8000, 8001, 8002, 8003, 603, 604, 605};
-    gEllipsesPopup = IconFamily(4, icons, 7, "Ellipse:");
+    gEllipsesPopup = CrvTool_BuildFamilyPopup(4, kEllipseItems, 7, kEllipsesTitle, POPUP_SKINNED);
+    if (gEllipsesPopup)
+        gEllipsesPopup->SetName("Ellipse:");
+    EllipseTool_SetMetricRadii();
 }
 
 void CrvTool_BuildSplinesPopup() {
-    static const int16_t icons[] = {705, 706, 221, 294, 707, 701, 702, 703, 255, 293};
-    gSplinesPopup = IconFamily(6, icons, 10, "Spline:");
+    gSplinesPopup = CrvTool_BuildFamilyPopup(6, kSplineItems, 10, kSplinesTitle, POPUP_SKINNED);
+    if (gSplinesPopup)
+        gSplinesPopup->SetName("Spline:");
+    HelixTool_SetUnitDefaults();
 }
 
 void CrvTool_BuildCurveUtilsPopup() {
@@ -181,7 +209,8 @@ void CrvTool_RunFamily(PopUpClass* popup, const CrvToolFn* tools, int count,
 
 void CrvTool_RunLines() {
     static const CrvToolFn tools[] = {CrvTool_SingleLine, CrvTool_MidPointLines,
-                                      CrvTool_ConnectedLine, nullptr, CrvTool_RunPoints};
+                                      CrvTool_ConnectedLine, CrvTool_ParallelLine,
+                                      CrvTool_RunPoints};
     PaletteTools_Enter("CrvTool_RunLines");
     CrvTool_LinesFirstRun();
     CrvTool_RunFamily(gLinesPopup, tools, 5, true);
@@ -202,8 +231,25 @@ void CrvTool_RunCircles() {
     CrvTool_RunFamily(gCirclesPopup, tools, 4, true);
     PaletteTools_Leave();
 }
-void CrvTool_RunEllipses() { RunIdleFamily(gEllipsesPopup, "CrvTool_RunEllipses", true, true); }
-void CrvTool_RunSplines() { RunIdleFamily(gSplinesPopup, "CrvTool_RunSplines", true, true); }
+void CrvTool_RunEllipses() {
+    static const CrvToolFn tools[] = {CrvTool_EllipseCenter, CrvTool_EllipseDiag,
+                                      CrvTool_Ellipse3Pts,   CrvTool_EllipseMajor,
+                                      CrvTool_Conic2Pts,     CrvTool_Conic3Pts,
+                                      CrvTool_Conic4Pts};
+    PaletteTools_Enter("CrvTool_RunEllipses");
+    CrvTool_RunFamily(gEllipsesPopup, tools, 7, true);
+    PaletteTools_Leave();
+}
+
+void CrvTool_RunSplines() {
+    static const CrvToolFn tools[] = {CrvTool_BSpline,     CrvTool_VectorSpline, CrvTool_Bezier,
+                                      CrvTool_SketchSpline, CrvTool_Helix,       CrvTool_AddPoint,
+                                      CrvTool_RemovePoint, CrvTool_SetSlope,     CrvTool_ElevateCurve,
+                                      CrvTool_FairSpline};
+    PaletteTools_Enter("CrvTool_RunSplines");
+    CrvTool_RunFamily(gSplinesPopup, tools, 10, true);
+    PaletteTools_Leave();
+}
 void CrvTool_RunTrims() { RunIdleFamily(gTrimsPopup, "CrvTool_RunTrims", false, false); }
 void CrvTool_RunCurveUtils() {
     const int16_t item = gCurveUtilsPopup ? gCurveUtilsPopup->GetCurrentItem() : 0;
@@ -306,6 +352,10 @@ void CrvTool_ResetFamilies() {
     CrvTool_ResetLineTools();
     CrvTool_ResetPointTools();
     CrvTool_ResetCircleTools();
+    CrvTool_ResetEllipseTools();
+    CrvTool_ResetParallelTool();
+    CrvTool_ResetSplineTools();
+    CrvTool_ResetSplineEditTools();
 }
 
 namespace {

@@ -468,6 +468,7 @@ void CrvTool_LinesFirstRun() {
 }
 
 double CrvTool_ParallelOffset() { return gLines.parallelOffset; }
+void CrvTool_SetParallelOffset(double offset) { gLines.parallelOffset = offset; }
 
 // ---- the tools ------------------------------------------------------------------------------
 

@@ -36,6 +36,7 @@ double* CrvTool_LineRecord();
 // unit length.
 void CrvTool_LinesFirstRun();
 double CrvTool_ParallelOffset();
+void CrvTool_SetParallelOffset(double offset);
 
 void CrvTool_SingleLine();
 void CrvTool_MidPointLines();

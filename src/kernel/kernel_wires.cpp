@@ -356,6 +356,55 @@ bool KernelEdgeSplineData(const KernelRef& edge, bool knotRange, KernelSplineDat
     }) && !out->points.empty();
 }
 
+bool KernelNurbsRefine(const KernelSplineData& in, int16_t operation, double t,
+                       KernelSplineData* out) {
+    const int32_t n = static_cast<int32_t>(in.points.size());
+    if (out == nullptr || in.degree < 1 || in.degree >= kMaxSplineDegree || n < in.degree + 1)
+        return false;
+    const std::vector<double> flat = FullKnots(in.degree, n, static_cast<int32_t>(in.knots.size()),
+                                               in.knots.data());
+    if (flat.empty())
+        return false;
+    return KernelTry("KernelNurbsRefine", [&]() {
+        TColStd_Array1OfReal flatKnots(1, static_cast<int>(flat.size()));
+        for (size_t i = 0; i < flat.size(); ++i)
+            flatKnots(static_cast<int>(i) + 1) = flat[i];
+        const int distinct = BSplCLib::KnotsLength(flatKnots, Standard_False);
+        TColStd_Array1OfReal k(1, distinct);
+        TColStd_Array1OfInteger mult(1, distinct);
+        BSplCLib::Knots(flatKnots, k, mult, Standard_False);
+        TColgp_Array1OfPnt poles(1, n);
+        TColStd_Array1OfReal w(1, n);
+        for (int32_t i = 0; i < n; ++i) {
+            poles(i + 1) = ToPnt(in.points[static_cast<size_t>(i)]);
+            w(i + 1) = in.rational && static_cast<size_t>(i) < in.weights.size()
+                           ? in.weights[static_cast<size_t>(i)]
+                           : 1.0;
+        }
+        Handle(Geom_BSplineCurve) s = in.rational
+            ? new Geom_BSplineCurve(poles, w, k, mult, in.degree, Standard_False)
+            : new Geom_BSplineCurve(poles, k, mult, in.degree, Standard_False);
+        if (operation == 1)
+            s->InsertKnot(t, 1, Precision::PConfusion());
+        else
+            s->IncreaseDegree(s->Degree() + 1);
+        const int m = s->NbPoles();
+        *out = KernelSplineData();
+        out->degree = static_cast<int16_t>(s->Degree());
+        out->rational = s->IsRational() ? 1 : 0;
+        out->points.resize(static_cast<size_t>(m));
+        out->weights.assign(static_cast<size_t>(m), 1.0);
+        for (int i = 1; i <= m; ++i) {
+            out->points[static_cast<size_t>(i - 1)] = FromPnt(s->Pole(i));
+            if (s->IsRational())
+                out->weights[static_cast<size_t>(i - 1)] = s->Weight(i);
+        }
+        TColStd_Array1OfReal seq(1, m + s->Degree() + 1);
+        s->KnotSequence(seq);
+        out->knots.assign(&seq(seq.Lower() + 1), &seq(seq.Upper() - 1) + 1);
+    }) && !out->points.empty();
+}
+
 KernelResult KernelJoinSplineEdges(const KernelRef& first, const KernelRef& second, bool smooth,
                                    BodyData** out) {
     if (out == nullptr)

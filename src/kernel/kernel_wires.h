@@ -66,6 +66,11 @@ struct KernelSplineData {
 // The spline form of a curve edge in world space over its range; with knotRange the range is
 // that of the knots. false without a curve edge or spline form.
 bool KernelEdgeSplineData(const KernelRef& edge, bool knotRange, KernelSplineData* out);
+// The kernel's own knot insertion (operation 1: the knot t once more) or degree elevation
+// (operation 2: one degree more) of the NURBS data, knots in the stored form; the yardstick of
+// the program's own spline records. false when the data or the operation is refused.
+bool KernelNurbsRefine(const KernelSplineData& in, int16_t operation, double t,
+                       KernelSplineData* out);
 // The two curve edges joined (each in its own sense) as one spline edge in a new wire; with
 // smooth, a join with a kink is refused.
 KernelResult KernelJoinSplineEdges(const KernelRef& first, const KernelRef& second, bool smooth,

@@ -231,7 +231,8 @@ TEST_F(LineToolsSession, PopUpsAndABreakMidLine) {
         ASSERT_NE(CrvTool_PointsPopup(), nullptr);
         EXPECT_EQ(CrvTool_PointsPopup()->GetNumItems(), 4);
         EXPECT_EQ(CrvTool_PointsPopup()->GetItemCmdName(3), "HOT Button");
-        // The circles and arcs pop-ups, children of the Tools palette's cells 3 and 2.
+        // The circles, arcs, ellipses and splines pop-ups, children of the Tools palette's cells
+        // 3, 2, 4 and 6.
         struct Family {
             int16_t cell;
             uint32_t title;
@@ -245,6 +246,13 @@ TEST_F(LineToolsSession, PopUpsAndABreakMidLine) {
              {"Center Point", "Opposite Point", "3-Point", "Tangent Point"}},
             {2, 206, CrvTool_Text(206), {7004, 7005, 7006}, {207, 209, 211},
              {"Center Point", "3-Point", "Tangent Point"}},
+            {4, 287, "Ellipse:", {8000, 8001, 8002, 8003, 603, 604, 605},
+             {288, 290, 292, 294, 300, 298, 296},
+             {"Center", "Diag", "3-Pts", "Major", "Conic-2:Pts", "Conic-3:Pts", "Conic-4:Pts"}},
+            {6, 386, "Spline:", {705, 706, 221, 294, 707, 701, 702, 703, 255, 293},
+             {387, 389, 399, 4586, 397, 391, 393, 395, 2183, 4580},
+             {"BSpline", "Vector", "Bezier", "Sketch", "Helix", "Add Point", "Remove Point",
+              "Set Slope", "Elevate Curve", "Fair Spline"}},
         };
         for (const Family& f : families) {
             PopUpClass* family = nullptr;
@@ -256,7 +264,8 @@ TEST_F(LineToolsSession, PopUpsAndABreakMidLine) {
             for (int16_t i = 0; i < family->GetNumItems(); ++i) {
                 EXPECT_EQ(family->GetItemIcon(i), f.icons[i]) << f.cell << " " << i;
                 EXPECT_EQ(family->GetItemDisplayName(i), CrvTool_Text(f.names[i]));
-                EXPECT_EQ(family->GetItemTip(i), CrvTool_Text(f.names[i] + 1));
+                const uint32_t tip = f.names[i] == 4580 ? 4585 : f.names[i] + 1;
+                EXPECT_EQ(family->GetItemTip(i), CrvTool_Text(tip));
                 EXPECT_EQ(family->GetItemCmdName(i), f.keys[i]);
             }
         }

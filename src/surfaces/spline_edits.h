@@ -1,0 +1,20 @@
+// Knot insertion and degree elevation of spline surfaces and curves: each makes a new entity
+// of the same shape (not in the document) and leaves its input alone; and the end knots of a
+// short-form surface record completed to the long form.
+#pragma once
+
+#include <cstdint>
+
+class EntData;
+struct SplineSurfData;
+
+// Direction 0 u, 1 v. 1 with *result set; 2 when the knot cannot go in (outside the range or
+// at full multiplicity); 0 when the surface cannot be read or the result cannot be built.
+int16_t SurfSpline_InsertKnot(EntData* surface, int16_t direction, double t, EntData** result);
+// Both degrees one higher: 1 with *result; -1 when either degree is above 22; 0 on failure.
+int16_t SurfSpline_ElevateDegree(EntData* surface, EntData** result);
+// The curve's degree one higher as a new NURBS curve (an ACurve of subtype 20): 1 with *result;
+// -1 when the degree is above 21; 0 when the curve has no NURBS data.
+int16_t CurveSpline_ElevateDegree(EntData* curve, EntData** result);
+// One more copy of the first and of the last knot in both knot vectors. 1.
+int16_t SplineSurfData_AddEndKnots(SplineSurfData* record);

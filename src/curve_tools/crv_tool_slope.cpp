@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/alert_sink.h"
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/bspline_class.h"
@@ -288,6 +289,11 @@ void CrvTool_SetSlope() {
         if (!(curve->IsType(QEN_BSPLINE) || curve->IsType(QEN_ACURVE)) ||
             (method == 1 && index < 0))
             continue;
+        if (method == 2) {
+            // Matching a reference slope comes with surface matching; nothing is changed.
+            Alerts_NotAvailable("Matching the slope of a reference curve");
+            continue;
+        }
         CrvTool_OpenUndo(kUndoSlope);
         curve->UndoAction(6, 0);
         switch (method) {
@@ -295,7 +301,7 @@ void CrvTool_SetSlope() {
         case 3: SlopeTool_ReverseSlope(curve, index, at); break;
         case 4: SlopeTool_SetSlopeAngle(curve, index, at); break;
         case 5: SlopeTool_NormalizeHandles(curve, index, at); break;
-        default: break;  // matching a reference slope is not in the program yet
+        default: break;
         }
         CrvTool_CloseUndo();
         LinkMgr::PropagateChange(0, curve);

@@ -35,38 +35,10 @@ X mousemove 1236 62; sleep 1
 real_grab "$OUT/measure_real-after.png"
 # The real window after the box, over everything above the status area (whose coordinates
 # follow the pointer), is the one before.
-python3 - "$OUT/measure_real-before.png" "$OUT/measure_real-after.png" <<'PY'
-import struct, sys, zlib
-def rows(path):
-    data = open(path, 'rb').read()
-    pos, idat = 8, b''
-    while pos < len(data):
-        n, = struct.unpack('>I', data[pos:pos + 4])
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
-        pos += 12 + n
-        if kind == b'IHDR':
-            w, h, _, colour = struct.unpack('>IIBB', body[:10])
-        elif kind == b'IDAT':
-            idat += body
-    raw, bpp = zlib.decompress(idat), 4 if colour == 6 else 3
-    out, prev, i = [], bytearray(w * bpp), 0
-    for _ in range(h):
-        f, line = raw[i], bytearray(raw[i + 1:i + 1 + w * bpp])
-        i += 1 + w * bpp
-        for x in range(len(line)):
-            a = line[x - bpp] if x >= bpp else 0
-            b, c = prev[x], prev[x - bpp] if x >= bpp else 0
-            if f == 1: line[x] = (line[x] + a) & 255
-            elif f == 2: line[x] = (line[x] + b) & 255
-            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out.append(bytes(line))
-        prev = line
-    return out
-before, after = rows(sys.argv[1]), rows(sys.argv[2])
+PYTHONPATH=tools python3 - "$OUT/measure_real-before.png" "$OUT/measure_real-after.png" <<'PY'
+import sys
+from png_rows import read_rows
+before, after = read_rows(sys.argv[1])[0], read_rows(sys.argv[2])[0]
 changed = [y for y in range(min(len(before), 990)) if before[y] != after[y]]
 if changed:
     sys.exit('the window differs from the one before the box in rows %d..%d' % (changed[0], changed[-1]))

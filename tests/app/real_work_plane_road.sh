@@ -34,35 +34,10 @@ X key alt+f; X key x; sleep 3                         # File > Exit
 grep -q "Bench" "$DOC" || { echo "the document holds no plane named Bench" >&2; exit 1; }
 echo "the saved document holds the named plane"
 # The submenu as the headless run draws it: its two names, the second checked.
-python3 - "$OUT/work_plane_submenu.png" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-pos, idat = 8, b''
-while pos < len(data):
-    n, = struct.unpack('>I', data[pos:pos + 4])
-    kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-    if kind == b'IHDR':
-        w, h, _, colour = struct.unpack('>IIBB', body[:10])
-    elif kind == b'IDAT':
-        idat += body
-raw, bpp = zlib.decompress(idat), 4 if colour == 6 else 3
-rows, prev, i = [], bytearray(w * bpp), 0
-for _ in range(h):
-    f, line = raw[i], bytearray(raw[i + 1:i + 1 + w * bpp])
-    i += 1 + w * bpp
-    for x in range(len(line)):
-        a = line[x - bpp] if x >= bpp else 0
-        b, c = prev[x], prev[x - bpp] if x >= bpp else 0
-        if f == 1: line[x] = (line[x] + a) & 255
-        elif f == 2: line[x] = (line[x] + b) & 255
-        elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(bytes(line))
-    prev = line
+PYTHONPATH=tools python3 - "$OUT/work_plane_submenu.png" <<'PY'
+import sys
+from png_rows import read_rows
+rows, bpp = read_rows(sys.argv[1])
 def dark(x0, y0, x1, y1):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1)
                if sum(rows[y][x * bpp:x * bpp + 3]) < 200)

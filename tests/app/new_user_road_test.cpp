@@ -167,16 +167,16 @@ TEST_F(NewUserRoad, TheMessageLinesTextStartsRightOfThePalettes) {
     EXPECT_GE(checked, 3) << "the Tools palette, then the Tools and Solids palettes";
 }
 
-// A long 30 x 4 block in the top view after Zoom All: the block's outline on the screen meets
-// no palette (the Tools and Solids palettes at the left, the view palette below them), and it
-// fills most of the free part's width.
+// A 20 x 10 block in the top view after Zoom All, as wide for its height as the view: its
+// outline on the screen meets no palette (it reached under the view palette, which stands
+// below the Tools palette at the left), and it fills most of the free part's width.
 TEST_F(NewUserRoad, ZoomAllFitsTheModelBesideThePalettes) {
     InstallLanguage();
     WhenStarted([&] {
         ShowSolidsPalette();
         driver().OnIdle([&] {
             ClickSolidsCell(0, "Block cell");
-            driver().Key('3').Key('0').Key(VK_TAB).Key('4').Key(VK_TAB).Key('1').Key(VK_RETURN);
+            driver().Key('2').Key('0').Key(VK_TAB).Key('1').Key('0').Key(VK_TAB).Key('1').Key(VK_RETURN);
             driver().Key(VK_ESCAPE).Key('D').Key('E');
             driver().OnIdle([&] {
                 ASSERT_EQ(Solids().size(), 1u);
@@ -184,8 +184,8 @@ TEST_F(NewUserRoad, ZoomAllFitsTheModelBesideThePalettes) {
                 const std::vector<RECT> palettes = PaletteRects();
                 ASSERT_EQ(palettes.size(), 3u);
                 RECT box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
-                for (double x : {0.0, 30.0})
-                    for (double y : {0.0, 4.0}) {
+                for (double x : {0.0, 20.0})
+                    for (double y : {0.0, 10.0}) {
                         const POINT p = ScreenOf(Pt3D(x, y, 1));
                         box = RECT{std::min<LONG>(box.left, p.x), std::min<LONG>(box.top, p.y),
                                    std::max<LONG>(box.right, p.x + 1),

@@ -3,7 +3,9 @@
 // and prints the triangles the program's faceting makes of them and the meshing values it uses,
 // and beside the document (OUT.brep) the same bodies with those triangles in Open CASCADE's own
 // form, so that a comparison program shows the very same triangles.
-//   zd_bench_model spheres|sphere|mixed COUNT QUALITY OUT.zd
+// SCALE (default 1) enlarges the whole model: the open check fills the window's first view with
+// it, since the document keeps no view of its own.
+//   zd_bench_model spheres|sphere|mixed COUNT QUALITY OUT.zd [SCALE]
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
@@ -38,20 +40,21 @@ struct QuietAlerts : AlertSink {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|mixed COUNT QUALITY OUT.zd\n");
+    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|mixed COUNT QUALITY OUT.zd [SCALE]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return Usage();
     const std::string kind = argv[1];
     const int count = std::atoi(argv[2]);
     const int quality = std::atoi(argv[3]);
     const char* out = argv[4];
-    if (count < 1 || count > 100000 || quality < 0 || quality > 5 ||
+    const double k = argc == 6 ? std::atof(argv[5]) : 1.0;
+    if (count < 1 || count > 100000 || quality < 0 || quality > 5 || !(k > 0.0 && k <= 1000.0) ||
         (kind != "spheres" && kind != "sphere" && kind != "mixed"))
         return Usage();
     TuneAllocator();
@@ -66,21 +69,21 @@ int main(int argc, char** argv) {
     GEI_StartKernel();
     const int columns = kind == "spheres" ? 25 : 40;
     for (int i = 0; i < count; ++i) {
-        const Pt3D at(3.0 * (i % columns), 3.0 * (i / columns), 0);
+        const Pt3D at(3.0 * k * (i % columns), 3.0 * k * (i / columns), 0);
         const double d = 0.001 * i;
         SolidClass* solid = nullptr;
         if (kind == "sphere")
-            solid = new SphereClass(at, 10.0);
+            solid = new SphereClass(at, 10.0 * k);
         else if (kind == "spheres")
-            solid = new SphereClass(at, 1.0 + d);
+            solid = new SphereClass(at, (1.0 + d) * k);
         else if (i % 4 == 0)
-            solid = new BlockClass(at, 1.0 + d, 2.0, 0.5);
+            solid = new BlockClass(at, (1.0 + d) * k, 2.0 * k, 0.5 * k);
         else if (i % 4 == 1)
-            solid = new CylinderClass(at, 0.6 + d, 0.6 + d, 1.5);
+            solid = new CylinderClass(at, (0.6 + d) * k, (0.6 + d) * k, 1.5 * k);
         else if (i % 4 == 2)
-            solid = new SphereClass(at, 0.8 + d);
+            solid = new SphereClass(at, (0.8 + d) * k);
         else
-            solid = new ConeClass(at, 0.9 + d, 1.2);
+            solid = new ConeClass(at, (0.9 + d) * k, 1.2 * k);
         solid->Header.displayQuality = static_cast<uint8_t>(quality);
         solid->Header.lineStyle.color = RGB8(200, 200, 200);
         list.Add(solid);

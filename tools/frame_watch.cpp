@@ -1,12 +1,15 @@
 // The screen side of the orbit check (tools/orbit_real_check.sh): watches a rectangle of the X
 // server's screen for the seconds given and writes the monotonic clock (microseconds) of every
-// change of its picture, one a line, to OUT; the first line is "watch START END".
-//   zd_frame_watch OUT SECONDS X Y WIDTH HEIGHT
+// change of its picture, one a line, to OUT; the first line is "watch START END". With "hashes"
+// last, each line also holds the picture's hash after the change (tools/open_real_check.sh finds
+// when the final picture first appeared).
+//   zd_frame_watch OUT SECONDS X Y WIDTH HEIGHT [hashes]
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <ctime>
 #include <vector>
 
@@ -28,8 +31,9 @@ uint64_t Hash(const uint8_t* data, int length) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr, "usage: zd_frame_watch OUT SECONDS X Y WIDTH HEIGHT\n");
+    const bool hashes = argc == 8 && std::string(argv[7]) == "hashes";
+    if (argc != 7 && !hashes) {
+        std::fprintf(stderr, "usage: zd_frame_watch OUT SECONDS X Y WIDTH HEIGHT [hashes]\n");
         return 2;
     }
     std::FILE* out = std::fopen(argv[1], "w");
@@ -62,8 +66,12 @@ int main(int argc, char** argv) {
             continue;
         const uint64_t now = Hash(xcb_get_image_data(img), xcb_get_image_data_length(img));
         std::free(img);
-        if (!first && now != last)
-            std::fprintf(out, "%lld\n", at);
+        if (!first && now != last) {
+            if (hashes)
+                std::fprintf(out, "%lld %llu\n", at, static_cast<unsigned long long>(now));
+            else
+                std::fprintf(out, "%lld\n", at);
+        }
         first = false;
         last = now;
     }

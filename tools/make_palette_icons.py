@@ -447,6 +447,8 @@ POP_OUTS = [
     (symbol, [158, 159]),
     (light, [1232, 1231, 1230, 1233, 1234, 1235, 1236]),
 ]
+# The XForm commands' mode buttons on the message line: objects, and faces of one solid.
+ICONS.update({989: lambda p: cube(p), 988: face_opts})
 for family, icons in POP_OUTS:
     for n, icon in enumerate(icons):
         ICONS.setdefault(icon, variant(family, n + 1))

@@ -8,7 +8,6 @@
 #include "app/file_menu.h"
 #include "app/help_menu.h"
 #include "app/other_menus.h"
-#include "app/work_plane_commands.h"
 #include "base/log.h"
 #include "display/analysis_display.h"
 #include "display/view_palette.h"
@@ -18,6 +17,7 @@
 #include "input/message_line.h"
 #include "menus/pen_menu_commands.h"
 #include "select/measure_menu.h"
+#include "select/xform_align.h"
 #include "shell/app_context.h"
 #include "views/view_class.h"
 #include "workplane/cp_plane_commands.h"
@@ -47,18 +47,16 @@ void AssistantMenu(int16_t, int16_t item) { DoAssistantMenuCommand(item); }
 void Menu183(int16_t, int16_t item) { DoMenuCommand183(item); }
 void RenderMenu(int16_t, int16_t item) { DoRenderMenuCommand(item); }
 // Naming the current plane (its dialog) is not in the program yet.
-void WorkPlaneMenu(int16_t menu, int16_t item) {
-    if (item == 11)
-        NotAvailable(menu, item);
-    else if (item == 6 || item == 7 || item == 8 || item == 9 || item == 13) {
-        if (WorkPlaneMenu_RunInteractive(item))
-            ViewClass::HandleViewCommand(nullptr, 1000);
-    } else if (WorkPlaneMenu_Command(item))
+void WorkPlaneMenu(int16_t, int16_t item) {
+    const bool ended = WorkPlaneMenu_Command(item) != 0;
+    // The plane's display and the dimming change the picture without ending on a plane.
+    if (ended || item == 18 || item == 19)
         ViewClass::HandleViewCommand(nullptr, 1000);
 }
 
 void AnalysisMenu(int16_t, int16_t item) { RENDER_AnalysisCommand(item); }
 void VerifyMenu(int16_t, int16_t item) { MeasureCmd_Run(item); }
+void AlignMenu(int16_t, int16_t item) { XFormCmd_Run(item); }
 
 std::map<int16_t, MenuHandler>& Table() {
     static std::map<int16_t, MenuHandler> table = [] {
@@ -83,8 +81,10 @@ std::map<int16_t, MenuHandler>& Table() {
         // Fonts, dimensions, standard and saved views, groups and transforms.
         for (int16_t id : {135, 144, 146,
                            156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
-                           195, 196, 140, 141, 148, 182})
+                           195, 196, 140, 141, 148})
             t[id] = NotAvailable;
+        // Align and distribute, reached through the shortcut table's commands.
+        t[182] = AlignMenu;
         return t;
     }();
     return table;

@@ -6,6 +6,7 @@
 
 #include "app/palette_visibility.h"
 #include "base/log.h"
+#include "curves/line_class.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
@@ -14,7 +15,9 @@
 #include "display/trackball.h"
 #include "display/view_commands.h"
 #include "display/view_palette.h"
+#include "document/doc_extents.h"
 #include "document/document.h"
+#include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
@@ -23,6 +26,7 @@
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
 #include "platform/w32/user.h"
+#include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
 #include "select/selection_commands_ui.h"
 #include "shell/app_context.h"
@@ -37,6 +41,7 @@
 namespace {
 
 constexpr int16_t kEditMenu = 130;
+constexpr int16_t kViewMenu = 132;
 constexpr int16_t kWindowMenu = 138;
 constexpr int16_t kRedrawCommand = 1000;
 constexpr uint8_t kDisplayModeLocked = 9;
@@ -93,8 +98,11 @@ void DoEditMenuCommand(int16_t item) {
     case 17: Simplify_Command(); break;
     case 19: ShowPoints_Command(); break;
     case 21:
+        // Resolve Links: everything that changed is rebuilt, then every point too far out to
+        // be drawn (beyond 1e12) comes back to 0.
         if (!LinkMgr::UpdateAll(1))
             RunMessageBox(Menu_Text(868).c_str(), Menu_Text(869).c_str(), 1);
+        ClampFarCoordinates();
         breaks = true;
         break;
     case 23: LinkMgr::DoLinkCommand(5); breaks = true; break;
@@ -108,8 +116,9 @@ void DoMenuCommand131(int16_t item) {
     LayerClass* layers = DocLayers();
     switch (item) {
     case 1:
+        // Isolate Layer: the layer chosen in the Change Layer dialog is shown alone.
         if (layers)
-            layers->SelectCurrentLayer(0, 0);
+            layers->SelectCurrentLayer(layers->GetCurrentLayer(), 0);
         break;
     case 2:
         if (layers)
@@ -128,8 +137,8 @@ void DoMenuCommand131(int16_t item) {
         if (layers)
             layers->GoToNextLayer(2);
         break;
+    case 11: DeleteConstructionLines(); break;
     case 10:
-    case 11:
     case 13: NotAvailable("Layer", item); break;
     default: break;
     }
@@ -160,7 +169,13 @@ void DoViewMenuCommand(int16_t item) {
     } else if (item == 20) {
         View_EditProperties();
     } else if (item == 32) {
-        NotAvailable("View", item);
+        // Show Axis: the model axis comes and goes in every view; the item is marked while
+        // it shows.
+        if (gPrefsStore) {
+            gPrefsStore->axisShown = gPrefsStore->axisShown ? 0 : 1;
+            qenMenuBar::CheckItem(kViewMenu, 32, gPrefsStore->axisShown);
+            RedrawView();
+        }
     }
     // Set Front, Set Side and Set Top follow the view the item left.
     CPClass::UpdateMenu(nullptr, 1);
@@ -170,7 +185,7 @@ void DoMenuCommand139(int16_t) {}
 
 void DoMenuCommand183(int16_t item) {
     if (item >= 1 && item <= 4)
-        NotAvailable("Selection", item);
+        Arrange_MenuCommand(item);
     gBreakFlag = 1;
 }
 

@@ -34,6 +34,7 @@
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
+#include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
 #include "dimensions/dim_units.h"
@@ -49,12 +50,16 @@
 #include "display/view_palette.h"
 #include "document/active_view.h"
 #include "document/document.h"
+#include "document/layer_question.h"
 #include "document/draw_target.h"
 #include "document/select_set.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
 #include "entities/font_menus.h"
+#include "entities/font_table.h"
+#include "entities/text_metrics.h"
+#include "entities/text_style.h"
 #include "files/doc_save.h"
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
@@ -73,6 +78,7 @@
 #include "menus/menu_states.h"
 #include "menus/menus_for_shell.h"
 #include "menus/palette_wnd.h"
+#include "menus/pen_value_dlgs.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "menus/shortcut_sets.h"
@@ -90,6 +96,7 @@
 #include "render/render_menu_commands.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
+#include "select/work_plane_picks.h"
 #include "shell/app_context.h"
 #include "shell/command_line.h"
 #include "shell/event_pump.h"
@@ -102,6 +109,7 @@
 #include "shell/tooltip_window.h"
 #include "shell/win2d.h"
 #include "shell/win_layer.h"
+#include "shell/win_fonts.h"
 #include "shell/window_table.h"
 #include "solidcmds/solid_tools.h"
 #include "toolkit/dialog_class.h"
@@ -111,6 +119,7 @@
 #include "views/saved_view_record.h"
 #include "views/view_env.h"
 #include "workplane/cp_class.h"
+#include "workplane/cp_plane_commands.h"
 
 namespace {
 
@@ -163,10 +172,20 @@ public:
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
+        layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
+        textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
+        textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
+        sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
+        planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
     }
     ~InterfaceListeners() {
+        PlaneInput_Install(planeInputBefore_);
+        FONT_InstallSizeDialog(sizeDialogBefore_);
+        Text_InstallDefaults(textDefaultsBefore_);
+        Text_InstallMetrics(textMetricsBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
+        LayerQuestions_Install(layerQuestionBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
@@ -201,9 +220,14 @@ private:
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
+    WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
+    LayerQuestion* layerQuestionBefore_ = nullptr;
+    TextMetrics* textMetricsBefore_ = nullptr;
+    TextDefaults* textDefaultsBefore_ = nullptr;
+    TextSizeDialog* sizeDialogBefore_ = nullptr;
     UnitRefresh units_;
     UnitEvents* unitsBefore_;
     AlertSink* alertsBefore_;

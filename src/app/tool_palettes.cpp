@@ -2,7 +2,8 @@
 #include "app/tool_palettes.h"
 
 #include "dimensions/dim_units.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
+#include "entities/stroke_font.h"
 #include "menus/main_tool_palette.h"
 #include "shell/hover_tips.h"
 

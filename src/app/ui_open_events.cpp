@@ -8,6 +8,7 @@
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/render_options.h"
+#include "display/view_tools.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "input/entry_bar.h"
@@ -109,6 +110,8 @@ void UiOpenEvents::DocumentOpened() {
         window->rememberedView = 1;
 }
 
+void UiOpenEvents::SpinAsked() { spinAsked_ = true; }
+
 void UiOpenEvents::OpenFinished(bool /*merged*/) {
     madeWindow_ = -1;
     if (gAppContext) {
@@ -121,6 +124,12 @@ void UiOpenEvents::OpenFinished(bool /*merged*/) {
     DesignExplorer_RefreshAll();
     SelectMaskDlgNotify(0, kSelectMaskDocumentChanged);
     EquationDlg_Update(1);
+    // The document shown, the spin it asked for turns the view until a button is pressed.
+    if (spinAsked_) {
+        spinAsked_ = false;
+        if (gCurrentView)
+            View_StartSpin();
+    }
 }
 
 bool UiOpenEvents::ShowsFacets() const {

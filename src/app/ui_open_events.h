@@ -16,11 +16,14 @@ public:
     void PictureImportStarting() override;
     void ShowModel(ReadView view) override;
     void DocumentOpened() override;
+    // Remembered until the open ends, which then starts the spin (View_StartSpin).
+    void SpinAsked() override;
     void OpenFinished(bool merged) override;
     // Not in the wireframe display modes (1 and 8), nor without display settings.
     bool ShowsFacets() const override;
 
 private:
+    bool spinAsked_ = false;
     int16_t madeWindow_ = -1;     // the window OpenStarting made for the open running now
     int16_t windowBefore_ = -1;   // the window active when it began
 };

@@ -182,6 +182,12 @@ int16_t BmpReadPixels(const uint8_t* data, uint64_t size, uint8_t** out, int32_t
         return 0;  // truncated pixel data
     if (rle && dataOffset > size)
         return 0;
+    // Run-length data reaches no pixel it does not encode: at most 255 pixels a run of two
+    // bytes, a row's rest an end of row, 255 rows and columns a delta of four bytes. A picture
+    // far larger than the data can reach (a file of a few bytes that ends at once and names
+    // millions of rows) is refused before its pixels are allocated.
+    if (rle && pixelCount > (size - dataOffset) * 64 * (uint64_t(w) + 2))
+        return 0;
 
     auto* result = static_cast<uint8_t*>(MemAlloc(outBytes));
     if (!result)

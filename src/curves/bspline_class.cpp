@@ -19,6 +19,7 @@
 #include "document/document_events.h"
 #include "document/document_stream.h"
 #include "document/draw_target.h"
+#include "document/ent_data_stream.h"
 #include "document/ent_data_draw.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
@@ -65,12 +66,9 @@ void SkipTo(DocumentStream* s, uint8_t type, int64_t end) {
         STRM_Seek(s, type, end);
 }
 
-// The bytes left in the block (a large number when its end is not known).
-int64_t BytesLeft(DocumentStream* s, int64_t end) {
-    if (end < 0)
-        return INT64_C(1) << 40;
-    return std::max<int64_t>(0, end - ftello(s->GetFile()));
-}
+// The bytes left in the block, and never more than the file still holds (a block whose end is
+// not known, or whose length runs past the file, counts to the end of the file).
+int64_t BytesLeft(DocumentStream* s, int64_t end) { return StreamBytesLeftBefore(s, end); }
 
 // ---- the undo copy of the parameter block ------------------------------------------------------
 
@@ -584,8 +582,6 @@ int16_t BSplClass::ReadData(DocumentStream* s, uint8_t type) {
         SlopeStatus.assign(2, 0);
         SlopeStatus[0] = status[0];
         SlopeStatus[1] = status[1];
-        if (SlopeStart <= 0 || SlopeStart > n)
-            SlopeStart = 0;
     }
     SkipTo(s, type, end);
     return ENT_RECORD_DONE;

@@ -34,7 +34,7 @@ int16_t CurveList_GetPlaneNormal(qenList* list, Pt3D* normal) {
             return 1;
         }
         if (auto* text = dynamic_cast<TextClass*>(e)) {
-            *normal = text->Normal;
+            *normal = text->normal;
             return 1;
         }
     }
@@ -69,7 +69,7 @@ int16_t GetEntityNormal(EntData* entity, Pt3D* normal) {
     } else if (auto* poly = dynamic_cast<PolyClass*>(entity)) {
         poly->GetNormal(normal);
     } else if (auto* text = dynamic_cast<TextClass*>(entity)) {
-        *normal = text->Normal;
+        *normal = text->normal;
     } else if (auto* surface = dynamic_cast<BodyEntity*>(entity);
                surface != nullptr && surface->FirstFaceNormal(normal)) {
         // The normal of a kernel surface's face at its middle.

@@ -7,6 +7,7 @@
 
 #include "document/document_stream.h"
 #include "document/ent_data.h"
+#include "document/ent_data_stream.h"
 #include "kernel/kernel_wires.h"
 
 void NurbDataClass::Free() {
@@ -103,8 +104,10 @@ int16_t NurbDataClass::Read(DocumentStream* s, uint8_t type, int64_t available) 
         (n > 0 && m != n + deg - 1 && m != n + deg + 1))
         return ENT_RECORD_DROP;
     // Every point is 32 bytes and every knot 8 in the binary form (more in the text form): a
-    // count the bytes left cannot hold is damage.
-    if (available >= 0 && 32 * static_cast<int64_t>(n) + 8 * static_cast<int64_t>(m) > available)
+    // count the bytes left in the record or the file cannot hold is damage.
+    const int64_t inFile = StreamBytesLeft(s);
+    const int64_t room = available >= 0 ? std::min(available, inFile) : inFile;
+    if (32 * static_cast<int64_t>(n) + 8 * static_cast<int64_t>(m) > room)
         return ENT_RECORD_DROP;
     auto* pts = new (std::nothrow) Pt3D[static_cast<size_t>(std::max<int16_t>(n, 1))];
     auto* w = new (std::nothrow) double[static_cast<size_t>(std::max<int16_t>(n, 1))];

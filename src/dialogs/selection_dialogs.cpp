@@ -91,6 +91,16 @@ int16_t ChangeLayerDlg_Run(const char* title, int16_t* layer) {
     return 1;
 }
 
+LayerQuestion& Dialogs_LayerQuestion() {
+    struct ByDialog : LayerQuestion {
+        bool AskLayer(const char* title, int16_t* layer) override {
+            return ChangeLayerDlg_Run(title, layer) == 1;
+        }
+    };
+    static ByDialog question;
+    return question;
+}
+
 // ---- Object Resolution ----
 
 namespace {

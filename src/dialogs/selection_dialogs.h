@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "document/layer_question.h"
 #include "toolkit/qen_dialog.h"
 
 class qenCheckBtnControl;
@@ -14,6 +15,9 @@ class qenRadioBtnControl;
 // of the document's drawing layers, starting on *layer. 1 on OK with the chosen layer in
 // *layer; 0 on Cancel, without a layer variable or without a layer tree.
 int16_t ChangeLayerDlg_Run(const char* title, int16_t* layer);
+// The layer question of the document's layer commands, asked through this dialog (installed
+// by the program at start-up).
+LayerQuestion& Dialogs_LayerQuestion();
 
 // "Object Resolution": the display resolution of the selected objects. The command feeds every
 // object's values; each value keeps the common value and whether the objects differ. After OK

@@ -10,6 +10,7 @@
 #include "files/open_dispatcher.h"
 #include "menus/menu_bar.h"
 #include "menus/palette_wnd.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/single_instance.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
@@ -125,7 +126,8 @@ bool Win_OpenFromShell(const std::string& path, bool merge) {
     }
     if (opened) {
         gShellOpened.push_back(path);
-        LOGGER_Message(("Opened from the shell: " + path).c_str(), nullptr, -1);
+        LOGGER_Message(("Opened from the shell: " + plat::LogSafeText(path)).c_str(), nullptr,
+                       -1);
     }
     return opened;
 }

@@ -10,7 +10,9 @@
 #include "display/view_commands.h"
 #include "display/view_draw_marks.h"
 #include "display/view_overlay_calls.h"
+#include "display/view_overlays.h"
 #include "document/doc_extents.h"
+#include "document/draw_target.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -18,14 +20,18 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_views.h"
 #include "entities/surf_class.h"
+#include "facets/facet_cache.h"
 #include "input/draft_asst.h"
+#include "model/entity_facets.h"
 #include "prefs/prefs_store.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
 #include "solids/hidden_lines.h"
+#include "solids/solid_class.h"
 #include "workplane/cp_class.h"
 #include <cmath>
+#include <vector>
 #include "display/select_marks.h"
 #include "views/view_class.h"
 
@@ -266,12 +272,56 @@ int16_t View_SetupClipPlanes() {
     return count;
 }
 
+namespace {
+// An entity's own drawing in the scene: a highlighted curve, text or point is lifted towards
+// the eye while it draws, so that it shows over the shaded faces it lies on (solids, kernel
+// surfaces and meshes stay where they are).
+void DrawLiftedWhenHighlighted(EntData* e) {
+    RENDER_NudgeHighlighted(e, 4);
+    e->DrawGeometry(1);
+    RENDER_NudgeHighlighted(e, 5);
+}
+
+// The meshes of the solids that a drawing with faces shown is about to facet (no facets yet,
+// a body, the ordinary faceting values), made several at a time; each solid's faceting then
+// hands its own on.
+void MeshSolidsAhead(const std::vector<EntData*>& solids) {
+    const int16_t display = DrawOut().DisplayMode();
+    if (!((display >= 2 && display <= 6) || (display >= 21 && display <= 26)))
+        return;
+    std::vector<FacetJob> jobs;
+    for (EntData* e : solids) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        if (!solid || !solid->Body || solid->FacetsStale > 1 ||
+            (solid->FaceList && solid->FaceList->GetFaceCount() > 0))
+            continue;
+        FacetJob job;
+        job.entity = solid;
+        int16_t refine = 0;
+        GetFacetParams(solid, &job.params, &refine);
+        job.fullTolerance = refine != 0;
+        jobs.push_back(job);
+    }
+    if (jobs.size() > 1)
+        GEI_PremeshEntities(jobs);
+}
+
+}  // namespace
+
 bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, int16_t mode,
                             int16_t transparentPass, EntListClass* list, bool* drawingViewMet,
                             bool* highlightedMet) {
     bool overlayWork = false;
     const bool useTransparency = gRenderOptions && gRenderOptions->UseTransparency;
     EntListClass* entities = list ? list : DocEntities();
+    // What the solids' drawings below make, made first several at a time: the facets of those
+    // without any when faces are shown, and the silhouettes they bring up to this view.
+    std::vector<EntData*> solids;
+    for (EntListElement* n = EntListClass::GetFirst(entities); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e && e->IsType(QEN_SOLID) && Eligible(e))
+            solids.push_back(e);
+    MeshSolidsAhead(solids);
+    const SolidSilhouettesAhead silhouettes(solids, false);
     for (EntListElement* n = EntListClass::GetFirst(entities); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (!e)
@@ -308,14 +358,14 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
         }
         if (type == QEN_TEXT || type == QEN_POLYGON || type == QEN_POINT || type == QEN_LINE ||
             type == QEN_DIMENSION) {
-            e->DrawGeometry(1);
+            DrawLiftedWhenHighlighted(e);
             continue;
         }
         if (type == QEN_GROUP)
             overlayWork = true;
         if (mode == VIEW_MODE_HIDDEN || mode == VIEW_MODE_HIDDEN_DIMMED) {
             if (type == QEN_SOLID || type == QEN_ASURFACE || type == QEN_MESH) {
-                e->DrawGeometry(1);
+                DrawLiftedWhenHighlighted(e);
                 continue;
             }
         }
@@ -329,13 +379,13 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
                 const uint8_t savedAlpha = SYS_GetCurrentAlpha();
                 gTransparentPass = 1;
                 SYS_SetCurrentAlpha(alphaB);
-                e->DrawGeometry(1);
+                DrawLiftedWhenHighlighted(e);
                 SYS_SetCurrentAlpha(savedAlpha);
             } else if (transparentPass == 0) {
-                e->DrawGeometry(1);
+                DrawLiftedWhenHighlighted(e);
             }
         } else {
-            e->DrawGeometry(1);
+            DrawLiftedWhenHighlighted(e);
         }
         gTransparentPass = 0;
     }

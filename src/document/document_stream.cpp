@@ -173,6 +173,11 @@ namespace {
 
 using A = DocumentStreamAccess;
 
+// A document's stream is read and written by one thread only: its bytes go without the stdio
+// lock, which taken for every byte was a good part of opening a large document.
+int GetC(std::FILE* f) { return getc_unlocked(f); }
+int PutC(int c, std::FILE* f) { return putc_unlocked(c, f); }
+
 constexpr int kMaxStringLength = 32767;  // the length prefix is a 16-bit value
 constexpr int kHexBytesPerLine = 40;
 constexpr int kStdStringArea = 6144;
@@ -196,7 +201,7 @@ void PutByte(DocumentStream* s, uint8_t b) {
         STRM_ScrambledPut(A::File(s), b);
         return;
     }
-    std::putc(b, A::File(s));
+    PutC(b, A::File(s));
 }
 
 uint8_t GetByte(DocumentStream* s) {
@@ -208,7 +213,7 @@ uint8_t GetByte(DocumentStream* s) {
         }
         return plain;
     }
-    const int c = std::getc(A::File(s));
+    const int c = GetC(A::File(s));
     if (c == EOF) {
         A::ReadFailed(s) = true;
         return 0;
@@ -267,10 +272,10 @@ bool ReadLine(DocumentStream* s, std::string* line) {
     line->clear();
     bool any = false;
     int c;
-    while ((c = std::getc(f)) != EOF) {
+    while ((c = GetC(f)) != EOF) {
         any = true;
         if (c == '\r' || c == '\n') {
-            const int next = std::getc(f);
+            const int next = GetC(f);
             const bool pair = (c == '\r' && next == '\n') || (c == '\n' && next == '\r');
             if (next != EOF && !pair)
                 std::ungetc(next, f);
@@ -287,7 +292,7 @@ void DropInlineSeparator(DocumentStream* s) {
         return;
     A::AfterInlineNumber(s) = false;
     std::FILE* f = A::File(s);
-    const int c = std::getc(f);
+    const int c = GetC(f);
     if (c != ' ' && c != EOF)
         std::ungetc(c, f);
 }
@@ -307,7 +312,7 @@ bool ReadNumberText(DocumentStream* s, std::string* text) {
     std::FILE* f = A::File(s);
     int c;
     do
-        c = std::getc(f);
+        c = GetC(f);
     while (c != EOF && IsSpace(c));
     if (c == EOF) {
         A::ReadFailed(s) = true;
@@ -315,7 +320,7 @@ bool ReadNumberText(DocumentStream* s, std::string* text) {
     }
     while (c != EOF && IsNumberChar(c)) {
         text->push_back(static_cast<char>(c));
-        c = std::getc(f);
+        c = GetC(f);
     }
     if (c != EOF)
         std::ungetc(c, f);
@@ -393,7 +398,7 @@ T ReadAsciiFloating(DocumentStream* s) {
 
 int WriteTextLine(DocumentStream* s, std::string_view text) {
     int n = PutText(s, text);
-    std::putc('\n', A::File(s));
+    PutC('\n', A::File(s));
     return n + 1;
 }
 
@@ -410,7 +415,7 @@ int WriteLengthPrefixed(DocumentStream* s, uint8_t type, const char* text, size_
     if (ascii)
         return written + WriteTextLine(s, std::string_view(text, n));
     written += PutText(s, std::string_view(text, n));
-    std::putc(0, A::File(s));
+    PutC(0, A::File(s));
     return written + 1;
 }
 
@@ -634,7 +639,7 @@ int STRM_WriteChars(DocumentStream* s, uint8_t type, const char* text, int32_t w
         // The field is exactly width bytes; what follows the text is zero.
         int n = PutText(s, std::string_view(text ? text : "", length));
         for (size_t i = length; i < static_cast<size_t>(width); ++i, ++n)
-            std::putc(0, A::File(s));
+            PutC(0, A::File(s));
         return n;
     }
     return 0;
@@ -699,7 +704,7 @@ int32_t STRM_ReadString(DocumentStream* s, uint8_t type, char* area, int32_t siz
         const size_t got = std::fread(area, 1, static_cast<size_t>(keep), f);
         area[got] = 0;
         for (int32_t i = keep; i < n + 1; ++i) {
-            if (std::getc(f) == EOF) {
+            if (GetC(f) == EOF) {
                 A::ReadFailed(s) = true;
                 break;
             }
@@ -790,7 +795,7 @@ int32_t STRM_ReadHexBytes(DocumentStream* s, uint8_t type, void* area, int32_t c
     // A run that fills its last line exactly is followed by an empty line.
     if (got == count && count % kHexBytesPerLine == 0) {
         std::FILE* f = A::File(s);
-        const int c = std::getc(f);
+        const int c = GetC(f);
         if (c == '\r' || c == '\n') {
             std::ungetc(c, f);
             ReadLine(s, &line);
@@ -846,7 +851,7 @@ int STRM_ReadGroupBegin(DocumentStream* s, uint8_t type) {
     // that opens the group reads as written.
     std::FILE* f = A::File(s);
     for (int i = 0; i < 2 * std::max(A::Depth(s), 0); ++i) {
-        const int c = std::getc(f);
+        const int c = GetC(f);
         if (c != ' ') {
             if (c != EOF)
                 std::ungetc(c, f);

@@ -1,5 +1,6 @@
 // The binary frame that every entity record of a native document begins with, in both stream
 // forms, and the edge-id block that curve records carry inside it.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -38,6 +39,16 @@ int64_t StreamBytesLeft(DocumentStream* s) {
     if (fseeko(f, here, SEEK_SET) != 0 || end < here)
         return INT64_MAX;
     return end - here;
+}
+
+int64_t StreamBytesLeftBefore(DocumentStream* s, int64_t end) {
+    const int64_t left = StreamBytesLeft(s);
+    if (end < 0 || !s || !s->GetFile())
+        return left;
+    const int64_t here = ftello(s->GetFile());
+    if (here < 0)
+        return left;
+    return std::min(left, std::max<int64_t>(0, end - here));
 }
 
 int16_t FrameVersionFor(int16_t formatVersion) {

@@ -18,6 +18,7 @@
 #include "document/select_set.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
+#include "document/layer_question.h"
 
 
 namespace {
@@ -661,8 +662,13 @@ void LayerClass::DeselectHidden() const {
 int16_t LayerClass::SelectCurrentLayer(uint16_t number, int16_t mode) {
     if (SymbolEditing())
         return 0;
-    if (mode == 0)
-        return 0;  // the Change Layer dialog is not available: treated as a cancel
+    if (mode == 0) {
+        // The user picks the layer (text 3465 titles the question), starting from the current.
+        int16_t chosen = static_cast<int16_t>(currentLayer_);
+        if (!LayerQuestions().AskLayer(LayerText(3465), &chosen) || chosen <= 0)
+            return 0;
+        number = static_cast<uint16_t>(chosen);
+    }
     if (!FindItem(number) || number == 0)
         return 0;
     SetCurrentLayer(number);
@@ -672,6 +678,8 @@ int16_t LayerClass::SelectCurrentLayer(uint16_t number, int16_t mode) {
         if (gSelect)
             gSelect->DeselectAll(1);
         UpdateAllExtents(1);
+        // The views, the status area and the layer manager show the layer shown alone.
+        NotifyDocumentChange(kDocChangeLayerVisibility, 0);
     }
     return 1;
 }

@@ -122,6 +122,7 @@ bool UndoList::InitList(const char* name, int16_t redoable) {
     auto* command = new (std::nothrow) UndoCommand(this, name, counter_, redoable);
     if (!command)
         return false;
+    command->open = true;
     PushUndo(command);
     ClearRedo();
     HistoryChanged();
@@ -131,9 +132,14 @@ bool UndoList::InitList(const char* name, int16_t redoable) {
 
 int16_t UndoList::CloseList() {
     Trace("<---CloseList");
+    if (abortedCloses_ > 0) {
+        --abortedCloses_;
+        return 0;
+    }
     UndoCommand* command = undoTop_;
     if (!command)
         return 1;
+    command->open = false;
     int16_t kept = 1;
     // Subtype and layer changes keep the value they set, so that a redo can set it again.
     for (UndoAction* a = command->first; a; a = a->next)
@@ -232,9 +238,20 @@ void UndoList::ClearRedo() {
 void UndoList::ClearAll() {
     ClearUndo();
     ClearRedo();
+    abortedCloses_ = 0;
 }
 
 void UndoList::DiscardTopUndo() { delete PopUndo(); }
+
+bool UndoList::AbortOpen() {
+    if (!undoTop_ || !undoTop_->open)
+        return false;
+    Trace("AbortOpen");
+    undoTop_->open = false;
+    PerformUndo(1);
+    ++abortedCloses_;
+    return true;
+}
 
 void UndoList::SetCommandTransform(const Matrix3D& matrix) {
     if (!undoTop_)

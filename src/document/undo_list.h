@@ -109,6 +109,7 @@ public:
     char name[50] = {};
     int16_t number = 0;
     int16_t redoable = 1;
+    bool open = false;  // opened by InitList and not closed yet
     Matrix3D transform;
     UndoAction* first = nullptr;
     UndoAction* last = nullptr;
@@ -124,8 +125,13 @@ public:
 
     // Opens a command (the name cut to 49 characters) and empties the redo stack.
     bool InitList(const char* name, int16_t redoable);
-    // 1 when the command was kept (or none was open), 0 when it was empty and dropped.
+    // 1 when the command was kept (or none was open), 0 when it was empty and dropped, or when
+    // AbortOpen had already taken it (the close then closes nothing).
     int16_t CloseList();
+    // Undoes and discards the open command (the newest, opened by InitList and not closed):
+    // the next CloseList closes nothing. A second abort before that close, or one without an
+    // open command, changes nothing, so an earlier command is never undone. True when it did.
+    bool AbortOpen();
     void PerformUndo(int16_t flags);
     void PerformRedo();
 
@@ -187,6 +193,7 @@ private:
     UndoCommand* undoTop_ = nullptr;
     UndoCommand* redoTop_ = nullptr;
     int16_t counter_ = 0;
+    int16_t abortedCloses_ = 0;  // CloseList calls that belong to aborted commands
 };
 
 // The undo history of the active document; null without one.

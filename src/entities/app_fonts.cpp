@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 
 int16_t FONT_FindByName(const char* name) {
     const char* wanted = name ? name : "Arial";

@@ -10,7 +10,7 @@
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "document/menu_host.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 
 namespace {
 

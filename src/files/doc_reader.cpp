@@ -40,6 +40,7 @@
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
 #include "entities/material_class.h"
+#include "entities/text_class.h"
 #include "files/doc_sections.h"
 #include "files/file_progress.h"
 #include "files/link_storage.h"
@@ -94,6 +95,7 @@ EntData* MakeEntity(int type) {
     case QEN_ELLIPSE: return new EllipseClass();
     case QEN_GROUP: return new GroupClass();
     case QEN_MATERIAL: return new MaterialClass();
+    case QEN_TEXT: return new TextClass();
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
     case 27: return new EntData();
@@ -316,6 +318,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_ELLIPSE:
     case QEN_BSPLINE:
     case QEN_MATERIAL:
+    case QEN_TEXT:
     case QEN_GROUP:
     case QEN_CPLANE:
     case 27:
@@ -363,6 +366,12 @@ void FILE_PrepareReadEntities(EntData* last) {
                 displayed.insert(solid);
         }
     }
+    // The silhouettes the displays below make for the current view, several at a time.
+    std::vector<EntData*> displays;
+    for (EntData* e : read)
+        if (!skipped(e) && shown(e) && displayed.count(e) == 0)
+            displays.push_back(e);
+    const SolidSilhouettesAhead silhouettes(displays, true);
     for (EntData* e : read) {
         if (skipped(e))
             continue;

@@ -31,6 +31,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/system_dialogs.h"
 #include "prefs/file_prefs_group.h"
 #include "document/select_set.h"
@@ -505,8 +506,9 @@ NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption
     const std::string damage = FILE_ReadDamage();
     if (!damage.empty()) {
         const std::string name = std::filesystem::path(path).filename().string();
-        LOGGER_Error(("Damaged document " + path + ": not read: " + damage).c_str(), __FILE__,
-                     __LINE__);
+        LOGGER_Error(
+            ("Damaged document " + plat::LogSafeText(path) + ": not read: " + damage).c_str(),
+            __FILE__, __LINE__);
         std::string text = "The document \"" + name + "\" is damaged. Not read: " + damage + ".";
         if (mode == FILE_READ_OPEN)
             text += " Save it under a new name to keep the original file.";

@@ -26,6 +26,7 @@
 #include "base/named_color_table.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
+#include "entities/text_class.h"
 #include "entities/group_class.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
@@ -462,6 +463,13 @@ ImpResult ImpCreateLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntDa
         return Store(result, -1);
     *lineOut = new (std::nothrow) LineClass(p1, p2);
     return Store(result, *lineOut ? 0 : -1);
+}
+
+ImpResult ImpCreateText(ImpResult* result, const Pt3D& position, EntData** textOut) {
+    if (!textOut)
+        return Store(result, -1);
+    *textOut = new (std::nothrow) TextClass(position);
+    return Store(result, *textOut ? 0 : -1);
 }
 
 ImpResult ImpCreateLineWithPts(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut) {

@@ -106,6 +106,9 @@ ImpResult ImpCreatePoint(ImpResult* result, const Pt3D& position, EntData** poin
 
 // ---- lines ----
 ImpResult ImpCreateLine(ImpResult* result, const Pt3D& p1, const Pt3D& p2, EntData** lineOut);
+// A text entity at the point (the importers' one-point text, without characters); -1 without
+// an out pointer or when it cannot be made.
+ImpResult ImpCreateText(ImpResult* result, const Pt3D& position, EntData** textOut);
 ImpResult ImpCreateLineWithPts(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
 ImpResult ImpCreateLineFromArray(ImpResult* result, const Pt3D* points, int32_t n, EntData** lineOut);
 // A construction line through the two points, reaching twice the width of the current view's

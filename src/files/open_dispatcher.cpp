@@ -213,6 +213,8 @@ int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t /*fileTypeId*/, int16_t 
     if (result != NativeOpen::Read)
         return 0;
     OpenEvts().ShowModel(settings.zoomExtents ? ReadView::FitToModel : ReadView::AsStored);
+    if (settings.autoSpin == 1)
+        OpenEvts().SpinAsked();
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // What the interface does around an open or an import: the open dispatcher and the reader tell
 // it where the document stands (an open begins, the model read is to be shown, the document
-// was bound to its file, the open ended) and ask it whether the display shows facets. The interface installs its
+// was bound to its file, it asks for a spin, the open ended) and ask it whether the display
+// shows facets. The interface installs its
 // implementation at start-up; the default does nothing and shows no facets.
 #pragma once
 
@@ -28,6 +29,9 @@ public:
     virtual void ShowModel(ReadView /*view*/) {}
     // The open bound the document to the file it read (the window remembers its view).
     virtual void DocumentOpened() {}
+    // The document read asks, in its start-up settings, for the view to spin once it is shown:
+    // the interface starts the spin when the open ends.
+    virtual void SpinAsked() {}
     // An open or import ended, whether it read anything or not (merged: into the open
     // document): the windows, the menus, the entry bar and the palettes are brought up to date.
     virtual void OpenFinished(bool /*merged*/) {}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "input/draft_asst.h"
+#include "math/frames.h"
 #include "menus/menu_bar.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
@@ -52,7 +53,7 @@ int16_t EVT_WorkPlaneKey(uint8_t key) {
     DraftAsst::GetCursorPoint(&cursor);
     if (DraftAsst::GetState() == SNAP_FACE) {
         Pt3D frame[3];
-        if (DraftAsst::GetFaceFrame(frame) && WorkPlaneFromView_Run(cursor, frame))
+        if (DraftAsst::GetFaceFrame(frame) && WorkPlaneFromSnapFrame(frame[0], frame[1], frame[2]))
             ShowPlane();
         return 1;
     }
@@ -70,4 +71,19 @@ int16_t EVT_WorkPlaneKey(uint8_t key) {
     // edge-on.
     WorkPlaneMenu_Command(NextPlaneCommand(gWorkPlane->baseNormal));
     return 1;
+}
+
+int16_t WorkPlaneFromSnapFrame(const Pt3D& xAxis, const Pt3D& yAxis, const Pt3D& normal) {
+    Pt3D origin;
+    DraftAsst::GetCursorPoint(&origin);
+    Pt3D x = xAxis, y = yAxis;
+    // The frame of an inference point comes as unit axes; an odd one is made orthonormal
+    // about its normal.
+    if (!x.Normalize() || !y.Normalize()) {
+        Pt3D n = normal;
+        if (!n.Normalize())
+            return 0;
+        MakeFrameFromNormal(n, &x, &y);
+    }
+    return WorkPlane_ApplyFrame(origin, x, y);
 }

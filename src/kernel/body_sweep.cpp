@@ -1,5 +1,6 @@
 // Extrusions (prism, draft on its side faces, up to a face or a body, by a distance along the
-// profile's normal) and revolutions of profile bodies, and the wire helpers of the sweeps.
+// profile's normal) and revolutions of profile bodies (with a draft: swept through the profile
+// offset as it turns), and the wire helpers of the sweeps.
 // Ids of the profile travel through every algorithm's history. The extrusion, add-on, cutout
 // and revolution features of solids built on these are in solids/solid_sweeps.h.
 #include "kernel/body_sweep.h"
@@ -16,7 +17,16 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
+#include <BRepOffsetAPI_MakeOffset.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepTools.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <Precision.hxx>
+#include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
+#include <gp_Circ.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -268,6 +278,117 @@ KernelResult KernelExtrudeToFaceWithin(const BodyData* face, const Pt3D& vector,
     return ExtrudeToFace(face, vector, draft, target, targetFace, true, out);
 }
 
+namespace {
+
+// One wire of a drafted revolution: the wire swept along the spine (the circle its face's
+// centre follows about the axis) from its place to its offset turned to the end. `grow` is
+// the offset of the wire's own face at the end (negative: inward). A null shape when the
+// offset does not leave one wire.
+TopoDS_Shape DraftedWireSweep(const TopoDS_Wire& wire, const Handle(Geom_Surface)& plane,
+                              const TopoDS_Wire& spine, const gp_Ax1& axis, double angle,
+                              double grow, BRepTools_History* history) {
+    const TopoDS_Wire forward = TopoDS::Wire(wire.Oriented(TopAbs_FORWARD));
+    TopoDS_Face own = BRepBuilderAPI_MakeFace(plane, forward, Standard_True);
+    // The offset's bisecting locus cannot take a closed edge on its own (a circle): such edges
+    // are split in two first.
+    ShapeUpgrade_ShapeDivideClosedEdges divide(own);
+    divide.SetNbSplitPoints(1);
+    divide.Perform();
+    own = TopoDS::Face(divide.Result());
+    BRepOffsetAPI_MakeOffset offset(own, GeomAbs_Intersection, Standard_False);
+    offset.Perform(grow);
+    if (!offset.IsDone())
+        return TopoDS_Shape();
+    TopExp_Explorer wires(offset.Shape(), TopAbs_WIRE);
+    if (!wires.More())
+        return TopoDS_Shape();
+    TopoDS_Wire end = TopoDS::Wire(wires.Current());
+    wires.Next();
+    if (wires.More())
+        return TopoDS_Shape();  // the offset split the profile
+    gp_Trsf turn;
+    turn.SetRotation(axis, angle);
+    end = TopoDS::Wire(BRepBuilderAPI_Transform(end, turn, Standard_True).Shape());
+    BRepOffsetAPI_MakePipeShell pipe(spine);
+    pipe.SetMode(axis.Direction());  // the sections turn about the axis as they travel
+    pipe.Add(forward, Standard_False, Standard_False);
+    pipe.Add(end, Standard_False, Standard_False);
+    pipe.Build();
+    if (!pipe.IsDone() || !pipe.MakeSolid())
+        return TopoDS_Shape();
+    TopTools_ListOfShape args;
+    args.Append(forward);
+    history->Merge(BRepTools_History(args, pipe));
+    return pipe.Shape();
+}
+
+// The drafted revolution of one planar face (see KernelRevolve).
+KernelResult DraftedRevolution(const BodyData* profile, gp_Ax1 axis, double angle, double draft,
+                               BodyData** out) {
+    if (profile->Faces().Extent() != 1)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a drafted revolution needs one profile face");
+    const TopoDS_Face face = TopoDS::Face(profile->Faces()(1));
+    const Handle(Geom_Surface) plane = BRep_Tool::Surface(face);
+    if (BRepAdaptor_Surface(face).GetType() != GeomAbs_Plane)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a drafted revolution needs a planar profile");
+    if (std::fabs(angle) >= 2.0 * kPi)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a full turn cannot be drafted");
+    if (angle < 0.0) {
+        axis.Reverse();
+        angle = -angle;
+    }
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face, props);
+    const gp_Pnt centre = props.CentreOfMass();
+    const gp_Pnt origin = axis.Location();
+    const gp_Vec up(axis.Direction());
+    const gp_Pnt foot = origin.Translated(up * gp_Vec(origin, centre).Dot(up));
+    const double radius = centre.Distance(foot);
+    if (radius < Precision::Confusion())
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "the profile's centre lies on the axis");
+    const gp_Circ path(gp_Ax2(foot, axis.Direction(), gp_Dir(gp_Vec(foot, centre))), radius);
+    const TopoDS_Wire spine = BRepBuilderAPI_MakeWire(
+        BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(path, 0.0, angle, Standard_True).Value()));
+    const double inward = radius * angle * std::tan(draft);
+    const TopoDS_Wire outer = BRepTools::OuterWire(face);
+    BRepTools_History history;
+    TopoDS_Shape result;
+    std::vector<TopoDS_Shape> holes;
+    for (TopExp_Explorer w(face, TopAbs_WIRE); w.More(); w.Next()) {
+        const TopoDS_Wire wire = TopoDS::Wire(w.Current());
+        const bool isOuter = wire.IsSame(outer);
+        const TopoDS_Shape swept = DraftedWireSweep(wire, plane, spine, axis, angle,
+                                                    isOuter ? -inward : inward, &history);
+        if (swept.IsNull())
+            return KernelResult::Failure(KERR_MAKE_SHAPE,
+                                         "the draft closes the profile before the end of the turn");
+        if (isOuter)
+            result = swept;
+        else
+            holes.push_back(swept);
+    }
+    if (result.IsNull())
+        return KernelResult::Failure(KERR_MAKE_SHAPE, "drafted revolution");
+    for (const TopoDS_Shape& hole : holes) {
+        BRepAlgoAPI_Cut cut(result, hole);
+        if (!cut.IsDone())
+            return KernelResult::Failure(KERR_MAKE_SHAPE, "a hole of the drafted revolution");
+        TopTools_ListOfShape args;
+        args.Append(result);
+        args.Append(hole);
+        history.Merge(BRepTools_History(args, cut));
+        result = cut.Shape();
+    }
+    BodyData* body = NewBodyData(result);
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    PropagateIds({profile}, &history, *body);
+    *out = body;
+    return KernelResult::Success();
+}
+
+}  // namespace
+
 KernelResult KernelRevolve(const BodyData* profile, const Pt3D& axisPoint, const Pt3D& axisDir,
                            double angle, double draft, BodyData** out) {
     if (out == nullptr)
@@ -275,11 +396,20 @@ KernelResult KernelRevolve(const BodyData* profile, const Pt3D& axisPoint, const
     *out = nullptr;
     if (profile == nullptr || profile->Edges().IsEmpty())
         return KernelResult::Failure(KERR_NO_BODY);
-    if (draft != 0.0)
-        return KernelResult::Failure(KERR_BAD_ARGUMENT, "a drafted revolution is unavailable");
+    if (!std::isfinite(draft) || std::fabs(draft) >= 0.5 * kPi)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "draft angle");
     if (!std::isfinite(angle) || angle == 0.0 || !KernelUsablePoint(axisPoint) ||
         !KernelUsablePoint(axisDir) || axisDir.Length() == 0.0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "revolution axis or angle");
+    if (draft != 0.0) {
+        KernelResult r = KernelGuard("KernelRevolve", KERR_MAKE_SHAPE, [&]() {
+            return DraftedRevolution(profile, gp_Ax1(ToPnt(axisPoint), ToDir(axisDir)), angle,
+                                     draft, out);
+        });
+        if (r.ok())
+            KernelFixInsideOut(*out);
+        return r;
+    }
     KernelResult r = KernelGuard("KernelRevolve", KERR_MAKE_SHAPE, [&]() {
         const TopoDS_Shape base = ProfileShape(profile);
         const gp_Ax1 axis(ToPnt(axisPoint), ToDir(axisDir));

@@ -31,7 +31,12 @@ KernelResult KernelExtrudeToFaceWithin(const BodyData* face, const Pt3D& vector,
                                        const BodyData* target, int32_t targetFace,
                                        BodyData** out);
 // The solid (or sheet, for a wire) turned about the axis by the angle (radians; 2 pi or more
-// is a full turn). A non-zero draft is unavailable and fails with KERR_BAD_ARGUMENT.
+// is a full turn). With a draft (radians, below a right angle; positive inward) the profile,
+// which must then be one planar face and turn less than a full turn, is offset in its plane
+// as it turns: by the distance its centre travels times the tangent of the draft, so at the
+// end its boundary has moved that far inward (holes outward); the result is swept through
+// the offset profiles. KERR_BAD_ARGUMENT for a draft of another profile or of a full turn;
+// KERR_MAKE_SHAPE when the offset closes the profile before the end of the turn.
 KernelResult KernelRevolve(const BodyData* profile, const Pt3D& axisPoint, const Pt3D& axisDir,
                            double angle, double draft, BodyData** out);
 // Reverses a body whose volume is below 1e-14 (turned inside out). 1 when reversed.

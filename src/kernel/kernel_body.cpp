@@ -581,35 +581,60 @@ KernelResult KernelApplyMatrix(BodyData* body, const Matrix3D& matrix) {
         return KernelResult::Failure(KERR_NO_BODY);
     if (matrix.GetType() == MATRIX_TRANSLATION)
         return KernelTranslateBody(body, Pt3D(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]));
-    // Rows 0 to 2 are the images of the axes (row-vector convention); each is normalised.
-    double rows[3][3];
+    // Rows 0 to 2 are the images of the axes (row-vector convention): the kernel matrix acts on
+    // columns, so its column i is row i of the program matrix.
+    double length[3];
     for (int i = 0; i < 3; ++i) {
-        const double len = std::sqrt(matrix.m[i][0] * matrix.m[i][0] +
-                                     matrix.m[i][1] * matrix.m[i][1] +
-                                     matrix.m[i][2] * matrix.m[i][2]);
-        if (!(len > 1e-12) || !std::isfinite(len))
+        length[i] = std::sqrt(matrix.m[i][0] * matrix.m[i][0] + matrix.m[i][1] * matrix.m[i][1] +
+                              matrix.m[i][2] * matrix.m[i][2]);
+        if (!(length[i] > 1e-12) || !std::isfinite(length[i]))
             return KernelResult::Failure(KERR_BAD_ARGUMENT, "singular transform");
-        for (int j = 0; j < 3; ++j)
-            rows[i][j] = matrix.m[i][j] / len;
     }
-    // The kernel matrix acts on columns: its column i is row i of the program matrix.
-    const gp_Mat mat(rows[0][0], rows[1][0], rows[2][0], rows[0][1], rows[1][1], rows[2][1],
-                     rows[0][2], rows[1][2], rows[2][2]);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (!std::isfinite(matrix.m[i][j]))
+                return KernelResult::Failure(KERR_BAD_ARGUMENT, "transform not finite");
+    const gp_Mat mat(matrix.m[0][0], matrix.m[1][0], matrix.m[2][0], matrix.m[0][1],
+                     matrix.m[1][1], matrix.m[2][1], matrix.m[0][2], matrix.m[1][2],
+                     matrix.m[2][2]);
     const gp_XYZ move(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]);
-    bool orthogonal = true;
-    for (int i = 0; i < 3 && orthogonal; ++i)
-        for (int j = i + 1; j < 3; ++j)
-            if (std::fabs(rows[i][0] * rows[j][0] + rows[i][1] * rows[j][1] +
-                          rows[i][2] * rows[j][2]) > 1e-9)
-                orthogonal = false;
-    if (orthogonal)
+    // A scaled rotation (rows of one length, square to each other, a reflection among them)
+    // stays exact; any other 3 x 3 part goes through the general transform, which makes the
+    // faces B-splines. It is never squared up into a rigid motion.
+    bool scaledRotation = true;
+    for (int i = 0; i < 3 && scaledRotation; ++i) {
+        if (std::fabs(length[i] - length[0]) > 1e-9 * length[0])
+            scaledRotation = false;
+        for (int j = i + 1; j < 3 && scaledRotation; ++j)
+            if (std::fabs(matrix.m[i][0] * matrix.m[j][0] + matrix.m[i][1] * matrix.m[j][1] +
+                          matrix.m[i][2] * matrix.m[j][2]) > 1e-9 * length[i] * length[j])
+                scaledRotation = false;
+    }
+    const double det = mat.Determinant();
+    if (!(std::fabs(det) > 1e-18))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "singular transform");
+    if (scaledRotation)
         return ApplyTrsf("KernelApplyMatrix", body, [&](gp_Trsf* trsf) {
             trsf->SetValues(mat(1, 1), mat(1, 2), mat(1, 3), move.X(), mat(2, 1), mat(2, 2),
                             mat(2, 3), move.Y(), mat(3, 1), mat(3, 2), mat(3, 3), move.Z());
         });
-    return ApplyGTrsf("KernelApplyMatrix", body, [&](gp_GTrsf* gtrsf) {
-        gtrsf->SetVectorialPart(mat);
-        gtrsf->SetTranslationPart(move);
+    // A general transform that reflects is a general transform that keeps the sides of the
+    // faces followed by the reflection in the XY plane: the body is never turned inside out.
+    // The general step, which can fail, comes first.
+    gp_Mat kept = mat;
+    gp_XYZ keptMove = move;
+    if (det < 0) {
+        kept.SetRow(3, mat.Row(3).Reversed());
+        keptMove.SetZ(-move.Z());
+    }
+    const KernelResult general = ApplyGTrsf("KernelApplyMatrix", body, [&](gp_GTrsf* gtrsf) {
+        gtrsf->SetVectorialPart(kept);
+        gtrsf->SetTranslationPart(keptMove);
+    });
+    if (!general.ok() || det > 0)
+        return general;
+    return ApplyTrsf("KernelApplyMatrix", body, [](gp_Trsf* trsf) {
+        trsf->SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
     });
 }
 

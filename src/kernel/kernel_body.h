@@ -85,8 +85,10 @@ KernelResult KernelMirrorBody(BodyData* body, const Pt3D& point, const Pt3D& nor
 // KERR_BAD_ARGUMENT, as are moves that take the body out of it.
 KernelResult KernelScaleBody(BodyData* body, double sx, double sy, double sz,
                              const Pt3D& centre);
-// A program transform: type 1 translates by the translation row; any other type uses the
-// first three rows normalised and the translation row (scale factors are not applied).
+// A program transform: type 1 translates by the translation row; any other type applies the
+// whole matrix: exactly while its 3 x 3 part is a rotation (or reflection) times one scale,
+// else through the general transform (the faces become B-splines). Singular or non-finite
+// matrices are refused.
 KernelResult KernelApplyMatrix(BodyData* body, const Matrix3D& matrix);
 // The rotation and reflection flags that a program transform carries into the kernel.
 void KernelTransformFlags(const Matrix3D& matrix, int16_t* rotation, int16_t* reflection);

@@ -625,6 +625,8 @@ struct Cur {
         Bad();
     }
     bool IsNum() const { return More() && (t[k].kind == SatTokKind::Int || t[k].kind == SatTokKind::Real); }
+    // The tokens left in the record: a count read from it must be one the rest can hold.
+    int64_t Left() const { return static_cast<int64_t>(t.size() - std::min(k, t.size())); }
     gp_XYZ Vec() {
         const SatToken& x = Peek();
         if (x.kind == SatTokKind::Position) { ++k; return gp_XYZ(Checked(x.d[0]), Checked(x.d[1]), Checked(x.d[2])); }
@@ -681,7 +683,7 @@ struct Reader {
         int deg = static_cast<int>(c.Int());
         if (c.More() && c.Peek().kind == SatTokKind::Ident) c.Skip();  // open / closed / periodic
         int64_t nk = c.Int();
-        if (deg < 1 || deg > 25 || nk < 2 || nk > 100000) Cur::Bad();
+        if (deg < 1 || deg > 25 || nk < 2 || nk > 100000 || 2 * nk > c.Left()) Cur::Bad();
         TColStd_Array1OfReal knots(1, static_cast<int>(nk));
         TColStd_Array1OfInteger mults(1, static_cast<int>(nk));
         int64_t poles = 0;
@@ -694,7 +696,7 @@ struct Reader {
             poles += m;
         }
         poles -= deg + 1;
-        if (poles < 2 || poles > 1000000) Cur::Bad();
+        if (poles < 2 || poles > 1000000 || poles > c.Left()) Cur::Bad();
         TColgp_Array1OfPnt p(1, static_cast<int>(poles));
         TColStd_Array1OfReal wts(1, static_cast<int>(poles));
         for (int k = 1; k <= poles; ++k) {
@@ -710,7 +712,9 @@ struct Reader {
         int du = static_cast<int>(c.Int()), dv = static_cast<int>(c.Int());
         while (c.More() && c.Peek().kind == SatTokKind::Ident) c.Skip();  // closure and singularity words
         int64_t nu = c.Int(), nv = c.Int();
-        if (du < 1 || dv < 1 || du > 25 || dv > 25 || nu < 2 || nv < 2 || nu > 10000 || nv > 10000) Cur::Bad();
+        if (du < 1 || dv < 1 || du > 25 || dv > 25 || nu < 2 || nv < 2 || nu > 10000 || nv > 10000 ||
+            2 * (nu + nv) > c.Left())
+            Cur::Bad();
         auto knotsOf = [&](int64_t n, int deg, TColStd_Array1OfReal& kn, TColStd_Array1OfInteger& mu) {
             int64_t poles = 0;
             for (int k = 1; k <= n; ++k) {
@@ -725,7 +729,7 @@ struct Reader {
         TColStd_Array1OfReal ku(1, static_cast<int>(nu)), kv(1, static_cast<int>(nv));
         TColStd_Array1OfInteger mu(1, static_cast<int>(nu)), mv(1, static_cast<int>(nv));
         int64_t pu = knotsOf(nu, du, ku, mu), pv = knotsOf(nv, dv, kv, mv);
-        if (pu < 2 || pv < 2 || pu * pv > 4000000) Cur::Bad();
+        if (pu < 2 || pv < 2 || pu * pv > 4000000 || pu * pv > c.Left()) Cur::Bad();
         TColgp_Array2OfPnt p(1, static_cast<int>(pu), 1, static_cast<int>(pv));
         TColStd_Array2OfReal wts(1, static_cast<int>(pu), 1, static_cast<int>(pv));
         for (int i = 1; i <= pu; ++i)

@@ -8,6 +8,8 @@
 #include "base/alert_sink.h"
 #include "base/ds_line_font.h"
 #include "base/istring.h"
+#include "entities/font_table.h"
+#include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
@@ -142,4 +144,27 @@ int16_t ArrowSizeDlg_Run(dsLineFont* pen, uint8_t mixed, const char* text) {
 int16_t PenStylesDlg_Run(int16_t n) {
     Alerts_NotAvailable(n > 0 ? "Editing a user pen style" : "The Pen Style dialog");
     return 0;
+}
+
+namespace {
+
+constexpr uint32_t kTextSizeTitle = 1985;
+
+class TypedTextSizeDialog : public TextSizeDialog {
+public:
+    bool Run(float* value, const char* unitName) override {
+        return FontSizeDlg_Run(value, unitName, nullptr);
+    }
+};
+
+}  // namespace
+
+bool FontSizeDlg_Run(float* value, const char* unitName, const char* prompt) {
+    const std::string title = prompt ? std::string(prompt) : Menu_Text(kTextSizeTitle);
+    return FontSizeDlg_RunFloat(value, unitName, title.c_str());
+}
+
+TextSizeDialog& Menus_TextSizeDialog() {
+    static TypedTextSizeDialog dialog;
+    return dialog;
 }

@@ -25,3 +25,10 @@ int16_t ArrowSizeDlg_Run(dsLineFont* pen, uint8_t mixed, const char* text);
 // user style n; 1 for OK, 0 for Cancel. The dialog comes with the pen style file: until then
 // it says so on the message line and answers 0.
 int16_t PenStylesDlg_Run(int16_t n);
+
+class TextSizeDialog;
+// The text-size dialog of the font size item "Other" (FontSizeDlg_Run): the typed-value dialog
+// titled "Text Size" on the value with the unit's name; false when cancelled.
+bool FontSizeDlg_Run(float* value, const char* unitName, const char* prompt);
+// The same as the font table's text-size dialog (installed at start-up).
+TextSizeDialog& Menus_TextSizeDialog();

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "dimensions/dim_units.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "platform/plat/work_area.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 #include "menus/shortcut_keys.h"
 #include "menus/shortcut_table.h"
 #include "shell/app_context.h"

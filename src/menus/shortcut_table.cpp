@@ -257,6 +257,15 @@ constexpr MenuCommandRow kMenuCommands[] = {
     {4340, 166, 25, 4762, "Wireframe Gouraud", 0, nullptr, 0},
     {4340, 166, 26, 4763, "Wirefram Phong", 0, nullptr, 0},
     {4209, 166, 20, 4379, "Speech Recognition", 0, nullptr, 0},
+    {1004, 182, 1, 4225, "Align Left", 0, nullptr, 0},
+    {1004, 182, 2, 4226, "Align Right", 0, nullptr, 0},
+    {1004, 182, 3, 4227, "Align Top", 0, nullptr, 0},
+    {1004, 182, 4, 4228, "Align Bottom", 0, nullptr, 0},
+    {1004, 182, 5, 4229, "Align Center X", 0, nullptr, 0},
+    {1004, 182, 6, 4230, "Align Center Y", 0, nullptr, 0},
+    {1004, 182, 7, 4231, "Align To Grid", 0, nullptr, 0},
+    {1004, 182, 8, 4232, "Distribute Y", 0, nullptr, 0},
+    {1004, 182, 9, 4449, "Distribute X", 0, nullptr, 0},
 };
 // clang-format on
 static_assert(sizeof kMenuCommands / sizeof kMenuCommands[0] == kShortcutMenuCommands);

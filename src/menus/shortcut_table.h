@@ -10,7 +10,7 @@
 constexpr int16_t kShortcutMaxRows = 512;
 constexpr int kShortcutNameSize = 60;          // display and key names: 59 characters
 constexpr int kShortcutDescriptionSize = 100;  // descriptions: 99 characters
-constexpr int16_t kShortcutMenuCommands = 219;
+constexpr int16_t kShortcutMenuCommands = 228;
 
 struct ShortcutEntry {
     char displayName[kShortcutNameSize];

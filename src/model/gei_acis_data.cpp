@@ -11,6 +11,7 @@
 #include "document/document.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
+#include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "kernel/kernel_body.h"
@@ -399,8 +400,10 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit) {
     if (!entity || !stream) return -1;
     std::vector<uint8_t> bytes;
     if (IsAsciiStream(stream)) {
+        // Two hexadecimal digits a byte: a count the stream cannot hold is damage.
         int32_t count = STRM_ReadLong(stream, stream->GetType());
-        if (stream->LastReadFailed() || count <= 0 || count > (1 << 30)) return -1;
+        if (stream->LastReadFailed() || count <= 0 || 2 * int64_t(count) > StreamBytesLeft(stream))
+            return -1;
         bytes.resize(static_cast<size_t>(count));
         if (STRM_ReadHexBytes(stream, stream->GetType(), bytes.data(), count) != count) return -1;
     } else {
@@ -561,7 +564,8 @@ namespace {
 bool ReadRest(DocumentStream* s, std::vector<uint8_t>& bytes, long* start) {
     if (IsAsciiStream(s)) {
         int32_t count = STRM_ReadLong(s, s->GetType());
-        if (s->LastReadFailed() || count <= 0 || count > (1 << 30)) return false;
+        if (s->LastReadFailed() || count <= 0 || 2 * int64_t(count) > StreamBytesLeft(s))
+            return false;
         bytes.resize(static_cast<size_t>(count));
         *start = -1;
         return STRM_ReadHexBytes(s, s->GetType(), bytes.data(), count) == count;

@@ -23,7 +23,6 @@ void PolygonToolDispatch() { WaitForCommand("PolygonToolDispatch"); }
 void TextTool_Run() { WaitForCommand("TextTool_Run"); }
 void DimensionToolDispatch() { WaitForCommand("DimensionToolDispatch"); }
 void CornerToolDispatch() { WaitForCommand("CornerToolDispatch"); }
-void XFormTool_Run() { WaitForCommand("XFormTool_Run"); }
 void SurfPrimTool_Run() { WaitForCommand("SurfPrimTool_Run"); }
 void SurfTool_Run() { WaitForCommand("SurfTool_Run"); }
 void SurfFeatureTool_Run() { WaitForCommand("SurfFeatureTool_Run"); }

@@ -17,6 +17,7 @@ void DimensionToolDispatch();
 void CornerToolDispatch();
 void CrvTool_RunTrims();
 void CrvTool_RunCurveUtils();
+// The XForm tool (cell 12) is select/xform_tool.h.
 void XFormTool_Run();
 // Surface palette (120).
 void SurfPrimTool_Run();

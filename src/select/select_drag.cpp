@@ -21,11 +21,13 @@
 #include "prefs/copying_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
+#include "select/xform_apply.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
+#include "solids/xform_copy.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
@@ -99,26 +101,11 @@ SelectToolState& SelectTool_State() { return gState; }
 
 void SelectTool_ResetState() { gState = SelectToolState(); }
 
-EntData* ConvertSolidEntity(EntData* entity, const Matrix3D* /*transform*/) { return entity; }
-
-EntData* XformCopy_CreateForEntity(EntData* /*entity*/, const Matrix3D* /*transform*/) {
-    return nullptr;
-}
-
 bool MoveFaceInteractive() {
     // Dragging a face needs the face moves of the kernel adapter; until they are in, the
     // program says so and changes nothing (no undo command is opened).
     MsgLine_Show(1, 0, "Moving a face by dragging is unavailable.");
     return false;
-}
-
-double Xform_PathLength(qenList* list) {
-    double lo[3] = {1e12, 1e12, 1e12}, hi[3] = {-1e12, -1e12, -1e12};
-    EntList_GetExtents(list, 1, &lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
-    if (lo[0] > hi[0])
-        return 0.0;
-    return std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
-                     (hi[2] - lo[2]) * (hi[2] - lo[2]));
 }
 
 bool IsDependentOfSelected(EntData* entity) {
@@ -221,7 +208,7 @@ void MoveEntityList(qenList* list, const Matrix3D& transform, int16_t* step, int
     const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (const qenCopyingPrefsGroup* copying = PREFS_GetCopyingGroup();
         copying && copying->GetConfirmMove()) {
-        const double size = Xform_PathLength(list);
+        const double size = Xform_ExtentsDiagonal(list);
         if (copying->GetMovePercent() / 100.0 * size < distance &&
             distance > PREFS_MinMoveLengthInches())
             gState.confirm = 1;
@@ -239,13 +226,22 @@ void MoveEntityList(qenList* list, const Matrix3D& transform, int16_t* step, int
         e->Header.highlight = 0;
         if (!noRedraw)
             e->Draw(0);
-        EntData* out = ConvertSolidEntity(e, &transform);
+        // A solid or surface that cannot be moved in place is replaced by a transformed copy,
+        // which the later steps of the drag move on.
+        EntData* out = e;
+        const Matrix3D identity;
+        if (ConvertSolidEntity(e, &out, &identity, 1, first ? 1 : 0, 0) && out && out != e) {
+            list->SetAt(i, out);
+            if (gSelect) {
+                gSelect->DeselectEntity(e, 1, 1, 0);
+                gSelect->SelectEntity(out, 0, 1, 0);
+            }
+        }
         if (!out)
             continue;
         if (first)
             RecordMoveUndo(out);
-        if (out == e)
-            e->Transform(XFORM_REFS_ONLY, &transform);
+        out->Transform(XFORM_REFS_ONLY, &transform);
         out->Header.highlight = highlight;
         out->UpdateExtents(17);
     }
@@ -278,7 +274,10 @@ void CopyDragList(qenList* list, qenList* copyList) {
             copy = CopyDrag_Clone(e);
         } else if (mode == 2) {
             const Matrix3D identity;
-            copy = XformCopy_CreateForEntity(e, &identity);
+            if (!XformCopy_CreateForEntity(e, &copy, &identity))
+                copy = nullptr;
+            else if (copy)
+                copy->Header.consumed = 0;
         } else {
             LOGGER_Assert("CopyDragList: undefined CopyMode", __FILE__, __LINE__);
         }

@@ -46,13 +46,6 @@ void NudgeSelection(uint8_t key);
 bool NudgeStep(qenList* list, uint8_t key);
 // Records what undoes a move of the entity, by its category.
 void RecordMoveUndo(EntData* entity);
-// The diagonal of the box around the listed entities' world boxes.
-double Xform_PathLength(qenList* list);
-// The entity a move transforms: the entity itself for every solid and surface that can be
-// moved in place (all of them until transformed copies exist).
-EntData* ConvertSolidEntity(EntData* entity, const Matrix3D* transform);
-// A transformed copy linked to its source; none until transformed copies exist.
-EntData* XformCopy_CreateForEntity(EntData* entity, const Matrix3D* transform);
 // Moving one face of a solid by dragging it: its own undo command; "unavailable" (false, with
 // the message) until face moves are built.
 bool MoveFaceInteractive();

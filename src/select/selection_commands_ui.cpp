@@ -1,6 +1,7 @@
 // The Edit menu's commands on the selection and the eyedropper tool.
 #include "select/selection_commands_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/istring.h"
@@ -25,6 +26,7 @@
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
 #include "solids/solid_class.h"
+#include "solids/solid_record.h"
 #include "surfaces/asurf_class.h"
 #include "views/view_class.h"
 
@@ -177,10 +179,12 @@ void ChangeResolution_Command() {
         const int16_t c = e->GetCategory();
         bool quality2 = qualityChanged != 0;
         if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+            // Isolines are taken within the range a document keeps them in, so a count set
+            // here is the count that comes back when the document is opened again.
             if (aChanged && a >= 0)
-                solid->IsoU = a;
+                solid->IsoU = std::min(a, kSolidMaxIsolines);
             if (bChanged && b >= 0)
-                solid->IsoV = b;
+                solid->IsoV = std::min(b, kSolidMaxIsolines);
         } else if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
             if (vChanged && v >= 0)
                 surface->OwnFacetQuality = static_cast<uint8_t>(v ? 1 : 0);

@@ -1,6 +1,7 @@
 // The tool families' pop-ups as the start-up builds them.
 #include "select/tool_popups.h"
 
+#include "entities/stroke_font.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
@@ -32,11 +33,11 @@ PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
     return popup;
 }
 
-void XFormMenu_Build() {
-    Family(12, {1451, 1501, 222, 1503, 1454, 1453, 1553, 990, 991, 291}, "XForm:");
+void TextModeMenu_Build() {
+    // The stroke font's glyphs are read once, before the text tools can use them.
+    PlotterFonts_Load();
+    Family(7, {300, 301, 302, 323}, nullptr);
 }
-
-void TextModeMenu_Build() { Family(7, {300, 301, 302, 323}, nullptr); }
 
 void DimensionToolPopup() {
     Family(8, {224, 1200, 1201, 1202, 1127, 1208, 1209, 1210, 1211, 1206, 1205, 550, 295, 225},

@@ -9,7 +9,7 @@
 
 class PopUpClass;
 
-// Transforms (cell 12); the Select pop-up is built by the Select tool.
+// Transforms (cell 12): select/xform_tool.h; the Select pop-up is built by the Select tool.
 void XFormMenu_Build();
 // Curve tools: lines (cell 1), arcs (2), circles (3), ellipses (4), splines (6), trims (10),
 // curve utilities (11); the points pop-up is attached to no cell.
@@ -21,7 +21,7 @@ void CrvTool_BuildEllipsesPopup();
 void CrvTool_BuildSplinesPopup();
 void CrvTool_BuildCurveUtilsPopup();
 void CrvTool_BuildTrimsPopup();
-// Text (cell 7; no stroke fonts yet), dimensions (8), corners (9), polygons (5).
+// Text (cell 7; it loads the stroke font first), dimensions (8), corners (9), polygons (5).
 void TextModeMenu_Build();
 void DimensionToolPopup();
 void CornerToolPopup();

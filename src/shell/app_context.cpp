@@ -9,7 +9,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "entities/app_fonts.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 #include "shell/menu_marks.h"
 #include "views/view_class.h"
 
@@ -208,4 +208,23 @@ SupportMailRecord SupportMail_Read(const IniFile& file, const char* section) {
         r.texts[2] += line + "%0A";
     }
     return r;
+}
+
+namespace {
+
+class ContextTextDefaults : public TextDefaults {
+public:
+    bool DefaultStyle(TextStyle* out) const override {
+        if (!gAppContext || !out)
+            return false;
+        *out = gAppContext->defaultTextStyle;
+        return true;
+    }
+};
+
+}  // namespace
+
+TextDefaults& App_TextDefaults() {
+    static ContextTextDefaults defaults;
+    return defaults;
 }

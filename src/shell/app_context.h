@@ -198,6 +198,10 @@ private:
 // The context while it exists; null before it is created and after it is destroyed.
 extern AppContext* gAppContext;
 
+// New texts' default style: a copy of the context's default text style while a context exists
+// (installed with Text_InstallDefaults).
+TextDefaults& App_TextDefaults();
+
 // A support e-mail description: texts 0..2 are the address, the subject and the body (lines
 // from "str1", "str2", ... each followed by "%0A"); the Help menu fills the others.
 struct SupportMailRecord {

@@ -8,8 +8,10 @@
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "base/memory.h"
 #include "document/document_stream.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
+#include "entities/text_class.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/message_box.h"
@@ -65,15 +67,17 @@ int FamilyProc(const w32::LOGFONTA* lf, const w32::TEXTMETRICA*, w32::DWORD type
     if (!lf || !lf->lfFaceName[0])
         return 1;
     std::FILE* log = reinterpret_cast<std::FILE*>(lParam);
-    if (FontTable_FindAfterFixed(lf->lfFaceName) >= 0) {
+    FontTable& table = FONT_GetTable();
+    if (table.FindByName(lf->lfFaceName, 0) != nullptr) {
         // A family met twice is added once.
         if (log)
             std::fprintf(log, "Duplicate Font skipped: '%s'\n", lf->lfFaceName);
         return 1;
     }
-    FontTable_Append(lf->lfFaceName, FontTable_Count(), (type & w32::TRUETYPE_FONTTYPE) != 0);
+    table.AddFont(lf->lfFaceName, static_cast<int16_t>(table.GetCount()),
+                  (type & w32::TRUETYPE_FONTTYPE) != 0 ? 1 : 0, 0);
     if (log)
-        std::fprintf(log, "Font loaded: [%3d] = '%s'\n", FontTable_Count(), lf->lfFaceName);
+        std::fprintf(log, "Font loaded: [%3d] = '%s'\n", table.GetCount(), lf->lfFaceName);
     return 1;
 }
 
@@ -120,20 +124,21 @@ std::string Utf8ToText(const std::string& utf8) {
     return out;
 }
 
-// The font a style asks for, made for a control (face of its index, size, bold, italic,
+// The font a style asks for, made for a control (face of its font id, size, bold, italic,
 // underline); null for an index outside the table.
 w32::HFONT CreateStyleFont(const TextStyle& style) {
-    const FontRecord* record = FontTable_Get(style.fontId);
+    const FontRecord* record = FontTable_Get(FONT_FindIndexById(style.fontId));
     if (!record)
         return nullptr;
     return w32::CreateFontA(-style.pixelHeight, 0, 0, 0, (style.flags & kFontBold) ? 700 : 400,
                             (style.flags & kFontItalic) ? 1 : 0,
                             (style.flags & kFontUnderline) ? 1 : 0, 0, w32::DEFAULT_CHARSET, 0, 0,
-                            0, 0, record->name);
+                            0, 0, FontRecord_Name(*record));
 }
 
+// A style names its font by id; the window layer selects by table index.
 void SelectStyleFont(const TextStyle& style) {
-    W2D_SelectFont(style.fontId, style.pixelHeight, style.flags);
+    W2D_SelectFont(FONT_FindIndexById(style.fontId), style.pixelHeight, style.flags);
 }
 
 w32::UINT AlignmentFormat(int16_t alignment) {
@@ -172,7 +177,11 @@ uint32_t Win_CharToUnicode(unsigned char c) {
 }
 
 void FONT_LoadSystemFonts() {
-    FontTable_ResetToFixed();
+    FontTable& table = FONT_GetTable();
+    table.Clear();
+    table.AddFont("MS Sans Serif", 0, 0, 0);
+    table.AddFont("Plotter", kFontPlotterId, 0, 0);
+    table.firstSystemFont = kFontSystemRecords;
     gGuiFontIndex = 0;
     // The optional trace of the enumeration: "fontlog.ini" [Fonts] LogFontLoading=TRUE in the
     // temporary folder writes "fonttrace.log" beside it.
@@ -199,7 +208,7 @@ void FONT_LoadSystemFonts() {
     }
     if (log)
         STRM_CloseFile(log, STRM_PLAIN_ASCII);
-    FontTable_SortAndRenumber();
+    table.SortSystemFonts();
 }
 
 void FONT_FreeSystemFonts() {}
@@ -210,6 +219,7 @@ void W2D_SelectFont(int16_t index, int16_t height, uint8_t flags) {
     const FontRecord* record = FontTable_Get(index);
     if (!record)
         return;
+    const char* face = FontRecord_Name(*record);
     const w32::HDC dc = W2D_GetTargetDC();
     if (gFontCache.valid && gFontCache.dc == dc && gFontCache.index == index &&
         gFontCache.height == height && gFontCache.flags == flags && !(flags & kFontForceNew))
@@ -223,7 +233,7 @@ void W2D_SelectFont(int16_t index, int16_t height, uint8_t flags) {
     w32::HFONT font = w32::CreateFontA(-h, 0, 0, 0, (flags & kFontBold) ? 700 : 400,
                                        (flags & kFontItalic) ? 1 : 0,
                                        (flags & kFontUnderline) ? 1 : 0, 0, w32::DEFAULT_CHARSET,
-                                       0, 0, 0, 0, record->name);
+                                       0, 0, 0, 0, face);
     if (!font)
         return;
     ++gFontsCreated;
@@ -438,7 +448,7 @@ int16_t W2D_EditTextInPlace(int16_t windowIndex, const TextStyle& style, int16_t
 }
 
 bool TEXT_BuildGlyphOutlines(const TextStyle& style, const char* text,
-                             std::vector<GlyphChar>& chars, int32_t row) {
+                             std::vector<OutlineChar>& chars, int32_t row) {
     if (!text)
         return true;
     // Outlines need a DC; without a target a memory DC serves for the call.
@@ -447,7 +457,7 @@ bool TEXT_BuildGlyphOutlines(const TextStyle& style, const char* text,
         own = w32::CreateCompatibleDC(nullptr);
         W2D_SetTargetDC(own);
     }
-    W2D_SelectFont(style.fontId, kGlyphOutlineHeight, style.flags);
+    W2D_SelectFont(FONT_FindIndexById(style.fontId), kGlyphOutlineHeight, style.flags);
     w32::HDC dc = W2D_GetTargetDC();
     const w32::MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     bool ok = dc != nullptr;
@@ -474,7 +484,7 @@ bool TEXT_BuildGlyphOutlines(const TextStyle& style, const char* text,
         }
         // Parse the polygons: every curve point with its on-curve flag, the start point closing
         // the contour.
-        std::vector<GlyphContour> contours;
+        std::vector<OutlineContour> contours;
         size_t at = 0;
         while (at + sizeof(w32::TTPOLYGONHEADER) <= data.size()) {
             w32::TTPOLYGONHEADER header;
@@ -482,7 +492,7 @@ bool TEXT_BuildGlyphOutlines(const TextStyle& style, const char* text,
             if (header.cb < sizeof header || at + header.cb > data.size())
                 break;
             const size_t end = at + header.cb;
-            GlyphContour contour;
+            OutlineContour contour;
             if (header.dwType == w32::TT_POLYGON_TYPE) {
                 size_t c = at + sizeof header;
                 while (c + 4 <= end) {
@@ -527,14 +537,14 @@ bool TEXT_BuildGlyphOutlines(const TextStyle& style, const char* text,
         const size_t slot = row < 0 ? i : static_cast<size_t>(row) + i;
         if (chars.size() <= slot)
             chars.resize(slot + 1);
-        GlyphChar& record = chars[slot];
+        OutlineChar& record = chars[slot];
         if (record.allocated < static_cast<int32_t>(contours.size()) ||
             record.contours.size() < contours.size()) {
-            record.contours.assign(contours.size(), GlyphContour());
+            record.contours.assign(contours.size(), OutlineContour());
             record.allocated = static_cast<int32_t>(contours.size());
         }
         for (size_t k = 0; k < record.contours.size(); ++k)
-            record.contours[k] = k < contours.size() ? std::move(contours[k]) : GlyphContour();
+            record.contours[k] = k < contours.size() ? std::move(contours[k]) : OutlineContour();
         record.count = static_cast<int32_t>(contours.size());
         char one[2] = {static_cast<char>(ch), 0};
         advance += W2D_GetTextExtent(one, nullptr);
@@ -544,4 +554,108 @@ bool TEXT_BuildGlyphOutlines(const TextStyle& style, const char* text,
         w32::DeleteDC(own);
     }
     return ok;
+}
+
+namespace {
+
+// The texts' metrics through the window layer's fonts (the stroke font as the entities answer
+// it). Without a target a memory DC serves for the call.
+class WindowTextMetrics : public TextMetrics {
+public:
+    bool FontAscentDescent(int16_t fontId, int16_t pixelHeight, uint8_t flags, int16_t* ascent,
+                           int16_t* descent) override {
+        if (fontId == kFontPlotterId)
+            return TextMetrics::FontAscentDescent(fontId, pixelHeight, flags, ascent, descent);
+        OwnTarget target;
+        W2D_SelectFont(FONT_FindIndexById(fontId), pixelHeight, flags);
+        int16_t height = 0, up = 0;
+        if (!W2D_GetTextMetrics(&height, &up))
+            return false;
+        if (ascent)
+            *ascent = up;
+        if (descent)
+            *descent = static_cast<int16_t>(height - up);
+        return true;
+    }
+    int32_t TextWidth(const TextStyle& style, const char* text) override {
+        if (style.fontId == kFontPlotterId)
+            return TextMetrics::TextWidth(style, text);
+        OwnTarget target;
+        if (!W2D_GetTargetDC())
+            return -1;
+        return W2D_MeasureText(style, text, nullptr);
+    }
+
+    bool GlyphOutlines(const TextStyle& style, const char* text, TextGlyph* records,
+                       int32_t count) override {
+        if (style.fontId == kFontPlotterId || !text || !records)
+            return false;
+        // Line breaks have no outlines of their own: they are laid out as blanks.
+        std::string characters(text);
+        std::replace(characters.begin(), characters.end(), '\r', ' ');
+        std::replace(characters.begin(), characters.end(), '\n', ' ');
+        std::vector<OutlineChar> chars;
+        if (!TEXT_BuildGlyphOutlines(style, characters.c_str(), chars, -1))
+            return false;
+        const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(characters.size()));
+        for (int32_t k = 0; k < n; ++k) {
+            TextGlyph& glyph = records[k];
+            for (int32_t c = 0; glyph.contours && c < glyph.contourCount; ++c) {
+                MemFree(glyph.contours[c].points);
+                MemFree(glyph.contours[c].pointFlags);
+            }
+            MemFree(glyph.contours);
+            glyph = TextGlyph{};
+            if (static_cast<size_t>(k) >= chars.size() || chars[static_cast<size_t>(k)].count <= 0)
+                continue;
+            const OutlineChar& from = chars[static_cast<size_t>(k)];
+            auto* contours = static_cast<GlyphContour*>(
+                MemAlloc(sizeof(GlyphContour) * static_cast<size_t>(from.count)));
+            if (!contours)
+                return false;
+            glyph.contours = contours;
+            glyph.contourCount = from.count;
+            for (int32_t c = 0; c < from.count; ++c) {
+                const OutlineContour& source = from.contours[static_cast<size_t>(c)];
+                GlyphContour& target = contours[c];
+                target = GlyphContour{};
+                const auto points = static_cast<size_t>(std::max(source.count, 0));
+                target.points = static_cast<DPt3D*>(MemAlloc(sizeof(DPt3D) * std::max<size_t>(points, 1)));
+                target.pointFlags = static_cast<uint8_t*>(MemAlloc(std::max<size_t>(points, 1)));
+                if (!target.points || !target.pointFlags)
+                    return false;
+                for (size_t q = 0; q < points; ++q) {
+                    target.points[q] = DPt3D(source.points[q * 3], source.points[q * 3 + 1], 0.0f);
+                    target.pointFlags[q] = source.onCurve[q];
+                }
+                target.pointCount = static_cast<int32_t>(points);
+                target.isHole = source.hole ? 1 : 0;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct OwnTarget {
+        OwnTarget() {
+            if (!W2D_GetTargetDC()) {
+                own = w32::CreateCompatibleDC(nullptr);
+                W2D_SetTargetDC(own);
+            }
+        }
+        ~OwnTarget() {
+            if (own) {
+                W2D_SetTargetDC(nullptr);
+                w32::DeleteDC(own);
+            }
+        }
+        w32::HDC own = nullptr;
+    };
+};
+
+}  // namespace
+
+TextMetrics& Win_TextMetrics() {
+    static WindowTextMetrics metrics;
+    return metrics;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "entities/text_metrics.h"
 #include "entities/text_style.h"
 #include "platform/w32/types.h"
 
@@ -69,16 +70,16 @@ constexpr int kEditInPlaceId = 10600;
 
 // Glyph outlines of a text entity's characters: per character its contours, each a point array
 // (x, y, 0 as floats), an on-curve flag per point, the point count and a hole flag.
-struct GlyphContour {
+struct OutlineContour {
     std::vector<float> points;
     std::vector<uint8_t> onCurve;
     int32_t count = 0;
     bool hole = false;
 };
-struct GlyphChar {
+struct OutlineChar {
     int32_t allocated = 0;  // contours the array holds
     int32_t count = 0;      // contours in use
-    std::vector<GlyphContour> contours;
+    std::vector<OutlineContour> contours;
 };
 // Builds the glyph contours of the text in the style's font at 120 px into the character
 // records (from `row`, or each character's position when row is -1; the array grows as
@@ -86,9 +87,12 @@ struct GlyphChar {
 // contour (the one holding the leftmost point) comes first; the others are holes except for
 // ! " # % * : ; = ? i j. False when an outline cannot be had (characters before keep theirs).
 bool TEXT_BuildGlyphOutlines(const TextStyle& style, const char* text,
-                             std::vector<GlyphChar>& chars, int32_t row);
+                             std::vector<OutlineChar>& chars, int32_t row);
 // The glyph height used for outlines.
 constexpr int16_t kGlyphOutlineHeight = 120;
+
+// The texts' metrics over the window layer's fonts (installed with Text_InstallMetrics).
+TextMetrics& Win_TextMetrics();
 
 // The Unicode code of a Windows-1252 byte.
 uint32_t Win_CharToUnicode(unsigned char c);

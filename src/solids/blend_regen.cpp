@@ -416,10 +416,6 @@ void RegisterRows() {
                 SolidRegen_RegisterHandler(kind, row.handler);
 }
 
-const bool kBlendRowsRegistered = [] {
-    RegisterRows();
-    return true;
-}();
 
 }  // namespace
 

@@ -39,10 +39,6 @@ void RegisterRows() {
             SolidRegen_RegisterHandler(row.kind, row.handler);
 }
 
-const bool kBooleanRowsRegistered = [] {
-    RegisterRows();
-    return true;
-}();
 
 }  // namespace
 

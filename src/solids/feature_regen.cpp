@@ -59,10 +59,6 @@ void RegisterRows() {
         SolidRegen_RegisterHandler(SOLID_KIND_ADDON, Regen_AddOn);
 }
 
-const bool kFeatureRowsRegistered = [] {
-    RegisterRows();
-    return true;
-}();
 
 }  // namespace
 
@@ -83,6 +79,5 @@ int16_t Regen_AddOnText(SolidClass* blank, TextClass* text, SolidClass* solid) {
 }
 
 void FeatureRegen_EnsureRegistered() {
-    (void)kFeatureRowsRegistered;
     RegisterRows();
 }

@@ -172,10 +172,6 @@ void RegisterRows() {
         SolidRegen_RegisterHandler(215, Regen_Boss);
 }
 
-const bool kHoleRowsRegistered = [] {
-    RegisterRows();
-    return true;
-}();
 
 }  // namespace
 

@@ -15,10 +15,6 @@ void RegisterRow() {
         SolidRegen_RegisterHandler(SOLID_KIND_IMPRINT, Regen_Imprint);
 }
 
-const bool kImprintRowRegistered = [] {
-    RegisterRow();
-    return true;
-}();
 
 }  // namespace
 
@@ -44,6 +40,5 @@ int16_t Regen_Imprint(SolidClass* solid) {
 }
 
 void ImprintRegen_EnsureRegistered() {
-    (void)kImprintRowRegistered;
     RegisterRow();
 }

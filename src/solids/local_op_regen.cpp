@@ -309,10 +309,6 @@ void RegisterRows() {
                 SolidRegen_RegisterHandler(kind, row.handler);
 }
 
-const bool kLocalOpRowsRegistered = [] {
-    RegisterRows();
-    return true;
-}();
 
 }  // namespace
 
@@ -939,6 +935,5 @@ int16_t SketchProfile_Collect(SolidClass* sketch, qenList* out) {
 
 
 void LocalOpRegen_EnsureRegistered() {
-    (void)kLocalOpRowsRegistered;
     RegisterRows();
 }

@@ -266,7 +266,12 @@ int16_t Regen_BendAlongCurve(SolidClass* solid) {
 }
 
 int16_t Regen_XformCopy(SolidClass* solid) {
-    return XformCopy_RegenerateSurface(solid);
+    // A face feature's marker that was never transformed holds its own body: its placement is
+    // where it stands.
+    if (solid && solid->GetKind() == SOLID_KIND_XFORM_COPY_2 &&
+        !XformCopy_FindRecord(solid, nullptr))
+        return solid->Body ? 1 : 0;
+    return XformCopy_Regenerate(solid);
 }
 
 int16_t Regen_PartingLine(SolidClass* solid) {
@@ -350,9 +355,3 @@ void OtherRegen_Register() {
             SolidRegen_RegisterHandler(row.kind, row.handler);
 }
 
-namespace {
-const bool kOtherRowsRegistered = [] {
-    OtherRegen_Register();
-    return true;
-}();
-}  // namespace

@@ -73,7 +73,8 @@ int16_t Regen_Bend(SolidClass* solid);
 int16_t Regen_Twist(SolidClass* solid);
 int16_t Regen_Stretch(SolidClass* solid);
 int16_t Regen_BendAlongCurve(SolidClass* solid);
-// Kinds 220 and 248: the transformed copy.
+// Kinds 220 and 248: the transformed copy; a kind-248 face marker that was never transformed
+// (no copy link) keeps its own body.
 int16_t Regen_XformCopy(SolidClass* solid);
 // Kind 232: base = parent 1, second = parent 2 of LINK_SOLID_PARTINGLINE (0 without it). A
 // curve second gives the curve list (parents 2, 3, ...) and no plane; a plane gives the X axis

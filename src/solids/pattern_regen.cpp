@@ -425,10 +425,6 @@ void RegisterRows() {
             SolidRegen_RegisterHandler(row.kind, row.handler);
 }
 
-const bool kPatternRowsRegistered = [] {
-    RegisterRows();
-    return true;
-}();
 
 }  // namespace
 

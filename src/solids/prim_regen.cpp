@@ -415,13 +415,6 @@ int16_t SolidPrim_Rebuild(SolidClass* s) {
     return -1;
 }
 
-namespace {
-const SolidRegenRegistrar gPrimitiveRebuilds(
-    {100, 101, 102, 110, 120, 121, 122, 130, 131, 132, 135, 136, 137, 140, 141, 142, 150, 151,
-     152, 160, 161, 162, 163, 164, 165},
-    SolidPrim_Rebuild);
-}  // namespace
-
 void SolidPrim_EnsureRegistered() {
     for (int32_t kind : {100, 101, 102, 110, 120, 121, 122, 130, 131, 132, 135, 136, 137, 140,
                          141, 142, 150, 151, 152, 160, 161, 162, 163, 164, 165})

@@ -45,10 +45,6 @@ void RegisterRows() {
         SolidRegen_RegisterHandler(SOLID_KIND_LATHE, Regen_Lathe);
 }
 
-const bool kProfileRowsRegistered = [] {
-    RegisterRows();
-    return true;
-}();
 
 struct LatheContext {
     const double* dir;
@@ -139,6 +135,5 @@ int16_t Regen_Lathe(SolidClass* solid) {
 }
 
 void ProfileRegen_EnsureRegistered() {
-    (void)kProfileRowsRegistered;
     RegisterRows();
 }

@@ -70,10 +70,6 @@ void RegisterRows() {
         SolidRegen_RegisterHandler(SOLID_KIND_LIP, Regen_Lip);
 }
 
-const bool kRibLipRowsRegistered = [] {
-    RegisterRows();
-    return true;
-}();
 
 }  // namespace
 
@@ -186,6 +182,5 @@ int16_t Regen_Lip(SolidClass* solid) {
 }
 
 void RibLipRegen_EnsureRegistered() {
-    (void)kRibLipRowsRegistered;
     RegisterRows();
 }

@@ -3,6 +3,7 @@
 // the kernel adapter calls, and what the kernel glue asks of a solid.
 #include "solids/solid_class.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -59,8 +60,9 @@ SolidClass::SolidClass() {
     if (const qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup()) {
         const int16_t resolution = prefs->GetModeForType(QEN_SOLID);
         Header.displayQuality = resolution >= 1 && resolution <= 5 ? static_cast<uint8_t>(resolution) : 2;
-        IsoU = prefs->GetResolutionForType(QEN_SOLID);
-        IsoV = prefs->GetIsoForType(QEN_SOLID);
+        // Within the range a document keeps them in, as every count a solid takes.
+        IsoU = std::clamp<int16_t>(prefs->GetResolutionForType(QEN_SOLID), 0, kSolidMaxIsolines);
+        IsoV = std::clamp<int16_t>(prefs->GetIsoForType(QEN_SOLID), 0, kSolidMaxIsolines);
         const int16_t silhouette = prefs->GetSilhouetteForType(QEN_SOLID);
         SilhouetteMode = silhouette >= 0 && silhouette < 200 ? static_cast<uint8_t>(silhouette)
                                                             : SOLID_SILHOUETTE_AUTO;

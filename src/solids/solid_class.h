@@ -125,6 +125,9 @@ public:
     // hidden-line pass is not run for every frame of a drag); answers and clears the mark. The
     // tool that moved the view redraws once the drag ends.
     static bool TakeSilhouettesDeferred();
+    // Whether the solid's next display (a whole one, or the refresh of a drawing) makes its
+    // silhouettes for the current view.
+    bool MakesSilhouettesNext(bool wholeDisplay) const;
     void HighlightSubEntities();
     void DrawCurves(int16_t mode, bool copyHighlight);
     void DrawFacetEdges();
@@ -325,3 +328,16 @@ bool SharesRootParent(EntData* a, EntData* b);
 }  // namespace LinkMgr
 
 #include "solids/solid_chain.h"
+
+// The silhouettes that the displays of a run of solids are about to make for the current view,
+// made several at a time before the run (the kernel's workers read the bodies only, nothing of
+// the document); each display then takes its own. Lives for the run: the silhouettes not taken
+// go with it.
+class SolidSilhouettesAhead {
+public:
+    // wholeDisplay: the run makes the solids' whole displays (Tessellate), else it draws them.
+    SolidSilhouettesAhead(const std::vector<EntData*>& entities, bool wholeDisplay);
+    ~SolidSilhouettesAhead();
+    SolidSilhouettesAhead(const SolidSilhouettesAhead&) = delete;
+    SolidSilhouettesAhead& operator=(const SolidSilhouettesAhead&) = delete;
+};

@@ -21,6 +21,7 @@
 #include "document/shaded_draw.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
+#include "kernel/kernel_silhouette.h"
 #include "math/matrix3d.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
@@ -370,6 +371,42 @@ bool SolidClass::TakeSilhouettesDeferred() {
     gSilhouettesDeferred = false;
     return deferred;
 }
+
+bool SolidClass::MakesSilhouettesNext(bool wholeDisplay) const {
+    if (!Body || GetSilhouette() == SOLID_SILHOUETTE_NONE)
+        return false;
+    if (GetSilhouette() == SOLID_SILHOUETTE_AUTO &&
+        static_cast<uint32_t>(SilhouetteTime) > kSilhouetteSkipTicks)
+        return false;
+    if (wholeDisplay)
+        return true;
+    // While the view moves out-of-date silhouettes wait for the end of the drag.
+    if (DrawOut().InMotion())
+        return false;
+    const bool viewChanged =
+        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
+    return viewChanged || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0);
+}
+
+SolidSilhouettesAhead::SolidSilhouettesAhead(const std::vector<EntData*>& entities,
+                                             bool wholeDisplay) {
+    Pt3D eye, target;
+    int16_t perspective = 0;
+    if (!ViewEyeTarget(&eye, &target, &perspective))
+        return;
+    std::vector<BodyData*> bodies;
+    for (EntData* e : entities) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        if (!solid || solid->IsDeleted(255) || !solid->MakesSilhouettesNext(wholeDisplay))
+            continue;
+        if (BodyData* body = GEI_GetEntity(solid))
+            bodies.push_back(body);
+    }
+    if (bodies.size() > 1)
+        KernelPrepareSilhouettes(bodies, eye, target, perspective ? 1 : 0);
+}
+
+SolidSilhouettesAhead::~SolidSilhouettesAhead() { KernelDropPreparedSilhouettes(); }
 
 void SolidClass::RefreshSilhouettes() {
     const bool viewChanged =

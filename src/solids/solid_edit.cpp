@@ -522,7 +522,7 @@ int16_t SolidClass::Transform(int16_t mode, const Matrix3D* matrix) {
         bool bodyFollowed = false;
         if (GetKind() == kKindTransformCopy) {
             XformCopy_Update(this, matrix);
-            bodyFollowed = XformCopy_RegenerateSurface(this) != 0;
+            bodyFollowed = XformCopy_Regenerate(this) != 0;
         } else {
             bodyFollowed = Solid_TransformBody(this, matrix) != 0;
         }

@@ -32,6 +32,7 @@
 #include "solids/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
+#include "solids/solid_regen.h"
 #include "solids/sweep_regen.h"
 
 namespace {
@@ -455,14 +456,7 @@ int16_t SolidClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVer
 int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
     if (s == nullptr || type == STRM_RAW_BINARY)
         return ENT_RECORD_DROP;
-    SolidPrim_EnsureRegistered();
-    LocalOpRegen_EnsureRegistered();
-    PatternRegen_EnsureRegistered();
-    SweepRegen_EnsureRegistered();
-    ImprintRegen_EnsureRegistered();
-    ProfileRegen_EnsureRegistered();
-    FeatureRegen_EnsureRegistered();
-    BooleanRegen_EnsureRegistered();
+    SolidRegen_RegisterFamilies();
     const int32_t length = STRM_ReadBlockLength(s, type);
     if (s->LastReadFailed())
         return ENT_RECORD_STOP;
@@ -557,8 +551,8 @@ int16_t SolidClass::ReadData(DocumentStream* s, uint8_t type) {
             if (!Params->Append(&p))
                 return stop("out of memory");
         }
-        IsoU = STRM_ReadShort(s, type);
-        IsoV = STRM_ReadShort(s, type);
+        IsoU = std::clamp<int16_t>(STRM_ReadShort(s, type), 0, kSolidMaxIsolines);
+        IsoV = std::clamp<int16_t>(STRM_ReadShort(s, type), 0, kSolidMaxIsolines);
     }
     if (v >= 4 && (!ReadIdList(s, type, EdgeIds) || !ReadIdList(s, type, FaceIds)))
         return stop("id lists");

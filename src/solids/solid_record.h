@@ -16,6 +16,9 @@ struct SolidParam;
 inline constexpr int16_t kSolidRecordVersion = 14;
 // Counts above this in a record mean the record is damaged (the reader stops).
 inline constexpr int32_t kSolidRecordMaxCount = 1000000;
+// Isolines per face in either direction, as a record may ask for them: a count read outside
+// 0..kSolidMaxIsolines is taken as the nearest end (every redraw builds them anew).
+inline constexpr int16_t kSolidMaxIsolines = 100;
 
 // The record version written for a file format version: 0 -> 3, 1 -> 4, 2 -> 6, 3 -> 9,
 // 4 and 5 -> 10, 6 to 8 -> 11, 9 and above -> 14.

@@ -7,7 +7,19 @@
 #include <vector>
 
 #include "document/entity_hooks.h"
+#include "solids/blend_regen.h"
+#include "solids/boolean_regen.h"
 #include "solids/feature_chain.h"
+#include "solids/feature_regen.h"
+#include "solids/hole_regen.h"
+#include "solids/imprint_regen.h"
+#include "solids/local_op_regen.h"
+#include "solids/other_regen.h"
+#include "solids/pattern_regen.h"
+#include "solids/prim_regen.h"
+#include "solids/profile_regen.h"
+#include "solids/rib_lip_regen.h"
+#include "solids/sweep_regen.h"
 #include "solids/feature_ref_fixup.h"
 #include "document/link_mgr.h"
 #include "document/document_events.h"
@@ -61,11 +73,27 @@ void SolidRegen_ResetHandlers() {
         h = nullptr;
 }
 
-SolidRegenRegistrar::SolidRegenRegistrar(std::initializer_list<int32_t> kinds,
-                                         SolidRegenHandler handler) {
-    for (int32_t kind : kinds)
-        SolidRegen_RegisterHandler(kind, handler);
+void SolidRegen_RegisterFamilies() {
+    SolidPrim_EnsureRegistered();
+    ProfileRegen_EnsureRegistered();
+    FeatureRegen_EnsureRegistered();
+    BooleanRegen_EnsureRegistered();
+    BlendRegen_EnsureRegistered();
+    HoleRegen_EnsureRegistered();
+    ImprintRegen_EnsureRegistered();
+    LocalOpRegen_EnsureRegistered();
+    PatternRegen_EnsureRegistered();
+    RibLipRegen_EnsureRegistered();
+    SweepRegen_EnsureRegistered();
+    OtherRegen_Register();
 }
+
+namespace {
+const bool kFamiliesRegistered = [] {
+    SolidRegen_RegisterFamilies();
+    return true;
+}();
+}  // namespace
 
 bool SolidRegen_IsProfileKind(int32_t kind) {
     return kind == 1 || kind == 3 || kind == 4 || kind == 241 || kind == 245;

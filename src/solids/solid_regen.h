@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 class SolidClass;
 
@@ -12,20 +11,19 @@ class SolidClass;
 // the stored body as it was.
 using SolidRegenHandler = int16_t (*)(SolidClass* solid);
 
-// Registers the rebuild of one kind (0-255); null removes it. A family's handlers register
-// from their own files, e.g. through a SolidRegenRegistrar in the file that also defines the
-// family's class constructor, so the registration is linked whenever the class is. Answers
-// false for a kind out of range.
+// Registers the rebuild of one kind (0-255); null removes it. Answers false for a kind out of
+// range.
 bool SolidRegen_RegisterHandler(int32_t kind, SolidRegenHandler handler);
+// Registers the rows of every family's rebuilds (each row only where its kind has no handler
+// yet): primitives, profiles, features, Booleans, blends, holes and bosses, imprints, local
+// operations, patterns, ribs and lips, sweeps and the other kinds. It runs when the program
+// starts; because this one list names every family, each family's rebuilds are in every
+// binary that can regenerate a solid, whether or not anything else names the family's files.
+void SolidRegen_RegisterFamilies();
 // The handler registered for the kind; null when none.
 SolidRegenHandler SolidRegen_GetHandler(int32_t kind);
 // Forgets every registration (tests).
 void SolidRegen_ResetHandlers();
-
-// Registers a list of kinds at static-initialisation time.
-struct SolidRegenRegistrar {
-    SolidRegenRegistrar(std::initializer_list<int32_t> kinds, SolidRegenHandler handler);
-};
 
 // Kind families of the chain.
 bool SolidRegen_IsProfileKind(int32_t kind);

@@ -199,10 +199,6 @@ void SketchPathCurves(SolidClass* sketch, qenList* out) {
         out->Append(chained.GetItem(i));
 }
 
-const bool kSweepRowsRegistered = [] {
-    RegisterRows();
-    return true;
-}();
 
 }  // namespace
 
@@ -515,6 +511,5 @@ int16_t Regen_TwoRailSweep(SolidClass* solid) {
 }
 
 void SweepRegen_EnsureRegistered() {
-    (void)kSweepRowsRegistered;
     RegisterRows();
 }

@@ -18,6 +18,7 @@
 #include "model/body_draw.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
+#include "model/xform_copy_link.h"
 #include "surfaces/curve_loops_surface.h"
 
 namespace {
@@ -120,6 +121,11 @@ int16_t ASurfClass::Regenerate() {
     case ASURF_KIND_BEND:
     case ASURF_KIND_PATH_BEND:
         result = SurfRegen_Bend(this);
+        break;
+    case kXformCopySurfaceKind:
+        // The source's body is turned as the source's is already.
+        result = XformCopy_Regenerate(this);
+        rebuilt = false;
         break;
     default:
         rebuilt = false;  // no rebuilder: the body stays, already turned as it should be

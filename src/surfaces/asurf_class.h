@@ -1,7 +1,7 @@
 // The kernel-surface entity: its body slot, facet cache state, edge records, the feature fields
 // the adapter reads, its regeneration for the kinds built so far (the planar surface of curve
-// loops, the sheet of one face), its face selector and whether it is planar. The surfaces
-// subsystem completes it.
+// loops, the sheet of one face, the transformed copy), its transforms and transformed clones,
+// its face selector and whether it is planar. The surfaces subsystem completes it.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,32 @@ public:
 
     // The entity's regenerate slot: Regenerate.
     int16_t Changed() override { return Regenerate(); }
+
+    // ---- transforms and copies (surfaces/asurf_transform.cpp) -----------------------------
+    // Mode 1 with references moves the referenced points by the translation (a spline-data
+    // surface then rebuilds from them). Otherwise the directions, the points and the body
+    // follow the matrix (a transformed copy composes it into its stored transform and rebuilds
+    // from its source); a rigid motion or uniform scale moves the facets in place, anything
+    // else rebuilds. Dependants are told unless the mode is 3.
+    int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    // A new kind-225 surface (new id, not highlighted, not in the document) holding a copy of
+    // the body under the matrix, the points and directions transformed, the facets carried
+    // along where they can follow the matrix.
+    EntData* CloneTransformed(const Matrix3D* transform) override;
+    // The body by the matrix's type: 1 move, 2 rotate, 4 scale, 8 mirror, otherwise the whole
+    // matrix. 1 done.
+    int16_t TransformBody(const Matrix3D* matrix);
+    // The facets follow a rotation, translation or uniform scale in place (normals as
+    // vectors), the shaded arrays are dropped, extents and dependants told. False (nothing
+    // changed) for any other matrix or without facets to move.
+    bool TransformDisplayData(const Matrix3D* matrix);
+    // Gives target a deep copy of the facet cache; target's edge records follow its body.
+    void CopyDisplayTo(ASurfClass* target) const;
+    // A spline-data surface (kind 225 with its record): the points become the record's control
+    // points and the body is rebuilt from them. 0 for other surfaces.
+    int16_t SyncSplinePoints();
+    // Header and point records through the common recorder (kinds 1 to 5).
+    int16_t UndoAction(int16_t kind, int32_t argument) override;
     // The record in native documents: the frame and, until the surface has a record of its
     // own, empty class data exactly as a kept record of this type (its length field alone),
     // so that every reader takes it. The body travels in the document's kernel-data block

@@ -8,7 +8,7 @@
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/message_box.h"

@@ -7,6 +7,7 @@
 #include "document/draw_target.h"
 #include "drafting/page_setup_record.h"
 #include "views/view_class.h"
+#include "views/view_env.h"
 
 namespace {
 
@@ -77,4 +78,17 @@ int16_t DimTextPixelSize(double size) {
     if (!(pixels >= 1.0))
         return 1;
     return pixels > 400.0 ? 400 : static_cast<int16_t>(pixels);
+}
+
+int16_t LengthToPixels(double length) {
+    if (!gCurrentView)
+        return 12;
+    if (View_Env().Printing() && View_Env().PrinterScale() != 0.0)
+        length /= View_Env().PrinterScale();
+    const double extent = gCurrentView->viewMax.y - gCurrentView->viewMin.y;
+    const double ratio = extent > 1e-6 ? length / extent : 0.01;
+    const double pixels = (gCurrentView->sMaxY - gCurrentView->sMinY) * ratio;
+    if (!std::isfinite(pixels))
+        return 0;
+    return static_cast<int16_t>(std::clamp(std::trunc(pixels), -32000.0, 500.0));
 }

@@ -17,3 +17,9 @@ void ViewDrawBox3D(const Pt3D* min, const Pt3D* max, Pt3D* viewMin, Pt3D* viewMa
 // inch, or on paper and captured pictures at those times the output scale and the page
 // set-up's scale. 0 without a current view.
 int16_t DimTextPixelSize(double size);
+
+// The pixels a model length covers vertically in the current view: 12 without a view; while
+// printing the length is first divided by the printer's scale; length / the view window's
+// height (0.01 for a window of 1e-6 or less) times the pixel rectangle's height, truncated,
+// at most 500.
+int16_t LengthToPixels(double length);

@@ -370,7 +370,16 @@ int16_t CPClass::LiesInPlane(EntData* entity) const {
     return 1;
 }
 
-// The work plane's fit to the view and its facing test are not built yet: the plane counts as
-// facing the view and keeps its size.
-int16_t CPClass::IsFacingView() { return 1; }
+// The side of the plane the current view looks at: the sign of the working normal's dot
+// product with the view direction (0 without a view). The working frame is left as it is:
+// it follows the view where the view changes.
+int16_t CPClass::IsFacingView() {
+    if (!gCurrentView)
+        return 0;
+    const double d = workNormal.Dot(gCurrentView->ViewDirection());
+    return d > 0 ? 1 : d < 0 ? -1 : 0;
+}
+
+// The plane's display rectangle is fitted to the view only while a drawing view is being
+// edited on a sheet; a plane of the model keeps its size.
 void CPClass::FitToView() {}

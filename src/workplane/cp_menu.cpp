@@ -14,6 +14,7 @@
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
+#include "workplane/cp_plane_commands.h"
 #include "workplane/cp_plane_entities.h"
 
 namespace {
@@ -65,13 +66,6 @@ std::vector<CPClass*> NamedPlanes() {
     if (basePlane)
         planes.insert(planes.begin(), basePlane);
     return planes;
-}
-
-CPClass* FindPlaneNamed(const std::string& name) {
-    for (CPClass* plane : NamedPlanes())
-        if (NameOf(plane) == name)
-            return plane;
-    return nullptr;
 }
 
 // The standard orientation of the active view: 1 right, 2 front, 3 top, 0 any other.
@@ -133,7 +127,7 @@ void CPClass::UpdateMenu(CPClass* plane, int16_t) {
     menus.EnableItem(kWorkPlaneMenuId, 2, view == 1 || view == 3 ? 0 : 1);
     menus.EnableItem(kWorkPlaneMenuId, 3, view == 2 || view == 3 ? 0 : 1);
     menus.EnableItem(kWorkPlaneMenuId, 4, view == 1 || view == 2 ? 0 : 1);
-    WorkPlaneMenu_FillLists();
+    WorkPlaneMenu_BuildNamedPlaneMenus();
     if (!plane)
         plane = gWorkPlane;
     const int16_t kind = plane ? plane->GetDisplayName(nullptr, 0) : 0;
@@ -141,7 +135,7 @@ void CPClass::UpdateMenu(CPClass* plane, int16_t) {
         menus.CheckItem(kWorkPlaneMenuId, item, item == kind ? 1 : 0);
 }
 
-void WorkPlaneMenu_FillLists() {
+void WorkPlaneMenu_BuildNamedPlaneMenus() {
     MenuHost& menus = Menus();
     for (int32_t m : {kMakeCurrentMenu, kEditMenu, kDeleteMenu})
         menus.TruncateMenu(m, 1);
@@ -152,7 +146,7 @@ void WorkPlaneMenu_FillLists() {
             ++added;
             const std::string name = NameOf(plane);
             for (int32_t m : {kMakeCurrentMenu, kEditMenu, kDeleteMenu})
-                menus.AppendItem(m, added, name.c_str(), WorkPlaneMenu_ItemCallback);
+                menus.AppendItem(m, added, name.c_str(), WorkPlaneMenu_NamedPlaneItem);
             if (gWorkPlane && plane->Header.id == gWorkPlane->Header.id)
                 menus.CheckItem(kMakeCurrentMenu, added, 1);
         }
@@ -164,17 +158,19 @@ void WorkPlaneMenu_FillLists() {
         menus.EnableItem(kWorkPlaneMenuId, entry, added > 0 ? 1 : 0);
 }
 
-int16_t WorkPlaneMenu_ItemCallback(int16_t menuId, int16_t item) {
+int16_t WorkPlaneMenu_NamedPlaneItem(int16_t menuId, int16_t item) {
     const std::string name = Menus().ItemText(menuId, item);
-    CPClass* plane = FindPlaneNamed(name);
-    if (!plane || !gWorkPlane)
-        return 1;
-    if (menuId == kEditMenu || menuId == kDeleteMenu) {
-        LOGGER_Message(menuId == kEditMenu ? "Editing a named work plane is not available yet."
-                                           : "Deleting a named work plane is not available yet.",
-                       nullptr, -1);
-        return 1;
-    }
-    SetCurrentWorkPlane(plane, 1);
+    WorkPlaneMenu_NamedPlaneCommand(menuId, name.c_str());
+    return 1;
+}
+
+int16_t WorkPlaneMenu_Select(int16_t item) {
+    if (item < 18)
+        return WorkPlaneMenu_Command(item);
+    const std::vector<CPClass*> planes = NamedPlanes();
+    const size_t index = static_cast<size_t>(item - 18);
+    if (index >= planes.size())
+        return 0;
+    SetCurrentWorkPlane(planes[index], 1);
     return 1;
 }

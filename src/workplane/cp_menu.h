@@ -10,7 +10,11 @@ constexpr int16_t kWorkPlaneMenuId = 133;
 // text 4668, when the document has it) as item 1 of each and then every other named plane in
 // document order; marks the current plane in 12, greys item 1 of 14 (the base plane) and
 // enables entries 12 to 14 of the work-plane menu while anything is listed.
-void WorkPlaneMenu_FillLists();
-// The callback of the named-plane items: finds the plane by the item's text; 12 makes it
-// current; 13 (edit) and 14 (delete) are not in the program yet. Answers 1.
-int16_t WorkPlaneMenu_ItemCallback(int16_t menuId, int16_t item);
+void WorkPlaneMenu_BuildNamedPlaneMenus();
+// The callback of the named-plane items: the plane listed under the item's text is made
+// current (12), edited (13) or deleted (14) by WorkPlaneMenu_NamedPlaneCommand. Answers 1.
+int16_t WorkPlaneMenu_NamedPlaneItem(int16_t menuId, int16_t item);
+// A work-plane pop-up list's choice: items below 18 run WorkPlaneMenu_Command; item 18 + i
+// makes the i-th plane of the named-plane submenus current (the base plane first). 0 when
+// nothing was run.
+int16_t WorkPlaneMenu_Select(int16_t item);

@@ -12,7 +12,7 @@
 #include "base/named_color_table.h"
 #include "base/run_state.h"
 #include "document/entity_defaults.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
@@ -177,7 +177,7 @@ TEST_F(AppContextTest, TextDefaultsFromPreferences) {
     const int16_t courier = FONT_AddFace("Courier New");
     {
         IniFile factory(Path(2));
-        factory.SetString("DefaultText", "TextFontType", "courier new");
+        factory.SetString("DefaultText", "TextFontType", "Courier New");
         factory.SetINT16("DefaultText", "TextFontStyle", 3);
         factory.SetFLOAT("DefaultText", "TextFontHeight", -2.5f);
     }
@@ -185,6 +185,13 @@ TEST_F(AppContextTest, TextDefaultsFromPreferences) {
     EXPECT_EQ(c.GetTextFontId(), courier);
     EXPECT_EQ(c.GetTextFlags(), 3);
     EXPECT_FLOAT_EQ(c.GetTextHeight(2.0), 5.0f);
+    // Face names compare byte for byte: another case is a face that is not installed.
+    {
+        IniFile factory(Path(2));
+        factory.SetString("DefaultText", "TextFontType", "courier new");
+    }
+    c.LoadTextDefaults();
+    EXPECT_STREQ(GetFontNameById(c.GetTextFontId()), "Arial");
 }
 
 TEST_F(AppContextTest, TextSettersWriteTheUserFileNotTheFactoryFile) {

@@ -15,6 +15,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
@@ -313,12 +314,22 @@ TEST_F(ClipboardTest, CopyModesOfACopyDrag) {
         CopyDragList(&list, &copies);
         EXPECT_EQ(a->Header.highlight, 0) << "the source is deselected, mode " << mode;
         const bool clones = mode == 0 || mode == 1;
-        ASSERT_EQ(copies.GetCount(), clones ? 1 : 0) << mode;
-        if (clones) {
+        const bool linked = mode == 2;
+        ASSERT_EQ(copies.GetCount(), clones || linked ? 1 : 0) << mode;
+        if (clones || linked) {
             auto* copy = static_cast<EntData*>(copies.GetItem(0));
             EXPECT_EQ(copy->Header.highlight, 1);
-            EXPECT_EQ(copy->Links, nullptr);
+            EXPECT_EQ(copy->Header.consumed, 0);
             EXPECT_NE(DocEntities()->Find(copy), nullptr);
+            if (clones) {
+                EXPECT_EQ(copy->Links, nullptr);
+            } else {
+                // Mode 2: a transformed copy that follows its source.
+                EXPECT_EQ(copy->IsSubType(255), 220);
+                EntData* source = nullptr;
+                EXPECT_TRUE(LINK_GetPLink(copy->Links, LINK_COPY, 1, &source));
+                EXPECT_EQ(source, a);
+            }
             copy->Header.deleted = 2;
         }
         a->Header.deleted = 2;

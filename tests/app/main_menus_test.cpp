@@ -37,7 +37,7 @@
 #include "document/ent_list.h"
 #include "document/menu_host.h"
 #include "entities/font_menus.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 #include "files/movie_writer.h"
 #include "input/message_line.h"
 #include "input/popbox_lists.h"
@@ -378,14 +378,14 @@ protected:
 };
 
 TEST_F(NamedPlanes, EachSubmenuListsTheBasePlaneFirstThenTheOthersInOrder) {
-    WorkPlaneMenu_FillLists();
+    WorkPlaneMenu_BuildNamedPlaneMenus();
     for (int entry : {12, 13, 14})
         EXPECT_TRUE(Greyed(Bar(133), entry)) << "nothing to list: entry " << entry;
 
     AddPlane("Bench", Pt3D(0, 0, 1));
     AddPlane(T(4668), Pt3D(0, 0, 1));
     AddPlane("Wall", Pt3D(1, 0, 0));
-    WorkPlaneMenu_FillLists();
+    WorkPlaneMenu_BuildNamedPlaneMenus();
     const std::vector<std::string> expected = {T(4668), "Bench", "Wall"};
     for (int menu : {12, 13, 14}) {
         EXPECT_EQ(Names(menu), expected) << "menu " << menu;
@@ -460,9 +460,12 @@ TEST_F(NamedPlanes, TheMenuCommandsSwitchAndMark) {
 
 TEST_F(MainMenus, FontListsFollowTheFontTableAndTheirSetting) {
     MakeBars();
-    FontTable_ResetToFixed();
+    FONT_ResetFaces();
+    FONT_GetTable().Clear();
+    FONT_GetTable().AddFont("MS Sans Serif", 0, 0, 0);
+    FONT_GetTable().AddFont("Plotter", kFontPlotterId, 0, 0);
     for (int k = 0; k < 5; ++k)
-        FontTable_Append(("Face" + std::to_string(k)).c_str(), FontTable_Count(), k % 2 == 0);
+        FONT_GetTable().AddFont(("Face" + std::to_string(k)).c_str(), FontTable_Count(), k % 2 == 0, 0);
     const int fonts = FontTable_Count();  // two fixed records and five faces
     std::string path;
     FILE_GetIniFilePath(path, 2, 2);

@@ -25,6 +25,7 @@
 #include "menus/menu_states.h"
 #include "model/gei_entity.h"
 #include "select/selection_commands_ui.h"
+#include "solids/solid_record.h"
 #include "toolkit/dialog_class.h"
 
 namespace zdtest {
@@ -304,6 +305,25 @@ TEST_F(SelectionCommandsRoadTest, ChangeResolutionSetsTheChosenQuality) {
         driver().OnIdle([&] { EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1); });
         driver().Menu(Cmd(130, 1));
         driver().OnIdle([&] { EXPECT_EQ(line->Header.displayQuality, 2); });
+        // Isoline counts typed into the U and V fields are taken within the range a document
+        // keeps them in (0 to 100): 500 becomes 100, 7 stays 7.
+        driver().OnIdle([&] {
+            gSelect->DeselectAll(1);
+            gSelect->SelectEntity(block);
+            UpdateEditMenus(1);
+        });
+        driver().Menu(Cmd(130, 14));
+        driver().OnIdle([&] {
+            ASSERT_EQ(Dlg_ModalDepth(), 1);
+            SetDlgItemTextA(Dlg_ModalTop(), qenObjectResDlgC::kUField, "500");
+            SetDlgItemTextA(Dlg_ModalTop(), qenObjectResDlgC::kVField, "7");
+        });
+        driver().Key(VK_RETURN);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Dlg_ModalDepth(), 0);
+            EXPECT_EQ(block->IsoU, kSolidMaxIsolines);
+            EXPECT_EQ(block->IsoV, 7);
+        });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();
     });

@@ -25,7 +25,7 @@
 #include "display/frame_window.h"
 #include "document/document.h"
 #include "drafting/page_setup_record.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
@@ -188,7 +188,7 @@ TEST_F(Shortcuts, TheMenuCommandsAreListedSortedWithTheirDefaultKeys) {
     ASSERT_TRUE(Shortcut_CreateTable());
     EXPECT_EQ(Table().setName, "Shortcuts");
     Shortcut_RegisterPaletteCommands(1);
-    ASSERT_EQ(Table().count, 219);
+    ASSERT_EQ(Table().count, kShortcutMenuCommands);
     for (int16_t r = 1; r < Table().count; ++r) {
         std::string a = Table().rows[r - 1].displayName, b = Table().rows[r].displayName;
         std::transform(a.begin(), a.end(), a.begin(), ::toupper);
@@ -231,7 +231,7 @@ TEST_F(Shortcuts, TheMenuCommandsAreListedSortedWithTheirDefaultKeys) {
     for (int16_t r = 0; r < Table().count; ++r)
         first.push_back(std::string(Table().rows[r].displayName) + "|" + Table().rows[r].keyName);
     Shortcut_RegisterPaletteCommands(1);
-    ASSERT_EQ(Table().count, 219);
+    ASSERT_EQ(Table().count, kShortcutMenuCommands);
     for (int16_t r = 0; r < Table().count; ++r)
         EXPECT_EQ(std::string(Table().rows[r].displayName) + "|" + Table().rows[r].keyName,
                   first[static_cast<size_t>(r)]);
@@ -241,7 +241,7 @@ TEST_F(Shortcuts, TheMenuCommandsAreListedSortedWithTheirDefaultKeys) {
         Table().rows[r].key = 0;
     (Row(Menu(4191, 4192)))->key = 'u';
     Shortcut_RegisterPaletteCommands(0);
-    EXPECT_EQ(Table().count, 219);
+    EXPECT_EQ(Table().count, kShortcutMenuCommands);
     for (const auto& [name, key] : defaults)
         EXPECT_EQ(KeyOf(name), static_cast<uint8_t>(key)) << name;
     EXPECT_EQ(KeyOf(Menu(4191, 4192)), 0);
@@ -257,7 +257,7 @@ TEST_F(Shortcuts, PaletteRowsAndTheLimitsOfRegistration) {
     circles.palette.ParentId = 100;
     FakePalette custom(40, "Colours:", "Colours:", 0, {"Red", "Green"}, {});
     Shortcut_RegisterPaletteCommands(1);
-    EXPECT_EQ(Table().count, 219 + 3 + 2 + 2);
+    EXPECT_EQ(Table().count, kShortcutMenuCommands + 3 + 2 + 2);
     const ShortcutEntry* lines = Row("Tools:Lines");
     ASSERT_NE(lines, nullptr);
     EXPECT_STREQ(lines->keyName, "Tools:Lines");
@@ -312,7 +312,7 @@ TEST_F(Shortcuts, PaletteRowsAndTheLimitsOfRegistration) {
 
     // A shorter build clears the rows it no longer uses.
     Shortcut_RegisterPaletteCommands(1);
-    EXPECT_EQ(Table().count, 226);
+    EXPECT_EQ(Table().count, kShortcutMenuCommands + 7);
     for (int16_t r = Table().count; r < kShortcutMaxRows; ++r)
         ASSERT_EQ(Table().rows[r].displayName[0], '\0') << r;
 }
@@ -837,7 +837,7 @@ TEST_F(ShortcutPrinting, ThePagesOfTheList) {
     const ShortcutPrintLayout layout = Shortcut_PrintLayout(
         left, top, right, bottom,
         static_cast<int32_t>(sample * s) + static_cast<int32_t>(nameWidth * s),
-        static_cast<int32_t>(h * s), 219);
+        static_cast<int32_t>(h * s), kShortcutMenuCommands);
     EXPECT_EQ(pages, layout.pages);
     // Long names make one column and more pages.
     for (int n = 0; n < 100; ++n)

@@ -2,6 +2,8 @@
 // selection cache, print scaling, Windows-1252 text and the XOR labels.
 #include "shell_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -11,7 +13,9 @@
 #include "shell/window_table.h"
 
 #include "entities/app_fonts.h"
-#include "entities/text_fonts.h"
+#include "entities/font_table.h"
+#include "entities/text_class.h"
+#include "entities/text_metrics.h"
 #include "platform/w32/gdi.h"
 #include "shell/gdi_wrappers.h"
 #include "shell/win2d.h"
@@ -108,16 +112,92 @@ TEST_F(WinFonts, TheTableHoldsTheFixedRecordsThenEachFamilyOnceSorted) {
     EXPECT_EQ(FONT_FindByName("No Such Face"), 0);
     EXPECT_EQ(FONT_FindByName(nullptr), FONT_FindByName("Arial"));
     EXPECT_STREQ(GetFontNameById(FONT_FindByName("Arial")), "Arial");
+    // Without a system "MS Sans Serif" the interface record keeps id 0, which its name finds.
+    if (!FONT_GetTable().FindByName("MS Sans Serif", 0)) {
+        EXPECT_EQ(FontTable_Get(0)->id, 0);
+        EXPECT_EQ(FindFontByName("MS Sans Serif"), 0);
+    }
+}
+
+TEST_F(WinFonts, StylesNameFontsByIdAndTheWindowLayerSelectsByIndex) {
+    FONT_LoadSystemFonts();
+    const int16_t arial = FONT_FindByName("Arial");
+    const int16_t courier = FONT_FindByName("Courier New");
+    ASSERT_GT(courier, 1);
+    // An id that is not its record's index (as the stroke font's and record 0's are).
+    FONT_GetTable().GetFontToChange(courier)->id = 77;
+    TextStyle byId = Arial(20);
+    byId.fontId = 77;
+    W2D_SelectFont(courier, 20, 0);
+    const int16_t mono = W2D_GetTextExtent("iiiiii", nullptr);
+    W2D_SelectFont(arial, 20, 0);
+    const int16_t sans = W2D_GetTextExtent("iiiiii", nullptr);
+    ASSERT_NE(mono, sans);
+    EXPECT_EQ(W2D_MeasureText(byId, "iiiiii", nullptr), mono);
+    // The stroke font's id measures by its advances, through the texts' metrics.
+    TextStyle stroke = Arial(20);
+    stroke.fontId = kFontPlotterId;
+    EXPECT_EQ(Win_TextMetrics().TextWidth(stroke, "abc"), 42) << "three spaces without glyphs";
+}
+
+TEST_F(WinFonts, TransformedTextsTakeTheirGlyphsFromTheFontsOutlines) {
+    FONT_LoadSystemFonts();
+    Text_InstallMetrics(&Win_TextMetrics());
+    TextClass text(Pt3D(0, 0, 0));
+    text.SetFontId(FONT_FindByName("Arial"));
+    text.SetAngle(10);
+    text.style.height = 1.0f;
+    text.SetText("oi%");
+    text.RegenerateGlyphs();
+    ASSERT_EQ(text.glyphCount, 3);
+    ASSERT_EQ(text.glyphs[0].contourCount, 2);
+    EXPECT_EQ(text.glyphs[0].contours[0].isHole, 0);
+    EXPECT_EQ(text.glyphs[0].contours[1].isHole, 1) << "the counter of the o";
+    for (int g : {1, 2}) {
+        ASSERT_GE(text.glyphs[g].contourCount, 2) << g;
+        for (int32_t c = 0; c < text.glyphs[g].contourCount; ++c)
+            EXPECT_EQ(text.glyphs[g].contours[c].isHole, 0) << "all outer: " << g;
+    }
+    // Scaled from 120 units to the height: the o stands within half a height of the baseline.
+    float top = -1e9f;
+    for (int32_t q = 0; q < text.glyphs[0].contours[0].pointCount; ++q)
+        top = std::max(top, text.glyphs[0].contours[0].points[q].z * 0 +
+                                (text.glyphs[0].contours[0].points[q].y * std::cos(0.1745329f) -
+                                 text.glyphs[0].contours[0].points[q].x * std::sin(0.1745329f)));
+    EXPECT_GT(top, 0.4f);
+    EXPECT_LT(top, 0.7f);
+}
+
+TEST_F(WinFonts, ATextsAscentIsItsFontsShareOfTheHeight) {
+    FONT_LoadSystemFonts();
+    Text_InstallMetrics(&Win_TextMetrics());
+    TextClass text(Pt3D(0, 0, 0));
+    text.SetFontId(FONT_FindByName("Arial"));
+    text.style.height = 2.0f;
+    text.style.pixelHeight = 120;
+    W2D_SelectFont(FONT_FindByName("Arial"), 120, 0);
+    int16_t height = 0, ascent = 0;
+    ASSERT_EQ(W2D_GetTextMetrics(&height, &ascent), 1);
+    ASSERT_GT(height, ascent);
+    double up = 0, down = 0;
+    EXPECT_DOUBLE_EQ(text.GetAscentDescent(&up, &down, true), 2.0);
+    EXPECT_NEAR(up, 2.0 * ascent / height, 1e-9);
+    EXPECT_NEAR(up + down, 2.0, 1e-12);
+    // Liberation Sans, the face behind Arial: about 0.905 of 1.117 above the baseline.
+    EXPECT_NEAR(up / 2.0, 0.905 / 1.117, 0.02);
 }
 
 TEST_F(WinFonts, FixedRecordsTakeSystemNamesAsSeparateRecordsAndSortingRenumbers) {
-    FontTable_ResetToFixed();
-    FontTable_Append("Zeta", 2, true);
-    FontTable_Append("Plotter", 3, false);
-    FontTable_Append("MS Sans Serif", 4, false);
-    FontTable_Append("Alpha", 5, true);
-    EXPECT_EQ(FontTable_FindAfterFixed("Plotter"), 3) << "a system Plotter is its own record";
-    FontTable_SortAndRenumber();
+    FontTable& table = FONT_GetTable();
+    table.Clear();
+    table.AddFont("MS Sans Serif", 0, 0, 0);
+    table.AddFont("Plotter", kFontPlotterId, 0, 0);
+    table.AddFont("Zeta", 2, 1, 0);
+    table.AddFont("Plotter", 3, 0, 0);
+    table.AddFont("MS Sans Serif", 4, 0, 0);
+    table.AddFont("Alpha", 5, 1, 0);
+    EXPECT_EQ(table.FindByName("Plotter", 0), &table.GetFont(3)) << "a system Plotter is its own record";
+    table.SortSystemFonts();
     const char* order[] = {"MS Sans Serif", "Plotter", "Alpha", "Zeta", "MS Sans Serif", "Plotter"};
     for (int16_t i = 0; i < 6; ++i)
         EXPECT_STREQ(FontTable_Get(i)->name, order[i]) << i;
@@ -322,28 +402,28 @@ TEST_F(WinFonts, TheInPlaceEditorEndsOnReturnOrOnAClickElsewhere) {
 
 TEST_F(WinFonts, GlyphOutlinesMarkHolesAndPlaceCharactersByTheirAdvance) {
     FONT_LoadSystemFonts();
-    std::vector<GlyphChar> chars;
+    std::vector<OutlineChar> chars;
     ASSERT_TRUE(TEXT_BuildGlyphOutlines(Arial(12), "oi!", chars, -1));
     ASSERT_EQ(chars.size(), 3u);
-    auto minX = [](const GlyphContour& c) {
+    auto minX = [](const OutlineContour& c) {
         float m = 1e9f;
         for (int32_t i = 0; i < c.count; ++i)
             m = std::min(m, c.points[static_cast<size_t>(i) * 3]);
         return m;
     };
-    const GlyphChar& o = chars[0];
+    const OutlineChar& o = chars[0];
     ASSERT_EQ(o.count, 2);
     EXPECT_FALSE(o.contours[0].hole);
     EXPECT_TRUE(o.contours[1].hole);
     EXPECT_LT(minX(o.contours[0]), minX(o.contours[1])) << "the outer contour first";
-    for (const GlyphContour& c : o.contours) {
+    for (const OutlineContour& c : o.contours) {
         ASSERT_EQ(c.points.size(), static_cast<size_t>(c.count) * 3);
         ASSERT_EQ(c.onCurve.size(), static_cast<size_t>(c.count));
         EXPECT_EQ(c.onCurve.back(), 1) << "the start point closes the contour";
         EXPECT_EQ(c.points[2], 0.0f);
     }
     EXPECT_GT(o.contours[0].count, 8) << "a round letter has curve points";
-    const GlyphChar& i = chars[1];
+    const OutlineChar& i = chars[1];
     ASSERT_EQ(i.count, 2);
     EXPECT_FALSE(i.contours[0].hole);
     EXPECT_FALSE(i.contours[1].hole) << "the dot of an i is outer";

@@ -1,6 +1,6 @@
 // The work-plane commands that read points in the running program on the headless host: Set 3
 // Pts, Set Origin, a refused frame and a broken-off pick.
-#include "app/work_plane_commands.h"
+#include "select/work_plane_picks.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,8 @@ TEST_F(WorkPlaneCommands, ThreePointsAnOriginARefusedFrameAndABrokenOffPick) {
                 EXPECT_NEAR(gWorkPlane->baseNormal.z, 1.0, 1e-9);
                 ++checked_;
             });
+            // The scratch plane the commands made is part of the document.
+            driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
             driver().Quit();
         });
     });

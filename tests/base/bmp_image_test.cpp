@@ -270,6 +270,59 @@ TEST_F(BmpImageTest, OnlyWhatTheHeaderAnnouncesIsRead) {
     EXPECT_LT(PeakKilobytes() - before, 64 * 1024);  // far below the file sizes
 }
 
+// Run-length data cannot reach more pixels than its runs, row ends and deltas cover: a file of
+// 136 bytes naming 5 x 6,291,458 pixels (31 million, within the size limit) is refused before
+// its pixels are allocated, while pictures that use each kind of step at its longest read.
+TEST_F(BmpImageTest, RunLengthPicturesBeyondTheirDataAreRefused) {
+    BmpSpec b;
+    b.bits = 8;
+    b.compression = 1;
+    b.palette = {0x000000, 0xffffff};
+    b.width = 5;
+    b.height = 6291458;
+    b.pixelData = std::string(72, '\x00') + std::string("\x00\x01", 2);  // rows ended at once
+    const std::string hostile = MakeBmp(b);
+    ASSERT_EQ(hostile.size(), 136u);
+    const long before = PeakKilobytes();
+    uint8_t* pixels = nullptr;
+    int32_t w = 0, h = 0;
+    int16_t bpp = 0;
+    EXPECT_EQ(BmpReadPixels(reinterpret_cast<const uint8_t*>(hostile.data()), hostile.size(),
+                            &pixels, &w, &h, &bpp),
+              0);
+    EXPECT_EQ(pixels, nullptr);
+    EXPECT_LT(PeakKilobytes() - before, 16 * 1024);
+
+    struct Case {
+        const char* name;
+        int32_t width, height;
+        std::string data;
+    };
+    const Case cases[] = {
+        // 255-pixel runs: 1000 x 300 in 4 + 2 bytes a row.
+        {"long runs", 1000, 300, [] {
+             std::string d;
+             for (int r = 0; r < 300; ++r)
+                 d += std::string("\xff\x01\xff\x01\xff\x01\xeb\x01\x00\x00", 10);
+             return d + std::string("\x00\x01", 2);
+         }()},
+        // Deltas of 255 rows: 10 x 1020 in four deltas.
+        {"deltas", 10, 1020, std::string("\x00\x02\x00\xff\x00\x02\x00\xff\x00\x02\x00\xff"
+                                         "\x00\x02\x00\xfe\x0a\x01\x00\x01", 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BmpSpec ok = b;
+        ok.width = c.width;
+        ok.height = c.height;
+        ok.pixelData = c.data;
+        BmpImage im(Write(MakeBmp(ok), "ok.bmp").c_str());
+        ASSERT_EQ(im.IsValid(), 1);
+        EXPECT_EQ(im.GetWidth(), c.width);
+        EXPECT_EQ(im.GetHeight(), c.height);
+    }
+}
+
 TEST_F(BmpImageTest, HostileFilesAreRefusedAndLeaveTheImageAlone) {
     BmpSpec good;
     good.width = 2;

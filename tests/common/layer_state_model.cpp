@@ -18,6 +18,10 @@
 #ifdef ZD_TEST_HAS_CURVES
 #include "curves/tool_opts.h"
 #endif
+#ifdef ZD_TEST_HAS_ENTITIES
+#include "entities/font_table.h"
+#include "entities/stroke_font.h"
+#endif
 #ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
 #include "views/view_class.h"
@@ -57,6 +61,12 @@ void ResetModelState() {
 #endif
 #ifdef ZD_TEST_HAS_CURVES
     ToolOpts_SetDefaults();
+#endif
+#ifdef ZD_TEST_HAS_ENTITIES
+    // The built-in font table, no stroke glyphs, and no text-size dialog (tests script one).
+    FONT_ResetFaces();
+    PlotterFonts_Free();
+    FONT_InstallSizeDialog(nullptr);
 #endif
 }
 

@@ -116,6 +116,7 @@
 #endif
 #ifdef ZD_TEST_HAS_SELECT
 #include "select/palette_tools.h"
+#include "select/xform_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
 #include "solidcmds/solid_tools.h"
@@ -242,6 +243,7 @@ void ResetInterfaceState() {
 #ifdef ZD_TEST_HAS_SELECT
     ShowTool_Reset();
     PaletteTools_Reset();
+    Xform_ResetAll();
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
     SolidTools_Reset();

@@ -39,6 +39,8 @@
 #include "menus/menu_states.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
+#include "select/work_plane_picks.h"
+#include "workplane/cp_plane_commands.h"
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
 #include "curve_tools/crv_tool_families.h"
@@ -47,7 +49,9 @@
 #include "solidcmds/solid_tools.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
+#include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
+#include "document/layer_question.h"
 #include "input/draft_asst.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
@@ -60,6 +64,10 @@
 #include "menus/menus_for_shell.h"
 #include "shell/menu_marks.h"
 #include "shell/small_caption.h"
+#endif
+#ifdef ZD_TEST_HAS_SHELL
+#include "shell/app_context.h"
+#include "shell/win_fonts.h"
 #endif
 #ifdef ZD_TEST_HAS_INPUT
 #include "input/input_set_kinds.h"
@@ -92,6 +100,12 @@ int main(int argc, char** argv) {
     // The document sees the current view as in the program.
     Doc_InstallActiveView(&Views_CurrentViewAccess());
 #endif
+#ifdef ZD_TEST_HAS_SHELL
+    // Texts measure through the window layer's fonts and start from the context's default
+    // style, as in the program.
+    Text_InstallMetrics(&Win_TextMetrics());
+    Text_InstallDefaults(&App_TextDefaults());
+#endif
 #ifdef ZD_TEST_HAS_MENUS
     // The menus show what the shell marks, and the windows take their input, as in the program.
     Marks_Install(&Menus_MenuMarks());
@@ -106,9 +120,13 @@ int main(int argc, char** argv) {
     ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
     // The Verify menu follows the selection as in the program.
     MenuStates_InstallMeasure(&Measure_MenuStates());
+    // The work-plane commands read points, picks and the dialog as in the program.
+    PlaneInput_Install(&Select_WorkPlaneInput());
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     DraftAsst_InstallListener(&SnapFilters_Listener());
+    // The layer commands ask through the Change Layer dialog, as in the program.
+    LayerQuestions_Install(&Dialogs_LayerQuestion());
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     // The Select tool's value-entry bar edits what the families installed make, as in the

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace zdtest {
@@ -42,5 +43,35 @@ std::string SourceDir() { return ZD_SOURCE_DIR; }
 std::string FixturesDir() { return ZD_FIXTURES_DIR; }
 
 std::string FixturePath(const std::string& name) { return FixturesDir() + "/" + name; }
+
+bool CanCapAddressSpace() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
+bool CapAddressSpace(size_t extra) {
+    if (!CanCapAddressSpace())
+        return false;
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    if (!(statm >> pages))
+        return false;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0)
+        return false;
+    const unsigned long long now = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+    limit.rlim_cur = static_cast<rlim_t>(now + extra);
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
 
 } // namespace zdtest

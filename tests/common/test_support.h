@@ -1,6 +1,7 @@
 // Helpers shared by every test binary: a private temporary folder per test and file helpers.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -33,5 +34,13 @@ std::string SourceDir();
 std::string FixturesDir();
 // Path of a file in tests/fixtures.
 std::string FixturePath(const std::string& name);
+
+// Whether this build can cap its address space: not under the sanitizers, which reserve their
+// shadow memory as address space.
+bool CanCapAddressSpace();
+// Caps the process's address space at what it maps now plus `extra` bytes, so that asking for
+// a larger block fails at once (for the child of a death test that reads damaged input). False
+// when the cap could not be set.
+bool CapAddressSpace(size_t extra);
 
 } // namespace zdtest

@@ -374,6 +374,75 @@ TEST_F(BSplineTest, DamagedCountsAreRefusedAndTheBlockSkipped) {
     }
 }
 
+// The slope start is kept as the record holds it, whatever its value (the slope tools and the
+// drawing check it against the points before they use it), so a record written back is the
+// record read: a value of -2 (what a curve of no points sets up) once came back as 0.
+TEST_F(BSplineTest, SlopeStartIsStoredAsRead) {
+    const std::string v3 = zdtest::ReadFileBytes(zdtest::FixturePath("bspline/bspline_v3_body.bin"));
+    ASSERT_EQ(v3.size(), 72u);
+    for (int16_t start : {int16_t(-2), int16_t(0), int16_t(5), int16_t(400), int16_t(-32768)}) {
+        for (uint8_t subtype : {uint8_t(1), uint8_t(2)}) {
+            SCOPED_TRACE(testing::Message() << start << " subtype " << int(subtype));
+            std::string body = v3;
+            body[10] = static_cast<char>((static_cast<uint16_t>(start) >> 8) & 0xFF);
+            body[11] = static_cast<char>(static_cast<uint16_t>(start) & 0xFF);
+            Owned b = Make(subtype, std::vector<Pt3D>(7));
+            ASSERT_EQ(ReadRecord(b.get(), Block(body)), ENT_RECORD_DONE);
+            EXPECT_EQ(b->SlopeStart, start);
+            const std::string once = WriteRecord(b.get(), 9);
+            Owned back = Make(subtype, std::vector<Pt3D>(7));
+            ASSERT_EQ(ReadRecord(back.get(), once), ENT_RECORD_DONE);
+            EXPECT_EQ(back->SlopeStart, start);
+            EXPECT_EQ(WriteRecord(back.get(), 9), once);
+            // The slope tools read no point outside the curve.
+            EXPECT_GE(back->GetStartSlopeAngle(), 0.0);
+            EXPECT_GE(back->GetEndSlopeAngle(), 0.0);
+        }
+    }
+}
+
+// A knot or weight count is bounded by what the file still holds, also when the record's
+// length is not known (0) or runs past the end of the file: a record of a few hundred bytes
+// that counts 2^27 knots asks for no gigabyte. The read runs in a child whose address space
+// leaves no room for such a block.
+TEST_F(BSplineTest, CountsNeverAskForMoreThanTheFileHolds) {
+    if (!zdtest::CanCapAddressSpace())
+        GTEST_SKIP() << "the sanitizers reserve their shadow memory as address space";
+    const std::string v4 = zdtest::ReadFileBytes(zdtest::FixturePath("bspline/bspline_v4_body.bin"));
+    ASSERT_EQ(v4.size(), 138u);
+    auto put32 = [](std::string& s, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    };
+    struct Case {
+        const char* name;
+        uint32_t length;  // the block length field
+        size_t at;        // knot count at 74, weight count at 110
+    };
+    const Case cases[] = {{"knots, length unknown", 0, 74},
+                          {"knots, length past the file", 0x7FFFFFF0u, 74},
+                          {"weights, length unknown", 0, 110},
+                          {"weights, length past the file", 0x7FFFFFF0u, 110}};
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string record = Block(v4);
+        put32(record, 0, c.length);
+        put32(record, 4 + c.at, 1u << 27);
+        EXPECT_EXIT(
+            {
+                if (!zdtest::CapAddressSpace(size_t(512) << 20))
+                    std::_Exit(2);
+                Owned b = Make(3, std::vector<Pt3D>(3));
+                const int16_t r = ReadRecord(b.get(), record);
+                std::_Exit(r == ENT_RECORD_DROP && b->Knots.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
 TEST_F(BSplineTest, EverySubtypeRoundTripsWithItsShape) {
     std::vector<Owned> curves;
     curves.push_back(Make(1, {{0, 0, 0}, {1, 1, 0}, {3, 0, 1}, {4, 2, 0}, {0, 0, 0}, {0, 0, 0}}));

@@ -181,7 +181,7 @@ TEST_F(NearestPoints, PolygonAndTextNormalsComeFirstInCurveLists) {
     const Pt3D sq[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     PolyClass poly(sq, 4, Pt3D(0, 2, 0), Pt3D(0, 0, 1), true);  // normal -(2, 0, 0)
     TextClass text(Pt3D(0, 0, 0));
-    text.Normal = Pt3D(0, 1, 0);
+    text.normal = Pt3D(0, 1, 0);
     const Pt3D seg[2] = {{0, 0, 0}, {1, 0, 0}};
     LineClass line(seg, 2);
     Pt3D n;

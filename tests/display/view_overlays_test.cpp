@@ -1,11 +1,13 @@
 // View overlays: triad and sun glyph sizes at any zoom, the triad's origin dot, letters at the
 // window's edge, page tiles of the page frame, when nothing is drawn, the sun's east, and the
-// depth nudge of highlighted entities.
+// depth nudge of highlighted entities, also as the scene draws them.
 #include "display/view_draw_fixture.h"
 
 #include "curves/line_class.h"
 #include "display/sun_settings.h"
 #include "display/view_overlays.h"
+#include "display/view_redraw.h"
+#include "document/ent_list.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"
 #include "workplane/cp_class.h"
@@ -165,6 +167,40 @@ TEST_F(ViewOverlaysTest, AHighlightedCurveIsLiftedAndLoweredAHighlightedSolidIsN
     curve.Header.highlight = 0;
     RENDER_NudgeHighlighted(&curve, 4);
     EXPECT_LT(Distance(translation(), before), 1e-12);
+    End();
+}
+
+// The scene's entity pass draws a highlighted line lifted towards the eye and puts the model
+// back afterwards; an unhighlighted one draws where it is.
+TEST_F(ViewOverlaysTest, TheScenePassLiftsAHighlightedLineWhileItDraws) {
+    CloseDevice();
+    gRenderOptions->DrawingMode = 3;
+    ASSERT_TRUE(Begin(3));
+    auto translation = [] {
+        GLdouble m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        return Pt3D(m[12], m[13], m[14]);
+    };
+    struct Recording : LineClass {
+        Recording(std::function<Pt3D()> now) : LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), now_(now) {}
+        void DrawGeometry(int16_t) override { drawnAt.push_back(now_()); }
+        std::function<Pt3D()> now_;
+        std::vector<Pt3D> drawnAt;
+    };
+    EntListClass list;
+    auto* lit = new Recording(translation);
+    auto* plain = new Recording(translation);
+    lit->Header.highlight = 1;
+    list.Add(lit);
+    list.Add(plain);
+    const Pt3D before = translation();
+    View_DrawSceneEntities(0, 0, 3, 0, &list, nullptr, nullptr);
+    ASSERT_EQ(lit->drawnAt.size(), 1u);
+    ASSERT_EQ(plain->drawnAt.size(), 1u);
+    EXPECT_GT(Distance(lit->drawnAt[0], before), 1e-6) << "lifted while it draws";
+    EXPECT_LT(Distance(plain->drawnAt[0], before), 1e-12);
+    EXPECT_LT(Distance(translation(), before), 1e-9) << "put back afterwards";
+    list.Clear(true);
     End();
 }
 

@@ -135,6 +135,41 @@ TEST_F(UndoTest, RollBackAndNonRedoableCommandsLeaveNoRedo) {
     }
 }
 
+// Aborting the open command undoes it alone: a second abort (a nested roll-back) and the
+// owner's later close leave the command before it as it was.
+TEST_F(UndoTest, AbortOpenTakesOnlyTheOpenCommand) {
+    StateEntity* e = Add();
+    DocUndo()->InitList("Earlier", 1);
+    DocUndo()->SavePts(e);
+    e->SetPts(0, Pt3D(3, 0, 0));
+    DocUndo()->CloseList();
+    const int16_t earlier = DocUndo()->TopUndoCmd()->number;
+    // Nothing open: nothing aborted.
+    EXPECT_FALSE(DocUndo()->AbortOpen());
+    EXPECT_EQ(DocUndo()->CountUndo(), 1);
+
+    DocUndo()->InitList("Step", 1);
+    DocUndo()->SavePts(e);
+    e->SetPts(0, Pt3D(7, 0, 0));
+    EXPECT_TRUE(DocUndo()->AbortOpen());
+    EXPECT_EQ(e->Pts[0].x, 3);
+    EXPECT_FALSE(DocUndo()->AbortOpen());
+    EXPECT_EQ(DocUndo()->CloseList(), 0);
+    EXPECT_EQ(e->Pts[0].x, 3);
+    ASSERT_EQ(DocUndo()->CountUndo(), 1);
+    EXPECT_EQ(DocUndo()->TopUndoCmd()->number, earlier);
+    EXPECT_TRUE(DocUndo()->IsRedoEmpty());
+    // The close was taken: the next command opens and closes as usual.
+    DocUndo()->InitList("Next", 1);
+    DocUndo()->SavePts(e);
+    e->SetPts(0, Pt3D(9, 0, 0));
+    EXPECT_EQ(DocUndo()->CloseList(), 1);
+    EXPECT_EQ(DocUndo()->CountUndo(), 2);
+    Undo_DoUndo(0);
+    Undo_DoUndo(0);
+    EXPECT_EQ(e->Pts[0].x, 0);
+}
+
 TEST_F(UndoTest, PointsSwapOnUndoAndRedo) {
     StateEntity* e = Add();
     DocUndo()->InitList("Move", 1);

@@ -9,19 +9,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fuzz_temp_folder.h"
 #include "curves/bspline_class.h"
 #include "curves/spline_class.h"
 #include "document/document_stream.h"
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zdfuzz-splines-XXXXXX";
-        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
-    }();
-    return folder;
-}
+const std::string& Folder() { return zdfuzz::TempFolder("splines"); }
 
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -7,19 +7,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_temp_folder.h"
 #include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
 #include "document/document_stream.h"
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zdfuzz-conics-XXXXXX";
-        return std::string(mkdtemp(pattern) ? pattern : "/tmp");
-    }();
-    return folder;
-}
+const std::string& Folder() { return zdfuzz::TempFolder("conics"); }
 
 bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -1,5 +1,5 @@
-// libFuzzer target for entity records: any bytes, read as a material record and as a record
-// kept raw, in both stream forms, never crash; a record kept raw writes back to bytes that read
+// libFuzzer target for entity records: any bytes, read as a material record, a text record
+// (written back and read again when taken) and as a record kept raw, in both stream forms, never crash; a record kept raw writes back to bytes that read
 // again to the same entity.
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "document/ent_data.h"
 #include "entities/generic_class.h"
 #include "entities/material_class.h"
+#include "entities/text_class.h"
 
 namespace {
 
@@ -46,6 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
         MaterialClass material;
         ReadOne(path, type, &material);
+        TextClass text;
+        if (ReadOne(path, type, &text) == ENT_RECORD_DONE) {
+            if (strnlen(text.text, sizeof text.text) >= sizeof text.text)
+                std::abort();
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                text.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                TextClass back;
+                ReadOne(again, type, &back);
+            }
+        }
         GenericClass generic;
         if (ReadOne(path, type, &generic) != ENT_RECORD_DONE)
             continue;

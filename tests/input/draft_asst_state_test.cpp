@@ -17,6 +17,7 @@
 #include "document/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"
+#include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "facets/mesh_class.h"
 #include "input/draft_asst.h"
@@ -308,12 +309,6 @@ TEST_F(DraftAsstState, EntitiesThatKeepNoSnapPoints) {
     }
 }
 
-// A glyph outline of a text: a line from 1 to 5 along x and one 2 up (the text at the origin).
-void TwoStrokeOutline(TextClass*, qenList* curves, qenList*) {
-    curves->Append(new LineClass(Pt3D(1, 0, 0), Pt3D(5, 0, 0)));
-    curves->Append(new LineClass(Pt3D(1, 0, 0), Pt3D(1, 2, 0)));
-}
-
 std::vector<Pt3D> GroupPoints(EntData* e, int16_t kind) {
     int32_t n = 0;
     const Pt3D* p = DraftAsst::SnapCacheGroup(e->SnapCache, kind, nullptr, &n);
@@ -327,19 +322,24 @@ void ExpectPoints(const std::vector<Pt3D>& got, const std::vector<Pt3D>& want, c
 }
 
 TEST_F(DraftAsstState, TextsMeshesGroupsAndSolidsGiveTheirPoints) {
-    // A text: the corners of its laid-out box (kind 2) and the middles of its sides (kind 1).
-    TextClass::SetOutlineSource(TwoStrokeOutline);
+    // A text: the corners of its box (kind 2) and the middles of its sides (kind 1). Two
+    // characters of the stroke font without its glyph file: two spaces, 1.4 heights wide.
     TextClass text(Pt3D(0, 0, 0));
+    text.SetFontId(kFontPlotterId);
+    text.style.height = 2.0f;
+    text.SetText("ab");
     DraftAsst::BuildSnapPoints(&text);
-    TextClass::SetOutlineSource(nullptr);
     ExpectPoints(GroupPoints(&text, SNAP_END),
-                 {Pt3D(1, 0, 0), Pt3D(5, 0, 0), Pt3D(5, 2, 0), Pt3D(1, 2, 0)}, "text corners");
+                 {Pt3D(0, 0, 0), Pt3D(0, 2, 0), Pt3D(2.8, 2, 0), Pt3D(2.8, 0, 0)}, "text corners");
     ExpectPoints(GroupPoints(&text, SNAP_MIDPOINT),
-                 {Pt3D(3, 0, 0), Pt3D(5, 1, 0), Pt3D(3, 2, 0), Pt3D(1, 1, 0)}, "text sides");
-    // Without glyphs the text is its insertion point.
+                 {Pt3D(0, 1, 0), Pt3D(1.4, 2, 0), Pt3D(2.8, 1, 0), Pt3D(1.4, 0, 0)}, "text sides");
+    // An empty text's box is 0.0001 wide.
     TextClass bare(Pt3D(7, 8, 0));
+    bare.SetFontId(kFontPlotterId);
+    bare.style.height = 1.0f;
     DraftAsst::BuildSnapPoints(&bare);
-    ExpectPoints(GroupPoints(&bare, SNAP_END), std::vector<Pt3D>(4, Pt3D(7, 8, 0)), "bare");
+    ExpectPoints(GroupPoints(&bare, SNAP_END),
+                 {Pt3D(7, 8, 0), Pt3D(7, 9, 0), Pt3D(7.0001, 9, 0), Pt3D(7.0001, 8, 0)}, "bare");
 
     // A mesh: its vertices (kind 13), from single precision.
     MeshClass mesh;

@@ -587,7 +587,7 @@ TEST_F(KernelTest, ExtrusionUpToAFaceEndsOnItsSurface) {
         KernelExtrudeToFace(face.get(), Pt3D(0, 0, -1), 0.0, target.get(), bottom, &out).ok());
 }
 
-TEST_F(KernelTest, RevolutionFullAndPartialAndDraftUnavailable) {
+TEST_F(KernelTest, RevolutionFullAndPartial) {
     EXPECT_EQ(KernelRadians(360.0), 6.283185307179586);
     // A 1 x 2 rectangle from x = 1 to 2 turned about the z axis.
     const Pt3D pts[] = {Pt3D(1, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, 2), Pt3D(1, 0, 2)};
@@ -616,12 +616,84 @@ TEST_F(KernelTest, RevolutionFullAndPartialAndDraftUnavailable) {
         }
     }
     BodyData* out = nullptr;
-    const KernelResult drafted =
-        KernelRevolve(sheet.get(), Pt3D(), Pt3D(0, 0, 1), KernelRadians(360.0), 0.1, &out);
-    EXPECT_FALSE(drafted.ok());
-    EXPECT_NE(drafted.Message().find("unavailable"), std::string::npos);
     EXPECT_FALSE(KernelRevolve(sheet.get(), Pt3D(), Pt3D(), 1.0, 0.0, &out).ok());
     EXPECT_FALSE(KernelRevolve(sheet.get(), Pt3D(), Pt3D(0, 0, 1), 0.0, 0.0, &out).ok());
+    EXPECT_EQ(out, nullptr);
+}
+
+// A drafted revolution offsets the profile in its plane as it turns: at angle t its sides
+// have moved inward by r t tan(draft), r the distance of the profile's centre from the axis,
+// holes outward. The volumes are Pappus's integrals of the shrinking areas about that centre.
+TEST_F(KernelTest, DraftedRevolutionOffsetsTheProfileAsItTurns) {
+    const Pt3D axis(0, 0, 1);
+    // The 1 x 2 rectangle from x = 1 to 2 (centre 1.5 from the axis).
+    const Pt3D rect[] = {Pt3D(1, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, 2), Pt3D(1, 0, 2)};
+    BodyData* s = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(rect, 4, &s).ok());
+    BodyPtr rectangle(s);
+    // A 2 x 2 square from x = 1 to 3 with a 1 x 1 hole in its middle (centre 2 from the axis).
+    const Pt3D outerPts[] = {Pt3D(1, 0, 0), Pt3D(3, 0, 0), Pt3D(3, 0, 2), Pt3D(1, 0, 2)};
+    const Pt3D holePts[] = {Pt3D(1.5, 0, 0.5), Pt3D(2.5, 0, 0.5), Pt3D(2.5, 0, 1.5), Pt3D(1.5, 0, 1.5)};
+    BodyData* ow = nullptr;
+    BodyData* hw = nullptr;
+    ASSERT_TRUE(KernelMakePolylineWire(outerPts, 4, true, &ow).ok());
+    ASSERT_TRUE(KernelMakePolylineWire(holePts, 4, true, &hw).ok());
+    BodyPtr outerWire(ow), holeWire(hw);
+    BodyData* both = nullptr;
+    ASSERT_TRUE(KernelUniteWires({ow, hw}, &both).ok());
+    BodyPtr wires(both);
+    BodyData* r = nullptr;
+    ASSERT_TRUE(KernelCoverWires(both, &r).ok());
+    BodyPtr ring(r);
+    // A disk of radius 0.5, 3 from the axis: one closed edge.
+    BodyData* d = nullptr;
+    ASSERT_TRUE(KernelMakePlanarDisk(Pt3D(3, 0, 1), Pt3D(0, 1, 0), 0.5, &d).ok());
+    BodyPtr disk(d);
+
+    const double deg = kPiForTests / 180.0;
+    // Pappus for a w x h rectangle at centre distance c shrinking by k per radian (k = c tan).
+    auto box = [](double w, double h, double c, double k, double t) {
+        return c * (w * h * t - (w + h) * k * t * t + 4.0 / 3.0 * k * k * t * t * t);
+    };
+    struct Case {
+        const char* name;
+        const BodyData* profile;
+        double degrees, draft, volume;
+    };
+    const double kr = 1.5 * std::tan(2 * deg), kg = 1.5 * std::tan(-3 * deg), kh = 2 * std::tan(2 * deg);
+    const double t90 = 90 * deg, t180 = 180 * deg, kd = 3 * std::tan(2 * deg);
+    const Case cases[] = {
+        {"rectangle, a quarter turn", rectangle.get(), 90, 2, box(1, 2, 1.5, kr, t90)},
+        {"rectangle, the other way", rectangle.get(), -90, 2, box(1, 2, 1.5, kr, t90)},
+        {"rectangle, growing", rectangle.get(), 90, -3, box(1, 2, 1.5, kg, t90)},
+        {"rectangle, nearly a full turn", rectangle.get(), 359.9, 2, box(1, 2, 1.5, kr, 359.9 * deg)},
+        {"square with a hole", ring.get(), 90, 2, box(2, 2, 2, kh, t90) - box(1, 1, 2, -kh, t90)},
+        {"disk", disk.get(), 180, 2,
+         3 * kPiForTests * (std::pow(0.5, 3) - std::pow(0.5 - kd * t180, 3)) / (3 * kd)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyData* out = nullptr;
+        const KernelResult result = KernelRevolve(c.profile, Pt3D(), axis, c.degrees * deg,
+                                                  c.draft * deg, &out);
+        ASSERT_TRUE(result.ok()) << result.Message();
+        BodyPtr body(out);
+        EXPECT_NEAR(Volume(out), c.volume, 1e-5 * c.volume);
+        EXPECT_EQ(GEI_CheckEntity(out), 1);
+    }
+
+    // A full turn cannot be drafted, a profile that is not one face cannot either, and a
+    // draft that closes the profile before the end of the turn fails; nothing is handed out.
+    BodyData* out = nullptr;
+    const KernelResult full = KernelRevolve(rectangle.get(), Pt3D(), axis, 2 * kPiForTests, 2 * deg, &out);
+    EXPECT_EQ(full.code, KERR_BAD_ARGUMENT);
+    const KernelResult wire = KernelRevolve(outerWire.get(), Pt3D(), axis, t90, 2 * deg, &out);
+    EXPECT_EQ(wire.code, KERR_BAD_ARGUMENT);
+    const KernelResult closes = KernelRevolve(rectangle.get(), Pt3D(), axis, t90, 40 * deg, &out);
+    EXPECT_EQ(closes.code, KERR_MAKE_SHAPE);
+    for (double bad : {90.0, -95.0, std::nan("")})
+        EXPECT_EQ(KernelRevolve(rectangle.get(), Pt3D(), axis, t90, bad * deg, &out).code,
+                  KERR_BAD_ARGUMENT);
     EXPECT_EQ(out, nullptr);
 }
 

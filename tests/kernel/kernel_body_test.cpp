@@ -33,6 +33,13 @@ void ExpectBox(const BodyData* body, Pt3D low, Pt3D high, double tol = 1e-6) {
     EXPECT_NEAR(h.z, high.z, tol);
 }
 
+// The signed volume the body's faces enclose (negative when the body is inside out).
+double KernelVolume(const BodyData* body) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(body->Shape(), props);
+    return props.Mass();
+}
+
 } // namespace
 
 TEST_F(KernelTest, BooleanWithCylinderKeepsIds) {
@@ -242,13 +249,13 @@ TEST_F(KernelTest, ProgramMatrixRules) {
     ASSERT_TRUE(KernelApplyMatrix(a.get(), move).ok());
     ExpectBox(a.get(), Pt3D(3, 0, 0), Pt3D(4, 1, 1));
 
-    // Other types: rows normalised, so a scale in the matrix does not apply.
+    // Other types: the whole matrix, its scale too.
     BodyPtr b = UnitCube();
     Matrix3D scaled;
     scaled.SetType(MATRIX_SCALE);
     scaled.m[0][0] = scaled.m[1][1] = scaled.m[2][2] = 3;
     ASSERT_TRUE(KernelApplyMatrix(b.get(), scaled).ok());
-    ExpectBox(b.get(), Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    ExpectBox(b.get(), Pt3D(0, 0, 0), Pt3D(3, 3, 3));
 
     // Reflection flags.
     struct Case {
@@ -279,6 +286,41 @@ TEST_F(KernelTest, ProgramMatrixRules) {
         Pt3D l, h;
         ASSERT_EQ(KernelBodyBox(body.get(), &l, &h), 1);
         EXPECT_NEAR(h.x - l.x, 1.0, 1e-6);
+        EXPECT_NEAR(h.z - l.z, std::fabs(c.diag[2]), 1e-6);
+        EXPECT_GT(KernelVolume(body.get()), 0.0);
+    }
+}
+
+// A 3 x 3 part that is not a rotation times one scale is never squared up into a rigid motion:
+// each case's box, the volume it must keep its sign and size, and whether the faces stay planes.
+TEST_F(KernelTest, GeneralMatricesApplyWhole) {
+    struct Case {
+        const char* what;
+        double rows[3][3];
+        double move[3];
+        Pt3D lo, hi;
+        double volume;
+    };
+    const Case cases[] = {
+        {"non-uniform scale", {{2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}, {0, 0, 0}, {2, 1, 1}, 2},
+        {"shear", {{1, 0, 0}, {1, 1, 0}, {0, 0, 1}}, {0, 0, 0}, {0, 0, 0}, {2, 1, 1}, 1},
+        {"scaled reflection", {{-2, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 0, 0}, {-1, 0, 0}, {1, 1, 1}, 2},
+        {"uniform scale and move", {{0, 2, 0}, {-2, 0, 0}, {0, 0, 2}}, {5, 0, 0}, {3, 0, 0}, {5, 2, 2}, 8},
+        {"non-uniform reflection", {{1, 0, 0}, {0, 1, 0}, {0, 0, -3}}, {0, 0, 0}, {0, 0, -3}, {1, 1, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        Matrix3D m;
+        m.SetType(MATRIX_COMBINED);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                m.m[i][j] = c.rows[i][j];
+        for (int j = 0; j < 3; ++j)
+            m.m[3][j] = c.move[j];
+        BodyPtr body = UnitCube();
+        ASSERT_TRUE(KernelApplyMatrix(body.get(), m).ok()) << c.what;
+        ExpectBox(body.get(), c.lo, c.hi, 1e-6);
+        EXPECT_EQ(GEI_CheckEntity(body.get()), 1) << c.what;
+        EXPECT_NEAR(KernelVolume(body.get()), c.volume, 1e-6) << c.what;
     }
 }
 

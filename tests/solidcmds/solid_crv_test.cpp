@@ -37,6 +37,7 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
+#include "model/kernel_report.h"
 #include "model/gei_face_queries.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
@@ -598,8 +599,10 @@ TEST_F(SolidCrvTest, LatheBuildsChecksAndEdits) {
     ASSERT_NE(thin, nullptr);
     EXPECT_EQ(thin->Dim[0], 1.0);
 
-    // A full turn with a draft is refused; 359.9 passes the check, and the drafted revolution
-    // is unavailable: no solid and the profile is discarded.
+    // A full turn with a draft is refused; 359.9 passes the check and is built: the profile
+    // shrinks as it turns, its sides moving inward by the distance its centre (1.5 from the
+    // axis) travels times the tangent of the draft, so the volume is Pappus's integral of the
+    // shrinking area about that centre.
     MessageBox_Reset();
     SolidCrv_Values().latheAngle = 360.0;
     SolidCrv_Values().latheDraft = 0.5;
@@ -609,11 +612,43 @@ TEST_F(SolidCrvTest, LatheBuildsChecksAndEdits) {
     EXPECT_EQ(MSGBOX_Questions()[0].title, Text(1038));
     SolidCrv_Values().latheAngle = 359.9;
     EXPECT_TRUE(SolidCrv_CheckLatheValues());
+    {
+        SolidClass* drafted = SolidCrv_NewLathe(rectangle(), axis, 0);
+        ASSERT_NE(drafted, nullptr);
+        EXPECT_EQ(drafted->Dim[1], 0.5);
+        const double turn = 359.9 * kPi / 180.0, k = 1.5 * std::tan(0.5 * kPi / 180.0);
+        const double pappus = 1.5 * (2.0 * turn - 3.0 * k * turn * turn +
+                                     4.0 / 3.0 * k * k * turn * turn * turn);
+        EXPECT_NEAR(Volume(drafted), pappus, 1e-4 * pappus);
+        EXPECT_EQ(GEI_CheckEntityOf(drafted), 1);
+    }
+
+    // A lathe that cannot be built (the draft closes the profile before the end of the turn)
+    // leaves no solid and deletes nothing the user made: the curves stay as they were; only
+    // the profile surface the pick made is discarded.
+    SolidCrv_Values().latheAngle = 90.0;
+    SolidCrv_Values().latheDraft = 40.0;
+    EXPECT_TRUE(SolidCrv_CheckLatheValues());
+    const int32_t lathes = static_cast<int32_t>(SolidsOf(SOLID_KIND_LATHE).size());
+    EntData* last = DocEntities()->GetLastEnt();
     EntData* profile = rectangle();
+    std::vector<EntData*> curves;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e == last)
+            curves.clear();
+        else if (e && e->IsType(QEN_LINE))
+            curves.push_back(e);
+    ASSERT_EQ(curves.size(), 4u);
     const int32_t before = Live();
     EXPECT_EQ(SolidCrv_NewLathe(profile, axis, 0), nullptr);
+    EXPECT_EQ(static_cast<int32_t>(SolidsOf(SOLID_KIND_LATHE).size()), lathes);
     EXPECT_TRUE(profile->IsDeleted(255));
     EXPECT_EQ(Live(), before - 1);
+    for (EntData* e : curves) {
+        EXPECT_FALSE(e->IsDeleted(255));
+        EXPECT_EQ(e->Header.consumed, 0);
+        EXPECT_EQ(e->Links, nullptr) << "no link left to the discarded profile";
+    }
 
     // Typing 0 into an existing lathe stores 0 as it is (no 1 degree); the revolution by 0
     // cannot be built, so the edit is undone at once.

@@ -813,7 +813,7 @@ TEST_F(GeiTest, AddOnUnitesAndRefusesAnUnknownToFace) {
     EXPECT_EQ(GEI_GetEntity(&addOn), before);
 }
 
-TEST_F(GeiTest, RevolutionOfAProfileAndDraftReportedUnavailable) {
+TEST_F(GeiTest, RevolutionOfAProfileWithAndWithoutDraft) {
     auto rect = Loop({Pt3D(1, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, 2), Pt3D(1, 0, 2)});
     const double dir[3] = {0, 0, 1};
     const double point[3] = {0, 0, 0};
@@ -825,11 +825,17 @@ TEST_F(GeiTest, RevolutionOfAProfileAndDraftReportedUnavailable) {
     ASSERT_EQ(GEI_RevolveProfile(rect.get(), dir, point, &lathe), 1);
     EXPECT_NEAR(VolumeOf(&lathe), kPiT * 3.0, 1e-6);
 
-    BodyData* before = GEI_GetEntity(&lathe);
+    // With a draft the profile shrinks as it turns (k = 1.5 tan 5 degrees off each side per
+    // radian): Pappus's integral of its area about its centre, 1.5 from the axis.
     lathe.Dim[1] = 5.0;
+    ASSERT_EQ(GEI_RevolveProfile(rect.get(), dir, point, &lathe), 1);
+    const double k = 1.5 * std::tan(5.0 * kPiT / 180.0), t = kPiT;
+    EXPECT_NEAR(VolumeOf(&lathe), 1.5 * (2 * t - 3 * k * t * t + 4.0 / 3.0 * k * k * t * t * t), 1e-4);
+    // A draft that closes the profile before the end of the turn is reported; the body stays.
+    BodyData* before = GEI_GetEntity(&lathe);
+    lathe.Dim[1] = 40.0;
     EXPECT_EQ(GEI_RevolveProfile(rect.get(), dir, point, &lathe), 0);
     EXPECT_EQ(GEI_GetEntity(&lathe), before);
     EXPECT_EQ(MessageBox_Count(), 1);
-    EXPECT_NE(MessageBox_LastText().find("unavailable"), std::string::npos);
     EXPECT_EQ(GEI_RevolveProfile(nullptr, dir, point, &lathe), 0);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/test_support.h"
 #include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "document/document.h"
@@ -124,6 +125,35 @@ TEST_F(AcisDataTest, SolidDataRoundTripsThroughBothStreamKinds) {
         EXPECT_EQ(ids2, ids);
         EXPECT_GT(GEI_GetIdCounter(), ids.back());
     }
+}
+
+// The byte count of kernel data in an ASCII stream is bounded by what the file still holds
+// (two digits a byte): a count of a gigabyte in a file of a few bytes is damage, refused
+// before anything is allocated for it. The read runs in a child whose address space leaves
+// no room for such a block.
+TEST_F(AcisDataTest, AsciiByteCountBeyondTheFileIsRefused) {
+    if (!zdtest::CanCapAddressSpace())
+        GTEST_SKIP() << "the sanitizers reserve their shadow memory as address space";
+    const uint8_t type = 1;
+    DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, Path().c_str(), nullptr, 0);
+    ASSERT_NE(out, nullptr);
+    STRM_WriteLong(out, type, (1 << 30) - 1);
+    const uint8_t bytes[4] = {0x41, 0x43, 0x49, 0x53};
+    STRM_WriteHexBytes(out, type, bytes, 4);
+    STRM_CloseFile(out, type);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!zdtest::CapAddressSpace(size_t(512) << 20))
+                std::_Exit(2);
+            SolidClass solid;
+            DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, Path().c_str(), nullptr, 0);
+            const int16_t r = s ? GEI_ReadAcisData(&solid, s) : 1;
+            std::_Exit(r == -1 && GEI_GetEntity(&solid) == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Bodies encoded ahead, several at a time, give the records exactly the bytes the records

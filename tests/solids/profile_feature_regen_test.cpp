@@ -184,16 +184,37 @@ TEST_F(ProfileFeatureRegen, LatheVolumesByPappus) {
     }
 }
 
-TEST_F(ProfileFeatureRegen, DraftedRevolutionIsReportedUnavailable) {
-    SolidClass* s = Solid(SOLID_KIND_LATHE);
-    s->Dim[0] = 359.9;
-    s->Dim[1] = 0.5;
-    LinkMgr::AddLink(Rectangle(), s, LINK_SOLID_LATHE_AXIS, 0, 1);
-    LinkMgr::AddLink(Add(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1))), s, LINK_SOLID_LATHE_AXIS,
-                     0, 1);
-    EXPECT_EQ(Regen_Lathe(s), 0);
-    EXPECT_EQ(s->Body, nullptr);
-    EXPECT_GE(MessageBox_Count(), 1);
+// A lathe with a draft turns its profile while offsetting it (the kernel's drafted revolution);
+// a draft that closes the profile before the end of the turn is reported and leaves no body.
+TEST_F(ProfileFeatureRegen, DraftedRevolutionIsBuiltOrReported) {
+    struct Case {
+        const char* what;
+        double angle, draft;
+        bool built;
+    };
+    const Case cases[] = {{"359.9 degrees with 0.5 degrees of draft", 359.9, 0.5, true},
+                          {"a quarter turn the draft closes", 90.0, 40.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox_Reset();
+        SolidClass* s = Solid(SOLID_KIND_LATHE);
+        s->Dim[0] = c.angle;
+        s->Dim[1] = c.draft;
+        LinkMgr::AddLink(Rectangle(), s, LINK_SOLID_LATHE_AXIS, 0, 1);
+        LinkMgr::AddLink(Add(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1))), s,
+                         LINK_SOLID_LATHE_AXIS, 0, 1);
+        EXPECT_EQ(Regen_Lathe(s), c.built ? 1 : 0);
+        if (c.built) {
+            // The 1 x 2 profile, centre 1.5 from the axis, loses k = 1.5 tan(draft) of each
+            // side per radian turned: Pappus's integral of its area.
+            const double t = c.angle / 180.0 * kPi, k = 1.5 * std::tan(c.draft / 180.0 * kPi);
+            const double pappus = 1.5 * (2 * t - 3 * k * t * t + 4.0 / 3.0 * k * k * t * t * t);
+            EXPECT_NEAR(Volume(s), pappus, 1e-4 * pappus);
+        } else {
+            EXPECT_EQ(s->Body, nullptr);
+            EXPECT_GE(MessageBox_Count(), 1);
+        }
+    }
 }
 
 TEST_F(ProfileFeatureRegen, CutoutAndAddOnOnABlock) {

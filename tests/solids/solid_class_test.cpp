@@ -12,6 +12,7 @@
 #include "math/matrix3d.h"
 #include "prefs/display_prefs_group.h"
 #include "solids/solid_class.h"
+#include "solids/solid_record.h"
 
 namespace {
 
@@ -148,8 +149,11 @@ TEST_F(SolidClassTest, ConstructionDefaults) {
     EXPECT_EQ(fromPrefs.GetSilhouette(), 1);
     EXPECT_TRUE(fromPrefs.HasRefineMark());
     prefs->SetSolidResolution(9);  // out of range: the default
+    prefs->SetSolidIso(500, -3);   // isolines: within 0..kSolidMaxIsolines, as a record reads them
     SolidClass badPrefs;
     EXPECT_EQ(badPrefs.Header.displayQuality, 2);
+    EXPECT_EQ(badPrefs.IsoU, kSolidMaxIsolines);
+    EXPECT_EQ(badPrefs.IsoV, 0);
 }
 
 TEST_F(SolidClassTest, SilhouetteRefineMarkAndAttributes) {

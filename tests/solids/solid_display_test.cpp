@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "common/recording_draw.h"
 #include "curves/curve_class.h"
@@ -14,6 +15,7 @@
 #include "document/select_set.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
+#include "kernel/kernel_silhouette.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "platform/plat/clock.h"
@@ -152,6 +154,60 @@ TEST_F(SolidDisplayTest, SilhouettesOfAnotherViewWaitForTheEndOfADragOverShadedF
     EXPECT_EQ(cyl->SilhouetteView, before);
     EXPECT_FALSE(SolidClass::TakeSilhouettesDeferred());
     TestDraw().inMotion = false;
+}
+
+// Silhouettes made ahead for a run of displays are the ones each display makes, and only the
+// solids whose next display makes silhouettes for this view have theirs made ahead: not those
+// without silhouettes, nor (for a drawing) those already up to the view or waiting for a drag's
+// end.
+TEST_F(SolidDisplayTest, SilhouettesMadeAheadAreTheOnesTheDisplaysMake) {
+    std::vector<SolidClass*> solids;
+    std::vector<EntData*> run;
+    for (int i = 0; i < 4; ++i) {
+        solids.push_back(AddBody(Cylinder(Pt3D(0, 3.0 * i, 0), Pt3D(4, 3.0 * i, 0), 1.0)));
+        solids.back()->SetSilhouette(SOLID_SILHOUETTE_AUTO);
+        run.push_back(solids.back());
+    }
+    solids[3]->SetSilhouette(SOLID_SILHOUETTE_NONE);
+    {
+        const SolidSilhouettesAhead ahead(run, true);
+        EXPECT_EQ(KernelPreparedSilhouetteCount(), 3) << "the one without silhouettes is left out";
+        for (SolidClass* s : solids)
+            s->Tessellate(1, 0, 0);
+        EXPECT_EQ(KernelPreparedSilhouetteCount(), 0) << "every display took its own";
+    }
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(solids[i]->SilhouetteCurves.GetCount(), 2) << i;
+        auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(solids[i]->SilhouetteCurves.GetItem(0)));
+        ASSERT_NE(c, nullptr);
+        EXPECT_GT(c->faceId1, 0) << "a silhouette made ahead carries its face";
+        EXPECT_NEAR(std::fabs(c->Pts[0].y - 3.0 * i), 1.0, 1e-6);
+    }
+    EXPECT_EQ(solids[3]->SilhouetteCurves.GetCount(), 0);
+
+    // Drawn in the same view: all are up to it, nothing is made ahead.
+    {
+        const SolidSilhouettesAhead ahead(run, false);
+        EXPECT_EQ(KernelPreparedSilhouetteCount(), 0);
+    }
+    // Another view: the three with automatic silhouettes are brought up to it at the drawing,
+    // but not while the view moves over shaded faces.
+    view_.Header.subtype = static_cast<uint8_t>(solids[0]->SilhouetteView + 1);
+    TestDraw().displayMode = 3;
+    TestDraw().inMotion = true;
+    {
+        const SolidSilhouettesAhead ahead(run, false);
+        EXPECT_EQ(KernelPreparedSilhouetteCount(), 0);
+    }
+    TestDraw().inMotion = false;
+    {
+        const SolidSilhouettesAhead ahead(run, false);
+        EXPECT_EQ(KernelPreparedSilhouetteCount(), 3);
+        solids[0]->DrawCurves(1, true);
+        EXPECT_EQ(KernelPreparedSilhouetteCount(), 2);
+        EXPECT_EQ(solids[0]->SilhouetteView, view_.Header.subtype);
+    }
+    EXPECT_EQ(KernelPreparedSilhouetteCount(), 0) << "what was not taken goes with the run";
 }
 
 TEST_F(SolidDisplayTest, ExtentsDropBrokenFacets) {

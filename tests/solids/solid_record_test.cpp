@@ -476,6 +476,42 @@ TEST_F(SolidRecord, DamagedRecordsStopOrLoseOnlyTheBody) {
     EXPECT_EQ(List(back.FaceIds).size(), 6u);
 }
 
+// Isoline counts come from the record as 16-bit numbers; each redraw builds that many lines
+// per face, so a count outside 0..kSolidMaxIsolines is taken as the nearest end (32767 made a
+// small document take seconds and gigabytes to open). Damaged copies of a record the class
+// wrote.
+TEST_F(SolidRecord, IsolineCountsAreTakenWithinTheirRange) {
+    auto solid = BodySolid(SOLID_KIND_BODY);
+    solid->IsoU = 7;
+    solid->IsoV = 9;
+    const std::string good = Write(solid.get(), 9);
+    // No parameters: the count (0) at 282 after the length word, then the two isoline counts.
+    const size_t at = 4 + 286;
+    ASSERT_EQ(Be32(good, 4 + 282), 0u);
+    ASSERT_EQ(Be16(good, at), 7);
+    ASSERT_EQ(Be16(good, at + 2), 9);
+    struct Case {
+        int16_t stored, taken;
+    };
+    const Case cases[] = {{32767, kSolidMaxIsolines}, {-5, 0}, {kSolidMaxIsolines, kSolidMaxIsolines},
+                          {12, 12}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::string bytes = good;
+        for (size_t field : {at, at + 2}) {
+            bytes[field] = static_cast<char>((static_cast<uint16_t>(c.stored) >> 8) & 0xFF);
+            bytes[field + 1] = static_cast<char>(static_cast<uint16_t>(c.stored) & 0xFF);
+        }
+        SolidClass back;
+        back.SetKind(SOLID_KIND_BODY);
+        bool atEnd = false;
+        ASSERT_EQ(Read(&back, bytes, STRM_BINARY_DOCUMENT, &atEnd), ENT_RECORD_DONE);
+        EXPECT_TRUE(atEnd);
+        EXPECT_EQ(back.IsoU, c.taken);
+        EXPECT_EQ(back.IsoV, c.taken);
+    }
+}
+
 TEST_F(SolidRecord, UnreadableBodyBytesAreWrittenBackUnchanged) {
     // A record whose SAB is whole but holds a surface the reader does not know.
     SatFile sat;

@@ -12,6 +12,7 @@
 #include "document/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "model/gei_entity.h"
+#include "solids/hole_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 
@@ -303,13 +304,31 @@ TEST(SolidRegenTable, RegistrationByKind) {
     EXPECT_FALSE(SolidRegen_RegisterHandler(-1, RegenBox));
     EXPECT_FALSE(SolidRegen_RegisterHandler(256, RegenBox));
     EXPECT_EQ(SolidRegen_GetHandler(300), nullptr);
-    {
-        SolidRegenRegistrar registrar({140, 141, 142}, RegenBox);
-    }
+    for (int32_t kind : {140, 141, 142})
+        EXPECT_TRUE(SolidRegen_RegisterHandler(kind, RegenBox));
     for (int32_t kind : {140, 141, 142})
         EXPECT_EQ(SolidRegen_GetHandler(kind), RegenBox) << kind;
     EXPECT_TRUE(SolidRegen_RegisterHandler(141, nullptr));
     EXPECT_EQ(SolidRegen_GetHandler(141), nullptr);
     SolidRegen_ResetHandlers();
     EXPECT_EQ(SolidRegen_GetHandler(140), nullptr);
+}
+
+// Every kind of the primitive, profile and feature families has its rebuild once the families
+// are registered, holes and bosses among them (a kind of a family without one would fall
+// through to the last handler and "succeed" without a body); a row already registered stays.
+TEST(SolidRegenTable, EveryFamilyKindHasItsRebuild) {
+    const SavedHandlers saved;
+    SolidRegen_ResetHandlers();
+    SolidRegen_RegisterHandler(120, RegenBox);
+    SolidRegen_RegisterFamilies();
+    for (int32_t kind = 0; kind < 256; ++kind) {
+        if (SolidClass::IsPrimitiveKind(kind) || SolidRegen_IsProfileKind(kind) ||
+            SolidRegen_IsFeatureKind(kind))
+            EXPECT_NE(SolidRegen_GetHandler(kind), nullptr) << kind;
+    }
+    EXPECT_EQ(SolidRegen_GetHandler(120), RegenBox);
+    for (int32_t kind : {212, 213, 214})
+        EXPECT_EQ(SolidRegen_GetHandler(kind), Regen_Hole) << kind;
+    EXPECT_EQ(SolidRegen_GetHandler(215), Regen_Boss);
 }

@@ -21,4 +21,10 @@ DiagSink* InstallDiagSink(DiagSink* sink);
 // Posts a record to the installed sink.
 void Diag(DiagLevel level, const std::string& text);
 
+// A text from outside the program (a file name another program handed over, say) as it may
+// stand in a log record: line breaks and the other control characters are written as escapes
+// ("\n", "\r", "\x07"; a tab stays), so the text cannot end its record's line and forge the
+// next.
+std::string LogSafeText(const std::string& text);
+
 }  // namespace plat

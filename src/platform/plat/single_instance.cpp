@@ -46,8 +46,47 @@ std::string CheckInstanceRecord(const InstanceRecord& record) {
     // user; anything there that is not a regular file (a folder, a pipe, a device) is refused.
     struct stat st {};
     if (stat(record.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return "not a regular file: " + record.path;
+        return "not a regular file: " + LogSafeText(record.path);
     return std::string();
+}
+
+bool InstanceRecordReader::Feed(const char* bytes, size_t count,
+                                std::vector<InstanceRecord>* out) {
+    if (dropped_)
+        return false;
+    auto drop = [&](std::string why) {
+        dropped_ = true;
+        why_ = std::move(why);
+        buffer_.clear();
+        buffer_.shrink_to_fit();
+        return false;
+    };
+    buffer_.append(bytes, count);
+    size_t at = 0;
+    while (buffer_.size() - at >= 5) {
+        const auto* b = reinterpret_cast<const unsigned char*>(buffer_.data() + at);
+        const uint32_t n = (uint32_t(b[1]) << 24) | (uint32_t(b[2]) << 16) |
+                           (uint32_t(b[3]) << 8) | uint32_t(b[4]);
+        if (n > kInstanceRecordMaxPath)
+            return drop("path length out of bounds");
+        if (buffer_.size() - at < 5 + size_t(n))
+            break;  // the rest is still on its way
+        if (taken_ >= kInstanceRecordsPerConnection)
+            return drop("more than " + std::to_string(kInstanceRecordsPerConnection) +
+                        " records on one connection");
+        InstanceRecord r;
+        r.kind = static_cast<InstanceRecord::Kind>(b[0]);
+        r.path = buffer_.substr(at + 5, n);
+        std::string why = CheckInstanceRecord(r);
+        if (!why.empty())
+            return drop(std::move(why));
+        at += 5 + size_t(n);
+        ++taken_;
+        if (out)
+            out->push_back(std::move(r));
+    }
+    buffer_.erase(0, at);
+    return true;
 }
 
 bool HasSwitchArgument(const std::vector<std::string>& args, std::string_view word) {
@@ -75,7 +114,7 @@ namespace {
 // Reads records from one connection as bytes arrive.
 struct Connection {
     QLocalSocket* socket = nullptr;
-    std::string buffer;
+    InstanceRecordReader reader;
     bool dead = false;
 };
 
@@ -148,39 +187,34 @@ SingleInstance::Role SingleInstance::Start(const std::vector<std::string>& files
         Impl* impl = impl_.get();
         QObject::connect(impl_->server.get(), &QLocalServer::newConnection, [this, impl] {
             while (QLocalSocket* s = impl->server->nextPendingConnection()) {
+                size_t open = 0;
+                for (const Connection& c : impl->connections)
+                    open += !c.dead && c.socket->state() == QLocalSocket::ConnectedState ? 1 : 0;
+                if (open >= kInstanceConnectionsAtOnce) {
+                    Diag(DiagLevel::Warning,
+                         "Single instance: too many connections at once; one is closed.");
+                    ++impl->refused;
+                    s->abort();
+                    delete s;
+                    continue;
+                }
                 impl->connections.push_back(Connection{s, {}, false});
                 Connection* c = &impl->connections.back();
                 QObject::connect(s, &QLocalSocket::readyRead, [this, c] {
                     if (c->dead)
                         return;
                     const QByteArray bytes = c->socket->readAll();
-                    c->buffer.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-                    while (c->buffer.size() >= 5) {
-                        const auto* b = reinterpret_cast<const unsigned char*>(c->buffer.data());
-                        const uint32_t n = (uint32_t(b[1]) << 24) | (uint32_t(b[2]) << 16) |
-                                           (uint32_t(b[3]) << 8) | uint32_t(b[4]);
-                        InstanceRecord r;
-                        r.kind = static_cast<InstanceRecord::Kind>(b[0]);
-                        std::string why;
-                        if (n > kInstanceRecordMaxPath)
-                            why = "path length out of bounds";
-                        else if (c->buffer.size() < 5 + size_t(n))
-                            return;  // the rest is still on its way
-                        if (why.empty()) {
-                            r.path = c->buffer.substr(5, n);
-                            why = CheckInstanceRecord(r);
-                        }
-                        if (!why.empty()) {
-                            Diag(DiagLevel::Warning, "Single instance: record refused (" + why +
-                                 "); the connection is dropped.");
-                            ++impl_->refused;
-                            c->dead = true;
-                            c->buffer.clear();
-                            c->socket->abort();
-                            return;
-                        }
-                        c->buffer.erase(0, 5 + size_t(n));
+                    std::vector<InstanceRecord> records;
+                    const bool sound = c->reader.Feed(bytes.constData(),
+                                                      static_cast<size_t>(bytes.size()), &records);
+                    for (const InstanceRecord& r : records)
                         Deliver(r);
+                    if (!sound) {
+                        Diag(DiagLevel::Warning, "Single instance: record refused (" +
+                             c->reader.Why() + "); the connection is dropped.");
+                        ++impl_->refused;
+                        c->dead = true;
+                        c->socket->abort();
                     }
                 });
             }
@@ -189,13 +223,18 @@ SingleInstance::Role SingleInstance::Start(const std::vector<std::string>& files
     }
     std::vector<InstanceRecord> records;
     for (const std::string& f : files) {
+        if (records.size() >= size_t(kInstanceRecordsPerConnection)) {
+            Diag(DiagLevel::Warning, "Single instance: only the first " +
+                 std::to_string(kInstanceRecordsPerConnection) + " files are handed over.");
+            break;
+        }
         std::error_code ec;
         InstanceRecord r{InstanceRecord::Open,
                          std::filesystem::absolute(f, ec).lexically_normal().string()};
         if (CheckInstanceRecord(r).empty())
             records.push_back(std::move(r));
         else
-            Diag(DiagLevel::Warning, "Single instance: not forwarded: " + f);
+            Diag(DiagLevel::Warning, "Single instance: not forwarded: " + LogSafeText(f));
     }
     if (records.empty())
         records.push_back(InstanceRecord{InstanceRecord::Activate, {}});

@@ -27,11 +27,35 @@ struct InstanceRecordPayload : w32::MessagePayload {
 
 // The wire form of a record: kind byte, 4-byte big-endian length, the path bytes.
 constexpr size_t kInstanceRecordMaxPath = 4096;
+// The most records one connection hands over (a second start sends one per file); a
+// connection that sends more is dropped after these.
+constexpr int kInstanceRecordsPerConnection = 64;
+// The most connections served at once; more are closed at once.
+constexpr size_t kInstanceConnectionsAtOnce = 16;
 std::string EncodeInstanceRecord(const InstanceRecord& record);
 // Why a record is refused, or empty when it is sound (kind known, length in bounds, Open:
 // absolute path without NUL bytes naming a regular file or nothing yet; a missing file is
 // handed over so that the first instance can tell the user).
 std::string CheckInstanceRecord(const InstanceRecord& record);
+
+// The records of one connection as its bytes arrive. A record is taken once it lies whole in
+// the bytes and passes CheckInstanceRecord; a refused record, a length past the bounds or a
+// record past kInstanceRecordsPerConnection ends the connection: nothing more is taken.
+class InstanceRecordReader {
+public:
+    // Appends the bytes and hands the records now whole to `out`, in order. False once the
+    // connection is to be dropped; Why() then says why.
+    bool Feed(const char* bytes, size_t count, std::vector<InstanceRecord>* out);
+    bool Dropped() const { return dropped_; }
+    const std::string& Why() const { return why_; }
+    int Taken() const { return taken_; }
+
+private:
+    std::string buffer_;  // at most one record and what came with its last bytes
+    int taken_ = 0;
+    bool dropped_ = false;
+    std::string why_;
+};
 
 // True when one of the arguments is the switch `word` as a whole word: the word itself or
 // with a leading '-', "--" or '/', compared without regard to case ("hideout.zd" is not the
@@ -50,9 +74,9 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // Takes the lock (a lock left by a process that died is recovered) and starts the server:
-    // First. Otherwise sends `files` (those that are existing regular files, made absolute)
-    // as Open records, or one Activate record when there are none, to the first instance:
-    // Forwarded. Failed when neither worked.
+    // First. Otherwise sends `files` (those that are existing regular files, made absolute;
+    // the first kInstanceRecordsPerConnection of them) as Open records, or one Activate record
+    // when there are none, to the first instance: Forwarded. Failed when neither worked.
     Role Start(const std::vector<std::string>& files);
     Role role() const { return role_; }
 

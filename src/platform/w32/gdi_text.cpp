@@ -4,6 +4,7 @@
 #include "platform/plat/qt_support.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/gdi_internal.h"
+#include "platform/w32/glyph_outline.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -15,6 +16,7 @@
 #include FT_OUTLINE_H
 #include FT_MODULE_H
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -187,39 +189,111 @@ void PutPoint(std::vector<uint8_t>& buf, const FT_Vector& v) {
     Put(buf, &p, sizeof(p));
 }
 
-// The GGO_NATIVE records of an outline (see gdi.h).
-std::vector<uint8_t> NativeOutline(const FT_Outline& o) {
+// One contour as points from an on-curve point on, every cubic segment replaced by quadratic
+// ones: a piece of the cubic is met by the quadratic through its ends whose control point is
+// (3 (c1 + c2) - (a + b)) / 4, off by at most sqrt(3) / 36 of the piece's third difference, so
+// enough equal pieces keep within half a unit (32 in 26.6) of the cubic.
+struct ContourPoint {
+    FT_Vector p;
+    bool on;
+};
+
+std::vector<ContourPoint> QuadraticContour(const std::vector<OutlinePoint>& in) {
+    const int n = static_cast<int>(in.size());
+    std::vector<ContourPoint> out;
+    int first = -1;
+    for (int i = 0; i < n; ++i)
+        if (in[static_cast<size_t>(i)].tag == kOutlineOn) {
+            first = i;
+            break;
+        }
+    if (first < 0) {
+        // No point on the curve: all taken as quadratic control points.
+        for (const OutlinePoint& q : in)
+            out.push_back({FT_Vector{q.x, q.y}, false});
+        return out;
+    }
+    auto at = [&](int k) -> const OutlinePoint& { return in[static_cast<size_t>((first + k) % n)]; };
+    for (int k = 0; k < n;) {
+        const OutlinePoint& q = at(k);
+        if (q.tag != kOutlineCubic || k + 2 > n || at(k + 1).tag != kOutlineCubic || out.empty()) {
+            out.push_back({FT_Vector{q.x, q.y}, q.tag == kOutlineOn || q.tag == kOutlineCubic});
+            ++k;
+            continue;
+        }
+        const FT_Vector a = out.back().p;
+        const double p0[2] = {double(a.x), double(a.y)};
+        const double c1[2] = {double(q.x), double(q.y)};
+        const double c2[2] = {double(at(k + 1).x), double(at(k + 1).y)};
+        const OutlinePoint& e = at(k + 2);  // the start again when the contour closes here
+        const double p3[2] = {double(e.x), double(e.y)};
+        const double dx = p3[0] - 3 * c2[0] + 3 * c1[0] - p0[0];
+        const double dy = p3[1] - 3 * c2[1] + 3 * c1[1] - p0[1];
+        const double error = std::sqrt(3.0) / 36.0 * std::sqrt(dx * dx + dy * dy);
+        const int pieces = std::clamp(static_cast<int>(std::ceil(std::cbrt(error / 32.0))), 1, 64);
+        auto point = [&](double t, int c) {
+            const double u = 1 - t;
+            return u * u * u * p0[c] + 3 * u * u * t * c1[c] + 3 * u * t * t * c2[c] + t * t * t * p3[c];
+        };
+        auto slope = [&](double t, int c) {
+            const double u = 1 - t;
+            return 3 * u * u * (c1[c] - p0[c]) + 6 * u * t * (c2[c] - c1[c]) + 3 * t * t * (p3[c] - c2[c]);
+        };
+        for (int j = 0; j < pieces; ++j) {
+            const double t0 = double(j) / pieces, t1 = double(j + 1) / pieces, h = (t1 - t0) / 3;
+            FT_Vector control;
+            double v[2];
+            for (int c = 0; c < 2; ++c) {
+                const double s0 = point(t0, c), s1 = point(t1, c);
+                const double d1 = s0 + h * slope(t0, c), d2 = s1 - h * slope(t1, c);
+                v[c] = (3 * (d1 + d2) - (s0 + s1)) / 4;
+            }
+            control.x = std::lround(v[0]);
+            control.y = std::lround(v[1]);
+            out.push_back({control, false});
+            if (j + 1 < pieces)
+                out.push_back({FT_Vector{std::lround(point(t1, 0)), std::lround(point(t1, 1))}, true});
+        }
+        k += 2;  // the end point is the next one taken (or the start, closing the contour)
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> NativeRecords(const std::vector<OutlinePoint>& points,
+                                   const std::vector<int>& contourEnds) {
     std::vector<uint8_t> buf;
     int start = 0;
-    for (int c = 0; c < o.n_contours; ++c) {
-        const int end = o.contours[c];
+    for (int end : contourEnds) {
+        if (end < start || end >= static_cast<int>(points.size()))
+            break;
         const int n = end - start + 1;
         if (n < 2) {
             start = end + 1;
             continue;
         }
+        const std::vector<ContourPoint> contour = QuadraticContour(
+            std::vector<OutlinePoint>(points.begin() + start, points.begin() + end + 1));
+        start = end + 1;
         // Points of the contour, starting at an on-curve point (a midpoint when there is none).
         std::vector<FT_Vector> pts;
         std::vector<bool> on;
-        int first = -1;
-        for (int i = 0; i < n; ++i)
-            if (FT_CURVE_TAG(o.tags[start + i]) == FT_CURVE_TAG_ON) {
-                first = i;
-                break;
-            }
-        if (first < 0) {
-            const FT_Vector a = o.points[start], b = o.points[start + 1];
+        const int m = static_cast<int>(contour.size());
+        if (m < 2)
+            continue;
+        if (!contour[0].on) {
+            const FT_Vector a = contour[0].p, b = contour[1].p;
             pts.push_back(FT_Vector{(a.x + b.x) / 2, (a.y + b.y) / 2});
             on.push_back(true);
-            for (int i = 1; i <= n; ++i) {
-                pts.push_back(o.points[start + (i % n)]);
+            for (int i = 1; i <= m; ++i) {
+                pts.push_back(contour[static_cast<size_t>(i % m)].p);
                 on.push_back(false);
             }
         } else {
-            for (int i = 0; i < n; ++i) {
-                const int k = start + (first + i) % n;
-                pts.push_back(o.points[k]);
-                on.push_back(FT_CURVE_TAG(o.tags[k]) == FT_CURVE_TAG_ON);
+            for (const ContourPoint& c : contour) {
+                pts.push_back(c.p);
+                on.push_back(c.on);
             }
         }
         const size_t headerAt = buf.size();
@@ -256,9 +330,25 @@ std::vector<uint8_t> NativeOutline(const FT_Outline& o) {
         }
         const DWORD cb = static_cast<DWORD>(buf.size() - headerAt);
         std::memcpy(buf.data() + headerAt, &cb, sizeof(cb));
-        start = end + 1;
     }
     return buf;
+}
+
+namespace {
+
+// The GGO_NATIVE records of a FreeType outline.
+std::vector<uint8_t> NativeOutline(const FT_Outline& o) {
+    std::vector<OutlinePoint> points(static_cast<size_t>(std::max<short>(o.n_points, 0)));
+    for (int i = 0; i < o.n_points; ++i) {
+        const int tag = FT_CURVE_TAG(o.tags[i]);
+        points[static_cast<size_t>(i)] = {o.points[i].x, o.points[i].y,
+                                          static_cast<uint8_t>(tag == FT_CURVE_TAG_ON
+                                                                   ? kOutlineOn
+                                                                   : (tag == FT_CURVE_TAG_CUBIC ? kOutlineCubic
+                                                                                                : kOutlineConic))};
+    }
+    std::vector<int> ends(o.contours, o.contours + std::max<short>(o.n_contours, 0));
+    return NativeRecords(points, ends);
 }
 
 }  // namespace
@@ -711,7 +801,7 @@ DWORD GetGlyphOutlineA(HDC h, UINT ch, UINT format, GLYPHMETRICS* gm, DWORD size
     }
     FT_Set_Transform(face, identity ? nullptr : &matrix, nullptr);
     const FT_UInt index = FT_Get_Char_Index(face, ch);
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0)
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
         return GDI_ERROR;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
@@ -737,6 +827,11 @@ DWORD GetGlyphOutlineA(HDC h, UINT ch, UINT format, GLYPHMETRICS* gm, DWORD size
         return GDI_ERROR;
     std::memcpy(buffer, data.data(), data.size());
     return needed;
+}
+
+std::vector<uint8_t> NativeOutlineRecords(const std::vector<OutlinePoint>& points,
+                                          const std::vector<int>& contourEnds) {
+    return detail::NativeRecords(points, contourEnds);
 }
 
 }  // namespace w32

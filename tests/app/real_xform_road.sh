@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with the XForm tool: two lines drawn with the Lines cell, a block
+# by two corners and a height from the Solids palette's first cell, a box around all three with
+# the Select tool, XForm > Translate held out of the Tools palette's cell 12, two clicks that
+# move them, two more with Control held that copy them; the screen is grabbed after the copies.
+# The headless run of the same road (tests/app/xform_road_test.cpp) then compares its frame
+# with the grab:
+#   ZD_XFORM_REAL_GRAB=grab build/test_app --gtest_filter=XformRoad.*
+# Needs Xvfb, xdotool, xwd and python3.
+#   tests/app/real_xform_road.sh [build folder] [folder for the grab]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD="$(cd "${1:-build}" && pwd)"
+source tests/common/real_run.sh
+OUT="${2:-$R}"
+mkdir -p "$OUT"
+real_xvfb 1280x1024x24
+real_program
+sleep 9  # the program is up and waiting in its main loop
+REAL_STEP=0.4
+C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; }
+# Two lines, then a block from the Solids palette's first cell.
+real_two_lines
+real_solids_palette
+sleep 0.5
+X mousemove 58 86 click 1
+C 800 500
+X mousemove 850 550
+C 900 600
+C 905 580
+X key Escape
+# The Select cell, a box around all three.
+X mousemove 15 85 click 1
+C 1100 900
+X mousemove 370 270 mousedown 1
+X mousemove 650 445
+X mousemove 930 620 mouseup 1
+X mousemove 1100 900
+# XForm > Translate: cell 12 held until its pop-out opens, released over its first item.
+sleep 1
+X mousemove 15 373 mousedown 1
+sleep 0.5
+X mousemove 46 373
+X mousemove 47 373 mouseup 1
+# A move by two clicks, then a copy by two clicks with Control held.
+C 700 760
+X mousemove 730 760
+C 760 760
+X keydown ctrl
+C 700 760
+X mousemove 700 790
+C 700 820
+X keyup ctrl
+X mousemove 1100 900
+sleep 1
+real_grab "$OUT/xform_copied_real.png"
+kill "$(cat "$R/pid")" 2>/dev/null || true
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_XFORM_REAL_GRAB="$OUT/xform_copied_real.png" ZD_ROAD_PICTURES="$OUT" \
+    "$BUILD/test_app" --gtest_filter='XformRoad.*'

@@ -40,7 +40,7 @@ constexpr int kLeft = 380, kTop = 250, kWidth = 620, kHeight = 520;
 
 class XformRoad : public ProgramRoadTest {
 protected:
-    XformRoad() : ProgramRoadTest(Options{.drawInModelWindow = true}) {}
+    XformRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .inchPerPixel = true}) {}
     void MoveDoc(POINT p) { driver().Move(window_, p.x - origin_.x, p.y - origin_.y); }
     void ClickDoc(POINT p) {
         MoveDoc(POINT{p.x - 3, p.y - 3});

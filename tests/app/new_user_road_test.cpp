@@ -2,11 +2,17 @@
 // document's view at full size (72 pixels to the inch in the window it was made for), so that a
 // typed 4 x 3 x 2 block is a box of some hundred pixels; the prompts that join two texts as two
 // sentences; the message line's text right of the palettes over it, Zoom All fitting the model
-// beside the palettes, and a palette the user moved staying where it was put.
+// beside the palettes, and a palette the user moved staying where it was put; the save
+// question's caption; Extrude taking the circle selected before it; and what the real
+// program's main road (tests/app/real_main_road.sh) saved, read back.
+#include <cstdlib>
+
 #include "common/ui/program_road.h"
 #include "base/product_table.h"
 #include "curves/circle_class.h"
 #include "document/select_set.h"
+#include "document/ent_list.h"
+#include "files/doc_save.h"
 #include "solidcmds/solid_crv.h"
 #include "display/view_palette.h"
 #include "input/message_line.h"
@@ -145,6 +151,14 @@ TEST_F(NewUserRoad, TheMessageLinesTextStartsRightOfThePalettes) {
                     if (r.top < lineRect.bottom && lineRect.top < r.bottom &&
                         r.left < lineRect.left + 200)
                         EXPECT_GE(fieldLeft.x, r.right) << "the method field under a palette";
+                // The line right of the palettes against the real program's screen at this step
+                // (tests/app/real_entry_bar_road.sh; the palettes end at x 81 there).
+                const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+                SavePicture(frame, "extrude_message_line.png");
+                POINT lineTop{0, 0};
+                ClientToScreen(Win_GetAppWindow(gMsgLineWindow), &lineTop);
+                CompareWithGrab(frame, "ZD_MSGLINE_REAL_PICTURE", 82, lineTop.y + 2, 600,
+                                gMsgLine->bottom - 4, 16, 40);
                 driver().Key(VK_ESCAPE).Key(VK_ESCAPE).Quit();
             });
         });
@@ -153,16 +167,16 @@ TEST_F(NewUserRoad, TheMessageLinesTextStartsRightOfThePalettes) {
     EXPECT_GE(checked, 3) << "the Tools palette, then the Tools and Solids palettes";
 }
 
-// A long 30 x 4 block in the top view after Zoom All: the block's outline on the screen meets
-// no palette (the Tools and Solids palettes at the left, the view palette below them), and it
-// fills most of the free part's width.
+// A 20 x 10 block in the top view after Zoom All, as wide for its height as the view: its
+// outline on the screen meets no palette (it reached under the view palette, which stands
+// below the Tools palette at the left), and it fills most of the free part's width.
 TEST_F(NewUserRoad, ZoomAllFitsTheModelBesideThePalettes) {
     InstallLanguage();
     WhenStarted([&] {
         ShowSolidsPalette();
         driver().OnIdle([&] {
             ClickSolidsCell(0, "Block cell");
-            driver().Key('3').Key('0').Key(VK_TAB).Key('4').Key(VK_TAB).Key('1').Key(VK_RETURN);
+            driver().Key('2').Key('0').Key(VK_TAB).Key('1').Key('0').Key(VK_TAB).Key('1').Key(VK_RETURN);
             driver().Key(VK_ESCAPE).Key('D').Key('E');
             driver().OnIdle([&] {
                 ASSERT_EQ(Solids().size(), 1u);
@@ -170,8 +184,8 @@ TEST_F(NewUserRoad, ZoomAllFitsTheModelBesideThePalettes) {
                 const std::vector<RECT> palettes = PaletteRects();
                 ASSERT_EQ(palettes.size(), 3u);
                 RECT box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
-                for (double x : {0.0, 30.0})
-                    for (double y : {0.0, 4.0}) {
+                for (double x : {0.0, 20.0})
+                    for (double y : {0.0, 10.0}) {
                         const POINT p = ScreenOf(Pt3D(x, y, 1));
                         box = RECT{std::min<LONG>(box.left, p.x), std::min<LONG>(box.top, p.y),
                                    std::max<LONG>(box.right, p.x + 1),
@@ -291,6 +305,60 @@ TEST_F(NewUserRoad, ExtrudeTakesTheCircleSelectedBeforeIt) {
         });
     });
     EXPECT_EQ(Run(), 0);
+}
+
+
+// What the real program's main road (tests/app/real_main_road.sh) left in its folder, named by
+// ZD_REAL_MAIN_ROAD (skipped without it): the document as Save As wrote it after the Subtract
+// (first.zd), the same file after the No of the save question (unchanged) and after an edit and
+// the Yes (part.zd), and the window's pictures before Close and after Open. The open keeps every
+// shown entity (the Boolean's two hidden inputs are not kept, and the open says so); the Yes
+// saved the edit's solid too; Open shows what was saved.
+TEST_F(NewUserRoad, WhatTheRealMainRoadLeft) {
+    const char* folder = std::getenv("ZD_REAL_MAIN_ROAD");
+    if (!folder)
+        GTEST_SKIP() << "ZD_REAL_MAIN_ROAD names the folder of tests/app/real_main_road.sh";
+    const std::string out = folder;
+    struct Counts {
+        int shown = -1, all = -1;
+    };
+    Counts first, unchanged, last;
+    InstallLanguage();
+    WhenStarted([&] {
+        auto count = [](const std::string& path, Counts* c) {
+            ASSERT_TRUE(FILE_OpenDocument(path, false)) << path;
+            c->shown = c->all = 0;
+            for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
+                EntData* e = n->GetEnt();
+                if (!e || e->IsDeleted(255))
+                    continue;
+                ++c->all;
+                if (e->Header.shown && !e->Header.consumed)
+                    ++c->shown;
+            }
+        };
+        // The two files the Subtract saved say that their Boolean's inputs are not kept: OK.
+        session.dialogs().ScriptMessageBox(IDOK);
+        count(out + "/first.zd", &first);
+        session.dialogs().ScriptMessageBox(IDOK);
+        count(out + "/after_no.zd", &unchanged);
+        count(out + "/part.zd", &last);
+        driver().Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+    int notes = 0;
+    for (const plat::DialogQuestion& q : session.dialogs().Questions())
+        notes += q.text.find("holds 2 hidden feature inputs") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(notes, 2) << "the Subtract's block and cylinder stored with its result";
+    EXPECT_EQ(first.shown, 1) << "the block minus the cylinder";
+    EXPECT_EQ(unchanged.all, first.all) << "the No saved nothing";
+    EXPECT_EQ(last.shown, first.shown + 1) << "what the open kept, and the edit's solid";
+    EXPECT_EQ(last.all, last.shown);
+    const plat::Image saved = plat::Image::Load(out + "/saved.png");
+    ASSERT_FALSE(saved.IsNull());
+    // The view's area, without the status area's memory and pointer figures.
+    road::ExpectLikeGrab(saved, out + "/reopened.png", 0, 90, 1560, 840, 16, 40,
+                         "the window before Close");
 }
 
 }  // namespace

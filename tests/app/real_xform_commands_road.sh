@@ -15,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD="$(cd "${1:-build}" && pwd)"
 source tests/common/real_run.sh
+real_inch_per_pixel  # the view its headless twin is laid out in
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 real_xvfb 1280x1024x24

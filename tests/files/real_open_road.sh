@@ -11,6 +11,7 @@ BUILD=${BUILD:-build}
 OUT=${1:-$(mktemp -d)}
 mkdir -p "$OUT"
 source "$(dirname "$0")/../common/real_run.sh"
+real_inch_per_pixel  # the view its screen points were laid out in
 real_xvfb 1920x1080x24
 : > "$OUT/missing_texts.txt"
 ZD_REPORT_MISSING_TEXTS="$OUT/missing_texts.txt" REAL_PROBE_LOG="$OUT/probe.txt" real_probe "$OUT/closing.png" 80

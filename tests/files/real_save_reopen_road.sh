@@ -16,6 +16,7 @@ BUILD=${BUILD:-build}
 OUT=${1:-$(mktemp -d)}
 mkdir -p "$OUT"
 source "$(dirname "$0")/../common/real_run.sh"
+real_inch_per_pixel  # the view its screen points were laid out in
 real_xvfb 1920x1080x24
 REAL_PROBE_LOG="$OUT/probe.txt" real_probe "$OUT/closing.png" 200
 sleep 10  # the program is up and waiting in its main loop

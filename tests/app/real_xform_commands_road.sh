@@ -19,7 +19,6 @@ real_inch_per_pixel  # the view its headless twin is laid out in
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 real_xvfb 1280x1024x24
-real_inch_per_pixel
 real_program
 sleep 9  # the program is up and waiting in its main loop
 REAL_STEP=0.4

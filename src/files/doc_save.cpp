@@ -451,7 +451,9 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
             if (!error.empty())
                 text += " - " + error;
         }
-        LOGGER_Error((FILE_MessageText(mode == FILE_SAVE_BACKUP ? 3759 : 3758) + " - " + error).c_str(),
+        LOGGER_Error((FILE_MessageText(mode == FILE_SAVE_BACKUP ? 3759 : 3758) + " - " +
+                      plat::LogSafeText(error))
+                         .c_str(),
                      __FILE__, __LINE__);
         if (fileType == FILE_TYPE_NATIVE_ASCII)
             text = "Could Not Save ASCII File";
@@ -602,7 +604,8 @@ void FILE_SetDocumentPath(const std::string& path) {
         return;
     gDocument->file = FileSpec();
     if (!path.empty() && !gDocument->file.SetFullPath(path.c_str()))
-        LOGGER_Error(("The document cannot be bound to a path this long: " + path).c_str(),
+        LOGGER_Error(
+            ("The document cannot be bound to a path this long: " + plat::LogSafeText(path)).c_str(),
                      __FILE__, __LINE__);
 }
 

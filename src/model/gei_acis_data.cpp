@@ -354,6 +354,29 @@ int32_t GEI_PrepareBodiesForWrite(const std::vector<EntData*>& entities) {
 
 void GEI_DropPreparedBodies() { gPrepared.clear(); }
 
+bool GEI_WriteFlaggedAcisData(EntData* entity, DocumentStream* stream, uint8_t type, bool write,
+                              const char* what) {
+    if (!write) {
+        STRM_WriteShort(stream, type, 0);
+        return true;
+    }
+    const int64_t flagAt =
+        stream && stream->GetFile() ? static_cast<int64_t>(ftello(stream->GetFile())) : -1;
+    STRM_WriteShort(stream, type, 1);
+    const int16_t written = GEI_WriteAcisData(entity, stream);
+    if (written == 1)
+        return true;
+    // Nothing (or nothing whole) was written: the flag says so.
+    STRM_Seek(stream, type, flagAt);
+    STRM_WriteShort(stream, type, 0);
+    if (written >= 0)
+        return true;
+    Log::Error((std::string("The body of a ") + (what ? what : "entity") +
+                " could not be written; the document is incomplete.")
+                   .c_str());
+    return false;
+}
+
 int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream) {
     if (!entity || !stream) return 0;
     if (!GEI_ShouldWriteBody(entity)) return 0;

@@ -92,6 +92,12 @@ bool GEI_IsBodyInUse(EntData* entity, std::vector<EntData*>* visited);
 // data was written, 0 when there was nothing to write, and -1 when the write failed: the save
 // must then fail (nothing is reported as saved that was not).
 int16_t GEI_WriteAcisData(EntData* entity, DocumentStream* stream);
+// A record's body behind its flag: with `write`, a short 1 and then GEI_WriteAcisData; the
+// flag goes back to 0 when nothing whole was written. Without `write`, a short 0. False when
+// the write failed (logged as "The body of a <what> could not be written"): the save must
+// then fail.
+bool GEI_WriteFlaggedAcisData(EntData* entity, DocumentStream* stream, uint8_t type, bool write,
+                              const char* what);
 // Encodes ahead, several at a time, the SAB of the solids among entities whose record carries
 // its body (Solid_ShouldSaveBody) and whose data GEI_WriteAcisData will write (at the current save selection and file information);
 // GEI_WriteAcisData then takes an entity's bytes instead of encoding them again, when its

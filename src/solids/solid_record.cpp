@@ -398,22 +398,8 @@ int16_t SolidClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVer
     int16_t answer = ENT_RECORD_DONE;
     if (v >= 11) {
         const bool hasData = Body != nullptr || GEI_GetRawAcisData(this) != nullptr;
-        if (saveBody && hasData) {
-            const int64_t flagAt = ftello(s->GetFile());
-            STRM_WriteShort(s, type, 1);
-            const int16_t written = GEI_WriteAcisData(this, s);
-            if (written != 1) {
-                // Nothing (or nothing whole) was written: the flag says so.
-                STRM_Seek(s, type, flagAt);
-                STRM_WriteShort(s, type, 0);
-                if (written < 0) {
-                    Log::Error("The body of a solid could not be written; the document is incomplete.");
-                    answer = 0;
-                }
-            }
-        } else {
-            STRM_WriteShort(s, type, 0);
-        }
+        if (!GEI_WriteFlaggedAcisData(this, s, type, saveBody && hasData, "solid"))
+            answer = 0;
     }
     STRM_EndBlock(s, type, block);
     return answer;

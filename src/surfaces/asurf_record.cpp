@@ -226,22 +226,8 @@ int16_t ASurfClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVer
     if (v >= 3) {
         STRM_WriteByte(s, type, State);
         const bool hasData = Body != nullptr || GEI_GetRawAcisData(this) != nullptr;
-        if (hasData && ShouldWriteBody()) {
-            const int64_t flagAt = Position(s);
-            STRM_WriteShort(s, type, 1);
-            const int16_t written = GEI_WriteAcisData(this, s);
-            if (written != 1) {
-                // Nothing (or nothing whole) was written: the flag says so.
-                STRM_Seek(s, type, flagAt);
-                STRM_WriteShort(s, type, 0);
-                if (written < 0) {
-                    Log::Error("The body of a surface could not be written; the document is incomplete.");
-                    answer = 0;
-                }
-            }
-        } else {
-            STRM_WriteShort(s, type, 0);
-        }
+        if (!GEI_WriteFlaggedAcisData(this, s, type, hasData && ShouldWriteBody(), "surface"))
+            answer = 0;
     }
     STRM_EndBlock(s, type, block);
     return answer;

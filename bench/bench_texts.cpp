@@ -22,10 +22,10 @@ std::string Text255() {
     return text.substr(0, 255);
 }
 
-void BM_TextLayoutStrokeFont(benchmark::State& state) {
-    PlotterFonts_LoadFile((std::string(WINF_GetProgramDir()) + "tree/Environ/plotter.txt").c_str());
+// Lays out the 255-character text at 30 degrees in the font, over and over.
+void LayOut(benchmark::State& state, int16_t fontId) {
     TextClass text(Pt3D(0, 0, 0));
-    text.SetFontId(kFontPlotterId);
+    text.SetFontId(fontId);
     text.SetAngle(30);
     text.SetText(Text255().c_str());
     for (auto _ : state) {
@@ -34,6 +34,11 @@ void BM_TextLayoutStrokeFont(benchmark::State& state) {
         benchmark::DoNotOptimize(text.glyphs);
     }
     state.SetItemsProcessed(state.iterations() * 255);
+}
+
+void BM_TextLayoutStrokeFont(benchmark::State& state) {
+    PlotterFonts_LoadFile((std::string(WINF_GetProgramDir()) + "tree/Environ/plotter.txt").c_str());
+    LayOut(state, kFontPlotterId);
     PlotterFonts_Free();
 }
 BENCHMARK(BM_TextLayoutStrokeFont)->Unit(benchmark::kMicrosecond);
@@ -41,16 +46,7 @@ BENCHMARK(BM_TextLayoutStrokeFont)->Unit(benchmark::kMicrosecond);
 void BM_TextLayoutOutlineFont(benchmark::State& state) {
     FONT_ResetFaces();  // Arial, which the platform maps to Liberation Sans
     Text_InstallMetrics(&Win_TextMetrics());
-    TextClass text(Pt3D(0, 0, 0));
-    text.SetFontId(FindFontByName("Arial"));
-    text.SetAngle(30);
-    text.SetText(Text255().c_str());
-    for (auto _ : state) {
-        text.FreeGlyphs();
-        text.RegenerateGlyphs();
-        benchmark::DoNotOptimize(text.glyphs);
-    }
-    state.SetItemsProcessed(state.iterations() * 255);
+    LayOut(state, FindFontByName("Arial"));
     Text_InstallMetrics(nullptr);
 }
 BENCHMARK(BM_TextLayoutOutlineFont)->Unit(benchmark::kMillisecond);

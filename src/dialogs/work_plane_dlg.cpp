@@ -9,6 +9,7 @@
 #include "base/document_units.h"
 #include "input/draft_asst.h"
 #include "input/input_set_kinds.h"
+#include "math/point_units.h"
 #include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
@@ -161,8 +162,7 @@ int16_t EditWorkPlaneDialog(char* name, int32_t size, Pt3D* xAxis, Pt3D* yAxis, 
     if (name)
         dialog.SetName(name);
     const int16_t unit = GetCurrentUnit();
-    dialog.origin = Pt3D(InchesToUnits(origin->x, unit), InchesToUnits(origin->y, unit),
-                         InchesToUnits(origin->z, unit));
+    InchesToUnitsPt3D(&dialog.origin, origin, unit);
     dialog.xDirection = *xAxis;
     dialog.yDirection = *yAxis;
     const int16_t result = dialog.DoModal();
@@ -178,8 +178,8 @@ int16_t EditWorkPlaneDialog(char* name, int32_t size, Pt3D* xAxis, Pt3D* yAxis, 
     x.Normalize();
     y.Normalize();
     n.Normalize();
-    const Pt3D o(UnitsToInches(dialog.origin.x, unit), UnitsToInches(dialog.origin.y, unit),
-                 UnitsToInches(dialog.origin.z, unit));
+    Pt3D o;
+    UnitsToInchesPt3D(&o, &dialog.origin, unit);
     if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.z))
         return 0;
     if (name && size > 0)

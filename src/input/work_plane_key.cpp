@@ -6,10 +6,10 @@
 #include "input/draft_asst.h"
 #include "math/frames.h"
 #include "menus/menu_bar.h"
-#include "prefs/prefs_store.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 #include "workplane/cp_plane_commands.h"
+#include "workplane/cp_plane_entities.h"
 
 namespace {
 constexpr int32_t kWorkPlaneMenu = 133;
@@ -27,8 +27,7 @@ bool Is(const Pt3D& n, double x, double y, double z) {
 
 // The standard plane that follows the plane of this normal.
 int16_t NextPlaneCommand(const Pt3D& n) {
-    const bool aero = gPrefsStore && gPrefsStore->GeneralGroup() &&
-                      gPrefsStore->GeneralGroup()->GetAerospaceViewDefs();
+    const bool aero = WorkPlane_AerospaceAxes();
     if (Is(n, 0, 0, 1))
         return 3;
     if (aero) {

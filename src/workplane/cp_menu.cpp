@@ -11,7 +11,6 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/menu_host.h"
-#include "prefs/prefs_store.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 #include "workplane/cp_plane_commands.h"
@@ -23,7 +22,6 @@ constexpr int32_t kMakeCurrentMenu = 12;
 constexpr int32_t kEditMenu = 13;
 constexpr int32_t kDeleteMenu = 14;
 constexpr uint32_t kBasePlaneText = 4668;
-constexpr int32_t kNameSize = 80;
 
 bool Same(const Pt3D& a, double x, double y, double z) {
     return std::fabs(a.x - x) < 1e-9 && std::fabs(a.y - y) < 1e-9 && std::fabs(a.z - z) < 1e-9;
@@ -34,11 +32,6 @@ std::string BasePlaneName() {
     return text ? text : "";
 }
 
-std::string NameOf(EntData* e) {
-    char name[kNameSize] = {};
-    e->GetName(name, sizeof name);
-    return name;
-}
 
 // The document's named planes: the base plane first (when there is one), then the others in
 // document order.
@@ -57,7 +50,7 @@ std::vector<CPClass*> NamedPlanes() {
         const uint8_t kind = plane->GetKind();
         // The base plane is the scratch plane the entry bar and the plane commands write into;
         // older documents keep it as a named plane of that name.
-        if (!basePlane && !base.empty() && NameOf(plane) == base &&
+        if (!basePlane && !base.empty() && WorkPlaneName(plane) == base &&
             (kind == CPClass::kScratchPlane || kind == CPClass::kNamedPlane))
             basePlane = plane;
         else if (kind == CPClass::kNamedPlane)
@@ -79,10 +72,6 @@ int16_t ActiveViewKind() {
     return number >= 1 && number <= 3 ? number : 0;
 }
 
-bool Aerospace() {
-    return gPrefsStore && gPrefsStore->GeneralGroup() &&
-           gPrefsStore->GeneralGroup()->GetAerospaceViewDefs();
-}
 
 }  // namespace
 
@@ -95,9 +84,9 @@ int16_t CPClass::GetDisplayName(char* buffer, int32_t size) {
         kind = 12;
     else if (global)
         kind = 1;
-    else if (Aerospace() ? Same(baseNormal, -1, 0, 0) : Same(baseNormal, 0, -1, 0))
+    else if (WorkPlane_AerospaceAxes() ? Same(baseNormal, -1, 0, 0) : Same(baseNormal, 0, -1, 0))
         kind = 2;
-    else if (Aerospace() ? Same(baseNormal, 0, -1, 0) : Same(baseNormal, 1, 0, 0))
+    else if (WorkPlane_AerospaceAxes() ? Same(baseNormal, 0, -1, 0) : Same(baseNormal, 1, 0, 0))
         kind = 3;
     else if (Same(baseNormal, 0, 0, 1))
         kind = 4;
@@ -108,7 +97,7 @@ int16_t CPClass::GetDisplayName(char* buffer, int32_t size) {
     }
     if (buffer && size > 0) {
         if (kind == 12) {
-            std::snprintf(buffer, static_cast<size_t>(size), "%s", NameOf(this).c_str());
+            std::snprintf(buffer, static_cast<size_t>(size), "%s", WorkPlaneName(this).c_str());
         } else {
             static const uint32_t kTexts[] = {0, 4547, 1772, 1773, 1774, 1775};
             const char* text = gIString ? gIString->GetString(kTexts[kind]) : nullptr;
@@ -144,7 +133,7 @@ void WorkPlaneMenu_BuildNamedPlaneMenus() {
         menus.HasMenu(kDeleteMenu)) {
         for (CPClass* plane : NamedPlanes()) {
             ++added;
-            const std::string name = NameOf(plane);
+            const std::string name = WorkPlaneName(plane);
             for (int32_t m : {kMakeCurrentMenu, kEditMenu, kDeleteMenu})
                 menus.AppendItem(m, added, name.c_str(), WorkPlaneMenu_NamedPlaneItem);
             if (gWorkPlane && plane->Header.id == gWorkPlane->Header.id)

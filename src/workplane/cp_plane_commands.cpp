@@ -35,11 +35,6 @@ std::string Text(uint32_t id) {
     return text ? text : "";
 }
 
-bool Aerospace() {
-    return gPrefsStore && gPrefsStore->GeneralGroup() &&
-           gPrefsStore->GeneralGroup()->GetAerospaceViewDefs();
-}
-
 void Mark(int16_t item, bool on) { Menus().CheckItem(kWorkPlaneMenuId, item, on ? 1 : 0); }
 
 void BadFrame() { Alerts().Ask(kMessageBoxOk, Text(kBadFrameText).c_str(), Text(kBadFrameTitle).c_str()); }
@@ -58,12 +53,6 @@ void QuarterTurn(const Pt3D& origin, const Pt3D& axis, Pt3D* first, Pt3D* second
 void CopyName(char* to, const char* from) {
     std::strncpy(to, from ? from : "", kNameSize - 1);
     to[kNameSize - 1] = '\0';
-}
-
-std::string NameOf(EntData* e) {
-    char name[kNameSize] = {};
-    e->GetName(name, sizeof name);
-    return name;
 }
 
 void DuplicateName(const char* name) {
@@ -90,7 +79,6 @@ void NameCurrentPlane(WorkPlaneInput& input) {
     CPClass* plane = FindNamedWorkPlane(name, 1);
     if (!plane)
         return;
-    SetDocumentModified(true);
     gWorkPlane->SetBaseFrame(origin, x, y, n);
     gWorkPlane->SetName(name);
     plane->CopyFrom(gWorkPlane);
@@ -115,12 +103,9 @@ int16_t WorkPlane_ApplyFrame(const Pt3D& origin, const Pt3D& xAxis, const Pt3D& 
         BadFrame();
         return 0;
     }
-    const bool existed = GetScratchWorkPlane(0) != nullptr;
     CPClass* scratch = GetScratchWorkPlane(1);
     if (!scratch)
         return 0;
-    if (!existed)
-        SetDocumentModified(true);
     scratch->SetBaseFrame(origin, xAxis, yAxis, n);
     // The current plane may already be the scratch plane under its id: make it current anew.
     SetCurrentWorkPlane(scratch, 1);
@@ -159,7 +144,7 @@ int16_t WorkPlaneMenu_Command(int16_t item) {
     Pt3D x = gWorkPlane->baseX, y = gWorkPlane->baseY, n = gWorkPlane->baseNormal;
     CPClass* apply = nullptr;
     bool refused = false;
-    const bool aero = Aerospace();
+    const bool aero = WorkPlane_AerospaceAxes();
     switch (item) {
     case 1: apply = GetGlobalWorkPlane(1); break;
     case 2:
@@ -244,7 +229,7 @@ void WorkPlaneMenu_NamedPlaneCommand(int16_t menuId, const char* planeName) {
     }
     if (menuId == kEditMenu) {
         char name[kNameSize] = {};
-        CopyName(name, NameOf(plane).c_str());
+        CopyName(name, WorkPlaneName(plane).c_str());
         Pt3D x = plane->baseX, y = plane->baseY, n = plane->baseNormal, origin = plane->baseOrigin;
         WorkPlaneInput& input = PlaneInput();
         const int16_t scratch = plane->GetKind() == CPClass::kScratchPlane ? 1 : 0;
@@ -252,7 +237,7 @@ void WorkPlaneMenu_NamedPlaneCommand(int16_t menuId, const char* planeName) {
             if (!input.EditPlane(name, kNameSize, &x, &y, &n, &origin, scratch, 1))
                 return;
             if (!name[0])
-                CopyName(name, NameOf(plane).c_str());
+                CopyName(name, WorkPlaneName(plane).c_str());
             // Another plane of that name would make the submenus ambiguous.
             CPClass* other = FindWorkPlaneEntity(name, 255, 0, 0);
             if (!other || other == plane)
@@ -264,7 +249,7 @@ void WorkPlaneMenu_NamedPlaneCommand(int16_t menuId, const char* planeName) {
             BadFrame();
             return;
         }
-        if (NameOf(plane) != name) {
+        if (WorkPlaneName(plane) != name) {
             plane->SetName(name);
             SetDocumentModified(true);
         }
@@ -275,7 +260,7 @@ void WorkPlaneMenu_NamedPlaneCommand(int16_t menuId, const char* planeName) {
     }
     if (menuId != kDeleteMenu)
         return;
-    const std::string name = NameOf(plane);
+    const std::string name = WorkPlaneName(plane);
     const std::string question =
         Text(kDeleteText1) + "\n" + Text(kDeleteText2) + " \"" + name + " \"";
     if (Alerts().Ask(kMessageBoxOkCancel, question.c_str(), Text(kDeleteTitle).c_str()) ==

@@ -8,6 +8,7 @@
 #include "base/text_utils.h"
 #include "document/document.h"
 #include "document/ent_list.h"
+#include "prefs/prefs_store.h"
 #include "workplane/cp_class.h"
 
 namespace {
@@ -29,13 +30,19 @@ std::string Text(uint32_t id) {
     return s;
 }
 
-std::string NameOf(EntData* e) {
+}  // namespace
+
+std::string WorkPlaneName(EntData* plane) {
     char name[kNameSize] = {};
-    e->GetName(name, sizeof name);
+    if (plane)
+        plane->GetName(name, sizeof name);
     return name;
 }
 
-}  // namespace
+bool WorkPlane_AerospaceAxes() {
+    return gPrefsStore && gPrefsStore->GeneralGroup() &&
+           gPrefsStore->GeneralGroup()->GetAerospaceViewDefs();
+}
 
 CPClass* FindWorkPlaneEntity(const char* name, uint8_t kind, int32_t id, int16_t create) {
     const bool named = name != nullptr;
@@ -56,7 +63,7 @@ CPClass* FindWorkPlaneEntity(const char* name, uint8_t kind, int32_t id, int16_t
         } else if (!named) {
             if (plane->GetKind() == kind)
                 return plane;
-        } else if (kindMatches && StrEqualNoCase(NameOf(plane).c_str(), name, -1)) {
+        } else if (kindMatches && StrEqualNoCase(WorkPlaneName(plane).c_str(), name, -1)) {
             return plane;
         }
     }
@@ -69,6 +76,7 @@ CPClass* FindWorkPlaneEntity(const char* name, uint8_t kind, int32_t id, int16_t
     auto* plane = new CPClass(kind == kAnyKind ? CPClass::kNamedPlane : kind);
     plane->SetName(kept.c_str());
     list->Add(plane);
+    SetDocumentModified(true);
     return plane;
 }
 
@@ -107,7 +115,7 @@ void SetCurrentWorkPlane(CPClass* plane, int16_t refresh) {
     gWorkPlane->Header.id = plane->Header.id;
     gWorkPlane->SetKind(plane->GetKind());
     // The current plane goes by the name of the plane it came from, so the menus name it.
-    gWorkPlane->SetName(NameOf(plane).c_str());
+    gWorkPlane->SetName(WorkPlaneName(plane).c_str());
     gWorkPlane->shown = shown;
     gWorkPlane->UpdateWorkingFrame();
     // The interface follows (coordinate mode, and the view drawn again with refresh).

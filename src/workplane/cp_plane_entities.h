@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
+#include <string>
+
 class CPClass;
+class EntData;
 
 // The first work-plane entity of the document: by entity id (id >= 1; unless kind is 255 its
 // subtype must match too), else with no name the first of that subtype, else the first whose
 // name equals the name without regard to case (and whose subtype matches unless kind is 255).
 // Nothing is found with no name, any kind and no id, nor without a document. With create and
 // nothing found, a plane of that subtype (10 for any kind) named by the name (or the next
-// default name) is added to the document.
+// default name) is added to the document, which is marked modified.
 CPClass* FindWorkPlaneEntity(const char* name, uint8_t kind, int32_t id, int16_t create);
 // A plane the user named (subtype 10).
 CPClass* FindNamedWorkPlane(const char* name, int16_t create);
@@ -21,6 +24,10 @@ CPClass* GetScratchWorkPlane(int16_t create);
 // The first default name (language text 4666 and 01 to 99) that no work plane of the document
 // has; null when all 99 are taken.
 const char* NextWorkPlaneName();
+// A plane entity's name (at most 127 characters).
+std::string WorkPlaneName(EntData* plane);
+// The front and side planes follow the aerospace axes (the AerospaceViewDefs preference).
+bool WorkPlane_AerospaceAxes();
 
 // Makes a plane entity the current work plane (null: the document's global plane, when it has
 // one): its plane data, entity id, subtype and name are copied, the current plane keeps its own

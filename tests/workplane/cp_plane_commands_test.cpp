@@ -155,6 +155,7 @@ TEST_F(PlaneCommands, TheGlobalPlaneIsMadeOnceAndQuarterTurnsComeBack) {
     ASSERT_NE(global, nullptr);
     EXPECT_EQ(global->GetKind(), CPClass::kGlobalPlane);
     EXPECT_EQ(Name(global), "Kind4667");
+    EXPECT_EQ(gDocument->modified, 1) << "a plane made in the document changes it";
     EXPECT_EQ(gWorkPlane->Header.id, global->Header.id);
     EXPECT_EQ(gWorkPlane->GetDisplayName(nullptr, 0), 1);
     EXPECT_EQ(WorkPlaneMenu_Command(1), 1);

@@ -92,6 +92,13 @@ struct DimStdDef {
 };
 static_assert(std::is_trivially_copyable_v<DimStdDef>, "settings records are copied whole");
 
+// One item of the standards table: whether the user may edit it (0 for the built-in standards)
+// and its record; a new item is all zeros.
+struct DimStdDefItem {
+    int16_t Editable = 0;
+    DimStdDef Record;
+};
+
 // The standards table as the copy from a standard reads it.
 class DimStandardsLookup {
 public:

@@ -335,7 +335,7 @@ void DimenClass::TakeSettings(const DimStdDef* record, bool mirrorAttribute) {
         SetAttributeFlag((settings_.DimFlags & kDimFlagSizesFollow) != 0);
 }
 
-void LinearDimensionDirections(const DimenClass& dimension, Pt3D* measure, Pt3D* offset) {
+void HVPDim::GetDirections(const DimenClass& dimension, Pt3D* measure, Pt3D* offset) {
     const uint8_t kind = dimension.Kind();
     if (kind < 76 || kind > 79 || !measure || !offset || dimension.NumDefPts < 2)
         return;
@@ -363,7 +363,7 @@ void DimenClass::SetFirstOffset(double v, bool unscaled) {
     if (Kind() < 76 || Kind() > 79 || NumDefPts != 3)
         return;
     Pt3D measure, o;
-    LinearDimensionDirections(*this, &measure, &o);
+    HVPDim::GetDirections(*this, &measure, &o);
     const Pt3D p0 = Pts[0], p1 = Pts[1], p2 = Pts[2];
     Pt3D r, s;
     const Pt3D p0o = p0 + o, p1o = p1 + o;

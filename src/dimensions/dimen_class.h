@@ -268,15 +268,16 @@ private:
     std::string nameBuffer_;
 };
 
-// The measuring and offset directions of a linear dimension (76 to 79) from its plane and its
-// first two points; other kinds leave both as given.
-void LinearDimensionDirections(const DimenClass& dimension, Pt3D* measure, Pt3D* offset);
-
 // The classes of the kinds: each sets its kind where it is fixed and takes a given settings
 // record whole.
 class HVPDim : public DimenClass {
 public:
     explicit HVPDim(const DimStdDef* settings = nullptr);
+    // The measuring and offset directions of a linear dimension (76 to 79) from its plane and
+    // its first two points: along the points and the normal across them (76, 79), the plane's X
+    // and Y (77), its Y and X (78), the offset turned to the side the points run to. Other kinds,
+    // and fewer than two points, leave both as given.
+    static void GetDirections(const DimenClass& dimension, Pt3D* measure, Pt3D* offset);
 };
 class CenterMark : public DimenClass {
 public:

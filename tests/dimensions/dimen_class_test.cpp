@@ -15,8 +15,10 @@
 #include "document/entity_defaults.h"
 #include "document/entity_test_support.h"
 #include "drafting/aux_view_class.h"
+#include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "math/point_geometry.h"
+#include "views/view_class.h"
 
 // Exact equality of points for the expectations.
 inline bool operator==(const Pt3D& a, const Pt3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -244,6 +246,35 @@ TEST_F(DimenTest, SettingTheFirstOffsetMovesTheDimensionLineOfALinearDimension) 
     b.AssignPts(three, 3);
     b.SetFirstOffset(2.0, true);
     EXPECT_EQ(b.Pts[2], three[2]);
+}
+
+TEST_F(DimenTest, LinearDimensionsTakeTheirDirectionsFromThePlaneAndThePoints) {
+    struct Case {
+        uint8_t kind;
+        Pt3D p1;
+        Pt3D measure, offset;
+    } cases[] = {
+        {kDimLinear, Pt3D(0, 2, 0), Pt3D(0, 1, 0), Pt3D(-1, 0, 0)},
+        {kDimOblique, Pt3D(3, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0)},
+        {kDimHorizontal, Pt3D(3, 1, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0)},
+        {kDimHorizontal, Pt3D(-3, 1, 0), Pt3D(1, 0, 0), Pt3D(0, -1, 0)},
+        {kDimVertical, Pt3D(1, 3, 0), Pt3D(0, 1, 0), Pt3D(-1, 0, 0)},
+        {kDimVertical, Pt3D(1, -3, 0), Pt3D(0, 1, 0), Pt3D(1, 0, 0)},
+        {kDimVertical, Pt3D(4, 0, 0), Pt3D(0, 1, 0), Pt3D(-1, 0, 0)},  // d . Y = 0
+        {kDimVertical, Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(-1, 0, 0)},  // coinciding points
+        {kDimAngular, Pt3D(3, 0, 0), Pt3D(7, 7, 7), Pt3D(8, 8, 8)},    // left as given
+    };
+    for (const Case& c : cases) {
+        DimenClass d;
+        d.SetSubType(c.kind);
+        const Pt3D pts[2] = {Pt3D(0, 0, 0), c.p1};
+        d.AssignPts(pts, 2);
+        Pt3D m(7, 7, 7), o(8, 8, 8);
+        HVPDim::GetDirections(d, &m, &o);
+        SCOPED_TRACE(int(c.kind));
+        ExpectNear(m, c.measure);
+        ExpectNear(o, c.offset);
+    }
 }
 
 TEST_F(DimenTest, WithTheAttributeBitTheKindsSizesFollowTheTextHeight) {
@@ -485,6 +516,30 @@ TEST_F(DimenTest, OnlyAMainTextInTheStrokeFontCountsAsStrokeText) {
     zdtest::PlainEntity line;
     EXPECT_FALSE(DimIsTextInStrokeFont(&line));
     EXPECT_FALSE(DimIsTextInStrokeFont(nullptr));
+}
+
+TEST_F(DimenTest, AHorizontalComponentIsBoxedAlongItsOwnAxes) {
+    // A plain text in an outline font would stand on the screen's axes.
+    ViewClass view;
+    gCurrentView = &view;
+    DimenClass d;
+    d.SetTextPlacement(kDimTextHorizontal);
+    d.SetFontNumber(FindFontByName("Arial"));
+    d.SetPlane(Pt3D(0, 1, 0), Pt3D(-1, 0, 0));  // a plane turned a quarter
+    TextClass* t = d.SetTextPart(0, "12");
+    ASSERT_EQ(t->Header.subtype, 1);
+    Pt3D box[5];
+    Pt3D screen[5];
+    ASSERT_TRUE(t->ComputeLayout(screen));
+    EXPECT_GT(screen[3].x - screen[0].x, 0.0) << "the plain text alone lies along the screen";
+    ASSERT_TRUE(d.GetPartTextBox(0, box));
+    gCurrentView = nullptr;
+    EXPECT_EQ(t->Header.drawingViewId, 0) << "the view id is put back";
+    const Pt3D base = box[3] - box[0];
+    EXPECT_NEAR(base.x, 0.0, 1e-9);
+    EXPECT_GT(base.y, 0.0) << "along the component's X axis";
+    EXPECT_FALSE(d.GetPartTextBox(1, box));
+    EXPECT_FALSE(d.GetPartTextBox(60, box));
 }
 
 TEST_F(DimenTest, MovingComponentsMovesTheirFirstPoints) {

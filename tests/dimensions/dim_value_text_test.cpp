@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "common/test_prefs.h"
@@ -391,6 +392,37 @@ TEST_F(DimTextTest, TheDisplayedValueReadsAnOverriddenText) {
         EXPECT_NEAR(DimenClass::GetDisplayedValue(&o, nullptr, true), c.value, 1e-12) << c.text;
     }
     EXPECT_DOUBLE_EQ(DimenClass::GetDisplayedValue(nullptr, nullptr, true), 0.0);
+}
+
+TEST_F(DimTextTest, HostileTextsAndValuesNeverBreakTheTexts) {
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c)
+        everyByte.push_back(static_cast<char>(c));
+    const std::string texts[] = {
+        "", "#", "##", "|", "||||", "#|#", std::string(300, '#'), "\xD8\xD8R R", "1/", "+",
+        "9e999", "((((", "\n\n\n", everyByte, std::string(260, 'a') + "|b",
+        std::string(251, 'p') + "#" + std::string(251, 's'),
+    };
+    const double values[] = {0.0, -1e300, 1e300, NAN, INFINITY, 2.5};
+    for (const std::string& text : texts) {
+        for (double value : values) {
+            for (int kind = 76; kind <= 106; ++kind) {
+                MeasuredDim d(static_cast<uint8_t>(kind), value);
+                d.SetTolDisplayMode(static_cast<int16_t>(kind % 14));
+                d.SetStackedFraction(kind % 3 == 0);
+                d.SetTextString(text.c_str());
+                d.RefreshComponents();
+                d.SetDimFlags(kDimFlagOverridden);
+                d.SetTextPart(0, text.c_str());
+                DimenClass::GetDisplayedValue(&d, nullptr, true);
+                for (int32_t i = 0; i < kDimParts; ++i)
+                    if (const TextClass* t = d.GetPart(i))
+                        ASSERT_LE(std::strlen(t->GetText()), kDimPartTextChars) << kind;
+                Pt3D box[5];
+                d.GetTextBoxExtents(kDimBoxGrow, box);
+            }
+        }
+    }
 }
 
 TEST_F(DimTextTest, TheKindsHaveDisplayNamesThatFindThemAgain) {

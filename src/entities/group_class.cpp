@@ -82,3 +82,21 @@ void GroupClass::SetLineScale(float weight) {
         if (auto* e = static_cast<EntData*>(members.GetItem(i)))
             e->Header.lineStyle.SetWeight(weight);
 }
+
+GroupClass* Group_FromEntities(qenList* entities) {
+    if (!entities || entities->GetCount() <= 0)
+        return nullptr;
+    auto* group = new GroupClass();
+    group->SetSubType(1);
+    for (int32_t i = 0; i < entities->GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(entities->GetItem(i));
+        if (!e || e == group)
+            continue;
+        LinkMgr::AddLink(e, group, LINK_GROUP, 0, 1);
+        e->Header.groupKind = 1;
+        e->SetHighlighted(0);
+        e->Header.consumed = 2;
+    }
+    group->Changed();
+    return group;
+}

@@ -32,3 +32,8 @@ public:
     // included) the weight.
     void SetLineScale(float weight);
 };
+
+// A new group of the listed entities, in list order (each linked to it as a member, drawn and
+// picked through it): subtype 1, no name, extents computed. It is not added to the document
+// and nothing is recorded for undo; the caller owns it. Null when the list is null or empty.
+GroupClass* Group_FromEntities(qenList* entities);

@@ -423,12 +423,20 @@ int16_t GroupClass::Changed() {
     return 1;
 }
 
+void GroupClass::TransformMembers(const Matrix3D* matrix) {
+    WalkGuard guard(this);
+    if (!guard.Entered())
+        return;
+    for (EntData* member : Members())
+        if (Live(member))
+            member->Transform(XFORM_ALL_POINTS, matrix);
+}
+
 int16_t GroupClass::Transform(int16_t mode, const Matrix3D* matrix) {
     if (!matrix)
         return 0;
     if (NumRefs <= 0 || !Refs || !Pts || NumDefPts <= 0)
         mode = XFORM_ALL_POINTS;
-    WalkGuard guard(this);
     if (mode == XFORM_REFS_ONLY) {
         // A dragged box point: the members are scaled along the axes in which the box's
         // points 0 and 1 moved apart or together, about the point that stayed.
@@ -449,21 +457,14 @@ int16_t GroupClass::Transform(int16_t mode, const Matrix3D* matrix) {
                 scale.m[a][a] = r;
                 scale.m[3][a] = c[a] * (1.0 - r);
             }
-            if (guard.Entered())
-                for (EntData* member : Members())
-                    if (Live(member))
-                        member->Transform(XFORM_ALL_POINTS, &scale);
+            TransformMembers(&scale);
         }
-        Changed();
     } else {
         TransformPoints(NumDefPts, Pts, matrix);
-        if (guard.Entered())
-            for (EntData* member : Members())
-                if (Live(member))
-                    member->Transform(XFORM_ALL_POINTS, matrix);
+        TransformMembers(matrix);
         placement = Matrix3DMultiply(&placement, matrix);
-        Changed();
     }
+    Changed();
     if (mode != XFORM_NO_PROPAGATE)
         LinkMgr::PropagateChange(0, this);
     return 1;

@@ -81,6 +81,8 @@ public:
     int32_t extraValue = 0;
     Matrix3D placement;
 
+    // Every undeleted member by the matrix (mode 2).
+    void TransformMembers(const Matrix3D* matrix);
     // Replaces an extra text (1 or 2) by a copy of text (null for none).
     void SetExtraText(int16_t which, const char* text);
 };

@@ -251,6 +251,9 @@ void ApplyToMembers(EntData* group, const Matrix3D* transform, int16_t checkPare
         r->other = copy;
         r->otherId = copy->GetId();
         LinkMgr::AddChildRecord(copy, group, r->number, LINK_GROUP);
+        // (Number 0 asks the chain for its next free number: the pair keeps the stored one.)
+        if (LinkRecord* up = LinkMgr::FindLinkRecord(group, copy, LINK_GROUP))
+            up->number = r->number;
     }
 }
 }  // namespace

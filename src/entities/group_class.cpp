@@ -359,6 +359,25 @@ int16_t GroupClass::VisitTextMembers(int16_t mode) {
     return 1;
 }
 
+int16_t GroupClass::DrawCurveMembers(int16_t mode) {
+    if (IsSubType(255) == 0)
+        return 1;
+    if (mode == DRAW_NORMAL && Header.highlight)
+        mode = DRAW_HIGHLIGHT;
+    WalkGuard guard(this);
+    if (!guard.Entered())
+        return 1;
+    for (EntData* member : Members()) {
+        if (!Live(member) || (checkLayers != 0 && !LayerShown(member)))
+            continue;
+        if (auto* inner = dynamic_cast<GroupClass*>(member))
+            inner->DrawCurveMembers(mode);
+        else if (member->GetCategory() == ENT_CATEGORY_CURVE)
+            member->DrawGeometry(mode);
+    }
+    return 1;
+}
+
 // ---- entity operations -------------------------------------------------------------------------
 
 int16_t GroupClass::UndoAction(int16_t kind, int32_t argument) {

@@ -70,6 +70,9 @@ public:
     // Draws the undeleted text members in the mode (only those on visible layers while the
     // layer check is on); answers 1.
     int16_t VisitTextMembers(int16_t mode);
+    // Draws the undeleted curve members again, member groups' included (the view draws curves
+    // a second time over the shaded scene); answers 1.
+    int16_t DrawCurveMembers(int16_t mode);
 
     // ---- stored fields -------------------------------------------------------------------------
     Pt3D storedPoints[4];

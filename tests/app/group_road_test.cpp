@@ -4,7 +4,8 @@
 // Layer > Group > Group; a click on one line selects the group, a drag moves all three; Edit >
 // Undo twice gives the ungrouped, unmoved picture back and Redo twice the moved group; Save As,
 // Close and Open bring the group back; Ungroup leaves the three selected on their own.
-// ZD_GROUP_REAL_GRAB names the real run's grab after the drag, compared with the frame here;
+// ZD_GROUP_REAL_PICKED and ZD_GROUP_REAL_GRAB name the real run's grabs after the click and
+// after the drag, compared with the frames here;
 // ZD_ROAD_PICTURES=folder writes the pictures.
 #include <cstdlib>
 #include <string>
@@ -119,9 +120,18 @@ TEST_F(GroupRoad, GroupPicksMovesUndoesSavesAndUngroupsAsOne) {
         // Nothing selected, then a click on one line selects the group: one item.
         ClickDoc(kAside);
         ClickDoc(kOnLine);
+        MoveDoc(kAside);
         driver().OnIdle([&] {
             ASSERT_EQ(gSelect->GetCount(), 1);
             EXPECT_EQ(gSelect->ItemEntity(0), Groups()[0]);
+            const plat::Image picked = ui::Snapshot(Win_FrameWindow());
+            SavePicture(picked, "group_picked.png");
+            // All three in the select colour: the other line and the circle changed too.
+            EXPECT_GT(ChangedAround(first, picked, POINT{450, 400}, 2), 0);
+            EXPECT_GT(ChangedAround(first, picked, POINT{kRim.x, kRim.y}, 2), 0);
+            if (const char* grab = std::getenv("ZD_GROUP_REAL_PICKED"))
+                road::ExpectLikeGrab(picked, grab, kLeft, kTop, kWidth, kHeight, 16, 60,
+                                     "the group picked");
         });
         // A drag from the line moves all three.
         DragDoc(kOnLine, kDragTo);

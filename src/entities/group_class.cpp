@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "facets/facet_cache.h"
 #include "math/plane_geometry.h"
 
 namespace {
@@ -638,6 +640,29 @@ void GroupClass::SetPenRecord(const RGB8* colour) {
     for (EntData* member : Members())
         if (Live(member))
             member->SetPenRecord(colour);
+}
+
+FaceListClass* GroupClass::GetFaceList() {
+    auto* out = new (std::nothrow) FaceListClass();
+    if (!out)
+        return nullptr;
+    WalkGuard guard(this);
+    if (!guard.Entered())
+        return out;
+    for (EntData* member : Members()) {
+        if (!Live(member) ||
+            !(member->IsType(QEN_MESH) || member->IsType(QEN_SOLID) || member->IsType(QEN_ASURFACE)))
+            continue;
+        // Each member answers a copy of its own facets (none while it has not been faceted).
+        const std::unique_ptr<FaceListClass> faces(member->GetFaceList());
+        if (!faces)
+            continue;
+        for (int32_t i = 0; i < faces->GetFaceCount(); ++i)
+            if (const FaceRecord* record = faces->GetRecordAt(i))
+                if (FaceRecord* copy = FaceRecord::FaceRecordCopy(*record); copy && !out->AppendFaceRecord(copy))
+                    delete copy;
+    }
+    return out;
 }
 
 // ---- made by other modules ------------------------------------------------------------------

@@ -47,6 +47,9 @@ public:
     int16_t DetachLinks(int16_t saveUndo, int16_t demote) override;
     void SetPen(RGB8 colour) override;
     void SetPenRecord(const RGB8* colour) override;
+    // A new face list with copies of the faces of the undeleted meshes, solids and kernel
+    // surfaces among the members (numbered anew); the caller frees it.
+    FaceListClass* GetFaceList() override;
 
     // ---- the members --------------------------------------------------------------------------
     // The members in the order of the group's link chain, deleted ones included.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "entities/group_class.h"
+#include "facets/facet_cache.h"
 #include "math/matrix3d.h"
 #include "common/recording_draw.h"
 #include "document/active_view.h"
@@ -401,6 +403,38 @@ TEST_F(GroupTest, PenLineScaleQualityAndHighlightReachTheLiveMembers) {
         EXPECT_EQ(e->IsHighlighted(255), 1);
     Group_MarkMembersHighlight(0, 0);
     EXPECT_EQ(c->IsHighlighted(255), 0);
+}
+
+TEST_F(GroupTest, TheFaceListHoldsCopiesOfTheLiveShadedMembersFaces) {
+    // A solid-typed entity with two faces of its own, and one that is deleted.
+    class Faceted : public PlainEntity {
+    public:
+        explicit Faceted(int32_t faces) : PlainEntity(QEN_SOLID, 16), faces_(faces) {}
+        FaceListClass* GetFaceList() override {
+            auto* list = new FaceListClass();
+            for (int32_t f = 0; f < faces_; ++f) {
+                list->BeginFace(40 + f, 0, 0, 0);
+                list->AddVertexXYZ(40 + f, f, 0, 0);
+            }
+            return list;
+        }
+
+    private:
+        int32_t faces_;
+    };
+    auto* a = new Faceted(2);
+    auto* b = new Faceted(1);
+    auto* gone = new Faceted(5);
+    EntData* line = Add(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(gone)})
+        DocEntities()->Add(e);
+    GroupClass* g = MakeGroup({a, line, b, gone});
+    gone->SetDeleted(2);
+    const std::unique_ptr<FaceListClass> faces(g->GetFaceList());
+    ASSERT_NE(faces, nullptr);
+    ASSERT_EQ(faces->GetFaceCount(), 3);
+    EXPECT_DOUBLE_EQ(faces->GetVerticesAt(1)[0].x, 1.0) << "a's second face";
+    EXPECT_DOUBLE_EQ(faces->GetVerticesAt(2)[0].x, 0.0) << "b's face";
 }
 
 // ---- the record ----------------------------------------------------------------------------

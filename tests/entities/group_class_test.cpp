@@ -262,6 +262,25 @@ TEST_F(GroupTest, TheLayerCheckLeavesOutMembersOnHiddenLayers) {
     }
 }
 
+TEST_F(GroupTest, TheOverlayPassDrawsOnlyTheTextMembersOnShownLayers) {
+    EntData* line = Add(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    EntData* shownText = Add(Pt3D(0, 1, 0), Pt3D(1, 1, 0), QEN_TEXT);
+    EntData* hiddenText = Add(Pt3D(0, 2, 0), Pt3D(1, 2, 0), QEN_TEXT);
+    EntData* goneText = Add(Pt3D(0, 3, 0), Pt3D(1, 3, 0), QEN_TEXT);
+    const auto hidden = static_cast<uint16_t>(DocLayers()->AddLayer("Hidden", 0));
+    hiddenText->Header.layer = static_cast<int16_t>(hidden);
+    DocLayers()->SetVisible(hidden, false);
+    GroupClass* g = MakeGroup({line, shownText, hiddenText, goneText});
+    goneText->SetDeleted(2);
+    for (int16_t check : {0, 1}) {
+        SCOPED_TRACE(check);
+        g->checkLayers = check;
+        TestDraw_Clear();
+        EXPECT_EQ(g->VisitTextMembers(1), 1);
+        EXPECT_EQ(TestDraw_EventsOf(DrawEventKind::Polyline).size(), check ? 1u : 2u);
+    }
+}
+
 TEST_F(GroupTest, MovingTheGroupMovesItsLiveMembersAndAddsUpThePlacement) {
     EntData* a = Add(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     EntData* gone = Add(Pt3D(5, 5, 5), Pt3D(6, 6, 6));

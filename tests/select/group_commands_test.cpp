@@ -174,6 +174,31 @@ TEST_F(GroupCommandsTest, TheGroupsPenIsTheMembersCommonColourElseItsOwn) {
     }
 }
 
+TEST_F(GroupCommandsTest, UngroupIsOneStepThatUndoAndRedoTakeBackAndForth) {
+    LineClass* a = Line(50, 50, 200, 50);
+    LineClass* b = Line(50, 100, 200, 100);
+    Group_MenuCommand(1);
+    ASSERT_EQ(Groups().size(), 1u);
+    GroupClass* g = Groups()[0];
+    Group_MenuCommand(2);
+    EXPECT_EQ(DocUndo()->CountUndo(), 2);
+    EXPECT_STREQ(DocUndo()->TopUndoCmd()->name, Menu_Text(915).c_str());
+    auto grouped = [&](bool yes) {
+        EXPECT_EQ(g->IsDeleted(255) == 0, yes);
+        for (LineClass* e : {a, b}) {
+            EXPECT_EQ(e->Header.consumed, yes ? 2 : 0);
+            EXPECT_EQ(LinkMgr::FindRecordFor(e, g) != nullptr, yes);
+        }
+        if (yes)
+            EXPECT_EQ(g->Members(), (std::vector<EntData*>{a, b}));
+    };
+    grouped(false);
+    Undo_DoUndo(0);
+    grouped(true);
+    Undo_DoRedo(0);
+    grouped(false);
+}
+
 TEST_F(GroupCommandsTest, UngroupAsksOnceForAGroupASolidWasBuiltFrom) {
     for (int32_t answer : {kAnswerCancel, kAnswerOk}) {
         SCOPED_TRACE(answer);

@@ -42,7 +42,8 @@ struct Command {
 };
 constexpr Command kZooms[] = {{2, 4452, 30}, {3, 1765, 25}, {4, 1766, 26},
                               {5, 1762, 22}, {6, 1763, 23}, {7, 1764, 24}};
-constexpr uint32_t kViewTexts[9] = {5312, 564, 565, 566, 2136, 2139, 4014, 567, 568};
+// Item 5 (the left view) takes the left view's own name: text 2136 is the Align menu's.
+constexpr uint32_t kViewTexts[9] = {5312, 564, 565, 566, 4012, 2139, 4014, 567, 568};
 constexpr int16_t kViewCodes[8] = {3, 5, 4, 6, 8, 7, 9, 10};
 constexpr uint32_t kPlaneTexts[9] = {4618, 1772, 1773, 1774, 1775, 1776, 1777, 1778, 1779};
 constexpr uint32_t kCategoryTexts[6] = {4730, 4731, 4732, 4733, 4734, 4735};

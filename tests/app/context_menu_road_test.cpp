@@ -132,8 +132,18 @@ TEST_F(ContextMenuRoad, RightClicksOnALineAndOnEmptySpace) {
             });
             // Escape closes it and leaves the window as it was.
             driver().Key(VK_ESCAPE);
-            driver().OnIdle([before] {
+            driver().OnIdle([before, grabs, grab] {
                 EXPECT_EQ(TrackedPopupMenu(), nullptr);
+                if (grabs) {
+                    // The real window after Escape is the one before the right click.
+                    const plat::Image was = plat::Image::Load(grab("before"));
+                    const plat::Image is = plat::Image::Load(grab("closed"));
+                    ASSERT_FALSE(was.IsNull() || is.IsNull());
+                    EXPECT_EQ(ui::CompareImagesWithin(Crop(was, 0, 0, 1280, 1024),
+                                                      Crop(is, 0, 0, 1280, 1024), 0, 0),
+                              "")
+                        << "the real window after Escape";
+                }
                 EXPECT_EQ(Select_Count(0), 1) << "the line stays selected";
                 const plat::Image after = ui::Snapshot(Win_FrameWindow());
                 EXPECT_EQ(ui::CompareImages(Crop(*before, 380, 120, 860, 800),

@@ -25,6 +25,8 @@
 #include "common/test_prefs.h"
 #include "select/entity_info.h"
 #include "select/entity_menu_attrs.h"
+#include "select/pick_object.h"
+#include "select/right_click.h"
 #include "select/view_menu.h"
 #include "shell/qen_menu.h"
 #include "shell/ui_text.h"
@@ -539,6 +541,107 @@ TEST_F(EntityMenuTest, ViewMenuWorkPlanesAndCategories) {
     EXPECT_EQ(gSelect->GetCount(), 0);
     EXPECT_EQ(gBreakFlag, 1) << "the running tool ends";
     gBreakFlag = 0;
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// A right click at a point of the view: which menu opens and for which entities.
+class RightClick : public EntityMenuTest {
+protected:
+    void TearDown() override {
+        PickObject_SetScript(nullptr);
+        EntityMenuTest::TearDown();
+    }
+    static POINT PixelOf(double x, double y) {
+        double fx = 0, fy = 0;
+        gMainView->WorldToPixelF(x, y, 0, &fx, &fy);
+        return POINT{static_cast<LONG>(fx), static_cast<LONG>(fy)};
+    }
+    // Right-clicks at the model point; answers the texts of the menu that opened (closed with
+    // Escape) and leaves the selection as the click made it.
+    std::vector<std::string> RightClickAt(double x, double y) {
+        std::vector<std::string> texts;
+        driver()
+            .OnIdle([&texts] {
+                HMENU open = TrackedPopupMenu();
+                ASSERT_NE(open, nullptr) << "a menu is open";
+                for (int i = 0; i < GetMenuItemCount(open); ++i) {
+                    char text[300] = {};
+                    GetMenuStringA(open, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+                    texts.emplace_back(text);
+                }
+            })
+            .Key(VK_ESCAPE);
+        const POINT at = PixelOf(x, y);
+        EXPECT_TRUE(session.Run([at] {
+            EntityInfo_AtCursor(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
+        }));
+        return texts;
+    }
+    static bool Has(const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    static std::string NameOf(EntData* e) { return EntityInfo_LineTexts(e)[0]; }
+    static std::vector<EntData*> Selected() {
+        std::vector<EntData*> out;
+        for (int32_t i = 0; i < gSelect->GetCount(); ++i)
+            out.push_back(gSelect->ItemEntity(i));
+        return out;
+    }
+};
+
+TEST_F(RightClick, EmptySpaceOpensTheViewMenu) {
+    Line(Pt3D(1, 2, 0), Pt3D(9, 2, 0));
+    const std::vector<std::string> texts = RightClickAt(5, 5);
+    EXPECT_TRUE(Has(texts, Menu_Text(1586))) << "the Select tool item";
+    EXPECT_TRUE(Has(texts, Menu_Text(4929))) << "Deselect All";
+    EXPECT_EQ(gSelect->GetCount(), 0);
+}
+
+TEST_F(RightClick, OnAnEntityItsMenuAndItBecomesTheSelection) {
+    LineClass* a = Line(Pt3D(1, 2, 0), Pt3D(9, 2, 0));
+    LineClass* b = Line(Pt3D(1, 4, 0), Pt3D(9, 4, 0));
+    std::vector<std::string> texts = RightClickAt(5, 2);
+    EXPECT_TRUE(Has(texts, NameOf(a)));
+    EXPECT_EQ(Selected(), std::vector<EntData*>{a});
+    // One selected, a click on another: the menu is for the new hit.
+    texts = RightClickAt(5, 4);
+    EXPECT_TRUE(Has(texts, NameOf(b)));
+    EXPECT_FALSE(Has(texts, NameOf(a)));
+    EXPECT_EQ(Selected(), std::vector<EntData*>{b});
+}
+
+TEST_F(RightClick, OnASelectionOfSeveralTheChooserOffersIt) {
+    LineClass* a = Line(Pt3D(1, 2, 0), Pt3D(9, 2, 0));
+    LineClass* b = Line(Pt3D(1, 4, 0), Pt3D(9, 4, 0));
+    LineClass* c = Line(Pt3D(1, 6, 0), Pt3D(9, 6, 0));
+    const std::vector<EntData*> three = {a, b, c};
+    struct Case {
+        int choice;                    // -1: nothing chosen
+        std::vector<EntData*> result;  // what the menu is for
+    };
+    const Case cases[] = {{-1, three}, {1, {b}}};
+    for (const Case& k : cases) {
+        gSelect->DeselectAll(0);
+        for (EntData* e : three)
+            gSelect->SelectEntity(e, 0, 1, 0);
+        size_t offered = 0;
+        PickObject_SetScript([&offered, &k](const std::vector<std::string>& texts) {
+            offered = texts.size();
+            return k.choice;
+        });
+        const std::vector<std::string> texts = RightClickAt(5, 2);
+        EXPECT_EQ(offered, 3u) << "the chooser offers the three";
+        EXPECT_EQ(Selected(), k.result) << k.choice;
+        if (k.result.size() == 3)
+            EXPECT_TRUE(Has(texts, EntityInfo_SummaryText(three))) << "the summary line";
+        else
+            EXPECT_TRUE(Has(texts, NameOf(b))) << "the chosen line's menu";
+    }
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // The information lines of entities and the lookups between edge curves and their bodies.
 #include "select/entity_info.h"
 
-#include <cstdio>
-
 #include "base/base_preferences.h"
+#include "base/c_format.h"
 #include "base/document_units.h"
 #include "base/qen_list.h"
 #include "base/text_utils.h"
@@ -118,10 +117,8 @@ std::vector<std::string> EntityInfo_LineTexts(EntData* entity) {
         break;
     case QEN_CONIC:
         if (auto* conic = dynamic_cast<ConicClass*>(entity)) {
-            // Rho is a ratio: six decimals, always with a point.
-            char rho[64] = {};
-            std::snprintf(rho, sizeof rho, "%lf", conic->GetRho());
-            lines.push_back(Line(kTextRho, rho));
+            // Rho is a ratio: six decimals, always with a point, whatever the locale.
+            lines.push_back(Line(kTextRho, CFormat("%lf", conic->GetRho())));
             lines.push_back(Line(kTextLength, LengthText(CurveLength(entity))));
         }
         break;

@@ -9,6 +9,7 @@
 
 #include "base/document_units.h"
 #include "curves/circle_class.h"
+#include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "display/view_tools_fixture.h"
@@ -122,6 +123,13 @@ TEST_F(EntityMenuTest, InformationLinesDescribeEachKind) {
     const std::vector<std::string> part = {Menu_Text(2115), Menu_Text(2116), Menu_Text(2117),
                                            Menu_Text(2118), Menu_Text(618)};
     EXPECT_EQ(Labels(ellipse), part);
+
+    auto* conic = Add(new ConicClass());
+    conic->SetRho(0.5);
+    lines = EntityInfo_LineTexts(conic);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], Label(254) + "0.500000");
+    EXPECT_EQ(lines[2].rfind(Label(618), 0), 0u);
 
     // A line without points has its name only; a zero length reads as the formatter gives it.
     auto* bare = Add(new LineClass());

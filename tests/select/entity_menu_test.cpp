@@ -33,6 +33,7 @@
 #include "shell/ui_text.h"
 #include "solids/solid_class.h"
 #include "workplane/cp_class.h"
+#include "workplane/cp_plane_entities.h"
 
 namespace zdtest {
 namespace {
@@ -650,6 +651,38 @@ TEST_F(RightClick, OnASelectionOfSeveralTheChooserOffersIt) {
         else
             EXPECT_TRUE(Has(texts, NameOf(b))) << "the chosen line's menu";
     }
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+TEST_F(EntityMenuTest, NamedPlanesFollowTheStandardOnesInTheWorkPlaneSubmenu) {
+    ASSERT_NE(gWorkPlane, nullptr);
+    auto* plane = new CPClass(CPClass::kNamedPlane);
+    plane->SetName("Bench");
+    DocEntities()->Add(plane);
+    SetCurrentWorkPlane(plane, 0);
+    ViewMenu m = ViewMenu_Build();
+    qenMenu* planes = m.menu->GetMenu()->FindSubMenu(kViewWorkPlaneMenu);
+    ASSERT_NE(planes, nullptr);
+    EXPECT_EQ(planes->GetCount(), 11) << "nine items, a separator and the named plane";
+    qenMenuItem* named = Item(planes, kViewWorkPlaneMenu, kViewFirstNamedPlane);
+    ASSERT_NE(named, nullptr);
+    EXPECT_STREQ(named->GetText(), "Bench");
+    EXPECT_EQ(Checked(planes), std::vector<int16_t>{kViewFirstNamedPlane}) << "only the named plane";
+    ASSERT_EQ(m.namedPlanes, std::vector<EntData*>{plane});
+
+    // Back to the global plane by item 1, then the named plane again by its item.
+    ViewMenu_Dispatch(m, kViewWorkPlaneMenu, 1);
+    EXPECT_EQ(gWorkPlane->GetDisplayName(nullptr, 0), 1);
+    ViewMenu again = ViewMenu_Build();
+    EXPECT_EQ(Checked(again.menu->GetMenu()->FindSubMenu(kViewWorkPlaneMenu)),
+              std::vector<int16_t>{1});
+    ViewMenu_Dispatch(again, kViewWorkPlaneMenu, kViewFirstNamedPlane);
+    EXPECT_EQ(gWorkPlane->GetId(), plane->GetId());
 }
 
 }  // namespace

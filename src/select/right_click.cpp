@@ -151,8 +151,13 @@ void EntityInfo_AtCursor(int16_t x, int16_t y) {
             LOGGER_Error("NEVER", nullptr, -1);
         }
     }
-    if (!menuShown)
+    if (!menuShown) {
+        // Nothing under the cursor: the selection stays as it was, for the view menu's Zoom
+        // Select and Deselect All.
+        if (gSelect->GetCount() == 0 && !previous.empty())
+            SelectAll(previous, 1);
         ViewMenu_AtCursor(sx, sy);
+    }
     while (Win_PeekAndDispatch() != 0) {
     }
 }

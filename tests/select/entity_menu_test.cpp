@@ -603,12 +603,13 @@ protected:
     }
 };
 
-TEST_F(RightClick, EmptySpaceOpensTheViewMenu) {
-    Line(Pt3D(1, 2, 0), Pt3D(9, 2, 0));
+TEST_F(RightClick, EmptySpaceOpensTheViewMenuAndKeepsTheSelection) {
+    LineClass* a = Line(Pt3D(1, 2, 0), Pt3D(9, 2, 0));
+    gSelect->SelectEntity(a, 1);
     const std::vector<std::string> texts = RightClickAt(5, 5);
     EXPECT_TRUE(Has(texts, Menu_Text(1586))) << "the Select tool item";
     EXPECT_TRUE(Has(texts, Menu_Text(4929))) << "Deselect All";
-    EXPECT_EQ(gSelect->GetCount(), 0);
+    EXPECT_EQ(Selected(), std::vector<EntData*>{a}) << "for Zoom Select and Deselect All";
 }
 
 TEST_F(RightClick, OnAnEntityItsMenuAndItBecomesTheSelection) {

@@ -468,6 +468,12 @@ TEST_F(BodyItems, ClippingPlaneSwitchedOnTakesClipModeOne) {
     EXPECT_EQ(plane->clipping, 0);
     EXPECT_EQ(plane->clipMode, 0);
     EXPECT_EQ(plane->clipIndex, 3);
+    // A plane hides, and shows again on Undo, as every entity does.
+    EntityMenu_Hide({plane});
+    EXPECT_EQ(plane->Header.shown, 0);
+    EXPECT_EQ(Undos(), before + 1);
+    Undo_DoUndo(0);
+    EXPECT_EQ(plane->Header.shown, 1);
 }
 
 TEST_F(EntityMenuTest, HideAndHideOthers) {

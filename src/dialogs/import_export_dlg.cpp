@@ -19,6 +19,7 @@
 #include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/list_controls.h"
 #include "toolkit/native_controls.h"
@@ -111,7 +112,8 @@ FilterOptionsPage::Control qenImportExportCtlPg::AddDropDown(int32_t id, const F
                                                              const std::vector<std::string>& items) {
     if (!GetDialog())
         return 0;
-    auto* list = new qenDropDownControl(GetDialog(), id, 0, R(rect), nullptr, 0, 0);
+    // Reached with the Tab key, like the dialog's own lists.
+    auto* list = new qenDropDownControl(GetDialog(), id, kCtlTabStop, R(rect), nullptr, 0, 0);
     for (const std::string& item : items)
         list->AddItem(item.c_str(), 0);
     return Keep(list);
@@ -121,7 +123,7 @@ FilterOptionsPage::Control qenImportExportCtlPg::AddCheckBox(int32_t id, const F
                                                              const std::string& label) {
     if (!GetDialog())
         return 0;
-    return Keep(new qenCheckBtnControl(GetDialog(), id, 0, label.c_str(), R(rect)));
+    return Keep(new qenCheckBtnControl(GetDialog(), id, kCtlTabStop, label.c_str(), R(rect)));
 }
 
 void qenImportExportCtlPg::Show(Control control, bool show) {
@@ -223,11 +225,11 @@ qenImportExportDlgC::qenImportExportDlgC(qenUserObj* owner, int16_t mode, uint32
                                                  R(150, 3, 287, 214)));
     formatNoOptions_ = static_cast<qenTextControl*>(onPage(
         formatPage_, new qenTextControl(this, -1, 0, Menu_Text(kNoOptions).c_str(), R(181, 38, 254, 55))));
-    onPage(formatPage_, new qenListControl(this, kFormatList, 0, R(10, 18, 139, 207), 0));
+    onPage(formatPage_, new qenListControl(this, kFormatList, kCtlTabStop, R(10, 18, 139, 207), 0));
     applicationNoOptions_ = static_cast<qenTextControl*>(onPage(
         applicationPage_,
         new qenTextControl(this, -1, 2, Menu_Text(kNoOptions).c_str(), R(165, 38, 274, 75))));
-    onPage(applicationPage_, new qenListControl(this, kApplicationList, 0, R(10, 18, 139, 207), 0));
+    onPage(applicationPage_, new qenListControl(this, kApplicationList, kCtlTabStop, R(10, 18, 139, 207), 0));
 
     mergeBox_ = new qenCheckBtnControl(this, kMergeOrSelection, 0x30000000u,
                                        Menu_Text(Mode() ? kMergeText : kSelectionText).c_str(),
@@ -503,8 +505,9 @@ void qenImportExportDlgC::HandleItem(int32_t id, qenEvent* event) {
             current_->mergeOrSelection = mergeBox_->IsChecked() ? 1 : 0;
             current_->OnOptionEvent(kIdOk, kEvPushed);
             SaveCurFilter();
-            Hide();
-            OnOK();
+            // The transfer runs once the dialog is down and the frame takes input again (its
+            // file dialog belongs to the frame); DoModal returns after it.
+            transferPending_ = true;
             End(1);
         }
         event->handled = 1;
@@ -598,6 +601,16 @@ void qenImportExportDlgC::ExportEachObject(const FileSpec& chosen) {
     for (EntData* e : collected)
         if (DocEntities()->Find(e))
             e->Header.highlight = 1;
+}
+
+int16_t qenImportExportDlgC::DoModal() {
+    transferPending_ = false;
+    const int16_t result = qenIOFilesDlgC::DoModal();
+    if (transferPending_) {
+        transferPending_ = false;
+        OnOK();
+    }
+    return result;
 }
 
 int16_t FILE_RunImportExportDialog(int16_t mode) {

@@ -74,6 +74,8 @@ public:
     qenImportExportDlgC(qenUserObj* owner, int16_t mode, uint32_t style, int16_t attach);
     ~qenImportExportDlgC() override;
 
+    // The modal run; after OK in import and export use the transfer has run when it returns.
+    int16_t DoModal() override;
     void HandleItem(int32_t id, qenEvent* event) override;
     bool AddFormatFilter(qenFileFilterC* filter) override;
     void UpdateLineEndControls(int16_t reason) override;
@@ -129,6 +131,7 @@ private:
     std::string formatName_;
     std::string applicationName_;
     int16_t attach_ = 0;
+    bool transferPending_ = false;
 };
 
 // The File menu's Import (mode 1) and Export (mode 0): the dialog run modally; its result.

@@ -181,7 +181,6 @@ TEST_F(ImportExportDialog, TheRememberedFilterIsLookedUpInTheListByFormat) {
         Pick(dlg, Dlg::kApplicationList, "Cosmos");
         EXPECT_EQ(dlg.CurrentFilter()->Description(), "Cosmos");
         EXPECT_EQ(VisibleCount(dlg, qenSATFilterC::kListId), 1);
-        session.dialogs().ScriptCancel(plat::DialogKind::SaveFile);
         Push(dlg, kIdOk);
         EXPECT_TRUE(dlg.IsEnded());
         EXPECT_EQ(dlg.GetResult(), 1);

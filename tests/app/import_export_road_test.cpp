@@ -11,7 +11,9 @@
 
 #include "common/ui/program_road.h"
 #include "dialogs/import_export_dlg.h"
+#include "files/doc_save.h"
 #include "files/filters/sat_filter.h"
+#include "files/sat_files.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
@@ -43,6 +45,27 @@ protected:
         GEI_SetEntity(solid, body, 1);
         DocEntities()->Add(solid);
     }
+    static void AddBlockAndCylinder() {
+        AddSolid([](BodyData** out) { return KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), out); });
+        AddSolid([](BodyData** out) {
+            return KernelMakeCylinderCone(Pt3D(5, 0, 0), Pt3D(5, 0, 5), 1.0, 1.0, out);
+        });
+        ASSERT_EQ(Solids().size(), 2u);
+    }
+    // Two solids of the block's and the cylinder's volumes.
+    static void ExpectBlockAndCylinder() {
+        const double blockVolume = 2.0 * 3.0 * 4.0, cylinderVolume = M_PI * 1.0 * 1.0 * 5.0;
+        ASSERT_EQ(Solids().size(), 2u);
+        std::vector<double> volumes;
+        for (SolidClass* s : Solids()) {
+            double v = 0;
+            EXPECT_EQ(GEI_BodyMassProps(GEI_GetEntity(s), &v), 1);
+            volumes.push_back(v);
+        }
+        std::sort(volumes.begin(), volumes.end());
+        EXPECT_NEAR(volumes[0], cylinderVolume, 1e-9 * cylinderVolume);
+        EXPECT_NEAR(volumes[1], blockVolume, 1e-9 * blockVolume);
+    }
     static int FocusId() {
         qenImportExportDlgC* dlg = Modal();
         if (!dlg)
@@ -52,6 +75,43 @@ protected:
     }
 };
 
+// Only writes the document of a block and a cylinder that the real road opens.
+TEST_F(ImportExportRoad, WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_IMPEXP_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "ZD_IMPEXP_DOC_OUT names the document to write";
+    InstallLanguage();
+    WhenStarted([&] {
+        AddBlockAndCylinder();
+        ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
+        SetDocumentModified(false);
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// What the real road left: the SAT file it exported, read back by the SAT reader, and the
+// document it saved after the import, each with the block and the cylinder.
+TEST_F(ImportExportRoad, TheRealRunsFilesHoldBothSolids) {
+    const char* sat = std::getenv("ZD_IMPEXP_REAL_SAT");
+    const char* doc = std::getenv("ZD_IMPEXP_REAL_DOC");
+    if (!sat || !doc)
+        GTEST_SKIP() << "ZD_IMPEXP_REAL_SAT and ZD_IMPEXP_REAL_DOC name the real run's files";
+    InstallLanguage();
+    WhenStarted([&] {
+        EXPECT_EQ(ReadFileBytes(sat).substr(0, 4), "700 ") << "save version 7.0";
+        std::string error;
+        EXPECT_EQ(GEI_ImportSatFile(sat, &error), 2) << error;
+        ExpectBlockAndCylinder();
+        FILE_ClearDocument();
+        ASSERT_TRUE(FILE_OpenDocument(doc, false));
+        ExpectBlockAndCylinder();
+        SetDocumentModified(false);
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The keys of the real road: in the Export dialog Tab reaches the list by format, Down twice
 // picks "*.SAT", Shift+Tab the SAT filter's version list, Up five times goes from "16.0" to
 // "7.0", Return is OK; the save dialog names the file. In the Import dialog Tab, Down twice and
@@ -59,13 +119,8 @@ protected:
 TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
     InstallLanguage();
     const std::string sat = dir.file("two_solids.sat");
-    const double blockVolume = 2.0 * 3.0 * 4.0, cylinderVolume = M_PI * 1.0 * 1.0 * 5.0;
     WhenStarted([&] {
-        AddSolid([](BodyData** out) { return KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), out); });
-        AddSolid([](BodyData** out) {
-            return KernelMakeCylinderCone(Pt3D(5, 0, 0), Pt3D(5, 0, 5), 1.0, 1.0, out);
-        });
-        ASSERT_EQ(Solids().size(), 2u);
+        AddBlockAndCylinder();
         driver().Menu(Cmd(129, 10));
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr) << "File > Export shows the dialog";
@@ -110,16 +165,7 @@ TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
         driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr);
-            ASSERT_EQ(Solids().size(), 2u);
-            std::vector<double> volumes;
-            for (SolidClass* s : Solids()) {
-                double v = 0;
-                EXPECT_EQ(GEI_BodyMassProps(GEI_GetEntity(s), &v), 1);
-                volumes.push_back(v);
-            }
-            std::sort(volumes.begin(), volumes.end());
-            EXPECT_NEAR(volumes[0], cylinderVolume, 1e-9 * cylinderVolume);
-            EXPECT_NEAR(volumes[1], blockVolume, 1e-9 * blockVolume);
+            ExpectBlockAndCylinder();
         });
         driver().Menu(Cmd(130, 1));
         driver().OnIdle([&] { EXPECT_TRUE(Solids().empty()) << "Edit > Undo removes both"; });

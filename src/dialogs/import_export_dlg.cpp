@@ -238,11 +238,12 @@ qenImportExportDlgC::qenImportExportDlgC(qenUserObj* owner, int16_t mode, uint32
     eachObjectBox_ = new qenCheckBtnControl(this, kEachObject, 0x30000000u,
                                             Menu_Text(kEachObjectText).c_str(), R(323, 142, 453, 158));
     AddControl(eachObjectBox_);
-    lineEnd_ = new qenDropDownControl(this, kLineEnd, 0x10000000u, R(323, 180, 408, 265), nullptr, 0, 0);
-    AddControl(lineEnd_);
+    // The group box first, so that the list it frames lies in front of it.
     lineEndGroup_ = new qenGroupControl(this, kLineEndGroup, 0, Menu_Text(kLineEndTitle).c_str(),
                                         R(319, 165, 411, 207));
     AddControl(lineEndGroup_);
+    lineEnd_ = new qenDropDownControl(this, kLineEnd, 0x10000000u, R(323, 180, 408, 265), nullptr, 0, 0);
+    AddControl(lineEnd_);
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1,
                                      attach_ ? Menu_Text(kAttachOk).c_str() : "Ok", R(344, 41, 419, 64)));
     AddControl(new qenPushBtnControl(this, kIdCancel, 0, Menu_Text(kCancelText).c_str(),

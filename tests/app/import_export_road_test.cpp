@@ -106,7 +106,7 @@ TEST_F(ImportExportRoad, TheRealRunsFilesHoldBothSolids) {
         FILE_ClearDocument();
         ASSERT_TRUE(FILE_OpenDocument(doc, false));
         ExpectBlockAndCylinder();
-        SetDocumentModified(false);
+        SetDocumentModified(true);  // the quit asks, and is told not to save
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);

@@ -3,7 +3,7 @@
 # by the headless road), File > Export through the keyboard (Tab to the list by format, Down
 # twice: "*.SAT", Shift+Tab to the save versions, Up five times: "7.0", Return), the system save
 # dialog; File > New; File > Import (Tab, Down twice, Return), the system open dialog; Save As of
-# the imported document. The exported SAT file is read back by the SAT reader and the saved
+# the imported document; Edit > Undo (undone.png shows the empty window). The exported SAT file is read back by the SAT reader and the saved
 # document opened by the headless road (both must hold the two solids), and the grab of the
 # Export dialog is compared with the headless picture:
 #   tests/app/real_import_export_road.sh [folder for the grabs]
@@ -51,7 +51,11 @@ xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 4
 real_grab "$OUT/imported.png"
 X key alt+f; X key a; sleep 2
 xdotool type --delay 30 "$OUT/imported.zd"; sleep 0.5; X key Return; sleep 3
-X key ctrl+q; sleep 4
+# Edit > Undo takes the import back: the window is empty again.
+X key ctrl+z; sleep 2
+real_grab "$OUT/undone.png"
+X key ctrl+q; sleep 2
+X key n; sleep 4
 kill "$(cat "$R/pid")" 2>/dev/null || true
 
 STATUS=0

@@ -252,6 +252,33 @@ TEST_F(ImportExportDialog, LineEndsAndTheDefaultName) {
     EXPECT_EQ(dlg.GetDefaultFileName(), "part.sat");
 }
 
+// The attach-file use closes on OK even without a filter; ExportTo writes through the current
+// filter with the chosen line end, and without a filter writes nothing.
+TEST_F(ImportExportDialog, AttachFileUseAndExportTo) {
+    StoreCurFilter("AttachFile", "no such filter");
+    Dlg attach(nullptr, 0, 0, 1);
+    Show(attach);
+    EXPECT_EQ(attach.CurrentFilter(), nullptr);
+    const std::string path = Temp().path().string() + "/attached.sat";
+    EXPECT_FALSE(attach.ExportTo(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    Push(attach, kIdOk);
+    EXPECT_TRUE(attach.IsEnded());
+    EXPECT_EQ(attach.GetResult(), 1);
+
+    AddNamedBlock("A", 0);
+    Dlg dlg(nullptr, 0, 0, 1);
+    Show(dlg);
+    Pick(dlg, Dlg::kFormatList, "*.SAT");
+    dynamic_cast<qenSATFilterC*>(dlg.CurrentFilter())->flavour.index = 9;
+    dynamic_cast<qenDropDownControl*>(dlg.FindControl(Dlg::kLineEnd))->SetSelection(0);
+    ASSERT_TRUE(dlg.ExportTo(path));
+    const std::string text = ReadFileBytes(path);
+    EXPECT_NE(text.find("body"), std::string::npos);
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "carriage returns only";
+    EXPECT_NE(text.find('\r'), std::string::npos);
+}
+
 // One file per selected object: named after the object inside the chosen folder, numbered when
 // a name repeats, decals left out, every highlight back afterwards.
 TEST_F(ImportExportDialog, OneFilePerObjectNamesFilesSafelyAndRestoresHighlights) {

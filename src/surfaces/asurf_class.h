@@ -177,7 +177,8 @@ public:
     // without a body that has not failed is regenerated first. 1, 0 without a body.
     int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
     // Before the curves are drawn: with silhouette mode 2 and another view than the silhouettes
-    // were made for, or without edge and silhouette curves, Tessellate(kSurfaceViewChanged).
+    // were made for (another subtype, or the view turned to another direction), or without
+    // edge and silhouette curves, Tessellate(kSurfaceViewChanged).
     void RefreshViewCurves();
     // The display data before drawing and picking: 1 at once while regeneration is off or the
     // curves are built, 0 while a rebuild runs; otherwise a surface without a body is
@@ -346,6 +347,8 @@ public:
     qenList SilhouetteCurves;
     int32_t SilhouetteTime = 0;  // ticks (1/60 s) the last silhouettes took
     int16_t SilhouetteView = 0;  // subtype of the view they were made for
+    Pt3D SilhouetteEye;          // and the direction towards its eye (not stored: a view
+                                 // turned freely keeps its subtype)
     uint8_t DisplayState = ASURF_DISPLAY_STALE;
     // What the document reader left for the body (ASURF_BODY_...); 0 once it has been dealt
     // with.

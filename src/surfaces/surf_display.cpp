@@ -64,6 +64,11 @@ bool ViewEyeTarget(Pt3D* eye, Pt3D* target, int16_t* perspective) {
 
 int16_t CurrentViewNumber() { return gCurrentView ? gCurrentView->Header.subtype : 0; }
 
+Pt3D CurrentViewDirection() { return gCurrentView ? gCurrentView->ViewDirection() : Pt3D(); }
+
+// Directions closer than this count as the same view.
+constexpr double kSameViewDirection = 1e-9;
+
 }  // namespace
 
 int32_t SurfDisplay_ElapsedTicks(uint32_t start, uint32_t end) {
@@ -128,12 +133,15 @@ int16_t ASurfClass::Tessellate(int16_t mode, int32_t /*a*/, int32_t /*b*/) {
         ClearSilhouetteCurves();
     }
     SilhouetteView = CurrentViewNumber();
+    SilhouetteEye = CurrentViewDirection();
     return 1;
 }
 
 void ASurfClass::RefreshViewCurves() {
     const bool turned =
-        GetSilhouetteMode() == ASURF_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
+        GetSilhouetteMode() == ASURF_SILHOUETTE_AUTO &&
+        (CurrentViewNumber() != SilhouetteView ||
+         Pt3DSubtract(CurrentViewDirection(), SilhouetteEye).Length() > kSameViewDirection);
     if (turned || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0))
         Tessellate(kSurfaceViewChanged, 0, 0);
 }

@@ -142,6 +142,17 @@ TEST_F(SurfDisplay, AViewTurnRebuildsOnlyTheSilhouettesAndSlowOnesAreKept) {
     outline = s->SilhouetteCurves.GetItem(0);
     s->RefreshViewCurves();
     EXPECT_EQ(s->SilhouetteCurves.GetItem(0), outline);
+    // Turned freely, its subtype kept: the outlines seen from the front, the edges kept.
+    view_.SetCamera(Pt3D(0, -10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    s->RefreshViewCurves();
+    EXPECT_EQ(s->EdgeCurves.GetItem(0), edge);
+    ASSERT_EQ(s->SilhouetteCurves.GetCount(), 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        auto* c = static_cast<EntData*>(s->SilhouetteCurves.GetItem(i));
+        ASSERT_GE(c->NumDefPts, 1);
+        EXPECT_NEAR(std::fabs(c->Pts[0].z), 1.0, 1e-6) << "the top and bottom of the side";
+    }
+    outline = s->SilhouetteCurves.GetItem(0);
 
     // The last ones took longer than two seconds: kept on the next turn.
     s->SilhouetteTime = 121;

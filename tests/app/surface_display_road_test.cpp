@@ -1,6 +1,6 @@
 // The running program on the headless host with a kernel surface read from a SAT file (the side
 // of a cylinder standing on z = 0): in the wireframe iso view its two end circles and its two
-// outlines seen from the eye are drawn in its pen; the view turned to the front, the outlines
+// outlines seen from the eye are drawn in its pen; the view turned to the front (its key), the outlines
 // follow the eye; a click with the Select tool on an outline selects the surface and draws it
 // in the select colour; Escape empties the selection and a box around the sheet selects it.
 //
@@ -38,8 +38,8 @@ using namespace w32;
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 const RGB8 kSheetPen(40, 40, 200);
 constexpr double kRadius = 2.0, kHeight = 4.0;
-// View menu items of the standard views: isometric and front.
-constexpr int16_t kIsoItem = 9, kFrontItem = 4;
+// The View menu item of the isometric view.
+constexpr int16_t kIsoItem = 9;
 
 uint32_t Argb(const RGB8& c) { return 0xFF000000u | (c.red << 16) | (c.green << 8) | c.blue; }
 
@@ -197,9 +197,8 @@ TEST_F(SurfaceDisplayRoad, OutlinesFollowTheViewAndAClickAndABoxSelectTheSheet) 
         EXPECT_FALSE(InkNear(wire, Pt3D(0, 0, kHeight / 2), Argb(kSheetPen), 1))
             << "nothing across the middle";
         CompareWithRealGrab(1);
-        // View > Front View, then View > Zoom All.
-        driver().Menu(Cmd(132, kFrontItem));
-        driver().Menu(Cmd(132, 25));
+        // The Front View key (s), then the Zoom All key (e).
+        driver().Key('S').Key('E');
         driver().Move(window_, 5, 5);
         driver().OnIdle(turned);
     };

@@ -403,3 +403,32 @@ TEST_F(SurfDisplay, AFacePickThroughTheEdgesReportsAtMostAHundredFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// A surface whose parent is stale and cannot be rebuilt does not run its own rebuild: 0 without
+// the failed state, its display state left at "rebuilding", so it is neither drawn nor picked
+// until a later rebuild succeeds.
+TEST_F(SurfDisplay, AStaleParentThatCannotBeRebuiltKeepsTheSurfaceOutOfTheViews) {
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    DocEntities()->Add(line);
+    auto* parent = new ASurfClass();
+    parent->SetSubType(11);  // ruled through one line only: it fails, and has no body
+    DocEntities()->Add(parent);
+    LinkMgr::AddLink(line, parent, 17, 0, 1);
+    ASurfClass* child = Holding(Block(), 14);
+    LinkMgr::AddLink(parent, child, 43, 0, 1);
+    child->SetSilhouetteMode(0);
+    EXPECT_EQ(child->Regenerate(), 0);
+    EXPECT_EQ(child->State, 0) << "not the failed state";
+    EXPECT_EQ(child->DisplayState, ASURF_DISPLAY_REBUILDING);
+    EXPECT_NE(child->Body, nullptr) << "the last body stays";
+    child->DrawGeometry(1);
+    EXPECT_TRUE(TestDraw_EventsOf(DrawEventKind::Polyline).empty());
+    double box[4] = {-100, -100, 100, 100};
+    SelFilter filter;
+    SelHit hit;
+    EXPECT_EQ(child->HitTest(&filter, box, &hit), 0);
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 #include "document/link_mgr.h"
 #include "kernel/kernel_errors.h"
 #include "model/gei_entity.h"
+#include "model/gei_face_queries.h"
+#include "model/gei_queries.h"
 #include "model/kernel_report.h"
 #include "model/warp_bodies.h"
 #include "model/xform_copy_link.h"
@@ -132,9 +134,58 @@ int16_t Branched(ASurfClass* s) {
     return Enough(s, parents) ? GEI_SkinBranched(&parents, s) : 0;
 }
 
+// The offset face of a solid is remembered by its id (parameter 2), its kind (parameter 6, 0:
+// not remembered) and the point at the middle of its parameter box (parameters 3 to 5).
+constexpr double kFaceMiddle = 1000.5;  // the middle of the parameter box, as a fraction
+constexpr double kSameFacePoint = 0.001;
+
+int16_t FaceKind(EntData* solid, int32_t face) {
+    Pt3D point, direction;
+    return GEI_GetFaceGeometry(solid, face, &point, &direction, nullptr, nullptr, nullptr);
+}
+
+// The face of the stored id when it still has the stored kind and middle point; else the face
+// of the solid nearest to the stored point, when it has the stored kind.
+void OffsetFindFace(ASurfClass* s, EntData* solid) {
+    const auto kind = static_cast<int16_t>(s->Dimension[5]);
+    if (kind == KFACE_NONE || !std::isfinite(s->Dimension[1]))
+        return;
+    const auto id = static_cast<int32_t>(s->Dimension[1]);
+    const Pt3D stored(s->Dimension[2], s->Dimension[3], s->Dimension[4]);
+    Pt3D middle, normal;
+    if (GEI_EvalFaceOfEntity(solid, id, kFaceMiddle, kFaceMiddle, &middle, &normal) &&
+        FaceKind(solid, id) == kind && Pt3DSubtract(middle, stored).Length() <= kSameFacePoint)
+        return;
+    Pt3D nearest;
+    double u = 0.0, v = 0.0;
+    int32_t face = -1;  // every face
+    if (GEI_EntityClosestPoint(solid, stored, &nearest, &u, &v, &face) && face > 0 &&
+        FaceKind(solid, face) == kind)
+        s->Dimension[1] = face;
+}
+
+void OffsetStoreFace(ASurfClass* s, EntData* solid) {
+    const auto id = static_cast<int32_t>(s->Dimension[1]);
+    Pt3D middle, normal;
+    if (!GEI_EvalFaceOfEntity(solid, id, kFaceMiddle, kFaceMiddle, &middle, &normal))
+        return;
+    s->Dimension[5] = FaceKind(solid, id);
+    s->Dimension[2] = middle.x;
+    s->Dimension[3] = middle.y;
+    s->Dimension[4] = middle.z;
+}
+
 int16_t Offset(ASurfClass* s) {
     EntData* parent = Parent(s, LINK_SURFACE_OFFSET, 1);
-    return parent ? GEI_OffsetSurface(parent, s) : 0;
+    if (!parent)
+        return 0;
+    const bool solid = parent->IsType(QEN_SOLID) != 0;
+    if (solid)
+        OffsetFindFace(s, parent);
+    const int16_t made = GEI_OffsetSurface(parent, s);
+    if (made && solid)
+        OffsetStoreFace(s, parent);
+    return made;
 }
 
 int16_t Net(ASurfClass* s) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/equation_names.h"
+#include "constraints/equation_record.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
 #include "app/main_loop.h"
@@ -181,8 +183,10 @@ public:
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
         toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
+        equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
     }
     ~InterfaceListeners() {
+        ExprEval_InstallEquationNames(equationNamesBefore_);
         PREFS_InstallPageMaker(pageMakerBefore_);
         PREFS_InstallToolOptions(toolOptionsBefore_);
         PlaneInput_Install(planeInputBefore_);
@@ -227,6 +231,7 @@ private:
     MeasureMenuStates* measureStatesBefore_ = nullptr;
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
+    const EquationNames* equationNamesBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

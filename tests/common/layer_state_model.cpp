@@ -3,6 +3,8 @@
 
 #ifdef ZD_TEST_HAS_CONSTRAINTS
 #include "constraints/equation_record.h"
+#include "constraints/constraint_record.h"
+#include "constraints/equation_table.h"
 #endif
 #ifdef ZD_TEST_HAS_DRAFTING
 #include "drafting/line_pattern_table.h"
@@ -37,7 +39,9 @@ void ResetModelState() {
     LinePattern_Reset();
 #endif
 #ifdef ZD_TEST_HAS_CONSTRAINTS
-    Equations_ResetTable();
+    EquationTable_Destroy();
+    EquationList_MakeCurrent(nullptr);
+    DCMPrefs_Reset();
 #endif
 #ifdef ZD_TEST_HAS_WORKPLANE
     CPClass::DropPendingPlane();

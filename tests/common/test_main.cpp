@@ -18,6 +18,10 @@
 #include "base/expression_reader.h"
 #include "calc/eval_expression.h"
 #endif
+#ifdef ZD_TEST_HAS_CONSTRAINTS
+#include "calc/equation_names.h"
+#include "constraints/equation_record.h"
+#endif
 #ifdef ZD_TEST_HAS_PREFS
 #include "base/base_preferences.h"
 #include "prefs/prefs_store.h"
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_CALC
     // Settings and typed texts take expressions and follow the preferences, as in the program.
     Expressions_Install(&EvalExpression_Reader());
+#endif
+#ifdef ZD_TEST_HAS_CONSTRAINTS
+    // Typed texts read the names of the current window's equation list, as in the program.
+    ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
 #endif
 #ifdef ZD_TEST_HAS_PREFS
     BasePrefs_Install(&PREFS_BasePreferences());

@@ -12,6 +12,8 @@
 
 #include "calc/equation_names.h"
 #include "constraints/equation_record.h"
+#include "constraints/sketch_mode.h"
+#include "display/symbol_badge.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
 #include "app/main_loop.h"
@@ -184,8 +186,10 @@ public:
         toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
         equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
+        badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
     }
     ~InterfaceListeners() {
+        Sketch_InstallCornerBadge(badgeBefore_);
         ExprEval_InstallEquationNames(equationNamesBefore_);
         PREFS_InstallPageMaker(pageMakerBefore_);
         PREFS_InstallToolOptions(toolOptionsBefore_);
@@ -232,6 +236,7 @@ private:
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
     const EquationNames* equationNamesBefore_ = nullptr;
+    const CornerBadge* badgeBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

@@ -10,11 +10,19 @@ struct SketchState {
     EntData* activeSketch = nullptr;
 };
 const SketchState gSketchState;
+const CornerBadge gNoBadge;
+const CornerBadge* gBadge = nullptr;
 }  // namespace
+
+const CornerBadge* Sketch_InstallCornerBadge(const CornerBadge* badge) {
+    const CornerBadge* before = gBadge;
+    gBadge = badge;
+    return before;
+}
 
 int16_t IsSketchMode() { return gSketchState.mode; }
 EntData* Sketch_GetActiveSketch() { return gSketchState.activeSketch; }
-void Sketch_DrawModeBadge() {}
+void Sketch_DrawModeBadge() { (gBadge ? *gBadge : gNoBadge).SymbolModeBadge(0, 0, 1); }
 int16_t Sketch_BadgeClickTest(int16_t, int16_t) { return 0; }
 int16_t Sketch_EndMode() { return 1; }
 

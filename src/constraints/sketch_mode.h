@@ -8,11 +8,24 @@
 class EntData;
 struct Pt3D;
 
+// The corner badge of the symbol mode, which the window layer draws and tests; the program
+// installs it at start-up, until then there is none.
+class CornerBadge {
+public:
+    virtual ~CornerBadge() = default;
+    // With draw non-zero draws the badge while its mode is on; with draw 0 tests the window
+    // point against it. 0 while the mode is off.
+    virtual int16_t SymbolModeBadge(int16_t /*x*/, int16_t /*y*/, int16_t /*draw*/) const { return 0; }
+};
+// Installs the badge (null restores none); answers the one installed before.
+const CornerBadge* Sketch_InstallCornerBadge(const CornerBadge* badge);
+
 // The sketch-mode flag: 0 for the whole run.
 int16_t IsSketchMode();
 // The sketch being edited: none.
 EntData* Sketch_GetActiveSketch();
-// The view drawing and the view tools: the badge of a corner mode; sketch mode draws none.
+// The view drawing and the view tools: the symbol mode's corner badge (sketch mode has none of
+// its own).
 void Sketch_DrawModeBadge();
 // A mouse press taken as a click on the sketch-mode badge: 0, the event goes on.
 int16_t Sketch_BadgeClickTest(int16_t x, int16_t y);

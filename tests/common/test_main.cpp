@@ -59,7 +59,9 @@
 #include "input/draft_asst.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
+#include "constraints/sketch_mode.h"
 #include "display/display_services.h"
+#include "display/symbol_badge.h"
 #include "input/input_display.h"
 #include "menus/palette_wnd.h"
 #include "shell/win2d.h"
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
     W2D_InstallDevice(&Display_DrawingDevice());
+    Sketch_InstallCornerBadge(&Display_CornerBadge());
     Input_InstallDisplay(&Display_ForInput());
     PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
 #endif

@@ -16,6 +16,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "entities/group_class.h"
 #include "document/layer_class.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_views.h"
@@ -395,10 +396,34 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
 int16_t View_TransparentPass() { return gTransparentPass; }
 
 void View_DrawCurvesOnTop() {
-    SYS_SetDepthTest(0);
+    // In a shaded view the curves are drawn again lifted towards the eye with the depth test
+    // on: a curve lying on a face shows over it, one behind a solid stays hidden. The other
+    // modes draw them over everything.
+    const int16_t drawingMode = gRenderOptions ? gRenderOptions->DrawingMode : 1;
+    const bool shaded = IsShadedMode(drawingMode) != 0;
+    if (shaded)
+        SetDrawMode(0, drawingMode, nullptr, 1);
+    SYS_SetDepthTest(shaded ? 1 : 0);
+    struct Lifted {
+        bool on;
+        int16_t mode;
+        ~Lifted() {
+            if (on) {
+                SetDrawMode(1, mode, nullptr, 1);
+                SYS_SetDepthTest(0);
+            }
+        }
+    } lifted{shaded, drawingMode};
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (!e || !Eligible(e) || e->GetCategory() != 1)
+        if (!e || !Eligible(e))
+            continue;
+        if (auto* group = dynamic_cast<GroupClass*>(e)) {
+            e->Header.drawn = 1;
+            group->DrawCurveMembers(1);
+            continue;
+        }
+        if (e->GetCategory() != 1)
             continue;
         if (e->IsType(QEN_LINE) && e->Header.subtype == 3)
             continue;

@@ -6,6 +6,9 @@
 #include "constraints/constraint_record.h"
 #include "constraints/equation_table.h"
 #endif
+#ifdef ZD_TEST_HAS_DIMENSIONS
+#include "dimensions/dim_defaults.h"
+#endif
 #ifdef ZD_TEST_HAS_DRAFTING
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
@@ -34,6 +37,9 @@
 namespace zdtest {
 
 void ResetModelState() {
+#ifdef ZD_TEST_HAS_DIMENSIONS
+    DimDefaults_Reset();
+#endif
 #ifdef ZD_TEST_HAS_DRAFTING
     PenStyleTable::Reset();
     LinePattern_Reset();

@@ -1,7 +1,9 @@
-// libFuzzer target for entity records: any bytes, read as a material record, a text record, a
-// calculation record and a constraint record (each written back and read again when taken) and
-// as a record kept raw, in both stream forms, never crash; a record kept raw writes back to
-// bytes that read again to the same entity, and a calculation to the same texts.
+// libFuzzer target for entity records: any bytes, read as a material record, a text record
+// (written back and read again when taken), a group record (its extra texts never longer than
+// the bytes given, written back and read again), a calculation record and a constraint record
+// (each written back and read again when taken) and as a record kept raw, in both stream forms,
+// never crash; a record kept raw writes back to bytes that read again to the same entity, and a
+// calculation to the same texts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "constraints/constraint_record.h"
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
+#include "entities/group_class.h"
 #include "entities/material_class.h"
 #include "entities/text_class.h"
 
@@ -83,6 +86,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   (back.featureRefs[0] != nullptr) == (record.featureRefs[0] != nullptr) &&
                                   (back.featureRefs[1] != nullptr) == (record.featureRefs[1] != nullptr);
                 if (type == STRM_BINARY_DOCUMENT && !same)
+                    std::abort();
+            }
+        }
+        GroupClass group;
+        if (ReadOne(path, type, &group) == ENT_RECORD_DONE) {
+            // A text is read into a buffer of its stored length: never more than the input.
+            for (const char* t : {group.extraText1, group.extraText2})
+                if (t && std::strlen(t) > size)
+                    std::abort();
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                group.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                GroupClass back;
+                if (ReadOne(again, type, &back) != ENT_RECORD_DONE ||
+                    std::strcmp(back.groupName, group.groupName) != 0 ||
+                    back.checkLayers != group.checkLayers || back.extraValue != group.extraValue)
                     std::abort();
             }
         }

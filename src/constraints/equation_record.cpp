@@ -158,7 +158,6 @@ int32_t Equation_Recalculate(char* buffer) {
     return static_cast<int32_t>(text.size());
 }
 
-int16_t Constraint_CheckStub(EntData*) { return 1; }
 int16_t Equations_ReturnZero(void*, void*, void*) { return 0; }
 void Sketch_NoOp6(EntData*) {}
 void Sketch_NoOp8() {}

@@ -76,8 +76,6 @@ int16_t Equations_WriteEmpty(DocumentStream* s, uint8_t type, int16_t formatVers
 int32_t Equation_Recalculate(char* buffer);
 
 // Hooks called at fixed points; none reads its arguments or changes anything.
-// The constraint animation step, a dimension operation and a dimension tool: 1.
-int16_t Constraint_CheckStub(EntData* entity);
 // The equations palette while it lists an entity's equations, which on 0 takes its other branch.
 int16_t Equations_ReturnZero(void* a, void* b, void* c);
 // The constraint animation step after the links were updated.

@@ -9,6 +9,7 @@
 
 #include "base/document_units.h"
 #include "calc/eval_expression.h"
+#include "constraints/constraint_check.h"
 #include "constraints/equation_record.h"
 #include "constraints/equation_table.h"
 #include "document/entity_test_support.h"

@@ -4,6 +4,8 @@
 #include "display/sun_settings.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "entities/font_table.h"
+#include "entities/text_class.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
@@ -13,7 +15,10 @@ bool SunGlyphShown() {
     const SunSettings* sun = RENU_GetModelSunSettings(0);
     return sun && sun->glyphShown && sun->glyphEnabled;
 }
-bool TextIsInStrokeFont(EntData* /*text*/) { return false; }
+bool TextIsInStrokeFont(EntData* text) {
+    const auto* t = dynamic_cast<const TextClass*>(text);
+    return t && t->GetFontId() == kFontPlotterId;
+}
 bool PolygonDrawnInScene(EntData* /*polygon*/) { return false; }
 void VisitGroupTextMembers(EntData* /*group*/) {}
 

@@ -119,6 +119,28 @@ public:
     // for a text without points.
     int16_t ComputeLayout(Pt3D box[5]);
 
+    // ---- drawing and picking (text_draw.cpp) ---------------------------------------------------
+    // The text's colour for the mode (10 while highlighted), then a text box wrapped in its
+    // rectangle or the text by text output or from its outlines, its point and selection marks.
+    void DrawGeometry(int16_t mode) override;
+    // Subtypes 1 to 3: text output for a plain text without outlines and for one that faces the
+    // screen exactly; otherwise the glyphs, filled for a TrueType face, stroked for the rest.
+    // Text output draws nothing at 2 pixels or less.
+    void DrawGdiText(int16_t mode);
+    // Each line of the text at (x, y) and below, line step times 1.1 (truncated) apart.
+    void DrawTextLine(int32_t lineStep, int16_t x, int16_t y, const char* characters);
+    // A text box: its box text wrapped into the pixel rectangle of its two points.
+    void DrawTextBox(int16_t mode);
+    // Whether drawing uses the window layer's text output in the current view.
+    bool DrawnByTextOutput() const;
+    // The box of a text box's points, of the glyph points, or of the layout's corners without
+    // glyphs (a plain text standing on the view's axes); request -2 gives the baseline of a
+    // text without glyphs.
+    void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
+    // A text box's corners, the insertion point, a glyph point in the pick box, or the pick's
+    // centre inside the layout box (kind 3, the point on the text's plane). 1 on a hit.
+    int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
+
     // ---- entity operations ------------------------------------------------------------------
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
     int16_t ReadData(DocumentStream* s, uint8_t type) override;
@@ -153,4 +175,7 @@ private:
     void CopyStrokeGlyphs(const char* characters, int32_t g);
     // The shift that brings glyph `from` (after k blanks) to the margin line.
     Pt3D LineMarginShift(int32_t from) const;
+    // No angle, glyphs, not the stroke font, the normal along the viewing direction and the X
+    // axis along the view's x axis.
+    bool FacesScreen() const;
 };

@@ -156,8 +156,10 @@ bool TextClass::FacesScreen() const {
 bool TextClass::DrawnByTextOutput() const {
     if (Header.subtype == 3)
         return false;
+    // The outline flag is a plain text's: a turned text is always drawn turned, from its
+    // outlines.
     const bool stroke = style.fontId == kFontPlotterId;
-    if (IsOutlineHidden() && !stroke)
+    if (Header.subtype == 1 && IsOutlineHidden() && !stroke)
         return true;
     return FacesScreen();
 }

@@ -405,9 +405,10 @@ int16_t TextClass::ComputeLayout(Pt3D box[5]) {
         w = h;
     Pt3D dx = xAxis, dy = yAxis;
     dx.Normalize();
-    // A plain text in an outline font stands upright on the screen: the view's axes.
+    // A plain text in an outline font drawn by text output stands upright on the screen: the
+    // view's axes. Drawn from its outlines it lies on its own axes.
     if (Header.subtype == 1 && style.fontId != kFontPlotterId && Header.drawingViewId == 0 &&
-        gCurrentView) {
+        gCurrentView && DrawnByTextOutput()) {
         Pt3D o, ox, oy;
         gCurrentView->ViewToWorld(0, 0, 0, &o);
         gCurrentView->ViewToWorld(1, 0, 0, &ox);

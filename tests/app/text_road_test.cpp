@@ -197,8 +197,14 @@ TEST_F(TextRoad, TextsAreDrawnInTheirBoxesTurnToOutlinesAndAreSelected) {
                         ClickOn(Pt3D(12, -2, 0), "the text box");
                         driver().OnIdle([&, box] {
                             EXPECT_TRUE(Select_IsSelected(box)) << "a click inside the box";
-                            SetDocumentModified(false);
-                            driver().Key(VK_ESCAPE).Quit();
+                            driver().Move(window_, 1000, 700);
+                            driver().OnIdle([&] {
+                                CompareWithGrab("ZD_TEXT_REAL_PICKED", "text_road-picked.png");
+                            });
+                            driver().OnIdle([&] {
+                                SetDocumentModified(false);
+                                driver().Key(VK_ESCAPE).Quit();
+                            });
                         });
                     });
                 });

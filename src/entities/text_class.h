@@ -102,15 +102,12 @@ public:
     void TransformGlyphs(const Matrix3D* matrix, int32_t count, int32_t first);
 
     // The glyph outlines as curve entities that are not in the document (the caller owns
-    // them), appended to curves; with groups also one group per glyph holding its curves.
-    // Texts keep no glyph outlines yet, so nothing is made unless an outline source is set.
+    // them), appended to curves by the installed builder (entities/text_outline_curves.h);
+    // with groups also one group per glyph. A plain text is laid out as a transformed one for
+    // it and is plain again afterwards; the pen pattern becomes 0.
     void BuildOutlineCurves(qenList* curves, qenList* groups);
-    // Where BuildOutlineCurves takes its outlines from (tests stand in for the glyphs); null
-    // resets it.
-    using OutlineSource = void (*)(TextClass* text, qenList* curves, qenList* groups);
-    static void SetOutlineSource(OutlineSource source);
-    // The attribute word of the text's font; 0 when the font gives no outlines (only an outline
-    // source gives outlines yet).
+    // 1 when the text's font is a TrueType face (the first font record from index 1 with its
+    // id), else 0: the stroke font and unknown fonts give no outline curves.
     int32_t GetFontAttr() const;
     // The text's box, five points (the fifth the first): from the point, up by the height less
     // the font's descent (times the lines of a backslash-P text, which grow it downwards) and

@@ -32,7 +32,7 @@ using namespace w32;
 
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 const RGB8 kPlainPen(200, 30, 30), kTurnedPen(30, 150, 30), kStrokePen(30, 30, 200),
-    kBoxPen(170, 30, 170);
+    kBoxPen(170, 30, 170), kRingPen(200, 120, 20);
 
 uint32_t Argb(const RGB8& c) { return 0xFF000000u | (c.red << 16) | (c.green << 8) | c.blue; }
 
@@ -67,6 +67,7 @@ protected:
         plain->Changed();
         AddText(Pt3D(0, -4, 0), "Turned", kTurnedPen, sans, 30);
         AddText(Pt3D(0, -7, 0), "STROKE", kStrokePen, kFontPlotterId, 0);
+        AddText(Pt3D(12, -7, 0), "O", kRingPen, sans, 90);  // filled, with its hole
         auto* box = new TextClass(Pt3D(9, 1, 0));
         const Pt3D corners[2] = {Pt3D(9, 1, 0), Pt3D(15, -5, 0)};
         box->AssignPts(corners, 2);
@@ -157,7 +158,8 @@ TEST_F(TextRoad, TextsAreDrawnInTheirBoxesTurnToOutlinesAndAreSelected) {
                 const Case cases[] = {{kPlainPen, "plain"},
                                       {kTurnedPen, "turned"},
                                       {kStrokePen, "stroke font"},
-                                      {kBoxPen, "text box"}};
+                                      {kBoxPen, "text box"},
+                                      {kRingPen, "ring"}};
                 for (const Case& c : cases) {
                     TextClass* t = TextOfPen(c.pen);
                     ASSERT_NE(t, nullptr) << c.what;
@@ -170,6 +172,35 @@ TEST_F(TextRoad, TextsAreDrawnInTheirBoxesTurnToOutlinesAndAreSelected) {
                 }
                 TextClass* plain = TextOfPen(kPlainPen);
                 EXPECT_TRUE(plain->DrawnByTextOutput()) << "facing the screen";
+                {
+                    // The "O" filled outside, its counter in the background.
+                    TextClass* ring = TextOfPen(kRingPen);
+                    ASSERT_NE(ring, nullptr);
+                    ASSERT_GE(ring->glyphCount, 1);
+                    ASSERT_EQ(ring->glyphs[0].contourCount, 2);
+                    auto centre = [](const GlyphContour& c) {
+                        Pt3D lo(1e9, 1e9, 0), hi(-1e9, -1e9, 0);
+                        for (int32_t q = 0; q < c.pointCount; ++q) {
+                            lo.x = std::min<double>(lo.x, c.points[q].x);
+                            lo.y = std::min<double>(lo.y, c.points[q].y);
+                            hi.x = std::max<double>(hi.x, c.points[q].x);
+                            hi.y = std::max<double>(hi.y, c.points[q].y);
+                        }
+                        return std::make_pair(lo, hi);
+                    };
+                    const GlyphContour& hole = ring->glyphs[0].contours[1];
+                    EXPECT_EQ(hole.isHole, 1);
+                    const auto [hlo, hhi] = centre(hole);
+                    const auto [olo, ohi] = centre(ring->glyphs[0].contours[0]);
+                    const POINT inside = PixelOf((hlo + hhi) * 0.5);
+                    EXPECT_TRUE(road::Near(opened.Pixel(inside.x, inside.y), opened.Pixel(2, 2), 8))
+                        << "the counter shows the background";
+                    // Half way between the outer and the hole's edges along x: the ring's ink.
+                    const Pt3D onRing(((olo.x + hlo.x) * 0.5), (hlo.y + hhi.y) * 0.5, 0);
+                    const POINT ink = PixelOf(onRing);
+                    EXPECT_TRUE(road::Near(opened.Pixel(ink.x, ink.y), Argb(kRingPen), 40))
+                        << "the ring is filled";
+                }
                 CompareWithGrab("ZD_TEXT_REAL_GRAB", "text_road-frame.png");
                 driver().Menu(Cmd(132, 9));  // View > Isometric
                 driver().Move(window_, 1001, 700);

@@ -29,6 +29,7 @@ namespace zdtest {
 namespace {
 
 using namespace w32;
+using plat::DialogKind;
 
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 const RGB8 kPlainPen(200, 30, 30), kTurnedPen(30, 150, 30), kStrokePen(30, 30, 200),
@@ -59,17 +60,18 @@ protected:
         t->Changed();
         return t;
     }
-    // The four texts seen from the top, zoomed to them.
-    static void AddTexts() {
+    // The texts seen from the top, zoomed to them (moved up by `up` from their places).
+    static void AddTexts(double up = 0.0) {
+        const Pt3D lift(0, up, 0);
         const int16_t sans = FindFontByName("Liberation Sans");
-        TextClass* plain = AddText(Pt3D(0, 0, 0), "Plain", kPlainPen, sans, 0);
+        TextClass* plain = AddText(Pt3D(0, 0, 0) + lift, "Plain", kPlainPen, sans, 0);
         plain->SetFlagBit29(0);  // drawn from its outlines once it no longer faces the screen
         plain->Changed();
-        AddText(Pt3D(0, -4, 0), "Turned", kTurnedPen, sans, 30);
-        AddText(Pt3D(0, -7, 0), "STROKE", kStrokePen, kFontPlotterId, 0);
-        AddText(Pt3D(12, -7, 0), "O", kRingPen, sans, 90);  // filled, with its hole
-        auto* box = new TextClass(Pt3D(9, 1, 0));
-        const Pt3D corners[2] = {Pt3D(9, 1, 0), Pt3D(15, -5, 0)};
+        AddText(Pt3D(0, -4, 0) + lift, "Turned", kTurnedPen, sans, 30);
+        AddText(Pt3D(0, -7, 0) + lift, "STROKE", kStrokePen, kFontPlotterId, 0);
+        AddText(Pt3D(12, -7, 0) + lift, "O", kRingPen, sans, 90);  // filled, with its hole
+        auto* box = new TextClass(Pt3D(9, 1, 0) + lift);
+        const Pt3D corners[2] = {Pt3D(9, 1, 0) + lift, Pt3D(15, -5, 0) + lift};
         box->AssignPts(corners, 2);
         box->SetSubType(4);
         box->SetFontId(sans);
@@ -243,6 +245,61 @@ TEST_F(TextRoad, TextsAreDrawnInTheirBoxesTurnToOutlinesAndAreSelected) {
         });
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// File > Print of the top view to a PDF file: qpdf finds the file sound and poppler's picture of
+// its pages shows each text's ink.
+TEST_F(TextRoad, PrintedToAPdfFileEachTextShows) {
+    if (std::system("command -v qpdf >/dev/null && command -v pdftoppm >/dev/null") != 0)
+        GTEST_SKIP() << "qpdf and pdftoppm (poppler-utils) check the printed file";
+    InstallLanguage();
+    const std::string path = dir.file("texts.zd");
+    const std::string pdf = dir.file("texts.pdf");
+    driver().OnIdle([&] {
+        AddTexts(6.0);  // all on the printed sheet
+        ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+        SetDocumentModified(false);
+        OpenDocument(path, [&] {
+            plat::DialogAnswer print;
+            print.kind = DialogKind::PrintSetup;
+            print.print.outputFile = pdf;
+            session.dialogs().Script(print);
+            driver().Menu(Cmd(129, 19));
+            driver().OnIdle([&] {
+                SetDocumentModified(false);
+                driver().Key(VK_ESCAPE).Quit();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null").c_str()), 0);
+    const std::string pages = dir.file("page");
+    ASSERT_EQ(std::system(("pdftoppm -png -r 100 '" + pdf + "' '" + pages + "'").c_str()), 0);
+    int found[5] = {0, 0, 0, 0, 0};
+    const RGB8 pens[5] = {kPlainPen, kTurnedPen, kStrokePen, kBoxPen, kRingPen};
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("page", 0) != 0 || entry.path().extension() != ".png")
+            continue;
+        const plat::Image page = plat::Image::Load(entry.path().string());
+        ASSERT_FALSE(page.IsNull()) << name;
+        SavePicture(page, "text_road-print-" + name);
+        for (int y = 0; y < page.Height(); ++y)
+            for (int x = 0; x < page.Width(); ++x)
+                for (int k = 0; k < 5; ++k) {
+                    // The stroke font's hairlines print light: blue enough is its ink.
+                    const uint32_t p = page.Pixel(x, y);
+                    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                    const bool ink = pens[k].blue == kStrokePen.blue && pens[k].red == kStrokePen.red
+                                         ? b > r + 15 && b > g + 15
+                                         : road::Near(p, Argb(pens[k]), 60);
+                    found[k] += ink ? 1 : 0;
+                }
+    }
+    const char* names[5] = {"plain", "turned", "stroke font", "text box", "ring"};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_GT(found[k], 3) << names[k] << " printed";
 }
 
 }  // namespace

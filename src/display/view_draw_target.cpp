@@ -3,6 +3,7 @@
 #include "display/view_draw_target.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +15,9 @@
 #include "display/view_draw_arrows.h"
 #include "display/view_draw_marks.h"
 #include "display/view_redraw.h"
+#include "document/shaded_draw.h"
 #include "entities/font_table.h"
 #include "entities/text_style.h"
-#include "document/shaded_draw.h"
 #include "files/eps_writer.h"
 #include "input/construction_line.h"
 #include "platform/w32/gdi.h"
@@ -26,6 +27,8 @@
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
+#include "views/view_class.h"
+#include "views/view_mapping.h"
 
 void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
                               int16_t mode) {
@@ -119,6 +122,22 @@ void ViewDrawTarget::TextInBox(const int16_t* rect, int16_t fontId, int16_t pixe
                         std::max(rect[0], rect[2]), std::max(rect[1], rect[3])};
     // No window index: the text goes into the target the view is drawn into.
     W2D_DrawTextInBox(-1, style, align, box, text);
+}
+
+void ViewDrawTarget::VectorText(const Pt3D& at, double height, int16_t fontId, uint8_t flags,
+                                const char* text) {
+    if (!EpsOutput() || EpsWriter_GetFile() == nullptr || !text || !gCurrentView)
+        return;
+    Pt3D o, up;
+    gCurrentView->ViewToWorld(0, 0, 0, &o);
+    gCurrentView->ViewToWorld(0, 1, 0, &up);
+    up = up - o;
+    up.Normalize();
+    Pt3D p[2] = {at, at + up * height};
+    ViewDraw_ProjectPoints(2, p);
+    const double size = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
+    EpsWriter_SetFont(GetFontNameById(fontId), size, flags);
+    EpsWriter_Text(p[0], text, W2D_GetColor());
 }
 
 void ViewDrawTarget::FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys,

@@ -208,6 +208,8 @@ void TextClass::DrawGdiText(int16_t mode) {
         DrawTextLine(static_cast<int32_t>(step), x, y, text);
     } else {
         DrawOut().Text(x, y, text);
+        if (DrawOut().EpsOutput())
+            DrawOut().VectorText(Pts[0], style.height, style.fontId, style.flags, text);
     }
 }
 

@@ -96,6 +96,11 @@ public:
     bool AllocGlyphs();
     // Fills the records from glyph g on for the characters and places them at point p.
     void LayoutGlyphs(const char* characters, int32_t p, int32_t g);
+    // Places the characters one by one along the curve from its start: each glyph's x along
+    // the tangent at its arc length, every glyph rolled by the first one's turn towards the up
+    // hint (point 2 - point 1); a space advances one height. Stops where a glyph or a point of
+    // the curve cannot be had.
+    void LayoutAlongCurve(EntData* curve);
     // Moves the glyphs after each line break to the margin, one height lower per line.
     void BreakGlyphLines();
     // Transforms the points of count records from the first.

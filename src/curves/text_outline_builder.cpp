@@ -1,5 +1,6 @@
 // Outline curves of a text: lines for the straight segments of its glyph contours, an exact
-// cubic Bezier piece for each quadratic one, merged into chains character by character.
+// cubic Bezier piece for each quadratic one, merged into chains character by character, and on
+// request one group of each character's chains.
 #include "curves/text_outline_builder.h"
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include "curves/bspline_class.h"
 #include "curves/curve_convert.h"
 #include "curves/line_class.h"
+#include "document/link_mgr.h"
+#include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "entities/text_layout.h"
 
@@ -57,9 +60,20 @@ void ContourCurves(const GlyphContour& contour, qenList* out) {
     }
 }
 
+// A group (not in the document) of one character's curves, each linked to it as a member.
+EntData* CharacterGroup(const qenList& members) {
+    auto* group = new (std::nothrow) GroupClass();
+    if (!group)
+        return nullptr;
+    for (int32_t m = 0; m < members.GetCount(); ++m)
+        if (auto* e = static_cast<EntData*>(members.GetItem(m)))
+            LinkMgr::AddLink(e, group, LINK_GROUP, 0, 1);
+    return group;
+}
+
 }  // namespace
 
-void TextOutlineBuilder::Build(TextClass* text, qenList* curves, qenList* /*groups*/) {
+void TextOutlineBuilder::Build(TextClass* text, qenList* curves, qenList* groups) {
     if (!text || !curves || !text->glyphs)
         return;
     for (int32_t g = 0; g < text->glyphCount; ++g) {
@@ -72,9 +86,17 @@ void TextOutlineBuilder::Build(TextClass* text, qenList* curves, qenList* /*grou
             continue;
         qenList merged;
         MergeCurveList(&character, &merged);
-        for (int32_t m = 0; m < merged.GetCount(); ++m)
-            if (auto* e = static_cast<EntData*>(merged.GetItem(m)); e && !curves->Append(e))
+        qenList kept;
+        for (int32_t m = 0; m < merged.GetCount(); ++m) {
+            auto* e = static_cast<EntData*>(merged.GetItem(m));
+            if (e && curves->Append(e))
+                kept.Append(e);
+            else
                 delete e;
+        }
+        if (groups && kept.GetCount() > 0)
+            if (EntData* group = CharacterGroup(kept); group && !groups->Append(group))
+                delete group;
     }
 }
 

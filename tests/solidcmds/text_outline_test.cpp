@@ -13,11 +13,13 @@
 #include "curves/profile_placement.h"
 #include "document/link_mgr.h"
 #include "entities/font_table.h"
+#include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "kernel/body_queries.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "solidcmds/solid_crv.h"
+#include "solids/local_op_regen.h"
 #include "solids/profile_regen.h"
 #include "solids/solid_class.h"
 #include "solidcmds_fixture.h"
@@ -30,6 +32,7 @@ protected:
     void SetUp() override {
         SolidCmdTest::SetUp();
         ProfileRegen_EnsureRegistered();
+        LocalOpRegen_EnsureRegistered();
     }
     static TextClass* Text(const char* characters) {
         auto* t = new TextClass(Pt3D(0, 0, 0), characters);
@@ -118,6 +121,45 @@ TEST_F(TextOutlineTest, ExtrudingHIGivesTheVolumeOfItsCoveredOutline) {
     double volume = -1;
     ASSERT_EQ(GEI_BodyMassProps(GEI_GetEntity(extrusion), &volume), 1);
     EXPECT_NEAR(volume, 0.5 * area, 1e-6 * area);
+}
+
+TEST_F(TextOutlineTest, EachCharacterIsAGroupOfItsCurvesAndThickensAsOneRegion) {
+    TextClass* hi = Text("HI");
+    qenList curves, groups;
+    hi->BuildOutlineCurves(&curves, &groups);
+    ASSERT_EQ(groups.GetCount(), 2) << "one group a character";
+    int32_t members = 0;
+    for (int32_t g = 0; g < groups.GetCount(); ++g) {
+        auto* group = static_cast<GroupClass*>(groups.GetItem(g));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(DocEntities()->Find(group), nullptr) << "not in the document";
+        qenList outline;
+        GroupClass::CollectMembers(group, &outline, 0, nullptr);
+        EXPECT_GT(outline.GetCount(), 0);
+        members += outline.GetCount();
+    }
+    EXPECT_EQ(members, curves.GetCount()) << "every curve in its character's group";
+    DeleteEntitiesInList(&groups);
+    DeleteEntitiesInList(&curves);
+
+    double area = 0;
+    ASSERT_EQ(Regen_WithTextProfile(
+                  hi,
+                  [](EntData* surface, void* a) -> int16_t {
+                      return GEI_GetArea(surface, static_cast<double*>(a));
+                  },
+                  &area),
+              1);
+    auto* thick = new SolidClass();
+    thick->SetKind(SOLID_KIND_THICKEN);
+    DocEntities()->Add(thick);
+    LinkMgr::AddLink(hi, thick, LINK_SOLID_THICKEN, 0, 4);
+    thick->Dim[0] = 0.25;
+    ASSERT_EQ(Regen_Thicken(thick), 1);
+    ASSERT_NE(thick->Body, nullptr) << "the outline thickened";
+    double volume = -1;
+    ASSERT_EQ(GEI_BodyMassProps(thick->Body, &volume), 1);
+    EXPECT_NEAR(volume, 0.25 * area, 1e-4 * area);
 }
 
 TEST_F(TextOutlineTest, AStrokeFontTextHasNoFontAttributeAndIsRefused) {

@@ -10,7 +10,6 @@
 #include "curves/bspline_class.h"
 #include "curves/curve_convert.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "entities/text_layout.h"
@@ -60,17 +59,6 @@ void ContourCurves(const GlyphContour& contour, qenList* out) {
     }
 }
 
-// A group (not in the document) of one character's curves, each linked to it as a member.
-EntData* CharacterGroup(const qenList& members) {
-    auto* group = new (std::nothrow) GroupClass();
-    if (!group)
-        return nullptr;
-    for (int32_t m = 0; m < members.GetCount(); ++m)
-        if (auto* e = static_cast<EntData*>(members.GetItem(m)))
-            LinkMgr::AddLink(e, group, LINK_GROUP, 0, 1);
-    return group;
-}
-
 }  // namespace
 
 void TextOutlineBuilder::Build(TextClass* text, qenList* curves, qenList* groups) {
@@ -95,7 +83,7 @@ void TextOutlineBuilder::Build(TextClass* text, qenList* curves, qenList* groups
                 delete e;
         }
         if (groups && kept.GetCount() > 0)
-            if (EntData* group = CharacterGroup(kept); group && !groups->Append(group))
+            if (GroupClass* group = Group_FromEntities(&kept); group && !groups->Append(group))
                 delete group;
     }
 }

@@ -94,9 +94,8 @@ FileKindReader ReaderOf(int16_t handler) {
     return gReaders[handler] ? gReaders[handler] : BuiltInReader(handler);
 }
 
-// The undo step of a merge: one group in the document's undo history that records the
-// creation of every entity the import added, so one Undo takes the whole import back.
-// Answers the history the group was opened in (null without a history).
+} // namespace
+
 UndoList* BeginMergeUndoGroup(const std::string& name) {
     if (!DocUndo() || !DocUndo()->InitList(name.c_str(), 1))
         return nullptr;  // never record into an older command
@@ -122,6 +121,8 @@ void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore) {
     if (gDocument)
         gDocument->extentsDirty = 1;
 }
+
+namespace {
 
 std::string LockPath(const FileSpec& spec) {
     return std::string(spec.folder) + "." + spec.name + ".lock";

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+class EntData;
 class FileSpec;
+class UndoList;
 
 // Modes: open into the current window, merge into the open document, open handed over.
 constexpr int16_t kOpenModeOpen = 101;
@@ -39,6 +41,15 @@ int16_t FILE_OpenDocumentPath(const std::string& path);
 // entities (FILE_OpenNativeFile). A file that is no native document is said so in a message
 // box; a document the reader refuses leaves the open one as it was. 1 on success.
 int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t fileTypeId, int16_t mode);
+
+// The undo step of a merge: one group in the document's undo history that records the
+// creation of every entity the import added, so one Undo takes the whole import back.
+// Answers the history the group was opened in (null without a history, or when the group
+// could not be opened: nothing is then recorded into an older command).
+UndoList* BeginMergeUndoGroup(const std::string& name);
+// Records every entity after lastBefore (all of them when null) as created and closes the
+// group; a group that records nothing is dropped by the history.
+void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore);
 
 // Network file sharing marks an open document as in use with an advisory lock on a lock file
 // beside it ("." + name + ".lock"); the user's file itself is never changed.

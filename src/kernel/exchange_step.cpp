@@ -4,6 +4,8 @@
 
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -18,6 +20,7 @@
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepData_StepWriter.hxx>
+#include <StepData_UndefinedEntity.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TCollection_HAsciiString.hxx>
@@ -343,6 +346,20 @@ STEPCAFControl_Reader NewReader() {
 KernelResult ReadResultOf(IFSelect_ReturnStatus status, STEPCAFControl_Reader& reader) {
     if (status != IFSelect_RetDone)
         return KernelResult::Failure(KERR_NOT_DONE, "the file is no STEP file that can be read");
+    // Entities the parser could not read whole (a broken reference, a missing parameter) are
+    // refused here: OCCT's transfer takes their empty fields for granted and would crash.
+    // Entities of types this reader does not know stay out of the transfer and are no reason
+    // to refuse the file.
+    const Interface_CheckIterator loaded = reader.ChangeReader().WS()->ModelCheckList(false);
+    for (loaded.Start(); loaded.More(); loaded.Next()) {
+        const Handle(Interface_Check)& check = loaded.Value();
+        if (check.IsNull() || !check->HasFailed())
+            continue;
+        if (check->HasEntity() && check->Entity()->IsKind(STANDARD_TYPE(StepData_UndefinedEntity)))
+            continue;
+        return KernelResult::Failure(KERR_NOT_DONE,
+                                     "the STEP file is damaged: some of its entities cannot be read");
+    }
     if (reader.ChangeReader().NbRootsForTransfer() <= 0)
         return KernelResult::Failure(KERR_NOT_DONE, "the STEP file holds nothing to transfer");
     return KernelResult::Success();

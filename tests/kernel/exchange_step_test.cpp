@@ -268,6 +268,13 @@ TEST_F(StepExchangeTest, HandWrittenFilesOfOtherPrograms) {
     EXPECT_NEAR(read[0].colour.g, 0.0, 1e-9);
     EXPECT_NEAR(VolumeOf(read[0].body->Shape()), 6.0, 1e-9);
 
+    // An entity of a type this reader does not know is passed over, not a reason to refuse.
+    std::string unknown = Slurp(Fixture("red_bracket_ap214.stp"));
+    unknown.insert(unknown.find("ENDSEC;", unknown.find("DATA;")),
+                   "#9000=SOME_LATER_ENTITY('x',1.,(#9));\n");
+    ASSERT_TRUE(StepReadBytes(unknown.data(), unknown.size(), Log(), &read, nullptr).ok());
+    EXPECT_EQ(read.size(), 1u);
+
     // An assembly of one part placed twice: two placed solids named by their instances.
     CountingProgress progress;
     ASSERT_TRUE(StepReadFile(Fixture("two_cubes_assembly.stp"), Log(), &read, &progress).ok());
@@ -348,4 +355,42 @@ TEST_F(StepExchangeTest, DamagedFilesGiveAClearErrorAndNoItems) {
     const KernelResult missing = StepReadFile(Path("missing.stp"), Log(), &read, nullptr);
     EXPECT_FALSE(missing.ok());
     EXPECT_NE(missing.Message().find("missing.stp"), std::string::npos);
+}
+
+// The fuzz target's promise on every run of the suite: seeded damage to a good file (bytes
+// overwritten, lines dropped, the file cut) never crashes, and a failed read hands back no
+// items.
+TEST_F(StepExchangeTest, SeededDamageNeverCrashes) {
+    const std::string good = Slurp(Fixture("two_cubes_assembly.stp"));
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int failed = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes = good;
+        switch (round % 3) {
+        case 0:
+            for (int k = 0; k < 8; ++k)
+                bytes[next() % bytes.size()] = static_cast<char>("#(),;'=.0\x00"[next() % 10]);
+            break;
+        case 1: {
+            const size_t at = bytes.find('\n', next() % bytes.size());
+            const size_t end = at == std::string::npos ? std::string::npos : bytes.find('\n', at + 1);
+            if (at != std::string::npos && end != std::string::npos)
+                bytes.erase(at, end - at);
+            break;
+        }
+        default: bytes.resize(next() % bytes.size()); break;
+        }
+        std::vector<ExchangeItem> read;
+        const KernelResult r = StepReadBytes(bytes.data(), bytes.size(), Log(), &read, nullptr);
+        if (!r.ok()) {
+            ++failed;
+            EXPECT_TRUE(read.empty()) << round;
+        }
+        ExchangeItems_Free(read);
+    }
+    EXPECT_GT(failed, 0);  // the damage was real
 }

@@ -23,6 +23,7 @@
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/open_events.h"
+#include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
@@ -75,10 +76,19 @@ int16_t SplineTextReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*
     return ReadSplineTextFile(spec);
 }
 
+// CATIA V4 models are read by a translator that does not exist on this system: the file is left
+// unread with a word to the user.
+int16_t CatiaReader(FileSpec* /*spec*/, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    AlertBox(kMessageBoxOk, FILE_CatiaUnavailableText(false).c_str(), "Open");
+    return 0;
+}
+
 FileKindReader BuiltInReader(int16_t handler) {
     switch (handler) {
     case 0:
         return NativeReader;
+    case 9:
+        return CatiaReader;
     case 4:
         return SplineTextReader;
     default:
@@ -93,36 +103,6 @@ FileKindReader ReaderOf(int16_t handler) {
         return nullptr;
     return gReaders[handler] ? gReaders[handler] : BuiltInReader(handler);
 }
-
-} // namespace
-
-UndoList* BeginMergeUndoGroup(const std::string& name) {
-    if (!DocUndo() || !DocUndo()->InitList(name.c_str(), 1))
-        return nullptr;  // never record into an older command
-    return DocUndo();
-}
-
-void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore) {
-    // A reader that replaced the document's history leaves nothing to close here.
-    if (history && history == DocUndo() && DocEntities()) {
-        for (EntListElement* e = DocEntities()->GetNextAfter(lastBefore); e; e = e->GetNext()) {
-            EntData* entity = e->GetEnt();
-            if (!entity)
-                continue;
-            entity->UndoAction(UNDO_REMOVE, 0);
-            // Entities whose class records nothing for a creation still become undoable.
-            UndoCommand* group = history->TopUndoCmd();
-            if (group && !group->FindAction(UNDO_REMOVE, entity))
-                history->SaveRemove(entity, 0);
-        }
-    }
-    if (history && history == DocUndo())
-        history->CloseList();
-    if (gDocument)
-        gDocument->extentsDirty = 1;
-}
-
-namespace {
 
 std::string LockPath(const FileSpec& spec) {
     return std::string(spec.folder) + "." + spec.name + ".lock";
@@ -219,6 +199,13 @@ int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t /*fileTypeId*/, int16_t 
     return 1;
 }
 
+std::string FILE_CatiaUnavailableText(bool writing) {
+    return writing ? "CATIA V4 files cannot be written on this system: no CATIA V4 translator is "
+                     "installed. Nothing was written."
+                   : "CATIA V4 files cannot be read on this system: no CATIA V4 translator is "
+                     "installed. Nothing was read.";
+}
+
 int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     if (!spec)
         return 0;
@@ -253,9 +240,7 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     EntData* lastBefore = DocEntities() ? DocEntities()->GetLastEnt() : nullptr;
     UndoList* mergeHistory = nullptr;
     if (merge) {
-        IStringRef text(770);
-        std::string name = std::string(text.Text()) + " " + std::string(spec->name).substr(0, 10);
-        mergeHistory = BeginMergeUndoGroup(name);
+        mergeHistory = FILTER_BeginMergeUndo(spec->name);
     } else {
         // The interface gives the file a window of its own when the active one shows entities;
         // only a document the open replaces is asked about, and Cancel keeps it.
@@ -309,7 +294,7 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     if (!merge && !readOk)
         OpenEvts().OpenFailed();  // the reader said why; the windows stay as they were
     if (merge) {
-        CloseMergeUndoGroup(mergeHistory, lastBefore);
+        FILTER_EndMergeUndo(mergeHistory, lastBefore);
     } else if (readOk && gDocument) {
         // Only a document that was read is bound to its file and counts as unmodified.
         gDocument->file = *spec;

@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <string>
 
-class EntData;
 class FileSpec;
-class UndoList;
 
 // Modes: open into the current window, merge into the open document, open handed over.
 constexpr int16_t kOpenModeOpen = 101;
@@ -23,10 +21,15 @@ using FileKindReader = int16_t (*)(FileSpec* spec, int16_t fileTypeId, int16_t m
 int16_t FILE_GetKindHandler(int32_t fileTypeId);
 // The reader of a handler (0 native documents, 2 facets, 3 pictures, 4 spline text, 5 older
 // 3D format, 6 Illustrator, 7 3D Studio, 9 CATIA, 10 text, 11 surface grids, 12 COB). Native
-// documents and spline text files have built-in readers; formats whose reader is not built
-// answer "not available" in a message box and read nothing. Null
+// documents and spline text files have built-in readers; CATIA V4 files cannot be read on this
+// system (said in a message box, 0); formats whose reader is not built answer "not available"
+// in a message box and read nothing. Null
 // restores the built-in reader; the previous reader is returned.
 FileKindReader FILE_SetKindReader(int16_t handler, FileKindReader reader);
+
+// The word to the user about CATIA V4 files (file type 38), which no translator reads or writes
+// on this system.
+std::string FILE_CatiaUnavailableText(bool writing);
 
 // Opens or imports the file as the file type in the mode; see the handler table for the result.
 int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode);
@@ -41,15 +44,6 @@ int16_t FILE_OpenDocumentPath(const std::string& path);
 // entities (FILE_OpenNativeFile). A file that is no native document is said so in a message
 // box; a document the reader refuses leaves the open one as it was. 1 on success.
 int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t fileTypeId, int16_t mode);
-
-// The undo step of a merge: one group in the document's undo history that records the
-// creation of every entity the import added, so one Undo takes the whole import back.
-// Answers the history the group was opened in (null without a history, or when the group
-// could not be opened: nothing is then recorded into an older command).
-UndoList* BeginMergeUndoGroup(const std::string& name);
-// Records every entity after lastBefore (all of them when null) as created and closes the
-// group; a group that records nothing is dropped by the history.
-void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore);
 
 // Network file sharing marks an open document as in use with an advisory lock on a lock file
 // beside it ("." + name + ".lock"); the user's file itself is never changed.

@@ -5,6 +5,7 @@
 #include "model/model_test_support.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,7 +24,9 @@
 #include "drafting/poly_class.h"
 #include "files/doc_writer.h"
 #include "files/file_progress.h"
-#include "files/filters/filter_option_host.h"
+#include "files/filters/filter_lists.h"
+#include "files/filters/import_frame.h"
+#include "filter_fakes.h"
 #include "files/filters/step_filter.h"
 #include "files/import_helpers.h"
 #include "files/sat_files.h"
@@ -45,38 +48,23 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
-// The owning dialog of the filter tests: one check box state, a settings file of its own.
-class FakeHost : public FilterOptionHost {
+// The open-file question of the filter tests: answers the chosen file, or cancels.
+class ScriptedQuestion : public FilterFileQuestion {
 public:
-    explicit FakeHost(std::string ini) : ini_(std::move(ini)) {}
-    std::string SettingsFile() override { return ini_; }
-    bool AddCheckBox(int16_t id, uint32_t textId, int16_t, int16_t, int16_t, int16_t) override {
-        ++made;
-        boxId = id;
-        label = textId;
-        return true;
-    }
-    void SetChecked(int16_t, bool on) override { checked = on; }
-    bool IsChecked(int16_t) override { return checked; }
-    void ShowControl(int16_t, bool on) override { shown = on; }
-    void EnableControl(int16_t, bool) override {}
-    bool ChooseOpenFile(FileSpec* spec, int16_t typeId) override {
+    ScriptedQuestion() { before_ = FILTER_InstallFileQuestion(this); }
+    ~ScriptedQuestion() override { FILTER_InstallFileQuestion(before_); }
+    bool AskOpenFile(FileSpec* spec, int16_t typeId) override {
         askedType = typeId;
         if (chosen.empty())
             return false;
         spec->SetFullPath(chosen.c_str());
         return true;
     }
-    int made = 0;
-    int16_t boxId = 0;
-    uint32_t label = 0;
-    bool checked = false;
-    bool shown = false;
     int16_t askedType = 0;
     std::string chosen;
 
 private:
-    std::string ini_;
+    FilterFileQuestion* before_ = nullptr;
 };
 
 class StepFilesTest : public GeiTest {
@@ -406,64 +394,82 @@ TEST_F(StepFilesTest, FilterRepairOptionAndItsSetting) {
         std::filesystem::remove(ini);
         if (c.stored)
             std::ofstream(ini) << "[*.STP, *.STEP]\nAutoRepair=" << c.stored << "\n";
-        FakeHost host(ini);
-        qenSTEPFilterC filter(&host, "*.STP, *.STEP");
+        zdtest::RecordingOwner owner;
+        zdtest::RecordingPage page(ini);
+        qenSTEPFilterC filter(&owner, &page, "*.STP, *.STEP");
         EXPECT_EQ(filter.AutoRepair(), 0);  // until the options are first built
         ASSERT_EQ(filter.BuildOptionControls(1), 1);
-        EXPECT_EQ(host.boxId, qenSTEPFilterC::kRepairBox);
-        EXPECT_EQ(host.checked, c.ticked) << (c.stored ? c.stored : "none");
-        EXPECT_TRUE(host.shown);
-        filter.OnOptionEvent(kFilterOkItem, kFilterEventPush);
+        zdtest::RecordingPage::Made* box = page.Find("check");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->id, qenSTEPFilterC::kRepairBox);
+        EXPECT_EQ(box->rect.left, 163);
+        EXPECT_EQ(box->rect.bottom, 41);
+        EXPECT_EQ(box->checked, c.ticked) << (c.stored ? c.stored : "none");
+        EXPECT_TRUE(box->shown);
+        filter.OnOptionEvent(qenFileFilterC::kOkItem, qenFileFilterC::kPushReason);
         filter.SaveSettings();
-        IniFile read(ini, false);
-        EXPECT_EQ(read.GetINT16("*.STP, *.STEP", "AutoRepair", -1), c.written);
+        {
+            IniFile read(ini, false);
+            EXPECT_EQ(read.GetINT16("*.STP, *.STEP", "AutoRepair", -1), c.written);
+        }
         // Built again: the box is only shown again.
         EXPECT_EQ(filter.BuildOptionControls(1), 1);
-        EXPECT_EQ(host.made, 1);
-        EXPECT_TRUE(filter.HideOptionControls());
-        EXPECT_FALSE(host.shown);
+        EXPECT_EQ(page.made.size(), 1u);
+        EXPECT_EQ(filter.HideOptionControls(), 1);
+        EXPECT_FALSE(page.Find("check")->shown);
     }
 }
 
 TEST_F(StepFilesTest, FilterExportDirectionHasNoOptionAndTouchesNoSetting) {
     const std::string ini = PathOf("dialogs.ini");
     std::filesystem::remove(ini);
-    FakeHost host(ini);
-    qenSTEPFilterC filter(&host, "*.STP, *.STEP");
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(ini);
+    qenSTEPFilterC filter(&owner, &page, "*.STP, *.STEP");
     filter.SetAutoRepair(1);
-    host.checked = false;
     EXPECT_EQ(filter.BuildOptionControls(0), 0);
-    EXPECT_EQ(host.made, 0);
-    filter.OnOptionEvent(kFilterOkItem, kFilterEventPush);
+    EXPECT_TRUE(page.made.empty());
+    filter.OnOptionEvent(qenFileFilterC::kOkItem, qenFileFilterC::kPushReason);
     EXPECT_EQ(filter.AutoRepair(), 1);  // OK in an export leaves it
     filter.SaveSettings();
     filter.LoadSettings();
     EXPECT_FALSE(std::filesystem::exists(ini));
     EXPECT_EQ(filter.AutoRepair(), 1);
     // Without a dialog there are no options at all.
-    qenSTEPFilterC alone(nullptr, "*.STP, *.STEP");
+    qenSTEPFilterC alone(nullptr, nullptr, "*.STP, *.STEP");
     EXPECT_EQ(alone.BuildOptionControls(1), 0);
-    EXPECT_FALSE(alone.HideOptionControls());
+    EXPECT_EQ(alone.HideOptionControls(), 0);
 }
 
-TEST_F(StepFilesTest, FilterUndoTitleKeepsTenCharactersOfTheName) {
-    const std::string title = qenSTEPFilterC::UndoTitle("averylongname.stp");
-    EXPECT_LE(title.size(), 17u);
-    EXPECT_EQ(title, std::string(FILE_MessageText(770) + " averylongname").substr(0, 17));
-    EXPECT_EQ(title.find("averylongn.") , std::string::npos);
+TEST_F(StepFilesTest, FilterRowsOfBothListsAreStepFilters) {
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage formats(PathOf("dialogs.ini")), applications(PathOf("dialogs.ini"));
+    FILTER_BuildLists(&owner, &owner.format, &owner.application, &formats, &applications, false);
+    std::vector<std::string> step;
+    for (auto* list : {&owner.format, &owner.application})
+        for (qenFileFilterC* f : *list)
+            if (dynamic_cast<qenSTEPFilterC*>(f)) {
+                step.push_back(f->Description());
+                EXPECT_EQ(f->GetTypeId(), 34);
+                EXPECT_EQ(f->Extension(), "stp");
+            }
+    EXPECT_EQ(step, (std::vector<std::string>{"*.STP, *.STEP", "Autodesk AliasStudio",
+                                              "Autodesk Inventor"}));
 }
 
 TEST_F(StepFilesTest, FilterMergedImportIsOneUndoStep) {
     const std::string path = BlocksFile("two.stp", 2);
     AddSolid(Block(10, 10, 10, 11, 11, 11));
     const int32_t undoBefore = DocUndo()->CountUndo();
-    FakeHost host(PathOf("dialogs.ini"));
-    qenSTEPFilterC filter(&host, "*.STP, *.STEP");
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(PathOf("dialogs.ini"));
+    qenSTEPFilterC filter(&owner, &page, "*.STP, *.STEP");
     filter.mergeOrSelection = 1;
     const FileSpec spec(path.c_str());
     ASSERT_EQ(filter.Import(&spec), 1);
     EXPECT_EQ(Entities().size(), 3u);
     EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
+    EXPECT_LE(std::strlen(DocUndo()->TopUndoCmd()->name), 17u);
     DocUndo()->PerformUndo(0);
     EXPECT_EQ(Entities().size(), 1u);
 
@@ -474,19 +480,28 @@ TEST_F(StepFilesTest, FilterMergedImportIsOneUndoStep) {
     const FileSpec bad(empty.c_str());
     MessageBox_Reset();
     EXPECT_EQ(filter.Import(&bad), 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
     EXPECT_EQ(DocUndo()->CountUndo(), undoNow);
-    // Cancelling the open-file dialog answers 0 and reads nothing.
+    // Cancelling the open-file question answers 0 and reads nothing.
+    ScriptedQuestion question;
     EXPECT_EQ(filter.Import(nullptr), 0);
-    EXPECT_EQ(host.askedType, qenSTEPFilterC::kTypeId);
-    host.chosen = path;
+    EXPECT_EQ(question.askedType, qenSTEPFilterC::kTypeId);
+    question.chosen = path;
     EXPECT_EQ(filter.Import(nullptr), 1);
     EXPECT_EQ(Entities().size(), 3u);
 }
 
+TEST_F(StepFilesTest, FilterUndoTitleOfALongName) {
+    const std::string title = FILTER_MergeUndoTitle("averylongname.stp");
+    EXPECT_LE(title.size(), 17u);
+    EXPECT_EQ(title, (FILE_MessageText(770) + " averylongn").substr(0, 17));
+}
+
 TEST_F(StepFilesTest, FilterImportRepairsWhenAsked) {
     const std::string path = BlocksFile("one.stp", 1);
-    FakeHost host(PathOf("dialogs.ini"));
-    qenSTEPFilterC filter(&host, "*.STP, *.STEP");
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(PathOf("dialogs.ini"));
+    qenSTEPFilterC filter(&owner, &page, "*.STP, *.STEP");
     ASSERT_EQ(filter.BuildOptionControls(1), 1);  // loads AutoRepair: on by default
     EXPECT_EQ(filter.AutoRepair(), 1);
     zdtest::RecordingProgress progress;

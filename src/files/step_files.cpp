@@ -18,6 +18,7 @@
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
 #include "document/document.h"
+#include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
@@ -30,6 +31,7 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
 #include "model/body_draw.h"
+#include "model/entity_facets.h"
 #include "model/entity_wires.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
@@ -141,11 +143,59 @@ BodyData* StepRepairBody(BodyData* body) {
     return body;
 }
 
-EntData* StepImportBody(BodyData* body, int16_t repair) {
+namespace {
+
+// A closed body as a solid of subtype 16 at facet quality 0, appended to the document and not
+// faceted yet (FinishSolids does that); null when the body is not closed.
+SolidClass* NewClosedSolid(BodyData* body) {
+    if (KernelCount(body, KernelKind::Face) == 0 || !GEI_IsClosedBody(body, 0))
+        return nullptr;
+    auto* solid = new (std::nothrow) SolidClass();
+    if (!solid)
+        return nullptr;
+    // Imported bodies draw at the lowest facet quality unless the user raises it.
+    solid->Header.displayQuality = 0;
+    GEI_SetEntity(solid, body, 0);
+    GEI_SyncIdCounter(solid);
+    solid->SetSubType(16);
+    return solid;
+}
+
+// The solids' meshes made several at a time, then each solid's facets and extents.
+void FinishSolids(const std::vector<SolidClass*>& solids) {
+    std::vector<FacetJob> jobs;
+    jobs.reserve(solids.size());
+    for (SolidClass* solid : solids) {
+        FacetJob job;
+        job.entity = solid;
+        int16_t refine = 0;
+        GetFacetParams(solid, &job.params, &refine);
+        job.fullTolerance = refine != 0;
+        jobs.push_back(job);
+    }
+    GEI_PremeshEntities(jobs);
+    for (SolidClass* solid : solids) {
+        solid->Tessellate(1, 0, 0);
+        solid->UpdateExtents(17);
+        DocEvents().EntityRebuilt(solid);
+    }
+}
+
+// StepImportBody with a closed body's solid handed to *deferred instead of faceted.
+EntData* ImportBody(BodyData* body, int16_t repair, SolidClass** deferred) {
     if (!body)
         return nullptr;
     if (repair)
         body = StepRepairBody(body);
+    if (SolidClass* closed = NewClosedSolid(body)) {
+        if (!Append(closed))
+            return nullptr;
+        if (deferred)
+            *deferred = closed;
+        else
+            FinishSolids({closed});
+        return closed;
+    }
     SolidClass* solid = nullptr;
     ASurfClass* surface = nullptr;
     ACurveClass* curve = nullptr;
@@ -179,6 +229,12 @@ EntData* StepImportBody(BodyData* body, int16_t repair) {
     if (!made)
         return nullptr;
     return Append(made) ? made : nullptr;
+}
+
+} // namespace
+
+EntData* StepImportBody(BodyData* body, int16_t repair) {
+    return ImportBody(body, repair, nullptr);
 }
 
 EntData* StepImportFace(BodyData* sheet) {
@@ -252,20 +308,25 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
     const int32_t step = n >= 10 ? n / 10 : 1;
     const int32_t total = n > 4 ? n : 5;
     const std::string text = Text(822);
+    std::vector<SolidClass*> solids;  // faceted together once every item is in
     for (int32_t i = 0; i < n; ++i) {
         Progress().Show(kCounted, text.c_str(), total, step, i + 1);
         ExchangeItem& item = items[static_cast<size_t>(i)];
         BodyData* body = item.body;
         item.body = nullptr;  // the converter owns it from here
         EntData* made = nullptr;
+        SolidClass* deferred = nullptr;
         switch (item.kind) {
-        case ExchangeKind::Body: made = StepImportBody(body, repair); break;
+        case ExchangeKind::Body: made = ImportBody(body, repair, &deferred); break;
         case ExchangeKind::Face: made = StepImportFace(body); break;
         case ExchangeKind::Edge: made = StepImportEdge(body); break;
         case ExchangeKind::Vertex: made = StepImportVertex(body); break;
         }
         ApplyFacts(made, item);
+        if (deferred)
+            solids.push_back(deferred);
     }
+    FinishSolids(solids);
     Progress().End(kCounted);
     ExchangeItems_Free(items);
     return 1;

@@ -189,6 +189,14 @@ public:
           out_(out) {}
 
     void Collect() {
+        // Shape lookups in the colour and layer tables search the document: a file that has no
+        // colours or no layers is spared them.
+        TDF_LabelSequence table;
+        colours_->GetColors(table);
+        anyColour_ = !table.IsEmpty();
+        table.Clear();
+        layers_->GetLayerLabels(table);
+        anyLayer_ = !table.IsEmpty();
         TDF_LabelSequence roots;
         shapes_->GetFreeShapes(roots);
         for (Standard_Integer i = 1; i <= roots.Length(); ++i)
@@ -229,8 +237,8 @@ private:
     void Take(const TDF_Label& label, LeafFacts& facts) {
         LeafFacts own;
         own.name = NameOf(label);
-        own.hasColour = ColourOfLabel(colours_, label, &own.colour);
-        own.layer = LayerOf(layers_, label);
+        own.hasColour = anyColour_ && ColourOfLabel(colours_, label, &own.colour);
+        own.layer = anyLayer_ ? LayerOf(layers_, label) : std::string();
         if (!own.name.empty() && !IsGeneratedName(own.name))
             facts.name = own.name;
         else if (facts.name.empty())
@@ -250,6 +258,8 @@ private:
     }
 
     bool FirstFaceColour(const TopoDS_Shape& shape, KernelRgb* out) const {
+        if (!anyColour_)
+            return false;
         for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next())
             if (ColourOfShape(colours_, faces.Current(), out))
                 return true;
@@ -260,10 +270,10 @@ private:
     void Split(const TopoDS_Shape& shape, const TopLoc_Location& location, const LeafFacts& facts,
                const TDF_Label& label) {
         LeafFacts here = facts;
-        if (here.layer.empty())
+        if (here.layer.empty() && anyLayer_)
             here.layer = LayerOfShape(layers_, shape);
         KernelRgb c;
-        if (ColourOfShape(colours_, shape, &c)) {
+        if (anyColour_ && ColourOfShape(colours_, shape, &c)) {
             here.hasColour = true;
             here.colour = c;
         }
@@ -294,7 +304,8 @@ private:
             return;
         // Face colours of the file that differ from the item's own colour stay on the faces.
         TopTools_IndexedMapOfShape ownFaces;
-        TopExp::MapShapes(shape, TopAbs_FACE, ownFaces);
+        if (anyColour_)
+            TopExp::MapShapes(shape, TopAbs_FACE, ownFaces);
         for (Standard_Integer i = 1; i <= ownFaces.Extent() && i <= body->Faces().Extent(); ++i) {
             KernelRgb c;
             if (ColourOfShape(colours_, ownFaces(i), &c))
@@ -318,6 +329,8 @@ private:
     Handle(XCAFDoc_ColorTool) colours_;
     Handle(XCAFDoc_LayerTool) layers_;
     std::vector<ExchangeItem>* out_;
+    bool anyColour_ = true;
+    bool anyLayer_ = true;
 };
 
 // The reading after the file has been parsed into the reader: transfer into an XDE document

@@ -32,6 +32,7 @@
 #include "files/sat_files.h"
 #include "files/step_files.h"
 #include "kernel/body_queries.h"
+#include "kernel/kernel_errors.h"
 #include "kernel/exchange_step.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
@@ -513,4 +514,25 @@ TEST_F(StepFilesTest, FilterImportRepairsWhenAsked) {
     EXPECT_TRUE(repairShown);
     ASSERT_EQ(Entities().size(), 1u);
     EXPECT_NEAR(Volume(Entities()[0]), 1.0, 1e-9);
+}
+
+// A solid of another program whose "closed" shell lacks a face: it passes the entity check (an
+// open shell is no error there), so the repair keeps it, and it becomes a kernel surface, not
+// a solid, with every face it has.
+TEST_F(StepFilesTest, AnOpenSolidOfAnotherProgramBecomesASurface) {
+    for (const int16_t repair : {0, 1}) {
+        std::vector<ExchangeItem> items;
+        ASSERT_TRUE(StepReadFile(zdtest::FixturePath("step/topless_box_ap214.stp"), std::string(),
+                                 &items, nullptr)
+                        .ok());
+        ASSERT_EQ(items.size(), 1u);
+        BodyData* body = items[0].body;
+        items[0].body = nullptr;
+        EntData* made = StepImportBody(body, repair);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(GEI_GetEntity(made), body) << repair;
+        EXPECT_EQ(made->IsType(0), QEN_ASURFACE);
+        EXPECT_EQ(KernelCount(GEI_GetEntity(made), KernelKind::Face), 5);
+        EXPECT_EQ(made->Header.displayQuality, 0);
+    }
 }

@@ -370,6 +370,10 @@ KernelResult ReadResultOf(IFSelect_ReturnStatus status, STEPCAFControl_Reader& r
             continue;
         if (check->HasEntity() && check->Entity()->IsKind(STANDARD_TYPE(StepData_UndefinedEntity)))
             continue;
+        // What the parser found goes to the call's log.
+        std::ostringstream found;
+        loaded.Print(found, true);
+        Message::SendFail(found.str().c_str());
         return KernelResult::Failure(KERR_NOT_DONE,
                                      "the STEP file is damaged: some of its entities cannot be read");
     }

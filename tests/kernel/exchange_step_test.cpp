@@ -351,6 +351,8 @@ TEST_F(StepExchangeTest, DamagedFilesGiveAClearErrorAndNoItems) {
         }
         ExchangeItems_Free(read);
     }
+    // The log names what was wrong with the last damaged file.
+    EXPECT_NE(Slurp(Log()).find("ERR StepFile"), std::string::npos) << Slurp(Log());
     std::vector<ExchangeItem> read;
     const KernelResult missing = StepReadFile(Path("missing.stp"), Log(), &read, nullptr);
     EXPECT_FALSE(missing.ok());

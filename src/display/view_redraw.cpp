@@ -395,7 +395,24 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
 int16_t View_TransparentPass() { return gTransparentPass; }
 
 void View_DrawCurvesOnTop() {
-    SYS_SetDepthTest(0);
+    // In a shaded view the curves are drawn again lifted towards the eye with the depth test
+    // on: a curve lying on a face shows over it, one behind a solid stays hidden. The other
+    // modes draw them over everything.
+    const int16_t drawingMode = gRenderOptions ? gRenderOptions->DrawingMode : 1;
+    const bool shaded = IsShadedMode(drawingMode) != 0;
+    if (shaded)
+        SetDrawMode(0, drawingMode, nullptr, 1);
+    SYS_SetDepthTest(shaded ? 1 : 0);
+    struct Lifted {
+        bool on;
+        int16_t mode;
+        ~Lifted() {
+            if (on) {
+                SetDrawMode(1, mode, nullptr, 1);
+                SYS_SetDepthTest(0);
+            }
+        }
+    } lifted{shaded, drawingMode};
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (!e || !Eligible(e) || e->GetCategory() != 1)

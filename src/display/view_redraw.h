@@ -39,7 +39,8 @@ int16_t View_DrawScene(ViewClass* view, int16_t mode, EntListClass* list);
 bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, int16_t mode,
                             int16_t transparentPass, EntListClass* list, bool* drawingViewMet,
                             bool* highlightedMet);
-// Curves drawn again with the depth test off (ZBufCurves off).
+// Curves drawn again over the scene (ZBufCurves off): in shaded views lifted towards the eye
+// and depth-tested, so curves behind solids stay hidden; otherwise with the depth test off.
 void View_DrawCurvesOnTop();
 // The entities drawn over the picture after the frame: texts not in the stroke font, symbols,
 // dimensions, construction lines, the marker points ...

@@ -9,6 +9,7 @@
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/sys_gl.h"
+#include "input/draft_asst.h"
 #include "menus/menu_items.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
@@ -312,12 +313,21 @@ w32::LRESULT ViewWndProc(w32::HWND hwnd, w32::UINT msg, w32::WPARAM wParam, w32:
     case w32::WM_HSCROLL: ScrollStep(0, wParam); return 0;
     case w32::WM_VSCROLL:
     case kMsgScrollStep: ScrollStep(1, wParam); return 0;
-    case w32::WM_MOUSEMOVE:
+    case w32::WM_MOUSEMOVE: {
+        // Hear of the pointer leaving, so the snap feedback does not stay where it left.
+        w32::TRACKMOUSEEVENT track;
+        track.dwFlags = w32::TME_LEAVE;
+        track.hwndTrack = hwnd;
+        w32::TrackMouseEvent(&track);
         gWinInput.buttonState = HeldButtons();
         if (gWinInput.buttonState == kButtonNone) {
             if (WindowRecord* record = Win_GetWindowRecord(hwnd))
                 Window_SetActive(record->id);
         }
+        return 0;
+    }
+    case w32::WM_MOUSELEAVE:
+        DraftAsst::Reset(11);
         return 0;
     case w32::WM_LBUTTONDOWN: ButtonDown(hwnd, kButtonLeft); return 0;
     case w32::WM_RBUTTONDOWN: ButtonDown(hwnd, kButtonRight); return 0;

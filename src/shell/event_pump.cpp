@@ -338,6 +338,13 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
     gWinInput.lastMessage = msg;
     w32::DispatchMessageA(&msg);
     Win_TrackModifierKeys();
+    // The pointer has left the window: the window erased its feedback, and the pointer (now
+    // elsewhere) is no input of that window.
+    if (msg.message == w32::WM_MOUSELEAVE) {
+        if (buttons)
+            *buttons = gWinInput.buttonState;
+        return 0;
+    }
 
     // The program window of the message: its own record, or that of the parent when the
     // parent is the window kept in slot 16 of the context's window list.

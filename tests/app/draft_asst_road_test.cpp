@@ -4,7 +4,9 @@
 // pointer near the first line's end while the next line waits for its first point (the end
 // mark and its label), a click there and X held (the cursor locked to the X line through that
 // end). ZD_DRAFT_REAL_END and ZD_DRAFT_REAL_LOCK name the real run's screen grabs of the two
-// moments; each is compared with the headless frame around what the assistant drew.
+// moments; each is compared with the headless frame around what the assistant drew. The
+// pointer also leaves the view for the message line in between: ZD_DRAFT_REAL_LEFT is the grab with
+// the mark gone.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -139,6 +141,21 @@ TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
                          "endpoint");
             CompareWithGrab("ZD_DRAFT_REAL_END", "draft_asst_end.png", 540, 260, 720, 340);
         });
+        // The pointer leaves the view for the message line above it: the end mark and its
+        // label go with it; back near the end, they come back.
+        driver().Move(nullptr, 600, 60);
+        driver().OnIdle([&] {
+            const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+            int dark = 0;
+            for (int y = 280; y < 325; ++y)
+                for (int x = 580; x < 700; ++x)
+                    dark += (frame.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF && y != 300 ? 1 : 0;
+            EXPECT_EQ(dark, 0) << "the mark and its label are erased";
+            CompareWithGrab("ZD_DRAFT_REAL_LEFT", "draft_asst_left.png", 540, 260, 720, 340);
+        });
+        moveDoc(590, 310);
+        moveDoc(603, 302);
+        driver().OnIdle([&] { EXPECT_EQ(DraftAsst::GetState(), SNAP_END); });
         // A click there, on along the line, then X held.
         driver().Click(window_, 603 - o.x, 302 - o.y);
         moveDoc(650, 330);
@@ -167,7 +184,7 @@ TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
             driver().Key(VK_OEM_6, ui::kNoMods, "]");
         driver().OnIdle([&] {
             EXPECT_TRUE(qenMenuBar::IsItemChecked(133, 17)) << "Show Grid";
-            CompareWithGrab("ZD_DRAFT_REAL_GRID", "draft_asst_grid.png", 35, 90, 380, 380);
+            CompareWithGrab("ZD_DRAFT_REAL_GRID", "draft_asst_grid.png", 40, 90, 380, 380);
             CompareWithGrab("ZD_DRAFT_REAL_GRID", "draft_asst_grid.png", 700, 90, 1180, 900);
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });

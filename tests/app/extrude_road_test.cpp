@@ -3,12 +3,14 @@
 // in the top view, the Isometric View and Zoom All keys, the view palette's Shaded cell, Window >
 // Solids through the keyboard, the Profiles cell held and Extrude chosen on its pop-out, the
 // message line's method field set to "along the normal" through its pop-up list, a length typed
-// in and a click on the circle give a shaded cylinder. ZD_ROAD_PICTURES=folder writes the
+// in and a click on the circle give a shaded cylinder, with the circle's far half hidden behind
+// it. ZD_ROAD_PICTURES=folder writes the
 // frame's picture; ZD_EXTRUDE_REAL_PICTURE=file (the real program's window grab) is compared
 // with it over the drawing area. Edit > Undo then takes the cylinder away and leaves the
 // circle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -104,6 +106,33 @@ TEST_F(ExtrudeRoad, TheExtrudeRoadOfTheRealProgram) {
                                 EXPECT_NEAR(Volume(solids[0]),
                                             kPi * r * r * SolidCrv_Values().length, 1e-6);
                                 CompareWithGrab("ZD_EXTRUDE_REAL_PICTURE", "extrude_road.png");
+                                // The circle's far half lies behind the cylinder: hidden
+                                // by it, not drawn across its side (the pen is black).
+                                Pt3D eye, ref;
+                                double nearDist = 0, farDist = 0;
+                                gCurrentView->GetPerspectiveParams(&eye, &ref, &nearDist,
+                                                                   &farDist, 0);
+                                Pt3D away = ref - eye;
+                                away.z = 0;
+                                away = away * (1.0 / away.Length());
+                                Pt3D centre;
+                                Circles()[0]->GetPts(&centre, 0);
+                                const plat::Image shaded = ui::SnapshotClient(window_);
+                                for (double a : {-0.6, -0.3, 0.0, 0.3, 0.6}) {
+                                    const Pt3D towards(away.x * std::cos(a) - away.y * std::sin(a),
+                                                       away.x * std::sin(a) + away.y * std::cos(a),
+                                                       0);
+                                    const POINT far = PixelOf(centre + towards * r);
+                                    int black = 0;
+                                    for (int dy = -3; dy <= 3; ++dy)
+                                        for (int dx = -2; dx <= 2; ++dx)
+                                            black += shaded.Pixel(far.x + dx, far.y + dy) ==
+                                                             0xFF000000u
+                                                         ? 1
+                                                         : 0;
+                                    EXPECT_EQ(black, 0) << "the circle behind the cylinder at "
+                                                        << far.x << ", " << far.y;
+                                }
                             });
                             driver().Key(VK_ESCAPE);
                             driver().Menu(130 * 256 + 1);

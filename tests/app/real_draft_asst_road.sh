@@ -2,7 +2,8 @@
 # The real program under Xvfb with the drafting assistant: grid snapping is switched off in the
 # snap filters palette (Window > Snaps), the Lines cell draws two lines, the
 # pointer rests near the first line's end while the next line waits for its first point (the
-# screen is grabbed: the end mark and its label), a click takes that end, the pointer moves on
+# screen is grabbed: the end mark and its label; then once more with the pointer over the
+# message line, the mark gone), a click takes that end, the pointer moves on
 # and X is held (grabbed again: the cursor locked to the X line through the end); Escape, then
 # Ctrl+G shows the work plane's grid (grabbed a third time). The headless run of the same road
 # then compares its frame with the grabs:
@@ -32,6 +33,13 @@ X mousemove 590 310
 X mousemove 603 302
 sleep 0.5
 real_grab "$OUT/draft_end_real.png"
+# The pointer leaves the view for the message line (the mark goes), then comes back.
+X mousemove 600 60
+sleep 0.5
+real_grab "$OUT/draft_left_real.png"
+X mousemove 590 310
+X mousemove 603 302
+sleep 0.5
 # The end taken, on along the line, X held.
 X click 1
 X mousemove 650 330
@@ -51,6 +59,7 @@ sleep 0.5
 real_grab "$OUT/draft_grid_real.png"
 kill "$(cat "$R/pid")" 2>/dev/null || true
 env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    ZD_DRAFT_REAL_END="$OUT/draft_end_real.png" ZD_DRAFT_REAL_LOCK="$OUT/draft_lock_real.png" \
+    ZD_DRAFT_REAL_END="$OUT/draft_end_real.png" ZD_DRAFT_REAL_LEFT="$OUT/draft_left_real.png" \
+    ZD_DRAFT_REAL_LOCK="$OUT/draft_lock_real.png" \
     ZD_DRAFT_REAL_GRID="$OUT/draft_grid_real.png" \
     "$BUILD/test_app" --gtest_filter='DraftAsstRealRoad.*'

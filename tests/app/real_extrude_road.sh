@@ -14,8 +14,8 @@ BUILD=${BUILD:-build}
 read -r SX SY <<< "${SHADED:-315 403}"
 read -r PX PY <<< "${PROFILES:-55 108}"
 read -r IX IY <<< "${EXTRUDE:-115 108}"
-read -r MX MY <<< "${METHOD:-108 63}"
-read -r RX RY <<< "${RIM:-584 761}"
+read -r MX MY <<< "${METHOD:-185 63}"
+read -r RX RY <<< "${RIM:-783 750}"
 source "$(dirname "$0")/../common/real_run.sh"
 real_xvfb 1920x1080x24
 real_probe "${1:-/tmp/zd_real_extrude_road.png}" 30

@@ -321,6 +321,62 @@ TEST_F(InputTest, MouseMovesCoalesce) {
     EXPECT_EQ(last, MAKELPARAM(7, 5));
 }
 
+TEST_F(InputTest, ATrackedWindowHearsOnceThatThePointerLeft) {
+    auto move = [](HWND h, int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(h, &p);
+        plat::HostEvent e;
+        e.kind = plat::HostEvent::MouseMove;
+        e.x = p.x;
+        e.y = p.y;
+        InjectHostEvent(e);
+    };
+    auto leaves = [&](HWND h) {
+        MSG m;
+        int n = 0;
+        while (PeekMessageA(&m, h, WM_MOUSELEAVE, WM_MOUSELEAVE, PM_REMOVE))
+            ++n;
+        return n;
+    };
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = view_;
+    // Moving within the window, then onto another: one leave, and none after it.
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    move(view_, 5, 5);
+    move(view_, 50, 5);
+    EXPECT_EQ(leaves(view_), 0);
+    move(plainChild_, 5, 5);
+    move(plainChild_, 6, 5);
+    EXPECT_EQ(leaves(view_), 1);
+    move(view_, 5, 5);
+    move(plainChild_, 5, 5);
+    EXPECT_EQ(leaves(view_), 0);
+    // Out of the program's window altogether.
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    plat::HostEvent out;
+    out.kind = plat::HostEvent::PointerLeft;
+    out.window = frame_;
+    InjectHostEvent(out);
+    EXPECT_EQ(leaves(view_), 1);
+    // While the mouse is captured nothing is left; a cancelled request hears nothing.
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    SetCapture(view_);
+    move(plainChild_, 5, 5);
+    EXPECT_EQ(leaves(view_), 0);
+    ReleaseCapture();
+    track.dwFlags = TME_LEAVE | TME_CANCEL;
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    move(plainChild_, 7, 5);
+    EXPECT_EQ(leaves(view_), 0);
+    // A destroyed window is forgotten.
+    track.dwFlags = TME_LEAVE;
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    DestroyWindow(view_);
+    move(plainChild_, 8, 5);
+    EXPECT_FALSE(TrackMouseEvent(&track));
+}
+
 TEST_F(InputTest, WheelGoesToTheFocusWindow) {
     SetFocus(plainChild_);
     driver().Wheel(view_, 5, 5, -120);

@@ -26,8 +26,9 @@ struct HostEvent {
     // KeyboardBack: a system dialog that held the keyboard has closed; the keys pressed and
     // released while it was up never reached the program's windows, and `modifiers` names the
     // modifier keys held now.
+    // PointerLeft: the pointer has left the program's window `window`.
     enum Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp, Drop, Close, AppActive,
-                AppInactive, Resize, KeyboardBack };
+                AppInactive, Resize, KeyboardBack, PointerLeft };
     Kind kind = MouseMove;
     w32::HWND window = nullptr;  // Close: the top-level window to close
     int x = 0;

@@ -172,6 +172,13 @@ protected:
             w32::InjectHostEvent(ev);
             return true;
         }
+        case QEvent::Leave: {
+            HostEvent ev;
+            ev.kind = HostEvent::PointerLeft;
+            ev.window = hwnd_;
+            w32::InjectHostEvent(ev);
+            return QWindow::event(e);
+        }
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* d = static_cast<QDropEvent*>(e);

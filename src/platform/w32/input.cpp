@@ -131,6 +131,14 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     PostInternal(std::move(m));
 }
 
+void SendLeave() {
+    WindowSystem& ws = WS();
+    const HWND left = ws.leaveTracked;
+    ws.leaveTracked = nullptr;
+    if (left && FindWin(left))
+        PostMessageA(left, WM_MOUSELEAVE, 0, 0);
+}
+
 void RouteMouse(const plat::HostEvent& e) {
     WindowSystem& ws = WS();
     ws.cursorPos = POINT{e.x, e.y};
@@ -163,6 +171,10 @@ void RouteMouse(const plat::HostEvent& e) {
             return;
     }
     const bool client = captured || hit == HTCLIENT;
+    // The window that asked to hear of the pointer leaving hears it once the pointer is over
+    // another window or off its client area (not while the mouse is captured).
+    if (!captured && ws.leaveTracked && (ws.leaveTracked != target || !client))
+        SendLeave();
     const bool moveOnly = !down && !up;
     UINT message = moveOnly ? (client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
                             : ButtonMessage(logical, down, client);
@@ -375,6 +387,8 @@ void OnWindowHiddenOrDestroyed(HWND hwnd, bool destroyed) {
     if (!w)
         return;
     auto inside = [&](HWND h) { return h && (h == hwnd || IsChild(hwnd, h)); };
+    if (inside(ws.leaveTracked))
+        ws.leaveTracked = nullptr;
     if (inside(ws.capture)) {
         HWND old = ws.capture;
         ws.capture = nullptr;
@@ -465,7 +479,29 @@ void InjectHostEvent(const plat::HostEvent& e) {
         break;
     }
     case plat::HostEvent::KeyboardBack: TakeKeysAfresh(e.modifiers); break;
+    case plat::HostEvent::PointerLeft: {
+        WindowSystem& ws = WS();
+        if (ws.leaveTracked && !(ws.capture && FindWin(ws.capture)) &&
+            (!e.window || RootOf(ws.leaveTracked) == e.window))
+            SendLeave();
+        break;
     }
+    }
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
+    WindowSystem& ws = WS();
+    if (!track || !(track->dwFlags & TME_LEAVE) || !FindWin(track->hwndTrack))
+        return FALSE;
+    if (track->dwFlags & TME_CANCEL) {
+        if (ws.leaveTracked == track->hwndTrack)
+            ws.leaveTracked = nullptr;
+        return TRUE;
+    }
+    if (ws.leaveTracked && ws.leaveTracked != track->hwndTrack)
+        SendLeave();
+    ws.leaveTracked = track->hwndTrack;
+    return TRUE;
 }
 
 HWND SetFocus(HWND hwnd) {

@@ -237,6 +237,10 @@ BOOL SetForegroundWindow(HWND hwnd);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
+// TME_LEAVE: the window hears WM_MOUSELEAVE once when the pointer next leaves its client area
+// (onto another window, its frame, or out of the program's windows); the request then ends and
+// is made again on a later WM_MOUSEMOVE. One window is tracked at a time.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 
 // ---- keyboard and mouse state -----------------------------------------------------------------
 // The key-state table, fed by the key and button presses and releases that reach the program

@@ -126,6 +126,7 @@ struct WindowSystem {
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND capture = nullptr;
+    HWND leaveTracked = nullptr;  // the window TrackMouseEvent's TME_LEAVE asked for
     bool appActive = false;
 
     // Input state.

@@ -84,8 +84,9 @@ std::string BenchFile() {
     }
     STEPControl_Writer writer;
     Interface_Static::SetCVal("write.step.unit", "MM");
-    for (TopExp_Explorer s(all, TopAbs_SOLID); s.More(); s.Next())
-        writer.Transfer(s.Current(), STEPControl_AsIs);
+    // One root holding every solid: the writer's time grows with the square of the roots given
+    // one by one.
+    writer.Transfer(all, STEPControl_AsIs);
     writer.Write((path + ".part").c_str());
     std::filesystem::rename(path + ".part", path, ec);
     return path;

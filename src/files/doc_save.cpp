@@ -1,7 +1,7 @@
 // Save, Save As, backups and opening native documents by name.
 #include "files/doc_save.h"
 #include "files/file_replace.h"
-#include "files/open_dispatcher.h"
+#include "files/catia_exchange.h"
 
 #include "document/file_question.h"
 
@@ -506,9 +506,7 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
                  FILE_MessageText(3760).c_str());
         return false;
     case FILE_TYPE_CATIA:
-        AlertBox(kMessageBoxOk, FILE_CatiaUnavailableText(true).c_str(),
-                 FILE_MessageText(3760).c_str());
-        return false;
+        return CatiaExport(documentPath, mode) != 0;
     default:
         return RefuseType(documentPath, fileType);
     }

@@ -21,6 +21,7 @@
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "files/doc_reader.h"
+#include "files/catia_exchange.h"
 #include "files/doc_save.h"
 #include "files/open_events.h"
 #include "files/filters/import_frame.h"
@@ -76,11 +77,8 @@ int16_t SplineTextReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*
     return ReadSplineTextFile(spec);
 }
 
-// CATIA V4 models are read by a translator that does not exist on this system: the file is left
-// unread with a word to the user.
-int16_t CatiaReader(FileSpec* /*spec*/, int16_t /*fileTypeId*/, int16_t /*mode*/) {
-    AlertBox(kMessageBoxOk, FILE_CatiaUnavailableText(false).c_str(), "Open");
-    return 0;
+int16_t CatiaReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? CatiaImport(*spec) : 0;
 }
 
 FileKindReader BuiltInReader(int16_t handler) {
@@ -197,13 +195,6 @@ int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t /*fileTypeId*/, int16_t 
     if (settings.autoSpin == 1)
         OpenEvts().SpinAsked();
     return 1;
-}
-
-std::string FILE_CatiaUnavailableText(bool writing) {
-    return writing ? "CATIA V4 files cannot be written on this system: no CATIA V4 translator is "
-                     "installed. Nothing was written."
-                   : "CATIA V4 files cannot be read on this system: no CATIA V4 translator is "
-                     "installed. Nothing was read.";
 }
 
 int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {

@@ -71,5 +71,8 @@ bool Seg3DIntersectInPlane(const Pt3D* points, Pt3D* out, double* params, int16_
 double AngleAroundAxis(const Pt3D* p, const Pt3D* c, const Pt3D* q, const Pt3D* axis);
 double AngleBetweenVectors(Pt3D u, Pt3D v);
 double DominantPlaneAngle(Pt3D v);
+// The direction angle in degrees of v in the coordinate plane of its two largest components
+// (the same angle as DominantPlaneAngle).
+inline double Pt3DDirectionAngle(const Pt3D& v) { return DominantPlaneAngle(v); }
 void DirectionToAngles(Pt3D v, double* azimuth, double* elevation);
 Pt3D AnglesToDirection(double azimuth, double elevation);

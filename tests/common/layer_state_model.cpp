@@ -4,6 +4,9 @@
 #ifdef ZD_TEST_HAS_CONSTRAINTS
 #include "constraints/equation_record.h"
 #endif
+#ifdef ZD_TEST_HAS_DIMENSIONS
+#include "dimensions/dim_defaults.h"
+#endif
 #ifdef ZD_TEST_HAS_DRAFTING
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
@@ -32,6 +35,9 @@
 namespace zdtest {
 
 void ResetModelState() {
+#ifdef ZD_TEST_HAS_DIMENSIONS
+    DimDefaults_Reset();
+#endif
 #ifdef ZD_TEST_HAS_DRAFTING
     PenStyleTable::Reset();
     LinePattern_Reset();

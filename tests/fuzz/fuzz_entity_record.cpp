@@ -1,6 +1,7 @@
 // libFuzzer target for entity records: any bytes, read as a material record, a text record
-// (written back and read again when taken) and as a record kept raw, in both stream forms, never crash; a record kept raw writes back to bytes that read
-// again to the same entity.
+// (written back and read again when taken), a group record (its extra texts never longer than
+// the bytes given, written back and read again) and as a record kept raw, in both stream forms,
+// never crash; a record kept raw writes back to bytes that read again to the same entity.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "entities/generic_class.h"
+#include "entities/group_class.h"
 #include "entities/material_class.h"
 #include "entities/text_class.h"
 
@@ -56,6 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 STRM_CloseFile(out, type);
                 TextClass back;
                 ReadOne(again, type, &back);
+            }
+        }
+        GroupClass group;
+        if (ReadOne(path, type, &group) == ENT_RECORD_DONE) {
+            // A text is read into a buffer of its stored length: never more than the input.
+            for (const char* t : {group.extraText1, group.extraText2})
+                if (t && std::strlen(t) > size)
+                    std::abort();
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                group.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                GroupClass back;
+                if (ReadOne(again, type, &back) != ENT_RECORD_DONE ||
+                    std::strcmp(back.groupName, group.groupName) != 0 ||
+                    back.checkLayers != group.checkLayers || back.extraValue != group.extraValue)
+                    std::abort();
             }
         }
         GenericClass generic;

@@ -60,6 +60,9 @@ int16_t qenSATFilterC::Import(const FileSpec* spec) {
         chosen = *spec;
     else if (!FILTER_AskOpenFile(&chosen, kTypeId))
         return 0;
+    // The reader opens only a specification whose folder is resolved; the file dialog's answer
+    // is a plain folder and name.
+    chosen.ResolveVolumeIds();
     return FILTER_RunImportFrame(chosen, mergeOrSelection != 0, [](const FileSpec& file) {
         return GEI_ImportSAT(&file, nullptr, 1, nullptr, 0);
     });

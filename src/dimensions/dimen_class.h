@@ -1,0 +1,321 @@
+// DimenClass: the dimension entity (type 33) of every kind, told apart by the subtype byte: its
+// settings record, its owned text components and GDT frame, construction points, attachments,
+// the accessors of the settings with the drawing scale, and the thin classes of the kinds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dimensions/dim_std_def.h"
+#include "document/ent_data.h"
+#include "document/feature_refs.h"
+#include "math/pt3d.h"
+
+class TextClass;
+struct GDTFrame;
+
+// Subtype codes of the kinds.
+constexpr uint8_t kDimLinear = 76;  // along the two points
+constexpr uint8_t kDimHorizontal = 77;
+constexpr uint8_t kDimVertical = 78;
+constexpr uint8_t kDimOblique = 79;
+constexpr uint8_t kDimNoKind80 = 80;
+constexpr uint8_t kDimNoKind81 = 81;
+constexpr uint8_t kDimCenterMark = 82;
+constexpr uint8_t kDimAngular = 83;
+constexpr uint8_t kDimBalloonFirst = 84;   // 84 to 89: balloons with one text
+constexpr uint8_t kDimBalloonSplitCircle = 90;  // 90, 91: balloons with two texts
+constexpr uint8_t kDimBalloonSplitSquare = 91;
+constexpr uint8_t kDimRadius = 92;  // 92, 93
+constexpr uint8_t kDimDiameter = 94;  // 94, 95
+constexpr uint8_t kDimOrdinateX = 96;
+constexpr uint8_t kDimOrdinateY = 97;
+constexpr uint8_t kDimOrdinateFree = 98;
+constexpr uint8_t kDimSectionFirst = 99;  // 99 to 101
+constexpr uint8_t kDimDetail = 102;
+constexpr uint8_t kDimBalloonPlain = 103;
+constexpr uint8_t kDimGdt = 104;
+constexpr uint8_t kDimLength = 105;
+constexpr uint8_t kDimAlignedSection = 106;
+
+// Roles of the first text components.
+constexpr int32_t kDimPartMain = 0;
+constexpr int32_t kDimPartUpper = 1;
+constexpr int32_t kDimPartLower = 2;
+constexpr int32_t kDimPartNumerator = 3;
+constexpr int32_t kDimPartDenominator = 4;
+constexpr int32_t kDimPartSuffix = 5;
+constexpr int32_t kDimPartPrefix = 6;
+constexpr int32_t kDimPartAdded = 7;
+constexpr int32_t kDimParts = 55;
+
+// Characters one component text holds.
+constexpr size_t kDimPartTextChars = 250;
+
+// Skip flags and growth flags of DimenClass::GetTextBoxExtents.
+constexpr int32_t kDimBoxSkipPrefix = 0x1;
+constexpr int32_t kDimBoxSkipSuffix = 0x2;
+constexpr int32_t kDimBoxSkipNumerator = 0x4;
+constexpr int32_t kDimBoxSkipDenominator = 0x8;
+constexpr int32_t kDimBoxSkipAdded = 0x10;
+constexpr int32_t kDimBoxGrow = 0x20;
+constexpr int32_t kDimBoxGrowToo = 0x40;
+
+bool IsBalloonKind(uint8_t kind);
+bool IsSectionKind(uint8_t kind);  // 99 to 101 and 106
+
+class DimenClass : public EntData {
+public:
+    // Type 33, the default dimension pen, standard 3's settings, no components, subtype 0.
+    DimenClass();
+    ~DimenClass() override;
+    DimenClass(const DimenClass&) = delete;
+    DimenClass& operator=(const DimenClass&) = delete;
+
+    uint8_t Kind() const { return Header.subtype; }
+
+    // The measured value (lengths in inches, angles in degrees); each kind measures with its
+    // geometry, and kinds without a value answer 0.
+    virtual double MeasureValue();
+
+    // ---- components (indices outside 0..54 are ignored: null, false) -------------------------
+    TextClass* GetPart(int32_t index) const;
+    // Stores the component and hands the one it replaces back to the caller.
+    std::unique_ptr<TextClass> SetPart(int32_t index, std::unique_ptr<TextClass> text);
+    // Deletes the component; true when there was one.
+    bool RemovePart(int32_t index);
+    // Null text: removes the component and answers null. Otherwise the component (made when
+    // missing, in the dimension's font style) gets the member byte, the subtype of the text
+    // placement, the dimension's font, height, pen colour and plane, rotation 0, one point at
+    // the origin and the text (cut to 250 characters). Null when it cannot be had.
+    TextClass* SetTextPart(int32_t index, const char* text);
+    // Moves the first point of one component, or of all with index -1, and regenerates it.
+    void SetComponentsMoved(int32_t index, double dx, double dy, double dz);
+    // The closed outline (five points) of one component's laid-out text; false without one.
+    bool GetPartTextBox(int32_t index, Pt3D box[5]);
+    // The outline covering the text components' boxes (skip and growth flags above); false,
+    // and the box untouched, when no component is taken.
+    bool GetTextBoxExtents(int32_t flags, Pt3D box[5]);
+    // Placement subtype, rotation of the first component, font and height to every component;
+    // the tolerance texts at the tolerance size in modes 3, 4 and 13.
+    void SyncTextComponents();
+    // Rotation and placement subtype to every component.
+    void ApplyTextPlacement(double angle);
+    // True when component 0 exists, the kind is not the GDT frame and its font is the stroke
+    // font.
+    bool UsesStrokeFont() const;
+
+    // ---- value and texts (dim_value_text.cpp) -------------------------------------------------
+    // Rebuilds the value and tolerance texts by the tolerance display mode (nothing while the
+    // dimension shows a fixed text).
+    void RefreshComponents();
+    void BuildValueText();
+    void BuildStackedFraction(double value);
+    void BuildInlineFraction(double value);
+    void AppendSymmetricTolerance();
+    void BuildDeviationTexts();
+    void BuildStackedLimits();
+    void BuildInlineLimits();
+    // The one editable text: prefix, "#" for the value (or the fixed text) and suffix; the two
+    // texts of a split balloon joined by "|"; the label of other balloons, section lines and
+    // details.
+    std::string GetTextString() const;
+    // The same copied into the buffer (bounded, terminated); answers the buffer.
+    const char* GetTextString(char* destination, size_t size) const;
+    // Sets the components from an editable text; null does nothing.
+    void SetTextString(const char* text);
+    // The value as the user sees it: the number typed into an overridden text (in inches, a
+    // diameter halved when asked), else the measured value. component receives component 0.
+    static double GetDisplayedValue(DimenClass* dimension, TextClass** component,
+                                    bool halveDiameters);
+
+    // ---- font of the whole dimension ---------------------------------------------------------
+    int16_t GetFontNumber() const { return settings_.FontNumber; }
+    void SetFontNumber(int16_t id);
+    uint8_t GetFontStyle() const { return settings_.FontStyle; }
+    void SetFontStyle(uint8_t style);
+    double GetFontHeight(bool unscaled) const;
+    // The height to the record and every component; with the attribute bit set the kind's sizes
+    // follow by the ratio of the heights.
+    void SetFontHeight(double height, bool unscaled);
+
+    // ---- settings accessors (lengths: unscaled off multiplies or divides by the drawing scale)
+    double GetUpperTol() const { return settings_.UpperTolerance; }
+    void SetUpperTol(double v) { settings_.UpperTolerance = v; }
+    double GetLowerTol() const { return settings_.LowerTolerance; }
+    void SetLowerTol(double v) { settings_.LowerTolerance = v; }
+    int16_t GetDecimals() const { return settings_.Decimals; }
+    void SetDecimals(int16_t v) { settings_.Decimals = v; }
+    int16_t GetTolDecimals() const { return settings_.TolDecimals; }
+    void SetTolDecimals(int16_t v) { settings_.TolDecimals = v; }
+    int16_t GetArrowType() const { return settings_.ArrowType; }
+    void SetArrowType(int16_t v) { settings_.ArrowType = static_cast<int16_t>(v & 0xFF); }
+    int16_t GetDimLeadingZeros() const { return settings_.DimLeadingZeros; }
+    void SetDimLeadingZeros(int16_t v) { settings_.DimLeadingZeros = v; }
+    int16_t GetDimTrailingZeros() const { return settings_.DimTrailingZeros; }
+    void SetDimTrailingZeros(int16_t v) { settings_.DimTrailingZeros = v; }
+    int16_t GetTolLeadingZeros() const { return settings_.TolLeadingZeros; }
+    void SetTolLeadingZeros(int16_t v) { settings_.TolLeadingZeros = v; }
+    int16_t GetTolTrailingZeros() const { return settings_.TolTrailingZeros; }
+    void SetTolTrailingZeros(int16_t v) { settings_.TolTrailingZeros = v; }
+    int16_t GetTolDisplayMode() const { return settings_.TolDisplayMode; }
+    void SetTolDisplayMode(int16_t v) { settings_.TolDisplayMode = v; }
+    double GetArrowLength(bool unscaled) const { return Shown(settings_.ArrowLength, unscaled); }
+    void SetArrowLength(double v, bool unscaled) { settings_.ArrowLength = Stored(v, unscaled); }
+    double GetArrowHeight(bool unscaled) const { return Shown(settings_.ArrowHeight, unscaled); }
+    void SetArrowHeight(double v, bool unscaled) { settings_.ArrowHeight = Stored(v, unscaled); }
+    double GetArrowLeader(bool unscaled) const { return Shown(settings_.ArrowLeader, unscaled); }
+    void SetArrowLeader(double v, bool unscaled) { settings_.ArrowLeader = Stored(v, unscaled); }
+    uint8_t GetTextPlacement() const { return settings_.TextPlacement; }
+    void SetTextPlacement(uint8_t v) { settings_.TextPlacement = v; }
+    int16_t GetWitnessStart() const { return settings_.WitnessStart; }
+    void SetWitnessStart(int16_t v) { settings_.WitnessStart = v; }
+    int16_t GetWitnessEnd() const { return settings_.WitnessEnd; }
+    void SetWitnessEnd(int16_t v) { settings_.WitnessEnd = v; }
+    double GetScale() const { return settings_.LastRescale; }
+    void SetScale(double v) { settings_.LastRescale = v; }
+    double GetTextOffset(bool unscaled) const { return Shown(settings_.TextOffset, unscaled); }
+    void SetTextOffset(double v, bool unscaled) { settings_.TextOffset = Stored(v, unscaled); }
+    double GetFirstOffset(bool unscaled) const { return Shown(settings_.FirstOffset, unscaled); }
+    // Stores the offset; a linear dimension with its three points also moves its dimension
+    // line (the third point) to the new offset.
+    void SetFirstOffset(double v, bool unscaled);
+    double GetNextOffset(bool unscaled) const { return Shown(settings_.NextOffset, unscaled); }
+    void SetNextOffset(double v, bool unscaled) { settings_.NextOffset = Stored(v, unscaled); }
+    double GetTolTextSizePct() const { return settings_.TolTextSizePct; }
+    void SetTolTextSizePct(double v) { settings_.TolTextSizePct = v; }
+    // The unit code; -1 is the document's current unit when resolve is set.
+    int16_t GetUnits(bool resolve) const;
+    void SetUnits(int16_t v) { settings_.Units = v; }
+    double GetExtensionGap(bool unscaled) const { return Shown(settings_.ExtensionGap, unscaled); }
+    void SetExtensionGap(double v, bool unscaled) { settings_.ExtensionGap = Stored(v, unscaled); }
+    double GetExtensionOver(bool unscaled) const { return Shown(settings_.ExtensionOver, unscaled); }
+    void SetExtensionOver(double v, bool unscaled) { settings_.ExtensionOver = Stored(v, unscaled); }
+    int16_t GetDimLineInside() const { return settings_.DimLineInside; }
+    void SetDimLineInside(int16_t v) { settings_.DimLineInside = v; }
+    bool IsStackedFraction() const { return settings_.IsStackedFraction(); }
+    void SetStackedFraction(bool on);
+    // Header bit 0x8000, mirrored in flag 0x8 of the record.
+    bool IsAttributeFlagSet() const { return TestFlags(ENT_FLAG_CLASS_8000, true) != 0; }
+    void SetAttributeFlag(bool on);
+    // The plane's axes and their cross product as the normal (not normalised).
+    void SetPlane(const Pt3D& xAxis, const Pt3D& yAxis);
+    uint8_t GetAutoValue() const { return settings_.AutoValue; }
+    void SetAutoValue(uint8_t v) { settings_.AutoValue = v; }
+    int16_t GetDimFlags() const { return settings_.DimFlags; }
+    void SetDimFlags(int16_t v) { settings_.DimFlags = v; }
+    int16_t GetSectionFlag() const { return settings_.SectionFlag; }
+    void SetSectionFlag(int16_t v) { settings_.SectionFlag = v; }
+    DimStdDef& SettingsRecord() { return settings_; }
+    const DimStdDef& GetSettings() const { return settings_; }
+    // Replaces the whole record; the components and the frame are not touched.
+    void SetSettings(const DimStdDef& record) { settings_ = record; }
+
+    // The frame record of a GDT dimension (null for other kinds).
+    GDTFrame* GetGdtFrame() const { return frame_.get(); }
+    void SetGdtFrame(std::unique_ptr<GDTFrame> frame);
+
+    // The drawing scale of the dimension (1 for a model dimension).
+    double DrawingScale() const;
+
+    // ---- rescaling -------------------------------------------------------------------------
+    // The rescale when the drawing view's scale changes (ratio old / new scale): false when
+    // nothing changes, else the sizes are multiplied and LastRescale keeps the ratio.
+    int16_t ScaleLineWeight(double ratio, double reference) override;
+    // Multiplies the stored lengths by the factor; moveLine moves the dimension line through
+    // SetFirstOffset, texts scales the components' heights.
+    void ScaleSizes(double factor, bool moveLine, bool texts);
+
+    // " DIMENSION" or " BALLOON" (with "_" and the id when withId is set); a copy into the buffer
+    // when one is given.
+    const char* GetDefaultName(char* dst, int32_t len, int16_t withId) override;
+    std::string DefaultName(bool withId) const;
+
+    // ---- fields ------------------------------------------------------------------------------
+    Pt3D WitnessPts[4];
+    Pt3D DimLinePts[4];
+    int32_t AttachId[2] = {0, 0};
+    int32_t AttachPoint[2] = {0, 0};
+    double AttachParam[2] = {0, 0};
+    std::optional<FeatureRef> AttachRef[2];
+    int16_t NeedsRebuild = 0;
+
+protected:
+    // A kind's constructor: takes over the given record (when given) and mirrors flag 0x8.
+    void TakeSettings(const DimStdDef* record, bool mirrorAttribute);
+
+private:
+    double Shown(double stored, bool unscaled) const {
+        return unscaled ? stored : stored * DrawingScale();
+    }
+    double Stored(double shown, bool unscaled) const {
+        return unscaled ? shown : shown / DrawingScale();
+    }
+    uint8_t PlacementSubtype() const;
+    // The component, made empty when missing (null when it cannot be had).
+    TextClass* EnsurePart(int32_t index);
+    // A component's text, cut to 250 characters.
+    static void SetPartText(TextClass* part, const std::string& text);
+    // A tolerance or limit value in the tolerance format.
+    std::string ToleranceText(double value) const;
+
+    DimStdDef settings_;
+    std::array<std::unique_ptr<TextClass>, kDimParts> parts_;
+    std::unique_ptr<GDTFrame> frame_;
+    std::string nameBuffer_;
+};
+
+// The classes of the kinds: each sets its kind where it is fixed and takes a given settings
+// record whole.
+class HVPDim : public DimenClass {
+public:
+    explicit HVPDim(const DimStdDef* settings = nullptr);
+    // The measuring and offset directions of a linear dimension (76 to 79) from its plane and
+    // its first two points: along the points and the normal across them (76, 79), the plane's X
+    // and Y (77), its Y and X (78), the offset turned to the side the points run to. Other kinds,
+    // and fewer than two points, leave both as given.
+    static void GetDirections(const DimenClass& dimension, Pt3D* measure, Pt3D* offset);
+};
+class CenterMark : public DimenClass {
+public:
+    explicit CenterMark(const DimStdDef* settings = nullptr);
+};
+class AngularDimen : public DimenClass {
+public:
+    explicit AngularDimen(const DimStdDef* settings = nullptr);
+};
+class BalloonDim : public DimenClass {
+public:
+    explicit BalloonDim(const DimStdDef* settings = nullptr);
+};
+class RadialDimen : public DimenClass {
+public:
+    explicit RadialDimen(const DimStdDef* settings = nullptr);
+};
+class OrdinateDim : public DimenClass {
+public:
+    explicit OrdinateDim(const DimStdDef* settings = nullptr);
+};
+class SectionDimen : public DimenClass {
+public:
+    explicit SectionDimen(const DimStdDef* settings = nullptr);
+};
+class AlignedSectionDimen : public DimenClass {
+public:
+    explicit AlignedSectionDimen(const DimStdDef* settings = nullptr);
+};
+class DetailDimen : public DimenClass {
+public:
+    explicit DetailDimen(const DimStdDef* settings = nullptr);
+};
+class GDTDim : public DimenClass {
+public:
+    explicit GDTDim(const DimStdDef* settings = nullptr);
+};
+class LengthDimen : public DimenClass {
+public:
+    explicit LengthDimen(const DimStdDef* settings = nullptr);
+};

@@ -221,6 +221,14 @@ public:
     // The drawing scale of the dimension (1 for a model dimension).
     double DrawingScale() const;
 
+    // ---- the document record (dim_storage.cpp) ----------------------------------------------
+    // Writes the record in the format of the target version: 101, or 100 (nothing written)
+    // for a tolerance frame below target 4.
+    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t targetVersion) override;
+    // Reads a record of format 1 to 11 into the dimension: 101; 100 for another format or a
+    // damaged record, which leaves the dimension empty and the stream after its block.
+    int16_t ReadData(DocumentStream* s, uint8_t type) override;
+
     // ---- rescaling -------------------------------------------------------------------------
     // The rescale when the drawing view's scale changes (ratio old / new scale): false when
     // nothing changes, else the sizes are multiplied and LastRescale keeps the ratio.
@@ -248,6 +256,8 @@ protected:
     void TakeSettings(const DimStdDef* record, bool mirrorAttribute);
 
 private:
+    // Frees the components and the frame and zeroes the settings, points and attachments.
+    void ClearRecord();
     double Shown(double stored, bool unscaled) const {
         return unscaled ? stored : stored * DrawingScale();
     }

@@ -11,6 +11,8 @@
 #include "dimensions/gdt_frame.h"
 #include "document/document.h"
 #include "document/entity_test_support.h"
+#include "document/sel_hit.h"
+#include "document/select_set.h"
 #include "document/undo_list.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
@@ -222,6 +224,49 @@ TEST_F(DimRegenTest, ExplodeCopiesComponentsOrCollectsTheFramesTexts) {
         EXPECT_STREQ(static_cast<TextClass*>(list[0].get())->text, "12.5");
         if (kind == kDimGdt)
             EXPECT_EQ(list[0]->Header.changed, 0);  // regenerated
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DimRegenTest, PicksOnTheTextAndOnTheConstructionSegments) {
+    DimenClass d;
+    d.Header.subtype = kDimNoKind80;
+    d.SetFontNumber(32000);  // fixed advances
+    d.SetTextPart(0, "10");
+    // Far from the text box and the segments below.
+    const Pt3D pts[3] = {Pt3D(-50, -50, 0), Pt3D(-40, -50, 0), Pt3D(-45, -45, 0)};
+    d.AssignPts(pts, 3);
+    Pt3D box[5];
+    ASSERT_TRUE(d.GetTextBoxExtents(0, box));
+    const double cx = (box[0].x + box[2].x) / 2, cy = (box[0].y + box[2].y) / 2;
+    SelFilter filter;
+    {
+        SelHit hit;
+        const double pick[4] = {cx - 0.001, cy - 0.001, cx + 0.001, cy + 0.001};
+        ASSERT_EQ(d.HitTest(&filter, pick, &hit), 1);
+        EXPECT_EQ(hit.entity, &d);
+        EXPECT_EQ(hit.kind, 3);
+        EXPECT_EQ(hit.IndexCount(), 1);
+        EXPECT_EQ(hit.Index(0), 2);
+        EXPECT_EQ(hit.points[0].x, -45.0);
+    }
+    {
+        // A construction segment (the dimension line) is hit.
+        d.DimLinePts[0] = Pt3D(20, 20, 0);
+        d.DimLinePts[1] = Pt3D(30, 20, 0);
+        SelHit hit;
+        const double pick[4] = {24.9, 19.9, 25.1, 20.1};
+        ASSERT_EQ(d.HitTest(&filter, pick, &hit), 1);
+        EXPECT_EQ(hit.kind, 3);
+        EXPECT_EQ(hit.Index(0), 2);
+    }
+    {
+        SelHit hit;
+        const double pick[4] = {100, 100, 101, 101};
+        EXPECT_EQ(d.HitTest(&filter, pick, &hit), 0);
     }
 }
 

@@ -3,6 +3,7 @@
 // record format from 1 to 11.
 #include "dimensions/dim_storage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -231,6 +232,17 @@ int16_t DimenClass::WriteData(DocumentStream* s, uint8_t t, int16_t targetVersio
         STRM_WriteShort(s, t, d.SectionFlag);
     STRM_EndBlock(s, t, start);
     return result;
+}
+
+int32_t DimenClass::RaiseOwnedIds(int32_t raise) {
+    int32_t highest = 0;
+    for (auto& part : parts_) {
+        if (!part)
+            continue;
+        part->Header.id += raise;
+        highest = std::max(highest, part->Header.id);
+    }
+    return highest;
 }
 
 void DimenClass::ClearRecord() {

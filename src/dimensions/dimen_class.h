@@ -257,6 +257,9 @@ public:
     // Appends plain entities that look like the dimension (the caller owns them); answers how
     // many.
     int32_t Explode(std::vector<std::unique_ptr<EntData>>* list);
+    // Adds raise to the ids of the components (a merged document's ids are raised so); answers
+    // the highest component id (0 without components).
+    int32_t RaiseOwnedIds(int32_t raise);
     // The first two live entities the dimension depends on (null where none); answers the count.
     int32_t FindAttachedEntities(EntData* found[2]);
     void RefreshAttachments();

@@ -449,6 +449,20 @@ POP_OUTS = [
 ]
 # The XForm commands' mode buttons on the message line: objects, and faces of one solid.
 ICONS.update({989: lambda p: cube(p), 988: face_opts})
+
+
+def sketch_on_surface(p):  # a freehand stroke lying on a slanted patch
+    p.line(3, 19, 9, 5)
+    p.line(9, 5, 27, 5)
+    p.line(27, 5, 21, 19)
+    p.line(21, 19, 3, 19)
+    for i in range(24):
+        x = 7 + i * 0.55
+        p.set(x, 12 + 3 * math.sin(i / 3.5), ACCENT)
+
+
+# The Sketch tool's mode buttons: on the work plane (its pop-out picture), and on a surface.
+ICONS.update({306: sketch_on_surface})
 for family, icons in POP_OUTS:
     for n, icon in enumerate(icons):
         ICONS.setdefault(icon, variant(family, n + 1))

@@ -16,6 +16,7 @@
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/pen_menu_commands.h"
+#include "select/group_commands.h"
 #include "select/measure_menu.h"
 #include "select/xform_align.h"
 #include "shell/app_context.h"
@@ -45,6 +46,7 @@ void Menu139(int16_t, int16_t item) { DoMenuCommand139(item); }
 void HelpMenu(int16_t, int16_t item) { DoHelpMenuCommand(item); }
 void AssistantMenu(int16_t, int16_t item) { DoAssistantMenuCommand(item); }
 void Menu183(int16_t, int16_t item) { DoMenuCommand183(item); }
+void GroupMenu(int16_t, int16_t item) { Group_MenuCommand(item); }
 void RenderMenu(int16_t, int16_t item) { DoRenderMenuCommand(item); }
 // Naming the current plane (its dialog) is not in the program yet.
 void WorkPlaneMenu(int16_t, int16_t item) {
@@ -71,6 +73,7 @@ std::map<int16_t, MenuHandler>& Table() {
         t[142] = HelpMenu;
         t[166] = AssistantMenu;
         t[183] = Menu183;
+        t[141] = GroupMenu;
         t[202] = RenderMenu;
         t[133] = WorkPlaneMenu;
         t[204] = AnalysisMenu;
@@ -78,10 +81,10 @@ std::map<int16_t, MenuHandler>& Table() {
         // The pen menu and its submenus.
         for (int16_t id : {134, 147, 187, 188, 189, 190, 191, 192, 207, 208})
             t[id] = PEN_DoMenuCommand;
-        // Fonts, dimensions, standard and saved views, groups and transforms.
+        // Fonts, dimensions, standard and saved views and transforms.
         for (int16_t id : {135, 144, 146,
                            156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
-                           195, 196, 140, 141, 148})
+                           195, 196, 140, 148})
             t[id] = NotAvailable;
         // Align and distribute, reached through the shortcut table's commands.
         t[182] = AlignMenu;

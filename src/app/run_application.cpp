@@ -114,6 +114,7 @@
 #include "shell/window_table.h"
 #include "solidcmds/solid_tools.h"
 #include "toolkit/dialog_class.h"
+#include "dialogs/import_export_dlg.h"
 #include "toolkit/dialog_wnd.h"
 #include "toolkit/mouse_gestures.h"
 #include "views/current_view_access.h"
@@ -181,8 +182,10 @@ public:
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
         toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
+        fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
     }
     ~InterfaceListeners() {
+        FILTER_InstallFileQuestion(fileQuestionBefore_);
         PREFS_InstallPageMaker(pageMakerBefore_);
         PREFS_InstallToolOptions(toolOptionsBefore_);
         PlaneInput_Install(planeInputBefore_);
@@ -227,6 +230,7 @@ private:
     MeasureMenuStates* measureStatesBefore_ = nullptr;
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
+    FilterFileQuestion* fileQuestionBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

@@ -1,4 +1,5 @@
-// Sketch: the stroke's samples, the fit, the even resampling, the NURBS curve and its closure.
+// Sketch: the stroke's samples, the fit, the even resampling, the NURBS curve and its closure;
+// on a surface, the stroke projected along the view onto the picked solid's face or surface.
 #include "curve_tools/crv_tool_sketch.h"
 
 #include <algorithm>
@@ -12,22 +13,37 @@
 #include "curves/bspline_makers.h"
 #include "curves/curve_convert.h"
 #include "curves/curve_kernel.h"
+#include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
+#include "curves/tool_opts.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
+#include "math/point_geometry.h"
+#include "model/gei_face_queries.h"
+#include "model/gei_queries.h"
+#include "shell/message_box.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
+#include "surfaces/gei_projection.h"
 #include "views/view_class.h"
 
 namespace {
 
 constexpr uint32_t kUndoSketch = 3248;
 constexpr int32_t kFairMaxPoints = 1000;
+constexpr uint32_t kPromptStroke = 3247;
+constexpr uint32_t kPromptSurface = 4584;
+constexpr uint32_t kLeftTheFace = 4581;
+constexpr uint32_t kSketchTitle = 4582;
+constexpr uint32_t kMissedTheEntity = 4583;
+constexpr int16_t kModeButtons[2] = {294, 306};
+constexpr uint32_t kModeTips[2] = {4577, 4578};
+constexpr int16_t kHitCapacity = 10;
 
 struct SketchTool {
     bool closed = false;
@@ -82,7 +98,110 @@ std::vector<Pt3D> ReadStroke() {
     return samples;
 }
 
+void Refuse(uint32_t text) {
+    ShowMessageBox(1, CrvTool_Text(text).c_str(), CrvTool_Text(kSketchTitle).c_str());
+}
+
+// Adds a made curve as one undo step, selected and drawn.
+void AddSketched(EntData* curve) {
+    DocEntities()->Add(curve);
+    CrvTool_OpenUndo(kUndoSketch);
+    curve->UndoAction(3, 0);
+    if (gSelect)
+        gSelect->SelectEntity(curve, 1);
+    CrvTool_DrawUnderFeedback(curve);
+    CrvTool_CloseUndo();
+}
+
+// The solid or surface to sketch on, picked with the selection's filter narrowed to them.
+EntData* PickTarget() {
+    if (!gSelect)
+        return nullptr;
+    SelFilter filter = gSelect->filter;
+    SelFilter_Set(&filter, QEN_SOLID, SELF_ONLY);
+    SelFilter_Set(&filter, QEN_ASURFACE, SELF_SET);
+    filter.requiredCount = 1;
+    filter.maxCount = 1;
+    CrvTool_Show(1, kPromptSurface);
+    const bool picked = gSelect->Pick(&filter, 0, 0);
+    EntData* target = picked && gSelect->GetCount() > 0 ? gSelect->ItemEntity(0) : nullptr;
+    if (gBreakFlag)
+        return nullptr;
+    return target;
+}
+
 }  // namespace
+
+EntData* SketchTool_ProjectStroke(EntData* target, const std::vector<Pt3D>& samples,
+                                  bool closed) {
+    if (!target || !gCurrentView)
+        return nullptr;
+    Pt3D eye, ref;
+    double nearDist = 0, farDist = 0;
+    gCurrentView->GetPerspectiveParams(&eye, &ref, &nearDist, &farDist, 0);
+    Pt3D d = ref - eye;
+    if (!(d.Length() > 0.0))
+        return nullptr;
+    d = d * (1.0 / d.Length());
+    const bool solid = target->IsType(QEN_SOLID);
+    std::vector<Pt3D> onFace;
+    onFace.reserve(samples.size() + 10);
+    int32_t face = -1;
+    bool faceKnown = false;
+    for (const Pt3D& p : samples) {
+        // The sample's line of sight through the target.
+        LineClass sight(p - d * 500.0, p + d * 500.0);
+        Pt3D hits[kHitCapacity];
+        int32_t count = 0;
+        if (!GEI_IntersectCurveWithFaces(target, &sight, kHitCapacity, hits, &count) ||
+            count <= 0) {
+            Refuse(kMissedTheEntity);
+            return nullptr;
+        }
+        Pt3D hit;
+        FindNearestPoint(&eye, hits, std::min<int32_t>(count, kHitCapacity), &hit);
+        if (solid) {
+            Pt3D closest;
+            double u = 0, v = 0;
+            int32_t id = -1;
+            if (!GEI_EntityClosestPoint(target, hit, &closest, &u, &v, &id))
+                continue;
+            if (faceKnown && id != face) {
+                Refuse(kLeftTheFace);
+                return nullptr;
+            }
+            face = id;
+            faceKnown = true;
+        }
+        onFace.push_back(hit);
+    }
+    if (onFace.size() < 2)
+        return nullptr;
+    if (closed)
+        onFace.push_back(onFace.front());
+    BSplClass* made = nullptr;
+    if (!SetBSplineFromPoints(onFace.data(), static_cast<int32_t>(onFace.size()), 1, &made) ||
+        !made)
+        return nullptr;
+    if (Same(onFace.front(), onFace.back()))
+        CloseSmoothly(made);
+    EntData* projected = nullptr;
+    if (GEI_ProjectCurveToFace(made, target, solid ? face : -1, &projected) && projected) {
+        delete made;
+        return projected;
+    }
+    return made;
+}
+
+EntData* SketchTool_AddOnSurface(const std::vector<Pt3D>& samples, EntData* target,
+                                 bool closed) {
+    if (!DocEntities())
+        return nullptr;
+    EntData* curve = SketchTool_ProjectStroke(target, samples, closed);
+    if (curve)
+        AddSketched(curve);
+    return curve;
+}
 
 ACurveClass* SketchTool_FinishPlanar(std::vector<Pt3D> samples, bool closed) {
     if (samples.size() < 5 || !gCurrentView || !DocEntities())
@@ -127,13 +246,7 @@ ACurveClass* SketchTool_FinishPlanar(std::vector<Pt3D> samples, bool closed) {
         SketchTool_SmoothClosure(curve.get());
     ACurveClass::ConvertToSubtype20(curve.get());
     ACurveClass* result = curve.release();
-    DocEntities()->Add(result);
-    CrvTool_OpenUndo(kUndoSketch);
-    result->UndoAction(3, 0);
-    if (gSelect)
-        gSelect->SelectEntity(result, 1);
-    CrvTool_DrawUnderFeedback(result);
-    CrvTool_CloseUndo();
+    AddSketched(result);
     return result;
 }
 
@@ -173,21 +286,53 @@ int16_t SketchTool_OnCtrlKey(int16_t) {
 
 bool SketchTool_Closed() { return gSketch.closed; }
 
-void CrvTool_SketchSpline() {
-    while (!gBreakFlag) {
-        if (gAppContext)
-            gAppContext->SetCallback2(SketchTool_OnCtrlKey);
-        CrvTool_Show(1, 3247);
+void SketchTool_Stroke(bool onSurface) {
+    if (gAppContext)
+        gAppContext->SetCallback2(SketchTool_OnCtrlKey);
+    EntData* target = onSurface ? PickTarget() : nullptr;
+    if (!onSurface || target) {
+        CrvTool_Show(1, kPromptStroke);
         while (!gBreakFlag && Win_PeekAndDispatch() != 0) {
         }
         std::vector<Pt3D> samples;
         if (!gBreakFlag)
             samples = ReadStroke();
-        if (!gBreakFlag)
-            SketchTool_FinishPlanar(std::move(samples), gSketch.closed);
-        if (gAppContext)
-            gAppContext->SetCallback2(nullptr);
+        if (!gBreakFlag) {
+            if (onSurface) {
+                if (gSelect)
+                    gSelect->DeselectAll(1);
+                if (CrvTool_IsLive(target))
+                    SketchTool_AddOnSurface(samples, target, gSketch.closed);
+            } else {
+                SketchTool_FinishPlanar(std::move(samples), gSketch.closed);
+            }
+        }
     }
     if (gAppContext)
         gAppContext->SetCallback2(nullptr);
+}
+
+void CrvTool_SketchSpline() {
+    // A damaged or hand-edited options file may hold any value: only 0 and 1 name a mode.
+    if (gLastSketchSelect > 1)
+        gLastSketchSelect = 0;
+    if (gMsgLine) {
+        gMsgLine->ResetFields();
+        gMsgLine->clickedField = gLastSketchSelect;
+        for (int i = 0; i < 2; ++i)
+            gMsgLine->SetField(kMsgFieldPictureButton, i, 1, kModeButtons[i], 0, "",
+                               CrvTool_Text(kModeTips[i]).c_str());
+        gMsgLine->ResetFocusField();
+        MsgLine_Draw();
+    }
+    while (!gBreakFlag) {
+        SketchTool_Stroke(gLastSketchSelect == 1);
+        if (gMsgLine && gMsgLine->clickedField <= 1)
+            gLastSketchSelect = gMsgLine->clickedField;
+        MessageLine::ClearPendingCancel();
+    }
+    if (gAppContext)
+        gAppContext->SetCallback2(nullptr);
+    if (gMsgLine)
+        gMsgLine->Clear();
 }

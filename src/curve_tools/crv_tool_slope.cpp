@@ -4,17 +4,21 @@
 #include <cmath>
 #include <vector>
 
-#include "base/alert_sink.h"
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
+#include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
+#include "curves/curve_class.h"
 #include "curves/tool_opts.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "input/draft_asst.h"
+#include "input/input_event.h"
 #include "input/message_line.h"
+#include "input/tool_events.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "model/gei_face_queries.h"
 #include "shell/program_flags.h"
 #include "toolkit/input_str_dlg.h"
 #include "views/view_class.h"
@@ -23,6 +27,10 @@
 namespace {
 
 constexpr uint32_t kUndoSlope = 370;
+constexpr uint32_t kPromptReference = 361;
+constexpr uint32_t kPromptReferencePoint = 362;
+constexpr int16_t kCursorReferencePoint = 87;
+constexpr int16_t kCursorTool = 38;
 
 BSplClass* AsSpline(EntData* e) {
     return e && e->IsType(QEN_BSPLINE) ? dynamic_cast<BSplClass*>(e) : nullptr;
@@ -248,6 +256,140 @@ int16_t SlopeTool_SetSlopeAngle(EntData* curve, int32_t index, const Pt3D& at,
     return 1;
 }
 
+int16_t SlopeTool_ReferenceDirection(EntData* reference, const Pt3D& clicked, const Pt3D& slope,
+                                     Pt3D* out) {
+    const double length = slope.Length();
+    if (!reference || !out || !(length > 1e-14))
+        return 0;
+    Pt3D d;
+    if (reference->GetCategory() == 1) {
+        auto* curve = dynamic_cast<CurveClass*>(reference);
+        if (!curve)
+            return 0;
+        Pt3D nearest, tangent;
+        double t = 0.0;
+        curve->ClosestPoint(0, clicked, &nearest, &tangent, &t);
+        d = tangent;
+        if (Dot(d, slope) < 0.0)
+            d = d * -1.0;
+    } else if (reference->GetCategory() == QEN_ASURFACE) {
+        Pt3D nearest, du, dv;
+        GEI_ProjectPointToFaces(reference, clicked, &nearest, &du, &dv);
+        // The surface direction nearer the current slope's line, turned against it.
+        d = std::fabs(Dot(du, slope)) >= std::fabs(Dot(dv, slope)) ? du : dv;
+        if (Dot(d, slope) > 0.0)
+            d = d * -1.0;
+    } else {
+        return 0;
+    }
+    if (!(d.Length() > 1e-14))
+        return 0;
+    *out = Pt3DScaleToLength(d, length);
+    return 1;
+}
+
+int16_t SlopeTool_PickReferenceTangent(const Pt3D& slope, Pt3D* out) {
+    if (!gSelect)
+        return 0;
+    CrvTool_Show(1, kPromptReference);
+    SelFilter filter = gSelect->filter;
+    filter.requiredCount = 1;
+    filter.maxCount = 1;
+    const bool picked = gSelect->Pick(&filter, 0, 0);
+    EntData* reference = picked && gSelect->GetCount() > 0 ? gSelect->ItemEntity(0) : nullptr;
+    gSelect->DeselectAll(1);
+    if (!reference || gBreakFlag)
+        return 0;
+    CrvTool_Show(1, kPromptReferencePoint);
+    EVT_Cursor(1, kCursorReferencePoint, 0);
+    InputEvent input(1, 1);
+    input.showMarks = 0;
+    input.Collect(1);
+    EVT_Cursor(1, kCursorTool, 0);
+    if (gBreakFlag || input.count < 1 || !CrvTool_IsLive(reference))
+        return 0;
+    return SlopeTool_ReferenceDirection(reference, input.RefPts(0), slope, out);
+}
+
+int16_t SlopeTool_MatchSlope(EntData* curve, int32_t index, const Pt3D& at,
+                             const Pt3D* direction) {
+    // The current slope of the end or point meant, and where the matched one goes.
+    BSplClass* s = AsSpline(curve);
+    auto* acurve = curve && curve->IsType(QEN_ACURVE) ? dynamic_cast<ACurveClass*>(curve) : nullptr;
+    if (acurve && !acurve->IsSubType(20))
+        acurve = nullptr;
+    auto* c = dynamic_cast<CurveClass*>(curve);
+    if (!c || (!acurve && (!s || !(s->IsSubType(1) || s->IsSubType(3) || s->IsSubType(4)))))
+        return 0;
+    int32_t fixed = -1, moved = -1, end = -1;
+    Pt3D current;
+    if (s && s->IsSubType(4)) {
+        const int32_t k = PointOf(s, index, at, true);
+        if (k < 0)
+            return 0;
+        fixed = k;
+        moved = s->GetNumPts() / 2 + k;
+        current = Pt(s, moved) - Pt(s, fixed);
+    } else {
+        // Interpolating splines take the end by the pick; the control-point curves by where
+        // the pick landed on the curve.
+        if (s && s->IsSubType(1)) {
+            end = EndOf(s, index, at, true);
+        } else {
+            Pt3D near;
+            double t = 0.0;
+            c->ClosestPoint(0, at, &near, nullptr, &t);
+            end = t >= 0.5 ? 1 : 0;
+        }
+        if (end < 0)
+            return 0;
+        Pt3D point, derivative;
+        if (!c->Evaluate(0, end == 1 ? 1.0 : 0.0, &point, &derivative))
+            return 0;
+        const int32_t n = s && s->IsSubType(1) ? s->CurvePointCount() : curve->GetNumPts();
+        if (n < 2)
+            return 0;
+        double length = 0.0;
+        if (s && s->IsSubType(1)) {
+            fixed = end == 0 ? 0 : n - 1;
+            moved = n + end;
+            length = Distance(Pt(s, fixed), Pt(s, moved));
+        } else {
+            fixed = end == 0 ? 0 : n - 1;
+            moved = end == 0 ? 1 : n - 2;
+            length = Distance(Pt(curve, fixed), Pt(curve, moved));
+        }
+        if (!(derivative.Length() > 1e-14))
+            return 0;
+        current = Pt3DScaleToLength(derivative, length);
+    }
+    Pt3D taken;
+    if (direction) {
+        if (!(current.Length() > 1e-14) || !(direction->Length() > 1e-14))
+            return 0;
+        taken = Pt3DScaleToLength(*direction, current.Length());
+    } else if (!SlopeTool_PickReferenceTangent(current, &taken)) {
+        return 0;
+    }
+    curve->Draw(0);
+    const Pt3D p = Pt(curve, fixed);
+    if (s && s->IsSubType(1)) {
+        curve->SetPts(moved, p + taken);
+        SetStatus(s, end, 1);
+    } else if (s && s->IsSubType(4)) {
+        curve->SetPts(moved, p + taken);
+    } else {
+        // The end leg of a control-point curve: the start's leg leaves P[0], the end's arrives
+        // at P[n-1].
+        curve->SetPts(moved, end == 0 ? p + taken : p - taken);
+        if (acurve && acurve->Nurbs)
+            acurve->StoreControlPoints();
+    }
+    curve->Changed();
+    CrvTool_DrawUnderFeedback(curve);
+    return 1;
+}
+
 int16_t SlopeTool_NormalizeHandles(EntData* curve, int32_t index, const Pt3D& at) {
     BSplClass* s = AsSpline(curve);
     if (!s || !s->IsSubType(4))
@@ -289,15 +431,11 @@ void CrvTool_SetSlope() {
         if (!(curve->IsType(QEN_BSPLINE) || curve->IsType(QEN_ACURVE)) ||
             (method == 1 && index < 0))
             continue;
-        if (method == 2) {
-            // Matching a reference slope comes with surface matching; nothing is changed.
-            Alerts_NotAvailable("Matching the slope of a reference curve");
-            continue;
-        }
         CrvTool_OpenUndo(kUndoSlope);
         curve->UndoAction(6, 0);
         switch (method) {
         case 1: SlopeTool_FreeSlopes(curve, index, at); break;
+        case 2: SlopeTool_MatchSlope(curve, index, at); break;
         case 3: SlopeTool_ReverseSlope(curve, index, at); break;
         case 4: SlopeTool_SetSlopeAngle(curve, index, at); break;
         case 5: SlopeTool_NormalizeHandles(curve, index, at); break;

@@ -4,6 +4,7 @@
 #include "display/sun_settings.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "entities/group_class.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
@@ -15,7 +16,10 @@ bool SunGlyphShown() {
 }
 bool TextIsInStrokeFont(EntData* /*text*/) { return false; }
 bool PolygonDrawnInScene(EntData* /*polygon*/) { return false; }
-void VisitGroupTextMembers(EntData* /*group*/) {}
+void VisitGroupTextMembers(EntData* group) {
+    if (auto* g = dynamic_cast<GroupClass*>(group))
+        g->VisitTextMembers(1);
+}
 
 void CollectOverlayEntities(EntListClass* /*list*/, int16_t /*kind*/) {}
 

@@ -16,6 +16,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "entities/group_class.h"
 #include "document/layer_class.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_views.h"
@@ -415,7 +416,14 @@ void View_DrawCurvesOnTop() {
     } lifted{shaded, drawingMode};
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (!e || !Eligible(e) || e->GetCategory() != 1)
+        if (!e || !Eligible(e))
+            continue;
+        if (auto* group = dynamic_cast<GroupClass*>(e)) {
+            e->Header.drawn = 1;
+            group->DrawCurveMembers(1);
+            continue;
+        }
+        if (e->GetCategory() != 1)
             continue;
         if (e->IsType(QEN_LINE) && e->Header.subtype == 3)
             continue;

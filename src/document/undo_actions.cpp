@@ -386,9 +386,8 @@ void UndoAction::Undo(bool* repaintNeeded) {
 void UndoAction::Redo(bool* repaintNeeded) {
     if (!command || !command->list || command != command->list->TopRedoCmd())
         LOGGER_Assert("command == command->List()->TopRedoCmd()", __FILE__, __LINE__);
-    const bool ignored = kind == UNDO_UNGROUP || kind == UNDO_LAYER_VISIBLE ||
-                         kind == UNDO_LAYER_WORK || kind == UNDO_LAYER_REMOVE ||
-                         kind == UNDO_ACURVE_COPY;
+    const bool ignored = kind == UNDO_LAYER_VISIBLE || kind == UNDO_LAYER_WORK ||
+                         kind == UNDO_LAYER_REMOVE || kind == UNDO_ACURVE_COPY;
     TraceKind("RedoAction...", kind, ignored);
     switch (kind) {
     case UNDO_PTS: RunPts(); break;
@@ -409,6 +408,14 @@ void UndoAction::Redo(bool* repaintNeeded) {
     case UNDO_LINKS: RunLinks(); break;
     case UNDO_REPLACE_LINKS: RunReplaceLinks(); break;
     case UNDO_VIEW: RunView(repaintNeeded); break;
+    case UNDO_UNGROUP:
+        // The member leaves its group again (undo linked it back).
+        if (entity && second) {
+            LinkMgr::Unlink(second, entity);
+            second->Header.consumed = 0;
+            second->Header.groupKind = 0;
+        }
+        break;
     default:
         break;
     }

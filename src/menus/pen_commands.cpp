@@ -188,10 +188,11 @@ void PEN_DoWeightMenu(int16_t item) {
         return;
     }
     if (PEN_ApplyToSelection(kWeightUndo, PEN_TakesWeight, [weight](EntData* e) {
-            if (e->IsType(QEN_GROUP))
-                static_cast<GroupClass*>(e)->SetLineScale(weight);
-            else
-                e->Header.lineStyle.SetWeight(weight);
+            // A group's weight is its members' weight, member groups included.
+            e->Header.lineStyle.SetWeight(weight);
+            if (auto* group = dynamic_cast<GroupClass*>(e))
+                for (EntData* member : group->AllLiveMembers())
+                    member->Header.lineStyle.SetWeight(weight);
         }, true))
         return;
     gEntityDefaults.pen.SetWeight(weight);

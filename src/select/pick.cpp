@@ -71,7 +71,8 @@ bool LayerShown(EntData* e) {
 // An entity that another one replaced (a feature's input, a transformed copy's source) is no
 // longer on screen: only what replaced it is picked.
 bool Pickable(const SelectSet& set, EntData* e, const SelFilter* f) {
-    return e && (e->Header.shown || f->pickHidden) && (e->Header.consumed != 1 || f->pickHidden) &&
+    // Members of groups (and entities used up by another) are picked through their owner.
+    return e && (e->Header.shown || f->pickHidden) && (e->Header.consumed == 0 || f->pickHidden) &&
            (!e->Header.locked || f->pickLocked) &&
            e->Header.pickExcluded == 0 && !e->IsDeleted(255) && set.FilterAccepts(e, f, 0) &&
            LayerShown(e) && Select_InCurrentDrawingView(e);

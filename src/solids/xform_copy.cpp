@@ -1,6 +1,9 @@
 // Transformed copies: which entities a move replaces by one, and making them.
 #include "solids/xform_copy.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -209,28 +212,55 @@ int16_t XformCopy_TransformGroupMember(EntData* member, EntData** result,
     return 1;
 }
 
-void Group_ApplyMatrix(EntData* group, const Matrix3D* transform, int16_t checkParents) {
-    if (!group || !group->IsType(QEN_GROUP))
-        return;
-    qenList members;
-    LinkMgr::CollectLinked(&members, group, LINK_DIR_TO_PARENT, LINK_GROUP);
-    for (int32_t i = 0; i < members.GetCount(); ++i) {
-        auto* member = static_cast<EntData*>(members.GetItem(i));
-        if (!member || member->IsDeleted(255))
-            continue;
+namespace {
+// A scale whose three factors differ moves solids only through a copy.
+bool IsNonUniformScale(const Matrix3D* m) {
+    return m && m->GetType() == MATRIX_SCALE &&
+           !(m->m[0][0] == m->m[1][1] && m->m[1][1] == m->m[2][2]);
+}
+
+void ApplyToMembers(EntData* group, const Matrix3D* transform, int16_t checkParents,
+                    std::vector<EntData*>* seen) {
+    seen->push_back(group);
+    const int16_t nonUniform = IsNonUniformScale(transform) ? 1 : 0;
+    // The group's own records, in chain order, deleted members included.
+    std::vector<LinkRecord*> records;
+    for (LinkRecord* r = group->Links; r; r = r->next)
+        if (r->direction == LINK_DIR_TO_PARENT && r->kind == LINK_GROUP && r->other &&
+            r->other != group)
+            records.push_back(r);
+    for (LinkRecord* r : records) {
+        EntData* member = r->other;
         if (checkParents && XformCopy_HasSelectedParent(member))
             continue;
-        EntData* copy = nullptr;
-        if (!XformCopy_TransformGroupMember(member, &copy, transform, group, 0) || !copy ||
-            copy == member)
+        if (member->IsType(QEN_GROUP)) {
+            if (std::find(seen->begin(), seen->end(), member) == seen->end())
+                ApplyToMembers(member, transform, checkParents, seen);
             continue;
-        // The member leaves the group; its copy stands in its place.
+        }
+        EntData* copy = nullptr;
+        if (!XformCopy_TransformGroupMember(member, &copy, transform, group, nonUniform) ||
+            !copy || copy == member)
+            continue;
+        // The copy takes the member's place under the same link number.
         if (DocUndo()) {
             DocUndo()->SaveLinks(member);
             DocUndo()->SaveLinks(group);
         }
-        if (LinkRecord* r = LinkMgr::FindLinkRecord(group, member, LINK_GROUP))
-            LinkMgr::CutLinkPair(member, r);
-        LinkMgr::AddLink(copy, group, LINK_GROUP, 0, 1);
+        LinkMgr::RemoveLinkTo(group, member);
+        r->other = copy;
+        r->otherId = copy->GetId();
+        LinkMgr::AddChildRecord(copy, group, r->number, LINK_GROUP);
+        // (Number 0 asks the chain for its next free number: the pair keeps the stored one.)
+        if (LinkRecord* up = LinkMgr::FindLinkRecord(group, copy, LINK_GROUP))
+            up->number = r->number;
     }
+}
+}  // namespace
+
+void Group_ApplyMatrix(EntData* group, const Matrix3D* transform, int16_t checkParents) {
+    if (!group || !group->IsType(QEN_GROUP))
+        return;
+    std::vector<EntData*> seen;
+    ApplyToMembers(group, transform, checkParents, &seen);
 }

@@ -40,6 +40,8 @@ int16_t XformCopy_CreateForEntity(EntData* entity, EntData** copy, const Matrix3
 // 1 when a copy replaced the member.
 int16_t XformCopy_TransformGroupMember(EntData* member, EntData** result,
                                        const Matrix3D* transform, EntData* group, int16_t force);
-// Passes the transform to every member of the group (LINK_GROUP); a member that a copy replaced
-// leaves the group's link to the copy. With checkParents members whose parent is selected stay.
+// Passes the transform to every member of the group (LINK_GROUP), deleted members included and
+// member groups descended into (each group once); a scale with unequal factors makes every
+// solid member a copy. A member that a copy replaced leaves the group: the group's link of the
+// same number points at the copy. With checkParents members whose parent is selected stay.
 void Group_ApplyMatrix(EntData* group, const Matrix3D* transform, int16_t checkParents);

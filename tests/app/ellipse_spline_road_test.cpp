@@ -3,6 +3,7 @@
 // copies of an ellipse with Control, Edit > Undo back to the empty picture, and the road the
 // real program takes under Xvfb (tests/app/real_ellipse_spline_road.sh).
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
+#include "input/message_line.h"
 #include "menus/popup_table.h"
 
 namespace zdtest {
@@ -262,6 +264,124 @@ TEST_F(EllipseSplineRoad, PointsAndSlopeOfABSplineAndTheirUndo) {
                 });
                 driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
             });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Set Slope by method 2: a pick near the B-spline's end, then the reference line and a point
+// on it; the end's slope handle turns along the line at its length, and Edit > Undo turns it
+// back. The road of tests/app/real_set_slope_road.sh on the same screen (it prints the points it
+// clicks); the frame after the match is compared with the grab named by ZD_CURVE_REAL_SLOPE.
+TEST_F(EllipseSplineRoad, SetSlopeMatchesTheEndToAReferenceLine) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        // Both are called from later steps: they hold copies of what they need.
+        auto clickDoc = [this, o](int x, int y) {
+            driver().Move(window_, x - o.x, y - o.y).Click(window_, x - o.x, y - o.y).Advance(600);
+        };
+        auto screenOf = [this](const Pt3D& p) {
+            POINT q = PixelOf(p);
+            ClientToScreen(window_, &q);
+            return q;
+        };
+        driver().Click(tools_, 15 - t.x, 72 + CellY(kSplinesCell) - t.y);
+        for (const POINT p : std::vector<POINT>{{300, 300}, {400, 200}, {500, 300}, {600, 200}})
+            clickDoc(p.x, p.y);
+        driver().Key(VK_RETURN);
+        // The reference: a line straight down the screen.
+        driver().Click(tools_, 15 - t.x, 72 + CellY(1) - t.y);
+        clickDoc(800, 150);
+        clickDoc(800, 450);
+        driver().Key(VK_ESCAPE);
+        driver().OnIdle([this, o, t, clickDoc, screenOf] {
+            ASSERT_EQ(Live(QEN_BSPLINE).size(), 1u);
+            ASSERT_EQ(Live(QEN_LINE).size(), 1u);
+            auto* s = dynamic_cast<BSplClass*>(Live(QEN_BSPLINE)[0]);
+            const int32_t n = s->CurvePointCount();
+            Pt3D endPoint, handle, near, a, b;
+            s->GetPts(&endPoint, n - 1);
+            s->GetPts(&handle, n + 1);
+            ASSERT_TRUE(s->Evaluate(0, 0.9, &near, nullptr));
+            Live(QEN_LINE)[0]->GetPts(&a, 0);
+            Live(QEN_LINE)[0]->GetPts(&b, 1);
+            const POINT pick = screenOf(near), onLine = screenOf(a + (b - a) * 0.5),
+                        further = screenOf(a + (b - a) * 0.7);
+            std::fprintf(stderr, "road: spline pick %ld %ld, line %ld %ld, point %ld %ld\n",
+                         static_cast<long>(pick.x), static_cast<long>(pick.y),
+                         static_cast<long>(onLine.x), static_cast<long>(onLine.y),
+                         static_cast<long>(further.x), static_cast<long>(further.y));
+            // The remembered method the real run starts with.
+            gSlopeMethod = 2;
+            ChooseItem(kSplinesCell, 7, -t.x, 72 - t.y);
+            clickDoc(pick.x, pick.y);
+            driver().OnIdle([] {
+                EXPECT_EQ(std::string(MsgLine_GetShown()), CrvTool_Text(361));
+            });
+            clickDoc(onLine.x, onLine.y);
+            driver().OnIdle([] {
+                EXPECT_EQ(std::string(MsgLine_GetShown()), CrvTool_Text(362));
+            });
+            clickDoc(further.x, further.y);
+            driver().Move(window_, 1000 - o.x, 800 - o.y);
+            driver().OnIdle([this, endPoint, handle] {
+                auto* s = dynamic_cast<BSplClass*>(Live(QEN_BSPLINE)[0]);
+                const int32_t n = s->CurvePointCount();
+                Pt3D now;
+                s->GetPts(&now, n + 1);
+                const Pt3D leg = now - endPoint;
+                EXPECT_NEAR(leg.Length(), Distance(handle, endPoint), 1e-9);
+                // Down the screen is -Y in the top view; the old handle pointed up-right, so
+                // the line's direction is taken along it: up.
+                EXPECT_NEAR(leg.x, 0.0, 1e-9);
+                EXPECT_GT(leg.y, 0.0);
+                EXPECT_EQ(s->EndStatus(), 1);
+                EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(370));
+                const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+                road::SavePicture(frame, "ZD_CURVE_PICTURES_OUT", "set_slope_road.png");
+                // The real run's spline differs by a few pixels where its clicks were snapped
+                // (its shape with it): the line is compared, and the grab's spline must end
+                // going straight up the screen as the headless one does.
+                if (const char* real = std::getenv("ZD_CURVE_REAL_SLOPE")) {
+                    road::ExpectLikeGrab(frame, real, 700, 130, 900, 480, 16, 40);
+                    const plat::Image grab = plat::Image::Load(real);
+                    ASSERT_FALSE(grab.IsNull());
+                    for (const plat::Image* im : {&frame, &grab}) {
+                        auto dark = [im](int x, int y) {
+                            const uint32_t c = im->Pixel(x, y);
+                            return ((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 300;
+                        };
+                        int topX = -1, topY = -1;
+                        for (int y = 150; y < 260 && topY < 0; ++y)
+                            for (int x = 560; x < 640 && topY < 0; ++x)
+                                if (dark(x, y)) {
+                                    topX = x;
+                                    topY = y;
+                                }
+                        ASSERT_GE(topY, 0) << "the spline's end";
+                        for (int y = topY; y < topY + 12; ++y) {
+                            bool near = false;
+                            for (int x = topX - 1; x <= topX + 1; ++x)
+                                near = near || dark(x, y);
+                            EXPECT_TRUE(near) << "the end goes straight up, row " << y;
+                        }
+                    }
+                }
+            });
+            driver().Key(VK_ESCAPE);
+            driver().Menu(kEditUndo).OnIdle([this, handle] {
+                auto* s = dynamic_cast<BSplClass*>(Live(QEN_BSPLINE)[0]);
+                Pt3D now;
+                s->GetPts(&now, s->CurvePointCount() + 1);
+                EXPECT_LT(Distance(now, handle), 1e-9) << "Undo gives the old slope back";
+                gSlopeMethod = 1.0;
+            });
+            driver().OnIdle([this] { session.dialogs().ScriptMessageBox(IDNO); }).Quit();
         });
     });
     EXPECT_EQ(Run(), 0);

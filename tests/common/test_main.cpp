@@ -49,6 +49,7 @@
 #include "solidcmds/solid_tools.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
+#include "dialogs/import_export_dlg.h"
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "document/layer_question.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
     DraftAsst_InstallListener(&SnapFilters_Listener());
     // The layer commands ask through the Change Layer dialog, as in the program.
     LayerQuestions_Install(&Dialogs_LayerQuestion());
+    // The filters ask for the file to import through the system file dialog.
+    FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     // The Select tool's value-entry bar edits what the families installed make, as in the

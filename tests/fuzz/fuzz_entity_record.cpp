@@ -1,8 +1,9 @@
-// libFuzzer target for entity records: any bytes, read as a material record, a text record and
-// a dimension record (each written back and read again when taken), as a tolerance frame and as
-// a record kept raw, in both stream forms, never crash; a record kept raw writes back to bytes
-// that read again to the same entity, and a dimension taken in the binary form writes back bytes
-// that read again and write the same bytes.
+// libFuzzer target for entity records: any bytes, read as a material record, a text record
+// (written back and read again when taken), a group record (its extra texts never longer than
+// the bytes given, written back and read again), a dimension record (written back and read
+// again when taken), a tolerance frame and a record kept raw, in both stream forms, never
+// crash; a record kept raw writes back to bytes that read again to the same entity, and a
+// dimension taken in the binary form writes back bytes that read again and write the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "dimensions/gdt_frame.h"
 #include "document/ent_data.h"
 #include "entities/generic_class.h"
+#include "entities/group_class.h"
 #include "entities/material_class.h"
 #include "entities/text_class.h"
 
@@ -131,6 +133,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             if (strnlen(datum.Letters1, 4) > 3 || strnlen(datum.Letters2, 4) > 3)
                                 std::abort();
                 STRM_CloseFile(s, type);
+            }
+        }
+        GroupClass group;
+        if (ReadOne(path, type, &group) == ENT_RECORD_DONE) {
+            // A text is read into a buffer of its stored length: never more than the input.
+            for (const char* t : {group.extraText1, group.extraText2})
+                if (t && std::strlen(t) > size)
+                    std::abort();
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                group.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                GroupClass back;
+                if (ReadOne(again, type, &back) != ENT_RECORD_DONE ||
+                    std::strcmp(back.groupName, group.groupName) != 0 ||
+                    back.checkLayers != group.checkLayers || back.extraValue != group.extraValue)
+                    std::abort();
             }
         }
         GenericClass generic;

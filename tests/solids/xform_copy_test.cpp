@@ -352,6 +352,78 @@ TEST_F(XformCopyTest, AGroupMemberThatNeedsACopyLeavesTheGroupToIt) {
     EXPECT_EQ(copy->Header.deleted, 1);
 }
 
+TEST_F(XformCopyTest, ANonUniformScaleCopiesEverySolidMemberUnderItsOwnLinkNumber) {
+    // Blocks move in place by a uniform scale; a scale of unequal factors needs copies, also
+    // of a deleted member and of a member of a member group.
+    auto* group = new GroupClass();
+    group->SetSubType(1);
+    DocEntities()->Add(group);
+    auto* inner = new GroupClass();
+    inner->SetSubType(1);
+    DocEntities()->Add(inner);
+    std::vector<SolidClass*> blocks;
+    for (int i = 0; i < 3; ++i) {
+        blocks.push_back(new BlockClass(Pt3D(3.0 * i, 0, 0), 1, 1, 1));
+        DocEntities()->Add(blocks.back());
+        blocks.back()->Header.consumed = 2;
+        blocks.back()->Header.groupKind = 1;
+    }
+    LinkMgr::AddLink(blocks[0], group, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(blocks[1], group, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(inner, group, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(blocks[2], inner, LINK_GROUP, 0, 1);
+    blocks[1]->SetDeleted(2);
+    const struct {
+        const char* what;
+        double sy;
+        bool copies;
+    } cases[] = {{"uniform", 1.0, false}, {"non-uniform", 2.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Matrix3D scale;
+        scale.Scale(1, c.sy, 1);
+        scale.SetType(MATRIX_SCALE);
+        if (!c.copies) {
+            scale.m[1][1] = 1.0;
+            scale.m[2][2] = 1.0;
+        }
+        std::vector<int16_t> numbers;
+        for (LinkRecord* r = group->Links; r; r = r->next)
+            numbers.push_back(r->number);
+        Group_ApplyMatrix(group, &scale, 0);
+        std::vector<EntData*> members;
+        std::vector<int16_t> after;
+        for (LinkRecord* r = group->Links; r; r = r->next) {
+            members.push_back(r->other);
+            after.push_back(r->number);
+        }
+        EXPECT_EQ(after, numbers) << "each place keeps its number";
+        ASSERT_EQ(members.size(), 3u);
+        EntData* innerMember = nullptr;
+        LINK_GetPLink(inner->Links, LINK_GROUP, 1, &innerMember);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EntData* now = i == 2 ? innerMember : members[static_cast<size_t>(i)];
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now != blocks[static_cast<size_t>(i)], c.copies);
+            if (!c.copies)
+                continue;
+            EXPECT_EQ(now->IsSubType(255), kXformCopySolidKind);
+            EXPECT_EQ(now->Header.groupKind, 1);
+            EXPECT_EQ(blocks[static_cast<size_t>(i)]->Header.groupKind, 0);
+            EXPECT_EQ(LinkMgr::FindRecordFor(blocks[static_cast<size_t>(i)], i == 2 ? inner : group),
+                      nullptr)
+                << "the member left the group";
+            LinkRecord* back = LinkMgr::FindRecordFor(now, i == 2 ? inner : group);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->kind, LINK_GROUP);
+            if (i < 2)
+                EXPECT_EQ(back->number, numbers[static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(members[2], inner);
+    }
+}
+
 TEST_F(XformCopyTest, KindNamesFollowTheStoredCode) {
     SolidClass* source = Union();
     struct Case {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -158,6 +159,29 @@ TEST_F(DocDimensions, ADamagedDimensionRecordIsKeptAsStored) {
     ASSERT_TRUE(ReadDoc(again));
     ASSERT_EQ(Entities().size(), 3u);
     EXPECT_NE(dynamic_cast<GenericClass*>(Entities()[1]), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocDimensions, TheFixtureDocumentReadsAndWritesBackUnchanged) {
+    // The three dimensions above, written by this program's writer (binary, format 9).
+    const std::string fixture = zdtest::FixturePath("document/dimensions_three_kinds.zd");
+    if (const char* out = std::getenv("ZD_WRITE_DIMENSION_FIXTURE")) {
+        ClearDoc();
+        MakeThreeKinds();
+        WriteDoc(out, 9);
+    }
+    const std::string stored = zdtest::ReadFileBytes(fixture);
+    ASSERT_FALSE(stored.empty());
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(fixture));
+    const std::vector<EntData*> read = Entities();
+    ASSERT_EQ(read.size(), 3u);
+    for (EntData* e : read)
+        EXPECT_NE(dynamic_cast<DimenClass*>(e), nullptr);
+    EXPECT_EQ(FirstDifference(WriteDoc(dir_.file("again.zd"), 9), stored), std::string::npos);
 }
 
 } // namespace

@@ -235,7 +235,8 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
 int16_t DimenClass::TransformGeneric(int16_t mode, const Matrix3D* matrix) {
     if (!matrix)
         return 0;
-    if (!Pts || NumDefPts <= 0)
+    // A move of the references with none named (a drag of the whole dimension) moves it all.
+    if (!Pts || NumDefPts <= 0 || (mode == XFORM_REFS_ONLY && (NumRefs <= 0 || !Refs)))
         mode = XFORM_ALL_POINTS;
     if (mode == XFORM_REFS_ONLY) {
         const Pt3D move(matrix->m[3][0], matrix->m[3][1], matrix->m[3][2]);

@@ -1,6 +1,5 @@
-// The road of a document with dimensions: opened with File > Open, its dimensions' texts drawn
-// where they are stored, a click on a text selects its dimension, a drag moves it with its
-// text and Ctrl+Z gives the text back where it was.
+// The road of a document with dimensions: opened with File > Open, a click on a text selects
+// its dimension, a drag moves it with its text and Ctrl+Z gives the text back where it was.
 #include <gtest/gtest.h>
 
 #include <cstdio>

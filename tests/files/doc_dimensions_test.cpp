@@ -55,17 +55,19 @@ class DocDimensions : public DocFile {
 protected:
     void MakeThreeKinds() {
         const struct { uint8_t kind; const char* text; Pt3D at; } rows[] = {
-            {kDimLinear, "25.40", Pt3D(1, 1, 0)},
-            {kDimRadius, "R5", Pt3D(4, 2, 0)},
-            {kDimGdt, "0.05", Pt3D(2, 4, 0)}};
+            {kDimLinear, "25.40", Pt3D(-300, 100, 0)},
+            {kDimRadius, "R5", Pt3D(0, -100, 0)},
+            {kDimGdt, "0.05", Pt3D(200, 150, 0)}};
         for (const auto& r : rows) {
             auto* d = new DimenClass();
             d->Header.subtype = r.kind;
+            // Large enough to be seen in a view of an inch to the pixel.
+            d->SetFontHeight(40, true);
             TextClass* t = d->SetTextPart(0, r.text);
             t->SetPts(0, r.at);
-            const Pt3D pts[2] = {r.at, Pt3D(r.at.x + 2, r.at.y, 0)};
+            const Pt3D pts[2] = {r.at, Pt3D(r.at.x + 120, r.at.y, 0)};
             d->AssignPts(pts, 2);
-            d->WitnessPts[1] = Pt3D(r.at.x, r.at.y - 1, 0);
+            d->WitnessPts[1] = Pt3D(r.at.x, r.at.y - 60, 0);
             if (r.kind == kDimGdt) {
                 auto frame = std::make_unique<GDTFrame>();
                 frame->Rows[0].Characteristic = 8;

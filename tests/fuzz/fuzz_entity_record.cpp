@@ -1,9 +1,11 @@
 // libFuzzer target for entity records: any bytes, read as a material record, a text record
 // (written back and read again when taken), a group record (its extra texts never longer than
-// the bytes given, written back and read again), a dimension record (written back and read
+// the bytes given, written back and read again), a calculation record and a constraint record
+// (each written back and read again when taken), a dimension record (written back and read
 // again when taken), a tolerance frame and a record kept raw, in both stream forms, never
-// crash; a record kept raw writes back to bytes that read again to the same entity, and a
-// dimension taken in the binary form writes back bytes that read again and write the same bytes.
+// crash; a record kept raw writes back to bytes that read again to the same entity, a
+// calculation to the same texts, and a dimension taken in the binary form writes back bytes
+// that read again and write the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,8 @@
 #include "dimensions/dimen_class.h"
 #include "dimensions/gdt_frame.h"
 #include "document/ent_data.h"
+#include "constraints/constraint_record.h"
+#include "entities/calculation_class.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
 #include "entities/material_class.h"
@@ -133,6 +137,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             if (strnlen(datum.Letters1, 4) > 3 || strnlen(datum.Letters2, 4) > 3)
                                 std::abort();
                 STRM_CloseFile(s, type);
+            }
+        }
+        CalculationClass calculation;
+        if (ReadOne(path, type, &calculation) == ENT_RECORD_DONE) {
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                calculation.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                CalculationClass back;
+                const bool same = ReadOne(again, type, &back) == ENT_RECORD_DONE &&
+                                  back.key == calculation.key && back.data == calculation.data;
+                if (type == STRM_BINARY_DOCUMENT && !same)
+                    std::abort();
+            }
+        }
+        DCMClass record;
+        if (ReadOne(path, type, &record) == ENT_RECORD_DONE) {
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                record.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                DCMClass back;
+                const bool same = ReadOne(again, type, &back) == ENT_RECORD_DONE && back.kind == record.kind &&
+                                  (back.featureRefs[0] != nullptr) == (record.featureRefs[0] != nullptr) &&
+                                  (back.featureRefs[1] != nullptr) == (record.featureRefs[1] != nullptr);
+                if (type == STRM_BINARY_DOCUMENT && !same)
+                    std::abort();
             }
         }
         GroupClass group;

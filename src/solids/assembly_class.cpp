@@ -29,6 +29,12 @@ double Dot(const Pt3D& a, const Pt3D& b) {
 Pt3D Cross(const Pt3D& a, const Pt3D& b) {
     return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
+Pt3D Sub(const Pt3D& a, const Pt3D& b) {
+    return Pt3D(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+double Len(const Pt3D& v) {
+    return std::sqrt(Dot(v, v));
+}
 Pt3D Unit(Pt3D v) {
     const double len = std::sqrt(Dot(v, v));
     if (len > 0.0)
@@ -273,6 +279,59 @@ AssemblyClass* Assembly_Place(AssemblyClass* assembly, SolidClass* moved, SolidC
     LinkMgr::UnlinkEntity(assembly, 0, 0);
     assembly->SetDeleted(2);
     return nullptr;
+}
+
+bool Assembly_ConnectionTarget(SolidClass* solid, int32_t pickedFace, const Pt3D& point,
+                               AssemblyTarget* out) {
+    if (solid == nullptr || out == nullptr)
+        return false;
+    constexpr double kNearEdge = 0.0001;
+    constexpr double kNearCentre = 0.00001;
+    if (solid->EdgeCurves.GetCount() == 0)
+        solid->Tessellate(1, 0, 0);
+    const auto curveAt = [solid](int32_t i) {
+        return dynamic_cast<CurveClass*>(static_cast<EntData*>(solid->EdgeCurves.GetItem(i)));
+    };
+    const int32_t n = solid->EdgeCurves.GetCount();
+    for (int32_t i = 0; i < n; ++i) {
+        auto* circle = dynamic_cast<CircleClass*>(curveAt(i));
+        if (circle == nullptr || !circle->IsType(QEN_CIRCLE))
+            continue;
+        // The seam of a sphere is a half circle about the sphere's centre: a click there names
+        // the sphere, which the face target below does.
+        int32_t f1 = 0, f2 = 0;
+        Pt3D at, dir;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetEdgeFaceIds(solid, circle->GetEdgeId(), &f1, &f2) && (f2 == f1 || f2 == -1) &&
+            GEI_GetFaceGeometry(solid, f1, &at, &dir, &r1, &r2, nullptr) == KFACE_SPHERE)
+            continue;
+        Pt3D centre;
+        circle->GetCenter(&centre);
+        if (Len(Sub(centre, point)) <= kNearEdge) {
+            *out = AssemblyTarget{circle->GetEdgeId(), 0.5, 0.5};
+            return true;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        CurveClass* curve = curveAt(i);
+        if (curve == nullptr)
+            continue;
+        Pt3D nearest, tan;
+        double t = -10.0;  // unclamped: a foot beyond the ends keeps its fraction
+        curve->ClosestPoint(1, point, &nearest, &tan, &t);
+        if (Len(Sub(nearest, point)) <= kNearEdge && t >= 0.0 && t <= 1.0) {
+            *out = AssemblyTarget{curve->GetEdgeId(), t, 0.0};
+            return true;
+        }
+    }
+    Pt3D centre, d;
+    double r1 = 0, r2 = 0;
+    if (GEI_GetFaceGeometry(solid, pickedFace, &centre, &d, &r1, &r2, nullptr) == KFACE_SPHERE &&
+        Len(Sub(centre, point)) <= kNearCentre) {
+        *out = AssemblyTarget{pickedFace, 0.0, 1.0};
+        return true;
+    }
+    return false;
 }
 
 Matrix3D Assembly_RotationTurning(Pt3D from, Pt3D to, const Pt3D& centre) {

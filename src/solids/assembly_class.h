@@ -65,6 +65,15 @@ EntData* Assembly_BaseSolid(SolidClass* assembly);
 // else changes. The assembly's fields are set by the caller before.
 AssemblyClass* Assembly_Place(AssemblyClass* assembly, SolidClass* moved, SolidClass* base);
 
+// The point target of a Connection click on the solid: the centre of a circular edge within
+// 0.0001 of the point (id, 0.5, 0.5), else the point of an edge within 0.0001 whose fraction
+// lies in 0 to 1 (id, t, 0), else the picked face when it is a sphere whose centre lies within
+// 0.00001 (face id, 0, 1). Centres are looked for on every edge before points of edges, so a
+// click on a circle's centre names the centre even where another edge passes near it. False
+// when the click names no target.
+bool Assembly_ConnectionTarget(SolidClass* solid, int32_t pickedFace, const Pt3D& point,
+                               AssemblyTarget* out);
+
 // The rotation (row vectors) that turns direction `from` onto `to` about the point `centre`:
 // translate(-centre), the turn, translate(+centre). Opposite directions give a half turn about
 // an axis perpendicular to `from`, never a mirror.

@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/document_units.h"
+#include "common/test_support.h"
+#include "document/document_stream.h"
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
+#include "kernel/body_boolean.h"
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_body.h"
@@ -321,6 +326,83 @@ TEST_F(AssemblyTest, PointToPointPutsAnEdgePointOnACircleCentre) {
     EXPECT_EQ(AssemblyClass::Regenerate(as), 0);
 }
 
+TEST_F(AssemblyTest, ConnectionClicksNameCentresEdgePointsAndSphereCentres) {
+    // A block, a disc of radius 1 and a ball, each a solid of its own.
+    SolidClass* block = Block(Pt3D(0, 0, 0), Pt3D(4, 1, 1));
+    SolidClass* disc = Cylinder(Pt3D(2, 0, 1), Pt3D(2, 0, 1.5), 1.0);
+    SolidClass* ball = Sphere(Pt3D(-5, 2, 1), 1.5);
+    const int32_t ballFace = FaceAt(ball, Pt3D(-3.5, 2, 1)).id;
+    double t = 0;
+    CurveClass* rim = EdgeThrough(disc, Pt3D(2, 0, 1), &t, true);
+    ASSERT_NE(rim, nullptr);
+    const struct {
+        const char* what;
+        SolidClass* solid;
+        int32_t face;
+        Pt3D at;
+        bool found;
+        double t1, t2;
+    } cases[] = {
+        {"rim centre", disc, 0, Pt3D(2, 0, 1), true, 0.5, 0.5},
+        {"rim centre, 5e-5 off", disc, 0, Pt3D(2, 0.00005, 1), true, 0.5, 0.5},
+        {"on the rim", disc, 0, Pt3D(3, 0, 1.5), true, -1, 0},
+        {"edge point at a quarter", block, 0, Pt3D(1, 0, 0), true, -1, 0},
+        {"beside an edge beyond its end", block, 0, Pt3D(4.5, 0, 0.00005), false, 0, 0},
+        {"in a face, off every edge", block, 0, Pt3D(2, 0.5, 1), false, 0, 0},
+        {"sphere centre", ball, ballFace, Pt3D(-5, 2, 1), true, 0, 1},
+        {"sphere centre, 5e-6 off", ball, ballFace, Pt3D(-5, 2, 1.000005), true, 0, 1},
+        {"near the sphere centre, 1e-4 off", ball, ballFace, Pt3D(-5, 2, 1.0001), false, 0, 0},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.what);
+        AssemblyTarget target;
+        ASSERT_EQ(Assembly_ConnectionTarget(e.solid, e.face, e.at, &target), e.found);
+        if (!e.found)
+            continue;
+        if (e.t1 >= 0) {
+            EXPECT_EQ(target.t1, e.t1);
+            EXPECT_EQ(target.t2, e.t2);
+        } else {
+            EXPECT_GE(target.t1, 0.0);
+            EXPECT_LE(target.t1, 1.0);
+            EXPECT_EQ(target.t2, 0.0);
+        }
+        if (e.solid == ball)
+            EXPECT_EQ(target.id, ballFace);
+        if (std::string(e.what) == "rim centre")
+            EXPECT_EQ(target.id, rim->GetEdgeId());
+    }
+}
+
+TEST_F(AssemblyTest, ACircleCentreWinsOverAnEdgePassingThroughTheClick) {
+    // A half cylinder: its straight diameter edge passes through the centre of its half-circle
+    // rim.
+    BodyData* whole = nullptr;
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 1.0, 1.0, &whole).ok());
+    BodyData* cutter = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(-2, -2, -1), Pt3D(2, 0, 2), &cutter).ok());
+    ASSERT_TRUE(KernelBooleanInto(1, whole, cutter, 0).ok());
+    GEI_DeleteAcisEntity(cutter);
+    SolidClass* s = Add(whole);
+    double t = 0;
+    ASSERT_NE(EdgeThrough(s, Pt3D(0.5, 0, 0), &t, false), nullptr);  // the diameter edge
+    AssemblyTarget target;
+    ASSERT_TRUE(Assembly_ConnectionTarget(s, 0, Pt3D(0, 0, 0), &target));
+    EXPECT_EQ(target.t1, 0.5);
+    EXPECT_EQ(target.t2, 0.5);
+    // And the rim centre is what mode 5 then moves to.
+    SolidClass* a = Block(Pt3D(10, 0, 0), Pt3D(11, 1, 1));
+    auto* as = new AssemblyClass();
+    AssemblyClass::SetMode(as, ASSEMBLY_POINT_TO_POINT);
+    AssemblyClass::SetTargetKind(as, ASSEMBLY_POINT_TARGETS);
+    AssemblyTarget corner;
+    ASSERT_TRUE(Assembly_ConnectionTarget(a, 0, Pt3D(10, 0, 0), &corner));
+    AssemblyClass::SetTargetA(as, corner.id, corner.t1, corner.t2);
+    AssemblyClass::SetTargetB(as, target.id, target.t1, target.t2);
+    ASSERT_EQ(Assembly_Place(as, a, s), as);
+    ExpectBox(as, Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+}
+
 TEST_F(AssemblyTest, InsertMakesTheAxesConcentricThenMatesThePlanarFaces) {
     SolidClass* peg = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 0.5);
     SolidClass* hub = Cylinder(Pt3D(5, 5, 0), Pt3D(5, 5, 1), 1.0);
@@ -405,6 +487,55 @@ TEST_F(AssemblyTest, FlatteningLeavesAPlainSolidThatTheBaseNoLongerMoves) {
     b->Regenerate();
     EXPECT_EQ(as->Regenerate(), 1);
     ExpectBox(as, Pt3D(0, 0, 1), Pt3D(1, 1, 2));
+}
+
+TEST_F(AssemblyTest, AFlattenedAssemblySavedAndReadKeepsItsBodyAndFields) {
+    SolidClass* peg = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 0.5);
+    SolidClass* hub = Cylinder(Pt3D(5, 5, 0), Pt3D(5, 5, 1), 1.0);
+    const FacePick pegBottom = FaceAt(peg, Pt3D(0.1, 0.1, 0));
+    const FacePick hubTop = FaceAt(hub, Pt3D(5.1, 5.1, 1));
+    auto* as = new AssemblyClass();
+    AssemblyClass::SetMode(as, ASSEMBLY_INSERT);
+    AssemblyClass::SetTargetA(as, pegBottom.id, pegBottom.u, pegBottom.v);
+    AssemblyClass::SetTargetB(as, hubTop.id, hubTop.u, hubTop.v);
+    AssemblyClass::SetAxisFaces(as, FaceAt(peg, Pt3D(0.5, 0, 1)).id, FaceAt(hub, Pt3D(6, 5, 0.5)).id);
+    AssemblyClass::SetOffset(as, 0.125);
+    ASSERT_EQ(Assembly_Place(as, peg, hub), as);
+    FlattenDocumentHistory();
+    ASSERT_EQ(as->GetKind(), SOLID_KIND_BODY);
+
+    const int16_t savedFormat = GetFileFormatVersion();
+    zdtest::TempDir dir;
+    for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(type);
+        const std::string path = dir.file("assembly" + std::to_string(type));
+        SetFileFormatVersion(9);
+        DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, path.c_str(), nullptr, 0);
+        ASSERT_NE(out, nullptr);
+        as->WriteData(out, type, 9);
+        STRM_CloseFile(out, type);
+        SolidClass back;
+        back.SetKind(SOLID_KIND_BODY);
+        DocumentStream* in = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), nullptr, 0);
+        ASSERT_NE(in, nullptr);
+        back.ReadData(in, type);
+        STRM_CloseFile(in, type);
+        EXPECT_EQ(AssemblyClass::GetMode(&back), ASSEMBLY_INSERT);
+        EXPECT_EQ(AssemblyClass::GetTargetA(&back).id, pegBottom.id);
+        // Text documents carry doubles to 15 digits.
+        const double digits = type == STRM_BINARY_DOCUMENT ? 0.0 : 1e-14;
+        EXPECT_NEAR(AssemblyClass::GetTargetA(&back).t1, pegBottom.u, digits);
+        EXPECT_NEAR(AssemblyClass::GetTargetB(&back).t2, hubTop.v, digits);
+        EXPECT_EQ(AssemblyClass::GetOffset(&back), 0.125);
+        EXPECT_EQ(back.Dim[5], as->Dim[5]);
+        EXPECT_EQ(back.Dim[6], as->Dim[6]);
+        ASSERT_NE(back.Body, nullptr);
+        Pt3D q, n;
+        ASSERT_EQ(GEI_EvalFaceOfEntity(&back, pegBottom.id, pegBottom.u, pegBottom.v, &q, &n), 1);
+        EXPECT_NEAR(q.z, 1.125, kTol);
+        EXPECT_EQ(back.Regenerate(), 1);  // a body-only solid keeps its body
+    }
+    SetFileFormatVersion(savedFormat);
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 #include "base/expression_reader.h"
 #include "calc/eval_expression.h"
 #endif
+#ifdef ZD_TEST_HAS_CONSTRAINTS
+#include "calc/equation_names.h"
+#include "constraints/equation_record.h"
+#endif
 #ifdef ZD_TEST_HAS_PREFS
 #include "base/base_preferences.h"
 #include "prefs/prefs_store.h"
@@ -56,7 +60,9 @@
 #include "input/draft_asst.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
+#include "constraints/sketch_mode.h"
 #include "display/display_services.h"
+#include "display/symbol_badge.h"
 #include "input/input_display.h"
 #include "menus/palette_wnd.h"
 #include "shell/win2d.h"
@@ -91,6 +97,10 @@ int main(int argc, char** argv) {
     // Settings and typed texts take expressions and follow the preferences, as in the program.
     Expressions_Install(&EvalExpression_Reader());
 #endif
+#ifdef ZD_TEST_HAS_CONSTRAINTS
+    // Typed texts read the names of the current window's equation list, as in the program.
+    ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
+#endif
 #ifdef ZD_TEST_HAS_PREFS
     BasePrefs_Install(&PREFS_BasePreferences());
 #endif
@@ -114,6 +124,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
     W2D_InstallDevice(&Display_DrawingDevice());
+    Sketch_InstallCornerBadge(&Display_CornerBadge());
     Input_InstallDisplay(&Display_ForInput());
     PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
 #endif

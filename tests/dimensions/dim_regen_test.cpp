@@ -2,6 +2,7 @@
 // scaling, copies, undo snapshots and explode.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,9 +14,16 @@
 #include "document/entity_test_support.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
+#include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "entities/text_class.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_startup.h"
 #include "math/matrix3d.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "solids/solid_class.h"
 
 namespace {
 
@@ -268,6 +276,66 @@ TEST_F(DimRegenTest, PicksOnTheTextAndOnTheConstructionSegments) {
         const double pick[4] = {100, 100, 101, 101};
         EXPECT_EQ(d.HitTest(&filter, pick, &hit), 0);
     }
+}
+
+// A dimension attached to an edge of a block: the block rebuilt with fresh ids and its end face
+// moved by less than 0.005 keeps the attachment on the edge that matches; moved so far that no
+// edge matches, and the stored edge gone, the attachment stays as it was.
+TEST_F(DimRegenTest, AnAttachmentFollowsItsEdgeThroughARebuildOfTheBlock) {
+    ASSERT_TRUE(KernelStart());
+    SolidClass block;
+    // A block to x = right whose faces and edges carry ids from `first` on.
+    auto blockOf = [](double right, int32_t first) {
+        BodyData* body = nullptr;
+        EXPECT_TRUE(KernelMakeBlock(Pt3D(-2, -1, -0.5), Pt3D(right, 1, 0.5), &body).ok());
+        for (KernelKind kind : {KernelKind::Face, KernelKind::Edge})
+            for (int32_t i = 1; i <= KernelCount(body, kind); ++i)
+                GEI_SetEntityId(KernelRef{body, kind, i}, first++);
+        return body;
+    };
+    ASSERT_EQ(GEI_SetEntity(&block, blockOf(2, 1), 0), 1);
+    // The edge along y on the end face x = 2, at z = -0.5.
+    auto edgeAt = [&block](double x) {
+        int16_t type = 0;
+        Pt3D s, e, ts, te;
+        double length = 0;
+        int32_t count = 0;
+        for (int32_t id = 1; id < 400; ++id)
+            if (GEI_GetEdgeInfo(&block, id, &type, &s, &e, &ts, &te, &length, &count) &&
+                std::abs(s.x - x) < 1e-9 && std::abs(e.x - x) < 1e-9 && std::abs(s.z + 0.5) < 1e-9 &&
+                std::abs(e.z + 0.5) < 1e-9)
+                return id;
+        return 0;
+    };
+    const int32_t edge = edgeAt(2);
+    ASSERT_GT(edge, 0);
+    auto d = WithTexts(kDimLinear);
+    LinkMgr::AddLink(&block, d.get(), 78, 0, 1);
+    d->AttachId[0] = edge;
+    d->CaptureAttachments();
+    ASSERT_TRUE(d->AttachRef[0].has_value());
+    EXPECT_EQ(d->AttachRef[0]->id, edge);
+
+    struct Case {
+        double right;     // the block's end face after the rebuild
+        bool followed;    // the attachment moved to the rebuilt edge
+    };
+    const Case cases[] = {{2.003, true}, {2.5, false}};
+    int32_t ids = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        const int32_t before = d->AttachId[0];
+        ASSERT_EQ(GEI_SetEntity(&block, blockOf(c.right, ids), 0), 1);  // new ids throughout
+        ids += 100;
+        const int32_t rebuilt = edgeAt(c.right);
+        ASSERT_GT(rebuilt, 0);
+        ASSERT_NE(rebuilt, before);
+        d->RefreshAttachments();
+        EXPECT_EQ(d->AttachId[0], c.followed ? rebuilt : before);
+    }
+    LinkMgr::RemoveLinkTo(&block, d.get());
+    LinkMgr::RemoveLinkTo(d.get(), &block);
+    GEI_SetEntity(&block, nullptr, 0);
 }
 
 } // namespace

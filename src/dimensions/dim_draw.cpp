@@ -54,6 +54,14 @@ void DimenClass::DrawGeometry(int16_t mode) {
         EntData::DrawReferenceMarks(this, mode);
 }
 
+int16_t DimenClass::Tessellate(int16_t mode, int32_t a, int32_t b) {
+    int16_t made = 0;
+    for (auto& part : parts_)
+        if (part && part->Tessellate(mode, a, b))
+            made = 1;
+    return made;
+}
+
 void DimenClass::DrawComponents(int16_t mode) {
     const RGB8 saved = DrawOut().Color();
     for (auto& part : parts_) {
@@ -62,6 +70,10 @@ void DimenClass::DrawComponents(int16_t mode) {
         part->Header.layer = Header.layer;
         part->Header.lineStyle.SetColor(Header.lineStyle.GetColor());
         part->Header.displayFlags &= static_cast<uint8_t>(~0x01);
+        // A moved, copied or restored component has lost its glyphs: made again before it is
+        // drawn, or a text drawn in the scene would show nothing.
+        if (!part->glyphs && !part->DrawnByTextOutput())
+            part->Tessellate(0, 0, 0);
         part->DrawGeometry(mode);
     }
     DrawOut().SetColor(saved);

@@ -246,6 +246,8 @@ public:
     EntData* CloneTransformed(const Matrix3D* transform) override;
     int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
     void DrawGeometry(int16_t mode) override;
+    // The display of each component (its glyphs), as a read document asks of each entity.
+    int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
     void DrawComponents(int16_t mode);
     int16_t UndoAction(int16_t kind, int32_t argument) override;
     // A new snapshot of the settings with copies of the components and the frame; the caller

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "calc/equation_names.h"
+#include "constraints/equation_record.h"
+#include "constraints/sketch_mode.h"
+#include "display/symbol_badge.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
 #include "app/main_loop.h"
@@ -30,6 +34,7 @@
 #include "base/progress_sink.h"
 #include "calc/eval_expression.h"
 #include "curve_tools/crv_tool_families.h"
+#include "curves/text_outline_builder.h"
 #include "curves/tool_opts.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
@@ -178,20 +183,26 @@ public:
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
         textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
+        outlineCurvesBefore_ = Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
         sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
         toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
         fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
+        equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
+        badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
     }
     ~InterfaceListeners() {
+        Sketch_InstallCornerBadge(badgeBefore_);
+        ExprEval_InstallEquationNames(equationNamesBefore_);
         FILTER_InstallFileQuestion(fileQuestionBefore_);
         PREFS_InstallPageMaker(pageMakerBefore_);
         PREFS_InstallToolOptions(toolOptionsBefore_);
         PlaneInput_Install(planeInputBefore_);
         FONT_InstallSizeDialog(sizeDialogBefore_);
         Text_InstallDefaults(textDefaultsBefore_);
+        Text_InstallOutlineCurves(outlineCurvesBefore_);
         Text_InstallMetrics(textMetricsBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         LayerQuestions_Install(layerQuestionBefore_);
@@ -232,12 +243,15 @@ private:
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
     FilterFileQuestion* fileQuestionBefore_ = nullptr;
+    const EquationNames* equationNamesBefore_ = nullptr;
+    const CornerBadge* badgeBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;
     TextMetrics* textMetricsBefore_ = nullptr;
+    TextOutlineCurves* outlineCurvesBefore_ = nullptr;
     TextDefaults* textDefaultsBefore_ = nullptr;
     TextSizeDialog* sizeDialogBefore_ = nullptr;
     UnitRefresh units_;

@@ -18,6 +18,10 @@
 #include "base/expression_reader.h"
 #include "calc/eval_expression.h"
 #endif
+#ifdef ZD_TEST_HAS_CONSTRAINTS
+#include "calc/equation_names.h"
+#include "constraints/equation_record.h"
+#endif
 #ifdef ZD_TEST_HAS_PREFS
 #include "base/base_preferences.h"
 #include "prefs/prefs_store.h"
@@ -56,7 +60,9 @@
 #include "input/draft_asst.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
+#include "constraints/sketch_mode.h"
 #include "display/display_services.h"
+#include "display/symbol_badge.h"
 #include "input/input_display.h"
 #include "menus/palette_wnd.h"
 #include "shell/win2d.h"
@@ -65,6 +71,9 @@
 #include "menus/menus_for_shell.h"
 #include "shell/menu_marks.h"
 #include "shell/small_caption.h"
+#endif
+#ifdef ZD_TEST_HAS_CURVES
+#include "curves/text_outline_builder.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/app_context.h"
@@ -91,6 +100,10 @@ int main(int argc, char** argv) {
     // Settings and typed texts take expressions and follow the preferences, as in the program.
     Expressions_Install(&EvalExpression_Reader());
 #endif
+#ifdef ZD_TEST_HAS_CONSTRAINTS
+    // Typed texts read the names of the current window's equation list, as in the program.
+    ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
+#endif
 #ifdef ZD_TEST_HAS_PREFS
     BasePrefs_Install(&PREFS_BasePreferences());
 #endif
@@ -100,6 +113,10 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.
     Doc_InstallActiveView(&Views_CurrentViewAccess());
+#endif
+#ifdef ZD_TEST_HAS_CURVES
+    // Texts give their outlines as curves, as in the program.
+    Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     // Texts measure through the window layer's fonts and start from the context's default
@@ -114,6 +131,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
     W2D_InstallDevice(&Display_DrawingDevice());
+    Sketch_InstallCornerBadge(&Display_CornerBadge());
     Input_InstallDisplay(&Display_ForInput());
     PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
 #endif

@@ -40,7 +40,7 @@ public:
     void AddRecentFile(const FileSpec& spec);
     // Removes entry n; false (nothing changed) when n is not below the capacity.
     bool RemoveRecentFile(int32_t n);
-    // Entry n into the specification; false (the specification untouched) for n outside the
+    // Entry n into the file spec; false (the file spec untouched) for n outside the
     // 20 slots or an empty entry.
     bool GetRecentFile(int32_t n, FileSpec* spec) const;
     bool SetRecentFile(int32_t n, FileSpec* spec) const { return GetRecentFile(n, spec); }

@@ -70,10 +70,6 @@ void DimenClass::DrawComponents(int16_t mode) {
         part->Header.layer = Header.layer;
         part->Header.lineStyle.SetColor(Header.lineStyle.GetColor());
         part->Header.displayFlags &= static_cast<uint8_t>(~0x01);
-        // A moved, copied or restored component has lost its glyphs: made again before it is
-        // drawn, or a text drawn in the scene would show nothing.
-        if (!part->glyphs && !part->DrawnByTextOutput())
-            part->Tessellate(0, 0, 0);
         part->DrawGeometry(mode);
     }
     DrawOut().SetColor(saved);

@@ -38,6 +38,7 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_views.h"
 #include "entities/generic_class.h"
+#include "model/mesh_class.h"
 #include "entities/group_class.h"
 #include "entities/material_class.h"
 #include "entities/text_class.h"
@@ -94,6 +95,7 @@ EntData* MakeEntity(int type) {
     case QEN_CONIC: return new ConicClass();
     case QEN_ELLIPSE: return new EllipseClass();
     case QEN_GROUP: return new GroupClass();
+    case QEN_MESH: return new MeshClass();
     case QEN_MATERIAL: return new MaterialClass();
     case QEN_TEXT: return new TextClass();
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
@@ -353,6 +355,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_MATERIAL:
     case QEN_TEXT:
     case QEN_GROUP:
+    case QEN_MESH:
     case QEN_CPLANE:
     case 27:
     case QEN_DRAWINGVIEW: return true;

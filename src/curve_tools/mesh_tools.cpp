@@ -1,0 +1,118 @@
+// The Mesh palette and its point tools: each pass of 3 Nodes or 4 Nodes reads the points of
+// one face and adds it as a mesh of its own, selected, in an undo group.
+#include "curve_tools/mesh_tools.h"
+
+#include <new>
+#include <string>
+
+#include "base/istring.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/select_set.h"
+#include "document/undo_list.h"
+#include "input/message_line.h"
+#include "input/point_input.h"
+#include "input/tool_events.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
+#include "model/mesh_class.h"
+#include "select/palette_tools.h"
+#include "shell/app_context.h"
+#include "shell/program_flags.h"
+
+namespace {
+
+constexpr uint32_t kTitleText = 1399;
+constexpr uint32_t kPrompt3 = 1380;
+constexpr uint32_t kPrompt4 = 1381;
+constexpr uint32_t kUndoFace = 1382;
+
+std::string Text(uint32_t id) {
+    if (!gIString || !id)
+        return std::string();
+    std::string text = gIString->GetString(id);
+    gIString->ReleaseString(id);
+    return text;
+}
+
+struct Item {
+    int16_t icon;
+    uint32_t name, tip;
+    const char* key;
+};
+// From Curves (803) and Extrude (804) join the palette with their builders through curves.
+constexpr Item kItems[] = {
+    {800, 1400, 1401, "3 Nodes"},
+    {801, 1402, 1403, "4 Nodes"},
+};
+
+}  // namespace
+
+void MeshMenu_Build() {
+    auto* palette = new PopUpClass(3, POPUP_SKINNED, 3, 1, 100, 100);
+    palette->SetCellSize(0, 30, 24);
+    palette->SetMenuId(kMeshPaletteId);
+    for (const Item& item : kItems)
+        palette->AddItem({item.icon, Text(item.name), Text(item.tip), item.key});
+    if (!palette->Create(0)) {
+        delete palette;
+        return;
+    }
+    palette->SetTitle(Text(kTitleText));
+    palette->SetName("Mesh:");
+    if (gAppContext)
+        gAppContext->SetWindowInSlot(kMeshWindowSlot, palette->WindowId);
+}
+
+PopUpClass* MeshMenu_Palette() {
+    PopUpClass* palette = nullptr;
+    return PopUp_FindByMenuId(kMeshPaletteId, &palette) ? palette : nullptr;
+}
+
+void MeshCmd_Nodes(int16_t n) {
+    if (n != 3 && n != 4)
+        return;
+    while (!gBreakFlag) {
+        MsgLine_Show(1, 0, Text(n == 3 ? kPrompt3 : kPrompt4).c_str());
+        Pt3D points[4];
+        int32_t count = n;
+        int16_t button = 0;
+        EVT_GetPoints(&count, points, 1, &button, 0, nullptr);
+        if (gBreakFlag)
+            break;
+        if (count < 3)
+            continue;  // too few points: the pass asks again
+        auto* mesh = new (std::nothrow) MeshClass(points, count > 4 ? 4 : count);
+        if (!mesh || mesh->FaceCount != 1) {
+            delete mesh;
+            break;
+        }
+        if (DocLayers())
+            mesh->SetLayer(static_cast<int16_t>(DocLayers()->GetCurrentLayer()), mesh);
+        DocEntities()->Add(mesh);
+        mesh->Draw(1);
+        if (UndoList* undo = DocUndo()) {
+            const bool open = undo->InitList(Text(kUndoFace).c_str(), 1);
+            mesh->UndoAction(UNDO_REMOVE, 0);
+            if (open)
+                undo->CloseList();
+        }
+        if (gSelect)
+            gSelect->SelectEntity(mesh, 1, 1, 1);
+    }
+}
+
+void MeshTool_Run() {
+    PaletteTools_Enter("MeshTool_Run");
+    if (gSelect)
+        gSelect->DeselectAll(1);
+    PopUpClass* palette = MeshMenu_Palette();
+    const int16_t item = palette ? palette->GetCurrentItem() : -1;
+    switch (item) {
+    case 0: MeshCmd_Nodes(3); break;
+    case 1: MeshCmd_Nodes(4); break;
+    default: EVT_IdleUntilCommand(); break;
+    }
+    PaletteTools_Leave();
+}

@@ -1,0 +1,74 @@
+// The road of the Mesh palette in the running program on the headless host: Window > Meshes
+// shows the "Mesh:" palette; its 4 Nodes cell and four clicks in the top view make a shaded
+// quad (one mesh of one face, picked up by pixel probes in the shaded mode); Edit > Undo takes
+// it away again. ZD_ROAD_PICTURES=folder writes the frame's picture.
+#include "common/ui/program_road.h"
+#include "curve_tools/mesh_tools.h"
+#include "menus/popup_class.h"
+#include "model/mesh_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+class MeshRoad : public InchPerPixelRoad {};
+
+TEST_F(MeshRoad, FourNodesMakeAShadedQuadThatUndoTakesAway) {
+    InstallLanguage();
+    WhenStarted([&] {
+        PopUpClass* palette = MeshMenu_Palette();
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->Name, "Mesh:");
+        HWND cells = Win_GetAppWindow(palette->WindowId);
+        EXPECT_FALSE(IsWindowVisible(cells)) << "built hidden";
+        driver().Menu(138 * 256 + 2);  // Window > Meshes
+        driver().OnIdle([&, palette, cells] {
+            ASSERT_TRUE(IsWindowVisible(cells));
+            ClickShaded();
+            const POINT nodes = ItemOnScreen(palette, 1);
+            Note("4 Nodes cell", nodes);
+            ClickAt(cells, nodes.x, nodes.y);
+            driver().OnIdle([&] {
+                EXPECT_STREQ(PaletteTools_Running(), "MeshTool_Run");
+                const Pt3D corners[4] = {Pt3D(-60, -40, 0), Pt3D(60, -40, 0), Pt3D(60, 40, 0),
+                                         Pt3D(-60, 40, 0)};
+                for (const Pt3D& p : corners) {
+                    const POINT s = ScreenOf(p);
+                    Note("corner", s);
+                    MoveAt(window_, s.x - 4, s.y - 4);
+                    ClickAt(s);
+                }
+                MoveAt(window_, 5, 5);
+                driver().OnIdle([&] {
+                    const std::vector<MeshClass*> meshes = Live<MeshClass>();
+                    ASSERT_EQ(meshes.size(), 1u);
+                    MeshClass* m = meshes[0];
+                    ASSERT_EQ(m->FaceCount, 1);
+                    EXPECT_FALSE(m->Faces[0].IsTriangle());
+                    EXPECT_NEAR(m->Vertices[2].x, 60.0f, 3.0f);
+                    EXPECT_NEAR(m->Vertices[2].y, 40.0f, 3.0f);
+                    SavePicture(ui::Snapshot(Win_FrameWindow()), "mesh_road_quad.png");
+                    const plat::Image frame = ui::Snapshot(window_);
+                    // The middle of the quad is shaded, a point well outside it is not.
+                    const POINT in = ScreenOf(Pt3D(10, 5, 0)), out = ScreenOf(Pt3D(10, 80, 0));
+                    const POINT inside = Local(window_, in.x, in.y);
+                    const POINT outside = Local(window_, out.x, out.y);
+                    EXPECT_NE(frame.Pixel(inside.x, inside.y), frame.Pixel(outside.x, outside.y))
+                        << "the quad is drawn shaded";
+                    driver().Key(VK_ESCAPE);
+                    driver().Menu(130 * 256 + 1);  // Edit > Undo
+                    driver().OnIdle([&] {
+                        EXPECT_TRUE(Live<MeshClass>().empty()) << "undo removes the face";
+                        session.dialogs().ScriptMessageBox(IDNO);
+                        CloseFrame();
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -1,7 +1,9 @@
 // The road of the Mesh palette in the running program on the headless host: Window > Meshes
 // shows the "Mesh:" palette; its 4 Nodes cell and four clicks in the top view make a shaded
 // quad (one mesh of one face, picked up by pixel probes in the shaded mode); Edit > Undo takes
-// it away again. ZD_ROAD_PICTURES=folder writes the frame's picture.
+// it away again. tests/app/real_mesh_road.sh drives the same road in the real program under
+// Xvfb; ZD_MESH_REAL_PICTURE=its picture compares the two over the drawing area, and
+// ZD_ROAD_PICTURES=folder writes the frame's picture.
 #include "common/ui/program_road.h"
 #include "curve_tools/mesh_tools.h"
 #include "menus/popup_class.h"
@@ -22,7 +24,8 @@ TEST_F(MeshRoad, FourNodesMakeAShadedQuadThatUndoTakesAway) {
         EXPECT_EQ(palette->Name, "Mesh:");
         HWND cells = Win_GetAppWindow(palette->WindowId);
         EXPECT_FALSE(IsWindowVisible(cells)) << "built hidden";
-        driver().Menu(138 * 256 + 2);  // Window > Meshes
+        // Window > Meshes through the keyboard, as the real run does.
+        driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_RETURN);
         driver().OnIdle([&, palette, cells] {
             ASSERT_TRUE(IsWindowVisible(cells));
             ClickShaded();
@@ -39,7 +42,7 @@ TEST_F(MeshRoad, FourNodesMakeAShadedQuadThatUndoTakesAway) {
                     MoveAt(window_, s.x - 4, s.y - 4);
                     ClickAt(s);
                 }
-                MoveAt(window_, 5, 5);
+                MoveAt(window_, 1500, 900);
                 driver().OnIdle([&] {
                     const std::vector<MeshClass*> meshes = Live<MeshClass>();
                     ASSERT_EQ(meshes.size(), 1u);
@@ -48,7 +51,7 @@ TEST_F(MeshRoad, FourNodesMakeAShadedQuadThatUndoTakesAway) {
                     EXPECT_FALSE(m->Faces[0].IsTriangle());
                     EXPECT_NEAR(m->Vertices[2].x, 60.0f, 3.0f);
                     EXPECT_NEAR(m->Vertices[2].y, 40.0f, 3.0f);
-                    SavePicture(ui::Snapshot(Win_FrameWindow()), "mesh_road_quad.png");
+                    CompareWithGrab("ZD_MESH_REAL_PICTURE", "mesh_road.png", 500, 120, 900, 700);
                     const plat::Image frame = ui::Snapshot(window_);
                     // The middle of the quad is shaded, a point well outside it is not.
                     const POINT in = ScreenOf(Pt3D(10, 5, 0)), out = ScreenOf(Pt3D(10, 80, 0));

@@ -4,11 +4,13 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/istring.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/message_line.h"
@@ -41,11 +43,20 @@ struct Item {
     uint32_t name, tip;
     const char* key;
 };
-// From Curves (803) and Extrude (804) join the palette with their builders through curves.
+// From Curves (803) joins the palette with its builder through curves.
 constexpr Item kItems[] = {
     {800, 1400, 1401, "3 Nodes"},
     {801, 1402, 1403, "4 Nodes"},
+    {804, 1406, 1407, "Extrude"},
 };
+
+constexpr uint32_t kPromptExtrudePick = 1385;
+constexpr uint32_t kPromptExtrudeVector = 1386;
+constexpr uint32_t kUndoExtrude = 1387;
+constexpr int32_t kDefaultSamples = 25;
+
+// The meshes of the last Extrude pass.
+std::vector<MeshClass*> gMadeMeshes;
 
 }  // namespace
 
@@ -103,6 +114,66 @@ void MeshCmd_Nodes(int16_t n) {
     }
 }
 
+void MeshCmd_Extrude() {
+    gMadeMeshes.clear();
+    while (!gBreakFlag && gSelect) {
+        MsgLine_Show(1, 0, Text(kPromptExtrudePick).c_str());
+        SelFilter filter = gSelect->filter;
+        SelFilter_Set(&filter, 1, SELF_ONLY);
+        SelFilter_Set(&filter, QEN_POLYGON, SELF_SET);
+        SelFilter_Set(&filter, QEN_POINT, SELF_CLEAR);
+        filter.requiredCount = 1;
+        if (!gSelect->Pick(&filter, 0, 0) || gBreakFlag)
+            continue;
+        MsgLine_Show(1, 0, Text(kPromptExtrudeVector).c_str());
+        Pt3D points[2];
+        int32_t count = 2;
+        int16_t button = 0;
+        EVT_GetPoints(&count, points, 1, &button, 0, nullptr);
+        if (gBreakFlag)
+            break;
+        // Fewer than two points give no vector: the pass is skipped.
+        if (count < 2) {
+            gSelect->DeselectAll(1);
+            continue;
+        }
+        const Pt3D vector = points[1] - points[0];
+        std::vector<EntData*> sources;
+        for (int32_t i = 0; i < gSelect->GetCount(); ++i)
+            if (EntData* e = gSelect->ItemEntity(i); e && !e->IsDeleted(255))
+                sources.push_back(e);
+        UndoList* undo = DocUndo();
+        const bool open = undo && undo->InitList(Text(kUndoExtrude).c_str(), 1);
+        gMadeMeshes.clear();
+        for (EntData* source : sources) {
+            auto* mesh = new (std::nothrow) MeshClass();
+            if (!mesh)
+                break;
+            mesh->SetSubType(MESH_EXTRUSION);
+            mesh->ExtrusionVector = vector;
+            mesh->SampleCount = kDefaultSamples;
+            if (!Mesh_BuildExtrusion(mesh, source)) {
+                delete mesh;
+                continue;
+            }
+            if (DocLayers())
+                mesh->SetLayer(static_cast<int16_t>(DocLayers()->GetCurrentLayer()), mesh);
+            LinkMgr::AddLink(source, mesh, LINK_EXTRUDE_MESH, 0, 1);
+            DocEntities()->Add(mesh);
+            gMadeMeshes.push_back(mesh);
+            mesh->UpdateExtents(17);
+            mesh->Draw(1);
+            mesh->UndoAction(UNDO_REMOVE, 0);
+        }
+        if (open)
+            undo->CloseList();
+        gSelect->DeselectAll(1);
+        for (MeshClass* mesh : gMadeMeshes)
+            gSelect->SelectEntity(mesh, 0, 1, 1);
+    }
+    gMadeMeshes.clear();
+}
+
 void MeshTool_Run() {
     PaletteTools_Enter("MeshTool_Run");
     if (gSelect)
@@ -112,6 +183,7 @@ void MeshTool_Run() {
     switch (item) {
     case 0: MeshCmd_Nodes(3); break;
     case 1: MeshCmd_Nodes(4); break;
+    case 2: MeshCmd_Extrude(); break;
     default: EVT_IdleUntilCommand(); break;
     }
     PaletteTools_Leave();

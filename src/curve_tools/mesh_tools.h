@@ -17,3 +17,6 @@ PopUpClass* MeshMenu_Palette();
 void MeshTool_Run();
 // 3 Nodes (n = 3) and 4 Nodes (n = 4): a face from picked points, again and again.
 void MeshCmd_Nodes(int16_t n);
+// Extrude: picked curves and polylines pushed along the vector of two points, a mesh each, in
+// one undo group; a pass with fewer than two points makes nothing.
+void MeshCmd_Extrude();

@@ -23,6 +23,7 @@
 #include "document/undo_list.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "model/body_entity.h"
 #include "model/hit_test_facets.h"
 #include "model/mesh_arrays.h"
 
@@ -505,6 +506,60 @@ bool Mesh_FromFacets(MeshClass* mesh, int32_t rows, int32_t columns, const Pt3D*
     return mesh->AssignFaces(faces.data(), static_cast<int32_t>(cells)) == 1;
 }
 
+bool Mesh_BuildExtrusion(MeshClass* mesh, EntData* source) {
+    if (!mesh || !source)
+        return false;
+    const Pt3D vector = mesh->ExtrusionVector;
+    auto unit = [](const Pt3D& v) {
+        const double length = v.Length();
+        return length > 1e-300 ? v * (1.0 / length) : Pt3D(0, 0, 0);
+    };
+    std::vector<Pt3D> p, n;
+    int16_t normalMode = 1;
+    if (source->GetCategory() == ENT_CATEGORY_CURVE) {
+        auto* curve = dynamic_cast<BodyEntity*>(source);
+        if (!curve)
+            return false;
+        double count = std::trunc(mesh->SampleCount);
+        if (std::fabs(count) < 2 || !std::isfinite(count)) {
+            count = 2;
+            mesh->SampleCount = 2.0;
+        }
+        const int64_t samples = static_cast<int64_t>(std::fabs(count));
+        if (samples > FACET_MAX_STORED_ITEMS / 2)
+            return false;
+        for (int64_t i = 0; i < samples; ++i) {
+            Pt3D at, tangent;
+            if (!curve->Evaluate(2, static_cast<double>(i) / static_cast<double>(samples - 1),
+                                 &at, &tangent))
+                return false;
+            p.push_back(at);
+            n.push_back(unit(tangent.Cross(vector)));
+        }
+    } else if (source->IsType(QEN_POLYGON)) {
+        if (!source->DPts || source->NumDPts < 2)
+            return false;
+        normalMode = 2;
+        const int32_t count = source->NumDPts;
+        for (int32_t i = 0; i < count; ++i) {
+            p.push_back(At(source->DPts, i));
+            if (i + 1 < count)
+                n.push_back(unit((At(source->DPts, i + 1) - At(source->DPts, i)).Cross(vector)));
+            else
+                n.push_back(n.back());
+        }
+    } else {
+        return false;
+    }
+    const size_t count = p.size();
+    for (size_t i = 0; i < count; ++i) {
+        p.push_back(p[i] + vector);
+        n.push_back(n[i]);
+    }
+    return Mesh_FromFacets(mesh, 1, static_cast<int32_t>(count) - 1, p.data(), n.data(),
+                           normalMode, 1);
+}
+
 MeshClass* ImpCreateMeshFace(const Pt3D corners[4]) {
     if (!corners)
         return nullptr;
@@ -785,6 +840,18 @@ int16_t MeshClass::Changed() {
         const int32_t n = std::min(NumDefPts, VertexCount);
         for (int32_t i = 0; i < n; ++i)
             Vertices[i].SetFromPt3D(Pts[i]);
+    } else if (IsSubType(MESH_EXTRUSION)) {
+        // Rebuilt from its curve while the link of the command that made it lasts.
+        EntData* source = nullptr;
+        LinkMgr::ForEachParent(
+            this, LINK_EXTRUDE_MESH,
+            [](EntData* parent, void* out) -> int16_t {
+                *static_cast<EntData**>(out) = parent;
+                return 0;
+            },
+            &source);
+        if (source)
+            Mesh_BuildExtrusion(this, source);
     }
     DocEvents().EntityRebuilt(this);
     UpdateExtents(17);

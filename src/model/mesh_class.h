@@ -139,6 +139,12 @@ private:
 bool Mesh_FromFacets(MeshClass* mesh, int32_t rows, int32_t columns, const Pt3D* points,
                      const Pt3D* normals, int16_t normalMode, int16_t swap);
 
+// Rebuilds an extrusion mesh (subtype 4) from its source along its extrusion vector: a curve
+// sampled at the sample count (below 2 in magnitude: 2, stored back), with per-vertex normals
+// tangent x vector; a polyline by its display points, one normal per segment. Any other source,
+// or a source that cannot be sampled, leaves the mesh unchanged (false).
+bool Mesh_BuildExtrusion(MeshClass* mesh, EntData* source);
+
 // A new mesh of one face of four corners (three when the fourth lies within 0.0001 of the
 // first); null when the face's normal is not longer than 0.0001.
 MeshClass* ImpCreateMeshFace(const Pt3D corners[4]);

@@ -11,6 +11,7 @@
 #include "app/other_menus.h"
 #include "app/run_application.h"
 #include "base/file_spec.h"
+#include "dialogs/import_export_dlg.h"
 #include "dialogs/prefs_dlg.h"
 #include "dialogs/shortcut_mgr_dlg.h"
 #include "display/draw_window_ops.h"
@@ -245,8 +246,8 @@ void DoFileMenuCommand(int16_t item) {
             UpdateWindowTitle(gAppContext->activeWindow);
         break;
     case 7: FileRevert(); break;
-    case 9:
-    case 10:
+    case 9: FILE_RunImportExportDialog(1); break;
+    case 10: FILE_RunImportExportDialog(0); break;
     case 11:
     case 12:
     case 17:

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "calc/equation_names.h"
+#include "constraints/equation_record.h"
+#include "constraints/sketch_mode.h"
+#include "display/symbol_badge.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
 #include "app/main_loop.h"
@@ -114,6 +118,7 @@
 #include "shell/window_table.h"
 #include "solidcmds/solid_tools.h"
 #include "toolkit/dialog_class.h"
+#include "dialogs/import_export_dlg.h"
 #include "toolkit/dialog_wnd.h"
 #include "toolkit/mouse_gestures.h"
 #include "views/current_view_access.h"
@@ -181,8 +186,14 @@ public:
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
         toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
+        fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
+        equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
+        badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
     }
     ~InterfaceListeners() {
+        Sketch_InstallCornerBadge(badgeBefore_);
+        ExprEval_InstallEquationNames(equationNamesBefore_);
+        FILTER_InstallFileQuestion(fileQuestionBefore_);
         PREFS_InstallPageMaker(pageMakerBefore_);
         PREFS_InstallToolOptions(toolOptionsBefore_);
         PlaneInput_Install(planeInputBefore_);
@@ -227,6 +238,9 @@ private:
     MeasureMenuStates* measureStatesBefore_ = nullptr;
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
+    FilterFileQuestion* fileQuestionBefore_ = nullptr;
+    const EquationNames* equationNamesBefore_ = nullptr;
+    const CornerBadge* badgeBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
+#include "select/right_click.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
@@ -143,6 +144,10 @@ public:
     void ArrowKey(uint8_t key) override { EVT_ArrowKeys(key); }
     bool SpaceBarPan(uint8_t key) override { return PanWhileSpaceHeld(key); }
     bool MouseViewKey(int16_t button) override { return MouseViewKeys(button); }
+    bool RightClickMenu(int16_t x, int16_t y) override {
+        EntityInfo_AtCursor(x, y);
+        return true;
+    }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The start-up order of the tool palettes of every command family, and their shut-down.
 #include "app/tool_palettes.h"
 
+#include "constraints/sketch_mode.h"
 #include "dimensions/dim_units.h"
 #include "entities/font_table.h"
 #include "entities/stroke_font.h"

@@ -8,6 +8,7 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/numeric_helpers.h"
+#include "calc/equation_names.h"
 #include "calc/expr_var_store.h"
 
 #include <algorithm>
@@ -636,12 +637,23 @@ int ExprEval_Primary(char* text, char** end, double* value) {
 }
 
 int ExprEval_TableName(char* text, char** end, double* value) {
-    // Names of the document's equation list: no document keeps an equation list yet, so no
-    // name matches.
-    (void)text;
-    (void)end;
-    (void)value;
-    return 0;
+    // A name of the document's equation list: the record's value, kept in inches, in the
+    // current document unit.
+    if (!IsLetter(*text) && *text != '$')
+        return 0;
+    char* p = text;
+    int n = 1;
+    ++p;
+    while (n < kVariableNameMax && (IsLetter(*p) || IsDigit(*p))) {
+        ++p;
+        ++n;
+    }
+    double inches = 0.0;
+    if (!ExprEval_EquationNames().Use(std::string(text, p), &inches))
+        return 0;
+    *value = InchesToUnits(inches, kUnitCurrent);
+    *end = p;
+    return 1;
 }
 
 int ExprEval_Function(char* text, char** end, double* value) {

@@ -5,6 +5,7 @@
 #include "dialogs/palette_dialogs.h"
 
 #include "base/alert_sink.h"
+#include "constraints/equation_table.h"
 
 void SelectMaskDlg_Show(SelectSet*) {}
 void SelectMaskDlg_Refresh(int16_t) {}
@@ -16,5 +17,12 @@ void CrossHatchDlg_Command(int16_t command, int16_t) {
     else if (command == 1)
         Alerts_NotAvailable("Hatching with the Cross Hatch palette");
 }
-void EquationDlg_Command(int16_t) {}
+void EquationDlg_Command(int16_t command) {
+    // The palette's window comes with the equations grid; what it stands on, the equations
+    // table's holder, is made here and lives until shut-down.
+    if (command == 1)
+        EquationTable_Create();
+    else if (command == 0)
+        EquationTable_Destroy();
+}
 void RenderLibraryDlg_Destroy(int16_t) {}

@@ -26,7 +26,8 @@ void DraftAsstFilters_ResetPlacement(int16_t keep);
 // Shows the assistant's flags and snap kinds again in the snap-filter palette (nothing while
 // the palette is not open).
 void DraftAsstFilters_Refresh();
-// 0 destroys the equations palette.
+// The equations palette: 1 makes it when it does not exist (its equations table first of all),
+// 0 destroys it at shut-down.
 void EquationDlg_Command(int16_t command);
 // Destroys the Render Library palette.
 void RenderLibraryDlg_Destroy(int16_t flag);

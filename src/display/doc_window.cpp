@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "constraints/equation_record.h"
 #include "display/draw_window_ops.h"
 #include "display/palette_dock.h"
 #include "display/repaint.h"
@@ -251,6 +252,7 @@ int16_t OpenModelWindow(int16_t forced) {
     record->ownPlane = std::make_unique<CPClass>(CPClass::kGlobalPlane);
     SetEntityIdCounter(nextId);
     record->workPlane = record->ownPlane.get();
+    record->equations = std::make_unique<EquationList>();
     DrawWindow_MakeCurrent(record);
     if (gAppContext)
         gAppContext->activeWindow = id;

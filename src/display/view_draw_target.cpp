@@ -37,6 +37,8 @@ void ViewDrawTarget::OpenEndMark(const Pt3D& point) {
     ViewDrawOpenEndMark(&point);
 }
 
+void ViewDrawTarget::PointMark(const Pt3D& point) { ViewDrawPointMark(&point); }
+
 void ViewDrawTarget::SetColor(const RGB8& colour) { W2D_SetColor(&colour); }
 
 void ViewDrawTarget::SetStdColor(int16_t index) { W2D_SetStdColor(index); }

@@ -11,6 +11,7 @@ public:
     void PointSymbol(const Pt3D& point, int16_t style) override;
     // A solid pen in the foreground colour of the colour preferences, then the mark.
     void OpenEndMark(const Pt3D& point) override;
+    void PointMark(const Pt3D& point) override;
     void SetColor(const RGB8& colour) override;
     void SetStdColor(int16_t index) override;
     // Nothing while OpenGL draws (the window layer's rule).

@@ -53,6 +53,8 @@ public:
     // with a solid pen, a 5 x 5 pixel square and four ticks from 4 to 8 pixels out, up, right,
     // down and left.
     virtual void OpenEndMark(const Pt3D& /*point*/) {}
+    // A small inverted cross at a model point (the mark of an entity that is only a place).
+    virtual void PointMark(const Pt3D& /*point*/) {}
     // A line of the length from the point along the direction with an arrowhead at its tip.
     virtual void VectorArrow(const Pt3D& /*point*/, const Pt3D& /*direction*/, double /*length*/,
                              int16_t /*kind*/) {}

@@ -24,4 +24,11 @@ public:
     uint8_t clipping = 0;
     int16_t clipIndex = -1;
     uint8_t capHighlightedOnly = 0;
+    // How a switched-on clipping plane cuts: 0 not yet given, 1 the plain cut.
+    uint8_t clipMode = 0;
+    void SetClipMode(uint8_t mode) { clipMode = mode; }
+
+    // Records undo data by kind (1 and 6 points, 2 flags, 3 removal, 5 one flag); flag 15 and
+    // the class data (kind 6 while a class block is caught) are the clipping state.
+    int16_t UndoAction(int16_t kind, int32_t argument) override;
 };

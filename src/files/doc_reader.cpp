@@ -15,6 +15,7 @@
 #include "base/product_table.h"
 #include "base/progress_sink.h"
 #include "base/run_state.h"
+#include "constraints/constraint_record.h"
 #include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
 #include "curves/circle_class.h"
@@ -37,6 +38,7 @@
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_views.h"
+#include "entities/calculation_class.h"
 #include "entities/generic_class.h"
 #include "model/mesh_class.h"
 #include "entities/group_class.h"
@@ -97,6 +99,8 @@ EntData* MakeEntity(int type) {
     case QEN_GROUP: return new GroupClass();
     case QEN_MESH: return new MeshClass();
     case QEN_MATERIAL: return new MaterialClass();
+    case QEN_CALCULATION: return new CalculationClass();
+    case QEN_CONSTRAINT: return new DCMClass();
     case QEN_TEXT: return new TextClass();
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
@@ -353,6 +357,8 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_ELLIPSE:
     case QEN_BSPLINE:
     case QEN_MATERIAL:
+    case QEN_CALCULATION:
+    case QEN_CONSTRAINT:
     case QEN_TEXT:
     case QEN_GROUP:
     case QEN_MESH:

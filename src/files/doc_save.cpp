@@ -1,5 +1,7 @@
 // Save, Save As, backups and opening native documents by name.
 #include "files/doc_save.h"
+#include "files/file_replace.h"
+#include "files/catia_exchange.h"
 
 #include "document/file_question.h"
 
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "base/app_folders.h"
+#include "base/file_spec.h"
 #include "base/istring.h"
 #include "files/file_progress.h"
 #include "base/win_folders.h"
@@ -324,9 +327,10 @@ std::string SaveTargetOf(const std::string& path) {
 
 }  // namespace
 
-bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int16_t mode) {
-    if (documentPath.empty())
-        return false;
+namespace {
+
+// Writes the current document as a native document of either form.
+bool SaveNativeDocument(const std::string& documentPath, int16_t fileType, int16_t mode) {
     // What is written, and where the document stays bound (the link it was opened through).
     const std::string path = SaveTargetOf(documentPath);
     // The first system call that failed, and its reason, for the failure message.
@@ -471,6 +475,41 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
         gFlattenedCount = 0;
     }
     return true;
+}
+
+// Files of a type no writer of this program makes are said so and left alone.
+bool RefuseType(const std::string& path, int16_t fileType) {
+    char ext[32] = {};
+    if (!FILE_GetKindExtension(fileType, ext, sizeof ext) || !ext[0])
+        std::snprintf(ext, sizeof ext, "%d", fileType);
+    const std::string text = std::string("Files of type \"") + ext +
+                             "\" cannot be written: the writer for this format is not available.\n" +
+                             std::filesystem::path(path).filename().string();
+    AlertBox(kMessageBoxOk, text.c_str(), FILE_MessageText(3760).c_str());
+    return false;
+}
+
+}  // namespace
+
+bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int16_t mode) {
+    if (documentPath.empty())
+        return false;
+    switch (fileType) {
+    case FILE_TYPE_NATIVE:
+    case FILE_TYPE_NATIVE_ASCII:
+    case FILE_TYPE_SOLID_MODELLER:
+        return SaveNativeDocument(documentPath, fileType, mode);
+    case FILE_TYPE_RAW_FACETS:
+        if (FILE_WriteRawFacetFile(documentPath))
+            return true;
+        AlertBox(kMessageBoxOk, (FILE_MessageText(3758) + " - " + documentPath).c_str(),
+                 FILE_MessageText(3760).c_str());
+        return false;
+    case FILE_TYPE_CATIA:
+        return CatiaExport(documentPath, mode) != 0;
+    default:
+        return RefuseType(documentPath, fileType);
+    }
 }
 
 void FILE_SetDamagedDocument(const std::string& path) { gDamagedPath = path; }

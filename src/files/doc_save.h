@@ -12,6 +12,11 @@ struct DocumentSettings;
 // File types of the native document: 1 binary, 2 ASCII.
 constexpr int16_t FILE_TYPE_NATIVE = 1;
 constexpr int16_t FILE_TYPE_NATIVE_ASCII = 2;
+// Other file types the save dispatcher writes or answers: the solid-modeller line's documents
+// (native binary documents), RAW facets, CATIA V4 (no translator on this system).
+constexpr int16_t FILE_TYPE_SOLID_MODELLER = 59;
+constexpr int16_t FILE_TYPE_RAW_FACETS = 31;
+constexpr int16_t FILE_TYPE_CATIA = 38;
 // Save modes: 1 save, 2 save as, 3 the marked entities, 10 a backup copy.
 constexpr int16_t FILE_SAVE_PLAIN = 1;
 constexpr int16_t FILE_SAVE_AS = 2;
@@ -46,7 +51,11 @@ std::string FILE_EnsureExtension(const std::string& name, const std::string& ste
 // The text of the pending application error (cleared); empty when none is pending.
 std::string FILE_TakeErrorText(bool show);
 
-// Writes the current document (its marked entities for mode 3) to path; true on success.
+// The save dispatcher: writes the current document (its marked entities for mode 3) to path as
+// the file type: native documents (1 binary, 2 ASCII, 59 the solid-modeller line's, binary),
+// RAW facets (31, the marked entities' bodies). CATIA V4 (38) and types without a writer are
+// said so in a message box and write nothing. True on success. Only modes 1 and 2 bind the
+// document to the file.
 bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode);
 // The document's own file (Document::file; an empty path unbinds the document). A path that
 // does not fit a file specification is refused with an error in the log.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "constraints/equation_record.h"
+#include "constraints/equation_table.h"
 #include "document/document_stream.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"

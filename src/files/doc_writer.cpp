@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "base/qen_list.h"
 #include "document/doc_container.h"
 #include "files/doc_reader.h"
 #include "files/doc_sections.h"
@@ -270,4 +271,31 @@ void MarkEntitiesForWrite(int16_t mode, int16_t set) {
         if (DocEntities()->Find(*it))
             (*it)->Header.highlight = 1;
     gMarked.clear();
+}
+
+int32_t HighlightRenderAttachments(qenList* list) {
+    constexpr uint8_t kLinkRenderProps = 87, kLinkRenderDecal = 99;
+    int32_t marked = 0;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.deleted != 0 || e->Header.highlight == 0)
+            continue;
+        // Solids carry their render links on a history result solid, which is never made.
+        if (!e->IsType(QEN_ASURFACE) && !e->IsType(QEN_SURFACE))
+            continue;
+        for (uint8_t kind : {kLinkRenderProps, kLinkRenderDecal}) {
+            qenList children;
+            LinkMgr::CollectLinked(&children, e, 1, kind);
+            for (int32_t i = 0; i < children.GetCount(); ++i) {
+                auto* child = static_cast<EntData*>(children.GetItem(i));
+                if (!child)
+                    continue;
+                child->Header.highlight = 1;
+                if (list)
+                    list->Append(child);
+                ++marked;
+            }
+        }
+    }
+    return marked;
 }

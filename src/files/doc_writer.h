@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class qenList;
 class DocumentStream;
 class EntListClass;
 struct FileSpec;
@@ -30,3 +31,7 @@ int16_t FILE_WriteDocument(const FileSpec* spec, int16_t selectedOnly, DocumentS
 // set != 0: remembers the marked entities and marks what is to be written (mode 3: the marked
 // entities; any other mode: all); set == 0: clears every mark and restores the remembered ones.
 void MarkEntitiesForWrite(int16_t mode, int16_t set);
+// Highlights the render properties and decals linked to the selected (highlighted, undeleted)
+// planes and kernel surfaces, so that writing the selection carries them along; each is
+// appended to list when one is given. Answers how many were highlighted.
+int32_t HighlightRenderAttachments(qenList* list);

@@ -21,8 +21,10 @@
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "files/doc_reader.h"
+#include "files/catia_exchange.h"
 #include "files/doc_save.h"
 #include "files/open_events.h"
+#include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
@@ -75,10 +77,16 @@ int16_t SplineTextReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*
     return ReadSplineTextFile(spec);
 }
 
+int16_t CatiaReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? CatiaImport(*spec) : 0;
+}
+
 FileKindReader BuiltInReader(int16_t handler) {
     switch (handler) {
     case 0:
         return NativeReader;
+    case 9:
+        return CatiaReader;
     case 4:
         return SplineTextReader;
     default:
@@ -92,35 +100,6 @@ FileKindReader ReaderOf(int16_t handler) {
     if (handler < 0 || handler >= kHandlerCount)
         return nullptr;
     return gReaders[handler] ? gReaders[handler] : BuiltInReader(handler);
-}
-
-// The undo step of a merge: one group in the document's undo history that records the
-// creation of every entity the import added, so one Undo takes the whole import back.
-// Answers the history the group was opened in (null without a history).
-UndoList* BeginMergeUndoGroup(const std::string& name) {
-    if (!DocUndo() || !DocUndo()->InitList(name.c_str(), 1))
-        return nullptr;  // never record into an older command
-    return DocUndo();
-}
-
-void CloseMergeUndoGroup(UndoList* history, EntData* lastBefore) {
-    // A reader that replaced the document's history leaves nothing to close here.
-    if (history && history == DocUndo() && DocEntities()) {
-        for (EntListElement* e = DocEntities()->GetNextAfter(lastBefore); e; e = e->GetNext()) {
-            EntData* entity = e->GetEnt();
-            if (!entity)
-                continue;
-            entity->UndoAction(UNDO_REMOVE, 0);
-            // Entities whose class records nothing for a creation still become undoable.
-            UndoCommand* group = history->TopUndoCmd();
-            if (group && !group->FindAction(UNDO_REMOVE, entity))
-                history->SaveRemove(entity, 0);
-        }
-    }
-    if (history && history == DocUndo())
-        history->CloseList();
-    if (gDocument)
-        gDocument->extentsDirty = 1;
 }
 
 std::string LockPath(const FileSpec& spec) {
@@ -252,9 +231,7 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     EntData* lastBefore = DocEntities() ? DocEntities()->GetLastEnt() : nullptr;
     UndoList* mergeHistory = nullptr;
     if (merge) {
-        IStringRef text(770);
-        std::string name = std::string(text.Text()) + " " + std::string(spec->name).substr(0, 10);
-        mergeHistory = BeginMergeUndoGroup(name);
+        mergeHistory = FILTER_BeginMergeUndo(spec->name);
     } else {
         // The interface gives the file a window of its own when the active one shows entities;
         // only a document the open replaces is asked about, and Cancel keeps it.
@@ -308,7 +285,7 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     if (!merge && !readOk)
         OpenEvts().OpenFailed();  // the reader said why; the windows stay as they were
     if (merge) {
-        CloseMergeUndoGroup(mergeHistory, lastBefore);
+        FILTER_EndMergeUndo(mergeHistory, lastBefore);
     } else if (readOk && gDocument) {
         // Only a document that was read is bound to its file and counts as unmodified.
         gDocument->file = *spec;

@@ -6,6 +6,7 @@
 #include "input/input_event.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "input/tool_keys.h"
 #include "math/point_geometry.h"
 #include "platform/plat/clock.h"
 #include "shell/app_context.h"
@@ -200,6 +201,7 @@ int16_t InputEvent::Step(int16_t* dragged) {
 }
 
 int16_t InputEvent::Collect(int16_t mode) {
+    const PointCollectHold collecting;
     if (mode == 2)
         while (Win_PeekAndDispatch() != 0) {
         }

@@ -148,6 +148,12 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
                 if (EVT_WorkPlaneKey(lk))
                     lk = kKeyNone;
                 MsgLine_ShowCoordinates(DraftAsst::GetFlag(0) ? 10 : 1, lx, ly);
+                // A right press opens the context menu of what lies under the cursor.
+                if (lb == kButtonRight && Win_LastMessageWasButtonDown() &&
+                    EVT_RightClickMenu(lx, ly)) {
+                    lb = 0;
+                    done = true;
+                }
             }
             if (lb != 0)
                 done = true;

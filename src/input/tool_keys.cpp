@@ -18,6 +18,7 @@ constexpr uint8_t kKeyCancel = 5;
 constexpr int kCellPendingKeyCode = 6;
 
 int16_t gViewKeyGuard = 0;
+int16_t gCollectDepth = 0;
 ToolKeyActions gNoActions;
 ToolKeyActions* gActions = nullptr;
 ToolKeyActions& Actions() { return gActions ? *gActions : gNoActions; }
@@ -91,6 +92,16 @@ ToolKeyActions* EVT_InstallKeyActions(ToolKeyActions* actions) {
 }
 
 int16_t EVT_ViewKeysActive() { return gViewKeyGuard; }
+
+PointCollectHold::PointCollectHold() { ++gCollectDepth; }
+PointCollectHold::~PointCollectHold() { --gCollectDepth; }
+int16_t EVT_CollectingPoints() { return gCollectDepth > 0 ? 1 : 0; }
+
+bool EVT_RightClickMenu(int16_t x, int16_t y) {
+    if (gCollectDepth > 0 || gViewKeyGuard)
+        return false;
+    return Actions().RightClickMenu(x, y);
+}
 
 ViewKeysHold::ViewKeysHold() : saved_(gViewKeyGuard) { gViewKeyGuard = 1; }
 ViewKeysHold::~ViewKeysHold() { gViewKeyGuard = saved_; }

@@ -16,6 +16,9 @@ public:
     // Answer whether they acted.
     virtual bool SpaceBarPan(uint8_t /*key*/) { return false; }
     virtual bool MouseViewKey(int16_t /*button*/) { return false; }
+    // A right press in the active document window at the client point: the context menu of
+    // what lies under it. Answers whether it took the press.
+    virtual bool RightClickMenu(int16_t /*x*/, int16_t /*y*/) { return false; }
 };
 // Installs the actions (null restores the default); the caller keeps them alive while
 // installed. Answers the ones installed before.
@@ -35,6 +38,19 @@ void EVT_HandleKey(uint8_t* key, int16_t button);
 int16_t EVT_ViewKeys(uint8_t* key, int16_t* button);
 // Whether a view key is acting (a right press then opens no information list).
 int16_t EVT_ViewKeysActive();
+// A right press in the active document window (the reader calls it on the press): the context
+// menu opens unless a tool collects points or a view key acts; answers whether it took the press.
+bool EVT_RightClickMenu(int16_t x, int16_t y);
+// Held while a tool collects points: its right presses are its own (they end the collection).
+class PointCollectHold {
+public:
+    PointCollectHold();
+    ~PointCollectHold();
+    PointCollectHold(const PointCollectHold&) = delete;
+    PointCollectHold& operator=(const PointCollectHold&) = delete;
+};
+// Whether a tool collects points.
+int16_t EVT_CollectingPoints();
 // Held while a view tool reads its own presses: the view keys leave them to it.
 class ViewKeysHold {
 public:

@@ -15,6 +15,7 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "files/doc_writer.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
@@ -38,8 +39,6 @@ constexpr uint32_t kUndoPaste = 902;
 constexpr uint32_t kPromptCopyPicture = 906;
 constexpr uint32_t kPromptPastePoint = 907;
 constexpr uint8_t kSplitPiece = 204;
-constexpr uint8_t kLinkRenderProps = 87;
-constexpr uint8_t kLinkRenderDecal = 99;
 constexpr int16_t kRedrawCommand = 1000;
 
 std::string Text(uint32_t id) {
@@ -130,31 +129,7 @@ bool Cut_IsSplitPiece(EntData* entity) {
     return root && root != entity && root->IsType(QEN_SOLID) && root->IsSubType(255) == kSplitPiece;
 }
 
-int32_t Cut_CollectRenderLinks(qenList* list) {
-    int32_t marked = 0;
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
-        EntData* e = n->GetEnt();
-        if (!e || e->Header.deleted != 0 || e->Header.highlight == 0)
-            continue;
-        // Solids carry their render links on a history result solid, which is never made.
-        if (!e->IsType(QEN_ASURFACE) && !e->IsType(QEN_SURFACE))
-            continue;
-        for (uint8_t kind : {kLinkRenderProps, kLinkRenderDecal}) {
-            qenList children;
-            LinkMgr::CollectLinked(&children, e, 1, kind);
-            for (int32_t i = 0; i < children.GetCount(); ++i) {
-                auto* child = static_cast<EntData*>(children.GetItem(i));
-                if (!child)
-                    continue;
-                child->Header.highlight = 1;
-                if (list)
-                    list->Append(child);
-                ++marked;
-            }
-        }
-    }
-    return marked;
-}
+int32_t Cut_CollectRenderLinks(qenList* list) { return HighlightRenderAttachments(list); }
 
 void Edit_Copy(int16_t mode) {
     if (mode == 2) {

@@ -62,4 +62,3 @@ void SymbolToolPopup() {
 }
 
 void SurfMenus_Build() {}
-void Sketch_NoOp16() {}

@@ -31,8 +31,6 @@ void SymbolToolPopup();
 // The "Surfaces:" palette with its pop-ups comes with the surface commands: nothing is built
 // yet. The "Solids:" palette is solidcmds/solid_tools.h.
 void SurfMenus_Build();
-// The sketch's start-up hook: empty.
-void Sketch_NoOp16();
 
 // A family pop-up: window kind 2, skinned cells (layout kind 6, or 0 for the points), tint set
 // 3, breaking on click, at (100, 100), one row of 30 x 24 cells with the icons, attached to the

@@ -492,10 +492,10 @@ int16_t DLG_EnterText(const char* caption, char* buffer, int32_t size) {
     item(w32::WC_BUTTON, "OK", w32::WS_TABSTOP | w32::BS_DEFPUSHBUTTON, w32::IDOK, 120, 56, 76, 24);
     item(w32::WC_BUTTON, "Cancel", w32::WS_TABSTOP | w32::BS_PUSHBUTTON, w32::IDCANCEL, 206, 56, 76,
          24);
-    // The field starts with at most 63 characters of the buffer.
+    // The field starts with the buffer's text, as much as the buffer can take back, so that
+    // OK on an unchanged long text does not cut it.
     const std::string start =
-        buffer ? std::string(buffer, strnlen(buffer, size > 0 ? static_cast<size_t>(size) : 0))
-                     .substr(0, 63)
+        buffer ? std::string(buffer, strnlen(buffer, size > 1 ? static_cast<size_t>(size - 1) : 0))
                : std::string();
     DLG_SetItemValue(dialog, kEnterTextEditId, kItemText, 0, 0.0, start.c_str());
     DLG_CenterOnFrame(dialog);

@@ -75,7 +75,7 @@ void PopUp_SnapRect(int16_t windowIndex, w32::RECT* rect);
 // The same for a position and size.
 void PopUp_SnapDragFrame(int16_t context, int16_t* x, int16_t* y, int16_t width, int16_t height);
 
-// The "Enter Text String" dialog: an edit field starting with the buffer's text (at most 63
+// The "Enter Text String" dialog: an edit field starting with the buffer's text (at most size - 1
 // characters), OK and Cancel; the title is the caption when one is given. On OK at most
 // size - 1 characters are copied back. Answers 1 for OK, 0 for Cancel.
 int16_t DLG_EnterText(const char* caption, char* buffer, int32_t size);

@@ -281,6 +281,8 @@ int16_t Win_TrackPopupMenu(w32::HWND owner, w32::HMENU menu, int16_t x, int16_t 
             menu, w32::TPM_RETURNCMD | w32::TPM_NONOTIFY, px, y, owner, nullptr));
     }
     gWinInput.buttonState = kButtonNone;
+    // The press that opened the menu and the next one make no double click.
+    gWinInput.lastButtonTime = 0;
     if (menuId)
         *menuId = static_cast<int16_t>((choice >> 8) & 0xFF);
     if (Journal_IsRecording())

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "base/log.h"
+#include "constraints/equation_record.h"
 #include "document/document.h"
 #include "drafting/printer_info.h"
 #include "platform/plat/services.h"
@@ -53,6 +54,8 @@ DrawWindow::DrawWindow() {
 DrawWindow::~DrawWindow() {
     if (ownPlane && gWorkPlane == ownPlane.get())
         gWorkPlane = nullptr;
+    if (equations && EquationList_Current() == equations.get())
+        EquationList_MakeCurrent(nullptr);
 }
 
 void DrawWindow::SetRectFields(int16_t l, int16_t t, int16_t r, int16_t b) {
@@ -388,6 +391,7 @@ void DrawWindow_ForgetViewsOwner(const DrawWindow* record) {
 }
 
 void DrawWindow_MakeCurrent(DrawWindow* record) {
+    EquationList_MakeCurrent(record ? record->equations.get() : nullptr);
     DrawWindow* old = gViewsOwner && WindowTable_Holds(gViewsOwner) ? gViewsOwner : nullptr;
     if (old == record && record) {
         gCurrentPageSetup = &record->pageSetup;

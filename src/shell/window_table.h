@@ -21,6 +21,7 @@
 
 class Document;
 class CPClass;
+class EquationList;
 class ViewClass;
 
 // Window kinds.
@@ -95,6 +96,9 @@ public:
     // The work plane a model window makes when it opens (the global plane), which workPlane
     // names until another plane is made current in the window.
     std::unique_ptr<CPClass> ownPlane;
+    // The document's equation list: made with a model window, current while the window is and
+    // freed with it.
+    std::unique_ptr<EquationList> equations;
     AnalysisDisplaySettings analysis;
     DrawWindowOwner* owner = nullptr;
     WindowPageSetup pageSetup;

@@ -18,6 +18,8 @@
 class CurveClass;
 class DocumentStream;
 class FaceListClass;
+struct SelFilter;
+struct SelHit;
 struct FacetRec;
 struct LwPrimitive;
 // Surface kinds (the subtype byte) built so far.
@@ -57,6 +59,24 @@ constexpr uint8_t ASURF_BODY_UNREAD = 3;
 // found), and indices out of range (the data was read past).
 constexpr int16_t ASURF_FACETS_UNREADABLE = -2;
 constexpr int16_t ASURF_FACETS_OUT_OF_RANGE = -1;
+
+// Header display flags of surfaces: the control net (kind 225), curvature combs, facet normals.
+constexpr uint8_t ASURF_SHOW_CONTROL_NET = 1;
+constexpr uint8_t ASURF_SHOW_COMBS = 2;
+constexpr uint8_t ASURF_SHOW_NORMALS = 4;
+
+// The Tessellate mode of a view change, and the clamp of the curves' chord size.
+constexpr int16_t kSurfaceViewChanged = 1000;
+inline constexpr double kSurfaceMinCurveSize = 0.01;
+inline constexpr double kSurfaceMaxCurveSize = 1000.0;
+
+// Ticks from start to end on the program clock; a negative (clock gone back) or wrapped
+// difference counts as 0 (surfaces/surf_display.cpp).
+int32_t SurfDisplay_ElapsedTicks(uint32_t start, uint32_t end);
+// Whether a display curve meets the pick box: a line by its defining segments, other curves by
+// their display points (defining points without them); the point met goes to *at
+// (surfaces/surf_pick.cpp).
+bool SurfPick_CurveHit(EntData* curve, const double* pickBox, Pt3D* at);
 
 // The tolerance a new surface holds in parameter 7.
 inline constexpr double kSurfaceDefaultTolerance = 1e-6;
@@ -145,14 +165,67 @@ public:
     static int16_t ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCount,
                               int32_t normalCount, int32_t facetCount, int64_t bytesLeft,
                               DPt3D** vertices, DPt3D** normals, FacetRec** facets);
-    // Facets the body into the cache unless it is current and holds a face: true when the
-    // cache is current afterwards (surfaces/surf_facets.cpp).
+    // ---- display curves and facets (surfaces/surf_display.cpp) ------------------------------
+    // Facets the body into the cache unless it is current and holds a face (dirty 2 without a
+    // normal tolerance, 3 with the grid option): true when the cache is current afterwards.
     bool Facet();
+    // Makes the display curves (display state built). Mode kSurfaceViewChanged (the view
+    // turned) keeps the edge and iso curves when there are edge curves and makes only the
+    // silhouettes; other modes make all three lists. Silhouettes (mode 1 or 2) of the current
+    // view are timed on the program clock; with mode 2 those that took longer than 120 ticks
+    // are kept rather than made again. Nothing while regeneration is switched off; a surface
+    // without a body that has not failed is regenerated first. 1, 0 without a body.
+    int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
+    // Before the curves are drawn: with silhouette mode 2 and another view than the silhouettes
+    // were made for (another subtype, or the view turned to another direction), or without
+    // edge and silhouette curves, Tessellate(kSurfaceViewChanged).
+    void RefreshViewCurves();
+    // The display data before drawing and picking: 1 at once while regeneration is off or the
+    // curves are built, 0 while a rebuild runs; otherwise a surface without a body is
+    // regenerated (still none, or a stale parent that could not be rebuilt: 0), then
+    // Tessellate, the extents, 1.
+    int16_t EnsureDisplayData();
 
-    // Draws the surface in the view's display mode: its facets shaded (and the analysis
-    // overlays) through the shaded drawing, nothing in display modes 7 and 8, while a rebuild
-    // runs or without a body (surfaces/surf_facets.cpp).
+    // ---- drawing (surfaces/surf_draw.cpp) ---------------------------------------------------
+    // Nothing in display modes 7 and 8, while a rebuild runs, without a body or when the
+    // display data cannot be made. Otherwise the facets shaded, the curves (or the facet
+    // outlines in the facet-edge mode), the analysis overlays, the control net, curvature
+    // combs and facet normals by the header flags, and the selection and reference marks.
     void DrawGeometry(int16_t mode) override;
+    // Edge, silhouette and iso curves in the surface's pen, colour and layer, the silhouettes
+    // first brought up to the view; with a role-5 reference first the named edges highlighted.
+    void DrawCurves(int16_t mode);
+    // Highlights the edge curves whose edge ids the role-5 references name, no others.
+    void MarkPickedEdges();
+    // The outline of every facet (three segments for a triangle, four for a quadrilateral).
+    void DrawFacetEdges();
+    // Kind 225: a dotted segment between each control point and the next in its row (u count
+    // rows of v count points), the spline data extracted first when missing.
+    void DrawControlNet();
+    void DrawNetSegment(const Pt3D& a, const Pt3D& b);
+    // The curvature comb of every edge and iso curve: the target's sample count (at most
+    // 4000) mapped onto the surface, spikes by the comb scale and the polyline of their ends.
+    void DrawCurvatureCombs();
+    void DrawCurveComb(EntData* curve);
+    // An arrow along the corner normal at every facet corner, 0.06 of the view's width long.
+    void DrawFacetNormals();
+
+    // ---- picking (surfaces/surf_pick.cpp) ----------------------------------------------------
+    // In order, the first that hits: the control points of a shown control net (kind 225);
+    // without an edge or face request PickFaces; PickCurves; the facets (the kernel's ray when
+    // the cache is empty). An edge picked as an edge is referenced as role 5; a face request
+    // whose hit was a curve names the first face of the body.
+    int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
+    // The faces of the body that are not beside an edge curve the pick meets (none when it
+    // meets none), at most 100, each a hit of kind 6 (and a role-6 reference when the request
+    // is neither the whole-entity nor the ray pick). 1 when one was collected.
+    int16_t PickFaces(SelFilter* filter, const double* pickBox, SelHit* hit);
+    // The first edge curve the pick meets: kind 5, index its edge id.
+    int16_t PickEdgeCurves(const double* pickBox, SelHit* hit);
+    // Edge curves (request bits 2 or 32), then iso curves (bit 16: kind 2, index the curve's
+    // id) and silhouettes (bit 32: kind 7, index its position); the first hit decides.
+    int16_t PickCurves(SelFilter* filter, const double* pickBox, SelHit* hit);
+
     // Grows the box over the points, every face's facet vertices and the display curves; a
     // surface without display curves takes its body's box too (surfaces/surf_facets.cpp).
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
@@ -274,6 +347,8 @@ public:
     qenList SilhouetteCurves;
     int32_t SilhouetteTime = 0;  // ticks (1/60 s) the last silhouettes took
     int16_t SilhouetteView = 0;  // subtype of the view they were made for
+    Pt3D SilhouetteEye;          // and the direction towards its eye (not stored: a view
+                                 // turned freely keeps its subtype)
     uint8_t DisplayState = ASURF_DISPLAY_STALE;
     // What the document reader left for the body (ASURF_BODY_...); 0 once it has been dealt
     // with.

@@ -41,42 +41,6 @@ EntityMeshSink* ASurfClass::NewMeshSink(bool countOnly) {
     return new (std::nothrow) SurfaceMeshSink(this, countOnly);
 }
 
-bool ASurfClass::Facet() {
-    if (Body == nullptr)
-        return false;
-    if (FacetsStale == 0 && FaceList && FaceList->GetFaceCount() > 0)
-        return true;
-    FacetParams params;
-    int16_t own = 0;
-    GetFacetParams(this, &params, &own);
-    Display.Free();  // made from the facets being replaced
-    MeshBufs.Free();
-    const bool made = GEI_FacetEntity(this, &params, false, own != 0, nullptr) > 0;
-    if (!made)
-        DropFacets();
-    FacetsStale = made ? 0 : 1;
-    return made;
-}
-
-void ASurfClass::DrawGeometry(int16_t mode) {
-    const int16_t display = DrawOut().DisplayMode();
-    if (display == 7 || display == 8)
-        return;
-    // Nothing while a rebuild runs; a surface without a body draws nothing.
-    if (DisplayState == ASURF_DISPLAY_REBUILDING || Body == nullptr)
-        return;
-    if (Header.highlight && mode == 1)
-        mode = 10;
-    if (MeshBufs.CheckPercentages()) {
-        Facet();
-        Doc_DrawShaded(this, 0, display);
-    }
-    if (display != 16 && (MeshBufs.enabled[0] || MeshBufs.enabled[1] || MeshBufs.enabled[2]))
-        Doc_DrawShaded(this, 38, display);
-    if (Header.highlight || mode == 10 || mode == -10)
-        DrawOut().SelectionMarks(this, mode);
-}
-
 void ASurfClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     if (!min || !max)
         return;

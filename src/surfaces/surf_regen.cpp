@@ -11,6 +11,8 @@
 #include "document/link_mgr.h"
 #include "kernel/kernel_errors.h"
 #include "model/gei_entity.h"
+#include "model/gei_face_queries.h"
+#include "model/gei_queries.h"
 #include "model/kernel_report.h"
 #include "model/warp_bodies.h"
 #include "model/xform_copy_link.h"
@@ -132,9 +134,58 @@ int16_t Branched(ASurfClass* s) {
     return Enough(s, parents) ? GEI_SkinBranched(&parents, s) : 0;
 }
 
+// The offset face of a solid is remembered by its id (parameter 2), its kind (parameter 6, 0:
+// not remembered) and the point at the middle of its parameter box (parameters 3 to 5).
+constexpr double kFaceMiddle = 1000.5;  // the middle of the parameter box, as a fraction
+constexpr double kSameFacePoint = 0.001;
+
+int16_t FaceKind(EntData* solid, int32_t face) {
+    Pt3D point, direction;
+    return GEI_GetFaceGeometry(solid, face, &point, &direction, nullptr, nullptr, nullptr);
+}
+
+// The face of the stored id when it still has the stored kind and middle point; else the face
+// of the solid nearest to the stored point, when it has the stored kind.
+void OffsetFindFace(ASurfClass* s, EntData* solid) {
+    const auto kind = static_cast<int16_t>(s->Dimension[5]);
+    if (kind == KFACE_NONE || !std::isfinite(s->Dimension[1]))
+        return;
+    const auto id = static_cast<int32_t>(s->Dimension[1]);
+    const Pt3D stored(s->Dimension[2], s->Dimension[3], s->Dimension[4]);
+    Pt3D middle, normal;
+    if (GEI_EvalFaceOfEntity(solid, id, kFaceMiddle, kFaceMiddle, &middle, &normal) &&
+        FaceKind(solid, id) == kind && Pt3DSubtract(middle, stored).Length() <= kSameFacePoint)
+        return;
+    Pt3D nearest;
+    double u = 0.0, v = 0.0;
+    int32_t face = -1;  // every face
+    if (GEI_EntityClosestPoint(solid, stored, &nearest, &u, &v, &face) && face > 0 &&
+        FaceKind(solid, face) == kind)
+        s->Dimension[1] = face;
+}
+
+void OffsetStoreFace(ASurfClass* s, EntData* solid) {
+    const auto id = static_cast<int32_t>(s->Dimension[1]);
+    Pt3D middle, normal;
+    if (!GEI_EvalFaceOfEntity(solid, id, kFaceMiddle, kFaceMiddle, &middle, &normal))
+        return;
+    s->Dimension[5] = FaceKind(solid, id);
+    s->Dimension[2] = middle.x;
+    s->Dimension[3] = middle.y;
+    s->Dimension[4] = middle.z;
+}
+
 int16_t Offset(ASurfClass* s) {
     EntData* parent = Parent(s, LINK_SURFACE_OFFSET, 1);
-    return parent ? GEI_OffsetSurface(parent, s) : 0;
+    if (!parent)
+        return 0;
+    const bool solid = parent->IsType(QEN_SOLID) != 0;
+    if (solid)
+        OffsetFindFace(s, parent);
+    const int16_t made = GEI_OffsetSurface(parent, s);
+    if (made && solid)
+        OffsetStoreFace(s, parent);
+    return made;
 }
 
 int16_t Net(ASurfClass* s) {
@@ -173,14 +224,14 @@ const SurfKindRow kRows[] = {
     {13, 3866, LINK_SURFACE_SKIN, 2, Skinned},
     {14, 3860, LINK_COONS_SURF, 1, Covered},
     {15, 3892, LINK_SWEEP_SURF, 0, NotAvailable},
-    {16, 3895, 0, 0, NotAvailable},
+    {16, 3895, LINK_POLY_SURF, 0, SurfRegen_Kind16},
     {17, 3893, LINK_SWEEP_SURF, 0, NotAvailable},
     {20, 3867, LINK_TUBE_SURF, 1, Tube},
     {21, 3869, LINK_SWEEP_SURF, 2, Swept2},
     {22, 0, LINK_COPY, 1, TransformedCopy},
     {23, 3870, LINK_SWEEP_SURF, 0, NotAvailable},
     {24, 3873, LINK_SOR_SURF, 0, NotAvailable},
-    {25, 3887, LINK_BLEND_SURF, 2, NotAvailable},
+    {25, 3887, LINK_BLEND_SURF, 2, SurfRegen_Blend},
     {26, 3894, LINK_SWEEP_SURF, 0, NotAvailable},
     {27, 3886, LINK_TANGENT_SURF, 1, Draft},
     {28, 3871, LINK_SWEEP_SURF, 1, Swept1},
@@ -192,18 +243,18 @@ const SurfKindRow kRows[] = {
     {34, 3876, LINK_SURFACE_BOOLEAN, 2, Boolean2D},
     {35, 3877, LINK_SURFACE_BOOLEAN, 2, Boolean2D},
     {36, 3878, 0, 0, PlanarLoops},
-    {50, 3879, 40, 2, NotAvailable},
-    {51, 3880, 36, 2, NotAvailable},
-    {52, 3881, 37, 2, NotAvailable},
-    {53, 3882, 38, 2, NotAvailable},
-    {55, 3883, 74, 1, NotAvailable},
+    {50, 3879, LINK_ISECT_CRVSURFPROJ, 2, SurfRegen_Projection},
+    {51, 3880, LINK_ISECT_SURFSURF, 2, SurfRegen_SurfSurfIntersect},
+    {52, 3881, LINK_ISECT_PLNSURF, 2, SurfRegen_PlanarSlice},
+    {53, 3882, LINK_ISECT_CRVSURF, 2, SurfRegen_CurveSurfIntersect},
+    {55, 3883, LINK_TRIM_SURF, 1, NotAvailable},
     {56, 3891, LINK_SWEEP_SURF, 0, NotAvailable},
     {57, 3859, LINK_COPY, 1, FaceSheet},
-    {58, 3863, 94, 1, nullptr},
+    {58, 3863, LINK_SOLID_DEFORM, 1, SurfRegen_Kind58},
     {59, 3890, LINK_SWEEP_SURF, 0, NotAvailable},
-    {60, 4380, 106, 1, nullptr},
+    {60, 4380, LINK_BODY_IMPRINT, 1, SurfRegen_Imprint},
     {61, 0, LINK_SWEEP_SURF, 0, NotAvailable},
-    {62, 3889, 112, 2, NotAvailable},
+    {62, 3889, LINK_SURFACE_MATCH, 2, NotAvailable},
     {63, 4384, LINK_COONS_SURF, 1, NotAvailable},
     {64, 4384, LINK_COONS_SURF, 1, NotAvailable},
     {65, 4458, LINK_SWEEP_SURF, 0, NotAvailable},
@@ -212,7 +263,7 @@ const SurfKindRow kRows[] = {
     {69, 0, LINK_BRANCHED_SURF, 3, Branched},
     {70, 0, LINK_SOLID_BEND, 2, Bend},
     {71, 0, LINK_SOLID_BEND, 2, Bend},
-    {72, 0, 122, 0, nullptr},
+    {72, 0, LINK_SURFACE_CLIP, 0, SurfRegen_Combine},
     {223, 3858, LINK_SURFACE_OFFSET, 1, Offset},
     {225, 3884, 0, 0, SurfRegen_SplineData},
     {227, 3885, 0, 0, nullptr},

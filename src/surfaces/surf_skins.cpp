@@ -156,6 +156,28 @@ int16_t GEI_SkinWires(qenList* profiles, ASurfClass* surface) {
     return Finish(r, body, surface, true);
 }
 
+int16_t GEI_BoundarySurface(EntData* first, EntData* second, ASurfClass* surface) {
+    if (surface == nullptr)
+        return 0;
+    if (first == nullptr || second == nullptr || first == second)
+        return Finish(TooFewProfiles(), nullptr, surface, true);
+    qenList chains;
+    chains.Append(first);
+    chains.Append(second);
+    MadeBodies wires;
+    if (!ProfileWires(&chains, 2, &wires))
+        return Finish(KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                            "an edge chain of the boundary cannot be made"),
+                      nullptr, surface, true);
+    if (wires.bodies.size() < 2)
+        return Finish(TooFewProfiles(), nullptr, surface, true);
+    SkinFlags flags;
+    flags.closed = 0;
+    BodyData* body = nullptr;
+    const KernelResult r = KernelSkinSections(wires.View(), true, flags, &body);
+    return Finish(r, body, surface, true);
+}
+
 int16_t GEI_SkinSurface(qenList* profiles, qenList* guides, ASurfClass* surface, int16_t report) {
     if (surface == nullptr)
         return 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class ASurfClass;
+class EntData;
 class qenList;
 
 // The most profiles the ruled surface reads, the most guides the general skin reads, the most
@@ -25,6 +26,10 @@ inline constexpr int32_t kSkinMaxBranches = 7;
 // values 1 to 4: arc length, no twist, align, simplify; option value 2 equal to 2 closes the
 // surface back to the first profile. Fewer than two profiles and kernel failures are reported.
 int16_t GEI_SkinWires(qenList* profiles, ASurfClass* surface);
+// The surface bounded by the edge chains of two entities: the ruled sheet between the two
+// chains as they run, never closed back. A missing entity, a chain that cannot be made and
+// kernel failures are reported; 1 when the surface holds the new body.
+int16_t GEI_BoundarySurface(EntData* first, EntData* second, ASurfClass* surface);
 
 // The general skin through the profiles, with guides (at most the first kSkinMaxGuides) or
 // none. Dimensions 1 to 4 as for GEI_SkinWires; option value 2: 2 closed, 4 closed and solid.

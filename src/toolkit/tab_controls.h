@@ -36,6 +36,9 @@ public:
     // Id = number of tabs + 1.
     int16_t AppendNewPage(const char* title, int32_t flags);
     int16_t SelectPageById(int32_t id);
+    // Selects the tab of the page with the id (0: the first page) and makes that page the
+    // shown one, hiding the one shown before.
+    int16_t SelectPage(int32_t id) { return SelectPageById(id); }
     int16_t SelectPageByTitle(const char* title);
     // Forgets every page without deleting it (their owner does), moves the area back to 0, 0
     // and deletes every tab, last first.

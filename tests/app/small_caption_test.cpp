@@ -290,7 +290,7 @@ TEST_F(SmallCaption, TheTextEntryDialogAnswersOkAndCancel) {
         EXPECT_EQ(seenTitle, "Name");
         EXPECT_EQ(DLG_EnterTextWindow(), nullptr);
     }
-    // The field takes at most 63 characters of the buffer.
+    // The field takes the whole text the buffer holds, so that OK on a long name keeps it.
     char big[100];
     std::memset(big, 'x', 99);
     big[99] = 0;
@@ -301,7 +301,7 @@ TEST_F(SmallCaption, TheTextEntryDialogAnswersOkAndCancel) {
         shown = std::strlen(field);
     }).Key(VK_ESCAPE);
     ASSERT_TRUE(session.Run([&] { DLG_EnterText(nullptr, big, sizeof big); }));
-    EXPECT_EQ(shown, 63u);
+    EXPECT_EQ(shown, 99u);
 }
 
 }  // namespace

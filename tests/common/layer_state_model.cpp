@@ -3,6 +3,8 @@
 
 #ifdef ZD_TEST_HAS_CONSTRAINTS
 #include "constraints/equation_record.h"
+#include "constraints/constraint_record.h"
+#include "constraints/equation_table.h"
 #endif
 #ifdef ZD_TEST_HAS_DIMENSIONS
 #include "dimensions/dim_defaults.h"
@@ -43,7 +45,9 @@ void ResetModelState() {
     LinePattern_Reset();
 #endif
 #ifdef ZD_TEST_HAS_CONSTRAINTS
-    Equations_ResetTable();
+    EquationTable_Destroy();
+    EquationList_MakeCurrent(nullptr);
+    DCMPrefs_Reset();
 #endif
 #ifdef ZD_TEST_HAS_WORKPLANE
     CPClass::DropPendingPlane();

@@ -34,6 +34,13 @@ void RecordingDrawTarget::OpenEndMark(const Pt3D& point) {
     events.push_back(std::move(e));
 }
 
+void RecordingDrawTarget::PointMark(const Pt3D& point) {
+    DrawEvent e;
+    e.kind = DrawEventKind::PointMark;
+    e.points.push_back(point);
+    events.push_back(std::move(e));
+}
+
 void RecordingDrawTarget::SetColor(const RGB8& colour) {
     DrawTarget::SetColor(colour);
     DrawEvent e;

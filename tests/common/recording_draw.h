@@ -25,6 +25,7 @@ enum class DrawEventKind : uint8_t {
     ConstructionLine,  // points = p0, p1; entity; mode
     Arc,               // points[0] = centre; length = radius; angles
     OpenEndMark,       // points[0]
+    PointMark,         // points[0]
     FilledQuad,        // points = the four corners, then the normal; color = the colour
 };
 
@@ -67,6 +68,7 @@ public:
     void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;
     bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
     void OpenEndMark(const Pt3D& point) override;
+    void PointMark(const Pt3D& point) override;
 
     bool GLDrawing() const override { return glDrawing; }
     bool Printing() const override { return printing; }

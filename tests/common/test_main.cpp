@@ -18,6 +18,10 @@
 #include "base/expression_reader.h"
 #include "calc/eval_expression.h"
 #endif
+#ifdef ZD_TEST_HAS_CONSTRAINTS
+#include "calc/equation_names.h"
+#include "constraints/equation_record.h"
+#endif
 #ifdef ZD_TEST_HAS_PREFS
 #include "base/base_preferences.h"
 #include "prefs/prefs_store.h"
@@ -49,13 +53,16 @@
 #include "solidcmds/solid_tools.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
+#include "dialogs/import_export_dlg.h"
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "document/layer_question.h"
 #include "input/draft_asst.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
+#include "constraints/sketch_mode.h"
 #include "display/display_services.h"
+#include "display/symbol_badge.h"
 #include "input/input_display.h"
 #include "menus/palette_wnd.h"
 #include "shell/win2d.h"
@@ -90,6 +97,10 @@ int main(int argc, char** argv) {
     // Settings and typed texts take expressions and follow the preferences, as in the program.
     Expressions_Install(&EvalExpression_Reader());
 #endif
+#ifdef ZD_TEST_HAS_CONSTRAINTS
+    // Typed texts read the names of the current window's equation list, as in the program.
+    ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
+#endif
 #ifdef ZD_TEST_HAS_PREFS
     BasePrefs_Install(&PREFS_BasePreferences());
 #endif
@@ -113,6 +124,7 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
     W2D_InstallDevice(&Display_DrawingDevice());
+    Sketch_InstallCornerBadge(&Display_CornerBadge());
     Input_InstallDisplay(&Display_ForInput());
     PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
 #endif
@@ -127,6 +139,8 @@ int main(int argc, char** argv) {
     DraftAsst_InstallListener(&SnapFilters_Listener());
     // The layer commands ask through the Change Layer dialog, as in the program.
     LayerQuestions_Install(&Dialogs_LayerQuestion());
+    // The filters ask for the file to import through the system file dialog.
+    FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     // The Select tool's value-entry bar edits what the families installed make, as in the

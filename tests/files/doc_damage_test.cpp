@@ -33,7 +33,7 @@ TEST_F(DocDamage, OverwrittenBytesNeverHalfReadADocument) {
     pdf.maps = {{1, 2}};
     pdf.items.resize(1);
     gCurrentPdfOptions = &pdf;
-    Equations_AddReference("A", "B");
+    EquationTable_Create()->AddReference("A", "B");
 
     for (int16_t format : {9, 5, 1}) {
         for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
@@ -62,8 +62,8 @@ TEST_F(DocDamage, OverwrittenBytesNeverHalfReadADocument) {
                     }
                     // The merge layers and the table's pairs of this read go again.
                     DocLayers()->Reset(1, 0);
-                    Equations_ResetTable();
-                    Equations_AddReference("A", "B");
+                    EquationTable_Destroy();
+                    EquationTable_Create()->AddReference("A", "B");
                     MSGBOX_Reset(true);
                 }
             }

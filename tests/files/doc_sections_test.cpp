@@ -416,29 +416,43 @@ TEST_F(DocSections, LegacyEquationBlockIsPassedOver) {
 }
 
 TEST_F(DocSections, EquationsTableRoundTripsAndReadingAddsAgain) {
-    Equations_AddReference("B", "x");
-    Equations_AddReference("A", "B");
-    Equations_AddReference("B", "A");
+    EquationTable* table = EquationTable_Create();
+    table->AddReference("B", "x");
+    table->AddReference("A", "B");
+    table->AddReference("B", "A");
     const std::vector<std::pair<std::string, std::string>> expected = {{"A", "B"}, {"B", "x"}, {"B", "A"}};
-    EXPECT_EQ(Equations_References(), expected);
+    EXPECT_EQ(table->References(), expected);
     for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
         SCOPED_TRACE(int(type));
         WriteDoc(doc_, 9, type);
-        Equations_ResetTable();
+        // Reading a document whose table holds pairs makes the holder.
+        EquationTable_Destroy();
         ClearDoc();
         ASSERT_TRUE(ReadDoc(doc_, type));
-        EXPECT_EQ(Equations_References(), expected);
+        ASSERT_NE(EquationTable_Get(), nullptr);
+        EXPECT_EQ(EquationTable_Get()->References(), expected);
         ASSERT_TRUE(ReadDoc(doc_, type));
-        EXPECT_EQ(Equations_References().size(), 6u);
-        Equations_ResetTable();
+        EXPECT_EQ(EquationTable_Get()->References().size(), 6u);
+        EquationTable_Destroy();
         for (const auto& [k, v] : expected)
-            Equations_AddReference(k, v);
+            EquationTable_Create()->AddReference(k, v);
     }
+    // Without the holder the block is written with no pairs, and reading it makes none.
+    EquationTable_Destroy();
+    WriteDoc(doc_, 9, STRM_BINARY_DOCUMENT);
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(doc_, STRM_BINARY_DOCUMENT));
+    EXPECT_EQ(EquationTable_Get(), nullptr);
     // Format below 1: nothing more is read.
     Read(STRM_BINARY_DOCUMENT, Bytes("0000 0005"), [&](DocumentStream* s) {
         EXPECT_EQ(Equations_Read(s, STRM_BINARY_DOCUMENT), 1);
         EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), 5);
     });
+    // A count the file cannot hold, or a pair cut short, is damage and adds nothing.
+    for (const std::string& bad : {Bytes("0001 7FFF 0001 41"), Bytes("0001 0002 0001 41 00 0001 42 00")}) {
+        Read(STRM_BINARY_DOCUMENT, bad, [&](DocumentStream* s) { EXPECT_EQ(Equations_Read(s, STRM_BINARY_DOCUMENT), 0); });
+        EXPECT_EQ(EquationTable_Get(), nullptr);
+    }
 }
 
 }  // namespace

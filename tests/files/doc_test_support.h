@@ -9,6 +9,7 @@
 #include "base/product_table.h"
 #include "common/scripted_alerts.h"
 #include "constraints/equation_record.h"
+#include "constraints/equation_table.h"
 #include "document/byte_scrambler.h"
 #include "document/doc_container.h"
 #include "document/document.h"

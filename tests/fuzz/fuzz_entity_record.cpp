@@ -1,8 +1,10 @@
 // libFuzzer target for entity records: any bytes, read as a material record, a text record
 // (written back and read again when taken), a group record (its extra texts never longer than
 // the bytes given, written back and read again), a mesh record (every face index below its
-// count, written back and read again to the same arrays) and as a record kept raw, in both stream forms,
-// never crash; a record kept raw writes back to bytes that read again to the same entity.
+// count, written back and read again to the same arrays), a calculation record and a
+// constraint record (each written back and read again when taken) and as a record kept raw, in
+// both stream forms, never crash; a record kept raw writes back to bytes that read again to the
+// same entity, and a calculation to the same texts.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include "fuzz_temp_folder.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
+#include "constraints/constraint_record.h"
+#include "entities/calculation_class.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
 #include "entities/material_class.h"
@@ -60,6 +64,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 STRM_CloseFile(out, type);
                 TextClass back;
                 ReadOne(again, type, &back);
+            }
+        }
+        CalculationClass calculation;
+        if (ReadOne(path, type, &calculation) == ENT_RECORD_DONE) {
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                calculation.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                CalculationClass back;
+                const bool same = ReadOne(again, type, &back) == ENT_RECORD_DONE &&
+                                  back.key == calculation.key && back.data == calculation.data;
+                if (type == STRM_BINARY_DOCUMENT && !same)
+                    std::abort();
+            }
+        }
+        DCMClass record;
+        if (ReadOne(path, type, &record) == ENT_RECORD_DONE) {
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                record.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                DCMClass back;
+                const bool same = ReadOne(again, type, &back) == ENT_RECORD_DONE && back.kind == record.kind &&
+                                  (back.featureRefs[0] != nullptr) == (record.featureRefs[0] != nullptr) &&
+                                  (back.featureRefs[1] != nullptr) == (record.featureRefs[1] != nullptr);
+                if (type == STRM_BINARY_DOCUMENT && !same)
+                    std::abort();
             }
         }
         GroupClass group;

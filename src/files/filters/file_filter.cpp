@@ -8,7 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/file_spec.h"
+#include "base/ini_file.h"
 #include "base/istring.h"
+#include "base/qen_list.h"
+#include "document/ent_data.h"
+#include "files/doc_save.h"
+#include "files/doc_writer.h"
+#include "files/open_dispatcher.h"
 
 namespace {
 
@@ -106,9 +113,12 @@ int16_t FILTER_RewriteLineEnds(const std::string& path, const char* lineEnd, boo
     return 1;
 }
 
-qenFileFilterC::qenFileFilterC(int16_t typeId, const char* description, const char* extension,
-                               int16_t canImport, int16_t canExport, int16_t isText)
-    : typeId_(typeId),
+qenFileFilterC::qenFileFilterC(FilterOwner* owner, FilterOptionsPage* page, int16_t typeId,
+                               const char* description, const char* extension, int16_t canImport,
+                               int16_t canExport, int16_t isText)
+    : owner_(owner),
+      page_(page),
+      typeId_(typeId),
       description_(Cut(description, kDescriptionSize)),
       extension_(Cut(extension, kExtensionSize)),
       canImport_(canImport),
@@ -143,4 +153,59 @@ std::string qenFileFilterC::GetDefaultFileName(const std::string& documentName) 
         stem = untitled.Text();
     }
     return stem + "." + extension_;
+}
+
+int16_t qenFileFilterC::Import(const FileSpec* spec) {
+    FileSpec chosen;
+    const std::string untitled = IStringRef(605).Text() + std::string(".") + extension_;
+    std::snprintf(chosen.name, sizeof chosen.name, "%s", untitled.c_str());
+    if (spec)
+        chosen = *spec;
+    else if (!FILTER_AskOpenFile(&chosen, GetTypeId()))
+        return 0;
+    return FILE_OpenOrImport(&chosen, GetTypeId(), mergeOrSelection ? kOpenModeMerge : kOpenModeOpen);
+}
+
+int16_t qenFileFilterC::Export(const FileSpec& spec) {
+    const int16_t mode = mergeOrSelection ? FILE_SAVE_SELECTION : -1;
+    char path[2 * kFileSpecTextSize] = {};
+    if (!spec.GetFullPath(path, sizeof path))
+        return 0;
+    qenList attachments;
+    HighlightRenderAttachments(&attachments);
+    MarkEntitiesForWrite(mode, 1);
+    const bool written = FILE_SaveDocumentAs(path, GetTypeId(), mode);
+    MarkEntitiesForWrite(mode, 0);
+    for (int32_t i = 0; i < attachments.GetCount(); ++i)
+        if (auto* e = static_cast<EntData*>(attachments.GetItem(i)))
+            e->Header.highlight = 0;
+    return written ? 1 : 0;
+}
+
+uint32_t qenFileFilterC::ReadSetting(const char* key, uint32_t def) const {
+    if (!owner_ || !page_)
+        return def;
+    IniFile ini(page_->SettingsFile(), false);
+    return ini.GetUINT32(Section().c_str(), key, def);
+}
+
+void qenFileFilterC::WriteSetting(const char* key, uint32_t value) const {
+    if (!owner_ || !page_)
+        return;
+    IniFile ini(page_->SettingsFile());
+    ini.SetUINT32(Section().c_str(), key, value);
+}
+
+namespace {
+FilterFileQuestion* gFileQuestion = nullptr;
+}  // namespace
+
+FilterFileQuestion* FILTER_InstallFileQuestion(FilterFileQuestion* question) {
+    FilterFileQuestion* before = gFileQuestion;
+    gFileQuestion = question;
+    return before;
+}
+
+bool FILTER_AskOpenFile(FileSpec* spec, int16_t fileTypeId) {
+    return gFileQuestion && spec && gFileQuestion->AskOpenFile(spec, fileTypeId);
 }

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "files/filters/filter_owner.h"
+
+class FileSpec;
+
 // The line-end text of the Import/Export dialog's choice: 0 "\r", 1 "\r\n" (the default and
 // any other choice), 2 "\n".
 const char* FILTER_LineEnd(int16_t choice);
@@ -15,9 +19,19 @@ public:
     static constexpr size_t kDescriptionSize = 32;
     static constexpr size_t kExtensionSize = 16;
 
+    // The OK and Cancel items of the owning dialogs, and the reason of a push.
+    static constexpr int32_t kOkItem = 98, kCancelItem = 99, kPushReason = 1280;
+
     // The texts are copied, cut to 32 and 16 bytes at a character boundary; null gives "".
+    // owner and page may be null (a filter without owner neither loads nor saves settings).
+    qenFileFilterC(FilterOwner* owner, FilterOptionsPage* page, int16_t typeId,
+                   const char* description, const char* extension, int16_t canImport,
+                   int16_t canExport, int16_t isText);
+    // Without owner and page.
     qenFileFilterC(int16_t typeId, const char* description, const char* extension,
-                   int16_t canImport, int16_t canExport, int16_t isText);
+                   int16_t canImport, int16_t canExport, int16_t isText)
+        : qenFileFilterC(nullptr, nullptr, typeId, description, extension, canImport, canExport,
+                         isText) {}
     virtual ~qenFileFilterC();
     qenFileFilterC(const qenFileFilterC&) = delete;
     qenFileFilterC& operator=(const qenFileFilterC&) = delete;
@@ -27,6 +41,14 @@ public:
     // export when it exports; null otherwise.
     virtual const char* GetDescription(int16_t forImport) const;
     virtual int16_t CanImport() const { return canImport_; }
+    // Imports the file (null: asks for one of the filter's type, 0 when the question is
+    // cancelled) through the open dispatcher: merged into the open document when
+    // mergeOrSelection is set, else opened as a document of its own. The dispatcher's result.
+    virtual int16_t Import(const FileSpec* spec);
+    // Writes the whole model, or with mergeOrSelection the selection, what is linked to it and
+    // the render properties and decals of selected surfaces, through the save dispatcher; the
+    // highlights are as before afterwards. The dispatcher's result (non-zero: written).
+    virtual int16_t Export(const FileSpec& spec);
     virtual int16_t CanExport() const { return canExport_; }
     virtual int16_t IsTextFormat() const { return isText_; }
     // Rewrites the file's line ends with lineEnd when force is set or lineEnd is one character;
@@ -37,8 +59,14 @@ public:
     virtual int16_t RewriteLineEnds(const std::string& path, const char* lineEnd, int16_t force);
     // Stores the direction (1 import, 0 export); the base has no option controls (0).
     virtual int16_t BuildOptionControls(int16_t forImport);
-    // Hides the option controls; 1.
-    virtual int16_t ApplyOptions() { return 1; }
+    // Hides the option controls of the direction last built; the base has none (1).
+    virtual int16_t HideOptionControls() { return 1; }
+    // An event of one of the filter's controls, or the owner's OK (98) and Cancel (99) with the
+    // push reason 1280: on OK a filter reads its controls back.
+    virtual void OnOptionEvent(int32_t /*id*/, int32_t /*reason*/) {}
+    // The filter's keys in the owner's settings file, section = description; nothing here.
+    virtual void SaveSettings() {}
+    virtual void LoadSettings() {}
 
     // The name an export offers: the document's file name up to its first point, a point and
     // the filter's extension ("part.v2.zd" gives "part.sat"); without a document name, text
@@ -50,10 +78,20 @@ public:
     // The section of the dialogs' settings file that holds the filter's options.
     const std::string& Section() const { return description_; }
     int16_t Direction() const { return direction_; }
+    FilterOwner* Owner() const { return owner_; }
+    FilterOptionsPage* Page() const { return page_; }
     // Set by the owner before each import (merge) or export (selection only).
     int16_t mergeOrSelection = 0;
 
+protected:
+    // An unsigned setting of the filter's section (def when the key is missing or there is no
+    // owner and page), and its write (nothing without owner and page).
+    uint32_t ReadSetting(const char* key, uint32_t def) const;
+    void WriteSetting(const char* key, uint32_t value) const;
+
 private:
+    FilterOwner* owner_;
+    FilterOptionsPage* page_;
     int16_t typeId_;
     std::string description_;
     std::string extension_;
@@ -66,3 +104,16 @@ private:
 // The rewrite on its own (what RewriteLineEnds does): dropEmpty drops empty lines.
 int16_t FILTER_RewriteLineEnds(const std::string& path, const char* lineEnd, bool force,
                                bool dropEmpty);
+
+// The open-file question of the filters' imports (the program's file dialog of a file kind):
+// true when a file was chosen into *spec. The interface installs it at start-up; while none is
+// installed no file is chosen.
+class FilterFileQuestion {
+public:
+    virtual ~FilterFileQuestion() = default;
+    virtual bool AskOpenFile(FileSpec* spec, int16_t fileTypeId) = 0;
+};
+// Installs a question (null: none); answers the one installed before.
+FilterFileQuestion* FILTER_InstallFileQuestion(FilterFileQuestion* question);
+// Asks the installed question; false without one.
+bool FILTER_AskOpenFile(FileSpec* spec, int16_t fileTypeId);

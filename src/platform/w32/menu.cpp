@@ -800,6 +800,12 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const vo
                 continue;
             }
             if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+                // The character a key the menu takes types is the menu's too: a menu closed by
+                // Escape must not leave the Escape character to the program.
+                MSG typed;
+                if (PeekMessageA(&typed, nullptr, WM_CHAR, WM_SYSCHAR, PM_NOREMOVE) &&
+                    (typed.message == WM_CHAR || typed.message == WM_SYSCHAR))
+                    PeekMessageA(&typed, nullptr, typed.message, typed.message, PM_REMOVE);
                 Level& top = t.levels.back();
                 Menu* mm = FindMenu(top.menu);
                 switch (static_cast<int>(m.wParam)) {

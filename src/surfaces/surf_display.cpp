@@ -1,0 +1,189 @@
+// The display side of kernel surfaces kept up to date: the three lists of display curves (body
+// edges, iso lines, silhouettes of the current view) made lazily, the silhouettes brought up to
+// a turned view within their time rule, and the facet cache made when it is dirty or empty.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "base/qen_list.h"
+#include "base/run_state.h"
+#include "base/win_ticks.h"
+#include "curves/curve_makers.h"
+#include "curves/entity_edge_curves.h"
+#include "document/document_events.h"
+#include "facets/facet_cache.h"
+#include "model/entity_facets.h"
+#include "model/gei_entity.h"
+#include "surfaces/asurf_class.h"
+#include "views/view_class.h"
+
+namespace {
+
+// Silhouettes that took longer than this (ticks of 1/60 s) are not made again on a view turn.
+constexpr int32_t kSilhouetteSlowTicks = 120;
+
+// While display curves are made: they belong to the surface, not to the document, so the
+// interface is not told of them.
+class QuietDocumentEvents {
+public:
+    QuietDocumentEvents() : previous_(DocEvents_Install(&silent_)) {}
+    ~QuietDocumentEvents() { DocEvents_Install(previous_); }
+    QuietDocumentEvents(const QuietDocumentEvents&) = delete;
+    QuietDocumentEvents& operator=(const QuietDocumentEvents&) = delete;
+
+private:
+    DocumentEvents silent_;
+    DocumentEvents* previous_;
+};
+
+// Display points for every curve that has none and is not a line.
+void TessellateCurves(qenList& list, int16_t mode, double size) {
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        auto* c = static_cast<EntData*>(list.GetItem(i));
+        if (c && (!c->DPts || c->NumDPts <= 0) && !c->IsType(QEN_LINE))
+            c->Tessellate(mode, static_cast<int32_t>(size), 0);
+    }
+}
+
+// The current view's eye and target; false without a view.
+bool ViewEyeTarget(Pt3D* eye, Pt3D* target, int16_t* perspective) {
+    ViewClass* view = gCurrentView;
+    if (!view)
+        return false;
+    *perspective = view->IsPerspective();
+    *target = view->refPt;
+    const Pt3D dir = view->ViewDirection();
+    if (*perspective && Pt3DSubtract(&view->eyePt, &view->refPt).Length() > 0.0) {
+        *eye = view->eyePt;
+    } else {
+        const double d = *perspective ? view->perspDistance : 1.0;
+        *eye = Pt3D(target->x + dir.x * d, target->y + dir.y * d, target->z + dir.z * d);
+    }
+    return Pt3DSubtract(eye, target).Length() > 0.0;
+}
+
+int16_t CurrentViewNumber() { return gCurrentView ? gCurrentView->Header.subtype : 0; }
+
+Pt3D CurrentViewDirection() { return gCurrentView ? gCurrentView->ViewDirection() : Pt3D(); }
+
+// Directions closer than this count as the same view.
+constexpr double kSameViewDirection = 1e-9;
+
+}  // namespace
+
+int32_t SurfDisplay_ElapsedTicks(uint32_t start, uint32_t end) {
+    const auto elapsed = static_cast<int32_t>(end - start);
+    return elapsed > 0 ? elapsed : 0;
+}
+
+int16_t ASurfClass::Tessellate(int16_t mode, int32_t /*a*/, int32_t /*b*/) {
+    if (!gRunState.regenAllowed)
+        return 0;
+    DisplayState = ASURF_DISPLAY_BUILT;
+    if (Body == nullptr && State != ASURF_STATE_FAILED)
+        Regenerate();
+    if (Body == nullptr)
+        return 0;
+    Pt3D lo, hi;
+    if (Extents && Extents->modelMin.x <= Extents->modelMax.x) {
+        lo = Extents->modelMin;
+        hi = Extents->modelMax;
+    } else {
+        lo = Pt3D(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
+        hi = Pt3D(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
+        GEI_GetBoundingBox(this, 0, &lo, &hi);
+    }
+    double size = lo.x <= hi.x ? Pt3DSubtract(&hi, &lo).Length() : 0.0;
+    if (!std::isfinite(size))
+        size = kSurfaceMaxCurveSize;
+    size = std::clamp(size, kSurfaceMinCurveSize, kSurfaceMaxCurveSize);
+
+    QuietDocumentEvents quiet;
+    if (mode != kSurfaceViewChanged || EdgeCurves.GetCount() == 0) {
+        ClearEdgeCurves();
+        GEI_EntityEdgesToCurves(this, 0, 0, nullptr, nullptr, &EdgeCurves, nullptr);
+        GEI_SyncEdgeRecords(this);
+        TessellateCurves(EdgeCurves, mode, size);
+        ClearIsoCurves();
+        if (IsoU > 0 || IsoV > 0)
+            GEI_FaceIsoCurves(this, IsoU, IsoV, &IsoCurves);
+        TessellateCurves(IsoCurves, mode, size);
+    }
+    const uint8_t silhouettes = GetSilhouetteMode();
+    if (silhouettes == 1 || silhouettes == ASURF_SILHOUETTE_AUTO) {
+        const uint32_t start = Win_Ticks();
+        // Slow silhouettes are kept on a view turn; with none left they are made.
+        const bool slow = silhouettes == ASURF_SILHOUETTE_AUTO &&
+                          SilhouetteTime > kSilhouetteSlowTicks &&
+                          SilhouetteCurves.GetCount() > 0;
+        if (!slow) {
+            ClearSilhouetteCurves();
+            Pt3D eye, target;
+            int16_t perspective = 0;
+            if (ViewEyeTarget(&eye, &target, &perspective)) {
+                GEI_EntityEdgesToCurves(this, perspective ? GEI_EDGES_PERSPECTIVE : 0, 1, &eye,
+                                        &target, nullptr, &SilhouetteCurves);
+                TessellateCurves(SilhouetteCurves, mode, size);
+            }
+            SilhouetteTime = SurfDisplay_ElapsedTicks(start, Win_Ticks());
+            if (mode == kSurfaceViewChanged)
+                UpdateExtents(17);
+        }
+    } else if (SilhouetteCurves.GetCount() > 0) {
+        ClearSilhouetteCurves();
+    }
+    SilhouetteView = CurrentViewNumber();
+    SilhouetteEye = CurrentViewDirection();
+    return 1;
+}
+
+void ASurfClass::RefreshViewCurves() {
+    const bool turned =
+        GetSilhouetteMode() == ASURF_SILHOUETTE_AUTO &&
+        (CurrentViewNumber() != SilhouetteView ||
+         Pt3DSubtract(CurrentViewDirection(), SilhouetteEye).Length() > kSameViewDirection);
+    if (turned || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0))
+        Tessellate(kSurfaceViewChanged, 0, 0);
+}
+
+int16_t ASurfClass::EnsureDisplayData() {
+    if (!gRunState.regenAllowed)
+        return 1;
+    if (DisplayState == ASURF_DISPLAY_BUILT)
+        return 1;
+    if (DisplayState == ASURF_DISPLAY_REBUILDING)
+        return 0;
+    if (Body == nullptr) {
+        Regenerate();
+        if (Body == nullptr)
+            return 0;
+        if (DisplayState == ASURF_DISPLAY_REBUILDING)
+            return 0;  // a stale parent could not be rebuilt
+    }
+    Tessellate(1, 0, 0);
+    UpdateExtents(17);
+    return 1;
+}
+
+bool ASurfClass::Facet() {
+    if (Body == nullptr)
+        return false;
+    if (FacetsStale == 0 && FaceList && FaceList->GetFaceCount() > 0)
+        return true;
+    FacetParams params;
+    int16_t own = 0;
+    GetFacetParams(this, &params, &own);
+    if (FacetsStale == 2)
+        params.surfaceTolerance = -1.0;  // no normal tolerance
+    if (FacetsStale == 3) {
+        params.spare = 1.0;
+        own = 1;  // the grid option
+    }
+    Display.Free();  // made from the facets being replaced
+    MeshBufs.Free();
+    const bool made = GEI_FacetEntity(this, &params, false, own != 0, nullptr) > 0;
+    if (!made)
+        DropFacets();
+    FacetsStale = made ? 0 : 1;
+    return made;
+}

@@ -1,0 +1,72 @@
+#!/bin/bash
+# The real program under Xvfb: File > Open of a document holding a block and a cylinder (written
+# by the headless road), File > Export through the keyboard (Tab to the list by format, Down
+# twice: "*.SAT", Shift+Tab to the save versions, Up five times: "7.0", Return), the system save
+# dialog; File > New; File > Import (Tab, Down twice, Return), the system open dialog; Save As of
+# the imported document; Edit > Undo (undone.png shows the empty window). The exported SAT file is read back by the SAT reader and the saved
+# document opened by the headless road (both must hold the two solids), and the grab of the
+# Export dialog is compared with the headless picture:
+#   tests/app/real_import_export_road.sh [folder for the grabs]
+# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
+set -u
+BUILD=${BUILD:-build}
+OUT=${1:-$(mktemp -d)}
+mkdir -p "$OUT"
+source "$(dirname "$0")/../common/real_run.sh"
+real_xvfb 1280x1024x24
+REAL_STEP=0.4
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/xdg" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+ZD_IMPEXP_DOC_OUT="$OUT/two_solids.zd" "$BUILD"/test_app \
+    --gtest_filter=ImportExportRoad.WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
+unset QT_QPA_PLATFORM
+[[ -f "$OUT/two_solids.zd" ]] || { echo "the document was not written"; exit 1; }
+rm -f "$OUT/two_solids.sat" "$OUT/imported.zd"
+
+real_program
+sleep 10
+X key alt+f; X key o; sleep 2
+xdotool type --delay 30 "$OUT/two_solids.zd"; sleep 0.5; X key Return; sleep 3
+real_grab "$OUT/opened.png"
+
+X key alt+f; X key e; sleep 2
+X key Tab; X key Down; X key Down
+X key shift+Tab
+for _ in 1 2 3 4 5; do X key Up; done
+sleep 1
+wid=$(xdotool search --name '^Export$' | head -1)
+if [[ -n "$wid" ]]; then
+    xwd -id "$wid" -silent >"$R/dialog.xwd"
+    python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/dialog.xwd" "$OUT/export_dialog_real.png"
+else
+    echo "no Export window found"
+fi
+real_grab "$OUT/export_dialog_screen.png"
+X key Return; sleep 2
+xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 3
+
+X key alt+f; X key n; sleep 2
+X key alt+f; X key i; sleep 2
+X key Tab; X key Down; X key Down; X key Return; sleep 2
+xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 4
+real_grab "$OUT/imported.png"
+X key alt+f; X key a; sleep 2
+xdotool type --delay 30 "$OUT/imported.zd"; sleep 0.5; X key Return; sleep 3
+# Edit > Undo takes the import back: the window is empty again.
+X key ctrl+z; sleep 2
+real_grab "$OUT/undone.png"
+X key ctrl+q; sleep 2
+X key n; sleep 4
+kill "$(cat "$R/pid")" 2>/dev/null || true
+
+STATUS=0
+[[ -f "$OUT/two_solids.sat" ]] || { echo "no SAT file was exported"; STATUS=1; }
+[[ -f "$OUT/imported.zd" ]] || { echo "the imported document was not saved"; STATUS=1; }
+export QT_QPA_PLATFORM=offscreen
+ZD_IMPEXP_REAL_SAT="$OUT/two_solids.sat" ZD_IMPEXP_REAL_DOC="$OUT/imported.zd" "$BUILD"/test_app \
+    --gtest_filter=ImportExportRoad.TheRealRunsFilesHoldBothSolids 2>&1 | tail -3 || STATUS=1
+if [[ -f "$OUT/export_dialog_real.png" ]]; then
+    ZD_ROAD_PICTURES="$OUT" ZD_IMPEXP_REAL_PICTURE="$OUT/export_dialog_real.png" "$BUILD"/test_app \
+        --gtest_filter=ImportExportRoad.ExportTwoSolidsAsSatAndImportThemIntoANewDocument 2>&1 | tail -3
+fi
+echo "grabs in $OUT"
+exit "$STATUS"

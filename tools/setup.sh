@@ -1,6 +1,7 @@
 # Shared set-up of run.sh and test.sh: Debian packages, locale, configure and build.
 # Besides the development packages, the Qt platform plugins (offscreen) and Mesa's EGL and
-# software renderer are named, since headless tests and OpenGL need them, and the X tools the
+# software renderer are named, since headless tests and OpenGL need them, the peers that read
+# printed PDF and EPS files back (qpdf, poppler, Ghostscript), and the X tools the
 # checks of the real program under Xvfb drive it and grab its window with.
 # Sourced, not run.
 
@@ -10,7 +11,7 @@ ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev l
     qt6-base-dev libqt6opengl6-dev libfreeimage-dev xvfb xauth libgl1-mesa-dev libglu1-mesa-dev
     libegl-dev libspnav-dev libavformat-dev libavcodec-dev libswscale-dev zlib1g-dev libjpeg-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 locales
-    qt6-qpa-plugins libegl-mesa0 libgl1-mesa-dri x11-apps xdotool)
+    qt6-qpa-plugins libegl-mesa0 libgl1-mesa-dri x11-apps xdotool ghostscript qpdf poppler-utils)
 
 zd_sudo() {
     if [[ "$(id -u)" == "0" ]]; then "$@"; else sudo "$@"; fi

@@ -34,6 +34,7 @@
 #include "base/progress_sink.h"
 #include "calc/eval_expression.h"
 #include "curve_tools/crv_tool_families.h"
+#include "curves/text_outline_builder.h"
 #include "curves/tool_opts.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
@@ -181,6 +182,7 @@ public:
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
         textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
+        outlineCurvesBefore_ = Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
         sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
@@ -199,6 +201,7 @@ public:
         PlaneInput_Install(planeInputBefore_);
         FONT_InstallSizeDialog(sizeDialogBefore_);
         Text_InstallDefaults(textDefaultsBefore_);
+        Text_InstallOutlineCurves(outlineCurvesBefore_);
         Text_InstallMetrics(textMetricsBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         LayerQuestions_Install(layerQuestionBefore_);
@@ -247,6 +250,7 @@ private:
     SolidValueEditor* solidEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;
     TextMetrics* textMetricsBefore_ = nullptr;
+    TextOutlineCurves* outlineCurvesBefore_ = nullptr;
     TextDefaults* textDefaultsBefore_ = nullptr;
     TextSizeDialog* sizeDialogBefore_ = nullptr;
     UnitRefresh units_;

@@ -78,7 +78,7 @@ public:
     virtual double GetLength(double t0, double t1);
     // Point, tangent and fraction at an arc length from the start (the end beyond the whole
     // length). Always 1.
-    virtual int16_t PointAtLength(double len, Pt3D* pt, Pt3D* tan, double* t);
+    int16_t PointAtLength(double len, Pt3D* pt, Pt3D* tan, double* t) override;
     // A new curve offset in the plane of the normal (mode 1: by the pick's distance; modes 1
     // and 3: to the side of the pick); null on failure. Not added to the document.
     virtual CurveClass* Offset(int16_t mode, double unused, double dist, Pt3D normal, Pt3D pick);

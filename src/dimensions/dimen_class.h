@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dimensions/dim_std_def.h"
 #include "document/ent_data.h"
@@ -16,6 +17,7 @@
 
 class TextClass;
 struct GDTFrame;
+struct DimUndoSnapshot;
 
 // Subtype codes of the kinds.
 constexpr uint8_t kDimLinear = 76;  // along the two points
@@ -221,6 +223,48 @@ public:
     // The drawing scale of the dimension (1 for a model dimension).
     double DrawingScale() const;
 
+    // ---- the document record (dim_storage.cpp) ----------------------------------------------
+    // Writes the record in the format of the target version: 101, or 100 (nothing written)
+    // for a tolerance frame below target 4.
+    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t targetVersion) override;
+    // Reads a record of format 1 to 11 into the dimension: 101; 100 for another format or a
+    // damaged record, which leaves the dimension empty and the stream after its block.
+    int16_t ReadData(DocumentStream* s, uint8_t type) override;
+
+    // ---- entity operations (dim_regen.cpp, dim_draw.cpp, dim_undo.cpp) -----------------------
+    // Rebuilds from the inputs: the attachments refreshed, the kind's rebuild, the attachments
+    // captured again, the display geometry; 1, or 0 when the kind's rebuild failed.
+    int16_t Changed() override;
+    // The display geometry from the construction data (900: right after a rebuild).
+    int16_t Regenerate(int16_t mode);
+    void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
+    // A scaling multiplies the stored sizes first; then the kind's transform.
+    int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    int16_t TransformGeneric(int16_t mode, const Matrix3D* matrix);
+    // A transformed copy of the base class with a new id: settings, points, components (each
+    // its own copy) and a frame of its own; no construction points or attachments.
+    EntData* CloneTransformed(const Matrix3D* transform) override;
+    int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
+    void DrawGeometry(int16_t mode) override;
+    void DrawComponents(int16_t mode);
+    int16_t UndoAction(int16_t kind, int32_t argument) override;
+    // A new snapshot of the settings with copies of the components and the frame; the caller
+    // owns it.
+    DimUndoSnapshot* MakeUndoSnapshot() const;
+    // The restore of the undo list: the dimension takes copies of what the snapshot holds, and
+    // the snapshot, whose block the list then drops, is freed. 0 for a missing or foreign one.
+    static int16_t RestoreUndoSnapshot(EntData* entity, void* data, int32_t size);
+    // Appends plain entities that look like the dimension (the caller owns them); answers how
+    // many.
+    int32_t Explode(std::vector<std::unique_ptr<EntData>>* list);
+    // Adds raise to the ids of the components (a merged document's ids are raised so); answers
+    // the highest component id (0 without components).
+    int32_t RaiseOwnedIds(int32_t raise);
+    // The first two live entities the dimension depends on (null where none); answers the count.
+    int32_t FindAttachedEntities(EntData* found[2]);
+    void RefreshAttachments();
+    void CaptureAttachments();
+
     // ---- rescaling -------------------------------------------------------------------------
     // The rescale when the drawing view's scale changes (ratio old / new scale): false when
     // nothing changes, else the sizes are multiplied and LastRescale keeps the ratio.
@@ -248,6 +292,8 @@ protected:
     void TakeSettings(const DimStdDef* record, bool mirrorAttribute);
 
 private:
+    // Frees the components and the frame and zeroes the settings, points and attachments.
+    void ClearRecord();
     double Shown(double stored, bool unscaled) const {
         return unscaled ? stored : stored * DrawingScale();
     }

@@ -2,6 +2,11 @@
 // answers the drawing state from the application context and the display settings.
 #include "display/view_draw_target.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "display/render_entity.h"
 #include "display/render_options.h"
 #include "display/select_marks.h"
@@ -11,13 +16,19 @@
 #include "display/view_draw_marks.h"
 #include "display/view_redraw.h"
 #include "document/shaded_draw.h"
+#include "entities/font_table.h"
+#include "entities/text_style.h"
 #include "files/eps_writer.h"
 #include "input/construction_line.h"
+#include "platform/w32/gdi.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "shell/window_table.h"
+#include "views/view_class.h"
+#include "views/view_mapping.h"
 
 void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
                               int16_t mode) {
@@ -93,6 +104,71 @@ void ViewDrawTarget::DepthNudge(int16_t kind, int16_t mode) { SetDrawMode(kind, 
 void ViewDrawTarget::ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity,
                                       int16_t mode) {
     DrawConstructionLine(p0, p1, entity, mode);
+}
+
+void ViewDrawTarget::SelectFont(int16_t fontId, int16_t pixelHeight, uint8_t flags) {
+    W2D_SelectFont(FONT_FindIndexById(fontId), pixelHeight, flags);
+}
+
+void ViewDrawTarget::Text(int16_t x, int16_t y, const char* text) { W2D_TextOut(x, y, text); }
+
+void ViewDrawTarget::TextInBox(const int16_t* rect, int16_t fontId, int16_t pixelHeight,
+                               uint8_t flags, int16_t align, const char* text) {
+    if (!rect || !text)
+        return;
+    TextStyle style;
+    style.fontId = fontId;
+    style.pixelHeight = pixelHeight;
+    style.flags = flags;
+    const w32::RECT box{std::min(rect[0], rect[2]), std::min(rect[1], rect[3]),
+                        std::max(rect[0], rect[2]), std::max(rect[1], rect[3])};
+    // No window index: the text goes into the target the view is drawn into.
+    W2D_DrawTextInBox(-1, style, align, box, text);
+}
+
+void ViewDrawTarget::VectorText(const Pt3D& at, double height, int16_t fontId, uint8_t flags,
+                                const char* text) {
+    if (!EpsOutput() || EpsWriter_GetFile() == nullptr || !text || !gCurrentView)
+        return;
+    Pt3D o, up;
+    gCurrentView->ViewToWorld(0, 0, 0, &o);
+    gCurrentView->ViewToWorld(0, 1, 0, &up);
+    up = up - o;
+    up.Normalize();
+    Pt3D p[2] = {at, at + up * height};
+    ViewDraw_ProjectPoints(2, p);
+    const double size = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
+    EpsWriter_SetFont(GetFontNameById(fontId), size, flags);
+    EpsWriter_Text(p[0], text, W2D_GetColor());
+}
+
+void ViewDrawTarget::FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys,
+                                 int16_t pattern, int16_t mode) {
+    if (n < 1 || !xs || !ys || n > INT16_MAX)
+        return;
+    if (mode == 2) {
+        W2D_FillPolygon(pattern, static_cast<int16_t>(n), xs, ys, mode);
+        return;
+    }
+    const w32::HDC dc = W2D_GetTargetDC();
+    if (!dc)
+        return;
+    // Solid fills: the drawing colour, or the window's background for a glyph's hole.
+    constexpr int16_t kHolePattern = 20;
+    std::vector<w32::POINT> points(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        points[static_cast<size_t>(i)] = w32::POINT{xs[i], ys[i]};
+    w32::HRGN region = w32::CreatePolygonRgn(points.data(), static_cast<int>(n), w32::ALTERNATE);
+    if (!region)
+        return;
+    const w32::COLORREF colour = pattern == kHolePattern ? w32::GetBkColor(dc) : W2D_GetColorValue();
+    if (w32::HBRUSH brush = w32::CreateSolidBrush(colour)) {
+        const int oldRop = w32::SetROP2(dc, w32::R2_COPYPEN);
+        w32::FillRgn(dc, region, brush);
+        w32::SetROP2(dc, oldRop);
+        w32::DeleteObject(brush);
+    }
+    w32::DeleteObject(region);
 }
 
 bool ViewDrawTarget::Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) {

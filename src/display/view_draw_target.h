@@ -33,6 +33,18 @@ public:
     void PointRow(int32_t count, const Pt3D& point, const Pt3D& step) override;
     void DepthNudge(int16_t kind, int16_t mode) override;
     void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;
+    // Through the window layer's fonts (W2D_SelectFont, W2D_TextOut, W2D_DrawTextInBox).
+    void SelectFont(int16_t fontId, int16_t pixelHeight, uint8_t flags) override;
+    void Text(int16_t x, int16_t y, const char* text) override;
+    void TextInBox(const int16_t* rect, int16_t fontId, int16_t pixelHeight, uint8_t flags,
+                   int16_t align, const char* text) override;
+    // While EPS output is on and a file is open: the face's standard PostScript font at the
+    // height seen in the view, and the text at the point's view position.
+    void VectorText(const Pt3D& at, double height, int16_t fontId, uint8_t flags,
+                    const char* text) override;
+    // W2D_FillPolygon; a hole is filled solid in the window's background colour.
+    void FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys, int16_t pattern,
+                     int16_t mode) override;
     // Writes the arc to the EPS file while EPS output is on and a file is open; false otherwise.
     bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
 

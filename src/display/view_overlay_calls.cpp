@@ -4,7 +4,9 @@
 #include "display/sun_settings.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "entities/font_table.h"
 #include "entities/group_class.h"
+#include "entities/text_class.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
@@ -14,7 +16,10 @@ bool SunGlyphShown() {
     const SunSettings* sun = RENU_GetModelSunSettings(0);
     return sun && sun->glyphShown && sun->glyphEnabled;
 }
-bool TextIsInStrokeFont(EntData* /*text*/) { return false; }
+bool TextIsInStrokeFont(EntData* text) {
+    const auto* t = dynamic_cast<const TextClass*>(text);
+    return t && t->GetFontId() == kFontPlotterId;
+}
 bool PolygonDrawnInScene(EntData* /*polygon*/) { return false; }
 void VisitGroupTextMembers(EntData* group) {
     if (auto* g = dynamic_cast<GroupClass*>(group))

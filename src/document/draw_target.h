@@ -1,4 +1,5 @@
-// Where the drawing of entities goes: polylines with pens, point symbols, colours and pens,
+// Where the drawing of entities goes: polylines with pens, point symbols, texts and filled
+// polygons in pixels, colours and pens,
 // invalidated window areas, the line width and user clip planes of OpenGL drawing, selection
 // marks, direction arrows and construction lines, whole arcs for vector output, and the state
 // of the output drawing goes to (including the display mode). Entity drawing in the document
@@ -77,6 +78,25 @@ public:
                      double /*endAngle*/) {
         return false;
     }
+
+    // Texts in window pixels. SelectFont chooses a font of the font table by its id at a pixel
+    // height with the style bits (1 bold, 2 italic, 4 underline) for the texts drawn after it;
+    // Text draws one line with its baseline starting at a pixel in the current colour.
+    virtual void SelectFont(int16_t /*fontId*/, int16_t /*pixelHeight*/, uint8_t /*flags*/) {}
+    virtual void Text(int16_t /*x*/, int16_t /*y*/, const char* /*text*/) {}
+    // A text wrapped into a pixel rectangle (left, top, right, bottom) in a font at a pixel
+    // height with style bits, aligned left (0), centred (1) or right (2).
+    virtual void TextInBox(const int16_t* /*rect*/, int16_t /*fontId*/, int16_t /*pixelHeight*/,
+                           uint8_t /*flags*/, int16_t /*align*/, const char* /*text*/) {}
+    // Vector output of a text (EPS): its baseline starting at a model point, its model height,
+    // the font by id and style bits, in the current colour; nothing on other outputs.
+    virtual void VectorText(const Pt3D& /*at*/, double /*height*/, int16_t /*fontId*/,
+                            uint8_t /*flags*/, const char* /*text*/) {}
+    // A polygon of n window pixels filled by the alternate rule: pattern 1 in the drawing
+    // colour, pattern 20 (the hole of a glyph) in the view's background; mode the magnitude of
+    // the draw mode (2 inverts).
+    virtual void FillPolygon(int32_t /*n*/, const int16_t* /*xs*/, const int16_t* /*ys*/,
+                             int16_t /*pattern*/, int16_t /*mode*/) {}
 
     // The drawing state last set.
     virtual const RGB8& Color() const { return color_; }

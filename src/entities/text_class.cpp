@@ -1,5 +1,5 @@
 // The text entity: construction in the current work plane, style accessors, its stored record,
-// its undo snapshot, transforms and copies, and (until layout builds them) its outline curves.
+// its undo snapshot, transforms and copies, and its outline curves through the installed builder.
 #include "entities/text_class.h"
 
 #include <algorithm>
@@ -18,15 +18,15 @@
 #include "document/link_mgr.h"
 #include "drafting/drawing_views.h"
 #include "entities/font_table.h"
+#include "entities/text_draw.h"
 #include "entities/text_metrics.h"
+#include "entities/text_outline_curves.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "model/body_entity.h"
 #include "workplane/cp_class.h"
 
 namespace {
-
-TextClass::OutlineSource gOutlineSource = nullptr;
 
 constexpr int32_t kFontNameChars = 64;
 constexpr int16_t kFormatPlain = 1;
@@ -212,13 +212,38 @@ void TextClass::FreeGlyphs() {
 // ---- outline curves -------------------------------------------------------------------------
 
 void TextClass::BuildOutlineCurves(qenList* curves, qenList* groups) {
-    if (gOutlineSource != nullptr && curves != nullptr)
-        gOutlineSource(this, curves, groups);
+    if (!curves)
+        return;
+    // A plain text is laid out as a transformed one for the duration: its outlines then lie on
+    // its own axes whatever the view.
+    const bool plain = Header.subtype == 1;
+    if (plain)
+        SetSubType(2);
+    FreeGlyphs();
+    Tessellate(0, 0, 0);
+    Header.lineStyle.pattern = 0;
+    Text_OutlineCurves().Build(this, curves, groups);
+    if (plain) {
+        SetSubType(1);
+        FreeGlyphs();
+        Tessellate(0, 0, 0);
+    }
 }
 
-int32_t TextClass::GetFontAttr() const { return gOutlineSource != nullptr ? 1 : 0; }
+int32_t TextClass::GetFontAttr() const { return TextFont_IsTrueType(style.fontId) ? 1 : 0; }
 
-void TextClass::SetOutlineSource(OutlineSource source) { gOutlineSource = source; }
+namespace {
+TextOutlineCurves gNoOutlineCurves;
+TextOutlineCurves* gOutlineCurves = nullptr;
+}  // namespace
+
+TextOutlineCurves& Text_OutlineCurves() { return gOutlineCurves ? *gOutlineCurves : gNoOutlineCurves; }
+
+TextOutlineCurves* Text_InstallOutlineCurves(TextOutlineCurves* builder) {
+    TextOutlineCurves* before = gOutlineCurves;
+    gOutlineCurves = builder;
+    return before;
+}
 
 // ---- record ---------------------------------------------------------------------------------
 

@@ -96,21 +96,23 @@ public:
     bool AllocGlyphs();
     // Fills the records from glyph g on for the characters and places them at point p.
     void LayoutGlyphs(const char* characters, int32_t p, int32_t g);
+    // Places the characters one by one along the curve from its start: each glyph's x along
+    // the tangent at its arc length, every glyph rolled by the first one's turn towards the up
+    // hint (point 2 - point 1); a space advances one height. Stops where a glyph or a point of
+    // the curve cannot be had.
+    void LayoutAlongCurve(EntData* curve);
     // Moves the glyphs after each line break to the margin, one height lower per line.
     void BreakGlyphLines();
     // Transforms the points of count records from the first.
     void TransformGlyphs(const Matrix3D* matrix, int32_t count, int32_t first);
 
     // The glyph outlines as curve entities that are not in the document (the caller owns
-    // them), appended to curves; with groups also one group per glyph holding its curves.
-    // Texts keep no glyph outlines yet, so nothing is made unless an outline source is set.
+    // them), appended to curves by the installed builder (entities/text_outline_curves.h);
+    // with groups also one group per glyph. A plain text is laid out as a transformed one for
+    // it and is plain again afterwards; the pen pattern becomes 0.
     void BuildOutlineCurves(qenList* curves, qenList* groups);
-    // Where BuildOutlineCurves takes its outlines from (tests stand in for the glyphs); null
-    // resets it.
-    using OutlineSource = void (*)(TextClass* text, qenList* curves, qenList* groups);
-    static void SetOutlineSource(OutlineSource source);
-    // The attribute word of the text's font; 0 when the font gives no outlines (only an outline
-    // source gives outlines yet).
+    // 1 when the text's font is a TrueType face (the first font record from index 1 with its
+    // id), else 0: the stroke font and unknown fonts give no outline curves.
     int32_t GetFontAttr() const;
     // The text's box, five points (the fifth the first): from the point, up by the height less
     // the font's descent (times the lines of a backslash-P text, which grow it downwards) and
@@ -118,6 +120,28 @@ public:
     // plain outline-font text stands on the current view's axes; a text box is its corners. 0
     // for a text without points.
     int16_t ComputeLayout(Pt3D box[5]);
+
+    // ---- drawing and picking (text_draw.cpp) ---------------------------------------------------
+    // The text's colour for the mode (10 while highlighted), then a text box wrapped in its
+    // rectangle or the text by text output or from its outlines, its point and selection marks.
+    void DrawGeometry(int16_t mode) override;
+    // Subtypes 1 to 3: text output for a plain text without outlines and for one that faces the
+    // screen exactly; otherwise the glyphs, filled for a TrueType face, stroked for the rest.
+    // Text output draws nothing at 2 pixels or less.
+    void DrawGdiText(int16_t mode);
+    // Each line of the text at (x, y) and below, line step times 1.1 (truncated) apart.
+    void DrawTextLine(int32_t lineStep, int16_t x, int16_t y, const char* characters);
+    // A text box: its box text wrapped into the pixel rectangle of its two points.
+    void DrawTextBox(int16_t mode);
+    // Whether drawing uses the window layer's text output in the current view.
+    bool DrawnByTextOutput() const;
+    // The box of a text box's points, of the glyph points, or of the layout's corners without
+    // glyphs (a plain text standing on the view's axes); request -2 gives the baseline of a
+    // text without glyphs.
+    void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
+    // A text box's corners, the insertion point, a glyph point in the pick box, or the pick's
+    // centre inside the layout box (kind 3, the point on the text's plane). 1 on a hit.
+    int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
 
     // ---- entity operations ------------------------------------------------------------------
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
@@ -153,4 +177,7 @@ private:
     void CopyStrokeGlyphs(const char* characters, int32_t g);
     // The shift that brings glyph `from` (after k blanks) to the margin line.
     Pt3D LineMarginShift(int32_t from) const;
+    // No angle, glyphs, not the stroke font, the normal along the viewing direction and the X
+    // axis along the view's x axis.
+    bool FacesScreen() const;
 };

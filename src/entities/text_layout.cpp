@@ -7,11 +7,15 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "document/link_mgr.h"
 #include "entities/font_table.h"
 #include "entities/stroke_font.h"
 #include "entities/text_class.h"
 #include "entities/text_metrics.h"
+#include "math/frames.h"
 #include "math/matrix3d.h"
+#include "math/point_geometry.h"
+#include "model/body_entity.h"
 #include "views/view_class.h"
 
 namespace {
@@ -363,14 +367,103 @@ void TextClass::RegenerateGlyphs() {
         if (!AllocGlyphs())
             return;
     }
-    if (Header.subtype == 3)
-        return;  // laid out along its curve by the curve's owner (not yet)
+    if (Header.subtype == 3) {
+        // Without its curve the records stay empty and draw nothing.
+        EntData* curve = nullptr;
+        LinkMgr::ForEachParent(
+            this, LINK_TEXT_CURVE,
+            [](EntData* other, void* found) -> int16_t {
+                *static_cast<EntData**>(found) = other;
+                return 0;
+            },
+            &curve);
+        if (curve)
+            LayoutAlongCurve(curve);
+        return;
+    }
     if (n == 0)
         return;
     const std::string copy(text, static_cast<size_t>(n));
     LayoutGlyphs(copy.c_str(), 0, 0);
     if (TextHasLineBreak(text))
         BreakGlyphLines();
+}
+
+void TextClass::LayoutAlongCurve(EntData* curveEntity) {
+    auto* curve = dynamic_cast<BodyEntity*>(curveEntity);
+    if (!glyphs || !curve)
+        return;
+    Pt3D up = Pts && NumDefPts >= 3 ? Pts[2] - Pts[1] : yAxis;
+    up.Normalize();
+    const bool strokes = style.fontId == kFontPlotterId;
+    const double height = style.height;
+    const Pt3D origin(0, 0, 0);
+    const int32_t n = std::min<int32_t>(glyphCount, static_cast<int32_t>(strnlen(text, sizeof text)));
+    double along = 0.0;
+    bool rolled = false;
+    double roll = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+        const char one[2] = {text[k], '\0'};
+        // The character's glyph alone, at glyph-space x 0.
+        if (strokes)
+            CopyStrokeGlyphs(one, k);
+        else if (!Text_Metrics().GlyphOutlines(style, one, glyphs + k, 1))
+            return;
+        Pt3D at, tangent;
+        double fraction = 0.0;
+        if (!curve->PointAtLength(along, &at, &tangent, &fraction))
+            return;
+        tangent.Normalize();
+        Matrix3D scale;
+        scale.ScaleUniform(height / kGlyphUnits);
+        TransformGlyphs(&scale, 1, k);
+        // The advance: a height for a space, else the glyph's width (doubled for a narrow one)
+        // past its left edge.
+        if (one[0] == ' ') {
+            along += height;
+        } else {
+            double lo = 0, hi = 0, bottom = 0, top = 0;
+            int32_t seen = 0;
+            for (int32_t c = 0; glyphs[k].contours && c < glyphs[k].contourCount && seen < 150; ++c)
+                for (int32_t q = 0; glyphs[k].contours[c].points && q < glyphs[k].contours[c].pointCount &&
+                                    seen < 150;
+                     ++q, ++seen) {
+                    const DPt3D& pt = glyphs[k].contours[c].points[q];
+                    lo = seen ? std::min<double>(lo, pt.x) : pt.x;
+                    hi = seen ? std::max<double>(hi, pt.x) : pt.x;
+                    bottom = seen ? std::min<double>(bottom, pt.y) : pt.y;
+                    top = seen ? std::max<double>(top, pt.y) : pt.y;
+                }
+            double w = hi - lo;
+            if (w == 0.0)
+                w = std::hypot(hi - lo, top - bottom);
+            const double narrow = w > 0.0 && (top - bottom) / w > 7.0 ? 2.0 : 1.075;
+            along += w * narrow + std::fabs(lo);
+        }
+        // Glyph x along the tangent, y and z along the other two axes of its frame.
+        Pt3D fx, fy;
+        MakeFrameFromNormal(tangent, &fx, &fy);
+        const Pt3D from[3] = {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+        const Pt3D to[3] = {tangent, fx, fy};
+        Matrix3D frame;
+        MakeFrameAlignTransform(&origin, from, &origin, to, &frame);
+        TransformGlyphs(&frame, 1, k);
+        if (!rolled) {
+            // One roll for every character: the first glyph's up turned towards the hint.
+            Pt3D v = tangent.Cross(up);
+            if (v.Length() < 0.001)
+                v = fy;
+            const Pt3D target = v.Cross(tangent);
+            roll = AngleAroundAxis(&fx, &origin, &target, &tangent);
+            rolled = true;
+        }
+        Matrix3D turn;
+        MakeAxisRotation(&origin, tangent, roll, &turn);
+        TransformGlyphs(&turn, 1, k);
+        Matrix3D move;
+        move.Translate(at.x, at.y, at.z);
+        TransformGlyphs(&move, 1, k);
+    }
 }
 
 int16_t TextClass::ComputeLayout(Pt3D box[5]) {
@@ -405,9 +498,10 @@ int16_t TextClass::ComputeLayout(Pt3D box[5]) {
         w = h;
     Pt3D dx = xAxis, dy = yAxis;
     dx.Normalize();
-    // A plain text in an outline font stands upright on the screen: the view's axes.
+    // A plain text in an outline font drawn by text output stands upright on the screen: the
+    // view's axes. Drawn from its outlines it lies on its own axes.
     if (Header.subtype == 1 && style.fontId != kFontPlotterId && Header.drawingViewId == 0 &&
-        gCurrentView) {
+        gCurrentView && DrawnByTextOutput()) {
         Pt3D o, ox, oy;
         gCurrentView->ViewToWorld(0, 0, 0, &o);
         gCurrentView->ViewToWorld(1, 0, 0, &ox);

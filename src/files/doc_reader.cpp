@@ -24,6 +24,8 @@
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "curves/spline_class.h"
+#include "dimensions/dim_storage.h"
+#include "dimensions/dimen_class.h"
 #include "document/doc_container.h"
 #include "document/document.h"
 #include "document/document_events.h"
@@ -104,6 +106,7 @@ EntData* MakeEntity(int type) {
     case QEN_TEXT: return new TextClass();
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
+    case QEN_DIMENSION: return new DimenClass();
     case 27: return new EntData();
     default: return nullptr;
     }
@@ -364,6 +367,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_MESH:
     case QEN_CPLANE:
     case 27:
+    case QEN_DIMENSION:
     case QEN_DRAWINGVIEW: return true;
     default: return false;
     }
@@ -508,6 +512,7 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     }
     gCompatibility = std::fabs(version - 8.05) < 0.00001 || std::fabs(version - 8.06) < 0.00001;
     gReadVersion = version;
+    DimStorage_SetDocumentVersion(version);
 
     gReadDamage.clear();
     gFlattenedInputs = 0;

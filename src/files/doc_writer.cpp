@@ -129,6 +129,9 @@ bool FILE_WillWriteEntity(EntData* e, int16_t selectedOnly, int16_t formatVersio
         return false;
     if (selectedOnly && !e->Header.highlight)
         return false;
+    // Programs before target 4 cannot hold a tolerance frame: it is left out.
+    if (e->Header.typeCode == QEN_DIMENSION && e->Header.subtype == 104 && formatVersion < 4)
+        return false;
     return FILE_TagFor(e, formatVersion) != 0;
 }
 

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/ds_line_font.h"
@@ -85,5 +87,58 @@ void EpsWriter_FillTriangle(const RGB8& colour, const Pt3D* corners) {
     AppendNumber(&line, colour.green / 255.0);
     AppendNumber(&line, colour.blue / 255.0);
     line += "setrgbcolor fill stroke\n";
+    std::fwrite(line.data(), 1, line.size(), gEpsFile);
+}
+
+const char* EpsWriter_FontName(const char* faceName, uint8_t flags) {
+    static const char* const kNames[3][4] = {
+        {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"},
+        {"Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"},
+        {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"}};
+    const std::string face = faceName ? faceName : "";
+    auto has = [&](const char* word) { return face.find(word) != std::string::npos; };
+    int family = 0;
+    if (has("Mono") || has("Courier") || has("Console") || has("Fixed"))
+        family = 2;
+    else if ((has("Serif") && !has("Sans")) || has("Times") || has("Roman") || has("Georgia"))
+        family = 1;
+    return kNames[family][(flags & 1) | (flags & 2)];
+}
+
+void EpsWriter_SetFont(const char* faceName, double size, uint8_t flags) {
+    if (!gEpsFile || !std::isfinite(size) || size <= 0.0)
+        return;
+    std::string line = "/";
+    line += EpsWriter_FontName(faceName, flags);
+    line += " findfont ";
+    AppendNumber(&line, size);
+    line += "scalefont setfont\n";
+    std::fwrite(line.data(), 1, line.size(), gEpsFile);
+}
+
+void EpsWriter_Text(const Pt3D& at, const char* text, const RGB8& colour) {
+    if (!gEpsFile || !text || !std::isfinite(at.x) || !std::isfinite(at.y))
+        return;
+    std::string line;
+    AppendNumber(&line, colour.red / 255.0);
+    AppendNumber(&line, colour.green / 255.0);
+    AppendNumber(&line, colour.blue / 255.0);
+    line += "setrgbcolor ";
+    AppendNumber(&line, at.x);
+    AppendNumber(&line, at.y);
+    line += "moveto (";
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
+        if (*c == '(' || *c == ')' || *c == '\\') {
+            line.push_back('\\');
+            line.push_back(static_cast<char>(*c));
+        } else if (*c < 32 || *c > 126) {
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(*c));
+            line += octal;
+        } else {
+            line.push_back(static_cast<char>(*c));
+        }
+    }
+    line += ") show\n";
     std::fwrite(line.data(), 1, line.size(), gEpsFile);
 }

@@ -1,5 +1,6 @@
-// The EPS writer's output file and the arc primitive the view's draw target writes into it
-// while an EPS page is being produced (curves draw whole arcs through DrawTarget::Arc).
+// The EPS writer's output file and the primitives the view's draw target writes into it while
+// an EPS page is being produced: arcs (curves draw whole arcs through DrawTarget::Arc), lines,
+// triangles and texts in a standard PostScript font.
 #pragma once
 
 #include <cstdint>
@@ -21,3 +22,13 @@ void EpsWriter_Line(int32_t n, const Pt3D* points);
 // lineto), "closepath", the colour as three fractions of 255 with "setrgbcolor", "fill stroke".
 // Nothing without a file or for a point that is not finite.
 void EpsWriter_FillTriangle(const RGB8& colour, const Pt3D* corners);
+// Selects the standard PostScript font of a face's family (Courier for a mono face, Times for
+// a serif one, else Helvetica; bold and italic by the style bits 1 and 2) at a size in view
+// units: "/Name findfont size scalefont setfont".
+void EpsWriter_SetFont(const char* faceName, double size, uint8_t flags);
+// The PostScript family name EpsWriter_SetFont chooses.
+const char* EpsWriter_FontName(const char* faceName, uint8_t flags);
+// One text in a colour with its baseline starting at a view-plane point: "r g b setrgbcolor x
+// y moveto (text) show", the text's parentheses, backslashes and bytes outside printable ASCII
+// escaped. Nothing without a file or for a point that is not finite.
+void EpsWriter_Text(const Pt3D& at, const char* text, const RGB8& colour);

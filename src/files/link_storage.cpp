@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/istring.h"
+#include "dimensions/dimen_class.h"
 #include "files/file_progress.h"
 #include "base/log.h"
 #include "files/doc_writer.h"
@@ -396,6 +397,9 @@ bool LinkMgr::ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t
                 if (r->otherId != -1)
                     r->otherId += raise;
             highest = std::max(highest, e->Header.id);
+            // The texts a dimension owns carry ids of their own.
+            if (auto* d = dynamic_cast<DimenClass*>(e))
+                highest = std::max(highest, d->RaiseOwnedIds(raise));
         }
     }
     int32_t next = std::max(highest + 1, 2);

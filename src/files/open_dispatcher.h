@@ -27,6 +27,10 @@ int16_t FILE_GetKindHandler(int32_t fileTypeId);
 // restores the built-in reader; the previous reader is returned.
 FileKindReader FILE_SetKindReader(int16_t handler, FileKindReader reader);
 
+// The word to the user about CATIA V4 files (file type 38), which no translator reads or writes
+// on this system.
+std::string FILE_CatiaUnavailableText(bool writing);
+
 // Opens or imports the file as the file type in the mode; see the handler table for the result.
 int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode);
 // Opens a native document by its full path the way File > Open does (a file handed over by a

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/exchange_step.h"
 #include "kernel/iges_translator.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_log.h"
@@ -119,7 +120,10 @@ bool KernelStart(KernelResult* failure) {
     }
     KernelOptions_Reset();
     gStarted = 1;
-    const KernelResult translator = IgesTranslator_Initialize();
+    KernelResult translator = IgesTranslator_Initialize();
+    const KernelResult step = StepTranslator_Initialize();
+    if (translator.ok())
+        translator = step;
     if (failure)
         *failure = translator;
     GEI_SetupFaceter(1);

@@ -57,6 +57,11 @@ public:
     virtual int16_t Evaluate(int16_t /*mode*/, double /*t*/, Pt3D* /*pt*/, Pt3D* /*tan*/) {
         return 0;
     }
+    // The point, unit tangent and fraction at an arc length from a curve's start; 0 for the
+    // classes that are no curves.
+    virtual int16_t PointAtLength(double /*length*/, Pt3D* /*pt*/, Pt3D* /*tan*/, double* /*t*/) {
+        return 0;
+    }
     // The unit normal of the entity's first face at the middle of its parameter box (a kernel
     // surface's plane); 0, the normal untouched, for the classes without faces of their own or
     // where the normal cannot be had.

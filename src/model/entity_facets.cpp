@@ -242,13 +242,17 @@ int16_t GetFacetParams(EntData* entity, FacetParams* params, int16_t* flag) {
     p.normalTolerance = 20.0;
     int16_t own = 0;
     if (entity) {
-        Pt3D low(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
-        Pt3D high(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
-        BodyData* body = GEI_GetEntity(entity);
-        if (!(body && KernelBodyBox(body, &low, &high)))
-            entity->GetExtents(2, &low, &high);
-        const Pt3D d = Pt3DSubtract(&high, &low);
-        const double diagonal = low.x <= high.x ? d.Length() : 0.0;
+        // The diagonal of the body's box sets the edge limit of the two finest qualities only;
+        // the box (an exact one, costly on curved bodies) is not computed for the others.
+        const auto diagonalOf = [entity]() {
+            Pt3D low(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
+            Pt3D high(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
+            BodyData* body = GEI_GetEntity(entity);
+            if (!(body && KernelBodyBox(body, &low, &high)))
+                entity->GetExtents(2, &low, &high);
+            const Pt3D d = Pt3DSubtract(&high, &low);
+            return low.x <= high.x ? d.Length() : 0.0;
+        };
         switch (entity->Header.displayQuality) {
         case 1:
             p.normalTolerance = 20.0;
@@ -262,12 +266,12 @@ int16_t GetFacetParams(EntData* entity, FacetParams* params, int16_t* flag) {
         case 4:
             p.gridAspect = 6.0;
             p.normalTolerance = 5.0;
-            p.maxEdgeLength = diagonal / 45.0;
+            p.maxEdgeLength = diagonalOf() / 45.0;
             break;
         case 5:
             p.gridAspect = 7.0;
             p.normalTolerance = 7.0;
-            p.maxEdgeLength = diagonal / 10.0;
+            p.maxEdgeLength = diagonalOf() / 10.0;
             break;
         default:
             break;

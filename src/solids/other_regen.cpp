@@ -19,6 +19,7 @@
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
 #include "model/warp_bodies.h"
+#include "solids/assembly_class.h"
 #include "solids/feature_classes.h"
 #include "solids/pending_features.h"
 #include "solids/solid_booleans.h"
@@ -224,7 +225,7 @@ int16_t Regen_ShellCore(SolidClass* solid) {
 int16_t Regen_Assembly(SolidClass* solid) {
     if (solid == nullptr)
         return 0;
-    const int16_t r = AssemblyClass_Regenerate(solid);
+    const int16_t r = AssemblyClass::Regenerate(solid);
     return solid->Body != nullptr ? r : 0;
 }
 

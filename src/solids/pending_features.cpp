@@ -25,10 +25,6 @@ int16_t GEI_DeformFeature(EntData*, SolidClass* solid, qenList*, int16_t) {
     return Unavailable(PENDING_TEXT_DEFORM, solid);
 }
 
-int16_t AssemblyClass_Regenerate(SolidClass*) {
-    return 1;
-}
-
 int16_t SketchProfile_Regenerate(SolidClass*, int16_t) {
     return 1;
 }

@@ -1,7 +1,7 @@
 // Feature operations whose kernel layer is not built yet. Each reports once, through the
 // kernel report, that it is not available yet, and answers 0 with the solid keeping the body
-// it had: the parting-line taper, face moves and deformable modelling. The assembly
-// and sketch rebuilds keep the body they have.
+// it had: the parting-line taper, face moves and deformable modelling. The sketch
+// rebuild keeps the body it has.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,6 @@ int16_t GEI_EdgeTaperFeature(EntData* base, qenList* curves, EntData* plane, Sol
 int16_t GEI_MoveFaceFeature(EntData* base, SolidClass* solid);
 int16_t GEI_DeformFeature(EntData* base, SolidClass* solid, qenList* others, int16_t mode);
 
-// The assembly solid's rebuild by its connection mode (AssemblyClass::Regenerate): 1, the body
-// unchanged.
-int16_t AssemblyClass_Regenerate(SolidClass* assembly);
 // The sketch solid's profile rebuilt from its linked curves (SketchProfile_Regenerate): 1, the
 // body unchanged.
 int16_t SketchProfile_Regenerate(SolidClass* sketch, int16_t mode);

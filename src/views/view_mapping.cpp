@@ -92,3 +92,13 @@ int16_t LengthToPixels(double length) {
         return 0;
     return static_cast<int16_t>(std::clamp(std::trunc(pixels), -32000.0, 500.0));
 }
+
+double PixelsToViewLength(int32_t pixels) {
+    if (!gCurrentView)
+        return 0.1;
+    Pt3D a, b;
+    gCurrentView->PixelToView(0, 0, &a.x, &a.y, &a.z);
+    gCurrentView->PixelToView(0, static_cast<int16_t>(std::clamp<int32_t>(pixels, PIXEL_MIN, PIXEL_MAX)),
+                              &b.x, &b.y, &b.z);
+    return (b - a).Length();
+}

@@ -23,3 +23,6 @@ int16_t DimTextPixelSize(double size);
 // height (0.01 for a window of 1e-6 or less) times the pixel rectangle's height, truncated,
 // at most 500.
 int16_t LengthToPixels(double length);
+// The view length a vertical run of pixels covers in the current view: the distance between
+// the view points of the pixels (0, 0) and (0, pixels); 0.1 without a current view.
+double PixelsToViewLength(int32_t pixels);

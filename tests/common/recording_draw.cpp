@@ -41,6 +41,50 @@ void RecordingDrawTarget::PointMark(const Pt3D& point) {
     events.push_back(std::move(e));
 }
 
+void RecordingDrawTarget::SelectFont(int16_t fontId, int16_t pixelHeight, uint8_t flags) {
+    DrawEvent e;
+    e.kind = DrawEventKind::Font;
+    e.value = fontId;
+    e.value2 = pixelHeight;
+    e.mode = flags;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::Text(int16_t x, int16_t y, const char* text) {
+    DrawEvent e;
+    e.kind = DrawEventKind::Text;
+    e.rect[0] = x;
+    e.rect[1] = y;
+    e.text = text ? text : "";
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::TextInBox(const int16_t* rect, int16_t fontId, int16_t pixelHeight,
+                                    uint8_t /*flags*/, int16_t align, const char* text) {
+    DrawEvent e;
+    e.kind = DrawEventKind::TextBox;
+    for (int k = 0; rect && k < 4; ++k)
+        e.rect[k] = rect[k];
+    e.value = fontId;
+    e.value2 = pixelHeight;
+    e.mode = align;
+    e.text = text ? text : "";
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys,
+                                      int16_t pattern, int16_t mode) {
+    if (n < 1 || !xs || !ys)
+        return;
+    DrawEvent e;
+    e.kind = DrawEventKind::FillPolygon;
+    for (int32_t i = 0; i < n; ++i)
+        e.points.emplace_back(xs[i], ys[i], 0.0);
+    e.value = pattern;
+    e.mode = mode;
+    events.push_back(std::move(e));
+}
+
 void RecordingDrawTarget::SetColor(const RGB8& colour) {
     DrawTarget::SetColor(colour);
     DrawEvent e;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "document/active_view.h"
@@ -27,6 +28,11 @@ enum class DrawEventKind : uint8_t {
     OpenEndMark,       // points[0]
     PointMark,         // points[0]
     FilledQuad,        // points = the four corners, then the normal; color = the colour
+    Font,              // value = font id, value2 = pixel height, mode = style bits
+    Text,              // rect[0], rect[1] = the baseline pixel; text
+    TextBox,           // rect = the pixel rectangle; value = font id, value2 = pixel height,
+                       // mode = alignment; text
+    FillPolygon,       // points = the pixels (z 0); value = pattern, mode
 };
 
 struct DrawEvent {
@@ -42,6 +48,7 @@ struct DrawEvent {
     double length = 0.0;
     double angles[2] = {0.0, 0.0};
     const EntData* entity = nullptr;
+    std::string text;
 };
 
 class RecordingDrawTarget : public DrawTarget {
@@ -69,6 +76,12 @@ public:
     bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
     void OpenEndMark(const Pt3D& point) override;
     void PointMark(const Pt3D& point) override;
+    void SelectFont(int16_t fontId, int16_t pixelHeight, uint8_t flags) override;
+    void Text(int16_t x, int16_t y, const char* text) override;
+    void TextInBox(const int16_t* rect, int16_t fontId, int16_t pixelHeight, uint8_t flags,
+                   int16_t align, const char* text) override;
+    void FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys, int16_t pattern,
+                     int16_t mode) override;
 
     bool GLDrawing() const override { return glDrawing; }
     bool Printing() const override { return printing; }

@@ -72,6 +72,9 @@
 #include "shell/menu_marks.h"
 #include "shell/small_caption.h"
 #endif
+#ifdef ZD_TEST_HAS_CURVES
+#include "curves/text_outline_builder.h"
+#endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/app_context.h"
 #include "shell/win_fonts.h"
@@ -110,6 +113,10 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.
     Doc_InstallActiveView(&Views_CurrentViewAccess());
+#endif
+#ifdef ZD_TEST_HAS_CURVES
+    // Texts give their outlines as curves, as in the program.
+    Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     // Texts measure through the window layer's fonts and start from the context's default

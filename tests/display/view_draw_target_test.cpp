@@ -7,12 +7,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <memory>
 
 #include "common/recording_draw.h"
 #include "common/test_support.h"
 #include "display/render_options.h"
 #include "document/ent_data.h"
+#include "entities/font_table.h"
+#include "entities/text_class.h"
 #include "files/eps_writer.h"
 #include "shell/app_context.h"
 #include "views/view_class.h"
@@ -130,6 +134,53 @@ TEST_F(ViewDrawTargetTest, ArcsAreWrittenOnlyWhileAnEpsFileIsOpen) {
     EXPECT_EQ(zdtest::ReadFileBytes(path),
               "newpath 1 2 0.5 0 360 arc stroke\n"
               "newpath -3 0.25 0.001 90 180 arc stroke\n");
+}
+
+TEST_F(ViewDrawTargetTest, ATextWrittenToEpsSelectsAFontShowsOnceAndGhostscriptReadsIt) {
+    EXPECT_STREQ(EpsWriter_FontName("Liberation Sans", 0), "Helvetica");
+    EXPECT_STREQ(EpsWriter_FontName("DejaVu Serif", 3), "Times-BoldItalic");
+    EXPECT_STREQ(EpsWriter_FontName("Liberation Mono", 2), "Courier-Oblique");
+    EXPECT_STREQ(EpsWriter_FontName("MS Sans Serif", 1), "Helvetica-Bold");
+    zdtest::TempDir dir;
+    const std::string path = dir.file("page.eps");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 400\n", f);
+    MakeContext();
+    gAppContext->epsOutput = 1;
+    EpsWriter_SetFile(f);
+    ViewClass view;
+    view.SetPixelRect(0, 0, 400, 400);
+    view.SetViewWindow(0, 0, 0, 400, 400, 0);
+    gCurrentView = &view;
+    DrawTarget* before = DrawOut_Install(&target_);
+    {
+        TextClass text(Pt3D(20, 30, 0), "a (tricky) \\ text \xE9");
+        text.SetFontId(FindFontByName("Arial"));
+        text.SetHeight(12.0, true);
+        text.Changed();
+        text.DrawGeometry(1);
+    }
+    DrawOut_Install(before);
+    EpsWriter_SetFile(nullptr);
+    std::fputs("showpage\n", f);
+    std::fclose(f);
+    const std::string eps = zdtest::ReadFileBytes(path);
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = eps.find(what); at != std::string::npos; at = eps.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("findfont"), 1u) << eps;
+    EXPECT_EQ(count(" show\n"), 1u) << eps;
+    EXPECT_NE(eps.find("(a \\(tricky\\) \\\\ text \\351) show"), std::string::npos) << eps;
+    if (std::system("command -v gs >/dev/null") != 0)
+        GTEST_SKIP() << "Ghostscript reads the file back";
+    EXPECT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + path +
+                           "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
 }
 
 TEST_F(ViewDrawTargetTest, ConstructionLinesCrossTheWholeView) {

@@ -102,9 +102,11 @@ std::vector<std::string> Descriptions(const std::vector<const FilterRow*>& rows)
 TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.SAT", "*.RAW", "*.EXP, *.DLV...", "*.SPL"}));
+              (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.RAW",
+                                        "*.EXP, *.DLV...", "*.SPL"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"3D", "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
+              (std::vector<std::string>{"3D", "Autodesk AliasStudio", "Autodesk Inventor",
+                                        "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
                                         "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer",
                                         "Dorrin Solids"}));
@@ -161,8 +163,10 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
         if (f->GetDescription(0))
             exports.push_back(f->GetDescription(0));
     }
-    EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.SAT", "*.EXP, *.DLV...", "*.SPL"}));
-    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.SAT", "*.RAW", "*.EXP, *.DLV..."}));
+    EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT",
+                                                 "*.EXP, *.DLV...", "*.SPL"}));
+    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.RAW",
+                                                 "*.EXP, *.DLV..."}));
 }
 
 }  // namespace

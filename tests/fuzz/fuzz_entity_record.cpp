@@ -2,9 +2,11 @@
 // (written back and read again when taken), a group record (its extra texts never longer than
 // the bytes given, written back and read again), a mesh record (every face index below its
 // count, written back and read again to the same arrays), a calculation record and a
-// constraint record (each written back and read again when taken) and as a record kept raw, in
-// both stream forms, never crash; a record kept raw writes back to bytes that read again to the
-// same entity, and a calculation to the same texts.
+// constraint record (each written back and read again when taken), a dimension record (written
+// back and read again when taken), a tolerance frame and a record kept raw, in both stream
+// forms, never crash; a record kept raw writes back to bytes that read again to the same
+// entity, a calculation to the same texts, and a dimension taken in the binary form writes
+// back bytes that read again and write the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,8 @@
 
 #include "fuzz_temp_folder.h"
 #include "document/document_stream.h"
+#include "dimensions/dimen_class.h"
+#include "dimensions/gdt_frame.h"
 #include "document/ent_data.h"
 #include "constraints/constraint_record.h"
 #include "entities/calculation_class.h"
@@ -45,6 +49,61 @@ int16_t ReadOne(const std::string& path, uint8_t type, E* entity) {
     return result;
 }
 
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// The dimension's own record (with the frame when the kind is the tolerance frame); when taken,
+// it is written and read again, and the second writing equals the first.
+void DimensionRecord(const std::string& path, const std::string& again, uint8_t type,
+                     uint8_t kind) {
+    DimenClass d;
+    d.Header.subtype = kind;
+    DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), nullptr, 0);
+    if (!s)
+        return;
+    const int16_t result = d.ReadData(s, type);
+    STRM_CloseFile(s, type);
+    if (result != ENT_RECORD_DONE)
+        return;
+    for (int32_t i = 0; i < kDimParts; ++i)
+        if (TextClass* part = d.GetPart(i); part && part->Header.typeCode != QEN_TEXT)
+            std::abort();
+    auto writeOut = [&](DimenClass& from) {
+        DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0);
+        if (!out)
+            return std::string();
+        from.WriteData(out, type, 9);
+        STRM_CloseFile(out, type);
+        return FileBytes(again);
+    };
+    const std::string first = writeOut(d);
+    DimenClass back;
+    back.Header.subtype = kind;
+    DocumentStream* in = STRM_OpenFile(type, STRM_MODE_READ, again.c_str(), nullptr, 0);
+    if (!in)
+        return;
+    const int16_t r = back.ReadData(in, type);
+    STRM_CloseFile(in, type);
+    // The text form may spell odd numbers (not finite ones) in ways that read differently; the
+    // binary form keeps every bit.
+    if (type != STRM_BINARY_DOCUMENT)
+        return;
+    if (r != ENT_RECORD_DONE)
+        std::abort();
+    const std::string second = writeOut(back);
+    if (first != second)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,6 +123,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 STRM_CloseFile(out, type);
                 TextClass back;
                 ReadOne(again, type, &back);
+            }
+        }
+        DimensionRecord(path, again, type, kDimLinear);
+        DimensionRecord(path, again, type, kDimGdt);
+        {
+            DimenClass whole;
+            ReadOne(path, type, &whole);
+            GDTFrame frame;
+            DocumentStream* s = STRM_OpenFile(type, STRM_MODE_READ, path.c_str(), nullptr, 0);
+            if (s) {
+                if (GDT_ReadFrame(s, type, &frame) == ENT_RECORD_DONE)
+                    for (const GDTFrameRow& row : frame.Rows)
+                        for (const GDTDatumRef& datum : row.Datums)
+                            if (strnlen(datum.Letters1, 4) > 3 || strnlen(datum.Letters2, 4) > 3)
+                                std::abort();
+                STRM_CloseFile(s, type);
             }
         }
         CalculationClass calculation;

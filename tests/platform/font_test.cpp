@@ -255,6 +255,42 @@ std::vector<Contour> ParseOutline(const std::vector<uint8_t>& buf) {
     return out;
 }
 
+// A family with neither a bold nor an italic file gets both made from its regular face: the
+// bold "O" is wider with its outline, the italic one leans to the right at the top.
+TEST_F(FontTest, BoldAndItalicMissingInTheFamilyAreMadeFromItsRegularFace) {
+    const char* const kFace = "Droid Sans Fallback";
+    MAT2 identity{};
+    identity.eM11.value = 1;
+    identity.eM22.value = 1;
+    struct Box {
+        long left, right, top;
+        int advance;
+        size_t contours;
+    };
+    auto box = [&](int weight, BYTE italic) {
+        HFONT f = CreateFontA(-120, 0, 0, 0, weight, italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, kFace);
+        fonts_.push_back(f);
+        SelectObject(dc_, f);
+        GLYPHMETRICS gm{};
+        const DWORD size = GetGlyphOutlineA(dc_, 'O', GGO_NATIVE, &gm, 0, nullptr, &identity);
+        EXPECT_NE(size, GDI_ERROR);
+        std::vector<uint8_t> buf(size == GDI_ERROR ? 0 : size);
+        if (size != GDI_ERROR)
+            GetGlyphOutlineA(dc_, 'O', GGO_NATIVE, &gm, size, buf.data(), &identity);
+        return Box{gm.gmptGlyphOrigin.x, gm.gmptGlyphOrigin.x + static_cast<long>(gm.gmBlackBoxX),
+                   gm.gmptGlyphOrigin.y, gm.gmCellIncX, ParseOutline(buf).size()};
+    };
+    const Box regular = box(FW_NORMAL, 0);
+    const Box bold = box(FW_BOLD, 0);
+    const Box italic = box(FW_NORMAL, 1);
+    ASSERT_EQ(regular.contours, 2u);
+    EXPECT_EQ(bold.contours, 2u) << "bold still gives outlines";
+    EXPECT_GT(bold.right - bold.left, regular.right - regular.left) << "and wider ones";
+    EXPECT_GT(bold.advance, regular.advance);
+    EXPECT_EQ(italic.contours, 2u);
+    EXPECT_GT(italic.right, regular.right + 5) << "the top leans to the right";
+}
+
 TEST_F(FontTest, GlyphOutlinesAreQuadraticContoursWithHoles) {
     Use(-120, "Arial");
     GLYPHMETRICS gm;

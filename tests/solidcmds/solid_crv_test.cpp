@@ -11,6 +11,7 @@
 #include "app/shell_fixture.h"
 #include "base/document_units.h"
 #include "base/istring.h"
+#include "common/outline_stand_in.h"
 #include "common/scripted_alerts.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
@@ -24,6 +25,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "entities/group_class.h"
+#include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
@@ -95,7 +97,7 @@ protected:
         MessageBox_Reset();
     }
     void TearDown() override {
-        TextClass::SetOutlineSource(nullptr);
+        zdtest::SetOutlineStandIn(nullptr);
         EntryBar_SetHandler(nullptr, 0);
         EntryBar_SetExists(false);
         MessageLine_Delete();
@@ -254,16 +256,18 @@ TEST_F(SolidCrvTest, ProfilesFromTheSelection) {
     EXPECT_EQ(Children(other, LINK_PROFILE), 0);
     gSelect->DeselectAll(1);
 
-    // A text without a font that gives outlines is refused with its message; with one it is the
-    // profile itself, unlinked.
+    // A text without a font that gives outlines (the stroke font) is refused with its message;
+    // in a TrueType face it is the profile itself, unlinked.
     auto* text = Add(new TextClass(Pt3D(0, 0, 0)));
+    text->SetFontId(kFontPlotterId);
     Select(text);
     MessageBox_Reset();
     EXPECT_FALSE(SolidCrv_ProfileFromSelection(&profile, &face, false, true));
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
     EXPECT_EQ(MSGBOX_Questions()[0].text, Text(5023));
     EXPECT_EQ(MSGBOX_Questions()[0].title, Text(5024));
-    TextClass::SetOutlineSource(DiscOutline);
+    zdtest::SetOutlineStandIn(DiscOutline);
+    text->SetFontId(FindFontByName("Arial"));
     Select(text);
     ASSERT_TRUE(SolidCrv_ProfileFromSelection(&profile, &face, false, true));
     EXPECT_EQ(profile, text);

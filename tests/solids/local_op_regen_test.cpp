@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/istring.h"
+#include "common/outline_stand_in.h"
 #include "common/recording_draw.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
@@ -104,7 +105,7 @@ protected:
     }
     void TearDown() override {
         KernelSetLocalOpProbe(nullptr);
-        TextClass::SetOutlineSource(nullptr);
+        zdtest::SetOutlineStandIn(nullptr);
         gOpenGlyph = false;
         GeiTest::TearDown();
     }
@@ -555,7 +556,7 @@ TEST_F(LocalOpRegen, ThickenedTextThickensEveryRegion) {
     EXPECT_EQ(Regen_Thicken(thick), 1);
     EXPECT_EQ(thick->Body, nullptr);
 
-    TextClass::SetOutlineSource(StandInOutline);
+    zdtest::SetOutlineStandIn(StandInOutline);
     ASSERT_EQ(Regen_Thicken(thick), 1);
     ASSERT_NE(thick->Body, nullptr);
     // Three regions (4 + 1 + 1), each one thick, held side by side without a Boolean.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/qen_list.h"
+#include "common/outline_stand_in.h"
 #include "common/scripted_alerts.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
@@ -59,7 +60,7 @@ protected:
         gAliveOutlines = 0;
     }
     void TearDown() override {
-        TextClass::SetOutlineSource(nullptr);
+        zdtest::SetOutlineStandIn(nullptr);
         GeiTest::TearDown();
     }
     template <class T>
@@ -247,7 +248,7 @@ TEST_F(ProfileFeatureRegen, CutoutAndAddOnOnABlock) {
 TEST_F(ProfileFeatureRegen, TextProfilesDeleteTheirTemporariesOnEveryPath) {
     struct Case {
         const char* what;
-        TextClass::OutlineSource source;
+        zdtest::OutlineSource source;
         int16_t result;
     };
     const Case cases[] = {
@@ -257,7 +258,7 @@ TEST_F(ProfileFeatureRegen, TextProfilesDeleteTheirTemporariesOnEveryPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TextClass::SetOutlineSource(c.source);
+        zdtest::SetOutlineStandIn(c.source);
         const int32_t before = DocEntities()->Count();
         auto* text = Add(new TextClass(Pt3D(2, 2, 2)));
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/qen_list.h"
+#include "common/outline_stand_in.h"
 #include "common/scripted_alerts.h"
 #include "curves/circle_class.h"
 #include "curves/curve_plane.h"
@@ -476,7 +477,7 @@ void DiscOutline(TextClass* text, qenList* curves, qenList*) {
 }  // namespace
 
 TEST_F(SweepRegen, TextProfileWithoutOutlinesFailsWithoutAKernelCall) {
-    TextClass::SetOutlineSource(NoOutlines);
+    zdtest::SetOutlineStandIn(NoOutlines);
     auto* text = new TextClass(Pt3D(0, 0, 0));
     DocEntities()->Add(text);
     SolidClass* sweep = SweepSolid();
@@ -489,10 +490,10 @@ TEST_F(SweepRegen, TextProfileWithoutOutlinesFailsWithoutAKernelCall) {
     EXPECT_EQ(SweepAlongPath_Counts().chain + SweepAlongPath_Counts().general, 0);
     EXPECT_EQ(MessageBox_Count(), 0);
     // With an outline the text is covered and swept like any profile.
-    TextClass::SetOutlineSource(DiscOutline);
+    zdtest::SetOutlineStandIn(DiscOutline);
     ASSERT_EQ(Regen_Sweep(sweep), 1);
     EXPECT_NEAR(Volume(sweep), 10 * kPiT, 1e-6 * 10 * kPiT);
-    TextClass::SetOutlineSource(nullptr);
+    zdtest::SetOutlineStandIn(nullptr);
 }
 
 TEST_F(SweepRegen, TwoRailRowHandsRailsAndOpenedSectionsOnAndFails) {

@@ -4,6 +4,7 @@
 #include "base/product_table.h"
 #include "files/filters/document_filters.h"
 #include "files/filters/sat_filter.h"
+#include "files/filters/step_filter.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::DWG, "*.DWG", 18, "dwg", 1, 1, 0, If::Always, false},
     {C::DXF, "*.DXF", 3, "dxf", 1, 1, 1, If::Always, false},
     {C::IGS, nullptr, 6, "igs", 1, 1, 1, If::Always, false},  // "*.IGS, *.IGES"
-    {C::STEP, "*.STP, *.STEP", 34, "stp", 1, 1, 1, If::Always, false},
+    {C::STEP, "*.STP, *.STEP", 34, "stp", 1, 1, 1, If::Always, true},
     {C::SAT, "*.SAT", 4, "sat", 1, 1, 1, If::Always, true},
     {C::PARA, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::Generic, "*.EPS", 12, "eps", 0, 1, 1, If::Always, false},
@@ -51,9 +52,9 @@ const std::vector<FilterRow> kByApplication = {
     {C::PDF, "Adobe Acrobat", 63, "pdf", 0, 1, 0, If::NoAttach, false},
     {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, If::Always, false},
     {C::DXF, "ArchiCAD", 3, "dxf", 1, 1, 1, If::Always, false},
-    {C::STEP, "Autodesk AliasStudio", 34, "stp", 1, 1, 1, If::Always, false},
+    {C::STEP, "Autodesk AliasStudio", 34, "stp", 1, 1, 1, If::Always, true},
     {C::Autocad, nullptr, 64, "dwg", 1, 1, 0, If::Always, false},  // "Autodesk AutoCAD"
-    {C::STEP, "Autodesk Inventor", 34, "stp", 1, 1, 1, If::Always, false},
+    {C::STEP, "Autodesk Inventor", 34, "stp", 1, 1, 1, If::Always, true},
     {C::SAT, "Autodesk ADT", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "Autodesk MDT", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "CADKEY", 4, "sat", 1, 1, 1, If::Always, true},
@@ -125,6 +126,8 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qenDSFilterC>(owner, page, row.description);
     case C::SAT:
         return std::make_unique<qenSATFilterC>(owner, page, row.description);
+    case C::STEP:
+        return std::make_unique<qenSTEPFilterC>(owner, page, row.description);
     default:
         return nullptr;  // the class is not in the program yet
     }

@@ -806,6 +806,17 @@ DWORD GetGlyphOutlineA(HDC h, UINT ch, UINT format, GLYPHMETRICS* gm, DWORD size
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
         return GDI_ERROR;
+    // A family without a bold or an italic face of its own gets them made: the outline widened
+    // by a 24th of the em (the advance with it), or slanted by a fifth of its height.
+    if (bold && !(face->style_flags & FT_STYLE_FLAG_BOLD)) {
+        const FT_Pos strength = std::max<FT_Pos>(1, static_cast<FT_Pos>(em) * 64 / 24);
+        FT_Outline_Embolden(&slot->outline, strength);
+        slot->advance.x += strength;
+    }
+    if (info.italic() && !(face->style_flags & FT_STYLE_FLAG_ITALIC)) {
+        FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};
+        FT_Outline_Transform(&slot->outline, &shear);
+    }
     FT_BBox box;
     FT_Outline_Get_CBox(&slot->outline, &box);
     const long left = box.xMin >> 6, right = (box.xMax + 63) >> 6;

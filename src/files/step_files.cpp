@@ -1,0 +1,489 @@
+// STEP read and write between the document and the kernel's STEP exchange: converters from the
+// file's items to entities, collectors from entities to items, the logs and the progress.
+#include "files/step_files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/alert_sink.h"
+#include "base/app_folders.h"
+#include "base/ds_line_font.h"
+#include "base/file_spec.h"
+#include "base/istring.h"
+#include "base/product_table.h"
+#include "base/progress_sink.h"
+#include "curves/acurve_class.h"
+#include "curves/curve_kernel.h"
+#include "document/document.h"
+#include "document/document_events.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "files/file_progress.h"
+#include "files/filters/step_filter.h"
+#include "files/import_helpers.h"
+#include "kernel/body_heal.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
+#include "kernel/kernel_ids.h"
+#include "kernel/kernel_pick.h"
+#include "model/body_draw.h"
+#include "model/entity_facets.h"
+#include "model/entity_wires.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "model/kernel_report.h"
+#include "prefs/display_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "solids/body_to_entity.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+
+namespace {
+
+constexpr int16_t kCounted = 1;  // the counted progress display
+
+std::string Text(uint32_t id) {
+    return FILE_MessageText(id);
+}
+
+std::string LogPath(const char* name) {
+    std::string path;
+    FILE_GetTempFilePath(path, name);
+    return path;
+}
+
+// The translator's progress while it parses and transfers: text 3997, in percent.
+class ReadProgress : public ExchangeProgress {
+public:
+    void Advance(ExchangePhase phase, double fraction) override {
+        const int32_t percent = static_cast<int32_t>((phase == ExchangePhase::Parse ? 0.0 : 50.0) +
+                                                     50.0 * (fraction < 0 ? 0 : fraction > 1 ? 1 : fraction));
+        if (percent == last_)
+            return;
+        last_ = percent;
+        Progress().Show(kCounted, text_.c_str(), 100, 1, percent);
+    }
+
+private:
+    std::string text_ = Text(3997);
+    int32_t last_ = -1;
+};
+
+bool Append(EntData* entity) {
+    if (!entity)
+        return false;
+    if (!DocEntities()) {
+        delete entity;
+        return false;
+    }
+    DocEntities()->Add(entity);
+    return true;
+}
+
+// Name, pen and layer of the file's item on the entity made from it.
+void ApplyFacts(EntData* entity, const ExchangeItem& item) {
+    if (!entity)
+        return;
+    ImpResult r = 0;
+    if (!item.name.empty())
+        ImpSetName(&r, entity, item.name.c_str());
+    if (item.hasColour) {
+        RGB8 pen;
+        pen.Set(item.colour.r, item.colour.g, item.colour.b);
+        ImpSetPen(&r, entity, pen);
+    }
+    if (!item.layer.empty())
+        ImpSetLayer(&r, entity, item.layer.c_str());
+}
+
+void Convert20(EntData* curve) {
+    if (curve && curve->IsType(0) == QEN_ACURVE)
+        ACurveClass::ConvertToSubtype20(curve);
+}
+
+} // namespace
+
+// ---- reading --------------------------------------------------------------------------------
+
+BodyData* StepRepairBody(BodyData* body) {
+    if (!body)
+        return nullptr;
+    const std::string text = Text(4009);
+    Progress().Show(kCounted, text.c_str(), 5, 5, 5);
+    if (GEI_CheckEntity(body) == 1)
+        return body;
+    for (int16_t attempt = 0; attempt < 2; ++attempt) {
+        HealOptions options;
+        options.simplify = 0;
+        options.secondFlag = 0;
+        options.stitchTolerance = 0.2;
+        options.geometryBuildTolerance = 0.0;
+        options.makeTolerant = 1;
+        options.splitFailingBodies = attempt;
+        options.checkResult = 1;
+        BodyData* copy = nullptr;
+        if (!KernelCopyBody(body, &copy).ok() || !copy)
+            continue;
+        std::vector<BodyData*> out;
+        const int16_t healed = GEI_HealBodies({copy}, &out, options);
+        GEI_DeleteAcisEntity(copy);
+        BodyData* keep = healed == 1 && out.size() == 1 ? out[0] : nullptr;
+        for (BodyData* b : out)
+            if (b != keep)
+                GEI_DeleteAcisEntity(b);
+        if (keep) {
+            GEI_DeleteAcisEntity(body);
+            return keep;
+        }
+    }
+    return body;
+}
+
+namespace {
+
+// A closed body as a solid of subtype 16 at facet quality 0, appended to the document and not
+// faceted yet (FinishSolids does that); null when the body is not closed.
+SolidClass* NewClosedSolid(BodyData* body) {
+    if (KernelCount(body, KernelKind::Face) == 0 || !GEI_IsClosedBody(body, 0))
+        return nullptr;
+    auto* solid = new (std::nothrow) SolidClass();
+    if (!solid)
+        return nullptr;
+    // Imported bodies draw at the lowest facet quality unless the user raises it.
+    solid->Header.displayQuality = 0;
+    GEI_SetEntity(solid, body, 0);
+    GEI_SyncIdCounter(solid);
+    solid->SetSubType(16);
+    return solid;
+}
+
+// The solids' meshes made several at a time, then each solid's facets and extents.
+void FinishSolids(const std::vector<SolidClass*>& solids) {
+    std::vector<FacetJob> jobs;
+    jobs.reserve(solids.size());
+    for (SolidClass* solid : solids) {
+        FacetJob job;
+        job.entity = solid;
+        int16_t refine = 0;
+        GetFacetParams(solid, &job.params, &refine);
+        job.fullTolerance = refine != 0;
+        jobs.push_back(job);
+    }
+    GEI_PremeshEntities(jobs);
+    for (SolidClass* solid : solids) {
+        solid->Tessellate(1, 0, 0);
+        solid->UpdateExtents(17);
+        DocEvents().EntityRebuilt(solid);
+    }
+}
+
+// StepImportBody with a closed body's solid handed to *deferred instead of faceted.
+EntData* ImportBody(BodyData* body, int16_t repair, SolidClass** deferred) {
+    if (!body)
+        return nullptr;
+    if (repair)
+        body = StepRepairBody(body);
+    if (SolidClass* closed = NewClosedSolid(body)) {
+        if (!Append(closed))
+            return nullptr;
+        if (deferred)
+            *deferred = closed;
+        else
+            FinishSolids({closed});
+        return closed;
+    }
+    SolidClass* solid = nullptr;
+    ASurfClass* surface = nullptr;
+    ACurveClass* curve = nullptr;
+    EntData* made = nullptr;
+    if (GEI_BodyToEntity(body, &solid, &surface, &curve)) {
+        // Imported bodies draw at the lowest facet quality unless the user raises it.
+        if (solid) {
+            if (solid->Header.displayQuality != 0)
+                solid->SetDisplayQuality(0);
+            made = solid;
+        } else if (surface) {
+            if (surface->Header.displayQuality != 0)
+                surface->SetDisplayQuality(0);
+            made = surface;
+        } else if (curve) {
+            Convert20(curve);
+            made = curve;
+        }
+    } else {
+        auto* bare = new (std::nothrow) SolidClass();
+        if (!bare) {
+            GEI_DeleteAcisEntity(body);
+            return nullptr;
+        }
+        GEI_SetEntity(bare, body, 0);
+        GEI_SyncIdCounter(bare);
+        bare->SetSubType(16);
+        bare->Changed();
+        made = bare;
+    }
+    if (!made)
+        return nullptr;
+    return Append(made) ? made : nullptr;
+}
+
+} // namespace
+
+EntData* StepImportBody(BodyData* body, int16_t repair) {
+    return ImportBody(body, repair, nullptr);
+}
+
+EntData* StepImportFace(BodyData* sheet) {
+    if (!sheet)
+        return nullptr;
+    auto* surface = new (std::nothrow) ASurfClass();
+    if (!surface) {
+        GEI_DeleteAcisEntity(sheet);
+        return nullptr;
+    }
+    KernelSetDoubleSided(sheet, true);
+    GEI_SetEntity(surface, sheet, 0);
+    GEI_SyncIdCounter(surface);
+    surface->SetSubType(225);
+    surface->Header.displayQuality = 0;
+    surface->Changed();
+    return Append(surface) ? surface : nullptr;
+}
+
+EntData* StepImportEdge(BodyData* edgeBody) {
+    if (!edgeBody)
+        return nullptr;
+    EntData* curve = nullptr;
+    if (KernelCount(edgeBody, KernelKind::Edge) > 0)
+        GEI_EdgeToCurve(KernelRef{edgeBody, KernelKind::Edge, 1}, nullptr, 3,
+                        PREFS_DisplayModeForType(1), &curve);
+    GEI_DeleteAcisEntity(edgeBody);
+    Convert20(curve);
+    return Append(curve) ? curve : nullptr;
+}
+
+EntData* StepImportPoint(const Pt3D& position) {
+    EntData* point = nullptr;
+    ImpResult r = 0;
+    if (ImpCreatePoint(&r, position, &point) != 0 || !point)
+        return nullptr;
+    return Append(point) ? point : nullptr;
+}
+
+EntData* StepImportVertex(BodyData* vertexBody) {
+    if (!vertexBody)
+        return nullptr;
+    Pt3D position;
+    const bool found = KernelCount(vertexBody, KernelKind::Vertex) > 0 &&
+                       KernelVertexPosition(KernelRef{vertexBody, KernelKind::Vertex, 1}, &position);
+    GEI_DeleteAcisEntity(vertexBody);
+    return found ? StepImportPoint(position) : nullptr;
+}
+
+int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
+    char path[kFileSpecTextSize * 2];
+    if (!FileSpec_JoinPath(&spec, path, sizeof path)) {
+        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "the file's path is too long"),
+                        nullptr, nullptr);
+        return 0;
+    }
+    const int16_t repair = filter ? filter->AutoRepair() : 0;
+    std::vector<ExchangeItem> items;
+    KernelResult read;
+    {
+        ReadProgress progress;
+        progress.Advance(ExchangePhase::Parse, 0.0);
+        read = StepReadFile(path, LogPath("STEPRead.LOG"), &items, &progress);
+    }
+    if (!read.ok()) {
+        Progress().End(kCounted);
+        GEI_ReportError(read, nullptr, nullptr);
+        return 0;
+    }
+    const int32_t n = static_cast<int32_t>(items.size());
+    const int32_t step = n >= 10 ? n / 10 : 1;
+    const int32_t total = n > 4 ? n : 5;
+    const std::string text = Text(822);
+    std::vector<SolidClass*> solids;  // faceted together once every item is in
+    for (int32_t i = 0; i < n; ++i) {
+        Progress().Show(kCounted, text.c_str(), total, step, i + 1);
+        ExchangeItem& item = items[static_cast<size_t>(i)];
+        BodyData* body = item.body;
+        item.body = nullptr;  // the converter owns it from here
+        EntData* made = nullptr;
+        SolidClass* deferred = nullptr;
+        switch (item.kind) {
+        case ExchangeKind::Body: made = ImportBody(body, repair, &deferred); break;
+        case ExchangeKind::Face: made = StepImportFace(body); break;
+        case ExchangeKind::Edge: made = StepImportEdge(body); break;
+        case ExchangeKind::Vertex: made = StepImportVertex(body); break;
+        }
+        ApplyFacts(made, item);
+        if (deferred)
+            solids.push_back(deferred);
+    }
+    FinishSolids(solids);
+    Progress().End(kCounted);
+    ExchangeItems_Free(items);
+    return 1;
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
+StepWriteList::~StepWriteList() {
+    for (BodyData* b : made)
+        GEI_DeleteAcisEntity(b);
+}
+
+namespace {
+
+// The item of an entity: its name, pen and layer with the body given.
+ExchangeItem ItemOf(EntData* entity, BodyData* body) {
+    ExchangeItem item;
+    item.body = body;
+    char buffer[256] = {};
+    if (entity->GetName(buffer, sizeof buffer) && buffer[0])
+        item.name = buffer;
+    RGB8 pen;
+    ImpResult r = 0;
+    if (ImpGetPenColor(&r, entity, &pen) == 0) {
+        item.hasColour = true;
+        item.colour = KernelRgb{pen.red / 255.0, pen.green / 255.0, pen.blue / 255.0};
+    }
+    char layer[256] = {};
+    if (ImpGetLayerName(&r, entity, layer, sizeof layer) == 0 && layer[0])
+        item.layer = layer;
+    return item;
+}
+
+void AddMade(EntData* entity, BodyData* body, StepWriteList& list) {
+    if (!body)
+        return;
+    list.made.push_back(body);
+    list.items.push_back(ItemOf(entity, body));
+}
+
+} // namespace
+
+bool StepIsExported(EntData* entity, int16_t mode) {
+    if (!entity || !entity->IsDisplayable())
+        return false;
+    return mode != 3 || entity->IsHighlighted(255) != 0;
+}
+
+void StepCollectCurve(EntData* entity, StepWriteList& list) {
+    BodyData* wire = GEI_EnsureEntity(entity);
+    if (wire)
+        list.items.push_back(ItemOf(entity, wire));  // the curve keeps its wire; no copy needed
+}
+
+void StepCollectSolid(EntData* entity, StepWriteList& list) {
+    if (BodyData* body = GEI_GetEntity(entity))
+        list.items.push_back(ItemOf(entity, body));
+}
+
+void StepCollectSurface(EntData* entity, StepWriteList& list) {
+    StepCollectSolid(entity, list);
+}
+
+void StepCollectPolygon(EntData* entity, StepWriteList& list) {
+    const int32_t count = entity->GetNumPts();
+    if (count < 2 || !entity->HasPts())
+        return;
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        Pt3D side[2];
+        entity->GetPts(&side[0], i);
+        entity->GetPts(&side[1], i + 1);
+        BodyData* edge = nullptr;
+        if (KernelMakePolylineWire(side, 2, false, &edge).ok())
+            AddMade(entity, edge, list);
+    }
+}
+
+void StepCollectPoint(EntData* entity, StepWriteList& list) {
+    if (entity->IsSubType(255) != 0 || !entity->HasPts())
+        return;
+    Pt3D p;
+    entity->GetPts(&p, 0);
+    BodyData* point = nullptr;
+    if (KernelMakePointBody(p, &point).ok())
+        AddMade(entity, point, list);
+}
+
+namespace {
+
+int16_t CollectMember(EntData* member, void* context) {
+    if (member && !member->IsDeleted(255))
+        StepCollectEntity(member, *static_cast<StepWriteList*>(context));
+    return 1;
+}
+
+} // namespace
+
+void StepCollectGroup(EntData* entity, StepWriteList& list) {
+    LinkMgr::ForEachParent(entity, LINK_GROUP, &CollectMember, &list);
+}
+
+void StepCollectEntity(EntData* entity, StepWriteList& list) {
+    if (!entity)
+        return;
+    if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
+        StepCollectCurve(entity, list);
+        return;
+    }
+    switch (entity->IsType(0)) {
+    case QEN_SOLID: StepCollectSolid(entity, list); break;
+    case QEN_POLYGON: StepCollectPolygon(entity, list); break;
+    case QEN_POINT: StepCollectPoint(entity, list); break;
+    case QEN_ASURFACE: StepCollectSurface(entity, list); break;
+    case QEN_GROUP: StepCollectGroup(entity, list); break;
+    default: break;
+    }
+}
+
+StepHeaderValues StepHeaderFor(const char* fileName) {
+    StepHeaderValues h;
+    h.fileName = fileName ? fileName : "";
+    if (gPrefsStore) {
+        h.author = gPrefsStore->userName;
+        h.organization = gPrefsStore->userCompany;
+    }
+    const char* product = ProductTable::Current().Name();
+    const std::string name = product ? product : "";
+    h.preprocessorVersion = "ACIS Interop";
+    h.originatingSystem = "Korvane, Incorporated";
+    h.authorization = name + " BY KORVANE, INCORPORATED";
+    h.description = name;
+    h.implementationLevel = "Build 824";
+    return h;
+}
+
+int16_t StepWrite(FileSpec spec, int16_t mode, const qenSTEPFilterC* /*filter*/) {
+    char path[kFileSpecTextSize * 2];
+    if (!FileSpec_JoinPath(&spec, path, sizeof path)) {
+        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "the file's path is too long"),
+                        nullptr, nullptr);
+        return 0;
+    }
+    const std::string collecting = Text(3995);
+    Progress().Show(kCounted, collecting.c_str(), 5, 1, 5);
+    StepWriteList list;
+    if (DocEntities())
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            if (StepIsExported(e->entity, mode))
+                StepCollectEntity(e->entity, list);
+    const std::string writing = Text(3996);
+    Progress().Show(kCounted, writing.c_str(), 5, 1, 5);
+    const KernelResult written =
+        StepWriteFile(path, LogPath("STEPWrite.LOG"), list.items, StepHeaderFor(spec.name));
+    Progress().End(kCounted);
+    if (!written.ok()) {
+        GEI_ReportError(written, nullptr, nullptr);
+        return 0;
+    }
+    return 1;
+}

@@ -3,6 +3,7 @@
 #include "shell/ui_text.h"
 
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,6 +44,13 @@ int16_t RecentFileCallback(int16_t menuId, int16_t item) {
     DoMenuCommand(menuId, item);
     return 1;
 }
+
+// The File menu follows the recent-files list.
+class RecentMenu final : public RecentFilesListener {
+public:
+    void RecentFilesChanged() override { Menu_UpdateRecentFiles(); }
+};
+RecentMenu gRecentMenu;
 
 void CopyBounded(const char* text, char* buffer, int32_t size) {
     if (!buffer || size <= 0)
@@ -118,14 +126,14 @@ void Menu_CreateMenuBars() {
     Menu_FillMainMenuBar(gMainMenuBar);
     gAltMenuBar = new qenMenuBar(2);
     Menu_FillAlternateMenuBar(gAltMenuBar);
-    qenFilePrefsGroup::SetRecentChangedHook(Menu_UpdateRecentFiles);
+    qenFilePrefsGroup::InstallRecentFilesListener(&gRecentMenu);
     Menu_UpdateRecentFiles();
     MenuHostBar_Install();
 }
 
 void Menu_DeleteMenuBars() {
     MenuHostBar_Uninstall();
-    qenFilePrefsGroup::SetRecentChangedHook(nullptr);
+    qenFilePrefsGroup::InstallRecentFilesListener(nullptr);
     delete gMainMenuBar;
     gMainMenuBar = nullptr;
     delete gAltMenuBar;
@@ -133,9 +141,9 @@ void Menu_DeleteMenuBars() {
 }
 
 void Menu_UpdateRecentFiles() {
-    static const std::vector<std::string> kNone;
     const qenFilePrefsGroup* filing = PREFS_GetFileGroup();
-    const std::vector<std::string>& recent = filing ? filing->RecentFiles() : kNone;
+    const int32_t capacity =
+        filing ? std::clamp<int32_t>(filing->GetMenuMaxFiles(), 0, kMaxRecentItems) : 0;
     for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar}) {
         if (!bar)
             continue;
@@ -144,18 +152,14 @@ void Menu_UpdateRecentFiles() {
         if (!file || !quit || quit->GetOwner() != file)
             continue;
         bar->TruncateBarMenu(kFileMenu, file->IndexOfItem(quit) + 1);
-        if (recent.empty())
-            continue;
-        file->AppendSeparator();
-        for (size_t k = 0; k < recent.size() && k < kMaxRecentItems; ++k) {
-            const std::filesystem::path p(recent[k]);
-            std::string folder = p.parent_path().string();
-            if (!folder.empty() && folder.back() != '/')
-                folder += '/';
+        FileSpec spec;
+        for (int32_t k = 0; k < capacity && filing->GetRecentFile(k, &spec); ++k) {
+            if (k == 0)
+                file->AppendSeparator();
             char text[kMenuItemTextMax + 1];
-            std::snprintf(text, sizeof text, "&%d %s%s", static_cast<int>(k + 1), folder.c_str(),
-                          p.filename().string().c_str());
-            const int32_t item = kFirstRecentItem + static_cast<int32_t>(k);
+            std::snprintf(text, sizeof text, "&%d %s%s", static_cast<int>(k + 1),
+                          filing->GetShowPath() ? spec.folder : "", spec.name);
+            const int32_t item = kFirstRecentItem + k;
             file->AppendItem(new qenMenuItem(text, kFileMenu * 256 + item, 0, 0,
                                              RecentFileCallback, kFileMenu, item));
         }

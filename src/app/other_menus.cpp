@@ -173,8 +173,8 @@ void DoViewMenuCommand(int16_t item) {
         // Show Axis: the model axis comes and goes in every view; the item is marked while
         // it shows.
         if (gPrefsStore) {
-            gPrefsStore->axisShown = gPrefsStore->axisShown ? 0 : 1;
-            qenMenuBar::CheckItem(kViewMenu, 32, gPrefsStore->axisShown);
+            gPrefsStore->GeneralGroup()->SetAxisShown(!gPrefsStore->GeneralGroup()->AxisShown());
+            qenMenuBar::CheckItem(kViewMenu, 32, gPrefsStore->GeneralGroup()->AxisShown() ? 1 : 0);
             RedrawView();
         }
     }

@@ -141,6 +141,7 @@ constexpr int16_t kRenderMenu = 139;
 constexpr int16_t kEditMenu = 130;
 constexpr int16_t kFileMenu = 129;
 constexpr int16_t kWorkPlaneMenu = 133;
+constexpr int16_t kViewMenu = 132;
 constexpr int16_t kDisplayModeMenu = 143;
 constexpr int16_t kTextFontMenu = 144;
 constexpr int16_t kDimFontMenu = 178;
@@ -476,7 +477,9 @@ void LoadStartupTemplate() {
 void InitMenuStates() {
     qenMenuBar::CheckItem(kEditMenu, 11, gSelect && gSelect->GetSourceFlag() ? 1 : 0);
     PREFS_ApplyAxisAndTriad();
-    qenMenuBar::CheckItem(kWorkPlaneMenu, 16, gPrefsStore && gPrefsStore->triadShown ? 1 : 0);
+    const qenGeneralPrefsGroup* general = gPrefsStore ? gPrefsStore->GeneralGroup() : nullptr;
+    qenMenuBar::CheckItem(kViewMenu, 32, general && general->AxisShown() ? 1 : 0);
+    qenMenuBar::CheckItem(kWorkPlaneMenu, 16, general && general->TriadShown() ? 1 : 0);
     qenMenuBar::CheckItem(kWorkPlaneMenu, 17,
                           PREFS_GetGridGroup() && PREFS_GetGridGroup()->IsGridShown() ? 1 : 0);
     qenMenuBar::CheckItem(kWorkPlaneMenu, 18, gWorkPlane && gWorkPlane->IsShown() ? 1 : 0);

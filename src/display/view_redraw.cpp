@@ -102,8 +102,8 @@ void View_DrawViewAids(ViewClass* view, bool withTriad) {
         view->DrawPageFrame(1);
 }
 
-bool View_AxisShown() { return gPrefsStore && gPrefsStore->axisShown != 0; }
-bool View_TriadShown() { return gPrefsStore && gPrefsStore->triadShown != 0; }
+bool View_AxisShown() { return gPrefsStore && gPrefsStore->GeneralGroup()->AxisShown(); }
+bool View_TriadShown() { return gPrefsStore && gPrefsStore->GeneralGroup()->TriadShown(); }
 
 bool View_IsOverlayEntity(EntData* e) {
     switch (e->Header.typeCode) {

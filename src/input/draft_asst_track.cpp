@@ -454,7 +454,7 @@ int16_t TakeOrigin(int16_t x, int16_t y, const Pt3D& origin, int32_t* best) {
 }
 
 void SnapToOriginOrTrail(int16_t x, int16_t y, int32_t* best) {
-    if (gPrefsStore && gPrefsStore->axisShown && TakeOrigin(x, y, Pt3D(0, 0, 0), best))
+    if (gPrefsStore && gPrefsStore->GeneralGroup()->AxisShown() && TakeOrigin(x, y, Pt3D(0, 0, 0), best))
         return;
     if (gWorkPlane && gWorkPlane->IsShown()) {
         Pt3D origin;

@@ -334,14 +334,23 @@ int qenUnitPrefsGroup::Save() {
 qenGeneralPrefsGroup::qenGeneralPrefsGroup()
     : qenPrefsGroup(1, kId, LanguageText(3502), kCompany, kSection) {
     toolTips_ = AddBool("ToolTips", true);
-    saveDlgPos_ = AddBool("SaveDlgPos", true);
-    autoRegen_ = AddNumber("AutoRegen", 0);
-    toolCursors_ = AddBool("ToolCursors", true);
-    nudgeDistance_ = AddText("NudgeDistance", "0");
-    aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
-    saveLastToolOption_ = AddBool("Save Last Tool's Option", true);
     shortCutKeys_ = AddBool("ShortCutKeys", true);
+    toolCursors_ = AddBool("ToolCursors", true);
+    autoRegen_ = AddNumber("AutoRegen", 0);
+    saveDlgPos_ = AddBool("SaveDlgPos", true);
+    savePalletPos_ = AddBool("SavePalletPos", true);
+    saveLastToolOption_ = AddBool("Save Last Tool's Option", true);
+    axisOnStartup_ = AddBool("AxisOnStartup", true);
+    triadOnStartup_ = AddBool("TriadOnStartup", true);
+    aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
+    nudgeDistance_ = AddText("NudgeDistance", "0");
     Load();
+}
+
+void qenGeneralPrefsGroup::Load() {
+    qenPrefsGroup::Load();
+    SetAxisShown(GetAxisOnStartup());
+    SetTriadShown(GetTriadOnStartup());
 }
 
 double qenGeneralPrefsGroup::GetNudgeDistance() const {

@@ -248,10 +248,29 @@ public:
     // palette tips show no keys).
     bool GetShortCutKeys() const { return Flag(shortCutKeys_); }
     void SetShortCutKeys(bool value) { SetFlag(shortCutKeys_, value); }
+    // The window layout is written at the quit.
+    bool GetSavePalletPos() const { return Flag(savePalletPos_); }
+    void SetSavePalletPos(bool value) { SetFlag(savePalletPos_, value); }
+    // Whether the model axis and the triad are shown when the program starts.
+    bool GetAxisOnStartup() const { return Flag(axisOnStartup_); }
+    void SetAxisOnStartup(bool value) { SetFlag(axisOnStartup_, value); }
+    bool GetTriadOnStartup() const { return Flag(triadOnStartup_); }
+    void SetTriadOnStartup(bool value) { SetFlag(triadOnStartup_, value); }
+
+    // Whether the model axis and the triad are shown now: taken from the start values at load,
+    // then changed by the axis and triad commands only; never written.
+    bool AxisShown() const { return axisShown_; }
+    void SetAxisShown(bool shown) { axisShown_ = shown; }
+    bool TriadShown() const { return triadShown_; }
+    void SetTriadShown(bool shown) { triadShown_ = shown; }
+
+    void Load() override;
 
 private:
-    size_t toolTips_, saveDlgPos_, autoRegen_, toolCursors_, nudgeDistance_, aerospaceViewDefs_,
-        saveLastToolOption_, shortCutKeys_;
+    size_t toolTips_, shortCutKeys_, toolCursors_, autoRegen_, saveDlgPos_, savePalletPos_,
+        saveLastToolOption_, axisOnStartup_, triadOnStartup_, aerospaceViewDefs_, nudgeDistance_;
+    bool axisShown_ = true;
+    bool triadShown_ = true;
 };
 
 // Localization: decimal comma in number texts.
@@ -418,10 +437,8 @@ public:
     // hundred inches across in which a part of a few inches is a speck). The settings files may
     // set it ("PageScale" of [View], the user's over the factory file's); Load reads it.
     double pageScale = 1.0;
-    // Whether the model axis is shown: what the view needs of the general preferences until
-    // that key exists. The grid's state is the grid group's (prefs/grid_prefs_group.h).
-    uint8_t axisShown = 0;
-    uint8_t triadShown = 1;
+    // The axis and triad shown are the general group's (AxisShown, TriadShown); the grid's
+    // state is the grid group's (prefs/grid_prefs_group.h).
 
 private:
     template <class G> G* Make();

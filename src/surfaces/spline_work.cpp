@@ -59,6 +59,32 @@ H Blossom(const std::vector<H>& pts, const std::vector<double>& lk, int32_t p, i
     return d[static_cast<size_t>(p)];
 }
 
+// The derivative of the order at t of the polynomial piece of long-form span J: de Boor's
+// triangle whose last `order` levels take differences, level r scaled by r.
+H DerivBlossom(const std::vector<H>& pts, const std::vector<double>& lk, int32_t p, int32_t J,
+               double t, int32_t order) {
+    if (order > p)
+        return H{};
+    std::vector<H> d(static_cast<size_t>(p + 1));
+    for (int32_t k = 0; k <= p; ++k)
+        d[static_cast<size_t>(k)] = pts[static_cast<size_t>(J - p + k)];
+    for (int32_t r = 1; r <= p; ++r)
+        for (int32_t k = p; k >= r; --k) {
+            const int32_t i = J - p + k;
+            const double den = Floor(lk[static_cast<size_t>(i + p + 1 - r)] -
+                                     lk[static_cast<size_t>(i)]);
+            H& a = d[static_cast<size_t>(k)];
+            const H& b = d[static_cast<size_t>(k - 1)];
+            if (r > p - order) {
+                const double f = r / den;
+                a = H{f * (a.x - b.x), f * (a.y - b.y), f * (a.z - b.z), f * (a.w - b.w)};
+            } else {
+                a = Lerp(b, a, (t - lk[static_cast<size_t>(i)]) / den);
+            }
+        }
+    return d[static_cast<size_t>(p)];
+}
+
 // The long-form span of t in the long vector (clamped to the range).
 int32_t LongSpan(const std::vector<double>& lk, int32_t p, int32_t n, double t) {
     if (t >= lk[static_cast<size_t>(n)])
@@ -302,6 +328,21 @@ int32_t CurveSpline_EvalPoint(const CurveSplineRec& c, double t, Pt3D* point, do
     return 0;
 }
 
+int32_t CurveSpline_EvalDeriv(const CurveSplineRec& c, int32_t order, double t, double out[4]) {
+    out[0] = out[1] = out[2] = out[3] = 0.0;
+    if (order < 0 || c.Count() < 1 || c.degree < 1)
+        return 0;
+    const HCurve h = ToHCurve(c);
+    const std::vector<double> lk = LongOf(c.knots);
+    const int32_t J = LongSpan(lk, c.degree, c.Count(), t);
+    const H r = DerivBlossom(h.pts, lk, c.degree, J, t, order);
+    out[0] = r.x;
+    out[1] = r.y;
+    out[2] = r.z;
+    out[3] = r.w;
+    return 0;
+}
+
 int32_t CurveSpline_InsertKnot(CurveSplineRec* c, double t) {
     int32_t k = 0, s = 0;
     if (CurveSpline_FindSpanMult(*c, t, &k, &s))
@@ -390,6 +431,85 @@ int32_t SurfSpline_EvalPoint(const SurfSplineRec& r, double u, double v, Pt3D* p
     CurveSpline_EvalPoint(column, u, point, &w);
     if (weight)
         *weight = r.rational ? w : 1.0;
+    return 0;
+}
+
+namespace {
+
+// The mixed derivative without the edge rule.
+void SurfDeriv(const SurfSplineRec& r, double u, double v, int32_t orderU, int32_t orderV,
+               double out[4]) {
+    std::vector<H> column;
+    for (int32_t i = 0; i < r.uCount; ++i) {
+        const HCurve row = LineOf(r, 1, i);
+        const std::vector<double> lk = LongOf(row.knots);
+        const int32_t J = LongSpan(lk, row.degree, r.vCount, v);
+        column.push_back(DerivBlossom(row.pts, lk, row.degree, J, v, orderV));
+    }
+    const std::vector<double> lk = LongOf(r.uKnots);
+    const int32_t J = LongSpan(lk, r.uDegree, r.uCount, u);
+    const H h = DerivBlossom(column, lk, r.uDegree, J, u, orderU);
+    out[0] = h.x;
+    out[1] = h.y;
+    out[2] = h.z;
+    out[3] = h.w;
+}
+
+}  // namespace
+
+bool MatchSurface_NudgeParam(const std::vector<double>& knots, double* t) {
+    if (!t || knots.size() < 2 || (*t != 0.0 && *t != 1.0))
+        return false;
+    // The first (or last) span of non-zero length.
+    double span = 0.0;
+    if (*t == 0.0) {
+        for (size_t i = 0; i + 1 < knots.size() && span <= 0.0; ++i)
+            span = knots[i + 1] - knots[i];
+    } else {
+        for (size_t i = knots.size() - 1; i > 0 && span <= 0.0; --i)
+            span = knots[i] - knots[i - 1];
+    }
+    if (!(span > 0.0))
+        return false;
+    *t = *t == 0.0 ? span / 4.0 : 1.0 - span / 4.0;
+    return true;
+}
+
+int32_t SurfSpline_EvalDeriv(int32_t side, const SurfSplineRec& r, double u, double v,
+                             int32_t orderU, int32_t orderV, double out[4]) {
+    out[0] = out[1] = out[2] = out[3] = 0.0;
+    if (r.uCount < 1 || r.vCount < 1 || r.uDegree < 1 || r.vDegree < 1 || orderU < 0 ||
+        orderV < 0)
+        return 0;
+    SurfDeriv(r, u, v, orderU, orderV, out);
+    const bool degenerate = !(orderU != 0 && orderV != 0) && std::fabs(out[0]) < 1e-6 &&
+                            std::fabs(out[1]) < 1e-6 && std::fabs(out[2]) < 1e-6;
+    if (!degenerate)
+        return 0;
+    // A collapsed edge: the coordinate along the side moved inwards, evaluated there once.
+    double along = side <= 1 ? u : v;
+    if (MatchSurface_NudgeParam(side <= 1 ? r.uKnots : r.vKnots, &along))
+        SurfDeriv(r, side <= 1 ? along : u, side <= 1 ? v : along, orderU, orderV, out);
+    return 4;
+}
+
+int32_t SurfSpline_RaiseToCubic(SurfSplineRec* r) {
+    for (int32_t direction = 0; direction < 2; ++direction) {
+        while ((direction == 0 ? r->uDegree : r->vDegree) < 3) {
+            const int32_t degree = direction == 0 ? r->uDegree : r->vDegree;
+            const int32_t count = direction == 0 ? r->uCount : r->vCount;
+            int32_t wasLong = 0;
+            Knots_ToShortForm(degree, count, direction == 0 ? &r->uKnots : &r->vKnots,
+                              direction == 0 ? &r->uMult : &r->vMult, &wasLong);
+            SurfSplineRec raised;
+            SurfSpline_ElevateDirection(direction, *r, &raised);
+            *r = std::move(raised);
+            Knots_ToLongForm(direction == 0 ? r->uDegree : r->vDegree,
+                             direction == 0 ? r->uCount : r->vCount,
+                             direction == 0 ? &r->uKnots : &r->vKnots,
+                             direction == 0 ? &r->uMult : &r->vMult, wasLong);
+        }
+    }
     return 0;
 }
 

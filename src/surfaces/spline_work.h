@@ -74,6 +74,9 @@ int32_t CurveSpline_FindSpanMult(const CurveSplineRec& curve, double t, int32_t*
 // The point at t (de Boor) and its weight (1.0 when not rational); 0.
 int32_t CurveSpline_EvalPoint(const CurveSplineRec& curve, double t, Pt3D* point,
                               double* weight);
+// The derivative of the order at t in homogeneous form (x w, y w, z w, w)' into out (order 0:
+// the homogeneous point); an order above the degree gives the zero vector. 0.
+int32_t CurveSpline_EvalDeriv(const CurveSplineRec& curve, int32_t order, double t, double out[4]);
 // One more knot t: 0 done, 1 t outside the range, 3 its multiplicity already the degree.
 int32_t CurveSpline_InsertKnot(CurveSplineRec* curve, double t);
 // The curve of one degree more and the same shape: each distinct knot once more. 0.
@@ -88,6 +91,19 @@ void SurfSpline_ToNurbs(const SurfSplineRec& record, int16_t formU, int16_t form
 // The point at (u, v) (short-form knots) and its weight; 0.
 int32_t SurfSpline_EvalPoint(const SurfSplineRec& record, double u, double v, Pt3D* point,
                              double* weight);
+// The mixed derivative of the orders in u and v at (u, v) in homogeneous form into out. Where a
+// plain point or a pure derivative comes out (all three coordinates below 1e-6) at an edge of
+// the parameter square, the coordinate along the side (u for sides 0 and 1, v for 2 and 3) is
+// moved a quarter of its knot span inwards when it lies exactly on 0 or 1, and the evaluation
+// is made there once more; such a degenerate case answers 4. Otherwise 0.
+int32_t SurfSpline_EvalDeriv(int32_t side, const SurfSplineRec& record, double u, double v,
+                             int32_t orderU, int32_t orderV, double out[4]);
+// The parameter moved a quarter of its knot span inwards when it is exactly 0 or 1 (the span's
+// length from the knots of that direction, in the form the record holds); false when not moved.
+bool MatchSurface_NudgeParam(const std::vector<double>& knots, double* t);
+// Both degrees raised to at least 3 by single elevations, the knots brought back to the form
+// they had (long or short). 0.
+int32_t SurfSpline_RaiseToCubic(SurfSplineRec* record);
 // The knot t once more in direction 0 (u) or 1 (v), every line of points along it changed:
 // 0 done, 2 refused (outside the range or full multiplicity: the record unchanged).
 int32_t SurfSpline_InsertKnotAt(int32_t direction, SurfSplineRec* record, double t);

@@ -89,7 +89,7 @@ void View_AddGridToModelBox() {
 }
 
 void View_AddAxisToModelBox() {
-    if (!gPrefsStore || !gPrefsStore->axisShown)
+    if (!gPrefsStore || !gPrefsStore->GeneralGroup()->AxisShown())
         return;
     AddGlyphAt(Pt3D(0, 0, 0));
 }

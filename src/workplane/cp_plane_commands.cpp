@@ -189,8 +189,8 @@ int16_t WorkPlaneMenu_Command(int16_t item) {
     }
     case 16:
         if (gPrefsStore) {
-            gPrefsStore->triadShown = gPrefsStore->triadShown ? 0 : 1;
-            Mark(16, gPrefsStore->triadShown != 0);
+            gPrefsStore->GeneralGroup()->SetTriadShown(!gPrefsStore->GeneralGroup()->TriadShown());
+            Mark(16, gPrefsStore->GeneralGroup()->TriadShown());
         }
         break;
     case 17:

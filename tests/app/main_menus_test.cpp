@@ -437,7 +437,7 @@ TEST_F(NamedPlanes, TheMenuCommandsSwitchAndMark) {
         std::function<bool()> state;
     };
     const Case cases[] = {
-        {16, [] { return gPrefsStore->triadShown != 0; }},
+        {16, [] { return gPrefsStore->GeneralGroup()->TriadShown(); }},
         {17, [] { return PREFS_GetGridGroup()->IsGridShown(); }},
         {18, [] { return gWorkPlane->IsShown() != 0; }},
         {19, [] { return CPClass::GetDimOffPlane(); }},

@@ -199,11 +199,12 @@ TEST_F(MenuItemsRoadTest, ADocumentAskingForTheSpinSpinsWhenOpened) {
 }
 
 // The road of the real program (tests/app/real_menu_items_road.sh): two lines drawn with the
-// Lines cell, View > Show Axis (the model axis appears at the origin and the item is marked),
+// Lines cell (the model axis shown from the start), View > Show Axis (the axis goes and the
+// item loses its mark),
 // Layer > Isolate Layer by its key (Alt+7) with the Change Layer dialog taken as it opens (the
 // current layer, shown alone: the lines stay). ZD_MENU_ITEMS_REAL_PICTURE=file (the real
 // program's window grab) is compared with the headless frame over the drawing area. Show Axis
-// chosen again takes the axis away.
+// chosen again brings the axis back.
 class MenuItemsRealRoad : public RealRoad {
 protected:
     // Pixels of the X axis's red in the frame's drawing area.
@@ -220,7 +221,7 @@ protected:
 TEST_F(MenuItemsRealRoad, ShowAxisAndIsolateLayerOnTwoLines) {
     InstallLanguage();
     session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
-    int redBefore = 0;
+    int redBefore = 0, redHidden = 0;
     uint16_t layer = 0;
     WhenStarted([&] {
         ClickAt(tools_, 15, 109);
@@ -233,16 +234,18 @@ TEST_F(MenuItemsRealRoad, ShowAxisAndIsolateLayerOnTwoLines) {
         driver().OnIdle([&] {
             ASSERT_EQ(Live<LineClass>().size(), 2u);
             ASSERT_NE(gPrefsStore, nullptr);
-            EXPECT_EQ(gPrefsStore->axisShown, 0);
-            EXPECT_FALSE(qenMenuBar::IsItemChecked(132, 32));
+            // A new user sees the axis from the start, the item marked.
+            EXPECT_TRUE(gPrefsStore->GeneralGroup()->AxisShown());
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(132, 32));
             redBefore = RedPixels();
             layer = DocLayers()->GetCurrentLayer();
         });
         driver().Menu(Cmd(132, 32));
         driver().OnIdle([&] {
-            EXPECT_EQ(gPrefsStore->axisShown, 1);
-            EXPECT_TRUE(qenMenuBar::IsItemChecked(132, 32));
-            EXPECT_GT(RedPixels(), redBefore + 20) << "the X axis is drawn";
+            EXPECT_FALSE(gPrefsStore->GeneralGroup()->AxisShown());
+            EXPECT_FALSE(qenMenuBar::IsItemChecked(132, 32));
+            redHidden = RedPixels();
+            EXPECT_LT(redHidden + 20, redBefore) << "the X axis is gone";
         });
         driver().Key('7', ui::kAlt);
         driver().OnIdle([&] { EXPECT_EQ(Dlg_ModalDepth(), 1) << "the Change Layer dialog"; });
@@ -253,12 +256,13 @@ TEST_F(MenuItemsRealRoad, ShowAxisAndIsolateLayerOnTwoLines) {
             EXPECT_EQ(DocLayers()->GetCurrentLayer(), layer);
             EXPECT_TRUE(DocLayers()->IsVisible(layer));
             CompareWithGrab("ZD_MENU_ITEMS_REAL_PICTURE", "menu_items_road.png");
+            redHidden = RedPixels();
         });
         driver().Menu(Cmd(132, 32));
         driver().OnIdle([&] {
-            EXPECT_EQ(gPrefsStore->axisShown, 0);
-            EXPECT_FALSE(qenMenuBar::IsItemChecked(132, 32));
-            EXPECT_LE(RedPixels(), redBefore);
+            EXPECT_TRUE(gPrefsStore->GeneralGroup()->AxisShown());
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(132, 32));
+            EXPECT_GT(RedPixels(), redHidden + 20) << "the axis is back";
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();

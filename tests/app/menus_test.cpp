@@ -249,15 +249,27 @@ TEST_F(BuiltBar, TheMenusKeysRunTheirItems) {
 
 TEST_F(BuiltBar, TheRecentFilesFollowTheList) {
     const std::string a = dir.file("a.zd"), b = dir.file("b.zd");
+    const std::string folder = b.substr(0, b.rfind('/') + 1);
     PREFS_FilePrefs().AddRecentFile(FileSpec(a.c_str()));
     PREFS_FilePrefs().AddRecentFile(FileSpec(b.c_str()));
     ASSERT_TRUE((gMainMenuBar->FindItem(129 * 256 + 24) != nullptr));
-    EXPECT_EQ(qenMenuBar::ItemText(129, 24), "&1 " + b);
-    EXPECT_EQ(qenMenuBar::ItemText(129, 25), "&2 " + a);
+    EXPECT_EQ(qenMenuBar::ItemText(129, 24), "&1 b.zd");
+    EXPECT_EQ(qenMenuBar::ItemText(129, 25), "&2 a.zd");
+    // With the folder shown.
+    PREFS_FilePrefs().SetShowPath(true);
+    PREFS_FilePrefs().Save();
+    EXPECT_EQ(qenMenuBar::ItemText(129, 24), "&1 " + folder + "b.zd");
     PREFS_FilePrefs().RemoveRecentFile(0);
     EXPECT_EQ(qenMenuBar::ItemText(129, 24), "&1 " + a);
     EXPECT_FALSE((gMainMenuBar->FindItem(129 * 256 + 25) != nullptr));
     EXPECT_TRUE((gAltMenuBar->FindItem(129 * 256 + 24) != nullptr));
+    // Capacity 0: the menu ends with its last fixed item, without a separator.
+    qenMenu* file = gMainMenuBar->FindMenu(129);
+    ASSERT_NE(file, nullptr);
+    const int32_t withList = file->GetCount();
+    PREFS_FilePrefs().SetMenuMaxFiles(0);
+    EXPECT_FALSE((gMainMenuBar->FindItem(129 * 256 + 24) != nullptr));
+    EXPECT_EQ(file->GetCount(), withList - 2) << "the item and its separator are gone";
     PREFS_DestroyStore();
 }
 

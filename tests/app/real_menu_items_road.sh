@@ -1,6 +1,6 @@
 #!/bin/bash
 # The real program under Xvfb: two lines drawn with the Lines cell, View > Show Axis through
-# real menu clicks (the model axis appears at the origin), then Layer > Isolate Layer by its
+# real menu clicks (the model axis, shown from the start, goes), then Layer > Isolate Layer by its
 # key (Alt+7) with the real Change Layer dialog taken as it opens (Return); the probe saves the
 # window picture (argument 1) afterwards. Compare it with the headless run of the same road:
 #   ZD_MENU_ITEMS_REAL_PICTURE=picture build/test_app --gtest_filter=MenuItemsRealRoad.*

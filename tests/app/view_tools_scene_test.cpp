@@ -61,7 +61,7 @@ protected:
         if (gPrefsStore && gPrefsStore->ColorGroup())
             gPrefsStore->ColorGroup()->SetBackground(RGB8(255, 255, 255));
         if (gPrefsStore)
-            gPrefsStore->triadShown = 0;
+            gPrefsStore->GeneralGroup()->SetTriadShown(false);
         auto* solid = new SolidClass();
         solid->SetKind(SOLID_KIND_BODY);
         BodyData* body = nullptr;

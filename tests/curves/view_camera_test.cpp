@@ -167,6 +167,7 @@ TEST_F(ViewClipping, EmptyDocumentGivesPositiveDistances) {
 
 TEST_F(ViewClipping, FlatModelMarginsWithAndWithoutEyeClipping) {
     AddFlatModel();
+    gPrefsStore->GeneralGroup()->SetAxisShown(false);  // the model alone
     TopView(500);
     const struct {
         int16_t eyeClip;
@@ -206,7 +207,7 @@ TEST_F(ViewClipping, AParallelEyeInsideTheBoxIsPulledBack) {
 
 TEST_F(ViewClipping, TheAxisCountsOnlyWhenTheOriginIsInTheWindow) {
     AddFlatModel();
-    gPrefsStore->axisShown = 1;
+    gPrefsStore->GeneralGroup()->SetAxisShown(true);
     TopView(500);  // the origin is at pixel (10, 90)
     view.GetPerspectiveParams(&eye, &ref, &nearDist, &farDist, 0);
     // Glyph 2: depths 0..2, so d = 2 and the margins 0.5.

@@ -136,7 +136,7 @@ TEST_F(ViewDrawSceneTest, TheOpenGLPassDrawsTheTriadIntoTheFrameTheWindowShows) 
     Window();
     gAppContext->printing = 0;
     gAppContext->glDrawing = 0;
-    gPrefsStore->triadShown = 1;
+    gPrefsStore->GeneralGroup()->SetTriadShown(true);
     ViewClass* savedMain = gMainView;
     gMainView = &view_;
     View_DrawOpenGLPass(&view_, 16, 0, nullptr);
@@ -183,7 +183,7 @@ TEST_F(ViewDrawSceneTest, TheAnalysisPassDrawsTheGridTriadAndPageFrameThatAreSwi
         gAppContext->printing = 0;
         gAppContext->glDrawing = 0;
         grid.SetGridShown(on);
-        gPrefsStore->triadShown = on ? 1 : 0;
+        gPrefsStore->GeneralGroup()->SetTriadShown(on);
         gCurrentPageSetup = on ? &setup : nullptr;
         RENDER_DrawAnalysisPass(3);
         EXPECT_EQ(gAppContext->glFrameOpen, 0);

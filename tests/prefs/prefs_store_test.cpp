@@ -176,7 +176,18 @@ TEST_P(PrefsChainTest, EveryKeyResolvesBuiltInThenFactoryThenUser) {
         const PrefsEntry& e = read.Entries()[k];
         ASSERT_STREQ(e.spec.key, keys[k].key);
         const PrefsData want = Distinct(keys[k], static_cast<int>(k) + (k % 2 == 0 ? 1 : 0));
-        EXPECT_EQ(e.value.current, want) << e.spec.key;
+        // Counts a group keeps within what it can hold are used limited; the last saved value
+        // stays as read, so the next save writes the limited one.
+        static const struct {
+            const char* section;
+            const char* key;
+            int16_t most;
+        } kLimited[] = {{"Filing", "MenuMaxFiles", 20}, {"Filing", "MaxTmpFiles", 10}};
+        PrefsData used = want;
+        for (const auto& limit : kLimited)
+            if (section == limit.section && std::string(e.spec.key) == limit.key)
+                used = std::min(std::get<int16_t>(want), limit.most);
+        EXPECT_EQ(e.value.current, used) << e.spec.key;
         EXPECT_EQ(e.value.saved, want) << e.spec.key << ": read is last saved";
     }
 }
@@ -272,7 +283,10 @@ TEST_F(PrefsStoreTest, FactorySettingsWriteEveryKeyAndKeepEachGroupsFileAndFlags
         std::vector<std::string> keys;
         user.GetSectionEntries(group->Section(), keys);
         for (const PrefsEntry& e : group->Entries())
-            EXPECT_NE(std::find(keys.begin(), keys.end(), e.spec.key), keys.end()) << e.spec.key;
+            if (e.spec.policy != PrefsPolicy::ChainNoWrite &&
+                e.spec.policy != PrefsPolicy::FactoryOnly)
+                EXPECT_NE(std::find(keys.begin(), keys.end(), e.spec.key), keys.end())
+                    << e.spec.key;
     }
     EXPECT_EQ(user.GetINT16("Units", "UnitType", 0), 4);
     EXPECT_EQ(user.GetINT16("Grid", "SizeX", 0), 10);
@@ -415,6 +429,32 @@ TEST_F(PrefsStoreTest, BuiltInDefaults) {
     EXPECT_FALSE(store.PathesGroup()->GetCustomIsChecked());
     EXPECT_EQ(store.SkinGroup()->GetSkinName(), "None");
     EXPECT_EQ(store.SkinGroup()->GetBaseSkinName(), "Default");
+}
+
+// The general keys in their order; the axis and triad shown start from their start-up keys and
+// are never written.
+TEST_F(PrefsStoreTest, GeneralKeysAndTheShownAxisAndTriad) {
+    PREFS_CreateStore();
+    qenGeneralPrefsGroup& general = *gPrefsStore->GeneralGroup();
+    std::vector<std::string> keys;
+    for (const PrefsEntry& e : general.Entries())
+        keys.push_back(e.spec.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"ToolTips", "ShortCutKeys", "ToolCursors",
+                                              "AutoRegen", "SaveDlgPos", "SavePalletPos",
+                                              "Save Last Tool's Option", "AxisOnStartup",
+                                              "TriadOnStartup", "AerospaceViewDefs",
+                                              "NudgeDistance"}));
+    EXPECT_TRUE(general.GetSavePalletPos());
+    EXPECT_TRUE(general.AxisShown());
+    EXPECT_TRUE(general.TriadShown());
+    general.SetAxisShown(false);
+    EXPECT_EQ(general.Save(), 0) << "the shown state is not a key";
+    Put(UserFile(), "[General]\nAxisOnStartup=FALSE\nTriadOnStartup=FALSE\n");
+    Recreate();
+    EXPECT_FALSE(gPrefsStore->GeneralGroup()->AxisShown());
+    EXPECT_FALSE(gPrefsStore->GeneralGroup()->TriadShown());
+    gPrefsStore->GeneralGroup()->SetTriadShown(true);
+    EXPECT_FALSE(gPrefsStore->GeneralGroup()->GetTriadOnStartup()) << "the start value stays";
 }
 
 // What the foundation reads of the preferences follows the store, and the built-in defaults

@@ -1,12 +1,15 @@
 // The NURBS work records: knot forms and multiplicities, spans, and knot insertion and degree
 // elevation keeping the shape of a rational quadratic, a cubic curve and a bicubic patch; the
-// refusals at full multiplicity and outside the range, and the end knots of a short record.
+// refusals at full multiplicity and outside the range, and the end knots of a short record;
+// derivatives of curves and surfaces against differences, the collapsed-edge rule, and the
+// raise to cubic.
 #include "surfaces/spline_work.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <memory>
@@ -247,6 +250,136 @@ TEST(SplineWork, SurfaceRecordsInsertAndElevateKeepingTheShape) {
         EXPECT_EQ(third.vCount, 5);
         ExpectSameShape(before, SurfaceSamples(third), "elevated");
     }
+}
+
+// Homogeneous (x w, y w, z w, w) of a curve point.
+std::vector<double> HomogeneousAt(const CurveSplineRec& c, double t) {
+    Pt3D p;
+    double w = 1.0;
+    CurveSpline_EvalPoint(c, t, &p, &w);
+    return {p.x * w, p.y * w, p.z * w, w};
+}
+
+TEST(SplineWork, DerivativesAgreeWithDifferencesOfPoints) {
+    const double h = 1e-5;
+    for (const CurveSplineRec& c : {QuarterCircle(), Cubic()}) {
+        for (double t : {0.1, 0.35, 0.5, 0.9}) {
+            double d0[4], d1[4], d2[4];
+            ASSERT_EQ(CurveSpline_EvalDeriv(c, 0, t, d0), 0);
+            ASSERT_EQ(CurveSpline_EvalDeriv(c, 1, t, d1), 0);
+            ASSERT_EQ(CurveSpline_EvalDeriv(c, 2, t, d2), 0);
+            const std::vector<double> a = HomogeneousAt(c, t - h), m = HomogeneousAt(c, t),
+                                      b = HomogeneousAt(c, t + h);
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_NEAR(d0[k], m[static_cast<size_t>(k)], 1e-12) << "point " << t;
+                EXPECT_NEAR(d1[k], (b[static_cast<size_t>(k)] - a[static_cast<size_t>(k)]) / (2 * h), 1e-6)
+                    << "first derivative at " << t << " coordinate " << k;
+                EXPECT_NEAR(d2[k],
+                            (b[static_cast<size_t>(k)] - 2 * m[static_cast<size_t>(k)] +
+                             a[static_cast<size_t>(k)]) / (h * h),
+                            2e-3)
+                    << "second derivative at " << t << " coordinate " << k;
+            }
+        }
+        double high[4] = {9, 9, 9, 9};
+        CurveSpline_EvalDeriv(c, c.degree + 1, 0.5, high);
+        for (double x : high)
+            EXPECT_EQ(x, 0.0) << "an order above the degree";
+    }
+    // The bicubic patch: the mixed derivative against a difference of differences.
+    for (bool rational : {false, true}) {
+        SurfSplineRec r;
+        SurfSpline_FromNurbs(Patch(rational), &r);
+        int32_t changed = 0;
+        Knots_ToShortForm(3, 4, &r.uKnots, &r.uMult, &changed);
+        Knots_ToShortForm(3, 4, &r.vKnots, &r.vMult, &changed);
+        auto at = [&](double u, double v) {
+            double o[4];
+            SurfSpline_EvalDeriv(0, r, u, v, 0, 0, o);
+            return std::vector<double>(o, o + 4);
+        };
+        const double u = 0.3, v = 0.6, e = 1e-4;
+        double duv[4];
+        ASSERT_EQ(SurfSpline_EvalDeriv(0, r, u, v, 1, 1, duv), 0);
+        const std::vector<double> pp = at(u + e, v + e), pm = at(u + e, v - e),
+                                  mp = at(u - e, v + e), mm = at(u - e, v - e);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(duv[k],
+                        (pp[static_cast<size_t>(k)] - pm[static_cast<size_t>(k)] -
+                         mp[static_cast<size_t>(k)] + mm[static_cast<size_t>(k)]) / (4 * e * e),
+                        1e-4)
+                << "mixed derivative, coordinate " << k << (rational ? " (rational)" : "");
+        Pt3D point;
+        double w = 1.0;
+        SurfSpline_EvalPoint(r, u, v, &point, &w);
+        const std::vector<double> plain = at(u, v);
+        EXPECT_NEAR(plain[0], point.x * w, 1e-12);
+        EXPECT_NEAR(plain[3], w, 1e-12);
+    }
+}
+
+TEST(SplineWork, ACollapsedEdgeIsLeftAQuarterSpanInwards) {
+    // A bilinear patch whose edge u = 0 is one point: the derivative in v vanishes along it.
+    SurfSplineRec r;
+    r.uDegree = r.vDegree = 1;
+    r.uCount = r.vCount = 2;
+    r.points = {{Pt3D(0, 0, 0), Pt3D(0, 0, 0)}, {Pt3D(1, 0, 0), Pt3D(1, 2, 0)}};
+    r.weights = {{1, 1}, {1, 1}};
+    r.uKnots = r.vKnots = {0, 1};
+    Knots_MarkMultiplicity(r.uKnots, kKnotTolerance, &r.uMult);
+    Knots_MarkMultiplicity(r.vKnots, kKnotTolerance, &r.vMult);
+    double d[4];
+    EXPECT_EQ(SurfSpline_EvalDeriv(0, r, 0.0, 0.5, 0, 1, d), 4);
+    // Taken at u = 0.25 instead: a quarter of the edge (1, 2) - (1, 0).
+    EXPECT_NEAR(d[0], 0.0, 1e-12);
+    EXPECT_NEAR(d[1], 0.5, 1e-12);
+    // The side decides which coordinate moves: on side 2 v moves, which does not help.
+    EXPECT_EQ(SurfSpline_EvalDeriv(2, r, 0.0, 0.5, 0, 1, d), 4);
+    EXPECT_NEAR(d[1], 0.0, 1e-12);
+    // Away from the edge, or a mixed derivative, is no degenerate case.
+    EXPECT_EQ(SurfSpline_EvalDeriv(0, r, 0.5, 0.5, 0, 1, d), 0);
+    EXPECT_EQ(SurfSpline_EvalDeriv(0, r, 0.0, 0.5, 1, 1, d), 0);
+    for (const auto& [t, moved, expected] : std::vector<std::tuple<double, bool, double>>{
+             {0.0, true, 0.25}, {1.0, true, 0.75}, {0.5, false, 0.5}, {1e-9, false, 1e-9}}) {
+        double x = t;
+        EXPECT_EQ(MatchSurface_NudgeParam({0, 1}, &x), moved) << t;
+        EXPECT_DOUBLE_EQ(x, expected) << t;
+    }
+    // The span of non-zero length counts: long-form knots of a cubic on two spans.
+    double x = 1.0;
+    EXPECT_TRUE(MatchSurface_NudgeParam({0, 0, 0, 0, 0.6, 1, 1, 1, 1}, &x));
+    EXPECT_DOUBLE_EQ(x, 0.9);
+}
+
+TEST(SplineWork, RaisingToCubicKeepsTheShapeAndTheKnotForm) {
+    // A bilinear patch in long-form knots becomes bicubic, long-form again, same shape.
+    SurfSplineRec r;
+    r.uDegree = r.vDegree = 1;
+    r.uCount = r.vCount = 2;
+    r.points = {{Pt3D(0, 0, 0), Pt3D(0, 1, 0.5)}, {Pt3D(1, 0, 0.2), Pt3D(1, 1, 1)}};
+    r.weights = {{1, 1}, {1, 1}};
+    r.uKnots = r.vKnots = {0, 0, 1, 1};
+    Knots_MarkMultiplicity(r.uKnots, kKnotTolerance, &r.uMult);
+    Knots_MarkMultiplicity(r.vKnots, kKnotTolerance, &r.vMult);
+    auto shortOf = [](SurfSplineRec s) {
+        int32_t changed = 0;
+        Knots_ToShortForm(s.uDegree, s.uCount, &s.uKnots, &s.uMult, &changed);
+        Knots_ToShortForm(s.vDegree, s.vCount, &s.vKnots, &s.vMult, &changed);
+        return s;
+    };
+    const std::vector<Pt3D> before = SurfaceSamples(shortOf(r));
+    ASSERT_EQ(SurfSpline_RaiseToCubic(&r), 0);
+    EXPECT_EQ(r.uDegree, 3);
+    EXPECT_EQ(r.vDegree, 3);
+    EXPECT_EQ(r.uCount, 4);
+    EXPECT_EQ(r.vCount, 4);
+    EXPECT_EQ(r.uKnots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1})) << "long form again";
+    ExpectSameShape(before, SurfaceSamples(shortOf(r)), "raised to cubic");
+    // A cubic stays as it is.
+    const SurfSplineRec cubic = r;
+    SurfSpline_RaiseToCubic(&r);
+    EXPECT_EQ(r.uCount, cubic.uCount);
+    EXPECT_EQ(r.uKnots, cubic.uKnots);
 }
 
 TEST(SplineWork, EndKnotsOfAShortRecord) {

@@ -96,6 +96,7 @@ bool PickFace(uint32_t prompt, AssemblyPick* out) {
     SelFilter_Set(&filter, QEN_SOLID, SELF_ONLY);
     filter.requiredCount = 1;
     filter.maxCount = 1;
+    filter.pickFlags = SOLID_PICK_FACES;
     Prompt(prompt);
     gSelect->DeselectAll(1);
     const bool picked = gSelect->Pick(&filter, 0, 0);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_ids.h"

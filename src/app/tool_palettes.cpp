@@ -8,6 +8,7 @@
 #include "menus/main_tool_palette.h"
 #include "shell/hover_tips.h"
 
+#include "curve_tools/mesh_tools.h"
 #include "display/light_list.h"
 #include "display/view_palette.h"
 #include "menus/pen_defaults.h"
@@ -42,6 +43,7 @@ void Palettes_CreateToolPalettes() {
     }
     Run("ToolsPalette_Build", ToolsPalette_Build);
     Run("SurfMenus_Build", SurfMenus_Build);
+    Run("MeshMenu_Build", MeshMenu_Build);
     Run("SolidMenus_Build", SolidMenus_Build);
     Run("AssemblyMenu_Build", AssemblyMenu_Build);
     Run("PEN_LoadDefaults", PEN_LoadDefaults);

@@ -24,7 +24,7 @@
 #include "document/layer_class.h"
 #include "drafting/pict_class.h"
 #include "facets/facet_cache.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "model/gei_face_queries.h"
 #include "model/mesh_arrays.h"
 #include "prefs/color_prefs_group.h"

@@ -42,3 +42,17 @@ DocumentEvents& DocEvents();
 // Installs a listener (null restores the default); the caller keeps it alive while installed.
 // Answers the one installed before.
 DocumentEvents* DocEvents_Install(DocumentEvents* events);
+
+// While it lives no listener hears of the document (the display curves a solid or surface
+// makes for itself belong to it, not to the document).
+class QuietDocumentEvents {
+public:
+    QuietDocumentEvents() : previous_(DocEvents_Install(&silent_)) {}
+    ~QuietDocumentEvents() { DocEvents_Install(previous_); }
+    QuietDocumentEvents(const QuietDocumentEvents&) = delete;
+    QuietDocumentEvents& operator=(const QuietDocumentEvents&) = delete;
+
+private:
+    DocumentEvents silent_;
+    DocumentEvents* previous_;
+};

@@ -1,10 +1,11 @@
 // Plane sections of polygon meshes.
 #include "facets/mesh_section.h"
 
+#include "facets/facet_cache.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "facets/mesh_class.h"
 #include "math/point_geometry.h"
 
 void MeshPlaneSection(const MeshFace* faces, const DPt3D* vertices, int32_t faceCount,

@@ -42,6 +42,7 @@
 #include "drafting/drawing_views.h"
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
+#include "model/mesh_class.h"
 #include "entities/group_class.h"
 #include "entities/material_class.h"
 #include "entities/text_class.h"
@@ -98,6 +99,7 @@ EntData* MakeEntity(int type) {
     case QEN_CONIC: return new ConicClass();
     case QEN_ELLIPSE: return new EllipseClass();
     case QEN_GROUP: return new GroupClass();
+    case QEN_MESH: return new MeshClass();
     case QEN_MATERIAL: return new MaterialClass();
     case QEN_CALCULATION: return new CalculationClass();
     case QEN_CONSTRAINT: return new DCMClass();
@@ -362,6 +364,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_CONSTRAINT:
     case QEN_TEXT:
     case QEN_GROUP:
+    case QEN_MESH:
     case QEN_CPLANE:
     case 27:
     case QEN_DIMENSION:

@@ -17,7 +17,7 @@
 #include "document/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "document/hit_tests.h"
 #include "document/sel_hit.h"
 #include "facets/facet_cache.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "math/point_geometry.h"
 #include "model/body_entity.h"
 

@@ -8,6 +8,7 @@
 
 #include "math/dpt3d.h"
 
+class DocumentStream;
 class EntData;
 struct FacetRec;
 
@@ -29,3 +30,22 @@ void GetMeshCounts(EntData* entity, int32_t* vertexCount, int32_t* facetCount);
 // every facet's corners in reverse order (a triangle keeps -1 as its fourth corner). Twice
 // gives the arrays back bit for bit. Nothing for other entities.
 void ReverseEntityFacets(EntData* entity);
+
+// ReadFacets: counts that do not fit the block or data that runs out (what follows cannot be
+// found), and indices out of range (the data was read past).
+constexpr int16_t MESH_FACETS_UNREADABLE = -2;
+constexpr int16_t MESH_FACETS_OUT_OF_RANGE = -1;
+
+// The facet mesh of an entity (GetMeshArrays) after counts its caller stored: vertices and
+// normals three floats each, then per facet four vertex and four normal indices (-1 as the
+// fourth of a triangle). Nothing without facets.
+void MeshArrays_WriteFacets(DocumentStream* s, uint8_t type, EntData* entity);
+// Reads what MeshArrays_WriteFacets wrote for the three counts, at most bytesLeft bytes of the
+// block (checked before anything is allocated: vertices and normals 12 bytes, facets 32). 1
+// with three new arrays (MemAlloc, the caller frees them), 0 with null arrays when a count is
+// 0, MESH_FACETS_UNREADABLE when a count is negative or the counts do not fit the block or the
+// data runs out, MESH_FACETS_OUT_OF_RANGE when an index is out of range (-1 only as the fourth
+// corner); nothing is kept then. A vertex count of 3 reads every facet as a triangle.
+int16_t MeshArrays_ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCount,
+                              int32_t normalCount, int32_t facetCount, int64_t bytesLeft,
+                              DPt3D** vertices, DPt3D** normals, FacetRec** facets);

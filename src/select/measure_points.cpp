@@ -15,7 +15,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "entities/surf_class.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "input/message_line.h"
 #include "math/point_geometry.h"
 #include "model/gei_queries.h"

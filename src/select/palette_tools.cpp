@@ -28,7 +28,6 @@ void SurfTool_Run() { WaitForCommand("SurfTool_Run"); }
 void SurfFeatureTool_Run() { WaitForCommand("SurfFeatureTool_Run"); }
 void SurfUtilsTool_Run() { WaitForCommand("SurfUtilsTool_Run"); }
 void SurfLocalTool_Run() { WaitForCommand("SurfLocalTool_Run"); }
-void MeshTool_Run() { WaitForCommand("MeshTool_Run"); }
 void SymbolToolEvent(int16_t) { WaitForCommand("SymbolToolEvent"); }
 void LightToolDispatch() { WaitForCommand("LightToolDispatch"); }
 void DraftingViewToolDispatch() { WaitForCommand("DraftingViewToolDispatch"); }

@@ -19,6 +19,7 @@ void CrvTool_RunTrims();
 void CrvTool_RunCurveUtils();
 // The XForm tool (cell 12) is select/xform_tool.h.
 void XFormTool_Run();
+// Mesh palette (110): curve_tools/mesh_tools.h.
 // Surface palette (120).
 void SurfPrimTool_Run();
 void SurfTool_Run();
@@ -27,7 +28,6 @@ void SurfUtilsTool_Run();
 void SurfLocalTool_Run();
 // Solids palette (130): solidcmds/solid_tools.h.
 // Other palettes.
-void MeshTool_Run();
 void SymbolToolEvent(int16_t item);
 void LightToolDispatch();
 void DraftingViewToolDispatch();

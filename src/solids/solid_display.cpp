@@ -23,6 +23,7 @@
 #include "facets/facet_cache.h"
 #include "kernel/kernel_silhouette.h"
 #include "math/matrix3d.h"
+#include "model/display_curves.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
@@ -47,29 +48,6 @@ EntData* CurveAt(const qenList& list, int32_t i) {
     return static_cast<EntData*>(list.GetItem(i));
 }
 
-// While display curves are made: they belong to the solid, not to the document, so the
-// interface is not told of them.
-class QuietDocumentEvents {
-public:
-    QuietDocumentEvents() : previous_(DocEvents_Install(&silent_)) {}
-    ~QuietDocumentEvents() { DocEvents_Install(previous_); }
-    QuietDocumentEvents(const QuietDocumentEvents&) = delete;
-    QuietDocumentEvents& operator=(const QuietDocumentEvents&) = delete;
-
-private:
-    DocumentEvents silent_;
-    DocumentEvents* previous_;
-};
-
-// Display points for every curve that has none and is not a line.
-void TessellateCurves(qenList& list, int16_t q, double size) {
-    for (int32_t i = 0; i < list.GetCount(); ++i) {
-        EntData* c = CurveAt(list, i);
-        if (c && (!c->DPts || c->NumDPts <= 0) && !c->IsType(QEN_LINE))
-            c->Tessellate(q, static_cast<int32_t>(size), 0);
-    }
-}
-
 bool Finite(const Pt3D& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -87,23 +65,6 @@ void GrowByCurve(EntData* c, Pt3D* lo, Pt3D* hi) {
         for (int32_t k = 0; c->Pts && k < c->NumDefPts; ++k)
             Grow(lo, hi, c->Pts[k]);
     }
-}
-
-// The current view's eye and target; false without a view.
-bool ViewEyeTarget(Pt3D* eye, Pt3D* target, int16_t* perspective) {
-    ViewClass* view = gCurrentView;
-    if (!view)
-        return false;
-    *perspective = view->IsPerspective();
-    *target = view->refPt;
-    const Pt3D dir = view->ViewDirection();
-    if (*perspective && Pt3DSubtract(&view->eyePt, &view->refPt).Length() > 0.0) {
-        *eye = view->eyePt;
-    } else {
-        const double d = *perspective ? view->perspDistance : 1.0;
-        *eye = Pt3D(target->x + dir.x * d, target->y + dir.y * d, target->z + dir.z * d);
-    }
-    return Pt3DSubtract(eye, target).Length() > 0.0;
 }
 
 uint8_t CurrentViewNumber() {
@@ -325,11 +286,11 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
         if (!GEI_EntityEdgesToCurves(this, 0, 0, nullptr, nullptr, &EdgeCurves, nullptr))
             return 0;
         GEI_SyncEdgeRecords(this);
-        TessellateCurves(EdgeCurves, q, size);
+        DisplayCurves_Tessellate(EdgeCurves, q, size);
         DestroyCurves(IsoCurves);
         if (IsoU > 0 || IsoV > 0)
             GEI_FaceIsoCurves(this, IsoU, IsoV, &IsoCurves);
-        TessellateCurves(IsoCurves, q, size);
+        DisplayCurves_Tessellate(IsoCurves, q, size);
         if (EdgeCurves.GetCount() == 0 && IsoCurves.GetCount() == 0)
             wantSilhouettes = true;
     }
@@ -341,11 +302,11 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
             DestroyCurves(SilhouetteCurves);
             Pt3D eye, target;
             int16_t perspective = 0;
-            if (ViewEyeTarget(&eye, &target, &perspective)) {
+            if (DisplayCurves_ViewEyeTarget(&eye, &target, &perspective)) {
                 if (!GEI_EntityEdgesToCurves(this, perspective ? GEI_EDGES_PERSPECTIVE : 0, 1,
                                              &eye, &target, nullptr, &SilhouetteCurves))
                     return 0;
-                TessellateCurves(SilhouetteCurves, q, size);
+                DisplayCurves_Tessellate(SilhouetteCurves, q, size);
             }
             SilhouetteTime = static_cast<int32_t>(Win_Ticks() - start);
             if (q == kSilhouettesOnly)
@@ -392,7 +353,7 @@ SolidSilhouettesAhead::SolidSilhouettesAhead(const std::vector<EntData*>& entiti
                                              bool wholeDisplay) {
     Pt3D eye, target;
     int16_t perspective = 0;
-    if (!ViewEyeTarget(&eye, &target, &perspective))
+    if (!DisplayCurves_ViewEyeTarget(&eye, &target, &perspective))
         return;
     std::vector<BodyData*> bodies;
     for (EntData* e : entities) {
@@ -571,29 +532,7 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
         }
 }
 
-void SolidClass::DrawFacetEdges() {
-    if (!FaceList)
-        return;
-    for (int32_t i = 0; i < FaceList->GetFaceCount(); ++i) {
-        const DPt3D* v = FaceList->GetVerticesAt(i);
-        const FacetRec* f = FaceList->GetFacetsAt(i);
-        const int32_t nv = FaceList->GetVertexCountAt(i);
-        for (int32_t k = 0; v && f && k < FaceList->GetFacetCountAt(i); ++k) {
-            Pt3D outline[5];
-            const int32_t corners = f[k].CornerCount();
-            bool ok = true;
-            for (int32_t c = 0; c < corners && ok; ++c) {
-                ok = f[k].vertex[c] >= 0 && f[k].vertex[c] < nv;
-                if (ok)
-                    outline[c] = Pt3D(&v[f[k].vertex[c]]);
-            }
-            if (!ok)
-                continue;  // a damaged facet is not drawn
-            outline[corners] = outline[0];
-            DrawOut().Polyline(corners + 1, outline, nullptr, 2);
-        }
-    }
-}
+void SolidClass::DrawFacetEdges() { DisplayCurves_DrawFacetEdges(FaceList); }
 
 void SolidClass::DrawNormals() {
     Facet();

@@ -20,12 +20,6 @@
 
 namespace {
 
-// The least bytes one item of the facet mesh takes in a binary record: three floats, or eight
-// indices. The text form takes more, so a count checked against these is checked for both.
-constexpr int64_t kVertexBytes = 12;
-constexpr int64_t kNormalBytes = 12;
-constexpr int64_t kFacetBytes = 32;
-
 bool CompactFile() {
     return PREFS_FilePrefs().GetCompactFile();
 }
@@ -93,94 +87,14 @@ bool ASurfClass::ShouldWriteBody() {
 }
 
 void ASurfClass::WriteFacets(DocumentStream* s, uint8_t type, EntData* entity) {
-    // Counted first: GetMeshArrays would facet an entity without facets, whose counts the
-    // caller stored as 0.
-    int32_t counted = 0, countedFacets = 0;
-    GetMeshCounts(entity, &counted, &countedFacets);
-    if (s == nullptr || counted == 0 || countedFacets == 0)
-        return;
-    FacetRec* facets = nullptr;
-    DPt3D* vertices = nullptr;
-    DPt3D* normals = nullptr;
-    int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
-    GetMeshArrays(entity, &facets, &vertexCount, &facetCount, &normalCount, &vertices, &normals, 0);
-    if (facets == nullptr || facetCount == 0)
-        return;
-    for (int32_t i = 0; i < vertexCount; ++i)
-        vertices[i].Write(s, type);
-    for (int32_t i = 0; i < normalCount; ++i)
-        normals[i].Write(s, type);
-    for (int32_t i = 0; i < facetCount; ++i) {
-        for (int32_t v : facets[i].vertex)
-            STRM_WriteLong(s, type, v);
-        for (int32_t n : facets[i].normal)
-            STRM_WriteLong(s, type, n);
-    }
+    MeshArrays_WriteFacets(s, type, entity);
 }
 
 int16_t ASurfClass::ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCount,
                                int32_t normalCount, int32_t facetCount, int64_t bytesLeft,
                                DPt3D** vertices, DPt3D** normals, FacetRec** facets) {
-    *vertices = nullptr;
-    *normals = nullptr;
-    *facets = nullptr;
-    if (s == nullptr)
-        return ASURF_FACETS_UNREADABLE;
-    if (vertexCount < 0 || normalCount < 0 || facetCount < 0)
-        return ASURF_FACETS_UNREADABLE;
-    if (vertexCount == 0 || normalCount == 0 || facetCount == 0)
-        return 0;
-    // Every item takes its bytes of the block: counts beyond what is left are damage, refused
-    // before anything is allocated for them.
-    const int64_t needed = kVertexBytes * vertexCount + kNormalBytes * normalCount +
-                           kFacetBytes * facetCount;
-    if (bytesLeft < needed)
-        return ASURF_FACETS_UNREADABLE;
-    auto* v = static_cast<DPt3D*>(MemAlloc(sizeof(DPt3D) * static_cast<size_t>(vertexCount)));
-    auto* n = static_cast<DPt3D*>(MemAlloc(sizeof(DPt3D) * static_cast<size_t>(normalCount)));
-    auto* f = static_cast<FacetRec*>(MemAlloc(sizeof(FacetRec) * static_cast<size_t>(facetCount)));
-    auto drop = [&](int16_t answer) {
-        MemFree(v);
-        MemFree(n);
-        MemFree(f);
-        return answer;
-    };
-    if (v == nullptr || n == nullptr || f == nullptr)
-        return drop(ASURF_FACETS_UNREADABLE);
-    for (int32_t i = 0; i < vertexCount; ++i)
-        v[i].Read(s, type);
-    for (int32_t i = 0; i < normalCount; ++i)
-        n[i].Read(s, type);
-    if (s->LastReadFailed())
-        return drop(ASURF_FACETS_UNREADABLE);
-    bool inRange = true;
-    for (int32_t i = 0; i < facetCount; ++i) {
-        FacetRec& r = f[i];
-        for (int32_t& index : r.vertex)
-            index = STRM_ReadLong(s, type);
-        for (int32_t& index : r.normal)
-            index = STRM_ReadLong(s, type);
-        if (s->LastReadFailed())
-            return drop(ASURF_FACETS_UNREADABLE);
-        if (vertexCount == 3) {
-            r.vertex[3] = -1;
-            r.normal[3] = -1;
-        }
-        for (int k = 0; k < 4; ++k) {
-            const bool open = k == 3 && r.vertex[3] == -1 && r.normal[3] == -1;
-            if (open)
-                continue;
-            if (r.vertex[k] < 0 || r.vertex[k] >= vertexCount || r.normal[k] < 0 ||
-                r.normal[k] >= normalCount)
-                inRange = false;
-        }
-    }
-    if (!inRange)
-        return drop(ASURF_FACETS_OUT_OF_RANGE);
-    *vertices = v;
-    *normals = n;
-    *facets = f;
-    return 1;
+    return MeshArrays_ReadFacets(s, type, vertexCount, normalCount, facetCount, bytesLeft,
+                                 vertices, normals, facets);
 }
 
 int16_t ASurfClass::WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) {

@@ -12,6 +12,7 @@
 #include "curves/entity_edge_curves.h"
 #include "document/document_events.h"
 #include "facets/facet_cache.h"
+#include "model/display_curves.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
@@ -21,46 +22,6 @@ namespace {
 
 // Silhouettes that took longer than this (ticks of 1/60 s) are not made again on a view turn.
 constexpr int32_t kSilhouetteSlowTicks = 120;
-
-// While display curves are made: they belong to the surface, not to the document, so the
-// interface is not told of them.
-class QuietDocumentEvents {
-public:
-    QuietDocumentEvents() : previous_(DocEvents_Install(&silent_)) {}
-    ~QuietDocumentEvents() { DocEvents_Install(previous_); }
-    QuietDocumentEvents(const QuietDocumentEvents&) = delete;
-    QuietDocumentEvents& operator=(const QuietDocumentEvents&) = delete;
-
-private:
-    DocumentEvents silent_;
-    DocumentEvents* previous_;
-};
-
-// Display points for every curve that has none and is not a line.
-void TessellateCurves(qenList& list, int16_t mode, double size) {
-    for (int32_t i = 0; i < list.GetCount(); ++i) {
-        auto* c = static_cast<EntData*>(list.GetItem(i));
-        if (c && (!c->DPts || c->NumDPts <= 0) && !c->IsType(QEN_LINE))
-            c->Tessellate(mode, static_cast<int32_t>(size), 0);
-    }
-}
-
-// The current view's eye and target; false without a view.
-bool ViewEyeTarget(Pt3D* eye, Pt3D* target, int16_t* perspective) {
-    ViewClass* view = gCurrentView;
-    if (!view)
-        return false;
-    *perspective = view->IsPerspective();
-    *target = view->refPt;
-    const Pt3D dir = view->ViewDirection();
-    if (*perspective && Pt3DSubtract(&view->eyePt, &view->refPt).Length() > 0.0) {
-        *eye = view->eyePt;
-    } else {
-        const double d = *perspective ? view->perspDistance : 1.0;
-        *eye = Pt3D(target->x + dir.x * d, target->y + dir.y * d, target->z + dir.z * d);
-    }
-    return Pt3DSubtract(eye, target).Length() > 0.0;
-}
 
 int16_t CurrentViewNumber() { return gCurrentView ? gCurrentView->Header.subtype : 0; }
 
@@ -103,11 +64,11 @@ int16_t ASurfClass::Tessellate(int16_t mode, int32_t /*a*/, int32_t /*b*/) {
         ClearEdgeCurves();
         GEI_EntityEdgesToCurves(this, 0, 0, nullptr, nullptr, &EdgeCurves, nullptr);
         GEI_SyncEdgeRecords(this);
-        TessellateCurves(EdgeCurves, mode, size);
+        DisplayCurves_Tessellate(EdgeCurves, mode, size);
         ClearIsoCurves();
         if (IsoU > 0 || IsoV > 0)
             GEI_FaceIsoCurves(this, IsoU, IsoV, &IsoCurves);
-        TessellateCurves(IsoCurves, mode, size);
+        DisplayCurves_Tessellate(IsoCurves, mode, size);
     }
     const uint8_t silhouettes = GetSilhouetteMode();
     if (silhouettes == 1 || silhouettes == ASURF_SILHOUETTE_AUTO) {
@@ -120,10 +81,10 @@ int16_t ASurfClass::Tessellate(int16_t mode, int32_t /*a*/, int32_t /*b*/) {
             ClearSilhouetteCurves();
             Pt3D eye, target;
             int16_t perspective = 0;
-            if (ViewEyeTarget(&eye, &target, &perspective)) {
+            if (DisplayCurves_ViewEyeTarget(&eye, &target, &perspective)) {
                 GEI_EntityEdgesToCurves(this, perspective ? GEI_EDGES_PERSPECTIVE : 0, 1, &eye,
                                         &target, nullptr, &SilhouetteCurves);
-                TessellateCurves(SilhouetteCurves, mode, size);
+                DisplayCurves_Tessellate(SilhouetteCurves, mode, size);
             }
             SilhouetteTime = SurfDisplay_ElapsedTicks(start, Win_Ticks());
             if (mode == kSurfaceViewChanged)

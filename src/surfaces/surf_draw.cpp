@@ -13,6 +13,7 @@
 #include "document/ent_data_draw.h"
 #include "document/shaded_draw.h"
 #include "facets/facet_cache.h"
+#include "model/display_curves.h"
 #include "model/gei_face_queries.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/spline_surface_entities.h"
@@ -115,29 +116,7 @@ void ASurfClass::DrawCurves(int16_t mode) {
         }
 }
 
-void ASurfClass::DrawFacetEdges() {
-    if (!FaceList)
-        return;
-    for (int32_t i = 0; i < FaceList->GetFaceCount(); ++i) {
-        const DPt3D* v = FaceList->GetVerticesAt(i);
-        const FacetRec* f = FaceList->GetFacetsAt(i);
-        const int32_t nv = FaceList->GetVertexCountAt(i);
-        for (int32_t k = 0; v && f && k < FaceList->GetFacetCountAt(i); ++k) {
-            Pt3D outline[5];
-            const int32_t corners = f[k].CornerCount();
-            bool ok = corners >= 3;
-            for (int32_t c = 0; c < corners && ok; ++c) {
-                ok = f[k].vertex[c] >= 0 && f[k].vertex[c] < nv;
-                if (ok)
-                    outline[c] = Pt3D(&v[f[k].vertex[c]]);
-            }
-            if (!ok)
-                continue;  // a damaged facet is not drawn
-            outline[corners] = outline[0];
-            DrawOut().Polyline(corners + 1, outline, nullptr, 2);
-        }
-    }
-}
+void ASurfClass::DrawFacetEdges() { DisplayCurves_DrawFacetEdges(FaceList); }
 
 void ASurfClass::DrawNetSegment(const Pt3D& a, const Pt3D& b) {
     const Pt3D segment[2] = {a, b};

@@ -12,7 +12,7 @@
 #include "display/view_tools_fixture.h"
 #include "document/select_set.h"
 #include "entities/surf_class.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "kernel/kernel_body.h"

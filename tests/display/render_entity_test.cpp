@@ -16,7 +16,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "facets/facet_cache.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "model/gei_entity.h"
 #include "platform/plat/qt_host.h"
 #include "platform/plat/services.h"

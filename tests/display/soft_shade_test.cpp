@@ -23,7 +23,7 @@
 #include "document/ent_list.h"
 #include "drafting/page_setup_record.h"
 #include "facets/facet_cache.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "files/eps_writer.h"
 #include "files/open_dispatcher.h"
 #include "model/gei_entity.h"

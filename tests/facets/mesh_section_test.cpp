@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // libFuzzer target for entity records: any bytes, read as a material record, a text record
 // (written back and read again when taken), a group record (its extra texts never longer than
-// the bytes given, written back and read again), a calculation record and a constraint record
-// (each written back and read again when taken), a dimension record (written back and read
-// again when taken), a tolerance frame and a record kept raw, in both stream forms, never
-// crash; a record kept raw writes back to bytes that read again to the same entity, a
-// calculation to the same texts, and a dimension taken in the binary form writes back bytes
-// that read again and write the same bytes.
+// the bytes given, written back and read again), a mesh record (every face index below its
+// count, written back and read again to the same arrays), a calculation record and a
+// constraint record (each written back and read again when taken), a dimension record (written
+// back and read again when taken), a tolerance frame and a record kept raw, in both stream
+// forms, never crash; a record kept raw writes back to bytes that read again to the same
+// entity, a calculation to the same texts, and a dimension taken in the binary form writes
+// back bytes that read again and write the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "entities/group_class.h"
 #include "entities/material_class.h"
 #include "entities/text_class.h"
+#include "model/mesh_class.h"
 
 namespace {
 
@@ -177,6 +179,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (ReadOne(again, type, &back) != ENT_RECORD_DONE ||
                     std::strcmp(back.groupName, group.groupName) != 0 ||
                     back.checkLayers != group.checkLayers || back.extraValue != group.extraValue)
+                    std::abort();
+            }
+        }
+        MeshClass mesh;
+        if (ReadOne(path, type, &mesh) == ENT_RECORD_DONE) {
+            if (!mesh.IndicesValid())
+                std::abort();
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                mesh.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                MeshClass back;
+                if (ReadOne(again, type, &back) != ENT_RECORD_DONE ||
+                    back.FaceCount != mesh.FaceCount || back.VertexCount != mesh.VertexCount ||
+                    (mesh.FaceCount > 0 &&
+                     std::memcmp(back.Faces, mesh.Faces, sizeof(MeshFace) * mesh.FaceCount) != 0))
                     std::abort();
             }
         }

@@ -20,7 +20,7 @@
 #include "entities/group_class.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "input/draft_asst.h"
 #include "prefs/draft_asst_prefs_group.h"
 #include "solids/solid_class.h"

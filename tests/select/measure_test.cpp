@@ -26,7 +26,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "entities/surf_class.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

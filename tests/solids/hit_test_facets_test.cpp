@@ -8,7 +8,7 @@
 #include "common/layer_state.h"
 #include "document/select_set.h"
 #include "facets/facet_cache.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "solids/solid_class.h"
 
 namespace {

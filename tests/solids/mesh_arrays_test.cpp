@@ -10,7 +10,7 @@
 #include "document/link_mgr.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/mesh_arrays.h"

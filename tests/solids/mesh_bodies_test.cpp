@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "facets/facet_cache.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

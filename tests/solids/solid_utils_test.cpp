@@ -9,7 +9,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "facets/facet_cache.h"
-#include "facets/mesh_class.h"
+#include "model/mesh_class.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

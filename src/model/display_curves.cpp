@@ -1,0 +1,56 @@
+// The display curves' shared steps: display points, the silhouettes' eye, facet outlines.
+#include "model/display_curves.h"
+
+#include "base/qen_list.h"
+#include "document/draw_target.h"
+#include "document/ent_data.h"
+#include "facets/facet_cache.h"
+#include "views/view_class.h"
+
+void DisplayCurves_Tessellate(qenList& list, int16_t mode, double size) {
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        auto* c = static_cast<EntData*>(list.GetItem(i));
+        if (c && (!c->DPts || c->NumDPts <= 0) && !c->IsType(QEN_LINE))
+            c->Tessellate(mode, static_cast<int32_t>(size), 0);
+    }
+}
+
+bool DisplayCurves_ViewEyeTarget(Pt3D* eye, Pt3D* target, int16_t* perspective) {
+    ViewClass* view = gCurrentView;
+    if (!view)
+        return false;
+    *perspective = view->IsPerspective();
+    *target = view->refPt;
+    const Pt3D dir = view->ViewDirection();
+    if (*perspective && Pt3DSubtract(&view->eyePt, &view->refPt).Length() > 0.0) {
+        *eye = view->eyePt;
+    } else {
+        const double d = *perspective ? view->perspDistance : 1.0;
+        *eye = Pt3D(target->x + dir.x * d, target->y + dir.y * d, target->z + dir.z * d);
+    }
+    return Pt3DSubtract(eye, target).Length() > 0.0;
+}
+
+void DisplayCurves_DrawFacetEdges(FaceListClass* faces) {
+    if (!faces)
+        return;
+    for (int32_t i = 0; i < faces->GetFaceCount(); ++i) {
+        const DPt3D* v = faces->GetVerticesAt(i);
+        const FacetRec* f = faces->GetFacetsAt(i);
+        const int32_t nv = faces->GetVertexCountAt(i);
+        for (int32_t k = 0; v && f && k < faces->GetFacetCountAt(i); ++k) {
+            Pt3D outline[5];
+            const int32_t corners = f[k].CornerCount();
+            bool ok = corners >= 3 && corners <= 4;
+            for (int32_t c = 0; c < corners && ok; ++c) {
+                ok = f[k].vertex[c] >= 0 && f[k].vertex[c] < nv;
+                if (ok)
+                    outline[c] = Pt3D(&v[f[k].vertex[c]]);
+            }
+            if (!ok)
+                continue;
+            outline[corners] = outline[0];
+            DrawOut().Polyline(corners + 1, outline, nullptr, 2);
+        }
+    }
+}

@@ -1,0 +1,126 @@
+// The road of the Mesh palette in the running program on the headless host: Window > Meshes
+// shows the "Mesh:" palette; its 4 Nodes cell and four clicks in the top view make a shaded
+// quad (one mesh of one face, picked up by pixel probes in the shaded mode); Edit > Undo takes
+// it away again; a line drawn with Single Line and extruded along two clicks makes a strip,
+// which Edit > Undo takes away too. tests/app/real_mesh_road.sh drives the same road in the real program under
+// Xvfb; ZD_MESH_REAL_PICTURE=its picture compares the two over the drawing area, and
+// ZD_ROAD_PICTURES=folder writes the frame's picture.
+#include "common/ui/program_road.h"
+#include "curve_tools/mesh_tools.h"
+#include "menus/popup_class.h"
+#include "model/mesh_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+class MeshRoad : public InchPerPixelRoad {
+protected:
+    // A line drawn with Single Line, then Extrude: the line picked and two clicks for the
+    // vector make a strip of the remembered 25 samples; Edit > Undo takes it away.
+    void ExtrudeALine() {
+        PopUpClass* palette = palette_;
+        HWND cells = cells_;
+        ChooseLineTool(0);
+        for (const Pt3D& p : {Pt3D(-80, -60, 0), Pt3D(80, -60, 0)}) {
+            const POINT s = ScreenOf(p);
+            Note("line end", s);
+            MoveAt(window_, s.x - 4, s.y - 4);
+            ClickAt(s);
+        }
+        driver().Key(VK_ESCAPE);
+        const POINT extrude = ItemOnScreen(palette, 2);
+        Note("Extrude cell", extrude);
+        ClickAt(cells, extrude.x, extrude.y);
+        for (const Pt3D& p : {Pt3D(0, -60, 0), Pt3D(-100, 0, 0), Pt3D(-100, 80, 0)}) {
+            const POINT s = ScreenOf(p);
+            Note("pick, then the vector", s);
+            driver().Advance(600);
+            MoveAt(window_, s.x - 4, s.y - 4);
+            ClickAt(s);
+        }
+        MoveAt(window_, 1500, 900);
+        driver().OnIdle([&] {
+            const std::vector<MeshClass*> meshes = Live<MeshClass>();
+            ASSERT_EQ(meshes.size(), 1u);
+            MeshClass* strip = meshes[0];
+            EXPECT_EQ(strip->IsSubType(255), MESH_EXTRUSION);
+            EXPECT_EQ(strip->FaceCount, 24);
+            EXPECT_NEAR(strip->Vertices[25].y, 20.0f, 3.0f) << "the second row, moved by 80";
+            SavePicture(ui::Snapshot(Win_FrameWindow()), "mesh_road_strip.png");
+            driver().Key(VK_ESCAPE);
+            driver().Menu(130 * 256 + 1);  // Edit > Undo
+            driver().OnIdle([&] {
+                EXPECT_TRUE(Live<MeshClass>().empty()) << "undo removes the strip";
+                session.dialogs().ScriptMessageBox(IDNO);
+                CloseFrame();
+            });
+        });
+    }
+    PopUpClass* palette_ = nullptr;
+    HWND cells_ = nullptr;
+};
+
+TEST_F(MeshRoad, FourNodesMakeAShadedQuadAndExtrudeAStripThatUndoTakesAway) {
+    InstallLanguage();
+    WhenStarted([&] {
+        palette_ = MeshMenu_Palette();
+        PopUpClass* palette = palette_;
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->Name, "Mesh:");
+        cells_ = Win_GetAppWindow(palette->WindowId);
+        HWND cells = cells_;
+        EXPECT_FALSE(IsWindowVisible(cells)) << "built hidden";
+        // Window > Meshes through the keyboard, as the real run does.
+        driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_RETURN);
+        driver().OnIdle([&] {
+            PopUpClass* palette = palette_;
+            HWND cells = cells_;
+            ASSERT_TRUE(IsWindowVisible(cells));
+            ClickShaded();
+            const POINT nodes = ItemOnScreen(palette, 1);
+            Note("4 Nodes cell", nodes);
+            ClickAt(cells, nodes.x, nodes.y);
+            driver().OnIdle([&] {
+                EXPECT_STREQ(PaletteTools_Running(), "MeshTool_Run");
+                const Pt3D corners[4] = {Pt3D(-60, -40, 0), Pt3D(60, -40, 0), Pt3D(60, 40, 0),
+                                         Pt3D(-60, 40, 0)};
+                for (const Pt3D& p : corners) {
+                    const POINT s = ScreenOf(p);
+                    Note("corner", s);
+                    MoveAt(window_, s.x - 4, s.y - 4);
+                    ClickAt(s);
+                }
+                MoveAt(window_, 1500, 900);
+                driver().OnIdle([&] {
+                    const std::vector<MeshClass*> meshes = Live<MeshClass>();
+                    ASSERT_EQ(meshes.size(), 1u);
+                    MeshClass* m = meshes[0];
+                    ASSERT_EQ(m->FaceCount, 1);
+                    EXPECT_FALSE(m->Faces[0].IsTriangle());
+                    EXPECT_NEAR(m->Vertices[2].x, 60.0f, 3.0f);
+                    EXPECT_NEAR(m->Vertices[2].y, 40.0f, 3.0f);
+                    CompareWithGrab("ZD_MESH_REAL_PICTURE", "mesh_road.png", 500, 120, 900, 700);
+                    const plat::Image frame = ui::Snapshot(window_);
+                    // The middle of the quad is shaded, a point well outside it is not.
+                    const POINT in = ScreenOf(Pt3D(10, 5, 0)), out = ScreenOf(Pt3D(10, 80, 0));
+                    const POINT inside = Local(window_, in.x, in.y);
+                    const POINT outside = Local(window_, out.x, out.y);
+                    EXPECT_NE(frame.Pixel(inside.x, inside.y), frame.Pixel(outside.x, outside.y))
+                        << "the quad is drawn shaded";
+                    driver().Key(VK_ESCAPE);
+                    driver().Menu(130 * 256 + 1);  // Edit > Undo
+                    driver().OnIdle([&] {
+                        EXPECT_TRUE(Live<MeshClass>().empty()) << "undo removes the face";
+                        ExtrudeALine();
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

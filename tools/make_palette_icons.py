@@ -463,6 +463,41 @@ def sketch_on_surface(p):  # a freehand stroke lying on a slanted patch
 
 # The Sketch tool's mode buttons: on the work plane (its pop-out picture), and on a surface.
 ICONS.update({306: sketch_on_surface})
+
+# The Assembly palette: two blocks, the moved one (accent) brought onto the fixed one.
+def two_blocks(p, top_x=9, top_y=3):
+    p.box(4, 13, 25, 21)
+    p.box(top_x, top_y, top_x + 11, top_y + 8, ACCENT)
+
+
+def mate(p):  # a block set face down on another
+    two_blocks(p, 9, 5)
+    p.line(14, 2, 14, 4, ACCENT)
+
+
+def align(p):  # two faces lined up side by side
+    p.box(3, 10, 13, 21)
+    p.box(16, 10, 26, 21, ACCENT)
+    p.line(1, 10, 28, 10, INK)
+
+
+def connection(p):  # a corner of one block onto a corner of the other
+    two_blocks(p, 13, 2)
+    p.dot(13, 10)
+    p.dot(25, 13)
+    p.line(13, 10, 25, 13, ACCENT)
+
+
+def insert(p):  # a peg going into a hole
+    p.box(4, 14, 25, 21)
+    p.fill(12, 14, 17, 17, GROUND)
+    p.line(12, 14, 12, 17)
+    p.line(17, 14, 17, 17)
+    p.line(12, 17, 17, 17)
+    p.box(12, 2, 17, 11, ACCENT)
+
+
+ICONS.update({216: mate, 217: align, 218: connection, 219: insert})
 for family, icons in POP_OUTS:
     for n, icon in enumerate(icons):
         ICONS.setdefault(icon, variant(family, n + 1))

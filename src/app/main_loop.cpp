@@ -1,6 +1,7 @@
 // The main loop, the palette dispatch and the post-command step.
 #include "app/main_loop.h"
 
+#include "asmcmds/asm_tools.h"
 #include "base/istring.h"
 #include "base/memory.h"
 #include "base/product_table.h"

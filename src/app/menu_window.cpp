@@ -3,6 +3,7 @@
 #include "shell/ui_text.h"
 
 #include "app/menu_bars.h"
+#include "asmcmds/asm_tools.h"
 #include "dialogs/render_library_dlg.h"
 #include "shell/win_menus.h"
 
@@ -10,6 +11,9 @@ namespace {
 
 constexpr int32_t kWindowMenu = 138;
 constexpr int32_t kLibraryItem = 15;
+// The Assembly palette, shown and hidden like the others through its window slot.
+constexpr int32_t kAssemblyItem = kAssemblyWindowSlot;
+constexpr uint32_t kAssemblyText = 5771;
 
 int16_t RenderLibraryCallback(int16_t menuId, int16_t item) {
     return RenderLibraryDlg_Command(menuId, item);
@@ -25,7 +29,7 @@ qenMenu* Menu_Build138() {
         uint8_t key = 0;
     };
     static const Row kRows[] = {
-        {1, 1814}, {2, 1577}, {3, 1815}, {4, 1816}, {5, 1610}, {6, 3162}, {7, 1821}, {0, 0},
+        {1, 1814}, {2, 1577}, {3, 1815}, {4, 1816}, {kAssemblyItem, kAssemblyText}, {5, 1610}, {6, 3162}, {7, 1821}, {0, 0},
         {12, 1818}, {13, 1819}, {14, 4212}, {kLibraryItem, 3164}, {16, 1817, 'L'},
         {18, 1731, 'I'}, {17, 1724}, {0, 0}, {24, 4407}, {123, 5543}, {0, 0}, {25, 1824},
         {26, 1825}, {0, 0}, {28, 1826},

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int16_t kWindowMenu = 138;
 // The Window-menu items that follow the hidden state, in this order.
-constexpr int16_t kHiddenItems[] = {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 22, 21, 15, 16, 17, 18, 123};
+constexpr int16_t kHiddenItems[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 22, 21, 15, 16, 17, 18, 123};
 
 int32_t gResets = 0;
 

@@ -20,6 +20,7 @@
 #include "select/tool_popups.h"
 #include "shell/app_context.h"
 #include "solidcmds/solid_tools.h"
+#include "asmcmds/asm_tools.h"
 #include "workplane/cp_class.h"
 
 namespace {
@@ -44,6 +45,7 @@ void Palettes_CreateToolPalettes() {
     Run("SurfMenus_Build", SurfMenus_Build);
     Run("MeshMenu_Build", MeshMenu_Build);
     Run("SolidMenus_Build", SolidMenus_Build);
+    Run("AssemblyMenu_Build", AssemblyMenu_Build);
     Run("PEN_LoadDefaults", PEN_LoadDefaults);
     Run("ToolPopups_Build", ToolPopups_Build);
     Run("CPClass::UpdateMenu", [] { CPClass::UpdateMenu(nullptr, 0); });

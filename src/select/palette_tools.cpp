@@ -31,7 +31,6 @@ void SurfLocalTool_Run() { WaitForCommand("SurfLocalTool_Run"); }
 void SymbolToolEvent(int16_t) { WaitForCommand("SymbolToolEvent"); }
 void LightToolDispatch() { WaitForCommand("LightToolDispatch"); }
 void DraftingViewToolDispatch() { WaitForCommand("DraftingViewToolDispatch"); }
-void AssemblyTool_Run() { WaitForCommand("AssemblyTool_Run"); }
 void SketchTool_Run() { WaitForCommand("SketchTool_Run"); }
 
 void PaletteTools_Enter(const char* tool) {

@@ -31,7 +31,6 @@ void SurfLocalTool_Run();
 void SymbolToolEvent(int16_t item);
 void LightToolDispatch();
 void DraftingViewToolDispatch();
-void AssemblyTool_Run();
 void SketchTool_Run();
 
 // The name of the tool whose loop runs now, or of the last one run when none runs (status and

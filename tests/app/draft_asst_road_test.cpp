@@ -93,7 +93,7 @@ TEST_F(DraftAsstRealRoad, AnEndMarkWithItsLabelAndAnXLock) {
         // line: Window > Snaps opens the snap filters palette and its "To Grid" box is
         // unchecked, with clicks where the real run makes them.
         ASSERT_TRUE(DraftAsst::IsSnapEnabled(SNAP_GRID));
-        driver().Click(nullptr, 397, 32).Click(nullptr, 410, 224);
+        driver().Click(nullptr, 397, 32).Click(nullptr, 410, 242);
         driver().OnIdle([&] {
             qenDraftAsstFiltersDlgC* palette = DraftAsstFilters_Palette();
             ASSERT_NE(palette, nullptr) << "Window > Snaps opens the palette";

@@ -125,7 +125,8 @@ TEST_F(ToolPalettes, StartUpBuildsTheToolsPaletteThePopUpsAndTheViewPaletteInOrd
     EXPECT_EQ(view->Name, "ViewTools:");
 
     const std::vector<std::string> order = {
-        "ToolsPalette_Build", "SurfMenus_Build", "MeshMenu_Build", "SolidMenus_Build", "PEN_LoadDefaults",
+        "ToolsPalette_Build", "SurfMenus_Build", "MeshMenu_Build", "SolidMenus_Build",
+        "AssemblyMenu_Build", "PEN_LoadDefaults",
         "ToolPopups_Build", "HoverTimer", "SelectMenu_Build", "CrvTool_BuildLinesPopup",
         "CrvTool_BuildPointsPopup", "CrvTool_BuildCirclesPopup", "CrvTool_BuildArcsPopup",
         "CrvTool_BuildEllipsesPopup", "CrvTool_BuildSplinesPopup", "CornerToolPopup",

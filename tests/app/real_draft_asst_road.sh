@@ -24,7 +24,7 @@ REAL_STEP=0.4
 # Window > Snaps opens the snap filters palette; its "To Grid" box is unchecked, or the grid of
 # the window's work plane would win over the end mark and the locked line.
 X mousemove 397 32 click 1
-X mousemove 410 224 click 1
+X mousemove 410 242 click 1
 X mousemove 599 586 click 1
 # The Lines cell (Single Line is its first tool): two lines.
 real_two_lines

@@ -121,6 +121,9 @@
 #ifdef ZD_TEST_HAS_SOLIDCMDS
 #include "solidcmds/solid_tools.h"
 #endif
+#ifdef ZD_TEST_HAS_ASMCMDS
+#include "asmcmds/asm_tools.h"
+#endif
 #ifdef ZD_TEST_HAS_TOOLKIT
 #include "toolkit/qen_dialog.h"
 #include "toolkit/skin_pict.h"
@@ -247,6 +250,9 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
     SolidTools_Reset();
+#endif
+#ifdef ZD_TEST_HAS_ASMCMDS
+    AssemblyTools_Reset();
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();

@@ -329,30 +329,13 @@ qenFileFilterC* qenImportExportDlgC::FindIn(const std::vector<qenFileFilterC*>& 
     return nullptr;
 }
 
-void qenImportExportDlgC::FillFormatList() {
-    auto* list = dynamic_cast<qenListControl*>(FindControl(kFormatList));
+void qenImportExportDlgC::FillList(int32_t control, const std::vector<qenFileFilterC*>& filters) {
+    auto* list = dynamic_cast<qenListControl*>(FindControl(control));
     if (!list)
         return;
     list->ResetList();
     int16_t count = 0;
-    for (qenFileFilterC* f : byFormat_)
-        if (const char* d = f->GetDescription(Mode())) {
-            list->Add(d);
-            ++count;
-        }
-    if (count > 0) {
-        LoadCurFilter();
-        SelectFormatFilter();
-    }
-}
-
-void qenImportExportDlgC::FillApplicationList() {
-    auto* list = dynamic_cast<qenListControl*>(FindControl(kApplicationList));
-    if (!list)
-        return;
-    list->ResetList();
-    int16_t count = 0;
-    for (qenFileFilterC* f : byApplication_)
+    for (qenFileFilterC* f : filters)
         if (const char* d = f->GetDescription(Mode())) {
             list->Add(d);
             ++count;
@@ -443,8 +426,8 @@ void qenImportExportDlgC::OnShow() {
         ShowItem(kEachObject, 1);
         EnableItem(kEachObject, 0);
     }
-    FillFormatList();
-    FillApplicationList();
+    FillList(kFormatList, byFormat_);
+    FillList(kApplicationList, byApplication_);
 }
 
 void qenImportExportDlgC::OnTabChanged() {

@@ -102,8 +102,8 @@ public:
 private:
     void SetModeTexts();
     void OnShow();
-    void FillFormatList();
-    void FillApplicationList();
+    // The descriptions of the filters into the list control; the remembered filter chosen.
+    void FillList(int32_t control, const std::vector<qenFileFilterC*>& filters);
     void LoadCurFilter();
     void SaveCurFilter();
     void SelectFormatFilter();

@@ -25,6 +25,7 @@
 #include "shell/small_caption.h"
 #include "shell/ui_text.h"
 #include "views/view_class.h"
+#include "select/menu_undo_scope.h"
 
 namespace {
 
@@ -37,23 +38,6 @@ constexpr uint32_t kUndoHide = 515, kUndoHideOthers = 517, kUndoTransparency = 4
 constexpr int32_t kFlagHide = 3, kFlagTransparency = 14, kFlagClipping = 15;
 constexpr uint8_t kClippingPlaneSubtype = 10;
 constexpr int16_t kRedraw = 1;
-
-class MenuUndoStep {
-public:
-    explicit MenuUndoStep(uint32_t title) {
-        if (UndoList* u = DocUndo())
-            open_ = u->InitList(Menu_Text(title).c_str(), 1);
-    }
-    ~MenuUndoStep() {
-        if (open_ && DocUndo())
-            DocUndo()->CloseList();
-    }
-    MenuUndoStep(const MenuUndoStep&) = delete;
-    MenuUndoStep& operator=(const MenuUndoStep&) = delete;
-
-private:
-    bool open_ = false;
-};
 
 bool IsBody(EntData* e) {
     return e && (e->IsType(QEN_SOLID) || e->IsType(QEN_MESH) || e->IsType(QEN_ASURFACE));
@@ -285,7 +269,7 @@ void EntityMenu_Hide(const EntityMenuList& list) {
         return;
     Select_RedrawBracket(1);
     {
-        MenuUndoStep command(kUndoHide);
+        MenuUndoScope command(kUndoHide);
         for (EntData* e : list)
             if (e)
                 HideOne(e);
@@ -296,7 +280,7 @@ void EntityMenu_Hide(const EntityMenuList& list) {
 void EntityMenu_HideOthers(const EntityMenuList& list) {
     Select_RedrawBracket(1);
     {
-        MenuUndoStep command(kUndoHideOthers);
+        MenuUndoScope command(kUndoHideOthers);
         for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
             EntData* e = n->GetEnt();
             if (!e || !e->IsDisplayable() || !Select_InCurrentDrawingView(e) ||
@@ -325,7 +309,7 @@ void EntityMenu_ToggleTransparency(EntData* entity) {
     if (!entity)
         return;
     {
-        MenuUndoStep command(kUndoTransparency);
+        MenuUndoScope command(kUndoTransparency);
         EntityMenu_RecordFlag(entity, kFlagTransparency);
         entity->AuxByte = entity->AuxByte ? 0 : 1;
         if (entity->IsType(QEN_GROUP)) {
@@ -342,7 +326,7 @@ void EntityMenu_ToggleClipping(EntData* entity) {
     if (!plane)
         return;
     {
-        MenuUndoStep command(kUndoClipping);
+        MenuUndoScope command(kUndoClipping);
         plane->UndoAction(UNDO_FLAG, kFlagClipping);
         plane->clipping = plane->clipping ? 0 : 1;
         if (plane->clipping) {

@@ -20,6 +20,7 @@
 #include "shell/ui_text.h"
 #include "shell/win2d.h"
 #include "toolkit/popup_menu.h"
+#include "select/menu_undo_scope.h"
 
 namespace {
 
@@ -71,24 +72,6 @@ template <typename Value, typename Get>
 bool Common(const EntityMenuList& list, Get get, Value* out) {
     return Common<Value>(list, get, [](const Value& a, const Value& b) { return a == b; }, out);
 }
-
-// Opens an undo command; closes it when it goes.
-class MenuUndoStep {
-public:
-    explicit MenuUndoStep(uint32_t title) {
-        if (UndoList* u = DocUndo())
-            open_ = u->InitList(Menu_Text(title).c_str(), 1);
-    }
-    ~MenuUndoStep() {
-        if (open_ && DocUndo())
-            DocUndo()->CloseList();
-    }
-    MenuUndoStep(const MenuUndoStep&) = delete;
-    MenuUndoStep& operator=(const MenuUndoStep&) = delete;
-
-private:
-    bool open_ = false;
-};
 
 // Records the entity's header with its highlight cleared, so that an undo leaves the
 // selection's marks to the selection.
@@ -305,7 +288,7 @@ void EntityMenu_SetQuality(const EntityMenuList& list, int16_t item) {
     if (item < 1 || item > 5 || list.empty())
         return;
     const int16_t level = kQualityLevels[item - 1];
-    MenuUndoStep command(kUndoQuality);
+    MenuUndoScope command(kUndoQuality);
     for (EntData* e : list) {
         RecordHeader(e);
         e->Draw(kErase);
@@ -324,7 +307,7 @@ void EntityMenu_SetColor(const EntityMenuList& list, int16_t item) {
             return;  // cancelled: nothing changes and no undo step is made
     }
     {
-        MenuUndoStep command(kUndoColor);
+        MenuUndoScope command(kUndoColor);
         for (EntData* e : list) {
             e->Draw(kErase);
             RecordHeader(e);

@@ -24,6 +24,7 @@
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
 #include "views/view_class.h"
+#include "select/menu_undo_scope.h"
 
 PopUpClass* gShowPalette = nullptr;
 
@@ -81,24 +82,6 @@ void DeselectAll() {
         gSelect->DeselectAll(1);
 }
 
-// Opens an undo command; closed (dropped when it changed nothing) when it goes.
-class ShowUndoScope {
-public:
-    explicit ShowUndoScope(uint32_t title) {
-        if (UndoList* u = DocUndo())
-            open_ = u->InitList(Menu_Text(title).c_str(), 1);
-    }
-    ~ShowUndoScope() {
-        if (open_ && DocUndo())
-            DocUndo()->CloseList();
-    }
-    ShowUndoScope(const ShowUndoScope&) = delete;
-    ShowUndoScope& operator=(const ShowUndoScope&) = delete;
-
-private:
-    bool open_ = false;
-};
-
 template <typename F>
 void ForEachEntity(F f) {
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
@@ -124,7 +107,7 @@ void ShowTool_Hide() {
     do {
         Prompt(514);
         if (Pick()) {
-            ShowUndoScope command(515);
+            MenuUndoScope command(515);
             ForEachEntity([](EntData* e) {
                 if (!e->IsDisplayable() || !e->Header.highlight)
                     return;
@@ -199,7 +182,7 @@ void ShowTool_Show() {
         for (const TempShown& t : gTempShown)
             t.entity->SetPenRecord(&t.own);
         if (picked) {
-            ShowUndoScope command(513);
+            MenuUndoScope command(513);
             for (const TempShown& t : gTempShown) {
                 EntData* e = t.entity;
                 if (!Considered(e) || !e->Header.highlight)
@@ -214,7 +197,7 @@ void ShowTool_Show() {
 
 void ShowTool_ShowAll() {
     Prompt(518);
-    ShowUndoScope command(519);
+    MenuUndoScope command(519);
     ForEachEntity([](EntData* e) {
         if (Considered(e) && e->Header.shown == 0)
             ShowAndMark(e);
@@ -223,7 +206,7 @@ void ShowTool_ShowAll() {
 
 void ShowTool_Invert() {
     Prompt(520);
-    ShowUndoScope command(521);
+    MenuUndoScope command(521);
     const bool editing = gDocument && gDocument->activeDrawingView;
     ForEachEntity([editing](EntData* e) {
         if (!Considered(e))
@@ -244,7 +227,7 @@ void ShowTool_ShowOnly() {
     if (!Pick())
         return;
     {
-        ShowUndoScope command(517);
+        MenuUndoScope command(517);
         ForEachEntity([](EntData* e) {
             if (e->IsDisplayable() && IsInCurrentDrawingView(e) && !e->Header.highlight)
                 RecordAndSet(e, kFlagHide);

@@ -24,6 +24,7 @@
 #include "workplane/cp_class.h"
 #include "workplane/cp_plane_commands.h"
 #include "workplane/cp_plane_entities.h"
+#include "select/menu_undo_scope.h"
 
 namespace {
 
@@ -87,23 +88,6 @@ bool OfCategory(EntData* e, int16_t item) {
 bool OnShownLayer(EntData* e) {
     return !DocLayers() || DocLayers()->IsVisible(static_cast<uint16_t>(e->GetLayer()));
 }
-
-class MenuUndoStep {
-public:
-    explicit MenuUndoStep(uint32_t title) {
-        if (UndoList* u = DocUndo())
-            open_ = u->InitList(Menu_Text(title).c_str(), 1);
-    }
-    ~MenuUndoStep() {
-        if (open_ && DocUndo())
-            DocUndo()->CloseList();
-    }
-    MenuUndoStep(const MenuUndoStep&) = delete;
-    MenuUndoStep& operator=(const MenuUndoStep&) = delete;
-
-private:
-    bool open_ = false;
-};
 
 // The kind of the view whose work planes the submenu offers.
 int16_t ViewKind() {
@@ -245,7 +229,7 @@ void WorkPlaneMenu_SelectFromList(int16_t item, const std::vector<EntData*>& nam
 
 void ViewMenu_ShowByCategory(int16_t item) {
     {
-        MenuUndoStep command(kUndoShow);
+        MenuUndoScope command(kUndoShow);
         for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
             EntData* e = n->GetEnt();
             if (!e || e->Header.shown != 0 || e->IsDeleted(255) ||
@@ -261,7 +245,7 @@ void ViewMenu_ShowByCategory(int16_t item) {
 void ViewMenu_HideByCategory(int16_t item) {
     Select_RedrawBracket(1);
     {
-        MenuUndoStep command(kUndoHide);
+        MenuUndoScope command(kUndoHide);
         for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
             EntData* e = n->GetEnt();
             if (!e || !e->IsDisplayable() || !Select_InCurrentDrawingView(e) || !OfCategory(e, item))

@@ -320,7 +320,7 @@ bool Surface_MaxDeviation(EntData* source, EntData* rebuilt, double* deviation) 
         for (int j = 1; j <= 9; ++j) {
             Pt3D p, q;
             double u = 0.0, v = 0.0;
-            int32_t face = 0;
+            int32_t face = -1;  // any face
             if (PointAt(curve, j / 10.0, &p) &&
                 GEI_EntityClosestPoint(source, p, &q, &u, &v, &face) == 1)
                 *deviation = std::max(*deviation, Distance(p, q));
@@ -379,9 +379,20 @@ bool RebuildSurface_SkinThreeSided(RebuildCurves* curves, ASurfClass* rebuilt) {
     rebuilt->Dimension[0] = 1.0;
     rebuilt->Dimension[3] = 0.0;
     rebuilt->OptionValue[1] = 0;
+    // The loop runs head to tail, so the third edge ends where the first starts: turned to
+    // start there too, the rulings of the skin run from the first edge across to it and the
+    // last one is the straight second edge.
+    EntData* first = At(curves->a, 0);
+    EntData* third = At(curves->a, 2);
+    Pt3D firstStart, thirdStart, thirdEnd;
+    if (PointAt(first, 0.0, &firstStart) && PointAt(third, 0.0, &thirdStart) &&
+        PointAt(third, 1.0, &thirdEnd) &&
+        Distance(thirdEnd, firstStart) < Distance(thirdStart, firstStart))
+        if (auto* curve = dynamic_cast<CurveClass*>(third))
+            curve->Reverse(0);
     qenList profiles, guides;
-    profiles.Append(At(curves->a, 0));
-    profiles.Append(At(curves->a, 2));
+    profiles.Append(first);
+    profiles.Append(third);
     return GEI_SkinSurface(&profiles, &guides, rebuilt, 1) == 1;
 }
 

@@ -294,9 +294,15 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     if (merge) {
         FILTER_EndMergeUndo(mergeHistory, lastBefore);
     } else if (readOk && gDocument) {
-        // Only a document that was read is bound to its file and counts as unmodified.
-        gDocument->file = *spec;
-        SetDocumentModified(false);
+        // Only a document that was read is bound to its file and counts as unmodified. What
+        // another format's reader made is new to the document: bound to that file, a Save
+        // would write a document over it.
+        if (handler == 0) {
+            gDocument->file = *spec;
+            SetDocumentModified(false);
+        } else {
+            SetDocumentModified(true);
+        }
         OpenEvts().DocumentOpened();
     }
     OpenEvts().OpenFinished(merge);

@@ -198,6 +198,8 @@ void OrientSections(const qenList& reference, qenList* list) {
 }
 
 // The iso curves of the source at n fractions 0 ... 1 in one direction (owned by the holder).
+// A piece not longer than kRebuildMinEdgeLength (where an iso line of the parameter box only
+// touches a trimmed face at a corner) is left out like a short edge.
 int32_t IsoFamily(ASurfClass* surface, int16_t direction, int32_t n, RebuildCurves* curves,
                   qenList* out) {
     int32_t made = 0;
@@ -205,8 +207,11 @@ int32_t IsoFamily(ASurfClass* surface, int16_t direction, int32_t n, RebuildCurv
         qenList pieces;
         GEI_FaceIsoCurve(surface, -1, direction, static_cast<double>(i) / (n - 1), &pieces);
         for (int32_t k = 0; k < pieces.GetCount(); ++k) {
-            out->Append(curves->Own(At(pieces, k)));
-            ++made;
+            EntData* piece = curves->Own(At(pieces, k));
+            if (piece != nullptr && Length(piece) > kRebuildMinEdgeLength) {
+                out->Append(piece);
+                ++made;
+            }
         }
     }
     return made;
@@ -216,7 +221,12 @@ bool IsoNetOfSize(ASurfClass* surface, ASurfClass* rebuilt, RebuildCurves* curve
     qenList first, second;
     const int32_t along = IsoFamily(surface, 1, n, curves, &first);
     const int32_t across = IsoFamily(surface, 2, n, curves, &second);
-    if ((along != n || across != n) && curves->a.GetCount() == 2 && curves->b.GetCount() == 2) {
+    if (along != n || across != n) {
+        // Without an iso curve at every fraction the net would cover part of the surface only:
+        // the families are made from the kernel's iso lines between the boundary pairs, or the
+        // size fails.
+        if (curves->a.GetCount() != 2 || curves->b.GetCount() != 2)
+            return false;
         qenList lines;
         GEI_FaceIsoCurves(surface, n, n, &lines);
         for (int32_t i = 0; i < lines.GetCount(); ++i)
@@ -225,11 +235,13 @@ bool IsoNetOfSize(ASurfClass* surface, ASurfClass* rebuilt, RebuildCurves* curve
         second.RemoveAll(0, 0);
         first.Append(At(curves->a, 0));
         for (int32_t i = 0; i < n && i < lines.GetCount(); ++i)
-            first.Append(At(lines, i));
+            if (Length(At(lines, i)) > kRebuildMinEdgeLength)
+                first.Append(At(lines, i));
         first.Append(At(curves->a, 1));
         second.Append(At(curves->b, 1));
         for (int32_t i = n; i < 2 * n && i < lines.GetCount(); ++i)
-            second.Append(At(lines, i));
+            if (Length(At(lines, i)) > kRebuildMinEdgeLength)
+                second.Append(At(lines, i));
         second.Append(At(curves->b, 0));
     }
     if (first.GetCount() <= 1 || second.GetCount() <= 1)

@@ -63,6 +63,7 @@ protected:
 };
 
 double Flat(double, double) { return 0.0; }
+double Bump(double x, double y) { return 0.2 * std::sin(x) * std::sin(y); }
 
 TEST_F(RebuildSurface, EachKindOfSurfaceGetsItsNet) {
     struct Case {
@@ -75,11 +76,17 @@ TEST_F(RebuildSurface, EachKindOfSurfaceGetsItsNet) {
     std::vector<Case> cases;
     cases.push_back({"an untrimmed four-sided surface: its iso curves", Fitted(4, Flat), true,
                      {kRebuildIsoTitle}, kRebuildTextIsoDeviation});
+    cases.push_back({"a curved untrimmed four-sided surface: its iso curves", Fitted(5, Bump), true,
+                     {kRebuildIsoTitle}, kRebuildTextIsoDeviation});
     cases.push_back({"a trimmed four-sided one: its edges, within 0.01 without sections",
                      Holding(Sheet({Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(2, 2, 0), Pt3D(0.5, 1.5, 0)})),
                      true, {kRebuildTitle}, kRebuildTextDeviation});
     cases.push_back({"a trimmed three-sided one: skinned without a box",
                      Holding(Sheet({Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0)})), true, {}, 0});
+    cases.push_back({"an untrimmed plane of five edges: its iso lines touch it at corners only",
+                     Holding(Sheet({Pt3D(0, 0, 0), Pt3D(3, 0, 0), Pt3D(3, 2, 0), Pt3D(1.5, 3, 0),
+                                    Pt3D(0, 2, 0)})),
+                     false, {kRebuildIsoTitle, kRebuildTitle}, kRebuildTextIsoDeviation});
     cases.push_back({"a trimmed one of five edges fails", Holding(Sheet({Pt3D(0, 0, 0), Pt3D(3, 0, 0),
                                                   Pt3D(2.5, 1, 0), Pt3D(2, 2, 0), Pt3D(0.5, 1.5, 0)})),
                      false, {kRebuildTitle}, kRebuildTextFailed});

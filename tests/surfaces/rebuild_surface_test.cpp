@@ -101,9 +101,10 @@ TEST_F(RebuildSurface, EachKindOfSurfaceGetsItsNet) {
         for (uint32_t t : c.titles)
             want.push_back(Text(t));
         EXPECT_EQ(Titles(), want);
-        if (!MSGBOX_Questions().empty())
+        if (!MSGBOX_Questions().empty()) {
             EXPECT_EQ(MSGBOX_Questions()[0].text.rfind(Text(c.text), 0), 0u)
                 << MSGBOX_Questions()[0].text;
+        }
         if (!result)
             continue;
         EXPECT_EQ(Faces(result), 1);

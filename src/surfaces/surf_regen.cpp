@@ -20,6 +20,7 @@
 #include "surfaces/curve_loops_surface.h"
 #include "surfaces/spline_surface_entities.h"
 #include "surfaces/surf_lofts.h"
+#include "surfaces/surf_match.h"
 #include "surfaces/surf_skins.h"
 #include "surfaces/surf_sweep.h"
 #include "surfaces/surface_heal_skin.h"
@@ -254,7 +255,7 @@ const SurfKindRow kRows[] = {
     {59, 3890, LINK_SWEEP_SURF, 0, NotAvailable},
     {60, 4380, LINK_BODY_IMPRINT, 1, SurfRegen_Imprint},
     {61, 0, LINK_SWEEP_SURF, 0, NotAvailable},
-    {62, 3889, LINK_SURFACE_MATCH, 2, NotAvailable},
+    {62, 3889, LINK_SURFACE_MATCH, 2, SurfRegen_Match},
     {63, 4384, LINK_COONS_SURF, 1, NotAvailable},
     {64, 4384, LINK_COONS_SURF, 1, NotAvailable},
     {65, 4458, LINK_SWEEP_SURF, 0, NotAvailable},

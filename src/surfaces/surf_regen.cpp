@@ -18,6 +18,7 @@
 #include "model/xform_copy_link.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"
+#include "surfaces/skin_closed_net.h"
 #include "surfaces/spline_surface_entities.h"
 #include "surfaces/surf_lofts.h"
 #include "surfaces/surf_match.h"
@@ -71,6 +72,9 @@ int16_t Skinned(ASurfClass* s) {
         profiles.Append(profiles.GetItem(0));
     if (!Enough(s, profiles))
         return 0;
+    // A closed skin without guides is a net through the profiles and cross curves of its own.
+    if (s->OptionValue[1] == 1 && guides.GetCount() == 0)
+        return SkinClosed_ByNet(&profiles, s);
     return GEI_SkinSurface(&profiles, &guides, s, 1);
 }
 

@@ -24,6 +24,7 @@
 #include "surfaces/surf_match.h"
 #include "surfaces/surf_skins.h"
 #include "surfaces/surf_sweep.h"
+#include "surfaces/tangent_cover.h"
 #include "surfaces/surface_heal_skin.h"
 #include "surfaces/surface_kernel.h"
 
@@ -260,7 +261,7 @@ const SurfKindRow kRows[] = {
     {60, 4380, LINK_BODY_IMPRINT, 1, SurfRegen_Imprint},
     {61, 0, LINK_SWEEP_SURF, 0, NotAvailable},
     {62, 3889, LINK_SURFACE_MATCH, 2, SurfRegen_Match},
-    {63, 4384, LINK_COONS_SURF, 1, NotAvailable},
+    {63, 4384, LINK_COONS_SURF, 1, SurfRegen_TangentCover},
     {64, 4384, LINK_COONS_SURF, 1, NotAvailable},
     {65, 4458, LINK_SWEEP_SURF, 0, NotAvailable},
     {66, 38, LINK_SURFACE_JOIN, 1, Join},

@@ -83,7 +83,7 @@ bool SkinNet_AddGuide(double t, EntData* guide, SkinNetState* state) {
 
 int16_t SkinNet_MakeSurface(SkinNetState* state) {
     if (!state->surface)
-        state->surface = new ASurfClass();
+        return 0;
     qenList second;
     for (EntData* g : state->guides)
         second.Append(g);

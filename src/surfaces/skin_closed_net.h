@@ -66,7 +66,7 @@ EntData* SkinNet_FindGuide(double t, SkinNetState* state);
 // only strictly between two placed neighbours. True when it was placed (the table owns it).
 bool SkinNet_AddGuide(double t, EntData* guide, SkinNetState* state);
 // The net through the profiles (first family) and the placed cross curves (second) into the
-// surface. 1 or 0.
+// surface. 1 or 0 (also without a surface).
 int16_t SkinNet_MakeSurface(SkinNetState* state);
 // 0 for a null cross curve or a full table; 1, not placed, when one sits at t already;
 // otherwise it is placed (*placed) and the net is made again: its result.

@@ -250,10 +250,15 @@ void TangentCover_FitSections(qenList* u, qenList* v) {
             fit.push_back(p);
         }
         fit.push_back(k->Pts[1]);
+        const std::vector<Pt3D> section(k->Pts, k->Pts + k->NumDefPts);
         const Pt3D h0 = k->Pts[2], h1 = k->Pts[3];
         k->AssignPts(fit.data(), r);
-        if (k->NumDefPts != r || !BSpl_FitThroughPoints(k, true) || k->NumDefPts != 2 * r)
+        if (k->NumDefPts != r || !BSpl_FitThroughPoints(k, true) || k->NumDefPts != 2 * r) {
+            // No fit: the section stays as it was made.
+            k->AssignPts(section.data(), static_cast<int32_t>(section.size()));
+            k->Changed();
             continue;
+        }
         const Pt3D& p0 = fit[0];
         const Pt3D& pe = fit[static_cast<size_t>(r - 1)];
         k->Pts[r] = p0 + Pt3DScaleToLength(h0 - p0, Distance(p0, fit[1]) / 2.0);

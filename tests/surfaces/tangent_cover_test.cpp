@@ -149,6 +149,30 @@ TEST_F(TangentCover, HandlesOnlyLongerThanTheChordAreCut) {
     }
 }
 
+TEST_F(TangentCover, InnerSectionsAreRefittedThroughTheOtherFamily) {
+    // U: two boundaries and one inner curve crossing at its middle; V: one inner section.
+    LineClass u0(Pt3D(0, 0, 0), Pt3D(2, 0, 0)), u2(Pt3D(0, 2, 0), Pt3D(2, 2, 0));
+    auto* u1 = new LineClass(Pt3D(0, 1, 0), Pt3D(2, 1, 1));
+    DocEntities()->Add(u1);
+    LineClass v0(Pt3D(0, 0, 0), Pt3D(0, 2, 0)), v2(Pt3D(2, 0, 0), Pt3D(2, 2, 0));
+    auto section = std::make_unique<BSplClass>();
+    section->SetSubType(4);
+    const Pt3D h0(1, 0.5, 0.3), h1(1, 2.4, -0.2);
+    const Pt3D defined[4] = {Pt3D(1, 0, 0), Pt3D(1, 2, 0), h0, h1};
+    section->AssignPts(defined, 4);
+    section->Changed();
+    qenList u = ListOf({&u0, u1, &u2}), v = ListOf({&v0, section.get(), &v2});
+    TangentCover_FitSections(&u, &v);
+    ASSERT_EQ(section->NumDefPts, 6) << "three points and their handles";
+    EXPECT_LT(Distance(section->Pts[0], Pt3D(1, 0, 0)), 1e-9);
+    EXPECT_LT(Distance(section->Pts[1], Pt3D(1, 1, 0.5)), 1e-9) << "through u's inner curve";
+    EXPECT_LT(Distance(section->Pts[2], Pt3D(1, 2, 0)), 1e-9);
+    // The end handles keep their directions at half the end chords.
+    const double half = Distance(Pt3D(1, 0, 0), Pt3D(1, 1, 0.5)) / 2;
+    EXPECT_LT(Distance(section->Pts[3], Pt3D(1, 0, 0) + Pt3DScaleToLength(h0 - Pt3D(1, 0, 0), half)), 1e-9);
+    EXPECT_LT(Distance(section->Pts[5], Pt3D(1, 2, 0) + Pt3DScaleToLength(h1 - Pt3D(1, 2, 0), half)), 1e-9);
+}
+
 TEST_F(TangentCover, TheCoverKindBridgesTheGapLeavingBothSheetsSmoothly) {
     ASurfClass* cover = Cover({left, front, right, back}, 5);
     ASSERT_EQ(cover->Regenerate(), 1) << MessageBox_LastText();

@@ -252,6 +252,8 @@ TEST_F(SurfMatch, CurvatureMatchesTheBendingNeighbour) {
         const double h = std::fabs(curvature - targetCurvature);
         EXPECT_TRUE(h / (curvature + targetCurvature) <= kMatchGapLimit || h < kMatchLeastCurvatureGap)
             << "at v = " << v << ": " << curvature;
+        // Bending the same way as the neighbour (the gap itself is unsigned).
+        EXPECT_GT(Dot(b, Pt3D(-std::sin(kTilt), 0, std::cos(kTilt))), 0.0) << "at v = " << v;
     }
 }
 

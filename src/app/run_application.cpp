@@ -66,6 +66,7 @@
 #include "entities/font_table.h"
 #include "entities/text_metrics.h"
 #include "entities/text_style.h"
+#include "files/autosave_backup.h"
 #include "files/doc_save.h"
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
@@ -192,8 +193,10 @@ public:
         fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
         equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
         badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
+        backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
     }
     ~InterfaceListeners() {
+        PREFS_InstallAutoSaveBackupWriter(backupBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
         ExprEval_InstallEquationNames(equationNamesBefore_);
         FILTER_InstallFileQuestion(fileQuestionBefore_);
@@ -245,6 +248,7 @@ private:
     FilterFileQuestion* fileQuestionBefore_ = nullptr;
     const EquationNames* equationNamesBefore_ = nullptr;
     const CornerBadge* badgeBefore_ = nullptr;
+    AutoSaveBackupWriter* backupBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

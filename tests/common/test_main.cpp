@@ -29,6 +29,9 @@
 #ifdef ZD_TEST_HAS_DOCUMENT
 #include "common/recording_draw.h"
 #endif
+#ifdef ZD_TEST_HAS_FILES
+#include "files/autosave_backup.h"
+#endif
 #ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
 #endif
@@ -109,6 +112,10 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_DOCUMENT
     DrawOut_Install(&TestDraw());
+#endif
+#ifdef ZD_TEST_HAS_FILES
+    // The autosave writes its backups through the document's save, as in the program.
+    PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.

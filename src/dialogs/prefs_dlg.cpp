@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "base/document_units.h"
+#include "dialogs/file_prefs_page.h"
+#include "prefs/file_prefs_group.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "drafting/pen_style_table.h"
@@ -56,6 +58,8 @@ public:
         qenPrefsCtlPage* page = nullptr;
         if (group.GroupId() == qenUnitPrefsGroup::kId)
             page = new qenUnitPrefsPage(dialog, static_cast<qenUnitPrefsGroup*>(&group));
+        else if (group.GroupId() == qenFilePrefsGroup::kId)
+            page = new qenFilePrefsPage(dialog, static_cast<qenFilePrefsGroup*>(&group));
         if (!page)
             return false;
         if (!pages->AddPage(page)) {

@@ -713,7 +713,10 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
     const std::string own = FILE_GetDocumentPath();
     std::string target;
     if (mode == FILE_SAVE_BACKUP) {
-        if (own.empty() || !FILE_MakeBackupSpec(own, &target))
+        // A document without a file of its own is backed up under the untitled name.
+        const std::string named =
+            own.empty() ? FILE_MessageText(605) + "." + FILE_PRODUCT_STEM : own;
+        if (!FILE_MakeBackupSpec(named, &target))
             return false;
         FILE_CreateFolderPath(std::filesystem::path(target).parent_path().string());
         fileType = FILE_TYPE_NATIVE;

@@ -59,6 +59,8 @@ public:
     void LoadRecentFiles();
     // Replaces the section "RecentFiles" of the user's file with the list, "01" the newest.
     void SaveRecentFiles() const;
+    // Tells what follows the list (the File menu) that the list is what it shows now.
+    void AnnounceRecentFiles() const { RebuildRecentFilesMenu(); }
     // Installs what follows the list (null: nothing); answers the one installed before.
     static RecentFilesListener* InstallRecentFilesListener(RecentFilesListener* listener);
 

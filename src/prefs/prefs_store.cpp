@@ -549,6 +549,10 @@ int16_t PREFS_CreateStore() {
     PREFS_DestroyStore();
     gPrefsStore = new PrefsStore();
     gPrefsStore->Load(kSettingsFolder, kUserFile);
+    // The File menu lists the recent files read while the store was being built, now that
+    // the store can be asked for them.
+    if (qenFilePrefsGroup* filing = gPrefsStore->FileGroup())
+        filing->AnnounceRecentFiles();
     if (gToolOptions) {
         if (gPrefsStore->GeneralGroup()->GetSaveLastToolOption())
             gToolOptions->Load();

@@ -10,6 +10,7 @@
 #include "common/ui/fake_clock.h"
 #include "doc_test_support.h"
 #include "document/undo_list.h"
+#include "files/file_progress.h"
 #include "files/open_dispatcher.h"
 #include "platform/plat/clock.h"
 #include "prefs/autosave.h"
@@ -174,6 +175,16 @@ TEST_F(AutoSave, OffOrWithoutADocumentWritesNothing) {
     gDocument = kept;
     EXPECT_FALSE(BackupExists('0'));
     EXPECT_EQ(g.CommandCount(), 0u);
+}
+
+TEST_F(AutoSave, AnUntitledDocumentIsBackedUpUnderTheUntitledName) {
+    FILE_SetDocumentPath("");
+    Filing(1, 0);
+    Command();
+    std::string path;
+    FILE_GetBackupFilePath(path, FILE_BackupNameFor(FILE_MessageText(605) + ".zd", '0'));
+    EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(FILE_GetDocumentPath(), "") << "the document stays untitled";
 }
 
 }  // namespace

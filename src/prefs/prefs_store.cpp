@@ -336,7 +336,7 @@ qenGeneralPrefsGroup::qenGeneralPrefsGroup()
     toolTips_ = AddBool("ToolTips", true);
     shortCutKeys_ = AddBool("ShortCutKeys", true);
     toolCursors_ = AddBool("ToolCursors", true);
-    autoRegen_ = AddNumber("AutoRegen", 0);
+    autoRegen_ = AddBool("AutoRegen", true);
     saveDlgPos_ = AddBool("SaveDlgPos", true);
     savePalletPos_ = AddBool("SavePalletPos", true);
     saveLastToolOption_ = AddBool("Save Last Tool's Option", true);

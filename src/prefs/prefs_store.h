@@ -227,9 +227,10 @@ public:
     // Dialogs store their placement when they close.
     bool GetSaveDlgPos() const { return Flag(saveDlgPos_); }
     void SetSaveDlgPos(bool value) { SetFlag(saveDlgPos_, value); }
-    // Non-zero: applying edited features ends with a full update of every changed entity.
-    int16_t GetAutoRegen() const { return Number(autoRegen_); }
-    void SetAutoRegen(int16_t value) { SetNumber(autoRegen_, value); }
+    // After an edit the entities that depend on the change are regenerated at once (and
+    // applying edited features ends with a full update of every changed entity). On by default.
+    int16_t GetAutoRegen() const { return Flag(autoRegen_) ? 1 : 0; }
+    void SetAutoRegen(int16_t value) { SetFlag(autoRegen_, value != 0); }
 
     // Tools show their own cursors (off: every tool shows cursor 1).
     bool GetToolCursors() const { return Flag(toolCursors_); }

@@ -14,6 +14,7 @@
 #include "prefs/draft_asst_prefs_group.h"
 #include "prefs/file_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
+#include "prefs/window_placements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -351,6 +352,26 @@ void qenGeneralPrefsGroup::Load() {
     qenPrefsGroup::Load();
     SetAxisShown(GetAxisOnStartup());
     SetTriadShown(GetTriadOnStartup());
+}
+
+void qenGeneralPrefsGroup::Apply() {
+    if (GetSavePalletPos())
+        SaveWindowPlacements();
+}
+
+void qenGeneralPrefsGroup::SaveWindowPlacements() {
+    if (WindowLayout* layout = PREFS_WindowLayout())
+        layout->Save();
+}
+
+void qenGeneralPrefsGroup::LoadWindowPlacements(int16_t reset) {
+    if (WindowLayout* layout = PREFS_WindowLayout())
+        layout->Load(reset);
+}
+
+void qenGeneralPrefsGroup::RestoreWindowPlacement(int16_t slot, const std::string& path) {
+    if (WindowLayout* layout = PREFS_WindowLayout())
+        layout->RestoreModelWindow(slot, path);
 }
 
 double qenGeneralPrefsGroup::GetNudgeDistance() const {

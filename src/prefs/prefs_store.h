@@ -266,6 +266,15 @@ public:
     void SetTriadShown(bool shown) { triadShown_ = shown; }
 
     void Load() override;
+    // At the quit: the window layout is written when "SavePalletPos" is on.
+    void Apply() override;
+
+    // The window layout (through the installed layout): written into the user file, read and
+    // applied (with reset, palettes without a stored place go to their default places), or
+    // one model window placed as the file at path (the user file when empty) keeps it.
+    void SaveWindowPlacements();
+    void LoadWindowPlacements(int16_t reset);
+    void RestoreWindowPlacement(int16_t slot, const std::string& path = std::string());
 
 private:
     size_t toolTips_, shortCutKeys_, toolCursors_, autoRegen_, saveDlgPos_, savePalletPos_,

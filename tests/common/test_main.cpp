@@ -37,6 +37,8 @@
 #endif
 #ifdef ZD_TEST_HAS_APP
 #include "app/menu_dispatch.h"
+#include "app/palette_visibility.h"
+#include "prefs/window_placements.h"
 #include "app/tool_key_actions.h"
 #include "input/tool_keys.h"
 #include "menus/menu_items.h"
@@ -166,6 +168,8 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_APP
     Menu_InstallCommands(&App_MenuCommands());
+    // The general preferences place the windows as in the program.
+    PREFS_InstallWindowLayout(&App_WindowLayout());
     EVT_InstallKeyActions(&App_ToolKeyActions());
 #endif
 #ifdef ZD_TEST_HAS_INPUT

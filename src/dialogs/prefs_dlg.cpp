@@ -7,6 +7,7 @@
 
 #include "base/document_units.h"
 #include "dialogs/file_prefs_page.h"
+#include "dialogs/general_prefs_page.h"
 #include "prefs/file_prefs_group.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
@@ -60,6 +61,8 @@ public:
             page = new qenUnitPrefsPage(dialog, static_cast<qenUnitPrefsGroup*>(&group));
         else if (group.GroupId() == qenFilePrefsGroup::kId)
             page = new qenFilePrefsPage(dialog, static_cast<qenFilePrefsGroup*>(&group));
+        else if (group.GroupId() == qenGeneralPrefsGroup::kId)
+            page = new qenGeneralPrefsPage(dialog, static_cast<qenGeneralPrefsGroup*>(&group));
         if (!page)
             return false;
         if (!pages->AddPage(page)) {

@@ -11,6 +11,7 @@
 #include "base/ini_file.h"
 #include "base/unit_events.h"
 #include "dialogs/file_prefs_page.h"
+#include "dialogs/general_prefs_page.h"
 #include "dialogs/prefs_dlg.h"
 #include "prefs/file_prefs_group.h"
 #include "display/view_tools_fixture.h"
@@ -18,6 +19,7 @@
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 #include "shell/program_flags.h"
+#include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
@@ -167,10 +169,10 @@ TEST_F(PrefsDialog, RevertButtonsAndCancelBringThePagesBack) {
         EXPECT_EQ(pages_.log, std::vector<std::string>{"revert Grid"}) << "the visible page";
         pages_.log.clear();
         Push(dlg, qenPrefsDlgC::kRevertAll);
-        EXPECT_EQ(pages_.log.size(), 12u) << "every page (the Units and Filing pages log nothing)";
+        EXPECT_EQ(pages_.log.size(), 11u) << "every page (the program's own pages log nothing)";
         pages_.log.clear();
         Push(dlg, kIdCancel);
-        EXPECT_EQ(pages_.log.size(), 12u);
+        EXPECT_EQ(pages_.log.size(), 11u);
         EXPECT_EQ(std::count_if(pages_.log.begin(), pages_.log.end(),
                                 [](const std::string& s) { return s.rfind("save", 0) == 0; }),
                   0);
@@ -360,6 +362,38 @@ TEST_F(PrefsDialog, TheFilingPageShowsAndSavesTheFilingValues) {
     EXPECT_NE(bytes.find("AutoSave=TRUE"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("MaxTmpFiles=10"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("MenuMaxFiles=7"), std::string::npos) << bytes;
+}
+
+// The General page: every switch on for an empty file, the regeneration box never shown (its
+// value kept), the nudge distance typed in millimetres stored in inches, and the standard-view
+// convention chosen by its radio buttons.
+TEST_F(PrefsDialog, TheGeneralPageShowsAndSavesTheGeneralValues) {
+    ResetIniFileDocuments();
+    Put(UserFile(), "[Units]\nUnitType=4\n[General]\nAutoRegen=FALSE\n");
+    PREFS_CreateStore();
+    qenGeneralPrefsGroup& general = *gPrefsStore->GeneralGroup();
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("General"));
+        const auto box = [dlg](int32_t id) { return static_cast<qenCheckBtnControl*>(dlg->FindControl(id)); };
+        for (int32_t id : {500, 501, 502, 504, 505, 506, 508, 509})
+            EXPECT_TRUE(box(id)->IsChecked()) << id;
+        EXPECT_FALSE(w32::IsWindowVisible(dlg->FindControl(qenGeneralPrefsPage::kAutoRegen)->GetSysObj()));
+        EXPECT_TRUE(w32::IsWindowVisible(dlg->FindControl(qenGeneralPrefsPage::kToolTips)->GetSysObj()));
+        EXPECT_TRUE(static_cast<qenRadioBtnControl*>(dlg->FindControl(qenGeneralPrefsPage::kStandardAxes))->IsChecked());
+        box(qenGeneralPrefsPage::kToolTips)->SetCheck(0);
+        dlg->SetItemText(qenGeneralPrefsPage::kNudgeDistance, "25.4");
+        qenEvent radio(kEvRadioClicked, kEvGroupRadioBtn, dlg->FindControl(qenGeneralPrefsPage::kAerospaceAxes));
+        qenDialog::DispatchEvent(dlg, qenGeneralPrefsPage::kAerospaceAxes, &radio);
+        EXPECT_FALSE(static_cast<qenRadioBtnControl*>(dlg->FindControl(qenGeneralPrefsPage::kStandardAxes))->IsChecked());
+        Push(dlg, kIdOk);
+    });
+    EXPECT_FALSE(general.GetToolTips());
+    EXPECT_TRUE(general.GetAerospaceViewDefs());
+    EXPECT_DOUBLE_EQ(general.GetNudgeDistance(), 1.0) << "25.4 mm";
+    EXPECT_EQ(general.GetAutoRegen(), 0) << "the hidden box keeps the stored value";
+    const std::string bytes = UserBytes();
+    EXPECT_NE(bytes.find("ToolTips=FALSE"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("AerospaceViewDefs=TRUE"), std::string::npos) << bytes;
 }
 
 }  // namespace

@@ -153,8 +153,8 @@ int32_t SurfCmd_RevolveSelection(const Pt3D& p0, const Pt3D& p1) {
             SurfCmd_DropMadeInputs(drop);
             break;
         }
-        s->SetPts(0, p0);
-        s->SetPts(1, p1);
+        const Pt3D axis[2] = {p0, p1};
+        s->AssignPts(axis, 2);
         SurfInputs inputs{profile};
         SurfCmd_LinkInputs(s, inputs, LINK_SOR_SURF);
         if (ASurfClass* done = SurfCmd_Commit(s, inputs, 0)) {
@@ -167,15 +167,20 @@ int32_t SurfCmd_RevolveSelection(const Pt3D& p0, const Pt3D& p1) {
     return made;
 }
 
+ASurfClass* SurfCmd_NewRevolvedAboutCurve(EntData* profile, EntData* axis) {
+    ASurfClass* s = NewRevolved(kSurfKindRevolvedAboutCurve);
+    if (s != nullptr)
+        SurfCmd_LinkInputs(s, {{profile, false}, {axis, false}}, LINK_SOR_SURF);
+    return s;
+}
+
 ASurfClass* SurfCmd_RevolveAboutCurve(const SurfInput& profile, const SurfInput& axis) {
     SurfInputs inputs{profile, axis};
     if (profile.entity == nullptr || axis.entity == nullptr) {
         SurfCmd_DropMadeInputs(inputs);
         return nullptr;
     }
-    ASurfClass* s = NewRevolved(kSurfKindRevolvedAboutCurve);
-    if (s != nullptr)
-        SurfCmd_LinkInputs(s, inputs, LINK_SOR_SURF);
+    ASurfClass* s = SurfCmd_NewRevolvedAboutCurve(profile.entity, axis.entity);
     ASurfClass* done = SurfCmd_Commit(s, inputs, kUndoRevolution);
     if (done != nullptr)
         gLastRevolved.assign(1, done->GetId());
@@ -270,7 +275,7 @@ bool SurfCmd_CollectBoundary(SurfInputs* boundary) {
     }
     if (curves.GetCount() > 0 && IsClosedChain(&curves, nullptr)) {
         qenList chained;
-        ChainCurves(&curves, &chained, kChainTolerance, false);
+        ChainCurves(&curves, &chained, kChainTolerance, true);
         // Each entity keeps its own made-here mark in the new order.
         SurfInputs ordered;
         for (int32_t i = 0; i < chained.GetCount(); ++i) {
@@ -297,10 +302,10 @@ bool SurfCmd_CollectBoundary(SurfInputs* boundary) {
     return false;
 }
 
-ASurfClass* SurfCmd_MakeNSided() {
-    SurfInputs boundary;
+bool SurfCmd_NSidedBoundary(SurfInputs* out) {
+    SurfInputs& boundary = *out;
     if (!SurfCmd_CollectBoundary(&boundary))
-        return nullptr;
+        return false;
     bool allCurves = gSelect->GetCount() > 0;
     for (int32_t i = 0; i < gSelect->GetCount(); ++i) {
         EntData* e = gSelect->ItemEntity(i);
@@ -312,6 +317,13 @@ ASurfClass* SurfCmd_MakeNSided() {
         for (int32_t i = 0; i < gSelect->GetCount(); ++i)
             boundary.push_back({gSelect->ItemEntity(i), false});
     }
+    return true;
+}
+
+ASurfClass* SurfCmd_MakeNSided() {
+    SurfInputs boundary;
+    if (!SurfCmd_NSidedBoundary(&boundary))
+        return nullptr;
     ASurfClass* s = SurfCmd_NewSurface(kSurfKindNSided);
     if (s != nullptr)
         SurfCmd_LinkInputs(s, boundary, LINK_COONS_SURF);

@@ -36,6 +36,8 @@ int32_t SurfCmd_RevolveSelection(const Pt3D& p0, const Pt3D& p1);
 // One surface of kind 24 of the profile about the axis curve (inputs made here are added with
 // it); the list of last results becomes it. Null when it fails.
 ASurfClass* SurfCmd_RevolveAboutCurve(const SurfInput& profile, const SurfInput& axis);
+// The kind-24 record of the profile about the axis (not regenerated, not in the document).
+ASurfClass* SurfCmd_NewRevolvedAboutCurve(EntData* profile, EntData* axis);
 // The surfaces of the last Revolution turn.
 std::vector<ASurfClass*> SurfCmd_LastRevolved();
 // The angle typed into the entry bar: kept as the revolution angle; with reason 0 every
@@ -48,6 +50,9 @@ void SurfCmd_RevolutionAngleTyped(char texts[kEntryBarTextSize * kEntryBarFields
 // bad chain (the profile report) fail and delete the edge curves made here. On success the
 // chain in order.
 bool SurfCmd_CollectBoundary(SurfInputs* boundary);
+// The boundary of an NSided turn: the collected chain, or the picks in selection order when
+// all of them are plain curves and the chain holds another number of curves.
+bool SurfCmd_NSidedBoundary(SurfInputs* boundary);
 // One NSided turn after the pick: the boundary, the selection order when all picks are curves
 // and chaining changed the count, then the surface (message 1508 when it fails).
 ASurfClass* SurfCmd_MakeNSided();

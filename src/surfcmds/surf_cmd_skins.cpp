@@ -180,35 +180,41 @@ void SurfCmd_Ruled() {
 
 // ---- Skin ---------------------------------------------------------------------------------
 
-ASurfClass* SurfCmd_MakeSkin(int16_t subMode, SurfInputs& profiles, SurfInputs& guides) {
+ASurfClass* SurfCmd_NewSkin(int16_t subMode, const SurfInputs& profiles,
+                           const SurfInputs& guides) {
     const SurfSkinOptions& o = gOptions;
-    if (o.draft && !profiles.empty() && IsLine(profiles.front().entity) &&
+    ASurfClass* s = SurfCmd_NewSurface(kSurfKindSkin);
+    if (s == nullptr)
+        return nullptr;
+    s->Dimension[0] = o.arcLength ? 1.0 : 0.0;
+    s->Dimension[1] = o.noTwist ? 1.0 : 0.0;
+    s->Dimension[2] = o.align ? 1.0 : 0.0;
+    s->Dimension[3] = o.simplify ? 1.0 : 0.0;
+    s->KindValue2 = o.arcLength ? 1 : 0;
+    s->OptionValue[1] = o.closed && profiles.size() > 2 ? 2 : 0;
+    s->FaceId = o.normals ? 1 : 0;
+    if (o.draft) {
+        s->Dimension[4] = o.startDraft + kDraftOffset;
+        s->Dimension[5] = o.endDraft + kDraftOffset;
+    }
+    if (subMode == 1)
+        s->Dimension[6] = kGuideTolerance;
+    SurfCmd_LinkInputs(s, profiles, LINK_SURFACE_SKIN);
+    SurfCmd_LinkInputs(s, guides, LINK_SURFACE_GUIDECURVE);
+    if (!guides.empty())
+        s->OptionValue[0] = 1;
+    return s;
+}
+
+ASurfClass* SurfCmd_MakeSkin(int16_t subMode, SurfInputs& profiles, SurfInputs& guides) {
+    if (gOptions.draft && !profiles.empty() && IsLine(profiles.front().entity) &&
         IsLine(profiles.back().entity)) {
         SurfCmd_DropMadeInputs(profiles);
         Alerts().Ask(kMessageBoxOk, SurfCmd_Text(4031).c_str(),
                      SurfCmd_Text(kProfilesTitle).c_str());
         return nullptr;
     }
-    ASurfClass* s = SurfCmd_NewSurface(kSurfKindSkin);
-    if (s != nullptr) {
-        s->Dimension[0] = o.arcLength ? 1.0 : 0.0;
-        s->Dimension[1] = o.noTwist ? 1.0 : 0.0;
-        s->Dimension[2] = o.align ? 1.0 : 0.0;
-        s->Dimension[3] = o.simplify ? 1.0 : 0.0;
-        s->KindValue2 = o.arcLength ? 1 : 0;
-        s->OptionValue[1] = o.closed && profiles.size() > 2 ? 2 : 0;
-        s->FaceId = o.normals ? 1 : 0;
-        if (o.draft) {
-            s->Dimension[4] = o.startDraft + kDraftOffset;
-            s->Dimension[5] = o.endDraft + kDraftOffset;
-        }
-        if (subMode == 1)
-            s->Dimension[6] = kGuideTolerance;
-        SurfCmd_LinkInputs(s, profiles, LINK_SURFACE_SKIN);
-        SurfCmd_LinkInputs(s, guides, LINK_SURFACE_GUIDECURVE);
-        if (!guides.empty())
-            s->OptionValue[0] = 1;
-    }
+    ASurfClass* s = SurfCmd_NewSkin(subMode, profiles, guides);
     SurfInputs all = profiles;
     all.insert(all.end(), guides.begin(), guides.end());
     ASurfClass* done = SurfCmd_Commit(s, all, kUndoSkin);
@@ -237,18 +243,24 @@ void SurfCmd_Skin() {
 
 // ---- branched -----------------------------------------------------------------------------
 
+ASurfClass* SurfCmd_NewBranched(const SurfInputs sets[3]) {
+    ASurfClass* s = SurfCmd_NewSurface(kSurfKindBranched);
+    if (s == nullptr)
+        return nullptr;
+    s->OptionValue[0] = static_cast<int16_t>(sets[0].size());
+    s->OptionValue[1] = 2;
+    s->Dimension[0] = static_cast<double>(sets[1].size());
+    s->Dimension[1] = static_cast<double>(sets[2].size());
+    for (int i = 0; i < 3; ++i)
+        SurfCmd_LinkInputs(s, sets[i], LINK_BRANCHED_SURF);
+    return s;
+}
+
 ASurfClass* SurfCmd_MakeBranched(SurfInputs sets[3]) {
     SurfInputs all;
     for (int i = 0; i < 3; ++i)
         all.insert(all.end(), sets[i].begin(), sets[i].end());
-    ASurfClass* s = SurfCmd_NewSurface(kSurfKindBranched);
-    if (s != nullptr) {
-        s->OptionValue[0] = static_cast<int16_t>(sets[0].size());
-        s->OptionValue[1] = 2;
-        s->Dimension[0] = static_cast<double>(sets[1].size());
-        s->Dimension[1] = static_cast<double>(sets[2].size());
-        SurfCmd_LinkInputs(s, all, LINK_BRANCHED_SURF);
-    }
+    ASurfClass* s = SurfCmd_NewBranched(sets);
     for (int i = 0; i < 3; ++i)
         sets[i].clear();
     return SurfCmd_Commit(s, all, kUndoBranched);

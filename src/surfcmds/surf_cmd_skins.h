@@ -50,6 +50,10 @@ ASurfClass* SurfCmd_MakeRuled();
 // at both ends of the selection is refused with message 4031.
 ASurfClass* SurfCmd_MakeSkin(int16_t subMode, SurfInputs& profiles, SurfInputs& guides);
 ASurfClass* SurfCmd_MakeBranched(SurfInputs sets[3]);
+// The new surfaces' records before they are regenerated: kind, fields from the options and
+// counts, the inputs linked in order (not in the document).
+ASurfClass* SurfCmd_NewSkin(int16_t subMode, const SurfInputs& profiles, const SurfInputs& guides);
+ASurfClass* SurfCmd_NewBranched(const SurfInputs sets[3]);
 
 // The advanced options of the sub-mode (guides: 1) edited in their dialog: true on OK with the
 // options taken (the closed option only without guides).

@@ -61,6 +61,10 @@ bool qenAdvSkinOptsDlgC::Accept() {
 
 bool SurfCmd_EditSkinOptions(int16_t withGuides) {
     qenAdvSkinOptsDlgC dialog(withGuides ? 1 : 0, 0, 1);
+    return SurfCmd_RunSkinOptions(dialog);
+}
+
+bool SurfCmd_RunSkinOptions(qenAdvSkinOptsDlgC& dialog) {
     dialog.SetOptions(SurfCmd_SkinOptions());
     if (dialog.DoModal() != 1)
         return false;

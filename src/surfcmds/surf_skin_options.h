@@ -33,3 +33,6 @@ private:
     SurfSkinOptions options_;
     bool withGuides_;
 };
+
+// Runs the dialog modally over the current options; true on OK with its values taken.
+bool SurfCmd_RunSkinOptions(qenAdvSkinOptsDlgC& dialog);

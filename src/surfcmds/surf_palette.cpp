@@ -456,6 +456,12 @@ bool SurfCmd_FieldNumber(const char* texts, int field, double* value) {
         ++text;
     while (end > text && end[-1] == ' ')
         --end;
+    // An angle field's text ends in its degree sign (Latin-1 or UTF-8).
+    if (end > text && static_cast<unsigned char>(end[-1]) == 0xB0) {
+        --end;
+        if (end > text && static_cast<unsigned char>(end[-1]) == 0xC2)
+            --end;
+    }
     double v = 0.0;
     const auto r = std::from_chars(text, end, v);
     if (text == end || r.ec != std::errc() || r.ptr != end || !std::isfinite(v))

@@ -147,8 +147,8 @@ ASurfClass* SurfCmd_Commit(ASurfClass* surface, SurfInputs& inputs, uint32_t und
 // Records an entity as new in the open undo group.
 void SurfCmd_RecordCreated(EntData* entity);
 
-// A typed field's number, read locale-free; false (value kept) for text that is not one whole
-// finite number.
+// A typed field's number, read locale-free (an angle's degree sign after it); false (value
+// kept) for text that is not one whole finite number.
 bool SurfCmd_FieldNumber(const char* texts, int field, double* value);
 
 // Runs a command's two sub-modes shown as picture buttons of the message line until the break

@@ -161,7 +161,8 @@ TEST_F(SurfPaletteTest, TypedNumbersAreReadLocaleFreeAndFiniteOnly) {
         {"90", true, 90},      {" +12.5 ", true, 12.5}, {"-1e2", true, -100},
         {"nan", false, 7},     {"inf", false, 7},       {"-infinity", false, 7},
         {"1e999", false, 7},   {"1,5", false, 7},       {"12abc", false, 7},
-        {"", false, 7},
+        {"", false, 7},        {"90\xB0", true, 90},    {"-45\xC2\xB0", true, -45},
+        {"\xB0", false, 7},
     };
     for (const Case& c : cases) {
         char texts[kEntryBarTextSize * kEntryBarFields] = {};

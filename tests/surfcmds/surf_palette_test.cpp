@@ -10,6 +10,7 @@
 #include "curves/tool_opts.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
+#include "menus/shortcut_table.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
 #include "prefs/prefs_store.h"
@@ -75,6 +76,25 @@ TEST_F(SurfPaletteTest, PaletteAndPopUpsHoldTheirItemsAndLinks) {
     const int16_t order[5] = {17, 19, 16, 20, 18};
     for (int i = 1; i < 5; ++i)
         EXPECT_LT(SurfMenus_PopUp(order[i - 1])->WindowId, SurfMenus_PopUp(order[i])->WindowId);
+    // Every item is a command of the shortcut list under its pop-up's name and key name.
+    ASSERT_TRUE(Shortcut_CreateTable());
+    Shortcut_RegisterPaletteCommands(1);
+    auto row = [](const std::string& key) -> const ShortcutEntry* {
+        const ShortcutTable* t = Shortcut_Table();
+        for (int16_t i = 0; t && i < t->count; ++i)
+            if (key == t->rows[i].keyName)
+                return &t->rows[i];
+        return nullptr;
+    };
+    for (const char* key : {"Surfaces:Surface Prims", "Surf:Revolution", "Surf:Swept2",
+                            "SurfUtls:Surf/Surf Intersect", "SurfLocal:Add Knot Surface"})
+        EXPECT_NE(row(key), nullptr) << key;
+    if (const ShortcutEntry* r = row("Surf:Revolution")) {
+        EXPECT_EQ(r->id, kSurfacesPaletteId);
+        EXPECT_EQ(r->item, 1);
+        EXPECT_EQ(r->subItem, kSurfItemRevolution);
+    }
+    Shortcut_FreeTable();
     // The primitives' own pictures are shipped.
     for (int16_t icon : {11050, 11052, 11053, 11057})
         EXPECT_TRUE(std::filesystem::exists(SourceDir() + "/data/bitmaps/" +

@@ -29,7 +29,6 @@ constexpr double kGuideTolerance = 10.0;
 constexpr double kDraftOffset = 360.0;
 
 SurfSkinOptions gOptions;
-int16_t gHookSubMode = 0;
 
 void Refuse(const std::string& text) {
     Alerts().Ask(kMessageBoxOk, text.c_str(), SurfCmd_Text(kProfilesTitle).c_str());
@@ -74,9 +73,8 @@ SelFilter ProfileFilter(int16_t requiredCount) {
 
 void RunSkinSubMode(int16_t subMode) {
     while (!gBreakFlag) {
-        gHookSubMode = subMode;
         if (gAppContext)
-            gAppContext->SetCallback2(SurfCmd_SkinOptionsHook);
+            gAppContext->SetCallback2(SurfCmd_SkinOptionsHook(subMode));
         ASurfClass* made = nullptr;
         SurfInputs profiles, guides;
         if (SurfCmd_Pick(ProfileFilter(2), 1466) &&
@@ -101,7 +99,7 @@ void RunSkinSubMode(int16_t subMode) {
         if (made != nullptr)
             EntryBar_SetEntity(made);
     }
-    if (gAppContext && gAppContext->GetCallback2() == SurfCmd_SkinOptionsHook)
+    if (gAppContext && gAppContext->GetCallback2() == SurfCmd_SkinOptionsHook(subMode))
         gAppContext->SetCallback2(nullptr);
 }
 
@@ -223,16 +221,29 @@ ASurfClass* SurfCmd_MakeSkin(int16_t subMode, SurfInputs& profiles, SurfInputs& 
     return done;
 }
 
-int16_t SurfCmd_SkinOptionsHook(int16_t code) {
+namespace {
+
+// The hook of one sub-mode: it is taken out while the dialog runs and put back after.
+int16_t SkinOptionsHook(int16_t subMode, int16_t code) {
     if (gAppContext == nullptr)
         return 1;
+    const AppHook16 self = SurfCmd_SkinOptionsHook(subMode);
     gAppContext->SetCallback2(nullptr);
     if (code == 0 && gAppContext->inputCells[kCellCtrl] == -1) {
         gAppContext->inputCells[kCellCtrl] = 0;
-        SurfCmd_EditSkinOptions(gHookSubMode == 1 ? 1 : 0);
+        SurfCmd_EditSkinOptions(subMode);
     }
-    gAppContext->SetCallback2(SurfCmd_SkinOptionsHook);
+    gAppContext->SetCallback2(self);
     return 1;
+}
+
+int16_t ProfilesOnlyHook(int16_t code) { return SkinOptionsHook(0, code); }
+int16_t WithGuidesHook(int16_t code) { return SkinOptionsHook(1, code); }
+
+}  // namespace
+
+AppHook16 SurfCmd_SkinOptionsHook(int16_t subMode) {
+    return subMode == 1 ? WithGuidesHook : ProfilesOnlyHook;
 }
 
 void SurfCmd_Skin() {
@@ -293,5 +304,4 @@ void SurfCmd_Branched() {
 
 void SurfCmdSkins_Reset() {
     gOptions = SurfSkinOptions();
-    gHookSubMode = 0;
 }

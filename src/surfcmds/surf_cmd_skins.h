@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "shell/app_context.h"
 #include "surfcmds/surf_palette.h"
 
 class ASurfClass;
@@ -58,8 +59,9 @@ ASurfClass* SurfCmd_NewBranched(const SurfInputs sets[3]);
 // The advanced options of the sub-mode (guides: 1) edited in their dialog: true on OK with the
 // options taken (the closed option only without guides).
 bool SurfCmd_EditSkinOptions(int16_t withGuides);
-// The Skin command's event hook: a Control tap opens the options dialog. Answers 1.
-int16_t SurfCmd_SkinOptionsHook(int16_t code);
+// The Skin command's event hook of a sub-mode (guides: 1): a Control tap opens the options
+// dialog of that sub-mode. The hook answers 1.
+AppHook16 SurfCmd_SkinOptionsHook(int16_t subMode);
 
 // Back to the start state (tests).
 void SurfCmdSkins_Reset();

@@ -86,9 +86,11 @@ TEST_F(SurfPaletteTest, PaletteAndPopUpsHoldTheirItemsAndLinks) {
                 return &t->rows[i];
         return nullptr;
     };
-    for (const char* key : {"Surfaces:Surface Prims", "Surf:Revolution", "Surf:Swept2",
+    for (const char* key : {"Surfaces:Surface Prims", "Surf:Revolution", "Surf:Tube",
                             "SurfUtls:Surf/Surf Intersect", "SurfLocal:Add Knot Surface"})
         EXPECT_NE(row(key), nullptr) << key;
+    // The three sweeps share their name, and with it one row: the last of them.
+    EXPECT_NE(row("Surf:Swept3"), nullptr);
     if (const ShortcutEntry* r = row("Surf:Revolution")) {
         EXPECT_EQ(r->id, kSurfacesPaletteId);
         EXPECT_EQ(r->item, 1);

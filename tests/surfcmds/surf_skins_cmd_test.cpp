@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/w32/user.h"
 #include "surfcmds/surf_skin_options.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
@@ -218,6 +219,42 @@ TEST_F(SurfSkinsCmdTest, OptionsDialogTakesItsValuesOnOkAndNothingOnCancel) {
         EXPECT_EQ(now.closed, ok) << ok;
         EXPECT_TRUE(now.simplify);
     }
+}
+
+TEST_F(SurfSkinsCmdTest, AControlTapOpensTheOptionsOfTheRunningSubMode) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    const AppHook16 hook = SurfCmd_SkinOptionsHook(1);
+    EXPECT_NE(hook, SurfCmd_SkinOptionsHook(0));
+    gAppContext->SetCallback2(hook);
+    // Without a tap the hook only puts itself back.
+    gAppContext->inputCells[kCellCtrl] = 0;
+    EXPECT_EQ(hook(0), 1);
+    EXPECT_EQ(gAppContext->GetCallback2(), hook);
+    // A tap: the dialog of the sub-mode opens; with guides it offers no closed option.
+    SurfSkinOptions before;
+    before.noTwist = false;
+    SurfCmd_SkinOptions() = before;
+    bool seen = false, closedOffered = true;
+    driver().OnIdle([&] {
+        w32::HWND w = w32::FindWindowA(nullptr, "Advanced Skin Options");
+        qenDialog* d = nullptr;
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(Win_GetWindowObject(w, &d));
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        closedOffered = d->FindControl(qenAdvSkinOptsDlgC::kClosed) != nullptr;
+        if (auto* box =
+                dynamic_cast<qenCheckBtnControl*>(d->FindControl(qenAdvSkinOptsDlgC::kNoTwist)))
+            box->SetCheck(1);
+        qenEventPushBtn press(kEvPushed);
+        d->HandleItem(kIdCancel, &press);
+    });
+    gAppContext->inputCells[kCellCtrl] = -1;
+    ASSERT_TRUE(session.Run([hook] { EXPECT_EQ(hook(0), 1); }));
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(closedOffered);
+    EXPECT_FALSE(SurfCmd_SkinOptions().noTwist) << "Cancel keeps the options";
+    EXPECT_EQ(gAppContext->GetCallback2(), hook);
 }
 
 }  // namespace

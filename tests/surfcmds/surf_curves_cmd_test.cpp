@@ -8,6 +8,7 @@
 
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"
+#include "platform/w32/user.h"
 #include "surfcmds/surfcmds_fixture.h"
 
 namespace zdtest {
@@ -50,6 +51,43 @@ TEST_F(SurfCurvesCmdTest, RevolutionTurnsEachPickInOneGroupAndATypedAngleTurnsTh
     Undo_DoUndo(0);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(made[i]->Dimension[0], 360.0, 1e-12) << i;
+}
+
+TEST_F(SurfCurvesCmdTest, RevolutionTakesABoxOfLinesAndTwoClickedAxisPoints) {
+    // From the top: the lines run along y at x = 1, 2 and 3, the axis is clicked on x = 0.
+    gCurrentView->SetStandardOrientation(3, 0);
+    gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+    PumpAllPending();
+    std::vector<EntData*> lines;
+    for (int r = 1; r <= 3; ++r)
+        lines.push_back(Line(Pt3D(r, -1, 0), Pt3D(r, 1, 0)));
+    auto pixel = [](const Pt3D& p) {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
+        return w32::POINT{x, y};
+    };
+    const w32::POINT from = pixel(Pt3D(0.5, -2, 0)), to = pixel(Pt3D(3.5, 2, 0));
+    const w32::POINT a0 = pixel(Pt3D(0, -1, 0)), a1 = pixel(Pt3D(0, 1, 0));
+    driver().Move(window_, from.x, from.y).Drag(window_, from.x, from.y, to.x, to.y);
+    driver().Move(window_, a0.x, a0.y).Click(window_, a0.x, a0.y);
+    driver().Move(window_, a1.x, a1.y).Click(window_, a1.x, a1.y);
+    driver().OnIdle([&] {
+        EXPECT_EQ(Surfaces(12).size(), 3u);
+        EXPECT_EQ(gSelect->GetCount(), 3) << "the turn's results are selected";
+    });
+    driver().Key(w32::VK_ESCAPE);
+    const int32_t depth = UndoDepth();
+    ASSERT_TRUE(session.Run([] { SurfCmd_RevolutionByPoints(); }));
+    gBreakFlag = 0;
+    const std::vector<ASurfClass*> made = Surfaces(12);
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(UndoDepth(), depth + 1);
+    for (ASurfClass* s : made) {
+        const std::vector<EntData*> profile = Parents(s, LINK_SOR_SURF);
+        ASSERT_EQ(profile.size(), 1u);
+        const double r = profile[0]->RefPts(0).x - s->RefPts(0).x;
+        EXPECT_NEAR(Area(s), 2 * kPi * r * 2, 0.05 * r);
+    }
 }
 
 TEST_F(SurfCurvesCmdTest, ASurfaceEdgeAsProfileEntersTheDocumentOnlyWithItsSurface) {

@@ -7,6 +7,7 @@
 
 #include "base/alert_sink.h"
 #include "base/qen_list.h"
+#include "curves/acurve_class.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_utils.h"
 #include "document/document.h"
@@ -59,8 +60,20 @@ ASurfClass* NewRevolved(uint8_t kind) {
     return s;
 }
 
+// The same input: one entity, or edge curves made here of one edge of one body.
 bool SameEntity(const SurfInput& a, const SurfInput& b) {
-    return a.entity != nullptr && a.entity == b.entity;
+    if (a.entity == nullptr || b.entity == nullptr)
+        return false;
+    if (a.entity == b.entity)
+        return true;
+    if (!a.madeHere || !b.madeHere)
+        return false;
+    auto* ca = dynamic_cast<ACurveClass*>(a.entity);
+    auto* cb = dynamic_cast<ACurveClass*>(b.entity);
+    EntData* pa = nullptr;
+    EntData* pb = nullptr;
+    return ca && cb && ca->PId == cb->PId && LINK_GetPLink(ca->Links, LINK_EDGE_SURF, 1, &pa) &&
+           LINK_GetPLink(cb->Links, LINK_EDGE_SURF, 1, &pb) && pa != nullptr && pa == pb;
 }
 
 // The report of a boundary that is no closed chain: on request its open ends marked with new

@@ -261,6 +261,24 @@ TEST_F(SurfCurvesCmdTest, NetSpansTwoFamiliesAndRefusesACurveInBoth) {
     EXPECT_EQ(MessageBox_LastTitle(), Text(1511));
     EXPECT_EQ(UndoDepth(), depth);
     EXPECT_EQ(Entities(), count);
+    // One surface edge picked in both families is one curve too; its edge curves go.
+    ASurfClass* sheet = RuledSheet(Pt3D(0, 5, 0), Pt3D(1, 5, 0), Pt3D(0, 5, 1), Pt3D(1, 5, 1));
+    const int32_t sheetChildren = Children(sheet);
+    first.clear();
+    second.clear();
+    for (SurfInputs* family : {&first, &second}) {
+        gSelect->DeselectAll(0);
+        SelectEdge(sheet, EdgeIdOf(sheet, 0));
+        *family = SurfCmd_CollectInputs();
+        ASSERT_EQ(family->size(), 1u);
+        EXPECT_TRUE(family->front().madeHere);
+    }
+    first.push_back({u[0], false});
+    second.push_back({v[0], false});
+    MSGBOX_Reset();
+    EXPECT_EQ(SurfCmd_MakeNet(first, second), nullptr);
+    EXPECT_EQ(MessageBox_LastText(), Text(1510));
+    EXPECT_EQ(Children(sheet), sheetChildren);
     first.clear();
     second.clear();
     for (int i = 0; i < 3; ++i) {

@@ -230,18 +230,13 @@ TEST_F(SurfCurvesCmdTest, NSidedReportsASurfaceThatCannotBeMade) {
         sides.push_back(Line(c[i], c[(i + 1) % 4]));
     Select(sides);
     const int32_t depth = UndoDepth(), count = Entities();
-    ASurfClass* s = SurfCmd_MakeNSided();
-    if (s == nullptr) {
-        EXPECT_EQ(MessageBox_LastText(), Text(1508));
-        EXPECT_EQ(MessageBox_LastTitle(), Text(1509));
-        EXPECT_EQ(UndoDepth(), depth);
-        EXPECT_EQ(Entities(), count);
-        for (EntData* e : sides)
-            EXPECT_EQ(Children(e), 0);
-    } else {
-        // The kernel covers it: one step, one new surface.
-        EXPECT_EQ(UndoDepth(), depth + 1);
-    }
+    EXPECT_EQ(SurfCmd_MakeNSided(), nullptr);
+    EXPECT_EQ(MessageBox_LastText(), Text(1508));
+    EXPECT_EQ(MessageBox_LastTitle(), Text(1509));
+    EXPECT_EQ(UndoDepth(), depth);
+    EXPECT_EQ(Entities(), count);
+    for (EntData* e : sides)
+        EXPECT_EQ(Children(e), 0) << "the picks keep no link to the dropped surface";
 }
 
 TEST_F(SurfCurvesCmdTest, NetSpansTwoFamiliesAndRefusesACurveInBoth) {

@@ -121,7 +121,7 @@ void SurfCmd_RevolutionAngleTyped(char texts[kEntryBarTextSize * kEntryBarFields
                                   const uint8_t*, int16_t, int16_t reason) {
     SurfCmdSettings& settings = SurfCmd_Settings();
     // A field that is not a number keeps the angle.
-    SurfCmd_FieldNumber(texts, 0, &settings.revolutionAngle);
+    SurfCmd_AngleField(texts, 0, &settings.revolutionAngle);
     if (reason != 0)
         return;
     const std::vector<ASurfClass*> last = SurfCmd_LastRevolved();

@@ -10,6 +10,7 @@
 #include "base/alert_sink.h"
 #include "base/document_units.h"
 #include "base/istring.h"
+#include "base/text_utils.h"
 #include "curves/acurve_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -467,6 +468,21 @@ bool SurfCmd_FieldNumber(const char* texts, int field, double* value) {
     if (text == end || r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
         return false;
     *value = v;
+    return true;
+}
+
+bool SurfCmd_AngleField(const char* texts, int field, double* degrees) {
+    if (SurfCmd_FieldNumber(texts, field, degrees))
+        return true;
+    if (texts == nullptr || degrees == nullptr || field < 0 || field >= kEntryBarFields)
+        return false;
+    char text[kEntryBarTextSize] = {};
+    std::memcpy(text, texts + static_cast<size_t>(field) * kEntryBarTextSize,
+                kEntryBarTextSize - 1);
+    double angle = 0.0;
+    if (!ParseAngleText(text, &angle, nullptr, nullptr, nullptr) || !std::isfinite(angle))
+        return false;
+    *degrees = angle;
     return true;
 }
 

@@ -150,6 +150,9 @@ void SurfCmd_RecordCreated(EntData* entity);
 // A typed field's number, read locale-free (an angle's degree sign after it); false (value
 // kept) for text that is not one whole finite number.
 bool SurfCmd_FieldNumber(const char* texts, int field, double* value);
+// An angle field's degrees: a number as above, or the degrees, minutes and seconds the bar
+// writes angles in ("22\xB030'"); false (value kept) unless the angle read is finite.
+bool SurfCmd_AngleField(const char* texts, int field, double* degrees);
 
 // Runs a command's two sub-modes shown as picture buttons of the message line until the break
 // flag stays raised: the remembered choice (a stored value other than 0 or 1 is taken as 0)

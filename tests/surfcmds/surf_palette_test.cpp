@@ -193,6 +193,17 @@ TEST_F(SurfPaletteTest, TypedNumbersAreReadLocaleFreeAndFiniteOnly) {
         EXPECT_EQ(SurfCmd_FieldNumber(texts, 1, &v), c.taken) << c.text;
         EXPECT_DOUBLE_EQ(v, c.value) << c.text;
     }
+    // Angles as the bar writes them: degrees, minutes and seconds.
+    const Case angles[] = {{"22\xB0" "30'", true, 22.5}, {"-10\xB0" "30'", true, -10.5},
+                           {"90\xB0", true, 90},         {"nan", false, 7},
+                           {"inf", false, 7},             {"12\xB0x", false, 7}};
+    for (const Case& c : angles) {
+        char texts[kEntryBarTextSize * kEntryBarFields] = {};
+        snprintf(texts, kEntryBarTextSize, "%s", c.text);
+        double v = 7;
+        EXPECT_EQ(SurfCmd_AngleField(texts, 0, &v), c.taken) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
     // A refused angle keeps the revolution angle.
     SurfCmd_Settings().revolutionAngle = 45;
     TypeAngle("nan");

@@ -457,7 +457,11 @@ void WindowPlacements_Save(const std::string& path) {
             IsColourPopUp(gWindows[i]))
             continue;
         ini.SetPoint(kSection, key.c_str(), left, top);
-        if (gWindows[i]->kind != WINDOW_KIND_PALETTE_THIRD)
+        const int16_t kind = gWindows[i]->kind;
+        if (kind == WINDOW_KIND_PALETTE_STRIP_HIGH || kind == WINDOW_KIND_PALETTE_STRIP_WIDE)
+            ini.SetString(kSection, (key + "Flip").c_str(),
+                          kind == WINDOW_KIND_PALETTE_STRIP_HIGH ? "Horizontal" : "Vertical");
+        if (kind != WINDOW_KIND_PALETTE_THIRD)
             ini.SetBOOL(kSection, (key + "Displayed").c_str(), shown);
     }
     for (const ColourPopUpKeys& k : kColourPopUps)
@@ -486,5 +490,22 @@ void WindowPlacements_Load(const std::string& path) {
             continue;
         const bool show = ini.GetBOOL(kSection, (key + "Displayed").c_str(), true);
         DrawWindow_ApplyPlacement(i, x, y, show ? 1 : 0, 1);
+        // The orientation: a text beginning with 'h' (either case) is horizontal, any other
+        // vertical. Each palette is turned once, even when the turn does not take.
+        const std::string flip = ini.GetString(kSection, (key + "Flip").c_str(), std::string());
+        PopUpClass* owner = gWindows[i] ? OwnerPalette(gWindows[i]) : nullptr;
+        const int16_t kind = gWindows[i] ? gWindows[i]->kind : 0;
+        if (!flip.empty() && owner &&
+            (kind == WINDOW_KIND_PALETTE_STRIP_HIGH || kind == WINDOW_KIND_PALETTE_STRIP_WIDE)) {
+            const int16_t want = (flip[0] == 'h' || flip[0] == 'H')
+                                     ? WINDOW_KIND_PALETTE_STRIP_HIGH
+                                     : WINDOW_KIND_PALETTE_STRIP_WIDE;
+            if (want != kind) {
+                owner->SetWindowKind(want);
+                const int16_t now = PositionOfWindow(owner->WindowId);
+                if (now >= 0)
+                    DrawWindow_ApplyPlacement(now, x, y, show ? 1 : 0, 1);
+            }
+        }
     }
 }

@@ -25,6 +25,7 @@
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
+#include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/surf_skins.h"
 #include "surfaces/surface_kernel.h"
@@ -111,20 +112,17 @@ EntData* StretchedCircle(EntData* e, double v) {
     if (circle->Angle != 360.0)
         return nullptr;
     Pt3D n = circle->Normal;
-    if (!n.Normalize() || std::fabs(n.z) > 1e-6)
+    if (!n.Normalize() || std::fabs(n.z) > 1e-6 || !(v > 0.0))
         return nullptr;
     const double r = circle->Radius;
     const Pt3D centre(circle->Center.x, circle->Center.y, circle->Center.z * v);
+    // The first axis always runs across the guides (its radius r v, the other r), so the copies
+    // of every station start alike.
     EllipseParams params;
     params.Center = centre;
     params.Normal = n;
-    if (v >= 1.0) {
-        params.MajorAxis = Pt3D(0, 0, r * v);
-        params.Ratio = 1.0 / v;
-    } else {
-        params.MajorAxis = n.Cross(Pt3D(0, 0, 1)).GetNormalized() * r;
-        params.Ratio = v;
-    }
+    params.MajorAxis = Pt3D(0, 0, r * v);
+    params.Ratio = 1.0 / v;
     return EllipseClass::EllipseClassFromParams(params);
 }
 
@@ -175,7 +173,7 @@ void CopySections(int16_t option, qenList* sections, qenList* out, double v, con
 
 bool Tangent(EntData* guide, double t, Pt3D* point, Pt3D* tangent) {
     CurveClass* c = AsCurve(guide);
-    return c != nullptr && c->Evaluate(1, t, point, tangent) == 1;
+    return c != nullptr && c->Evaluate(2, t, point, tangent) == 1;
 }
 
 // Fills one station; 0 when the base contact points coincide (the station stays empty).
@@ -408,7 +406,7 @@ int16_t GuideSweep_BuildStations(EntData* guide1, EntData* guide2, qenList* sect
     return 1;
 }
 
-int16_t GuideSweep_SkinStations(ASurfClass* surface, GuideStations* stations) {
+int16_t GuideSweep_SkinStations(ASurfClass* surface, GuideStations* stations, int16_t report) {
     if (surface == nullptr || stations == nullptr || stations->groups.GetCount() < 2)
         return 0;
     if (stations->closed)
@@ -421,7 +419,7 @@ int16_t GuideSweep_SkinStations(ASurfClass* surface, GuideStations* stations) {
         return 1;
     qenList other;
     other.Append(stations->guide2);
-    return GEI_SkinSurface(&stations->groups, &other, surface, 1) == 1 ? 1 : 0;
+    return GEI_SkinSurface(&stations->groups, &other, surface, report) == 1 ? 1 : 0;
 }
 
 int16_t GuideSweep_MakeSolid(EntData* solid, GuideStations* stations) {
@@ -429,12 +427,15 @@ int16_t GuideSweep_MakeSolid(EntData* solid, GuideStations* stations) {
         return 0;
     // The skin and the caps are surfaces of this rebuild alone.
     std::unique_ptr<ASurfClass> skin(new ASurfClass());
-    skin->Dimension[0] = 1.0;
+    skin->Dimension[0] = 0.0;
     skin->Dimension[1] = 0.0;
     skin->Dimension[2] = 1.0;
     skin->Dimension[3] = 0.0;
     std::vector<std::unique_ptr<ASurfClass>> caps;
-    bool made = GuideSweep_SkinStations(skin.get(), stations) == 1;
+    // The kernel's own reports stay quiet: the one message says that no solid was made.
+    const int16_t reporting = GEI_GetErrorReporting();
+    GEI_SetErrorReporting(0);
+    bool made = GuideSweep_SkinStations(skin.get(), stations, 0) == 1;
     if (made && !stations->closed) {
         // The first and the last station that hold copies; a station that shrank to a point
         // needs no cap.
@@ -478,6 +479,7 @@ int16_t GuideSweep_MakeSolid(EntData* solid, GuideStations* stations) {
                                    : "The two-rail sweep's sheets could not be sewn into a "
                                      "valid solid.");
     }
+    GEI_SetErrorReporting(reporting);
     if (!made)
         ShowSolidFailed();
     return made ? 1 : 0;
@@ -491,7 +493,7 @@ int16_t SurfRegen_FromGuideCurves(EntData* owner, EntData* guide1, EntData* guid
     if (!GuideSweep_BuildStations(guide1, guide2, sections, option, &stations))
         return 0;
     if (owner->IsType(QEN_ASURFACE))
-        return GuideSweep_SkinStations(static_cast<ASurfClass*>(owner), &stations);
+        return GuideSweep_SkinStations(static_cast<ASurfClass*>(owner), &stations, 1);
     if (owner->IsType(QEN_SOLID))
         return GuideSweep_MakeSolid(owner, &stations);
     return 0;

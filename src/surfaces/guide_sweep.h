@@ -61,8 +61,8 @@ int16_t GuideSweep_BuildStations(EntData* guide1, EntData* guide2, qenList* sect
                                  int16_t option, GuideStations* out);
 // Skins the station groups into the surface (closed: the surface's sweep option becomes 2):
 // without guides, then along guide 1, then along guide 2. 1 at the first success; only the last
-// try's failure is reported.
-int16_t GuideSweep_SkinStations(ASurfClass* surface, GuideStations* stations);
+// try's failure is reported, and only with report set.
+int16_t GuideSweep_SkinStations(ASurfClass* surface, GuideStations* stations, int16_t report);
 // The solid of the stations: the skin, with open guides capped at the first and last station,
 // sewn and made a solid in the owner. Any failure shows the message box of texts 4694 and 4695
 // and leaves the owner's body as it was; every temporary surface is deleted. 1 when made.

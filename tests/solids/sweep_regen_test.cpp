@@ -549,6 +549,21 @@ TEST_F(SweepRegen, TwoRailSweepClosesItsSectionsIntoASolid) {
     EXPECT_EQ(Regen_TwoRailSweep(NewSolid(1, 0)), -1);
 }
 
+TEST_F(SweepRegen, ATwoRailSweepFollowsARailThatIsMoved) {
+    SweepRegen_EnsureRegistered();
+    LineClass* rail1 = Line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    LineClass* rail2 = Line(Pt3D(0, 2, 0), Pt3D(10, 2, 0));
+    SolidClass* solid = TwoRailSolid(rail1, rail2, {Circle(Pt3D(0, 1, 0), 1.0, Pt3D(1, 0, 0))}, 0);
+    ASSERT_EQ(solid->Regenerate(), 1);
+    EXPECT_NEAR(Volume(solid), 10.0 * kPiT, 1e-5);
+    // Rail 2 moved out to 4 apart: the circle now grows to the new spread.
+    Matrix3D away;
+    away.Translate(0, 2, 0);
+    rail2->Transform(XFORM_ALL_POINTS, &away);
+    ASSERT_EQ(LinkMgr::UpdateAll(0), 1);
+    EXPECT_NEAR(Volume(solid), 4.0 * 10.0 * kPiT, 1e-4);
+}
+
 TEST_F(SweepRegen, ATwoRailSweepThatCannotBeCappedFailsAndLeavesNothingBehind) {
     SweepRegen_EnsureRegistered();
     LineClass* rail1 = Line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));

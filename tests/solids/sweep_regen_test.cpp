@@ -519,24 +519,29 @@ TEST_F(SweepRegen, TwoRailSweepClosesItsSectionsIntoASolid) {
     struct Case {
         const char* name;
         Pt3D rail2End;
+        int16_t option;
         double volume;  // the circle of radius 1 grown to the rails' spread
         double tolerance;
     } cases[] = {
-        {"parallel rails", Pt3D(L, 2, 0), kPiT * L, 1e-6},
-        {"rails spreading from 2 to 4", Pt3D(L, 4, 0), kPiT * 7.0 * L / 3.0, 1e-3},
+        {"parallel rails", Pt3D(L, 2, 0), 0, kPiT * L, 1e-6},
+        {"rails spreading from 2 to 4", Pt3D(L, 4, 0), 0, kPiT * 7.0 * L / 3.0, 1e-3},
+        // Stretched across the rails only: ellipses of semi-axes 1 and half the spread.
+        {"spreading, stretched across them", Pt3D(L, 4, 0), 1, kPiT * 1.5 * L, 1e-3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LineClass* rail1 = Line(Pt3D(0, 0, 0), Pt3D(L, 0, 0));
         LineClass* rail2 = Line(Pt3D(0, 2, 0), c.rail2End);
         CircleClass* circle = Circle(Pt3D(0, 1, 0), 1.0, Pt3D(1, 0, 0));
-        SolidClass* solid = TwoRailSolid(rail1, rail2, {circle}, 0);
+        SolidClass* solid = TwoRailSolid(rail1, rail2, {circle}, c.option);
         MessageBox_Reset();
         ASSERT_EQ(Regen_TwoRailSweep(solid), 1);
         EXPECT_EQ(MessageBox_Count(), 0) << MessageBox_LastTitle() << ": " << MessageBox_LastText();
         ASSERT_NE(solid->Body, nullptr);
         EXPECT_EQ(GEI_CheckEntityOf(solid), 1);
         EXPECT_NEAR(Volume(solid), c.volume, c.volume * c.tolerance);
+        if (c.option != 0)
+            continue;
         // With the option 0 the end section is the start's grown by the spread.
         qenList sections;
         sections.Append(circle);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/run_state.h"
 #include "curves/circle_class.h"
 #include "curves/curve_plane.h"
 #include "curves/ellipse_class.h"
@@ -182,6 +183,21 @@ TEST_F(GuideSweep, ClosedGuidesDropTheirLastStationAndCloseTheSkin) {
     EXPECT_EQ(surface->OptionValue[1], 2);
     EXPECT_NEAR(AreaOf(surface), 2.0 * kPi * 1.0 * 2.0 * kPi * 6.0, 0.1);
     EXPECT_EQ(KernelLiveBodyCount(), bodies + 1) << "only the surface's new body is left";
+}
+
+TEST_F(GuideSweep, AnInterruptedSweepFailsAndFreesItsCopies) {
+    LineClass* g1 = Line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    LineClass* g2 = Line(Pt3D(0, 2, 0), Pt3D(10, 2, 0));
+    qenList sections = One(Across(Pt3D(0, 1, 0), 1.0));
+    auto* surface = Keep(new ASurfClass());
+    ASSERT_EQ(SurfRegen_FromGuideCurves(surface, g1, g2, &sections, 0), 1);
+    BodyData* body = surface->Body;
+    const int32_t bodies = KernelLiveBodyCount();
+    gRunState.interruptCode = 333;
+    EXPECT_EQ(SurfRegen_FromGuideCurves(surface, g1, g2, &sections, 0), 0);
+    gRunState.interruptCode = 0;
+    EXPECT_EQ(surface->Body, body);
+    EXPECT_EQ(KernelLiveBodyCount(), bodies);
 }
 
 }  // namespace

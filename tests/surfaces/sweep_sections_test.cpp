@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "base/progress_sink.h"
 #include "base/run_state.h"
@@ -220,6 +221,43 @@ TEST_F(SweepSections, ThePipeKindIsSweptByTheKernelWithoutSampling) {
     gRunState.interruptCode = kInterruptCode;
     ASSERT_EQ(tube->Regenerate(), 1);
     EXPECT_NEAR(AreaOf(tube), 2.0 * kPi * 0.5 * 5.0, 1e-3);
+}
+
+TEST_F(SweepSections, KindsOfSectionsAlongASpineOrAPath) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint8_t link;
+        std::vector<EntData*> parents;
+        double area;
+    };
+    // The ruled sections between two lines across a spine; a circle carried up a path.
+    LineClass* spine = Keep(new LineClass(Pt3D(0, 1, 0), Pt3D(10, 1, 0)));
+    const Case cases[] = {
+        {"ruled along a spine", 65, LINK_POLY_SURF,
+         {Keep(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0))),
+          Keep(new LineClass(Pt3D(0, 3, 0), Pt3D(10, 3, 0))), spine, spine},
+         30.0},
+        {"a profile along a path", 31, LINK_SWEEP_SURF,
+         {Keep(new CircleClass(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1))),
+          Keep(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 5)))},
+         2.0 * kPi * 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* s = Keep(new ASurfClass());
+        s->SetSubType(c.kind);
+        for (EntData* p : c.parents)
+            LinkMgr::AddLink(p, s, c.link, 0, 1);
+        ASSERT_EQ(s->Regenerate(), 1);
+        EXPECT_NEAR(AreaOf(s), c.area, c.area * 1e-3);
+        // Without its last parent the kind cannot be rebuilt.
+        auto* missing = Keep(new ASurfClass());
+        missing->SetSubType(c.kind);
+        for (size_t i = 0; i + 1 < c.parents.size(); ++i)
+            LinkMgr::AddLink(c.parents[i], missing, c.link, 0, 1);
+        EXPECT_EQ(missing->Regenerate(), 0);
+    }
 }
 
 // Sets the interrupt code after a number of progress steps.

@@ -128,9 +128,11 @@ TEST_F(SurfCurvesCmdTest, RevolutionAboutACurveLinksProfileThenAxisAndAFailureLe
     EXPECT_DOUBLE_EQ(record->Dimension[0], SurfCmd_Settings().revolutionAngle);
     LinkMgr::UnlinkEntity(record, 0, 0);
     delete record;
-    // Whatever the rebuild answers, a result is one undo step and a failure leaves nothing.
+    // The line turned about the parallel axis line is a cylinder's side: one undo step; a
+    // failure would leave nothing.
     const int32_t depth = UndoDepth(), count = Entities();
     ASurfClass* made = SurfCmd_RevolveAboutCurve({profile, false}, {axis, false});
+    EXPECT_NE(made, nullptr) << "the sweep engines rebuild a revolution about a curve";
     EXPECT_EQ(UndoDepth(), depth + (made ? 1 : 0));
     EXPECT_EQ(Entities(), count + (made ? 1 : 0));
     EXPECT_EQ(Children(profile), made ? 1 : 0);

@@ -324,6 +324,9 @@ private:
 class HVPDim : public DimenClass {
 public:
     explicit HVPDim(const DimStdDef* settings = nullptr);
+    // The entity's own operations stay reachable beside the kind's routines of the same names.
+    using DimenClass::Explode;
+    using DimenClass::Transform;
     // The measuring and offset directions of a linear dimension (76 to 79) from its plane and
     // its first two points: along the points and the normal across them (76, 79), the plane's X
     // and Y (77), its Y and X (78), the offset turned to the side the points run to. Other kinds,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dimensions/dim_text_font.h"
 #include "dimensions/dimen_class.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
@@ -11,8 +12,6 @@
 #include "math/matrix3d.h"
 
 namespace {
-
-constexpr int16_t kStrokeFontId = 32000;
 
 // The steps of a rotation that brings a text frame onto the world axes, and their inverses in
 // reverse order.

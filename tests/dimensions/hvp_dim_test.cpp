@@ -238,6 +238,7 @@ TEST_F(HVPDimTest, MovesCarryTheDimensionLineOrFollowTheMeasuredPoints) {
 }
 
 TEST_F(HVPDimTest, TheMeasuredPointsComeFromTheAttachedEntities) {
+    ASSERT_TRUE(KernelStart());  // the nearest points of two curves come from the kernel
     {
         SCOPED_TRACE("one line gives both ends; the swap flag exchanges them");
         for (bool swapped : {false, true}) {

@@ -4,8 +4,9 @@
 // line, and Edit > Undo gives it back.
 //
 // tests/app/real_linear_dimension_road.sh opens the same document in the real program under
-// Xvfb and grabs the window after View > Zoom All; with ZD_LINDIM_REAL_GRAB naming the grab this
-// road compares its picture with it over the drawing area.
+// Xvfb, grabs the window after View > Zoom All and after the same drag; with ZD_LINDIM_REAL_GRAB
+// and ZD_LINDIM_REAL_DRAGGED naming the grabs this road compares its pictures with them over the
+// drawing area.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +131,9 @@ TEST_F(LinearDimensionRoadTest, TheFourKindsDrawTheirPartsAndADragMovesOnlyTheLi
             driver().Advance(1000).Drag(window_, at.x, at.y, at.x + 40, at.y + 30);
             driver().Key(VK_ESCAPE).Move(window_, 1001, 700);
             driver().OnIdle([&, d] {
+                const plat::Image dragged = ui::SnapshotClient(window_);
+                SavePicture(dragged, "linear_dimension_road-dragged.png");
+                CompareWithGrab("ZD_LINDIM_REAL_DRAGGED", "linear_dimension_road-dragged-frame.png");
                 EXPECT_EQ(d->Pts[0].x, p0.x) << "the measured points stay";
                 EXPECT_EQ(d->Pts[1].x, p1.x);
                 EXPECT_EQ(d->Pts[0].y, p0.y);

@@ -440,14 +440,11 @@ void HVPDim::Draw(DimenClass& d, int16_t mode) {
     dsLineFont pen = d.Header.lineStyle;
     pen.SetArrowStartFlag(0);
     pen.SetArrowEndFlag(0);
-    const int16_t width = DrawOut().PenWidth();
-    const int16_t lineType = 1;
+    // The arrowheads are drawn one pixel wide (the dimension's drawing set the width).
     for (int half = 0; half < 2; ++half) {
         const Pt3D& tip = d.DimLinePts[half == 0 ? 0 : 3];
         const Pt3D& from = d.DimLinePts[half == 0 ? 1 : 2];
-        DrawOut().SetPen(m, 1, lineType);
         DrawOut().Arrowhead(tip, from, s.PlaneNormal, s.ArrowLength, s.ArrowHeight, s.ArrowType, m);
-        DrawOut().SetPen(m, width, lineType);
         const Pt3D segment[2] = {d.DimLinePts[half == 0 ? 0 : 2], d.DimLinePts[half == 0 ? 1 : 3]};
         DrawOut().Polyline(2, segment, &pen, 2);
     }

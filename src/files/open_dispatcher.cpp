@@ -26,6 +26,7 @@
 #include "files/open_events.h"
 #include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"
+#include "files/surface_grid_file.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
 
@@ -77,6 +78,10 @@ int16_t SplineTextReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*
     return ReadSplineTextFile(spec);
 }
 
+int16_t SurfaceGridReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? SurfaceGrid_Import(*spec) : 0;
+}
+
 int16_t CatiaReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? CatiaImport(*spec) : 0;
 }
@@ -89,6 +94,8 @@ FileKindReader BuiltInReader(int16_t handler) {
         return CatiaReader;
     case 4:
         return SplineTextReader;
+    case 11:
+        return SurfaceGridReader;
     default:
         return NotAvailableReader;
     }
@@ -287,9 +294,15 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     if (merge) {
         FILTER_EndMergeUndo(mergeHistory, lastBefore);
     } else if (readOk && gDocument) {
-        // Only a document that was read is bound to its file and counts as unmodified.
-        gDocument->file = *spec;
-        SetDocumentModified(false);
+        // Only a document that was read is bound to its file and counts as unmodified. What
+        // another format's reader made is new to the document: bound to that file, a Save
+        // would write a document over it.
+        if (handler == 0) {
+            gDocument->file = *spec;
+            SetDocumentModified(false);
+        } else {
+            SetDocumentModified(true);
+        }
         OpenEvts().DocumentOpened();
     }
     OpenEvts().OpenFinished(merge);

@@ -247,7 +247,7 @@ const SurfKindRow kRows[] = {
     {51, 3880, LINK_ISECT_SURFSURF, 2, SurfRegen_SurfSurfIntersect},
     {52, 3881, LINK_ISECT_PLNSURF, 2, SurfRegen_PlanarSlice},
     {53, 3882, LINK_ISECT_CRVSURF, 2, SurfRegen_CurveSurfIntersect},
-    {55, 3883, LINK_TRIM_SURF, 1, NotAvailable},
+    {55, 3883, LINK_TRIM_SURF, 1, SurfRegen_Trim},
     {56, 3891, LINK_SWEEP_SURF, 0, NotAvailable},
     {57, 3859, LINK_COPY, 1, FaceSheet},
     {58, 3863, LINK_SOLID_DEFORM, 1, SurfRegen_Kind58},

@@ -422,6 +422,35 @@ TEST_F(HVPDimTest, DrawingPutsTheArrowsAtTheTipsAndTheExtensionLinesTheWitnessFl
     }
 }
 
+TEST_F(HVPDimTest, FramedAndUnderlinedTolerancesDrawTheTextOutline) {
+    auto& out = static_cast<zdtest::RecordingDrawTarget&>(DrawOut());
+    for (int16_t mode : {7, 8}) {
+        SCOPED_TRACE(mode);
+        auto d = Make(kDimHorizontal, {{0, 0, 0}, {4, 0, 0}, {2, 1, 0}});
+        d->SetTolDisplayMode(mode);
+        ASSERT_EQ(d->Changed(), 1);
+        Pt3D box[5];
+        ASSERT_TRUE(d->GetTextBoxExtents(kDimBoxGrow, box));
+        out.Reset();
+        HVPDim::Draw(*d, 1);
+        bool found = false;
+        for (const auto& e : zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Polyline)) {
+            if (mode == 7 && e.points.size() == 5) {
+                for (int i = 0; i < 5; ++i)
+                    ExpectAt(e.points[static_cast<size_t>(i)], box[i], "the outline");
+                found = true;
+            }
+            if (mode == 8 && e.points.size() == 2 && std::fabs(e.points[0].x - box[3].x) < 1e-12 &&
+                std::fabs(e.points[1].x - box[4].x) < 1e-12) {
+                ExpectAt(e.points[0], box[3], "the underline's start");
+                ExpectAt(e.points[1], box[4], "the underline's end");
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(HVPDimTest, ExplodeGivesTheArrowedHalvesAndTheKeptExtensionLines) {
     auto d = Make(kDimHorizontal, {{0, 0, 0}, {4, 0, 0}, {2, 1, 0}});
     d->SetArrowType(2);

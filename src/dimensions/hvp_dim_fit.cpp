@@ -65,7 +65,8 @@ Pt3D HorizontalTextAnchor(DimenClass& d, const Outside& o, const Pt3D box[5]) {
     return anchor + Along(o.u, o.t > 1.0 ? -gap : gap);
 }
 
-// The point of the text that is brought onto the target (4a of the fitting).
+// The point of the text that is brought onto the target: the corner of the outline nearest or
+// farthest along the line by the placement, its foot on the line a tenth of the height off.
 Pt3D TextAnchor(DimenClass& d, const Outside& o, const Pt3D box[5]) {
     const uint8_t placement = d.GetTextPlacement();
     if (placement == kDimTextHorizontal && Aligned(d.Kind()))

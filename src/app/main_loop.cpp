@@ -29,6 +29,7 @@
 #include "shell/app_context.h"
 #include "shell/win_cursors.h"
 #include "solidcmds/solid_tools.h"
+#include "surfcmds/surf_palette.h"
 
 #include <string>
 

@@ -113,6 +113,9 @@ public:
     // Extends the selection along curves joined end to end (ends within 1e-6).
     int16_t SelectChain();
     int16_t SplitMultiIndexItems();
+    // The face ids picked on selected entities of the type (face hits, kind 6) added to each
+    // entity's references as role 6 (select_faces.cpp). The number of ids added.
+    int32_t MarkSelectedFaces(int32_t type);
     uint8_t GetSourceFlag() const { return pointSelect; }
     void SetSourceFlag(uint8_t value) { pointSelect = value; }
 

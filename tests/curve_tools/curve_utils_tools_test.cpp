@@ -339,3 +339,90 @@ TEST_F(CurveUtilsToolsTest, ExplodedBlockEdgeIsACurveOnTheCurrentLayerWithTheCur
 
 }  // namespace
 }  // namespace zdtest
+
+#include "surfaces/asurf_class.h"
+#include "surfaces/curve_loops_surface.h"
+
+namespace zdtest {
+namespace {
+
+class CurveUtilsSurfaceTest : public CurveUtilsToolsTest {
+protected:
+    // A disc of radius 2 bounded by a circle, with its display curves.
+    ASurfClass* Disc() {
+        auto* circle = new CircleClass(Pt3D(0, 0, 0), 2.0, Pt3D(0, 0, 1));
+        circle->Changed();
+        DocEntities()->Add(circle);
+        circle->Header.consumed = 1;
+        auto* surface = new ASurfClass();
+        surface->SetSubType(ASURF_KIND_PROFILE);
+        qenList curves;
+        curves.Append(circle);
+        EXPECT_EQ(BuildSurfaceLoops(&curves, surface, nullptr, false), 1);
+        DocEntities()->Add(surface);
+        LinkMgr::AddLink(circle, surface, LINK_PROFILE, 0, 1);
+        surface->Tessellate(0, 0, 0);
+        return surface;
+    }
+    static void Pick(EntData* e, int32_t index, uint8_t kind) {
+        SelHit& hit = gHitList[0];
+        SelHit_Reset(&hit);
+        HitList_Add(&hit, e, index, nullptr, nullptr, kind);
+        hit.entity = e;
+        hit.kind = kind;
+        ASSERT_EQ(gSelect->AddItem(&hit, 1, 0), 1);
+    }
+};
+
+TEST_F(CurveUtilsSurfaceTest, PickedSurfaceEdgeIsOffsetAlongTheSurfaceAfterTheQuestion) {
+    ASurfClass* disc = Disc();
+    ASSERT_GT(disc->EdgeCurves.GetCount(), 0);
+    auto* edge = dynamic_cast<CurveClass*>(static_cast<EntData*>(disc->EdgeCurves.GetItem(0)));
+    ASSERT_NE(edge, nullptr);
+    Pick(disc, edge->GetEdgeId(), 5);
+    CrvTool_SetOffsetDistance(0.5);
+    const size_t before = DocEntities()->Count();
+    MSGBOX_ScriptAnswer(kAnswerCancel);
+    EXPECT_EQ(Offset_OffsetSurfaceEdges(), 0) << "refused";
+    EXPECT_EQ(DocEntities()->Count(), before);
+    MSGBOX_ScriptAnswer(kAnswerOk);
+    EXPECT_EQ(Offset_OffsetSurfaceEdges(), 1);
+    EXPECT_EQ(TopUndoName(), "Offset Curve");
+    ASSERT_EQ(DocEntities()->Count(), before + 1);
+    auto* made = dynamic_cast<CurveClass*>(EntListClass::GetLast(DocEntities())->GetEnt());
+    ASSERT_NE(made, nullptr);
+    for (double t : {0.0, 0.3, 0.7}) {
+        Pt3D p;
+        ASSERT_TRUE(made->Evaluate(1, t, &p, nullptr));
+        EXPECT_NEAR(p.z, 0.0, 1e-3) << "on the surface";
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1.5, 0.01) << "0.5 in from the rim";
+    }
+}
+
+TEST_F(CurveUtilsSurfaceTest, SilhouetteAndIsoLineOfASurfaceAreCopied) {
+    ASurfClass* disc = Disc();
+    const RGB8 pen(200, 10, 10);
+    gEntityDefaults.pen.SetColor(pen);
+    // The disc's lists get one curve each standing for its silhouette and iso line.
+    auto* silhouette = new LineClass(Pt3D(-2, 0, 0), Pt3D(2, 0, 0));
+    auto* iso = new LineClass(Pt3D(0, -2, 0), Pt3D(0, 2, 0));
+    disc->SilhouetteCurves.Append(silhouette);
+    disc->IsoCurves.Append(iso);
+    Pick(disc, 0, 7);
+    Pick(disc, iso->GetId(), 2);
+    EXPECT_EQ(Explode_SelectedItems(), 2);
+    EXPECT_EQ(TopUndoName(), "Explode curve");
+    std::vector<EntData*> lines = Live(QEN_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    ExpectPt(P(lines[0], 1), 2, 0, 0);
+    ExpectPt(P(lines[1], 1), 0, 2, 0);
+    for (EntData* e : lines)
+        EXPECT_EQ(e->Header.lineStyle.GetColor().red, 200);
+    EXPECT_EQ(gSelect->GetCount(), 2);
+    Undo_DoUndo(0);
+    EXPECT_TRUE(Live(QEN_LINE).empty());
+    EntityDefaults_Reset();
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -138,11 +138,6 @@ bool TwoPoints(Pt3D pts[2]) {
     return !gBreakFlag && count >= 2;
 }
 
-int16_t ProjectOption() {
-    const int16_t option = static_cast<int16_t>(gProjectOption);
-    return option >= 1 && option <= 5 && option == gProjectOption ? option : 4;
-}
-
 // The plane of a polygon's projection: its points moved onto the plane along the normal, its
 // axes carried into the plane.
 void ProjectPolygonPoints(EntData* polygon, const Pt3D& planePoint, const Pt3D& normal) {
@@ -437,6 +432,22 @@ int16_t Project_CtrlHook(int16_t) {
 
 bool Project_KeepsSource() { return gUtil.keepSource; }
 
+int16_t Project_Option() {
+    const double v = gProjectOption;
+    if (!(v >= 1.0 && v <= 5.0) || v != std::trunc(v))
+        return 4;
+    return static_cast<int16_t>(v);
+}
+
+bool Project_PlaneOfEntity(EntData* plane, Pt3D* point, Pt3D* normal) {
+    auto* surface = dynamic_cast<SurfClass*>(plane);
+    if (!surface || !surface->HasPts() || surface->PlaneNormal.Length() <= 0.0)
+        return false;
+    *normal = surface->PlaneNormal;
+    surface->GetPts(point, 0);
+    return true;
+}
+
 Pt3D Project_PlaneForOption(int16_t option) {
     switch (option) {
     case 1: return Pt3D(0, 0, 1);
@@ -515,7 +526,7 @@ bool PickProjectInput(qenList* entities, Pt3D* planePoint, Pt3D* normal, EntData
     Select_CollectSelected(1, entities);
     if (gMsgLine)
         gProjectOption = gMsgLine->GetField(0);
-    const int16_t option = ProjectOption();
+    const int16_t option = Project_Option();
     *planeEntity = nullptr;
     if (option != 5) {
         CrvTool_Show(1, kPromptProjectPoint);
@@ -536,11 +547,9 @@ bool PickProjectInput(qenList* entities, Pt3D* planePoint, Pt3D* normal, EntData
     planes.maxCount = 1;
     if (!Pick(planes) || gSelect->GetCount() < 1)
         return false;
-    auto* plane = dynamic_cast<SurfClass*>(gSelect->ItemEntity(0));
-    if (!plane)
+    EntData* plane = gSelect->ItemEntity(0);
+    if (!Project_PlaneOfEntity(plane, planePoint, normal))
         return false;
-    *normal = plane->PlaneNormal;
-    plane->GetPts(planePoint, 0);
     *planeEntity = plane;
     return true;
 }
@@ -575,7 +584,7 @@ void Project_ProjectEntities(qenList* entities, const Pt3D& planePoint, const Pt
 void CrvTool_ProjectCurve() {
     if (gMsgLine) {
         gMsgLine->ResetFields();
-        gMsgLine->SetField(kMsgFieldChoiceList, 0, 0, ProjectOption(), kProjectList,
+        gMsgLine->SetField(kMsgFieldChoiceList, 0, 0, Project_Option(), kProjectList,
                            CrvTool_Text(kProjectLabel).c_str(), CrvTool_Text(kProjectTip).c_str());
         MsgLine_Draw();
     }

@@ -57,6 +57,11 @@ int16_t Project_CtrlHook(int16_t state);
 bool Project_KeepsSource();
 // The plane normal of an option: 1 Z, 2 Y, 3 X, any other the work plane's.
 Pt3D Project_PlaneForOption(int16_t option);
+// The remembered option (1..5); a stored value outside them, or not a whole number, gives 4.
+int16_t Project_Option();
+// The plane of a plane entity (option 5): its normal and its first point; false for any other
+// entity.
+bool Project_PlaneOfEntity(EntData* plane, Pt3D* point, Pt3D* normal);
 // The entities onto the plane in one undo group (232): curves and points through
 // ProjectCurvesToPlane (the source replaced unless kept), the curve members of groups, and the
 // points of polygons projected like a curve's, the polygon kept as a polygon.

@@ -16,6 +16,7 @@
 #include "curves/tool_opts.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
+#include "entities/surf_class.h"
 #include "document/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "kernel/kernel_body.h"
@@ -301,6 +302,42 @@ TEST_F(CurveUtilsToolsTest, ProjectionReplacesTheSourceUnlessControlIsHeld) {
     EXPECT_FALSE(Project_KeepsSource());
     Undo_DoUndo(0);
     EXPECT_EQ(Live(QEN_POLYGON).size(), 1u);
+}
+
+// The option comes from the options file: a value it does not name projects onto the work
+// plane; option 5 takes a plane entity's normal and first point.
+TEST_F(CurveUtilsToolsTest, ProjectOptionsAndThePickedPlane) {
+    const double saved = gProjectOption;
+    const struct {
+        double stored;
+        int16_t option;
+    } cases[] = {{1, 1}, {3, 3}, {5, 5}, {0, 4}, {6, 4}, {2.5, 4}, {-1, 4}, {std::nan(""), 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        gProjectOption = c.stored;
+        EXPECT_EQ(Project_Option(), c.option);
+    }
+    gProjectOption = saved;
+    ExpectPt(Project_PlaneForOption(2), 0, 1, 0);
+    ExpectPt(Project_PlaneForOption(3), 1, 0, 0);
+
+    auto* plane = new SurfClass();
+    const Pt3D origin(1, 2, 3);
+    plane->AssignPts(&origin, 1);
+    plane->PlaneNormal = Pt3D(0, 1, 0);
+    DocEntities()->Add(plane);
+    Pt3D at, normal;
+    ASSERT_TRUE(Project_PlaneOfEntity(plane, &at, &normal));
+    ExpectPt(at, 1, 2, 3);
+    ExpectPt(normal, 0, 1, 0);
+    LineClass* line = AddLine(Pt3D(0, 5, 0), Pt3D(1, 7, 1));
+    EXPECT_FALSE(Project_PlaneOfEntity(line, &at, &normal)) << "not a plane entity";
+    qenList picked = ListOf({line});
+    Project_ProjectEntities(&picked, at, normal, plane);
+    std::vector<EntData*> lines = Live(QEN_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    ExpectPt(P(lines[0], 0), 0, 2, 0);
+    ExpectPt(P(lines[0], 1), 1, 2, 1);
 }
 
 TEST_F(CurveUtilsToolsTest, ExplodedBlockEdgeIsACurveOnTheCurrentLayerWithTheCurrentPen) {

@@ -116,6 +116,13 @@ TEST_F(CurveUtilsToolsTest, ConnectedLinesAreOffsetAsOneChainOnTheClickedSide) {
     EXPECT_EQ(Offset_Apply(&picked, Pt3D(0.5, 0.4, 0), true), 2) << "no arc on the inside";
     for (double y : MiddleYs({a, b}))
         EXPECT_GT(y, 0.0);
+    Undo_DoUndo(0);
+
+    // Through a point: the chain passes at the point's distance from the nearer line.
+    EXPECT_EQ(Offset_Apply(&picked, Pt3D(0.5, -0.3, 0), false), 3);
+    EXPECT_NEAR(dynamic_cast<CircleClass*>(Live(QEN_CIRCLE).at(0))->GetRadius(), 0.3, 1e-6);
+    const std::vector<double> through = MiddleYs({a, b});
+    EXPECT_TRUE(std::fabs(through[0] + 0.3) < 1e-6 || std::fabs(through[1] + 0.3) < 1e-6);
 }
 
 TEST_F(CurveUtilsToolsTest, TypedDistanceRedoesTheLastOffsetsAndZeroBeeps) {

@@ -9,12 +9,14 @@
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_ellipses.h"
 #include "curve_tools/crv_tool_lines.h"
+#include "curve_tools/crv_tool_offset.h"
 #include "curve_tools/crv_tool_parallel.h"
 #include "curve_tools/crv_tool_points.h"
 #include "curve_tools/crv_tool_sketch.h"
 #include "curve_tools/crv_tool_slope.h"
 #include "curve_tools/crv_tool_spline_edit.h"
 #include "curve_tools/crv_tool_splines.h"
+#include "curve_tools/crv_tool_utils.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -95,6 +97,14 @@ constexpr CrvToolItem kSplineItems[] = {
     {707, 397, 398, "Helix"},      {701, 391, 392, "Add Point"},
     {702, 393, 394, "Remove Point"}, {703, 395, 396, "Set Slope"},
     {255, 2183, 2184, "Elevate Curve"}, {293, 4580, 4585, "Fair Spline"},
+};
+
+constexpr uint32_t kCurveUtilsTitle = 245;
+
+constexpr CrvToolItem kCurveUtilItems[] = {
+    {1800, 246, 247, "Offset Curve"},  {212, 248, 249, "Extrude Curve"},
+    {213, 250, 251, "Revolve Curve"}, {1608, 252, 253, "Project Curve"},
+    {215, 2126, 2125, "Explode curve"},
 };
 
 void CircleThreePoint() { CrvTool_Circle3Point(1); }
@@ -180,8 +190,11 @@ void CrvTool_BuildSplinesPopup() {
 }
 
 void CrvTool_BuildCurveUtilsPopup() {
-    static const int16_t icons[] = {1800, 212, 213, 1608, 215};
-    gCurveUtilsPopup = IconFamily(11, icons, 5, "CrvUtls:");
+    gCurveUtilsPopup =
+        CrvTool_BuildFamilyPopup(11, kCurveUtilItems, 5, kCurveUtilsTitle, POPUP_SKINNED);
+    if (gCurveUtilsPopup)
+        gCurveUtilsPopup->SetName("CrvUtls:");
+    CrvUtils_SetUnitDefaults();
 }
 
 void CrvTool_BuildTrimsPopup() {
@@ -251,9 +264,20 @@ void CrvTool_RunSplines() {
     PaletteTools_Leave();
 }
 void CrvTool_RunTrims() { RunIdleFamily(gTrimsPopup, "CrvTool_RunTrims", false, false); }
+// A single-run family: the current tool once; the Tools palette's loop calls it again.
 void CrvTool_RunCurveUtils() {
-    const int16_t item = gCurveUtilsPopup ? gCurveUtilsPopup->GetCurrentItem() : 0;
-    RunIdleFamily(gCurveUtilsPopup, "CrvTool_RunCurveUtils", false, item == 0 || item == 4);
+    static const CrvToolFn tools[] = {CrvTool_OffsetCurve, CrvTool_ExtrudeCurve,
+                                      CrvTool_RevolveCurve, CrvTool_ProjectCurve,
+                                      CrvTool_ExplodeCurve};
+    const int16_t item = gCurveUtilsPopup ? gCurveUtilsPopup->GetCurrentItem() : -1;
+    PaletteTools_Enter("CrvTool_RunCurveUtils");
+    if ((item == 0 || item == 4) && gSelect)
+        gSelect->DeselectAll(1);
+    if (item >= 0 && item < 5)
+        tools[item]();
+    else
+        EVT_IdleUntilCommand();
+    PaletteTools_Leave();
 }
 
 // ---- shared steps ---------------------------------------------------------------------------
@@ -356,6 +380,8 @@ void CrvTool_ResetFamilies() {
     CrvTool_ResetParallelTool();
     CrvTool_ResetSplineTools();
     CrvTool_ResetSplineEditTools();
+    CrvTool_ResetOffsetTool();
+    CrvTool_ResetUtilTools();
 }
 
 namespace {

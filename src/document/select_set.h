@@ -118,6 +118,9 @@ public:
     // first, further ones are appended), a group item its curve members. Other types change
     // nothing (src/select/select_curves.cpp). 1.
     int16_t ReplaceByEdgeCurves(int16_t type);
+    // The face ids picked on selected entities of the type (face hits, kind 6) added to each
+    // entity's references as role 6 (select_faces.cpp). The number of ids added.
+    int32_t MarkSelectedFaces(int32_t type);
     uint8_t GetSourceFlag() const { return pointSelect; }
     void SetSourceFlag(uint8_t value) { pointSelect = value; }
 

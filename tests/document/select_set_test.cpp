@@ -270,3 +270,28 @@ TEST_F(SelectSetTest, SplittingMultiIndexItems) {
 }
 
 } // namespace
+
+namespace {
+
+// Face hits on selected solids become role-6 references of those solids only; edge hits and
+// other types are left alone, and a face marked twice is referenced once.
+TEST_F(SelectSetTest, PickedFacesAreMarkedOnTheSelectedEntitiesOfTheType) {
+    PlainEntity* solid = Add(QEN_SOLID, 0);
+    PlainEntity* surface = Add(QEN_ASURFACE, 0);
+    PlainEntity* edged = Add(QEN_SOLID, 0);
+    ASSERT_EQ(gSelect->AddItem(&Hit(solid, {4, 7}, 6), 1, 0), 1);
+    ASSERT_EQ(gSelect->AddItem(&Hit(surface, {2}, 6), 1, 0), 1);
+    ASSERT_EQ(gSelect->AddItem(&Hit(edged, {3}, 5), 1, 0), 1);
+    EXPECT_EQ(gSelect->MarkSelectedFaces(QEN_SOLID), 2);
+    ASSERT_EQ(solid->NumRefs, 2);
+    EXPECT_EQ(solid->Refs[0].index, 4);
+    EXPECT_EQ(solid->Refs[1].index, 7);
+    EXPECT_EQ(solid->Refs[1].role, 6);
+    EXPECT_EQ(surface->NumRefs, 0);
+    EXPECT_EQ(edged->NumRefs, 0);
+    EXPECT_EQ(gSelect->MarkSelectedFaces(QEN_SOLID), 0);
+    EXPECT_EQ(gSelect->MarkSelectedFaces(QEN_ASURFACE), 1);
+    EXPECT_EQ(surface->Refs[0].index, 2);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// Section blends on OCCT: the blend's section built at stations along each edge from the two
+// faces' normals, skinned into a tool (ruled where the edge is straight between planes) and cut
+// from or added to the body.
+#include "kernel/body_blend_sections.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Curve2d.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepTools_History.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <cmath>
+
+#include "kernel/kernel_wires.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
+
+namespace {
+
+enum class Section { Ellipse, Chamfer };
+
+TopoDS_Shape Unwrapped(const TopoDS_Shape& shape) {
+    if (shape.IsNull() || shape.ShapeType() != TopAbs_COMPOUND)
+        return shape;
+    TopoDS_Shape only;
+    int count = 0;
+    for (TopoDS_Iterator it(shape); it.More(); it.Next(), ++count)
+        only = it.Value();
+    return count == 1 ? only : shape;
+}
+
+double VolumeOf(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+// The edge as it runs in the face (the face's own orientation counted).
+TopAbs_Orientation OrientationIn(const TopoDS_Edge& edge, const TopoDS_Face& face) {
+    for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next())
+        if (ex.Current().IsSame(edge))
+            return ex.Current().Orientation();
+    return TopAbs_FORWARD;
+}
+
+// At the edge's parameter t: the direction that leads from the edge into the face, along it,
+// and the face's outward normal there.
+bool IntoFace(const TopoDS_Edge& edge, const TopoDS_Face& face, double t, const gp_Vec& tangent,
+              gp_Vec* into, gp_Vec* normal) {
+    BRepAdaptor_Curve2d pcurve(edge, face);
+    const gp_Pnt2d uv = pcurve.Value(t);
+    BRepGProp_Face props(face);
+    gp_Pnt p;
+    props.Normal(uv.X(), uv.Y(), p, *normal);
+    if (normal->Magnitude() < 1e-12)
+        return false;
+    normal->Normalize();
+    // The face lies to the left of its boundary seen along its normal.
+    const gp_Vec along = OrientationIn(edge, face) == TopAbs_REVERSED ? -tangent : tangent;
+    *into = normal->Crossed(along);
+    if (into->Magnitude() < 1e-12)
+        return false;
+    into->Normalize();
+    return true;
+}
+
+// The section wire at one station: corner c, the points a along face A and b along face B.
+TopoDS_Wire SectionWire(Section kind, const gp_Pnt& c, const gp_Pnt& a, const gp_Pnt& b) {
+    BRepBuilderAPI_MakeWire wire;
+    wire.Add(BRepBuilderAPI_MakeEdge(c, a).Edge());
+    if (kind == Section::Ellipse) {
+        // The quarter ellipse tangent to both faces: a rational Bezier arc whose middle pole is
+        // the corner, the affine image of a quarter circle.
+        TColgp_Array1OfPnt poles(1, 3);
+        poles(1) = a;
+        poles(2) = c;
+        poles(3) = b;
+        TColStd_Array1OfReal weights(1, 3);
+        weights(1) = 1.0;
+        weights(2) = std::sqrt(0.5);
+        weights(3) = 1.0;
+        Handle(Geom_BezierCurve) arc = new Geom_BezierCurve(poles, weights);
+        wire.Add(BRepBuilderAPI_MakeEdge(arc).Edge());
+    } else {
+        wire.Add(BRepBuilderAPI_MakeEdge(a, b).Edge());
+    }
+    wire.Add(BRepBuilderAPI_MakeEdge(b, c).Edge());
+    return wire.IsDone() ? wire.Wire() : TopoDS_Wire();
+}
+
+struct Tool {
+    TopoDS_Shape solid;
+    bool convex = true;  // cut away; else added
+};
+
+KernelResult ToolFor(Section kind, const TopoDS_Shape& shape,
+                     const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
+                     const TopoDS_Edge& edge, const TopoDS_Face& chosen,
+                     const KernelSectionEdge& values, Tool* tool) {
+    const TopTools_ListOfShape* faces = edgeFaces.Seek(edge);
+    if (faces == nullptr || faces->Extent() != 2)
+        return KernelResult::Failure(KERR_NOT_DONE, "the edge is not between two faces");
+    TopoDS_Face faceA = TopoDS::Face(faces->First()), faceB = TopoDS::Face(faces->Last());
+    if (!chosen.IsNull() && chosen.IsSame(faceB))
+        std::swap(faceA, faceB);
+    const TopoDS_Edge forward = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
+    BRepAdaptor_Curve curve(forward);
+    const double first = curve.FirstParameter(), last = curve.LastParameter();
+    const bool straight = curve.GetType() == GeomAbs_Line &&
+                          BRepAdaptor_Surface(faceA).GetType() == GeomAbs_Plane &&
+                          BRepAdaptor_Surface(faceB).GetType() == GeomAbs_Plane;
+    const int stations = straight ? 2 : 9;
+    BRepOffsetAPI_ThruSections skin(Standard_True, straight ? Standard_True : Standard_False, 1e-6);
+    skin.CheckCompatibility(Standard_False);
+    bool convexSeen = false, concaveSeen = false;
+    for (int i = 0; i < stations; ++i) {
+        const double s = double(i) / double(stations - 1);
+        const double t = first + s * (last - first);
+        gp_Pnt c;
+        gp_Vec tangent;
+        curve.D1(t, c, tangent);
+        if (tangent.Magnitude() < 1e-12)
+            return KernelResult::Failure(KERR_NOT_DONE, "the edge has no direction");
+        tangent.Normalize();
+        gp_Vec intoA, normalA, intoB, normalB;
+        if (!IntoFace(forward, faceA, t, tangent, &intoA, &normalA) ||
+            !IntoFace(forward, faceB, t, tangent, &intoB, &normalB))
+            return KernelResult::Failure(KERR_NOT_DONE, "a face at the edge has no normal");
+        if (intoA.Crossed(intoB).Magnitude() < 1e-6)
+            return KernelResult::Failure(KERR_NOT_DONE, "the faces at the edge are tangent");
+        (intoA.Dot(normalB) < 0.0 ? convexSeen : concaveSeen) = true;
+        const double a = kind == Section::Ellipse
+                             ? values.startFirst
+                             : values.startFirst + s * (values.endFirst - values.startFirst);
+        const double b = kind == Section::Ellipse
+                             ? values.startSecond
+                             : values.startSecond + s * (values.endSecond - values.startSecond);
+        const TopoDS_Wire wire =
+            SectionWire(kind, c, c.Translated(intoA * a), c.Translated(intoB * b));
+        if (wire.IsNull())
+            return KernelResult::Failure(KERR_NOT_DONE, "the blend's section could not be made");
+        skin.AddWire(wire);
+    }
+    if (convexSeen && concaveSeen)
+        return KernelResult::Failure(KERR_NOT_DONE, "the edge turns from convex to concave");
+    skin.Build();
+    if (!skin.IsDone())
+        return KernelResult::Failure(KERR_NOT_DONE, "the blend's section could not be swept");
+    TopoDS_Shape solid = skin.Shape();
+    if (VolumeOf(solid) < 0.0)
+        solid.Reverse();
+    tool->solid = solid;
+    tool->convex = convexSeen;
+    (void)shape;
+    return KernelResult::Success();
+}
+
+bool Usable(double v) {
+    return v > 0.0 && KernelUsableSize(v);
+}
+
+bool UsableValues(Section kind, const KernelSectionEdge& e) {
+    if (!Usable(e.startFirst) || !Usable(e.startSecond))
+        return false;
+    return kind == Section::Ellipse || (Usable(e.endFirst) && Usable(e.endSecond));
+}
+
+KernelResult SectionBlends(Section kind, const BodyData* body,
+                           const std::vector<KernelSectionEdge>& edges, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (body == nullptr || body->Shape().IsNull())
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (edges.empty())
+        return KernelResult::Failure(KERR_NOT_FOUND, "no edge to blend");
+    for (const KernelSectionEdge& e : edges) {
+        if (e.edge.body != body || e.edge.kind != KernelKind::Edge || body->Resolve(e.edge).IsNull())
+            return KernelResult::Failure(KERR_NOT_FOUND, "an edge of the blend is not on the body");
+        if (!UsableValues(kind, e))
+            return KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                         kind == Section::Ellipse ? "blend radius" : "chamfer distance");
+    }
+    return KernelGuard(kind == Section::Ellipse ? "KernelEllipticRounds" : "KernelVariableChamfers",
+                       KERR_NOT_DONE, [&]() {
+        const TopoDS_Shape original = body->Shape();
+        TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+        TopExp::MapShapesAndUniqueAncestors(original, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+        std::vector<Tool> tools;
+        for (const KernelSectionEdge& e : edges) {
+            const TopoDS_Edge edge = TopoDS::Edge(body->Resolve(e.edge));
+            TopoDS_Face chosen;
+            if (e.face.body == body && e.face.kind == KernelKind::Face) {
+                const TopoDS_Shape f = body->Resolve(e.face);
+                if (!f.IsNull())
+                    chosen = TopoDS::Face(f);
+            }
+            Tool tool;
+            KernelResult r = ToolFor(kind, original, edgeFaces, edge, chosen, e, &tool);
+            if (!r.ok()) {
+                r.blamed = e.edge;
+                return r;
+            }
+            tools.push_back(tool);
+        }
+        BRepTools_History history;
+        TopoDS_Shape shape = original;
+        for (const Tool& tool : tools) {
+            TopTools_ListOfShape args, with;
+            args.Append(shape);
+            with.Append(tool.solid);
+            if (tool.convex) {
+                BRepAlgoAPI_Cut cut;
+                cut.SetArguments(args);
+                cut.SetTools(with);
+                cut.Build();
+                if (!cut.IsDone() || cut.HasErrors())
+                    return KernelResult::Failure(KERR_BOOLEAN, "the blend could not be cut");
+                history.Merge(args, cut);
+                shape = cut.Shape();
+            } else {
+                BRepAlgoAPI_Fuse fuse;
+                fuse.SetArguments(args);
+                fuse.SetTools(with);
+                fuse.Build();
+                if (!fuse.IsDone() || fuse.HasErrors())
+                    return KernelResult::Failure(KERR_BOOLEAN, "the blend could not be added");
+                history.Merge(args, fuse);
+                shape = fuse.Shape();
+            }
+        }
+        ShapeUpgrade_UnifySameDomain unify(shape, Standard_True, Standard_True, Standard_False);
+        unify.Build();
+        history.Merge(unify.History());
+        shape = Unwrapped(unify.Shape());
+        if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid())
+            return KernelResult::Failure(KERR_CHECK, "the blend gave a body that is not valid");
+        BodyData* result = NewBodyData(shape);
+        if (result == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        PropagateIds({body}, &history, *result);
+        *out = result;
+        return KernelResult::Success();
+    });
+}
+
+}  // namespace
+
+KernelResult KernelEllipticRounds(const BodyData* body, const std::vector<KernelSectionEdge>& edges,
+                                  BodyData** out) {
+    return SectionBlends(Section::Ellipse, body, edges, out);
+}
+
+KernelResult KernelVariableChamfers(const BodyData* body, const std::vector<KernelSectionEdge>& edges,
+                                    BodyData** out) {
+    return SectionBlends(Section::Chamfer, body, edges, out);
+}

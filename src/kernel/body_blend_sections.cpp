@@ -155,9 +155,19 @@ KernelResult ToolFor(Section kind, const TopoDS_Shape& shape,
         const double a = kind == Section::Ellipse
                              ? values.startFirst
                              : values.startFirst + s * (values.endFirst - values.startFirst);
-        const double b = kind == Section::Ellipse
-                             ? values.startSecond
-                             : values.startSecond + s * (values.endSecond - values.startSecond);
+        double b = kind == Section::Ellipse
+                       ? values.startSecond
+                       : values.startSecond + s * (values.endSecond - values.startSecond);
+        if (kind == Section::Chamfer && values.secondIsAngle) {
+            // The triangle of the corner: the angle between the faces, the chamfer's angle at
+            // face A and what is left at face B.
+            const double between = intoA.Angle(intoB);
+            const double rest = kPi - b - between;
+            if (!(rest > 1e-9))
+                return KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                             "the chamfer's angle does not meet the other face");
+            b = a * std::sin(b) / std::sin(rest);
+        }
         const TopoDS_Wire wire =
             SectionWire(kind, c, c.Translated(intoA * a), c.Translated(intoB * b));
         if (wire.IsNull())
@@ -182,10 +192,18 @@ bool Usable(double v) {
     return v > 0.0 && KernelUsableSize(v);
 }
 
+bool UsableAngle(double v) {
+    return std::isfinite(v) && v > 0.0 && v < 0.5 * kPi;
+}
+
 bool UsableValues(Section kind, const KernelSectionEdge& e) {
-    if (!Usable(e.startFirst) || !Usable(e.startSecond))
+    if (kind == Section::Ellipse)
+        return Usable(e.startFirst) && Usable(e.startSecond);
+    if (!Usable(e.startFirst) || !Usable(e.endFirst))
         return false;
-    return kind == Section::Ellipse || (Usable(e.endFirst) && Usable(e.endSecond));
+    if (e.secondIsAngle)
+        return UsableAngle(e.startSecond) && UsableAngle(e.endSecond);
+    return Usable(e.startSecond) && Usable(e.endSecond);
 }
 
 KernelResult SectionBlends(Section kind, const BodyData* body,

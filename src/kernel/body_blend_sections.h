@@ -15,6 +15,9 @@ struct KernelSectionEdge {
     double startSecond = 0.0;
     double endFirst = 0.0;     // at its end (chamfers; rounds keep the start values)
     double endSecond = 0.0;
+    // Chamfers: the second values are angles (radians, between 0 and a right angle) from the
+    // face to the chamfer, which then meets the other face where those angles take it.
+    bool secondIsAngle = false;
 };
 
 // Each edge rounded with a quarter-ellipse section: tangent to the face at startFirst from the

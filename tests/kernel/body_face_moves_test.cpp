@@ -375,6 +375,23 @@ TEST_F(FaceMoves, FourDistanceChamferIsTheRuledFaceThroughItsFourPoints) {
     for (const Pt3D& p : {Pt3D(start.x, 5, 4), Pt3D(start.x, 6, 2), Pt3D(end.x, 4, 4),
                           Pt3D(end.x, 6, 3)})
         EXPECT_TRUE(HasVertexAt(out.get(), p)) << p.x << " " << p.y << " " << p.z;
+
+    // A distance and an angle at each end: 45 degrees at a right-angled edge takes the same
+    // distance down the other face.
+    e.startFirst = 1.0;
+    e.startSecond = 45.0 * kDeg;
+    e.endFirst = 2.0;
+    e.endSecond = 45.0 * kDeg;
+    e.secondIsAngle = true;
+    raw = nullptr;
+    const KernelResult angled = KernelVariableChamfers(block.get(), {e}, &raw);
+    ASSERT_TRUE(angled.ok()) << angled.Message();
+    BodyPtr byAngle(raw);
+    ExpectRel(Volume(byAngle.get()), 240.0 - 10.0 * 0.5 * (7.0 / 3.0));
+    EXPECT_TRUE(HasVertexAt(byAngle.get(), Pt3D(end.x, 6, 2)));
+    // An angle that leaves the corner is refused.
+    e.endSecond = 90.0 * kDeg;
+    EXPECT_EQ(KernelVariableChamfers(block.get(), {e}, &raw).code, KERR_BAD_ARGUMENT);
 }
 
 TEST_F(FaceMoves, SectionBlendsRefuseBadValues) {

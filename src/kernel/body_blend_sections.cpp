@@ -1,6 +1,7 @@
 // Section blends on OCCT: the blend's section built at stations along each edge from the two
 // faces' normals, skinned into a tool (ruled where the edge is straight between planes) and cut
-// from or added to the body.
+// from or added to the body; setback corners through the fillet builder with the corner cut
+// out by a ball and filled in by one patch.
 #include "kernel/body_blend_sections.h"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -10,7 +11,19 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepAlgoAPI_Section.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepFill_Filling.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <ShapeFix_Solid.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
@@ -31,6 +44,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/kernel_wires.h"
@@ -295,4 +309,233 @@ KernelResult KernelEllipticRounds(const BodyData* body, const std::vector<Kernel
 KernelResult KernelVariableChamfers(const BodyData* body, const std::vector<KernelSectionEdge>& edges,
                                     BodyData** out) {
     return SectionBlends(Section::Chamfer, body, edges, out);
+}
+
+// ---- setback corners ----------------------------------------------------------------------
+
+namespace {
+
+gp_Pnt CentreOf(const TopoDS_Face& face) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face, props);
+    return props.CentreOfMass();
+}
+
+bool InsideBall(const TopoDS_Face& face, const gp_Pnt& centre, double radius) {
+    const double reach = radius * (1.0 + 1e-7) + 1e-9;
+    for (TopExp_Explorer v(face, TopAbs_VERTEX); v.More(); v.Next())
+        if (BRep_Tool::Pnt(TopoDS::Vertex(v.Current())).Distance(centre) > reach)
+            return false;
+    return CentreOf(face).Distance(centre) < radius;
+}
+
+// The corner about the point cut out of the shape by the ball and filled in by one patch
+// tangent to the faces around the hole.
+KernelResult FillCorner(const TopoDS_Shape& shape, const gp_Pnt& corner, double setback,
+                        TopoDS_Shape* result) {
+    BRepPrimAPI_MakeSphere ball(corner, setback);
+    BRepAlgoAPI_Section section(shape, ball.Shape(), Standard_False);
+    section.Build();
+    if (!section.IsDone())
+        return KernelResult::Failure(KERR_NOT_DONE, "the setback could not be cut");
+    TopTools_ListOfShape cutting;
+    for (TopExp_Explorer ex(section.Shape(), TopAbs_EDGE); ex.More(); ex.Next())
+        cutting.Append(ex.Current());
+    if (cutting.IsEmpty())
+        return KernelResult::Failure(KERR_NOT_DONE, "the setback leaves the corner");
+    BRepAlgoAPI_Splitter splitter;
+    TopTools_ListOfShape args;
+    args.Append(shape);
+    splitter.SetArguments(args);
+    splitter.SetTools(cutting);
+    splitter.Build();
+    if (!splitter.IsDone() || splitter.HasErrors())
+        return KernelResult::Failure(KERR_NOT_DONE, "the setback could not be cut");
+    std::vector<TopoDS_Face> kept;
+    bool removed = false;
+    for (TopExp_Explorer f(splitter.Shape(), TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face face = TopoDS::Face(f.Current());
+        if (InsideBall(face, corner, setback))
+            removed = true;
+        else
+            kept.push_back(face);
+    }
+    if (!removed)
+        return KernelResult::Failure(KERR_NOT_DONE, "the setback leaves the corner");
+    // The hole's boundary: the edges only one kept face has.
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    for (const TopoDS_Face& face : kept)
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            if (!edgeFaces.Contains(e.Current()))
+                edgeFaces.Add(e.Current(), TopTools_ListOfShape());
+            TopTools_ListOfShape& at = edgeFaces.ChangeFromKey(e.Current());
+            bool listed = false;
+            for (TopTools_ListOfShape::Iterator it(at); it.More(); it.Next())
+                listed = listed || it.Value().IsSame(face);
+            if (!listed)
+                at.Append(face);
+        }
+    // The plate meets its tangency constraints to about 0.01 radians; more points or
+    // iterations make it less steady, not more exact.
+    BRepFill_Filling fill(3, 15, 1, Standard_False, 1e-5, 1e-5, 1e-5, 0.1, 8, 12);
+    int boundary = 0;
+    for (int i = 1; i <= edgeFaces.Extent(); ++i) {
+        if (edgeFaces(i).Extent() != 1 || BRep_Tool::Degenerated(TopoDS::Edge(edgeFaces.FindKey(i))))
+            continue;
+        fill.Add(TopoDS::Edge(edgeFaces.FindKey(i)), TopoDS::Face(edgeFaces(i).First()),
+                 GeomAbs_G1, Standard_True);
+        ++boundary;
+    }
+    if (boundary < 2)
+        return KernelResult::Failure(KERR_NOT_DONE, "the setback corner has no boundary");
+    fill.Build();
+    if (!fill.IsDone())
+        return KernelResult::Failure(KERR_NOT_DONE, "the setback corner could not be filled in");
+    BRepBuilderAPI_Sewing sewing(1e-5);
+    for (const TopoDS_Face& face : kept)
+        sewing.Add(face);
+    sewing.Add(fill.Face());
+    sewing.Perform();
+    TopoDS_Shape sewn = Unwrapped(sewing.SewedShape());
+    if (sewn.IsNull() || sewn.ShapeType() != TopAbs_SHELL)
+        return KernelResult::Failure(KERR_NOT_DONE, "the setback corner does not close the body");
+    BRepBuilderAPI_MakeSolid solid(TopoDS::Shell(sewn));
+    if (!solid.IsDone())
+        return KernelResult::Failure(KERR_NOT_DONE, "the setback corner does not close the body");
+    ShapeFix_Solid fix(solid.Solid());
+    fix.Perform();
+    TopoDS_Shape fixed = Unwrapped(fix.Shape());
+    if (VolumeOf(fixed) < 0.0)
+        fixed.Reverse();
+    *result = fixed;
+    return KernelResult::Success();
+}
+
+}  // namespace
+
+KernelResult KernelSetbackRounds(const BodyData* body, const std::vector<KernelRef>& refs,
+                                 double radius, double setback, BodyData** out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT);
+    *out = nullptr;
+    if (body == nullptr || body->Shape().IsNull())
+        return KernelResult::Failure(KERR_NO_BODY);
+    if (!Usable(radius))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "blend radius");
+    if (!Usable(setback))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "setback distance");
+    std::vector<TopoDS_Edge> edges;
+    for (const KernelRef& ref : refs) {
+        if (ref.body != body || ref.kind != KernelKind::Edge || body->Resolve(ref).IsNull())
+            return KernelResult::Failure(KERR_NOT_FOUND, "an edge of the blend is not on the body");
+        edges.push_back(TopoDS::Edge(body->Resolve(ref)));
+    }
+    if (edges.empty())
+        return KernelResult::Failure(KERR_NOT_FOUND, "no edge to blend");
+    return KernelGuard("KernelSetbackRounds", KERR_NOT_DONE, [&]() {
+        const TopoDS_Shape original = body->Shape();
+        // The corners: vertices where three or more of the rounded edges meet.
+        TopTools_IndexedDataMapOfShapeListOfShape vertexEdges;
+        for (const TopoDS_Edge& edge : edges)
+            for (TopExp_Explorer v(edge, TopAbs_VERTEX); v.More(); v.Next()) {
+                if (!vertexEdges.Contains(v.Current()))
+                    vertexEdges.Add(v.Current(), TopTools_ListOfShape());
+                TopTools_ListOfShape& at = vertexEdges.ChangeFromKey(v.Current());
+                bool listed = false;
+                for (TopTools_ListOfShape::Iterator it(at); it.More(); it.Next())
+                    listed = listed || it.Value().IsSame(edge);
+                if (!listed)
+                    at.Append(edge);
+            }
+        std::vector<gp_Pnt> corners;
+        for (int i = 1; i <= vertexEdges.Extent(); ++i)
+            if (vertexEdges(i).Extent() >= 3)
+                corners.push_back(BRep_Tool::Pnt(TopoDS::Vertex(vertexEdges.FindKey(i))));
+        BRepFilletAPI_MakeFillet fillet(original);
+        for (const TopoDS_Edge& edge : edges)
+            fillet.Add(radius, edge);
+        fillet.Build();
+        if (!fillet.IsDone())
+            return KernelResult::Failure(KERR_NOT_DONE, "the edges could not be rounded");
+        BRepTools_History history;
+        TopTools_ListOfShape args;
+        args.Append(original);
+        history.Merge(args, fillet);
+        TopoDS_Shape shape = fillet.Shape();
+        for (const gp_Pnt& corner : corners) {
+            TopoDS_Shape filled;
+            const KernelResult r = FillCorner(shape, corner, setback, &filled);
+            if (!r.ok())
+                return r;
+            shape = filled;
+        }
+        if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid())
+            return KernelResult::Failure(KERR_CHECK, "the blend gave a body that is not valid");
+        BodyData* result = NewBodyData(shape);
+        if (result == nullptr)
+            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+        PropagateIds({body}, &history, *result);
+        *out = result;
+        return KernelResult::Success();
+    });
+}
+
+namespace {
+
+// The face's outward normal at the point of its surface nearest to p.
+bool NormalNear(const TopoDS_Face& face, const gp_Pnt& p, gp_Vec* normal) {
+    GeomAPI_ProjectPointOnSurf project(p, BRep_Tool::Surface(face));
+    if (project.NbPoints() == 0)
+        return false;
+    double u = 0.0, v = 0.0;
+    project.LowerDistanceParameters(u, v);
+    BRepGProp_Face props(face);
+    gp_Pnt at;
+    props.Normal(u, v, at, *normal);
+    if (normal->Magnitude() < 1e-12)
+        return false;
+    normal->Normalize();
+    return true;
+}
+
+}  // namespace
+
+double KernelFaceSeamAngle(const BodyData* body, const KernelRef& ref) {
+    if (body == nullptr || ref.body != body || ref.kind != KernelKind::Face)
+        return -1.0;
+    const TopoDS_Shape s = body->Resolve(ref);
+    if (s.IsNull())
+        return -1.0;
+    double worst = -1.0;
+    KernelTry("KernelFaceSeamAngle", [&]() {
+        const TopoDS_Face face = TopoDS::Face(s);
+        TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+        TopExp::MapShapesAndUniqueAncestors(body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+        worst = 0.0;
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge edge = TopoDS::Edge(e.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            const TopTools_ListOfShape* at = edgeFaces.Seek(edge);
+            if (at == nullptr)
+                continue;
+            for (TopTools_ListOfShape::Iterator it(*at); it.More(); it.Next()) {
+                const TopoDS_Face other = TopoDS::Face(it.Value());
+                if (other.IsSame(face))
+                    continue;
+                BRepAdaptor_Curve curve(edge);
+                for (int k = 1; k < 10; ++k) {
+                    const double t = curve.FirstParameter() +
+                                     k / 10.0 * (curve.LastParameter() - curve.FirstParameter());
+                    const gp_Pnt p = curve.Value(t);
+                    gp_Vec n1, n2;
+                    if (!NormalNear(face, p, &n1) || !NormalNear(other, p, &n2))
+                        continue;
+                    worst = std::max(worst, n1.Angle(n2));
+                }
+            }
+        }
+        return true;
+    });
+    return worst;
 }

@@ -30,3 +30,14 @@ KernelResult KernelEllipticRounds(const BodyData* body, const std::vector<Kernel
 // (endFirst, endSecond) at its end, the distances measured on the faces from the edge.
 KernelResult KernelVariableChamfers(const BodyData* body, const std::vector<KernelSectionEdge>& edges,
                                     BodyData** out);
+
+// The edges rounded with the radius; at each vertex where three or more of them meet, the
+// rounds end where they leave the ball of the setback distance about the vertex, and the
+// corner inside it is one patch filled in across that boundary, tangent to the rounds and
+// faces it meets. Refused: a radius or setback that is not a positive size.
+KernelResult KernelSetbackRounds(const BodyData* body, const std::vector<KernelRef>& edges,
+                                 double radius, double setback, BodyData** out);
+
+// The largest angle (radians) between the face's normal and its neighbours' along the edges
+// they share, sampled at points along each edge; -1 when the face is not on the body.
+double KernelFaceSeamAngle(const BodyData* body, const KernelRef& face);

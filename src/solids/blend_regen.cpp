@@ -71,6 +71,7 @@ enum class BlendOp {
     Elliptic,
     FourDistances,
     FourDistancesAngles,
+    Setback,
 };
 
 BlendOp OperationOf(const SolidClass* solid) {
@@ -103,6 +104,8 @@ BlendOp OperationOf(const SolidClass* solid) {
         return BlendOp::FourDistances;
     case 0xe00400:
         return BlendOp::FourDistancesAngles;
+    case 0x400:
+        return BlendOp::Setback;
     case 0:
         if (solid->GetKind() == SOLID_KIND_ROUND)
             return BlendOp::Rounds;
@@ -110,7 +113,7 @@ BlendOp OperationOf(const SolidClass* solid) {
             return BlendOp::OneRadius;
         return BlendOp::Unavailable;
     default:
-        // The kind-235 variant of S4 21 and the setback blends without values.
+        // The kind-235 variant of S4 21, which names no values.
         return BlendOp::Unavailable;
     }
 }
@@ -182,6 +185,23 @@ KernelResult SectionEdgesOf(BlendOp op, SolidClass* solid, BodyData* body,
 // One try on a body: the plan, then the kernel. A refusal is final (*refused set).
 KernelResult TryOn(BlendOp op, SolidClass* solid, BodyData* body, BodyData** out,
                    bool* refused) {
+    if (op == BlendOp::Setback) {
+        // Dimension 0 the radius of every listed edge, dimension 1 the setback of the corners
+        // where three or more of them meet.
+        const double scale = KernelBodyScale(body);
+        const double radius = solid->Dim[0] * scale, setback = solid->Dim[1] * scale;
+        std::vector<KernelRef> edges;
+        for (const BlendEdgeEntry& e : ListOf(solid, body))
+            edges.push_back(e.edge);
+        if (!Positive(radius) || !Positive(setback) || edges.empty()) {
+            *refused = true;
+            return edges.empty()
+                       ? KernelResult::Failure(KERR_NOT_FOUND, "no edge of the blend is on the body")
+                       : KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                               Positive(radius) ? "setback distance" : "blend radius");
+        }
+        return KernelSetbackRounds(body, edges, radius, setback, out);
+    }
     if (op == BlendOp::Elliptic || op == BlendOp::FourDistances ||
         op == BlendOp::FourDistancesAngles) {
         std::vector<KernelSectionEdge> edges;

@@ -394,6 +394,47 @@ TEST_F(FaceMoves, FourDistanceChamferIsTheRuledFaceThroughItsFourPoints) {
     EXPECT_EQ(KernelVariableChamfers(block.get(), {e}, &raw).code, KERR_BAD_ARGUMENT);
 }
 
+TEST_F(FaceMoves, SetbackCornerIsOnePatchTangentToItsNeighbours) {
+    BodyPtr block = Block(0, 0, 0, 10, 10, 10);
+    const Pt3D corner(10, 10, 10);
+    const std::vector<KernelRef> edges = {
+        EdgeBetween(block.get(), Pt3D(0, 10, 10), corner),
+        EdgeBetween(block.get(), Pt3D(10, 0, 10), corner),
+        EdgeBetween(block.get(), Pt3D(10, 10, 0), corner),
+    };
+    for (const KernelRef& e : edges)
+        ASSERT_FALSE(e.IsNull());
+    BodyData* raw = nullptr;
+    const KernelResult r = KernelSetbackRounds(block.get(), edges, 1.0, 2.5, &raw);
+    ASSERT_TRUE(r.ok()) << r.Message();
+    BodyPtr out(raw);
+    EXPECT_EQ(GEI_CheckEntity(out.get()), 1);
+    // The three rounds take (1 - pi/4) from each edge; the corner patch lies between the
+    // plain rounded corner and the sharp one.
+    const double rounds = 1000.0 - 3.0 * 10.0 * (1.0 - kPi / 4.0);
+    const double v = Volume(out.get());
+    EXPECT_GT(v, rounds - 1.0);
+    EXPECT_LT(v, rounds + 1.0);
+    // The patch: the one face that is neither plane nor round, tangent across its boundary
+    // as far as the plate builder reaches (a patch only touching its neighbours is off by
+    // tenths of a radian).
+    int patches = 0;
+    for (int32_t i = 1; i <= KernelCount(out.get(), KernelKind::Face); ++i) {
+        const KernelRef face{out.get(), KernelKind::Face, i};
+        Pt3D point, dir;
+        const KernelFaceKind kind = KernelFaceGeometry(face, &point, &dir);
+        if (kind == KFACE_PLANE || kind == KFACE_CONE)
+            continue;
+        ++patches;
+        const double seam = KernelFaceSeamAngle(out.get(), face);
+        EXPECT_GE(seam, 0.0);
+        EXPECT_LT(seam, 0.02);
+    }
+    EXPECT_EQ(patches, 1);
+    EXPECT_EQ(KernelSetbackRounds(block.get(), edges, 1.0, 0.0, &raw).code, KERR_BAD_ARGUMENT);
+    EXPECT_EQ(KernelSetbackRounds(block.get(), edges, kNaN, 2.0, &raw).code, KERR_BAD_ARGUMENT);
+}
+
 TEST_F(FaceMoves, SectionBlendsRefuseBadValues) {
     BodyPtr block = Block(0, 0, 0, 10, 6, 4);
     const KernelRef edge = EdgeBetween(block.get(), Pt3D(0, 6, 4), Pt3D(10, 6, 4));

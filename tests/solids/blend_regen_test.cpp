@@ -282,6 +282,32 @@ TEST_F(BlendRegen, EllipticRoundsAndFourValueChamfersBuildTheirSections) {
     }
 }
 
+TEST_F(BlendRegen, SetbackCornerOfThreeRoundedEdges) {
+    SolidClass* block = Block();
+    const Pt3D corner(10, 10, 10);
+    BlendSolidClass* blend = Blend(block, 236);
+    blend->S1 = 6;
+    blend->Dim[0] = 1.0;
+    blend->Dim[1] = 2.5;
+    for (const Pt3D& from : {Pt3D(0, 10, 10), Pt3D(10, 0, 10), Pt3D(10, 10, 0)}) {
+        const int32_t edge = EdgeBetween(block->Body, from, corner);
+        ASSERT_NE(edge, -1);
+        int32_t f1 = -1, f2 = -1;
+        KernelGetEdgeFaceIds(block->Body, edge, &f1, &f2);
+        blend->SetEdgeParam1(edge, f1, f2, 0.0, 0);
+    }
+    MessageBox_Reset();
+    ASSERT_EQ(blend->Regenerate(), 1) << MessageBox_LastText();
+    EXPECT_EQ(GEI_CheckEntity(blend->Body), 1);
+    EXPECT_NEAR(Volume(blend), 1000.0 - 30.0 * (1.0 - kPiT / 4.0), 1.0);
+    // No setback: refused before the kernel, the body kept.
+    BodyData* before = blend->Body;
+    blend->Dim[1] = 0.0;
+    EXPECT_EQ(blend->Regenerate(), 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(blend->Body, before);
+}
+
 TEST_F(BlendRegen, TwoDistanceChamferPutsTheFirstOnFaceA) {
     for (bool topIsA : {true, false}) {
         SolidClass* block = Block();
@@ -460,7 +486,7 @@ TEST_F(BlendRegen, UnavailableVariantsAreReportedAndKeepTheBody) {
         int16_t s1, s2, s4;
         double dim2;
     } cases[] = {
-        {235, 0, 0, 21, 0.0}, {236, 6, 0, 0, 0.0}, {211, 0, 7, 0, 0.0},
+        {235, 0, 0, 21, 0.0}, {211, 0, 7, 0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));

@@ -52,9 +52,10 @@ int16_t Store(SolidClass* solid, EntData* source, BodyData* result) {
     return 1;
 }
 
+// A plane surface, also one a document kept as a generic record.
 bool IsPlaneSurface(EntData* e) {
-    return e->IsType(0) == QEN_SURFACE && e->Header.subtype == kSurfPlaneSubtype &&
-           dynamic_cast<SurfClass*>(e) != nullptr;
+    return (e->IsType(0) == QEN_SURFACE || e->StoredTypeCode() == QEN_SURFACE) &&
+           e->Header.subtype == kSurfPlaneSubtype;
 }
 
 }  // namespace
@@ -69,9 +70,12 @@ int16_t GEI_EdgeTaperFeature(EntData* base, qenList* curves, EntData* tool, Soli
     Wires wires;
     if (tool != nullptr) {
         if (IsPlaneSurface(tool)) {
+            // A plane read back from a document is a generic entity without its normal: the
+            // solid's X axis holds it from the rebuild that took it.
             cutter.byPlane = true;
             tool->GetPts(&cutter.planeOrigin, 0);
-            cutter.planeNormal = static_cast<SurfClass*>(tool)->PlaneNormal;
+            auto* plane = dynamic_cast<SurfClass*>(tool);
+            cutter.planeNormal = plane != nullptr ? plane->PlaneNormal : FeatureXAxis(solid);
         } else if (BodyData* body = GEI_GetEntity(tool)) {
             cutter.tool = body;
         } else {

@@ -353,11 +353,11 @@ namespace {
 
 // Planar faces moved by offsetting each along its normal by the vector's share.
 KernelResult MovePlanarFaces(const BodyData* body, const std::vector<TopoDS_Face>& faces,
-                             const gp_Vec& vector, TopoDS_Shape* result,
+                             const gp_Vec& vector, bool repair, TopoDS_Shape* result,
                              BRepTools_History* history) {
     BRepOffset_MakeOffset maker;
-    maker.Initialize(body->Shape(), 0.0, 1e-7, BRepOffset_Skin, Standard_False, Standard_False,
-                     GeomAbs_Intersection);
+    maker.Initialize(body->Shape(), 0.0, 1e-7, BRepOffset_Skin, Standard_False,
+                     repair ? Standard_True : Standard_False, GeomAbs_Intersection);
     bool any = false;
     for (const TopoDS_Face& f : faces) {
         gp_Pnt p;
@@ -412,7 +412,12 @@ KernelResult KernelMoveFaces(const BodyData* body, const std::vector<KernelRef>&
         BRepTools_History history;
         TopoDS_Shape shape;
         if (!planar.empty()) {
-            const KernelResult moved = MovePlanarFaces(body, planar, v, &shape, &history);
+            // Once more with self-intersections removed when the first try fails.
+            KernelResult moved = MovePlanarFaces(body, planar, v, false, &shape, &history);
+            if (!moved.ok() || !BRepCheck_Analyzer(shape).IsValid()) {
+                history = BRepTools_History();
+                moved = MovePlanarFaces(body, planar, v, true, &shape, &history);
+            }
             if (!moved.ok())
                 return moved;
             return Delivered(shape, body, &history, out);

@@ -32,7 +32,8 @@ KernelResult KernelPartingLineTaper(const BodyData* body, const KernelPartingToo
                                     BodyData** out);
 
 // The faces moved by the vector. Planar faces stay on their planes moved by the vector and
-// their neighbours are extended or cut back to meet them (exact); curved faces are swept along
+// their neighbours are extended or cut back to meet them (exact; a failed try is repeated with
+// self-intersections removed); curved faces are swept along
 // the vector and the sweep added to or cut from the body. A move that leaves every face on its
 // own surface gives a copy.
 KernelResult KernelMoveFaces(const BodyData* body, const std::vector<KernelRef>& faces,

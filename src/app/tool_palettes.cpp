@@ -20,6 +20,7 @@
 #include "select/tool_popups.h"
 #include "shell/app_context.h"
 #include "solidcmds/solid_tools.h"
+#include "surfcmds/surf_palette.h"
 #include "asmcmds/asm_tools.h"
 #include "workplane/cp_class.h"
 

@@ -40,7 +40,7 @@ void DimenClass::DrawGeometry(int16_t mode) {
         Changed();
     }
     switch (DimDrawRoutine(Kind())) {
-    case DimRoutine::Own:
+    case DimRoutine::Own: HVPDim::Draw(*this, mode); break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: break;
     }

@@ -45,16 +45,18 @@ DimFamily DimKindFamily(uint8_t kind) {
     }
 }
 
-// No kind's own geometry is in this build yet: every family answers as kinds 80 and 81. Each
-// kind's row changes here when its geometry comes.
+// The linear kinds have their own geometry; every other family answers as kinds 80 and 81
+// until its geometry comes, and its row changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Linear: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
 
 DimRoutine DimRegenerateRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Linear: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
@@ -63,12 +65,14 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     // The free ordinate draws nothing of its own even with its geometry in.
     case DimFamily::OrdinateFree: return DimRoutine::Nothing;
+    case DimFamily::Linear: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
 
 DimRoutine DimTransformRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Linear: return DimRoutine::Own;
     // The ordinates and the frame always take the generic transform.
     case DimFamily::Ordinate:
     case DimFamily::OrdinateFree:
@@ -79,6 +83,7 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
 
 DimRoutine DimExplodeRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Linear: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
@@ -160,7 +165,7 @@ int16_t DimenClass::Changed() {
     RefreshAttachments();
     int16_t result = 1;
     switch (DimChangedRoutine(Kind())) {
-    case DimRoutine::Own:
+    case DimRoutine::Own: result = HVPDim::Rebuild(*this, true); break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: result = 1; break;
     }
@@ -173,12 +178,12 @@ int16_t DimenClass::Changed() {
     return result;
 }
 
-int16_t DimenClass::Regenerate(int16_t /*mode*/) {
+int16_t DimenClass::Regenerate(int16_t mode) {
     for (auto& part : parts_)
         if (part && part->Header.changed != 0)
             part->Changed();
     switch (DimRegenerateRoutine(Kind())) {
-    case DimRoutine::Own:
+    case DimRoutine::Own: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
     case DimRoutine::Generic:
     case DimRoutine::Nothing: return 1;
     }
@@ -214,6 +219,8 @@ void DimenClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     if (GetTextBoxExtents(0, box))
         for (int i = 0; i < 4; ++i)
             grow(box[i]);
+    if (DimKindFamily(Kind()) == DimFamily::Linear)
+        HVPDim::ExtendExtents(*this, min, max);
     (void)mode;
 }
 
@@ -225,7 +232,7 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
     if (matrix->GetType() == MATRIX_SCALE)
         ScaleSizes(matrix->GetScale(), false, false);
     switch (DimTransformRoutine(Kind())) {
-    case DimRoutine::Own:
+    case DimRoutine::Own: return HVPDim::Transform(*this, mode, matrix);
     case DimRoutine::Nothing:
     case DimRoutine::Generic: return TransformGeneric(mode, matrix);
     }
@@ -328,7 +335,7 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         list->push_back(std::move(copy));
     }
     switch (DimExplodeRoutine(Kind())) {
-    case DimRoutine::Own:
+    case DimRoutine::Own: HVPDim::Explode(*this, list); break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: break;
     }

@@ -41,7 +41,9 @@ DimenClass::DimenClass() {
 
 DimenClass::~DimenClass() = default;
 
-double DimenClass::MeasureValue() { return 0.0; }
+double DimenClass::MeasureValue() {
+    return Kind() >= kDimLinear && Kind() <= kDimOblique ? HVPDim::Measure(*this) : 0.0;
+}
 
 double DimenClass::DrawingScale() const {
     const double scale = GetEntityDrawingScale(const_cast<DimenClass*>(this), nullptr);

@@ -266,6 +266,9 @@ public:
     int32_t FindAttachedEntities(EntData* found[2]);
     void RefreshAttachments();
     void CaptureAttachments();
+    // The stroke glyphs of the text components mirrored in their planes where the dimension's
+    // drawing view would show them reversed or upside down (dim_mirror_text.cpp); answers 1.
+    int16_t MirrorTextForView();
 
     // ---- rescaling -------------------------------------------------------------------------
     // The rescale when the drawing view's scale changes (ratio old / new scale): false when
@@ -321,11 +324,80 @@ private:
 class HVPDim : public DimenClass {
 public:
     explicit HVPDim(const DimStdDef* settings = nullptr);
+    // The entity's own operations stay reachable beside the kind's routines of the same names.
+    using DimenClass::Explode;
+    using DimenClass::Transform;
     // The measuring and offset directions of a linear dimension (76 to 79) from its plane and
     // its first two points: along the points and the normal across them (76, 79), the plane's X
     // and Y (77), its Y and X (78), the offset turned to the side the points run to. Other kinds,
     // and fewer than two points, leave both as given.
     static void GetDirections(const DimenClass& dimension, Pt3D* measure, Pt3D* offset);
+
+    // The rest of the linear kinds' geometry works on any dimension of kinds 76 to 79, whatever
+    // its class (a copy is of the base class): hvp_dim.cpp, hvp_dim_text.cpp, hvp_dim_fit.cpp.
+    // The measured points (the origin without a point array).
+    static Pt3D GetFirstPoint(const DimenClass& dimension);
+    static Pt3D GetSecondPoint(const DimenClass& dimension);
+    // The signed first offset from the three defining points (nothing unless there are three).
+    static void UpdateExtensions(DimenClass& dimension);
+    // Extension lines and the one-piece dimension line from the defining points; a dimension of
+    // two points gets its third, the middle of its dimension line. Answers 1.
+    static int16_t ComputeLines(DimenClass& dimension);
+    // The measured points from the attached parents; a measured point whose attachment cannot
+    // be resolved keeps its place.
+    static void UpdateFromLinks(DimenClass& dimension);
+    // The point attachment `second` (0 the first, 1 the second) names on the parent; used
+    // receives the entity the point was taken from (null when none, the point is then the
+    // origin).
+    static Pt3D GetAttachedPoint(DimenClass& dimension, EntData* parent, int which,
+                                 EntData** used);
+    // Kind 76 on two curves: the points the attach codes name between them (centres, ends, the
+    // nearest points); false when either parent cannot be resolved.
+    static bool ClosestPointsOfParents(DimenClass& dimension, EntData* parent1, EntData* parent2,
+                                       Pt3D* a, Pt3D* b);
+    // The rebuild in its seven steps; answers 1.
+    static int16_t Rebuild(DimenClass& dimension, bool withLinks);
+    // Moves, stretches and matrix transforms (modes as EntData::Transform), then the rebuild.
+    static int16_t Transform(DimenClass& dimension, int16_t mode, const Matrix3D* matrix);
+    // The parameter of the foot of the third point on the dimension line (after ComputeLines).
+    static double LocationParameter(DimenClass& dimension);
+    // The third point brought into the dimension plane along the current view's direction.
+    static void LocationToPlane(DimenClass& dimension);
+    // The distance between the arrow tips in the dimension plane.
+    static double Measure(DimenClass& dimension);
+    static void ExtendExtents(DimenClass& dimension, Pt3D* min, Pt3D* max);
+    // The arrows, the dimension line's halves, the extension lines and the text frame or
+    // underline of the tolerance modes 7 and 8.
+    static void Draw(DimenClass& dimension, int16_t mode);
+    // A dimension whose dimension line was never built is rebuilt with its links.
+    static void EnsureBuilt(DimenClass& dimension);
+    // The two arrowed halves and the extension lines as plain lines appended to the list.
+    static void Explode(DimenClass& dimension, std::vector<std::unique_ptr<EntData>>* list);
+
+    // ---- text layout (hvp_dim_text.cpp) ------------------------------------------------------
+    static int16_t BuildTexts(DimenClass& dimension);
+    static void PlaceMainText(DimenClass& dimension);
+    static Pt3D MainTextOriginHorizontal(DimenClass& dimension, const Pt3D& at, double w,
+                                         double h);
+    static Pt3D MainTextOriginVertical(DimenClass& dimension, const Pt3D& at, double w, double h);
+    static Pt3D MainTextOriginAligned(DimenClass& dimension, const Pt3D& at, double w, double h);
+    static void StackFraction(DimenClass& dimension);
+    static void PlaceToleranceTexts(DimenClass& dimension);
+    static void PlacePrefix(DimenClass& dimension);
+    static void PlaceSuffix(DimenClass& dimension);
+    static void AppendDualSideText(DimenClass& dimension);
+    static void PlaceDualStackedText(DimenClass& dimension);
+
+    // ---- line fitting (hvp_dim_fit.cpp) ------------------------------------------------------
+    static void FitDimensionLine(DimenClass& dimension);
+    // Where the outline meets the segment (two points; its second is brought into the plane of
+    // the first): up to eight crossings; answers their number.
+    static int32_t TextBoxCrossings(const Pt3D& normal, const Pt3D box[5], Pt3D segment[2],
+                                    Pt3D crossings[8]);
+    static int16_t PlaceTextOutside(DimenClass& dimension, const Pt3D box[5]);
+    static int16_t PlaceArrowsOutside(DimenClass& dimension, const Pt3D box[5]);
+    static void BreakDimensionLine(DimenClass& dimension, const Pt3D box[5], int32_t n,
+                                   const Pt3D crossings[8]);
 };
 class CenterMark : public DimenClass {
 public:

@@ -312,6 +312,52 @@ void SaveModelPlacement(IniFile& ini) {
                 static_cast<int16_t>(b - t));
 }
 
+// The main frame: maximised, minimised, or its screen rectangle (left, top, width, height).
+constexpr const char* kFrameKey = "FrameWin";
+
+void SaveFramePlacement(IniFile& ini) {
+    const w32::HWND frame = Win_FrameWindow();
+    if (!frame)
+        return;
+    if (w32::IsZoomed(frame)) {
+        ini.SetString(kSection, kFrameKey, kMaximized);
+        return;
+    }
+    if (w32::IsIconic(frame)) {
+        ini.SetString(kSection, kFrameKey, kIconic);
+        return;
+    }
+    w32::RECT r{};
+    if (!w32::GetWindowRect(frame, &r))
+        return;
+    ini.SetRect(kSection, kFrameKey, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+}
+
+// Without a stored placement (or with a damaged one) the frame is maximised; a rectangle is
+// first kept on the screen.
+void LoadFramePlacement(const IniFile& ini) {
+    const w32::HWND frame = Win_FrameWindow();
+    if (!frame)
+        return;
+    std::string value = ini.GetString(kSection, kFrameKey, std::string());
+    int16_t l = 0, t = 0, w = 0, h = 0;
+    if (value == kIconic) {
+        w32::ShowWindow(frame, w32::SW_SHOWMINIMIZED);
+        return;
+    }
+    if (value.empty() || value == kMaximized || !ini.GetRect(kSection, kFrameKey, &l, &t, &w, &h) ||
+        w <= 0 || h <= 0) {
+        w32::ShowWindow(frame, w32::SW_SHOWMAXIMIZED);
+        return;
+    }
+    DrawWindow_FitIntoWorkArea(&l, &t, &w, &h);
+    if (w32::IsZoomed(frame) || w32::IsIconic(frame))
+        w32::ShowWindow(frame, w32::SW_RESTORE);
+    w32::SetWindowPos(frame, nullptr, l, t, w, h, w32::SWP_NOZORDER | w32::SWP_NOACTIVATE);
+    w32::ShowWindow(frame, w32::SW_SHOW);
+}
+
 bool gModelPlacementRestored = false;
 
 // The pen and fill colour pop-ups keep their place under a key of their own and their grid and
@@ -402,6 +448,7 @@ void WindowPlacements_Save(const std::string& path) {
     IniFile ini(file);
     // Everything the section holds is written again: keys of an older layout go.
     ini.DeleteSection(kSection);
+    SaveFramePlacement(ini);
     SaveModelPlacement(ini);
     for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
         int16_t left = 0, top = 0, shown = 0;
@@ -410,7 +457,11 @@ void WindowPlacements_Save(const std::string& path) {
             IsColourPopUp(gWindows[i]))
             continue;
         ini.SetPoint(kSection, key.c_str(), left, top);
-        if (gWindows[i]->kind != WINDOW_KIND_PALETTE_THIRD)
+        const int16_t kind = gWindows[i]->kind;
+        if (kind == WINDOW_KIND_PALETTE_STRIP_HIGH || kind == WINDOW_KIND_PALETTE_STRIP_WIDE)
+            ini.SetString(kSection, (key + "Flip").c_str(),
+                          kind == WINDOW_KIND_PALETTE_STRIP_HIGH ? "Horizontal" : "Vertical");
+        if (kind != WINDOW_KIND_PALETTE_THIRD)
             ini.SetBOOL(kSection, (key + "Displayed").c_str(), shown);
     }
     for (const ColourPopUpKeys& k : kColourPopUps)
@@ -422,6 +473,7 @@ void WindowPlacements_Load(const std::string& path) {
     if (file.empty())
         return;
     IniFile ini(file, false);
+    LoadFramePlacement(ini);
     int16_t model = -1;
     if (!gModelPlacementRestored && FirstModelWindow(&model))
         DrawWindow_RestoreModelPlacement(model, file);
@@ -438,5 +490,22 @@ void WindowPlacements_Load(const std::string& path) {
             continue;
         const bool show = ini.GetBOOL(kSection, (key + "Displayed").c_str(), true);
         DrawWindow_ApplyPlacement(i, x, y, show ? 1 : 0, 1);
+        // The orientation: a text beginning with 'h' (either case) is horizontal, any other
+        // vertical. Each palette is turned once, even when the turn does not take.
+        const std::string flip = ini.GetString(kSection, (key + "Flip").c_str(), std::string());
+        PopUpClass* owner = gWindows[i] ? OwnerPalette(gWindows[i]) : nullptr;
+        const int16_t kind = gWindows[i] ? gWindows[i]->kind : 0;
+        if (!flip.empty() && owner &&
+            (kind == WINDOW_KIND_PALETTE_STRIP_HIGH || kind == WINDOW_KIND_PALETTE_STRIP_WIDE)) {
+            const int16_t want = (flip[0] == 'h' || flip[0] == 'H')
+                                     ? WINDOW_KIND_PALETTE_STRIP_HIGH
+                                     : WINDOW_KIND_PALETTE_STRIP_WIDE;
+            if (want != kind) {
+                owner->SetWindowKind(want);
+                const int16_t now = PositionOfWindow(owner->WindowId);
+                if (now >= 0)
+                    DrawWindow_ApplyPlacement(now, x, y, show ? 1 : 0, 1);
+            }
+        }
     }
 }

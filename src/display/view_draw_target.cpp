@@ -95,6 +95,11 @@ void ViewDrawTarget::VectorArrow(const Pt3D& point, const Pt3D& direction, doubl
     ViewDrawVectorArrow(&point, &direction, length, kind);
 }
 
+void ViewDrawTarget::Arrowhead(const Pt3D& tip, const Pt3D& from, const Pt3D& normal,
+                               double length, double width, int16_t style, int16_t mode) {
+    ViewDrawArrowhead(tip, from, normal, length, width, style, mode);
+}
+
 void ViewDrawTarget::PointRow(int32_t count, const Pt3D& point, const Pt3D& step) {
     ViewDrawPointRow(count, &point, step.x, step.y, step.z);
 }

@@ -33,6 +33,8 @@ public:
     void PointRow(int32_t count, const Pt3D& point, const Pt3D& step) override;
     void DepthNudge(int16_t kind, int16_t mode) override;
     void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;
+    void Arrowhead(const Pt3D& tip, const Pt3D& from, const Pt3D& normal, double length,
+                   double width, int16_t style, int16_t mode) override;
     // Through the window layer's fonts (W2D_SelectFont, W2D_TextOut, W2D_DrawTextInBox).
     void SelectFont(int16_t fontId, int16_t pixelHeight, uint8_t flags) override;
     void Text(int16_t x, int16_t y, const char* text) override;

@@ -59,6 +59,11 @@ public:
     // A line of the length from the point along the direction with an arrowhead at its tip.
     virtual void VectorArrow(const Pt3D& /*point*/, const Pt3D& /*direction*/, double /*length*/,
                              int16_t /*kind*/) {}
+    // One arrowhead pointing from `from` to its tip, lying in the plane of the normal, with its
+    // length and width in model units, in an arrowhead style (1 to 11, 4 none) and a draw mode.
+    virtual void Arrowhead(const Pt3D& /*tip*/, const Pt3D& /*from*/, const Pt3D& /*normal*/,
+                           double /*length*/, double /*width*/, int16_t /*style*/,
+                           int16_t /*mode*/) {}
     // The unbounded line through two model points, drawn across the whole view with the
     // entity's pen (none: the current colour).
     virtual void ConstructionLine(const Pt3D& /*p0*/, const Pt3D& /*p1*/, EntData* /*entity*/,

@@ -113,6 +113,11 @@ public:
     // Extends the selection along curves joined end to end (ends within 1e-6).
     int16_t SelectChain();
     int16_t SplitMultiIndexItems();
+    // Items of the type (4 solids, 15 kernel surfaces, 22 groups) become curve items: the
+    // edge and face indices of a solid or surface item name its edge curves (the item takes the
+    // first, further ones are appended), a group item its curve members. Other types change
+    // nothing (src/select/select_curves.cpp). 1.
+    int16_t ReplaceByEdgeCurves(int16_t type);
     uint8_t GetSourceFlag() const { return pointSelect; }
     void SetSourceFlag(uint8_t value) { pointSelect = value; }
 

@@ -2,7 +2,10 @@
 // entity belongs to.
 #pragma once
 
+#include <optional>
+
 #include "document/ent_data.h"
+#include "math/matrix3d.h"
 
 class AuxViewClass : public EntData {
 public:
@@ -17,6 +20,17 @@ public:
     void SetMode(int16_t m) { mode = m; }
     int16_t GetMode() const { return mode; }
     int16_t mode = 0;
+    // The transform of the view the drawing view shows (a point is a row vector times it,
+    // translation included); false, and out untouched, while the view record is not set.
+    bool GetViewTransform(Matrix3D* out) const {
+        if (!viewTransform)
+            return false;
+        if (out)
+            *out = *viewTransform;
+        return true;
+    }
+    void SetViewTransform(const Matrix3D& transform) { viewTransform = transform; }
+    std::optional<Matrix3D> viewTransform;
 };
 
 // The drawing view an entity belongs to (its parent by kind 93, else by kind 91); null for a

@@ -23,11 +23,6 @@ void PolygonToolDispatch() { WaitForCommand("PolygonToolDispatch"); }
 void TextTool_Run() { WaitForCommand("TextTool_Run"); }
 void DimensionToolDispatch() { WaitForCommand("DimensionToolDispatch"); }
 void CornerToolDispatch() { WaitForCommand("CornerToolDispatch"); }
-void SurfPrimTool_Run() { WaitForCommand("SurfPrimTool_Run"); }
-void SurfTool_Run() { WaitForCommand("SurfTool_Run"); }
-void SurfFeatureTool_Run() { WaitForCommand("SurfFeatureTool_Run"); }
-void SurfUtilsTool_Run() { WaitForCommand("SurfUtilsTool_Run"); }
-void SurfLocalTool_Run() { WaitForCommand("SurfLocalTool_Run"); }
 void SymbolToolEvent(int16_t) { WaitForCommand("SymbolToolEvent"); }
 void LightToolDispatch() { WaitForCommand("LightToolDispatch"); }
 void DraftingViewToolDispatch() { WaitForCommand("DraftingViewToolDispatch"); }

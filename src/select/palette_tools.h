@@ -20,12 +20,7 @@ void CrvTool_RunCurveUtils();
 // The XForm tool (cell 12) is select/xform_tool.h.
 void XFormTool_Run();
 // Mesh palette (110): curve_tools/mesh_tools.h.
-// Surface palette (120).
-void SurfPrimTool_Run();
-void SurfTool_Run();
-void SurfFeatureTool_Run();
-void SurfUtilsTool_Run();
-void SurfLocalTool_Run();
+// Surfaces palette (120): surfcmds/surf_palette.h.
 // Solids palette (130): solidcmds/solid_tools.h.
 // Other palettes.
 void SymbolToolEvent(int16_t item);

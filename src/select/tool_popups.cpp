@@ -61,4 +61,3 @@ void SymbolToolPopup() {
     palette->SetTitle("Symbols:");
 }
 
-void SurfMenus_Build() {}

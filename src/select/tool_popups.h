@@ -28,9 +28,8 @@ void CornerToolPopup();
 void PolygonToolPopup();
 // The "Symbols:" standing palette (menu id 140).
 void SymbolToolPopup();
-// The "Surfaces:" palette with its pop-ups comes with the surface commands: nothing is built
-// yet. The "Solids:" palette is solidcmds/solid_tools.h.
-void SurfMenus_Build();
+// The "Surfaces:" palette is surfcmds/surf_palette.h, the "Solids:" palette
+// solidcmds/solid_tools.h.
 
 // A family pop-up: window kind 2, skinned cells (layout kind 6, or 0 for the points), tint set
 // 3, breaking on click, at (100, 100), one row of 30 x 24 cells with the icons, attached to the

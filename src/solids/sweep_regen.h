@@ -79,8 +79,8 @@ int16_t Regen_Sweep(SolidClass* solid);
 int16_t Regen_SweepText(TextClass* text, qenList* path, SolidClass* solid, const Pt3D* origin,
                         EntData* target);
 // The rebuild of a sweep between two rails (kind 245): the rails and the sections (groups
-// opened, nested ones too) handed to SurfRegen_FromGuideCurves with option 2. -1 for another
-// kind; 1 built, else 0.
+// opened, nested ones too) swept into a solid by SurfRegen_FromGuideCurves with the solid's
+// option 2. -1 for another kind; 1 built, else 0 (the solid keeps its last body).
 int16_t Regen_TwoRailSweep(SolidClass* solid);
 
 // Registers the rebuilds of the sweep kinds (kept when another is registered).

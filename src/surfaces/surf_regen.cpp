@@ -18,17 +18,23 @@
 #include "model/xform_copy_link.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"
+#include "surfaces/skin_closed_net.h"
 #include "surfaces/spline_surface_entities.h"
 #include "surfaces/surf_lofts.h"
+#include "surfaces/surf_match.h"
 #include "surfaces/surf_skins.h"
 #include "surfaces/surf_sweep.h"
+#include "surfaces/tangent_cover.h"
 #include "surfaces/surface_heal_skin.h"
 #include "surfaces/surface_kernel.h"
+#include "surfaces/sweep_sections.h"
 
 namespace {
 
 // The origin marker of a swept surface hangs by the link of solid sweeps' markers.
 constexpr uint8_t kOriginMarkerLink = 72;
+// The hold-line surface's parents.
+constexpr uint8_t kLinkHoldLine = 107;
 
 // The parents of one link type in role order 1, 2, 3 ... until a role is missing.
 qenList AllParents(ASurfClass* s, uint8_t link) {
@@ -70,6 +76,9 @@ int16_t Skinned(ASurfClass* s) {
         profiles.Append(profiles.GetItem(0));
     if (!Enough(s, profiles))
         return 0;
+    // A closed skin without guides is a net through the profiles and cross curves of its own.
+    if (s->OptionValue[1] == 1 && guides.GetCount() == 0)
+        return SkinClosed_ByNet(&profiles, s);
     return GEI_SkinSurface(&profiles, &guides, s, 1);
 }
 
@@ -223,22 +232,22 @@ const SurfKindRow kRows[] = {
     {12, 3865, LINK_SOR_SURF, 1, Revolved},
     {13, 3866, LINK_SURFACE_SKIN, 2, Skinned},
     {14, 3860, LINK_COONS_SURF, 1, Covered},
-    {15, 3892, LINK_SWEEP_SURF, 0, NotAvailable},
+    {15, 3892, LINK_POLY_SURF, 0, SurfRegen_FromSweepParents},
     {16, 3895, LINK_POLY_SURF, 0, SurfRegen_Kind16},
-    {17, 3893, LINK_SWEEP_SURF, 0, NotAvailable},
+    {17, 3893, LINK_POLY_SURF, 0, SurfRegen_FromSweepParents},
     {20, 3867, LINK_TUBE_SURF, 1, Tube},
     {21, 3869, LINK_SWEEP_SURF, 2, Swept2},
     {22, 0, LINK_COPY, 1, TransformedCopy},
-    {23, 3870, LINK_SWEEP_SURF, 0, NotAvailable},
-    {24, 3873, LINK_SOR_SURF, 0, NotAvailable},
+    {23, 3870, LINK_SWEEP_SURF, 0, SurfRegen_FromSweepParents},
+    {24, 3873, LINK_SOR_SURF, 0, SurfRegen_FromSweepParents},
     {25, 3887, LINK_BLEND_SURF, 2, SurfRegen_Blend},
-    {26, 3894, LINK_SWEEP_SURF, 0, NotAvailable},
+    {26, 3894, LINK_POLY_SURF, 0, SurfRegen_FromSweepParents},
     {27, 3886, LINK_TANGENT_SURF, 1, Draft},
     {28, 3871, LINK_SWEEP_SURF, 1, Swept1},
     {29, 3874, 0, 0, nullptr},
     {30, 3888, LINK_FILLET_SURF, 2, NotAvailable},
-    {31, 3872, LINK_SWEEP_SURF, 0, NotAvailable},
-    {32, 3868, LINK_TUBE_SURF, 0, NotAvailable},
+    {31, 3872, LINK_SWEEP_SURF, 0, SurfRegen_FromSweepParents},
+    {32, 3868, LINK_TUBE_SURF, 0, SurfRegen_FromSweepParents},
     {33, 3875, LINK_SURFACE_BOOLEAN, 2, Boolean2D},
     {34, 3876, LINK_SURFACE_BOOLEAN, 2, Boolean2D},
     {35, 3877, LINK_SURFACE_BOOLEAN, 2, Boolean2D},
@@ -247,17 +256,17 @@ const SurfKindRow kRows[] = {
     {51, 3880, LINK_ISECT_SURFSURF, 2, SurfRegen_SurfSurfIntersect},
     {52, 3881, LINK_ISECT_PLNSURF, 2, SurfRegen_PlanarSlice},
     {53, 3882, LINK_ISECT_CRVSURF, 2, SurfRegen_CurveSurfIntersect},
-    {55, 3883, LINK_TRIM_SURF, 1, NotAvailable},
-    {56, 3891, LINK_SWEEP_SURF, 0, NotAvailable},
+    {55, 3883, LINK_TRIM_SURF, 1, SurfRegen_Trim},
+    {56, 3891, LINK_POLY_SURF, 0, SurfRegen_FromSweepParents},
     {57, 3859, LINK_COPY, 1, FaceSheet},
     {58, 3863, LINK_SOLID_DEFORM, 1, SurfRegen_Kind58},
-    {59, 3890, LINK_SWEEP_SURF, 0, NotAvailable},
+    {59, 3890, LINK_POLY_SURF, 0, SurfRegen_FromSweepParents},
     {60, 4380, LINK_BODY_IMPRINT, 1, SurfRegen_Imprint},
-    {61, 0, LINK_SWEEP_SURF, 0, NotAvailable},
-    {62, 3889, LINK_SURFACE_MATCH, 2, NotAvailable},
-    {63, 4384, LINK_COONS_SURF, 1, NotAvailable},
+    {61, 0, kLinkHoldLine, 0, SurfRegen_FromSweepParents},
+    {62, 3889, LINK_SURFACE_MATCH, 2, SurfRegen_Match},
+    {63, 4384, LINK_COONS_SURF, 1, SurfRegen_TangentCover},
     {64, 4384, LINK_COONS_SURF, 1, NotAvailable},
-    {65, 4458, LINK_SWEEP_SURF, 0, NotAvailable},
+    {65, 4458, LINK_POLY_SURF, 0, SurfRegen_FromSweepParents},
     {66, 38, LINK_SURFACE_JOIN, 1, Join},
     {68, 0, 0, 0, nullptr},
     {69, 0, LINK_BRANCHED_SURF, 3, Branched},

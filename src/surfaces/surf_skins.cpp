@@ -8,6 +8,8 @@
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
+#include "entities/group_class.h"
+#include "kernel/body_cover.h"
 #include "kernel/body_skin.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
@@ -59,6 +61,36 @@ struct QuietReports {
     ~QuietReports() { GEI_SetErrorReporting(saved); }
 };
 
+// The wire of one profile: a group's members' wires joined into one wire (a lone member's
+// own), any other entity's wire.
+bool ProfileWire(EntData* profile, BodyData** out) {
+    *out = nullptr;
+    if (profile == nullptr || profile->IsType(0) != QEN_GROUP)
+        return GEI_EntityToWire(profile, out) == 1;
+    qenList members;
+    GroupClass::CollectMembers(profile, &members, 1, nullptr);
+    MadeBodies wires;
+    for (int32_t i = 0; i < members.GetCount(); ++i) {
+        auto* member = static_cast<EntData*>(members.GetItem(i));
+        if (member == nullptr || member->IsType(0) == QEN_GROUP)
+            continue;
+        BodyData* wire = nullptr;
+        if (!GEI_EntityToWire(member, &wire) || wire == nullptr) {
+            GEI_DeleteAcisEntity(wire);
+            return false;
+        }
+        wires.bodies.push_back(wire);
+    }
+    if (wires.bodies.empty())
+        return false;
+    if (wires.bodies.size() == 1) {
+        *out = wires.bodies.front();
+        wires.bodies.clear();
+        return true;
+    }
+    return KernelUniteWires(wires.View(), out).ok() && *out != nullptr;
+}
+
 // The first `limit` profiles (all when negative) as wires; false at the first that makes none.
 bool ProfileWires(qenList* profiles, int32_t limit, MadeBodies* out) {
     if (profiles == nullptr)
@@ -69,7 +101,7 @@ bool ProfileWires(qenList* profiles, int32_t limit, MadeBodies* out) {
         n = limit;
     for (int32_t i = 0; i < n; ++i) {
         BodyData* wire = nullptr;
-        if (!GEI_EntityToWire(static_cast<EntData*>(profiles->GetItem(i)), &wire) || !wire) {
+        if (!ProfileWire(static_cast<EntData*>(profiles->GetItem(i)), &wire) || !wire) {
             GEI_DeleteAcisEntity(wire);
             return false;
         }

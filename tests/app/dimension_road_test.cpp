@@ -1,6 +1,6 @@
 // The road of a document with dimensions: opened with File > Open, each dimension's text is drawn
-// inside its text box, a click on a text selects its dimension, a drag moves it with its text
-// and Ctrl+Z gives the text back where it was.
+// inside its text box, a click on a text selects its dimension, a drag moves its dimension line
+// with its text and Ctrl+Z gives the text back where it was.
 //
 // tests/app/real_dimension_road.sh opens the same document in the real program under Xvfb,
 // clicks and drags the first text as this road does and grabs the window as opened and after
@@ -83,7 +83,7 @@ TEST_F(DimensionRoadTest, AnOpenedDocumentsDimensionIsPickedByItsTextMovedAndUnd
     std::vector<DimenClass*> dims;
     POINT at{0, 0};
     ui::Box before;
-    Pt3D textAt, pointAt;
+    Pt3D textAt, pointAt, lineAt;
     std::function<void()> steps = [&] {
         ASSERT_GE(gAppContext->activeWindow, 0);
         window_ = Win_GetAppWindow(gAppContext->activeWindow);
@@ -111,6 +111,8 @@ TEST_F(DimensionRoadTest, AnOpenedDocumentsDimensionIsPickedByItsTextMovedAndUnd
             Note("the first text", Screen(window_, at.x, at.y));
             textAt = dims[0]->GetPart(0)->Pts[0];
             pointAt = dims[0]->Pts[0];
+            ASSERT_EQ(dims[0]->NumDefPts, 3) << "the linear dimension has its third point";
+            lineAt = dims[0]->Pts[2];
             driver().Click(window_, at.x, at.y);
             driver().Move(window_, 1000, 700);
             driver().OnIdle([&] {
@@ -121,7 +123,9 @@ TEST_F(DimensionRoadTest, AnOpenedDocumentsDimensionIsPickedByItsTextMovedAndUnd
             driver().Advance(1000).Drag(window_, at.x, at.y, at.x + 60, at.y);
             driver().Move(window_, 1000, 700);
             driver().OnIdle([&] {
-                EXPECT_GT((dims[0]->Pts[0] - pointAt).Length(), 1e-6) << "the drag moved it";
+                // A linear dimension dragged moves its dimension line, not its measured points.
+                EXPECT_NEAR((dims[0]->Pts[0] - pointAt).Length(), 0.0, 1e-9);
+                EXPECT_GT((dims[0]->Pts[2] - lineAt).Length(), 1e-6) << "the drag moved the line";
                 EXPECT_GT((dims[0]->GetPart(0)->Pts[0] - textAt).Length(), 1e-6) << "with its text";
             });
             // Escape lets the selection go (a selected stroke-font dimension's text is not
@@ -143,7 +147,7 @@ TEST_F(DimensionRoadTest, AnOpenedDocumentsDimensionIsPickedByItsTextMovedAndUnd
             driver().Key('Z', ui::kCtrl);
             driver().OnIdle([&] {
                 ASSERT_NE(dims[0]->GetPart(0), nullptr);
-                EXPECT_NEAR((dims[0]->Pts[0] - pointAt).Length(), 0.0, 1e-9);
+                EXPECT_NEAR((dims[0]->Pts[2] - lineAt).Length(), 0.0, 1e-9);
                 EXPECT_NEAR((dims[0]->GetPart(0)->Pts[0] - textAt).Length(), 0.0, 1e-9)
                     << "the text is back";
                 const plat::Image undone = ui::SnapshotClient(window_);

@@ -18,7 +18,7 @@ real_xvfb 1920x1080x24
 real_probe "$OUT/grab.png" 40 "$R/dimensions.zd"
 sleep 12  # the program is up, the document open
 grab() { kill -USR1 "$PROBE"; sleep 1.5; }
-read -r TX TY <<< "${DIM_TEXT:-624 384}"
+read -r TX TY <<< "${DIM_TEXT:-567 383}"
 X mousemove 1500 900
 X key e; sleep 1                                  # View > Zoom All
 X mousemove 1501 900

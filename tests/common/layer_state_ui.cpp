@@ -124,6 +124,9 @@
 #ifdef ZD_TEST_HAS_ASMCMDS
 #include "asmcmds/asm_tools.h"
 #endif
+#ifdef ZD_TEST_HAS_SURFCMDS
+#include "surfcmds/surf_palette.h"
+#endif
 #ifdef ZD_TEST_HAS_TOOLKIT
 #include "toolkit/qen_dialog.h"
 #include "toolkit/skin_pict.h"
@@ -253,6 +256,9 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_ASMCMDS
     AssemblyTools_Reset();
+#endif
+#ifdef ZD_TEST_HAS_SURFCMDS
+    SurfMenus_Reset();
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();

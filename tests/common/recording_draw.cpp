@@ -191,6 +191,18 @@ void RecordingDrawTarget::VectorArrow(const Pt3D& point, const Pt3D& direction, 
     events.push_back(std::move(e));
 }
 
+void RecordingDrawTarget::Arrowhead(const Pt3D& tip, const Pt3D& from, const Pt3D& normal,
+                                    double length, double width, int16_t style, int16_t mode) {
+    DrawEvent e;
+    e.kind = DrawEventKind::Arrowhead;
+    e.points = {tip, from, normal};
+    e.length = length;
+    e.angles[0] = width;
+    e.value = style;
+    e.mode = mode;
+    events.push_back(std::move(e));
+}
+
 void RecordingDrawTarget::ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity,
                                            int16_t mode) {
     DrawEvent e;

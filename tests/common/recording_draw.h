@@ -33,6 +33,8 @@ enum class DrawEventKind : uint8_t {
     TextBox,           // rect = the pixel rectangle; value = font id, value2 = pixel height,
                        // mode = alignment; text
     FillPolygon,       // points = the pixels (z 0); value = pattern, mode
+    Arrowhead,         // points = tip, from, normal; length; angles[0] = width;
+                       // value = style; mode
 };
 
 struct DrawEvent {
@@ -73,6 +75,8 @@ public:
     void VectorArrow(const Pt3D& point, const Pt3D& direction, double length,
                      int16_t kind) override;
     void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;
+    void Arrowhead(const Pt3D& tip, const Pt3D& from, const Pt3D& normal, double length,
+                   double width, int16_t style, int16_t mode) override;
     bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
     void OpenEndMark(const Pt3D& point) override;
     void PointMark(const Pt3D& point) override;

@@ -59,12 +59,16 @@ TEST(DimDispatch, EveryKindHasItsFamily) {
     for (const auto& r : rows)
         for (int k = r.first; k <= r.last; ++k)
             EXPECT_EQ(DimKindFamily(static_cast<uint8_t>(k)), r.family) << k;
-    // The kinds with no geometry of their own, and those whose own geometry is not in yet,
-    // draw nothing of their own and transform generically.
+    // The linear kinds run their own routines; the kinds with no geometry of their own, and
+    // those whose own geometry is not in yet, draw nothing of their own and transform
+    // generically.
     for (int k = 0; k <= 255; ++k) {
         const auto kind = static_cast<uint8_t>(k);
-        EXPECT_EQ(DimDrawRoutine(kind), DimRoutine::Nothing) << k;
-        EXPECT_EQ(DimTransformRoutine(kind), DimRoutine::Generic) << k;
+        const bool linear = k >= 76 && k <= 79;
+        EXPECT_EQ(DimDrawRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
+        EXPECT_EQ(DimTransformRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Generic) << k;
+        EXPECT_EQ(DimChangedRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
+        EXPECT_EQ(DimExplodeRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
     }
 }
 
@@ -215,7 +219,7 @@ TEST_F(DimRegenTest, ASnapshotNobodyTakesIsFreed) {
 }
 
 TEST_F(DimRegenTest, ExplodeCopiesComponentsOrCollectsTheFramesTexts) {
-    for (uint8_t kind : {kDimLinear, kDimGdt}) {
+    for (uint8_t kind : {kDimNoKind80, kDimGdt}) {
         SCOPED_TRACE(int(kind));
         auto d = WithTexts(kind);
         if (kind == kDimGdt)

@@ -250,6 +250,40 @@ TEST_F(PaletteDockTest, ThePanelIsPlacedShownAndPaintedAndItsPlacementSurvivesAR
     Trackball_Delete();
 }
 
+// A tool palette's orientation is written as "Flip" and comes back from it: any text beginning
+// with 'h' in either case is horizontal, any other vertical.
+TEST_F(PaletteDockTest, APalettesOrientationIsStoredAndRestored) {
+    auto* p = new PopUpClass(3, POPUP_SKINNED, 3, 1, 300, 300);
+    p->SetCellSize(0, 30, 24);
+    p->AddItem({129, "name", "tip", "cmd"});
+    p->SetMenuId(300);
+    p->Name = "Probe:";
+    p->Title = "Probe";
+    ASSERT_TRUE(p->Create(0));
+    const std::string settings = dir.file("zdPrefs.ini");
+    p->SetWindowKind(2);
+    WindowPlacements_Save(settings);
+    ResetIniFileDocuments();
+    EXPECT_EQ(IniFile(settings, false).GetString("PalletPositions", "Probe:Flip", std::string()),
+              "Horizontal");
+    struct Case {
+        const char* stored;
+        int16_t kind;
+    } const cases[] = {{"horizontal", 2}, {"Vertical", 3}, {"x", 3}, {"H", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            IniFile ini(settings);
+            ini.SetString("PalletPositions", "Probe:Flip", c.stored);
+        }
+        ResetIniFileDocuments();
+        WindowPlacements_Load(settings);
+        EXPECT_EQ(p->WindowKind, c.kind);
+    }
+    p->DestroyWindow();
+    delete p;
+}
+
 // The pen and fill colour pop-ups: the one the user opened (and moved and gave another grid)
 // comes back shown where it was with its grid; the one never opened stays closed, also when the
 // file is of the older layout that kept their places under "Pen Color" and "Fill Color" with no

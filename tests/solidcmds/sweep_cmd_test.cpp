@@ -549,15 +549,19 @@ TEST_F(SweepCmdTest, TwoRailSweepWithoutItsBodyLeavesNothing) {
     LineClass* rail2 = Add(new LineClass(Pt3D(0, -1, 0), Pt3D(10, -1, 0)));
     const int32_t before = Live();
     const int32_t undo = DocUndo()->CountUndo();
+    // A straight section between the rails sweeps into a sheet whose ends cannot be capped.
+    LineClass* across = Add(new LineClass(Pt3D(0, 1, 0), Pt3D(0, -1, 0)));
+    const int32_t withSection = Live();
     qenList profiles;
-    profiles.Append(circle_);
+    profiles.Append(across);
     MessageBox_Reset();
     EXPECT_EQ(SolidCrv_NewTwoRailSweep(&profiles, rail1, rail2), nullptr);
-    EXPECT_EQ(MSGBOX_Questions().size(), 1u) << "the report that the sweep is not available";
-    EXPECT_EQ(Live(), before);
+    EXPECT_EQ(MSGBOX_Questions().size(), 1u) << "the report that no solid could be made";
+    EXPECT_EQ(Live(), withSection);
+    EXPECT_EQ(withSection, before + 1);
     EXPECT_EQ(DocUndo()->CountUndo(), undo);
     EXPECT_EQ(rail1->Links, nullptr);
-    EXPECT_EQ(circle_->Links, nullptr);
+    EXPECT_EQ(across->Links, nullptr);
 }
 
 TEST_F(SweepCmdTest, TwoRailSweepLinksRailsThenProfilesAndKeepsItsEdgeCurve) {

@@ -216,6 +216,8 @@ TEST_F(FeatureChain, AFailingStepStopsTheChainWithItsMessage) {
 }
 
 TEST_F(FeatureChain, ReferencesNotFoundStopTheChain) {
+    // Without the full update at the end, which answers for the whole chain.
+    gPrefsStore->GeneralGroup()->SetAutoRegen(0);
     Chain3 c = MakeChain();
     // A blend behind the cut whose edge is nowhere on the cut's body.
     SolidClass* blend = NewSolid(175, "Round");

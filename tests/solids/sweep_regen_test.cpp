@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/istring.h"
 #include "base/qen_list.h"
 #include "common/outline_stand_in.h"
 #include "common/scripted_alerts.h"
@@ -22,6 +23,7 @@
 #include "kernel/kernel_ids.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
+#include "model/kernel_report.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
@@ -496,36 +498,109 @@ TEST_F(SweepRegen, TextProfileWithoutOutlinesFailsWithoutAKernelCall) {
     zdtest::SetOutlineStandIn(nullptr);
 }
 
-TEST_F(SweepRegen, TwoRailRowHandsRailsAndOpenedSectionsOnAndFails) {
+// A two-rail sweep solid with its rails, its sections and the option.
+SolidClass* TwoRailSolid(EntData* rail1, EntData* rail2, std::vector<EntData*> sections,
+                         int16_t option) {
+    auto* solid = new SolidClass();
+    DocEntities()->Add(solid);
+    solid->SetKind(SOLID_KIND_TWO_RAIL_SWEEP);
+    solid->S2 = option;
+    LinkMgr::AddLink(rail1, solid, LINK_SOLID_2RAIL_SWEEP, 0, 1);
+    LinkMgr::AddLink(rail2, solid, LINK_SOLID_2RAIL_SWEEP, 0, 1);
+    for (EntData* section : sections)
+        LinkMgr::AddLink(section, solid, LINK_SOLID_2RAIL_SWEEP, 0, 1);
+    return solid;
+}
+
+TEST_F(SweepRegen, TwoRailSweepClosesItsSectionsIntoASolid) {
     SweepRegen_EnsureRegistered();
     ASSERT_NE(SolidRegen_GetHandler(SOLID_KIND_TWO_RAIL_SWEEP), nullptr);
+    constexpr double L = 10.0;
+    struct Case {
+        const char* name;
+        Pt3D rail2End;
+        int16_t option;
+        double volume;  // the circle of radius 1 grown to the rails' spread
+        double tolerance;
+    } cases[] = {
+        {"parallel rails", Pt3D(L, 2, 0), 0, kPiT * L, 1e-6},
+        {"rails spreading from 2 to 4", Pt3D(L, 4, 0), 0, kPiT * 7.0 * L / 3.0, 1e-3},
+        // Stretched across the rails only: ellipses of semi-axes 1 and half the spread.
+        {"spreading, stretched across them", Pt3D(L, 4, 0), 1, kPiT * 1.5 * L, 1e-3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineClass* rail1 = Line(Pt3D(0, 0, 0), Pt3D(L, 0, 0));
+        LineClass* rail2 = Line(Pt3D(0, 2, 0), c.rail2End);
+        CircleClass* circle = Circle(Pt3D(0, 1, 0), 1.0, Pt3D(1, 0, 0));
+        SolidClass* solid = TwoRailSolid(rail1, rail2, {circle}, c.option);
+        MessageBox_Reset();
+        ASSERT_EQ(Regen_TwoRailSweep(solid), 1);
+        EXPECT_EQ(MessageBox_Count(), 0) << MessageBox_LastTitle() << ": " << MessageBox_LastText();
+        ASSERT_NE(solid->Body, nullptr);
+        EXPECT_EQ(GEI_CheckEntityOf(solid), 1);
+        EXPECT_NEAR(Volume(solid), c.volume, c.volume * c.tolerance);
+        if (c.option != 0)
+            continue;
+        // With the option 0 the end section is the start's grown by the spread.
+        qenList sections;
+        sections.Append(circle);
+        GuideStations stations;
+        ASSERT_EQ(GuideSweep_BuildStations(rail1, rail2, &sections, 0, &stations), 1);
+        auto* end = static_cast<CircleClass*>(stations.copies[stations.count - 1].GetItem(0));
+        ASSERT_TRUE(end->IsType(QEN_CIRCLE));
+        EXPECT_NEAR(end->Radius, Distance(c.rail2End, Pt3D(L, 0, 0)) / 2.0, 1e-9);
+    }
+    EXPECT_EQ(Regen_TwoRailSweep(NewSolid(1, 0)), -1);
+}
+
+TEST_F(SweepRegen, ATwoRailSweepFollowsARailThatIsMoved) {
+    SweepRegen_EnsureRegistered();
+    LineClass* rail1 = Line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    LineClass* rail2 = Line(Pt3D(0, 2, 0), Pt3D(10, 2, 0));
+    SolidClass* solid = TwoRailSolid(rail1, rail2, {Circle(Pt3D(0, 1, 0), 1.0, Pt3D(1, 0, 0))}, 0);
+    ASSERT_EQ(solid->Regenerate(), 1);
+    EXPECT_NEAR(Volume(solid), 10.0 * kPiT, 1e-5);
+    // Rail 2 moved out to 4 apart: the circle now grows to the new spread.
+    Matrix3D away;
+    away.Translate(0, 2, 0);
+    rail2->Transform(XFORM_ALL_POINTS, &away);
+    ASSERT_EQ(LinkMgr::UpdateAll(0), 1);
+    EXPECT_NEAR(Volume(solid), 4.0 * 10.0 * kPiT, 1e-4);
+}
+
+TEST_F(SweepRegen, ATwoRailSweepThatCannotBeCappedFailsAndLeavesNothingBehind) {
+    SweepRegen_EnsureRegistered();
     LineClass* rail1 = Line(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
     LineClass* rail2 = Line(Pt3D(0, 5, 0), Pt3D(10, 5, 0));
+    // Open sections (through a group and a group inside it, and a lone one) skin, but their
+    // ends cannot be covered.
     auto* group = new GroupClass();
     DocEntities()->Add(group);
     auto* nested = new GroupClass();
     DocEntities()->Add(nested);
-    LinkMgr::AddLink(Line(Pt3D(0, 0, 0), Pt3D(0, 5, 0)), group, LINK_GROUP, 0, 1);
-    LinkMgr::AddLink(Line(Pt3D(5, 0, 0), Pt3D(5, 5, 0)), nested, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(Line(Pt3D(0, 0, 0), Pt3D(0, 2, 1)), group, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(Line(Pt3D(0, 2, 1), Pt3D(0, 4, 1)), nested, LINK_GROUP, 0, 1);
     LinkMgr::AddLink(nested, group, LINK_GROUP, 0, 1);
-    SolidClass* solid = SweepSolid(0, 0, 0, 1);
-    solid->SetKind(SOLID_KIND_TWO_RAIL_SWEEP);
-    LinkMgr::AddLink(rail1, solid, LINK_SOLID_2RAIL_SWEEP, 0, 1);
-    LinkMgr::AddLink(rail2, solid, LINK_SOLID_2RAIL_SWEEP, 0, 1);
-    LinkMgr::AddLink(group, solid, LINK_SOLID_2RAIL_SWEEP, 0, 1);
-    LinkMgr::AddLink(Line(Pt3D(10, 0, 0), Pt3D(10, 5, 0)), solid, LINK_SOLID_2RAIL_SWEEP, 0, 1);
-    SurfRegen_GuideCurvesCalls() = {};
+    SolidClass* solid = TwoRailSolid(rail1, rail2, {group, Line(Pt3D(0, 4, 1), Pt3D(0, 5, 0))}, 1);
+    BodyData* block = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1), &block).ok());
+    GEI_SetEntity(solid, block, 0);
+    BodyData* kept = solid->Body;
+    // A first rebuild gives the inputs their cached edges; the second must leave no more.
+    EXPECT_EQ(Regen_TwoRailSweep(solid), 0);
+    const int32_t bodies = KernelLiveBodyCount();
     MessageBox_Reset();
     EXPECT_EQ(Regen_TwoRailSweep(solid), 0);
-    const GuideCurvesCall& call = SurfRegen_GuideCurvesCalls();
-    EXPECT_EQ(call.count, 1);
-    EXPECT_EQ(call.owner, solid);
-    EXPECT_EQ(call.guide1, rail1);
-    EXPECT_EQ(call.guide2, rail2);
-    EXPECT_EQ(call.sections, 3);  // both group members and the lone section
-    EXPECT_EQ(call.option, 1);
-    EXPECT_EQ(MessageBox_Count(), 1);  // reported as not available
-    EXPECT_EQ(Regen_TwoRailSweep(NewSolid(1, 0)), -1);
+    ASSERT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(MSGBOX_Questions()[0].text, IStringRef(kTwoRailSolidFailedText).Text());
+    EXPECT_EQ(MSGBOX_Questions()[0].title, IStringRef(kTwoRailSolidFailedTitle).Text());
+    EXPECT_EQ(solid->Body, kept) << "the last body stays";
+    EXPECT_EQ(KernelLiveBodyCount(), bodies) << "every temporary surface and copy is gone";
+    // Through the solid's own rebuild the failure is its state.
+    EXPECT_EQ(solid->Regenerate(), 0);
+    EXPECT_EQ(solid->FeatureState, SOLID_FEATURE_FAILED);
+    EXPECT_EQ(solid->Body, kept);
 }
 
 TEST_F(SweepRegen, SurfaceProfileAnswersItsFaceNormalAndIsPlacedByIt) {

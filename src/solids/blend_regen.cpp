@@ -12,6 +12,7 @@
 
 #include "base/istring.h"
 #include "document/link_mgr.h"
+#include "kernel/body_blend_sections.h"
 #include "kernel/body_heal.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
@@ -67,6 +68,10 @@ enum class BlendOp {
     TwoEnds,
     Variable,
     CurveDriven,
+    Elliptic,
+    FourDistances,
+    FourDistancesAngles,
+    Setback,
 };
 
 BlendOp OperationOf(const SolidClass* solid) {
@@ -93,6 +98,14 @@ BlendOp OperationOf(const SolidClass* solid) {
         return BlendOp::CurveDriven;
     case 0x100:
         return BlendOp::Variable;
+    case 0x500002:
+        return BlendOp::Elliptic;
+    case 0xe00200:
+        return BlendOp::FourDistances;
+    case 0xe00400:
+        return BlendOp::FourDistancesAngles;
+    case 0x400:
+        return BlendOp::Setback;
     case 0:
         if (solid->GetKind() == SOLID_KIND_ROUND)
             return BlendOp::Rounds;
@@ -100,7 +113,7 @@ BlendOp OperationOf(const SolidClass* solid) {
             return BlendOp::OneRadius;
         return BlendOp::Unavailable;
     default:
-        // Four-value chamfers, elliptic rounds and the other setback blends.
+        // The kind-235 variant of S4 21, which names no values.
         return BlendOp::Unavailable;
     }
 }
@@ -130,9 +143,76 @@ void ReportUnavailable(SolidClass* solid) {
                     text.HasText() ? text.Text() : nullptr);
 }
 
+// The section blends: per edge of the list its two values (elliptic rounds: value 0 on face A,
+// value 1 on the other) or its four (chamfers: at the start on face A and on the other face
+// or at an angle, then at the end), lengths times the scale of the body transform.
+KernelResult SectionEdgesOf(BlendOp op, SolidClass* solid, BodyData* body,
+                            std::vector<KernelSectionEdge>* out) {
+    const double scale = KernelBodyScale(body);
+    for (const BlendEdgeEntry& e : ListOf(solid, body)) {
+        KernelSectionEdge edge;
+        edge.edge = e.edge;
+        edge.face = FaceById(body, e.faceA);
+        if (op == BlendOp::Elliptic) {
+            edge.startFirst = e.value0;
+            edge.startSecond = e.value1 * scale;
+            if (!Positive(edge.startFirst) || !Positive(edge.startSecond))
+                return KernelResult::Failure(KERR_BAD_ARGUMENT, "blend radius");
+        } else {
+            double v[4] = {0.0, 0.0, 0.0, 0.0};
+            BlendSolidClass::GetEdgeParam4(solid, e.recordId, &v[0], &v[1], &v[2], &v[3]);
+            const bool angles = op == BlendOp::FourDistancesAngles;
+            for (int i = 0; i < 4; ++i) {
+                const bool angle = angles && (i % 2 == 1);
+                if (!Positive(v[i]) || (angle && v[i] >= 90.0))
+                    return KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                                 angle ? "chamfer angle" : "chamfer distance");
+                v[i] *= angle ? kDegreesToRadians : scale;
+            }
+            edge.startFirst = v[0];
+            edge.startSecond = v[1];
+            edge.endFirst = v[2];
+            edge.endSecond = v[3];
+            edge.secondIsAngle = angles;
+        }
+        out->push_back(edge);
+    }
+    if (out->empty())
+        return KernelResult::Failure(KERR_NOT_FOUND, "no edge of the blend is on the body");
+    return KernelResult::Success();
+}
+
 // One try on a body: the plan, then the kernel. A refusal is final (*refused set).
 KernelResult TryOn(BlendOp op, SolidClass* solid, BodyData* body, BodyData** out,
                    bool* refused) {
+    if (op == BlendOp::Setback) {
+        // Dimension 0 the radius of every listed edge, dimension 1 the setback of the corners
+        // where three or more of them meet.
+        const double scale = KernelBodyScale(body);
+        const double radius = solid->Dim[0] * scale, setback = solid->Dim[1] * scale;
+        std::vector<KernelRef> edges;
+        for (const BlendEdgeEntry& e : ListOf(solid, body))
+            edges.push_back(e.edge);
+        if (!Positive(radius) || !Positive(setback) || edges.empty()) {
+            *refused = true;
+            return edges.empty()
+                       ? KernelResult::Failure(KERR_NOT_FOUND, "no edge of the blend is on the body")
+                       : KernelResult::Failure(KERR_BAD_ARGUMENT,
+                                               Positive(radius) ? "setback distance" : "blend radius");
+        }
+        return KernelSetbackRounds(body, edges, radius, setback, out);
+    }
+    if (op == BlendOp::Elliptic || op == BlendOp::FourDistances ||
+        op == BlendOp::FourDistancesAngles) {
+        std::vector<KernelSectionEdge> edges;
+        const KernelResult planned = SectionEdgesOf(op, solid, body, &edges);
+        if (!planned.ok()) {
+            *refused = true;
+            return planned;
+        }
+        return op == BlendOp::Elliptic ? KernelEllipticRounds(body, edges, out)
+                                       : KernelVariableChamfers(body, edges, out);
+    }
     const BlendPlan plan = Checked(PlanFor(op, solid, body));
     if (!plan.refusal.ok()) {
         *refused = true;

@@ -21,6 +21,7 @@
 #include "model/warp_bodies.h"
 #include "solids/assembly_class.h"
 #include "solids/feature_classes.h"
+#include "solids/face_move_regen.h"
 #include "solids/pending_features.h"
 #include "solids/solid_booleans.h"
 #include "solids/solid_class.h"

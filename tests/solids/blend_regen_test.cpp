@@ -16,6 +16,7 @@
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_edges.h"
+#include "kernel/kernel_errors.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "solids/blend_regen.h"
@@ -210,6 +211,103 @@ TEST_F(BlendRegen, EachKindAndOptionBuildsItsOperation) {
     }
 }
 
+TEST_F(BlendRegen, EllipticRoundsAndFourValueChamfersBuildTheirSections) {
+    const double quarter = 1.0 - kPiT / 4.0;
+    struct Case {
+        const char* name;
+        int kind;
+        int16_t s2;
+        double values[4];
+        double volume;
+        bool topKept;  // (5, 1.2, 9.95): kept by the values on the top face
+    };
+    const Case cases[] = {
+        // 1 on the top, 2 down the front: the ellipse's corner, 2 x (1 - pi/4) a unit length.
+        {"elliptic round", 235, 0, {1.0, 2.0, 0.0, 0.0}, 1000.0 - 10.0 * 2.0 * quarter, true},
+        {"elliptic round, 2 on the top", 235, 0, {2.0, 1.0, 0.0, 0.0},
+         1000.0 - 10.0 * 2.0 * quarter, false},
+        // From (1 on the top, 2 down) at the start to (2, 1) at the end: a mean section 13/12.
+        {"four distances", 176, 30, {1.0, 2.0, 2.0, 1.0}, 1000.0 - 10.0 * 13.0 / 12.0, false},
+        // 1 then 2 on the top at 45 degrees: sections of a^2 / 2, a mean of 7/6.
+        {"distances and angles", 175, 40, {1.0, 45.0, 2.0, 45.0}, 1000.0 - 10.0 * 7.0 / 6.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBox_Reset();
+        SolidClass* block = Block();
+        const EdgeAndFaces e = FrontTop(block->Body);
+        const int32_t top = TopOf(block->Body, e.f1, e.f2);
+        const int32_t front = top == e.f1 ? e.f2 : e.f1;
+        BlendSolidClass* blend = Blend(block, c.kind);
+        blend->S2 = c.s2;
+        if (c.kind == 235) {
+            blend->Dim[2] = 0.5;  // an elliptic section
+            blend->SetEdgeParam2(e.edge, top, front, c.values[0], c.values[1], 0);
+        } else {
+            blend->SetEdgeParam2(e.edge, top, front, 0.0, 0.0, 0);
+            blend->SetEdgeParam4(e.edge, c.values[0], c.values[1], c.values[2], c.values[3]);
+        }
+        ASSERT_EQ(blend->Regenerate(), 1) << MessageBox_LastText();
+        EXPECT_EQ(MessageBox_Count(), 0);
+        EXPECT_EQ(GEI_CheckEntity(blend->Body), 1);
+        EXPECT_NEAR(Volume(blend), c.volume, 1e-6 * c.volume);
+        if (c.kind == 235)
+            EXPECT_EQ(KernelPointInBody(Pt3D(5.0, 1.2, 9.95), blend->Body), c.topKept ? 1 : 0);
+    }
+    // Values the sections cannot take are refused before the kernel, with the body kept.
+    const Case bad[] = {
+        {"zero semi-axis", 235, 0, {1.0, 0.0, 0.0, 0.0}, 0.0, false},
+        {"negative distance", 176, 30, {1.0, 2.0, -2.0, 1.0}, 0.0, false},
+        {"not a number", 176, 30, {1.0, std::numeric_limits<double>::quiet_NaN(), 2.0, 1.0}, 0.0,
+         false},
+        {"right angle", 175, 40, {1.0, 45.0, 2.0, 90.0}, 0.0, false},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.name);
+        BlendSolidClass* blend = RoundedBlock();
+        BodyData* before = blend->Body;
+        blend->SetKind(static_cast<uint8_t>(c.kind));
+        blend->S2 = c.s2;
+        blend->Dim[2] = c.kind == 235 ? 0.5 : 0.0;
+        for (int32_t i = 0; i < blend->GetParamCount(); ++i) {
+            const int32_t id = blend->GetParamAt(i)->paramId;
+            blend->SetEdgeParam2(id, -1, -1, c.values[0], c.values[1], 0);
+            blend->SetEdgeParam4(id, c.values[0], c.values[1], c.values[2], c.values[3]);
+        }
+        MessageBox_Reset();
+        gProbeCalls = 0;
+        EXPECT_EQ(blend->Regenerate(), 0);
+        EXPECT_EQ(MessageBox_Count(), 1);
+        EXPECT_EQ(blend->Body, before);
+    }
+}
+
+TEST_F(BlendRegen, SetbackCornerOfThreeRoundedEdges) {
+    SolidClass* block = Block();
+    const Pt3D corner(10, 10, 10);
+    BlendSolidClass* blend = Blend(block, 236);
+    blend->S1 = 6;
+    blend->Dim[0] = 1.0;
+    blend->Dim[1] = 2.5;
+    for (const Pt3D& from : {Pt3D(0, 10, 10), Pt3D(10, 0, 10), Pt3D(10, 10, 0)}) {
+        const int32_t edge = EdgeBetween(block->Body, from, corner);
+        ASSERT_NE(edge, -1);
+        int32_t f1 = -1, f2 = -1;
+        KernelGetEdgeFaceIds(block->Body, edge, &f1, &f2);
+        blend->SetEdgeParam1(edge, f1, f2, 0.0, 0);
+    }
+    MessageBox_Reset();
+    ASSERT_EQ(blend->Regenerate(), 1) << MessageBox_LastText();
+    EXPECT_EQ(GEI_CheckEntity(blend->Body), 1);
+    EXPECT_NEAR(Volume(blend), 1000.0 - 30.0 * (1.0 - kPiT / 4.0), 1.0);
+    // No setback: refused before the kernel, the body kept.
+    BodyData* before = blend->Body;
+    blend->Dim[1] = 0.0;
+    EXPECT_EQ(blend->Regenerate(), 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(blend->Body, before);
+}
+
 TEST_F(BlendRegen, TwoDistanceChamferPutsTheFirstOnFaceA) {
     for (bool topIsA : {true, false}) {
         SolidClass* block = Block();
@@ -388,8 +486,7 @@ TEST_F(BlendRegen, UnavailableVariantsAreReportedAndKeepTheBody) {
         int16_t s1, s2, s4;
         double dim2;
     } cases[] = {
-        {175, 0, 40, 0, 0.0}, {176, 0, 30, 0, 0.0}, {235, 0, 0, 0, 0.5},
-        {235, 0, 0, 21, 0.0}, {236, 6, 0, 0, 0.0},  {211, 0, 7, 0, 0.0},
+        {235, 0, 0, 21, 0.0}, {211, 0, 7, 0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));

@@ -11,9 +11,11 @@
 #include "common/scripted_alerts.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
+#include "curves/point_class.h"
 #include "document/link_mgr.h"
 #include "entities/surf_class.h"
 #include "kernel/body_queries.h"
+#include "kernel/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"
@@ -444,28 +446,81 @@ TEST_F(OtherRegen, WarpsRebuildThroughTheChain) {
     }
 }
 
-TEST_F(OtherRegen, OperationsNotAvailableYetReportOnceAndKeepTheBody) {
-    struct Case {
-        uint8_t kind;
-        uint8_t link;
+TEST_F(OtherRegen, PartingLineMoveAndDeformRebuildFromTheirBase) {
+    const double deg = kPi / 180.0;
+    auto frustum = [](double angle) {
+        const double top = 10.0 - 10.0 * std::tan(angle);
+        return 5.0 / 3.0 * (100.0 + top * top + 10.0 * top);
     };
-    const Case cases[] = {
-        {SOLID_KIND_MOVE_FACE, LINK_SOLID_MOVE_FACE},
-        {SOLID_KIND_DEFORM, LINK_SOLID_DEFORM},
+    SolidClass* base = Block(Pt3D(0, 0, 0), Pt3D(10, 10, 10));
+    auto faceAt = [&](double z) {
+        for (int32_t i = 1; i <= KernelCount(base->Body, KernelKind::Face); ++i) {
+            const KernelRef face{base->Body, KernelKind::Face, i};
+            Pt3D p;
+            if (KernelEvalFaceAt(face, 0.5, 0.5, true, &p, nullptr) &&
+                std::fabs(p.z - z) < 1e-9)
+                return GEI_GetEntityId(face);
+        }
+        return -1;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.kind));
-        SolidClass* base = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
-        SolidClass* feature = Block(Pt3D(0, 0, 0), Pt3D(3, 3, 3));
-        feature->SetKind(c.kind);
-        LinkMgr::AddLink(base, feature, c.link, 1, 1);
-        BodyData* before = feature->Body;
+    {
+        // Cut by a plane at z = 5: 5 degrees above, 3 below; the X axis is the plane's normal.
+        SurfClass* plane = Plane(0);
+        const Pt3D origin(0, 0, 5);
+        plane->AssignPts(&origin, 1);
+        plane->PlaneNormal = Pt3D(0, 0, 1);
+        SolidClass* parting = NewSolid(SOLID_KIND_PARTING_LINE);
+        parting->Dim[0] = 5.0;
+        parting->Dim[1] = 3.0;
+        LinkMgr::AddLink(base, parting, LINK_SOLID_PARTINGLINE, 1, 1);
+        LinkMgr::AddLink(plane, parting, LINK_SOLID_PARTINGLINE, 2, 1);
         MessageBox_Reset();
-        EXPECT_EQ(feature->Regenerate(), 0);
+        ASSERT_EQ(parting->Regenerate(), 1) << MessageBox_LastText();
+        EXPECT_NEAR(Volume(parting), frustum(5 * deg) + frustum(3 * deg), 1e-6 * 1000);
+        // An angle of 90 degrees fails with a report and keeps the drafted body.
+        BodyData* before = parting->Body;
+        parting->Dim[0] = 90.0;
+        EXPECT_EQ(parting->Regenerate(), 0);
         EXPECT_EQ(MessageBox_Count(), 1);
-        EXPECT_EQ(feature->Body, before);
-        EXPECT_EQ(feature->FeatureState, SOLID_FEATURE_FAILED);
+        EXPECT_EQ(parting->Body, before);
     }
+    {
+        // The top face moved up by 2.
+        SolidClass* move = NewSolid(SOLID_KIND_MOVE_FACE);
+        move->S1 = 3;
+        const Pt3D pts[] = {Pt3D(0, 0, 0), Pt3D(0, 0, 2)};
+        move->AssignPts(pts, 2);
+        TaperSolidClass::SetFaceParam(move, faceAt(10), -1, 0.0);
+        LinkMgr::AddLink(base, move, LINK_SOLID_MOVE_FACE, 1, 1);
+        MessageBox_Reset();
+        ASSERT_EQ(move->Regenerate(), 1) << MessageBox_LastText();
+        EXPECT_NEAR(Volume(move), 1200.0, 1e-6 * 1200);
+        // Another move kind answers 0 without a word.
+        move->S1 = 7;
+        EXPECT_EQ(move->Regenerate(), 0);
+        EXPECT_EQ(MessageBox_Count(), 0);
+    }
+    {
+        // The top face pulled through a point above its middle.
+        auto* point = new PointClass();
+        DocEntities()->Add(point);
+        const Pt3D at(5, 5, 12);
+        point->AssignPts(&at, 1);
+        SolidClass* deform = NewSolid(SOLID_KIND_DEFORM);
+        deform->RefId1 = faceAt(10);
+        LinkMgr::AddLink(base, deform, LINK_SOLID_DEFORM, 1, 1);
+        LinkMgr::AddLink(point, deform, LINK_SOLID_DEFORM, 2, 1);
+        MessageBox_Reset();
+        ASSERT_EQ(deform->Regenerate(), 1) << MessageBox_LastText();
+        EXPECT_GT(Volume(deform), 1010.0);
+        // A face the base does not have fails with a report.
+        deform->RefId1 = 99999;
+        BodyData* before = deform->Body;
+        EXPECT_EQ(deform->Regenerate(), 0);
+        EXPECT_EQ(MessageBox_Count(), 1);
+        EXPECT_EQ(deform->Body, before);
+    }
+    EXPECT_NEAR(Volume(base), 1000.0, 1e-9 * 1000);
 }
 
 TEST_F(OtherRegen, PartingLineReadsItsSecondInput) {

@@ -12,6 +12,7 @@
 #include "document/document_stream.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
+#include "platform/plat/fonts.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/message_box.h"
@@ -199,6 +200,10 @@ void FONT_LoadSystemFonts() {
             }
         }
     }
+    // The program's own faces (the tolerance symbol font) join the system's.
+    std::string ownFonts;
+    FILE_GetFolderPath(ownFonts, 5, "fonts");
+    plat::RegisterFontFiles(ownFonts);
     w32::HWND frame = Win_FrameWindow();
     w32::HDC dc = w32::GetDC(frame);
     if (dc) {

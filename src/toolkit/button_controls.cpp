@@ -127,8 +127,11 @@ void qenFrameBtnControl::Draw(const Rect16& item) const {
         line(cell, middle, right - 3, middle);
 
     // The symbol, centred in the cell: in both rows of the two-row style, else once.
+    // The diameter symbol of the tolerance font (none when gdt.ini does not give it).
     const char* symbol = GDT_GetSymbol(3);
-    w32::HFONT font = GDT_GetSymbolFont(0, static_cast<int16_t>(std::max(h / 2 - 1, 4)));
+    if (!symbol)
+        symbol = "";
+    w32::HFONT font = GDT_CreateSymbolHFont(0, static_cast<int16_t>(std::max(h / 2 - 1, 4)));
     w32::HGDIOBJ oldFont = font ? w32::SelectObject(dc, font) : nullptr;
     const int oldMode = w32::SetBkMode(dc, w32::TRANSPARENT);
     const w32::COLORREF oldColour = w32::SetTextColor(dc, 0);

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "base/app_folders.h"
+#include "dimensions/gdt_symbols.h"
 #include "shell/window_table.h"
 
 #include "entities/app_fonts.h"
@@ -117,6 +119,28 @@ TEST_F(WinFonts, TheTableHoldsTheFixedRecordsThenEachFamilyOnceSorted) {
         EXPECT_EQ(FontTable_Get(0)->id, 0);
         EXPECT_EQ(FindFontByName("MS Sans Serif"), 0);
     }
+}
+
+// The program's own tolerance symbol face, shipped in the tree's fonts folder, joins the table,
+// and the symbol table finds its index by the name gdt.ini gives.
+TEST_F(WinFonts, TheProgramsSymbolFaceJoinsTheTable) {
+    const std::filesystem::path data = std::filesystem::path(zdtest::SourceDir()) / "data";
+    std::string fonts;
+    FILE_GetFolderPath(fonts, 5, "fonts");
+    std::filesystem::create_directories(fonts);
+    std::filesystem::copy_file(data / "fonts/ZandorGDT.ttf", std::filesystem::path(fonts) / "ZandorGDT.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string gdt;
+    FILE_GetIniFilePath(gdt, 2, 9);
+    std::filesystem::create_directories(std::filesystem::path(gdt).parent_path());
+    std::filesystem::copy_file(data / "Environ/gdt.ini", gdt, std::filesystem::copy_options::overwrite_existing);
+    GDT_ResetSymbolTable();
+    FONT_LoadSystemFonts();
+    const int16_t face = FONT_FindByName("Zandor GDT");
+    EXPECT_GT(face, 1);
+    EXPECT_EQ(GDT_GetSymbolFont(), face);
+    EXPECT_STREQ(GDT_GetSymbol(3), "D");
+    GDT_ResetSymbolTable();
 }
 
 TEST_F(WinFonts, StylesNameFontsByIdAndTheWindowLayerSelectsByIndex) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -99,6 +100,27 @@ bool RegisterPinnedFonts() {
     registered = true;
     result = sans && mono;
     return result;
+}
+
+int RegisterFontFiles(const std::string& folder) {
+    static std::set<std::string> registered;
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        return 0;
+    EnsureGuiApplication();
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string ext = Lower(entry.path().extension().string());
+        if (ext != ".ttf" && ext != ".otf")
+            continue;
+        const std::string path = entry.path().string();
+        if (registered.count(path) ||
+            QFontDatabase::addApplicationFont(QString::fromStdString(path)) >= 0) {
+            registered.insert(path);
+            ++count;
+        }
+    }
+    return count;
 }
 
 std::string FontFilePath(const std::string& family, bool bold, bool italic) {

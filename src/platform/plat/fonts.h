@@ -21,6 +21,10 @@ std::string PinnedFontFolder();
 // whether Sans and Mono were found. Registering again does nothing.
 bool RegisterPinnedFonts();
 
+// Registers the program's own font files (every .ttf and .otf of the folder) with the GUI
+// application, each file once; answers how many files of the folder are registered.
+int RegisterFontFiles(const std::string& folder);
+
 // The font file of a family and style: the pinned files first, then fontconfig's best match.
 // Empty when there is none.
 std::string FontFilePath(const std::string& family, bool bold, bool italic);

@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "base/folder_search.h"
+#include "base/win_folders.h"
 #include "common/screen_device.h"
+#include "common/test_support.h"
 #include "common/ui/session.h"
 #include "paint_fixture.h"
+#include "dimensions/gdt_symbols.h"
+#include "platform/plat/fonts.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "toolkit/button_controls.h"
@@ -156,6 +161,20 @@ TEST_F(ButtonsTest, APressedBitmapButtonDrawsItsPictureOnePixelFurtherRightAndDo
 }
 
 TEST_F(ButtonsTest, FrameButtonsPreviewTheirStyleAndCheckItsRadioButton) {
+    // The shipped symbol table and face, in a program tree of the test's own.
+    namespace fs = std::filesystem;
+    TempDir tree;
+    const fs::path data = fs::path(SourceDir()) / "data";
+    fs::create_directories(tree.path() / "bin");
+    fs::create_directories(tree.path() / "Environ");
+    fs::create_directories(tree.path() / "fonts");
+    fs::copy_file(data / "Environ/gdt.ini", tree.path() / "Environ/gdt.ini");
+    fs::copy_file(data / "fonts/ZandorGDT.ttf", tree.path() / "fonts/ZandorGDT.ttf");
+    WINF_SetProgramDir((tree.path() / "bin").string() + "/");
+    FILE_ResetFolderCache();
+    ASSERT_EQ(plat::RegisterFontFiles((tree.path() / "fonts").string()), 1);
+    GDT_ResetSymbolTable();
+    ASSERT_STREQ(GDT_GetSymbol(3), "D");
     for (int32_t id : {kFrameRadioNone, kFrameStyleSingle, kFrameStyleDouble, kFrameStyleShared})
         dlg->AddControl(new qenRadioBtnControl(dlg.get(), id, 0, "frame",
                                                Rect16{200, static_cast<int16_t>(id - 300) * 20, 300,
@@ -237,6 +256,9 @@ TEST_F(ButtonsTest, FrameButtonsPreviewTheirStyleAndCheckItsRadioButton) {
     EXPECT_TRUE(dlg->seen.empty() ||
                 std::none_of(dlg->seen.begin(), dlg->seen.end(),
                              [](const ButtonDialog::Seen& s) { return s.reason == kEvPushed; }));
+    GDT_ResetSymbolTable();
+    WINF_SetProgramDir("");
+    FILE_ResetFolderCache();
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "shell/app_context.h"
 #include "shell/win_cursors.h"
 #include "solidcmds/solid_tools.h"
+#include "textcmds/text_tools.h"
 
 #include <string>
 

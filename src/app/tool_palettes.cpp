@@ -21,6 +21,7 @@
 #include "shell/app_context.h"
 #include "solidcmds/solid_tools.h"
 #include "asmcmds/asm_tools.h"
+#include "textcmds/text_tools.h"
 #include "workplane/cp_class.h"
 
 namespace {

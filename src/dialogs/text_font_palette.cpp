@@ -106,6 +106,7 @@ void qenTextFontDlgC::HandleItem(int32_t id, qenEvent* event) {
 }
 
 qenTextFontDlgC* SelectFontDlg_Palette() { return gPalette; }
+void SelectFontDlg_Forget() { gPalette = nullptr; }
 
 void SelectFontDlg_Create(SelectSet* selection) {
     if (!selection) {

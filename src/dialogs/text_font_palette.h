@@ -31,3 +31,5 @@ private:
 
 // The palette while it exists (tests).
 qenTextFontDlgC* SelectFontDlg_Palette();
+// Forgets the palette whose windows went with the window system (tests).
+void SelectFontDlg_Forget();

@@ -103,6 +103,7 @@ void SetFontOfSelection(int16_t item) {
     const int16_t fontId = FONT_GetIdAt(item);
     for (TextClass* t : texts) {
         BeginChange(t);
+        t->UndoAction(UNDO_FLAG, 10);  // the subtype may change with the font
         t->FreeGlyphs();
         t->SetFontId(fontId);
         if (!t->IsSubType(4) && !t->IsSubType(3)) {

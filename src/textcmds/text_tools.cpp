@@ -402,6 +402,11 @@ void TextCmd_AtAngle() {
     EntryBar_SetHandler(nullptr, 1);
 }
 
+void TextTool_Reset() {
+    gAngle = 0.0;
+    gPopup = nullptr;
+}
+
 double TextTool_Angle() { return gAngle; }
 void TextTool_SetAngle(double degrees) { gAngle = degrees; }
 
@@ -447,6 +452,7 @@ void TextTool_AngleChanged(char texts[kEntryBarTextSize * kEntryBarFields], cons
     if (UndoList* u = DocUndo()) {
         const bool open = u->InitList(Menu_Text(kUndoAngle).c_str(), 1);
         text->UndoAction(6, 0);
+        text->UndoAction(UNDO_FLAG, 10);  // the angle moves it between subtypes 1 and 2
         text->SetAngle(gAngle);
         if (open)
             u->CloseList();

@@ -25,6 +25,8 @@ void TextCmd_TextBox();
 void TextCmd_AlongCurve();
 void TextCmd_AtAngle();
 
+// The run's state back to the start: angle 0, no pop-up (tests).
+void TextTool_Reset();
 // The angle of At Angle texts (degrees, 0 at start).
 double TextTool_Angle();
 void TextTool_SetAngle(double degrees);

@@ -124,6 +124,12 @@
 #ifdef ZD_TEST_HAS_ASMCMDS
 #include "asmcmds/asm_tools.h"
 #endif
+#ifdef ZD_TEST_HAS_TEXTCMDS
+#include "textcmds/text_tools.h"
+#endif
+#ifdef ZD_TEST_HAS_DIALOGS
+#include "dialogs/text_font_palette.h"
+#endif
 #ifdef ZD_TEST_HAS_TOOLKIT
 #include "toolkit/qen_dialog.h"
 #include "toolkit/skin_pict.h"
@@ -253,6 +259,12 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_ASMCMDS
     AssemblyTools_Reset();
+#endif
+#ifdef ZD_TEST_HAS_TEXTCMDS
+    TextTool_Reset();
+#endif
+#ifdef ZD_TEST_HAS_DIALOGS
+    SelectFontDlg_Forget();
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();

@@ -30,8 +30,8 @@ qenDropDownControl* List(qenDialog* d, int32_t id) {
 qenTextFontDlgC::qenTextFontDlgC()
     : qenDialog(kIdDialog, IStringRef(kTitle).Text(), Rect16{260, 140, 440, 262}, 0, 0,
                 kSection) {
-    AddControl(new qenDropDownControl(this, kFontList, 0, Rect16{4, 4, 176, 204}, nullptr, 0, 0));
-    auto* sizes = new qenDropDownControl(this, kSizeList, 0, Rect16{4, 30, 80, 230}, nullptr, 0, 0);
+    AddControl(new qenDropDownControl(this, kFontList, kListKeepsData, Rect16{4, 4, 176, 204}, nullptr, 0, 0));
+    auto* sizes = new qenDropDownControl(this, kSizeList, kListKeepsData, Rect16{4, 30, 80, 230}, nullptr, 0, 0);
     AddControl(sizes);
     for (int i = 0; i < 9; ++i)
         sizes->AddItem(kPointSizes[i], i + 1);

@@ -5,8 +5,10 @@
 # the Select cell and Escape (grab 1, the typed lines); a box around both lines, Text > Size > 48
 # Point and Text > Style > Bold through the keyboard, Escape (grab 2); Ctrl+Z twice and Escape
 # (grab 3, the first picture again); Text > Font > the palette item opens the text font palette
-# (a screen grab, screen.png). Then the headless road compares its pictures with grabs 1 and 2
-# over the drawing area. Needs Xvfb and xdotool. The screen points are those the headless run
+# (a screen grab, screen.png); Escape, the Solids palette's Extrude along the normal, 2 typed and
+# a click on the first text make a solid (grab 4); File > Save As, Close, New and Open bring it
+# back (grab 5). Then the headless road compares its pictures with grabs 1 and 2 over the
+# drawing area and checks the saved document's texts and solid. Needs Xvfb and xdotool. The screen points are those the headless run
 # prints ("road: ..."). Pictures stay in OUT (default: a temporary folder, removed).
 #   tests/app/real_text_tools_road.sh [build folder] [OUT]
 set -euo pipefail
@@ -16,7 +18,7 @@ source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 real_xvfb 1920x1080x24
-real_probe "$OUT/grab.png" 60
+real_probe "$OUT/grab.png" 100
 sleep 12  # the program is up and waiting in its main loop
 grab() { kill -USR1 "$PROBE"; sleep 1.5; }
 # The Text cell held, Horizontal on its pop-out.
@@ -65,8 +67,42 @@ grab                                                   # 3: the first picture ag
 X key alt+t; X key Right; X key Return
 sleep 1.5
 real_grab "$OUT/screen.png"
+# Back in the drawing window: the Solids palette, the Profiles cell held and Extrude chosen.
+X mousemove 724 583 click 1
+X key Escape
+real_solids_palette
+sleep 0.5
+X mousemove 55 108 mousedown 1
+sleep 0.5
+X mousemove 114 108
+X mousemove 115 108 mouseup 1
+# The method field: along the normal; the length 2; the first text.
+X mousemove 185 63 click 1
+sleep 0.3
+X key Down
+X key Return
+X key 2
+X key Return
+X mousemove 494 362
+X mousemove 498 366 click 1
+X mousemove 798 566
+sleep 2
+grab                                                   # 4: the text extruded
+X key Escape
+rm -f "$OUT/texts.zd"
+X key alt+f; X key a; sleep 2
+xdotool type --delay 30 "$OUT/texts.zd"; sleep 0.5; X key Return; sleep 3
+X key alt+f; X key c; sleep 2
+X key alt+f; X key n; sleep 2
+X key alt+f; X key o; sleep 2
+xdotool type --delay 30 "$OUT/texts.zd"; sleep 0.5; X key Return; sleep 3
+X mousemove 798 567
+grab                                                   # 5: opened again
 wait "$PROBE" || echo "probe rc $?"
-ls "$OUT"/grab-*.png "$OUT/screen.png"
+ls "$OUT"/grab-*.png "$OUT/screen.png" "$OUT/texts.zd"
+QT_QPA_PLATFORM=offscreen ZD_TEXT_TOOLS_REAL_DOC="$OUT/texts.zd" \
+    XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    "$BUILD/test_app" --gtest_filter='TextToolsRoad.TheRealRunsDocumentHoldsItsTextsAndTheSolid'
 QT_QPA_PLATFORM=offscreen ZD_TEXT_TOOLS_REAL_TYPED="$OUT/grab-1.png" \
     ZD_TEXT_TOOLS_REAL_STYLED="$OUT/grab-2.png" ZD_ROAD_PICTURES="$OUT" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "document/undo_list.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
+#include "files/doc_save.h"
 #include "input/message_line.h"
 #include "solidcmds/solid_crv.h"
 #include "base/qen_list.h"
@@ -258,6 +260,34 @@ TEST_F(TextToolsRoad, TypedTextsAreStyledUndoneExtrudedAndSaved) {
                 });
             });
         });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The document the real road saved and opened again: its two lines of text and the solid
+// extruded from the first.
+TEST_F(TextToolsRoad, TheRealRunsDocumentHoldsItsTextsAndTheSolid) {
+    const char* doc = std::getenv("ZD_TEXT_TOOLS_REAL_DOC");
+    if (!doc)
+        GTEST_SKIP() << "ZD_TEXT_TOOLS_REAL_DOC names the real run's document";
+    InstallLanguage();
+    WhenStarted([&] {
+        FILE_ClearDocument();
+        ASSERT_TRUE(FILE_OpenDocument(doc, false));
+        const std::vector<TextClass*> texts = Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_STREQ(texts[0]->GetText(), "Zandor");
+        EXPECT_STREQ(texts[1]->GetText(), "cad");
+        for (TextClass* t : texts)
+            EXPECT_EQ(t->GetStyleFlags(), 0) << "the style undone";
+        Pt3D a, b;
+        texts[0]->GetPts(&a, 0);
+        texts[1]->GetPts(&b, 0);
+        EXPECT_LT(b.y, a.y) << "the second line below the first";
+        ASSERT_EQ(Solids().size(), 1u);
+        EXPECT_GT(Volume(Solids()[0]), 0.0);
+        SetDocumentModified(true);  // the quit asks, and is told not to save
+        QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -281,9 +281,13 @@ void FontCmd_Run(int16_t menuId, int16_t item) {
     if (gAppContext && gAppContext->activeWindow >= 0)
         SelectDrawWindow(gAppContext->activeWindow, 0);
     if (menuId == kTextFontMenuId && item == kPaletteItem) {
-        SelectFontDlg_Create(gSelect);
-        // The palette opens on the style the menus show.
-        FontMenu_Update(1);
+        // Without a selection set there is no document to show the palette for (a null set
+        // would destroy it).
+        if (gSelect) {
+            SelectFontDlg_Create(gSelect);
+            // The palette opens on the style the menus show.
+            FontMenu_Update(1);
+        }
         return;
     }
     if (AnySelected()) {

@@ -15,7 +15,11 @@
 #include "dimensions/dim_std_def.h"
 #include "drafting/aux_view_class.h"
 #include "entities/font_menus.h"
+#include "dialogs/palette_dialogs.h"
+#include "dialogs/text_font_palette.h"
 #include "document/link_mgr.h"
+#include "toolkit/check_controls.h"
+#include "toolkit/dialog_class.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "textcmds/font_commands.h"
@@ -165,6 +169,25 @@ TEST_F(FontCommandsTest, AFontChosenWithNothingSelectedBecomesTheStoredDefault) 
     FontCmd_Run(135, 7);
     EXPECT_TRUE(menus.greyed.count({135, 7}));
     EXPECT_EQ(UndoCount(), undoBefore);
+}
+
+TEST_F(FontCommandsTest, ThePaletteItemOpensTheFontPaletteOnTheShownStyle) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    TextClass* t = AddText("bold");
+    t->SetFontFlags(kTextBold);
+    Select({t});
+    const int32_t undo = UndoCount();
+    FontCmd_Run(144, 255);
+    qenTextFontDlgC* palette = SelectFontDlg_Palette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->IsOpen());
+    auto* bold = dynamic_cast<qenCheckBtnControl*>(
+        palette->FindControl(qenTextFontDlgC::kFirstStyleBox + 1));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->IsChecked(), 1) << "the selected text's style";
+    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_EQ(t->GetFontId(), 2) << "the palette item is no font";
+    SelectFontDlg_Create(nullptr);
 }
 
 TEST_F(FontCommandsTest, StyleBitsOfTheMenuItems) {

@@ -129,9 +129,21 @@ void FileNew() {
     PopUp_PostCommand(100, 0);
 }
 
+// The kinds File > Open reads by their extension beside native documents: surface grids.
+constexpr int32_t kSurfaceGridKind = 44;
+
+int32_t KindOfChosenFile(const FileSpec& spec) {
+    const std::string name = spec.name;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos &&
+        FILE_GetKindByExtension(name.substr(dot + 1).c_str()) == kSurfaceGridKind)
+        return kSurfaceGridKind;
+    return kNativeDocument;
+}
+
 void OpenSpec(FileSpec* spec, int16_t mode) {
     // The open asks about the document only when it replaces it.
-    FILE_OpenOrImport(spec, kNativeDocument, mode);
+    FILE_OpenOrImport(spec, KindOfChosenFile(*spec), mode);
     if (gAppContext)
         UpdateWindowTitle(gAppContext->activeWindow);
 }

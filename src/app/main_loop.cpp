@@ -193,8 +193,8 @@ void FinishCommand() {
         gAppContext->closeRequest = kCloseHandled;
         EntList_SetWindowsChanged();
     } else if (gAppContext && gAppContext->closeRequest == kCloseAllAndQuit) {
+        // The general group writes the window layout here when "SavePalletPos" is on.
         PREFS_ApplyAll();
-        WindowPlacements_Save();
         DraftAsstFilters_Command(100);
         App_CloseAllAndQuit();
         gAppContext->closeRequest = kCloseHandled;

@@ -1,6 +1,9 @@
 // Palette visibility, the hidden interface and monitor changes.
 #include "app/palette_visibility.h"
 
+#include "display/palette_dock.h"
+#include "prefs/window_placements.h"
+
 #include "dialogs/palette_dialogs.h"
 
 #include "app/other_menus.h"
@@ -132,4 +135,27 @@ void EnsureFrameOnMonitor(const std::string& prefsPath) {
 void PaletteVisibility_Reset() {
     gInterfaceHidden = false;
     gResets = 0;
+}
+
+namespace {
+
+class ProgramWindowLayout final : public WindowLayout {
+public:
+    void Save() override { WindowPlacements_Save(); }
+    void Load(int16_t reset) override {
+        if (reset)
+            ResetPaletteLayout();
+        WindowPlacements_Load();
+    }
+    void RestoreModelWindow(int16_t slot, const std::string& path) override {
+        DrawWindow_RestoreModelPlacement(slot, path);
+    }
+    void ResetPalettes() override { ResetPaletteLayout(); }
+};
+
+}  // namespace
+
+WindowLayout& App_WindowLayout() {
+    static ProgramWindowLayout layout;
+    return layout;
 }

@@ -23,3 +23,8 @@ int32_t ResetPaletteLayout_Count();
 void EnsureFrameOnMonitor(const std::string& prefsPath = std::string());
 // Back to the start state (tests).
 void PaletteVisibility_Reset();
+
+class WindowLayout;
+// The program's window layout for the general preferences: the frame, the model window and the
+// palettes in the user's settings, and the palettes' reset.
+WindowLayout& App_WindowLayout();

@@ -68,6 +68,7 @@
 #include "entities/font_table.h"
 #include "entities/text_metrics.h"
 #include "entities/text_style.h"
+#include "files/autosave_backup.h"
 #include "files/doc_save.h"
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
@@ -193,8 +194,12 @@ public:
         fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
         equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
         badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
+        backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
+        layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
     }
     ~InterfaceListeners() {
+        PREFS_InstallWindowLayout(layoutBefore_);
+        PREFS_InstallAutoSaveBackupWriter(backupBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
         ExprEval_InstallEquationNames(equationNamesBefore_);
         FILTER_InstallFileQuestion(fileQuestionBefore_);
@@ -248,6 +253,8 @@ private:
     FilterFileQuestion* fileQuestionBefore_ = nullptr;
     const EquationNames* equationNamesBefore_ = nullptr;
     const CornerBadge* badgeBefore_ = nullptr;
+    AutoSaveBackupWriter* backupBefore_ = nullptr;
+    WindowLayout* layoutBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
@@ -479,7 +486,6 @@ void LoadStartupTemplate() {
 
 void InitMenuStates() {
     qenMenuBar::CheckItem(kEditMenu, 11, gSelect && gSelect->GetSourceFlag() ? 1 : 0);
-    PREFS_ApplyAxisAndTriad();
     const qenGeneralPrefsGroup* general = gPrefsStore ? gPrefsStore->GeneralGroup() : nullptr;
     qenMenuBar::CheckItem(kViewMenu, 32, general && general->AxisShown() ? 1 : 0);
     qenMenuBar::CheckItem(kWorkPlaneMenu, 16, general && general->TriadShown() ? 1 : 0);
@@ -648,8 +654,8 @@ int RunApplication(int, char**) {
             Win_GetNextEvent(nullptr, nullptr, nullptr, nullptr, nullptr, kEventPeek);
         } while (!gAppContext->queueIdle);
         gAppContext->queueIdle = 0;
-        PREFS_LoadWindowPlacements(0);
-        WindowPlacements_Load();
+        if (gPrefsStore && gPrefsStore->GeneralGroup())
+            gPrefsStore->GeneralGroup()->LoadWindowPlacements(0);
         DraftAsstFilters_Command(99);
         EnsureFrameOnMonitor();
     }

@@ -44,6 +44,7 @@ public:
     void SetIntervalTenths(uint32_t n) { interval_ = n * 60u / 10u; }
     void SetIntervalSeconds(uint32_t n) { interval_ = n * 60u; }
     void SetIntervalMinutes(uint32_t n) { interval_ = n * 3600u; }
+    void SetIntervalTicks(uint32_t ticks) { interval_ = ticks; }
     void SetCallback(Callback callback) { callback_ = callback; }
 
     int16_t IsActive() const { return active_; }

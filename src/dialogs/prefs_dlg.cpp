@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "base/document_units.h"
+#include "dialogs/file_prefs_page.h"
+#include "dialogs/general_prefs_page.h"
+#include "prefs/file_prefs_group.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "drafting/pen_style_table.h"
@@ -56,6 +59,10 @@ public:
         qenPrefsCtlPage* page = nullptr;
         if (group.GroupId() == qenUnitPrefsGroup::kId)
             page = new qenUnitPrefsPage(dialog, static_cast<qenUnitPrefsGroup*>(&group));
+        else if (group.GroupId() == qenFilePrefsGroup::kId)
+            page = new qenFilePrefsPage(dialog, static_cast<qenFilePrefsGroup*>(&group));
+        else if (group.GroupId() == qenGeneralPrefsGroup::kId)
+            page = new qenGeneralPrefsPage(dialog, static_cast<qenGeneralPrefsGroup*>(&group));
         if (!page)
             return false;
         if (!pages->AddPage(page)) {

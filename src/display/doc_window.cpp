@@ -31,6 +31,7 @@
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
+#include "prefs/prefs_store.h"
 
 namespace {
 
@@ -259,7 +260,11 @@ int16_t OpenModelWindow(int16_t forced) {
     if (Win_GetWindowRect16(id, &l, &t, &r, &b))
         record->SetRectFields(l, t, r, b);
     SelectDrawWindow(id, 0);
-    View_CreateStandardViews(0);
+    // The standard views follow the axis convention of the general preferences.
+    View_CreateStandardViews(gPrefsStore && gPrefsStore->GeneralGroup() &&
+                                     gPrefsStore->GeneralGroup()->GetAerospaceViewDefs()
+                                 ? 1
+                                 : 0);
     DrawWindow_StoreDocumentState(record);
     View_RefitSavedViews();
     SetViewFromMenu(kStandardViewItem);

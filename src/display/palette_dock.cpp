@@ -312,6 +312,52 @@ void SaveModelPlacement(IniFile& ini) {
                 static_cast<int16_t>(b - t));
 }
 
+// The main frame: maximised, minimised, or its screen rectangle (left, top, width, height).
+constexpr const char* kFrameKey = "FrameWin";
+
+void SaveFramePlacement(IniFile& ini) {
+    const w32::HWND frame = Win_FrameWindow();
+    if (!frame)
+        return;
+    if (w32::IsZoomed(frame)) {
+        ini.SetString(kSection, kFrameKey, kMaximized);
+        return;
+    }
+    if (w32::IsIconic(frame)) {
+        ini.SetString(kSection, kFrameKey, kIconic);
+        return;
+    }
+    w32::RECT r{};
+    if (!w32::GetWindowRect(frame, &r))
+        return;
+    ini.SetRect(kSection, kFrameKey, static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+}
+
+// Without a stored placement (or with a damaged one) the frame is maximised; a rectangle is
+// first kept on the screen.
+void LoadFramePlacement(const IniFile& ini) {
+    const w32::HWND frame = Win_FrameWindow();
+    if (!frame)
+        return;
+    std::string value = ini.GetString(kSection, kFrameKey, std::string());
+    int16_t l = 0, t = 0, w = 0, h = 0;
+    if (value == kIconic) {
+        w32::ShowWindow(frame, w32::SW_SHOWMINIMIZED);
+        return;
+    }
+    if (value.empty() || value == kMaximized || !ini.GetRect(kSection, kFrameKey, &l, &t, &w, &h) ||
+        w <= 0 || h <= 0) {
+        w32::ShowWindow(frame, w32::SW_SHOWMAXIMIZED);
+        return;
+    }
+    DrawWindow_FitIntoWorkArea(&l, &t, &w, &h);
+    if (w32::IsZoomed(frame) || w32::IsIconic(frame))
+        w32::ShowWindow(frame, w32::SW_RESTORE);
+    w32::SetWindowPos(frame, nullptr, l, t, w, h, w32::SWP_NOZORDER | w32::SWP_NOACTIVATE);
+    w32::ShowWindow(frame, w32::SW_SHOW);
+}
+
 bool gModelPlacementRestored = false;
 
 // The pen and fill colour pop-ups keep their place under a key of their own and their grid and
@@ -402,6 +448,7 @@ void WindowPlacements_Save(const std::string& path) {
     IniFile ini(file);
     // Everything the section holds is written again: keys of an older layout go.
     ini.DeleteSection(kSection);
+    SaveFramePlacement(ini);
     SaveModelPlacement(ini);
     for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
         int16_t left = 0, top = 0, shown = 0;
@@ -422,6 +469,7 @@ void WindowPlacements_Load(const std::string& path) {
     if (file.empty())
         return;
     IniFile ini(file, false);
+    LoadFramePlacement(ini);
     int16_t model = -1;
     if (!gModelPlacementRestored && FirstModelWindow(&model))
         DrawWindow_RestoreModelPlacement(model, file);

@@ -7,6 +7,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
+#include "prefs/file_prefs_group.h"
 
 Document* gDocument = nullptr;
 
@@ -47,6 +48,13 @@ void SetDocumentModified(bool modified) {
     if (!gDocument)
         return;
     gDocument->modified = modified ? 1 : 0;
+    // Every change counts towards the automatic backup; a clean document starts it again.
+    if (qenFilePrefsGroup* filing = PREFS_GetFileGroup()) {
+        if (modified)
+            filing->CheckAutoSave();
+        else
+            filing->UncountCommand(1);
+    }
     DocEvents().ModifiedChanged();
 }
 

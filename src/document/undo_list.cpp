@@ -17,6 +17,8 @@
 #include "document/select_set.h"
 #include "document/document.h"
 #include "document/document_events.h"
+#include "prefs/autosave.h"
+#include "prefs/file_prefs_group.h"
 
 
 namespace {
@@ -328,7 +330,13 @@ void UndoList::PerformUndo(int16_t flags) {
     UpdateAllExtents(1);
     if (gDocument)
         gDocument->docBoxValid = 0;
-    SetDocumentModified(true);
+    {
+        // An undo takes a command back from the automatic backup's count instead of adding one.
+        AutoSaveSuspension uncounted;
+        SetDocumentModified(true);
+    }
+    if (qenFilePrefsGroup* filing = PREFS_GetFileGroup())
+        filing->UncountCommand(0);
     Select_RedrawBracket(2);
     Invariant();
 }

@@ -36,6 +36,7 @@
 #include "document/undo_list.h"
 #include "platform/plat/diag.h"
 #include "platform/plat/system_dialogs.h"
+#include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
 #include "document/select_set.h"
 #include "base/run_state.h"
@@ -43,7 +44,6 @@
 
 namespace {
 
-constexpr int kBackupFolder = 6;
 constexpr int kLayoutFolder = 1;
 constexpr int kMaxNameLength = 26;
 
@@ -58,7 +58,6 @@ std::string gFlattenedPath;
 int32_t gFlattenedCount = 0;
 int32_t gFlattenedRead = 0;
 
-int gMaxBackups = 3;
 int gBackupDigit = 0;  // 0 to 9, the next digit to use
 SaveFault gFault = SaveFault::None;
 
@@ -107,8 +106,6 @@ void SetError(int16_t code) {
 
 }  // namespace
 
-void FILE_SetMaxBackups(int value) { gMaxBackups = std::clamp(value, 1, 10); }
-int FILE_GetMaxBackups() { return gMaxBackups; }
 void FILE_ResetBackupCounter() { gBackupDigit = 0; }
 void FILE_SetSaveFault(SaveFault fault) { gFault = fault; }
 
@@ -124,14 +121,17 @@ std::string FILE_BackupNameFor(const std::string& documentName, char digit) {
 bool FILE_MakeBackupSpec(const std::string& documentPath, std::string* out) {
     if (!out || documentPath.empty())
         return false;
-    // The digit is a checked value: it rotates through the first "MaxTmpFiles" digits.
-    if (gBackupDigit >= gMaxBackups || gBackupDigit < 0)
+    // The digit rotates through the first "MaxTmpFiles" digits (0 keeps it at '0').
+    const qenFilePrefsGroup* filing = PREFS_GetFileGroup();
+    const int names = filing ? filing->BackupNameCount() : 5;
+    if (gBackupDigit >= names || gBackupDigit < 0)
         gBackupDigit = 0;
     const char digit = static_cast<char>('0' + gBackupDigit);
     ++gBackupDigit;
     const std::string name =
         FILE_BackupNameFor(std::filesystem::path(documentPath).filename().string(), digit);
-    FILE_GetFolderPath(*out, kBackupFolder, name);
+    // Under the user's own settings root: the program's folder may not be writable.
+    FILE_GetBackupFilePath(*out, name);
     return !out->empty();
 }
 
@@ -657,8 +657,6 @@ std::string FILE_GetDocumentPath() {
 
 namespace {
 
-bool gClearUndoOnSave = false;
-
 bool SamePathNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -707,16 +705,18 @@ bool AskSaveName(std::string* chosen) {
 
 }  // namespace
 
-void FILE_SetClearUndoOnSave(bool on) { gClearUndoOnSave = on; }
-bool FILE_GetClearUndoOnSave() { return gClearUndoOnSave; }
-
 bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
     if (!DocEntities())
         return false;
+    // What the save itself marks is no command of the user's.
+    AutoSaveSuspension suspended;
     const std::string own = FILE_GetDocumentPath();
     std::string target;
     if (mode == FILE_SAVE_BACKUP) {
-        if (own.empty() || !FILE_MakeBackupSpec(own, &target))
+        // A document without a file of its own is backed up under the untitled name.
+        const std::string named =
+            own.empty() ? FILE_MessageText(605) + "." + FILE_PRODUCT_STEM : own;
+        if (!FILE_MakeBackupSpec(named, &target))
             return false;
         FILE_CreateFolderPath(std::filesystem::path(target).parent_path().string());
         fileType = FILE_TYPE_NATIVE;
@@ -787,7 +787,8 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
     }
     if (chosen && !own.empty() && mode != FILE_SAVE_BACKUP)
         Win_SetFileReadOnly(own.c_str(), false);
-    if (gClearUndoOnSave && mode != FILE_SAVE_BACKUP) {
+    const bool clearUndo = PREFS_GetFileGroup() && PREFS_GetFileGroup()->GetClearUndoOnSave();
+    if (clearUndo && mode != FILE_SAVE_BACKUP) {
         if (DocUndo())
             DocUndo()->ClearAll();
         EntList_PurgeDeleted(1, nullptr);

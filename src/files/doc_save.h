@@ -26,9 +26,6 @@ constexpr int16_t FILE_SAVE_BACKUP = 10;
 // The product's file-extension stem.
 constexpr const char* FILE_PRODUCT_STEM = "zd";
 
-// Number of backup copies ("MaxTmpFiles"); kept within 1 to 10.
-void FILE_SetMaxBackups(int value);
-int FILE_GetMaxBackups();
 // The backup digit goes back to '0' (tests).
 void FILE_ResetBackupCounter();
 // The backup path of a document: the backup folder, the name cut at its first '.' (at most
@@ -61,9 +58,6 @@ bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode
 // does not fit a file specification is refused with an error in the log.
 void FILE_SetDocumentPath(const std::string& path);
 std::string FILE_GetDocumentPath();
-// "ClearUndoOnSave": the undo history is emptied and deleted entities purged before a save.
-void FILE_SetClearUndoOnSave(bool on);
-bool FILE_GetClearUndoOnSave();
 // Save (mode 1) to the document's own file, save as (2) or the marked entities (3) under a
 // name that is asked, or a backup (mode 10). With "NetFileSharing" the document's own file is
 // kept read-only between saves; a read-only file chosen by name, a file that went away and an

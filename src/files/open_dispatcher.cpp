@@ -26,6 +26,7 @@
 #include "files/open_events.h"
 #include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"
+#include "files/surface_grid_file.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
 
@@ -77,6 +78,10 @@ int16_t SplineTextReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*
     return ReadSplineTextFile(spec);
 }
 
+int16_t SurfaceGridReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? SurfaceGrid_Import(*spec) : 0;
+}
+
 int16_t CatiaReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? CatiaImport(*spec) : 0;
 }
@@ -89,6 +94,8 @@ FileKindReader BuiltInReader(int16_t handler) {
         return CatiaReader;
     case 4:
         return SplineTextReader;
+    case 11:
+        return SurfaceGridReader;
     default:
         return NotAvailableReader;
     }
@@ -200,7 +207,8 @@ int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t /*fileTypeId*/, int16_t 
 int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     if (!spec)
         return 0;
-    PREFS_SuspendAutoSave();
+    // What the read marks is no command of the user's; every way out resumes.
+    AutoSaveSuspension suspended;
     const bool native = fileTypeId == 1 || fileTypeId == 59;
     if (native) {
         bool readOnly = false;
@@ -211,15 +219,13 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
             if (spec->GetFullPath(path, sizeof path))
                 said += std::string("\n") + path;
             AlertBox(kMessageBoxOk, said.c_str(), title.Text());
-            PREFS_ResumeAutoSave();
             return 0;
         }
         if ((readOnly || FILE_IsInUse(*spec)) && mode != kOpenModeMerge) {
             IStringRef a(814), b(815), title(803);
             const std::string text = std::string(a.Text()) + "!!" + b.Text();
             if (!AlertBox(kMessageBoxOkCancel, text.c_str(), title.Text())) {
-                PREFS_ResumeAutoSave();
-                return 0;
+                    return 0;
             }
             spec->openReadOnly = 1;
         } else {
@@ -240,7 +246,6 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
             Alerts().ShowMessage(2, (std::string(spec->name) + ": not opened.").c_str());
             OpenEvts().OpenFailed();
             OpenEvts().OpenFinished(false);
-            PREFS_ResumeAutoSave();
             return 0;
         }
     }
@@ -287,13 +292,18 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     if (merge) {
         FILTER_EndMergeUndo(mergeHistory, lastBefore);
     } else if (readOk && gDocument) {
-        // Only a document that was read is bound to its file and counts as unmodified.
-        gDocument->file = *spec;
-        SetDocumentModified(false);
+        // Only a document that was read is bound to its file and counts as unmodified. What
+        // another format's reader made is new to the document: bound to that file, a Save
+        // would write a document over it.
+        if (handler == 0) {
+            gDocument->file = *spec;
+            SetDocumentModified(false);
+        } else {
+            SetDocumentModified(true);
+        }
         OpenEvts().DocumentOpened();
     }
     OpenEvts().OpenFinished(merge);
-    PREFS_ResumeAutoSave();
     return result;
 }
 
@@ -305,11 +315,10 @@ int16_t FILE_OpenDocumentPath(const std::string& path) {
     FileSpec spec;
     if (spec.SetFolderAndName(folder.c_str(), p.filename().string().c_str()))
         return FILE_OpenOrImport(&spec, 1, kOpenModeOpen);
-    PREFS_SuspendAutoSave();
+    AutoSaveSuspension suspended;
     if (!Win_FileExists(path.c_str())) {
         IStringRef text(812), title(813);
         AlertBox(kMessageBoxOk, (std::string(text.Text()) + "\n" + path).c_str(), title.Text());
-        PREFS_ResumeAutoSave();
         return 0;
     }
     OpenEvts().OpenStarting();
@@ -331,6 +340,5 @@ int16_t FILE_OpenDocumentPath(const std::string& path) {
     if (result != NativeOpen::Read)
         OpenEvts().OpenFailed();
     OpenEvts().OpenFinished(false);
-    PREFS_ResumeAutoSave();
     return result == NativeOpen::Read ? 1 : 0;
 }

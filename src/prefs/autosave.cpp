@@ -1,9 +1,10 @@
-// Autosave suspension count.
+// Autosave suspension count and the installed backup writer.
 #include "prefs/autosave.h"
 
 namespace {
 int32_t gSuspendCount = 0;
-}
+AutoSaveBackupWriter* gWriter = nullptr;
+}  // namespace
 
 void PREFS_SuspendAutoSave() { ++gSuspendCount; }
 
@@ -13,6 +14,16 @@ bool PREFS_ResumeAutoSave() {
     return gSuspendCount == 0;
 }
 
+bool PREFS_IsAutoSaveSuspended() { return gSuspendCount > 0; }
+
 int32_t PREFS_AutoSaveSuspendCount() { return gSuspendCount; }
 
 void PREFS_ResetAutoSave() { gSuspendCount = 0; }
+
+AutoSaveBackupWriter* PREFS_InstallAutoSaveBackupWriter(AutoSaveBackupWriter* writer) {
+    AutoSaveBackupWriter* before = gWriter;
+    gWriter = writer;
+    return before;
+}
+
+AutoSaveBackupWriter* PREFS_AutoSaveBackupWriter() { return gWriter; }

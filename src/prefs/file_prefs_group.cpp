@@ -9,6 +9,7 @@
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/log.h"
+#include "prefs/autosave.h"
 
 namespace {
 RecentFilesListener* gRecentListener = nullptr;
@@ -25,10 +26,34 @@ bool SameEntry(const FileSpec& a, const FileSpec& b) {
 }
 
 constexpr size_t kMaxStoredText = 255;
+
+void SaveTimerCallback(int32_t code) {
+    switch (code) {
+    case kTimerStarted:
+        LOGGER_Trace("_SaveTimerCB (MODE_ENABLE)", __FILE__, __LINE__);
+        break;
+    case kTimerStopped:
+        LOGGER_Trace("_SaveTimerCB (MODE_DISABLE)", __FILE__, __LINE__);
+        break;
+    case kTimerFired:
+        LOGGER_Trace("_SaveTimerCB (MODE_ACTIVATE)", __FILE__, __LINE__);
+        if (qenFilePrefsGroup* group = PREFS_GetFileGroup())
+            group->TimerFired();
+        break;
+    default:
+        break;
+    }
+}
+
+bool WriteBackup() {
+    AutoSaveBackupWriter* writer = PREFS_AutoSaveBackupWriter();
+    return writer && writer->WriteBackup();
+}
 }  // namespace
 
 qenFilePrefsGroup::qenFilePrefsGroup()
-    : qenPrefsGroup(1, kId, FilingName(), "Brannock Solutions, Inc.", kSection) {
+    : qenPrefsGroup(1, kId, FilingName(), "Brannock Solutions, Inc.", kSection),
+      timer_(SaveTimerCallback, 0) {
     nativeOnly_ = AddBool("NativeOnly", false);
     clearUndoOnSave_ = AddBool("ClearUndoOnSave", false);
     compactFile_ = AddBool("CompactFile", true);
@@ -44,6 +69,8 @@ qenFilePrefsGroup::qenFilePrefsGroup()
     Load();
     LoadRecentFiles();
     RebuildRecentFilesMenu();
+    SetTimerMinutes();
+    timer_.oneShot = 1;
 }
 
 qenFilePrefsGroup::~qenFilePrefsGroup() { SaveRecentFiles(); }
@@ -73,10 +100,78 @@ int qenFilePrefsGroup::Save() {
               static_cast<int16_t>(std::clamp<int>(Number(menuMaxFiles_), 0, kMaxRecent)));
     const bool menuChanged = forceWrite || Entries()[menuMaxFiles_].value.Changed() ||
                              Entries()[showPath_].value.Changed();
+    const bool timerChanged = forceWrite || Entries()[autoSave_].value.Changed() ||
+                              Entries()[autoSaveCommands_].value.Changed() ||
+                              Entries()[autoSaveMinutes_].value.Changed();
     const int written = qenPrefsGroup::Save();
     if (menuChanged)
         RebuildRecentFilesMenu();
+    if (timerChanged) {
+        SetTimerMinutes();
+        RefreshTimer();
+    }
     return written;
+}
+
+int32_t qenFilePrefsGroup::BackupNameCount() const {
+    return std::clamp<int32_t>(Number(maxTmpFiles_) & 0xFF, 0, kMaxTmpFilesLimit);
+}
+
+// ---- autosave ------------------------------------------------------------------------------
+
+void qenFilePrefsGroup::SetTimerMinutes() {
+    // Minutes in ticks of 1/60 s, counted wide; a value beyond the timer's range waits as long
+    // as the timer can.
+    const uint64_t ticks = static_cast<uint64_t>(std::max<int16_t>(Number(autoSaveMinutes_), 0)) *
+                           3600u;
+    const uint32_t limit = 0x7FFFFFFFu;
+    const uint32_t interval = ticks > limit ? limit : static_cast<uint32_t>(ticks);
+    // A running timer keeps its deadline; the new interval counts from its next start.
+    timer_.SetIntervalTicks(interval);
+}
+
+void qenFilePrefsGroup::RefreshTimer() {
+    const bool on = Flag(autoSave_) && commandCount_ > 0 && Number(autoSaveMinutes_) > 0;
+    timer_.SetActive(on ? 1 : 0);
+}
+
+int16_t qenFilePrefsGroup::CheckAutoSave() {
+    if (!Flag(autoSave_) || PREFS_IsAutoSaveSuspended())
+        return 0;
+    const uint32_t limit = static_cast<uint32_t>(std::max<int16_t>(Number(autoSaveCommands_), 0));
+    char line[96];
+    std::snprintf(line, sizeof line, "CheckAutoSave (_CommandCount = %lu / %lu)",
+                  static_cast<unsigned long>(commandCount_ + 1), static_cast<unsigned long>(limit));
+    LOGGER_Trace(line, __FILE__, __LINE__);
+    ++commandCount_;
+    if (limit != 0 && commandCount_ >= limit) {
+        timer_.Stop();
+        LOGGER_Trace("***** WRITING BACKUP (_CommandCount Limit Exceeded) *****", __FILE__, __LINE__);
+        WriteBackup();
+        commandCount_ = 0;
+        return 1;
+    }
+    if (commandCount_ == 1 && Number(autoSaveMinutes_) > 0)
+        timer_.SetActive(1);
+    return 0;
+}
+
+void qenFilePrefsGroup::UncountCommand(int16_t reset) {
+    if (reset)
+        commandCount_ = 0;
+    else if (commandCount_ > 0)
+        --commandCount_;
+    if (commandCount_ == 0 && timer_.IsActive())
+        timer_.Stop();
+}
+
+void qenFilePrefsGroup::TimerFired() {
+    AutoSaveBackupWriter* writer = PREFS_AutoSaveBackupWriter();
+    if (writer && writer->HasActiveDocument()) {
+        LOGGER_Trace("***** WRITING BACKUP (Timer Exceeded) *****", __FILE__, __LINE__);
+        writer->WriteBackup();
+    }
+    UncountCommand(1);
 }
 
 // ---- the recent-files list ----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/file_spec.h"
+#include "base/qen_timer.h"
 #include "prefs/prefs_store.h"
 
 // What follows the recent-files list (the File menu); installed by the interface.
@@ -58,6 +59,8 @@ public:
     void LoadRecentFiles();
     // Replaces the section "RecentFiles" of the user's file with the list, "01" the newest.
     void SaveRecentFiles() const;
+    // Tells what follows the list (the File menu) that the list is what it shows now.
+    void AnnounceRecentFiles() const { RebuildRecentFilesMenu(); }
     // Installs what follows the list (null: nothing); answers the one installed before.
     static RecentFilesListener* InstallRecentFilesListener(RecentFilesListener* listener);
 
@@ -85,8 +88,27 @@ public:
     void SetAutoSaveMinutes(int16_t n) { SetNumber(autoSaveMinutes_, n); }
     int16_t GetMaxTmpFiles() const { return Number(maxTmpFiles_); }
     void SetMaxTmpFiles(int16_t n) { SetNumber(maxTmpFiles_, n); }
+    // How many backup names rotate (0 behaves like 1 by the digit rule), at most 10.
+    int32_t BackupNameCount() const;
+
+    // ---- autosave ----
+    // Counts one command (the document was marked modified): with autosave on and nothing
+    // suspending it, the count reaching "AutoSaveCommands" writes a backup (answer 1) and
+    // starts the count again; the first command after a backup or a clean state starts the
+    // timer of "AutoSaveMinutes".
+    int16_t CheckAutoSave();
+    // reset: the count goes to 0 (the document is clean again); otherwise one command less
+    // (an undo), never below 0. At 0 the timer stops.
+    void UncountCommand(int16_t reset);
+    uint32_t CommandCount() const { return commandCount_; }
+    const qenTimer& AutoSaveTimer() const { return timer_; }
+    // What the timer does when it fires (kept public for the callback and for tests).
+    void TimerFired();
 
 private:
+    // Switches the timer on (autosave on, commands counted, minutes set) or off.
+    void RefreshTimer();
+    void SetTimerMinutes();
     int32_t FindRecentFile(const FileSpec& spec) const;
     bool InsertRecentFile(const FileSpec& spec);
     bool DeleteRecentFile(int32_t n);
@@ -97,6 +119,8 @@ private:
     size_t nativeOnly_, clearUndoOnSave_, compactFile_, saveWithSATFile_, netFileSharing_,
         menuMaxFiles_, showPath_, autoSave_, acisCheckOnOpen_, autoSaveCommands_,
         autoSaveMinutes_, maxTmpFiles_;
+    uint32_t commandCount_ = 0;
+    qenTimer timer_;
 };
 
 // The store's filing group; null while there is no store (the program always has one).

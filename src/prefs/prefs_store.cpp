@@ -14,6 +14,7 @@
 #include "prefs/draft_asst_prefs_group.h"
 #include "prefs/file_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
+#include "prefs/window_placements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -336,7 +337,7 @@ qenGeneralPrefsGroup::qenGeneralPrefsGroup()
     toolTips_ = AddBool("ToolTips", true);
     shortCutKeys_ = AddBool("ShortCutKeys", true);
     toolCursors_ = AddBool("ToolCursors", true);
-    autoRegen_ = AddNumber("AutoRegen", 0);
+    autoRegen_ = AddBool("AutoRegen", true);
     saveDlgPos_ = AddBool("SaveDlgPos", true);
     savePalletPos_ = AddBool("SavePalletPos", true);
     saveLastToolOption_ = AddBool("Save Last Tool's Option", true);
@@ -351,6 +352,26 @@ void qenGeneralPrefsGroup::Load() {
     qenPrefsGroup::Load();
     SetAxisShown(GetAxisOnStartup());
     SetTriadShown(GetTriadOnStartup());
+}
+
+void qenGeneralPrefsGroup::Apply() {
+    if (GetSavePalletPos())
+        SaveWindowPlacements();
+}
+
+void qenGeneralPrefsGroup::SaveWindowPlacements() {
+    if (WindowLayout* layout = PREFS_WindowLayout())
+        layout->Save();
+}
+
+void qenGeneralPrefsGroup::LoadWindowPlacements(int16_t reset) {
+    if (WindowLayout* layout = PREFS_WindowLayout())
+        layout->Load(reset);
+}
+
+void qenGeneralPrefsGroup::RestoreWindowPlacement(int16_t slot, const std::string& path) {
+    if (WindowLayout* layout = PREFS_WindowLayout())
+        layout->RestoreModelWindow(slot, path);
 }
 
 double qenGeneralPrefsGroup::GetNudgeDistance() const {
@@ -549,6 +570,10 @@ int16_t PREFS_CreateStore() {
     PREFS_DestroyStore();
     gPrefsStore = new PrefsStore();
     gPrefsStore->Load(kSettingsFolder, kUserFile);
+    // The File menu lists the recent files read while the store was being built, now that
+    // the store can be asked for them.
+    if (qenFilePrefsGroup* filing = gPrefsStore->FileGroup())
+        filing->AnnounceRecentFiles();
     if (gToolOptions) {
         if (gPrefsStore->GeneralGroup()->GetSaveLastToolOption())
             gToolOptions->Load();

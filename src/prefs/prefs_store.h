@@ -227,9 +227,10 @@ public:
     // Dialogs store their placement when they close.
     bool GetSaveDlgPos() const { return Flag(saveDlgPos_); }
     void SetSaveDlgPos(bool value) { SetFlag(saveDlgPos_, value); }
-    // Non-zero: applying edited features ends with a full update of every changed entity.
-    int16_t GetAutoRegen() const { return Number(autoRegen_); }
-    void SetAutoRegen(int16_t value) { SetNumber(autoRegen_, value); }
+    // After an edit the entities that depend on the change are regenerated at once (and
+    // applying edited features ends with a full update of every changed entity). On by default.
+    int16_t GetAutoRegen() const { return Flag(autoRegen_) ? 1 : 0; }
+    void SetAutoRegen(int16_t value) { SetFlag(autoRegen_, value != 0); }
 
     // Tools show their own cursors (off: every tool shows cursor 1).
     bool GetToolCursors() const { return Flag(toolCursors_); }
@@ -265,6 +266,15 @@ public:
     void SetTriadShown(bool shown) { triadShown_ = shown; }
 
     void Load() override;
+    // At the quit: the window layout is written when "SavePalletPos" is on.
+    void Apply() override;
+
+    // The window layout (through the installed layout): written into the user file, read and
+    // applied (with reset, palettes without a stored place go to their default places), or
+    // one model window placed as the file at path (the user file when empty) keeps it.
+    void SaveWindowPlacements();
+    void LoadWindowPlacements(int16_t reset);
+    void RestoreWindowPlacement(int16_t slot, const std::string& path = std::string());
 
 private:
     size_t toolTips_, shortCutKeys_, toolCursors_, autoRegen_, saveDlgPos_, savePalletPos_,

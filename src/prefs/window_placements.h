@@ -1,11 +1,25 @@
-// What start-up asks of the general preferences: the placement of the frame and the palettes
-// and the axis and triad shown.
+// The window layout the general preferences save and restore: the frame, the model window and
+// the palettes, written into the user's settings by the interface that owns those windows.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// Restores the placement of the frame and the palettes. Saved placements come with the general
-// preferences group; until then the frame is shown maximised on the work area.
-void PREFS_LoadWindowPlacements(int16_t flag);
-// Applies the saved axis and triad visibility again.
-void PREFS_ApplyAxisAndTriad();
+// What places the windows; the program installs it.
+class WindowLayout {
+public:
+    virtual ~WindowLayout() = default;
+    // Writes the frame's, the model window's and the palettes' placement into the user file.
+    virtual void Save() = 0;
+    // Reads the layout and applies it; with reset the palettes without a stored place take
+    // their default places.
+    virtual void Load(int16_t reset) = 0;
+    // Places the model window of a window slot as the user file (or the file at path) keeps it.
+    virtual void RestoreModelWindow(int16_t slot, const std::string& path) = 0;
+    // Puts every palette back at its default place at once.
+    virtual void ResetPalettes() = 0;
+};
+
+// Installs the layout (null: nothing is placed); answers the one installed before.
+WindowLayout* PREFS_InstallWindowLayout(WindowLayout* layout);
+WindowLayout* PREFS_WindowLayout();

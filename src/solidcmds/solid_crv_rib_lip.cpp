@@ -36,7 +36,8 @@
 namespace {
 
 // Language texts.
-constexpr uint32_t kUndoRib = 5765;  // "Undo Rib"
+// The rib's undo text is a literal of its own, not a language text.
+constexpr const char* kUndoRib = "Undo Rib";
 constexpr uint32_t kUndoRibEdit = 5178;
 constexpr uint32_t kUndoLip = 4756;
 constexpr uint32_t kUndoThicken = 1055;
@@ -359,7 +360,7 @@ SolidClass* SolidCrv_NewRib(EntData* target, qenList* curves, const Pt3D& direct
         return nullptr;
     }
     if (UndoList* undo = DocUndo())
-        undo->InitList(SolidCrv_Text(kUndoRib), 1);
+        undo->InitList(kUndoRib, 1);
     CopySolidData(target, rib);
     target->Draw(0);
     target->UndoAction(UNDO_FLAG, 2);

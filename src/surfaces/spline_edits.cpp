@@ -32,15 +32,10 @@ EntData* MakeResult(SurfSplineRec* record, const int32_t changed[2], const Splin
                      changed[0]);
     Knots_ToLongForm(record->vDegree, record->vCount, &record->vKnots, &record->vMult,
                      changed[1]);
-    SplineSurfData data;
-    SurfSpline_ToNurbs(*record, read.formU, read.formV, read.poleU, read.poleV, &data);
-    auto* surface = new ASurfClass();
-    if (!GEI_MakeSplineFaceFromPoints(&data, surface)) {
-        delete surface;
-        return nullptr;
-    }
-    surface->SplineData = data;
-    return surface;
+    const int16_t forms[2] = {read.formU, read.formV}, poles[2] = {read.poleU, read.poleV};
+    EntData* made = nullptr;
+    MatchSurface_MakeResult(*record, forms, poles, &made);
+    return made;
 }
 
 }  // namespace
@@ -125,5 +120,20 @@ int16_t SplineSurfData_AddEndKnots(SplineSurfData* record) {
     Knots_ToLongForm(record->degreeV, record->nv, &record->knotsV, &mult, 1);
     record->knotCountU = static_cast<int32_t>(record->knotsU.size());
     record->knotCountV = static_cast<int32_t>(record->knotsV.size());
+    return 1;
+}
+
+int16_t MatchSurface_MakeResult(const SurfSplineRec& record, const int16_t forms[2],
+                                const int16_t poles[2], EntData** out) {
+    *out = nullptr;
+    SplineSurfData data;
+    SurfSpline_ToNurbs(record, forms[0], forms[1], poles[0], poles[1], &data);
+    auto* surface = new ASurfClass();
+    if (!GEI_MakeSplineFaceFromPoints(&data, surface)) {
+        delete surface;
+        return 0;
+    }
+    surface->SplineData = std::move(data);
+    *out = surface;
     return 1;
 }

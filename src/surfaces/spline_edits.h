@@ -7,6 +7,7 @@
 
 class EntData;
 struct SplineSurfData;
+struct SurfSplineRec;
 
 // Direction 0 u, 1 v. 1 with *result set; 2 when the knot cannot go in (outside the range or
 // at full multiplicity); 0 when the surface cannot be read or the result cannot be built.
@@ -18,3 +19,8 @@ int16_t SurfSpline_ElevateDegree(EntData* surface, EntData** result);
 int16_t CurveSpline_ElevateDegree(EntData* curve, EntData** result);
 // One more copy of the first and of the last knot in both knot vectors. 1.
 int16_t SplineSurfData_AddEndKnots(SplineSurfData* record);
+// A new kernel surface (not in the document) holding the one-face sheet of the record, whose
+// knots must be in the long form, with the forms and poles (u, v) given; it keeps the record as
+// its spline data. 1 with *out; 0 with *out null when the kernel refuses the data (reported).
+int16_t MatchSurface_MakeResult(const SurfSplineRec& record, const int16_t forms[2],
+                                const int16_t poles[2], EntData** out);

@@ -18,10 +18,13 @@
 #include "model/xform_copy_link.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"
+#include "surfaces/skin_closed_net.h"
 #include "surfaces/spline_surface_entities.h"
 #include "surfaces/surf_lofts.h"
+#include "surfaces/surf_match.h"
 #include "surfaces/surf_skins.h"
 #include "surfaces/surf_sweep.h"
+#include "surfaces/tangent_cover.h"
 #include "surfaces/surface_heal_skin.h"
 #include "surfaces/surface_kernel.h"
 
@@ -70,6 +73,9 @@ int16_t Skinned(ASurfClass* s) {
         profiles.Append(profiles.GetItem(0));
     if (!Enough(s, profiles))
         return 0;
+    // A closed skin without guides is a net through the profiles and cross curves of its own.
+    if (s->OptionValue[1] == 1 && guides.GetCount() == 0)
+        return SkinClosed_ByNet(&profiles, s);
     return GEI_SkinSurface(&profiles, &guides, s, 1);
 }
 
@@ -247,15 +253,15 @@ const SurfKindRow kRows[] = {
     {51, 3880, LINK_ISECT_SURFSURF, 2, SurfRegen_SurfSurfIntersect},
     {52, 3881, LINK_ISECT_PLNSURF, 2, SurfRegen_PlanarSlice},
     {53, 3882, LINK_ISECT_CRVSURF, 2, SurfRegen_CurveSurfIntersect},
-    {55, 3883, LINK_TRIM_SURF, 1, NotAvailable},
+    {55, 3883, LINK_TRIM_SURF, 1, SurfRegen_Trim},
     {56, 3891, LINK_SWEEP_SURF, 0, NotAvailable},
     {57, 3859, LINK_COPY, 1, FaceSheet},
     {58, 3863, LINK_SOLID_DEFORM, 1, SurfRegen_Kind58},
     {59, 3890, LINK_SWEEP_SURF, 0, NotAvailable},
     {60, 4380, LINK_BODY_IMPRINT, 1, SurfRegen_Imprint},
     {61, 0, LINK_SWEEP_SURF, 0, NotAvailable},
-    {62, 3889, LINK_SURFACE_MATCH, 2, NotAvailable},
-    {63, 4384, LINK_COONS_SURF, 1, NotAvailable},
+    {62, 3889, LINK_SURFACE_MATCH, 2, SurfRegen_Match},
+    {63, 4384, LINK_COONS_SURF, 1, SurfRegen_TangentCover},
     {64, 4384, LINK_COONS_SURF, 1, NotAvailable},
     {65, 4458, LINK_SWEEP_SURF, 0, NotAvailable},
     {66, 38, LINK_SURFACE_JOIN, 1, Join},

@@ -61,12 +61,19 @@ const SurfKindRow* SurfRegen_Rows(int32_t* count);
 // against the old ones, except for kinds 50 and 53); none, with a hidden surface as the second
 // parent, shows it again; 1 whenever both parents exist. Kind 50 projects parent 1's edges onto
 // parent 2 along the surface's point 0 to point 1 and clears the changed byte; kind 51 slices
-// the two bodies; kind 52 slices a solid or surface by the plane of parent 1 (a mesh fails with
-// a report); kind 53 makes a point where the curve crosses the faces (at most 100).
+// the two bodies; kind 52 slices a solid or surface by the plane of parent 1 (a
+// mesh is cut into one line of segments by SurfMesh_EdgeLines; any other entity
+// fails with a report); kind 53 makes a point where the curve crosses the faces (at most 100).
 int16_t SurfRegen_Projection(ASurfClass* surface);
 int16_t SurfRegen_SurfSurfIntersect(ASurfClass* surface);
 int16_t SurfRegen_PlanarSlice(ASurfClass* surface);
 int16_t SurfRegen_CurveSurfIntersect(ASurfClass* surface);
+// Kind 55: parent 1 (role 1) is the surface to trim, roles 2 ... the trimming curves (none, or
+// no surface: 0). The curves are imprinted on a copy of its body and split into one sheet per
+// face (a failed split: 0, the pieces unchanged); each child piece by the link whose kind value
+// 2 names one of the faces takes that face's body, the others leave the views, are marked
+// deleted and unlinked; faces no piece takes are freed. 1.
+int16_t SurfRegen_Trim(ASurfClass* surface);
 // 1 for any kind but 16; kind 16: the net of parents 1 and 2 (LINK_POLY_SURF) against those
 // from role 3 (kind word 1 = 2) or role 6 on; fewer than two in a family fails.
 int16_t SurfRegen_Kind16(ASurfClass* surface);

@@ -23,6 +23,7 @@
 #include "surfaces/curve_loops_surface.h"
 #include "surfaces/gei_extract.h"
 #include "surfaces/gei_projection.h"
+#include "surfaces/surf_from_faces.h"
 #include "surfaces/surf_lofts.h"
 #include "surfaces/surf_regen.h"
 #include "surfaces/surf_skins.h"
@@ -138,14 +139,18 @@ int16_t SurfRegen_PlanarSlice(ASurfClass* s) {
     Pt3D origin, normal;
     if (!plane || !cut || !PlaneOf(plane, &origin, &normal))
         return 0;
+    qenList results;
+    if (cut->IsType(QEN_MESH)) {
+        SurfMesh_EdgeLines(MeshSectionRequest{origin, normal, cut, &results});
+        HandOver(s, LINK_ISECT_PLNSURF, &results, cut, false);
+        return 1;
+    }
     if (!cut->IsType(QEN_SOLID) && !cut->IsType(QEN_ASURFACE)) {
-        // Meshes are cut by the mesh sections, which are not in the program yet.
         GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT,
-                                              "only solids and surfaces can be cut so far"),
+                                              "only solids, surfaces and meshes can be cut"),
                         s, nullptr);
         return 0;
     }
-    qenList results;
     GEI_PlanarSliceToCurves(cut, origin, normal, kClipSliceTolerance, &results);
     HandOver(s, LINK_ISECT_PLNSURF, &results, cut, false);
     return 1;

@@ -273,6 +273,20 @@ TEST_F(BuiltBar, TheRecentFilesFollowTheList) {
     PREFS_DestroyStore();
 }
 
+// The list the user file holds is in the File menu as soon as the store is made at start-up.
+TEST_F(BuiltBar, TheStoredRecentFilesAreListedWhenTheStoreIsMade) {
+    const std::string a = dir.file("a.zd"), b = dir.file("b.zd");
+    PREFS_FilePrefs().AddRecentFile(FileSpec(a.c_str()));
+    PREFS_FilePrefs().AddRecentFile(FileSpec(b.c_str()));
+    PREFS_DestroyStore();  // writes the list
+    Menu_UpdateRecentFiles();
+    EXPECT_FALSE((gMainMenuBar->FindItem(129 * 256 + 24) != nullptr)) << "no store, no list";
+    PREFS_CreateStore();
+    EXPECT_EQ(qenMenuBar::ItemText(129, 24), "&1 b.zd");
+    EXPECT_EQ(qenMenuBar::ItemText(129, 25), "&2 a.zd");
+    PREFS_DestroyStore();
+}
+
 // ---- dispatch -----------------------------------------------------------------------------------
 
 std::vector<std::pair<int16_t, int16_t>> gHandled;

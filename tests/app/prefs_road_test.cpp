@@ -38,13 +38,14 @@ TEST_F(PrefsRoad, UnitsPageMillimetresTwoDecimals) {
     InstallLanguage();
     WhenStarted([&] {
         // The keys the real road types: the page list has the focus; End picks the Units page,
-        // Tab the unit list (Down three times: Millimeters), Tab the decimals, Return is OK.
+        // whose first field (the decimals) takes the focus; Shift+Tab goes back to the unit list
+        // (Down three times: Millimeters), Tab to the decimals, Return is OK.
         driver().Menu(Cmd(129, 14));
         driver().OnIdle([&] {
             qenPrefsDlgC* dlg = Modal();
             ASSERT_NE(dlg, nullptr);
         });
-        driver().Key(VK_END).Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_TAB);
+        driver().Key(VK_END).Key(VK_TAB, zdtest::ui::kShift).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_TAB);
         driver().Type("2");
         driver().Key(VK_RETURN);
         driver().OnIdle([&] {

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The real program under Xvfb: File > Preferences through menu clicks, the Units page (End in the
-# page list), Millimeters (Tab, Down three times), 2 decimals (Tab, "2"), Return for OK; the program is quit and started
+# page list), Millimeters (Shift+Tab back to the unit list, Down three times), 2 decimals (Tab, "2"), Return for OK; the program is quit and started
 # again in the same folders, and the dialog opened again must show the Units page with
 # Millimeters. The grab of that dialog (argument 1) is compared with the headless road:
 #   ZD_PREFS_REAL_PICTURE=picture build/test_app --gtest_filter=PrefsRoad.*
@@ -21,7 +21,7 @@ real_program
 sleep 10
 open_preferences
 X key End
-X key Tab
+X key shift+Tab
 X key Down
 X key Down
 X key Down

@@ -16,7 +16,6 @@ void ResetFilesState() {
 #ifdef ZD_TEST_HAS_FILES
     DOC_ResetSections();
     FILE_ResetBackupCounter();
-    FILE_SetMaxBackups(3);
     FILE_SetSaveFault(SaveFault::None);
     FILE_ReleaseAllInUse();
     LinkMgr::ResetUnresolvedReports();

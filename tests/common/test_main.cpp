@@ -29,11 +29,16 @@
 #ifdef ZD_TEST_HAS_DOCUMENT
 #include "common/recording_draw.h"
 #endif
+#ifdef ZD_TEST_HAS_FILES
+#include "files/autosave_backup.h"
+#endif
 #ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
 #endif
 #ifdef ZD_TEST_HAS_APP
 #include "app/menu_dispatch.h"
+#include "app/palette_visibility.h"
+#include "prefs/window_placements.h"
 #include "app/tool_key_actions.h"
 #include "input/tool_keys.h"
 #include "menus/menu_items.h"
@@ -110,6 +115,10 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_DOCUMENT
     DrawOut_Install(&TestDraw());
 #endif
+#ifdef ZD_TEST_HAS_FILES
+    // The autosave writes its backups through the document's save, as in the program.
+    PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
+#endif
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.
     Doc_InstallActiveView(&Views_CurrentViewAccess());
@@ -159,6 +168,8 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_APP
     Menu_InstallCommands(&App_MenuCommands());
+    // The general preferences place the windows as in the program.
+    PREFS_InstallWindowLayout(&App_WindowLayout());
     EVT_InstallKeyActions(&App_ToolKeyActions());
 #endif
 #ifdef ZD_TEST_HAS_INPUT

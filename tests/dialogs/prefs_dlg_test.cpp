@@ -10,12 +10,16 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/unit_events.h"
+#include "dialogs/file_prefs_page.h"
+#include "dialogs/general_prefs_page.h"
 #include "dialogs/prefs_dlg.h"
+#include "prefs/file_prefs_group.h"
 #include "display/view_tools_fixture.h"
 #include "drafting/pen_style_table.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 #include "shell/program_flags.h"
+#include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
@@ -165,10 +169,10 @@ TEST_F(PrefsDialog, RevertButtonsAndCancelBringThePagesBack) {
         EXPECT_EQ(pages_.log, std::vector<std::string>{"revert Grid"}) << "the visible page";
         pages_.log.clear();
         Push(dlg, qenPrefsDlgC::kRevertAll);
-        EXPECT_EQ(pages_.log.size(), 13u) << "every page (the Units page logs nothing)";
+        EXPECT_EQ(pages_.log.size(), 11u) << "every page (the program's own pages log nothing)";
         pages_.log.clear();
         Push(dlg, kIdCancel);
-        EXPECT_EQ(pages_.log.size(), 13u);
+        EXPECT_EQ(pages_.log.size(), 11u);
         EXPECT_EQ(std::count_if(pages_.log.begin(), pages_.log.end(),
                                 [](const std::string& s) { return s.rfind("save", 0) == 0; }),
                   0);
@@ -309,6 +313,87 @@ TEST_F(PrefsDialog, OneChangedBoxWritesOneKeyAndAnnouncesTheChange) {
     });
     EXPECT_EQ(units_.count, 1);
     EXPECT_FLOAT_EQ(PenStyleTable::GetStyle(1)->weight, -0.5f / 25.4f) << "millimetre weights";
+}
+
+// The Filing page: the values it shows, the backup rows following the AutoSave box, the count
+// of recent files and the limits the group keeps when the page saves.
+TEST_F(PrefsDialog, TheFilingPageShowsAndSavesTheFilingValues) {
+    ResetIniFileDocuments();
+    Put(UserFile(), "[Filing]\nAutoSaveCommands=4\nMenuMaxFiles=3\n");
+    PREFS_CreateStore();
+    qenFilePrefsGroup& filing = PREFS_FilePrefs();
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Filing"));
+        EXPECT_EQ(Field(dlg, qenFilePrefsPage::kCommands), "4");
+        EXPECT_EQ(Field(dlg, qenFilePrefsPage::kMaxTmpFiles), "5");
+        const auto box = [dlg](int32_t id) { return static_cast<qenCheckBtnControl*>(dlg->FindControl(id)); };
+        EXPECT_TRUE(box(qenFilePrefsPage::kCompact)->IsChecked());
+        EXPECT_FALSE(box(qenFilePrefsPage::kAutoSave)->IsChecked());
+        const auto enabled = [dlg](int32_t id) {
+            return w32::IsWindowEnabled(dlg->FindControl(id)->GetSysObj()) != 0;
+        };
+        EXPECT_FALSE(enabled(qenFilePrefsPage::kCommands)) << "the rows follow the AutoSave box";
+        box(qenFilePrefsPage::kAutoSave)->SetCheck(1);
+        qenEventCheckBtn click(kEvCheckClicked, dlg->FindControl(qenFilePrefsPage::kAutoSave));
+        qenDialog::DispatchEvent(dlg, qenFilePrefsPage::kAutoSave, &click);
+        EXPECT_TRUE(enabled(qenFilePrefsPage::kCommands));
+        EXPECT_TRUE(enabled(qenFilePrefsPage::kMaxTmpFiles));
+        auto* count = static_cast<qenDropDownControl*>(dlg->FindControl(qenFilePrefsPage::kMenuMaxFiles));
+        std::string shown;
+        ASSERT_TRUE(count->GetSelectedText(&shown));
+        EXPECT_EQ(shown, "3");
+        count->SetSelection(0);
+        qenEvent change(kEvSelChange, kEvGroupList, count);
+        qenDialog::DispatchEvent(dlg, qenFilePrefsPage::kMenuMaxFiles, &change);
+        EXPECT_FALSE(enabled(qenFilePrefsPage::kShowPath)) << "no recent files, no folders";
+        count->SetSelection(7);
+        dlg->SetItemText(qenFilePrefsPage::kCommands, "2");
+        dlg->SetItemText(qenFilePrefsPage::kMinutes, "ten");
+        dlg->SetItemText(qenFilePrefsPage::kMaxTmpFiles, "12");
+        Push(dlg, kIdOk);
+        EXPECT_EQ(Field(dlg, qenFilePrefsPage::kMaxTmpFiles), "10") << "as the group keeps it";
+    });
+    EXPECT_TRUE(filing.GetAutoSave());
+    EXPECT_EQ(filing.GetAutoSaveCommands(), 2);
+    EXPECT_EQ(filing.GetAutoSaveMinutes(), 0) << "a field without a number keeps its value";
+    EXPECT_EQ(filing.GetMaxTmpFiles(), 10);
+    EXPECT_EQ(filing.GetMenuMaxFiles(), 7);
+    const std::string bytes = UserBytes();
+    EXPECT_NE(bytes.find("AutoSave=TRUE"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("MaxTmpFiles=10"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("MenuMaxFiles=7"), std::string::npos) << bytes;
+}
+
+// The General page: every switch on for an empty file, the regeneration box never shown (its
+// value kept), the nudge distance typed in millimetres stored in inches, and the standard-view
+// convention chosen by its radio buttons.
+TEST_F(PrefsDialog, TheGeneralPageShowsAndSavesTheGeneralValues) {
+    ResetIniFileDocuments();
+    Put(UserFile(), "[Units]\nUnitType=4\n[General]\nAutoRegen=FALSE\n");
+    PREFS_CreateStore();
+    qenGeneralPrefsGroup& general = *gPrefsStore->GeneralGroup();
+    Open([&](qenPrefsDlgC* dlg) {
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("General"));
+        const auto box = [dlg](int32_t id) { return static_cast<qenCheckBtnControl*>(dlg->FindControl(id)); };
+        for (int32_t id : {500, 501, 502, 504, 505, 506, 508, 509})
+            EXPECT_TRUE(box(id)->IsChecked()) << id;
+        EXPECT_FALSE(w32::IsWindowVisible(dlg->FindControl(qenGeneralPrefsPage::kAutoRegen)->GetSysObj()));
+        EXPECT_TRUE(w32::IsWindowVisible(dlg->FindControl(qenGeneralPrefsPage::kToolTips)->GetSysObj()));
+        EXPECT_TRUE(static_cast<qenRadioBtnControl*>(dlg->FindControl(qenGeneralPrefsPage::kStandardAxes))->IsChecked());
+        box(qenGeneralPrefsPage::kToolTips)->SetCheck(0);
+        dlg->SetItemText(qenGeneralPrefsPage::kNudgeDistance, "25.4");
+        qenEvent radio(kEvRadioClicked, kEvGroupRadioBtn, dlg->FindControl(qenGeneralPrefsPage::kAerospaceAxes));
+        qenDialog::DispatchEvent(dlg, qenGeneralPrefsPage::kAerospaceAxes, &radio);
+        EXPECT_FALSE(static_cast<qenRadioBtnControl*>(dlg->FindControl(qenGeneralPrefsPage::kStandardAxes))->IsChecked());
+        Push(dlg, kIdOk);
+    });
+    EXPECT_FALSE(general.GetToolTips());
+    EXPECT_TRUE(general.GetAerospaceViewDefs());
+    EXPECT_DOUBLE_EQ(general.GetNudgeDistance(), 1.0) << "25.4 mm";
+    EXPECT_EQ(general.GetAutoRegen(), 0) << "the hidden box keeps the stored value";
+    const std::string bytes = UserBytes();
+    EXPECT_NE(bytes.find("ToolTips=FALSE"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("AerospaceViewDefs=TRUE"), std::string::npos) << bytes;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "prefs/file_prefs_group.h"
 #include "base/app_folders.h"
 #include "common/scripted_alerts.h"
 #include "document/byte_scrambler.h"
@@ -349,6 +350,7 @@ TEST_F(DocFile, NestedLayerGroupsRoundTripAndEntitiesFollowTheirLayers) {
 // ---- save, backups, open by name -----------------------------------------------------------
 
 TEST_F(DocFile, BackupNamesRotate) {
+    PREFS_FilePrefs().SetMaxTmpFiles(3);
     EXPECT_EQ(FILE_BackupNameFor("Bracket.zd", '0'), "Bracket.bk0.zd");
     EXPECT_EQ(FILE_BackupNameFor("Bracket.v2.zd", '1'), "Bracket.bk1.zd");
     EXPECT_EQ(FILE_BackupNameFor(std::string(40, 'a') + ".zd", '2'), std::string(24, 'a') + ".bk2.zd");
@@ -361,8 +363,8 @@ TEST_F(DocFile, BackupNamesRotate) {
     EXPECT_EQ(names, (std::vector<std::string>{"Bracket.bk0.zd", "Bracket.bk1.zd", "Bracket.bk2.zd",
                                                "Bracket.bk0.zd"}));
     // The count is a checked value: never past '9'.
-    FILE_SetMaxBackups(200);
-    EXPECT_EQ(FILE_GetMaxBackups(), 10);
+    PREFS_FilePrefs().SetMaxTmpFiles(200);
+    EXPECT_EQ(PREFS_FilePrefs().BackupNameCount(), 10);
     FILE_ResetBackupCounter();
     for (int i = 0; i < 25; ++i) {
         ASSERT_TRUE(FILE_MakeBackupSpec("/x/B.zd", &out));

@@ -48,12 +48,12 @@ protected:
         DocFile::SetUp();
         plat::ScriptedDialogs::Instance().Reset();
         PREFS_DestroyStore();
-        FILE_SetClearUndoOnSave(false);
+        PREFS_FilePrefs().SetClearUndoOnSave(false);
     }
     void TearDown() override {
         plat::ScriptedDialogs::Instance().Reset();
         PREFS_DestroyStore();
-        FILE_SetClearUndoOnSave(false);
+        PREFS_FilePrefs().SetClearUndoOnSave(false);
         WINF_SetProgramDir("");
         FILE_SetUserRoot("");
         FILE_SetSharedRoot("");
@@ -164,7 +164,7 @@ TEST_F(DocSaveQuestions, ClearUndoOnSavePurgesDeletedEntities) {
     DocUndo()->CloseList();
     ASSERT_FALSE(DocUndo()->IsUndoEmpty());
     plat::ScriptedDialogs::Instance().ScriptSave(doc_);
-    FILE_SetClearUndoOnSave(true);
+    PREFS_FilePrefs().SetClearUndoOnSave(true);
     ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
     EXPECT_EQ(DocEntities()->Count(), 1);
     EXPECT_TRUE(DocUndo()->IsUndoEmpty());

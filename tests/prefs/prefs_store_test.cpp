@@ -9,6 +9,7 @@
 #include "prefs/file_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/window_placements.h"
 
 #include <gtest/gtest.h>
 
@@ -455,6 +456,39 @@ TEST_F(PrefsStoreTest, GeneralKeysAndTheShownAxisAndTriad) {
     EXPECT_FALSE(gPrefsStore->GeneralGroup()->TriadShown());
     gPrefsStore->GeneralGroup()->SetTriadShown(true);
     EXPECT_FALSE(gPrefsStore->GeneralGroup()->GetTriadOnStartup()) << "the start value stays";
+}
+
+// The layout is written at the quit only with "SavePalletPos" on; the group's own calls always
+// reach the installed layout. AutoRegen is on unless the user file says otherwise.
+TEST_F(PrefsStoreTest, TheQuitWritesTheLayoutOnlyWhenAskedTo) {
+    struct CountingLayout : WindowLayout {
+        void Save() override { ++saves; }
+        void Load(int16_t reset) override { loads.push_back(reset); }
+        void RestoreModelWindow(int16_t slot, const std::string&) override { restored = slot; }
+        void ResetPalettes() override {}
+        int saves = 0;
+        std::vector<int16_t> loads;
+        int16_t restored = -1;
+    } layout;
+    WindowLayout* before = PREFS_InstallWindowLayout(&layout);
+    PREFS_CreateStore();
+    qenGeneralPrefsGroup& general = *gPrefsStore->GeneralGroup();
+    EXPECT_EQ(general.GetAutoRegen(), 1);
+    PREFS_ApplyAll();
+    EXPECT_EQ(layout.saves, 1);
+    general.SetSavePalletPos(false);
+    PREFS_ApplyAll();
+    EXPECT_EQ(layout.saves, 1) << "off: the quit leaves the stored layout";
+    general.SaveWindowPlacements();
+    EXPECT_EQ(layout.saves, 2) << "the page's button still writes it";
+    general.LoadWindowPlacements(1);
+    general.RestoreWindowPlacement(3);
+    EXPECT_EQ(layout.loads, std::vector<int16_t>{1});
+    EXPECT_EQ(layout.restored, 3);
+    Put(UserFile(), "[General]\nAutoRegen=FALSE\n");
+    Recreate();
+    EXPECT_EQ(gPrefsStore->GeneralGroup()->GetAutoRegen(), 0);
+    PREFS_InstallWindowLayout(before);
 }
 
 // What the foundation reads of the preferences follows the store, and the built-in defaults

@@ -3,6 +3,7 @@
 // failed Booleans, and selections that name a solid twice or hold the blank among the tools.
 #include <gtest/gtest.h>
 
+#include "prefs/file_prefs_group.h"
 #include "document/history_flatten.h"
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
@@ -151,9 +152,9 @@ TEST_F(BooleanCmd, UsedUpInputsLastAsLongAsTheUndoHistory) {
         FlattenDocumentHistory();
         const std::string path = dir.file("used_up.zd");
         FILE_SetDocumentPath(path);
-        FILE_SetClearUndoOnSave(clearUndo);
+        PREFS_FilePrefs().SetClearUndoOnSave(clearUndo);
         ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
-        FILE_SetClearUndoOnSave(false);
+        PREFS_FilePrefs().SetClearUndoOnSave(false);
         const std::vector<SolidClass*> kept = Live();
         if (clearUndo) {
             ASSERT_EQ(kept.size(), 1u) << "nothing can bring the inputs back";

@@ -92,7 +92,7 @@ TEST_F(SurfRegenResults, SurfacesThatDoNotMeetGiveNoCurvesAndTheHiddenOneIsShown
     EXPECT_EQ(Surface(51, LINK_ISECT_SURFSURF, {first})->Regenerate(), 0) << "one parent";
 }
 
-TEST_F(SurfRegenResults, APlaneSlicesSolidsAndSurfacesButNotMeshesYet) {
+TEST_F(SurfRegenResults, APlaneSlicesSolidsAndSurfacesAndRefusesOtherEntities) {
     auto* plane = Keep(std::make_unique<SurfClass>());
     const Pt3D origin(1, 0, 0);
     plane->AssignPts(&origin, 1);
@@ -102,10 +102,12 @@ TEST_F(SurfRegenResults, APlaneSlicesSolidsAndSurfacesButNotMeshesYet) {
     ASSERT_EQ(cut->Regenerate(), 1);
     EXPECT_EQ(Children(cut, LINK_ISECT_PLNSURF).size(), 1u);
 
-    auto* mesh = new EntData();
-    mesh->SetType(QEN_MESH);
-    DocEntities()->Add(mesh);
-    EXPECT_EQ(Surface(52, LINK_ISECT_PLNSURF, {plane, mesh})->Regenerate(), 0);
+    // Meshes are cut by their facets (surf_from_faces_test); an entity without a body or
+    // facets, such as a group, is refused.
+    auto* other = new EntData();
+    other->SetType(QEN_GROUP);
+    DocEntities()->Add(other);
+    EXPECT_EQ(Surface(52, LINK_ISECT_PLNSURF, {plane, other})->Regenerate(), 0);
 }
 
 TEST_F(SurfRegenResults, ACurveThroughASheetGivesItsCrossingPoint) {

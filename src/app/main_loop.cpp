@@ -30,6 +30,7 @@
 #include "shell/win_cursors.h"
 #include "solidcmds/solid_tools.h"
 #include "surfcmds/surf_palette.h"
+#include "textcmds/text_tools.h"
 
 #include <string>
 

@@ -20,6 +20,7 @@
 #include "select/measure_menu.h"
 #include "select/xform_align.h"
 #include "shell/app_context.h"
+#include "textcmds/font_commands.h"
 #include "views/view_class.h"
 #include "workplane/cp_plane_commands.h"
 
@@ -81,9 +82,11 @@ std::map<int16_t, MenuHandler>& Table() {
         // The pen menu and its submenus.
         for (int16_t id : {134, 147, 187, 188, 189, 190, 191, 192, 207, 208})
             t[id] = PEN_DoMenuCommand;
-        // Fonts, dimensions, standard and saved views and transforms.
-        for (int16_t id : {135, 144, 146,
-                           156, 136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
+        // Dimensions, standard and saved views and transforms.
+        // The Text menu and its font, size and style submenus.
+        for (int16_t id : {135, 144, 146, 156})
+            t[id] = FontCmd_Run;
+        for (int16_t id : {136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
                            195, 196, 140, 148})
             t[id] = NotAvailable;
         // Align and distribute, reached through the shortcut table's commands.

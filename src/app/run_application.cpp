@@ -63,6 +63,8 @@
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
 #include "entities/font_menus.h"
+#include "textcmds/font_commands.h"
+#include "textcmds/text_tools.h"
 #include "entities/font_table.h"
 #include "entities/text_metrics.h"
 #include "entities/text_style.h"
@@ -144,8 +146,6 @@ constexpr int16_t kFileMenu = 129;
 constexpr int16_t kWorkPlaneMenu = 133;
 constexpr int16_t kViewMenu = 132;
 constexpr int16_t kDisplayModeMenu = 143;
-constexpr int16_t kTextFontMenu = 144;
-constexpr int16_t kDimFontMenu = 178;
 constexpr uint32_t kTextNoSharedAccess = 5578;
 constexpr int kExitLogFailed = 1;
 constexpr int kExitLanguageFailed = 2;
@@ -183,6 +183,7 @@ public:
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
+        fontStatesBefore_ = MenuStates_InstallFont(&TextCmd_FontMenuStates());
         textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
         outlineCurvesBefore_ = Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
@@ -209,6 +210,7 @@ public:
         Text_InstallDefaults(textDefaultsBefore_);
         Text_InstallOutlineCurves(outlineCurvesBefore_);
         Text_InstallMetrics(textMetricsBefore_);
+        MenuStates_InstallFont(fontStatesBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         LayerQuestions_Install(layerQuestionBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
@@ -245,6 +247,7 @@ private:
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
+    FontMenuStates* fontStatesBefore_ = nullptr;
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
     FilterFileQuestion* fileQuestionBefore_ = nullptr;
@@ -668,9 +671,7 @@ int RunApplication(int, char**) {
         Win_SelectAppWindow(gAppContext->activeWindow, 2);
     }
     Step("FontTable_MarkUsedFonts, BuildFontMenu, ViewPalette_UpdateMarks");
-    FontTable_MarkUsedFonts();
-    BuildFontMenu(kTextFontMenu);
-    BuildFontMenu(kDimFontMenu);
+    FontMenus_Rebuild();
     TextSizeMenu_SetUnitLabels();
     DIM_OnDocumentUnitsChanged();
     ViewPalette_UpdateMarks();

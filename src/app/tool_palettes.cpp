@@ -22,6 +22,7 @@
 #include "solidcmds/solid_tools.h"
 #include "surfcmds/surf_palette.h"
 #include "asmcmds/asm_tools.h"
+#include "textcmds/text_tools.h"
 #include "workplane/cp_class.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "textcmds/font_commands.h"
 #include "shell/app_context.h"
 #include "shell/window_table.h"
 
@@ -99,6 +100,8 @@ void UiDocumentEvents::SelectionDropsInferences() { DraftAsst::Reset(1); }
 void UiDocumentEvents::DefaultFillPatternChanged() { PEN_ShowDefaultFillPattern(); }
 
 void UiDocumentEvents::DefaultPenChanged() { PEN_ShowPenInMenus(gEntityDefaults.pen); }
+
+void UiDocumentEvents::UndoGroupClosed() { FontMenus_Rebuild(); }
 
 UiDocumentEvents& UiDocEvents() {
     static UiDocumentEvents events;

@@ -29,6 +29,8 @@ public:
     void DefaultFillPatternChanged() override;
     // The pen menus show the new default pen.
     void DefaultPenChanged() override;
+    // The font lists show the fonts in use again.
+    void UndoGroupClosed() override;
 };
 
 // The instance installed at start-up.

@@ -3,7 +3,7 @@
 
 #include "dialogs/ent_edit_dlg.h"
 #include "dimensions/dim_units.h"
-#include "entities/font_menus.h"
+#include "textcmds/font_commands.h"
 #include "input/message_line.h"
 #include "menus/pen_weights.h"
 

@@ -1,7 +1,8 @@
 // The modeless palettes as start-up and shut-down reach them that are not built yet: none of
 // them is ever open, so the destroy commands find nothing to destroy, and the commands that
 // would show one or use it say on the message line that it is not available yet. The snap
-// filters palette has its own file (snap_filters_dlg.cpp).
+// filters palette and the text font palette have their own files (snap_filters_dlg.cpp,
+// text_font_palette.cpp).
 #include "dialogs/palette_dialogs.h"
 
 #include "base/alert_sink.h"
@@ -9,7 +10,6 @@
 
 void SelectMaskDlg_Show(SelectSet*) {}
 void SelectMaskDlg_Refresh(int16_t) {}
-void SelectFontDlg_Create(SelectSet*) {}
 void SelectDimFontDlg_Create(SelectSet*) {}
 void CrossHatchDlg_Command(int16_t command, int16_t) {
     if (command == 0)

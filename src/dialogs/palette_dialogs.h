@@ -11,8 +11,12 @@ class SelectSet;
 void SelectMaskDlg_Show(SelectSet* selection);
 // Refreshes the selection-mask palette (every turn of the main loop with a window active).
 void SelectMaskDlg_Refresh(int16_t flag);
-// With none: destroy the text-font and dimension-font palettes.
+// The text font palette (dialogs/text_font_palette.h): with a selection set it is shown (made
+// when missing), with none destroyed. SelectFontDlg_Command (code, value) sets its controls
+// while it is shown: 1 a font index, 2 a point-size item (0 none), 3 the style bits.
 void SelectFontDlg_Create(SelectSet* selection);
+void SelectFontDlg_Command(int16_t code, int16_t value);
+// With none: destroy the dimension-font palette.
 void SelectDimFontDlg_Create(SelectSet* selection);
 // (0, 0) shows the Cross Hatch palette, (1, 0) applies its pattern, scale and rotation to the
 // selection, (99, 99) destroys it.

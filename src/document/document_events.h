@@ -35,6 +35,8 @@ public:
     virtual void DefaultFillPatternChanged() {}
     // The current layer gave its pen to the default pen: the pen menus show it.
     virtual void DefaultPenChanged() {}
+    // An undo group was closed (kept or dropped): the font lists show the fonts in use.
+    virtual void UndoGroupClosed() {}
 };
 
 // The installed listener (the default while none is).

@@ -162,6 +162,7 @@ int16_t UndoList::CloseList() {
     double box[6];
     ComputeDocumentExtents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
     Invariant();
+    DocEvents().UndoGroupClosed();
     return kept;
 }
 

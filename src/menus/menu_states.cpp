@@ -88,7 +88,14 @@ void ShowPoints_UpdateCheck(int16_t fromSelection) {
 
 namespace {
 MeasureMenuStates* gMeasureStates = nullptr;
+FontMenuStates* gFontStates = nullptr;
 }  // namespace
+
+FontMenuStates* MenuStates_InstallFont(FontMenuStates* states) {
+    FontMenuStates* before = gFontStates;
+    gFontStates = states;
+    return before;
+}
 
 MeasureMenuStates* MenuStates_InstallMeasure(MeasureMenuStates* states) {
     MeasureMenuStates* before = gMeasureStates;
@@ -113,6 +120,8 @@ int16_t UpdateEditMenus(int16_t fromSelection) {
             qenMenuBar::EnableItem(kEditMenu, kPasteItem, 1);
         qenMenuBar::EnableItem(kWindowMenu, kSolidsPaletteItem, 1);
     }
+    if (gFontStates)
+        gFontStates->Update();
     const bool masked = Select_Count(0) > 0 && Selection_HasMaskBit();
     for (int16_t item = 1; item <= 4; ++item)
         qenMenuBar::EnableItem(kDrawMenu, item, masked ? 0 : 1);

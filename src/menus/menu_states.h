@@ -25,6 +25,15 @@ public:
 // Installs the rules (null: none); the caller keeps them alive while installed. Answers the
 // ones installed before.
 MeasureMenuStates* MenuStates_InstallMeasure(MeasureMenuStates* states);
+// The Text menu's check marks and case items, which show the first selected text's style or
+// the default style: UpdateEditMenus asks them after every change of the selection.
+class FontMenuStates {
+public:
+    virtual ~FontMenuStates() = default;
+    virtual void Update() = 0;
+};
+// Installs them (null: none); answers the ones installed before.
+FontMenuStates* MenuStates_InstallFont(FontMenuStates* states);
 
 // Whether a displayable selected entity has bit 0x08000000 of its flag mask.
 bool Selection_HasMaskBit();

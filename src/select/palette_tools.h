@@ -12,7 +12,6 @@ void CrvTool_RunCircles();
 void CrvTool_RunEllipses();
 void PolygonToolDispatch();
 void CrvTool_RunSplines();
-void TextTool_Run();
 void DimensionToolDispatch();
 void CornerToolDispatch();
 void CrvTool_RunTrims();

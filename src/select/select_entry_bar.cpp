@@ -57,7 +57,11 @@ void SelectTool_LoadEntryBar() {
         Curves().EditCircle(e);
     else if (e->IsType(QEN_SOLID))
         Solids().EditSolid(e);
+    else if (e->IsType(QEN_TEXT))
+        Text_NoOp(e);
 }
+
+void Text_NoOp(EntData*) {}
 
 CurveValueEditor* SelectTool_InstallCurveEditor(CurveValueEditor* editor) {
     CurveValueEditor* before = gCurveEditor;

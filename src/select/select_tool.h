@@ -46,6 +46,8 @@ public:
 // Answer the one installed before.
 CurveValueEditor* SelectTool_InstallCurveEditor(CurveValueEditor* editor);
 SolidValueEditor* SelectTool_InstallSolidEditor(SolidValueEditor* editor);
+// The entry bar's hook for one selected text: texts have no fields there, the bar stays empty.
+void Text_NoOp(EntData* text);
 // The entity last offered to the entry bar for editing (null: none).
 class EntData;
 EntData* SelectTool_EntryBarEntity();

@@ -109,8 +109,9 @@ int16_t TextEntry_Run(int16_t x, int16_t y, int16_t sizeMode, char* out, int16_t
     uint8_t key = kKeyNone;
     Win_GetNextEvent(&ex, &ey, &key, &buttons, &window, 0);
     const int16_t first = window >= 0 ? window : gAppContext->activeWindow;
-    const int16_t firstX = ex, firstY = ey;
-    Win_PumpUntilIdle();
+    // Keys typed at once after the click are the text's first characters: they are neither
+    // lost with the event that told the window nor pumped away before the loop reads them.
+    const uint8_t firstKey = key;
     SelectDrawWindow(first, 0);
     Pt3D anchor;
     gCurrentView->PixelToModel(x, y, &anchor.x, &anchor.y, &anchor.z);
@@ -129,6 +130,7 @@ int16_t TextEntry_Run(int16_t x, int16_t y, int16_t sizeMode, char* out, int16_t
         e.x = px;
         e.y = py;
     };
+    bool replayFirst = firstKey != kKeyNone;
     while (!ended && !gBreakFlag) {
         w32::HWND hwnd = Win_GetAppWindow(first);
         w32::RECT dirty{};
@@ -136,8 +138,13 @@ int16_t TextEntry_Run(int16_t x, int16_t y, int16_t sizeMode, char* out, int16_t
         key = kKeyNone;
         buttons = kButtonNone;
         window = -1;
-        if (Win_GetNextEvent(&ex, &ey, &key, &buttons, &window, 0) < 0)
+        if (replayFirst) {
+            key = firstKey;
+            window = first;
+            replayFirst = false;
+        } else if (Win_GetNextEvent(&ex, &ey, &key, &buttons, &window, 0) < 0) {
             break;
+        }
         SelectDrawWindow(first, 0);
         if (buttons != kButtonNone && window >= 0 && window != first) {
             PopUp_HandleWindowClick(window, ex, ey);
@@ -184,6 +191,13 @@ int16_t TextEntry_Run(int16_t x, int16_t y, int16_t sizeMode, char* out, int16_t
         }
     }
     SelectDrawWindow(first, 0);
+    // The key that ended the text is taken: the tool's next point read must not see it again
+    // as a request to stop (Escape) or to finish (Enter).
+    if (ended > kKeyBreak && gAppContext) {
+        gAppContext->inputCells[kCellEscape] = 0;
+        gAppContext->inputCells[kCellEnter] = 0;
+        gAppContext->inputCells[kCellLastKey] = 0;
+    }
     if (out) {
         std::memcpy(out, e.text.data(), e.text.size());
         out[e.text.size()] = '\0';
@@ -192,10 +206,11 @@ int16_t TextEntry_Run(int16_t x, int16_t y, int16_t sizeMode, char* out, int16_t
         e.SelectFont();
         int16_t h = 0;
         const int16_t w = W2D_GetTextExtent(e.text.c_str(), &h);
-        const auto left = static_cast<int16_t>(std::max(1, firstX - 3));
-        const auto right = static_cast<int16_t>(firstX + w);
-        const auto top = static_cast<int16_t>(std::max(1, firstY - (e.pixels - 3)));
-        const auto bottom = static_cast<int16_t>(firstY + 3);
+        // The area of the text as it was drawn: at its anchor, with the caret after it.
+        const auto left = static_cast<int16_t>(std::max(1, e.x - 3));
+        const auto right = static_cast<int16_t>(e.x + w + 3);
+        const auto top = static_cast<int16_t>(std::max(1, e.y - (e.pixels - 3)));
+        const auto bottom = static_cast<int16_t>(e.y + 3);
         W2D_FillRect(1, left, top, right, bottom, 0);
         Win_InvalidateAppWindow(first, left, top, right, bottom);
     }

@@ -1,7 +1,6 @@
 // The tool families' pop-ups as the start-up builds them.
 #include "select/tool_popups.h"
 
-#include "entities/stroke_font.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
@@ -31,12 +30,6 @@ PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
     if (title)
         popup->SetTitle(title);
     return popup;
-}
-
-void TextModeMenu_Build() {
-    // The stroke font's glyphs are read once, before the text tools can use them.
-    PlotterFonts_Load();
-    Family(7, {300, 301, 302, 323}, nullptr);
 }
 
 void DimensionToolPopup() {

@@ -21,8 +21,7 @@ void CrvTool_BuildEllipsesPopup();
 void CrvTool_BuildSplinesPopup();
 void CrvTool_BuildCurveUtilsPopup();
 void CrvTool_BuildTrimsPopup();
-// Text (cell 7; it loads the stroke font first), dimensions (8), corners (9), polygons (5).
-void TextModeMenu_Build();
+// Dimensions (8), corners (9), polygons (5); the text pop-up (cell 7) is textcmds/text_tools.h.
 void DimensionToolPopup();
 void CornerToolPopup();
 void PolygonToolPopup();

@@ -38,6 +38,7 @@
 #include "document/menu_host.h"
 #include "entities/font_menus.h"
 #include "entities/font_table.h"
+#include "textcmds/font_commands.h"
 #include "files/movie_writer.h"
 #include "input/message_line.h"
 #include "input/popbox_lists.h"
@@ -466,16 +467,18 @@ TEST_F(MainMenus, FontListsFollowTheFontTableAndTheirSetting) {
     FONT_GetTable().AddFont("Plotter", kFontPlotterId, 0, 0);
     for (int k = 0; k < 5; ++k)
         FONT_GetTable().AddFont(("Face" + std::to_string(k)).c_str(), FontTable_Count(), k % 2 == 0, 0);
-    const int fonts = FontTable_Count();  // two fixed records and five faces
+    // Face1 (index 3, not TrueType) is the one font in use.
+    FONT_GetTable().GetFontToChange(3)->used = 1;
     std::string path;
     FILE_GetIniFilePath(path, 2, 2);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     struct Case {
         const char* setting;  // null: no key
-        int listed;
+        std::vector<int> items;  // the font items between the palette items; 0 a separator
     };
-    const Case cases[] = {{nullptr, fonts - 1}, {"3", 3}, {"0", 1}, {"-7", 1}, {"999", fonts - 1},
-                          {"abc", fonts - 1}, {"4x", fonts - 1}, {"250", fonts - 1}};
+    const std::vector<int> whole = {3, 0, 1, 2, 4};  // limit 7: the used font, then 1 to 4
+    const Case cases[] = {{nullptr, whole}, {"3", {3, 0}}, {"0", {3}}, {"-7", {3}},
+                          {"1000", whole}, {"abc", whole}, {"4x", whole}, {"5", {3, 0, 1, 2}}};
     for (const Case& c : cases) {
         std::ofstream(path) << (c.setting ? std::string("[Fonts]\nNumFontItemsInMenu=") +
                                                 c.setting + "\n"
@@ -484,26 +487,37 @@ TEST_F(MainMenus, FontListsFollowTheFontTableAndTheirSetting) {
         BuildFontMenu(144);
         const qenMenu* list = Bar(144);
         const std::string what = c.setting ? c.setting : "(none)";
-        ASSERT_EQ(list->GetCount(), c.listed + 4) << what;
+        const int n = static_cast<int>(c.items.size());
+        ASSERT_EQ(list->GetCount(), n + 4) << what;
         EXPECT_EQ(list->GetItemAt(1)->GetCommandId(), 144 * 256 + 255) << what;
         EXPECT_EQ(list->GetItemAt(1)->GetText(), T(3160));
         EXPECT_EQ(list->Entries()[1].kind, kMenuEntrySeparator);
-        for (int n = 1; n <= c.listed; ++n) {
-            EXPECT_EQ(list->GetItemAt(n + 2)->GetCommandId(), 144 * 256 + n) << what;
-            EXPECT_STREQ(list->GetItemAt(n + 2)->GetText(), FontTable_Get(static_cast<int16_t>(n))->name);
+        for (int k = 0; k < n; ++k) {
+            if (c.items[k] == 0) {
+                EXPECT_EQ(list->Entries()[k + 2].kind, kMenuEntrySeparator) << what << " " << k;
+                continue;
+            }
+            const FontRecord* font = FontTable_Get(static_cast<int16_t>(c.items[k]));
+            EXPECT_EQ(list->GetItemAt(k + 3)->GetCommandId(), 144 * 256 + c.items[k]) << what;
+            EXPECT_EQ(std::string(list->GetItemAt(k + 3)->GetText()),
+                      std::string(font->name) + (font->trueType ? "\tTT" : "")) << what;
         }
-        EXPECT_EQ(list->GetItemAt(c.listed + 4)->GetCommandId(), 144 * 256 + 255) << what;
+        EXPECT_EQ(list->GetItemAt(n + 4)->GetCommandId(), 144 * 256 + 255) << what;
     }
-    EXPECT_EQ(FontMenu_ListedCount("12", 1), 0) << "a table of the fixed face alone lists none";
-    // TrueType faces only.
+    EXPECT_EQ(FontMenu_ItemLimit("12", 1), 1) << "never beyond the table";
+    // TrueType faces only, besides the fonts in use.
     std::ofstream(path) << "[Fonts]\nOnlyShowTTFonts=TRUE\n";
     ResetIniFileDocuments();
     BuildFontMenu(178);
+    bool usedListed = false;
     for (const MenuList::Entry& e : Bar(178)->Entries()) {
-        const int n = e.item->GetItemNumber();
-        if (e.kind == kMenuEntryItem && n != 255)
-            EXPECT_TRUE(FontTable_Get(static_cast<int16_t>(n))->trueType) << n;
+        const int n = e.item ? e.item->GetItemNumber() : 0;
+        if (e.kind != kMenuEntryItem || n == 255)
+            continue;
+        usedListed = usedListed || n == 3;
+        EXPECT_TRUE(n == 3 || FontTable_Get(static_cast<int16_t>(n))->trueType) << n;
     }
+    EXPECT_TRUE(usedListed) << "a font in use stays listed";
     FONT_ResetFaces();
 }
 

@@ -127,6 +127,12 @@
 #ifdef ZD_TEST_HAS_SURFCMDS
 #include "surfcmds/surf_palette.h"
 #endif
+#ifdef ZD_TEST_HAS_TEXTCMDS
+#include "textcmds/text_tools.h"
+#endif
+#ifdef ZD_TEST_HAS_DIALOGS
+#include "dialogs/text_font_palette.h"
+#endif
 #ifdef ZD_TEST_HAS_TOOLKIT
 #include "toolkit/qen_dialog.h"
 #include "toolkit/skin_pict.h"
@@ -259,6 +265,12 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_SURFCMDS
     SurfMenus_Reset();
+#endif
+#ifdef ZD_TEST_HAS_TEXTCMDS
+    TextTool_Reset();
+#endif
+#ifdef ZD_TEST_HAS_DIALOGS
+    SelectFontDlg_Forget();
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();

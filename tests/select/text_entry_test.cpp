@@ -152,6 +152,19 @@ TEST_F(TextEntryTest, TheTypedTextIsDrawnAtItsBaselineAndSizeModeFourErasesIt) {
     EXPECT_EQ(ui::CompareImages(clean, Picture()), "") << "the typed area repainted";
 }
 
+TEST_F(TextEntryTest, KeysTypedAtOnceKeepTheirFirstCharacterAndTheEndingKeyIsTaken) {
+    // No pointer move before the keys: the first event the entry reads is a key.
+    driver().Type("Zandor").Key(VK_ESCAPE);
+    std::string typed;
+    EXPECT_EQ(Run(1, &typed), 27);
+    EXPECT_EQ(typed, "Zandor");
+    EXPECT_EQ(gAppContext->inputCells[kCellEscape], 0) << "the Escape is the entry's";
+    driver().Type("a").Key(VK_RETURN);
+    EXPECT_EQ(Run(1, &typed), 13);
+    EXPECT_EQ(typed, "a");
+    EXPECT_EQ(gAppContext->inputCells[kCellEnter], 0) << "no finish request is left";
+}
+
 TEST_F(TextEntryTest, TheTwoHundredAndFiftySixthCharacterIsNotTaken) {
     driver().Move(window_, 100, 120).Type(std::string(kTextEntryChars + 3, 'w')).Key(VK_ESCAPE);
     std::string typed;

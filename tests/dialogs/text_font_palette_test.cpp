@@ -1,0 +1,112 @@
+// The text font palette: made and shown once, its font list from the font table, the menus'
+// style shown in its controls only while it is open, and its choices sent as the Text menu's
+// commands.
+#include <utility>
+#include <vector>
+
+#include "dialogs/palette_dialogs.h"
+#include "dialogs/text_font_palette.h"
+#include "display/view_tools_fixture.h"
+#include "document/select_set.h"
+#include "entities/font_table.h"
+#include "menus/menu_items.h"
+#include "toolkit/check_controls.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dropdown_controls.h"
+#include "toolkit/qen_event.h"
+
+namespace zdtest {
+namespace {
+
+// The menu commands the palette runs.
+class RecordedCommands : public MenuCommands {
+public:
+    void Run(int16_t menuId, int16_t item) override { runs.emplace_back(menuId, item); }
+    std::vector<std::pair<int16_t, int16_t>> runs;
+};
+
+class TextFontPaletteTest : public ViewToolsTest {
+protected:
+    void SetUp() override {
+        ViewToolsTest::SetUp();
+        ASSERT_TRUE(Win_RegisterDialogClasses());
+        FONT_ResetFaces();
+        FONT_GetTable().AddFont("Courier", 3, 1, 0);
+        before_ = Menu_InstallCommands(&commands);
+        selection_ = new SelectSet();
+    }
+    void TearDown() override {
+        SelectFontDlg_Create(nullptr);
+        Menu_InstallCommands(before_);
+        delete selection_;
+        FONT_ResetFaces();
+        ViewToolsTest::TearDown();
+    }
+    static qenDropDownControl* List(int32_t id) {
+        return dynamic_cast<qenDropDownControl*>(SelectFontDlg_Palette()->FindControl(id));
+    }
+    static int32_t Selected(int32_t id) {
+        int32_t data = -1;
+        return List(id)->GetSelData(&data, nullptr) ? data : -1;
+    }
+    static std::vector<int16_t> Checks() {
+        std::vector<int16_t> out;
+        for (int i = 0; i < 4; ++i)
+            out.push_back(dynamic_cast<qenCheckBtnControl*>(SelectFontDlg_Palette()->FindControl(
+                                                                qenTextFontDlgC::kFirstStyleBox + i))
+                              ->IsChecked());
+        return out;
+    }
+    RecordedCommands commands;
+    SelectSet* selection_ = nullptr;
+
+private:
+    MenuCommands* before_ = nullptr;
+};
+
+TEST_F(TextFontPaletteTest, ItFollowsTheMenusWhileOpenAndSendsItsChoicesAsCommands) {
+    SelectFontDlg_Command(1, 2);  // nothing to show yet
+    EXPECT_EQ(SelectFontDlg_Palette(), nullptr);
+    SelectFontDlg_Create(selection_);
+    qenTextFontDlgC* palette = SelectFontDlg_Palette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->IsOpen());
+    SelectFontDlg_Create(selection_);
+    EXPECT_EQ(SelectFontDlg_Palette(), palette) << "one palette";
+    int16_t fonts = 0;
+    List(qenTextFontDlgC::kFontList)->GetItemCount(&fonts);
+    EXPECT_EQ(fonts, FontTable_Count() - 1) << "every font but the interface font";
+
+    SelectFontDlg_Command(1, 3);
+    EXPECT_EQ(Selected(qenTextFontDlgC::kFontList), 3);
+    SelectFontDlg_Command(2, 7);
+    EXPECT_EQ(Selected(qenTextFontDlgC::kSizeList), 7);
+    SelectFontDlg_Command(2, 0);
+    EXPECT_EQ(Selected(qenTextFontDlgC::kSizeList), -1) << "no point size";
+    SelectFontDlg_Command(3, kTextBold | kTextUnderline);
+    EXPECT_EQ(Checks(), (std::vector<int16_t>{0, 1, 0, 1}));
+    SelectFontDlg_Command(3, 0);
+    EXPECT_EQ(Checks(), (std::vector<int16_t>{1, 0, 0, 0}));
+    EXPECT_TRUE(commands.runs.empty()) << "showing runs nothing";
+
+    // The user's choices.
+    List(qenTextFontDlgC::kFontList)->SetSelection(0);  // the stroke font, index 1
+    qenEvent fontChosen(kEvSelChange, kEvGroupList, palette->FindControl(qenTextFontDlgC::kFontList));
+    palette->HandleItem(qenTextFontDlgC::kFontList, &fontChosen);
+    List(qenTextFontDlgC::kSizeList)->SetSelection(8);  // 48 points
+    qenEvent sizeChosen(kEvSelChange, kEvGroupList, palette->FindControl(qenTextFontDlgC::kSizeList));
+    palette->HandleItem(qenTextFontDlgC::kSizeList, &sizeChosen);
+    qenEventCheckBtn italic(kEvCheckClicked,
+                            palette->FindControl(qenTextFontDlgC::kFirstStyleBox + 2));
+    palette->HandleItem(qenTextFontDlgC::kFirstStyleBox + 2, &italic);
+    EXPECT_EQ(commands.runs, (std::vector<std::pair<int16_t, int16_t>>{{144, 1}, {156, 9}, {146, 3}}));
+
+    palette->Hide();
+    SelectFontDlg_Command(1, 3);
+    EXPECT_EQ(Selected(qenTextFontDlgC::kFontList), 1) << "not followed while hidden";
+    SelectFontDlg_Create(nullptr);
+    EXPECT_EQ(SelectFontDlg_Palette(), nullptr);
+}
+
+}  // namespace
+}  // namespace zdtest

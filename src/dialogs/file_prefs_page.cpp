@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "base/istring.h"
 #include "prefs/file_prefs_group.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"
@@ -14,13 +13,10 @@
 
 namespace {
 
-constexpr uint32_t kTabStop = 0x10000000u;
-constexpr uint32_t kGroupStart = 0x20000000u;
+constexpr uint32_t kTabStop = kPrefsTabStop;
+constexpr uint32_t kGroupStart = kPrefsGroupStart;
 
-std::string Text(uint32_t id) {
-    IStringRef text(id);
-    return text.Text();
-}
+std::string Text(uint32_t id) { return PrefsDlg_Text(id); }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/document_units.h"
-#include "base/istring.h"
 #include "display/saved_views.h"
 #include "prefs/prefs_store.h"
 #include "prefs/window_placements.h"
@@ -17,13 +16,10 @@
 
 namespace {
 
-constexpr uint32_t kTabStop = 0x10000000u;
-constexpr uint32_t kGroupStart = 0x20000000u;
+constexpr uint32_t kTabStop = kPrefsTabStop;
+constexpr uint32_t kGroupStart = kPrefsGroupStart;
 
-std::string Text(uint32_t id) {
-    IStringRef text(id);
-    return text.Text();
-}
+std::string Text(uint32_t id) { return PrefsDlg_Text(id); }
 
 // The boxes in creation order: id, label text.
 struct Box {

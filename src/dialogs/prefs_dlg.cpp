@@ -26,13 +26,10 @@
 
 namespace {
 
-std::string Text(uint32_t id) {
-    IStringRef text(id);
-    return text.Text();
-}
+std::string Text(uint32_t id) { return PrefsDlg_Text(id); }
 
-constexpr uint32_t kTabStop = 0x10000000u;
-constexpr uint32_t kGroupStart = 0x20000000u;
+constexpr uint32_t kTabStop = kPrefsTabStop;
+constexpr uint32_t kGroupStart = kPrefsGroupStart;
 
 // The dialog's page area, in its client coordinates.
 constexpr Rect16 kPageArea{166, 24, 476, 282};
@@ -228,6 +225,11 @@ int16_t qenPrefsDlgC_Run() {
     gBreakFlag = 1;
     delete dialog;
     return result;
+}
+
+std::string PrefsDlg_Text(uint32_t id) {
+    IStringRef text(id);
+    return text.Text();
 }
 
 // ---- the page base --------------------------------------------------------------------------

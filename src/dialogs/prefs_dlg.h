@@ -51,6 +51,12 @@ private:
 // answers 1 after OK, 0 after Cancel (0 at once without a store).
 int16_t qenPrefsDlgC_Run();
 
+// The flags the pages give their controls: a tab stop, the start of a tab group.
+constexpr uint32_t kPrefsTabStop = 0x10000000u;
+constexpr uint32_t kPrefsGroupStart = 0x20000000u;
+// A language text of the pages (empty when the language file has none).
+std::string PrefsDlg_Text(uint32_t id);
+
 // A page of the dialog for one group: its id is vendor × 65536 + group id, its title the
 // group's display name.
 class qenPrefsCtlPage : public qenCtlPage {

@@ -51,20 +51,13 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
+#include "kernel/occ_shape_steps.h"
 
 namespace {
 
 enum class Section { Ellipse, Chamfer };
 
-TopoDS_Shape Unwrapped(const TopoDS_Shape& shape) {
-    if (shape.IsNull() || shape.ShapeType() != TopAbs_COMPOUND)
-        return shape;
-    TopoDS_Shape only;
-    int count = 0;
-    for (TopoDS_Iterator it(shape); it.More(); it.Next(), ++count)
-        only = it.Value();
-    return count == 1 ? only : shape;
-}
+TopoDS_Shape Unwrapped(const TopoDS_Shape& shape) { return OccUnwrapped(shape); }
 
 double VolumeOf(const TopoDS_Shape& shape) {
     GProp_GProps props;
@@ -261,28 +254,10 @@ KernelResult SectionBlends(Section kind, const BodyData* body,
         BRepTools_History history;
         TopoDS_Shape shape = original;
         for (const Tool& tool : tools) {
-            TopTools_ListOfShape args, with;
-            args.Append(shape);
-            with.Append(tool.solid);
-            if (tool.convex) {
-                BRepAlgoAPI_Cut cut;
-                cut.SetArguments(args);
-                cut.SetTools(with);
-                cut.Build();
-                if (!cut.IsDone() || cut.HasErrors())
-                    return KernelResult::Failure(KERR_BOOLEAN, "the blend could not be cut");
-                history.Merge(args, cut);
-                shape = cut.Shape();
-            } else {
-                BRepAlgoAPI_Fuse fuse;
-                fuse.SetArguments(args);
-                fuse.SetTools(with);
-                fuse.Build();
-                if (!fuse.IsDone() || fuse.HasErrors())
-                    return KernelResult::Failure(KERR_BOOLEAN, "the blend could not be added");
-                history.Merge(args, fuse);
-                shape = fuse.Shape();
-            }
+            // Convex edges lose the blend's region, concave ones gain it.
+            if (!OccAddOrCut(&shape, tool.solid, !tool.convex, &history))
+                return KernelResult::Failure(KERR_BOOLEAN, tool.convex ? "the blend could not be cut"
+                                                                       : "the blend could not be added");
         }
         ShapeUpgrade_UnifySameDomain unify(shape, Standard_True, Standard_True, Standard_False);
         unify.Build();

@@ -59,6 +59,7 @@
 
 #include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
+#include "kernel/occ_shape_steps.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
 
@@ -96,15 +97,7 @@ double SizeOf(const TopoDS_Shape& shape) {
 }
 
 // The one solid of a compound that holds only it, else the shape itself.
-TopoDS_Shape Unwrapped(const TopoDS_Shape& shape) {
-    if (shape.IsNull() || shape.ShapeType() != TopAbs_COMPOUND)
-        return shape;
-    TopoDS_Shape only;
-    int count = 0;
-    for (TopoDS_Iterator it(shape); it.More(); it.Next(), ++count)
-        only = it.Value();
-    return count == 1 ? only : shape;
-}
+TopoDS_Shape Unwrapped(const TopoDS_Shape& shape) { return OccUnwrapped(shape); }
 
 // A point of the face and its outward normal there (the face's orientation counted).
 bool FaceNormalAt(const TopoDS_Face& face, double u, double v, gp_Pnt* point, gp_Vec* normal) {
@@ -432,28 +425,10 @@ KernelResult KernelMoveFaces(const BodyData* body, const std::vector<KernelRef>&
             BRepPrimAPI_MakePrism prism(f, v);
             if (!prism.IsDone())
                 return KernelResult::Failure(KERR_NOT_DONE, "the face could not be swept");
-            TopTools_ListOfShape args, tools;
-            args.Append(shape);
-            tools.Append(prism.Shape());
-            if (v.Dot(n) >= 0.0) {
-                BRepAlgoAPI_Fuse fuse;
-                fuse.SetArguments(args);
-                fuse.SetTools(tools);
-                fuse.Build();
-                if (!fuse.IsDone() || fuse.HasErrors())
-                    return KernelResult::Failure(KERR_BOOLEAN, "the moved face could not be added");
-                history.Merge(args, fuse);
-                shape = fuse.Shape();
-            } else {
-                BRepAlgoAPI_Cut cut;
-                cut.SetArguments(args);
-                cut.SetTools(tools);
-                cut.Build();
-                if (!cut.IsDone() || cut.HasErrors())
-                    return KernelResult::Failure(KERR_BOOLEAN, "the moved face could not be cut");
-                history.Merge(args, cut);
-                shape = cut.Shape();
-            }
+            const bool add = v.Dot(n) >= 0.0;
+            if (!OccAddOrCut(&shape, prism.Shape(), add, &history))
+                return KernelResult::Failure(KERR_BOOLEAN, add ? "the moved face could not be added"
+                                                               : "the moved face could not be cut");
         }
         ShapeUpgrade_UnifySameDomain unify(shape, Standard_True, Standard_True, Standard_False);
         unify.Build();

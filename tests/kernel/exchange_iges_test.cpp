@@ -23,6 +23,8 @@
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -274,4 +276,41 @@ TEST_F(IgesExchangeTest, EmptyListWritesAValidFileAndBadInputGivesAnError) {
     EXPECT_TRUE(read.empty());
     // A failed write leaves no file under the target name.
     EXPECT_FALSE(IgesWriteFile(Path("no/such/folder/x.igs"), Log(), {}, IgesWriteOptions(), nullptr).ok());
+}
+
+// FreeCAD, when it is installed, reads the solids of both solid forms with their volumes.
+TEST_F(IgesExchangeTest, FreeCadReadsTheSolidsOfBothForms) {
+    if (std::system("command -v freecadcmd > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "freecadcmd is not installed; the FreeCAD check is skipped";
+    BodyPtr block = Block(0, 0, 0, 1, 2, 3);
+    const std::string script = Path("read.py");
+    std::ofstream(script) << "import os, Part\n"
+                             "shape = Part.read(os.environ['ZD_IGES_FILE'])\n"
+                             "print('SOLIDS %d VOLUME %.6f' % (len(shape.Solids), shape.Volume))\n";
+    for (const int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        IgesWriteOptions options;
+        options.brepMode = mode;
+        const std::string path = Path("freecad.igs");
+        ASSERT_TRUE(IgesWriteFile(path, Log(), {ItemOf(block.get())}, options, nullptr).ok());
+        const std::string command = "ZD_IGES_FILE='" + path + "' timeout 120 freecadcmd '" + script +
+                                    "' 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+        const size_t at = out.find("SOLIDS ");
+        ASSERT_NE(at, std::string::npos) << out;
+        int solids = -1;
+        double volume = 0;
+        ASSERT_EQ(std::sscanf(out.c_str() + at, "SOLIDS %d VOLUME %lf", &solids, &volume), 2);
+        // The MSBO form arrives as a solid; the faces form as the block's faces.
+        if (mode == 1) {
+            EXPECT_EQ(solids, 1);
+            EXPECT_NEAR(volume / (6.0 * 25.4 * 25.4 * 25.4), 1.0, 1e-6);
+        }
+    }
 }

@@ -43,6 +43,16 @@ int16_t qenIGSFilterC::RewriteLineEnds(const std::string& path, const char* line
     return qenFileFilterC::RewriteLineEnds(path, lineEnd, 1);
 }
 
+int16_t qenIGSFilterC::BuildOptionControls(int16_t forImport) {
+    qenFileFilterC::BuildOptionControls(forImport);
+    bool& loaded = loaded_[forImport ? 1 : 0];
+    if (Owner() && Page() && !loaded) {
+        LoadSettings();
+        loaded = true;
+    }
+    return 0;
+}
+
 // Unsigned keys are written as unsigned decimals (so -1 is "4294967295") and read back as
 // their signed value; the flags as 0 or 1, read as non-zero.
 void qenIGSFilterC::Load(const std::string& file, bool import, bool exportKeys) {

@@ -24,6 +24,9 @@ public:
     // The base rewrite, always forced: every written IGES file gets the chosen line end and
     // loses its empty lines.
     int16_t RewriteLineEnds(const std::string& path, const char* lineEnd, int16_t force) override;
+    // Stores the direction and, with an owner, loads that direction's keys the first time; the
+    // filter shows no option controls of its own yet (0).
+    int16_t BuildOptionControls(int16_t forImport) override;
     // The keys of the current direction in the owner's settings file.
     void SaveSettings() override;
     void LoadSettings() override;
@@ -42,5 +45,6 @@ public:
     int32_t trimCurveOption = -1;
 
 private:
+    bool loaded_[2] = {false, false};  // export, import
     void Load(const std::string& file, bool import, bool exportKeys);
 };

@@ -19,6 +19,8 @@
 #include "files/import_helpers.h"
 #include "files/step_files.h"
 #include "kernel/body_heal.h"
+#include "kernel/body_queries.h"
+#include "kernel/kernel_ids.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "model/gei_entity.h"
@@ -187,7 +189,10 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
         switch (item.kind) {
         case ExchangeKind::Body:
         case ExchangeKind::Face:
-            if (heal)
+            // A closed body that passes the check needs no healing: joining it with the
+            // others would make one entity of separate solids.
+            if (heal && !(item.kind == ExchangeKind::Body && KernelCount(item.body, KernelKind::Face) > 0 &&
+                          KernelIsClosedBody(item.body) && GEI_CheckEntity(item.body) == 1))
                 surfaces.push_back(&item);
             else
                 ConvertSurface(item);

@@ -251,6 +251,18 @@ TEST_F(IgesFilesTest, FacesJoiningIntoAClosedBodyGiveOneSolid) {
     EXPECT_EQ(OfType(QEN_ASURFACE).size(), 6u);
 }
 
+TEST_F(IgesFilesTest, ClosedSolidsOfTheFileStaySeparateWhenHealing) {
+    BodyPtr block = Block(0, 0, 0, 2, 3, 4);
+    BodyPtr other = Block(5, 0, 0, 6, 1, 1);
+    const std::string path = WriteBodies("two.igs", {block.get(), other.get()}, 1);
+    MessageBox_Reset();
+    ASSERT_EQ(IgesRead(FileSpec(path.c_str()), nullptr), 1);  // AutoHeal on
+    EXPECT_EQ(MessageBox_Count(), 0);
+    const std::vector<EntData*> solids = OfType(QEN_SOLID);
+    ASSERT_EQ(solids.size(), 2u);
+    EXPECT_NEAR(Volume(solids[0]) + Volume(solids[1]), 25.0, 1e-6);
+}
+
 TEST_F(IgesFilesTest, AFailedHealAsksAndTheAnswerDecides) {
     // Two faces apart from each other never join into a closed body.
     BodyData* a = nullptr;

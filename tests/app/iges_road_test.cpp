@@ -3,6 +3,7 @@
 // Import, "*.IGS, *.IGES", OK, the open dialog: the solid comes back with its volume and red pen
 // and the line with it, and Edit > Undo takes them away.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,6 +69,11 @@ TEST_F(IgesRoad, ExportARedBlockAndALineAsIgesAndImportThem) {
         driver().OnIdle([&] {
             ASSERT_NE(Modal()->CurrentFilter(), nullptr);
             EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.IGS, *.IGES");
+            const plat::Image picture = ui::Snapshot(Modal()->GetSysObj());
+            road::SavePicture(picture, "ZD_ROAD_PICTURES", "iges_export_dialog.png");
+            if (const char* real = std::getenv("ZD_IGES_REAL_PICTURE"))
+                road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                     picture.Width() * picture.Height() / 50);
             session.dialogs().ScriptSave(iges);
         });
         driver().Key(VK_RETURN);

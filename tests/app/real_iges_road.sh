@@ -4,7 +4,8 @@
 # Down twice: "*.IGS, *.IGES", Return), the system save dialog; File > New; File > Import (Tab,
 # Down twice, Return), the system open dialog; Save As of the imported document; Edit > Undo
 # (undone.png shows the empty window). FreeCAD reads the exported file (two valid solids) when
-# freecadcmd is installed, and the saved document is opened by the headless road (both solids):
+# freecadcmd is installed, the saved document is opened by the headless road (both solids), and
+# the grab of the Export dialog is compared with the headless picture:
 #   tests/app/real_iges_road.sh [folder for the grabs]
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 set -u
@@ -66,5 +67,9 @@ fi
 export QT_QPA_PLATFORM=offscreen
 ZD_STEP_REAL_DOC="$OUT/imported.zd" "$BUILD"/test_app \
     --gtest_filter=StepRoad.TheRealRunsImportHoldsBothSolids 2>&1 | tail -3 || STATUS=1
+if [[ -f "$OUT/iges_export_dialog_real.png" ]]; then
+    ZD_ROAD_PICTURES="$OUT" ZD_IGES_REAL_PICTURE="$OUT/iges_export_dialog_real.png" "$BUILD"/test_app \
+        --gtest_filter=IgesRoad.ExportARedBlockAndALineAsIgesAndImportThem 2>&1 | tail -3
+fi
 echo "grabs in $OUT"
 exit "$STATUS"

@@ -370,6 +370,34 @@ TEST_F(StlFilesTest, BinaryFilesAreReadOrRefusedBySize) {
     }
 }
 
+TEST_F(StlFilesTest, DamagedFilesAddNothing) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        int16_t answer;
+    } cases[] = {
+        {"empty", "", 1},
+        {"solid line only", "solid x\n", 1},
+        {"words where numbers belong", "solid x\nfacet normal a b c\nouter loop\nvertex x y z\n"
+                                      "vertex\nvertex 1\nendloop\nendfacet\nendsolid\n", 1},
+        {"huge count, one record", std::string(BinaryFile({{0, 0, 0, 1, 0, 0, 0, 1, 0}}, 0xFFFFFFFFu))
+                                       .replace(100, 1, "\xff"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocEntities()->Clear(true);
+        const std::string path = PathOf("damaged.stl");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        MessageBox_Reset();
+        EXPECT_EQ(StlRead(FileSpec(path.c_str()), 0), c.answer);
+        // The huge count gives its one record (the size wins); the others give no mesh.
+        EXPECT_EQ(Entities().size(), std::string(c.what) == "huge count, one record" ? 1u : 0u);
+    }
+    DocEntities()->Clear(true);
+    EXPECT_EQ(StlRead(FileSpec(PathOf("missing.stl").c_str()), 0), 0);
+    EXPECT_TRUE(Entities().empty());
+}
+
 TEST_F(StlFilesTest, UnitsScaleBinaryCoordinatesOnly) {
     const std::vector<float> t = {10, 0, 0, 0, 20, 0, 0, 0, 30};
     const std::string binary = PathOf("b.stl"), ascii = PathOf("a.stl");

@@ -27,11 +27,6 @@ bool StartsWith(const std::string& s, const char* prefix) {
 int16_t ClassFileVersion(DrmFile* f) {
     if (f->mode == 'w' && f->version > 1)
         return static_cast<int16_t>(DrmFile_ClassVersion(f, kClassFile, 12));
-    if (f->mode == 'r') {
-        const int32_t at = DrmFile_FindClass(f, kClassFile, false);
-        if (at >= 0)
-            return static_cast<int16_t>(f->classes[static_cast<size_t>(at)].version);
-    }
     return DrmImport().fileClassVersion;
 }
 

@@ -367,4 +367,23 @@ TEST_F(DrmFileTest, FixedNamesAreCutByCharactersAndTextNamesKeepTheirLength) {
     EXPECT_EQ(DrmSplitPathTail("Bolt"), "Bolt");
 }
 
+TEST_F(DrmFileTest, EveryDamagedByteOfAFileOpensOrIsRefusedCleanly) {
+    DocLayers()->AddLayer("Walls", 0);
+    ASSERT_EQ(DrmFile_Open(&f_, file_.c_str(), 1, kDrmModeWrite), 1);
+    Close();
+    const std::string good = zdtest::ReadFileBytes(file_);
+    DrmImport().withFilterOptions = true;
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (const char value : {'\xFF', '\x7F', '\x00'}) {
+            std::string bad = good;
+            bad[at] = value;
+            if (Open(bad))
+                Close();
+            Open(bad.substr(0, at));
+            if (f_)
+                Close();
+        }
+    }
+}
+
 }  // namespace

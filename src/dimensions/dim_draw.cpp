@@ -40,7 +40,12 @@ void DimenClass::DrawGeometry(int16_t mode) {
         Changed();
     }
     switch (DimDrawRoutine(Kind())) {
-    case DimRoutine::Own: HVPDim::Draw(*this, mode); break;
+    case DimRoutine::Own:
+        if (DimKindFamily(Kind()) == DimFamily::Radial)
+            RadialDimen::Draw(*this, mode);
+        else
+            HVPDim::Draw(*this, mode);
+        break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: break;
     }

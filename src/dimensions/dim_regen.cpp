@@ -45,11 +45,12 @@ DimFamily DimKindFamily(uint8_t kind) {
     }
 }
 
-// The linear kinds have their own geometry; every other family answers as kinds 80 and 81
-// until its geometry comes, and its row changes here then.
+// The linear and radial kinds have their own geometry; every other family answers as kinds 80
+// and 81 until its geometry comes, and its row changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
@@ -57,6 +58,7 @@ DimRoutine DimChangedRoutine(uint8_t kind) {
 DimRoutine DimRegenerateRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
@@ -65,7 +67,8 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     // The free ordinate draws nothing of its own even with its geometry in.
     case DimFamily::OrdinateFree: return DimRoutine::Nothing;
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
@@ -73,6 +76,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
 DimRoutine DimTransformRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Radial: return DimRoutine::Own;
     // The ordinates and the frame always take the generic transform.
     case DimFamily::Ordinate:
     case DimFamily::OrdinateFree:
@@ -84,6 +88,7 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
 DimRoutine DimExplodeRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
@@ -165,7 +170,10 @@ int16_t DimenClass::Changed() {
     RefreshAttachments();
     int16_t result = 1;
     switch (DimChangedRoutine(Kind())) {
-    case DimRoutine::Own: result = HVPDim::Rebuild(*this, true); break;
+    case DimRoutine::Own:
+        result = DimKindFamily(Kind()) == DimFamily::Radial ? RadialDimen::Rebuild(*this, true)
+                                                            : HVPDim::Rebuild(*this, true);
+        break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: result = 1; break;
     }
@@ -183,7 +191,14 @@ int16_t DimenClass::Regenerate(int16_t mode) {
         if (part && part->Header.changed != 0)
             part->Changed();
     switch (DimRegenerateRoutine(Kind())) {
-    case DimRoutine::Own: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
+    case DimRoutine::Own:
+        if (DimKindFamily(Kind()) == DimFamily::Radial) {
+            if (mode != 900)
+                RadialDimen::Rebuild(*this, false);
+            RadialDimen::ComputeDisplayPoints(*this);
+            return 1;
+        }
+        return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
     case DimRoutine::Generic:
     case DimRoutine::Nothing: return 1;
     }
@@ -232,7 +247,10 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
     if (matrix->GetType() == MATRIX_SCALE)
         ScaleSizes(matrix->GetScale(), false, false);
     switch (DimTransformRoutine(Kind())) {
-    case DimRoutine::Own: return HVPDim::Transform(*this, mode, matrix);
+    case DimRoutine::Own:
+        if (DimKindFamily(Kind()) == DimFamily::Radial)
+            return RadialDimen::Transform(*this, mode, matrix);
+        return HVPDim::Transform(*this, mode, matrix);
     case DimRoutine::Nothing:
     case DimRoutine::Generic: return TransformGeneric(mode, matrix);
     }
@@ -335,7 +353,12 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         list->push_back(std::move(copy));
     }
     switch (DimExplodeRoutine(Kind())) {
-    case DimRoutine::Own: HVPDim::Explode(*this, list); break;
+    case DimRoutine::Own:
+        if (DimKindFamily(Kind()) == DimFamily::Radial)
+            RadialDimen::Explode(*this, list);
+        else
+            HVPDim::Explode(*this, list);
+        break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: break;
     }

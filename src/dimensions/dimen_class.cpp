@@ -42,7 +42,11 @@ DimenClass::DimenClass() {
 DimenClass::~DimenClass() = default;
 
 double DimenClass::MeasureValue() {
-    return Kind() >= kDimLinear && Kind() <= kDimOblique ? HVPDim::Measure(*this) : 0.0;
+    if (Kind() >= kDimLinear && Kind() <= kDimOblique)
+        return HVPDim::Measure(*this);
+    if (Kind() >= kDimRadius && Kind() <= kDimDiameter + 1)
+        return RadialDimen::Measure(*this);
+    return 0.0;
 }
 
 double DimenClass::DrawingScale() const {

@@ -414,6 +414,46 @@ public:
 class RadialDimen : public DimenClass {
 public:
     explicit RadialDimen(const DimStdDef* settings = nullptr);
+    using DimenClass::Explode;
+    using DimenClass::Transform;
+
+    // The geometry of the radius and diameter kinds (92 to 95) works on any dimension of those
+    // kinds, whatever its class (radial_dimen.cpp, radial_dimen_text.cpp). P0 is the centre, P1
+    // the arc point, P2 the text point.
+    // The radius, or the diameter for 94 and 95; an ellipse parent gives its nearer radius.
+    static double Measure(DimenClass& dimension);
+    // Where the radial leg meets the shoulder through P2 along the plane's X; P1 when the radial
+    // direction lies within about 8 degrees of X (nothing but the origin without three points).
+    static Pt3D GetKneePoint(DimenClass& dimension);
+    // The text anchor: mode 1 for the text layout, 2 for the display points.
+    static Pt3D GetTextAnchor(DimenClass& dimension, int mode);
+    // Centre and radius of a circle, an arc or an ellipse (point moves onto the ellipse along
+    // the ray from its centre); false for anything else.
+    static bool GetParentCircle(EntData* parent, Pt3D* centre, Pt3D* point, double* radius);
+    static void InitPoints(DimenClass& dimension);
+    static void KeepOnArc(DimenClass& dimension, EntData* parent);
+    // 1, or 0 (points and texts untouched) when the parent's circle cannot be found.
+    static int16_t Rebuild(DimenClass& dimension, bool withLinks);
+    static void BuildTexts(DimenClass& dimension);
+    static void AppendDualSideText(DimenClass& dimension);
+    static void PlaceMainText(DimenClass& dimension);
+    static void PlaceTextHorizontal(DimenClass& dimension);
+    static void PlaceTextAligned(DimenClass& dimension);
+    static void ShiftTextsOver(DimenClass& dimension);
+    static void ShiftTextsUnder(DimenClass& dimension);
+    static void PlaceToleranceTexts(DimenClass& dimension);
+    static void StackFraction(DimenClass& dimension);
+    static void PlaceSuffix(DimenClass& dimension);
+    static void PlacePrefix(DimenClass& dimension);
+    static void PlaceDualStackedText(DimenClass& dimension);
+    // "R" (92, 93) or the diameter sign 0xD8 (94, 95) before the text.
+    static std::string PrependRadialSign(const DimenClass& dimension, const std::string& text);
+    // The leader polyline as display points (needs three defining points).
+    static void ComputeDisplayPoints(DimenClass& dimension);
+    static void Draw(DimenClass& dimension, int16_t mode);
+    static void Explode(DimenClass& dimension, std::vector<std::unique_ptr<EntData>>* list);
+    static int16_t Transform(DimenClass& dimension, int16_t mode, const Matrix3D* matrix);
+    static void MoveHandle(DimenClass& dimension, int32_t index, const Pt3D& vector);
 };
 class OrdinateDim : public DimenClass {
 public:

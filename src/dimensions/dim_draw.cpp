@@ -41,10 +41,11 @@ void DimenClass::DrawGeometry(int16_t mode) {
     }
     switch (DimDrawRoutine(Kind())) {
     case DimRoutine::Own:
-        if (DimKindFamily(Kind()) == DimFamily::Radial)
-            RadialDimen::Draw(*this, mode);
-        else
-            HVPDim::Draw(*this, mode);
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial: RadialDimen::Draw(*this, mode); break;
+        case DimFamily::CenterMark: CenterMark::Draw(*this, mode); break;
+        default: HVPDim::Draw(*this, mode); break;
+        }
         break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: break;

@@ -45,11 +45,12 @@ DimFamily DimKindFamily(uint8_t kind) {
     }
 }
 
-// The linear and radial kinds have their own geometry; every other family answers as kinds 80
-// and 81 until its geometry comes, and its row changes here then.
+// The linear and radial kinds and the centre mark have their own geometry; every other family
+// answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::CenterMark:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -57,7 +58,8 @@ DimRoutine DimChangedRoutine(uint8_t kind) {
 
 DimRoutine DimRegenerateRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::CenterMark:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -68,6 +70,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     // The free ordinate draws nothing of its own even with its geometry in.
     case DimFamily::OrdinateFree: return DimRoutine::Nothing;
     case DimFamily::Linear:
+    case DimFamily::CenterMark:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -75,7 +78,8 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
 
 DimRoutine DimTransformRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::CenterMark:
     case DimFamily::Radial: return DimRoutine::Own;
     // The ordinates and the frame always take the generic transform.
     case DimFamily::Ordinate:
@@ -87,7 +91,8 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
 
 DimRoutine DimExplodeRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::CenterMark:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -171,8 +176,11 @@ int16_t DimenClass::Changed() {
     int16_t result = 1;
     switch (DimChangedRoutine(Kind())) {
     case DimRoutine::Own:
-        result = DimKindFamily(Kind()) == DimFamily::Radial ? RadialDimen::Rebuild(*this, true)
-                                                            : HVPDim::Rebuild(*this, true);
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial: result = RadialDimen::Rebuild(*this, true); break;
+        case DimFamily::CenterMark: result = CenterMark::Rebuild(*this); break;
+        default: result = HVPDim::Rebuild(*this, true); break;
+        }
         break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: result = 1; break;
@@ -192,13 +200,15 @@ int16_t DimenClass::Regenerate(int16_t mode) {
             part->Changed();
     switch (DimRegenerateRoutine(Kind())) {
     case DimRoutine::Own:
-        if (DimKindFamily(Kind()) == DimFamily::Radial) {
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial:
             if (mode != 900)
                 RadialDimen::Rebuild(*this, false);
             RadialDimen::ComputeDisplayPoints(*this);
             return 1;
+        case DimFamily::CenterMark: CenterMark::ComputeMarkLines(*this); return 1;
+        default: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
         }
-        return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
     case DimRoutine::Generic:
     case DimRoutine::Nothing: return 1;
     }
@@ -248,9 +258,11 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
         ScaleSizes(matrix->GetScale(), false, false);
     switch (DimTransformRoutine(Kind())) {
     case DimRoutine::Own:
-        if (DimKindFamily(Kind()) == DimFamily::Radial)
-            return RadialDimen::Transform(*this, mode, matrix);
-        return HVPDim::Transform(*this, mode, matrix);
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial: return RadialDimen::Transform(*this, mode, matrix);
+        case DimFamily::CenterMark: return CenterMark::Transform(*this, mode, matrix);
+        default: return HVPDim::Transform(*this, mode, matrix);
+        }
     case DimRoutine::Nothing:
     case DimRoutine::Generic: return TransformGeneric(mode, matrix);
     }
@@ -354,10 +366,11 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
     }
     switch (DimExplodeRoutine(Kind())) {
     case DimRoutine::Own:
-        if (DimKindFamily(Kind()) == DimFamily::Radial)
-            RadialDimen::Explode(*this, list);
-        else
-            HVPDim::Explode(*this, list);
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial: RadialDimen::Explode(*this, list); break;
+        case DimFamily::CenterMark: CenterMark::Explode(*this, list); break;
+        default: HVPDim::Explode(*this, list); break;
+        }
         break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: break;

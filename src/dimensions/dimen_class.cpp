@@ -439,10 +439,6 @@ const char* DimenClass::GetDefaultName(char* dst, int32_t len, int16_t withId) {
 // ---- the kinds ------------------------------------------------------------------------------
 
 HVPDim::HVPDim(const DimStdDef* settings) { TakeSettings(settings, true); }
-CenterMark::CenterMark(const DimStdDef* settings) {
-    SetSubType(kDimCenterMark);
-    TakeSettings(settings, false);
-}
 AngularDimen::AngularDimen(const DimStdDef* settings) {
     SetSubType(kDimAngular);
     TakeSettings(settings, true);

@@ -401,7 +401,29 @@ public:
 };
 class CenterMark : public DimenClass {
 public:
+    // Kind 82 with the mark size 1.0 (center_mark.cpp).
     explicit CenterMark(const DimStdDef* settings = nullptr);
+    using DimenClass::Explode;
+    using DimenClass::Transform;
+
+    // The routines of the centre mark work on any dimension of kind 82, whatever its class.
+    // The mark size (how far the lines reach past the circle), kept in NextOffset divided by
+    // the drawing scale unless unscaled.
+    static void SetMarkSize(DimenClass& mark, double size, bool unscaled);
+    static double GetMarkSize(const DimenClass& mark, bool unscaled);
+    void SetMarkSize(double size, bool unscaled) { SetMarkSize(*this, size, unscaled); }
+    double GetMarkSize(bool unscaled) const { return GetMarkSize(*this, unscaled); }
+    // Centre, radius and axes from the parent circle; a parent that gives no centre leaves
+    // them as they were. Answers 1.
+    static int16_t Rebuild(DimenClass& mark);
+    // The 13 display points: the centre, the small cross, the inner and the outer ends of the
+    // extension lines.
+    static void ComputeMarkLines(DimenClass& mark);
+    // The cross and the four extension lines, each a segment.
+    static void Draw(DimenClass& mark, int16_t mode);
+    static void Explode(DimenClass& mark, std::vector<std::unique_ptr<EntData>>* list);
+    // Nothing while the mark follows its circle; otherwise every point and the axes.
+    static int16_t Transform(DimenClass& mark, int16_t mode, const Matrix3D* matrix);
 };
 class AngularDimen : public DimenClass {
 public:

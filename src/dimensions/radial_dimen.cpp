@@ -18,6 +18,7 @@
 #include "document/active_view.h"
 #include "document/draw_target.h"
 #include "document/link_mgr.h"
+#include "drafting/drawing_views.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
@@ -78,18 +79,6 @@ EntData* DimensionParent(DimenClass& d) {
     if (!LinkMgr::FindNextMatching(&d, nullptr, LINK_DIR_TO_PARENT, kLinkDimension, &parent))
         return nullptr;
     return parent;
-}
-
-// The model edge a line of a drawing view shows, when that edge is a circle or an ellipse: 10
-// with its centre and (major) radius. Lines in this build carry no model edge, so a line of a
-// drawing view answers 0 with the outputs cleared.
-int16_t GetCurveViewEdge(EntData* line, Pt3D* centre, double* radius) {
-    if (centre)
-        *centre = Pt3D(0, 0, 0);
-    if (radius)
-        *radius = 0.0;
-    (void)line;
-    return 0;
 }
 
 // The measured value in the alternate unit (inches beside a metric unit, else millimetres),
@@ -201,7 +190,7 @@ bool RadialDimen::GetParentCircle(EntData* parent, Pt3D* centre, Pt3D* point, do
         *radius = Pt3DDistance(*point, *centre);
         return true;
     }
-    return GetCurveViewEdge(parent, centre, radius) == 10;
+    return GetCurveViewEdge(parent, centre, radius, nullptr, nullptr) == 10;
 }
 
 void RadialDimen::InitPoints(DimenClass& d) {

@@ -45,12 +45,13 @@ DimFamily DimKindFamily(uint8_t kind) {
     }
 }
 
-// The linear and radial kinds and the centre mark have their own geometry; every other family
-// answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
+// The linear, radial and angular kinds and the centre mark have their own geometry; every other
+// family answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
+    case DimFamily::Angular:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -60,6 +61,7 @@ DimRoutine DimRegenerateRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
+    case DimFamily::Angular:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -71,6 +73,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     case DimFamily::OrdinateFree: return DimRoutine::Nothing;
     case DimFamily::Linear:
     case DimFamily::CenterMark:
+    case DimFamily::Angular:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -80,6 +83,7 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
+    case DimFamily::Angular:
     case DimFamily::Radial: return DimRoutine::Own;
     // The ordinates and the frame always take the generic transform.
     case DimFamily::Ordinate:
@@ -93,6 +97,7 @@ DimRoutine DimExplodeRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
+    case DimFamily::Angular:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -179,6 +184,7 @@ int16_t DimenClass::Changed() {
         switch (DimKindFamily(Kind())) {
         case DimFamily::Radial: result = RadialDimen::Rebuild(*this, true); break;
         case DimFamily::CenterMark: result = CenterMark::Rebuild(*this); break;
+        case DimFamily::Angular: result = AngularDimen::Rebuild(*this, true); break;
         default: result = HVPDim::Rebuild(*this, true); break;
         }
         break;
@@ -207,6 +213,11 @@ int16_t DimenClass::Regenerate(int16_t mode) {
             RadialDimen::ComputeDisplayPoints(*this);
             return 1;
         case DimFamily::CenterMark: CenterMark::ComputeMarkLines(*this); return 1;
+        case DimFamily::Angular:
+            if (mode != 900)
+                AngularDimen::Rebuild(*this, false);
+            AngularDimen::ComputeDisplayPoints(*this);
+            return 1;
         default: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
         }
     case DimRoutine::Generic:
@@ -261,6 +272,7 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
         switch (DimKindFamily(Kind())) {
         case DimFamily::Radial: return RadialDimen::Transform(*this, mode, matrix);
         case DimFamily::CenterMark: return CenterMark::Transform(*this, mode, matrix);
+        case DimFamily::Angular: return AngularDimen::Transform(*this, mode, matrix);
         default: return HVPDim::Transform(*this, mode, matrix);
         }
     case DimRoutine::Nothing:
@@ -369,6 +381,7 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         switch (DimKindFamily(Kind())) {
         case DimFamily::Radial: RadialDimen::Explode(*this, list); break;
         case DimFamily::CenterMark: CenterMark::Explode(*this, list); break;
+        case DimFamily::Angular: AngularDimen::Explode(*this, list); break;
         default: HVPDim::Explode(*this, list); break;
         }
         break;

@@ -46,6 +46,8 @@ double DimenClass::MeasureValue() {
         return HVPDim::Measure(*this);
     if (Kind() >= kDimRadius && Kind() <= kDimDiameter + 1)
         return RadialDimen::Measure(*this);
+    if (Kind() == kDimAngular)
+        return AngularDimen::Measure(*this);
     return 0.0;
 }
 

@@ -428,6 +428,38 @@ public:
 class AngularDimen : public DimenClass {
 public:
     explicit AngularDimen(const DimStdDef* settings = nullptr);
+    using DimenClass::Explode;
+    using DimenClass::Transform;
+
+    // The geometry of the angular dimension (kind 83) works on any dimension of that kind,
+    // whatever its class (angular_dimen.cpp). Points 0-1 are line A, 2-3 line B, 4 the arc
+    // point, 5 the side point inside the dimensioned angle.
+    // Where the two lines, taken as infinite lines in the plane, meet; false when parallel.
+    static bool GetApex(const DimenClass& dimension, Pt3D* apex);
+    // The plane normal, reversed when the ordering found the turn from A to B clockwise.
+    static Pt3D GetNormal(const DimenClass& dimension);
+    // Degrees 0 to 180; 0 with fewer than four points or no apex. points receives the four
+    // line points with an end at the apex replaced by one along its line.
+    static double Measure(const DimenClass& dimension, Pt3D* points = nullptr);
+    // Orders the lines (points 0 to 3 of q) so that the side point lies between the ray along
+    // A and the ray along B, turning counter-clockwise; withFlags records it in DimFlags.
+    static bool OrderLines(DimenClass& dimension, EntData* lineA, EntData* lineB,
+                           const Pt3D& side, Pt3D* q, bool withFlags);
+    // The two parent lines' points into q (kept when the dimension has no links).
+    static bool GetParentLines(DimenClass& dimension, Pt3D* q);
+    static void InitPoints(DimenClass& dimension);
+    static int16_t Rebuild(DimenClass& dimension, bool withLinks);
+    static void LayoutTexts(DimenClass& dimension);
+    static void PlaceMainText(DimenClass& dimension);
+    static void PlaceSuffix(DimenClass& dimension);
+    static void PlacePrefix(DimenClass& dimension);
+    // The main arc and the extension arc as display points, the extension lines.
+    static void ComputeDisplayPoints(DimenClass& dimension);
+    static void Draw(DimenClass& dimension, int16_t mode);
+    static void Explode(DimenClass& dimension, std::vector<std::unique_ptr<EntData>>* list);
+    static int16_t Transform(DimenClass& dimension, int16_t mode, const Matrix3D* matrix);
+    // Point 5 onto the main arc (its seventh point).
+    static void SetSidePointFromArc(DimenClass& dimension);
 };
 class BalloonDim : public DimenClass {
 public:
@@ -477,6 +509,12 @@ public:
     static int16_t Transform(DimenClass& dimension, int16_t mode, const Matrix3D* matrix);
     static void MoveHandle(DimenClass& dimension, int32_t index, const Pt3D& vector);
 };
+// Flags of the angular dimension's line ordering in DimFlags.
+constexpr int16_t kDimFlagAngleClockwise = 0x0800;
+constexpr int16_t kDimFlagAngleSwapped = 0x1000;
+constexpr int16_t kDimFlagAngleReversedB = 0x2000;
+constexpr int16_t kDimFlagAngleReversedA = 0x4000;
+
 class OrdinateDim : public DimenClass {
 public:
     explicit OrdinateDim(const DimStdDef* settings = nullptr);

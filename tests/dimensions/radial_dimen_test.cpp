@@ -19,6 +19,7 @@
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "entities/text_class.h"
+#include "kernel/kernel_startup.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 
@@ -154,6 +155,7 @@ TEST_F(RadialDimenTest, DraggingTheTextPointSetsTheOffsetsAndTheArcPointCarriesI
 }
 
 TEST_F(RadialDimenTest, TheParentGivesCentreAndRadiusAndTheLeaderKeepsItsShape) {
+    ASSERT_TRUE(KernelStart());
     CircleClass circle(Pt3D(1, 1, 0), 2.0);
     circle.Changed();
     auto d = Make(93, {{0, 0, 0}, {0, 5, 0}, {0.375, 5.375, 0}});
@@ -200,6 +202,7 @@ TEST_F(RadialDimenTest, AnEllipseMeasuresItsNearerRadius) {
 }
 
 TEST_F(RadialDimenTest, ARadiusInsideStaysOnItsArcAnOutsideOneKeepsItsPoint) {
+    ASSERT_TRUE(KernelStart());  // the points along the arc come from the kernel
     // A quarter arc of radius 5 from (5, 0) to (0, 5); the arc point dragged to (-5, 0).
     CircleClass arc(Pt3D(0, 0, 0), 5.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0, 90.0);
     arc.Changed();

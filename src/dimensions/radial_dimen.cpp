@@ -252,6 +252,12 @@ int16_t RadialDimen::Rebuild(DimenClass& d, bool withLinks) {
         }
         EntData* parent = DimensionParent(d);
         if (parent && HasThree(d)) {
+            // A parent that gives no circle fails the rebuild before anything moves, the
+            // return to the arc's middle included.
+            Pt3D probeCentre, probePoint = d.Pts[1];
+            double probeRadius = 0;
+            if (!GetParentCircle(parent, &probeCentre, &probePoint, &probeRadius))
+                return 0;
             KeepOnArc(d, parent);
             if (!HasThree(d))
                 return 0;

@@ -232,9 +232,12 @@ TEST_F(RadialDimenTest, AParentWithoutACircleFailsTheRebuildAndKeepsEverything) 
     const std::string text = d->GetPart(kDimPartMain)->text;
     const Pt3D at = d->GetPart(kDimPartMain)->RefPts(0);
     Attach(&line, d.get());
-    d->Pts[1] = Pt3D(0, 4, 0);
+    // Beyond the line's start, where a curve parent's end would send the dimension back to
+    // the middle.
+    d->Pts[1] = Pt3D(-3, 4, 0);
     EXPECT_EQ(d->Changed(), 0);
-    ExpectAt(d->Pts[1], Pt3D(0, 4, 0), "arc point");
+    ASSERT_EQ(d->NumDefPts, 3);
+    ExpectAt(d->Pts[1], Pt3D(-3, 4, 0), "arc point");
     ExpectAt(d->Pts[2], Pt3D(5.75, 0, 0), "text point");
     EXPECT_EQ(d->GetPart(kDimPartMain)->text, text);
     ExpectAt(d->GetPart(kDimPartMain)->RefPts(0), at, "text");

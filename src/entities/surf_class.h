@@ -44,6 +44,11 @@ public:
     // Makes the current frame the reference frame, with no tilt.
     void ResetReferenceFrame();
 
+    // Subtype 10: a marker square of 10 pixels with a normal arrow in size mode 0, else the
+    // square filled, its outline, its centre lines and its normal; drawn unclipped by the clip
+    // planes. Subtype 73: the tripod of its frame. Other subtypes: the base drawing.
+    void DrawGeometry(int16_t mode) override;
+
     void Reverse() override;
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
     int16_t ReadData(DocumentStream* s, uint8_t type) override;

@@ -12,6 +12,7 @@
 #include "document/ent_data_stream.h"
 #include "document/entity_test_support.h"
 #include "document/undo_list.h"
+#include "common/recording_draw.h"
 #include "entities/surf_class.h"
 #include "math/pt3d.h"
 #include "views/view_class.h"
@@ -297,6 +298,54 @@ TEST_F(SurfClassTest, UndoGivesBackTheWholePlane) {
     EXPECT_EQ(plane->clipping, 0);
     EXPECT_DOUBLE_EQ(plane->angleX, 0.0);
     EXPECT_NEAR((plane->Pts[5] - plane->Pts[0]).Length(), 0.5, 1e-9);
+}
+
+TEST_F(SurfClassTest, APlaneDrawsItsSquareOrItsMarkerUnclipped) {
+    SurfClass plane;
+    MakePlane(&plane, Pt3D(1, 2, 3), Pt3D(0, 0, 1), 3);
+    TestDraw_Clear();
+    plane.DrawGeometry(1);
+    const std::vector<DrawEvent> quads = TestDraw_EventsOf(DrawEventKind::FilledQuad);
+    ASSERT_EQ(quads.size(), 1u);
+    for (int i = 0; i < 4; ++i)
+        ExpectNear(quads[0].points[static_cast<size_t>(i)], plane.Pts[1 + i], 1e-6, "quad corner");
+    const std::vector<DrawEvent> lines = TestDraw_EventsOf(DrawEventKind::Polyline);
+    ASSERT_EQ(lines.size(), 3u);  // the outline and the two centre lines
+    EXPECT_EQ(lines[0].points.size(), 5u);
+    ExpectNear(lines[0].points[4], plane.Pts[1], 1e-9, "closed outline");
+    ExpectNear(lines[1].points[0], plane.Pts[5], 1e-9, "x centre line");
+    ExpectNear(lines[2].points[1], plane.Pts[8], 1e-9, "y centre line");
+    std::vector<DrawEvent> arrows = TestDraw_EventsOf(DrawEventKind::VectorArrow);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_NEAR(arrows[0].length, (plane.Pts[2] - plane.Pts[1]).Length() / 4, 1e-9);
+    ExpectNear(ArrowTip(arrows[0]) - arrows[0].points[0], Pt3D(0, 0, arrows[0].length), 1e-9,
+               "along the normal");
+
+    // The marker: a square of 10 pixels and an arrow of 10 pixels at the zoom of the drawing.
+    ASSERT_EQ(plane.SetSizeMode(0), 1);
+    view_.SetViewWindow(-20, -20, 0, 20, 20, 0);
+    plane.clipping = 1;
+    TestDraw_Clear();
+    TestDraw().EnableClipPlane(0);
+    TestDraw().EnableClipPlane(2);
+    plane.DrawGeometry(1);
+    EXPECT_TRUE(TestDraw_EventsOf(DrawEventKind::FilledQuad).empty());
+    const std::vector<DrawEvent> marker = TestDraw_EventsOf(DrawEventKind::Polyline);
+    ASSERT_EQ(marker.size(), 1u);
+    EXPECT_NEAR((marker[0].points[0] - marker[0].points[1]).Length(), 2.0, 1e-9);
+    arrows = TestDraw_EventsOf(DrawEventKind::VectorArrow);
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_NEAR(arrows[0].length, 1.0, 1e-9);
+    // The clip planes on before were off while it drew and are on again.
+    const std::vector<DrawEvent> clips = TestDraw_EventsOf(DrawEventKind::ClipPlane);
+    ASSERT_EQ(clips.size(), 6u);
+    EXPECT_EQ(clips[2].value, 0);
+    EXPECT_EQ(clips[2].value2, 0);
+    EXPECT_EQ(clips[3].value, 2);
+    EXPECT_EQ(clips[3].value2, 0);
+    EXPECT_TRUE(TestDraw().IsClipPlaneEnabled(0));
+    EXPECT_TRUE(TestDraw().IsClipPlaneEnabled(2));
+    EXPECT_FALSE(TestDraw().IsClipPlaneEnabled(1));
 }
 
 }  // namespace

@@ -43,3 +43,7 @@ double MATH_Modf(double x, double* fraction);
 double MATH_Round(double x);
 // cos and sin of t full turns, exact at the quarter turns.
 void MATH_CosSinOfTurn(double t, double* cosOut, double* sinOut);
+// The same under the name the file readers use.
+inline void SinCosTurns(double turns, double* cosOut, double* sinOut) {
+    MATH_CosSinOfTurn(turns, cosOut, sinOut);
+}

@@ -126,6 +126,14 @@ FilterOptionsPage::Control qenImportExportCtlPg::AddCheckBox(int32_t id, const F
     return Keep(new qenCheckBtnControl(GetDialog(), id, kCtlTabStop, label.c_str(), R(rect)));
 }
 
+FilterOptionsPage::Control qenImportExportCtlPg::AddRadioButton(int32_t id, const FilterRect& rect,
+                                                                const std::string& label) {
+    if (!GetDialog())
+        return 0;
+    // Like the Win32 radio groups: no tab stop of their own.
+    return Keep(new qenRadioBtnControl(GetDialog(), id, 0, label.c_str(), R(rect)));
+}
+
 void qenImportExportCtlPg::Show(Control control, bool show) {
     if (qenControl* c = ControlOf(control))
         c->Show(show ? 1 : 0);
@@ -150,11 +158,27 @@ int32_t qenImportExportCtlPg::Selected(Control control) const {
 }
 
 void qenImportExportCtlPg::SetChecked(Control control, bool checked) {
+    if (auto* radio = dynamic_cast<qenRadioBtnControl*>(ControlOf(control))) {
+        // The buttons added one after another are one group: checking one clears the others.
+        if (checked) {
+            const auto isRadio = [this](Control c) {
+                return dynamic_cast<qenRadioBtnControl*>(ControlOf(c)) != nullptr;
+            };
+            for (Control c = control - 1; c >= 1 && isRadio(c); --c)
+                static_cast<qenRadioBtnControl*>(ControlOf(c))->SetChecked(0);
+            for (Control c = control + 1; ControlOf(c) && isRadio(c); ++c)
+                static_cast<qenRadioBtnControl*>(ControlOf(c))->SetChecked(0);
+        }
+        radio->SetChecked(checked ? 1 : 0);
+        return;
+    }
     if (auto* box = dynamic_cast<qenCheckBtnControl*>(ControlOf(control)))
         box->SetCheck(checked ? 1 : 0);
 }
 
 bool qenImportExportCtlPg::IsChecked(Control control) const {
+    if (auto* radio = dynamic_cast<qenRadioBtnControl*>(ControlOf(control)))
+        return radio->IsChecked() != 0;
     auto* box = dynamic_cast<qenCheckBtnControl*>(ControlOf(control));
     return box && box->IsChecked();
 }

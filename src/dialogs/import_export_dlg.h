@@ -34,6 +34,7 @@ public:
     Control AddDropDown(int32_t id, const FilterRect& rect,
                         const std::vector<std::string>& items) override;
     Control AddCheckBox(int32_t id, const FilterRect& rect, const std::string& label) override;
+    Control AddRadioButton(int32_t id, const FilterRect& rect, const std::string& label) override;
     void Show(Control control, bool show) override;
     void Enable(Control control, bool enable) override;
     void Select(Control control, int32_t index) override;

@@ -1,5 +1,6 @@
 // Save, Save As, backups and opening native documents by name.
 #include "files/doc_save.h"
+#include "files/stl_files.h"
 #include "files/file_replace.h"
 #include "files/catia_exchange.h"
 
@@ -507,6 +508,12 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
         return false;
     case FILE_TYPE_CATIA:
         return CatiaExport(documentPath, mode) != 0;
+    case FILE_TYPE_STL: {
+        FileSpec spec;
+        if (!spec.SetFullPath(documentPath.c_str()))
+            return false;
+        return StlWriteAscii(spec, mode) != 0;
+    }
     default:
         return RefuseType(documentPath, fileType);
     }

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "base/alert_sink.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/qen_list.h"
+#include "base/text_utils.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_class.h"
 #include "curves/curve_utils.h"
@@ -117,9 +119,19 @@ bool SolidCrv_FieldNumber(const char* texts, int field, double* value) {
         --end;
     double v = 0.0;
     const auto r = std::from_chars(text, end, v);
-    if (r.ec != std::errc() || r.ptr != end || text == end || !std::isfinite(v))
+    if (r.ec == std::errc() && r.ptr == end && text != end && std::isfinite(v)) {
+        *value = v;
+        return true;
+    }
+    // An angle field comes from the entry bar in degrees, minutes and seconds ("90°0'0\"").
+    const std::string_view typed(text, static_cast<size_t>(end - text));
+    if (typed.find('\xB0') == std::string_view::npos && typed.find('\'') == std::string_view::npos)
         return false;
-    *value = v;
+    const std::string copy(typed);
+    double angle = 0.0;
+    if (!ParseAngleText(copy.c_str(), &angle, nullptr, nullptr, nullptr) || !std::isfinite(angle))
+        return false;
+    *value = angle;
     return true;
 }
 

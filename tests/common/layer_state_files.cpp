@@ -5,6 +5,7 @@
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/doc_sections.h"
+#include "files/drm/drm_file.h"
 #include "files/link_storage.h"
 #include "files/open_dispatcher.h"
 #include "files/open_events.h"
@@ -20,6 +21,7 @@ void ResetFilesState() {
     FILE_ReleaseAllInUse();
     LinkMgr::ResetUnresolvedReports();
     OpenEvts_Install(nullptr);
+    DrmImport().Reset();
 #endif
 }
 

@@ -143,9 +143,9 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Dlg importDlg(nullptr, 1, 0, 0);
     Show(importDlg);
     EXPECT_EQ(Items(importDlg, Dlg::kFormatList),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.EXP, *.DLV...",
-                                        "*.SPL"}));
-    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 15u);
+              (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.STL",
+                                        "*.EXP, *.DLV...", "*.SPL"}));
+    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 17u);
     // An import merges: box 12 checked and hidden, 14 hidden.
     EXPECT_TRUE(dynamic_cast<qenCheckBtnControl*>(importDlg.FindControl(12))->IsChecked());
     EXPECT_FALSE(Visible(importDlg, 12));
@@ -156,9 +156,9 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Show(exportDlg);
     EXPECT_EQ(Items(exportDlg, Dlg::kFormatList),
               (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.RAW",
-                                        "*.EXP, *.DLV..."}));
+                                        "*.STL", "*.EXP, *.DLV..."}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 7u);
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 8u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

@@ -14,7 +14,7 @@ namespace zdtest {
 class RecordingPage : public FilterOptionsPage {
 public:
     struct Made {
-        std::string kind;  // "group", "dropdown", "check"
+        std::string kind;  // "group", "dropdown", "check", "radio"
         int32_t id = -1;
         FilterRect rect;
         std::string label;
@@ -34,13 +34,22 @@ public:
     Control AddCheckBox(int32_t id, const FilterRect& rect, const std::string& label) override {
         return Add({"check", id, rect, label, {}});
     }
+    Control AddRadioButton(int32_t id, const FilterRect& rect, const std::string& label) override {
+        return Add({"radio", id, rect, label, {}});
+    }
     void Show(Control c, bool show) override { At(c).shown = show; }
     void Enable(Control c, bool enable) override { At(c).enabled = enable; }
     void Select(Control c, int32_t index) override {
         At(c).selected = index >= 0 && index < int32_t(At(c).items.size()) ? index : -1;
     }
     int32_t Selected(Control c) const override { return made[size_t(c - 1)].selected; }
-    void SetChecked(Control c, bool checked) override { At(c).checked = checked; }
+    void SetChecked(Control c, bool checked) override {
+        if (checked && At(c).kind == "radio")
+            for (Made& m : made)
+                if (m.kind == "radio")
+                    m.checked = false;
+        At(c).checked = checked;
+    }
     bool IsChecked(Control c) const override { return made[size_t(c - 1)].checked; }
     std::string SettingsFile() const override { return file; }
 

@@ -103,11 +103,11 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.RAW",
-                                        "*.EXP, *.DLV...", "*.SPL"}));
+                                        "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"3D", "Autodesk AliasStudio", "Autodesk Inventor",
+              (std::vector<std::string>{"3D", "3dMAX", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
-                                        "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
+                                        "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
                                         "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer",
                                         "Dorrin Solids"}));
 }
@@ -164,9 +164,9 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
             exports.push_back(f->GetDescription(0));
     }
     EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT",
-                                                 "*.EXP, *.DLV...", "*.SPL"}));
+                                                 "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.RAW",
-                                                 "*.EXP, *.DLV..."}));
+                                                 "*.STL", "*.EXP, *.DLV..."}));
 }
 
 }  // namespace

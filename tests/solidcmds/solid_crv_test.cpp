@@ -417,6 +417,13 @@ TEST_F(SolidCrvTest, FieldsThatAreNotNumbersKeepTheRememberedValues) {
     SolidCrv_LatheFieldsChanged(texts, nullptr, 0, 0);
     EXPECT_EQ(v.latheAngle, 90.0);
     EXPECT_EQ(v.latheDraft, 2.5);
+    // Angle fields reach the commands as the entry bar writes angles: degrees and minutes.
+    EntryBar_FormatValue(&texts[0], kEntryBarTextSize, 180.0, kEntryAngle, true, true);
+    EntryBar_FormatValue(&texts[kEntryBarTextSize], kEntryBarTextSize, 2.5, kEntryAngle, true, true);
+    ASSERT_NE(std::string(&texts[0]), "180") << "the bar's own form of an angle";
+    SolidCrv_LatheFieldsChanged(texts, nullptr, 0, 0);
+    EXPECT_DOUBLE_EQ(v.latheAngle, 180.0);
+    EXPECT_DOUBLE_EQ(v.latheDraft, 2.5);
 }
 
 TEST_F(SolidCrvTest, EditingLengthOrVectorRebuildsInOneStep) {

@@ -84,6 +84,8 @@ public:
     int16_t mergeOrSelection = 0;
 
 protected:
+    // A filter whose format is text or binary by its options sets the flag as they change.
+    void SetTextFormat(int16_t isText) { isText_ = isText ? 1 : 0; }
     // An unsigned setting of the filter's section (def when the key is missing or there is no
     // owner and page), and its write (nothing without owner and page).
     uint32_t ReadSetting(const char* key, uint32_t def) const;

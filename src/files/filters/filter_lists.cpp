@@ -5,6 +5,7 @@
 #include "files/filters/document_filters.h"
 #include "files/filters/sat_filter.h"
 #include "files/filters/step_filter.h"
+#include "files/filters/stl_filter.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::BMP, nullptr, 73, "bmp", 1, 0, 0, If::Always, false},  // text 5545
     {C::Picture, "*.JPG, *.BMP...", 62, "bmp", 0, 1, 0, If::Always, false},
     {C::Rhino, "*.3DM", 46, "3dm", 1, 0, 0, If::Always, false},
-    {C::STL, "*.STL", 5, "stl", 1, 1, 1, If::Always, false},
+    {C::STL, "*.STL", 5, "stl", 1, 1, 1, If::Always, true},
     {C::AI, "*.AI", 32, "ai", 1, 1, 1, If::Always, false},
     {C::ThreeDS, "*.3DS", 33, "3ds", 1, 0, 0, If::Always, false},
     {C::Generic, "*.EXP, *.DLV...", 38, "model", 1, 1, 0, If::Always, true},
@@ -47,7 +48,7 @@ const std::vector<FilterRow> kByFormat = {
 const std::vector<FilterRow> kByApplication = {
     {C::DXF, "2D", 3, "dxf", 1, 1, 1, If::Always, false},
     {C::SAT, "3D", 4, "sat", 1, 1, 1, If::Always, true},
-    {C::STL, "3dMAX", 5, "stl", 1, 1, 1, If::Always, false},
+    {C::STL, "3dMAX", 5, "stl", 1, 1, 1, If::Always, true},
     {C::ThreeDS, "3D Studio", 33, "3ds", 1, 0, 0, If::Always, false},
     {C::PDF, "Adobe Acrobat", 63, "pdf", 0, 1, 0, If::NoAttach, false},
     {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, If::Always, false},
@@ -59,7 +60,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::SAT, "Autodesk MDT", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "CADKEY", 4, "sat", 1, 1, 1, If::Always, true},
     {C::Generic, "CATIA v4", 38, "model", 1, 1, 0, If::Always, true},
-    {C::STL, "CATIA v5", 5, "stl", 1, 1, 1, If::Always, false},
+    {C::STL, "CATIA v5", 5, "stl", 1, 1, 1, If::Always, true},
     {C::Trevan, "Trevan", 1, nullptr, 1, 1, 0, If::NotProduct25, true},
     {C::SAT, "CoCreate Designer", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "Cosmos", 4, "sat", 1, 1, 1, If::Always, true},
@@ -128,6 +129,8 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qenSATFilterC>(owner, page, row.description);
     case C::STEP:
         return std::make_unique<qenSTEPFilterC>(owner, page, row.description);
+    case C::STL:
+        return std::make_unique<qenSTLFilterC>(owner, page, row.description);
     default:
         return nullptr;  // the class is not in the program yet
     }

@@ -26,6 +26,10 @@ public:
     virtual Control AddDropDown(int32_t id, const FilterRect& rect,
                                 const std::vector<std::string>& items) = 0;
     virtual Control AddCheckBox(int32_t id, const FilterRect& rect, const std::string& label) = 0;
+    // A radio button; the buttons a filter adds one after another form one group (checking one
+    // through SetChecked or a click clears the others).
+    virtual Control AddRadioButton(int32_t id, const FilterRect& rect,
+                                   const std::string& label) = 0;
     virtual void Show(Control control, bool show) = 0;
     virtual void Enable(Control control, bool enable) = 0;
     // A drop-down's selected item; -1 selects none / answers none.

@@ -1,0 +1,90 @@
+// STL parsing through Open CASCADE's RWStl_Reader: nodes and triangles collected into plain
+// float arrays, one set per ASCII solid block or per binary file.
+#include "kernel/stl_reader.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <Message_ProgressRange.hxx>
+#include <RWStl_Reader.hxx>
+#include <Standard_ReadLineBuffer.hxx>
+#include <gp_XYZ.hxx>
+
+namespace {
+
+// Collects the reader's nodes, and the triangles as corner triples into the current target.
+class Collector : public RWStl_Reader {
+public:
+    Standard_Integer AddNode(const gp_XYZ& p) override {
+        nodes_.push_back(p);
+        return static_cast<Standard_Integer>(nodes_.size() - 1);
+    }
+    void AddTriangle(Standard_Integer a, Standard_Integer b, Standard_Integer c) override {
+        if (!target_)
+            return;
+        for (Standard_Integer i : {a, b, c}) {
+            const gp_XYZ p = i >= 0 && static_cast<size_t>(i) < nodes_.size() ? nodes_[size_t(i)]
+                                                                              : gp_XYZ();
+            target_->corners.push_back(static_cast<float>(p.X()));
+            target_->corners.push_back(static_cast<float>(p.Y()));
+            target_->corners.push_back(static_cast<float>(p.Z()));
+        }
+    }
+    // A new target; the node numbers of the block before are forgotten.
+    void Target(StlTriangles* target) {
+        target_ = target;
+        nodes_.clear();
+    }
+
+private:
+    std::vector<gp_XYZ> nodes_;
+    StlTriangles* target_ = nullptr;
+};
+
+} // namespace
+
+bool KernelStl_ReadAsciiBlocks(const std::string& path, std::vector<StlTriangles>* blocks) {
+    if (!blocks)
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streampos end = in.tellg();
+    in.seekg(0, std::ios::beg);
+    Handle(Collector) reader = new Collector();
+    // One buffer for every block: it holds what was read ahead of the block just parsed.
+    Standard_ReadLineBuffer buffer(1 << 16);
+    while (true) {
+        blocks->emplace_back();
+        reader->Target(&blocks->back());
+        const bool ok = reader->ReadAscii(in, buffer, end, Message_ProgressRange());
+        reader->Target(nullptr);
+        if (!ok || blocks->back().corners.empty())
+            break;
+    }
+    // A last block that gave nothing (trailing text) is no mesh.
+    while (!blocks->empty() && blocks->back().corners.empty())
+        blocks->pop_back();
+    return true;
+}
+
+bool KernelStl_ReadBinary(const std::string& data, uint32_t count, StlTriangles* out) {
+    if (!out || data.size() < 84 + size_t(count) * 50)
+        return false;
+    // The parser stops after the header's count: it is given the count the size allows.
+    std::string copy = data.substr(0, 84 + size_t(count) * 50);
+    const unsigned char le[4] = {static_cast<unsigned char>(count & 0xFF),
+                                 static_cast<unsigned char>((count >> 8) & 0xFF),
+                                 static_cast<unsigned char>((count >> 16) & 0xFF),
+                                 static_cast<unsigned char>((count >> 24) & 0xFF)};
+    std::memcpy(&copy[80], le, 4);
+    std::istringstream in(copy, std::ios::binary);
+    Handle(Collector) reader = new Collector();
+    out->corners.reserve(size_t(count) * 9);
+    reader->Target(out);
+    const bool ok = reader->ReadBinary(in, Message_ProgressRange());
+    reader->Target(nullptr);
+    return ok;
+}

@@ -40,7 +40,14 @@ void DimenClass::DrawGeometry(int16_t mode) {
         Changed();
     }
     switch (DimDrawRoutine(Kind())) {
-    case DimRoutine::Own: HVPDim::Draw(*this, mode); break;
+    case DimRoutine::Own:
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial: RadialDimen::Draw(*this, mode); break;
+        case DimFamily::CenterMark: CenterMark::Draw(*this, mode); break;
+        case DimFamily::Angular: AngularDimen::Draw(*this, mode); break;
+        default: HVPDim::Draw(*this, mode); break;
+        }
+        break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: break;
     }
@@ -85,7 +92,8 @@ int16_t DimenClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* hi
         hitNow = HitTest_Segments(this, filter, pickBox, hit) != 0;
     if (!hitNow)
         hitNow = HitTest_Normals(this, filter, pickBox, hit) != 0;
-    if (!hitNow) {
+    // The angular dimension's first dimension-line point holds its arc's counts, not a point.
+    if (!hitNow && Kind() != kDimAngular) {
         // The construction segments: the dimension lines and the witness lines.
         for (int i = 0; i <= 2; i += 2) {
             const Pt3D* pairs[2] = {DimLinePts, WitnessPts};

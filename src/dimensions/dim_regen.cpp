@@ -45,18 +45,24 @@ DimFamily DimKindFamily(uint8_t kind) {
     }
 }
 
-// The linear kinds have their own geometry; every other family answers as kinds 80 and 81
-// until its geometry comes, and its row changes here then.
+// The linear, radial and angular kinds and the centre mark have their own geometry; every other
+// family answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::CenterMark:
+    case DimFamily::Angular:
+    case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
 
 DimRoutine DimRegenerateRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::CenterMark:
+    case DimFamily::Angular:
+    case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
@@ -65,14 +71,20 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     // The free ordinate draws nothing of its own even with its geometry in.
     case DimFamily::OrdinateFree: return DimRoutine::Nothing;
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::CenterMark:
+    case DimFamily::Angular:
+    case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
 
 DimRoutine DimTransformRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::CenterMark:
+    case DimFamily::Angular:
+    case DimFamily::Radial: return DimRoutine::Own;
     // The ordinates and the frame always take the generic transform.
     case DimFamily::Ordinate:
     case DimFamily::OrdinateFree:
@@ -83,7 +95,10 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
 
 DimRoutine DimExplodeRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
-    case DimFamily::Linear: return DimRoutine::Own;
+    case DimFamily::Linear:
+    case DimFamily::CenterMark:
+    case DimFamily::Angular:
+    case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
 }
@@ -165,7 +180,14 @@ int16_t DimenClass::Changed() {
     RefreshAttachments();
     int16_t result = 1;
     switch (DimChangedRoutine(Kind())) {
-    case DimRoutine::Own: result = HVPDim::Rebuild(*this, true); break;
+    case DimRoutine::Own:
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial: result = RadialDimen::Rebuild(*this, true); break;
+        case DimFamily::CenterMark: result = CenterMark::Rebuild(*this); break;
+        case DimFamily::Angular: result = AngularDimen::Rebuild(*this, true); break;
+        default: result = HVPDim::Rebuild(*this, true); break;
+        }
+        break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: result = 1; break;
     }
@@ -183,7 +205,21 @@ int16_t DimenClass::Regenerate(int16_t mode) {
         if (part && part->Header.changed != 0)
             part->Changed();
     switch (DimRegenerateRoutine(Kind())) {
-    case DimRoutine::Own: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
+    case DimRoutine::Own:
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial:
+            if (mode != 900)
+                RadialDimen::Rebuild(*this, false);
+            RadialDimen::ComputeDisplayPoints(*this);
+            return 1;
+        case DimFamily::CenterMark: CenterMark::ComputeMarkLines(*this); return 1;
+        case DimFamily::Angular:
+            if (mode != 900)
+                AngularDimen::Rebuild(*this, false);
+            AngularDimen::ComputeDisplayPoints(*this);
+            return 1;
+        default: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
+        }
     case DimRoutine::Generic:
     case DimRoutine::Nothing: return 1;
     }
@@ -232,7 +268,13 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
     if (matrix->GetType() == MATRIX_SCALE)
         ScaleSizes(matrix->GetScale(), false, false);
     switch (DimTransformRoutine(Kind())) {
-    case DimRoutine::Own: return HVPDim::Transform(*this, mode, matrix);
+    case DimRoutine::Own:
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial: return RadialDimen::Transform(*this, mode, matrix);
+        case DimFamily::CenterMark: return CenterMark::Transform(*this, mode, matrix);
+        case DimFamily::Angular: return AngularDimen::Transform(*this, mode, matrix);
+        default: return HVPDim::Transform(*this, mode, matrix);
+        }
     case DimRoutine::Nothing:
     case DimRoutine::Generic: return TransformGeneric(mode, matrix);
     }
@@ -335,7 +377,14 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         list->push_back(std::move(copy));
     }
     switch (DimExplodeRoutine(Kind())) {
-    case DimRoutine::Own: HVPDim::Explode(*this, list); break;
+    case DimRoutine::Own:
+        switch (DimKindFamily(Kind())) {
+        case DimFamily::Radial: RadialDimen::Explode(*this, list); break;
+        case DimFamily::CenterMark: CenterMark::Explode(*this, list); break;
+        case DimFamily::Angular: AngularDimen::Explode(*this, list); break;
+        default: HVPDim::Explode(*this, list); break;
+        }
+        break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: break;
     }

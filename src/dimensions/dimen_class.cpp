@@ -42,7 +42,13 @@ DimenClass::DimenClass() {
 DimenClass::~DimenClass() = default;
 
 double DimenClass::MeasureValue() {
-    return Kind() >= kDimLinear && Kind() <= kDimOblique ? HVPDim::Measure(*this) : 0.0;
+    if (Kind() >= kDimLinear && Kind() <= kDimOblique)
+        return HVPDim::Measure(*this);
+    if (Kind() >= kDimRadius && Kind() <= kDimDiameter + 1)
+        return RadialDimen::Measure(*this);
+    if (Kind() == kDimAngular)
+        return AngularDimen::Measure(*this);
+    return 0.0;
 }
 
 double DimenClass::DrawingScale() const {
@@ -435,10 +441,6 @@ const char* DimenClass::GetDefaultName(char* dst, int32_t len, int16_t withId) {
 // ---- the kinds ------------------------------------------------------------------------------
 
 HVPDim::HVPDim(const DimStdDef* settings) { TakeSettings(settings, true); }
-CenterMark::CenterMark(const DimStdDef* settings) {
-    SetSubType(kDimCenterMark);
-    TakeSettings(settings, false);
-}
 AngularDimen::AngularDimen(const DimStdDef* settings) {
     SetSubType(kDimAngular);
     TakeSettings(settings, true);

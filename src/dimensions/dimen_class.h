@@ -401,11 +401,65 @@ public:
 };
 class CenterMark : public DimenClass {
 public:
+    // Kind 82 with the mark size 1.0 (center_mark.cpp).
     explicit CenterMark(const DimStdDef* settings = nullptr);
+    using DimenClass::Explode;
+    using DimenClass::Transform;
+
+    // The routines of the centre mark work on any dimension of kind 82, whatever its class.
+    // The mark size (how far the lines reach past the circle), kept in NextOffset divided by
+    // the drawing scale unless unscaled.
+    static void SetMarkSize(DimenClass& mark, double size, bool unscaled);
+    static double GetMarkSize(const DimenClass& mark, bool unscaled);
+    void SetMarkSize(double size, bool unscaled) { SetMarkSize(*this, size, unscaled); }
+    double GetMarkSize(bool unscaled) const { return GetMarkSize(*this, unscaled); }
+    // Centre, radius and axes from the parent circle; a parent that gives no centre leaves
+    // them as they were. Answers 1.
+    static int16_t Rebuild(DimenClass& mark);
+    // The 13 display points: the centre, the small cross, the inner and the outer ends of the
+    // extension lines.
+    static void ComputeMarkLines(DimenClass& mark);
+    // The cross and the four extension lines, each a segment.
+    static void Draw(DimenClass& mark, int16_t mode);
+    static void Explode(DimenClass& mark, std::vector<std::unique_ptr<EntData>>* list);
+    // Nothing while the mark follows its circle; otherwise every point and the axes.
+    static int16_t Transform(DimenClass& mark, int16_t mode, const Matrix3D* matrix);
 };
 class AngularDimen : public DimenClass {
 public:
     explicit AngularDimen(const DimStdDef* settings = nullptr);
+    using DimenClass::Explode;
+    using DimenClass::Transform;
+
+    // The geometry of the angular dimension (kind 83) works on any dimension of that kind,
+    // whatever its class (angular_dimen.cpp). Points 0-1 are line A, 2-3 line B, 4 the arc
+    // point, 5 the side point inside the dimensioned angle.
+    // Where the two lines, taken as infinite lines in the plane, meet; false when parallel.
+    static bool GetApex(const DimenClass& dimension, Pt3D* apex);
+    // The plane normal, reversed when the ordering found the turn from A to B clockwise.
+    static Pt3D GetNormal(const DimenClass& dimension);
+    // Degrees 0 to 180; 0 with fewer than four points or no apex. points receives the four
+    // line points with an end at the apex replaced by one along its line.
+    static double Measure(const DimenClass& dimension, Pt3D* points = nullptr);
+    // Orders the lines (points 0 to 3 of q) so that the side point lies between the ray along
+    // A and the ray along B, turning counter-clockwise; withFlags records it in DimFlags.
+    static bool OrderLines(DimenClass& dimension, EntData* lineA, EntData* lineB,
+                           const Pt3D& side, Pt3D* q, bool withFlags);
+    // The two parent lines' points into q (kept when the dimension has no links).
+    static bool GetParentLines(DimenClass& dimension, Pt3D* q);
+    static void InitPoints(DimenClass& dimension);
+    static int16_t Rebuild(DimenClass& dimension, bool withLinks);
+    static void LayoutTexts(DimenClass& dimension);
+    static void PlaceMainText(DimenClass& dimension);
+    static void PlaceSuffix(DimenClass& dimension);
+    static void PlacePrefix(DimenClass& dimension);
+    // The main arc and the extension arc as display points, the extension lines.
+    static void ComputeDisplayPoints(DimenClass& dimension);
+    static void Draw(DimenClass& dimension, int16_t mode);
+    static void Explode(DimenClass& dimension, std::vector<std::unique_ptr<EntData>>* list);
+    static int16_t Transform(DimenClass& dimension, int16_t mode, const Matrix3D* matrix);
+    // Point 5 onto the main arc (its seventh point).
+    static void SetSidePointFromArc(DimenClass& dimension);
 };
 class BalloonDim : public DimenClass {
 public:
@@ -414,7 +468,53 @@ public:
 class RadialDimen : public DimenClass {
 public:
     explicit RadialDimen(const DimStdDef* settings = nullptr);
+    using DimenClass::Explode;
+    using DimenClass::Transform;
+
+    // The geometry of the radius and diameter kinds (92 to 95) works on any dimension of those
+    // kinds, whatever its class (radial_dimen.cpp, radial_dimen_text.cpp). P0 is the centre, P1
+    // the arc point, P2 the text point.
+    // The radius, or the diameter for 94 and 95; an ellipse parent gives its nearer radius.
+    static double Measure(DimenClass& dimension);
+    // Where the radial leg meets the shoulder through P2 along the plane's X; P1 when the radial
+    // direction lies within about 8 degrees of X (nothing but the origin without three points).
+    static Pt3D GetKneePoint(DimenClass& dimension);
+    // The text anchor: mode 1 for the text layout, 2 for the display points.
+    static Pt3D GetTextAnchor(DimenClass& dimension, int mode);
+    // Centre and radius of a circle, an arc or an ellipse (point moves onto the ellipse along
+    // the ray from its centre); false for anything else.
+    static bool GetParentCircle(EntData* parent, Pt3D* centre, Pt3D* point, double* radius);
+    static void InitPoints(DimenClass& dimension);
+    static void KeepOnArc(DimenClass& dimension, EntData* parent);
+    // 1, or 0 (points and texts untouched) when the parent's circle cannot be found.
+    static int16_t Rebuild(DimenClass& dimension, bool withLinks);
+    static void BuildTexts(DimenClass& dimension);
+    static void AppendDualSideText(DimenClass& dimension);
+    static void PlaceMainText(DimenClass& dimension);
+    static void PlaceTextHorizontal(DimenClass& dimension);
+    static void PlaceTextAligned(DimenClass& dimension);
+    static void ShiftTextsOver(DimenClass& dimension);
+    static void ShiftTextsUnder(DimenClass& dimension);
+    static void PlaceToleranceTexts(DimenClass& dimension);
+    static void StackFraction(DimenClass& dimension);
+    static void PlaceSuffix(DimenClass& dimension);
+    static void PlacePrefix(DimenClass& dimension);
+    static void PlaceDualStackedText(DimenClass& dimension);
+    // "R" (92, 93) or the diameter sign 0xD8 (94, 95) before the text.
+    static std::string PrependRadialSign(const DimenClass& dimension, const std::string& text);
+    // The leader polyline as display points (needs three defining points).
+    static void ComputeDisplayPoints(DimenClass& dimension);
+    static void Draw(DimenClass& dimension, int16_t mode);
+    static void Explode(DimenClass& dimension, std::vector<std::unique_ptr<EntData>>* list);
+    static int16_t Transform(DimenClass& dimension, int16_t mode, const Matrix3D* matrix);
+    static void MoveHandle(DimenClass& dimension, int32_t index, const Pt3D& vector);
 };
+// Flags of the angular dimension's line ordering in DimFlags.
+constexpr int16_t kDimFlagAngleClockwise = 0x0800;
+constexpr int16_t kDimFlagAngleSwapped = 0x1000;
+constexpr int16_t kDimFlagAngleReversedB = 0x2000;
+constexpr int16_t kDimFlagAngleReversedA = 0x4000;
+
 class OrdinateDim : public DimenClass {
 public:
     explicit OrdinateDim(const DimStdDef* settings = nullptr);

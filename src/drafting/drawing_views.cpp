@@ -21,6 +21,19 @@ double GetEntityDrawingScale(EntData* entity, EntData* view) {
     return GetDrawingViewScale(view);
 }
 
+int16_t GetCurveViewEdge(EntData* /*line*/, Pt3D* centre, double* radius, double* sweep,
+                         Pt3D* normal) {
+    if (centre)
+        *centre = Pt3D(0, 0, 0);
+    if (radius)
+        *radius = 0.0;
+    if (sweep)
+        *sweep = 0.0;
+    if (normal)
+        *normal = Pt3D(0, 0, 0);
+    return 0;
+}
+
 void DeleteAllDrawingViews() {
     if (!DocEntities())
         return;

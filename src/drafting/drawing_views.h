@@ -4,12 +4,21 @@
 
 #include <cstdint>
 
+#include "math/pt3d.h"
+
 class EntData;
 
 // Scale of a drawing view (of the one being edited when view is null); 1.0 without one.
 double GetDrawingViewScale(EntData* view);
 // 1.0 for a model entity or one exempt from the view scale, else GetDrawingViewScale.
 double GetEntityDrawingScale(EntData* entity, EntData* view);
+
+// The model edge a line of a drawing view shows: 10 when it is a circle or an ellipse, with its
+// centre, (major) radius, sweep in degrees (360 when closed) and normal; 0 otherwise, the
+// outputs cleared first. The lines of this product's drawing views carry no model edge, so
+// every entity answers 0.
+int16_t GetCurveViewEdge(EntData* line, Pt3D* centre, double* radius, double* sweep,
+                         Pt3D* normal);
 
 // Marks every drawing view of the document deleted and removes its links; its members stay
 // in the document as plain model entities.

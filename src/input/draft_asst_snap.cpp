@@ -11,6 +11,7 @@
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
+#include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -490,7 +491,11 @@ void DraftAsst::BuildSnapPointsOf(EntData* entity) {
         if (!c || !hasPoints)
             return;
         if (entity->Header.subtype == 82) {
-            // A centre mark: its centre and the ends of its mark lines, from its display points.
+            // A centre mark: its centre and the ends of its mark lines, from its display points
+            // (made first when it has none yet).
+            if (!entity->DPts || entity->NumDPts <= 12)
+                if (auto* mark = dynamic_cast<DimenClass*>(entity))
+                    CenterMark::ComputeMarkLines(*mark);
             if (entity->DPts && entity->NumDPts > 12) {
                 const Pt3D centre(&entity->DPts[0]);
                 AddGroup(c, SNAP_CENTRE, &centre, 1);

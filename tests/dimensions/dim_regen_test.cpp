@@ -59,12 +59,12 @@ TEST(DimDispatch, EveryKindHasItsFamily) {
     for (const auto& r : rows)
         for (int k = r.first; k <= r.last; ++k)
             EXPECT_EQ(DimKindFamily(static_cast<uint8_t>(k)), r.family) << k;
-    // The linear kinds run their own routines; the kinds with no geometry of their own, and
-    // those whose own geometry is not in yet, draw nothing of their own and transform
+    // The linear, radial and angular kinds and the centre mark run their own routines; the kinds with no geometry of their
+    // own, and those whose own geometry is not in yet, draw nothing of their own and transform
     // generically.
     for (int k = 0; k <= 255; ++k) {
         const auto kind = static_cast<uint8_t>(k);
-        const bool linear = k >= 76 && k <= 79;
+        const bool linear = (k >= 76 && k <= 79) || k == 82 || k == 83 || (k >= 92 && k <= 95);
         EXPECT_EQ(DimDrawRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
         EXPECT_EQ(DimTransformRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Generic) << k;
         EXPECT_EQ(DimChangedRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;

@@ -195,6 +195,10 @@ bool SYS_HasArrayLock();
 void SYS_DrawArrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow, double radius);
 void SYS_DrawRotationArrow(const Pt3D& centre, const Pt3D& axis, const Pt3D& start,
                            double radius);
+// The quad in the current colour with the third alpha value, blended over what is drawn and
+// leaving the depth buffer as it was; blending, depth writes and the alpha are put back.
+void SYS_DrawTranslucentQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
+                             const Pt3D* normal);
 void SYS_DrawQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
                   const Pt3D* normal);
 void SYS_DrawTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D* normal);

@@ -67,6 +67,28 @@ void SYS_DrawQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
         glEnable(GL_CULL_FACE);
 }
 
+void SYS_DrawTranslucentQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
+                             const Pt3D* normal) {
+    if (!SYS_GLReady())
+        return;
+    const uint8_t alpha = SYS_GetCurrentAlpha();
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    const int16_t blended = SYS_EnableState(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    SYS_UseAlphaC();
+    GLfloat colour[4] = {0, 0, 0, 1};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glColor4f(colour[0], colour[1], colour[2], SYS_GetCurrentAlpha() / 255.0f);
+    SYS_DrawQuad(a, b, c, d, normal);
+    glColor4f(colour[0], colour[1], colour[2], alpha / 255.0f);
+    SYS_SetCurrentAlpha(alpha);
+    glDepthMask(depthWrites);
+    if (!blended)
+        SYS_DisableState(GL_BLEND);
+}
+
 void SYS_DrawTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D* normal) {
     if (!SYS_GLReady())
         return;

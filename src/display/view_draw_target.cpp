@@ -82,6 +82,11 @@ void ViewDrawTarget::FilledQuad(const Pt3D* corners, const Pt3D& normal) {
         SYS_DrawQuad(corners[0], corners[1], corners[2], corners[3], &normal);
 }
 
+void ViewDrawTarget::TranslucentQuad(const Pt3D* corners, const Pt3D& normal) {
+    if (corners && GLDrawing())
+        SYS_DrawTranslucentQuad(corners[0], corners[1], corners[2], corners[3], &normal);
+}
+
 bool ViewDrawTarget::ClipsHighlightedOnly(int16_t plane) const {
     return View_ClipPlaneCutsHighlightedOnly(plane);
 }

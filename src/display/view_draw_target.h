@@ -30,6 +30,7 @@ public:
                      int16_t kind) override;
     // Through OpenGL while a frame draws, face culling off for it.
     void FilledQuad(const Pt3D* corners, const Pt3D& normal) override;
+    void TranslucentQuad(const Pt3D* corners, const Pt3D& normal) override;
     void PointRow(int32_t count, const Pt3D& point, const Pt3D& step) override;
     void DepthNudge(int16_t kind, int16_t mode) override;
     void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;

@@ -71,6 +71,10 @@ public:
     // One filled quadrilateral of model points facing along the normal, in the current colour
     // (OpenGL only: nothing elsewhere).
     virtual void FilledQuad(const Pt3D* /*corners*/, const Pt3D& /*normal*/) {}
+    // The same quadrilateral see-through: blended over what is drawn, leaving depth alone.
+    virtual void TranslucentQuad(const Pt3D* corners, const Pt3D& normal) {
+        FilledQuad(corners, normal);
+    }
     // count dots from a model point, each the step from the last (grid dots).
     virtual void PointRow(int32_t /*count*/, const Pt3D& /*point*/, const Pt3D& /*step*/) {}
     // The depth nudge of lines over shaded faces (kinds 0 lift and 1 lower, in a display mode);

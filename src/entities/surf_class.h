@@ -1,34 +1,79 @@
-// The plane entity (type 2, subtype 10) as the kernel adapter reads it: its origin is the first
-// definition point, its unit normal the plane normal field. The surfaces subsystem completes it.
+// The plane entity (type 2): subtype 10 a bounded square plane that can clip the views, subtype
+// 73 the plane of a sketch. Its frame, outline, size modes and stored record.
 #pragma once
 
 #include <cstdint>
 
+#include "base/ds_line_font.h"
 #include "document/ent_data.h"
 #include "math/pt3d.h"
 
 inline constexpr uint8_t kSurfPlaneSubtype = 10;
+inline constexpr uint8_t kSurfSketchPlaneSubtype = 73;
+
+// An angle in degrees brought into 0..360 the way the plane's tilt angles are kept: 720 gives
+// 0, -30 gives 330, -360 gives 360; values inside [0, 360) come back unchanged.
+double NormalizeAngle360(double a);
 
 class SurfClass : public EntData {
 public:
     SurfClass();
 
     // The plane filled as a square about its origin whose corners lie d from it, facing along
-    // the normal, in the current colour (the colour of the solid it caps).
+    // the normal, in the cap colour (capColorMode 1: the current colour, that of the solid it
+    // caps).
     void DrawFilled(double d);
 
-    Pt3D PlaneNormal{0.0, 0.0, 1.0};  // the plane's unit normal
+    // The four corners of the square and the first again, half-size (10 pixels of the current
+    // view) x scale along the frame; a negative scale fits the document's box. Fills xAxis and
+    // yAxis from the normal when they are not set yet.
+    void ComputeCorners(Pt3D out[5], double scale);
+    // Subtype 10: replaces the points by the nine of the outline about point 0 (the centre,
+    // four corners, four edge midpoints). Answers 1, 0 for other subtypes.
+    int16_t UpdateOutline(double scale);
+    // Modes 0 (marker), 1 (fit the model), 2, 3, 4 (10, 150, 300 pixels of half-size).
+    // Answers 0 and changes nothing for another mode.
+    int16_t SetSizeMode(int16_t mode) override;
+    // 0 no caps, 1 the cut solid's colour, 2 the pen colour (copied now), 3 and above colour.
+    void SetCapColorMode(int16_t mode, const RGB8* colour);
+    // The frame tilted from the reference frame by angleX about the X centre line, then angleY
+    // about the Y centre line; the angles are stored brought into 0..360.
+    void TransformFrame(double angleX, double angleY);
+    // Tilts the plane from its reference frame so that its normal becomes n (a unit vector).
+    void SetFromFrame(const Pt3D& n);
+    // Makes the current frame the reference frame, with no tilt.
+    void ResetReferenceFrame();
+
+    // Subtype 10: a marker square of 10 pixels with a normal arrow in size mode 0, else the
+    // square filled, its outline, its centre lines and its normal; drawn unclipped by the clip
+    // planes. Subtype 73: the tripod of its frame. Other subtypes: the base drawing.
+    void DrawGeometry(int16_t mode) override;
+
+    void Reverse() override;
+    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
+    int16_t ReadData(DocumentStream* s, uint8_t type) override;
+    // Records undo data by kind (1 points, 2 flags, 3 removal, 5 one flag, 6 the plane block
+    // and the points); flag 15 is the clipping state.
+    int16_t UndoAction(int16_t kind, int32_t argument) override;
+
+    // The plane block: saved and given back by undo as one unit.
+    Pt3D PlaneNormal{0.0, 0.0, 1.0};  // the plane's unit normal (its Z direction)
+    Pt3D xAxis{0.0, 0.0, 0.0};        // X direction of the outline
+    Pt3D yAxis{0.0, 0.0, 0.0};        // Y direction of the outline
+    Pt3D baseNormal{0.0, 0.0, 0.0};   // the reference frame the tilt angles apply to
+    Pt3D baseXAxis{0.0, 0.0, 0.0};
+    Pt3D baseYAxis{0.0, 0.0, 0.0};
+    double angleX = 0.0;  // tilt about the X centre line, degrees 0..360
+    double angleY = 0.0;  // tilt about the Y centre line
+    double reserved1 = 0.0, reserved2 = 0.0, reserved3 = 0.0;  // stored, not used
     // A clipping plane (subtype 10) with this set cuts the shaded views; the view drawing
-    // records which user clip plane it got (-1 none). With capHighlightedOnly set it cuts only
-    // highlighted entities. None of them is stored yet.
+    // records which user clip plane it got (-1 none; only 0..5 are ever used).
     uint8_t clipping = 0;
     int16_t clipIndex = -1;
+    int32_t sizeMode = 0;
+    int32_t activeHandle = -1;  // point index of the handle under the cursor, -1 none
+    int32_t capColorMode = 1;
+    RGB8 capColor;
+    // With this set the caps (and the cut) apply only to highlighted solids.
     uint8_t capHighlightedOnly = 0;
-    // How a switched-on clipping plane cuts: 0 not yet given, 1 the plain cut.
-    uint8_t clipMode = 0;
-    void SetClipMode(uint8_t mode) { clipMode = mode; }
-
-    // Records undo data by kind (1 and 6 points, 2 flags, 3 removal, 5 one flag); flag 15 and
-    // the class data (kind 6 while a class block is caught) are the clipping state.
-    int16_t UndoAction(int16_t kind, int32_t argument) override;
 };

@@ -42,6 +42,7 @@
 #include "drafting/drawing_views.h"
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
+#include "entities/surf_class.h"
 #include "model/mesh_class.h"
 #include "entities/group_class.h"
 #include "entities/material_class.h"
@@ -82,8 +83,8 @@ bool gCompatibility = false;
 // A new entity for a record type; null when the record is to be kept as a generic entity.
 // Points, lines and groups keep everything in the record's frame; the other classes read a
 // class block of their own (kernel surfaces carry their bodies in it; those of older documents
-// take them from the kernel data behind the sections); plane surfaces and polygons have no
-// record of their own yet and stay generic.
+// take them from the kernel data behind the sections); polygons have no record of their own
+// yet and stay generic.
 EntData* MakeEntity(int type) {
     if (!FILE_ReaderMakesClass(type))
         return nullptr;
@@ -101,6 +102,7 @@ EntData* MakeEntity(int type) {
     case QEN_GROUP: return new GroupClass();
     case QEN_MESH: return new MeshClass();
     case QEN_MATERIAL: return new MaterialClass();
+    case QEN_SURFACE: return new SurfClass();
     case QEN_CALCULATION: return new CalculationClass();
     case QEN_CONSTRAINT: return new DCMClass();
     case QEN_TEXT: return new TextClass();
@@ -360,6 +362,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_ELLIPSE:
     case QEN_BSPLINE:
     case QEN_MATERIAL:
+    case QEN_SURFACE:
     case QEN_CALCULATION:
     case QEN_CONSTRAINT:
     case QEN_TEXT:

@@ -55,6 +55,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/step_labels.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZD_STEP_LEAK_CHECKED 1
@@ -411,6 +412,15 @@ KernelResult ReadWith(const char* where, const std::string& logPath,
     return r;
 }
 
+// A file that defines one entity number twice is damaged; the translator would not come back
+// from resolving its references.
+KernelResult RepeatedLabel(std::vector<ExchangeItem>* items, uint64_t number) {
+    if (items)
+        ExchangeItems_Free(*items);
+    return KernelResult::Failure(KERR_NOT_DONE, "the STEP file is damaged: entity #" +
+                                                    std::to_string(number) + " is defined twice");
+}
+
 IFSelect_ReturnStatus ParseFile(STEPCAFControl_Reader& reader, const void* source) {
     return reader.ReadFile(static_cast<const std::string*>(source)->c_str());
 }
@@ -568,6 +578,9 @@ KernelResult StepReadFile(const std::string& path, const std::string& logPath,
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
     if (::access(path.c_str(), R_OK) != 0)
         return KernelResult::Failure(KERR_NOT_DONE, "the file cannot be opened: " + path);
+    uint64_t repeated = 0;
+    if (Step_FindRepeatedLabelInFile(path, &repeated))
+        return RepeatedLabel(items, repeated);
     return ReadWith("StepReadFile", logPath, items, progress, &ParseFile, &path);
 }
 
@@ -575,6 +588,9 @@ KernelResult StepReadBytes(const char* data, size_t size, const std::string& log
                            std::vector<ExchangeItem>* items, ExchangeProgress* progress) {
     if (!data && size > 0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no data");
+    uint64_t repeated = 0;
+    if (Step_FindRepeatedLabel(data, size, &repeated))
+        return RepeatedLabel(items, repeated);
     const Bytes bytes{data ? data : "", size};
     return ReadWith("StepReadBytes", logPath, items, progress, &ParseBytes, &bytes);
 }

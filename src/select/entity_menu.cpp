@@ -331,9 +331,9 @@ void EntityMenu_ToggleClipping(EntData* entity) {
         plane->clipping = plane->clipping ? 0 : 1;
         if (plane->clipping) {
             plane->Header.displayFlags |= 0x01;
-            plane->clipIndex = -1;
-            if (plane->clipMode == 0)
-                plane->SetClipMode(1);
+            plane->activeHandle = -1;
+            if (plane->sizeMode == 0)
+                plane->SetSizeMode(1);
         }
     }
     RedrawView();

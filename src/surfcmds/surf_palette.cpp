@@ -27,6 +27,7 @@
 #include "shell/program_flags.h"
 #include "surfaces/asurf_class.h"
 #include "surfcmds/surf_cmd_curves.h"
+#include "surfcmds/surf_cmd_plane.h"
 #include "surfcmds/surf_cmd_skins.h"
 #include "views/view_class.h"
 
@@ -254,8 +255,11 @@ PopUpClass* SurfMenus_PopUp(int16_t menuId) {
 void SurfPrimTool_Run() {
     PaletteTools_Enter("SurfPrimTool_Run");
     SurfCmd_Deselect();
-    // The plane and the surface primitives come with their own commands.
-    EVT_IdleUntilCommand();
+    // The surface primitives come with their own commands.
+    if (CurrentItem(kSurfPrimMenu) == 0)
+        SurfCmd_Plane();
+    else
+        EVT_IdleUntilCommand();
     PaletteTools_Leave();
 }
 
@@ -306,6 +310,7 @@ void SurfMenus_Reset() {
     gSettings = SurfCmdSettings();
     SurfCmdCurves_Reset();
     SurfCmdSkins_Reset();
+    PlaneCmd_Reset();
 }
 
 // ---- the common steps ---------------------------------------------------------------------

@@ -29,6 +29,7 @@
 
 #include "kernel/exchange_step.h"
 #include "kernel/occ_body.h"
+#include "kernel/step_labels.h"
 
 namespace {
 
@@ -395,4 +396,59 @@ TEST_F(StepExchangeTest, SeededDamageNeverCrashes) {
         ExchangeItems_Free(read);
     }
     EXPECT_GT(failed, 0);  // the damage was real
+}
+
+// A damaged file that defines one entity number twice ("#008=" beside "#8=") is refused before
+// the translator sees it: resolving its references would not come back.
+TEST_F(StepExchangeTest, AnEntityNumberDefinedTwiceIsRefused) {
+    std::string bytes = Slurp(Fixture("two_cubes_assembly.stp"));
+    const size_t at = bytes.find("\n#108=");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + 1, 4, "#008");
+    std::vector<ExchangeItem> read;
+    const KernelResult r = StepReadBytes(bytes.data(), bytes.size(), Log(), &read, nullptr);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.detail.find("entity #8 is defined twice"), std::string::npos) << r.detail;
+    EXPECT_TRUE(read.empty());
+    const std::string path = Temp().path().string() + "/twice.stp";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    const KernelResult fromFile = StepReadFile(path, Log(), &read, nullptr);
+    EXPECT_NE(fromFile.detail.find("entity #8 is defined twice"), std::string::npos) << fromFile.detail;
+}
+
+// Only a label at the start of a statement counts: not one inside a quoted text or a comment,
+// nor a reference; blanks before the '=' are allowed.
+TEST(StepLabelScanTest, OnlyStatementLabelsCount) {
+    struct Case {
+        const char* text;
+        bool repeated;
+        uint64_t number;
+    } const cases[] = {
+        {"#1=A(#1);#2=B('#1=');", false, 0},
+        {"#1=A();/* #1=B(); */#2=C();", false, 0},
+        {"#1=A('it''s;#1=');#3=B();", false, 0},
+        {"#1=A();\n#01 = B();", true, 1},
+        {"#7=A();#8=B();#7=C();", true, 7},
+        {"#99999999999999999999999=A();#99999999999999999999999=A();", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint64_t number = 0;
+        EXPECT_EQ(Step_FindRepeatedLabel(c.text, std::strlen(c.text), &number), c.repeated);
+        if (c.repeated)
+            EXPECT_EQ(number, c.number);
+    }
+    // Fed in pieces, the scan gives the same answer.
+    const std::string text = "#5=A('x;#5=');/*#5=*/#6=B();#5=C();";
+    StepLabelScan scan;
+    bool ok = true;
+    for (char ch : text)
+        ok = ok && scan.Feed(&ch, 1);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(scan.Repeated(), 5u);
 }

@@ -449,25 +449,29 @@ TEST_F(BodyItems, TransparencyForGroupsHoldingBodiesThroughNestedGroups) {
     EXPECT_TRUE(Group_HasBodyMembers(inner));
 }
 
-TEST_F(BodyItems, ClippingPlaneSwitchedOnTakesClipModeOne) {
+TEST_F(BodyItems, ClippingPlaneSwitchedOnTakesSizeModeOne) {
     auto* plane = Add(new SurfClass());
+    const Pt3D centre(0, 0, 0);
+    plane->AssignPts(&centre, 1);
+    plane->UpdateOutline(1.0);
     plane->clipping = 1;
     EntityMenu on = EntityMenu_BuildForList({plane}, nullptr);
     ASSERT_NE(on.clippingItem, 0);
     EXPECT_TRUE(on.menu->GetMenu()->FindItemById(kEntityMenuId * 256 + on.clippingItem)->IsChecked());
     plane->clipping = 0;
-    plane->clipIndex = 3;
+    plane->activeHandle = 3;
     EntityMenu off = EntityMenu_BuildForList({plane}, nullptr);
     const int32_t before = Undos();
     EntityMenu_Dispatch(off, kEntityMenuId, off.clippingItem);
     EXPECT_EQ(plane->clipping, 1);
-    EXPECT_EQ(plane->clipMode, 1);
-    EXPECT_EQ(plane->clipIndex, -1);
+    EXPECT_EQ(plane->sizeMode, 1);
+    EXPECT_EQ(plane->activeHandle, -1);
+    EXPECT_EQ(plane->Header.displayFlags & 1, 1);
     EXPECT_EQ(Undos(), before + 1);
     Undo_DoUndo(0);
     EXPECT_EQ(plane->clipping, 0);
-    EXPECT_EQ(plane->clipMode, 0);
-    EXPECT_EQ(plane->clipIndex, 3);
+    EXPECT_EQ(plane->sizeMode, 0);
+    EXPECT_EQ(plane->activeHandle, 3);
     // A plane hides, and shows again on Undo, as every entity does.
     EntityMenu_Hide({plane});
     EXPECT_EQ(plane->Header.shown, 0);

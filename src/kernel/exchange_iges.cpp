@@ -1,18 +1,34 @@
-// IGES read on OCCT's IGES reader: the roots transferred in inches and split into exchange items.
+// IGES read and write on OCCT's XDE IGES translator (IGESCAFControl): the options through the
+// translator's static parameters, the levels as layers, the header and the model's counts.
 #include "kernel/exchange_iges.h"
 
 #include <IFSelect_ReturnStatus.hxx>
+#include <IGESCAFControl_Reader.hxx>
+#include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
-#include <IGESControl_Reader.hxx>
+#include <IGESData_IGESEntity.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <IGESData_IGESWriter.hxx>
+#include <IGESData_Protocol.hxx>
+#include <IGESSelect_WorkLibrary.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
-#include <TopoDS_Iterator.hxx>
-#include <TopoDS_Shape.hxx>
+#include <TDocStd_Document.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
+#include "kernel/exchange_xde.h"
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
@@ -41,74 +57,241 @@ private:
     Handle(Message_PrinterOStream) printer_;
 };
 
-// The reader's output unit set to inches for one call and put back after it.
-class InchOutput {
+// A text parameter of the translator set for one call and put back after it.
+class StaticText {
 public:
-    InchOutput() {
-        if (Standard_CString old = Interface_Static::CVal("xstep.cascade.unit"))
+    StaticText(const char* name, const std::string& value) : name_(name) {
+        if (Standard_CString old = Interface_Static::CVal(name))
             old_ = old;
-        Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+        Interface_Static::SetCVal(name, value.c_str());
     }
-    ~InchOutput() {
+    ~StaticText() {
         if (!old_.empty())
-            Interface_Static::SetCVal("xstep.cascade.unit", old_.c_str());
+            Interface_Static::SetCVal(name_, old_.c_str());
     }
-    InchOutput(const InchOutput&) = delete;
-    InchOutput& operator=(const InchOutput&) = delete;
+    StaticText(const StaticText&) = delete;
+    StaticText& operator=(const StaticText&) = delete;
 
 private:
+    const char* name_;
     std::string old_;
 };
 
-void Split(const TopoDS_Shape& shape, std::vector<ExchangeItem>* out) {
-    if (shape.IsNull())
-        return;
-    ExchangeKind kind = ExchangeKind::Body;
-    switch (shape.ShapeType()) {
-    case TopAbs_COMPOUND:
-    case TopAbs_WIRE:
-        for (TopoDS_Iterator parts(shape); parts.More(); parts.Next())
-            Split(parts.Value(), out);
-        return;
-    case TopAbs_COMPSOLID:
-    case TopAbs_SOLID:
-    case TopAbs_SHELL: kind = ExchangeKind::Body; break;
-    case TopAbs_FACE: kind = ExchangeKind::Face; break;
-    case TopAbs_EDGE: kind = ExchangeKind::Edge; break;
-    case TopAbs_VERTEX: kind = ExchangeKind::Vertex; break;
-    default: return;
+// An integer parameter of the translator set for one call and put back after it.
+class StaticInt {
+public:
+    StaticInt(const char* name, int value) : name_(name), old_(Interface_Static::IVal(name)) {
+        Interface_Static::SetIVal(name, value);
     }
-    BodyData* body = NewBodyData(shape);
-    if (!body)
-        return;
-    ExchangeItem item;
-    item.kind = kind;
-    item.body = body;
-    out->push_back(std::move(item));
+    ~StaticInt() { Interface_Static::SetIVal(name_, old_); }
+    StaticInt(const StaticInt&) = delete;
+    StaticInt& operator=(const StaticInt&) = delete;
+
+private:
+    const char* name_;
+    int old_;
+};
+
+bool AllDigits(const std::string& s) {
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
 }
 
-}  // namespace
+void CountModel(const Handle(IGESData_IGESModel)& model, const Handle(Transfer_TransientProcess)& bound,
+                IgesStatistics* stats) {
+    if (!stats || model.IsNull())
+        return;
+    *stats = IgesStatistics();
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        const Handle(IGESData_IGESEntity) entity = model->Entity(i);
+        if (entity.IsNull())
+            continue;
+        const size_t row = static_cast<size_t>(IgesClassOfType(entity->TypeNumber()));
+        ++stats->found[row];
+        if (bound.IsNull() || bound->IsBound(entity))
+            ++stats->converted[row];
+    }
+}
 
-KernelResult IgesReadFile(const std::string& path, const std::string& logPath,
-                          std::vector<ExchangeItem>* items) {
+KernelResult ReadWith(const char* where, const std::string& logPath, const IgesReadOptions& options,
+                      std::vector<ExchangeItem>* items, IgesStatistics* stats,
+                      IFSelect_ReturnStatus (*parse)(IGESCAFControl_Reader&, const void*),
+                      const void* source) {
     if (!items)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no list");
     ExchangeItems_Free(*items);
+    if (stats)
+        *stats = IgesStatistics();
     IgesLog log(logPath);
-    const KernelResult r = KernelGuard("IgesReadFile", KERR_NOT_DONE, [&]() {
+    const KernelResult r = KernelGuard(where, KERR_NOT_DONE, [&]() {
         IGESControl_Controller::Init();
-        InchOutput inches;
-        IGESControl_Reader reader;
-        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
-            return KernelResult::Failure(KERR_NOT_DONE, "the IGES file cannot be read");
-        reader.TransferRoots();
-        if (reader.NbShapes() <= 0)
+        const StaticText inches("xstep.cascade.unit", "INCH");
+        const StaticInt trims("read.surfacecurve.mode", options.surfaceCurveMode);
+        IGESCAFControl_Reader reader;
+        reader.SetColorMode(true);
+        reader.SetNameMode(true);
+        reader.SetLayerMode(true);
+        if (parse(reader, source) != IFSelect_RetDone)
+            return KernelResult::Failure(KERR_NOT_DONE, "the file is no IGES file that can be read");
+        const Handle(IGESData_IGESModel) model = Handle(IGESData_IGESModel)::DownCast(reader.Model());
+        if (model.IsNull() || reader.NbRootsForTransfer() <= 0) {
+            CountModel(model, new Transfer_TransientProcess(), stats);
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file holds nothing to transfer");
-        for (Standard_Integer i = 1; i <= reader.NbShapes(); ++i)
-            Split(reader.Shape(i), items);
+        }
+        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument();
+        const bool moved = reader.Transfer(doc);
+        CountModel(model, reader.WS()->TransferReader()->TransientProcess(), stats);
+        if (!moved)
+            return KernelResult::Failure(KERR_NOT_DONE, "the IGES file's entities could not be transferred");
+        ExchangeCollectXde(doc, items);
+        if (items->empty())
+            return KernelResult::Failure(KERR_NOT_DONE, "the IGES file holds nothing to transfer");
+        for (ExchangeItem& item : *items)
+            if (AllDigits(item.layer))
+                item.layer = "IGES_" + item.layer;
         return KernelResult::Success();
     });
     if (!r.ok())
         ExchangeItems_Free(*items);
+    return r;
+}
+
+IFSelect_ReturnStatus ParseFile(IGESCAFControl_Reader& reader, const void* source) {
+    return reader.ReadFile(static_cast<const std::string*>(source)->c_str());
+}
+
+struct Bytes {
+    const char* data;
+    size_t size;
+};
+
+IFSelect_ReturnStatus ParseBytes(IGESCAFControl_Reader& reader, const void* source) {
+    const Bytes* b = static_cast<const Bytes*>(source);
+    std::istringstream stream(std::string(b->data, b->size));
+    return reader.ReadStream("memory.igs", stream);
+}
+
+// OCCT's writer refuses a model without entities; its start, global and terminate sections
+// are still a valid IGES file.
+bool WriteEmptyModel(const Handle(IGESData_IGESModel)& model, const std::string& path) {
+    IGESData_IGESWriter text(model);
+    text.SendModel(IGESSelect_WorkLibrary::DefineProtocol());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const bool printed = out && text.Print(out);
+    out.flush();
+    return printed && out.good();
+}
+
+}  // namespace
+
+IgesEntityClass IgesClassOfType(int type) {
+    switch (type) {
+    case 186:
+    case 514: return IgesEntityClass::Solid;
+    case 108:
+    case 114:
+    case 118:
+    case 120:
+    case 122:
+    case 128:
+    case 140:
+    case 143:
+    case 144:
+    case 510: return IgesEntityClass::Surface;
+    case 116: return IgesEntityClass::Point;
+    case 126:
+    case 130:
+    case 141:
+    case 142: return IgesEntityClass::Curve;
+    default: break;
+    }
+    return type >= 100 && type <= 112 ? IgesEntityClass::Curve : IgesEntityClass::Other;
+}
+
+KernelResult IgesReadFile(const std::string& path, const std::string& logPath,
+                          std::vector<ExchangeItem>* items) {
+    return IgesReadFile(path, logPath, IgesReadOptions(), items, nullptr);
+}
+
+KernelResult IgesReadFile(const std::string& path, const std::string& logPath,
+                          const IgesReadOptions& options, std::vector<ExchangeItem>* items,
+                          IgesStatistics* stats) {
+    if (path.empty())
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
+    if (::access(path.c_str(), R_OK) != 0)
+        return KernelResult::Failure(KERR_NOT_DONE, "the file cannot be opened: " + path);
+    return ReadWith("IgesReadFile", logPath, options, items, stats, &ParseFile, &path);
+}
+
+KernelResult IgesReadBytes(const char* data, size_t size, const std::string& logPath,
+                           const IgesReadOptions& options, std::vector<ExchangeItem>* items,
+                           IgesStatistics* stats) {
+    if (!data && size > 0)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no data");
+    const Bytes bytes{data ? data : "", size};
+    return ReadWith("IgesReadBytes", logPath, options, items, stats, &ParseBytes, &bytes);
+}
+
+KernelResult IgesWriteFile(const std::string& path, const std::string& logPath,
+                           const std::vector<ExchangeItem>& items, const IgesWriteOptions& options,
+                           IgesStatistics* stats) {
+    if (path.empty())
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
+    if (stats)
+        *stats = IgesStatistics();
+    IgesLog log(logPath);
+    std::string temp;
+    const KernelResult r = KernelGuard("IgesWriteFile", KERR_NOT_DONE, [&]() {
+        IGESControl_Controller::Init();
+        // The writer takes its unit and solid form from the parameters when it is made.
+        const StaticText inches("xstep.cascade.unit", "INCH");
+        const StaticText unit("write.iges.unit", options.unit);
+        const StaticInt brep("write.iges.brep.mode",
+                             options.brepMode < 0 ? Interface_Static::IVal("write.iges.brep.mode")
+                                                  : options.brepMode);
+        const StaticInt trims("write.surfacecurve.mode", options.surfaceCurveMode);
+        const StaticInt nurbs("write.convertsurface.mode", options.convertSurface);
+        const StaticText author("write.iges.header.author", options.author.empty() ? " " : options.author);
+        const StaticText company("write.iges.header.company", options.company.empty() ? " " : options.company);
+        const StaticText product("write.iges.header.product", options.product.empty() ? " " : options.product);
+        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument();
+        for (ExchangeItem item : items) {
+            // Levels are numbers: "IGES_7" goes back to level 7.
+            if (item.layer.rfind("IGES_", 0) == 0 && AllDigits(item.layer.substr(5)))
+                item.layer = item.layer.substr(5);
+            ExchangeAddToXde(doc, item);
+        }
+        IGESCAFControl_Writer writer;
+        writer.SetColorMode(true);
+        writer.SetNameMode(true);
+        writer.SetLayerMode(true);
+        if (!items.empty() && !writer.Transfer(doc))
+            return KernelResult::Failure(KERR_NOT_DONE, "the model could not be transferred to IGES");
+        const Handle(IGESData_IGESModel) model = writer.Model();
+        if (model.IsNull())
+            return KernelResult::Failure(KERR_NOT_DONE, "the IGES model could not be made");
+        // The header's author, company and product from the parameters (else the login name).
+        model->ApplyStatic();
+        const size_t slash = path.rfind('/');
+        model->ChangeGlobalSection().SetFileName(
+            new TCollection_HAsciiString(path.substr(slash == std::string::npos ? 0 : slash + 1).c_str()));
+        temp = ExchangeTempBeside(path);
+        if (temp.empty())
+            return KernelResult::Failure(KERR_NOT_DONE, "the file cannot be created: " + path);
+        if (!(items.empty() ? WriteEmptyModel(model, temp) : writer.Write(temp.c_str())))
+            return KernelResult::Failure(KERR_NOT_DONE, "the IGES file could not be written: " + path);
+        CountModel(model, Handle(Transfer_TransientProcess)(), stats);
+        return KernelResult::Success();
+    });
+    if (r.ok() && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return KernelResult::Failure(KERR_NOT_DONE, "the IGES file could not be written: " + path);
+    }
+    if (!r.ok() && !temp.empty())
+        ::unlink(temp.c_str());
     return r;
 }

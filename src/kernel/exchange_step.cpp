@@ -1,6 +1,7 @@
 // STEP read and write on OCCT's XDE translator (STEPCAFControl): the XDE document between the
 // file and the exchange list, the units, the log printer and the progress bridge.
 #include "kernel/exchange_step.h"
+#include "kernel/exchange_xde.h"
 
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -273,6 +274,12 @@ private:
         LeafFacts here = facts;
         if (here.layer.empty() && anyLayer_)
             here.layer = LayerOfShape(layers_, shape);
+        // Some writers put the layer on the faces of a body rather than on the body.
+        if (here.layer.empty() && anyLayer_ && shape.ShapeType() >= TopAbs_COMPSOLID &&
+            shape.ShapeType() <= TopAbs_SHELL)
+            for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More() && here.layer.empty();
+                 faces.Next())
+                here.layer = LayerOfShape(layers_, faces.Current());
         KernelRgb c;
         if (anyColour_ && ColourOfShape(colours_, shape, &c)) {
             here.hasColour = true;
@@ -515,6 +522,28 @@ std::string TempBeside(const std::string& path) {
 }
 
 } // namespace
+
+Handle(TDocStd_Document) ExchangeNewXdeDocument() {
+    Handle(TDocStd_Document) doc = NewXdeDocument();
+    XCAFDoc_DocumentTool::SetLengthUnit(doc, kInchInMetres);
+    return doc;
+}
+
+void ExchangeCollectXde(const Handle(TDocStd_Document)& doc, std::vector<ExchangeItem>* items) {
+    if (!doc.IsNull() && items)
+        ItemCollector(doc, items).Collect();
+}
+
+void ExchangeAddToXde(const Handle(TDocStd_Document)& doc, const ExchangeItem& item) {
+    if (doc.IsNull())
+        return;
+    AddItem(XCAFDoc_DocumentTool::ShapeTool(doc->Main()), XCAFDoc_DocumentTool::ColorTool(doc->Main()),
+            XCAFDoc_DocumentTool::LayerTool(doc->Main()), item);
+}
+
+std::string ExchangeTempBeside(const std::string& path) {
+    return TempBeside(path);
+}
 
 void ExchangeItems_Free(std::vector<ExchangeItem>& items) {
     for (ExchangeItem& item : items) {

@@ -127,7 +127,7 @@ TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
             EXPECT_EQ(Modal()->Mode(), 0);
             EXPECT_EQ(FocusId(), qenImportExportDlgC::kTabs);
         });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift);
         driver().OnIdle([&] {
             ASSERT_NE(Modal()->CurrentFilter(), nullptr);
@@ -159,7 +159,7 @@ TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
             EXPECT_EQ(Modal()->Mode(), 1);
             session.dialogs().ScriptOpen(sat);
         });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.SAT"); });
         driver().Key(VK_RETURN);
         driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);

@@ -143,8 +143,8 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Dlg importDlg(nullptr, 1, 0, 0);
     Show(importDlg);
     EXPECT_EQ(Items(importDlg, Dlg::kFormatList),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.STL",
-                                        "*.EXP, *.DLV...", "*.SPL"}));
+              (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+                                        "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
     EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 17u);
     // An import merges: box 12 checked and hidden, 14 hidden.
     EXPECT_TRUE(dynamic_cast<qenCheckBtnControl*>(importDlg.FindControl(12))->IsChecked());
@@ -155,10 +155,10 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Dlg exportDlg(nullptr, 0, 0, 0);
     Show(exportDlg);
     EXPECT_EQ(Items(exportDlg, Dlg::kFormatList),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.RAW",
-                                        "*.STL", "*.EXP, *.DLV..."}));
+              (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+                                        "*.RAW", "*.STL", "*.EXP, *.DLV..."}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 8u);
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 9u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

@@ -102,8 +102,8 @@ std::vector<std::string> Descriptions(const std::vector<const FilterRow*>& rows)
 TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.RAW",
-                                        "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
+              (std::vector<std::string>{"*.TV", "*.DS", "(own)", "*.STP, *.STEP", "*.SAT",
+                                        "*.RAW", "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
               (std::vector<std::string>{"3D", "3dMAX", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
@@ -147,7 +147,11 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
     ASSERT_EQ(owner.application.size(), applicationRows.size());
     for (size_t i = 0; i < owner.format.size(); ++i) {
         const qenFileFilterC* f = owner.format[i];
-        EXPECT_EQ(f->Description(), formatRows[i]->description);
+        // A row without a description names its filter's own ("*.IGS, *.IGES").
+        EXPECT_EQ(f->Description(), formatRows[i]->description ? formatRows[i]->description
+                                                                : f->Description());
+        if (formatRows[i]->cls == FilterClass::IGS)
+            EXPECT_EQ(f->Description(), "*.IGS, *.IGES");
         EXPECT_EQ(f->GetTypeId(), formatRows[i]->typeId);
         EXPECT_EQ(f->Owner(), &owner);
         // Generic filters have no options page.
@@ -163,10 +167,10 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
         if (f->GetDescription(0))
             exports.push_back(f->GetDescription(0));
     }
-    EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT",
-                                                 "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
-    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.STP, *.STEP", "*.SAT", "*.RAW",
-                                                 "*.STL", "*.EXP, *.DLV..."}));
+    EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
+                                                 "*.SAT", "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
+    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
+                                                 "*.SAT", "*.RAW", "*.STL", "*.EXP, *.DLV..."}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "base/product_table.h"
 #include "files/filters/document_filters.h"
+#include "files/filters/iges_filter.h"
 #include "files/filters/sat_filter.h"
 #include "files/filters/step_filter.h"
 #include "files/filters/stl_filter.h"
@@ -19,7 +20,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::DRM, "*.DRM, *.DR6", 57, "dr6", 1, 1, 0, If::Always, false},
     {C::DWG, "*.DWG", 18, "dwg", 1, 1, 0, If::Always, false},
     {C::DXF, "*.DXF", 3, "dxf", 1, 1, 1, If::Always, false},
-    {C::IGS, nullptr, 6, "igs", 1, 1, 1, If::Always, false},  // "*.IGS, *.IGES"
+    {C::IGS, nullptr, 6, "igs", 1, 1, 1, If::Always, true},  // "*.IGS, *.IGES"
     {C::STEP, "*.STP, *.STEP", 34, "stp", 1, 1, 1, If::Always, true},
     {C::SAT, "*.SAT", 4, "sat", 1, 1, 1, If::Always, true},
     {C::PARA, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0, If::Always, false},
@@ -129,6 +130,8 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qenSATFilterC>(owner, page, row.description);
     case C::STEP:
         return std::make_unique<qenSTEPFilterC>(owner, page, row.description);
+    case C::IGS:
+        return std::make_unique<qenIGSFilterC>(owner, page);
     case C::STL:
         return std::make_unique<qenSTLFilterC>(owner, page, row.description);
     default:

@@ -1,0 +1,41 @@
+// IGES files and the document: the reader that turns a file's items into solids, surfaces,
+// curves and points (coloured, on layers "IGES_n", healed into one body when asked), and the
+// writer that collects the exportable entities into an IGES file shaped by the filter's
+// options. The translator itself is the kernel's (kernel/exchange_iges.h).
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/exchange_iges.h"
+
+class EntData;
+class FileSpec;
+class qenIGSFilterC;
+
+// The translator's options of a read or a write with the filter's choices (the filter's
+// constructor values without one).
+IgesReadOptions IgesReadOptionsFor(const qenIGSFilterC* filter);
+IgesWriteOptions IgesWriteOptionsFor(const qenIGSFilterC* filter);
+
+// Reads the IGES file into the current document (no undo group of its own; the filter opens
+// one when it merges). With AutoHeal the bodies and faces are first joined and healed: one
+// closed body becomes one solid; otherwise the user is asked (text 5113, title 833) and Yes
+// imports the unhealed bodies and faces, No none of them (curves and points stay). 1 when the
+// translator read the file; 0 when it failed: the kernel's message has then been shown once
+// and the document is unchanged. The translator's log goes to "IGSRead.LOG" in the temporary
+// folder.
+int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter);
+
+// Writes the entities that pass the export test under the mode (3 the selection, 2
+// everything) as an IGES file. 1 when the file was written; 0 after the kernel's message when
+// it was not (a partly written file is never left behind). The document is not changed. The
+// translator's log goes to "IGSWrite.LOG" in the temporary folder.
+int16_t IgesWrite(FileSpec spec, int16_t mode, const qenIGSFilterC* filter);
+
+// Name, colour and layer of the file's item on the entity: a colour equal to the background
+// becomes the foreground; the layer is made when missing and shown.
+void IgesApplyAttributes(EntData* entity, const ExchangeItem& item);
+
+// The counts of the last read or write (for the results dialog) and whether it was a read.
+const IgesStatistics& IgesLastStatistics();
+bool IgesLastWasRead();

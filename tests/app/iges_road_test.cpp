@@ -1,0 +1,121 @@
+// File > Export and File > Import of IGES in the running program on the headless host: a red
+// block and a line; File > Export, "*.IGS, *.IGES", OK, the save dialog; File > New; File >
+// Import, "*.IGS, *.IGES", OK, the open dialog: the solid comes back with its volume and red pen
+// and the line with it, and Edit > Undo takes them away.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/ui/program_road.h"
+#include "dialogs/import_export_dlg.h"
+#include "document/ent_list.h"
+#include "files/import_helpers.h"
+#include "kernel/body_queries.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
+#include "toolkit/dialog_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+class IgesRoad : public ProgramRoadTest {
+protected:
+    IgesRoad() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
+    static qenImportExportDlgC* Modal() {
+        qenDialog* dialog = nullptr;
+        if (HWND top = Dlg_ModalTop())
+            Win_GetWindowObject(top, &dialog);
+        return dynamic_cast<qenImportExportDlgC*>(dialog);
+    }
+    static std::vector<SolidClass*> Solids() { return Live<SolidClass>(); }
+    static size_t Curves() {
+        size_t n = 0;
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            n += !e->entity->IsDeleted(255) && e->entity->GetCategory() == ENT_CATEGORY_CURVE;
+        return n;
+    }
+    static double Volume(SolidClass* s) {
+        double v = 0;
+        EXPECT_EQ(GEI_BodyMassProps(GEI_GetEntity(s), &v), 1);
+        return v;
+    }
+};
+
+TEST_F(IgesRoad, ExportARedBlockAndALineAsIgesAndImportThem) {
+    InstallLanguage();
+    const std::string iges = dir.file("block_and_line.igs");
+    WhenStarted([&] {
+        BodyData* block = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &block).ok());
+        auto* solid = new SolidClass();
+        GEI_SetEntity(solid, block, 1);
+        DocEntities()->Add(solid);
+        ImpResult r = 0;
+        ImpSetPen(&r, solid, RGB8(255, 0, 0));
+        EntData* line = nullptr;
+        ASSERT_EQ(ImpCreateLine(&r, Pt3D(0, 0, 10), Pt3D(5, 0, 10), &line), 0);
+        DocEntities()->Add(line);
+
+        driver().Menu(Cmd(129, 10));
+        driver().OnIdle([&] { ASSERT_NE(Modal(), nullptr) << "File > Export shows the dialog"; });
+        // The list by format: "*.TV", "*.DS", "*.IGS, *.IGES".
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN);
+        driver().OnIdle([&] {
+            ASSERT_NE(Modal()->CurrentFilter(), nullptr);
+            EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.IGS, *.IGES");
+            const plat::Image picture = ui::Snapshot(Modal()->GetSysObj());
+            road::SavePicture(picture, "ZD_ROAD_PICTURES", "iges_export_dialog.png");
+            if (const char* real = std::getenv("ZD_IGES_REAL_PICTURE"))
+                road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                     picture.Width() * picture.Height() / 50);
+            session.dialogs().ScriptSave(iges);
+        });
+        driver().Key(VK_RETURN);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Modal(), nullptr) << "OK ended the dialog";
+            ASSERT_TRUE(std::filesystem::exists(iges));
+            EXPECT_NE(ReadFileBytes(iges).find(",4HINCH,"), std::string::npos) << "inches by default";
+        });
+        driver().Menu(Cmd(129, 1));
+        driver().OnIdle([&] { EXPECT_TRUE(Solids().empty()) << "a new document"; });
+        driver().Menu(Cmd(129, 9));
+        driver().OnIdle([&] {
+            ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
+            session.dialogs().ScriptOpen(iges);
+        });
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN);
+        driver().OnIdle([&] {
+            ASSERT_NE(Modal()->CurrentFilter(), nullptr);
+            EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.IGS, *.IGES");
+        });
+        driver().Key(VK_RETURN);
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Modal(), nullptr);
+            std::vector<SolidClass*> solids = Solids();
+            ASSERT_EQ(solids.size(), 1u);
+            EXPECT_NEAR(Volume(solids[0]), 24.0, 1e-6 * 24.0);
+            const RGB8 pen = solids[0]->Header.lineStyle.color;
+            EXPECT_EQ(pen.red, 255);
+            EXPECT_EQ(pen.green, 0);
+            EXPECT_EQ(pen.blue, 0);
+            EXPECT_EQ(Curves(), 1u) << "the line";
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] {
+            EXPECT_TRUE(Solids().empty()) << "Edit > Undo removes them";
+            EXPECT_EQ(Curves(), 0u);
+        });
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

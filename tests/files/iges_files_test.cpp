@@ -1,0 +1,406 @@
+// IGES files and the document: the filter's options and settings, the translator options they
+// give, the reader's conversions, levels, colours and healing with the user's answer, the
+// writer's collection, units, solid forms and result, and the filter's forced line-end rewrite.
+// Written files are read back through the kernel's exchange and OCCT's plain IGES reader.
+#include "model/model_test_support.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/app_folders.h"
+#include "base/file_spec.h"
+#include "base/ini_file.h"
+#include "common/scripted_alerts.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/undo_list.h"
+#include "drafting/poly_class.h"
+#include "files/doc_writer.h"
+#include "files/file_progress.h"
+#include "files/filters/iges_filter.h"
+#include "files/iges_files.h"
+#include "files/sat_files.h"
+#include "files/import_helpers.h"
+#include "filter_fakes.h"
+#include "kernel/body_queries.h"
+#include "kernel/exchange_iges.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "solids/solid_class.h"
+
+namespace {
+
+constexpr const char* kSection = "*.IGS, *.IGES";
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The written model's count of a class (solids: the MSBO 186 and its shell 514).
+int32_t Written(IgesEntityClass c) {
+    return IgesLastStatistics().found[static_cast<size_t>(c)];
+}
+
+class IgesFilesTest : public GeiTest {
+protected:
+    std::string PathOf(const char* name) const { return Temp().path().string() + "/" + name; }
+    static std::vector<EntData*> Entities() {
+        std::vector<EntData*> out;
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            if (!e->entity->IsDeleted(255))
+                out.push_back(e->entity);
+        return out;
+    }
+    static std::vector<EntData*> OfType(int type) {
+        std::vector<EntData*> out;
+        for (EntData* e : Entities())
+            if (e->IsType(0) == type)
+                out.push_back(e);
+        return out;
+    }
+    static std::string LayerOf(EntData* entity) {
+        char buffer[128] = {};
+        ImpResult r = 0;
+        ImpGetLayerName(&r, entity, buffer, sizeof buffer);
+        return buffer;
+    }
+    static bool LayerShown(const char* name) {
+        ImpResult r = 0;
+        int16_t number = -1;
+        ImpFindLayer(&r, name, &number);
+        return number > 0 && DocLayers()->IsVisible(static_cast<uint16_t>(number));
+    }
+    static double Volume(EntData* entity) {
+        double v = 0;
+        EXPECT_EQ(GEI_BodyMassProps(GEI_GetEntity(entity), &v), 1);
+        return v;
+    }
+    static EntData* AddSolid(BodyPtr body) {
+        EXPECT_EQ(GEI_BuildSolidFromBody(body.release()), 1);
+        return DocEntities()->GetLastEnt();
+    }
+    // An IGES file of the bodies written by the kernel with the brep mode (0 faces, 1 MSBO).
+    std::string WriteBodies(const char* name, const std::vector<BodyData*>& bodies, int brepMode) {
+        std::vector<ExchangeItem> items;
+        for (BodyData* b : bodies) {
+            ExchangeItem item;
+            item.body = b;
+            items.push_back(item);
+        }
+        IgesWriteOptions options;
+        options.brepMode = brepMode;
+        const std::string path = PathOf(name);
+        const KernelResult r = IgesWriteFile(path, std::string(), items, options, nullptr);
+        EXPECT_TRUE(r.ok()) << r.Message();
+        return path;
+    }
+};
+
+} // namespace
+
+// ---- the filter's options -------------------------------------------------------------------
+
+TEST_F(IgesFilesTest, SettingsDefaultsStorageAndTheOwnerlessLoad) {
+    const std::string ini = PathOf("dialogs.ini");
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(ini);
+    // Never loaded: the constructor's values, trimmed surfaces as NURBS off.
+    qenIGSFilterC fresh(&owner, &page);
+    EXPECT_EQ(fresh.trimmedAsNurbs, 0);
+    EXPECT_EQ(fresh.trimCurveOption, -1);
+
+    // Empty settings: the read defaults of both directions.
+    qenIGSFilterC importer(&owner, &page), exporter(&owner, &page);
+    importer.BuildOptionControls(1);
+    importer.LoadSettings();
+    exporter.BuildOptionControls(0);
+    exporter.LoadSettings();
+    EXPECT_EQ(importer.importFlavour, 0);
+    EXPECT_EQ(importer.autoHeal, 1);
+    EXPECT_EQ(importer.trimCurveOption, -1);
+    EXPECT_EQ(exporter.exportFlavour, 0);
+    EXPECT_EQ(exporter.writeMsbo, 1);
+    EXPECT_EQ(exporter.write2dCurves, 1);
+    EXPECT_EQ(exporter.writeSilhouette, 0);
+    EXPECT_EQ(exporter.trimmedAsNurbs, 1);
+    EXPECT_EQ(exporter.units, 0);
+
+    // -1 is stored unsigned and read back as -1; each direction writes only its keys.
+    importer.autoHeal = 0;
+    importer.SaveSettings();
+    exporter.units = 2;
+    exporter.SaveSettings();
+    EXPECT_NE(Slurp(ini).find("TrimCrvOpt=4294967295"), std::string::npos);
+    qenIGSFilterC again(&owner, &page);
+    again.BuildOptionControls(1);
+    again.LoadSettings();
+    EXPECT_EQ(again.trimCurveOption, -1);
+    EXPECT_EQ(again.autoHeal, 0);
+    EXPECT_EQ(again.units, 0) << "the import direction reads no export key";
+
+    // Without an owner nothing is read or written, but LoadSettingsFrom reads all nine keys
+    // from the dialogs' settings file.
+    std::string dialogs;
+    ASSERT_NE(FILE_GetIniFilePath(dialogs, 2, 1), nullptr);
+    std::filesystem::create_directories(std::filesystem::path(dialogs).parent_path());
+    std::ofstream(dialogs) << "[" << kSection << "]\nUnits=3\nAutoHeal=0\nFlavorExport=5\n";
+    qenIGSFilterC cam(nullptr, nullptr);
+    cam.LoadSettings();
+    EXPECT_EQ(cam.units, 0);
+    cam.LoadSettingsFrom();
+    EXPECT_EQ(cam.units, 3);
+    EXPECT_EQ(cam.autoHeal, 0);
+    EXPECT_EQ(cam.exportFlavour, 5);
+    EXPECT_EQ(cam.trimmedAsNurbs, 1);
+    EXPECT_EQ(IgesWriteOptionsFor(&cam).unit, "CM");
+    std::filesystem::remove(dialogs);
+}
+
+TEST_F(IgesFilesTest, TranslatorOptionsOfTheFiltersChoices) {
+    const struct {
+        int32_t flavour;
+        int16_t msbo, curves2d, nurbs, units;
+        int brep, surfaceCurve, convert;
+        const char* unit;
+    } cases[] = {
+        {0, 1, 1, 1, 0, 1, 1, 1, "INCH"}, {1, 0, 1, 0, 1, -1, 1, 0, "FT"},
+        {2, 1, 0, 1, 2, 1, 0, 1, "MM"},   {3, 1, 1, 1, 3, 0, 0, 1, "CM"},
+        {4, 1, 1, 1, 4, 0, 1, 1, "M"},    {5, 1, 0, 1, 7, 1, 1, 1, "INCH"},
+        {6, 0, 1, 1, 0, 0, 1, 1, "INCH"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flavour);
+        qenIGSFilterC f(nullptr, nullptr);
+        f.exportFlavour = c.flavour;
+        f.writeMsbo = c.msbo;
+        f.write2dCurves = c.curves2d;
+        f.trimmedAsNurbs = c.nurbs;
+        f.units = c.units;
+        const IgesWriteOptions o = IgesWriteOptionsFor(&f);
+        EXPECT_EQ(o.brepMode, c.brep);
+        EXPECT_EQ(o.surfaceCurveMode, c.surfaceCurve);
+        EXPECT_EQ(o.convertSurface, c.convert);
+        EXPECT_EQ(o.unit, c.unit);
+    }
+    const struct {
+        int32_t option;
+        int mode;
+    } trims[] = {{-1, 0}, {2, 2}, {3, 3}, {9, 0}};
+    for (const auto& t : trims) {
+        qenIGSFilterC f(nullptr, nullptr);
+        f.trimCurveOption = t.option;
+        EXPECT_EQ(IgesReadOptionsFor(&f).surfaceCurveMode, t.mode) << t.option;
+    }
+}
+
+// ---- the reader -----------------------------------------------------------------------------
+
+TEST_F(IgesFilesTest, CurvesAndPointsAreNotHealedAndLandOnShownLevelLayers) {
+    // The level layer exists and is hidden before the import.
+    ImpResult r = 0;
+    EntData* keep = nullptr;
+    ImpCreatePoint(&r, Pt3D(9, 9, 9), &keep);
+    DocEntities()->Add(keep);
+    ImpSetLayer(&r, keep, "IGES_3");
+    ImpSetLayerVisible(&r, "IGES_3", 0);
+    ASSERT_FALSE(LayerShown("IGES_3"));
+    MessageBox_Reset();
+    const std::string path = zdtest::FixturePath("iges/mm_curve.igs");
+    ASSERT_EQ(IgesRead(FileSpec(path.c_str()), nullptr), 1);  // AutoHeal on by default
+    EXPECT_EQ(MessageBox_Count(), 0) << "no heal, no question";
+    const std::vector<EntData*> all = Entities();
+    ASSERT_EQ(all.size(), 3u);
+    EntData* curve = all[1];
+    EXPECT_EQ(curve->GetCategory(), ENT_CATEGORY_CURVE);
+    EXPECT_EQ(LayerOf(curve), "IGES_3");
+    EXPECT_TRUE(LayerShown("IGES_3"));
+    RGB8 pen;
+    ImpGetPenColor(&r, curve, &pen);
+    EXPECT_EQ(pen.red, 255);
+    EXPECT_EQ(pen.green, 0);
+    EXPECT_EQ(all[2]->IsType(0), QEN_POINT);
+    EXPECT_EQ(LayerOf(all[2]), "IGES_5");
+    EXPECT_TRUE(IgesLastWasRead());
+    EXPECT_EQ(IgesLastStatistics().found[static_cast<size_t>(IgesEntityClass::Curve)], 1);
+    EXPECT_EQ(IgesLastStatistics().found[static_cast<size_t>(IgesEntityClass::Point)], 1);
+}
+
+TEST_F(IgesFilesTest, FacesJoiningIntoAClosedBodyGiveOneSolid) {
+    BodyPtr block = Block(0, 0, 0, 1, 2, 3);
+    const std::string path = WriteBodies("faces.igs", {block.get()}, 0);
+    MessageBox_Reset();
+    ASSERT_EQ(IgesRead(FileSpec(path.c_str()), nullptr), 1);
+    EXPECT_EQ(MessageBox_Count(), 0);
+    const std::vector<EntData*> solids = OfType(QEN_SOLID);
+    ASSERT_EQ(Entities().size(), 1u);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_NEAR(Volume(solids[0]), 6.0, 1e-6);
+
+    // Without healing each face is a surface of its own.
+    qenIGSFilterC noHeal(nullptr, nullptr);
+    noHeal.autoHeal = 0;
+    ASSERT_EQ(IgesRead(FileSpec(path.c_str()), &noHeal), 1);
+    EXPECT_EQ(OfType(QEN_ASURFACE).size(), 6u);
+}
+
+TEST_F(IgesFilesTest, ClosedSolidsOfTheFileStaySeparateWhenHealing) {
+    BodyPtr block = Block(0, 0, 0, 2, 3, 4);
+    BodyPtr other = Block(5, 0, 0, 6, 1, 1);
+    const std::string path = WriteBodies("two.igs", {block.get(), other.get()}, 1);
+    MessageBox_Reset();
+    ASSERT_EQ(IgesRead(FileSpec(path.c_str()), nullptr), 1);  // AutoHeal on
+    EXPECT_EQ(MessageBox_Count(), 0);
+    const std::vector<EntData*> solids = OfType(QEN_SOLID);
+    ASSERT_EQ(solids.size(), 2u);
+    EXPECT_NEAR(Volume(solids[0]) + Volume(solids[1]), 25.0, 1e-6);
+}
+
+TEST_F(IgesFilesTest, AFailedHealAsksAndTheAnswerDecides) {
+    // Two faces apart from each other never join into a closed body.
+    BodyData* a = nullptr;
+    BodyData* b = nullptr;
+    const Pt3D one[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
+    const Pt3D two[4] = {Pt3D(5, 0, 0), Pt3D(6, 0, 0), Pt3D(6, 1, 0), Pt3D(5, 1, 0)};
+    ASSERT_TRUE(KernelMakePolygonSheet(one, 4, &a).ok());
+    ASSERT_TRUE(KernelMakePolygonSheet(two, 4, &b).ok());
+    BodyPtr ownA(a), ownB(b);
+    BodyData* wire = nullptr;
+    const Pt3D line[2] = {Pt3D(0, 5, 0), Pt3D(3, 5, 0)};
+    ASSERT_TRUE(KernelMakePolylineWire(line, 2, false, &wire).ok());
+    BodyPtr ownWire(wire);
+    const std::string path = WriteBodies("open.igs", {a, b, wire}, 0);
+    const struct {
+        int32_t answer;
+        size_t surfaces;
+    } cases[] = {{6, 2}, {7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        DocEntities()->Clear(true);
+        MessageBox_Reset();
+        MSGBOX_ScriptAnswer(c.answer);
+        ASSERT_EQ(IgesRead(FileSpec(path.c_str()), nullptr), 1);
+        ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+        EXPECT_EQ(MSGBOX_Questions()[0].text, FILE_MessageText(5113));
+        EXPECT_EQ(MSGBOX_Questions()[0].title, FILE_MessageText(833));
+        const size_t surfaces = OfType(QEN_ASURFACE).size() + OfType(QEN_SOLID).size();
+        EXPECT_EQ(surfaces, c.surfaces);
+        EXPECT_EQ(Entities().size() - surfaces, 1u) << "the curve is taken either way";
+    }
+}
+
+TEST_F(IgesFilesTest, ARejectedFileIsOneMessageAndNothingChanges) {
+    const std::string path = PathOf("broken.igs");
+    std::ofstream(path) << "this is no IGES file\n";
+    AddSolid(Block(0, 0, 0, 1, 1, 1));
+    MessageBox_Reset();
+    EXPECT_EQ(IgesRead(FileSpec(path.c_str()), nullptr), 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(Entities().size(), 1u);
+    // Through the filter the answer is the reader's.
+    qenIGSFilterC filter(nullptr, nullptr);
+    filter.mergeOrSelection = 1;
+    const FileSpec spec(path.c_str());
+    EXPECT_EQ(filter.Import(&spec), 0);
+}
+
+// ---- the writer -----------------------------------------------------------------------------
+
+TEST_F(IgesFilesTest, WriterCollectsEachKindAndLeavesTheDocumentAsItWas) {
+    EntData* block = AddSolid(Block(0, 0, 0, 1, 2, 3));
+    ImpResult r = 0;
+    ImpSetPen(&r, block, RGB8(255, 0, 128));
+    ImpSetLayer(&r, block, "IGES_7");
+    const Pt3D outline[4] = {Pt3D(0, 0, 5), Pt3D(1, 0, 5), Pt3D(1, 1, 5), Pt3D(0, 1, 5)};
+    DocEntities()->Add(new PolyClass(outline, 4, Pt3D(1, 0, 0), Pt3D(0, 1, 0)));
+    EntData* point = nullptr;
+    ImpCreatePoint(&r, Pt3D(7, 8, 9), &point);
+    DocEntities()->Add(point);
+    EntData* marker = nullptr;
+    ImpCreatePoint(&r, Pt3D(-7, 8, 9), &marker);
+    marker->SetSubType(3);
+    DocEntities()->Add(marker);
+    const size_t before = Entities().size();
+    const struct {
+        int32_t flavour;
+        int16_t msbo;
+        int solids186;
+    } cases[] = {{0, 1, 1}, {3, 1, 0}, {4, 1, 0}, {6, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flavour);
+        qenIGSFilterC filter(nullptr, nullptr);
+        filter.exportFlavour = c.flavour;
+        filter.writeMsbo = c.msbo;
+        filter.units = 2;
+        const std::string path = PathOf("kinds.igs");
+        ASSERT_EQ(filter.Export(FileSpec(path.c_str())), 1);
+        EXPECT_EQ(Entities().size(), before) << "no temporary entities";
+        EXPECT_EQ(Written(IgesEntityClass::Solid), c.solids186 ? 2 : 0);
+        EXPECT_GE(Written(IgesEntityClass::Surface), 6);
+        EXPECT_NE(Slurp(path).find(",2HMM,"), std::string::npos);
+        std::vector<ExchangeItem> items;
+        ASSERT_TRUE(IgesReadFile(path, std::string(), &items).ok());
+        int edges = 0, vertices = 0;
+        bool colour = false;
+        for (const ExchangeItem& item : items) {
+            edges += item.kind == ExchangeKind::Edge;
+            vertices += item.kind == ExchangeKind::Vertex;
+            if (item.kind != ExchangeKind::Edge && item.kind != ExchangeKind::Vertex &&
+                item.hasColour && item.layer == "IGES_7")
+                colour = std::abs(item.colour.b - 128.0 / 255.0) < 1e-3 && item.colour.r > 0.999;
+        }
+        EXPECT_EQ(edges, 3) << "4 outline points give 3 sides";
+        EXPECT_EQ(vertices, 1) << "a point of another subtype is not written";
+        EXPECT_TRUE(colour);
+        ExchangeItems_Free(items);
+    }
+}
+
+TEST_F(IgesFilesTest, SelectionWithNothingSelectedAndAFailedWrite) {
+    AddSolid(Block(0, 0, 0, 1, 1, 1));
+    const std::string path = PathOf("none.igs");
+    ASSERT_EQ(IgesWrite(FileSpec(path.c_str()), 3, nullptr), 1);
+    EXPECT_EQ(Written(IgesEntityClass::Solid), 0);
+    EXPECT_EQ(Written(IgesEntityClass::Surface), 0);
+    EXPECT_FALSE(IgesLastWasRead());
+    MessageBox_Reset();
+    const std::string bad = PathOf("no/such/folder/x.igs");
+    EXPECT_EQ(IgesWrite(FileSpec(bad.c_str()), 2, nullptr), 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+TEST_F(IgesFilesTest, EveryExportIsRewrittenWithTheChosenLineEndAndNoEmptyLine) {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        const std::string path = PathOf("ends.igs");
+        std::ofstream(path, std::ios::binary) << "S      1\n\nG      1\r\nT      1\n";
+        qenIGSFilterC filter(nullptr, nullptr);
+        ASSERT_EQ(filter.RewriteLineEnds(path, end, 0), 1);
+        const std::string e = end;
+        EXPECT_EQ(Slurp(path), "S      1" + e + "G      1" + e + "T      1" + e);
+    }
+}
+
+TEST_F(IgesFilesTest, MergedImportIsOneUndoStep) {
+    BodyPtr block = Block(0, 0, 0, 1, 1, 1);
+    const std::string path = WriteBodies("solid.igs", {block.get()}, 1);
+    AddSolid(Block(10, 10, 10, 11, 11, 11));
+    const int32_t undoBefore = DocUndo()->CountUndo();
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(PathOf("dialogs.ini"));
+    qenIGSFilterC filter(&owner, &page);
+    filter.mergeOrSelection = 1;
+    const FileSpec spec(path.c_str());
+    ASSERT_EQ(filter.Import(&spec), 1);
+    EXPECT_EQ(Entities().size(), 2u);
+    EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
+    DocUndo()->PerformUndo(0);
+    EXPECT_EQ(Entities().size(), 1u);
+}

@@ -295,20 +295,26 @@ int16_t DimenClass::TransformGeneric(int16_t mode, const Matrix3D* matrix) {
                 Pts[k].Add(move);
         }
     } else {
-        if (Pts && NumDefPts > 0)
-            TransformPoints(NumDefPts, Pts, matrix);
-        DimStdDef& d = settings_;
-        TransformVectors(1, &d.PlaneNormal, matrix);
-        TransformVectors(1, &d.PlaneX, matrix);
-        TransformVectors(1, &d.PlaneY, matrix);
-        for (auto& part : parts_)
-            if (part)
-                part->Transform(mode, matrix);
+        TransformWhole(mode, matrix);
     }
     Changed();
     if (mode != XFORM_NO_PROPAGATE)
         LinkMgr::PropagateChange(0, this);
     return 1;
+}
+
+void DimenClass::TransformWhole(int16_t mode, const Matrix3D* matrix) {
+    if (!matrix)
+        return;
+    if (Pts && NumDefPts > 0)
+        TransformPoints(NumDefPts, Pts, matrix);
+    DimStdDef& d = settings_;
+    TransformVectors(1, &d.PlaneNormal, matrix);
+    TransformVectors(1, &d.PlaneX, matrix);
+    TransformVectors(1, &d.PlaneY, matrix);
+    for (auto& part : parts_)
+        if (part)
+            part->Transform(mode, matrix);
 }
 
 EntData* DimenClass::CloneTransformed(const Matrix3D* transform) {

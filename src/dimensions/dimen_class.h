@@ -240,6 +240,9 @@ public:
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
     // A scaling multiplies the stored sizes first; then the kind's transform.
     int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    // The whole dimension by the matrix: its points, its plane's three directions and its text
+    // parts (the step every kind's transform takes when it moves more than handles).
+    void TransformWhole(int16_t mode, const Matrix3D* matrix);
     int16_t TransformGeneric(int16_t mode, const Matrix3D* matrix);
     // A transformed copy of the base class with a new id: settings, points, components (each
     // its own copy) and a frame of its own; no construction points or attachments.

@@ -389,15 +389,7 @@ int16_t HVPDim::Transform(DimenClass& d, int16_t mode, const Matrix3D* matrix) {
             }
         }
     } else {
-        if (d.Pts && d.NumDefPts > 0)
-            TransformPoints(d.NumDefPts, d.Pts, matrix);
-        DimStdDef& s = d.SettingsRecord();
-        TransformVectors(1, &s.PlaneNormal, matrix);
-        TransformVectors(1, &s.PlaneX, matrix);
-        TransformVectors(1, &s.PlaneY, matrix);
-        for (int32_t i = 0; i < kDimParts; ++i)
-            if (TextClass* part = d.GetPart(i))
-                part->Transform(mode, matrix);
+        d.TransformWhole(mode, matrix);
     }
     d.Changed();
     return 1;

@@ -164,11 +164,8 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
     gLastWasRead = true;
     gLastStatistics = IgesStatistics();
     char path[kFileSpecTextSize * 2];
-    if (!FileSpec_JoinPath(&spec, path, sizeof path)) {
-        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "the file's path is too long"),
-                        nullptr, nullptr);
+    if (!Exchange_JoinPath(spec, path, sizeof path))
         return 0;
-    }
     std::vector<ExchangeItem> items;
     const std::string reading = Text(817);
     Progress().Show(kCounted, reading.c_str(), 10, 1, 0);
@@ -241,18 +238,12 @@ int16_t IgesWrite(FileSpec spec, int16_t mode, const qenIGSFilterC* filter) {
     gLastWasRead = false;
     gLastStatistics = IgesStatistics();
     char path[kFileSpecTextSize * 2];
-    if (!FileSpec_JoinPath(&spec, path, sizeof path)) {
-        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "the file's path is too long"),
-                        nullptr, nullptr);
+    if (!Exchange_JoinPath(spec, path, sizeof path))
         return 0;
-    }
     const std::string collecting = Text(3995);
     Progress().Show(kCounted, collecting.c_str(), 5, 1, 5);
     StepWriteList list;
-    if (DocEntities())
-        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
-            if (StepIsExported(e->entity, mode))
-                StepCollectEntity(e->entity, list);
+    StepCollectExported(mode, list);
     const KernelResult written = IgesWriteFile(path, LogPath("IGSWrite.LOG"), list.items,
                                                IgesWriteOptionsFor(filter), &gLastStatistics);
     Progress().End(kCounted);

@@ -286,11 +286,8 @@ EntData* StepImportVertex(BodyData* vertexBody) {
 
 int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
     char path[kFileSpecTextSize * 2];
-    if (!FileSpec_JoinPath(&spec, path, sizeof path)) {
-        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "the file's path is too long"),
-                        nullptr, nullptr);
+    if (!Exchange_JoinPath(spec, path, sizeof path))
         return 0;
-    }
     const int16_t repair = filter ? filter->AutoRepair() : 0;
     std::vector<ExchangeItem> items;
     KernelResult read;
@@ -462,20 +459,29 @@ StepHeaderValues StepHeaderFor(const char* fileName) {
     return h;
 }
 
-int16_t StepWrite(FileSpec spec, int16_t mode, const qenSTEPFilterC* /*filter*/) {
-    char path[kFileSpecTextSize * 2];
-    if (!FileSpec_JoinPath(&spec, path, sizeof path)) {
-        GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "the file's path is too long"),
-                        nullptr, nullptr);
-        return 0;
-    }
-    const std::string collecting = Text(3995);
-    Progress().Show(kCounted, collecting.c_str(), 5, 1, 5);
-    StepWriteList list;
+void StepCollectExported(int16_t mode, StepWriteList& list) {
     if (DocEntities())
         for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
             if (StepIsExported(e->entity, mode))
                 StepCollectEntity(e->entity, list);
+}
+
+bool Exchange_JoinPath(FileSpec& spec, char* path, size_t size) {
+    if (FileSpec_JoinPath(&spec, path, size))
+        return true;
+    GEI_ReportError(KernelResult::Failure(KERR_BAD_ARGUMENT, "the file's path is too long"),
+                    nullptr, nullptr);
+    return false;
+}
+
+int16_t StepWrite(FileSpec spec, int16_t mode, const qenSTEPFilterC* /*filter*/) {
+    char path[kFileSpecTextSize * 2];
+    if (!Exchange_JoinPath(spec, path, sizeof path))
+        return 0;
+    const std::string collecting = Text(3995);
+    Progress().Show(kCounted, collecting.c_str(), 5, 1, 5);
+    StepWriteList list;
+    StepCollectExported(mode, list);
     const std::string writing = Text(3996);
     Progress().Show(kCounted, writing.c_str(), 5, 1, 5);
     const KernelResult written =

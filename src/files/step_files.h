@@ -74,6 +74,11 @@ void StepCollectPoint(EntData* entity, StepWriteList& list);
 void StepCollectGroup(EntData* entity, StepWriteList& list);
 // The collector of the entity's kind; other kinds add nothing.
 void StepCollectEntity(EntData* entity, StepWriteList& list);
+// Every document entity that passes StepIsExported under the mode, collected into the list.
+void StepCollectExported(int16_t mode, StepWriteList& list);
+// The file spec's full path into the buffer; false, with the kernel's error shown, when the path
+// is too long.
+bool Exchange_JoinPath(FileSpec& spec, char* path, size_t size);
 
 // The header values of a write to the named file: author and organisation from the
 // preferences store ("unknown author"/"unknown organization" without one).

@@ -14,8 +14,11 @@
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "dimensions/dim_part_steps.h"
 
 namespace {
+
+using dim_parts::MoveAll;
 
 constexpr uint8_t kLinkDimension = 11;
 constexpr double kAtApex = 0.001;
@@ -30,7 +33,6 @@ Pt3D Unit(const Pt3D& v) {
 }
 Pt3D Mid(const Pt3D& a, const Pt3D& b) { return PositionLerp(0.5, a, b); }
 
-void MoveAll(DimenClass& d, const Pt3D& by) { d.SetComponentsMoved(-1, by.x, by.y, by.z); }
 
 // The two lines' meeting point in the plane of the normal, both taken as infinite lines.
 bool LinesMeet(const Pt3D q[4], const Pt3D& normal, Pt3D* apex) {

@@ -7,8 +7,11 @@
 #include "dimensions/dimen_class.h"
 #include "math/point_geometry.h"
 #include "views/view_geometry.h"
+#include "dimensions/dim_part_steps.h"
 
 namespace {
+
+using dim_parts::MoveAll;
 
 Pt3D Along(const Pt3D& v, double length) { return Pt3DScaleToLength(v, length); }
 Pt3D Mid(const Pt3D& a, const Pt3D& b) { return PositionLerp(0.5, a, b); }
@@ -88,7 +91,6 @@ Pt3D TextAnchor(DimenClass& d, const Outside& o, const Pt3D box[5]) {
     return anchor + Along(o.u, o.t <= 1.0 ? gap : -gap);
 }
 
-void MoveAll(DimenClass& d, const Pt3D& by) { d.SetComponentsMoved(-1, by.x, by.y, by.z); }
 
 // Arrows inside, the text beyond an extension line at the end of a leader.
 void TextOutside(DimenClass& d, const Outside& o, const Pt3D box[5]) {

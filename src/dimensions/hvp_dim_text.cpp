@@ -10,8 +10,15 @@
 #include "dimensions/dimen_class.h"
 #include "entities/text_class.h"
 #include "math/point_geometry.h"
+#include "dimensions/dim_part_steps.h"
 
 namespace {
+
+using dim_parts::MoveAll;
+using dim_parts::PlaceAt;
+using dim_parts::TurnLike;
+using dim_parts::SetCut;
+using dim_parts::Fractions;
 
 constexpr int32_t kBoxValueAndTolerances = 0x1F;  // components 3 to 7 left out
 constexpr int32_t kBoxNoFractionOrAffixes = 0xF;  // components 3 to 6 left out
@@ -27,25 +34,9 @@ Pt3D FootOnLine(const Pt3D& q, const Pt3D& a, const Pt3D& b) {
     return foot;
 }
 
-void MoveAll(DimenClass& d, const Pt3D& by) { d.SetComponentsMoved(-1, by.x, by.y, by.z); }
 void MoveOne(DimenClass& d, int32_t index, const Pt3D& by) {
     d.SetComponentsMoved(index, by.x, by.y, by.z);
 }
-
-// The component's first point, regenerated.
-void PlaceAt(TextClass* part, const Pt3D& at) {
-    part->AssignPts(&at, 1);
-    part->Changed();
-}
-
-// The rotation of another component; the subtype stays the placement's.
-void TurnLike(TextClass* part, const TextClass* like) {
-    const uint8_t subtype = part->Header.subtype;
-    part->SetAngle(like->GetAngle());
-    part->SetSubType(subtype);
-}
-
-bool Fractions(const DimenClass& d) { return d.IsStackedFraction() || d.GetTolDisplayMode() == 10; }
 
 // Codes outside 1 to 5 are laid out as Horizontal.
 uint8_t Placement(const DimenClass& d) {
@@ -58,12 +49,6 @@ std::string AlternateValue(DimenClass& d) {
     const int16_t unit = IsMetricUnit(d.GetUnits(true)) ? 1 : 4;
     return FormatDimensionNumber(unit, false, d.MeasureValue(), kDimNumberLength, d.GetDecimals(),
                                  d.GetDimLeadingZeros() != 0, d.GetDimTrailingZeros() != 0);
-}
-
-void SetCut(TextClass* part, const std::string& text) {
-    char cut[kDimPartTextChars + 1] = {};
-    std::memcpy(cut, text.data(), std::min(text.size(), kDimPartTextChars));
-    part->SetText(cut);
 }
 
 }  // namespace

@@ -22,8 +22,15 @@
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "dimensions/dim_part_steps.h"
 
 namespace {
+
+using dim_parts::MoveAll;
+using dim_parts::PlaceAt;
+using dim_parts::TurnLike;
+using dim_parts::SetCut;
+using dim_parts::Fractions;
 
 constexpr uint8_t kLinkDimension = 11;
 constexpr char kDiameterSign = static_cast<char>(0xD8);
@@ -47,26 +54,6 @@ Pt3D FootOnLine(const Pt3D& q, const Pt3D& a, const Pt3D& b) {
 bool HasThree(const DimenClass& d) { return d.Pts && d.NumDefPts >= 3; }
 bool IsDiameter(const DimenClass& d) { return d.Kind() == 94 || d.Kind() == 95; }
 
-void MoveAll(DimenClass& d, const Pt3D& by) { d.SetComponentsMoved(-1, by.x, by.y, by.z); }
-
-void PlaceAt(TextClass* part, const Pt3D& at) {
-    part->AssignPts(&at, 1);
-    part->Changed();
-}
-
-void TurnLike(TextClass* part, const TextClass* like) {
-    const uint8_t subtype = part->Header.subtype;
-    part->SetAngle(like->GetAngle());
-    part->SetSubType(subtype);
-}
-
-void SetCut(TextClass* part, const std::string& text) {
-    char cut[kDimPartTextChars + 1] = {};
-    std::memcpy(cut, text.data(), std::min(text.size(), kDimPartTextChars));
-    part->SetText(cut);
-}
-
-bool Fractions(const DimenClass& d) { return d.IsStackedFraction() || d.GetTolDisplayMode() == 10; }
 
 // The box corners of one component as its layout gives them; false without the component.
 bool Layout(DimenClass& d, int32_t index, Pt3D c[5]) {

@@ -155,13 +155,27 @@ std::string qenFileFilterC::GetDefaultFileName(const std::string& documentName) 
     return stem + "." + extension_;
 }
 
+bool qenFileFilterC::ChooseImportFile(const FileSpec* spec, FileSpec* chosen) const {
+    if (spec) {
+        *chosen = *spec;
+        return true;
+    }
+    return FILTER_AskOpenFile(chosen, GetTypeId()) != 0;
+}
+
+int16_t qenFileFilterC::ExportMarked(const std::function<int16_t(int16_t mode)>& write) {
+    const int16_t mode = mergeOrSelection ? 3 : 2;
+    MarkEntitiesForWrite(mode, 1);
+    const int16_t result = write(mode);
+    MarkEntitiesForWrite(mode, 0);
+    return result;
+}
+
 int16_t qenFileFilterC::Import(const FileSpec* spec) {
     FileSpec chosen;
     const std::string untitled = IStringRef(605).Text() + std::string(".") + extension_;
     std::snprintf(chosen.name, sizeof chosen.name, "%s", untitled.c_str());
-    if (spec)
-        chosen = *spec;
-    else if (!FILTER_AskOpenFile(&chosen, GetTypeId()))
+    if (!ChooseImportFile(spec, &chosen))
         return 0;
     return FILE_OpenOrImport(&chosen, GetTypeId(), mergeOrSelection ? kOpenModeMerge : kOpenModeOpen);
 }

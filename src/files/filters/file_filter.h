@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "files/filters/filter_owner.h"
@@ -84,6 +85,12 @@ public:
     int16_t mergeOrSelection = 0;
 
 protected:
+    // The file to import: the given one, else the one the user chooses among the filter's type;
+    // false when the question is cancelled.
+    bool ChooseImportFile(const FileSpec* spec, FileSpec* chosen) const;
+    // Runs the writer with the exported entities marked (the selection with mergeOrSelection,
+    // else everything: mode 3 or 2) and unmarks them afterwards; the writer's result.
+    int16_t ExportMarked(const std::function<int16_t(int16_t mode)>& write);
     // A filter whose format is text or binary by its options sets the flag as they change.
     void SetTextFormat(int16_t isText) { isText_ = isText ? 1 : 0; }
     // An unsigned setting of the filter's section (def when the key is missing or there is no

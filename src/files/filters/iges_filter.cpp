@@ -6,7 +6,6 @@
 #include "base/file_spec.h"
 #include "base/ini_file.h"
 #include "files/filters/filter_owner.h"
-#include "files/doc_writer.h"
 #include "files/filters/import_frame.h"
 #include "files/iges_files.h"
 
@@ -22,20 +21,14 @@ qenIGSFilterC::qenIGSFilterC(FilterOwner* owner, FilterOptionsPage* page)
 
 int16_t qenIGSFilterC::Import(const FileSpec* spec) {
     FileSpec chosen;
-    if (spec)
-        chosen = *spec;
-    else if (!FILTER_AskOpenFile(&chosen, kTypeId))
+    if (!ChooseImportFile(spec, &chosen))
         return 0;
     return FILTER_RunImportFrame(chosen, mergeOrSelection != 0,
                                  [this](const FileSpec& file) { return IgesRead(file, this); });
 }
 
 int16_t qenIGSFilterC::Export(const FileSpec& spec) {
-    const int16_t mode = mergeOrSelection ? 3 : 2;
-    MarkEntitiesForWrite(mode, 1);
-    const int16_t result = IgesWrite(spec, mode, this);
-    MarkEntitiesForWrite(mode, 0);
-    return result;
+    return ExportMarked([this, &spec](int16_t mode) { return IgesWrite(spec, mode, this); });
 }
 
 int16_t qenIGSFilterC::RewriteLineEnds(const std::string& path, const char* lineEnd,

@@ -56,9 +56,7 @@ qenSATFilterC::qenSATFilterC(FilterOwner* owner, FilterOptionsPage* page, const 
 
 int16_t qenSATFilterC::Import(const FileSpec* spec) {
     FileSpec chosen;
-    if (spec)
-        chosen = *spec;
-    else if (!FILTER_AskOpenFile(&chosen, kTypeId))
+    if (!ChooseImportFile(spec, &chosen))
         return 0;
     // The reader opens only a specification whose folder is resolved; the file dialog's answer
     // is a plain folder and name.

@@ -4,7 +4,6 @@
 
 #include "base/file_spec.h"
 #include "base/ini_file.h"
-#include "files/doc_writer.h"
 #include "files/file_progress.h"
 #include "files/filters/filter_owner.h"
 #include "files/filters/import_frame.h"
@@ -21,20 +20,14 @@ qenSTEPFilterC::qenSTEPFilterC(FilterOwner* owner, FilterOptionsPage* page, cons
 
 int16_t qenSTEPFilterC::Import(const FileSpec* spec) {
     FileSpec chosen;
-    if (spec)
-        chosen = *spec;
-    else if (!FILTER_AskOpenFile(&chosen, kTypeId))
+    if (!ChooseImportFile(spec, &chosen))
         return 0;
     return FILTER_RunImportFrame(chosen, mergeOrSelection != 0,
                                  [this](const FileSpec& file) { return StepRead(file, this); });
 }
 
 int16_t qenSTEPFilterC::Export(const FileSpec& spec) {
-    const int16_t mode = mergeOrSelection ? 3 : 2;
-    MarkEntitiesForWrite(mode, 1);
-    const int16_t result = StepWrite(spec, mode, this);
-    MarkEntitiesForWrite(mode, 0);
-    return result;
+    return ExportMarked([this, &spec](int16_t mode) { return StepWrite(spec, mode, this); });
 }
 
 int16_t qenSTEPFilterC::BuildOptionControls(int16_t forImport) {

@@ -8,7 +8,6 @@
 
 #include "base/file_spec.h"
 #include "base/ini_file.h"
-#include "files/doc_writer.h"
 #include "files/file_progress.h"
 #include "files/filters/filter_owner.h"
 #include "files/filters/import_frame.h"
@@ -38,9 +37,7 @@ void qenSTLFilterC::SetExportFormat(int16_t ascii) {
 
 int16_t qenSTLFilterC::Import(const FileSpec* spec) {
     FileSpec chosen;
-    if (spec)
-        chosen = *spec;
-    else if (!FILTER_AskOpenFile(&chosen, kTypeId))
+    if (!ChooseImportFile(spec, &chosen))
         return 0;
     // An STL file always adds to the open document.
     return FILTER_RunImportFrame(chosen, true,
@@ -48,11 +45,9 @@ int16_t qenSTLFilterC::Import(const FileSpec* spec) {
 }
 
 int16_t qenSTLFilterC::Export(const FileSpec& spec) {
-    const int16_t mode = mergeOrSelection ? 3 : 2;
-    MarkEntitiesForWrite(mode, 1);
-    const int16_t result = exportFormat_ ? StlWriteAscii(spec, mode) : StlWriteBinary(spec, mode);
-    MarkEntitiesForWrite(mode, 0);
-    return result;
+    return ExportMarked([this, &spec](int16_t mode) {
+        return exportFormat_ ? StlWriteAscii(spec, mode) : StlWriteBinary(spec, mode);
+    });
 }
 
 int16_t qenSTLFilterC::BuildOptionControls(int16_t forImport) {

@@ -3,6 +3,7 @@
 #include "curve_tools/crv_tool_break_join.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "base/document_units.h"
 #include "base/qen_list.h"
@@ -12,9 +13,10 @@
 #include "curves/curve_clip_join.h"
 #include "curves/ellipse_class.h"
 #include "document/document.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "display/view_draw.h"
+#include "views/view_class.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
@@ -22,7 +24,10 @@
 #include "shell/app_context.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "shell/win_layer.h"
+#include "shell/window_table.h"
+#include "platform/w32/user.h"
 
 namespace {
 
@@ -214,10 +219,34 @@ int32_t DivideCurve(EntData* entity, int32_t n, std::vector<Pt3D>* markers) {
         note(current);
         ++made;
     }
-    if (markers)
-        for (const Pt3D& m : *markers)
-            ViewDrawPointSymbol(&m, 1);
     return made;
+}
+
+void Divide_DrawMarkers(const std::vector<Pt3D>& markers, EntData* penOf) {
+    if (markers.empty() || !gAppContext)
+        return;
+    // The erased source is repainted first, or the repaint would take the markers with it.
+    const int16_t window = gAppContext->activeWindow;
+    if (w32::HWND hwnd = Win_GetAppWindow(window))
+        w32::UpdateWindow(hwnd);
+    SelectDrawWindow(window, 0);
+    if (penOf)
+        SetEntityColor(penOf, 1, nullptr);
+    W2D_SetPen(1, 1, 1);
+    // A filled diamond of the point symbol's size, drawn row by row in the pen: the symbol's
+    // own fill pattern paints in the background colour on a model window.
+    constexpr int16_t h = 3;
+    for (const Pt3D& m : markers) {
+        if (!gCurrentView)
+            break;
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(m.x, m.y, m.z, &x, &y);
+        for (int16_t dy = -h; dy <= h; ++dy) {
+            const int16_t w = static_cast<int16_t>(h - std::abs(dy));
+            W2D_LineTo(static_cast<int16_t>(x - w), static_cast<int16_t>(y + dy),
+                       static_cast<int16_t>(x + w + 1), static_cast<int16_t>(y + dy));
+        }
+    }
 }
 
 void Divide_FieldCallback(char texts[kEntryBarTextSize * kEntryBarFields], const uint8_t*,
@@ -250,6 +279,9 @@ void CrvTool_Divide() {
         for (int32_t i = 0; i < picked.GetCount(); ++i)
             DivideCurve(static_cast<EntData*>(picked.GetItem(i)), gBJ.divideCount, &markers);
         CrvTool_CloseUndo();
+        Divide_DrawMarkers(markers, picked.GetCount() > 0
+                                        ? static_cast<EntData*>(picked.GetItem(0))
+                                        : nullptr);
     }
     EntryBar_SetHandler(nullptr, 1);
 }

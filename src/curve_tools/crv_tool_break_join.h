@@ -30,9 +30,12 @@ int32_t BreakCurveAtPoint(EntData* curve, const Pt3D& point);
 constexpr int32_t kDivideMaxCount = 32767;
 int32_t Divide_Count();
 // The curve replaced by n pieces of equal length in the open undo group; the end of every piece
-// goes to markers (drawn as point symbols, not entities). Unchanged (0) for a curve shorter than
-// 0.0001 or n below 2. The number of pieces.
+// goes to markers. Unchanged (0) for a curve shorter than 0.0001 or n below 2. The number of
+// pieces.
 int32_t DivideCurve(EntData* curve, int32_t n, std::vector<Pt3D>* markers);
+// A point symbol at every marker in the active window in the pen of penOf, once the window has
+// been repainted (the markers are not entities: the next redraw takes them away).
+void Divide_DrawMarkers(const std::vector<Pt3D>& markers, EntData* penOf);
 // The count typed: a number of at least 1, its whole part clamped to 1..32767; anything else
 // beeps and keeps the count.
 void Divide_FieldCallback(char texts[kEntryBarTextSize * kEntryBarFields], const uint8_t* kinds,

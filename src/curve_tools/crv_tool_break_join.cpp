@@ -471,6 +471,8 @@ int16_t Join_MergeTwo(EntData* a, EntData* b, double tolerance) {
 void CrvTool_JoinCurve() {
     if (!gSelect)
         return;
+    // The picks add to the selection: one left from before would be joined too.
+    gSelect->DeselectAll(1);
     ShowJoinField();
     EntryBar_SetHandler(Join_FieldCallback, 1);
     SelFilter filter = CurvesOnly();

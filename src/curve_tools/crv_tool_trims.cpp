@@ -632,10 +632,11 @@ int16_t Trim_TrimSurface(EntData* entity, const Pt3D& click, int16_t mode) {
     auto* surface = dynamic_cast<ASurfClass*>(entity);
     if (!surface || !gSelect)
         return 0;
+    // The cutters are the selected entities, as for a curve: shown and highlighted.
     qenList tools;
-    for (int32_t i = 0; i < gSelect->GetCount(); ++i) {
-        EntData* e = gSelect->ItemEntity(i);
-        if (e && e != surface && !tools.Find(e))
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (e && e != surface && e->IsDisplayable() && e->IsHighlighted(255))
             tools.Append(e);
     }
     qenList bodies, made;

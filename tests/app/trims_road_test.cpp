@@ -130,5 +130,69 @@ TEST_F(TrimsRoad, SimpleTrimControlRelimitDivideAndTheirUndo) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Join Curve from the Trims cell: two lines picked near their facing ends (the second's end
+// moves onto the first's), the same two picked again with Control held on the second (one line
+// of them); Break Location of that line at a click (two lines again); Edit > Undo three times.
+TEST_F(TrimsRoad, JoinCurveConnectsThenMergesAndBreakLocationSplits) {
+    InstallLanguage();
+    const Pt3D aFrom(-100, 40, 0), aTo(-10, 40, 0), bFrom(10, 40, 0), bTo(100, 40, 0);
+    plat::Image lines;
+    WhenStarted([&] {
+        ChooseLineTool(0);
+        Line(aFrom, aTo);
+        Line(bFrom, bTo);
+        driver().Key(VK_ESCAPE).OnIdle([&] { ASSERT_EQ(Live(QEN_LINE).size(), 2u); });
+        Note("Join Curve item", TrimsItem(6));
+        driver().Advance(1000);
+        ChooseAt(tools_, kTrimsCell, TrimsItem(6));
+        driver().Advance(600).OnIdle([&] { lines = ui::SnapshotClient(window_); });
+        ClickOn(Pt3D(-20, 40, 0), "the first line near its end");
+        driver().Advance(600);
+        ClickOn(Pt3D(20, 40, 0), "the second line near its start");
+        driver().Advance(600).OnIdle([&] {
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(420));
+            const std::vector<EntData*> l = Live(QEN_LINE);
+            ASSERT_EQ(l.size(), 2u);
+            Pt3D start;
+            l[1]->GetPts(&start, 0);
+            EXPECT_NEAR(start.x, -10, 0.5) << "moved onto the first line's end";
+            EXPECT_NEAR(start.y, 40, 0.5);
+        });
+        ClickOn(Pt3D(-50, 40, 0), "the first line again");
+        driver().Advance(600);
+        const POINT second = ScreenOf(Pt3D(50, 40, 0));
+        Note("the second line, with Control", second);
+        MoveAt(window_, second.x - 4, second.y - 4);
+        driver().KeyDown(VK_CONTROL);
+        ClickAt(second);
+        driver().KeyUp(VK_CONTROL).Advance(600);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Live(QEN_LINE).size(), 1u) << "one line of the two";
+            EXPECT_EQ(Join_MergeMode(), 0) << "Control let go";
+        });
+        Note("Break Location item", TrimsItem(5));
+        driver().Advance(1000);
+        ChooseAt(tools_, kTrimsCell, TrimsItem(5));
+        driver().Advance(600);
+        ClickOn(Pt3D(30, 40, 0), "the line to break");
+        driver().Advance(600);
+        ClickOn(Pt3D(30, 40, 0), "where it breaks");
+        driver().Advance(600).OnIdle([&] {
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(417));
+            EXPECT_EQ(Live(QEN_LINE).size(), 2u) << "broken in two";
+        });
+        driver().Key(VK_ESCAPE);
+        driver().Menu(kEditUndo).Menu(kEditUndo).Menu(kEditUndo).Advance(300);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Live(QEN_LINE).size(), 2u);
+            EXPECT_EQ(ui::CompareImages(lines, ui::SnapshotClient(window_)), "")
+                << "the picture of the two lines again";
+            session.dialogs().ScriptMessageBox(IDNO);
+            CloseFrame();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 }  // namespace
 }  // namespace zdtest

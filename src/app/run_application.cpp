@@ -660,6 +660,7 @@ int RunApplication(int, char**) {
         if (gPrefsStore && gPrefsStore->GeneralGroup())
             gPrefsStore->GeneralGroup()->LoadWindowPlacements(0);
         DraftAsstFilters_Command(99);
+        SelectFontDlg_Command(kFontPaletteReadStartup, 0);
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

@@ -27,6 +27,7 @@
 #include "input/tool_events.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
@@ -87,7 +88,10 @@ double ViewScale() {
 
 bool RatioDiffersFromOne(double scale) { return std::fabs(1.0 / scale - 1.0) > 1e-8; }
 
-bool Held(int cell) { return gAppContext && gAppContext->inputCells[cell] != 0; }
+bool ShiftHeld() {
+    return w32::GetKeyState(w32::VK_SHIFT) < 0 ||
+           (gAppContext && gAppContext->inputCells[kCellShift] > 0);
+}
 
 // The dimension taken out of the document and deleted (a break during its drag).
 void Discard(DimenClass* d) {
@@ -176,10 +180,10 @@ bool PlaceDimension(DimenClass* d, Drag variant, const Pt3D& p1, const Pt3D& p2,
             DraftAsst::SetEntityFilter(1);
         int16_t x = 0, y = 0, button = 0, window = -1;
         uint8_t key = 126;
-        EVT_ReadInput(&x, &y, &key, &button, 1, &window);
+        EVT_ReadInput(&x, &y, &key, &button, 0, &window);
         if (variant != Drag::Radial)
             DraftAsst::SetEntityFilter(0);
-        if (gBreakFlag || button == 1)
+        if (gBreakFlag || button == kButtonLeft)
             break;
         if (window != CurrentWindow())
             continue;
@@ -365,7 +369,7 @@ void OnePass() {
         TakePick(0);
         // After a single pick the second pick point is the first one, not one of an earlier pass.
         gPicks.point[1] = gPicks.point[0];
-        if (!gBreakFlag && (Held(kCellShift) || gPicks.pointPick[0])) {
+        if (!gBreakFlag && (ShiftHeld() || gPicks.pointPick[0])) {
             Prompt(kPromptSecond);
             input.Collect(3);
             if (!gBreakFlag)

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/base_preferences.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "dimensions/dim_defaults.h"
@@ -11,7 +12,6 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/menu_host.h"
-#include "prefs/prefs_store.h"
 
 namespace {
 constexpr int32_t kDimSizeMenu = 179;
@@ -64,22 +64,28 @@ private:
     uint8_t kept_;
 };
 
-// The document unit preference set to a unit while it lives.
-class UnitPreference {
+// The document unit answered as another unit while it lives; every other preference as before.
+class UnitPreference : public BasePreferences {
 public:
-    explicit UnitPreference(int16_t unit) : kept_(GetCurrentUnit()) {
-        if (gPrefsStore && gPrefsStore->UnitGroup())
-            gPrefsStore->UnitGroup()->SetUnitType(unit);
-    }
-    ~UnitPreference() {
-        if (gPrefsStore && gPrefsStore->UnitGroup())
-            gPrefsStore->UnitGroup()->SetUnitType(kept_);
-    }
+    explicit UnitPreference(int16_t unit)
+        : unit_(unit), outer_(&BasePrefs()), installed_(BasePrefs_Install(this)) {}
+    ~UnitPreference() override { BasePrefs_Install(installed_); }
     UnitPreference(const UnitPreference&) = delete;
     UnitPreference& operator=(const UnitPreference&) = delete;
 
+    int DisplayDecimalDigits() const override { return outer_->DisplayDecimalDigits(); }
+    bool CommaAsDecimal() const override { return outer_->CommaAsDecimal(); }
+    int16_t UnitType() const override { return unit_; }
+    bool HavePathPrefs() const override { return outer_->HavePathPrefs(); }
+    bool CustomFolderChecked() const override { return outer_->CustomFolderChecked(); }
+    std::string CustomFolder() const override { return outer_->CustomFolder(); }
+    std::string SkinName() const override { return outer_->SkinName(); }
+    std::string BaseSkinName() const override { return outer_->BaseSkinName(); }
+
 private:
-    int16_t kept_;
+    int16_t unit_;
+    const BasePreferences* outer_;      // answers the other preferences
+    const BasePreferences* installed_;  // put back afterwards (null: the defaults)
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "dimcmds/dim_tool_popup.h"
 #include "dimensions/dimen_class.h"
 #include "document/undo_list.h"
+#include "files/doc_save.h"
 #include "input/entry_bar.h"
 #include "select/palette_tools.h"
 
@@ -190,6 +192,27 @@ TEST_F(SmartDimensionRoad, AClickOnALineDimensionsItsLengthAndTheDocumentKeepsIt
                 driver().Quit();
             });
         });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The document the real road saved and opened again: the line and its dimension, redone.
+TEST_F(SmartDimensionRoad, TheRealRunsDocumentHoldsItsDimension) {
+    const char* doc = std::getenv("ZD_SMARTDIM_REAL_DOC");
+    if (!doc)
+        GTEST_SKIP() << "ZD_SMARTDIM_REAL_DOC names the real run's document";
+    InstallLanguage();
+    WhenStarted([&] {
+        FILE_ClearDocument();
+        ASSERT_TRUE(FILE_OpenDocument(doc, false));
+        ASSERT_EQ(Live(QEN_LINE).size(), 1u);
+        const std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        EXPECT_EQ(dims[0]->Kind(), kDimHorizontal);
+        EXPECT_NEAR(dims[0]->MeasureValue(), 4.0, 1e-9);
+        EXPECT_EQ(dims[0]->GetTextString(), "#");
+        SetDocumentModified(true);  // the quit asks, and is told not to save
+        QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);
 }

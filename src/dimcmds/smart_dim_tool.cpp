@@ -86,6 +86,10 @@ double ViewScale() {
     return s > 0.0 && std::isfinite(s) ? s : 1.0;
 }
 
+// A sweep of a whole turn; an arc of 359 degrees measured from its points may come out a hair
+// above 359 and stays an arc.
+bool IsFullSweep(double sweep) { return sweep > 359.0 + 1e-6; }
+
 bool RatioDiffersFromOne(double scale) { return std::fabs(1.0 / scale - 1.0) > 1e-8; }
 
 bool ShiftHeld() {
@@ -282,7 +286,7 @@ DimenClass* RadialFromCurve(EntData* curve) {
     PumpAll();
     const double sweep = SweepOf(curve);
     DimenClass* d = nullptr;
-    if (sweep > 359.0) {
+    if (IsFullSweep(sweep)) {
         d = NewDiameterDimension(curve, gPicks.point[0], false);
         if (d)
             d->Header.subtype = kDimDiameter + 1;
@@ -317,7 +321,7 @@ DimenClass* LinearFromPicks(EntData* m1, EntData* m2) {
         Pt3D centre;
         double radius = 0.0, sweep = 0.0;
         if (GetCurveViewEdge(m1, &centre, &radius, &sweep, nullptr) == 10)
-            return sweep > 359.0 ? NewDiameterDimension(m1, gPicks.point[0], false)
+            return IsFullSweep(sweep) ? NewDiameterDimension(m1, gPicks.point[0], false)
                                  : NewRadiusDimension(m1, gPicks.point[0], false);
     }
     Pt3D p1 = gPicks.point[0], p2 = gPicks.point[1];

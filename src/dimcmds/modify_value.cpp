@@ -7,6 +7,7 @@
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/undo_list.h"
+#include "select/select_tool.h"
 #include "shell/ui_text.h"
 
 namespace {
@@ -18,6 +19,20 @@ constexpr size_t kFieldChars = 254;
 }  // namespace
 
 EntData* FindDimensionTarget(DimenClass*) { return nullptr; }
+
+namespace {
+
+class ModifyValueEditor : public DimensionValueEditor {
+public:
+    void EditDimension(EntData* dimension) override { ModifyValue_Begin(dimension); }
+};
+
+}  // namespace
+
+DimensionValueEditor& ModifyValue_Editor() {
+    static ModifyValueEditor editor;
+    return editor;
+}
 
 void ModifyValue_ShowField(DimenClass* dimension) {
     const std::string label = Menu_Text(kFieldLabel);

@@ -19,5 +19,9 @@ void ModifyValue_ShowField(DimenClass* dimension);
 void ModifyValue_OnField(char texts[kEntryBarTextSize * kEntryBarFields], const uint8_t* kinds,
                          int16_t edited, int16_t reason);
 
+class DimensionValueEditor;
+// Modify Value for the one dimension the Select tool offers to the entry bar.
+DimensionValueEditor& ModifyValue_Editor();
+
 // The entity whose geometry a dimension drives; none in this program yet.
 EntData* FindDimensionTarget(DimenClass* dimension);

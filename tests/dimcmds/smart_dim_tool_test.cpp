@@ -34,6 +34,7 @@
 #include "menus/popup_class.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "select/select_tool.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
@@ -325,6 +326,24 @@ TEST_F(SmartDimTest, ModifyValueAppliesOnAcceptInOneStep) {
     LineClass* line = Add(new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0)));
     EntryBar_SetEntity(line);
     ModifyValue_OnField(typed.buffer, nullptr, 0, 0);
+    EXPECT_EQ(UndoCount(), undo + 1);
+}
+
+// The Select tool offers one selected dimension's text to Modify Value.
+TEST_F(SmartDimTest, OneSelectedDimensionOpensModifyValue) {
+    const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(3, 0, 0)};
+    DimenClass* d = NewLinearDimension(kDimHorizontal, false, pts, 2, 0.0);
+    ASSERT_NE(d, nullptr);
+    EntryBar_SetHandler(nullptr, 1);
+    EntryBar_SetEntity(nullptr);
+    gSelect->DeselectAll(0);
+    gSelect->SelectEntity(d, 0, 1, 1);
+    SelectTool_LoadEntryBar();
+    EXPECT_EQ(EntryBar_FieldCount(), 1);
+    EXPECT_EQ(EntryBar_GetEntity(1), d);
+    EXPECT_EQ(SelectTool_EntryBarEntity(), d);
+    const int32_t undo = UndoCount();
+    EXPECT_TRUE(EntryBar_Commit(0)) << "the field's text applied";
     EXPECT_EQ(UndoCount(), undo + 1);
 }
 

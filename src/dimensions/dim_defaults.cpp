@@ -86,28 +86,11 @@ void DimDefaults_SetText(DimDefaultText which, const char* text) {
     }
 }
 
-void ReadDimensionDefaults() {
-    Defaults& d = Store();
-    d.values = DimDefaultValues();
-    DimDefaultValues& v = d.values;
-
-    // Standard 3's built-in values under standard 1's look.
-    DimStdDef r;
-    DimStdDef::InitForStandard(&r, 3);
-    CopyFromStandard(&r, 1, false, DimStdDefs_Get());
-    v.angularDecimals = r.Decimals;
-    v.angularTolMode = r.TolDisplayMode;
-    v.angularTolDecimals = r.TolDecimals;
-    r.Units = GetCurrentUnit();
-
-    if (LayerClass* layers = DocLayers()) {
-        const int32_t layer = layers->FindLayer("Dimension", 1, 0xFFFF);
-        layers->SetDimLayerId(static_cast<uint16_t>(layer));
-    }
-
-    std::string path;
-    FILE_GetIniFilePath(path, 2, 0);
-    IniFile ini(path, false);
+void DimDefaults_ReadKeys(const IniFile& ini, DimStdDef* record) {
+    if (!record)
+        return;
+    DimStdDef& r = *record;
+    DimDefaultValues& v = Store().values;
     const char* s = kSection;
     uint8_t red = 0, green = 0, blue = 0;
     RGB8 colour = Foreground();
@@ -147,6 +130,33 @@ void ReadDimensionDefaults() {
     r.WitnessStart = ini.GetBOOL(s, "DimWitnessStart", r.WitnessStart != 0) ? 1 : 0;
     r.WitnessEnd = ini.GetBOOL(s, "DimWitnessEnd", r.WitnessEnd != 0) ? 1 : 0;
 
+}
+
+void ReadDimensionDefaults() {
+    Defaults& d = Store();
+    d.values = DimDefaultValues();
+    DimDefaultValues& v = d.values;
+
+    // Standard 3's built-in values under standard 1's look.
+    DimStdDef r;
+    DimStdDef::InitForStandard(&r, 3);
+    CopyFromStandard(&r, 1, false, DimStdDefs_Get());
+    v.angularDecimals = r.Decimals;
+    v.angularTolMode = r.TolDisplayMode;
+    v.angularTolDecimals = r.TolDecimals;
+    r.Units = GetCurrentUnit();
+
+    if (LayerClass* layers = DocLayers()) {
+        const int32_t layer = layers->FindLayer("Dimension", 1, 0xFFFF);
+        layers->SetDimLayerId(static_cast<uint16_t>(layer));
+    }
+
+    std::string path;
+    FILE_GetIniFilePath(path, 2, 0);
+    IniFile ini(path, false);
+    DimDefaults_ReadKeys(ini, &r);
+
+    dsLineFont& pen = gEntityDefaults.dimensionPen;
     pen.SetArrowLength(static_cast<float>(r.ArrowLength));
     pen.SetArrowWidth(static_cast<float>(r.ArrowHeight));
     DimDefaults_Set(r);

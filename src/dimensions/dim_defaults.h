@@ -42,6 +42,11 @@ enum class DimDefaultText { Linear, Angular, Radius, Diameter, Ordinate, Balloon
 // Copies a typed text into the default, cut to the default's room (a null text empties it).
 void DimDefaults_SetText(DimDefaultText which, const char* text);
 
+class IniFile;
+// The keys of [DefaultDim] in their order over the record, the angular values and the
+// dimension pen (the standard a key names only once the standards table exists).
+void DimDefaults_ReadKeys(const IniFile& ini, DimStdDef* record);
+
 // Sets every default: the initial texts and sizes, standard 3 under standard 1, the dimension
 // layer, the keys of [DefaultDim] (the standard named there only once the standards table
 // exists), the pen's arrow sizes, the unit follow-up and the metric sizes and tolerances.

@@ -4,6 +4,7 @@
 #include "base/app_tree_fixture.h"
 #include "base/ini_file.h"
 #include "common/test_support.h"
+#include "dimensions/dim_defaults.h"
 #include "dimensions/dim_standards.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,39 @@ TEST_F(DimStandardsTest, TheSectionsKeysInOrderAndReadBack) {
     ASSERT_TRUE(DimStdDefs::ReadStandard(odd, "Odd", &item2, nullptr));
     EXPECT_EQ(item2.Record.ArrowType, 4);
     EXPECT_EQ(item2.Record.TextPlacement, 0);
+}
+
+// Damaged values keep what the record held; names too long are cut.
+TEST_F(DimStandardsTest, DamagedSectionsKeepTheValuesTheyCannotGive) {
+    const std::string path = dir.file("damaged.ini");
+    ASSERT_TRUE(zdtest::WriteFileBytes(
+        path, "[Bad]\nFirstOffset=abc\nArrowLength=1e999\nFontStyle=99999\nDimFlags=-5\n"
+              "ArrowType=\nTextPlacement=\xff\xfe\nEditable=maybe\n[" +
+                  std::string(40, 'L') + "]\nFirstOffset=0.5\n"));
+    IniFile file(path, false);
+    DimStdDefItem item;
+    DimStdDef::InitForStandard(&item.Record, 3);
+    const DimStdDef iso = item.Record;
+    ASSERT_TRUE(DimStdDefs::ReadStandard(file, "Bad", &item, nullptr));
+    EXPECT_DOUBLE_EQ(item.Record.FirstOffset, iso.FirstOffset);
+    EXPECT_DOUBLE_EQ(item.Record.ArrowLength, iso.ArrowLength);
+    EXPECT_EQ(item.Record.FontStyle, (99999 & 0xFFFF) & 0xFF) << "the low byte";
+    EXPECT_EQ(item.Record.ArrowType, 4);
+    EXPECT_EQ(item.Record.TextPlacement, 0);
+    DimStdDefItem longName;
+    ASSERT_TRUE(DimStdDefs::ReadStandard(file, std::string(40, 'L').c_str(), &longName, nullptr));
+    EXPECT_EQ(std::strlen(longName.Record.Name), 32u);
+    EXPECT_DOUBLE_EQ(longName.Record.FirstOffset, 0.5);
+    // [DefaultDim] of the same kind.
+    ASSERT_TRUE(zdtest::WriteFileBytes(
+        path, "[DefaultDim]\nDimFontHeight=x\nDimLinearNumDec=70000\nDimStandard=" +
+                  std::string(100, 'S') + "\nDimColor=300,-4,zz\n"));
+    ResetIniFileDocuments();
+    IniFile prefs(path, false);
+    DimStdDef d = iso;
+    DimDefaults_ReadKeys(prefs, &d);
+    EXPECT_DOUBLE_EQ(d.FontHeight, iso.FontHeight);
+    EXPECT_EQ(d.Standard, iso.Standard) << "an unknown standard changes nothing";
 }
 
 // The shipped file holds the nine sections, and reading them keeps every built-in standard's

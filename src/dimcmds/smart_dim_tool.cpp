@@ -8,6 +8,7 @@
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
+#include "curves/entity_edge_curves.h"
 #include "dimcmds/modify_value.h"
 #include "dimensions/dim_attach.h"
 #include "dimensions/dim_defaults.h"
@@ -461,6 +462,9 @@ bool LinesNotParallel(EntData* a, EntData* b) {
 EntData* FindSolidEdgeCurveAt(SolidClass* solid, const Pt3D& point) {
     if (!solid)
         return nullptr;
+    // The edge curves come with the solid's display; a solid not drawn yet makes them here.
+    if (solid->EdgeCurves.GetCount() == 0)
+        GEI_EntityEdgesToCurves(solid, 0, 0, nullptr, nullptr, &solid->EdgeCurves, nullptr);
     for (int32_t i = 0; i < solid->EdgeCurves.GetCount(); ++i) {
         auto* curve =
             dynamic_cast<CurveClass*>(static_cast<EntData*>(solid->EdgeCurves.GetItem(i)));

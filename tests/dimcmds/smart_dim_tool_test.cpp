@@ -30,7 +30,12 @@
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
+#include "kernel/kernel_ids.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "solids/solid_class.h"
 #include "menus/popup_class.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
@@ -247,6 +252,41 @@ TEST_F(SmartDimTest, TheKindFollowsWhatWasPicked) {
         EXPECT_EQ(UndoCount(), undo + 1);
         ClearDocument();
     }
+}
+
+// A pick on a block's edge measures the edge; the link goes to the block with the edge's id.
+TEST_F(SmartDimTest, APickOnABlocksEdgeMeasuresThatEdge) {
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(-2, -1, -0.5), Pt3D(2, 1, 0.5), &body).ok());
+    int32_t id = 1;
+    for (KernelKind kind : {KernelKind::Face, KernelKind::Edge})
+        for (int32_t i = 1; i <= KernelCount(body, kind); ++i)
+            GEI_SetEntityId(KernelRef{body, kind, i}, id++);
+    auto* block = new SolidClass();
+    ASSERT_EQ(GEI_SetEntity(block, body, 0), 1);
+    DocEntities()->Add(block);
+    block->Draw(1);
+    PumpAllPending();
+    ClickAt(Pt3D(2, 0.3, 0.5));
+    MoveTo(Pt3D(3, 0, 0.5));
+    ClickAt(Pt3D(3, 0, 0.5));
+    RunTool();
+    const std::vector<DimenClass*> dims = Dimensions();
+    ASSERT_EQ(dims.size(), 1u);
+    DimenClass* d = dims[0];
+    EXPECT_EQ(d->Kind(), kDimVertical);
+    EXPECT_NEAR(d->MeasureValue(), 2.0, 1e-9) << "the edge's length";
+    EXPECT_NE(LinkMgr::FindLinkRecord(block, d, kLinkDimText), nullptr) << "linked to the block";
+    EXPECT_GT(d->AttachId[0], 0);
+    EXPECT_EQ(d->AttachId[0], d->AttachId[1]);
+    int16_t type = 0;
+    Pt3D s, e, ts, te;
+    double length = 0;
+    int32_t count = 0;
+    ASSERT_TRUE(GEI_GetEdgeInfo(block, d->AttachId[0], &type, &s, &e, &ts, &te, &length, &count));
+    EXPECT_NEAR(s.x, 2.0, 1e-9);
+    EXPECT_NEAR(e.x, 2.0, 1e-9);
+    EXPECT_NEAR(length, 2.0, 1e-9);
 }
 
 TEST_F(SmartDimTest, TheSubtypeFollowsTheCursor) {

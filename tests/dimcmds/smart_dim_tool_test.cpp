@@ -19,6 +19,7 @@
 #include "dimensions/dim_layer.h"
 #include "dimensions/dim_standards.h"
 #include "dimensions/dimen_class.h"
+#include "drafting/aux_view_class.h"
 #include "display/draw_window_ops.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -287,6 +288,43 @@ TEST_F(SmartDimTest, APickOnABlocksEdgeMeasuresThatEdge) {
     EXPECT_NEAR(s.x, 2.0, 1e-9);
     EXPECT_NEAR(e.x, 2.0, 1e-9);
     EXPECT_NEAR(length, 2.0, 1e-9);
+}
+
+// In a drawing view of scale 2 a new radius has its offsets doubled, is rescaled by 2 for the
+// placement (its sizes halved on the sheet's scale) and back after it.
+TEST_F(SmartDimTest, ARadiusInADrawingViewOfScaleTwoHasItsOffsetsDoubled) {
+    auto* view = new AuxViewClass();
+    view->SetScale(2.0);
+    DocEntities()->Add(view);
+    gDocument->activeDrawingView = view;
+    CircleClass* arc = new CircleClass(Pt3D(0, 0, 0), 2.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0, 180.0);
+    arc->Header.drawingViewId = view->GetId();
+    Add(arc)->Draw(1);
+    PumpAllPending();
+    const DimStdDef defaults = DimDefaults();
+    bool seen = false;
+    ClickAt(Pt3D(1.6, 1.2, 0));
+    driver().OnIdle([&] {
+        // Being placed: doubled, then halved by the rescale for the placement.
+        const std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        seen = true;
+        EXPECT_NEAR(dims[0]->GetFirstOffset(true), defaults.FirstOffset, 1e-12);
+        EXPECT_NEAR(dims[0]->GetNextOffset(true), defaults.NextOffset, 1e-12);
+        EXPECT_NEAR(dims[0]->GetArrowLength(true), defaults.ArrowLength / 2.0, 1e-12);
+        EXPECT_NEAR(dims[0]->GetScale(), 2.0, 1e-12);
+    });
+    MoveTo(Pt3D(3, 3, 0));
+    ClickAt(Pt3D(3, 3, 0));
+    RunTool();
+    gDocument->activeDrawingView = nullptr;
+    EXPECT_TRUE(seen);
+    const std::vector<DimenClass*> dims = Dimensions();
+    ASSERT_EQ(dims.size(), 1u);
+    DimenClass* d = dims[0];
+    EXPECT_EQ(d->Kind(), kDimRadius);
+    EXPECT_NEAR(d->GetArrowLength(true), defaults.ArrowLength, 1e-12) << "back after placing";
+    EXPECT_NEAR(d->GetScale(), 1.0, 1e-12);
 }
 
 TEST_F(SmartDimTest, TheSubtypeFollowsTheCursor) {

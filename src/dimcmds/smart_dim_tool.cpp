@@ -149,7 +149,7 @@ void PickAtCursor(EntData** hit, EntData** measured, Pt3D* point) {
         if (EntData* before = DraftAsst::GetPreviousHitTarget(); IsPointEntity(before))
             *hit = *measured = before;
     if (!*measured && *hit && (*hit)->IsType(QEN_SOLID))
-        *measured = FindSolidEdgeCurveAt(static_cast<SolidClass*>(*hit), *point);
+        *measured = FindSolidEdgeCurveAt(dynamic_cast<SolidClass*>(*hit), *point);
 }
 
 bool IsPointSnap(int16_t state) {
@@ -327,7 +327,9 @@ DimenClass* LinearFromPicks(EntData* m1, EntData* m2) {
     }
     Pt3D p1 = gPicks.point[0], p2 = gPicks.point[1];
     if (!m2 && IsCurve(m1)) {
-        auto* curve = static_cast<CurveClass*>(m1);
+        auto* curve = dynamic_cast<CurveClass*>(m1);
+        if (!curve)
+            return nullptr;
         curve->Evaluate(0, 0.0, &p1, nullptr);
         curve->Evaluate(0, 1.0, &p2, nullptr);
         if (Distance(p1, p2) < 0.001)

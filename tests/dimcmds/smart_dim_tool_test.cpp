@@ -37,6 +37,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "solids/solid_class.h"
+#include "math/point_geometry.h"
 #include "menus/popup_class.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
@@ -325,6 +326,51 @@ TEST_F(SmartDimTest, ARadiusInADrawingViewOfScaleTwoHasItsOffsetsDoubled) {
     EXPECT_EQ(d->Kind(), kDimRadius);
     EXPECT_NEAR(d->GetArrowLength(true), defaults.ArrowLength, 1e-12) << "back after placing";
     EXPECT_NEAR(d->GetScale(), 1.0, 1e-12);
+}
+
+// Two crossing lines picked with Shift: the angle's text starts at the middle of the picks.
+TEST_F(SmartDimTest, AnAnglesTextStartsBetweenThePicks) {
+    Add(new LineClass(Pt3D(-3, 0, 0), Pt3D(3, 0, 0)))->Draw(1);
+    Add(new LineClass(Pt3D(0, -3, 0), Pt3D(0, 3, 0)))->Draw(1);
+    PumpAllPending();
+    const Pt3D a(2.1, 0, 0), b(0, 2.3, 0);
+    bool seen = false;
+    driver().KeyDown(VK_SHIFT);
+    ClickAt(a);
+    ClickAt(b);
+    driver().KeyUp(VK_SHIFT);
+    driver().OnIdle([&] {
+        const std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        seen = true;
+        EXPECT_EQ(dims[0]->Kind(), kDimAngular);
+        ASSERT_GE(dims[0]->GetNumPts(), 6);
+        Pt3D text;
+        dims[0]->GetPts(&text, 4);
+        EXPECT_LT((text - PositionLerp(0.5, a, b)).Length(), 0.05);
+    });
+    RunTool();  // Escape while it is placed
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(Dimensions().empty());
+}
+
+// The pop-up's other items wait for the next command until their tools are in.
+TEST_F(SmartDimTest, TheOtherItemsWaitForTheNextCommand) {
+    DimensionToolPopup();
+    PopUpClass* popup = DimensionTool_Popup();
+    ASSERT_NE(popup, nullptr);
+    Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0)))->Draw(1);
+    for (int16_t item : {1, 9, 12}) {
+        popup->SetCurrentItem(item);
+        ClickAt(Pt3D(1.3, 0, 0));
+        ClickAt(Pt3D(2, 1.5, 0));
+        gBreakFlag = 0;
+        EVT_TestInputFlag(-1);
+        driver().Key(VK_ESCAPE);
+        ASSERT_TRUE(session.Run([] { DimensionToolDispatch(); }));
+        gBreakFlag = 0;
+        EXPECT_TRUE(Dimensions().empty()) << item;
+    }
 }
 
 TEST_F(SmartDimTest, TheSubtypeFollowsTheCursor) {

@@ -131,6 +131,10 @@
 #ifdef ZD_TEST_HAS_TEXTCMDS
 #include "textcmds/text_tools.h"
 #endif
+#ifdef ZD_TEST_HAS_DIMCMDS
+#include "dimcmds/dim_tool_popup.h"
+#include "dimcmds/smart_dim_tool.h"
+#endif
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/text_font_palette.h"
 #endif
@@ -270,6 +274,11 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_TEXTCMDS
     TextTool_Reset();
+#endif
+#ifdef ZD_TEST_HAS_DIMCMDS
+    DimensionTool_ForgetPopup();
+    DimTool_SetLastCreated(nullptr);
+    DimTool_Picks() = DimToolPicks();
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     SelectFontDlg_Forget();

@@ -116,8 +116,9 @@ int16_t Draft(ASurfClass* s) {
     if (s->Dimension[4] < 1.0 && s->OptionValue[0] != 0)
         s->Dimension[4] = s->OptionValue[0];
     const double edge = std::isfinite(s->Dimension[4]) ? std::clamp(s->Dimension[4], -2e9, 2e9) : 0.0;
-    return GEI_SkinCheckedWires(source, boundary, static_cast<int32_t>(edge), s->Dimension[0],
-                                s->Dimension[2], s->Dimension[3], s);
+    // The maker reads the angle (parameter 3) first and the length (parameter 1) second.
+    return GEI_SkinCheckedWires(source, boundary, static_cast<int32_t>(edge), s->Dimension[2],
+                                s->Dimension[0], s->Dimension[3], s);
 }
 
 int16_t Fillet(ASurfClass* s) {

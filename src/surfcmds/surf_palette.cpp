@@ -27,6 +27,7 @@
 #include "shell/program_flags.h"
 #include "surfaces/asurf_class.h"
 #include "surfcmds/surf_cmd_curves.h"
+#include "surfcmds/surf_cmd_features.h"
 #include "surfcmds/surf_cmd_plane.h"
 #include "surfcmds/surf_cmd_prims.h"
 #include "surfcmds/surf_cmd_skins.h"
@@ -279,7 +280,12 @@ void SurfTool_Run() {
 void SurfFeatureTool_Run() {
     PaletteTools_Enter("SurfFeatureTool_Run");
     SurfCmd_Deselect();
-    EVT_IdleUntilCommand();
+    switch (CurrentItem(kSurfFeatureMenu)) {
+    case 2: SurfCmd_Draft(); break;
+    case 3: SurfCmd_Fillet(); break;
+    case 4: SurfCmd_TangentCover(); break;
+    default: EVT_IdleUntilCommand(); break;
+    }
     PaletteTools_Leave();
 }
 
@@ -316,6 +322,7 @@ void SurfMenus_Reset() {
     SurfCmdSkins_Reset();
     PlaneCmd_Reset();
     SurfCmdPrims_Reset();
+    SurfCmdFeatures_Reset();
 }
 
 // ---- the common steps ---------------------------------------------------------------------

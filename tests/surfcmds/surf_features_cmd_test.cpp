@@ -273,7 +273,11 @@ TEST_F(SurfFeaturesCmdTest, ATangentCoverOfSixEdgesKeepsFiveIdsAndCurvesAloneMak
     LinkMgr::UnlinkEntity(record, 0, 0);
     delete record;
 
-    // Six edges are no four-sided hole: the cover fails, is reported and leaves nothing.
+    // Three edges the sheet has and two it lacks bound no four-sided hole: the cover fails, is
+    // reported and leaves nothing.
+    gSelect->DeselectAll(0);
+    for (int32_t i = 0; i < 5; ++i)
+        SelectEdge(sheet, EdgeIdOf(sheet, i % 3) + (i >= 3 ? 1000 : 0));
     MessageBox_Reset();
     const int32_t entities = Entities(), depth = UndoDepth();
     EXPECT_EQ(SurfCmd_MakeTangentCover(), nullptr);

@@ -330,6 +330,7 @@ EntData* BuildFromSolid(SurfPrimKind kind, const Pt3D& p1, const Pt3D& p2) {
     case SurfPrimKind::kPyramid: ShowBuilt(d, s0, s1, 2.0 * gDims.radius, gDims.sides); break;
     default: ShowBuilt(d, s0, s1, 2.0 * gDims.radius, 0.0); break;
     }
+    EntryBar_SetFocus(d.focus);
     EntryBar_SetEntity(group);
     CloseStep(group);
     delete solid;
@@ -450,6 +451,7 @@ void Typed(const PrimDesc& d, char* texts, const uint8_t* kinds, int16_t reason)
     for (int i = 0; i < d.fieldCount; ++i)
         shownKinds[i] = kinds ? kinds[i] : d.builtKinds[i];
     ShowFields(d, v, shownKinds);
+    EntryBar_SetFocus(d.focus);
 }
 
 }  // namespace
@@ -511,6 +513,7 @@ EntData* SurfPrim_BuildSphere(const Pt3D& p1, const Pt3D& p2) {
     s->SetName(SurfCmd_Text(kSphere.nameText).c_str());
     const double values[6] = {p1.x, p1.y, p1.z, v.x, v.y, v.z};
     ShowFields(kSphere, values, kSphere.builtKinds);
+    EntryBar_SetFocus(kSphere.focus);
     EntryBar_SetEntity(s);
     CloseStep(s);
     return s;

@@ -272,6 +272,12 @@ TEST_F(SurfFeaturesCmdTest, ATangentCoverOfSixEdgesKeepsFiveIdsAndCurvesAloneMak
     EXPECT_EQ(record->Dimension[5], 10.0);
     LinkMgr::UnlinkEntity(record, 0, 0);
     delete record;
+    // The outline of the sheet itself bounds no hole beside it: whatever is made lies flat on
+    // the sheet, nothing folds back over it.
+    if (ASurfClass* flat = SurfCmd_MakeTangentCover()) {
+        EXPECT_NEAR(Area(flat), Area(sheet), 1e-3);
+        Undo_DoUndo(1);
+    }
 
     // Three edges the sheet has and two it lacks bound no four-sided hole: the cover fails, is
     // reported and leaves nothing.

@@ -27,8 +27,11 @@
 #include "shell/program_flags.h"
 #include "surfaces/asurf_class.h"
 #include "surfcmds/surf_cmd_curves.h"
+#include "surfcmds/surf_cmd_intersect.h"
+#include "surfcmds/surf_cmd_offsets.h"
 #include "surfcmds/surf_cmd_plane.h"
 #include "surfcmds/surf_cmd_skins.h"
+#include "surfcmds/surf_cmd_sweeps.h"
 #include "views/view_class.h"
 
 namespace {
@@ -147,6 +150,20 @@ void RunSurfItem(int16_t item) {
     case kSurfItemNSided: SurfCmd_NSided(); break;
     case kSurfItemRevolution: SurfCmd_Revolution(); break;
     case kSurfItemBranched: SurfCmd_Branched(); break;
+    case kSurfItemSwept1: SurfCmd_Swept1(); break;
+    case kSurfItemSwept2: SurfCmd_Swept2(); break;
+    case kSurfItemSwept3: SurfCmd_Swept3(); break;
+    case kSurfItemTube: SurfCmd_Tube(); break;
+    default: EVT_IdleUntilCommand(); break;
+    }
+}
+
+// The utilities that are in the program; every other item waits for the next command.
+void RunUtilsItem(int16_t item) {
+    switch (item) {
+    case 1: SurfCmd_Project(); break;
+    case 2: SurfCmd_SurfSurfIntersect(); break;
+    case 3: SurfCmd_CurveSurfIntersect(); break;
     default: EVT_IdleUntilCommand(); break;
     }
 }
@@ -156,8 +173,10 @@ void RunUntilLeft(int16_t menuId, const char* name) {
     SurfCmd_Deselect();
     PopUpClass* popUp = SurfMenus_PopUp(menuId);
     while (!gBreakFlag) {
-        // No command of these pop-ups is in the program yet: each waits for the next one.
-        EVT_IdleUntilCommand();
+        if (menuId == kSurfUtilsMenu)
+            RunUtilsItem(CurrentItem(menuId));
+        else
+            EVT_IdleUntilCommand();
         if (popUp == nullptr)
             break;
         PopUp_ResolveCancel(popUp);
@@ -275,7 +294,11 @@ void SurfTool_Run() {
 void SurfFeatureTool_Run() {
     PaletteTools_Enter("SurfFeatureTool_Run");
     SurfCmd_Deselect();
-    EVT_IdleUntilCommand();
+    switch (CurrentItem(kSurfFeatureMenu)) {
+    case 0: SurfCmd_Offset(); break;
+    case 1: SurfCmd_Blend(); break;
+    default: EVT_IdleUntilCommand(); break;
+    }
     PaletteTools_Leave();
 }
 
@@ -310,6 +333,9 @@ void SurfMenus_Reset() {
     gSettings = SurfCmdSettings();
     SurfCmdCurves_Reset();
     SurfCmdSkins_Reset();
+    SurfCmdSweeps_Reset();
+    SurfCmdOffsets_Reset();
+    SurfCmdIntersect_Reset();
     PlaneCmd_Reset();
 }
 

@@ -35,7 +35,7 @@ constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + i
 
 class SurfaceSweepsRoad : public ProgramRoadTest {
 protected:
-    SurfaceSweepsRoad() : ProgramRoadTest(Options{true, true, true, false}) {}
+    SurfaceSweepsRoad() : ProgramRoadTest(Options{.drawInModelWindow = true}) {}
 
     void ShowSurfacesPalette() {
         driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
@@ -188,6 +188,61 @@ TEST_F(SurfaceSweepsRoad, ATubeAProjectionAndAnOffsetThenThreeUndosBackToTheFirs
                             });
                         });
                     });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SurfaceSweepsRoad, Swept1OfACircleSelectedBeforeByTwoClicksAsTheRealProgramDrawsIt) {
+    InstallLanguage();
+    WhenStarted([&] {
+        // The Circles cell: a centre-point circle in the top view, then the Select tool's click
+        // on its rim.
+        ClickAt(tools_, 15, 157);
+        ClickAt(window_, 500, 400);
+        MoveAt(window_, 550, 400);
+        MoveAt(window_, 600, 400);
+        ClickAt(window_, 620, 400);
+        driver().Key(VK_ESCAPE);
+        ClickAt(window_, 620, 400);
+        // The Front View key and Zoom All: the circle seen edge on.
+        driver().Key('S').Key('E');
+        driver().OnIdle([&] {
+            ASSERT_EQ(Live<CircleClass>().size(), 1u);
+            EXPECT_EQ(Live<CircleClass>()[0]->Header.highlight, 1) << "the circle is selected";
+            ClickShaded();
+            ShowSurfacesPalette();
+            driver().OnIdle([&] {
+                ChooseFromSurfacesCell(1, kSurfMenu, kSurfItemSwept1, "Swept1 item", [&] {
+                    // Two clicks straight up above the circle: no pick is asked for.
+                    Pt3D centre;
+                    Live<CircleClass>()[0]->GetPts(&centre, 0);
+                    const double r = Live<CircleClass>()[0]->GetRadius();
+                    const POINT from = PixelOf(centre + Pt3D(0.5 * r, 0, 0.1 * r));
+                    const POINT to = PixelOf(centre + Pt3D(0.5 * r, 0, 0.5 * r));
+                    Note("sweep start", Screen(window_, from.x, from.y));
+                    Note("sweep end", Screen(window_, to.x, to.y));
+                    MoveAt(window_, from.x - 4, from.y - 4);
+                    ClickAt(window_, from.x, from.y);
+                    MoveAt(window_, to.x - 4, to.y - 4);
+                    ClickAt(window_, to.x, to.y);
+                    driver().Key(VK_ESCAPE);
+                    MoveAt(window_, 900, 800);
+                    driver().OnIdle([=, this] {
+                        // Once the command is left the sweep stays as a plain surface.
+                        const std::vector<ASurfClass*> made = Live<ASurfClass>();
+                        ASSERT_EQ(made.size(), 1u);
+                        EXPECT_NEAR(made[0]->XAxis.z / made[0]->XAxis.Length(), 1.0, 1e-3)
+                            << "swept straight up";
+                        double area = 0;
+                        EXPECT_TRUE(GEI_GetArea(made[0], &area));
+                        EXPECT_NEAR(area, 2 * 3.14159265358979 * r * made[0]->Dimension[0],
+                                    1e-3 * area);
+                        CompareWithGrab("ZD_SWEEPS_REAL_PICTURE", "surface_sweeps_road.png");
+                    });
+                    QuitWithoutSaving();
                 });
             });
         });

@@ -41,6 +41,7 @@ constexpr uint32_t kImprintMessage = 2105;
 constexpr uint8_t kMethodList = 64;
 constexpr int16_t kMethodByFace = 3;
 constexpr int16_t kFacetHit = 6;
+constexpr int16_t kFaceOrEdgeHit = 5;
 // The solid kind rebuilt as its source with the linked curves imprinted (solids/imprint_regen.h,
 // whose link constant the surface kinds share).
 constexpr uint8_t kSolidKindImprint = 46;
@@ -135,7 +136,10 @@ void ProjectTurn(int16_t method) {
     if (!gBreakFlag && SurfCmd_Pick(targets, 1482)) {
         SelHit* hit = gSelect->Item(0);
         EntData* target = hit ? hit->entity : nullptr;
-        const int32_t faceId = hit && hit->kind == kFacetHit ? hit->Index(0) : 0;
+        // A face found through the facets, or by the face pick of the face method.
+        const bool facePick = hit && (hit->kind == kFacetHit ||
+                                      (method == kMethodByFace && hit->kind == kFaceOrEdgeHit));
+        const int32_t faceId = facePick ? hit->Index(0) : 0;
         MsgLine_Show(1, 0, SurfCmd_Text(1483).c_str());
         InputEvent input(2, 2);
         input.Collect(1);

@@ -3,10 +3,13 @@
 // two blocks and the crossing points of curves through blocks, each in one undo step or none.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "base/qen_list.h"
 #include "curves/point_class.h"
+#include "kernel/body_boolean.h"
+#include "kernel/kernel_body.h"
 #include "surfcmds/surf_cmd_intersect.h"
 #include "surfcmds/surfcmds_bodies.h"
 #include "surfcmds/surfcmds_fixture.h"
@@ -60,6 +63,42 @@ TEST_F(SurfIntersectCmdTest, ACircleAboveABlockProjectsOntoItsTopUnderAHiddenNod
     EXPECT_TRUE(Surfaces(kSurfKindProjection).empty());
     for (EntData* c : made)
         EXPECT_TRUE(c->IsDeleted(255) || DocEntities()->Find(c) == nullptr);
+}
+
+TEST_F(SurfIntersectCmdTest, ALineOverASlottedBlockProjectsInTwoPiecesUnderOneNode) {
+    // A block cut through by a slot across y: two tops, one on each side of the slot.
+    BodyData* body = nullptr;
+    BodyData* slot = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(-2, -2, 0), Pt3D(2, 2, 1), &body).ok());
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(-0.5, -3, -1), Pt3D(0.5, 3, 2), &slot).ok());
+    ASSERT_TRUE(KernelSubtractAll(body, {slot}).ok());
+    GEI_DeleteAcisEntity(slot);
+    auto* block = new SolidClass();
+    block->SetKind(SOLID_KIND_BODY);
+    DocEntities()->Add(block);
+    GEI_SetEntity(block, body, 1);
+    block->SyncFaceLists(false);
+    LineClass* line = Line(Pt3D(-1.5, 0, 4), Pt3D(1.5, 0, 4));
+    qenList curves;
+    curves.Append(line);
+    Open(1449);
+    EXPECT_EQ(SurfCmd_ProjectCurves(block, 1, &curves, 0, Pt3D(0, 0, 1), Pt3D(0, 0, 0)), 2);
+    Close();
+    const std::vector<ASurfClass*> nodes = Surfaces(kSurfKindProjection);
+    ASSERT_EQ(nodes.size(), 1u);
+    const std::vector<EntData*> pieces = ChildrenBy(nodes[0], LINK_ISECT_CRVSURFPROJ);
+    ASSERT_EQ(pieces.size(), 2u);
+    double sides = 0;
+    for (EntData* piece : pieces) {
+        Pt3D a, b;
+        piece->GetPts(&a, 0);
+        piece->GetPts(&b, piece->GetNumPts() - 1);
+        EXPECT_NEAR(a.z, 1.0, 1e-6);
+        EXPECT_NEAR(b.y, 0.0, 1e-6);
+        EXPECT_NEAR(std::fabs(b.x - a.x), 1.0, 1e-6) << "from 0.5 to 1.5 on one side";
+        sides += a.x + b.x;
+    }
+    EXPECT_NEAR(sides, 0.0, 1e-6) << "one piece on each side of the slot";
 }
 
 TEST_F(SurfIntersectCmdTest, AnEntityThatIsNoCurveGetsItsNodeAndNoProjection) {

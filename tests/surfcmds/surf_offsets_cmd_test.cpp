@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "entities/surf_class.h"
+#include "input/message_line.h"
+#include "solids/solid_class.h"
 #include "surfcmds/surf_cmd_offsets.h"
 #include "surfcmds/surfcmds_bodies.h"
 #include "surfcmds/surfcmds_fixture.h"
@@ -169,6 +171,38 @@ TEST_F(SurfOffsetsCmdTest, BlendBetweenTwoSurfaceEdgesAndTheValuesItRefuses) {
     EXPECT_DOUBLE_EQ(blend->Dimension[1], 2.0);
     TypeBlend("1");
     EXPECT_NEAR(Area(blend), area, 1e-6);
+}
+
+TEST_F(SurfOffsetsCmdTest, BlendBetweenEdgesOfSolidsAsksForOneFaceOnEach) {
+    gCurrentView->SetStandardOrientation(3, 0);
+    gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+    PumpAllPending();
+    SolidClass* left = AddBlock(Pt3D(-4, -1, 0), Pt3D(-1, 1, 1));
+    SolidClass* right = AddBlock(Pt3D(1, -1, 0), Pt3D(4, 1, 1));
+    auto pixel = [](const Pt3D& p) {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
+        return w32::POINT{x, y};
+    };
+    auto click = [&](const Pt3D& p) {
+        const w32::POINT at = pixel(p);
+        driver().Move(window_, at.x - 3, at.y - 3).Move(window_, at.x, at.y).Click(window_, at.x, at.y);
+    };
+    // The facing top edges, then a face of each block.
+    click(Pt3D(-1, 0.3, 1));
+    click(Pt3D(1, 0.3, 1));
+    driver().OnIdle([] { EXPECT_EQ(std::string(MsgLine_GetPrompt()).rfind(Text(2078), 0), 0u); });
+    click(Pt3D(-2.5, 0.5, 1));
+    click(Pt3D(2.5, 0.5, 1));
+    BlendInputs in;
+    bool picked = false;
+    ASSERT_TRUE(session.Run([&] { picked = SurfCmd_PickBlendInputs(&in); }));
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(in.entities, (std::vector<EntData*>{left, right}));
+    EXPECT_GT(in.edges[0], 0);
+    EXPECT_GT(in.edges[1], 0);
+    EXPECT_EQ(in.faces[0], FaceFacing(left, Pt3D(0, 0, 1)));
+    EXPECT_EQ(in.faces[1], FaceFacing(right, Pt3D(0, 0, 1)));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "base/qen_list.h"
 #include "curves/point_class.h"
+#include "curves/tool_opts.h"
+#include "platform/w32/user.h"
 #include "kernel/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "surfcmds/surf_cmd_intersect.h"
@@ -28,6 +30,14 @@ protected:
         EntData* child = nullptr;
         for (int32_t n = 1; LinkMgr::GetChild(e->Links, link, n, &child) && child; ++n)
             out.push_back(child);
+        return out;
+    }
+    static std::vector<SolidClass*> Solids(int kind) {
+        std::vector<SolidClass*> out;
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+            if (auto* e = dynamic_cast<SolidClass*>(n->GetEnt());
+                e && !e->IsDeleted(255) && e->GetKind() == kind)
+                out.push_back(e);
         return out;
     }
     static void Open(uint32_t text) { DocUndo()->InitList(Text(text).c_str(), 1); }
@@ -145,6 +155,39 @@ TEST_F(SurfIntersectCmdTest, ImprintMakesAFeatureSolidAndHidesTheTargetOrNothing
     Undo_DoUndo(0);
     EXPECT_TRUE(block->IsDisplayable());
     EXPECT_TRUE(made->IsDeleted(255) || DocEntities()->Find(made) == nullptr);
+}
+
+TEST_F(SurfIntersectCmdTest, ProjectWithControlHeldDuringTheCurvePickImprintsTheBlock) {
+    // Seen along x: y runs across the screen and z up it.
+    gCurrentView->SetStandardOrientation(1, 0);
+    gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+    PumpAllPending();
+    SolidClass* block = AddBlock(Pt3D(-2, -2, 0), Pt3D(2, 2, 1));
+    CircleClass* circle = Circle(Pt3D(0, 0, 3), 1.0);
+    auto click = [&](const Pt3D& p) {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
+        driver().Move(window_, x - 3, y - 3).Move(window_, x, y).Click(window_, x, y);
+    };
+    driver().KeyDown(w32::VK_CONTROL);
+    click(Pt3D(0, 0.5, 3));
+    driver().KeyUp(w32::VK_CONTROL);
+    click(Pt3D(0, -1.5, 0.5));
+    click(Pt3D(0, -4.5, 5));
+    click(Pt3D(0, -4.5, 2));
+    driver().OnIdle([&] {
+        EXPECT_EQ(Solids(46).size(), 1u);
+        EXPECT_TRUE(Surfaces(kSurfKindProjection).empty()) << "no projection with Control";
+    });
+    driver().Key(w32::VK_ESCAPE);
+    const int32_t depth = UndoDepth();
+    ASSERT_TRUE(session.Run([] { SurfCmd_Project(); }));
+    gBreakFlag = 0;
+    EXPECT_EQ(UndoDepth(), depth + 1);
+    EXPECT_EQ(UndoName(), Text(1449));
+    ASSERT_EQ(Solids(46).size(), 1u);
+    EXPECT_EQ(Parents(Solids(46)[0], LINK_BODY_IMPRINT), (std::vector<EntData*>{block, circle}));
+    EXPECT_EQ(gLastProjectImprintSelect, 1);
 }
 
 TEST_F(SurfIntersectCmdTest, ControlDuringTheCurvePickSetsTheImprintFlagOncePerPress) {

@@ -196,8 +196,10 @@ public:
         badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
+        sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
+        qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
@@ -255,6 +257,7 @@ private:
     const CornerBadge* badgeBefore_ = nullptr;
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
+    FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
@@ -657,6 +660,7 @@ int RunApplication(int, char**) {
         if (gPrefsStore && gPrefsStore->GeneralGroup())
             gPrefsStore->GeneralGroup()->LoadWindowPlacements(0);
         DraftAsstFilters_Command(99);
+        SelectFontDlg_Command(kFontPaletteReadStartup, 0);
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

@@ -27,9 +27,9 @@
 #include "surfaces/gei_extract.h"
 #include "surfaces/gei_projection.h"
 #include "model/gei_face_queries.h"
-#include "model/kernel_report.h"
 #include "surfaces/surf_regen.h"
 #include "surfcmds/surf_palette.h"
+#include "surfcmds/surf_quiet_kernel.h"
 
 namespace {
 
@@ -53,18 +53,6 @@ constexpr int32_t kFlagConsumed = 2;
 int16_t gImprint = 0;
 int32_t gImprintStamp = -1;
 
-// These commands tell of no failure: kernel reports are off for a scope and back as they were
-// on every way out.
-class QuietKernel {
-public:
-    QuietKernel() : before_(GEI_GetErrorReporting()) { GEI_SetErrorReporting(0); }
-    ~QuietKernel() { GEI_SetErrorReporting(before_); }
-    QuietKernel(const QuietKernel&) = delete;
-    QuietKernel& operator=(const QuietKernel&) = delete;
-
-private:
-    int16_t before_;
-};
 
 // A hidden surface node of the kind, in the document and recorded as new; null when none can
 // be made.
@@ -188,7 +176,7 @@ int32_t SurfCmd_ProjectCurves(EntData* target, int16_t method, qenList* curves, 
                               const Pt3D& p0, const Pt3D& p1) {
     if (target == nullptr || curves == nullptr || DocEntities() == nullptr)
         return 0;
-    const QuietKernel quiet;
+    const SurfQuietKernel quiet;
     const Pt3D direction = Pt3DSubtract(p1, p0);
     const Pt3D points[2] = {p0, p1};
     int32_t made = 0;
@@ -225,7 +213,7 @@ EntData* SurfCmd_ImprintCurves(EntData* target, int16_t method, qenList* curves,
                                const Pt3D& p0, const Pt3D& p1) {
     if (target == nullptr || curves == nullptr || DocEntities() == nullptr)
         return nullptr;
-    const QuietKernel quiet;
+    const SurfQuietKernel quiet;
     const Pt3D points[2] = {p0, p1};
     EntData* result = nullptr;
     if (target->IsType(0) == QEN_SOLID) {
@@ -300,7 +288,7 @@ void SurfCmd_Project() {
 int32_t SurfCmd_IntersectPair(EntData* first, EntData* second) {
     if (first == nullptr || second == nullptr || DocEntities() == nullptr)
         return 0;
-    const QuietKernel quiet;
+    const SurfQuietKernel quiet;
     qenList curves;
     if (!GEI_SliceBodies(first, second, &curves) || curves.GetCount() == 0) {
         DeleteAll(&curves);
@@ -349,7 +337,7 @@ int32_t SurfCmd_CurveHits(EntData* curve) {
     for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
         if (EntData* e = n->GetEnt(); IsBody(e) && !e->IsDeleted(255) && e->Header.highlight == 2)
             bodies.push_back(e);
-    const QuietKernel quiet;
+    const SurfQuietKernel quiet;
     int32_t made = 0;
     std::vector<Pt3D> points(kMostCrossings);
     for (EntData* body : bodies) {

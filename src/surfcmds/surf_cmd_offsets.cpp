@@ -19,6 +19,7 @@
 #include "surfaces/asurf_class.h"
 #include "surfaces/surf_regen.h"
 #include "surfcmds/surf_palette.h"
+#include "surfcmds/surf_quiet_kernel.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ int32_t SurfCmd_OffsetSelection() {
     }
     SurfCmd_Deselect();
     gOffsetResults.clear();
+    const SurfQuietKernel quiet;
     const double distance = SurfCmd_Settings().offsetDistance;
     std::vector<EntData*> made;
     UndoList* undo = DocUndo();
@@ -215,6 +217,7 @@ void SurfCmd_OffsetTyped(char texts[kEntryBarTextSize * kEntryBarFields], const 
     if (results.empty())
         return;
     const double distance = settings.offsetDistance;
+    const SurfQuietKernel quiet;
     UndoList* undo = DocUndo();
     if (undo)
         undo->InitList(SurfCmd_Text(kUndoOffsetAgain).c_str(), 1);
@@ -308,6 +311,7 @@ ASurfClass* SurfCmd_MakeBlend(const BlendInputs& in) {
     const double value = SurfCmd_Settings().blendValue;
     if (value == 0.0 || in.entities.size() < 2)
         return nullptr;
+    const SurfQuietKernel quiet;
     ASurfClass* s = SurfCmd_NewSurface(kSurfKindBlend);
     if (s == nullptr)
         return nullptr;
@@ -341,6 +345,7 @@ void SurfCmd_BlendTyped(char texts[kEntryBarTextSize * kEntryBarFields], const u
     auto* s = dynamic_cast<ASurfClass*>(EntryBar_GetEntity());
     if (reason != 0 || s == nullptr || s->IsSubType(255) != kSurfKindBlend)
         return;
+    const SurfQuietKernel quiet;
     s->Draw(4);
     if (UndoList* undo = DocUndo()) {
         undo->InitList(SurfCmd_Text(kUndoBlendValue).c_str(), 1);

@@ -24,6 +24,7 @@
 #include "shell/program_flags.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/surf_regen.h"
+#include "surfcmds/surf_quiet_kernel.h"
 
 namespace {
 
@@ -203,6 +204,7 @@ std::vector<ASurfClass*> SurfCmd_LastSwept() {
 ASurfClass* SurfCmd_Swept1Build(const Pt3D& p0, const Pt3D& p1) {
     if (gSelect == nullptr || DocEntities() == nullptr || gSelect->GetCount() == 0)
         return nullptr;
+    const SurfQuietKernel quiet;
     UndoList* undo = DocUndo();
     if (undo)
         undo->InitList(SurfCmd_Text(kUndoSwept1).c_str(), 1);
@@ -263,6 +265,7 @@ void SurfCmd_Swept1Typed(char texts[kEntryBarTextSize * kEntryBarFields], const 
     if (last.empty())
         return;
     const Pt3D unit = Pt3DScaleToLength(vector, 1.0);
+    const SurfQuietKernel quiet;
     UndoList* undo = DocUndo();
     if (undo)
         undo->InitList(SurfCmd_Text(kUndoSweepAgain).c_str(), 1);
@@ -316,23 +319,16 @@ int16_t SurfCmd_SweepChoice(int32_t stored) {
     return stored >= 0 && stored <= 3 ? static_cast<int16_t>(stored) : 1;
 }
 
-ASurfClass* SurfCmd_MakeSwept2(Swept2Inputs& in) {
-    SurfInputs inputs{in.profile, in.path};
-    if (in.profile.entity == nullptr || in.path.entity == nullptr ||
-        in.profile.entity == in.path.entity) {
-        SurfCmd_DropMadeInputs(inputs);
-        return nullptr;
-    }
+ASurfClass* SurfCmd_NewSwept2(const Swept2Inputs& in, SurfInputs* inputs) {
     const int16_t mode = SurfCmd_SweepModeOf(in.style);
     ASurfClass* s = SurfCmd_NewSurface(kSurfKindSwept2);
-    if (s == nullptr) {
-        SurfCmd_DropMadeInputs(inputs);
+    if (s == nullptr)
         return nullptr;
-    }
+    *inputs = {in.profile, in.path};
     if (in.endOption == 3) {
         s->AssignPts(in.ends, 2);
         for (int i = 0; i < 2; ++i)
-            for (const SurfInput& input : inputs) {
+            for (const SurfInput& input : *inputs) {
                 double t = 0.0;
                 if (ParameterOnCurve(input.entity, in.ends[i], &t))
                     s->Dimension[3 + i] = t;
@@ -340,16 +336,28 @@ ASurfClass* SurfCmd_MakeSwept2(Swept2Inputs& in) {
     }
     s->OptionValue[0] = mode;
     s->OptionValue[1] = in.endOption;
-    SurfCmd_LinkInputs(s, inputs, LINK_SWEEP_SURF);
+    SurfCmd_LinkInputs(s, *inputs, LINK_SWEEP_SURF);
     if (in.endOption == 2 && in.bound != nullptr)
         LinkMgr::AddLink(in.bound, s, LINK_SWEEP_SURF, 0, 1);
     if (mode == 0) {
         // The marker enters the document with the surface, like the edge curves made here.
         if (PointClass* marker = NewOriginMarker(in.origin)) {
             LinkMgr::AddLink(marker, s, kLinkOriginMarker, 0, 1);
-            inputs.push_back({marker, true});
+            inputs->push_back({marker, true});
         }
     }
+    return s;
+}
+
+ASurfClass* SurfCmd_MakeSwept2(Swept2Inputs& in) {
+    SurfInputs inputs{in.profile, in.path};
+    if (in.profile.entity == nullptr || in.path.entity == nullptr ||
+        in.profile.entity == in.path.entity) {
+        SurfCmd_DropMadeInputs(inputs);
+        return nullptr;
+    }
+    const SurfQuietKernel quiet;
+    ASurfClass* s = SurfCmd_NewSwept2(in, &inputs);
     in.profile.madeHere = in.path.madeHere = false;
     return SurfCmd_Commit(s, inputs, kUndoSweep);
 }
@@ -417,6 +425,7 @@ ASurfClass* SurfCmd_MakeSwept3(SurfInputs& sections, SurfInput rail1, SurfInput 
         return nullptr;
     }
     SurfCmd_Deselect();
+    const SurfQuietKernel quiet;
     ASurfClass* s = SurfCmd_NewSurface(kSurfKindSwept3);
     if (s != nullptr) {
         s->OptionValue[0] = 3;
@@ -484,6 +493,7 @@ ASurfClass* SurfCmd_MakeTube(SurfInput path) {
         SurfCmd_DropMadeInputs(inputs);
         return nullptr;
     }
+    const SurfQuietKernel quiet;
     const bool space = IsCurve(path.entity) && !IsCurvePlanar(path.entity);
     ASurfClass* s = SurfCmd_NewSurface(space ? kSurfKindTubeSpace : kSurfKindTube);
     if (s != nullptr) {
@@ -507,6 +517,7 @@ void SurfCmd_TubeTyped(char texts[kEntryBarTextSize * kEntryBarFields], const ui
     if (s == nullptr || (s->IsSubType(255) != kSurfKindTube &&
                          s->IsSubType(255) != kSurfKindTubeSpace))
         return;
+    const SurfQuietKernel quiet;
     s->Draw(4);
     if (UndoList* undo = DocUndo()) {
         undo->InitList(SurfCmd_Text(kUndoTubeDiameter).c_str(), 1);

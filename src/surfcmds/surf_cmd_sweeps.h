@@ -57,6 +57,10 @@ struct Swept2Inputs {
     Pt3D ends[2];       // end option 3: the two points the sweep runs between
     EntData* bound = nullptr;  // end option 2: the solid or surface the sweep runs up to
 };
+// The record of the surface before it is regenerated (not in the document): kind, counts, end
+// points and parameters, the profile, the path and the bound linked in that order, and in sweep
+// mode 0 the origin marker. The inputs to commit with it (the marker among them) go to inputs.
+ASurfClass* SurfCmd_NewSwept2(const Swept2Inputs& in, SurfInputs* inputs);
 // Builds the surface (undo group 1444); null when it fails, the profile and path are missing
 // or the same entity (the edge curves made here are deleted then).
 ASurfClass* SurfCmd_MakeSwept2(Swept2Inputs& in);

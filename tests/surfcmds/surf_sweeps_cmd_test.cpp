@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "curves/bspline_class.h"
@@ -12,6 +13,7 @@
 #include "curves/tool_opts.h"
 #include "platform/w32/user.h"
 #include "surfcmds/surf_cmd_sweeps.h"
+#include "surfcmds/surfcmds_bodies.h"
 #include "surfcmds/surfcmds_fixture.h"
 
 namespace zdtest {
@@ -223,6 +225,29 @@ TEST_F(SurfSweepsCmdTest, Swept2RefusesAMissingOrSamePathAndStoresTheEndPoints) 
     EXPECT_NEAR(s->RefPts(1).z, 3.0, 1e-12);
     EXPECT_NEAR(s->Dimension[3], 0.25, 1e-6);
     EXPECT_NEAR(s->Dimension[4], 0.75, 1e-6);
+
+    // End option 2: the bounding solid is the third input.
+    SolidClass* bound = AddBlock(Pt3D(-3, -3, 2), Pt3D(3, 3, 3));
+    Swept2Inputs upTo;
+    upTo.style = 1;
+    upTo.endOption = 2;
+    upTo.profile = {profile, false};
+    upTo.path = {path, false};
+    upTo.bound = bound;
+    SurfInputs inputs;
+    std::unique_ptr<ASurfClass> record(SurfCmd_NewSwept2(upTo, &inputs));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->OptionValue[1], 2);
+    EXPECT_EQ(Parents(record.get(), LINK_SWEEP_SURF),
+              (std::vector<EntData*>{profile, path, bound}));
+    LinkMgr::UnlinkEntity(record.get(), 0, 0);
+    // A sweep the kernel cannot build up to the bound goes without a word and leaves nothing.
+    const int32_t messages = MessageBox_Count();
+    const int32_t children = Children(bound);
+    if (SurfCmd_MakeSwept2(upTo) == nullptr) {
+        EXPECT_EQ(MessageBox_Count(), messages);
+        EXPECT_EQ(Children(bound), children);
+    }
 }
 
 TEST_F(SurfSweepsCmdTest, Swept2StoredChoicesOutsideTheListsAndTheRigidBetweenPoints) {

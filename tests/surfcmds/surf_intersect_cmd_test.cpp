@@ -157,6 +157,27 @@ TEST_F(SurfIntersectCmdTest, ImprintMakesAFeatureSolidAndHidesTheTargetOrNothing
     EXPECT_TRUE(made->IsDeleted(255) || DocEntities()->Find(made) == nullptr);
 }
 
+TEST_F(SurfIntersectCmdTest, ImprintOnASurfaceMakesAnImprintedSurfaceWithTheTargetsLooks) {
+    ASurfClass* sheet = RuledSheet(Pt3D(-2, -2, 0), Pt3D(2, -2, 0), Pt3D(-2, 2, 0), Pt3D(2, 2, 0));
+    sheet->Header.lineStyle.SetColor(RGB8{10, 120, 200});
+    CircleClass* circle = Circle(Pt3D(0, 0, 2), 1.0);
+    qenList curves;
+    curves.Append(circle);
+    Open(1449);
+    EntData* made = SurfCmd_ImprintCurves(sheet, 2, &curves, 0, Pt3D(0, 0, 1), Pt3D(0, 0, 0));
+    Close();
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(made->IsType(QEN_ASURFACE));
+    EXPECT_EQ(made->IsSubType(255), kSurfKindImprint);
+    EXPECT_EQ(static_cast<ASurfClass*>(made)->Dimension[0], 2.0);
+    EXPECT_EQ(Parents(made, LINK_BODY_IMPRINT), (std::vector<EntData*>{sheet, circle}));
+    EXPECT_EQ(made->Header.lineStyle.color.blue, 200) << "the target's pen";
+    int32_t faces = 0;
+    ASSERT_TRUE(GEI_CountFaces(made, &faces));
+    EXPECT_GE(faces, 2) << "the circle cuts the sheet";
+    EXPECT_FALSE(sheet->IsDisplayable());
+}
+
 TEST_F(SurfIntersectCmdTest, ProjectWithControlHeldDuringTheCurvePickImprintsTheBlock) {
     // Seen along x: y runs across the screen and z up it.
     gCurrentView->SetStandardOrientation(1, 0);

@@ -659,8 +659,7 @@ int RunApplication(int, char**) {
         gAppContext->queueIdle = 0;
         if (gPrefsStore && gPrefsStore->GeneralGroup())
             gPrefsStore->GeneralGroup()->LoadWindowPlacements(0);
-        DraftAsstFilters_Command(99);
-        SelectFontDlg_Command(kFontPaletteReadStartup, 0);
+        ModelessPalettes_StartupSettings(1);
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

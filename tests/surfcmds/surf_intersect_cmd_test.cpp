@@ -255,6 +255,45 @@ TEST_F(SurfIntersectCmdTest, TwoCrossingBlocksGiveSectionCurvesAndDisjointOnesNo
         EXPECT_EQ(c->GetCategory(), ENT_CATEGORY_CURVE);
 }
 
+TEST_F(SurfIntersectCmdTest, SurfSurfIntersectPicksTwoBodiesAndCurveSurfACurveThenABody) {
+    gCurrentView->SetStandardOrientation(3, 0);
+    gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+    PumpAllPending();
+    SolidClass* a = AddBlock(Pt3D(-3, -1, 0), Pt3D(1, 1, 2));
+    SolidClass* b = AddBlock(Pt3D(0, -1, 1), Pt3D(4, 1, 3));
+    LineClass* line = Line(Pt3D(-5, 0, 1.5), Pt3D(5, 0, 1.5));
+    auto click = [&](const Pt3D& p) {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
+        driver().Move(window_, x - 3, y - 3).Move(window_, x, y).Click(window_, x, y);
+    };
+    click(Pt3D(-2, 0.5, 2));
+    click(Pt3D(3, 0.5, 3));
+    driver().Key(w32::VK_ESCAPE);
+    int32_t depth = UndoDepth();
+    ASSERT_TRUE(session.Run([] { SurfCmd_SurfSurfIntersect(); }));
+    gBreakFlag = 0;
+    EXPECT_EQ(UndoDepth(), depth + 1);
+    ASSERT_EQ(Surfaces(kSurfKindSurfSurf).size(), 1u);
+    EXPECT_EQ(Parents(Surfaces(kSurfKindSurfSurf)[0], LINK_ISECT_SURFSURF),
+              (std::vector<EntData*>{a, b}));
+    EXPECT_EQ(gSelect->GetCount(), 0);
+
+    // The line, then a block: one node with the two points where the line enters and leaves.
+    click(Pt3D(-4.5, 0, 1.5));
+    click(Pt3D(-2, 0.5, 2));
+    driver().Key(w32::VK_ESCAPE);
+    depth = UndoDepth();
+    ASSERT_TRUE(session.Run([] { SurfCmd_CurveSurfIntersect(); }));
+    gBreakFlag = 0;
+    EXPECT_EQ(UndoDepth(), depth + 1);
+    EXPECT_EQ(UndoName(), Text(1453));
+    const std::vector<ASurfClass*> nodes = Surfaces(kSurfKindCurveSurf);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(Parents(nodes[0], LINK_ISECT_CRVSURF), (std::vector<EntData*>{line, a}));
+    EXPECT_EQ(ChildrenBy(nodes[0], LINK_ISECT_CRVSURF).size(), 2u);
+}
+
 TEST_F(SurfIntersectCmdTest, ThreeCurvesThroughTwoBlocksGiveAtMostSixNodesOfPoints) {
     SolidClass* a = AddBlock(Pt3D(0, 0, 0), Pt3D(2, 2, 2));
     SolidClass* b = AddBlock(Pt3D(4, 0, 0), Pt3D(6, 2, 2));

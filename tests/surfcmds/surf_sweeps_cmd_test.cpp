@@ -309,6 +309,41 @@ TEST_F(SurfSweepsCmdTest, Swept3ClosedByControlBeforeTheFirstRailAndLinkedRailsF
     EXPECT_EQ(SurfCmd_MakeSwept3(again, {rail1, false}, {nullptr, false}, 0), nullptr);
 }
 
+TEST_F(SurfSweepsCmdTest, Swept3TakesSectionsByABoxAndTheRailsOneByOneWithControlHeld) {
+    gCurrentView->SetStandardOrientation(3, 0);
+    gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+    PumpAllPending();
+    LineClass* rail1 = Line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
+    LineClass* rail2 = Line(Pt3D(0, 2, 0), Pt3D(4, 2, 0));
+    LineClass* section = Line(Pt3D(0, 0, 0), Pt3D(0, 2, 0));
+    auto pixel = [](const Pt3D& p) {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
+        return w32::POINT{x, y};
+    };
+    auto click = [&](const Pt3D& p) {
+        const w32::POINT at = pixel(p);
+        driver().Move(window_, at.x - 3, at.y - 3).Move(window_, at.x, at.y).Click(window_, at.x, at.y);
+    };
+    const w32::POINT from = pixel(Pt3D(-0.5, -0.5, 0)), to = pixel(Pt3D(0.5, 2.5, 0));
+    driver().Move(window_, from.x, from.y).Drag(window_, from.x, from.y, to.x, to.y);
+    driver().KeyDown(w32::VK_CONTROL);
+    click(Pt3D(2, 0, 0));
+    click(Pt3D(2, 2, 0));
+    driver().KeyUp(w32::VK_CONTROL);
+    driver().Key(w32::VK_ESCAPE);
+    const int32_t depth = UndoDepth();
+    ASSERT_TRUE(session.Run([] { SurfCmd_Swept3(); }));
+    gBreakFlag = 0;
+    EXPECT_EQ(UndoDepth(), depth + 1);
+    const std::vector<ASurfClass*> made = Surfaces(kSurfKindSwept3);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(Parents(made[0], LINK_SWEEP_SURF), (std::vector<EntData*>{rail1, rail2, section}));
+    EXPECT_EQ(made[0]->OptionValue[0], 3);
+    EXPECT_EQ(made[0]->OptionValue[1], 1) << "Control was held for the rails";
+    EXPECT_EQ(gAppContext->GetCallback2(), nullptr) << "the hook goes with the command";
+}
+
 TEST_F(SurfSweepsCmdTest, TubeKindByPathAndATypedDiameterRebuildsOrIsUndone) {
     SurfCmd_Settings().tubeRadius = 0.5;
     struct Case {

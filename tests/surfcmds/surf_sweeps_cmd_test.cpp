@@ -11,6 +11,7 @@
 #include "curves/bspline_class.h"
 #include "curves/point_class.h"
 #include "curves/tool_opts.h"
+#include "input/message_line.h"
 #include "platform/w32/user.h"
 #include "surfcmds/surf_cmd_sweeps.h"
 #include "surfcmds/surfcmds_bodies.h"
@@ -268,6 +269,39 @@ TEST_F(SurfSweepsCmdTest, Swept2StoredChoicesOutsideTheListsAndTheRigidBetweenPo
     gBreakFlag = 0;
     EXPECT_EQ(gLastSurfStyleSelect, 3);
     EXPECT_EQ(gLastSurfTermSelect, 1);
+    gLastSurfStyleSelect = gLastSurfTermSelect = 1;
+}
+
+TEST_F(SurfSweepsCmdTest, Swept2InStyle2AsksForTheOriginAfterProfileAndPath) {
+    // Seen along x: y runs across the screen and z up it.
+    gCurrentView->SetStandardOrientation(1, 0);
+    gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+    PumpAllPending();
+    CircleClass* profile = Circle(Pt3D(0, 0, 0), 1.0);
+    LineClass* path = Line(Pt3D(0, 0, 0), Pt3D(0, 0, 4));
+    auto click = [&](const Pt3D& p) {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
+        driver().Move(window_, x - 3, y - 3).Move(window_, x, y).Click(window_, x, y);
+    };
+    gLastSurfStyleSelect = 2;
+    gLastSurfTermSelect = 0;
+    click(Pt3D(0, 0.6, 0));
+    click(Pt3D(0, 0, 2.5));
+    driver().OnIdle([] { EXPECT_STREQ(MsgLine_GetPrompt(), Text(1471).c_str()); });
+    click(Pt3D(0, -3, 1.5));
+    driver().Key(w32::VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { SurfCmd_Swept2(); }));
+    gBreakFlag = 0;
+    const std::vector<ASurfClass*> made = Surfaces(kSurfKindSwept2);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(Parents(made[0], LINK_SWEEP_SURF), (std::vector<EntData*>{profile, path}));
+    EXPECT_EQ(made[0]->OptionValue[0], 0);
+    const std::vector<EntData*> marker = Parents(made[0], kLinkOriginMarker);
+    ASSERT_EQ(marker.size(), 1u);
+    EXPECT_NEAR(marker[0]->RefPts(0).y, -3.0, 0.05);
+    EXPECT_NEAR(marker[0]->RefPts(0).z, 1.5, 0.05);
+    EXPECT_EQ(gLastSurfStyleSelect, 2);
     gLastSurfStyleSelect = gLastSurfTermSelect = 1;
 }
 

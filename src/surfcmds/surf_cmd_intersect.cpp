@@ -60,7 +60,7 @@ ASurfClass* NewNode(uint8_t kind) {
     ASurfClass* node = SurfCmd_NewSurface(kind);
     if (node == nullptr)
         return nullptr;
-    node->Header.shown = 0;
+    node->Header.consumed = 1;  // the hidden byte: never drawn, picked or counted
     DocEntities()->Add(node);
     SurfCmd_RecordCreated(node);
     return node;

@@ -123,7 +123,7 @@ PointClass* NewOriginMarker(const Pt3D& origin) {
     PointClass* marker = PointClass::PointClassAt(&origin);
     if (marker == nullptr)
         return nullptr;
-    marker->Header.shown = 0;
+    marker->Header.consumed = 1;  // the hidden byte: never drawn, picked or counted
     marker->Header.lineStyle.SetArrowStart(kMarkerArrow);
     return marker;
 }

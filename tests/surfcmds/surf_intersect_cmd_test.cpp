@@ -57,7 +57,7 @@ TEST_F(SurfIntersectCmdTest, ACircleAboveABlockProjectsOntoItsTopUnderAHiddenNod
     const std::vector<ASurfClass*> nodes = Surfaces(kSurfKindProjection);
     ASSERT_EQ(nodes.size(), 1u);
     ASurfClass* node = nodes[0];
-    EXPECT_EQ(node->Header.shown, 0);
+    EXPECT_EQ(node->Header.consumed, 1);
     EXPECT_EQ(Parents(node, LINK_ISECT_CRVSURFPROJ), (std::vector<EntData*>{circle, block}));
     EXPECT_EQ(node->FaceId, 0) << "a whole-entity pick";
     EXPECT_EQ(node->Dimension[0], 2.0) << "the method";
@@ -247,7 +247,7 @@ TEST_F(SurfIntersectCmdTest, TwoCrossingBlocksGiveSectionCurvesAndDisjointOnesNo
     const std::vector<ASurfClass*> nodes = Surfaces(kSurfKindSurfSurf);
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0]->OptionValue[0], 2);
-    EXPECT_EQ(nodes[0]->Header.shown, 0);
+    EXPECT_EQ(nodes[0]->Header.consumed, 1);
     EXPECT_EQ(Parents(nodes[0], LINK_ISECT_SURFSURF), (std::vector<EntData*>{a, b}));
     const std::vector<EntData*> curves = ChildrenBy(nodes[0], LINK_ISECT_SURFSURF);
     EXPECT_EQ(static_cast<int32_t>(curves.size()), made);
@@ -319,7 +319,7 @@ TEST_F(SurfIntersectCmdTest, ThreeCurvesThroughTwoBlocksGiveAtMostSixNodesOfPoin
     const std::vector<ASurfClass*> nodes = Surfaces(kSurfKindCurveSurf);
     EXPECT_EQ(nodes.size(), 4u);
     for (ASurfClass* n : nodes) {
-        EXPECT_EQ(n->Header.shown, 0);
+        EXPECT_EQ(n->Header.consumed, 1);
         const std::vector<EntData*> parents = Parents(n, LINK_ISECT_CRVSURF);
         ASSERT_EQ(parents.size(), 2u);
         EXPECT_NE(parents[0], miss);

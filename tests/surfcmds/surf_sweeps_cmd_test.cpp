@@ -185,7 +185,7 @@ TEST_F(SurfSweepsCmdTest, Swept2StylesEndOptionsAndTheProfileOrigin) {
         const std::vector<EntData*> marker = Parents(s, kLinkOriginMarker);
         ASSERT_EQ(marker.size(), k.marker ? 1u : 0u) << k.what;
         if (k.marker) {
-            EXPECT_EQ(marker[0]->Header.shown, 0) << k.what;
+            EXPECT_EQ(marker[0]->Header.consumed, 1) << k.what;
             EXPECT_EQ(marker[0]->Header.lineStyle.arrowStart & ARROW_STYLE_MASK, 12) << k.what;
             EXPECT_NE(DocEntities()->Find(marker[0]), nullptr) << k.what;
         }

@@ -200,7 +200,7 @@ int32_t SurfCmd_ProjectCurves(EntData* target, int16_t method, qenList* curves, 
             auto* curve = static_cast<EntData*>(projected.GetItem(k));
             if (curve == nullptr)
                 continue;
-            // Each piece runs the way its source runs.
+            // Each piece is turned by where it crosses the plane across its source's start.
             NearestPlaneCrossing(source, curve, 0);
             EnterResult(node, curve, LINK_ISECT_CRVSURFPROJ);
             ++made;

@@ -28,8 +28,8 @@ void SurfCmd_CurveSurfIntersect();
 // A stored projection method as the command takes it: 1 to 3, anything else 1.
 int16_t SurfCmd_ProjectMethod(int32_t stored);
 // One hidden kind-50 node per entity of the list, recorded as new, tied to it and the target;
-// a curve is projected onto the target along p1 - p0 and each new curve, turned to run with its
-// source, hangs below the node. The caller holds the undo group open. The curves made.
+// a curve is projected onto the target along p1 - p0 and each new curve, oriented against its
+// source (NearestPlaneCrossing: a crossing below half its length turns it), hangs below the node. The caller holds the undo group open. The curves made.
 int32_t SurfCmd_ProjectCurves(EntData* target, int16_t method, qenList* curves, int32_t faceId,
                               const Pt3D& p0, const Pt3D& p1);
 // The imprint of the curves on the target along p1 - p0: an imprinted solid (kind 46) for a

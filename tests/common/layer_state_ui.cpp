@@ -116,6 +116,7 @@
 #endif
 #ifdef ZD_TEST_HAS_SELECT
 #include "select/palette_tools.h"
+#include "select/select_modifier_hook.h"
 #include "select/xform_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
@@ -255,6 +256,7 @@ void ResetInterfaceState() {
 #ifdef ZD_TEST_HAS_SELECT
     ShowTool_Reset();
     PaletteTools_Reset();
+    Select_ModifierHookReset();
     Xform_ResetAll();
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS

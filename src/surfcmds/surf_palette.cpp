@@ -28,9 +28,12 @@
 #include "surfaces/asurf_class.h"
 #include "surfcmds/surf_cmd_curves.h"
 #include "surfcmds/surf_cmd_features.h"
+#include "surfcmds/surf_cmd_intersect.h"
+#include "surfcmds/surf_cmd_offsets.h"
 #include "surfcmds/surf_cmd_plane.h"
 #include "surfcmds/surf_cmd_prims.h"
 #include "surfcmds/surf_cmd_skins.h"
+#include "surfcmds/surf_cmd_sweeps.h"
 #include "views/view_class.h"
 
 namespace {
@@ -149,6 +152,20 @@ void RunSurfItem(int16_t item) {
     case kSurfItemNSided: SurfCmd_NSided(); break;
     case kSurfItemRevolution: SurfCmd_Revolution(); break;
     case kSurfItemBranched: SurfCmd_Branched(); break;
+    case kSurfItemSwept1: SurfCmd_Swept1(); break;
+    case kSurfItemSwept2: SurfCmd_Swept2(); break;
+    case kSurfItemSwept3: SurfCmd_Swept3(); break;
+    case kSurfItemTube: SurfCmd_Tube(); break;
+    default: EVT_IdleUntilCommand(); break;
+    }
+}
+
+// The utilities that are in the program; every other item waits for the next command.
+void RunUtilsItem(int16_t item) {
+    switch (item) {
+    case 1: SurfCmd_Project(); break;
+    case 2: SurfCmd_SurfSurfIntersect(); break;
+    case 3: SurfCmd_CurveSurfIntersect(); break;
     default: EVT_IdleUntilCommand(); break;
     }
 }
@@ -158,8 +175,10 @@ void RunUntilLeft(int16_t menuId, const char* name) {
     SurfCmd_Deselect();
     PopUpClass* popUp = SurfMenus_PopUp(menuId);
     while (!gBreakFlag) {
-        // No command of these pop-ups is in the program yet: each waits for the next one.
-        EVT_IdleUntilCommand();
+        if (menuId == kSurfUtilsMenu)
+            RunUtilsItem(CurrentItem(menuId));
+        else
+            EVT_IdleUntilCommand();
         if (popUp == nullptr)
             break;
         PopUp_ResolveCancel(popUp);
@@ -281,6 +300,8 @@ void SurfFeatureTool_Run() {
     PaletteTools_Enter("SurfFeatureTool_Run");
     SurfCmd_Deselect();
     switch (CurrentItem(kSurfFeatureMenu)) {
+    case 0: SurfCmd_Offset(); break;
+    case 1: SurfCmd_Blend(); break;
     case 2: SurfCmd_Draft(); break;
     case 3: SurfCmd_Fillet(); break;
     case 4: SurfCmd_TangentCover(); break;
@@ -320,6 +341,9 @@ void SurfMenus_Reset() {
     gSettings = SurfCmdSettings();
     SurfCmdCurves_Reset();
     SurfCmdSkins_Reset();
+    SurfCmdSweeps_Reset();
+    SurfCmdOffsets_Reset();
+    SurfCmdIntersect_Reset();
     PlaneCmd_Reset();
     SurfCmdPrims_Reset();
     SurfCmdFeatures_Reset();

@@ -14,6 +14,7 @@
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "prefs/select_prefs_group.h"
+#include "prefs/display_prefs_group.h"
 #include "document/select_set.h"
 #include "document/document.h"
 #include "document/draw_target.h"
@@ -254,6 +255,17 @@ void SetEntityPenWidth(EntData* entity, int16_t mode) {
         DrawOut().SetLineWidth(w);
     else
         DrawOut().SetPen(kind, w, 1);
+}
+
+void SetEntityEdgeColor(EntData* entity, int16_t mode) {
+    const qenDisplayPrefsGroup* display = PREFS_GetDisplayGroup();
+    if (!entity || mode != 1 || !display)
+        return;
+    RGB8 pen;
+    entity->GetEffectivePen(&pen);
+    RGB8 edge = pen;
+    if (display->GetEntityColor(entity->IsType(0), pen, &edge) && edge.Differs(pen))
+        DrawOut().SetColor(edge);
 }
 
 void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {

@@ -5,6 +5,7 @@
 #include "base/named_color_table.h"
 #include "base/folder_search.h"
 #include "base/qen_folder.h"
+#include "display/prefs_views.h"
 #include "drafting/pict_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_view_link.h"
@@ -71,22 +72,6 @@ std::string ColourName(const RGB8& c) {
 }
 
 }  // namespace
-
-void PREFS_DrawGradient(const Rect16& rect, const RGB8& top, const RGB8& bottom) {
-    const int h = rect.bottom - rect.top + 1;
-    if (h <= 0)
-        return;
-    for (int i = 0; i < h; ++i) {
-        auto mix = [&](uint8_t a, uint8_t b) {
-            return static_cast<uint8_t>(a * (h - i) / h + b * i / h);
-        };
-        const RGB8 c(mix(top.red, bottom.red), mix(top.green, bottom.green),
-                     mix(top.blue, bottom.blue));
-        W2D_SetColor(&c);
-        const auto y = static_cast<int16_t>(rect.top + i);
-        W2D_LineTo(rect.left, y, rect.right, y);
-    }
-}
 
 Rect16 PrefsDlg_PageToDialog(qenDialog* dialog, Rect16 rect) {
     if (auto* prefs = dynamic_cast<qenPrefsDlgC*>(dialog))

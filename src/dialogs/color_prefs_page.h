@@ -1,6 +1,6 @@
 // The Colours page of the Preferences dialog: background colour, the gradient with its second
 // colour or a picture from the textures folder as background, the foreground colour, and a
-// preview of the model window's look; and the gradient fill it draws with.
+// preview of the model window's look.
 #pragma once
 
 #include <cstdint>
@@ -68,8 +68,5 @@ private:
     std::unique_ptr<PictClass> preview_;
 };
 
-// One horizontal line per pixel row from the top colour to the bottom colour; nothing when
-// the bottom is above the top.
-void PREFS_DrawGradient(const Rect16& rect, const RGB8& top, const RGB8& bottom);
 // The page rectangle moved into the dialog as the page's controls are.
 Rect16 PrefsDlg_PageToDialog(qenDialog* dialog, Rect16 rect);

@@ -67,6 +67,22 @@ BackgroundPictureFiles& Display_BackgroundPictureFiles() {
     return files;
 }
 
+void PREFS_DrawGradient(const Rect16& rect, const RGB8& top, const RGB8& bottom) {
+    const int h = rect.bottom - rect.top + 1;
+    if (h <= 0)
+        return;
+    for (int i = 0; i < h; ++i) {
+        auto mix = [&](uint8_t a, uint8_t b) {
+            return static_cast<uint8_t>(a * (h - i) / h + b * i / h);
+        };
+        const RGB8 c(mix(top.red, bottom.red), mix(top.green, bottom.green),
+                     mix(top.blue, bottom.blue));
+        W2D_SetColor(&c);
+        const auto y = static_cast<int16_t>(rect.top + i);
+        W2D_LineTo(rect.left, y, rect.right, y);
+    }
+}
+
 int16_t RENDER_FixTextureFileName(const std::string& name, int16_t folderId) {
     if (name.size() <= 4 || folderId < 0 || folderId > 32)
         return 0;

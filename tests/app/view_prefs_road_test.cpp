@@ -3,6 +3,8 @@
 // window once OK is pressed, the Selection page's colour draws a clicked line in it, and both
 // pages show what was saved when the dialog is opened again. tests/app/real_view_prefs_road.sh
 // takes the gradient through the real program under Xvfb.
+#include <cstdlib>
+
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
 #include "dialogs/color_prefs_page.h"
@@ -115,6 +117,52 @@ TEST_F(ViewPrefsRoad, ColoursAndTheSelectionColourReachTheModelWindow) {
             Push(dlg, kIdCancel);
         });
         QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The keys the real check types: File > Preferences, Home for the first page (Colours, its
+// gradient on by default), Return for OK. The model window then shows the vertical gradient
+// from white at its top to 0,64,128 at its foot; ZD_VIEW_PREFS_REAL_GRAB (the real program's
+// screen grab) is compared over a part of the model window's drawing area.
+class ViewPrefsRealRoad : public ProgramRoadTest {
+protected:
+    ViewPrefsRealRoad()
+        : ProgramRoadTest(Options{.shippedBitmaps = false, .drawInModelWindow = true}) {}
+    void SetUp() override {
+        ProgramRoadTest::SetUp();
+        InstallLanguage();
+        session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    }
+};
+
+TEST_F(ViewPrefsRealRoad, TheColoursPagesGradientFillsTheModelWindow) {
+    WhenStarted([&] {
+        driver().Menu(129 * 256 + 14);
+        driver().OnIdle([&] {
+            qenDialog* dialog = nullptr;
+            if (HWND top = Dlg_ModalTop())
+                Win_GetWindowObject(top, &dialog);
+            ASSERT_NE(dynamic_cast<qenPrefsDlgC*>(dialog), nullptr);
+        });
+        driver().Key(VK_HOME).Key(VK_RETURN);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Dlg_ModalTop(), nullptr) << "OK ended the dialog";
+            const plat::Image client = ui::SnapshotClient(window_);
+            const int h = client.Height();
+            ASSERT_GT(h, 100);
+            EXPECT_TRUE(road::Near(client.Pixel(5, 0), 0xFFFFFFFFu, 3)) << std::hex << client.Pixel(5, 0);
+            EXPECT_TRUE(road::Near(client.Pixel(5, h - 1), 0xFF003F7Fu, 3))
+                << std::hex << client.Pixel(5, h - 1);
+            EXPECT_TRUE(road::Near(client.Pixel(5, h / 2), 0xFF80A0BFu, 4))
+                << std::hex << client.Pixel(5, h / 2);
+            const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+            road::SavePicture(frame, "ZD_ROAD_PICTURES", "view_prefs_gradient.png");
+            if (const char* real = std::getenv("ZD_VIEW_PREFS_REAL_GRAB"))
+                road::ExpectLikeGrab(frame, real, 150, 150, 350, 700, 24, 350 * 700 / 100,
+                                     "the gradient of the model window");
+        });
+        CloseFrame();
     });
     EXPECT_EQ(Run(), 0);
 }

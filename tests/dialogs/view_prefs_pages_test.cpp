@@ -9,6 +9,7 @@
 #include "dialogs/display_prefs_page.h"
 #include "dialogs/prefs_dlg.h"
 #include "dialogs/select_prefs_page.h"
+#include "display/prefs_views.h"
 #include "display/sys_gl.h"
 #include "display/view_tools_fixture.h"
 #include "platform/plat/system_dialogs.h"

@@ -159,7 +159,7 @@ TEST_F(ViewPrefsRealRoad, TheColoursPagesGradientFillsTheModelWindow) {
             const plat::Image frame = ui::Snapshot(Win_FrameWindow());
             road::SavePicture(frame, "ZD_ROAD_PICTURES", "view_prefs_gradient.png");
             if (const char* real = std::getenv("ZD_VIEW_PREFS_REAL_GRAB"))
-                road::ExpectLikeGrab(frame, real, 150, 150, 350, 700, 24, 350 * 700 / 100,
+                road::ExpectLikeGrab(frame, real, 850, 120, 350, 800, 24, 350 * 800 / 100,
                                      "the gradient of the model window");
         });
         CloseFrame();

@@ -200,8 +200,10 @@ public:
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
+        sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
+        qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
@@ -263,6 +265,7 @@ private:
     const CornerBadge* badgeBefore_ = nullptr;
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
+    FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
@@ -664,7 +667,7 @@ int RunApplication(int, char**) {
         gAppContext->queueIdle = 0;
         if (gPrefsStore && gPrefsStore->GeneralGroup())
             gPrefsStore->GeneralGroup()->LoadWindowPlacements(0);
-        DraftAsstFilters_Command(99);
+        ModelessPalettes_StartupSettings(1);
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

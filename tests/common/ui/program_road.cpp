@@ -79,6 +79,8 @@ void ProgramRoadTest::SetUp() {
         settings += "[View]\nPageScale=0\n";
     if (options_.flatBackground)
         settings += "[Colors]\nEnable_Gradient=FALSE\n";
+    if (options_.classicViews)
+        settings += "[General]\nAerospaceViewDefs=FALSE\n";
     if (!settings.empty()) {
         std::string user;
         FILE_GetIniFilePath(user, 2, 0);

@@ -79,6 +79,10 @@ protected:
         // The user's settings turn the background gradient off: roads that count the ink on
         // a flat background (real_flat_background of tests/common/real_run.sh does the same).
         bool flatBackground = false;
+        // The user's settings ask for the standard views of the older convention (front and
+        // side not turned to the aerospace axes), the one the roads' pictures and screen points
+        // were laid out in; the real-program scripts ask for it too (tests/common/real_run.sh).
+        bool classicViews = true;
     };
     ProgramRoadTest() = default;
     explicit ProgramRoadTest(Options options) : options_(options) {}

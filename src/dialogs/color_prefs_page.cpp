@@ -11,6 +11,7 @@
 #include "prefs/prefs_view_link.h"
 #include "platform/w32/user.h"
 #include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/ctl_pages.h"
@@ -276,6 +277,17 @@ void qenColorPrefsPage::Draw(bool paint) {
         DrawStretched(*preview_, preview);
     }
     Fill(fore, foreground_);
+    // The sample text in the foreground colour, centred in the preview.
+    const std::string sample = Text(2601);
+    int16_t textHeight = 0;
+    const int16_t textWidth = W2D_GetTextExtent(sample.c_str(), &textHeight);
+    RGB8 previousBack;
+    W2D_SetTextBackColor(&previousBack, &background_);
+    W2D_SetColor(&foreground_);
+    W2D_TextOut(static_cast<int16_t>(preview.left + (preview.right - preview.left) / 2 - textWidth / 2),
+                static_cast<int16_t>(preview.top + (preview.bottom - preview.top) / 2 + textHeight / 2),
+                sample.c_str());
+    W2D_SetTextBackColor(nullptr, &previousBack);
     Frame(back);
     if (gradient_ && (!paint || !picture))
         Frame(back2);

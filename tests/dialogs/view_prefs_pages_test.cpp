@@ -110,6 +110,32 @@ protected:
 
 bool Same(const RGB8& a, const RGB8& b) { return a.Equals(b) != 0; }
 
+// The page's swatches drawn into a bitmap of the dialog's size; the colour at a point.
+class SwatchPicture {
+public:
+    SwatchPicture() {
+        dc_ = w32::CreateCompatibleDC(nullptr);
+        bitmap_ = w32::CreateBitmap(700, 500, 1, 32, nullptr);
+        old_ = w32::SelectObject(dc_, bitmap_);
+        previous_ = W2D_SetTargetDC(dc_);
+    }
+    ~SwatchPicture() {
+        W2D_SetTargetDC(previous_);
+        w32::SelectObject(dc_, old_);
+        w32::DeleteObject(bitmap_);
+        w32::DeleteDC(dc_);
+    }
+    RGB8 At(int x, int y) const {
+        const w32::COLORREF c = w32::GetPixel(dc_, x, y);
+        return RGB8(w32::GetRValue(c), w32::GetGValue(c), w32::GetBValue(c));
+    }
+
+private:
+    w32::HDC dc_ = nullptr, previous_ = nullptr;
+    w32::HBITMAP bitmap_ = nullptr;
+    w32::HGDIOBJ old_ = nullptr;
+};
+
 // The rows of the gradient into a small bitmap.
 TEST_F(ViewPrefsPages, TheGradientRunsRowByRowAndAnUpsideDownRectangleDrawsNothing) {
     w32::HDC dc = w32::CreateCompatibleDC(nullptr);
@@ -147,11 +173,30 @@ TEST_F(ViewPrefsPages, TheColoursPageChoosesSavesAndShowsTheColours) {
         ScriptColour(0, 64, 0);
         Push(dlg, qenColorPrefsPage::kBackgroundButton);
         EXPECT_EQ(Field(dlg, qenColorPrefsPage::kBackgroundName), "0,64,0");
+        auto* page = dynamic_cast<qenColorPrefsPage*>(dlg->Pages()->PageMgr()->CurrentPage());
+        ASSERT_NE(page, nullptr);
+        const Rect16 preview = page->SwatchRect(3), swatch = page->SwatchRect(0);
+        {
+            // The preview runs from the new background down to the second colour.
+            SwatchPicture picture;
+            page->DrawSwatches();
+            EXPECT_TRUE(Same(picture.At(swatch.left + 3, swatch.top + 3), RGB8(0, 64, 0)));
+            EXPECT_TRUE(Same(picture.At(preview.left + 3, preview.top), RGB8(0, 64, 0)));
+            const RGB8 foot = picture.At(preview.left + 3, preview.bottom - 1);
+            // Each share is truncated on its own: 64 can come out as 63.
+            EXPECT_TRUE(foot.red == 0 && foot.green >= 63 && foot.blue > 110) << int(foot.green) << " " << int(foot.blue);
+        }
         // Gradient off: the second colour's row is disabled.
         gradient->SetCheck(0);
         qenEventCheckBtn click(kEvCheckClicked, gradient);
         qenDialog::DispatchEvent(dlg, qenColorPrefsPage::kGradientBox, &click);
         EXPECT_FALSE(w32::IsWindowEnabled(dlg->FindControl(qenColorPrefsPage::kBackground2Button)->GetSysObj()));
+        {
+            // Flat now.
+            SwatchPicture picture;
+            page->DrawSwatches();
+            EXPECT_TRUE(Same(picture.At(preview.left + 3, preview.bottom - 1), RGB8(0, 64, 0)));
+        }
         // A cancelled chooser keeps the colour.
         const std::string foreground = Field(dlg, qenColorPrefsPage::kForegroundName);
         session.dialogs().ScriptCancel(plat::DialogKind::ChooseColor);

@@ -394,9 +394,10 @@ void PrintWindowImage(int16_t) {
     const int16_t window = gAppContext->activeWindow;
     qenColorPrefsGroup* colours = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
     RGB8 oldBackground{255, 255, 255};
+    RGB8 oldBackground2{255, 255, 255};
     bool changed = false;
     if (colours) {
-        oldBackground = *colours->GetBackground();
+        colours->GetGradientColors(&oldBackground, &oldBackground2);
         const bool white =
             oldBackground.red == 255 && oldBackground.green == 255 && oldBackground.blue == 255;
         if (!white) {
@@ -450,7 +451,8 @@ void PrintWindowImage(int16_t) {
         PRN_EndJob(&job, printed ? 1 : 0);
     }
     if (changed && colours) {
-        colours->SetBackground(oldBackground);
+        // Both gradient colours come back (white had flattened the gradient).
+        colours->SetGradientColors(oldBackground, oldBackground2);
         W2D_SetWindowBackColor(window, &oldBackground);
     }
     RedrawAllWindows(0);

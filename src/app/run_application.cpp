@@ -48,6 +48,7 @@
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/palette_dock.h"
+#include "display/prefs_views.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/trackball.h"
@@ -100,6 +101,7 @@
 #include "prefs/file_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/prefs_view_link.h"
 #include "prefs/window_placements.h"
 #include "render/render_driver.h"
 #include "render/render_menu_commands.h"
@@ -198,10 +200,14 @@ public:
         badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
+        prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
+        pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
+        PREFS_InstallPictureFiles(pictureFilesBefore_);
+        PREFS_InstallViewLink(prefsViewsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
@@ -241,6 +247,8 @@ public:
     InterfaceListeners& operator=(const InterfaceListeners&) = delete;
 
 private:
+    PrefsViewLink* prefsViewsBefore_ = nullptr;
+    BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     MenuMarks* marksBefore_ = nullptr;
     WindowSnap* snapBefore_ = nullptr;
     WindowInputRoutes* routesBefore_ = nullptr;

@@ -139,6 +139,14 @@ int32_t NamedColorTable::FindByColor(const RGB8& colour, int32_t mode, int toler
     return FindOrAdd(colour.red, colour.green, colour.blue, mode, tolerance);
 }
 
+std::string NamedColorTable::GetColorName(const RGB8& colour, int tolerance) const {
+    for (int32_t i = 0; i < kSlots; ++i)
+        if (entries_[i].name[0] != '\0' &&
+            Within(entries_[i].colour, colour.red, colour.green, colour.blue, tolerance))
+            return entries_[i].name;
+    return RgbText(colour.red, colour.green, colour.blue);
+}
+
 const char* NamedColorTable::GetColorName(const RGB8& colour, char* buffer, size_t size,
                                           int tolerance) {
     if (!buffer || size == 0) {

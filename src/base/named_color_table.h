@@ -47,6 +47,8 @@ public:
     // The name of the first named slot within the tolerance, else the "r,g,b" text; into the
     // buffer (at most size - 1 characters) or, without one, a table-wide buffer of 80.
     const char* GetColorName(const RGB8& colour, char* buffer, size_t size, int tolerance);
+    // The same name as a string of its own.
+    std::string GetColorName(const RGB8& colour, int tolerance) const;
 
     // Reads the palette file into slots from `first` (nothing unless below 256 and the path is
     // known); false when the file cannot be opened (the table is then unchanged).

@@ -8,6 +8,12 @@
 #include "base/document_units.h"
 #include "dialogs/file_prefs_page.h"
 #include "dialogs/general_prefs_page.h"
+#include "dialogs/color_prefs_page.h"
+#include "dialogs/display_prefs_page.h"
+#include "dialogs/select_prefs_page.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/display_prefs_group.h"
+#include "prefs/select_prefs_group.h"
 #include "prefs/file_prefs_group.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
@@ -60,6 +66,12 @@ public:
             page = new qenFilePrefsPage(dialog, static_cast<qenFilePrefsGroup*>(&group));
         else if (group.GroupId() == qenGeneralPrefsGroup::kId)
             page = new qenGeneralPrefsPage(dialog, static_cast<qenGeneralPrefsGroup*>(&group));
+        else if (group.GroupId() == qenColorPrefsGroup::kId)
+            page = new qenColorPrefsPage(dialog, static_cast<qenColorPrefsGroup*>(&group));
+        else if (group.GroupId() == qenDisplayPrefsGroup::kId)
+            page = new qenDisplayPrefsPage(dialog, static_cast<qenDisplayPrefsGroup*>(&group));
+        else if (group.GroupId() == qenSelectPrefsGroup::kId)
+            page = new qenSelectPrefsPage(dialog, static_cast<qenSelectPrefsGroup*>(&group));
         if (!page)
             return false;
         if (!pages->AddPage(page)) {

@@ -9,6 +9,7 @@
 #include "base/win_memory.h"
 #include "display/draw_window_ops.h"
 #include "display/memory_status.h"
+#include "display/prefs_views.h"
 #include "display/render_options.h"
 #include "display/trackball.h"
 #include "document/doc_change.h"
@@ -21,6 +22,9 @@
 #include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
+#include "shell/win2d.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
@@ -111,9 +115,20 @@ void DrawWindow_EraseCurrent() {
     DrawWindow* record = nullptr;
     if (!GetCurrentWindow(&record) || !record)
         return;
+    const auto width = static_cast<int16_t>(record->right - record->left + 1);
+    const auto height = static_cast<int16_t>(record->bottom - record->top + 1);
+    // The colour preferences' gradient, unless a background picture is held for the views.
+    const qenColorPrefsGroup* colours = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
+    const bool picture = colours && colours->IsBackgroundImageEnabled() &&
+                         colours->GetBackgroundImage();
+    if (colours && colours->IsGradientEnabled() && !picture) {
+        RGB8 top, bottom;
+        colours->GetGradientColors(&top, &bottom);
+        PREFS_DrawGradient(Rect16{0, 0, width, height}, top, bottom);
+        return;
+    }
     W2D_SetPen(1, 1, 1);
-    W2D_FillRect(1, 0, 0, static_cast<int16_t>(record->right - record->left + 1),
-                 static_cast<int16_t>(record->bottom - record->top + 1), 0);
+    W2D_FillRect(1, 0, 0, width, height, 0);
 }
 
 namespace {

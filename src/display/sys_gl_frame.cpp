@@ -16,6 +16,7 @@
 #include "platform/w32/user.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/prefs_view_link.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
@@ -97,15 +98,20 @@ public:
     }
 };
 
-// The colour preferences' background picture, loaded once per file.
-PictClass* BackgroundPicture() {
-    static std::unique_ptr<PictClass> picture;
+// The colour preferences' background picture: loaded once when none is held (a file that
+// failed is not tried again until the name changes); the group owns it.
+PictClass* HeldBackgroundPicture() {
+    static std::string triedName;
     qenColorPrefsGroup* prefs = ColourPrefs();
-    if (!prefs || prefs->GetBackgroundImagePath().empty())
+    if (!prefs)
         return nullptr;
-    if (!picture || picture->SourcePath() != prefs->GetBackgroundImagePath())
-        picture = std::make_unique<PictClass>(prefs->GetBackgroundImagePath().c_str(), 1);
-    return picture->LoadFailed() ? nullptr : picture.get();
+    const std::string name = prefs->GetBackgroundImageFile();
+    if (!prefs->GetBackgroundImage() && !name.empty() && name != triedName) {
+        triedName = name;
+        prefs->LoadBackgroundImage();
+    }
+    const ::BackgroundPicture* picture = prefs->GetBackgroundImage();
+    return picture && !picture->LoadFailed() ? picture->Picture() : nullptr;
 }
 
 void GlColourOf(const RGB8& c, float out[3]) {
@@ -244,12 +250,16 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode) {
             GlColourOf(*prefs->GetBackground(), c);
         glClearColor(c[0], c[1], c[2], 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        PictClass* picture = prefs && prefs->IsBackgroundImageEnabled() ? BackgroundPicture()
+        PictClass* picture = prefs && prefs->IsBackgroundImageEnabled() ? HeldBackgroundPicture()
                                                                          : nullptr;
         if (picture)
             picture->DrawGeometry(7);
         else if (prefs && prefs->IsGradientEnabled())
-            SYS_DrawGradientBackground(prefs->GetBackground(), prefs->GetBackground2());
+            {
+            RGB8 top, bottom;
+            prefs->GetGradientColors(&top, &bottom);
+            SYS_DrawGradientBackground(&top, &bottom);
+        }
     }
 
     glPointSize(3.0f);

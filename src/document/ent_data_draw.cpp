@@ -13,6 +13,8 @@
 #include "document/layer_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/select_prefs_group.h"
+#include "prefs/display_prefs_group.h"
 #include "document/select_set.h"
 #include "document/document.h"
 #include "document/draw_target.h"
@@ -177,8 +179,8 @@ void EntData::DrawReferenceMarks(EntData* entity, int16_t mode) {
         return;
     const bool draw = mode == 1 || mode == 2 || mode == -2 || mode == 10;
     if (draw) {
-        if (qenColorPrefsGroup* prefs = ColorPrefs())
-            DrawOut().SetColor(*prefs->GetHighlightColor());
+        if (const qenSelectPrefsGroup* select = PREFS_GetSelectGroup())
+            DrawOut().SetColor(select->GetSelectColor());
     }
     for (int32_t i = 0; i < entity->NumRefs; ++i) {
         const int32_t k = entity->Refs[i].index;
@@ -242,15 +244,28 @@ void SetEntityPenWidth(EntData* entity, int16_t mode) {
     else if (mode == 2 || mode == -2)
         kind = mode;
     int32_t width = WeightPixels(entity->Header.lineStyle.GetWeight());
+    const qenSelectPrefsGroup* select = PREFS_GetSelectGroup();
+    const int32_t extra = select ? select->GetSelectSize() : 1;
     if (mode == 10)
-        width += prefs->GetHighlightWidth();
+        width += extra;
     else if ((mode == 0 || mode == 4) && !DisplayModeDrawsDirectly())
-        width += prefs->GetHighlightWidth() + 4;
+        width += extra + 4;
     const auto w = static_cast<int16_t>(std::clamp<int32_t>(width, 1, 32000));
     if (DrawOut().GLDrawing())
         DrawOut().SetLineWidth(w);
     else
         DrawOut().SetPen(kind, w, 1);
+}
+
+void SetEntityEdgeColor(EntData* entity, int16_t mode) {
+    const qenDisplayPrefsGroup* display = PREFS_GetDisplayGroup();
+    if (!entity || mode != 1 || !display)
+        return;
+    RGB8 pen;
+    entity->GetEffectivePen(&pen);
+    RGB8 edge = pen;
+    if (display->GetEntityColor(entity->IsType(0), pen, &edge) && edge.Differs(pen))
+        DrawOut().SetColor(edge);
 }
 
 void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {
@@ -271,7 +286,7 @@ void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour) {
         break;
     case 10:
         if (prefs->GetHighlightByColor())
-            c = *prefs->GetHighlightColor();
+            c = PREFS_GetSelectGroup() ? PREFS_GetSelectGroup()->GetSelectColor() : RGB8(255, 0, 0);
         else
             normal = true;
         break;

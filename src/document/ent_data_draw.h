@@ -32,6 +32,10 @@ bool DisplayColourOverride(const EntData* entity, RGB8* colour);
 // Selects the drawing colour (and the line width) for an entity in a mode; colour, when given,
 // replaces the entity's own. Nothing without a layer tree, colour preferences or entity.
 void SetEntityColor(EntData* entity, int16_t mode, const RGB8* colour);
+// After SetEntityColor for the edges of a solid, kernel surface or mesh drawn plainly (mode 1):
+// the edge colour the display preferences give in the drawing mode, when it is not the
+// entity's own.
+void SetEntityEdgeColor(EntData* entity, int16_t mode);
 // Selects the line width and pen kind; nothing without colour preferences or entity.
 void SetEntityPenWidth(EntData* entity, int16_t mode);
 // The weight of the entity's line style, or def without an entity.

@@ -11,6 +11,7 @@
 #include "kernel/kernel_pick.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/select_prefs_group.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ void KernelDrawSubEntity(const KernelRef& entity) {
 }
 
 void KernelDrawTolerantEdge(const KernelRef& edge) {
-    const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
+    const qenSelectPrefsGroup* prefs = PREFS_GetSelectGroup();
     if (prefs)
-        DrawOut().SetColor(*prefs->GetHighlightColor());
+        DrawOut().SetColor(prefs->GetSelectColor());
     DrawEdge(edge);
 }
 

@@ -19,6 +19,7 @@
 #include "model/kernel_report.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/select_prefs_group.h"
 #include "views/view_class.h"
 
 namespace {
@@ -116,9 +117,9 @@ int16_t GEI_HighlightSubEntity(int32_t id, EntData* entity, int16_t highlight) {
     if (found.IsNull())
         return 0;
     if (highlight) {
-        const qenColorPrefsGroup* prefs = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
+        const qenSelectPrefsGroup* prefs = PREFS_GetSelectGroup();
         if (prefs)
-            DrawOut().SetColor(*prefs->GetHighlightColor());
+            DrawOut().SetColor(prefs->GetSelectColor());
     }
     KernelDrawSubEntity(found);
     if (highlight)

@@ -928,6 +928,7 @@ void MeshClass::DrawGeometry(int16_t mode) {
         if (!transparent && mode != 100)
             Doc_DrawShaded(this, 0, display);
         SetEntityColor(this, mode, nullptr);
+        SetEntityEdgeColor(this, mode);
         DrawFaces(mode);
         if (transparent && mode != 100)
             Doc_DrawShaded(this, 0, display);

@@ -1,10 +1,26 @@
-// The display preference group and its per-type getters.
+// The display preferences: the 21 kind keys and the plane transparency on the chain routine,
+// the per-type accessors and the edge colour of drawn entities.
 #include "prefs/display_prefs_group.h"
 
 #include "base/istring.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_view_link.h"
+
+#include <cstdio>
 
 namespace {
-constexpr int16_t kSolidType = 4;
+
+constexpr const char* kKindNames[] = {"Curve", "Surface", "Solid"};
+constexpr const char* kSuffixNames[] = {"Resolution", "IsoU",     "IsoV",
+                                        "Silhouette", "EdgeColor", "EdgeMode",
+                                        "TransparentByDefault"};
+// The key texts live as long as the program (the table keeps their pointers).
+char gKeyTexts[3][7][40];
+
+}  // namespace
+
+const char* qenDisplayPrefsGroup::KindName(int kind) {
+    return kind >= 0 && kind < kKinds ? kKindNames[kind] : "";
 }
 
 qenDisplayPrefsGroup::qenDisplayPrefsGroup()
@@ -12,32 +28,144 @@ qenDisplayPrefsGroup::qenDisplayPrefsGroup()
           IStringRef text(3499);
           return text.HasText() ? std::string(text.Text()) : std::string();
       }(), "Brannock Solutions, Inc.", kSection) {
-    solidResolution_ = AddNumber("Solid_Resolution", 2);
-    solidIsoU_ = AddNumber("Solid_IsoU", 0);
-    solidIsoV_ = AddNumber("Solid_IsoV", 0);
-    solidSilhouette_ = AddNumber("Solid_Silhouette", 2);
-    solidTransparent_ = AddBool("Solid_TransparentByDefault", false);
+    planeTransparency_ = AddDouble("SPTransparency", 75.0);
+    for (int k = 0; k < kKinds; ++k) {
+        for (int s = 0; s < kSuffixes; ++s) {
+            char* key = gKeyTexts[k][s];
+            std::snprintf(key, sizeof gKeyTexts[k][s], "%s_%s", kKindNames[k], kSuffixNames[s]);
+            switch (s) {
+            case kResolution: keys_[k][s] = AddNumber(key, 2); break;
+            case kIsoU:
+            case kIsoV: keys_[k][s] = AddNumber(key, 0); break;
+            case kSilhouette: keys_[k][s] = AddNumber(key, 2); break;
+            case kEdgeColor:
+                keys_[k][s] = AddColour(key, RGB8(255, 255, 255), PrefsPolicy::UserFirst);
+                break;
+            case kEdgeMode: keys_[k][s] = AddNumber(key, 3); break;
+            case kTransparent: keys_[k][s] = AddBool(key, false); break;
+            }
+        }
+    }
     Load();
 }
 
-int16_t qenDisplayPrefsGroup::GetModeForType(int16_t type) const {
-    return type == kSolidType ? Number(solidResolution_) : 2;
+void qenDisplayPrefsGroup::Load() {
+    qenPrefsGroup::Load();
+    SetPlaneTransparency(GetPlaneTransparency());
 }
 
-int16_t qenDisplayPrefsGroup::GetResolutionForType(int16_t type) const {
-    return type == kSolidType ? Number(solidIsoU_) : 0;
+void qenDisplayPrefsGroup::SetPlaneTransparency(double percent) {
+    SetReal(planeTransparency_, percent);
+    if (PrefsViewLink* link = PREFS_ViewLink())
+        link->SetPlaneAlpha(static_cast<float>(percent));
 }
 
-int16_t qenDisplayPrefsGroup::GetIsoForType(int16_t type) const {
-    return type == kSolidType ? Number(solidIsoV_) : 0;
+int qenDisplayPrefsGroup::KindOfType(int16_t type) {
+    switch (type & 0xFF) {
+    case 1: case 9: case 10: case 11: case 12: case 16: case 17: return kCurve;
+    case 15: return kSurface;
+    case 4: return kSolid;
+    default: return -1;
+    }
 }
 
-int16_t qenDisplayPrefsGroup::GetSilhouetteForType(int16_t type) const {
-    return type == kSolidType ? Number(solidSilhouette_) : 2;
+const PrefsData& qenDisplayPrefsGroup::Saved(int kind, int suffix) const {
+    return Entries()[keys_[kind][suffix]].value.saved;
 }
 
-bool qenDisplayPrefsGroup::GetEdgeFlag(int16_t type) const {
-    return type == kSolidType ? Flag(solidTransparent_) : false;
+int16_t qenDisplayPrefsGroup::SavedNumber(int kind, int suffix) const {
+    const PrefsData& v = Saved(kind, suffix);
+    if (const auto* n = std::get_if<int16_t>(&v))
+        return *n;
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? 1 : 0;
+    return 0;
+}
+
+uint8_t qenDisplayPrefsGroup::GetResolution(int16_t type) const {
+    const int k = KindOfType(type);
+    return k < 0 ? 2 : static_cast<uint8_t>(SavedNumber(k, kResolution));
+}
+
+int16_t qenDisplayPrefsGroup::GetIsoU(int16_t type) const {
+    const int k = KindOfType(type);
+    return k < 0 ? 0 : SavedNumber(k, kIsoU);
+}
+
+int16_t qenDisplayPrefsGroup::GetIsoV(int16_t type) const {
+    const int k = KindOfType(type);
+    return k < 0 ? 0 : SavedNumber(k, kIsoV);
+}
+
+uint8_t qenDisplayPrefsGroup::GetSilhouetteForType(int16_t type) const {
+    const int k = KindOfType(type);
+    return k < 0 ? 2 : static_cast<uint8_t>(SavedNumber(k, kSilhouette));
+}
+
+uint8_t qenDisplayPrefsGroup::IsTransparentByDefault(int16_t type) const {
+    const int k = (type & 0xFF) == 4 ? kSolid : kSurface;
+    return SavedNumber(k, kTransparent) != 0 ? 1 : 0;
+}
+
+int16_t qenDisplayPrefsGroup::GetEntityColor(int16_t type, const RGB8& penColour,
+                                             RGB8* out) const {
+    if (!out)
+        return 0;
+    const PrefsViewLink* link = PREFS_ViewLink();
+    const int16_t mode = link ? link->DrawingMode() : 1;
+    if (mode == 1 || mode == 7 || mode == 8 || mode == 12) {
+        *out = penColour;
+        return 1;
+    }
+    int kind;
+    switch (type & 0xFF) {
+    case 3:
+    case 15: kind = kSurface; break;
+    case 4: kind = kSolid; break;
+    default: return 0;
+    }
+    const qenColorPrefsGroup* colours = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
+    switch (static_cast<uint8_t>(SavedNumber(kind, kEdgeMode))) {
+    case 0:
+        if (colours)
+            *out = *colours->GetForeground();
+        break;
+    case 1:
+        if (colours)
+            *out = *colours->GetBackground();
+        break;
+    case 2: *out = penColour; break;
+    case 3: *out = std::get<PrefsColour>(Saved(kind, kEdgeColor)).rgb; break;
+    default: break;
+    }
+    return 1;
+}
+
+DisplayKindPrefs qenDisplayPrefsGroup::GetKind(int kind) const {
+    DisplayKindPrefs v;
+    if (kind < 0 || kind >= kKinds)
+        return v;
+    v.resolution = static_cast<uint8_t>(Number(keys_[kind][kResolution]));
+    v.isoU = Number(keys_[kind][kIsoU]);
+    v.isoV = Number(keys_[kind][kIsoV]);
+    v.silhouette = static_cast<uint8_t>(Number(keys_[kind][kSilhouette]));
+    v.edgeMode = static_cast<uint8_t>(Number(keys_[kind][kEdgeMode]));
+    v.edgeColor = *Colour(keys_[kind][kEdgeColor]);
+    v.transparent = Flag(keys_[kind][kTransparent]) ? 1 : 0;
+    return v;
+}
+
+void qenDisplayPrefsGroup::SetKind(int kind, const DisplayKindPrefs& v) {
+    if (kind < 0 || kind >= kKinds)
+        return;
+    // The 8-bit values are kept as the unsigned numbers they are written as.
+    SetNumber(keys_[kind][kResolution], v.resolution);
+    SetNumber(keys_[kind][kIsoU], v.isoU);
+    SetNumber(keys_[kind][kIsoV], v.isoV);
+    SetNumber(keys_[kind][kSilhouette], v.silhouette);
+    SetNumber(keys_[kind][kEdgeMode], v.edgeMode);
+    SetColour(keys_[kind][kEdgeColor], v.edgeColor);
+    SetFlag(keys_[kind][kTransparent], v.transparent != 0);
 }
 
 qenDisplayPrefsGroup* PREFS_GetDisplayGroup() {

@@ -1,4 +1,4 @@
-// The grid and selection preferences; numbers in texts are read and written locale-free.
+// The grid preferences; numbers in texts are read and written locale-free.
 #include "prefs/grid_prefs_group.h"
 
 #include "base/istring.h"
@@ -85,22 +85,6 @@ void qenGridPrefsGroup::RecordFarCorner(const Pt3D& p) {
     recorded_ |= 2;
 }
 
-qenSelectPrefsGroup::qenSelectPrefsGroup()
-    : qenPrefsGroup(1, kId, [] {
-          IStringRef text(3505);
-          return text.HasText() ? std::string(text.Text()) : std::string();
-      }(), "Brannock Solutions, Inc.", kSection) {
-    selectSize_ = AddNumber("SelectSize", 2);
-    pickBoxSize_ = AddNumber("PickBoxSize", 8);
-    ambPopup_ = AddNumber("AmbPopup", 1);
-    entireExtents_ = AddNumber("EntireExtents", 1);
-    Load();
-}
-
 qenGridPrefsGroup* PREFS_GetGridGroup() {
     return gPrefsStore ? gPrefsStore->GridGroup() : nullptr;
-}
-
-qenSelectPrefsGroup* PREFS_GetSelectGroup() {
-    return gPrefsStore ? gPrefsStore->SelectGroup() : nullptr;
 }

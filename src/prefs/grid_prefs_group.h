@@ -1,7 +1,7 @@
 // The grid preferences ("Grid": major and snap spacings, cells drawn each side of the origin,
 // dots for the subdivision, the colour) with the grid-shown state and the two corners the grid
-// recorded when it was drawn last; and the selection preferences ("Select": the size added to
-// highlighted point marks).
+// recorded when it was drawn last (the selection preferences have their own header, included
+// here for the callers that reach both).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "base/ds_line_font.h"
 #include "math/pt3d.h"
 #include "prefs/prefs_store.h"
+#include "prefs/select_prefs_group.h"
 
 class qenGridPrefsGroup final : public qenPrefsGroup {
 public:
@@ -53,34 +54,5 @@ private:
     int recorded_ = 0;
 };
 
-class qenSelectPrefsGroup final : public qenPrefsGroup {
-public:
-    static constexpr const char* kSection = "Select";
-    static constexpr uint16_t kId = 16;
-    qenSelectPrefsGroup();
-    // Pixels added twice to highlighted point marks ("SelectSize").
-    int16_t GetSelectSize() const { return Number(selectSize_); }
-    void SetSelectSize(int16_t v) { SetNumber(selectSize_, v); }
-    // The side of the square a click picks in, in pixels ("PickBoxSize").
-    int16_t GetPickBoxSize() const { return Number(pickBoxSize_); }
-    void SetPickBoxSize(int16_t v) { SetNumber(pickBoxSize_, v); }
-    // Non-zero: an ambiguous click offers its candidates in the Pick Object chooser
-    // ("AmbPopup"); 0: the entity added last wins.
-    int16_t GetAmbPopup() const { return Number(ambPopup_); }
-    void SetAmbPopup(int16_t v) { SetNumber(ambPopup_, v); }
-    // Non-zero: a box selects only what lies wholly inside it ("EntireExtents"); 0: also what
-    // it crosses.
-    int16_t GetEntireExtents() const { return Number(entireExtents_); }
-    void SetEntireExtents(int16_t v) { SetNumber(entireExtents_, v); }
-    // The colour of highlighted sub-elements ("SelectColor").
-    const RGB8& GetSelectColor() const { return selectColor_; }
-    void SetSelectColor(const RGB8& c) { selectColor_ = c; }
-
-private:
-    size_t selectSize_, pickBoxSize_, ambPopup_, entireExtents_;
-    RGB8 selectColor_{255, 0, 0};
-};
-
-// The groups of the store; null when no store exists.
+// The group of the store; null when no store exists.
 qenGridPrefsGroup* PREFS_GetGridGroup();
-qenSelectPrefsGroup* PREFS_GetSelectGroup();

@@ -120,6 +120,14 @@ bool IniPrefsSource::Read(const char* section, const PrefsKey& key, PrefsData& o
             out = std::move(v);
         break;
     }
+    case PrefsKind::Colour: {
+        // A triple that does not read counts as missing.
+        uint8_t r = 0, g = 0, b = 0;
+        if (!file_->GetRGB8(section, key.key, &r, &g, &b))
+            return false;
+        out = PrefsColour{RGB8(r, g, b)};
+        return true;
+    }
     }
     return !defaultUsed;
 }
@@ -171,6 +179,12 @@ bool PREFS_WriteKey(IniFile& file, const char* section, const PrefsKey& key,
     case PrefsKind::Text:
         if (const auto* v = std::get_if<std::string>(&value)) {
             file.SetString(section, key.key, *v);
+            return true;
+        }
+        break;
+    case PrefsKind::Colour:
+        if (const auto* v = std::get_if<PrefsColour>(&value)) {
+            file.SetRGB(section, key.key, v->rgb.red, v->rgb.green, v->rgb.blue);
             return true;
         }
         break;

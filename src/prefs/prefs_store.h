@@ -11,13 +11,20 @@
 #include <vector>
 
 #include "base/base_preferences.h"
+#include "base/ds_line_font.h"
 #include "base/file_spec.h"
 
 class IniFile;
 class qenDialog;
 class qenListPgMgrControl;
 
-enum class PrefsKind : int8_t { Int16, Bool, Double, Text };
+enum class PrefsKind : int8_t { Int16, Bool, Double, Text, Colour };
+
+// A colour key's value ("r,g,b" in the files), compared by its three bytes.
+struct PrefsColour {
+    RGB8 rgb;
+    bool operator==(const PrefsColour& other) const { return rgb.Equals(other.rgb) != 0; }
+};
 
 // How a key is resolved and whether it is written back.
 enum class PrefsPolicy : int8_t {
@@ -28,7 +35,7 @@ enum class PrefsPolicy : int8_t {
     ChainNoWrite,  // resolved as Chain; never written
 };
 
-using PrefsData = std::variant<int16_t, bool, double, std::string>;
+using PrefsData = std::variant<int16_t, bool, double, std::string, PrefsColour>;
 
 // A value as the program uses it and as it was last read from or written to the user file.
 template <class T>
@@ -162,6 +169,9 @@ protected:
     size_t AddText(const char* key, const char* builtIn, PrefsPolicy p = PrefsPolicy::Chain) {
         return Add(key, PrefsKind::Text, std::string(builtIn ? builtIn : ""), p);
     }
+    size_t AddColour(const char* key, const RGB8& builtIn, PrefsPolicy p = PrefsPolicy::Chain) {
+        return Add(key, PrefsKind::Colour, PrefsColour{builtIn}, p);
+    }
     int16_t Number(size_t index) const { return std::get<int16_t>(entries_[index].value.current); }
     void SetNumber(size_t index, int16_t v) { entries_[index].value.current = v; }
     bool Flag(size_t index) const { return std::get<bool>(entries_[index].value.current); }
@@ -172,6 +182,17 @@ protected:
         return std::get<std::string>(entries_[index].value.current);
     }
     void SetText(size_t index, const std::string& v) { entries_[index].value.current = v; }
+    // The current colour in place: the pointer stays valid and shows every later value.
+    const RGB8* Colour(size_t index) const {
+        return &std::get<PrefsColour>(entries_[index].value.current).rgb;
+    }
+    void SetColour(size_t index, const RGB8& c) {
+        std::get<PrefsColour>(entries_[index].value.current).rgb = c;
+    }
+    const RGB8& SavedColour(size_t index) const {
+        return std::get<PrefsColour>(entries_[index].value.saved).rgb;
+    }
+    bool Changed(size_t index) const { return entries_[index].value.Changed(); }
 
     // What a group keeps outside its table, read after the table from the same two files and
     // written after it into the user's file.

@@ -61,13 +61,13 @@ SolidClass::SolidClass() {
         const int16_t resolution = prefs->GetModeForType(QEN_SOLID);
         Header.displayQuality = resolution >= 1 && resolution <= 5 ? static_cast<uint8_t>(resolution) : 2;
         // Within the range a document keeps them in, as every count a solid takes.
-        IsoU = std::clamp<int16_t>(prefs->GetResolutionForType(QEN_SOLID), 0, kSolidMaxIsolines);
-        IsoV = std::clamp<int16_t>(prefs->GetIsoForType(QEN_SOLID), 0, kSolidMaxIsolines);
+        IsoU = std::clamp<int16_t>(prefs->GetIsoU(QEN_SOLID), 0, kSolidMaxIsolines);
+        IsoV = std::clamp<int16_t>(prefs->GetIsoV(QEN_SOLID), 0, kSolidMaxIsolines);
         const int16_t silhouette = prefs->GetSilhouetteForType(QEN_SOLID);
         SilhouetteMode = silhouette >= 0 && silhouette < 200 ? static_cast<uint8_t>(silhouette)
                                                             : SOLID_SILHOUETTE_AUTO;
         // The entity's transparency byte (drawn in the translucent pass when set).
-        AuxByte = prefs->GetEdgeFlag(QEN_SOLID) ? 1 : 0;
+        AuxByte = prefs->IsTransparentByDefault(QEN_SOLID);
     }
 }
 

@@ -602,6 +602,7 @@ void SolidClass::DrawPasses(int16_t mode) {
     }
     // Wire pass.
     SetEntityColor(this, mode, nullptr);
+    SetEntityEdgeColor(this, mode);
     const bool subSelected = SubSelectionStartsWithFaceOrEdge(*this);
     if (subSelected)
         HighlightSubEntities();

@@ -69,12 +69,12 @@ ASurfClass::ASurfClass() {
         const int16_t resolution = prefs->GetModeForType(QEN_ASURFACE);
         Header.displayQuality =
             resolution >= 1 && resolution <= 5 ? static_cast<uint8_t>(resolution) : 2;
-        IsoU = prefs->GetResolutionForType(QEN_ASURFACE);
-        IsoV = prefs->GetIsoForType(QEN_ASURFACE);
+        IsoU = prefs->GetIsoU(QEN_ASURFACE);
+        IsoV = prefs->GetIsoV(QEN_ASURFACE);
         const int16_t silhouette = prefs->GetSilhouetteForType(QEN_ASURFACE);
         SilhouetteMode = silhouette >= 0 && silhouette <= 2 ? static_cast<uint8_t>(silhouette)
                                                             : ASURF_SILHOUETTE_AUTO;
-        AuxByte = prefs->GetEdgeFlag(QEN_ASURFACE) ? 1 : 0;
+        AuxByte = prefs->IsTransparentByDefault(QEN_ASURFACE);
     }
 }
 

@@ -54,6 +54,7 @@ void ASurfClass::DrawGeometry(int16_t mode) {
         Doc_DrawShaded(this, 0, display);
     }
     SetEntityColor(this, mode, nullptr);
+    SetEntityEdgeColor(this, mode);
     if (display == 15 && Doc_FacetEdgesShown())
         DrawFacetEdges();
     else

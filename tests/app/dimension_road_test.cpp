@@ -38,7 +38,7 @@ std::vector<DimenClass*> Dimensions() {
 
 class DimensionRoadTest : public ProgramRoadTest {
 protected:
-    DimensionRoadTest() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
+    DimensionRoadTest() : ProgramRoadTest(Options{.shippedBitmaps = false, .flatBackground = true}) {}
     void SetUp() override {
         ProgramRoadTest::SetUp();
         // The stroke font's glyphs as the program ships them: the texts are in that font.

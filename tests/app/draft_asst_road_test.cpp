@@ -26,6 +26,8 @@ using namespace w32;
 
 class DraftAsstRealRoad : public ProgramRoadTest {
 protected:
+    // The marks are counted on a flat background.
+    DraftAsstRealRoad() : ProgramRoadTest(Options{.flatBackground = true}) {}
     // The headless frame against a real grab over a rectangle of the screen (the frame fills
     // the screen from its top-left corner in both runs). Rows from skipTop to skipBottom are
     // left out: a dotted line's dashes start where the line enters the window, so their phase

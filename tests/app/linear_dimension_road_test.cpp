@@ -36,7 +36,7 @@ std::vector<DimenClass*> Dimensions() {
 
 class LinearDimensionRoadTest : public ProgramRoadTest {
 protected:
-    LinearDimensionRoadTest() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
+    LinearDimensionRoadTest() : ProgramRoadTest(Options{.shippedBitmaps = false, .flatBackground = true}) {}
     void SetUp() override {
         ProgramRoadTest::SetUp();
         // The texts are in the stroke font, whose glyphs the program ships.

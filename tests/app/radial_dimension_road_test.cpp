@@ -35,7 +35,7 @@ std::vector<DimenClass*> Dimensions() {
 
 class RadialDimensionRoadTest : public ProgramRoadTest {
 protected:
-    RadialDimensionRoadTest() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
+    RadialDimensionRoadTest() : ProgramRoadTest(Options{.shippedBitmaps = false, .flatBackground = true}) {}
     void SetUp() override {
         ProgramRoadTest::SetUp();
         // The texts are in the stroke font, whose glyphs the program ships.

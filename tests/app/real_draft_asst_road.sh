@@ -17,6 +17,7 @@ BUILD="$(cd "${1:-build}" && pwd)"
 source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
+real_flat_background
 real_xvfb 1280x1024x24
 real_program
 sleep 9  # the program is up and waiting in its main loop

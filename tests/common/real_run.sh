@@ -72,6 +72,12 @@ real_inch_per_pixel() {
     printf '[View]\nPageScale=0\n' >>"$environ/zdPrefs.ini"
 }
 
+real_flat_background() {
+    local environ="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
+    mkdir -p "$environ"
+    printf '[Colors]\nEnable_Gradient=FALSE\n' >>"$environ/zdPrefs.ini"
+}
+
 real_xvfb() {
     local n="${DISPLAY_NUMBER:-}" tries
     if [[ -z "$n" ]]; then

@@ -72,6 +72,8 @@
 #ifdef ZD_TEST_HAS_DISPLAY
 #include "constraints/sketch_mode.h"
 #include "display/display_services.h"
+#include "display/prefs_views.h"
+#include "prefs/prefs_view_link.h"
 #include "display/symbol_badge.h"
 #include "input/input_display.h"
 #include "menus/palette_wnd.h"
@@ -150,6 +152,8 @@ int main(int argc, char** argv) {
     Sketch_InstallCornerBadge(&Display_CornerBadge());
     Input_InstallDisplay(&Display_ForInput());
     PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
+    PREFS_InstallViewLink(&Display_PrefsViews());
+    PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());

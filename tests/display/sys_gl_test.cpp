@@ -49,8 +49,8 @@ struct Square {
 };
 
 TEST_F(SysGlTest, FrameIsClearedToTheBackgroundAndTheGradientRunsTopToBottom) {
-    Colours().SetBackground(RGB8(10, 200, 30));
-    Colours().SetBackground2(RGB8(0, 0, 250));
+    Colours().SetGradientEnabled(false);
+    Colours().SetGradientColors(RGB8(10, 200, 30), RGB8(0, 0, 250));
     ASSERT_TRUE(Begin(3));
     plat::Image img = End();
     EXPECT_EQ(ui::CountPixels(img, Argb(10, 200, 30)), width_ * height_);
@@ -90,14 +90,14 @@ TEST_F(SysGlTest, TheBackgroundPictureWinsOverTheGradient) {
     std::fclose(f);
     Colours().SetGradientEnabled(true);
     Colours().SetBackgroundImageEnabled(true);
-    Colours().SetBackgroundImagePath(path);
+    Colours().SetBackgroundImageFile(path);
     ASSERT_TRUE(Begin(3));
     plat::Image img = End();
     EXPECT_EQ(ui::CountPixels(img, Argb(40, 80, 120)), width_ * height_);
     // Without a picture that loads, the gradient is drawn.
-    Colours().SetBackgroundImagePath(dir.file("missing.bmp"));
-    Colours().SetBackground(RGB8(255, 255, 255));
-    Colours().SetBackground2(RGB8(0, 0, 0));
+    Colours().SetBackgroundImageFile(dir.file("missing.bmp"));
+    Colours().FreeBackgroundImage();
+    Colours().SetGradientColors(RGB8(255, 255, 255), RGB8(0, 0, 0));
     ASSERT_TRUE(Begin(3));
     img = End();
     EXPECT_GT(Brightness(img.Pixel(5, 0)), 700);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
 #include "display/view_draw_arrows.h"
 #include "files/calcomp_plot.h"
 #include "files/eps_writer.h"
@@ -406,6 +408,9 @@ protected:
         Open(200, 200);
         TopView();
         gAppContext->printing = 0;
+        // The rows are read against a flat background.
+        if (gPrefsStore)
+            gPrefsStore->ColorGroup()->SetGradientEnabled(0);
     }
     // Draws the polyline with the pen in an OpenGL frame and answers the picture.
     plat::Image DrawGL(int32_t n, const Pt3D* points, const dsLineFont* pen) {

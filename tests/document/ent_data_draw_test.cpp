@@ -9,6 +9,7 @@
 
 #include "document/entity_test_support.h"
 #include "prefs/color_prefs_group.h"
+#include "prefs/select_prefs_group.h"
 #include "common/recording_draw.h"
 #include "document/document.h"
 #include "document/select_set.h"
@@ -205,7 +206,7 @@ TEST_F(EntDrawTest, ColourByDrawingMode) {
     PlainEntity e;
     e.Header.lineStyle.SetColor(RGB8(1, 2, 3));
     prefs_->SetBackground(RGB8(250, 250, 250));
-    prefs_->SetHighlightColor(RGB8(0, 0, 255));
+    PREFS_GetSelectGroup()->SetSelectColor(RGB8(0, 0, 255));
     struct Case {
         int16_t mode;
         bool onLayerColour;
@@ -257,7 +258,7 @@ TEST_F(EntDrawTest, NothingIsSelectedWithoutLayerTreeOrPreferences) {
 
 TEST_F(EntDrawTest, PenWidthByWeightAndMode) {
     PlainEntity e;
-    prefs_->SetHighlightWidth(2);
+    PREFS_GetSelectGroup()->SetSelectSize(2);
     struct Case {
         float weight;
         int16_t mode;
@@ -357,7 +358,7 @@ TEST_F(EntDrawTest, HighlightedDrawingByColourOrWithMarks) {
     prefs_->SetHighlightByColor(true);
     ClearEvents();
     e.DrawGeometry(1);
-    EXPECT_TRUE(TestDraw().Color().Equals(*prefs_->GetHighlightColor()));
+    EXPECT_TRUE(TestDraw().Color().Equals(PREFS_GetSelectGroup()->GetSelectColor()));
     // The marks follow the marks switch, not the colour: shown at 0, none at 1.
     EXPECT_EQ(EventsOf(DrawEventKind::SelectionMarks).size(), 1u);
     Select_SetMarksSwitch(1);

@@ -14,6 +14,7 @@
 #include "model/body_draw.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/select_prefs_group.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(BodyDrawTest, ClosednessDrawsTheTolerantEdgesItMeetsOnlyWhenAsked) {
 
     EXPECT_EQ(GEI_IsClosedBody(tolerant.get(), 1), 1);
     // Each tolerant edge: the highlight colour, then the edge.
-    const RGB8 highlight = *gPrefsStore->ColorGroup()->GetHighlightColor();
+    const RGB8 highlight = PREFS_GetSelectGroup()->GetSelectColor();
     ASSERT_EQ(TestDraw_Events().size(), 24u);
     for (size_t i = 0; i < TestDraw_Events().size(); i += 2) {
         EXPECT_EQ(TestDraw_Events()[i].kind, zdtest::DrawEventKind::Color);

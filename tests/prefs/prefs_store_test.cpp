@@ -122,6 +122,8 @@ PrefsData Sample(PrefsKind kind, int seed) {
     case PrefsKind::Bool: return seed % 2 == 0;
     case PrefsKind::Double: return 0.5 + seed;
     case PrefsKind::Text: return "v" + std::to_string(seed);
+    case PrefsKind::Colour:
+        return PrefsColour{RGB8(static_cast<uint8_t>(10 + seed), 20, static_cast<uint8_t>(30 + seed))};
     }
     return {};
 }
@@ -132,6 +134,10 @@ std::string FileText(PrefsKind kind, const PrefsData& v) {
     case PrefsKind::Bool: return std::get<bool>(v) ? "TRUE" : "FALSE";
     case PrefsKind::Double: return std::to_string(std::get<double>(v));
     case PrefsKind::Text: return std::get<std::string>(v);
+    case PrefsKind::Colour: {
+        const RGB8& c = std::get<PrefsColour>(v).rgb;
+        return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+    }
     }
     return {};
 }
@@ -176,7 +182,10 @@ TEST_P(PrefsChainTest, EveryKeyResolvesBuiltInThenFactoryThenUser) {
     for (size_t k = 0; k < keys.size(); ++k) {
         const PrefsEntry& e = read.Entries()[k];
         ASSERT_STREQ(e.spec.key, keys[k].key);
-        const PrefsData want = Distinct(keys[k], static_cast<int>(k) + (k % 2 == 0 ? 1 : 0));
+        // A key of the user file only does not see the factory file.
+        const PrefsData want = k % 2 == 1 && keys[k].policy == PrefsPolicy::UserOnly
+                                   ? keys[k].builtIn
+                                   : Distinct(keys[k], static_cast<int>(k) + (k % 2 == 0 ? 1 : 0));
         // Counts a group keeps within what it can hold are used limited; the last saved value
         // stays as read, so the next save writes the limited one.
         static const struct {
@@ -542,7 +551,7 @@ TEST_F(PrefsStoreTest, GridSpacingsAreReadLocaleFreeAndBadTextsFallBack) {
     grid->RecordNearCorner(Pt3D(-1, -1, 0));
     grid->RecordFarCorner(Pt3D(1, 1, 0));
     EXPECT_EQ(grid->GetGridCount(), 1);
-    EXPECT_EQ(PREFS_GetSelectGroup()->GetSelectSize(), 2);
+    EXPECT_EQ(PREFS_GetSelectGroup()->GetSelectSize(), 1);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "model/gei_queries.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/select_prefs_group.h"
 #include "solids/body_to_entity.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
@@ -403,7 +404,7 @@ TEST_F(GeiTest, QueriesThroughEntities) {
     ASSERT_EQ(TestDraw_Events().size(), 6u);
     EXPECT_EQ(TestDraw_Events().front().kind, zdtest::DrawEventKind::Color);
     EXPECT_TRUE(TestDraw_Events().front().color.Equals(
-        *gPrefsStore->ColorGroup()->GetHighlightColor()));
+        PREFS_GetSelectGroup()->GetSelectColor()));
     EXPECT_EQ(TestDraw_Events().back().kind, zdtest::DrawEventKind::StdColor);
     EXPECT_EQ(TestDraw_Events().back().value, 0);
     EXPECT_EQ(GEI_HighlightSubEntity(999, &solid, 1), 0);

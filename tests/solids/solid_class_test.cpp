@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/app_folders.h"
 #include "base/istring.h"
+#include "common/test_support.h"
 #include "document/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "math/matrix3d.h"
@@ -136,20 +138,38 @@ TEST_F(SolidClassTest, ConstructionDefaults) {
     EXPECT_EQ(plain.FaceList->GetFaceCount(), 0);
     EXPECT_EQ(plain.Params, nullptr);
 
+    // The saved preferences go to a user folder of the test's own.
+    struct UserRoot {
+        zdtest::TempDir dir;
+        UserRoot() { FILE_SetUserRoot(dir.path().string()); }
+        ~UserRoot() {
+            PREFS_DestroyStore();
+            FILE_SetUserRoot(std::string());
+        }
+    } userRoot;
     PREFS_CreateStore();
     qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup();
     ASSERT_NE(prefs, nullptr);
-    prefs->SetSolidResolution(4);
-    prefs->SetSolidIso(3, 5);
-    prefs->SetSolidSilhouette(101);
+    // New solids take the saved values.
+    auto setSolid = [prefs](uint8_t resolution, int16_t isoU, int16_t isoV, uint8_t silhouette) {
+        DisplayKindPrefs solid = prefs->GetKind(qenDisplayPrefsGroup::kSolid);
+        solid.resolution = resolution;
+        solid.isoU = isoU;
+        solid.isoV = isoV;
+        solid.silhouette = silhouette;
+        prefs->SetKind(qenDisplayPrefsGroup::kSolid, solid);
+        prefs->Save();
+    };
+    setSolid(4, 3, 5, 101);
     SolidClass fromPrefs;
     EXPECT_EQ(fromPrefs.Header.displayQuality, 4);
     EXPECT_EQ(fromPrefs.IsoU, 3);
     EXPECT_EQ(fromPrefs.IsoV, 5);
     EXPECT_EQ(fromPrefs.GetSilhouette(), 1);
     EXPECT_TRUE(fromPrefs.HasRefineMark());
-    prefs->SetSolidResolution(9);  // out of range: the default
-    prefs->SetSolidIso(500, -3);   // isolines: within 0..kSolidMaxIsolines, as a record reads them
+    // Resolution 9 is out of range (the default); isolines within 0..kSolidMaxIsolines, as a
+    // record reads them.
+    setSolid(9, 500, -3, 101);
     SolidClass badPrefs;
     EXPECT_EQ(badPrefs.Header.displayQuality, 2);
     EXPECT_EQ(badPrefs.IsoU, kSolidMaxIsolines);

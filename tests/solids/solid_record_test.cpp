@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include "base/app_folders.h"
+#include "common/test_support.h"
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
 #include "facets/facet_cache.h"
@@ -632,10 +633,25 @@ TEST_F(SolidRecord, FacetsAreStoredOnlyWhenNotCompact) {
 TEST_F(SolidRecord, TheTransparencyByteTravelsWithTheSolid) {
     // A new solid takes it from the display preferences; it is written in the entity's frame,
     // read back and copied with the solid's attributes.
+    // The saved preferences go to a user folder of the test's own.
+    struct UserRoot {
+        zdtest::TempDir dir;
+        UserRoot() { FILE_SetUserRoot(dir.path().string()); }
+        ~UserRoot() {
+            PREFS_DestroyStore();
+            FILE_SetUserRoot(std::string());
+        }
+    } userRoot;
     PREFS_CreateStore();
-    PREFS_GetDisplayGroup()->SetSolidTransparent(true);
+    qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup();
+    DisplayKindPrefs solid = prefs->GetKind(qenDisplayPrefsGroup::kSolid);
+    solid.transparent = 1;
+    prefs->SetKind(qenDisplayPrefsGroup::kSolid, solid);
+    prefs->Save();
     auto transparent = BodySolid(SOLID_KIND_BODY);
-    PREFS_GetDisplayGroup()->SetSolidTransparent(false);
+    solid.transparent = 0;
+    prefs->SetKind(qenDisplayPrefsGroup::kSolid, solid);
+    prefs->Save();
     auto opaque = BodySolid(SOLID_KIND_BODY);
     PREFS_DestroyStore();
     EXPECT_EQ(transparent->AuxByte, 1);

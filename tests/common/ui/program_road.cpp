@@ -77,6 +77,8 @@ void ProgramRoadTest::SetUp() {
     std::string settings;
     if (options_.inchPerPixel)
         settings += "[View]\nPageScale=0\n";
+    if (options_.flatBackground)
+        settings += "[Colors]\nEnable_Gradient=FALSE\n";
     if (options_.classicViews)
         settings += "[General]\nAerospaceViewDefs=FALSE\n";
     if (!settings.empty()) {

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/document.h"
 #include "document/draw_target.h"
+#include "document/ent_list.h"
 #include "document/ent_data_draw.h"
 #include "document/select_set.h"
+#include "entities/section_cap_fill.h"
 #include "entities/surf_class.h"
 #include "views/view_class.h"
 
@@ -31,6 +34,16 @@ void SurfClass::DrawGeometry(int16_t mode) {
         return;
     }
     DrawTarget& out = DrawOut();
+    // A clipping plane first fills the cuts it makes through the solids.
+    if (plane && clipping && capColorMode != 0 && clipIndex >= 0 && clipIndex < 6)
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (!e || !e->IsType(QEN_SOLID) || e->Header.deleted != 0 || e->Header.shown == 0)
+                continue;
+            if (capHighlightedOnly && e->Header.highlight == 0)
+                continue;
+            DrawSectionCap(e, mode);
+        }
     // A clipping plane is itself drawn whole: the clip planes on now are put back after.
     bool enabled[8] = {};
     const int16_t clipCount = plane && clipping ? std::min<int16_t>(out.MaxClipPlanes(), 8) : 0;
@@ -83,4 +96,64 @@ void SurfClass::DrawGeometry(int16_t mode) {
     for (int16_t i = 0; i < clipCount; ++i)
         if (enabled[i])
             out.EnableClipPlane(i);
+}
+
+void SurfClass::DrawPointMarks(int16_t mode, int16_t style) {
+    if (!IsSubType(kSurfPlaneSubtype)) {
+        EntData::DrawPointMarks(mode, style);
+        return;
+    }
+    if (sizeMode == 0 || NumDefPts < 9 || !Pts) {
+        // A marker shows its centre only.
+        const int32_t held = NumDefPts;
+        NumDefPts = std::min<int32_t>(NumDefPts, 1);
+        EntData::DrawPointMarks(mode, style);
+        NumDefPts = held;
+        return;
+    }
+    EntData::DrawPointMarks(mode, style);
+    DrawTarget& out = DrawOut();
+    if (NumRefs > 0)
+        DrawReferenceMarks(this, mode);
+    else if (activeHandle >= 0 && activeHandle < NumDefPts)
+        out.PointSymbol(Pts[activeHandle], style);
+    int32_t selected = NumRefs == 1 && Refs ? Refs[0].index : -1;
+    if (activeHandle >= 0 && activeHandle < NumDefPts)
+        selected = activeHandle;
+    if (selected < 0 && !Header.highlight)
+        return;
+    Pt3D normal = PlaneNormal;
+    if (!normal.Normalize())
+        return;
+    // Corner handles push along the normal: an arrow each way at the corner.
+    for (int32_t e = 1; e <= 4; ++e) {
+        const int32_t f = e == 4 ? 1 : e + 1;
+        const Pt3D edge = Pts[f] - Pts[e];
+        const double length = edge.Length() / 24.0;
+        const double size = edge.Length() / 192.0 * (e == selected ? 2.0 : 1.0);
+        out.Arrow3D(Pts[e], edge, normal * length, size);
+        out.Arrow3D(Pts[e], edge, normal * -length, size);
+    }
+    // Edge handles tilt the plane: an arc about the centre line through the handle.
+    static constexpr int32_t kOpposite[4] = {7, 8, 5, 6};
+    for (int32_t h = 5; h <= 8; ++h) {
+        const Pt3D axis = Pts[h] - Pts[kOpposite[h - 5]];
+        const double radius = axis.Length() / 48.0 * (h == selected ? 2.0 : 1.0);
+        out.RotationArrow(Pts[h], axis, normal, radius);
+    }
+}
+
+void SurfClass::DrawSectionCap(EntData* solid, int16_t /*mode*/) {
+    if (!solid || clipIndex < 0 || clipIndex >= 6)
+        return;
+    // The solid counted twice into the stencil (back faces up, front faces down) leaves 1
+    // where the plane runs through its inside; the plane is filled there.
+    DrawTarget& out = DrawOut();
+    out.SectionCapPass(1, clipIndex);
+    solid->DrawGeometry(33);
+    out.SectionCapPass(2, clipIndex);
+    solid->DrawGeometry(33);
+    out.SectionCapPass(3, clipIndex);
+    Surf_SectionCapFill().FillCut(solid, 1, this);
+    out.SectionCapPass(4, clipIndex);
 }

@@ -35,6 +35,9 @@ enum class DrawEventKind : uint8_t {
     FillPolygon,       // points = the pixels (z 0); value = pattern, mode
     Arrowhead,         // points = tip, from, normal; length; angles[0] = width;
                        // value = style; mode
+    Arrow3D,           // points = tail, reference, arrow; length = shaft radius
+    RotationArrow,     // points = centre, axis, start; length = radius
+    SectionCapPass,    // value = pass, value2 = clip plane
 };
 
 struct DrawEvent {
@@ -71,6 +74,11 @@ public:
     void DisableClipPlane(int16_t plane) override;
     bool ClipsHighlightedOnly(int16_t plane) const override;
     void FilledQuad(const Pt3D* corners, const Pt3D& normal) override;
+    void Arrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow,
+                 double radius) override;
+    void RotationArrow(const Pt3D& centre, const Pt3D& axis, const Pt3D& start,
+                       double radius) override;
+    void SectionCapPass(int16_t pass, int16_t plane) override;
     void SelectionMarks(EntData* entity, int16_t mode) override;
     void VectorArrow(const Pt3D& point, const Pt3D& direction, double length,
                      int16_t kind) override;

@@ -48,6 +48,7 @@ void SYS_SectionCapPass(int16_t pass, int16_t plane, int16_t displayMode) {
         }
         if (OwnPlane(plane))
             SYS_EnableClipPlane(plane);
+        // Every back face drawn next raises the pixel's count, whether or not it is seen.
         glStencilFunc(GL_NEVER, 0, 0);
         glStencilOp(GL_INCR, GL_KEEP, GL_KEEP);
         SYS_EnableState(GL_CULL_FACE);

@@ -82,9 +82,10 @@ void ViewDrawTarget::FilledQuad(const Pt3D* corners, const Pt3D& normal) {
         SYS_DrawQuad(corners[0], corners[1], corners[2], corners[3], &normal);
 }
 
-void ViewDrawTarget::TranslucentQuad(const Pt3D* corners, const Pt3D& normal) {
+void ViewDrawTarget::TranslucentQuad(const Pt3D* corners, const Pt3D& normal, bool highlighted) {
     if (corners && GLDrawing())
-        SYS_DrawTranslucentQuad(corners[0], corners[1], corners[2], corners[3], &normal);
+        SYS_DrawTranslucentQuad(corners[0], corners[1], corners[2], corners[3], &normal,
+                                highlighted);
 }
 
 void ViewDrawTarget::Arrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow,

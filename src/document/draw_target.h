@@ -71,8 +71,9 @@ public:
     // One filled quadrilateral of model points facing along the normal, in the current colour
     // (OpenGL only: nothing elsewhere).
     virtual void FilledQuad(const Pt3D* /*corners*/, const Pt3D& /*normal*/) {}
-    // The same quadrilateral see-through: blended over what is drawn, leaving depth alone.
-    virtual void TranslucentQuad(const Pt3D* corners, const Pt3D& normal) {
+    // The same quadrilateral see-through: blended over what is drawn, leaving depth alone, with
+    // the see-through of highlighted drawing or the ordinary one.
+    virtual void TranslucentQuad(const Pt3D* corners, const Pt3D& normal, bool /*highlighted*/) {
         FilledQuad(corners, normal);
     }
     // The lit handle glyphs of OpenGL drawing, in the current colour (nothing elsewhere): a

@@ -66,6 +66,10 @@ public:
     // Subtype 10: a vertex when points are asked for, then the square (in window pixels) or the
     // marker; a hit is kind 2 at the centre. Subtype 73: its points only.
     int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
+    // Face subtypes: the boundary of the plane's kernel face as four polylines of 10 to 40
+    // points by the display quality (none when the face cannot be evaluated); subtypes 10 and
+    // 73 build nothing.
+    int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
     // The sketch plane's box takes in the tips of its arrows.
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
     // 20 over a corner handle or the centre, 125 over an edge handle of the one selected

@@ -30,6 +30,9 @@ double TenPixels() {
 void SurfClass::DrawGeometry(int16_t mode) {
     const bool plane = IsSubType(kSurfPlaneSubtype) != 0;
     if (!plane && !IsSubType(kSurfSketchPlaneSubtype)) {
+        // A face subtype draws the boundary of its face.
+        if (NumDPts == 0)
+            Tessellate(0, 0, 0);
         EntData::DrawGeometry(mode);
         return;
     }
@@ -68,13 +71,30 @@ void SurfClass::DrawGeometry(int16_t mode) {
         out.Polyline(5, c, nullptr, 2);
         out.VectorArrow((c[0] + c[2]) * 0.5, normal, u, 0);
     } else if (plane) {
-        out.TranslucentQuad(&Pts[1], normal);
+        // A plane that faces the eye is drawn a little towards it, one that faces away and is
+        // highlighted a little away, so that it shows over or under the faces it lies on.
+        const int16_t display = out.DisplayMode();
+        const bool lit = Header.highlight != 0;
+        const bool facing =
+            gCurrentView && normal.Dot(gCurrentView->eyePt - gCurrentView->refPt) > 0.0;
+        if (facing)
+            out.DepthNudge(2, display);
+        else if (lit)
+            out.DepthNudge(3, display);
+        // A pre-highlighted plane (highlight byte 2) shows in its own pen, see-through as usual.
+        if (Header.highlight == 2)
+            out.SetColor(Header.lineStyle.GetColor());
+        out.TranslucentQuad(&Pts[1], normal, Header.highlight == 1);
         const Pt3D outline[5] = {Pts[1], Pts[2], Pts[3], Pts[4], Pts[1]};
         out.Polyline(5, outline, nullptr, 2);
         const Pt3D xLine[2] = {Pts[5], Pts[7]}, yLine[2] = {Pts[6], Pts[8]};
         out.Polyline(2, xLine, nullptr, 2);
         out.Polyline(2, yLine, nullptr, 2);
         out.VectorArrow(Pts[0], normal, (Pts[2] - Pts[1]).Length() / 4.0, 0);
+        if (facing)
+            out.DepthNudge(3, display);
+        else if (lit)
+            out.DepthNudge(2, display);
     } else if (NumDefPts >= 3) {
         // The sketch plane: its X, Y and normal directions, 6 pixel units long.
         const Pt3D o = Pts[0];
@@ -99,7 +119,8 @@ void SurfClass::DrawGeometry(int16_t mode) {
 }
 
 void SurfClass::DrawPointMarks(int16_t mode, int16_t style) {
-    if (!IsSubType(kSurfPlaneSubtype)) {
+    // Modes 1 and 3 mark one point only (the base's); the gizmos go with the marks of all.
+    if (!IsSubType(kSurfPlaneSubtype) || (mode != 2 && mode != 4)) {
         EntData::DrawPointMarks(mode, style);
         return;
     }

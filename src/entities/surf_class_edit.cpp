@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "document/active_view.h"
 #include "document/entity_drag.h"
@@ -14,6 +15,7 @@
 #include "entities/surf_class.h"
 #include "math/matrix3d.h"
 #include "math/plane_geometry.h"
+#include "model/gei_face_queries.h"
 #include "views/view_class.h"
 #include "views/view_geometry.h"
 
@@ -295,4 +297,32 @@ bool SurfClass::TrackHandle(int16_t x, int16_t y, int16_t aperture) {
         return false;
     activeHandle = found;
     return true;
+}
+
+int16_t SurfClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
+    if (IsSubType(kSurfPlaneSubtype) || IsSubType(kSurfSketchPlaneSubtype))
+        return 0;
+    const uint8_t quality = Header.displayQuality;
+    const int32_t n = quality == 4 ? 40 : quality == 3 || quality == 5 ? 30 : quality == 2 ? 20 : 10;
+    // The count of polylines, then each polyline's count and points: (t, 0), (1, t), (t, 1),
+    // (0, t) with t running over the parameter box.
+    std::vector<Pt3D> out;
+    out.reserve(static_cast<size_t>(1 + 4 * (n + 1)));
+    out.emplace_back(4, 0, 0);
+    for (int side = 0; side < 4; ++side) {
+        out.emplace_back(n, 0, 0);
+        for (int32_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / (n - 1);
+            const double u = side == 0 ? t : side == 1 ? 1.0 : side == 2 ? t : 0.0;
+            const double v = side == 0 ? 0.0 : side == 1 ? t : side == 2 ? 1.0 : t;
+            Pt3D p, normal;
+            if (!GEI_EvalFaceAtFraction(this, u, v, &p, &normal, 1) || !normal.Length()) {
+                AssignDPts(nullptr, 5, 0);
+                return 0;
+            }
+            out.push_back(p);
+        }
+    }
+    AssignDPts(out.data(), 5, static_cast<int32_t>(out.size()));
+    return 1;
 }

@@ -415,3 +415,62 @@ TEST_F(SurfPlaneEditTest, TheSketchPlaneBoxHoldsItsArrows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The square drawn a little towards the eye when it faces it, a little away when it faces away
+// and is highlighted, and see-through as highlighted drawing only while highlighted.
+TEST_F(SurfPlaneEditTest, TheSquareIsNudgedByItsFacingAndSeeThroughByItsHighlight) {
+    using zdtest::DrawEventKind;
+    view_.refPt = Pt3D(0, 0, 0);
+    view_.eyePt = Pt3D(0, 0, 50);
+    const struct {
+        double normalZ;
+        uint8_t highlight;
+        std::vector<int32_t> nudges;  // before the square, after its lines
+        int32_t highlightedAlpha;
+    } cases[] = {
+        {1, 0, {2, 3}, 0},
+        {1, 1, {2, 3}, 1},
+        {-1, 0, {}, 0},
+        {-1, 1, {3, 2}, 1},
+        {-1, 2, {3, 2}, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string what = "normal z " + std::to_string(c.normalZ) + ", highlight " +
+                                 std::to_string(c.highlight);
+        SurfClass* plane = AddPlane(Pt3D(0, 0, 0), 3);
+        plane->PlaneNormal = Pt3D(0, 0, c.normalZ);
+        plane->Header.highlight = c.highlight;
+        zdtest::TestDraw_Clear();
+        plane->DrawGeometry(1);
+        std::vector<int32_t> nudges;
+        for (const auto& e : zdtest::TestDraw_EventsOf(DrawEventKind::DepthNudge))
+            nudges.push_back(e.value);
+        EXPECT_EQ(nudges, c.nudges) << what;
+        const auto quads = zdtest::TestDraw_EventsOf(DrawEventKind::FilledQuad);
+        ASSERT_EQ(quads.size(), 1u) << what;
+        EXPECT_EQ(quads[0].value, 1) << what << ": see-through";
+        EXPECT_EQ(quads[0].value2, c.highlightedAlpha) << what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A plane record of a face subtype has no kernel face in this program: its boundary cannot be
+// evaluated and it shows none (a stale one is dropped); the planes themselves build nothing.
+TEST_F(SurfPlaneEditTest, AFaceSubtypeWithoutItsFaceShowsNoBoundary) {
+    SurfClass face;
+    face.SetSubType(11);
+    const Pt3D stale[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
+    face.AssignDPts(stale, 1, 3);
+    EXPECT_EQ(face.Tessellate(0, 0, 0), 0);
+    EXPECT_EQ(face.NumDPts, 0);
+    SurfClass* plane = AddPlane(Pt3D(0, 0, 0), 3);
+    EXPECT_EQ(plane->Tessellate(0, 0, 0), 0);
+    EXPECT_EQ(plane->NumDPts, 0);
+}
+
+}  // namespace

@@ -45,7 +45,12 @@ void SurfClass::DrawGeometry(int16_t mode) {
                 continue;
             if (capHighlightedOnly && e->Header.highlight == 0)
                 continue;
+            // A highlighted plane's caps are drawn a little away from the eye, under it.
+            if (Header.highlight)
+                out.DepthNudge(3, out.DisplayMode());
             DrawSectionCap(e, mode);
+            if (Header.highlight)
+                out.DepthNudge(2, out.DisplayMode());
         }
     // A clipping plane is itself drawn whole: the clip planes on now are put back after.
     bool enabled[8] = {};

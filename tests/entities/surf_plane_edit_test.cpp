@@ -474,3 +474,67 @@ TEST_F(SurfPlaneEditTest, AFaceSubtypeWithoutItsFaceShowsNoBoundary) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caps a clipping plane asks for: one bracket of stencil passes for each shown solid it may
+// cap, at the clip plane the view gave it; none without a cap mode, without an index from the
+// view, or for solids not highlighted when only those are capped.
+TEST_F(SurfPlaneEditTest, AClippingPlaneCapsEachSolidItMayCut) {
+    using zdtest::DrawEventKind;
+    auto solid = [](uint8_t highlight, uint8_t shown) {
+        auto* e = new EntData();
+        e->SetType(QEN_SOLID);
+        e->Header.highlight = highlight;
+        e->Header.shown = shown;
+        DocEntities()->Add(e);
+        return e;
+    };
+    solid(0, 1);
+    solid(1, 1);
+    solid(0, 0);  // hidden: never capped
+    SurfClass* plane = AddPlane(Pt3D(0, 0, 0), 3);
+    plane->clipping = 1;
+    const struct {
+        int32_t capMode;
+        uint8_t highlightedOnly;
+        int16_t clipIndex;
+        uint8_t planeHighlighted;
+        size_t caps;
+    } cases[] = {
+        {1, 0, 2, 0, 2}, {3, 1, 2, 0, 1}, {0, 0, 2, 0, 0}, {1, 0, -1, 0, 0}, {1, 0, 2, 1, 2},
+    };
+    for (const auto& c : cases) {
+        const std::string what = "cap mode " + std::to_string(c.capMode) + ", highlighted only " +
+                                 std::to_string(c.highlightedOnly) + ", index " +
+                                 std::to_string(c.clipIndex);
+        plane->capColorMode = c.capMode;
+        plane->capHighlightedOnly = c.highlightedOnly;
+        plane->clipIndex = c.clipIndex;
+        plane->Header.highlight = c.planeHighlighted;
+        zdtest::TestDraw_Clear();
+        plane->DrawGeometry(1);
+        const std::vector<zdtest::DrawEvent>& events = zdtest::TestDraw_Events();
+        std::vector<int32_t> passes;
+        for (size_t i = 0; i < events.size(); ++i) {
+            const zdtest::DrawEvent& e = events[i];
+            if (e.kind != DrawEventKind::SectionCapPass)
+                continue;
+            passes.push_back(e.value);
+            EXPECT_EQ(e.value2, c.clipIndex) << what;
+            // A highlighted plane's caps: pushed away before the first pass, back after the last.
+            const bool first = e.value == 1, last = e.value == 4;
+            if (!c.planeHighlighted || (!first && !last))
+                continue;
+            const size_t at = first ? i - 1 : i + 1;
+            ASSERT_LT(at, events.size()) << what;
+            EXPECT_EQ(events[at].kind, DrawEventKind::DepthNudge) << what;
+            EXPECT_EQ(events[at].value, first ? 3 : 2) << what;
+        }
+        ASSERT_EQ(passes.size(), 4 * c.caps) << what;
+        for (size_t i = 0; i < passes.size(); ++i)
+            EXPECT_EQ(passes[i], static_cast<int32_t>(i % 4 + 1)) << what;
+    }
+}
+
+}  // namespace

@@ -36,6 +36,7 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curves/text_outline_builder.h"
 #include "curves/tool_opts.h"
+#include "solids/solid_section_cap.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
@@ -190,6 +191,7 @@ public:
         fontStatesBefore_ = MenuStates_InstallFont(&TextCmd_FontMenuStates());
         textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
         outlineCurvesBefore_ = Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
+        sectionCapsBefore_ = Surf_InstallSectionCapFill(&Solids_SectionCapFill());
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
         sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
@@ -218,6 +220,7 @@ public:
         PlaneInput_Install(planeInputBefore_);
         FONT_InstallSizeDialog(sizeDialogBefore_);
         Text_InstallDefaults(textDefaultsBefore_);
+        Surf_InstallSectionCapFill(sectionCapsBefore_);
         Text_InstallOutlineCurves(outlineCurvesBefore_);
         Text_InstallMetrics(textMetricsBefore_);
         MenuStates_InstallFont(fontStatesBefore_);
@@ -277,6 +280,7 @@ private:
     LayerQuestion* layerQuestionBefore_ = nullptr;
     TextMetrics* textMetricsBefore_ = nullptr;
     TextOutlineCurves* outlineCurvesBefore_ = nullptr;
+    SectionCapFill* sectionCapsBefore_ = nullptr;
     TextDefaults* textDefaultsBefore_ = nullptr;
     TextSizeDialog* sizeDialogBefore_ = nullptr;
     UnitRefresh units_;

@@ -195,10 +195,18 @@ bool SYS_HasArrayLock();
 void SYS_DrawArrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow, double radius);
 void SYS_DrawRotationArrow(const Pt3D& centre, const Pt3D& axis, const Pt3D& start,
                            double radius);
-// The quad in the current colour with the third alpha value, blended over what is drawn and
-// leaving the depth buffer as it was; blending, depth writes and the alpha are put back.
+// The passes of a section cap at the user clip plane `plane` (0-5; another index cuts nothing):
+// 1 counts the back faces of what is drawn next into a cleared stencil buffer (colour, blending
+// and lighting off, only the plane's own cut), 2 takes its front faces off again, 3 lets
+// through only where the count is 1 (colour on, the other cuts back, the plane's own off, the
+// cap colour's default magenta, lighting for the display mode), 4 gives back what pass 1
+// found. A pass out of turn does nothing.
+void SYS_SectionCapPass(int16_t pass, int16_t plane, int16_t displayMode);
+// The quad in the current colour with the second alpha value (highlighted) or the third,
+// blended over what is drawn and leaving the depth buffer as it was; blending, depth writes and
+// the alpha are put back.
 void SYS_DrawTranslucentQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
-                             const Pt3D* normal);
+                             const Pt3D* normal, bool highlighted = false);
 void SYS_DrawQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
                   const Pt3D* normal);
 void SYS_DrawTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D* normal);

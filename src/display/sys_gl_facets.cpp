@@ -96,7 +96,7 @@ int16_t SYS_DrawFacets(FacetRec* facets, int32_t facetCount, const DPt3D* vertic
     SYS_EnableState(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     SYS_EnableState(GL_LIGHTING);
-    SetCulling(cull, false);
+    SetCulling(cull, s.callerCulling != 0);
     SYS_EnableState(GL_COLOR_MATERIAL);
     if (normalMode < 0)
         normalMode = 0;

@@ -68,7 +68,7 @@ void SYS_DrawQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
 }
 
 void SYS_DrawTranslucentQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
-                             const Pt3D* normal) {
+                             const Pt3D* normal, bool highlighted) {
     if (!SYS_GLReady())
         return;
     const uint8_t alpha = SYS_GetCurrentAlpha();
@@ -77,7 +77,10 @@ void SYS_DrawTranslucentQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const 
     const int16_t blended = SYS_EnableState(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    SYS_UseAlphaC();
+    if (highlighted)
+        SYS_UseAlphaB();
+    else
+        SYS_UseAlphaC();
     GLfloat colour[4] = {0, 0, 0, 1};
     glGetFloatv(GL_CURRENT_COLOR, colour);
     glColor4f(colour[0], colour[1], colour[2], SYS_GetCurrentAlpha() / 255.0f);

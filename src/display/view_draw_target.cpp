@@ -82,9 +82,27 @@ void ViewDrawTarget::FilledQuad(const Pt3D* corners, const Pt3D& normal) {
         SYS_DrawQuad(corners[0], corners[1], corners[2], corners[3], &normal);
 }
 
-void ViewDrawTarget::TranslucentQuad(const Pt3D* corners, const Pt3D& normal) {
+void ViewDrawTarget::TranslucentQuad(const Pt3D* corners, const Pt3D& normal, bool highlighted) {
     if (corners && GLDrawing())
-        SYS_DrawTranslucentQuad(corners[0], corners[1], corners[2], corners[3], &normal);
+        SYS_DrawTranslucentQuad(corners[0], corners[1], corners[2], corners[3], &normal,
+                                highlighted);
+}
+
+void ViewDrawTarget::Arrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow,
+                             double radius) {
+    if (GLDrawing())
+        SYS_DrawArrow3D(tail, reference, arrow, radius);
+}
+
+void ViewDrawTarget::RotationArrow(const Pt3D& centre, const Pt3D& axis, const Pt3D& start,
+                                   double radius) {
+    if (GLDrawing())
+        SYS_DrawRotationArrow(centre, axis, start, radius);
+}
+
+void ViewDrawTarget::SectionCapPass(int16_t pass, int16_t plane) {
+    if (GLDrawing())
+        SYS_SectionCapPass(pass, plane, DisplayMode());
 }
 
 bool ViewDrawTarget::ClipsHighlightedOnly(int16_t plane) const {

@@ -30,7 +30,14 @@ public:
                      int16_t kind) override;
     // Through OpenGL while a frame draws, face culling off for it.
     void FilledQuad(const Pt3D* corners, const Pt3D& normal) override;
-    void TranslucentQuad(const Pt3D* corners, const Pt3D& normal) override;
+    void TranslucentQuad(const Pt3D* corners, const Pt3D& normal, bool highlighted) override;
+    // SYS_DrawArrow3D and SYS_DrawRotationArrow while a frame draws.
+    void Arrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow,
+                 double radius) override;
+    void RotationArrow(const Pt3D& centre, const Pt3D& axis, const Pt3D& start,
+                       double radius) override;
+    // SYS_SectionCapPass while a frame draws.
+    void SectionCapPass(int16_t pass, int16_t plane) override;
     void PointRow(int32_t count, const Pt3D& point, const Pt3D& step) override;
     void DepthNudge(int16_t kind, int16_t mode) override;
     void ConstructionLine(const Pt3D& p0, const Pt3D& p1, EntData* entity, int16_t mode) override;

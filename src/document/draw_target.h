@@ -71,10 +71,25 @@ public:
     // One filled quadrilateral of model points facing along the normal, in the current colour
     // (OpenGL only: nothing elsewhere).
     virtual void FilledQuad(const Pt3D* /*corners*/, const Pt3D& /*normal*/) {}
-    // The same quadrilateral see-through: blended over what is drawn, leaving depth alone.
-    virtual void TranslucentQuad(const Pt3D* corners, const Pt3D& normal) {
+    // The same quadrilateral see-through: blended over what is drawn, leaving depth alone, with
+    // the see-through of highlighted drawing or the ordinary one.
+    virtual void TranslucentQuad(const Pt3D* corners, const Pt3D& normal, bool /*highlighted*/) {
         FilledQuad(corners, normal);
     }
+    // The lit handle glyphs of OpenGL drawing, in the current colour (nothing elsewhere): a
+    // straight arrow from tail along arrow with a shaft of the radius (reference only orients
+    // the glyph), and a three-quarter circular arrow of the radius about the line through
+    // centre along axis, starting towards start.
+    virtual void Arrow3D(const Pt3D& /*tail*/, const Pt3D& /*reference*/, const Pt3D& /*arrow*/,
+                         double /*radius*/) {}
+    virtual void RotationArrow(const Pt3D& /*centre*/, const Pt3D& /*axis*/,
+                               const Pt3D& /*start*/, double /*radius*/) {}
+    // The passes of a section cap through the stencil buffer at the user clip plane `plane`
+    // (OpenGL only): 1 before the cut solid is drawn the first time (colour off, its back faces
+    // count up), 2 before the second time (its front faces count down), 3 before the cap is
+    // filled (colour on, only where the count is 1, the plane's own clip plane off, the others
+    // as they were), 4 after it (the state from before pass 1 back).
+    virtual void SectionCapPass(int16_t /*pass*/, int16_t /*plane*/) {}
     // count dots from a model point, each the step from the last (grid dots).
     virtual void PointRow(int32_t /*count*/, const Pt3D& /*point*/, const Pt3D& /*step*/) {}
     // The depth nudge of lines over shaded faces (kinds 0 lift and 1 lower, in a display mode);

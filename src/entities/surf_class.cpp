@@ -201,7 +201,15 @@ void SurfClass::DrawFilled(double d) {
     Pt3D corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = centre + Pt3DScaleToLength(c[i] - centre, d);
-    DrawOut().FilledQuad(corners, normal);
+    // Mode 1 keeps the colour set before (the solid's); 2 the pen's, 3 and above the cap's.
+    DrawTarget& out = DrawOut();
+    if (capColorMode >= 3)
+        out.SetColor(capColor);
+    else if (capColorMode == 2)
+        out.SetColor(Header.lineStyle.GetColor());
+    else if (capColorMode != 1)
+        out.SetColor(RGB8(0, 0, 0));
+    out.FilledQuad(corners, normal);
 }
 
 namespace {

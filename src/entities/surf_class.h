@@ -23,6 +23,10 @@ public:
     // the normal, in the cap colour (capColorMode 1: the current colour, that of the solid it
     // caps).
     void DrawFilled(double d);
+    // The cap of one solid cut by this clipping plane: the solid counted into the stencil
+    // buffer, then filled where the plane runs through its inside (nothing without a clip
+    // plane index from the view, 0..5).
+    void DrawSectionCap(EntData* solid, int16_t mode);
 
     // The four corners of the square and the first again, half-size (10 pixels of the current
     // view) x scale along the frame; a negative scale fits the document's box. Fills xAxis and
@@ -48,6 +52,32 @@ public:
     // square filled, its outline, its centre lines and its normal; drawn unclipped by the clip
     // planes. Subtype 73: the tripod of its frame. Other subtypes: the base drawing.
     void DrawGeometry(int16_t mode) override;
+
+    // The handle gizmos of a sized plane: push arrows at the corners, turning arcs at the edge
+    // midpoints (larger at the selected handle); a marker plane shows its centre only.
+    void DrawPointMarks(int16_t mode, int16_t style) override;
+
+    // Subtypes 10 and 73. A drag of one selected plane by a corner handle pushes it along its
+    // normal, by an edge handle tilts it about the centre line through that handle; any other
+    // move takes the whole plane, its frame with it (the reference frame stays).
+    int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    // A copy of the plane (subtypes 10 and 73; null for others) moved by the matrix.
+    EntData* CloneTransformed(const Matrix3D* transform) override;
+    // Subtype 10: a vertex when points are asked for, then the square (in window pixels) or the
+    // marker; a hit is kind 2 at the centre. Subtype 73: its points only.
+    int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
+    // Face subtypes: the boundary of the plane's kernel face as four polylines of 10 to 40
+    // points by the display quality (none when the face cannot be evaluated); subtypes 10 and
+    // 73 build nothing.
+    int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
+    // The sketch plane's box takes in the tips of its arrows.
+    void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
+    // 20 over a corner handle or the centre, 125 over an edge handle of the one selected
+    // entity, 0 elsewhere.
+    int16_t GetHoverCursor() override;
+    // Sets the active handle to the point within `aperture` pixels of the window pixel (x, y),
+    // the nearest first; -1 when none. Answers whether it changed.
+    bool TrackHandle(int16_t x, int16_t y, int16_t aperture);
 
     void Reverse() override;
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;

@@ -11,6 +11,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/entity_drag.h"
 #include "document/entity_undo.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
@@ -322,6 +323,7 @@ void DragSelection(qenList* list, int16_t x, int16_t y) {
     qenList copies;
     int16_t step = 1;
     bool copyChecked = false;
+    Doc_BeginEntityDrag();
     Select_RedrawBracket(1);
     const int16_t active = gAppContext ? gAppContext->activeWindow : -1;
     while (gWinInput.buttonState != kButtonNone && !gBreakFlag) {
@@ -347,10 +349,12 @@ void DragSelection(qenList* list, int16_t x, int16_t y) {
         const Pt3D d(point.x - previous.x, point.y - previous.y, point.z - previous.z);
         if (std::fabs(d.x) <= kMinStep && std::fabs(d.y) <= kMinStep && std::fabs(d.z) <= kMinStep)
             continue;
+        Doc_SetEntityDragCursor(point, ShiftDown());
         MoveEntityList(copies.GetCount() ? &copies : list, Matrix_Translation(d), &step, 0);
         previous = point;
         Repaint();
     }
+    Doc_EndEntityDrag();
     FinishMove(copies.GetCount() ? &copies : list, gBreakFlag != 0);
     Select_RedrawBracket(2);
     gState.copyMode = 0;

@@ -12,6 +12,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
+#include "entities/surf_class.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
@@ -25,6 +26,7 @@
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"
+#include "shell/win_cursors.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
 
@@ -112,6 +114,32 @@ EntData* SelectTool_HitSelected(int16_t x, int16_t y) {
     return nullptr;
 }
 
+SurfClass* SelectTool_TrackPlaneHandles(int16_t x, int16_t y) {
+    bool changed = false;
+    SurfClass* over = nullptr;
+    const int16_t aperture = Select_PickBoxSize();
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        auto* plane = dynamic_cast<SurfClass*>(n->GetEnt());
+        if (!plane || !plane->IsSubType(kSurfPlaneSubtype))
+            continue;
+        if (plane->Header.highlight == 0 || plane->Header.deleted != 0 || !plane->IsDisplayable()) {
+            if (plane->activeHandle >= 0) {
+                plane->activeHandle = -1;
+                changed = true;
+            }
+            continue;
+        }
+        changed = plane->TrackHandle(x, y, aperture) || changed;
+        if (!over && plane->activeHandle >= 0)
+            over = plane;
+    }
+    if (changed && gAppContext && gAppContext->activeWindow >= 0)
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    if (over)
+        Win_SetCursor(over->GetHoverCursor());
+    return over;
+}
+
 void SelectTool_BoxSelect(int16_t x, int16_t y, int16_t window) {
     if (Win_IsKeyDown(w32::VK_SPACE))
         return;
@@ -153,11 +181,20 @@ void SelectTool_Loop() {
             NudgeSelection(key);
             continue;
         }
+        if (window != -1 && window == active && button == 0)
+            SelectTool_TrackPlaneHandles(x, y);
         if (window == -1 || window != active || button != kButtonLeft ||
             !Win_LastMessageWasButtonDown())
             continue;
         SelectTool_State().addMode = w32::GetKeyState(w32::VK_SHIFT) < 0 ? 1 : 0;
-        EntData* under = SelectTool_State().addMode ? nullptr : SelectTool_HitSelected(x, y);
+        // A press on a selected plane's handle drags that handle (the cursor's last resting
+        // place may lie a pixel away from the press).
+        EntData* under = nullptr;
+        if (!SelectTool_State().addMode) {
+            under = SelectTool_TrackPlaneHandles(x, y);
+            if (!under)
+                under = SelectTool_HitSelected(x, y);
+        }
         if (under)
             SelectTool_StartDrag(x, y);
         else

@@ -22,6 +22,12 @@ void SelectTool_Run();
 // box (under 4 pixels both ways a "PickBoxSize" square picked as a click); without Shift the
 // selection is emptied first, with Shift the pick adds to it or toggles.
 void SelectTool_Loop();
+// The cursor resting at a pixel of the drawing window: each selected plane marks its handle
+// within the pick-box size of it (the others forget theirs), the window is redrawn when one
+// changed, and over a handle the cursor becomes the one the plane asks for. Answers the plane
+// whose handle is under the cursor, null when none.
+class SurfClass;
+SurfClass* SelectTool_TrackPlaneHandles(int16_t x, int16_t y);
 // Offers the single selected entity for editing in the value-entry bar (a line's end points,
 // length and angle; a block's sizes); empties the bar otherwise.
 void SelectTool_LoadEntryBar();

@@ -10,6 +10,7 @@
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
+#include "document/entity_drag.h"
 #include "document/flag_data.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
@@ -26,6 +27,7 @@ void ResetDocumentState() {
     delete gDocument;
     gDocument = nullptr;
     EntityDefaults_Reset();
+    Doc_EndEntityDrag();
     ResetEntityIdCounter();
     STRM_ResetContainer();
     PcsResetSettings();

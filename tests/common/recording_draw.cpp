@@ -171,6 +171,49 @@ void RecordingDrawTarget::FilledQuad(const Pt3D* corners, const Pt3D& normal) {
     events.push_back(std::move(e));
 }
 
+void RecordingDrawTarget::TranslucentQuad(const Pt3D* corners, const Pt3D& normal,
+                                          bool highlighted) {
+    FilledQuad(corners, normal);
+    events.back().value = 1;
+    events.back().value2 = highlighted ? 1 : 0;
+}
+
+void RecordingDrawTarget::DepthNudge(int16_t kind, int16_t mode) {
+    DrawEvent e;
+    e.kind = DrawEventKind::DepthNudge;
+    e.value = kind;
+    e.value2 = mode;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::Arrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow,
+                                  double radius) {
+    DrawEvent e;
+    e.kind = DrawEventKind::Arrow3D;
+    e.points = {tail, reference, arrow};
+    e.length = radius;
+    e.color = Color();
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::RotationArrow(const Pt3D& centre, const Pt3D& axis, const Pt3D& start,
+                                        double radius) {
+    DrawEvent e;
+    e.kind = DrawEventKind::RotationArrow;
+    e.points = {centre, axis, start};
+    e.length = radius;
+    e.color = Color();
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::SectionCapPass(int16_t pass, int16_t plane) {
+    DrawEvent e;
+    e.kind = DrawEventKind::SectionCapPass;
+    e.value = pass;
+    e.value2 = plane;
+    events.push_back(std::move(e));
+}
+
 void RecordingDrawTarget::SelectionMarks(EntData* entity, int16_t mode) {
     if (!entity)
         return;

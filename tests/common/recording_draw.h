@@ -27,7 +27,8 @@ enum class DrawEventKind : uint8_t {
     Arc,               // points[0] = centre; length = radius; angles
     OpenEndMark,       // points[0]
     PointMark,         // points[0]
-    FilledQuad,        // points = the four corners, then the normal; color = the colour
+    FilledQuad,        // points = the four corners, then the normal; color = the colour;
+                       // value 1 for a see-through quad, value2 1 highlighted
     Font,              // value = font id, value2 = pixel height, mode = style bits
     Text,              // rect[0], rect[1] = the baseline pixel; text
     TextBox,           // rect = the pixel rectangle; value = font id, value2 = pixel height,
@@ -35,6 +36,10 @@ enum class DrawEventKind : uint8_t {
     FillPolygon,       // points = the pixels (z 0); value = pattern, mode
     Arrowhead,         // points = tip, from, normal; length; angles[0] = width;
                        // value = style; mode
+    Arrow3D,           // points = tail, reference, arrow; length = shaft radius
+    RotationArrow,     // points = centre, axis, start; length = radius
+    SectionCapPass,    // value = pass, value2 = clip plane
+    DepthNudge,        // value = kind, value2 = display mode
 };
 
 struct DrawEvent {
@@ -71,6 +76,15 @@ public:
     void DisableClipPlane(int16_t plane) override;
     bool ClipsHighlightedOnly(int16_t plane) const override;
     void FilledQuad(const Pt3D* corners, const Pt3D& normal) override;
+    // Recorded as a filled quad with value 1 (value2 1 when highlighted).
+    void TranslucentQuad(const Pt3D* corners, const Pt3D& normal, bool highlighted) override;
+    // value = kind, value2 = the display mode.
+    void DepthNudge(int16_t kind, int16_t mode) override;
+    void Arrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow,
+                 double radius) override;
+    void RotationArrow(const Pt3D& centre, const Pt3D& axis, const Pt3D& start,
+                       double radius) override;
+    void SectionCapPass(int16_t pass, int16_t plane) override;
     void SelectionMarks(EntData* entity, int16_t mode) override;
     void VectorArrow(const Pt3D& point, const Pt3D& direction, double length,
                      int16_t kind) override;

@@ -87,6 +87,9 @@
 #ifdef ZD_TEST_HAS_CURVES
 #include "curves/text_outline_builder.h"
 #endif
+#ifdef ZD_TEST_HAS_SOLIDS
+#include "solids/solid_section_cap.h"
+#endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/app_context.h"
 #include "shell/win_fonts.h"
@@ -135,6 +138,10 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_CURVES
     // Texts give their outlines as curves, as in the program.
     Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
+#endif
+#ifdef ZD_TEST_HAS_SOLIDS
+    // Clipping planes fill the cuts through solids, as in the program.
+    Surf_InstallSectionCapFill(&Solids_SectionCapFill());
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     // Texts measure through the window layer's fonts and start from the context's default

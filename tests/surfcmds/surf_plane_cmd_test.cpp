@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "curves/tool_opts.h"
+#include "input/message_line.h"
 #include "entities/surf_class.h"
 #include "platform/w32/user.h"
 #include "surfcmds/surf_cmd_plane.h"
@@ -141,6 +142,49 @@ TEST_F(SurfPlaneCmdTest, PointWaysTakeTheirNormalAndOrigin) {
     RunWay(4, {}, true);
     EXPECT_EQ(Planes().size(), 2u);
     EXPECT_EQ(Beeps(), 1);
+}
+
+// A new way chosen on the message line breaks off the input of the way before and runs the new
+// one in the same command; way 4 ended early takes its origin from the points the command
+// kept, the third point of an earlier three-point input.
+TEST_F(SurfPlaneCmdTest, AWayChangedDuringInputStartsTheNewWayInTheSameCommand) {
+    // What a choice in the way field does: its value, and the break of the input.
+    const auto chooseWay = [this](int16_t way) {
+        driver().OnIdle([way] {
+            ASSERT_NE(gMsgLine, nullptr);
+            gMsgLine->SetFieldValue(0, way);
+            gBreakFlag = 2;
+        });
+    };
+    gPlaneOption = 5;
+    Click(Pt3D(4, 4, 0));  // one point of three, then way 4
+    chooseWay(4);
+    Click(Pt3D(3, 1, 0));
+    Click(Pt3D(1, 1, 0));
+    driver().Key(w32::VK_RETURN);
+    driver().OnIdle([&] {
+        ASSERT_EQ(Planes().size(), 1u) << "nothing from the input broken off";
+        ExpectPt(Planes()[0]->PlaneNormal, Pt3D(1, 0, 0), "way 4's normal");
+        ExpectPt(Planes()[0]->RefPts(0), Pt3D(0, 0, 0), "no point kept yet");
+    });
+    chooseWay(5);
+    Click(Pt3D(1, 0, 0));
+    Click(Pt3D(2, 0, 0));
+    Click(Pt3D(1, 2, 0));
+    chooseWay(4);
+    Click(Pt3D(-2, -1, 0));
+    Click(Pt3D(-2, -3, 0));
+    driver().Key(w32::VK_RETURN);
+    driver().Key(w32::VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { SurfCmd_Plane(); }));
+    gBreakFlag = 0;
+    const std::vector<SurfClass*> planes = Planes();
+    ASSERT_EQ(planes.size(), 3u);
+    EXPECT_NEAR(std::fabs(planes[1]->PlaneNormal.z), 1.0, 1e-9) << "way 5";
+    ExpectPt(planes[2]->PlaneNormal, Pt3D(0, 1, 0), "way 4 again");
+    EXPECT_NEAR((planes[2]->RefPts(0) - Pt3D(1, 2, 0)).Length(), 0.0, 0.05)
+        << "the third point of the three-point input";
+    EXPECT_EQ(gPlaneOption, 4);
 }
 
 TEST_F(SurfPlaneCmdTest, PlanesAlongALineAreEquallySpacedInOneUndoStep) {

@@ -123,6 +123,8 @@
 #include "solidcmds/solid_tools.h"
 #include "toolkit/dialog_class.h"
 #include "dialogs/import_export_dlg.h"
+#include "dialogs/iges_results_dlg.h"
+#include "files/iges_files.h"
 #include "toolkit/dialog_wnd.h"
 #include "toolkit/mouse_gestures.h"
 #include "views/current_view_access.h"
@@ -196,8 +198,10 @@ public:
         badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
+        igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
     }
     ~InterfaceListeners() {
+        IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
@@ -255,6 +259,7 @@ private:
     const CornerBadge* badgeBefore_ = nullptr;
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
+    IgesResultsDialog* igesResultsBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

@@ -1,7 +1,7 @@
 // File > Export and File > Import of IGES in the running program on the headless host: a red
 // block and a line; File > Export, "*.IGS, *.IGES", OK, the save dialog; File > New; File >
-// Import, "*.IGS, *.IGES", OK, the open dialog: the solid comes back with its volume and red pen
-// and the line with it, and Edit > Undo takes them away.
+// Import, "*.IGS, *.IGES", OK, the open dialog, the results dialog: the solid comes back with
+// its volume and red pen and the line with it, and Edit > Undo takes them away.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
+#include "dialogs/iges_results_dlg.h"
 #include "dialogs/import_export_dlg.h"
 #include "document/ent_list.h"
 #include "files/import_helpers.h"
@@ -95,8 +96,28 @@ TEST_F(IgesRoad, ExportARedBlockAndALineAsIgesAndImportThem) {
             EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.IGS, *.IGES");
         });
         driver().Key(VK_RETURN);
+        // The read ends with the results dialog: the solid and the line converted.
+        driver().OnIdle([&] {
+            qenDialog* top = nullptr;
+            if (HWND window = Dlg_ModalTop())
+                Win_GetWindowObject(window, &top);
+            auto* results = dynamic_cast<qenIGESResultsDlgC*>(top);
+            ASSERT_NE(results, nullptr) << "the IGES Import Results dialog is up";
+            char found[16] = {}, curves[16] = {};
+            results->GetItemText(qenIGESResultsDlgC::kFirstRow + 1, found, sizeof found);
+            results->GetItemText(qenIGESResultsDlgC::kFirstRow + 9, curves, sizeof curves);
+            EXPECT_STRNE(found, "0") << "solids found";
+            EXPECT_STRNE(curves, "0") << "curves found";
+            const plat::Image picture = ui::Snapshot(results->GetSysObj());
+            road::SavePicture(picture, "ZD_ROAD_PICTURES", "iges_results_dialog.png");
+            if (const char* real = std::getenv("ZD_IGES_RESULTS_REAL_PICTURE"))
+                road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                     picture.Width() * picture.Height() / 50);
+        });
+        driver().Key(VK_RETURN);
         driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
         driver().OnIdle([&] {
+            EXPECT_EQ(Dlg_ModalTop(), nullptr) << "OK ended the results dialog";
             EXPECT_EQ(Modal(), nullptr);
             std::vector<SolidClass*> solids = Solids();
             ASSERT_EQ(solids.size(), 1u);

@@ -2,10 +2,10 @@
 # The real program under Xvfb, IGES: File > Open of a document holding a block and a cylinder
 # (written by the headless road), File > Export through the keyboard (Tab to the list by format,
 # Down twice: "*.IGS, *.IGES", Return), the system save dialog; File > New; File > Import (Tab,
-# Down twice, Return), the system open dialog; Save As of the imported document; Edit > Undo
+# Down twice, Return), the system open dialog, the IGES Import Results dialog (Return); Save As of the imported document; Edit > Undo
 # (undone.png shows the empty window). FreeCAD reads the exported file (two valid solids) when
 # freecadcmd is installed, the saved document is opened by the headless road (both solids), and
-# the grab of the Export dialog is compared with the headless picture:
+# the grabs of the Export and results dialogs are compared with the headless pictures:
 #   tests/app/real_iges_road.sh [folder for the grabs]
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 set -u
@@ -45,6 +45,14 @@ X key alt+f; X key n; sleep 2
 X key alt+f; X key i; sleep 2
 X key Tab; X key Down; X key Down; X key Return; sleep 2
 xdotool type --delay 30 "$OUT/two_solids.igs"; sleep 0.5; X key Return; sleep 5
+wid=$(xdotool search --name '^IGES Import Results$' | head -1)
+if [[ -n "$wid" ]]; then
+    xwd -id "$wid" -silent >"$R/results.xwd"
+    python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/results.xwd" "$OUT/iges_results_dialog_real.png"
+else
+    echo "no IGES Import Results window found"
+fi
+X key Return; sleep 2
 real_grab "$OUT/imported.png"
 X key alt+f; X key a; sleep 2
 xdotool type --delay 30 "$OUT/imported.zd"; sleep 0.5; X key Return; sleep 3
@@ -69,6 +77,10 @@ ZD_STEP_REAL_DOC="$OUT/imported.zd" "$BUILD"/test_app \
     --gtest_filter=StepRoad.TheRealRunsImportHoldsBothSolids 2>&1 | tail -3 || STATUS=1
 if [[ -f "$OUT/iges_export_dialog_real.png" ]]; then
     ZD_ROAD_PICTURES="$OUT" ZD_IGES_REAL_PICTURE="$OUT/iges_export_dialog_real.png" "$BUILD"/test_app \
+        --gtest_filter=IgesRoad.ExportARedBlockAndALineAsIgesAndImportThem 2>&1 | tail -3
+fi
+if [[ -f "$OUT/iges_results_dialog_real.png" ]]; then
+    ZD_ROAD_PICTURES="$OUT" ZD_IGES_RESULTS_REAL_PICTURE="$OUT/iges_results_dialog_real.png" "$BUILD"/test_app \
         --gtest_filter=IgesRoad.ExportARedBlockAndALineAsIgesAndImportThem 2>&1 | tail -3
 fi
 echo "grabs in $OUT"

@@ -124,7 +124,9 @@
 #include "toolkit/dialog_class.h"
 #include "dialogs/import_export_dlg.h"
 #include "dialogs/iges_results_dlg.h"
+#include "dialogs/mesh_params_dlg.h"
 #include "files/iges_files.h"
+#include "files/stl_files.h"
 #include "toolkit/dialog_wnd.h"
 #include "toolkit/mouse_gestures.h"
 #include "views/current_view_access.h"
@@ -199,8 +201,10 @@ public:
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
+        stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
     }
     ~InterfaceListeners() {
+        STL_InstallMeshQuestion(stlMeshBefore_);
         IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
@@ -260,6 +264,7 @@ private:
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;
+    StlMeshQuestion* stlMeshBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/app_folders.h"
+#include "base/document_units.h"
 #include "base/file_spec.h"
 #include "base/ini_file.h"
 #include "common/scripted_alerts.h"
@@ -31,6 +32,7 @@
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -162,6 +164,130 @@ TEST_F(IgesFilesTest, SettingsDefaultsStorageAndTheOwnerlessLoad) {
     EXPECT_EQ(cam.trimmedAsNurbs, 1);
     EXPECT_EQ(IgesWriteOptionsFor(&cam).unit, "CM");
     std::filesystem::remove(dialogs);
+}
+
+TEST_F(IgesFilesTest, ExportPageFollowsTheFlavourAndOkStoresItsControls) {
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(PathOf("dialogs.ini"));
+    qenIGSFilterC f(&owner, &page);
+    ASSERT_EQ(f.BuildOptionControls(0), 1);
+    using F = qenIGSFilterC;
+    const auto at = [&](int32_t id) {
+        zdtest::RecordingPage::Made* m = page.ById(id);
+        EXPECT_NE(m, nullptr) << id;
+        return m ? *m : zdtest::RecordingPage::Made{};
+    };
+    EXPECT_EQ(at(F::kFlavourList).items.size(), 7u);
+    EXPECT_EQ(at(F::kFlavourList).selected, 0);
+    EXPECT_EQ(at(F::kFirstCheck).label, FILE_MessageText(783));
+    EXPECT_TRUE(at(F::kFirstCheck).checked) << "MSBO by default";
+    EXPECT_TRUE(at(F::kNurbsCheck).shown);
+    EXPECT_TRUE(at(F::kFirst2dButton).checked);
+    EXPECT_EQ(at(F::kUnitsList).items.size(), 5u);
+
+    // MSBO cleared at once on the generic flavour.
+    page.ById(F::kFirstCheck)->checked = false;
+    f.OnOptionEvent(F::kFirstCheck, F::kCheckReason);
+    EXPECT_EQ(f.writeMsbo, 0);
+
+    const auto choose = [&](int32_t flavour) {
+        page.ById(F::kFlavourList)->selected = flavour;
+        f.OnOptionEvent(F::kFlavourList, F::kListChangeReason);
+    };
+    const struct {
+        int32_t flavour;
+        bool firstShown, nurbsShown, curvesShown;
+        uint32_t firstLabel;
+        int16_t choice;
+    } steps[] = {
+        {5, true, true, false, 783, 2},  // Pro/E: the second 2D-curve choice, group hidden
+        {1, true, true, true, 783, 2},   // AutoCAD afterwards: shown, the second still on
+        {3, false, true, false, 783, 1}, // Dorrin v3.0: no MSBO box, the first choice forced
+        {4, true, false, false, 790, 1}, // Dorrin v2.7: the silhouette box, no NURBS box
+        {6, false, true, true, 783, 1},  // Alias
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.flavour);
+        choose(step.flavour);
+        EXPECT_EQ(at(F::kFirstCheck).shown, step.firstShown);
+        EXPECT_EQ(at(F::kFirstCheck).label, FILE_MessageText(step.firstLabel));
+        EXPECT_EQ(at(F::kNurbsCheck).shown, step.nurbsShown);
+        for (int32_t id : {F::kFirst2dButton, F::kSecond2dButton})
+            EXPECT_EQ(at(id).shown, step.curvesShown);
+        EXPECT_EQ(f.write2dCurves, step.choice);
+        EXPECT_EQ(at(F::kFirst2dButton).checked, step.choice == 1);
+        EXPECT_EQ(at(F::kSecond2dButton).checked, step.choice == 2);
+    }
+
+    // Dorrin v2.7: the first box holds the silhouette option; OK stores it there and leaves
+    // the MSBO option as it was.
+    choose(4);
+    EXPECT_FALSE(at(F::kFirstCheck).checked) << "silhouettes off";
+    page.ById(F::kFirstCheck)->checked = true;
+    page.ById(F::kUnitsList)->selected = 3;
+    f.OnOptionEvent(qenFileFilterC::kOkItem, qenFileFilterC::kPushReason);
+    EXPECT_EQ(f.exportFlavour, 4);
+    EXPECT_EQ(f.writeSilhouette, 1);
+    EXPECT_EQ(f.writeMsbo, 0);
+    EXPECT_EQ(f.units, 3);
+    f.SaveSettings();
+    EXPECT_NE(Slurp(PathOf("dialogs.ini")).find("WriteSilhouette=1"), std::string::npos);
+
+    ASSERT_EQ(f.HideOptionControls(), 1);
+    for (const auto& m : page.made)
+        EXPECT_FALSE(m.shown) << m.kind << " " << m.id;
+}
+
+TEST_F(IgesFilesTest, TheExportPageTakesTheUnitsOfTheUnitPreference) {
+    const std::string ini = PathOf("dialogs.ini");
+    std::ofstream(ini) << "[" << kSection << "]\nUnits=4\n";
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(ini);
+    const int16_t before = gPrefsStore->UnitGroup()->GetUnitType();
+    const struct {
+        int16_t unitType, units;
+    } cases[] = {{kUnitMillimeters, 2}, {kUnitFeetInches, 1}, {kUnitInches, 0}, {kUnitMeters, 4}};
+    for (const auto& c : cases) {
+        gPrefsStore->UnitGroup()->SetUnitType(c.unitType);
+        qenIGSFilterC f(&owner, &page);
+        f.BuildOptionControls(0);
+        EXPECT_EQ(f.units, c.units) << c.unitType;
+        EXPECT_EQ(page.made.back().selected, c.units);
+        page.made.clear();
+    }
+    gPrefsStore->UnitGroup()->SetUnitType(before);
+}
+
+TEST_F(IgesFilesTest, ImportPageShowsHealingAndTheTrimCurveChoice) {
+    const std::string ini = PathOf("dialogs.ini");
+    std::ofstream(ini) << "[" << kSection << "]\nAutoHeal=0\nTrimCrvOpt=3\nFlavorImport=2\n";
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(ini);
+    qenIGSFilterC f(&owner, &page);
+    ASSERT_EQ(f.BuildOptionControls(1), 1);
+    using F = qenIGSFilterC;
+    EXPECT_EQ(page.ById(F::kFlavourList)->items.size(), 3u);
+    EXPECT_EQ(page.ById(F::kFlavourList)->selected, 2);
+    EXPECT_EQ(page.ById(F::kTrimCurveList)->selected, 2) << "the entry of the value 3";
+    EXPECT_EQ(page.ById(F::kFirstCheck)->label, FILE_MessageText(785));
+    EXPECT_FALSE(page.ById(F::kFirstCheck)->checked);
+    EXPECT_EQ(page.ById(F::kUnitsList), nullptr) << "no export controls";
+    page.ById(F::kTrimCurveList)->selected = 1;
+    page.ById(F::kFirstCheck)->checked = true;
+    page.ById(F::kFlavourList)->selected = 1;
+    f.OnOptionEvent(qenFileFilterC::kOkItem, qenFileFilterC::kPushReason);
+    EXPECT_EQ(f.trimCurveOption, 2);
+    EXPECT_EQ(f.autoHeal, 1);
+    EXPECT_EQ(f.importFlavour, 1);
+    EXPECT_EQ(IgesReadOptionsFor(&f).surfaceCurveMode, 2);
+    // Built again (the dialog shows the filter once more): the controls are made only once.
+    const size_t made = page.made.size();
+    f.BuildOptionControls(1);
+    EXPECT_EQ(page.made.size(), made);
+
+    qenIGSFilterC ownerless(nullptr, nullptr);
+    EXPECT_EQ(ownerless.BuildOptionControls(1), 0);
+    EXPECT_EQ(ownerless.HideOptionControls(), 0);
 }
 
 TEST_F(IgesFilesTest, TranslatorOptionsOfTheFiltersChoices) {

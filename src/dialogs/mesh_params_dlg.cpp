@@ -9,11 +9,14 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "display/render_options.h"
+#include "display/view_redraw.h"
 #include "facets/facet_cache.h"
 #include "files/stl_files.h"
 #include "model/body_entity.h"
 #include "model/entity_facets.h"
 #include "platform/w32/user.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
 #include "shell/ui_text.h"
 #include "solids/solid_utils.h"
 #include "toolkit/button_controls.h"
@@ -64,9 +67,20 @@ bool Qualifies(EntData* e, bool selectedOnly) {
     return !selectedOnly || e->IsHighlighted(255);
 }
 
+constexpr uint8_t kFacetEdgeMode = 15;  // solids and surfaces draw their facet edges
+
+// The view drawn again; in the facet-edge mode as the wireframe through which the entities
+// draw their facet edges.
 void RedrawCurrentView() {
-    if (gCurrentView)
-        ViewClass::HandleViewCommand(gCurrentView, kRedraw);
+    if (!gCurrentView)
+        return;
+    if (gRenderOptions && gRenderOptions->StaticMode == kFacetEdgeMode) {
+        if (gAppContext && gAppContext->activeWindow != -1)
+            W2D_SelectWindow(gAppContext->activeWindow);
+        ViewClass::DrawView(gCurrentView, VIEW_MODE_WIREFRAME, 1, 0, nullptr);
+        return;
+    }
+    ViewClass::HandleViewCommand(gCurrentView, kRedraw);
 }
 
 }  // namespace
@@ -359,7 +373,9 @@ public:
     explicit ShowOnlyExportable(int16_t mode) {
         if (gRenderOptions) {
             facetEdgesBefore_ = gRenderOptions->FacetEdges;
+            modeBefore_ = gRenderOptions->StaticMode;
             gRenderOptions->FacetEdges = 1;
+            gRenderOptions->StaticMode = kFacetEdgeMode;
         }
         if (DocEntities())
             for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
@@ -373,8 +389,10 @@ public:
         RedrawCurrentView();
     }
     ~ShowOnlyExportable() {
-        if (gRenderOptions)
+        if (gRenderOptions) {
             gRenderOptions->FacetEdges = facetEdgesBefore_;
+            gRenderOptions->StaticMode = modeBefore_;
+        }
         for (const auto& [entity, shown] : shown_)
             entity->Header.shown = shown;
         RedrawCurrentView();
@@ -384,6 +402,7 @@ public:
 
 private:
     uint8_t facetEdgesBefore_ = 0;
+    uint8_t modeBefore_ = 1;
     std::vector<std::pair<EntData*, decltype(EntData::Header.shown)>> shown_;
 };
 

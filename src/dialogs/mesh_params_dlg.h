@@ -85,7 +85,7 @@ private:
     std::vector<Previewed> previewed_;
 };
 
-// The question of the STL export: while the dialog runs, the facet edges are drawn and only the
-// entities the export writes are shown; afterwards every shown flag and the display switch are
-// put back and the view is redrawn.
+// The question of the STL export: while the dialog runs, the view shows the facet edges of the
+// entities the export writes and nothing else; afterwards every shown flag, the display mode and
+// the facet-edge switch are put back and the view is redrawn.
 StlMeshQuestion& Dialogs_StlMeshQuestion();

@@ -17,6 +17,7 @@
 #include "base/progress_sink.h"
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
+#include "document/active_view.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/ent_data.h"
@@ -26,10 +27,12 @@
 #include "files/filters/step_filter.h"
 #include "files/import_helpers.h"
 #include "kernel/body_heal.h"
+#include "kernel/body_wireframe.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
+#include "kernel/kernel_silhouette.h"
 #include "model/body_draw.h"
 #include "model/entity_facets.h"
 #include "model/entity_wires.h"
@@ -378,13 +381,43 @@ void StepCollectCurve(EntData* entity, StepWriteList& list) {
         list.items.push_back(ItemOf(entity, wire));  // the curve keeps its wire; no copy needed
 }
 
+namespace {
+
+// The body's edges (and, when asked and a view is active, its outlines from that view) as
+// wires made for the export.
+void CollectWireframe(EntData* entity, BodyData* body, StepWriteList& list) {
+    BodyData* edges = nullptr;
+    if (KernelBodyEdgesWire(body, &edges).ok())
+        AddMade(entity, edges, list);
+    if (list.bodies != StepBodyForm::WireframeWithSilhouettes || !Doc_ActiveView().Exists())
+        return;
+    const Pt3D eye = Doc_ActiveView().EyePoint();
+    const Pt3D target = eye - Doc_ActiveView().ViewDirection();
+    BodyData* outlines = nullptr;
+    if (KernelBodySilhouettes(body, eye, target, 0, &outlines, nullptr).ok())
+        AddMade(entity, outlines, list);
+}
+
+}  // namespace
+
 void StepCollectSolid(EntData* entity, StepWriteList& list) {
-    if (BodyData* body = GEI_GetEntity(entity))
+    BodyData* body = GEI_GetEntity(entity);
+    if (!body)
+        return;
+    if (list.bodies != StepBodyForm::Body)
+        CollectWireframe(entity, body, list);
+    else
         list.items.push_back(ItemOf(entity, body));
 }
 
 void StepCollectSurface(EntData* entity, StepWriteList& list) {
-    StepCollectSolid(entity, list);
+    BodyData* body = GEI_GetEntity(entity);
+    if (!body)
+        return;
+    if (list.bodies != StepBodyForm::Body && Doc_ActiveView().Exists())
+        CollectWireframe(entity, body, list);
+    else
+        list.items.push_back(ItemOf(entity, body));
 }
 
 void StepCollectPolygon(EntData* entity, StepWriteList& list) {

@@ -54,9 +54,15 @@ bool StepIsExported(EntData* entity, int16_t mode);
 
 // What the writer gathers: the items to write and the bodies made only for the export (the
 // items of the document's own bodies point at those bodies and are not owned).
+// How the bodies of solids and kernel surfaces are written: as they are, or as lines for a
+// receiving program that takes wireframes (a solid's edges; a surface's edges while a view is
+// active, else its body), with the outlines seen from the active view when asked.
+enum class StepBodyForm : uint8_t { Body, Wireframe, WireframeWithSilhouettes };
+
 struct StepWriteList {
     std::vector<ExchangeItem> items;
     std::vector<BodyData*> made;
+    StepBodyForm bodies = StepBodyForm::Body;
     StepWriteList() = default;
     ~StepWriteList();
     StepWriteList(const StepWriteList&) = delete;

@@ -40,7 +40,9 @@ wid=$(xdotool search --name '^Mesh Parameters$' | head -1)
 if [[ -n "$wid" ]]; then
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     echo "Mesh Parameters at $X,$Y ($WIDTH x $HEIGHT)"
-    DX=$X DY=$Y
+    # The window holds the frame: borders of equal width and the caption above the client.
+    BORDER=$(((WIDTH - 381) / 2))
+    DX=$((X + BORDER)) DY=$((Y + HEIGHT - 169 - BORDER))
     X mousemove $((DX + 205)) $((DY + 52)) mousedown 1
     X mousemove $((DX + 220)) $((DY + 52))
     X mousemove $((DX + 245)) $((DY + 52)) mouseup 1

@@ -303,6 +303,7 @@ TEST_F(MeshParamsDialog, TheExportQuestionShowsOnlyWhatIsWrittenWhileItRuns) {
     ASSERT_EQ(ImpCreateLine(&r, Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), 0);
     DocEntities()->Add(line);
     gRenderOptions->FacetEdges = 0;
+    gRenderOptions->StaticMode = 6;
     const auto run = [&](int32_t button, FacetParams* params) {
         driver().OnIdle([&, button] {
             qenDialog* dlg = ModalDialog();
@@ -310,6 +311,7 @@ TEST_F(MeshParamsDialog, TheExportQuestionShowsOnlyWhatIsWrittenWhileItRuns) {
             EXPECT_EQ(line->Header.shown, 0) << "a line is not written";
             EXPECT_NE(block->Header.shown, 0);
             EXPECT_EQ(gRenderOptions->FacetEdges, 1);
+            EXPECT_EQ(gRenderOptions->StaticMode, 15) << "the facet-edge display";
             Push(dlg, button);
         });
         bool answered = false;
@@ -318,6 +320,7 @@ TEST_F(MeshParamsDialog, TheExportQuestionShowsOnlyWhatIsWrittenWhileItRuns) {
         EXPECT_NE(line->Header.shown, 0) << "put back";
         EXPECT_EQ(hidden->Header.shown, 0) << "put back as it was";
         EXPECT_EQ(gRenderOptions->FacetEdges, 0);
+        EXPECT_EQ(gRenderOptions->StaticMode, 6);
         return answered;
     };
     FacetParams params;

@@ -16,6 +16,7 @@
 #include "base/file_spec.h"
 #include "base/ini_file.h"
 #include "common/scripted_alerts.h"
+#include "document/active_view.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
@@ -25,8 +26,10 @@
 #include "files/filters/iges_filter.h"
 #include "files/iges_files.h"
 #include "files/sat_files.h"
+#include "files/step_files.h"
 #include "files/import_helpers.h"
 #include "filter_fakes.h"
+#include "kernel/body_extract.h"
 #include "kernel/body_queries.h"
 #include "kernel/exchange_iges.h"
 #include "kernel/kernel_body.h"
@@ -454,11 +457,12 @@ TEST_F(IgesFilesTest, WriterCollectsEachKindAndLeavesTheDocumentAsItWas) {
     marker->SetSubType(3);
     DocEntities()->Add(marker);
     const size_t before = Entities().size();
+    // Flavour 4 writes the solid as its 12 edges; flavours 3 and 6 as faces (144), 0 as MSBO.
     const struct {
         int32_t flavour;
         int16_t msbo;
-        int solids186;
-    } cases[] = {{0, 1, 1}, {3, 1, 0}, {4, 1, 0}, {6, 1, 0}};
+        int solids186, surfaces, edges;
+    } cases[] = {{0, 1, 1, 6, 3}, {3, 1, 0, 6, 3}, {4, 1, 0, 0, 15}, {6, 1, 0, 6, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flavour);
         qenIGSFilterC filter(nullptr, nullptr);
@@ -469,7 +473,10 @@ TEST_F(IgesFilesTest, WriterCollectsEachKindAndLeavesTheDocumentAsItWas) {
         ASSERT_EQ(filter.Export(FileSpec(path.c_str())), 1);
         EXPECT_EQ(Entities().size(), before) << "no temporary entities";
         EXPECT_EQ(Written(IgesEntityClass::Solid), c.solids186 ? 2 : 0);
-        EXPECT_GE(Written(IgesEntityClass::Surface), 6);
+        if (c.surfaces)
+            EXPECT_GE(Written(IgesEntityClass::Surface), c.surfaces);
+        else
+            EXPECT_EQ(Written(IgesEntityClass::Surface), 0);
         EXPECT_NE(Slurp(path).find(",2HMM,"), std::string::npos);
         std::vector<ExchangeItem> items;
         ASSERT_TRUE(IgesReadFile(path, std::string(), &items).ok());
@@ -478,15 +485,41 @@ TEST_F(IgesFilesTest, WriterCollectsEachKindAndLeavesTheDocumentAsItWas) {
         for (const ExchangeItem& item : items) {
             edges += item.kind == ExchangeKind::Edge;
             vertices += item.kind == ExchangeKind::Vertex;
-            if (item.kind != ExchangeKind::Edge && item.kind != ExchangeKind::Vertex &&
-                item.hasColour && item.layer == "IGES_7")
+            const bool ofTheBlock = c.flavour == 4 ? item.kind == ExchangeKind::Edge
+                                                   : item.kind != ExchangeKind::Edge &&
+                                                         item.kind != ExchangeKind::Vertex;
+            if (ofTheBlock && item.hasColour && item.layer == "IGES_7")
                 colour = std::abs(item.colour.b - 128.0 / 255.0) < 1e-3 && item.colour.r > 0.999;
         }
-        EXPECT_EQ(edges, 3) << "4 outline points give 3 sides";
+        EXPECT_EQ(edges, c.edges) << "4 outline points give 3 sides";
         EXPECT_EQ(vertices, 1) << "a point of another subtype is not written";
-        EXPECT_TRUE(colour);
+        EXPECT_TRUE(colour) << "the block's colour and level";
         ExchangeItems_Free(items);
     }
+}
+
+TEST_F(IgesFilesTest, TheWireframeFlavourWritesASurfaceWithoutAViewAsItsBody) {
+    std::vector<BodyData*> sheets;
+    BodyData* block = Block(0, 0, 0, 1, 1, 1).release();
+    ASSERT_TRUE(KernelExtractFaceSheets(block, sheets).ok());
+    GEI_DeleteAcisEntity(block);
+    ASSERT_FALSE(sheets.empty());
+    for (size_t i = 1; i < sheets.size(); ++i)
+        GEI_DeleteAcisEntity(sheets[i]);
+    EntData* surface = StepImportFace(sheets[0]);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_FALSE(Doc_ActiveView().Exists());
+    qenIGSFilterC filter(nullptr, nullptr);
+    filter.exportFlavour = 4;
+    filter.writeSilhouette = 1;
+    const std::string path = PathOf("surface.igs");
+    ASSERT_EQ(filter.Export(FileSpec(path.c_str())), 1);
+    EXPECT_GE(Written(IgesEntityClass::Surface), 1);
+    std::vector<ExchangeItem> items;
+    ASSERT_TRUE(IgesReadFile(path, std::string(), &items).ok());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, ExchangeKind::Face);
+    ExchangeItems_Free(items);
 }
 
 TEST_F(IgesFilesTest, SelectionWithNothingSelectedAndAFailedWrite) {

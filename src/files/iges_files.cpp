@@ -248,6 +248,7 @@ int16_t IgesWrite(FileSpec spec, int16_t mode, const qenIGSFilterC* filter) {
     const std::string collecting = Text(3995);
     Progress().Show(kCounted, collecting.c_str(), 5, 1, 5);
     StepWriteList list;
+    list.dimensions = true;
     // The wireframe flavour writes lines for solids and (in a view) surfaces.
     if (filter && filter->exportFlavour == 4)
         list.bodies = filter->writeSilhouette ? StepBodyForm::WireframeWithSilhouettes

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
+#include "dimensions/dimen_class.h"
 #include "files/file_progress.h"
 #include "files/filters/step_filter.h"
 #include "files/import_helpers.h"
@@ -454,6 +456,27 @@ int16_t CollectMember(EntData* member, void* context) {
 
 } // namespace
 
+void StepCollectDimension(EntData* entity, StepWriteList& list) {
+    auto* dimension = dynamic_cast<DimenClass*>(entity);
+    if (!list.dimensions || !dimension)
+        return;
+    std::vector<std::unique_ptr<EntData>> parts;
+    dimension->Explode(&parts);
+    for (const std::unique_ptr<EntData>& part : parts) {
+        StepWriteList own;
+        own.bodies = list.bodies;
+        StepCollectEntity(part.get(), own);
+        for (ExchangeItem& item : own.items) {
+            BodyData* copy = nullptr;
+            if (!KernelCopyBody(item.body, &copy).ok() || !copy)
+                continue;
+            list.made.push_back(copy);
+            item.body = copy;
+            list.items.push_back(item);
+        }
+    }
+}
+
 void StepCollectGroup(EntData* entity, StepWriteList& list) {
     LinkMgr::ForEachParent(entity, LINK_GROUP, &CollectMember, &list);
 }
@@ -471,6 +494,7 @@ void StepCollectEntity(EntData* entity, StepWriteList& list) {
     case QEN_POINT: StepCollectPoint(entity, list); break;
     case QEN_ASURFACE: StepCollectSurface(entity, list); break;
     case QEN_GROUP: StepCollectGroup(entity, list); break;
+    case QEN_DIMENSION: StepCollectDimension(entity, list); break;
     default: break;
     }
 }

@@ -18,6 +18,9 @@
 #include "common/scripted_alerts.h"
 #include "document/active_view.h"
 #include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "dimensions/dimen_class.h"
+#include "curves/circle_class.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "drafting/poly_class.h"
@@ -41,6 +44,7 @@
 namespace {
 
 constexpr const char* kSection = "*.IGS, *.IGES";
+constexpr uint8_t kLinkDimension = 11;  // a dimension on the entity it measures
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -520,6 +524,30 @@ TEST_F(IgesFilesTest, TheWireframeFlavourWritesASurfaceWithoutAViewAsItsBody) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, ExchangeKind::Face);
     ExchangeItems_Free(items);
+}
+
+TEST_F(IgesFilesTest, ADimensionIsWrittenAsTheLinesItExplodesInto) {
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 2.0);
+    circle->Changed();
+    DocEntities()->Add(circle);
+    auto* mark = new CenterMark();
+    mark->SetMarkSize(0.25, true);
+    LinkMgr::AddLink(circle, mark, kLinkDimension, 0, 1);
+    ASSERT_EQ(mark->Changed(), 1);
+    DocEntities()->Add(mark);
+    const size_t before = Entities().size();
+    qenIGSFilterC filter(nullptr, nullptr);
+    const std::string path = PathOf("mark.igs");
+    ASSERT_EQ(filter.Export(FileSpec(path.c_str())), 1);
+    EXPECT_EQ(Entities().size(), before) << "the exploded parts are gone again";
+    std::vector<ExchangeItem> items;
+    ASSERT_TRUE(IgesReadFile(path, std::string(), &items).ok());
+    int edges = 0;
+    for (const ExchangeItem& item : items)
+        edges += item.kind == ExchangeKind::Edge;
+    EXPECT_EQ(edges, 1 + 6) << "the circle and the mark's cross and extension lines";
+    ExchangeItems_Free(items);
+    LinkMgr::Unlink(circle, mark);
 }
 
 TEST_F(IgesFilesTest, SelectionWithNothingSelectedAndAFailedWrite) {

@@ -15,7 +15,9 @@
 #include "base/document_units.h"
 #include "base/file_spec.h"
 #include "base/ini_file.h"
+#include "common/recording_progress.h"
 #include "common/scripted_alerts.h"
+#include "common/test_support.h"
 #include "document/active_view.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
@@ -548,6 +550,31 @@ TEST_F(IgesFilesTest, ADimensionIsWrittenAsTheLinesItExplodesInto) {
     EXPECT_EQ(edges, 1 + 6) << "the circle and the mark's cross and extension lines";
     ExchangeItems_Free(items);
     LinkMgr::Unlink(circle, mark);
+}
+
+TEST_F(IgesFilesTest, TheConversionShowsProgressFromFiveItemsOn) {
+    const std::string converting = FILE_MessageText(822);
+    const auto stepsShown = [&](const std::string& path) {
+        zdtest::RecordingProgress progress;
+        qenIGSFilterC filter(nullptr, nullptr);
+        filter.autoHeal = 0;
+        EXPECT_EQ(IgesRead(FileSpec(path.c_str()), &filter), 1);
+        int n = 0;
+        for (const std::string& step : progress.shown)
+            n += step.rfind(converting, 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(stepsShown(zdtest::FixturePath("iges/four_kinds.igs")), 0) << "four items";
+    DocEntities()->Clear(true);
+    ImpResult r = 0;
+    for (int i = 0; i < 5; ++i) {
+        EntData* point = nullptr;
+        ImpCreatePoint(&r, Pt3D(i, 0, 0), &point);
+        DocEntities()->Add(point);
+    }
+    const std::string five = PathOf("five.igs");
+    ASSERT_EQ(IgesWrite(FileSpec(five.c_str()), 2, nullptr), 1);
+    EXPECT_EQ(stepsShown(five), 5) << "one step per item";
 }
 
 TEST_F(IgesFilesTest, SelectionWithNothingSelectedAndAFailedWrite) {

@@ -378,6 +378,7 @@ TEST_F(StlFilesTest, DamagedFilesAddNothing) {
     } cases[] = {
         {"empty", "", 1},
         {"solid line only", "solid x\n", 1},
+        {"a cut line at the end", "solid triM\n f", 1},
         {"words where numbers belong", "solid x\nfacet normal a b c\nouter loop\nvertex x y z\n"
                                       "vertex\nvertex 1\nendloop\nendfacet\nendsolid\n", 1},
         {"huge count, one record", std::string(BinaryFile({{0, 0, 0, 1, 0, 0, 0, 1, 0}}, 0xFFFFFFFFu))
@@ -438,6 +439,8 @@ TEST_F(StlFilesTest, AsciiBlocksBecomeMeshesOfTheirOwn) {
         {"two solids", "solid a\n" + facet + facet + "endsolid a\nsolid b\n" + facet + "endsolid b\n",
          {2, 1}},
         {"no endsolid", "solid a\n" + facet + facet, {2}},
+        // The last line without its line end (the parser once read past it).
+        {"no last line end", "solid a\n" + facet + "endsolid a", {1}},
         // Bytes above 127 among bytes 84 ... 211, in the solid's name.
         {"name not plain ASCII",
          "solid " + std::string(80, ' ') + "T\xc3\xbcr \xc3\xbc\xc3\xbc\n" + facet + "endsolid\n", {1}},

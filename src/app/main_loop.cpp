@@ -197,6 +197,7 @@ void FinishCommand() {
         // The general group writes the window layout here when "SavePalletPos" is on.
         PREFS_ApplyAll();
         DraftAsstFilters_Command(100);
+        SelectFontDlg_Command(kFontPaletteWriteStartup, 0);
         App_CloseAllAndQuit();
         gAppContext->closeRequest = kCloseHandled;
         EntList_SetWindowsChanged();

@@ -202,8 +202,10 @@ public:
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
+        sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
+        qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
         IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
@@ -265,6 +267,7 @@ private:
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;
     StlMeshQuestion* stlMeshBefore_ = nullptr;
+    FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
@@ -667,6 +670,7 @@ int RunApplication(int, char**) {
         if (gPrefsStore && gPrefsStore->GeneralGroup())
             gPrefsStore->GeneralGroup()->LoadWindowPlacements(0);
         DraftAsstFilters_Command(99);
+        SelectFontDlg_Command(kFontPaletteReadStartup, 0);
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

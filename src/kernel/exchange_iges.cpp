@@ -175,6 +175,29 @@ IFSelect_ReturnStatus ParseBytes(IGESCAFControl_Reader& reader, const void* sour
     return reader.ReadStream("memory.igs", stream);
 }
 
+// OCCT's parser keeps the records of the fixed format in 80-column buffers and runs past them
+// on a longer line: a file with one is refused before it is parsed. The line's number, 0 when
+// every line fits.
+constexpr size_t kIgesRecordColumns = 80;
+
+size_t FirstOverlongLine(std::istream& in) {
+    std::string line;
+    size_t number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > kIgesRecordColumns)
+            return number;
+    }
+    return 0;
+}
+
+KernelResult OverlongLineFailure(size_t line) {
+    return KernelResult::Failure(KERR_NOT_DONE, "line " + std::to_string(line) +
+                                                    " of the IGES file is longer than 80 columns");
+}
+
 // OCCT's writer refuses a model without entities; its start, global and terminate sections
 // are still a valid IGES file.
 bool WriteEmptyModel(const Handle(IGESData_IGESModel)& model, const std::string& path) {
@@ -224,6 +247,11 @@ KernelResult IgesReadFile(const std::string& path, const std::string& logPath,
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
     if (::access(path.c_str(), R_OK) != 0)
         return KernelResult::Failure(KERR_NOT_DONE, "the file cannot be opened: " + path);
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (const size_t line = FirstOverlongLine(in))
+            return OverlongLineFailure(line);
+    }
     return ReadWith("IgesReadFile", logPath, options, items, stats, &ParseFile, &path);
 }
 
@@ -233,6 +261,11 @@ KernelResult IgesReadBytes(const char* data, size_t size, const std::string& log
     if (!data && size > 0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no data");
     const Bytes bytes{data ? data : "", size};
+    {
+        std::istringstream in(std::string(bytes.data, bytes.size));
+        if (const size_t line = FirstOverlongLine(in))
+            return OverlongLineFailure(line);
+    }
     return ReadWith("IgesReadBytes", logPath, options, items, stats, &ParseBytes, &bytes);
 }
 

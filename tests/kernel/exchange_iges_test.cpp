@@ -274,6 +274,15 @@ TEST_F(IgesExchangeTest, EmptyListWritesAValidFileAndBadInputGivesAnError) {
     const std::string garbage = "this is no IGES file\n";
     EXPECT_FALSE(IgesReadBytes(garbage.data(), garbage.size(), Log(), IgesReadOptions(), &read, nullptr).ok());
     EXPECT_TRUE(read.empty());
+    // A record longer than the fixed format's 80 columns (a damaged copy of a hand-made file)
+    // is refused before the parser, which ran past its line buffers on it.
+    const KernelResult overlong =
+        IgesReadFile(zdtest::FixturePath("iges/overlong_lines.igs"), Log(), &read);
+    EXPECT_FALSE(overlong.ok());
+    EXPECT_NE(overlong.Message().find("longer than 80 columns"), std::string::npos);
+    const std::string wide = std::string(81, ' ') + "S      1\n";
+    EXPECT_FALSE(IgesReadBytes(wide.data(), wide.size(), Log(), IgesReadOptions(), &read, nullptr).ok());
+    EXPECT_TRUE(read.empty());
     // A failed write leaves no file under the target name.
     EXPECT_FALSE(IgesWriteFile(Path("no/such/folder/x.igs"), Log(), {}, IgesWriteOptions(), nullptr).ok());
 }

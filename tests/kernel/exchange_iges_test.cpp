@@ -274,14 +274,22 @@ TEST_F(IgesExchangeTest, EmptyListWritesAValidFileAndBadInputGivesAnError) {
     const std::string garbage = "this is no IGES file\n";
     EXPECT_FALSE(IgesReadBytes(garbage.data(), garbage.size(), Log(), IgesReadOptions(), &read, nullptr).ok());
     EXPECT_TRUE(read.empty());
-    // A record longer than the fixed format's 80 columns (a damaged copy of a hand-made file)
-    // is refused before the parser, which ran past its line buffers on it.
+    // Records of another length than the fixed format's 80 columns, or sections out of order
+    // (damaged copies of the hand-made files), are refused before the parser, which ran past
+    // its line buffers on them.
     const KernelResult overlong =
         IgesReadFile(zdtest::FixturePath("iges/overlong_lines.igs"), Log(), &read);
     EXPECT_FALSE(overlong.ok());
-    EXPECT_NE(overlong.Message().find("longer than 80 columns"), std::string::npos);
-    const std::string wide = std::string(81, ' ') + "S      1\n";
-    EXPECT_FALSE(IgesReadBytes(wide.data(), wide.size(), Log(), IgesReadOptions(), &read, nullptr).ok());
+    EXPECT_NE(overlong.Message().find("80 columns"), std::string::npos);
+    const KernelResult mixed =
+        IgesReadFile(zdtest::FixturePath("iges/damaged_sections.igs"), Log(), &read);
+    EXPECT_FALSE(mixed.ok());
+    const std::string record = std::string(72, ' ') + "G      1\n";
+    const std::string backwards = record + std::string(72, ' ') + "S      1\n";
+    EXPECT_FALSE(IgesReadBytes(backwards.data(), backwards.size(), Log(), IgesReadOptions(), &read,
+                               nullptr).ok());
+    EXPECT_NE(IgesReadBytes(backwards.data(), backwards.size(), Log(), IgesReadOptions(), &read,
+                            nullptr).Message().find("section order"), std::string::npos);
     EXPECT_TRUE(read.empty());
     // A failed write leaves no file under the target name.
     EXPECT_FALSE(IgesWriteFile(Path("no/such/folder/x.igs"), Log(), {}, IgesWriteOptions(), nullptr).ok());

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,10 +217,15 @@ TEST_F(StlFilesTest, AsciiBlocksNamesLineEndsNumbersAndNormals) {
     const std::vector<std::string> lines = Lines(text);
     ASSERT_EQ(lines.size(), 16u + 16u + 9u);
     EXPECT_EQ(lines[0], "solid ascii");
+    // The three numbers read locale-free, whatever locale the suite runs in.
     const auto normalOf = [&](size_t line) {
-        float x = 0, y = 0, z = 0;
         EXPECT_EQ(lines[line].size(), 14u + 9u * 3 + 2) << lines[line];
-        EXPECT_EQ(std::sscanf(lines[line].c_str(), " facet normal %f %f %f", &x, &y, &z), 3);
+        std::istringstream in(lines[line]);
+        in.imbue(std::locale::classic());
+        std::string facet, normal;
+        float x = 0, y = 0, z = 0;
+        in >> facet >> normal >> x >> y >> z;
+        EXPECT_TRUE(in && facet == "facet" && normal == "normal") << lines[line];
         return std::vector<float>{x, y, z};
     };
     EXPECT_EQ(normalOf(1), (std::vector<float>{0, 0, 1}));

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -321,9 +322,14 @@ TEST_F(IgesExchangeTest, FreeCadReadsTheSolidsOfBothForms) {
         ::pclose(pipe);
         const size_t at = out.find("SOLIDS ");
         ASSERT_NE(at, std::string::npos) << out;
+        // Read locale-free: the suite also runs under a German locale.
+        std::istringstream in(out.substr(at));
+        in.imbue(std::locale::classic());
+        std::string solidsWord, volumeWord;
         int solids = -1;
         double volume = 0;
-        ASSERT_EQ(std::sscanf(out.c_str() + at, "SOLIDS %d VOLUME %lf", &solids, &volume), 2);
+        in >> solidsWord >> solids >> volumeWord >> volume;
+        ASSERT_TRUE(in && volumeWord == "VOLUME") << out;
         // The MSBO form arrives as a solid; the faces form as the block's faces.
         if (mode == 1) {
             EXPECT_EQ(solids, 1);

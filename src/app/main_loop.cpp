@@ -24,6 +24,7 @@
 #include "prefs/prefs_store.h"
 #include "prefs/window_placements.h"
 #include "curve_tools/mesh_tools.h"
+#include "dimcmds/dim_tool_popup.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"
 #include "shell/app_context.h"
@@ -196,8 +197,7 @@ void FinishCommand() {
     } else if (gAppContext && gAppContext->closeRequest == kCloseAllAndQuit) {
         // The general group writes the window layout here when "SavePalletPos" is on.
         PREFS_ApplyAll();
-        DraftAsstFilters_Command(100);
-        SelectFontDlg_Command(kFontPaletteWriteStartup, 0);
+        ModelessPalettes_StartupSettings(0);
         App_CloseAllAndQuit();
         gAppContext->closeRequest = kCloseHandled;
         EntList_SetWindowsChanged();

@@ -121,6 +121,7 @@
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
 #include "solidcmds/solid_tools.h"
+#include "dimcmds/modify_value.h"
 #include "toolkit/dialog_class.h"
 #include "dialogs/import_export_dlg.h"
 #include "dialogs/iges_results_dlg.h"
@@ -185,6 +186,7 @@ public:
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
+        dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
         fontStatesBefore_ = MenuStates_InstallFont(&TextCmd_FontMenuStates());
@@ -223,6 +225,7 @@ public:
         MenuStates_InstallFont(fontStatesBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         LayerQuestions_Install(layerQuestionBefore_);
+        SelectTool_InstallDimensionEditor(dimensionEditorBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
@@ -272,6 +275,7 @@ private:
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
+    DimensionValueEditor* dimensionEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;
     TextMetrics* textMetricsBefore_ = nullptr;
     TextOutlineCurves* outlineCurvesBefore_ = nullptr;
@@ -669,8 +673,7 @@ int RunApplication(int, char**) {
         gAppContext->queueIdle = 0;
         if (gPrefsStore && gPrefsStore->GeneralGroup())
             gPrefsStore->GeneralGroup()->LoadWindowPlacements(0);
-        DraftAsstFilters_Command(99);
-        SelectFontDlg_Command(kFontPaletteReadStartup, 0);
+        ModelessPalettes_StartupSettings(1);
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

@@ -40,3 +40,9 @@ void DraftAsstFilters_Refresh();
 void EquationDlg_Command(int16_t command);
 // Destroys the Render Library palette.
 void RenderLibraryDlg_Destroy(int16_t flag);
+
+// The "DisplayAtStartup" settings of the modeless palettes, each in its own dialogs section:
+// read = 1 at start-up (a palette that was shown at the last quit is shown again), 0 at the
+// quit (each records whether it is shown). The palettes not built yet read their setting and
+// show nothing, and record that they are not shown.
+void ModelessPalettes_StartupSettings(int16_t read);

@@ -7,6 +7,7 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"
+#include "dialogs/snap_filters_dlg.h"
 #include "dialogs/text_font_palette.h"
 #include "display/view_tools_fixture.h"
 #include "document/select_set.h"
@@ -137,6 +138,24 @@ TEST_F(TextFontPaletteTest, ItsStartUpSettingRecordsWhetherItWasShownAndBringsIt
     ASSERT_NE(SelectFontDlg_Palette(), nullptr);
     EXPECT_TRUE(SelectFontDlg_Palette()->IsOpen());
     EXPECT_EQ(gBreakFlag, 1);
+    gBreakFlag = 0;
+
+    // The quit records every modeless palette's setting; the palettes not built yet are never
+    // shown, and their settings read at the next start show nothing.
+    ModelessPalettes_StartupSettings(0);
+    ResetIniFileDocuments();
+    IniFile ini(path, false);
+    EXPECT_TRUE(ini.GetBOOL("SelectFontDlg", "DisplayAtStartup", false));
+    EXPECT_FALSE(ini.GetBOOL("SnapFiltersDlg", "DisplayAtStartup", true));
+    for (const char* section :
+         {"SelectMaskDlg", "SelectDimFontDlg", "Edit Object", "EquationsDlg", "Render Library"})
+        EXPECT_FALSE(ini.GetBOOL(section, "DisplayAtStartup", true)) << section;
+    SelectFontDlg_Create(nullptr);
+    gSelect = selection_;
+    ModelessPalettes_StartupSettings(1);
+    gSelect = before;
+    EXPECT_NE(SelectFontDlg_Palette(), nullptr);
+    EXPECT_EQ(DraftAsstFilters_Palette(), nullptr);
     gBreakFlag = 0;
 }
 

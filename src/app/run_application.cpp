@@ -127,6 +127,10 @@
 #include "dimcmds/modify_value.h"
 #include "toolkit/dialog_class.h"
 #include "dialogs/import_export_dlg.h"
+#include "dialogs/iges_results_dlg.h"
+#include "dialogs/mesh_params_dlg.h"
+#include "files/iges_files.h"
+#include "files/stl_files.h"
 #include "toolkit/dialog_wnd.h"
 #include "toolkit/mouse_gestures.h"
 #include "views/current_view_access.h"
@@ -204,12 +208,16 @@ public:
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
+        igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
+        stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
+        STL_InstallMeshQuestion(stlMeshBefore_);
+        IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
@@ -271,6 +279,8 @@ private:
     const CornerBadge* badgeBefore_ = nullptr;
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
+    IgesResultsDialog* igesResultsBefore_ = nullptr;
+    StlMeshQuestion* stlMeshBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;

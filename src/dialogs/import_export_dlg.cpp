@@ -83,7 +83,13 @@ qenImportExportCtlPg::qenImportExportCtlPg(qenDialog* dialog, int32_t id, const 
                                            int32_t flags)
     : qenCtlPage(dialog, id, title, flags) {}
 
-void qenImportExportCtlPg::Activate(int16_t show, int16_t) { qenCtlPage::Activate(show, 1); }
+void qenImportExportCtlPg::Activate(int16_t show, int16_t) {
+    qenCtlPage::Activate(show, 1);
+    // A filter's controls come up with the page only when their filter showed them: the page
+    // walk shows every control it holds.
+    for (size_t i = 0; i < made_.size(); ++i)
+        made_[i]->Show(show && wanted_[i] ? 1 : 0);
+}
 
 FilterOptionsPage::Control qenImportExportCtlPg::Keep(qenControl* control) {
     if (!control)
@@ -92,6 +98,7 @@ FilterOptionsPage::Control qenImportExportCtlPg::Keep(qenControl* control) {
         GetDialog()->AddControl(control);
     AddControl(control, 0);
     made_.push_back(control);
+    wanted_.push_back(false);
     return static_cast<Control>(made_.size());
 }
 
@@ -135,8 +142,17 @@ FilterOptionsPage::Control qenImportExportCtlPg::AddRadioButton(int32_t id, cons
 }
 
 void qenImportExportCtlPg::Show(Control control, bool show) {
+    qenControl* c = ControlOf(control);
+    if (!c)
+        return;
+    wanted_[static_cast<size_t>(control - 1)] = show;
+    // On a page that is not up the control waits for the page.
+    c->Show(show && Shown() ? 1 : 0);
+}
+
+void qenImportExportCtlPg::SetLabel(Control control, const std::string& label) {
     if (qenControl* c = ControlOf(control))
-        c->Show(show ? 1 : 0);
+        c->SetText(label.c_str());
 }
 
 void qenImportExportCtlPg::Enable(Control control, bool enable) {

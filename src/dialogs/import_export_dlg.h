@@ -36,6 +36,7 @@ public:
     Control AddCheckBox(int32_t id, const FilterRect& rect, const std::string& label) override;
     Control AddRadioButton(int32_t id, const FilterRect& rect, const std::string& label) override;
     void Show(Control control, bool show) override;
+    void SetLabel(Control control, const std::string& label) override;
     void Enable(Control control, bool enable) override;
     void Select(Control control, int32_t index) override;
     int32_t Selected(Control control) const override;
@@ -49,6 +50,7 @@ public:
 private:
     Control Keep(qenControl* control);
     std::vector<qenControl*> made_;
+    std::vector<bool> wanted_;  // per made control: shown by its filter
 };
 
 // The dialogs that hold the filter lists; what a filter sees of them is FilterOwner.

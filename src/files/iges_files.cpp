@@ -17,6 +17,7 @@
 #include "files/file_progress.h"
 #include "files/filters/iges_filter.h"
 #include "files/import_helpers.h"
+#include "files/open_events.h"
 #include "files/step_files.h"
 #include "kernel/body_heal.h"
 #include "kernel/body_queries.h"
@@ -37,6 +38,7 @@ constexpr int32_t kFewItems = 5;    // fewer items than this show no progress
 
 IgesStatistics gLastStatistics;
 bool gLastWasRead = false;
+IgesResultsDialog* gResultsDialog = nullptr;
 
 std::string Text(uint32_t id) {
     return FILE_MessageText(id);
@@ -231,6 +233,9 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
     }
     Progress().End(kCounted);
     ExchangeItems_Free(items);
+    OpenEvts().ShowModel(ReadView::FitToModel);
+    if (gResultsDialog)
+        gResultsDialog->Show();
     return 1;
 }
 
@@ -243,6 +248,11 @@ int16_t IgesWrite(FileSpec spec, int16_t mode, const qenIGSFilterC* filter) {
     const std::string collecting = Text(3995);
     Progress().Show(kCounted, collecting.c_str(), 5, 1, 5);
     StepWriteList list;
+    list.dimensions = true;
+    // The wireframe flavour writes lines for solids and (in a view) surfaces.
+    if (filter && filter->exportFlavour == 4)
+        list.bodies = filter->writeSilhouette ? StepBodyForm::WireframeWithSilhouettes
+                                              : StepBodyForm::Wireframe;
     StepCollectExported(mode, list);
     const KernelResult written = IgesWriteFile(path, LogPath("IGSWrite.LOG"), list.items,
                                                IgesWriteOptionsFor(filter), &gLastStatistics);
@@ -260,4 +270,10 @@ const IgesStatistics& IgesLastStatistics() {
 
 bool IgesLastWasRead() {
     return gLastWasRead;
+}
+
+IgesResultsDialog* IGES_InstallResultsDialog(IgesResultsDialog* dialog) {
+    IgesResultsDialog* before = gResultsDialog;
+    gResultsDialog = dialog;
+    return before;
 }

@@ -20,10 +20,11 @@ IgesWriteOptions IgesWriteOptionsFor(const qenIGSFilterC* filter);
 // Reads the IGES file into the current document (no undo group of its own; the filter opens
 // one when it merges). With AutoHeal the bodies and faces are first joined and healed: one
 // closed body becomes one solid; otherwise the user is asked (text 5113, title 833) and Yes
-// imports the unhealed bodies and faces, No none of them (curves and points stay). 1 when the
-// translator read the file; 0 when it failed: the kernel's message has then been shown once
-// and the document is unchanged. The translator's log goes to "IGSRead.LOG" in the temporary
-// folder.
+// imports the unhealed bodies and faces, No none of them (curves and points stay). Then the
+// active view is fitted to the model and the results dialog is shown. 1 when the translator
+// read the file; 0 when it failed: the kernel's message has then been shown once, the
+// document and the view are unchanged and no dialog is shown. The translator's log goes to
+// "IGSRead.LOG" in the temporary folder.
 int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter);
 
 // Writes the entities that pass the export test under the mode (3 the selection, 2
@@ -39,3 +40,13 @@ void IgesApplyAttributes(EntData* entity, const ExchangeItem& item);
 // The counts of the last read or write (for the results dialog) and whether it was a read.
 const IgesStatistics& IgesLastStatistics();
 bool IgesLastWasRead();
+
+// The results dialog a successful IgesRead shows at its end, over IgesLastStatistics. The
+// interface installs it; while none is installed nothing is shown.
+class IgesResultsDialog {
+public:
+    virtual ~IgesResultsDialog() = default;
+    virtual void Show() = 0;
+};
+// Installs a dialog (null: none); answers the one installed before.
+IgesResultsDialog* IGES_InstallResultsDialog(IgesResultsDialog* dialog);

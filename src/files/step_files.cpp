@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -17,19 +18,23 @@
 #include "base/progress_sink.h"
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
+#include "document/active_view.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
+#include "dimensions/dimen_class.h"
 #include "files/file_progress.h"
 #include "files/filters/step_filter.h"
 #include "files/import_helpers.h"
 #include "kernel/body_heal.h"
+#include "kernel/body_wireframe.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
+#include "kernel/kernel_silhouette.h"
 #include "model/body_draw.h"
 #include "model/entity_facets.h"
 #include "model/entity_wires.h"
@@ -378,13 +383,43 @@ void StepCollectCurve(EntData* entity, StepWriteList& list) {
         list.items.push_back(ItemOf(entity, wire));  // the curve keeps its wire; no copy needed
 }
 
+namespace {
+
+// The body's edges (and, when asked and a view is active, its outlines from that view) as
+// wires made for the export.
+void CollectWireframe(EntData* entity, BodyData* body, StepWriteList& list) {
+    BodyData* edges = nullptr;
+    if (KernelBodyEdgesWire(body, &edges).ok())
+        AddMade(entity, edges, list);
+    if (list.bodies != StepBodyForm::WireframeWithSilhouettes || !Doc_ActiveView().Exists())
+        return;
+    const Pt3D eye = Doc_ActiveView().EyePoint();
+    const Pt3D target = eye - Doc_ActiveView().ViewDirection();
+    BodyData* outlines = nullptr;
+    if (KernelBodySilhouettes(body, eye, target, 0, &outlines, nullptr).ok())
+        AddMade(entity, outlines, list);
+}
+
+}  // namespace
+
 void StepCollectSolid(EntData* entity, StepWriteList& list) {
-    if (BodyData* body = GEI_GetEntity(entity))
+    BodyData* body = GEI_GetEntity(entity);
+    if (!body)
+        return;
+    if (list.bodies != StepBodyForm::Body)
+        CollectWireframe(entity, body, list);
+    else
         list.items.push_back(ItemOf(entity, body));
 }
 
 void StepCollectSurface(EntData* entity, StepWriteList& list) {
-    StepCollectSolid(entity, list);
+    BodyData* body = GEI_GetEntity(entity);
+    if (!body)
+        return;
+    if (list.bodies != StepBodyForm::Body && Doc_ActiveView().Exists())
+        CollectWireframe(entity, body, list);
+    else
+        list.items.push_back(ItemOf(entity, body));
 }
 
 void StepCollectPolygon(EntData* entity, StepWriteList& list) {
@@ -421,6 +456,27 @@ int16_t CollectMember(EntData* member, void* context) {
 
 } // namespace
 
+void StepCollectDimension(EntData* entity, StepWriteList& list) {
+    auto* dimension = dynamic_cast<DimenClass*>(entity);
+    if (!list.dimensions || !dimension)
+        return;
+    std::vector<std::unique_ptr<EntData>> parts;
+    dimension->Explode(&parts);
+    for (const std::unique_ptr<EntData>& part : parts) {
+        StepWriteList own;
+        own.bodies = list.bodies;
+        StepCollectEntity(part.get(), own);
+        for (ExchangeItem& item : own.items) {
+            BodyData* copy = nullptr;
+            if (!KernelCopyBody(item.body, &copy).ok() || !copy)
+                continue;
+            list.made.push_back(copy);
+            item.body = copy;
+            list.items.push_back(item);
+        }
+    }
+}
+
 void StepCollectGroup(EntData* entity, StepWriteList& list) {
     LinkMgr::ForEachParent(entity, LINK_GROUP, &CollectMember, &list);
 }
@@ -438,6 +494,7 @@ void StepCollectEntity(EntData* entity, StepWriteList& list) {
     case QEN_POINT: StepCollectPoint(entity, list); break;
     case QEN_ASURFACE: StepCollectSurface(entity, list); break;
     case QEN_GROUP: StepCollectGroup(entity, list); break;
+    case QEN_DIMENSION: StepCollectDimension(entity, list); break;
     default: break;
     }
 }

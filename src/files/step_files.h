@@ -54,9 +54,17 @@ bool StepIsExported(EntData* entity, int16_t mode);
 
 // What the writer gathers: the items to write and the bodies made only for the export (the
 // items of the document's own bodies point at those bodies and are not owned).
+// How the bodies of solids and kernel surfaces are written: as they are, or as lines for a
+// receiving program that takes wireframes (a solid's edges; a surface's edges while a view is
+// active, else its body), with the outlines seen from the active view when asked.
+enum class StepBodyForm : uint8_t { Body, Wireframe, WireframeWithSilhouettes };
+
 struct StepWriteList {
     std::vector<ExchangeItem> items;
     std::vector<BodyData*> made;
+    StepBodyForm bodies = StepBodyForm::Body;
+    // Dimensions are written as the lines and arcs they explode into (IGES).
+    bool dimensions = false;
     StepWriteList() = default;
     ~StepWriteList();
     StepWriteList(const StepWriteList&) = delete;
@@ -69,6 +77,9 @@ void StepCollectSurface(EntData* entity, StepWriteList& list);
 void StepCollectPolygon(EntData* entity, StepWriteList& list);
 // A kernel point at the first point of a point of subtype 0.
 void StepCollectPoint(EntData* entity, StepWriteList& list);
+// With the list's dimensions flag: the curves a dimension explodes into, their bodies copied
+// for the write (the exploded parts go again at once).
+void StepCollectDimension(EntData* entity, StepWriteList& list);
 // Every member that is not deleted, through the collector of its kind (groups recurse); the
 // export test is not applied to members.
 void StepCollectGroup(EntData* entity, StepWriteList& list);

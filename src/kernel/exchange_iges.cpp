@@ -175,6 +175,43 @@ IFSelect_ReturnStatus ParseBytes(IGESCAFControl_Reader& reader, const void* sour
     return reader.ReadStream("memory.igs", stream);
 }
 
+// OCCT's parser keeps the records of the fixed format in 80-column buffers and trusts the
+// sections' order; it runs past its buffers on a record of another length or on sections out
+// of order. A file with such a record is refused before it is parsed: every line that is not
+// empty holds 80 columns, its column 73 names the section (S, G, D, P, T) and the sections
+// come in that order. The first bad line's number and what is wrong with it; 0 when all fit.
+constexpr size_t kIgesRecordColumns = 80;
+
+size_t FirstBadRecord(std::istream& in, std::string* what) {
+    static const std::string kSections = "SGDPT";
+    std::string line;
+    size_t number = 0;
+    size_t section = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (line.size() != kIgesRecordColumns) {
+            *what = "is not 80 columns long";
+            return number;
+        }
+        const size_t at = kSections.find(line[72]);
+        if (at == std::string::npos || at < section) {
+            *what = "is not in the section order of an IGES file";
+            return number;
+        }
+        section = at;
+    }
+    return 0;
+}
+
+KernelResult BadRecordFailure(size_t line, const std::string& what) {
+    return KernelResult::Failure(KERR_NOT_DONE,
+                                 "line " + std::to_string(line) + " of the IGES file " + what);
+}
+
 // OCCT's writer refuses a model without entities; its start, global and terminate sections
 // are still a valid IGES file.
 bool WriteEmptyModel(const Handle(IGESData_IGESModel)& model, const std::string& path) {
@@ -224,6 +261,12 @@ KernelResult IgesReadFile(const std::string& path, const std::string& logPath,
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
     if (::access(path.c_str(), R_OK) != 0)
         return KernelResult::Failure(KERR_NOT_DONE, "the file cannot be opened: " + path);
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string what;
+        if (const size_t line = FirstBadRecord(in, &what))
+            return BadRecordFailure(line, what);
+    }
     return ReadWith("IgesReadFile", logPath, options, items, stats, &ParseFile, &path);
 }
 
@@ -233,6 +276,12 @@ KernelResult IgesReadBytes(const char* data, size_t size, const std::string& log
     if (!data && size > 0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no data");
     const Bytes bytes{data ? data : "", size};
+    {
+        std::istringstream in(std::string(bytes.data, bytes.size));
+        std::string what;
+        if (const size_t line = FirstBadRecord(in, &what))
+            return BadRecordFailure(line, what);
+    }
     return ReadWith("IgesReadBytes", logPath, options, items, stats, &ParseBytes, &bytes);
 }
 

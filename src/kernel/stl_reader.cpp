@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include <Message_ProgressRange.hxx>
 #include <RWStl_Reader.hxx>
@@ -47,12 +48,18 @@ private:
 bool KernelStl_ReadAsciiBlocks(const std::string& path, std::vector<StlTriangles>* blocks) {
     if (!blocks)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
         return false;
-    in.seekg(0, std::ios::end);
-    const std::streampos end = in.tellg();
-    in.seekg(0, std::ios::beg);
+    std::ostringstream whole;
+    whole << file.rdbuf();
+    std::string text = whole.str();
+    // The line reader hands out a last line without a line end unterminated, and the parser
+    // compares it as a C string: every line gets its end.
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    std::istringstream in(text, std::ios::binary);
+    const std::streampos end = static_cast<std::streamoff>(text.size());
     Handle(Collector) reader = new Collector();
     // One buffer for every block: it holds what was read ahead of the block just parsed.
     Standard_ReadLineBuffer buffer(1 << 16);

@@ -173,7 +173,17 @@ int16_t Solid_HighlightSubEntity(EntData* entity, int32_t id) {
 
 int32_t Solid_FacetEntity(EntData* entity, const FacetParams* params, int16_t countOnly,
                           int32_t* nodeCount, int16_t fullTolerance) {
-    return GEI_FacetEntity(entity, params, countOnly != 0, fullTolerance != 0, nodeCount);
+    const int32_t polygons =
+        GEI_FacetEntity(entity, params, countOnly != 0, fullTolerance != 0, nodeCount);
+    // The facets made are the ones the entity is drawn with until it is faceted again; left
+    // stale, the next drawing would facet it once more by its own quality.
+    if (polygons > 0 && !countOnly) {
+        if (auto* solid = dynamic_cast<SolidClass*>(entity))
+            solid->FacetsStale = 0;
+        else if (auto* surface = dynamic_cast<ASurfClass*>(entity))
+            surface->FacetsStale = 0;
+    }
+    return polygons;
 }
 
 int32_t Solid_FacetForExport(EntData* entity, const FacetParams* params, int16_t countOnly,

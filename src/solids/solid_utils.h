@@ -34,6 +34,8 @@ int16_t RENU_CopyMaterialBetween(EntData* source, EntData* target, int16_t refre
 // Entry points over the kernel adapter.
 int16_t Solid_DrawBody(EntData* entity);
 int16_t Solid_HighlightSubEntity(EntData* entity, int32_t id);
+// Facets a solid or kernel surface with the parameters; the facets made (not only counted)
+// are drawn from then on, until the entity is faceted again.
 int32_t Solid_FacetEntity(EntData* entity, const FacetParams* params, int16_t countOnly,
                           int32_t* nodeCount, int16_t fullTolerance);
 int32_t Solid_FacetForExport(EntData* entity, const FacetParams* params, int16_t countOnly,

@@ -1,10 +1,11 @@
 #!/bin/bash
 # The real program under Xvfb: File > Open of a document holding a block and a cylinder (written
 # by the headless import/export road), File > Export through the keyboard (Tab to the list by
-# format, Down six times: "*.STL", ASCII as the filter starts, Return), the system save dialog;
-# File > Import (Tab, Down five times: "*.STL", Return), the system open dialog; Edit > Undo.
+# format, Down six times: "*.STL", ASCII as the filter starts, Return), the system save dialog,
+# the Mesh Parameters dialog (its normal-tolerance slider dragged, Preview, OK); File > Import (Tab, Down five times: "*.STL", Return), the system open dialog; Edit > Undo.
 # FreeCAD's mesh module (when installed) counts the exported file's facets; the grabs show the
-# imported meshes and the window after the undo:
+# preview, the imported meshes and the window after the undo, and the dialog's grab is compared
+# with the headless picture:
 #   tests/app/real_stl_road.sh [folder for the grabs]
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 set -u
@@ -33,6 +34,26 @@ sleep 1
 real_grab "$OUT/export_dialog_screen.png"
 X key Return; sleep 2
 xdotool type --delay 30 "$OUT/two_solids.stl"; sleep 0.5; X key Return; sleep 3
+# The Mesh Parameters dialog: the normal-tolerance slider dragged from its thumb (16 degrees of
+# 0 ... 45 over pixels 166 ... 276) to the right, Preview, then OK.
+wid=$(xdotool search --name '^Mesh Parameters$' | head -1)
+if [[ -n "$wid" ]]; then
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    echo "Mesh Parameters at $X,$Y ($WIDTH x $HEIGHT)"
+    # The window holds the frame: borders of equal width and the caption above the client.
+    BORDER=$(((WIDTH - 381) / 2))
+    DX=$((X + BORDER)) DY=$((Y + HEIGHT - 169 - BORDER))
+    X mousemove $((DX + 205)) $((DY + 52)) mousedown 1
+    X mousemove $((DX + 220)) $((DY + 52))
+    X mousemove $((DX + 245)) $((DY + 52)) mouseup 1
+    X mousemove $((DX + 46)) $((DY + 147)) click 1; sleep 3
+    xwd -id "$wid" -silent >"$R/mesh.xwd"
+    python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/mesh.xwd" "$OUT/stl_mesh_dialog_real.png"
+    real_grab "$OUT/mesh_preview_screen.png"
+    X mousemove $((DX + 334)) $((DY + 18)) click 1; sleep 3
+else
+    echo "no Mesh Parameters window found"
+fi
 
 X key alt+f; X key i; sleep 2
 X key Tab; for _ in 1 2 3 4 5; do X key Down; done; X key Return; sleep 2
@@ -60,6 +81,10 @@ if command -v freecadcmd >/dev/null && [[ -f "$OUT/two_solids.stl" ]]; then
     [[ "$(cat "$OUT/fc.txt" 2>/dev/null)" == "$(grep -c 'endfacet' "$OUT/two_solids.stl")" ]] || STATUS=1
 else
     echo "note: freecadcmd is not installed; the FreeCAD check is skipped"
+fi
+if [[ -f "$OUT/stl_mesh_dialog_real.png" ]]; then
+    QT_QPA_PLATFORM=offscreen ZD_ROAD_PICTURES="$OUT" ZD_STL_MESH_REAL_PICTURE="$OUT/stl_mesh_dialog_real.png" \
+        "$BUILD"/test_app --gtest_filter=StlRoad.ExportBlockAndSphereAsBinaryStlAndImportThemAsMeshes 2>&1 | tail -3
 fi
 echo "grabs in $OUT"
 exit "$STATUS"

@@ -1,14 +1,16 @@
 // File > Export and File > Import of STL in the running program on the headless host: a block
-// and a sphere; File > Export, "*.STL", the binary button clicked, OK, the save dialog; File >
-// Import, "*.STL", the open dialog: meshes whose box is the solids' box come in, and Edit > Undo
-// takes them away in one step.
+// and a sphere; File > Export, "*.STL", the binary button clicked, OK, the save dialog, the Mesh
+// Parameters dialog (Preview, OK); File > Import, "*.STL", the open dialog: meshes whose box is
+// the solids' box come in, and Edit > Undo takes them away in one step.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/ui/program_road.h"
 #include "dialogs/import_export_dlg.h"
+#include "dialogs/mesh_params_dlg.h"
 #include "files/filters/stl_filter.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
@@ -41,12 +43,41 @@ protected:
         DocEntities()->Add(solid);
     }
     void RestOfTheRoad(const std::string& stl) {
+        stl_ = stl;
         driver().OnIdle([&, stl] {
             EXPECT_EQ(Modal()->CurrentFilter()->IsTextFormat(), 0) << "binary after the click";
             session.dialogs().ScriptSave(stl);
         });
         driver().Key(VK_RETURN);
+        // The solids are faceted as the Mesh Parameters dialog says: a preview first, then OK.
+        driver().OnIdle([&] {
+            qenDialog* top = nullptr;
+            if (HWND window = Dlg_ModalTop())
+                Win_GetWindowObject(window, &top);
+            auto* mesh = dynamic_cast<qenMeshParamsDlgC*>(top);
+            ASSERT_NE(mesh, nullptr) << "the Mesh Parameters dialog is up";
+            HWND preview = mesh->FindControl(qenMeshParamsDlgC::kPreviewButton)->GetSysObj();
+            HWND ok = mesh->FindControl(kIdOk)->GetSysObj();
+            driver().Move(preview, 6, 6).Click(preview, 6, 6);
+            driver().OnIdle([mesh, ok, this] {
+                char facets[32] = {}, nodes[32] = {};
+                mesh->GetItemText(qenMeshParamsDlgC::kFacetsText, facets, sizeof facets);
+                mesh->GetItemText(qenMeshParamsDlgC::kNodesText, nodes, sizeof nodes);
+                EXPECT_GT(std::atoi(facets), 12) << "the block's and the sphere's facets";
+                EXPECT_GT(std::atoi(nodes), 8);
+                const plat::Image picture = ui::Snapshot(mesh->GetSysObj());
+                road::SavePicture(picture, "ZD_ROAD_PICTURES", "stl_mesh_dialog.png");
+                if (const char* real = std::getenv("ZD_STL_MESH_REAL_PICTURE"))
+                    road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(),
+                                         24, picture.Width() * picture.Height() / 50);
+                driver().Move(ok, 6, 6).Click(ok, 6, 6);
+                RestAfterTheMeshDialog(stl_);
+            });
+        });
+    }
+    void RestAfterTheMeshDialog(const std::string& stl) {
         driver().OnIdle([stl] {
+            EXPECT_EQ(Dlg_ModalTop(), nullptr) << "OK ended the Mesh Parameters dialog";
             EXPECT_EQ(Modal(), nullptr) << "OK ended the dialog";
             ASSERT_TRUE(std::filesystem::exists(stl));
             const auto size = std::filesystem::file_size(stl);
@@ -82,6 +113,7 @@ protected:
         driver().OnIdle([] { EXPECT_TRUE(Live<MeshClass>().empty()) << "Edit > Undo removes them"; });
         QuitWithoutSaving();
     }
+    std::string stl_;
     // The box of the meshes' vertices.
     static void MeshBox(Pt3D* lo, Pt3D* hi) {
         *lo = Pt3D(1e9, 1e9, 1e9);

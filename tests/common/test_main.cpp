@@ -63,7 +63,11 @@
 #include "dimcmds/modify_value.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
+#include "dialogs/iges_results_dlg.h"
 #include "dialogs/import_export_dlg.h"
+#include "dialogs/mesh_params_dlg.h"
+#include "files/iges_files.h"
+#include "files/stl_files.h"
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "document/layer_question.h"
@@ -175,6 +179,10 @@ int main(int argc, char** argv) {
     LayerQuestions_Install(&Dialogs_LayerQuestion());
     // The filters ask for the file to import through the system file dialog.
     FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
+    // An IGES read ends with its results dialog, as in the program.
+    IGES_InstallResultsDialog(&Dialogs_IgesResults());
+    // An STL export of solids asks for the faceting in the Mesh Parameters dialog.
+    STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     // The Select tool's value-entry bar edits what the families installed make, as in the

@@ -19,7 +19,9 @@
 #include "document/entity_test_support.h"
 #include "shell/ui_text.h"
 #include "files/doc_save.h"
+#include "files/filters/iges_filter.h"
 #include "files/filters/sat_filter.h"
+#include "files/filters/stl_filter.h"
 #include "kernel/kernel_body.h"
 #include "platform/w32/user.h"
 #include "model/gei_entity.h"
@@ -200,6 +202,31 @@ TEST_F(ImportExportDialog, TheRememberedFilterIsLookedUpInTheListByFormat) {
     Dlg importDlg(nullptr, 1, 0, 0);
     Show(importDlg);
     EXPECT_EQ(Selected(importDlg, Dlg::kFormatList), "*.TV");
+}
+
+TEST_F(ImportExportDialog, OnlyTheCurrentFiltersControlsShowAcrossTabChanges) {
+    StoreCurFilter("Export", "*.IGS, *.IGES");
+    Dlg dlg(nullptr, 0, 0, 0);
+    Show(dlg);
+    ASSERT_NE(dlg.CurrentFilter(), nullptr);
+    EXPECT_EQ(dlg.CurrentFilter()->Description(), "*.IGS, *.IGES");
+    // The IGES page; no other filter's controls (the STL format buttons, a SAT version list).
+    const auto igesShown = [&] { return VisibleCount(dlg, qenIGSFilterC::kUnitsList); };
+    const auto othersShown = [&] {
+        return VisibleCount(dlg, qenSTLFilterC::kBinaryButton) +
+               VisibleCount(dlg, qenSATFilterC::kListId);
+    };
+    EXPECT_EQ(igesShown(), 1);
+    EXPECT_EQ(othersShown(), 0);
+    ToTab(dlg, Menu_Text(5488).c_str());
+    EXPECT_EQ(igesShown(), 0) << "the page is down";
+    EXPECT_EQ(othersShown(), 0);
+    ToTab(dlg, Menu_Text(5487).c_str());
+    EXPECT_EQ(igesShown(), 1) << "up again with the page";
+    EXPECT_EQ(othersShown(), 0);
+    Pick(dlg, Dlg::kFormatList, "*.STL");
+    EXPECT_EQ(igesShown(), 0);
+    EXPECT_EQ(VisibleCount(dlg, qenSTLFilterC::kBinaryButton), 1);
 }
 
 TEST_F(ImportExportDialog, AnUnknownTabTitleIsLoggedAndTheFilterStays) {

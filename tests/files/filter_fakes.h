@@ -38,6 +38,7 @@ public:
         return Add({"radio", id, rect, label, {}});
     }
     void Show(Control c, bool show) override { At(c).shown = show; }
+    void SetLabel(Control c, const std::string& label) override { At(c).label = label; }
     void Enable(Control c, bool enable) override { At(c).enabled = enable; }
     void Select(Control c, int32_t index) override {
         At(c).selected = index >= 0 && index < int32_t(At(c).items.size()) ? index : -1;
@@ -63,6 +64,13 @@ public:
     Made* Find(const std::string& kind) {
         for (Made& m : made)
             if (m.kind == kind)
+                return &m;
+        return nullptr;
+    }
+    // The control of the id (the first made with it), null when none is.
+    Made* ById(int32_t id) {
+        for (Made& m : made)
+            if (m.id == id)
                 return &m;
         return nullptr;
     }

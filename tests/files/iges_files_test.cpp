@@ -12,10 +12,17 @@
 #include <vector>
 
 #include "base/app_folders.h"
+#include "base/document_units.h"
 #include "base/file_spec.h"
 #include "base/ini_file.h"
+#include "common/recording_progress.h"
 #include "common/scripted_alerts.h"
+#include "common/test_support.h"
+#include "document/active_view.h"
 #include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "dimensions/dimen_class.h"
+#include "curves/circle_class.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "drafting/poly_class.h"
@@ -24,18 +31,22 @@
 #include "files/filters/iges_filter.h"
 #include "files/iges_files.h"
 #include "files/sat_files.h"
+#include "files/step_files.h"
 #include "files/import_helpers.h"
 #include "filter_fakes.h"
+#include "kernel/body_extract.h"
 #include "kernel/body_queries.h"
 #include "kernel/exchange_iges.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
 
 namespace {
 
 constexpr const char* kSection = "*.IGS, *.IGES";
+constexpr uint8_t kLinkDimension = 11;  // a dimension on the entity it measures
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -162,6 +173,130 @@ TEST_F(IgesFilesTest, SettingsDefaultsStorageAndTheOwnerlessLoad) {
     EXPECT_EQ(cam.trimmedAsNurbs, 1);
     EXPECT_EQ(IgesWriteOptionsFor(&cam).unit, "CM");
     std::filesystem::remove(dialogs);
+}
+
+TEST_F(IgesFilesTest, ExportPageFollowsTheFlavourAndOkStoresItsControls) {
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(PathOf("dialogs.ini"));
+    qenIGSFilterC f(&owner, &page);
+    ASSERT_EQ(f.BuildOptionControls(0), 1);
+    using F = qenIGSFilterC;
+    const auto at = [&](int32_t id) {
+        zdtest::RecordingPage::Made* m = page.ById(id);
+        EXPECT_NE(m, nullptr) << id;
+        return m ? *m : zdtest::RecordingPage::Made{};
+    };
+    EXPECT_EQ(at(F::kFlavourList).items.size(), 7u);
+    EXPECT_EQ(at(F::kFlavourList).selected, 0);
+    EXPECT_EQ(at(F::kFirstCheck).label, FILE_MessageText(783));
+    EXPECT_TRUE(at(F::kFirstCheck).checked) << "MSBO by default";
+    EXPECT_TRUE(at(F::kNurbsCheck).shown);
+    EXPECT_TRUE(at(F::kFirst2dButton).checked);
+    EXPECT_EQ(at(F::kUnitsList).items.size(), 5u);
+
+    // MSBO cleared at once on the generic flavour.
+    page.ById(F::kFirstCheck)->checked = false;
+    f.OnOptionEvent(F::kFirstCheck, F::kCheckReason);
+    EXPECT_EQ(f.writeMsbo, 0);
+
+    const auto choose = [&](int32_t flavour) {
+        page.ById(F::kFlavourList)->selected = flavour;
+        f.OnOptionEvent(F::kFlavourList, F::kListChangeReason);
+    };
+    const struct {
+        int32_t flavour;
+        bool firstShown, nurbsShown, curvesShown;
+        uint32_t firstLabel;
+        int16_t choice;
+    } steps[] = {
+        {5, true, true, false, 783, 2},  // Pro/E: the second 2D-curve choice, group hidden
+        {1, true, true, true, 783, 2},   // AutoCAD afterwards: shown, the second still on
+        {3, false, true, false, 783, 1}, // Dorrin v3.0: no MSBO box, the first choice forced
+        {4, true, false, false, 790, 1}, // Dorrin v2.7: the silhouette box, no NURBS box
+        {6, false, true, true, 783, 1},  // Alias
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.flavour);
+        choose(step.flavour);
+        EXPECT_EQ(at(F::kFirstCheck).shown, step.firstShown);
+        EXPECT_EQ(at(F::kFirstCheck).label, FILE_MessageText(step.firstLabel));
+        EXPECT_EQ(at(F::kNurbsCheck).shown, step.nurbsShown);
+        for (int32_t id : {F::kFirst2dButton, F::kSecond2dButton})
+            EXPECT_EQ(at(id).shown, step.curvesShown);
+        EXPECT_EQ(f.write2dCurves, step.choice);
+        EXPECT_EQ(at(F::kFirst2dButton).checked, step.choice == 1);
+        EXPECT_EQ(at(F::kSecond2dButton).checked, step.choice == 2);
+    }
+
+    // Dorrin v2.7: the first box holds the silhouette option; OK stores it there and leaves
+    // the MSBO option as it was.
+    choose(4);
+    EXPECT_FALSE(at(F::kFirstCheck).checked) << "silhouettes off";
+    page.ById(F::kFirstCheck)->checked = true;
+    page.ById(F::kUnitsList)->selected = 3;
+    f.OnOptionEvent(qenFileFilterC::kOkItem, qenFileFilterC::kPushReason);
+    EXPECT_EQ(f.exportFlavour, 4);
+    EXPECT_EQ(f.writeSilhouette, 1);
+    EXPECT_EQ(f.writeMsbo, 0);
+    EXPECT_EQ(f.units, 3);
+    f.SaveSettings();
+    EXPECT_NE(Slurp(PathOf("dialogs.ini")).find("WriteSilhouette=1"), std::string::npos);
+
+    ASSERT_EQ(f.HideOptionControls(), 1);
+    for (const auto& m : page.made)
+        EXPECT_FALSE(m.shown) << m.kind << " " << m.id;
+}
+
+TEST_F(IgesFilesTest, TheExportPageTakesTheUnitsOfTheUnitPreference) {
+    const std::string ini = PathOf("dialogs.ini");
+    std::ofstream(ini) << "[" << kSection << "]\nUnits=4\n";
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(ini);
+    const int16_t before = gPrefsStore->UnitGroup()->GetUnitType();
+    const struct {
+        int16_t unitType, units;
+    } cases[] = {{kUnitMillimeters, 2}, {kUnitFeetInches, 1}, {kUnitInches, 0}, {kUnitMeters, 4}};
+    for (const auto& c : cases) {
+        gPrefsStore->UnitGroup()->SetUnitType(c.unitType);
+        qenIGSFilterC f(&owner, &page);
+        f.BuildOptionControls(0);
+        EXPECT_EQ(f.units, c.units) << c.unitType;
+        EXPECT_EQ(page.made.back().selected, c.units);
+        page.made.clear();
+    }
+    gPrefsStore->UnitGroup()->SetUnitType(before);
+}
+
+TEST_F(IgesFilesTest, ImportPageShowsHealingAndTheTrimCurveChoice) {
+    const std::string ini = PathOf("dialogs.ini");
+    std::ofstream(ini) << "[" << kSection << "]\nAutoHeal=0\nTrimCrvOpt=3\nFlavorImport=2\n";
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(ini);
+    qenIGSFilterC f(&owner, &page);
+    ASSERT_EQ(f.BuildOptionControls(1), 1);
+    using F = qenIGSFilterC;
+    EXPECT_EQ(page.ById(F::kFlavourList)->items.size(), 3u);
+    EXPECT_EQ(page.ById(F::kFlavourList)->selected, 2);
+    EXPECT_EQ(page.ById(F::kTrimCurveList)->selected, 2) << "the entry of the value 3";
+    EXPECT_EQ(page.ById(F::kFirstCheck)->label, FILE_MessageText(785));
+    EXPECT_FALSE(page.ById(F::kFirstCheck)->checked);
+    EXPECT_EQ(page.ById(F::kUnitsList), nullptr) << "no export controls";
+    page.ById(F::kTrimCurveList)->selected = 1;
+    page.ById(F::kFirstCheck)->checked = true;
+    page.ById(F::kFlavourList)->selected = 1;
+    f.OnOptionEvent(qenFileFilterC::kOkItem, qenFileFilterC::kPushReason);
+    EXPECT_EQ(f.trimCurveOption, 2);
+    EXPECT_EQ(f.autoHeal, 1);
+    EXPECT_EQ(f.importFlavour, 1);
+    EXPECT_EQ(IgesReadOptionsFor(&f).surfaceCurveMode, 2);
+    // Built again (the dialog shows the filter once more): the controls are made only once.
+    const size_t made = page.made.size();
+    f.BuildOptionControls(1);
+    EXPECT_EQ(page.made.size(), made);
+
+    qenIGSFilterC ownerless(nullptr, nullptr);
+    EXPECT_EQ(ownerless.BuildOptionControls(1), 0);
+    EXPECT_EQ(ownerless.HideOptionControls(), 0);
 }
 
 TEST_F(IgesFilesTest, TranslatorOptionsOfTheFiltersChoices) {
@@ -328,11 +463,12 @@ TEST_F(IgesFilesTest, WriterCollectsEachKindAndLeavesTheDocumentAsItWas) {
     marker->SetSubType(3);
     DocEntities()->Add(marker);
     const size_t before = Entities().size();
+    // Flavour 4 writes the solid as its 12 edges; flavours 3 and 6 as faces (144), 0 as MSBO.
     const struct {
         int32_t flavour;
         int16_t msbo;
-        int solids186;
-    } cases[] = {{0, 1, 1}, {3, 1, 0}, {4, 1, 0}, {6, 1, 0}};
+        int solids186, surfaces, edges;
+    } cases[] = {{0, 1, 1, 6, 3}, {3, 1, 0, 6, 3}, {4, 1, 0, 0, 15}, {6, 1, 0, 6, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flavour);
         qenIGSFilterC filter(nullptr, nullptr);
@@ -343,7 +479,10 @@ TEST_F(IgesFilesTest, WriterCollectsEachKindAndLeavesTheDocumentAsItWas) {
         ASSERT_EQ(filter.Export(FileSpec(path.c_str())), 1);
         EXPECT_EQ(Entities().size(), before) << "no temporary entities";
         EXPECT_EQ(Written(IgesEntityClass::Solid), c.solids186 ? 2 : 0);
-        EXPECT_GE(Written(IgesEntityClass::Surface), 6);
+        if (c.surfaces)
+            EXPECT_GE(Written(IgesEntityClass::Surface), c.surfaces);
+        else
+            EXPECT_EQ(Written(IgesEntityClass::Surface), 0);
         EXPECT_NE(Slurp(path).find(",2HMM,"), std::string::npos);
         std::vector<ExchangeItem> items;
         ASSERT_TRUE(IgesReadFile(path, std::string(), &items).ok());
@@ -352,15 +491,90 @@ TEST_F(IgesFilesTest, WriterCollectsEachKindAndLeavesTheDocumentAsItWas) {
         for (const ExchangeItem& item : items) {
             edges += item.kind == ExchangeKind::Edge;
             vertices += item.kind == ExchangeKind::Vertex;
-            if (item.kind != ExchangeKind::Edge && item.kind != ExchangeKind::Vertex &&
-                item.hasColour && item.layer == "IGES_7")
+            const bool ofTheBlock = c.flavour == 4 ? item.kind == ExchangeKind::Edge
+                                                   : item.kind != ExchangeKind::Edge &&
+                                                         item.kind != ExchangeKind::Vertex;
+            if (ofTheBlock && item.hasColour && item.layer == "IGES_7")
                 colour = std::abs(item.colour.b - 128.0 / 255.0) < 1e-3 && item.colour.r > 0.999;
         }
-        EXPECT_EQ(edges, 3) << "4 outline points give 3 sides";
+        EXPECT_EQ(edges, c.edges) << "4 outline points give 3 sides";
         EXPECT_EQ(vertices, 1) << "a point of another subtype is not written";
-        EXPECT_TRUE(colour);
+        EXPECT_TRUE(colour) << "the block's colour and level";
         ExchangeItems_Free(items);
     }
+}
+
+TEST_F(IgesFilesTest, TheWireframeFlavourWritesASurfaceWithoutAViewAsItsBody) {
+    std::vector<BodyData*> sheets;
+    BodyData* block = Block(0, 0, 0, 1, 1, 1).release();
+    ASSERT_TRUE(KernelExtractFaceSheets(block, sheets).ok());
+    GEI_DeleteAcisEntity(block);
+    ASSERT_FALSE(sheets.empty());
+    for (size_t i = 1; i < sheets.size(); ++i)
+        GEI_DeleteAcisEntity(sheets[i]);
+    EntData* surface = StepImportFace(sheets[0]);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_FALSE(Doc_ActiveView().Exists());
+    qenIGSFilterC filter(nullptr, nullptr);
+    filter.exportFlavour = 4;
+    filter.writeSilhouette = 1;
+    const std::string path = PathOf("surface.igs");
+    ASSERT_EQ(filter.Export(FileSpec(path.c_str())), 1);
+    EXPECT_GE(Written(IgesEntityClass::Surface), 1);
+    std::vector<ExchangeItem> items;
+    ASSERT_TRUE(IgesReadFile(path, std::string(), &items).ok());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, ExchangeKind::Face);
+    ExchangeItems_Free(items);
+}
+
+TEST_F(IgesFilesTest, ADimensionIsWrittenAsTheLinesItExplodesInto) {
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 2.0);
+    circle->Changed();
+    DocEntities()->Add(circle);
+    auto* mark = new CenterMark();
+    mark->SetMarkSize(0.25, true);
+    LinkMgr::AddLink(circle, mark, kLinkDimension, 0, 1);
+    ASSERT_EQ(mark->Changed(), 1);
+    DocEntities()->Add(mark);
+    const size_t before = Entities().size();
+    qenIGSFilterC filter(nullptr, nullptr);
+    const std::string path = PathOf("mark.igs");
+    ASSERT_EQ(filter.Export(FileSpec(path.c_str())), 1);
+    EXPECT_EQ(Entities().size(), before) << "the exploded parts are gone again";
+    std::vector<ExchangeItem> items;
+    ASSERT_TRUE(IgesReadFile(path, std::string(), &items).ok());
+    int edges = 0;
+    for (const ExchangeItem& item : items)
+        edges += item.kind == ExchangeKind::Edge;
+    EXPECT_EQ(edges, 1 + 6) << "the circle and the mark's cross and extension lines";
+    ExchangeItems_Free(items);
+    LinkMgr::Unlink(circle, mark);
+}
+
+TEST_F(IgesFilesTest, TheConversionShowsProgressFromFiveItemsOn) {
+    const std::string converting = FILE_MessageText(822);
+    const auto stepsShown = [&](const std::string& path) {
+        zdtest::RecordingProgress progress;
+        qenIGSFilterC filter(nullptr, nullptr);
+        filter.autoHeal = 0;
+        EXPECT_EQ(IgesRead(FileSpec(path.c_str()), &filter), 1);
+        int n = 0;
+        for (const std::string& step : progress.shown)
+            n += step.rfind(converting, 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(stepsShown(zdtest::FixturePath("iges/four_kinds.igs")), 0) << "four items";
+    DocEntities()->Clear(true);
+    ImpResult r = 0;
+    for (int i = 0; i < 5; ++i) {
+        EntData* point = nullptr;
+        ImpCreatePoint(&r, Pt3D(i, 0, 0), &point);
+        DocEntities()->Add(point);
+    }
+    const std::string five = PathOf("five.igs");
+    ASSERT_EQ(IgesWrite(FileSpec(five.c_str()), 2, nullptr), 1);
+    EXPECT_EQ(stepsShown(five), 5) << "one step per item";
 }
 
 TEST_F(IgesFilesTest, SelectionWithNothingSelectedAndAFailedWrite) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,10 +217,15 @@ TEST_F(StlFilesTest, AsciiBlocksNamesLineEndsNumbersAndNormals) {
     const std::vector<std::string> lines = Lines(text);
     ASSERT_EQ(lines.size(), 16u + 16u + 9u);
     EXPECT_EQ(lines[0], "solid ascii");
+    // The three numbers read locale-free, whatever locale the suite runs in.
     const auto normalOf = [&](size_t line) {
-        float x = 0, y = 0, z = 0;
         EXPECT_EQ(lines[line].size(), 14u + 9u * 3 + 2) << lines[line];
-        EXPECT_EQ(std::sscanf(lines[line].c_str(), " facet normal %f %f %f", &x, &y, &z), 3);
+        std::istringstream in(lines[line]);
+        in.imbue(std::locale::classic());
+        std::string facet, normal;
+        float x = 0, y = 0, z = 0;
+        in >> facet >> normal >> x >> y >> z;
+        EXPECT_TRUE(in && facet == "facet" && normal == "normal") << lines[line];
         return std::vector<float>{x, y, z};
     };
     EXPECT_EQ(normalOf(1), (std::vector<float>{0, 0, 1}));
@@ -378,6 +384,7 @@ TEST_F(StlFilesTest, DamagedFilesAddNothing) {
     } cases[] = {
         {"empty", "", 1},
         {"solid line only", "solid x\n", 1},
+        {"a cut line at the end", "solid triM\n f", 1},
         {"words where numbers belong", "solid x\nfacet normal a b c\nouter loop\nvertex x y z\n"
                                       "vertex\nvertex 1\nendloop\nendfacet\nendsolid\n", 1},
         {"huge count, one record", std::string(BinaryFile({{0, 0, 0, 1, 0, 0, 0, 1, 0}}, 0xFFFFFFFFu))
@@ -438,6 +445,8 @@ TEST_F(StlFilesTest, AsciiBlocksBecomeMeshesOfTheirOwn) {
         {"two solids", "solid a\n" + facet + facet + "endsolid a\nsolid b\n" + facet + "endsolid b\n",
          {2, 1}},
         {"no endsolid", "solid a\n" + facet + facet, {2}},
+        // The last line without its line end (the parser once read past it).
+        {"no last line end", "solid a\n" + facet + "endsolid a", {1}},
         // Bytes above 127 among bytes 84 ... 211, in the solid's name.
         {"name not plain ASCII",
          "solid " + std::string(80, ' ') + "T\xc3\xbcr \xc3\xbc\xc3\xbc\n" + facet + "endsolid\n", {1}},

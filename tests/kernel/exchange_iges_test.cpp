@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -274,6 +275,23 @@ TEST_F(IgesExchangeTest, EmptyListWritesAValidFileAndBadInputGivesAnError) {
     const std::string garbage = "this is no IGES file\n";
     EXPECT_FALSE(IgesReadBytes(garbage.data(), garbage.size(), Log(), IgesReadOptions(), &read, nullptr).ok());
     EXPECT_TRUE(read.empty());
+    // Records of another length than the fixed format's 80 columns, or sections out of order
+    // (damaged copies of the hand-made files), are refused before the parser, which ran past
+    // its line buffers on them.
+    const KernelResult overlong =
+        IgesReadFile(zdtest::FixturePath("iges/overlong_lines.igs"), Log(), &read);
+    EXPECT_FALSE(overlong.ok());
+    EXPECT_NE(overlong.Message().find("80 columns"), std::string::npos);
+    const KernelResult mixed =
+        IgesReadFile(zdtest::FixturePath("iges/damaged_sections.igs"), Log(), &read);
+    EXPECT_FALSE(mixed.ok());
+    const std::string record = std::string(72, ' ') + "G      1\n";
+    const std::string backwards = record + std::string(72, ' ') + "S      1\n";
+    EXPECT_FALSE(IgesReadBytes(backwards.data(), backwards.size(), Log(), IgesReadOptions(), &read,
+                               nullptr).ok());
+    EXPECT_NE(IgesReadBytes(backwards.data(), backwards.size(), Log(), IgesReadOptions(), &read,
+                            nullptr).Message().find("section order"), std::string::npos);
+    EXPECT_TRUE(read.empty());
     // A failed write leaves no file under the target name.
     EXPECT_FALSE(IgesWriteFile(Path("no/such/folder/x.igs"), Log(), {}, IgesWriteOptions(), nullptr).ok());
 }
@@ -304,9 +322,14 @@ TEST_F(IgesExchangeTest, FreeCadReadsTheSolidsOfBothForms) {
         ::pclose(pipe);
         const size_t at = out.find("SOLIDS ");
         ASSERT_NE(at, std::string::npos) << out;
+        // Read locale-free: the suite also runs under a German locale.
+        std::istringstream in(out.substr(at));
+        in.imbue(std::locale::classic());
+        std::string solidsWord, volumeWord;
         int solids = -1;
         double volume = 0;
-        ASSERT_EQ(std::sscanf(out.c_str() + at, "SOLIDS %d VOLUME %lf", &solids, &volume), 2);
+        in >> solidsWord >> solids >> volumeWord >> volume;
+        ASSERT_TRUE(in && volumeWord == "VOLUME") << out;
         // The MSBO form arrives as a solid; the faces form as the block's faces.
         if (mode == 1) {
             EXPECT_EQ(solids, 1);

@@ -31,6 +31,8 @@ public:
     virtual Control AddRadioButton(int32_t id, const FilterRect& rect,
                                    const std::string& label) = 0;
     virtual void Show(Control control, bool show) = 0;
+    // A new caption of a check box, radio button or group box.
+    virtual void SetLabel(Control control, const std::string& label) = 0;
     virtual void Enable(Control control, bool enable) = 0;
     // A drop-down's selected item; -1 selects none / answers none.
     virtual void Select(Control control, int32_t index) = 0;

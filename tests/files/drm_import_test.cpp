@@ -904,4 +904,59 @@ TEST_F(DrmImportTest, TheFilterOffersItsBoxesWithTheirDefaultsAndKeepsThemInItsS
     EXPECT_EQ(question.asked, 16);
 }
 
+TEST_F(DrmImportTest, EveryDamagedOrCutCopyOfAFileImportsOrIsRefusedCleanly) {
+    // Records of every layout with counts, texts and nested styles; the curves the kernel fits
+    // (ellipses, B-splines) would only make each copy slower.
+    using P = DrmFixtureWriter::Paragraph;
+    const std::string path = Make("small.drm", 6, [](DrmFixtureWriter& w) {
+        DrmCommon c;
+        c.colour = 3;
+        w.Line(c, Pt3D(0, 0, 0), Pt3D(4, 0, 0), 0x4000, 2, 0.2f);
+        w.Arc(c, Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0), Pt3D(0, 1, 0));
+        w.Chain(c, {{5, 0, 0}, {6, 0, 0}, {6, 1, 0}});
+        DrmFixtureWriter::Spline spline;
+        spline.order = 2;
+        spline.points = {{0, 0, 0}, {2, 0, 0}};
+        spline.knots = {0, 0, 1, 1};
+        w.Splines({spline});
+        w.Text(c, kIdentity, 4.0, Pt3D(0, 6, 0),
+               {P{[](DrmFixtureWriter& x) { x.ParagraphStyle(2); },
+                  [](DrmFixtureWriter& x) { x.TextStyle(0.25f); }, "first"},
+                P{[](DrmFixtureWriter& x) { x.StyleRef(1); },
+                  [](DrmFixtureWriter& x) { x.StyleRef(2); }, "second"}});
+        w.Opaque(45, 3);
+    });
+    DrmImportOptions options;
+    const std::string bytes = zdtest::ReadAll(path);
+    const std::string copy = Path("damaged.drm");
+    // The record stream, from the data start to the end marker before the first section (the
+    // sections' own damage is the file layer's).
+    const size_t from = zdtest::BigEndianAt(bytes, 8);
+    size_t to = bytes.size();
+    for (size_t id = 1; id <= 6; ++id) {
+        const size_t section = zdtest::BigEndianAt(bytes, 8 + 4 * id);
+        if (section != 0 && section < to)
+            to = section;
+    }
+    ASSERT_LT(from, to);
+    // Each byte in turn set to 0xFF, 0x00 and its bits turned over, and the file cut there.
+    for (size_t at = from; at < to; ++at) {
+        for (int kind = 0; kind < 4; ++kind) {
+            std::string damaged = bytes;
+            if (kind == 0) damaged[at] = '\xFF';
+            else if (kind == 1) damaged[at] = '\0';
+            else if (kind == 2) damaged[at] = static_cast<char>(~damaged[at]);
+            else damaged.resize(at);
+            zdtest::WriteAll(copy, damaged);
+            DocEntities()->Clear(true);
+            MSGBOX_Reset();
+            const int16_t read = Import(copy, kind == 3 ? nullptr : &options);
+            if (!read) {
+                ASSERT_TRUE(Entities().empty()) << at << " " << kind;
+                ASSERT_LE(MessageBox_Count(), 1) << at << " " << kind;
+            }
+            ASSERT_EQ(DrmImport().groupDepth, 0);
+        }
+    }
+}
 }  // namespace

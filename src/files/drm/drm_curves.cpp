@@ -451,6 +451,18 @@ void DrmConvertEllipse(DrmImportContext& ctx, const DrmEllipseRecord& r) {
     if (!std::isfinite(start) || !std::isfinite(end))
         return;
     ImpNormalizeEllipseAngles(&start, &end);
+    // One turn at most, starting within the first: a damaged angle of many turns would have the
+    // ellipse drawn round and round.
+    if (end - start >= 360.0 || end - start <= -360.0) {
+        start = 0.0;
+        end = 360.0;
+    } else {
+        const double sweep = end - start;
+        start = std::fmod(start, 360.0);
+        if (start < 0.0)
+            start += 360.0;
+        end = start + sweep;
+    }
     EntData* made = nullptr;
     if (std::fabs(t - 90.0) >= 0.000036 && std::fabs(t - 270.0) >= 0.000036) {
         auto* ellipse = new (std::nothrow) EllipseClass();

@@ -89,7 +89,8 @@ TEST_F(IgesRoad, ExportARedBlockAndALineAsIgesAndImportThem) {
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(iges);
         });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN);
+        // The import list: "*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES".
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal()->CurrentFilter(), nullptr);
             EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.IGS, *.IGES");

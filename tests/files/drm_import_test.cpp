@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -706,6 +707,15 @@ protected:
     }
     std::string path_;
 };
+
+TEST_F(DrmFixtureFileTest, TheShippedFixtureIsThisFile) {
+    // The program roads open tests/fixtures/drm/two_layers.drm; ZD_WRITE_DRM_FIXTURE writes it
+    // anew from the records above.
+    const std::string shipped = zdtest::FixturePath("drm/two_layers.drm");
+    if (std::getenv("ZD_WRITE_DRM_FIXTURE"))
+        zdtest::WriteAll(shipped, zdtest::ReadAll(path_));
+    EXPECT_EQ(zdtest::ReadAll(shipped), zdtest::ReadAll(path_));
+}
 
 TEST_F(DrmFixtureFileTest, FileOpenPutsEveryKindOnTheFileLayersAndKeepsEmptyOnes) {
     FileSpec spec(path_.c_str());

@@ -36,6 +36,10 @@ public:
     void LoadSettings() override;
 
     const DrmImportOptions& Options() const { return options_; }
+    // The page's handle of a box (1602 .. 1606); 0 before the boxes are made.
+    FilterOptionsPage::Control Box(int32_t id) const {
+        return id >= kCreateLayers && id <= kAutoFeatRec ? boxes_[id - kCreateLayers] : 0;
+    }
     void SetOptions(const DrmImportOptions& options) { options_ = options; }
 
 private:

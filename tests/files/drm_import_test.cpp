@@ -420,6 +420,17 @@ TEST_F(DrmImportTest, EllipsesWithSquareAxesAreMadeByTheirCornersOrCentreAndSkew
     ExpectNear(PointOf(skewed, 2), c + a + b);
 }
 
+TEST_F(DrmImportTest, EveryHundredAndFirstRecordBringsTheMemoryFiguresUpToDate) {
+    const std::string path = Make("many.drm", 202, [](DrmFixtureWriter& w) {
+        for (int i = 0; i < 202; ++i)
+            w.Line(DrmCommon{}, Pt3D(i, 0, 0), Pt3D(i, 1, 0));
+    });
+    const int before = TestAlerts().memoryFigures;
+    ASSERT_EQ(Import(path), 1);
+    EXPECT_EQ(Entities(QEN_LINE).size(), 202u);
+    EXPECT_EQ(TestAlerts().memoryFigures - before, 2);
+}
+
 TEST_F(DrmImportTest, ChainsBecomeLinesAndCountsBeyondTheRecordMakeNothing) {
     const std::string path = Make("chains.drm", 3, [](DrmFixtureWriter& w) {
         w.Chain(DrmCommon{}, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 2, 0}});
@@ -775,7 +786,10 @@ TEST_F(DrmImportTest, ARecordStreamWithoutItsEndMarkerEndsWithTheFile) {
     });
     zdtest::StripEndMarkerAndSections(path);
     ASSERT_EQ(Import(path), 1);
-    EXPECT_EQ(Entities(QEN_POINT).size(), 2u);
+    const auto points = Entities(QEN_POINT);
+    ASSERT_EQ(points.size(), 2u);
+    // Without a layer table the entities stay on the current layer.
+    EXPECT_EQ(LayerOf(points[0]), "Model");
 }
 
 TEST_F(DrmImportTest, MillimetreFilesAreScaledToInches) {

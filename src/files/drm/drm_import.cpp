@@ -235,8 +235,11 @@ bool RefusedBeforeOpening(const char* path) {
 
 int16_t DrmReadRecord(DrmFile* f, int16_t* status) {
     DrmImportContext& ctx = DrmImport();
-    if (--ctx.recordCountdown <= 0)
+    // Every 101st record the status area's memory figures are brought up to date.
+    if (--ctx.recordCountdown < 0) {
         ctx.recordCountdown = 100;
+        Alerts().MemoryFiguresChanged();
+    }
     ShowProgress(f);
     int32_t pos = 0, raw = 0;
     if (!f || DrmRecord(f, "il", &pos, &raw) < 0 || pos < 0) {

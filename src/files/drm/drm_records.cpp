@@ -236,7 +236,10 @@ void DrmApplyAttributes(DrmImportContext& ctx, EntData* entity, const DrmGeomRec
         int32_t layer = ctx.forcedLayer;
         if (layer < 0)
             layer = record.layer < ctx.layerMap.size() ? ctx.layerMap[record.layer] : 0;
-        ImpSetLayerNumber(&res, entity, static_cast<int16_t>(layer));
+        // Layer 0 is no drawing layer (a file without a layer table, or an index beyond it):
+        // the entity stays on the layer it was made on, the current one.
+        if (layer > 0)
+            ImpSetLayerNumber(&res, entity, static_cast<int16_t>(layer));
     }
     if (ctx.groupDepth > 0 && ctx.currentGroup && ctx.currentGroup != entity)
         ImpAddToGroup(&res, entity, ctx.currentGroup);

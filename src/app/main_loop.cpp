@@ -196,7 +196,7 @@ void FinishCommand() {
     } else if (gAppContext && gAppContext->closeRequest == kCloseAllAndQuit) {
         // The general group writes the window layout here when "SavePalletPos" is on.
         PREFS_ApplyAll();
-        DraftAsstFilters_Command(100);
+        ModelessPalettes_StartupSettings(0);
         App_CloseAllAndQuit();
         gAppContext->closeRequest = kCloseHandled;
         EntList_SetWindowsChanged();

@@ -150,7 +150,7 @@ public:
     void RestoreModelWindow(int16_t slot, const std::string& path) override {
         DrawWindow_RestoreModelPlacement(slot, path);
     }
-    void ResetPalettes() override { ResetPaletteLayout(); }
+    void ResetPalettes() override { DrawWindow_ResetLayout(); }
 };
 
 }  // namespace

@@ -196,8 +196,10 @@ public:
         badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
+        sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
+        qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
@@ -255,6 +257,7 @@ private:
     const CornerBadge* badgeBefore_ = nullptr;
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
+    FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
@@ -656,7 +659,7 @@ int RunApplication(int, char**) {
         gAppContext->queueIdle = 0;
         if (gPrefsStore && gPrefsStore->GeneralGroup())
             gPrefsStore->GeneralGroup()->LoadWindowPlacements(0);
-        DraftAsstFilters_Command(99);
+        ModelessPalettes_StartupSettings(1);
         EnsureFrameOnMonitor();
     }
     if (IgesExport_SaveToIgesAs()) {

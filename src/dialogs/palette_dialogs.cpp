@@ -6,6 +6,8 @@
 #include "dialogs/palette_dialogs.h"
 
 #include "base/alert_sink.h"
+#include "base/app_folders.h"
+#include "base/ini_file.h"
 #include "constraints/equation_table.h"
 
 void SelectMaskDlg_Show(SelectSet*) {}
@@ -26,3 +28,27 @@ void EquationDlg_Command(int16_t command) {
         EquationTable_Destroy();
 }
 void RenderLibraryDlg_Destroy(int16_t) {}
+
+namespace {
+
+// A palette that is never shown: its setting is read (nothing to show) and written as not shown.
+void StandInStartupSetting(const char* section, int16_t read) {
+    std::string file;
+    FILE_GetIniFilePath(file, 2, 1);
+    if (file.empty())
+        return;
+    if (read)
+        (void)IniFile(file, false).GetBOOL(section, "DisplayAtStartup", false);
+    else
+        IniFile(file).SetBOOL(section, "DisplayAtStartup", false);
+}
+
+}  // namespace
+
+void ModelessPalettes_StartupSettings(int16_t read) {
+    DraftAsstFilters_Command(read ? 99 : 100);
+    SelectFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
+    for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "Edit Object", "EquationsDlg",
+                                "Render Library"})
+        StandInStartupSetting(section, read);
+}

@@ -14,6 +14,11 @@ void SelectMaskDlg_Refresh(int16_t flag);
 // The text font palette (dialogs/text_font_palette.h): with a selection set it is shown (made
 // when missing), with none destroyed. SelectFontDlg_Command (code, value) sets its controls
 // while it is shown: 1 a font index, 2 a point-size item (0 none), 3 the style bits.
+// Codes 4 and 5 read and write "DisplayAtStartup" of its dialogs section: 4 at start-up shows
+// the palette on the current selection when it says so (raising the break flag), 5 at the quit
+// records whether it is shown.
+constexpr int16_t kFontPaletteReadStartup = 4;
+constexpr int16_t kFontPaletteWriteStartup = 5;
 void SelectFontDlg_Create(SelectSet* selection);
 void SelectFontDlg_Command(int16_t code, int16_t value);
 // With none: destroy the dimension-font palette.
@@ -35,3 +40,9 @@ void DraftAsstFilters_Refresh();
 void EquationDlg_Command(int16_t command);
 // Destroys the Render Library palette.
 void RenderLibraryDlg_Destroy(int16_t flag);
+
+// The "DisplayAtStartup" settings of the modeless palettes, each in its own dialogs section:
+// read = 1 at start-up (a palette that was shown at the last quit is shown again), 0 at the
+// quit (each records whether it is shown). The palettes not built yet read their setting and
+// show nothing, and record that they are not shown.
+void ModelessPalettes_StartupSettings(int16_t read);

@@ -1,7 +1,11 @@
 // The text font palette and its commands.
 #include "dialogs/text_font_palette.h"
 
+#include "base/app_folders.h"
+#include "base/ini_file.h"
 #include "base/istring.h"
+#include "document/select_set.h"
+#include "shell/program_flags.h"
 #include "dialogs/palette_dialogs.h"
 #include "entities/font_table.h"
 #include "menus/menu_items.h"
@@ -20,6 +24,7 @@ constexpr const char* kPointSizes[] = {"6", "9", "10", "12", "14", "18", "24", "
 constexpr uint32_t kStyleTexts[] = {1923, 1924, 1925, 1926};
 
 qenTextFontDlgC* gPalette = nullptr;
+constexpr const char* kStartupSection = "SelectFontDlg";
 
 qenDropDownControl* List(qenDialog* d, int32_t id) {
     return dynamic_cast<qenDropDownControl*>(d->FindControl(id));
@@ -120,6 +125,22 @@ void SelectFontDlg_Create(SelectSet* selection) {
 }
 
 void SelectFontDlg_Command(int16_t code, int16_t value) {
+    if (code == kFontPaletteReadStartup || code == kFontPaletteWriteStartup) {
+        std::string file;
+        FILE_GetIniFilePath(file, 2, 1);
+        if (file.empty())
+            return;
+        if (code == kFontPaletteReadStartup) {
+            if (IniFile(file, false).GetBOOL(kStartupSection, "DisplayAtStartup", false)) {
+                gBreakFlag = 1;
+                SelectFontDlg_Create(gSelect);
+            }
+        } else {
+            IniFile(file).SetBOOL(kStartupSection, "DisplayAtStartup",
+                                  gPalette && gPalette->IsOpen());
+        }
+        return;
+    }
     if (!gPalette || !gPalette->IsOpen())
         return;
     switch (code) {

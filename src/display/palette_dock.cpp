@@ -509,3 +509,51 @@ void WindowPlacements_Load(const std::string& path) {
         }
     }
 }
+
+void DrawWindow_ResetLayout() {
+    for (int16_t i = 0; i < DRAW_WINDOW_MAX; ++i) {
+        DrawWindow* w = gWindows[i];
+        if (!w || w->id < 0)
+            continue;
+        w->Expand();
+        if (IsColourPopUp(w)) {
+            PopUp_Command(OwnerPalette(w)->GetMenuId(), -1, -1, kPopUpClose);
+            continue;
+        }
+        switch (w->kind) {
+        case WINDOW_KIND_MODEL:
+        case 5:
+        case 10:
+        case WINDOW_KIND_MESSAGE_LINE:
+        case WINDOW_KIND_MESSAGE_BAR:
+            continue;  // fixed windows stay where they are
+        default:
+            break;
+        }
+        const int16_t x = w->kind == WINDOW_KIND_ROTATION_PANEL ? 200 : 100;
+        const int16_t y = 100;
+        const int16_t width = static_cast<int16_t>(w->right - w->left);
+        const int16_t height = static_cast<int16_t>(w->bottom - w->top);
+        Win_MoveAppWindow(w->id, x, y, 0);
+        w->left = x;
+        w->top = y;
+        w->right = static_cast<int16_t>(x + width);
+        w->bottom = static_cast<int16_t>(y + height);
+        if (Floating(w->kind) && w->owner) {
+            w->owner->keptLeft = x;
+            w->owner->keptTop = y;
+        }
+        DrawWindow_Repaint(w);
+    }
+    PopUpClass* pen = nullptr;
+    if (!PopUp_FindByMenuId(kPenColorPopUp, &pen) || !pen)
+        return;
+    const int16_t penPosition = PositionOfWindow(pen->WindowId);
+    DrawWindow_ApplyPlacement(penPosition, 5, 14, 1, 0);
+    PopUpClass* fill = nullptr;
+    if (penPosition >= 0 && PopUp_FindByMenuId(kFillColorPopUp, &fill) && fill) {
+        const DrawWindow* penWindow = gWindows[penPosition];
+        const int16_t below = static_cast<int16_t>(14 + (penWindow->bottom - penWindow->top) + 15);
+        DrawWindow_ApplyPlacement(PositionOfWindow(fill->WindowId), 5, below, 0, 0);
+    }
+}

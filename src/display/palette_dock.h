@@ -47,3 +47,8 @@ void WindowPlacements_Save(const std::string& path = std::string());
 // restore then leaves the model window alone.
 void DrawWindow_RestoreModelPlacement(int16_t position, const std::string& path = std::string());
 void WindowPlacements_Load(const std::string& path = std::string());
+// The General page's reset of the window layout: collapsed windows expand, the model windows,
+// the message line and bar and the other fixed windows stay, the view-rotation panel goes to
+// (200, 100) and every other palette to (100, 100); the colour pop-ups are hidden, then the pen
+// pop-up is shown at (5, 14) with the fill pop-up placed 15 pixels below it.
+void DrawWindow_ResetLayout();

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "base/file_in_use.h"
 #include "document/document_events.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -22,8 +23,27 @@ Document::Document() { LiveDocuments().insert(this); }
 
 bool Document_IsLive(const Document* doc) { return doc && LiveDocuments().count(doc) != 0; }
 
+FileSharingListener& Document_SharingLocks() {
+    class Locks final : public FileSharingListener {
+    public:
+        void SharingChanged(bool on) override {
+            for (const Document* doc : LiveDocuments()) {
+                if (!doc->file.name[0] || doc->file.openReadOnly)
+                    continue;
+                if (on)
+                    FILE_MarkInUse(doc->file);
+                else
+                    FILE_ReleaseInUse(doc->file);
+            }
+        }
+    };
+    static Locks locks;
+    return locks;
+}
+
 Document::~Document() {
     LiveDocuments().erase(this);
+    FILE_ReleaseInUse(file);  // a shared document's file is free again once it is closed
     if (entities) {
         entities->Clear(true);
         delete entities;

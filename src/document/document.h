@@ -11,6 +11,7 @@
 
 class EntData;
 class EntListClass;
+class FileSharingListener;
 class LayerClass;
 class UndoList;
 
@@ -44,6 +45,10 @@ public:
 // True for a document that exists (made and not yet deleted); windows use it to let go of the
 // documents they show.
 bool Document_IsLive(const Document* doc);
+
+// Follows a change of network file sharing: every live document bound to a file it did not
+// open read-only takes (on) or lets go of (off) the file's in-use lock.
+FileSharingListener& Document_SharingLocks();
 
 // The active document; null while none is open.
 extern Document* gDocument;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/app_folders.h"
+#include "base/file_in_use.h"
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "files/file_progress.h"
@@ -47,6 +48,7 @@ namespace {
 
 constexpr int kLayoutFolder = 1;
 constexpr int kMaxNameLength = 26;
+constexpr const char* kNotSavedText = "The document was not saved.";
 
 // The file of the open document when it was read in part (empty otherwise), and whether the
 // read under way found damage.
@@ -648,6 +650,12 @@ void DeselectAll() {
 void FILE_SetDocumentPath(const std::string& path) {
     if (!gDocument)
         return;
+    // The in-use lock belongs to the file the document is bound to: a new binding lets the
+    // old file go (a shared save takes the new file's lock once it is written).
+    char before[2 * kFileSpecTextSize];
+    if (gDocument->file.name[0] &&
+        (!gDocument->file.GetFullPath(before, sizeof before) || path != before))
+        FILE_ReleaseInUse(gDocument->file);
     gDocument->file = FileSpec();
     if (!path.empty() && !gDocument->file.SetFullPath(path.c_str()))
         LOGGER_Error(
@@ -772,28 +780,23 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
             if (!AskYes(FILE_MessageText(802) + "\n\n" + FILE_MessageText(805), FILE_MessageText(803)))
                 return false;
             Win_SetFileReadOnly(target.c_str(), false);
-        } else if (exists) {
-            if (!share || readOnly) {
-                if (share && !Win_SetFileReadOnly(target.c_str(), false)) {
-                    Beeps();
-                    AlertBox(kMessageBoxOk, (FILE_MessageText(810) + "\n\n" + FILE_MessageText(811)).c_str(),
-                                   (FILE_MessageText(809) + "!!").c_str());
-                    return false;
-                }
-            } else if (!chosen) {
+        } else if (exists && share && !readOnly) {
+            // A shared file is written only while this program holds its in-use lock; one that
+            // another program has open is left alone.
+            FileSpec spec;
+            if (spec.SetFullPath(target.c_str()) && !FILE_HoldsInUse(spec) && FILE_IsInUse(spec)) {
                 Beeps();
-                if (!AskYes(FILE_MessageText(808) + "\n\n" + FILE_MessageText(807), FILE_MessageText(25) + "!!"))
-                    return false;
+                AlertBox(kMessageBoxOk, (FILE_MessageText(814) + "\n\n" + kNotSavedText).c_str(),
+                         (FILE_MessageText(810) + "!!").c_str());
+                return false;
             }
-        } else if (!own.empty() && !chosen) {
+        } else if (!exists && !own.empty() && !chosen) {
             // The document's own file went away since it was opened.
             Beeps();
             if (!AskYes(FILE_MessageText(806) + "\n\n" + FILE_MessageText(807), FILE_MessageText(25) + "!!"))
                 return false;
         }
     }
-    if (chosen && !own.empty() && mode != FILE_SAVE_BACKUP)
-        Win_SetFileReadOnly(own.c_str(), false);
     const bool clearUndo = PREFS_GetFileGroup() && PREFS_GetFileGroup()->GetClearUndoOnSave();
     if (clearUndo && mode != FILE_SAVE_BACKUP) {
         if (DocUndo())
@@ -803,8 +806,8 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
     MarkEntitiesForWrite(mode, 1);
     const bool ok = FILE_SaveDocumentAs(target, fileType, mode);
     MarkEntitiesForWrite(mode, 0);
-    if (ok && share && !otherReadOnly && mode != FILE_SAVE_BACKUP)
-        Win_SetFileReadOnly(target.c_str(), true);
+    if (ok && share && mode != FILE_SAVE_BACKUP && gDocument && SamePathNoCase(FILE_GetDocumentPath(), target))
+        FILE_MarkInUse(gDocument->file);  // the file the document is now bound to is in use
     FILE_TakeErrorText(true);
     return ok;
 }

@@ -1,17 +1,11 @@
-// The open and import dispatcher with its handler table, the native document opener and the
-// in-use locks of network file sharing.
+// The open and import dispatcher with its handler table and the native document opener.
 #include "files/open_dispatcher.h"
-
-#include "base/alert_sink.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <map>
 
+#include "base/alert_sink.h"
+#include "base/file_in_use.h"
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "base/log.h"
@@ -126,14 +120,6 @@ FileKindReader ReaderOf(int16_t handler) {
     return gReaders[handler] ? gReaders[handler] : BuiltInReader(handler);
 }
 
-std::string LockPath(const FileSpec& spec) {
-    return std::string(spec.folder) + "." + spec.name + ".lock";
-}
-
-std::map<std::string, int>& HeldLocks() {
-    static std::map<std::string, int> locks;
-    return locks;
-}
 
 }  // namespace
 
@@ -150,54 +136,6 @@ FileKindReader FILE_SetKindReader(int16_t handler, FileKindReader reader) {
     gReaders[handler] = reader;
     return old;
 }
-
-bool FILE_MarkInUse(const FileSpec& spec) {
-    const std::string path = LockPath(spec);
-    if (HeldLocks().count(path))
-        return true;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    HeldLocks()[path] = fd;
-    return true;
-}
-
-void FILE_ReleaseInUse(const FileSpec& spec) {
-    const std::string path = LockPath(spec);
-    auto it = HeldLocks().find(path);
-    if (it == HeldLocks().end())
-        return;
-    ::unlink(path.c_str());
-    ::flock(it->second, LOCK_UN);
-    ::close(it->second);
-    HeldLocks().erase(it);
-}
-
-bool FILE_IsInUse(const FileSpec& spec) {
-    const std::string path = LockPath(spec);
-    if (HeldLocks().count(path))
-        return false;  // held by this program: that is the document itself
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-    ::close(fd);
-    return busy;
-}
-
-void FILE_ReleaseAllInUse() {
-    for (auto& [path, fd] : HeldLocks()) {
-        ::unlink(path.c_str());
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
-    }
-    HeldLocks().clear();
-}
-
 
 int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t /*fileTypeId*/, int16_t mode) {
     if (!spec)
@@ -313,6 +251,9 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         // another format's reader made is new to the document: bound to that file, a Save
         // would write a document over it.
         if (handler == 0) {
+            if (gDocument->file.name[0] && (std::strcmp(gDocument->file.folder, spec->folder) != 0 ||
+                                            std::strcmp(gDocument->file.name, spec->name) != 0))
+                FILE_ReleaseInUse(gDocument->file);
             gDocument->file = *spec;
             SetDocumentModified(false);
         } else {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/file_in_use.h"
+
 class FileSpec;
 
 // Modes: open into the current window, merge into the open document, open handed over.
@@ -46,12 +48,4 @@ int16_t FILE_OpenDocumentPath(const std::string& path);
 // box; a document the reader refuses leaves the open one as it was. 1 on success.
 int16_t FILE_OpenNativeDocument(FileSpec* spec, int16_t fileTypeId, int16_t mode);
 
-// Network file sharing marks an open document as in use with an advisory lock on a lock file
-// beside it ("." + name + ".lock"); the user's file itself is never changed.
-bool FILE_MarkInUse(const FileSpec& spec);
-void FILE_ReleaseInUse(const FileSpec& spec);
-// True when another open of the file holds its in-use lock.
-bool FILE_IsInUse(const FileSpec& spec);
-// Releases every lock held (shut-down and tests).
-void FILE_ReleaseAllInUse();
 

@@ -13,6 +13,7 @@
 
 namespace {
 RecentFilesListener* gRecentListener = nullptr;
+FileSharingListener* gSharingListener = nullptr;
 
 std::string FilingName() {
     IStringRef text(3501);
@@ -103,7 +104,10 @@ int qenFilePrefsGroup::Save() {
     const bool timerChanged = forceWrite || Entries()[autoSave_].value.Changed() ||
                               Entries()[autoSaveCommands_].value.Changed() ||
                               Entries()[autoSaveMinutes_].value.Changed();
+    const bool sharingChanged = Entries()[netFileSharing_].value.Changed();
     const int written = qenPrefsGroup::Save();
+    if (sharingChanged && gSharingListener)
+        gSharingListener->SharingChanged(Flag(netFileSharing_));
     if (menuChanged)
         RebuildRecentFilesMenu();
     if (timerChanged) {
@@ -178,6 +182,12 @@ void qenFilePrefsGroup::TimerFired() {
 
 int32_t qenFilePrefsGroup::Capacity() const {
     return std::clamp<int32_t>(Number(menuMaxFiles_), 0, kMaxRecent);
+}
+
+FileSharingListener* qenFilePrefsGroup::InstallFileSharingListener(FileSharingListener* l) {
+    FileSharingListener* before = gSharingListener;
+    gSharingListener = l;
+    return before;
 }
 
 RecentFilesListener* qenFilePrefsGroup::InstallRecentFilesListener(RecentFilesListener* l) {

@@ -12,6 +12,14 @@
 #include "prefs/prefs_store.h"
 
 // What follows the recent-files list (the File menu); installed by the interface.
+// What follows a change of network file sharing: the files of the open documents take or let
+// go of their in-use locks at once.
+class FileSharingListener {
+public:
+    virtual ~FileSharingListener() = default;
+    virtual void SharingChanged(bool on) = 0;
+};
+
 class RecentFilesListener {
 public:
     virtual ~RecentFilesListener() = default;
@@ -63,6 +71,9 @@ public:
     void AnnounceRecentFiles() const { RebuildRecentFilesMenu(); }
     // Installs what follows the list (null: nothing); answers the one installed before.
     static RecentFilesListener* InstallRecentFilesListener(RecentFilesListener* listener);
+    // Installs what follows a change of network file sharing (null: nothing); answers the one
+    // installed before.
+    static FileSharingListener* InstallFileSharingListener(FileSharingListener* listener);
 
     // ---- the filing values ----
     bool GetNativeOnly() const { return Flag(nativeOnly_); }

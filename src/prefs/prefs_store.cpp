@@ -343,7 +343,7 @@ qenGeneralPrefsGroup::qenGeneralPrefsGroup()
     saveLastToolOption_ = AddBool("Save Last Tool's Option", true);
     axisOnStartup_ = AddBool("AxisOnStartup", true);
     triadOnStartup_ = AddBool("TriadOnStartup", true);
-    aerospaceViewDefs_ = AddBool("AerospaceViewDefs", false);
+    aerospaceViewDefs_ = AddBool("AerospaceViewDefs", true);
     nudgeDistance_ = AddText("NudgeDistance", "0");
     Load();
 }

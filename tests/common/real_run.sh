@@ -58,6 +58,11 @@ real_homes() {
         mkdir -p "$REAL_ENV/$d"
     done
     chmod 700 "$REAL_ENV/XDG_RUNTIME_DIR"
+    # The standard views of the older convention, as the headless twins of the roads ask for
+    # (their screen points were laid out in those views).
+    local environ="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
+    mkdir -p "$environ"
+    printf '[General]\nAerospaceViewDefs=FALSE\n' >>"$environ/zdPrefs.ini"
 }
 real_homes
 

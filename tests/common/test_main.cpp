@@ -28,6 +28,8 @@
 #endif
 #ifdef ZD_TEST_HAS_DOCUMENT
 #include "common/recording_draw.h"
+#include "document/document.h"
+#include "prefs/file_prefs_group.h"
 #endif
 #ifdef ZD_TEST_HAS_FILES
 #include "files/autosave_backup.h"
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_DOCUMENT
     DrawOut_Install(&TestDraw());
+    // The open documents follow a change of network file sharing, as in the program.
+    qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
 #endif
 #ifdef ZD_TEST_HAS_FILES
     // The autosave writes its backups through the document's save, as in the program.

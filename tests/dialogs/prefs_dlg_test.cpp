@@ -379,21 +379,24 @@ TEST_F(PrefsDialog, TheGeneralPageShowsAndSavesTheGeneralValues) {
             EXPECT_TRUE(box(id)->IsChecked()) << id;
         EXPECT_FALSE(w32::IsWindowVisible(dlg->FindControl(qenGeneralPrefsPage::kAutoRegen)->GetSysObj()));
         EXPECT_TRUE(w32::IsWindowVisible(dlg->FindControl(qenGeneralPrefsPage::kToolTips)->GetSysObj()));
-        EXPECT_TRUE(static_cast<qenRadioBtnControl*>(dlg->FindControl(qenGeneralPrefsPage::kStandardAxes))->IsChecked());
+        // The aerospace convention is the default.
+        const auto radio = [dlg](int32_t id) { return static_cast<qenRadioBtnControl*>(dlg->FindControl(id)); };
+        EXPECT_TRUE(radio(qenGeneralPrefsPage::kAerospaceAxes)->IsChecked());
+        EXPECT_FALSE(radio(qenGeneralPrefsPage::kStandardAxes)->IsChecked());
         box(qenGeneralPrefsPage::kToolTips)->SetCheck(0);
         dlg->SetItemText(qenGeneralPrefsPage::kNudgeDistance, "25.4");
-        qenEvent radio(kEvRadioClicked, kEvGroupRadioBtn, dlg->FindControl(qenGeneralPrefsPage::kAerospaceAxes));
-        qenDialog::DispatchEvent(dlg, qenGeneralPrefsPage::kAerospaceAxes, &radio);
-        EXPECT_FALSE(static_cast<qenRadioBtnControl*>(dlg->FindControl(qenGeneralPrefsPage::kStandardAxes))->IsChecked());
+        qenEvent click(kEvRadioClicked, kEvGroupRadioBtn, dlg->FindControl(qenGeneralPrefsPage::kStandardAxes));
+        qenDialog::DispatchEvent(dlg, qenGeneralPrefsPage::kStandardAxes, &click);
+        EXPECT_FALSE(radio(qenGeneralPrefsPage::kAerospaceAxes)->IsChecked());
         Push(dlg, kIdOk);
     });
     EXPECT_FALSE(general.GetToolTips());
-    EXPECT_TRUE(general.GetAerospaceViewDefs());
+    EXPECT_FALSE(general.GetAerospaceViewDefs());
     EXPECT_DOUBLE_EQ(general.GetNudgeDistance(), 1.0) << "25.4 mm";
     EXPECT_EQ(general.GetAutoRegen(), 0) << "the hidden box keeps the stored value";
     const std::string bytes = UserBytes();
     EXPECT_NE(bytes.find("ToolTips=FALSE"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("AerospaceViewDefs=TRUE"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("AerospaceViewDefs=FALSE"), std::string::npos) << bytes;
 }
 
 }  // namespace

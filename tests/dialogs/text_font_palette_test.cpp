@@ -4,12 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "base/app_folders.h"
+#include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"
+#include "dialogs/snap_filters_dlg.h"
 #include "dialogs/text_font_palette.h"
 #include "display/view_tools_fixture.h"
 #include "document/select_set.h"
 #include "entities/font_table.h"
 #include "menus/menu_items.h"
+#include "shell/program_flags.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
@@ -106,6 +110,53 @@ TEST_F(TextFontPaletteTest, ItFollowsTheMenusWhileOpenAndSendsItsChoicesAsComman
     EXPECT_EQ(Selected(qenTextFontDlgC::kFontList), 1) << "not followed while hidden";
     SelectFontDlg_Create(nullptr);
     EXPECT_EQ(SelectFontDlg_Palette(), nullptr);
+}
+
+TEST_F(TextFontPaletteTest, ItsStartUpSettingRecordsWhetherItWasShownAndBringsItBack) {
+    std::string path;
+    FILE_GetIniFilePath(path, 2, 1);
+    ASSERT_FALSE(path.empty());
+    ASSERT_EQ(path.rfind(FILE_GetUserRoot(), 0), 0u) << path;
+    // Never shown: the quit records FALSE and the next start leaves it closed.
+    SelectFontDlg_Command(kFontPaletteWriteStartup, 0);
+    EXPECT_FALSE(IniFile(path, false).GetBOOL("SelectFontDlg", "DisplayAtStartup", true));
+    gBreakFlag = 0;
+    SelectFontDlg_Command(kFontPaletteReadStartup, 0);
+    EXPECT_EQ(SelectFontDlg_Palette(), nullptr);
+    EXPECT_EQ(gBreakFlag, 0);
+    // Shown at the quit: the next start opens it and raises the break flag.
+    SelectFontDlg_Create(selection_);
+    SelectFontDlg_Command(kFontPaletteWriteStartup, 0);
+    ResetIniFileDocuments();
+    EXPECT_TRUE(IniFile(path, false).GetBOOL("SelectFontDlg", "DisplayAtStartup", false));
+    SelectFontDlg_Create(nullptr);
+    ASSERT_EQ(SelectFontDlg_Palette(), nullptr);
+    SelectSet* const before = gSelect;
+    gSelect = selection_;  // the program's selection list
+    SelectFontDlg_Command(kFontPaletteReadStartup, 0);
+    gSelect = before;
+    ASSERT_NE(SelectFontDlg_Palette(), nullptr);
+    EXPECT_TRUE(SelectFontDlg_Palette()->IsOpen());
+    EXPECT_EQ(gBreakFlag, 1);
+    gBreakFlag = 0;
+
+    // The quit records every modeless palette's setting; the palettes not built yet are never
+    // shown, and their settings read at the next start show nothing.
+    ModelessPalettes_StartupSettings(0);
+    ResetIniFileDocuments();
+    IniFile ini(path, false);
+    EXPECT_TRUE(ini.GetBOOL("SelectFontDlg", "DisplayAtStartup", false));
+    EXPECT_FALSE(ini.GetBOOL("SnapFiltersDlg", "DisplayAtStartup", true));
+    for (const char* section :
+         {"SelectMaskDlg", "SelectDimFontDlg", "Edit Object", "EquationsDlg", "Render Library"})
+        EXPECT_FALSE(ini.GetBOOL(section, "DisplayAtStartup", true)) << section;
+    SelectFontDlg_Create(nullptr);
+    gSelect = selection_;
+    ModelessPalettes_StartupSettings(1);
+    gSelect = before;
+    EXPECT_NE(SelectFontDlg_Palette(), nullptr);
+    EXPECT_EQ(DraftAsstFilters_Palette(), nullptr);
+    gBreakFlag = 0;
 }
 
 }  // namespace

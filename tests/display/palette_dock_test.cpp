@@ -398,4 +398,40 @@ TEST_F(ColourPopUpPlacement, AnOlderOrDamagedFileBringsUpNoPopUpTheUserDidNotOpe
 }
 
 }  // namespace
+TEST_F(ColourPopUpPlacement, TheLayoutResetPlacesThePalettesThePanelAndThePenPopUp) {
+    DrawWindow* panel = Make(WINDOW_KIND_ROTATION_PANEL, 400, 300, 520, 420);
+    DrawWindow* fixed = Make(WINDOW_KIND_MESSAGE_LINE, 10, 500, 400, 520);
+    auto* p = new PopUpClass(3, POPUP_SKINNED, 3, 1, 300, 300);
+    p->SetCellSize(0, 30, 24);
+    p->AddItem({129, "name", "tip", "cmd"});
+    p->SetMenuId(300);
+    ASSERT_TRUE(p->Create(0));
+    DrawWindow_ApplyPlacement(PositionOfPalette(p), 350, 250, 1, 0);
+    PopUp_Command(kFillColorPopUp, -1, -1, kPopUpOpen);
+    PumpAllPending();
+    ASSERT_TRUE(Visible(kFillColorPopUp));
+
+    DrawWindow_ResetLayout();
+    PumpAllPending();
+    EXPECT_EQ(panel->left, 200);
+    EXPECT_EQ(panel->top, 100);
+    EXPECT_EQ(panel->right - panel->left, 120);
+    EXPECT_EQ(fixed->left, 10);
+    EXPECT_EQ(fixed->top, 500);
+    EXPECT_EQ(p->keptLeft, 100);
+    EXPECT_EQ(p->keptTop, 100);
+    // Only the pen pop-up is shown, at the top left, with the fill pop-up's place below it.
+    PopUpClass* pen = PopUp(kPenColorPopUp);
+    PopUpClass* fill = PopUp(kFillColorPopUp);
+    EXPECT_TRUE(Visible(kPenColorPopUp));
+    EXPECT_FALSE(Visible(kFillColorPopUp));
+    EXPECT_EQ(pen->keptLeft, 5);
+    EXPECT_EQ(pen->keptTop, 14);
+    const DrawWindow* penWindow = gWindows[PositionOfPalette(pen)];
+    EXPECT_EQ(fill->keptLeft, 5);
+    EXPECT_EQ(fill->keptTop, 14 + (penWindow->bottom - penWindow->top) + 15);
+    p->DestroyWindow();
+    delete p;
+}
+
 }  // namespace zdtest

@@ -1,14 +1,17 @@
-// The questions of Save: a file that went away, shared (read-only) document files, another
+// The questions of Save: a file that went away, shared (locked) document files, another
 // read-only file chosen by name, clearing the undo history; closing with the save question;
 // opening from the shell and merging a layout by name.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "base/file_in_use.h"
 #include "base/win_folders.h"
 #include "base/app_folders.h"
 #include "doc_test_support.h"
@@ -108,28 +111,83 @@ TEST_F(DocSaveQuestions, SaveAsAsksTheNameAndAFileThatWentAwayIsConfirmed) {
     EXPECT_TRUE(std::filesystem::exists(doc_));
 }
 
-TEST_F(DocSaveQuestions, SharedDocumentFilesStayReadOnlyBetweenSaves) {
+TEST_F(DocSaveQuestions, SharedDocumentFilesAreLockedWhileOpenAndNeverMadeReadOnly) {
+    const auto lockOf = [](const std::string& path) {
+        const std::filesystem::path p(path);
+        return (p.parent_path() / ("." + p.filename().string() + ".lock")).string();
+    };
+    const auto specOf = [](const std::string& path) {
+        FileSpec spec;
+        EXPECT_TRUE(spec.SetFullPath(path.c_str()));
+        return spec;
+    };
+    // The page's changes are written to a user root of the test's own.
+    FILE_SetUserRoot(dir_.file("user/"));
+    PREFS_DestroyStore();
     PREFS_FilePrefs().SetNetFileSharing(true);
+    PREFS_FilePrefs().Save();
     Add();
     plat::ScriptedDialogs::Instance().ScriptSave(doc_);
     ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
-    EXPECT_TRUE(ReadOnly(doc_));
-    // Its own read-only file is saved without a question and is read-only again.
+    EXPECT_FALSE(ReadOnly(doc_));
+    EXPECT_TRUE(FILE_HoldsInUse(specOf(doc_)));
+    EXPECT_TRUE(std::filesystem::exists(lockOf(doc_)));
+    // Its own file is saved again without a question and stays as the user made it.
     Add();
     const std::string before = ReadFileBytes(doc_);
     ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
     EXPECT_EQ(MSGBOX_Questions().size(), 0u) << Asked();
     EXPECT_NE(ReadFileBytes(doc_), before);
-    EXPECT_TRUE(ReadOnly(doc_));
-    // A writable file under sharing means someone else has it: the save asks, and a "no"
-    // leaves the file as it is.
-    ASSERT_TRUE(Win_SetFileReadOnly(doc_.c_str(), false));
-    Add();
-    const std::string now = ReadFileBytes(doc_);
-    MSGBOX_ScriptAnswer(0);
-    EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
-    EXPECT_EQ(ReadFileBytes(doc_), now);
-    EXPECT_NE(Asked().find("Kind808\n\nKind807 | Kind25!!"), std::string::npos) << Asked();
+    EXPECT_FALSE(ReadOnly(doc_));
+
+    // Save As moves the lock to the new file.
+    const std::string second = (std::filesystem::path(doc_).parent_path() / "second.zd").string();
+    plat::ScriptedDialogs::Instance().ScriptSave(second);
+    ASSERT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    EXPECT_FALSE(std::filesystem::exists(lockOf(doc_)));
+    EXPECT_TRUE(FILE_HoldsInUse(specOf(second)));
+
+    // A file another program has open is not written over.
+    const std::string busy = (std::filesystem::path(doc_).parent_path() / "busy.zd").string();
+    WriteFileBytes(busy, "theirs");
+    const int other = ::open(lockOf(busy).c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    MSGBOX_Reset(true);
+    plat::ScriptedDialogs::Instance().ScriptSave(busy);
+    EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
+    EXPECT_EQ(ReadFileBytes(busy), "theirs");
+    EXPECT_EQ(FILE_GetDocumentPath(), second);
+    EXPECT_NE(Asked().find("Kind814\n\nThe document was not saved. | Kind810!!"), std::string::npos)
+        << Asked();
+    ::close(other);
+
+    // Switching sharing off on the page lets the open documents' files go; on takes them
+    // again, except for a document opened read-only.
+    PREFS_FilePrefs().SetNetFileSharing(false);
+    PREFS_FilePrefs().Save();
+    EXPECT_FALSE(FILE_HoldsInUse(specOf(second)));
+    EXPECT_FALSE(std::filesystem::exists(lockOf(second)));
+    PREFS_FilePrefs().SetNetFileSharing(true);
+    PREFS_FilePrefs().Save();
+    EXPECT_TRUE(FILE_HoldsInUse(specOf(second)));
+    gDocument->file.openReadOnly = 1;
+    PREFS_FilePrefs().SetNetFileSharing(false);
+    PREFS_FilePrefs().Save();
+    EXPECT_TRUE(FILE_HoldsInUse(specOf(second)));
+    gDocument->file.openReadOnly = 0;
+    PREFS_FilePrefs().SetNetFileSharing(false);
+    PREFS_FilePrefs().Save();
+    PREFS_FilePrefs().SetNetFileSharing(true);
+    PREFS_FilePrefs().Save();
+    ASSERT_TRUE(FILE_HoldsInUse(specOf(second)));
+
+    // Closing the document frees its file.
+    SetDocumentModified(false);
+    ASSERT_TRUE(FILE_CloseDocument());
+    EXPECT_FALSE(FILE_HoldsInUse(specOf(second)));
+    EXPECT_FALSE(std::filesystem::exists(lockOf(second)));
+    PREFS_FilePrefs().SetNetFileSharing(false);
 }
 
 TEST_F(DocSaveQuestions, AnotherReadOnlyFileIsReplacedOnlyAfterTwoAnswers) {

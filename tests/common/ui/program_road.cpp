@@ -74,11 +74,16 @@ void ProgramRoadTest::SetUp() {
     ShellTest::SetUp();
     if (options_.shippedBitmaps)
         w32::SetBitmapFolder(SourceDir() + "/data/bitmaps");
-    if (options_.inchPerPixel) {
+    std::string settings;
+    if (options_.inchPerPixel)
+        settings += "[View]\nPageScale=0\n";
+    if (options_.classicViews)
+        settings += "[General]\nAerospaceViewDefs=FALSE\n";
+    if (!settings.empty()) {
         std::string user;
         FILE_GetIniFilePath(user, 2, 0);
         std::filesystem::create_directories(std::filesystem::path(user).parent_path());
-        ASSERT_TRUE(WriteFileBytes(user, "[View]\nPageScale=0\n")) << user;
+        ASSERT_TRUE(WriteFileBytes(user, settings)) << user;
     }
 }
 

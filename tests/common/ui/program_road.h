@@ -76,6 +76,10 @@ protected:
         // view the roads built before the full-size first view were laid out in; their
         // real-program scripts ask for it too (real_inch_per_pixel of tests/common/real_run.sh).
         bool inchPerPixel = false;
+        // The user's settings ask for the standard views of the older convention (front and
+        // side not turned to the aerospace axes), the one the roads' pictures and screen points
+        // were laid out in; the real-program scripts ask for it too (tests/common/real_run.sh).
+        bool classicViews = true;
     };
     ProgramRoadTest() = default;
     explicit ProgramRoadTest(Options options) : options_(options) {}

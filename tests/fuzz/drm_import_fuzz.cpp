@@ -18,7 +18,7 @@
 #include "document/layer_class.h"
 #include "files/drm/drm_file.h"
 #include "files/drm/drm_import.h"
-#include "model/gei_acis_data.h"
+#include "model/kernel_report.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "base/log.h"
 #include "base/numeric_helpers.h"
 #include "base/qen_list.h"
 #include "curves/acurve_class.h"
@@ -121,8 +122,10 @@ bool ReadSpline(DrmSplineRecord* s, DrmFile* file, int32_t depth) {
     if (DrmRecord(file, "ssi iss l", &s->order, &s->dimension, &s->count, &s->capacity,
                   &s->segmentIndex, &s->flags, &next) < 0)
         return false;
-    if (s->count < 0 || s->count > kDrmSplineMaxPoints)
-        return false;   // "count is invalid": the record yields nothing
+    if (s->count < 0 || s->count > kDrmSplineMaxPoints) {
+        LOGGER_Assert("count is invalid", __FILE__, __LINE__);   // the record yields nothing
+        return false;
+    }
     if (s->order < 1 || s->order > 26)
         return false;
     s->chained.reset();

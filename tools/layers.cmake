@@ -28,7 +28,7 @@ set(ZD_RUNGS_document document)
 set(ZD_RUNGS_model "drafting|constraints|facets" views model workplane entities
     curves surfaces solids dimensions selection_edits)
 set(ZD_RUNGS_files files)
-set(ZD_RUNGS_ui shell toolkit menus input display dialogs select "render|links|solidcmds|curve_tools|asmcmds|surfcmds|textcmds" app)
+set(ZD_RUNGS_ui shell toolkit menus input display dialogs select "render|links|solidcmds|curve_tools|asmcmds|surfcmds|textcmds|dimcmds" app)
 
 # The layers each layer may use besides itself.
 set(ZD_USES_platform "")

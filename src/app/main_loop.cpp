@@ -24,6 +24,7 @@
 #include "prefs/prefs_store.h"
 #include "prefs/window_placements.h"
 #include "curve_tools/mesh_tools.h"
+#include "dimcmds/dim_tool_popup.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"
 #include "shell/app_context.h"

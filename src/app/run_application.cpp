@@ -121,6 +121,7 @@
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
 #include "solidcmds/solid_tools.h"
+#include "dimcmds/modify_value.h"
 #include "toolkit/dialog_class.h"
 #include "dialogs/import_export_dlg.h"
 #include "toolkit/dialog_wnd.h"
@@ -181,6 +182,7 @@ public:
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
+        dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
         fontStatesBefore_ = MenuStates_InstallFont(&TextCmd_FontMenuStates());
@@ -215,6 +217,7 @@ public:
         MenuStates_InstallFont(fontStatesBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         LayerQuestions_Install(layerQuestionBefore_);
+        SelectTool_InstallDimensionEditor(dimensionEditorBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
@@ -262,6 +265,7 @@ private:
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
+    DimensionValueEditor* dimensionEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;
     TextMetrics* textMetricsBefore_ = nullptr;
     TextOutlineCurves* outlineCurvesBefore_ = nullptr;

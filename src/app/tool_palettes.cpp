@@ -2,13 +2,14 @@
 #include "app/tool_palettes.h"
 
 #include "constraints/sketch_mode.h"
-#include "dimensions/dim_units.h"
+#include "dimensions/dim_standards.h"
 #include "entities/font_table.h"
 #include "entities/stroke_font.h"
 #include "menus/main_tool_palette.h"
 #include "shell/hover_tips.h"
 
 #include "curve_tools/mesh_tools.h"
+#include "dimcmds/dim_tool_popup.h"
 #include "display/light_list.h"
 #include "display/view_palette.h"
 #include "menus/pen_defaults.h"
@@ -107,6 +108,7 @@ void PopUp_DeleteHoverTimer() {
     PopUp_FreeHoverTimer();
     Palettes_ForgetToolPalettes();
     PopUpTable_DeleteAll();
+    DimensionTool_ForgetPopup();
     LightToolPopup(0);
     PlotterFonts_Free();
     DimStdDefs_Free();

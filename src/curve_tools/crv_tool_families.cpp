@@ -6,6 +6,7 @@
 
 #include "base/document_units.h"
 #include "base/istring.h"
+#include "curve_tools/crv_tool_break_join.h"
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_ellipses.h"
 #include "curve_tools/crv_tool_lines.h"
@@ -16,6 +17,7 @@
 #include "curve_tools/crv_tool_slope.h"
 #include "curve_tools/crv_tool_spline_edit.h"
 #include "curve_tools/crv_tool_splines.h"
+#include "curve_tools/crv_tool_trims.h"
 #include "curve_tools/crv_tool_utils.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -99,6 +101,15 @@ constexpr CrvToolItem kSplineItems[] = {
     {255, 2183, 2184, "Elevate Curve"}, {293, 4580, 4585, "Fair Spline"},
 };
 
+constexpr uint32_t kTrimsTitle = 424;
+
+constexpr CrvToolItem kTrimItems[] = {
+    {207, 425, 426, "Simple Trim"},  {208, 427, 428, "Relimit Trim"},
+    {209, 429, 430, "Segment"},      {210, 431, 432, "Divide"},
+    {211, 433, 434, "Corner Trim"},  {1601, 435, 436, "Break Location"},
+    {142, 437, 438, "Join Curve"},
+};
+
 constexpr uint32_t kCurveUtilsTitle = 245;
 
 constexpr CrvToolItem kCurveUtilItems[] = {
@@ -110,26 +121,7 @@ constexpr CrvToolItem kCurveUtilItems[] = {
 void CircleThreePoint() { CrvTool_Circle3Point(1); }
 void ArcThreePoint() { CrvTool_Circle3Point(0); }
 
-// The families whose tools are not built yet keep their icons; their items idle until a
-// command, as an index without a tool does.
-PopUpClass* IconFamily(int16_t cell, const int16_t* icons, int count, const char* title) {
-    return ToolPopup_BuildFamily(cell, icons, count, title, POPUP_SKINNED);
-}
-
 void Idle() { EVT_IdleUntilCommand(); }
-
-// A family whose tools do not exist yet: its loop runs the idle wait for every item.
-void RunIdleFamily(PopUpClass* popup, const char* name, bool loops, bool emptySelection) {
-    PaletteTools_Enter(name);
-    if (loops) {
-        CrvTool_RunFamily(popup, nullptr, 0, emptySelection);
-    } else {
-        if (emptySelection && gSelect)
-            gSelect->DeselectAll(1);
-        EVT_IdleUntilCommand();
-    }
-    PaletteTools_Leave();
-}
 
 }  // namespace
 
@@ -198,8 +190,8 @@ void CrvTool_BuildCurveUtilsPopup() {
 }
 
 void CrvTool_BuildTrimsPopup() {
-    static const int16_t icons[] = {207, 208, 209, 210, 211, 1601, 142};
-    gTrimsPopup = IconFamily(10, icons, 7, nullptr);
+    gTrimsPopup = CrvTool_BuildFamilyPopup(10, kTrimItems, 7, kTrimsTitle, POPUP_SKINNED);
+    Trims_SetDefaultTolerance();
 }
 
 void CrvTool_RunFamily(PopUpClass* popup, const CrvToolFn* tools, int count,
@@ -263,7 +255,20 @@ void CrvTool_RunSplines() {
     CrvTool_RunFamily(gSplinesPopup, tools, 10, true);
     PaletteTools_Leave();
 }
-void CrvTool_RunTrims() { RunIdleFamily(gTrimsPopup, "CrvTool_RunTrims", false, false); }
+// A single-run family: the current tool once; the Tools palette's loop calls it again. Corner
+// Trim (item 4) belongs to the 2D corner tools and idles until they are in.
+void CrvTool_RunTrims() {
+    const int16_t item = gTrimsPopup ? gTrimsPopup->GetCurrentItem() : -1;
+    PaletteTools_Enter("CrvTool_RunTrims");
+    switch (item) {
+    case 0: case 1: case 2: CrvTool_TrimSegment(item); break;
+    case 3: CrvTool_Divide(); break;
+    case 5: CrvTool_BreakLocation(); break;
+    case 6: CrvTool_JoinCurve(); break;
+    default: EVT_IdleUntilCommand(); break;
+    }
+    PaletteTools_Leave();
+}
 // A single-run family: the current tool once; the Tools palette's loop calls it again.
 void CrvTool_RunCurveUtils() {
     static const CrvToolFn tools[] = {CrvTool_OffsetCurve, CrvTool_ExtrudeCurve,
@@ -382,6 +387,8 @@ void CrvTool_ResetFamilies() {
     CrvTool_ResetSplineEditTools();
     CrvTool_ResetOffsetTool();
     CrvTool_ResetUtilTools();
+    CrvTool_ResetTrimTools();
+    CrvTool_ResetBreakJoinTools();
 }
 
 namespace {

@@ -106,6 +106,12 @@ CircleClass::CircleClass(uint8_t k, const Pt3D& A, const Pt3D& c, const Pt3D& B,
     Changed();
 }
 
+CircleClass* CircleClass::CircleClassFromDef(uint8_t subtype, const Pt3D& definition,
+                                             const Pt3D& centre, const Pt3D& start,
+                                             const Pt3D& end, const Pt3D& normal) {
+    return new (std::nothrow) CircleClass(subtype, definition, centre, start, end, normal);
+}
+
 CircleClass::~CircleClass() = default;
 
 // ---- accessors --------------------------------------------------------------------------------

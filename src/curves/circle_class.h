@@ -40,6 +40,14 @@ public:
     // [B, A, D] for 3, 8 and 10, three zero points otherwise; radius |B - c|, normal n.
     CircleClass(uint8_t k, const Pt3D& A, const Pt3D& c, const Pt3D& B, const Pt3D& D,
                 const Pt3D& n);
+    // A new circle of the subtype from a definition point, the centre, a start, an end and the
+    // normal (the form above with A the definition point, B the start and D the end): subtype
+    // 8 is the arc from the start through the definition point to the end (a half circle for
+    // two opposite poles), 9 the arc about the centre from the start to the end. Null when
+    // memory ran out.
+    static CircleClass* CircleClassFromDef(uint8_t subtype, const Pt3D& definition,
+                                           const Pt3D& centre, const Pt3D& start,
+                                           const Pt3D& end, const Pt3D& normal);
     ~CircleClass() override;
     // The kernel wire of the circle or arc (GEI_MakeCurveEntity's branch for its type code).
     KernelResult MakeKernelWire(BodyData** wire) override;

@@ -5,16 +5,13 @@
 #include <cstring>
 #include <strings.h>
 
+#include "dimensions/dim_standards.h"
 #include "display/view_draw.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
 #include "views/view_class.h"
 
 namespace {
-
-const char* const kStyleNames[8] = {"Filled Chevron", "Filled Triangle", "Frame Chevron",
-                                    "{none}",         "Slash Right",     "Slash Left",
-                                    "Filled Circle",  "Frame Circle"};
 
 bool GLPass() { return gAppContext && gAppContext->glDrawing != 0; }
 
@@ -198,7 +195,7 @@ void ViewDrawArrowhead(const Pt3D& tip, const Pt3D& from, const Pt3D& viewNormal
 const char* ArrowStyleName(int16_t style, char* buffer, size_t size) {
     if (style < 1 || style > 8)
         return nullptr;
-    const char* name = kStyleNames[style - 1];
+    const char* name = DimArrowStyleName(style);
     if (!buffer)
         return name;
     if (size == 0)
@@ -208,13 +205,7 @@ const char* ArrowStyleName(int16_t style, char* buffer, size_t size) {
     return buffer;
 }
 
-int16_t ArrowStyleFromName(const char* name) {
-    if (name)
-        for (int16_t s = 1; s <= 8; ++s)
-            if (strcasecmp(name, kStyleNames[s - 1]) == 0)
-                return s;
-    return kArrowNone;
-}
+int16_t ArrowStyleFromName(const char* name) { return DimArrowStyleFromName(name); }
 
 void ViewGetArrowheadOutline(int32_t* count, Pt3D* points, const dsLineFont* pen,
                              int16_t* fillFlag) {

@@ -26,6 +26,7 @@
 #include "curves/spline_class.h"
 #include "dimensions/dim_storage.h"
 #include "dimensions/dimen_class.h"
+#include "dimensions/dim_units.h"
 #include "document/doc_container.h"
 #include "document/document.h"
 #include "document/document_events.h"
@@ -746,6 +747,8 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     }
     FILE_PrepareReadEntities(before);
     FILE_FacetReadEntities(before);
+    // Texts typed into dimensions of another unit follow the document's unit.
+    DIM_UpdateOverriddenTexts(before);
     ReadProgressStep(3, 0);  // all done, whether or not the faceting ran
     Alerts().ShowMessage(kMessagePromptAgain, nullptr);
     // The work plane stored with the document becomes current once everything is read.

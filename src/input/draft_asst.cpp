@@ -194,6 +194,7 @@ int32_t DraftAsst::TrailCount() { return Rec() ? Rec()->trailCount : 0; }
 
 EntData* DraftAsst::GetHitEntity() { return Rec() ? Rec()->hitEntity[0] : nullptr; }
 EntData* DraftAsst::GetHitTarget() { return Rec() ? Rec()->hitTarget[0] : nullptr; }
+EntData* DraftAsst::GetPreviousHitTarget() { return Rec() ? Rec()->hitTarget[1] : nullptr; }
 
 int16_t DraftAsst::GetFaceFrame(Pt3D out[3]) {
     if (!Rec() || !out || Rec()->feedback.kind != SNAP_FACE)

@@ -177,6 +177,8 @@ public:
     static bool LastCursorPixel(int16_t* x, int16_t* y);
     static EntData* GetHitEntity();
     static EntData* GetHitTarget();
+    // The object hit before the current one (null when none).
+    static EntData* GetPreviousHitTarget();
     // The face frame (two axes and the normal) while the cursor lies on a face; 0 otherwise.
     static int16_t GetFaceFrame(Pt3D out[3]);
     // Plane projection and in-plane only: -1 only reads.

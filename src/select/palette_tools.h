@@ -12,7 +12,7 @@ void CrvTool_RunCircles();
 void CrvTool_RunEllipses();
 void PolygonToolDispatch();
 void CrvTool_RunSplines();
-void DimensionToolDispatch();
+// The Dimension cell (8) is dimcmds/dim_tool_popup.h.
 void CornerToolDispatch();
 void CrvTool_RunTrims();
 void CrvTool_RunCurveUtils();

@@ -18,6 +18,11 @@ SolidValueEditor gNoSolidEditor;
 SolidValueEditor* gSolidEditor = nullptr;
 CurveValueEditor& Curves() { return gCurveEditor ? *gCurveEditor : gNoCurveEditor; }
 SolidValueEditor& Solids() { return gSolidEditor ? *gSolidEditor : gNoSolidEditor; }
+DimensionValueEditor gNoDimensionEditor;
+DimensionValueEditor* gDimensionEditor = nullptr;
+DimensionValueEditor& Dimensions() {
+    return gDimensionEditor ? *gDimensionEditor : gNoDimensionEditor;
+}
 
 // The single displayable selected entity, null when none or several are selected.
 EntData* SingleSelected() {
@@ -47,7 +52,8 @@ void SelectTool_LoadEntryBar() {
         Solids().EditSolid(nullptr);
     if (!e)
         return;
-    if (e->IsType(QEN_POINT) || e->IsType(QEN_LINE) || e->IsType(QEN_CIRCLE) || e->IsType(QEN_SOLID))
+    if (e->IsType(QEN_POINT) || e->IsType(QEN_LINE) || e->IsType(QEN_CIRCLE) ||
+        e->IsType(QEN_SOLID) || e->IsType(QEN_DIMENSION))
         gOffered.Set(e);
     if (e->IsType(QEN_POINT))
         Curves().EditPoint(e);
@@ -57,6 +63,8 @@ void SelectTool_LoadEntryBar() {
         Curves().EditCircle(e);
     else if (e->IsType(QEN_SOLID))
         Solids().EditSolid(e);
+    else if (e->IsType(QEN_DIMENSION))
+        Dimensions().EditDimension(e);
     else if (e->IsType(QEN_TEXT))
         Text_NoOp(e);
 }
@@ -66,6 +74,12 @@ void Text_NoOp(EntData*) {}
 CurveValueEditor* SelectTool_InstallCurveEditor(CurveValueEditor* editor) {
     CurveValueEditor* before = gCurveEditor;
     gCurveEditor = editor;
+    return before;
+}
+
+DimensionValueEditor* SelectTool_InstallDimensionEditor(DimensionValueEditor* editor) {
+    DimensionValueEditor* before = gDimensionEditor;
+    gDimensionEditor = editor;
     return before;
 }
 

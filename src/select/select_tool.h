@@ -42,10 +42,17 @@ public:
     virtual ~SolidValueEditor() = default;
     virtual void EditSolid(EntData* /*solid*/) {}
 };
+// The dimension commands edit the text of one selected dimension (Modify Value).
+class DimensionValueEditor {
+public:
+    virtual ~DimensionValueEditor() = default;
+    virtual void EditDimension(EntData* /*dimension*/) {}
+};
 // Install an editor (null restores the default); the caller keeps it alive while installed.
 // Answer the one installed before.
 CurveValueEditor* SelectTool_InstallCurveEditor(CurveValueEditor* editor);
 SolidValueEditor* SelectTool_InstallSolidEditor(SolidValueEditor* editor);
+DimensionValueEditor* SelectTool_InstallDimensionEditor(DimensionValueEditor* editor);
 // The entry bar's hook for one selected text: texts have no fields there, the bar stays empty.
 void Text_NoOp(EntData* text);
 // The entity last offered to the entry bar for editing (null: none).

@@ -32,11 +32,6 @@ PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
     return popup;
 }
 
-void DimensionToolPopup() {
-    Family(8, {224, 1200, 1201, 1202, 1127, 1208, 1209, 1210, 1211, 1206, 1205, 550, 295, 225},
-           "Dimen:");
-}
-
 void CornerToolPopup() { Family(9, {1300, 1301, 1302, 1303}, "Corner:"); }
 
 void PolygonToolPopup() { Family(5, {9000, 9001, 9002, 910, 9003, 9004}, "Polygon:"); }

@@ -21,8 +21,8 @@ void CrvTool_BuildEllipsesPopup();
 void CrvTool_BuildSplinesPopup();
 void CrvTool_BuildCurveUtilsPopup();
 void CrvTool_BuildTrimsPopup();
-// Dimensions (8), corners (9), polygons (5); the text pop-up (cell 7) is textcmds/text_tools.h.
-void DimensionToolPopup();
+// Corners (9), polygons (5); the text pop-up (cell 7) is textcmds/text_tools.h, the dimension
+// pop-up (cell 8) dimcmds/dim_tool_popup.h.
 void CornerToolPopup();
 void PolygonToolPopup();
 // The "Symbols:" standing palette (menu id 140).

@@ -18,6 +18,7 @@
 #include "model/xform_copy_link.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"
+#include "surfaces/gei_blend_sheet.h"
 #include "surfaces/skin_closed_net.h"
 #include "surfaces/spline_surface_entities.h"
 #include "surfaces/surf_lofts.h"
@@ -115,8 +116,15 @@ int16_t Draft(ASurfClass* s) {
     if (s->Dimension[4] < 1.0 && s->OptionValue[0] != 0)
         s->Dimension[4] = s->OptionValue[0];
     const double edge = std::isfinite(s->Dimension[4]) ? std::clamp(s->Dimension[4], -2e9, 2e9) : 0.0;
-    return GEI_SkinCheckedWires(source, boundary, static_cast<int32_t>(edge), s->Dimension[0],
-                                s->Dimension[2], s->Dimension[3], s);
+    // The maker reads the angle (parameter 3) first and the length (parameter 1) second.
+    return GEI_SkinCheckedWires(source, boundary, static_cast<int32_t>(edge), s->Dimension[2],
+                                s->Dimension[0], s->Dimension[3], s);
+}
+
+int16_t Fillet(ASurfClass* s) {
+    EntData* first = Parent(s, LINK_FILLET_SURF, 1);
+    EntData* second = Parent(s, LINK_FILLET_SURF, 2);
+    return first && second ? GEI_BlendSheet(first, second, s) : 0;
 }
 
 int16_t Swept1(ASurfClass* s) {
@@ -245,7 +253,7 @@ const SurfKindRow kRows[] = {
     {27, 3886, LINK_TANGENT_SURF, 1, Draft},
     {28, 3871, LINK_SWEEP_SURF, 1, Swept1},
     {29, 3874, 0, 0, nullptr},
-    {30, 3888, LINK_FILLET_SURF, 2, NotAvailable},
+    {30, 3888, LINK_FILLET_SURF, 2, Fillet},
     {31, 3872, LINK_SWEEP_SURF, 0, SurfRegen_FromSweepParents},
     {32, 3868, LINK_TUBE_SURF, 0, SurfRegen_FromSweepParents},
     {33, 3875, LINK_SURFACE_BOOLEAN, 2, Boolean2D},

@@ -213,6 +213,10 @@ BSplClass* TangentCover_MakeSection(CurveClass* a, CurveClass* b, CurveClass* si
         Pt3D foot, du, dv;
         GEI_ProjectPointToFaces(faceA, p, &foot, &du, &dv);
         h0 = p + TangentCover_CrossDirection(p, du, dv, da, faceA);
+        // Leaving the boundary away from the other one, the cover would fold back over the
+        // face (the boundary bounds that face, not a hole beside it).
+        if (Dot(h0 - p, q - p) < 0.0)
+            return nullptr;
     } else if (sideA && sideB) {
         h0 = p + SideDerivative(sideA, 0.0, t) + SideDerivative(sideB, 0.0, 1.0 - t);
     }
@@ -220,6 +224,8 @@ BSplClass* TangentCover_MakeSection(CurveClass* a, CurveClass* b, CurveClass* si
         Pt3D foot, du, dv;
         GEI_ProjectPointToFaces(faceB, q, &foot, &du, &dv);
         h1 = q - TangentCover_CrossDirection(q, du, dv, db, faceB);
+        if (Dot(q - h1, p - q) < 0.0)
+            return nullptr;
     } else if (sideA && sideB) {
         h1 = q + SideDerivative(sideA, 1.0, t) + SideDerivative(sideB, 1.0, 1.0 - t);
     }

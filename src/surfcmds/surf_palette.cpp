@@ -27,7 +27,9 @@
 #include "shell/program_flags.h"
 #include "surfaces/asurf_class.h"
 #include "surfcmds/surf_cmd_curves.h"
+#include "surfcmds/surf_cmd_features.h"
 #include "surfcmds/surf_cmd_plane.h"
+#include "surfcmds/surf_cmd_prims.h"
 #include "surfcmds/surf_cmd_skins.h"
 #include "views/view_class.h"
 
@@ -255,11 +257,14 @@ PopUpClass* SurfMenus_PopUp(int16_t menuId) {
 void SurfPrimTool_Run() {
     PaletteTools_Enter("SurfPrimTool_Run");
     SurfCmd_Deselect();
-    // The surface primitives come with their own commands.
-    if (CurrentItem(kSurfPrimMenu) == 0)
-        SurfCmd_Plane();
-    else
-        EVT_IdleUntilCommand();
+    switch (CurrentItem(kSurfPrimMenu)) {
+    case 0: SurfCmd_Plane(); break;
+    case 1: SurfCmd_Sphere(); break;
+    case 2: SurfCmd_Block(); break;
+    case 3: SurfCmd_Cylinder(); break;
+    case 4: SurfCmd_Pyramid(); break;
+    default: EVT_IdleUntilCommand(); break;
+    }
     PaletteTools_Leave();
 }
 
@@ -275,7 +280,12 @@ void SurfTool_Run() {
 void SurfFeatureTool_Run() {
     PaletteTools_Enter("SurfFeatureTool_Run");
     SurfCmd_Deselect();
-    EVT_IdleUntilCommand();
+    switch (CurrentItem(kSurfFeatureMenu)) {
+    case 2: SurfCmd_Draft(); break;
+    case 3: SurfCmd_Fillet(); break;
+    case 4: SurfCmd_TangentCover(); break;
+    default: EVT_IdleUntilCommand(); break;
+    }
     PaletteTools_Leave();
 }
 
@@ -311,6 +321,8 @@ void SurfMenus_Reset() {
     SurfCmdCurves_Reset();
     SurfCmdSkins_Reset();
     PlaneCmd_Reset();
+    SurfCmdPrims_Reset();
+    SurfCmdFeatures_Reset();
 }
 
 // ---- the common steps ---------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #endif
 #ifdef ZD_TEST_HAS_DIMENSIONS
 #include "dimensions/dim_defaults.h"
+#include "dimensions/dim_standards.h"
 #endif
 #ifdef ZD_TEST_HAS_DRAFTING
 #include "drafting/line_pattern_table.h"
@@ -39,6 +40,7 @@ namespace zdtest {
 void ResetModelState() {
 #ifdef ZD_TEST_HAS_DIMENSIONS
     DimDefaults_Reset();
+    DimStdDefs_Free();
 #endif
 #ifdef ZD_TEST_HAS_DRAFTING
     PenStyleTable::Reset();

@@ -116,6 +116,7 @@
 #endif
 #ifdef ZD_TEST_HAS_SELECT
 #include "select/palette_tools.h"
+#include "select/select_modifier_hook.h"
 #include "select/xform_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
@@ -129,6 +130,10 @@
 #endif
 #ifdef ZD_TEST_HAS_TEXTCMDS
 #include "textcmds/text_tools.h"
+#endif
+#ifdef ZD_TEST_HAS_DIMCMDS
+#include "dimcmds/dim_tool_popup.h"
+#include "dimcmds/smart_dim_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/text_font_palette.h"
@@ -255,6 +260,7 @@ void ResetInterfaceState() {
 #ifdef ZD_TEST_HAS_SELECT
     ShowTool_Reset();
     PaletteTools_Reset();
+    Select_ModifierHookReset();
     Xform_ResetAll();
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
@@ -268,6 +274,11 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_TEXTCMDS
     TextTool_Reset();
+#endif
+#ifdef ZD_TEST_HAS_DIMCMDS
+    DimensionTool_ForgetPopup();
+    DimTool_SetLastCreated(nullptr);
+    DimTool_Picks() = DimToolPicks();
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     SelectFontDlg_Forget();

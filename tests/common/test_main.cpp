@@ -59,6 +59,9 @@
 #ifdef ZD_TEST_HAS_SOLIDCMDS
 #include "solidcmds/solid_tools.h"
 #endif
+#ifdef ZD_TEST_HAS_DIMCMDS
+#include "dimcmds/modify_value.h"
+#endif
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/import_export_dlg.h"
 #include "dialogs/selection_dialogs.h"
@@ -169,6 +172,9 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
     SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
+#endif
+#ifdef ZD_TEST_HAS_DIMCMDS
+    SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
 #endif
 #ifdef ZD_TEST_HAS_APP
     Menu_InstallCommands(&App_MenuCommands());

@@ -190,7 +190,7 @@ TEST_F(SurfRegen, AReversedSurfaceStaysReversedAfterARebuild) {
 }
 
 TEST_F(SurfRegen, KindsWhoseMakersAreNotInFailCleanly) {
-    for (uint8_t kind : {uint8_t(30), uint8_t(56), uint8_t(64)}) {
+    for (uint8_t kind : {uint8_t(56), uint8_t(64)}) {
         SCOPED_TRACE(int(kind));
         ASurfClass* s = SheetEntity(0, 0, 1);
         s->SetSubType(kind);

@@ -132,6 +132,20 @@ TEST_F(TangentCover, SectionsLeaveAcrossTheNeighbourOrAlongTheSides) {
         << "neither end on a surface: no section";
 }
 
+TEST_F(TangentCover, NoSectionFoldsBackOverTheFaceItsBoundariesBound) {
+    // Two opposite edges of the left sheet itself: leaving each away from its face, a section
+    // would turn back over the sheet.
+    LineClass outer(Pt3D(-1, 0, -0.5), Pt3D(-1, 1, -0.5)), inner(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    LineClass near0(Pt3D(-1, 0, -0.5), Pt3D(0, 0, 0)), near1(Pt3D(-1, 1, -0.5), Pt3D(0, 1, 0));
+    qenList onlyLeft = ListOf({left});
+    for (double t : {0.25, 0.5}) {
+        EXPECT_EQ(TangentCover_MakeSection(&outer, &inner, &near0, &near1, t, &onlyLeft), nullptr)
+            << t;
+        EXPECT_EQ(TangentCover_MakeSection(&inner, &outer, &near1, &near0, t, &onlyLeft), nullptr)
+            << t;
+    }
+}
+
 TEST_F(TangentCover, HandlesOnlyLongerThanTheChordAreCut) {
     const Pt3D p(0, 0, 0), q(2, 0, 0);
     const struct {

@@ -19,6 +19,7 @@
 #include "document/history_flatten.h"
 #include "drafting/page_setup_record.h"
 #include "files/doc_save.h"
+#include "files/drm/drm_file.h"
 #include "files/open_dispatcher.h"
 #include "menus/main_tool_palette.h"
 #include "menus/menu_bar.h"
@@ -129,10 +130,14 @@ void FileNew() {
     PopUp_PostCommand(100, 0);
 }
 
-// The kinds File > Open reads by their extension beside native documents: surface grids.
+// The kinds File > Open reads beside native documents: surface grids by their extension, older
+// Dorrin 3D files by their header.
 constexpr int32_t kSurfaceGridKind = 44;
+constexpr int32_t kOlder3DKind = 16;
 
 int32_t KindOfChosenFile(const FileSpec& spec) {
+    if (DrmFile_Check(spec, nullptr))
+        return kOlder3DKind;
     const std::string name = spec.name;
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos &&

@@ -36,6 +36,12 @@ bool GEI_RefreshChangedCurve(EntData* curve);
 int16_t GEI_MakeEdgeFromControlPoints(int16_t degree, int16_t rational, int32_t n, int32_t m,
                                       const double* knots, const Pt3D* points,
                                       const double* weights, EntData* entity);
+// The same under the name the older-format import knows it by.
+inline int16_t GEI_MakeNurbsWire(int16_t degree, int16_t rational, int32_t n, int32_t m,
+                                 const double* knots, const Pt3D* points, const double* weights,
+                                 EntData* entity) {
+    return GEI_MakeEdgeFromControlPoints(degree, rational, n, m, knots, points, weights, entity);
+}
 
 // ---- evaluation and measures ----------------------------------------------------------------
 // Point and first derivative (with respect to the fraction) at a fraction; 1 on success.

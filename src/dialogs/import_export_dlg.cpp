@@ -299,6 +299,8 @@ qenImportExportDlgC::qenImportExportDlgC(qenUserObj* owner, int16_t mode, uint32
     tabs_->AddPage(formatPage_);
     tabs_->AddPage(applicationPage_);
     tabs_->SelectPage(0);
+    // Activating the page shows every control on it, the filters' option controls among them.
+    HideAllOptions();
     formatTab_ = 1;
     formatNoOptions_->Show(0);
     applicationNoOptions_->Show(0);

@@ -17,6 +17,9 @@
 #include "files/doc_reader.h"
 #include "files/catia_exchange.h"
 #include "files/doc_save.h"
+#include "files/drm/drm_file.h"
+#include "files/drm/drm_import.h"
+#include "document/link_mgr.h"
 #include "files/open_events.h"
 #include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"
@@ -76,6 +79,18 @@ int16_t SurfaceGridReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode
     return spec ? SurfaceGrid_Import(*spec) : 0;
 }
 
+// An older Dorrin 3D file read into the document; what changed is regenerated before the view
+// is fitted to it.
+int16_t DrmReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    if (!spec)
+        return 0;
+    const int16_t read = DrmFile_Import(*spec, nullptr);
+    LinkMgr::UpdateAll(0);
+    if (read)
+        OpenEvts().ShowModel(ReadView::FitToModel);
+    return read;
+}
+
 int16_t CatiaReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? CatiaImport(*spec) : 0;
 }
@@ -88,6 +103,8 @@ FileKindReader BuiltInReader(int16_t handler) {
         return CatiaReader;
     case 4:
         return SplineTextReader;
+    case 5:
+        return DrmReader;
     case 11:
         return SurfaceGridReader;
     default:
@@ -255,7 +272,7 @@ int16_t FILE_OpenDocumentPath(const std::string& path) {
         folder += '/';
     FileSpec spec;
     if (spec.SetFolderAndName(folder.c_str(), p.filename().string().c_str()))
-        return FILE_OpenOrImport(&spec, 1, kOpenModeOpen);
+        return FILE_OpenOrImport(&spec, DrmFile_Check(spec, nullptr) ? 16 : 1, kOpenModeOpen);
     AutoSaveSuspension suspended;
     if (!Win_FileExists(path.c_str())) {
         IStringRef text(812), title(813);

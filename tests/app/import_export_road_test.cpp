@@ -114,8 +114,8 @@ TEST_F(ImportExportRoad, TheRealRunsFilesHoldBothSolids) {
 
 // The keys of the real road: in the Export dialog Tab reaches the list by format, Down three times (past "*.STP, *.STEP")
 // picks "*.SAT", Shift+Tab the SAT filter's version list, Up five times goes from "16.0" to
-// "7.0", Return is OK; the save dialog names the file. In the Import dialog Tab, Down three times (past "*.STP, *.STEP") and
-// Return; the open dialog names the file.
+// "7.0", Return is OK; the save dialog names the file. In the Import dialog Tab, Down five times
+// (past "*.DRM, *.DR6" and "*.STP, *.STEP") and Return; the open dialog names the file.
 TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
     InstallLanguage();
     const std::string sat = dir.file("two_solids.sat");
@@ -159,7 +159,7 @@ TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
             EXPECT_EQ(Modal()->Mode(), 1);
             session.dialogs().ScriptOpen(sat);
         });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.SAT"); });
         driver().Key(VK_RETURN);
         driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);

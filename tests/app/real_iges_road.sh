@@ -2,7 +2,7 @@
 # The real program under Xvfb, IGES: File > Open of a document holding a block and a cylinder
 # (written by the headless road), File > Export through the keyboard (Tab to the list by format,
 # Down twice: "*.IGS, *.IGES"; millimetres picked from the units list; Return), the system save
-# dialog; File > New; File > Import (Tab, Down twice, Return), the system open dialog, the IGES
+# dialog; File > New; File > Import (Tab, Down three times, Return), the system open dialog, the IGES
 # Import Results dialog (Return); Save As of the imported document; Edit > Undo (undone.png
 # shows the empty window). FreeCAD reads the exported file (two valid solids) when freecadcmd
 # is installed, the saved document is opened by the headless road (both solids), and the grabs
@@ -49,7 +49,7 @@ xdotool type --delay 30 "$OUT/two_solids.igs"; sleep 0.5; X key Return; sleep 3
 
 X key alt+f; X key n; sleep 2
 X key alt+f; X key i; sleep 2
-X key Tab; X key Down; X key Down; X key Return; sleep 2
+X key Tab; X key Down; X key Down; X key Down; X key Return; sleep 2
 xdotool type --delay 30 "$OUT/two_solids.igs"; sleep 0.5; X key Return; sleep 5
 wid=$(xdotool search --name '^IGES Import Results$' | head -1)
 if [[ -n "$wid" ]]; then

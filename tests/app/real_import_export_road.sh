@@ -2,7 +2,7 @@
 # The real program under Xvfb: File > Open of a document holding a block and a cylinder (written
 # by the headless road), File > Export through the keyboard (Tab to the list by format, Down
 # four times: "*.SAT", Shift+Tab to the save versions, Up five times: "7.0", Return), the system save
-# dialog; File > New; File > Import (Tab, Down four times, Return), the system open dialog; Save As of
+# dialog; File > New; File > Import (Tab, Down five times, Return), the system open dialog; Save As of
 # the imported document; Edit > Undo (undone.png shows the empty window). The exported SAT file is read back by the SAT reader and the saved
 # document opened by the headless road (both must hold the two solids), and the grab of the
 # Export dialog is compared with the headless picture:
@@ -46,7 +46,7 @@ xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 3
 
 X key alt+f; X key n; sleep 2
 X key alt+f; X key i; sleep 2
-X key Tab; X key Down; X key Down; X key Down; X key Down; X key Return; sleep 2
+X key Tab; X key Down; X key Down; X key Down; X key Down; X key Down; X key Return; sleep 2
 xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 4
 real_grab "$OUT/imported.png"
 X key alt+f; X key a; sleep 2

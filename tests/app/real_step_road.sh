@@ -2,7 +2,7 @@
 # The real program under Xvfb, STEP: File > Open of a document holding a block and a cylinder
 # (written by the headless road), File > Export through the keyboard (Tab to the list by format,
 # Down three times: "*.STP, *.STEP", Return), the system save dialog; File > New; File > Import (Tab,
-# Down three times, Return: the repair check box stays as set), the system open dialog; Save As of the
+# Down four times, Return: the repair check box stays as set), the system open dialog; Save As of the
 # imported document; Edit > Undo (undone.png shows the empty window). FreeCAD reads the exported
 # file (two solids) when freecadcmd is installed, the saved document is opened by the headless
 # road (both solids), and the grab of the Export dialog is compared with the headless picture:
@@ -43,7 +43,7 @@ xdotool type --delay 30 "$OUT/two_solids.stp"; sleep 0.5; X key Return; sleep 3
 
 X key alt+f; X key n; sleep 2
 X key alt+f; X key i; sleep 2
-X key Tab; X key Down; X key Down; X key Down; X key Return; sleep 2
+X key Tab; X key Down; X key Down; X key Down; X key Down; X key Return; sleep 2
 xdotool type --delay 30 "$OUT/two_solids.stp"; sleep 0.5; X key Return; sleep 5
 real_grab "$OUT/imported.png"
 X key alt+f; X key a; sleep 2

@@ -145,9 +145,10 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Dlg importDlg(nullptr, 1, 0, 0);
     Show(importDlg);
     EXPECT_EQ(Items(importDlg, Dlg::kFormatList),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-                                        "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
-    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 17u);
+              (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
+                                        "*.STP, *.STEP", "*.SAT", "*.STL", "*.EXP, *.DLV...",
+                                        "*.SPL"}));
+    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 18u);
     // An import merges: box 12 checked and hidden, 14 hidden.
     EXPECT_TRUE(dynamic_cast<qenCheckBtnControl*>(importDlg.FindControl(12))->IsChecked());
     EXPECT_FALSE(Visible(importDlg, 12));
@@ -160,7 +161,8 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
               (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
                                         "*.RAW", "*.STL", "*.EXP, *.DLV..."}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 9u);
+    // The older Dorrin 3D filter is made for both directions and lists itself for imports only.
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 10u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

@@ -102,13 +102,13 @@ std::vector<std::string> Descriptions(const std::vector<const FilterRow*>& rows)
 TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
-              (std::vector<std::string>{"*.TV", "*.DS", "(own)", "*.STP, *.STEP", "*.SAT",
-                                        "*.RAW", "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
+              (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
+                                        "*.SAT", "*.RAW", "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
               (std::vector<std::string>{"3D", "3dMAX", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
-                                        "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer",
+                                        "Oskith", "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer",
                                         "Dorrin Solids"}));
 }
 
@@ -167,8 +167,9 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
         if (f->GetDescription(0))
             exports.push_back(f->GetDescription(0));
     }
-    EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
-                                                 "*.SAT", "*.STL", "*.EXP, *.DLV...", "*.SPL"}));
+    EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
+                                                 "*.STP, *.STEP", "*.SAT", "*.STL",
+                                                 "*.EXP, *.DLV...", "*.SPL"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
                                                  "*.SAT", "*.RAW", "*.STL", "*.EXP, *.DLV..."}));
 }

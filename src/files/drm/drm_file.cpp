@@ -162,9 +162,27 @@ void DrmImportContext::ResetLetters() {
     symbolRefsLetter = nullptr;
 }
 
+void DrmImportContext::ResetImportSettings() {
+    createLayers = 1;
+    keepEmptyLayers = 1;
+    autoHeal = 0;
+    autoFeatureRecognition = 0;
+    forcedLayer = -1;
+    currentGroup = nullptr;
+    modelNumber = 0;
+    arrowKind = 0;
+    arrowSize = 0.0f;
+    lastStyle.reset();
+    solidList = faceList = surfaceList = nullptr;
+    discardSurfaceEntities = false;
+    symbolEntities.clear();
+    recordCountdown = 100;
+}
+
 void DrmImportContext::Reset() {
     ResetFileState();
     ResetLetters();
+    ResetImportSettings();
     withFilterOptions = false;
     displayAllLayers = false;
     fileClassVersion = 12;
@@ -342,6 +360,10 @@ int32_t DrmSection_Classes(DrmFile* f, int32_t phase) {
                 return -1;
             f->classes.push_back(DrmClassEntry{DrmClassIndexFromName(name), version});
         }
+        // The version of class "file" is the content version the readers go by.
+        const int32_t at = DrmFile_FindClass(f, 60, false);
+        DrmImport().fileClassVersion =
+            at < 0 ? 12 : static_cast<int16_t>(f->classes[static_cast<size_t>(at)].version);
         return total;
     }
     if (phase == kDrmPhaseWrite) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class qenList;
 struct DrmFile;
 struct DrmSymbolRefs;   // the symbol reference list that the import's letter Y fills
 struct DrmSymbolDef;
+struct DrmStyle;        // a text, paragraph or hatch style of the file's style table
 
 // The open modes the callers give.
 constexpr int32_t kDrmModeRead = 0x40;
@@ -66,6 +68,7 @@ struct DrmFile {
     std::vector<DrmWriteLevel> levels;    // levels[0] stands for the stream itself
     int32_t depth = 0;
     std::vector<DrmSymbolDef*> symbols;
+    std::vector<std::shared_ptr<DrmStyle>> styles;   // the style table; position n is styles[n - 1]
     std::vector<uint32_t> lengths;        // the record-length index; entry 0 unused
     int32_t openMode = 0;
     uint8_t subVersion = 0;
@@ -91,6 +94,28 @@ struct DrmImportContext {
     int16_t fileClassVersion = 12;    // the import's current version of class 60 ("file")
     qenList* importList = nullptr;    // the import's new entities (not owned)
 
+    // The settings of one import (the filter's options, or those of File > Open).
+    int16_t createLayers = 1;
+    int16_t keepEmptyLayers = 1;
+    int16_t autoHeal = 0;
+    int16_t autoFeatureRecognition = 0;
+    // What the record readers share while one import runs.
+    int32_t forcedLayer = -1;         // -1: each record's own layer
+    EntData* currentGroup = nullptr;  // the group whose members are being read
+    uint16_t modelNumber = 0;         // the upper half of each new entity's model tag
+    uint8_t arrowKind = 0;            // the arrow state of lines and arcs, last read
+    float arrowSize = 0.0f;
+    std::shared_ptr<DrmStyle> lastStyle;   // the style record read last, until a reference takes it
+    // The collecting lists of the solid and surface readers (null while none is open).
+    qenList* solidList = nullptr;
+    qenList* faceList = nullptr;
+    qenList* surfaceList = nullptr;
+    bool discardSurfaceEntities = false;
+    std::vector<EntData*> symbolEntities;  // made for symbol definitions, which nothing keeps yet
+    int32_t recordCountdown = 100;    // records until the memory display is refreshed
+
+    // Back to the settings of File > Open (no filter options).
+    void ResetImportSettings();
     void ResetFileState();
     void ResetLetters();
     void Reset();

@@ -3,6 +3,7 @@
 
 #include "base/product_table.h"
 #include "files/filters/document_filters.h"
+#include "files/filters/drm_filter.h"
 #include "files/filters/iges_filter.h"
 #include "files/filters/sat_filter.h"
 #include "files/filters/step_filter.h"
@@ -17,7 +18,7 @@ using If = FilterCondition;
 const std::vector<FilterRow> kByFormat = {
     {C::Trevan, "*.TV", 1, nullptr, 1, 1, 0, If::NotProduct25, true},
     {C::DS, "*.DS", 59, "ds", 1, 1, 0, If::NotProduct25, true},
-    {C::DRM, "*.DRM, *.DR6", 57, "dr6", 1, 1, 0, If::Always, false},
+    {C::DRM, "*.DRM, *.DR6", 57, "dr6", 1, 1, 0, If::Always, true},
     {C::DWG, "*.DWG", 18, "dwg", 1, 1, 0, If::Always, false},
     {C::DXF, "*.DXF", 3, "dxf", 1, 1, 1, If::Always, false},
     {C::IGS, nullptr, 6, "igs", 1, 1, 1, If::Always, true},  // "*.IGS, *.IGES"
@@ -66,7 +67,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::SAT, "CoCreate Designer", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "Cosmos", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "Form/Z", 4, "sat", 1, 1, 1, If::Always, true},
-    {C::DRM, "Oskith", 57, "dr6", 1, 1, 0, If::Always, false},
+    {C::DRM, "Oskith", 57, "dr6", 1, 1, 0, If::Always, true},
     {C::VRML, "I-DEAS", 14, "wrl", 0, 1, 1, If::Always, false},
     {C::Picture, "Image", 62, "bmp", 0, 1, 0, If::Always, false},
     {C::SAT, "Microstation", 4, "sat", 1, 1, 1, If::Always, true},
@@ -130,6 +131,8 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qenSATFilterC>(owner, page, row.description);
     case C::STEP:
         return std::make_unique<qenSTEPFilterC>(owner, page, row.description);
+    case C::DRM:
+        return std::make_unique<qenDRMFilterC>(owner, page, row.description);
     case C::IGS:
         return std::make_unique<qenIGSFilterC>(owner, page);
     case C::STL:

@@ -1,0 +1,570 @@
+// The import of older Dorrin 3D files: the leading data, the model list and its records, each
+// record handed to the reader of its class by one table, groups and symbol references through
+// the import's letters, and the finish that puts the new entities into the document.
+#include "files/drm/drm_import.h"
+
+#include <cstring>
+
+#include "base/alert_sink.h"
+#include "base/file_spec.h"
+#include "base/qen_list.h"
+#include "document/document.h"
+#include "document/ent_data.h"
+#include "document/layer_class.h"
+#include "document/link_mgr.h"
+#include "files/drm/drm_codec.h"
+#include "files/drm/drm_curves.h"
+#include "files/drm/drm_records.h"
+#include "files/drm/drm_sections.h"
+#include "files/drm/drm_text.h"
+#include "files/file_progress.h"
+#include "files/import_helpers.h"
+#include "math/matrix3d.h"
+
+namespace {
+
+constexpr uint32_t kTextProgress = 842;
+constexpr uint32_t kTextTooNew = 5003;
+constexpr uint32_t kTextTooNewTitle = 5004;
+constexpr const char* kImportTitle = "Importing Dorrin 3D";
+
+// The progress of the import running (none outside one).
+FileProgress* gProgress = nullptr;
+
+long Position(DrmFile* f) { return f->stream ? std::ftell(f->stream) : 0; }
+
+void ShowProgress(DrmFile* f) {
+    if (gProgress)
+        gProgress->Step(static_cast<int32_t>(Position(f)));
+}
+
+// The kinds of record the table knows.
+enum class Reader : uint8_t { None, Line, Arc, Point, Ellipse, Chain, Text, Style, Spline };
+
+struct Dispatch {
+    int16_t classIndex;
+    Reader reader;
+    int16_t arcKind;
+};
+
+// One row per class that this reader converts; every other class (the dimensions, clumps,
+// symbol instances, walls, hatches, fills, NURBS surfaces, lights, volumes and balloons among
+// them) is skipped by its length.
+constexpr Dispatch kDispatch[] = {
+    {kDrmClassLine, Reader::Line, 0},     {kDrmClassArc, Reader::Arc, 9},
+    {kDrmClassArc3Pt, Reader::Arc, 8},    {kDrmClassArcTan, Reader::Arc, 10},
+    {kDrmClassArcCtr, Reader::Arc, 9},    {kDrmClassPoint, Reader::Point, 0},
+    {kDrmClassEllipse, Reader::Ellipse, 0}, {kDrmClassChain, Reader::Chain, 0},
+    {kDrmClassText, Reader::Text, 0},     {kDrmClassStyle, Reader::Style, 0},
+    {kDrmClassSpline, Reader::Spline, 0},
+};
+
+void CopyCommonPart(const DrmGeomRecord& from, DrmGeomRecord* to) {
+    to->marker = from.marker;
+    to->attributes = from.attributes;
+    to->style = from.style;
+    to->colour = from.colour;
+    to->tagByte = from.tagByte;
+    to->tag = from.tag;
+    to->layer = from.layer;
+}
+
+void ReadSpline(DrmImportContext& ctx, DrmFile* f) {
+    DrmSplineRecord record;
+    DrmSpline_Init(kDrmClassSpline, &record);
+    if (!DrmRecords_Visit(&record, f))
+        return;
+    if (DrmConvertSpline(ctx, record) || !record.chained)
+        return;
+    CopyCommonPart(record.g, &record.chained->g);
+    DrmConvertSpline(ctx, *record.chained);
+}
+
+void RunReader(const Dispatch& d, DrmFile* f) {
+    DrmImportContext& ctx = DrmImport();
+    switch (d.reader) {
+    case Reader::Line: {
+        DrmLineRecord r;
+        DrmLine_Init(d.classIndex, &r);
+        if (DrmLineLayout(ctx, &r, f) >= 0)
+            DrmConvertLine(ctx, r);
+        break;
+    }
+    case Reader::Arc: {
+        DrmArcRecord r;
+        DrmArc_Init(d.classIndex, &r);
+        if (DrmArcLayout(ctx, &r, f) >= 0)
+            DrmConvertArc(ctx, r, d.arcKind);
+        break;
+    }
+    case Reader::Point: {
+        DrmPointRecord r;
+        DrmPoint_Init(d.classIndex, &r);
+        if (DrmPointLayout(&r, f) >= 0)
+            DrmConvertPoint(ctx, r);
+        break;
+    }
+    case Reader::Ellipse: {
+        DrmEllipseRecord r;
+        DrmEllipse_Init(d.classIndex, &r);
+        if (DrmEllipseLayout(&r, f) >= 0)
+            DrmConvertEllipse(ctx, r);
+        break;
+    }
+    case Reader::Chain: {
+        DrmChainRecord r;
+        DrmChain_Init(d.classIndex, &r);
+        if (DrmChainLayout(&r, f) >= 0)
+            DrmConvertChain(ctx, r);
+        break;
+    }
+    case Reader::Text: {
+        DrmTextRecord r;
+        DrmText_Init(d.classIndex, &r);
+        if (DrmTextLayout(ctx, &r, f) >= 0)
+            DrmConvertText(ctx, r);
+        break;
+    }
+    case Reader::Style:
+        DrmReadStyle(ctx, f);
+        break;
+    case Reader::Spline:
+        ReadSpline(ctx, f);
+        break;
+    case Reader::None:
+        break;
+    }
+}
+
+void Destroy(std::vector<EntData*>* entities) {
+    for (EntData* e : *entities)
+        LinkMgr::UnlinkEntity(e, 0, 0);
+    for (EntData* e : *entities)
+        delete e;
+    entities->clear();
+}
+
+void ReadLeadingData(DrmFile* f, int16_t* status) {
+    const int16_t v = DrmImport().fileClassVersion;
+    std::string name;
+    if (DrmRecordName(&name, f) < 0) {
+        *status = -1;
+        return;
+    }
+    if (v >= 14) {
+        DrmReadRecord(f, status);
+        DrmReadRecord(f, status);
+    }
+    if (v >= 4) {
+        int32_t dropped[4] = {};
+        if (DrmRecord(f, "llll", dropped, dropped + 1, dropped + 2, dropped + 3) < 0) {
+            *status = -1;
+            return;
+        }
+    }
+    if (v >= 5 && DrmSkipBlobs(f) < 0) {
+        *status = -1;
+        return;
+    }
+    if (v >= 1) {
+        int32_t count = 0;
+        if (DrmRecord(f, "i", &count) < 0 || count < 0 || count > DrmBytesLeft(f)) {
+            *status = -1;
+            return;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            std::string viewName;
+            int16_t kind = 0;
+            double plane[4] = {}, a[3] = {}, b[3] = {};
+            if (DrmRecordName(&viewName, f) < 0 ||
+                DrmRecord(f, "s 4d 3d 3d", &kind, plane, a, b) < 0) {
+                *status = -1;
+                return;
+            }
+        }
+    }
+    if (v == 8 && DrmReadViews(f, 0) < 0) {
+        *status = -1;
+        return;
+    }
+    if (v >= 13) {
+        int32_t dropped = 0;
+        if (DrmRecord(f, "l", &dropped) < 0)
+            *status = -1;
+    }
+}
+
+void ReadModels(DrmFile* f) {
+    int16_t handled = 0;
+    DrmImport_ReadDocument(f, nullptr, &handled);
+    if (handled)
+        return;
+    int32_t count = 0;
+    if (DrmRecord(f, "i", &count) < 0 || count < 0 || count > DrmBytesLeft(f))
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        DrmImport().modelNumber = static_cast<uint16_t>(i);
+        std::unique_ptr<DrmModel> model;
+        int16_t error = 0;
+        DrmImport_ReadModel(f, &model, &error, i == count - 1 ? 1 : 0);
+        if (error)
+            break;
+    }
+}
+
+// Why a file cannot be imported, said once; false when it can be tried.
+bool RefusedBeforeOpening(const char* path) {
+    int16_t error = 0;
+    if (DrmFile_CheckPath(path, &error))
+        return false;
+    std::string text;
+    if (error == 1)
+        text = std::string("The file cannot be opened:\n") + path;
+    else if (error == 4)
+        text = FILE_MessageText(kTextTooNew);
+    else
+        text = std::string("The file is not a Dorrin 3D model file:\n") + path;
+    Alerts().Ask(kMessageBoxOk, text.c_str(),
+                 error == 4 ? FILE_MessageText(kTextTooNewTitle).c_str() : kImportTitle);
+    return true;
+}
+
+}  // namespace
+
+// ---- records ----
+
+int16_t DrmReadRecord(DrmFile* f, int16_t* status) {
+    DrmImportContext& ctx = DrmImport();
+    // Every 101st record the status area's memory figures are brought up to date.
+    if (--ctx.recordCountdown < 0) {
+        ctx.recordCountdown = 100;
+        Alerts().MemoryFiguresChanged();
+    }
+    ShowProgress(f);
+    int32_t pos = 0, raw = 0;
+    if (!f || DrmRecord(f, "il", &pos, &raw) < 0 || pos < 0) {
+        if (status)
+            *status = -1;
+        return 0;
+    }
+    const int32_t length = DrmResolveLength(f, raw);
+    const long start = Position(f);
+    ShowProgress(f);
+    const int64_t end = static_cast<int64_t>(start) + length;
+    // A length that ends before its start or beyond the file stops the caller's record loop.
+    if (length < 0 || end > f->size) {
+        if (status)
+            *status = -1;
+        return 0;
+    }
+    const int16_t classIndex =
+        static_cast<size_t>(pos) < f->classes.size() ? f->classes[static_cast<size_t>(pos)].index : 0;
+    if (classIndex != 0)
+        DrmDispatchRecord(classIndex, f);
+    const long at = Position(f);
+    if (!f->ended && at == end && classIndex != 0)
+        return classIndex;
+    // A reader that overran its record has read what follows as its own: nothing after it can
+    // be trusted.
+    if (f->ended || at > end) {
+        if (status)
+            *status = -1;
+        return 0;
+    }
+    std::clearerr(f->stream);
+    std::fseek(f->stream, static_cast<long>(end), SEEK_SET);
+    return classIndex;
+}
+
+void DrmDispatchRecord(int16_t classIndex, DrmFile* f) {
+    for (const Dispatch& d : kDispatch) {
+        if (d.classIndex == classIndex) {
+            RunReader(d, f);
+            return;
+        }
+    }
+}
+
+int32_t DrmReadGroups(DrmFile* f, int32_t count, EntData** groups) {
+    DrmImportContext& ctx = DrmImport();
+    const long before = Position(f);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t members = 0;
+        if (DrmRecord(f, "i", &members) < 0 || members < 0 || members > DrmBytesLeft(f))
+            break;
+        EntData* group = nullptr;
+        ImpResult res = 0;
+        ImpCreateGroup(&res, "Dorrin Group1", &group);
+        if (res != 0 || !group)
+            break;
+        EntData* outer = ctx.currentGroup;
+        ctx.currentGroup = group;
+        for (int32_t k = 0; k < members; ++k) {
+            int16_t status = 0;
+            DrmReadRecord(f, &status);
+            if (status < 0)
+                break;
+        }
+        ctx.currentGroup = outer;
+        group->Changed();
+        if (outer)
+            ImpAddToGroup(&res, group, outer);
+        if (ctx.readingSymbol || !ctx.importList)
+            ctx.symbolEntities.push_back(group);
+        else
+            ImpAppendToList(&res, ctx.importList, group);
+        if (groups)
+            groups[i] = group;
+    }
+    return static_cast<int32_t>(Position(f) - before);
+}
+
+int32_t DrmReadSymbolRefs(DrmFile* f, int32_t count, DrmSymbolRefs* refs) {
+    const long before = Position(f);
+    const uint16_t version =
+        DrmClassVersionOr(f, kDrmClassSymbolMaster, f->version > 1 ? 2 : 1);
+    for (int32_t i = 0; i < count; ++i) {
+        char* name = nullptr;
+        int32_t parameters = 0, definition = -1;
+        const int32_t r = version >= 1 ? DrmRecord(f, "Sii", &name, &parameters, &definition)
+                                       : DrmRecord(f, "Si", &name, &parameters);
+        if (r < 0 || parameters < 0 || parameters > DrmBytesLeft(f)) {
+            DrmFreeText(&name);
+            break;
+        }
+        if (refs) {
+            if (refs->cursor >= refs->names.size())
+                refs->names.resize(refs->cursor + 1);
+            std::string& slot = refs->names[refs->cursor];
+            if (version >= 1 && definition >= 0 &&
+                static_cast<size_t>(definition) < f->symbols.size()) {
+                const DrmSymbolDef* def = f->symbols[static_cast<size_t>(definition)];
+                if (!def)
+                    slot = name ? name : "";
+                else
+                    slot = def->name;
+            }
+        }
+        DrmFreeText(&name);
+        bool failed = false;
+        for (int32_t k = 0; k < parameters && !failed; ++k) {
+            char* parameter = nullptr;
+            double value = 0.0;
+            failed = DrmRecord(f, "Sd", &parameter, &value) < 0;
+            DrmFreeText(&parameter);
+        }
+        if (refs)
+            ++refs->cursor;
+        if (failed)
+            break;
+    }
+    return static_cast<int32_t>(Position(f) - before);
+}
+
+int32_t DrmSkipBlobs(DrmFile* f) {
+    const int16_t v = DrmImport().fileClassVersion;
+    int32_t blocks = 1;
+    if (v >= 15 && (DrmRecord(f, "i", &blocks) < 0 || blocks < 0 || blocks > DrmBytesLeft(f)))
+        return -1;
+    for (int32_t i = 0; i < blocks; ++i) {
+        int32_t size = 0;
+        if (DrmRecord(f, "i", &size) < 0 || size < 0 || size > DrmBytesLeft(f))
+            return -1;
+        if (std::fseek(f->stream, size, SEEK_CUR) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+// ---- the model part ----
+
+int16_t DrmImport_Begin(int16_t start, std::vector<uint16_t>* emptyBefore) {
+    if (!start || !emptyBefore)
+        return 0;
+    emptyBefore->clear();
+    LayerClass* layers = DocLayers();
+    if (DrmImport().keepEmptyLayers || !layers)
+        return 0;
+    for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); n != LAYER_NONE;
+         n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1))
+        if (layers->CountEntities(n, nullptr) == 0)
+            emptyBefore->push_back(n);
+    return 0;
+}
+
+int16_t DrmImport_ReadDocument(DrmFile* /*file*/, void* /*out*/, int16_t* handled) {
+    if (handled)
+        *handled = 0;
+    return 0;
+}
+
+int16_t DrmImport_ReadModel(DrmFile* f, std::unique_ptr<DrmModel>* model, int16_t* error,
+                            int16_t /*last*/) {
+    auto fail = [&]() -> int16_t {
+        if (error)
+            *error = 1;
+        return 0;
+    };
+    const int16_t v = DrmImport().fileClassVersion;
+    auto read = std::make_unique<DrmModel>();
+    if (DrmRecordName(&read->name, f) < 0)
+        return fail();
+    if (v >= 6) {
+        int32_t flag = 0;
+        if (DrmRecord(f, "i", &flag) < 0)
+            return fail();
+        if (flag == 1) {
+            // The header variables: framed records, each a name and a value, up to "$END".
+            for (;;) {
+                int32_t pos = 0, raw = 0;
+                if (DrmRecord(f, "il", &pos, &raw) < 0)
+                    return fail();
+                const int32_t length = DrmResolveLength(f, raw);
+                const long start = Position(f);
+                if (length < 0 || start + static_cast<int64_t>(length) > f->size)
+                    return fail();
+                ShowProgress(f);
+                char name[257] = {};
+                uint16_t capacity = 256;
+                if (DrmRecord(f, "C", &capacity, name) < 0)
+                    return fail();
+                if (std::strcmp(name, "$END") == 0)
+                    break;
+                if (Position(f) != start + length)
+                    std::fseek(f->stream, start + length, SEEK_SET);
+            }
+        }
+    }
+    if (v >= 10) {
+        int32_t records = 0, second = 0;
+        if (DrmRecord(f, "ii", &records, &second) < 0 || records < 0 || records > DrmBytesLeft(f))
+            return fail();
+        for (int32_t i = 0; i < records; ++i) {
+            int16_t status = 0;
+            DrmReadRecord(f, &status);
+            if (status < 0)
+                return fail();
+        }
+    }
+    int32_t count = 0;
+    if (DrmRecord(f, "l", &count) < 0 || count < 0 || count > DrmBytesLeft(f))
+        return fail();
+    read->recordCount = count;
+    for (int32_t i = 0; i < count; ++i) {
+        int16_t status = 0;
+        DrmReadRecord(f, &status);
+        if (status < 0) {
+            if (model)
+                *model = std::move(read);
+            return fail();
+        }
+    }
+    if (model)
+        *model = std::move(read);
+    return 1;
+}
+
+int16_t DrmFile_FinishImport(std::vector<uint16_t>* emptyBefore, int32_t /*zero*/,
+                             qenList* imported, qenList* viewCopies) {
+    DrmImportContext& ctx = DrmImport();
+    if (imported && viewCopies) {
+        for (int32_t i = 0; i < viewCopies->GetCount(); ++i)
+            imported->Append(viewCopies->GetItem(i));
+        viewCopies->RemoveAll(0, 0);
+    }
+    if (imported && ctx.millimetres) {
+        Matrix3D toInches;
+        toInches.ScaleUniform(1.0 / 25.4);
+        for (int32_t i = 0; i < imported->GetCount(); ++i) {
+            auto* e = static_cast<EntData*>(imported->GetItem(i));
+            // A group's members are in the list themselves; moving the group moves nothing.
+            if (e && !e->IsType(QEN_GROUP))
+                e->Transform(XFORM_ALL_POINTS, &toInches);
+        }
+    }
+    ImpResult res = 0;
+    if (imported) {
+        if (DocEntities()) {
+            ImpAddToDocument(&res, &imported, 1, 0);
+        } else {
+            for (int32_t i = 0; i < imported->GetCount(); ++i)
+                ctx.symbolEntities.push_back(static_cast<EntData*>(imported->GetItem(i)));
+            imported->RemoveAll(0, 0);
+        }
+    }
+    // What symbol definitions were made of has no symbol entity to go to yet.
+    Destroy(&ctx.symbolEntities);
+    LayerClass* layers = DocLayers();
+    if (!ctx.keepEmptyLayers && layers && emptyBefore) {
+        std::vector<uint16_t> remove;
+        for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); n != LAYER_NONE;
+             n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1)) {
+            bool kept = false;
+            for (uint16_t k : *emptyBefore)
+                kept = kept || k == n;
+            if (!kept && n != layers->GetCurrentLayer() && layers->CountEntities(n, nullptr) == 0)
+                remove.push_back(n);
+        }
+        // Deepest first, so that a parent is never removed before its children were looked at.
+        for (auto it = remove.rbegin(); it != remove.rend(); ++it)
+            if (layers->CountEntities(*it, nullptr) == 0)
+                layers->RemoveLayer(*it, 0, 0);
+    }
+    return 0;
+}
+
+int16_t DrmFile_Import(const FileSpec& spec, const DrmImportOptions* options) {
+    DrmImportContext& ctx = DrmImport();
+    ctx.Reset();
+    if (options) {
+        ctx.withFilterOptions = true;
+        ctx.createLayers = options->createLayers ? 1 : 0;
+        ctx.keepEmptyLayers = ctx.createLayers && options->keepEmptyLayers ? 1 : 0;
+        ctx.displayAllLayers = ctx.createLayers && options->displayAllLayers;
+        ctx.autoHeal = options->autoHeal;
+        ctx.autoFeatureRecognition = options->autoFeatureRecognition;
+    } else {
+        ctx.withFilterOptions = false;
+        ctx.createLayers = 1;
+        ctx.keepEmptyLayers = 1;
+        ctx.displayAllLayers = false;
+    }
+    ctx.groupLetter = DrmReadGroups;
+    ctx.symbolRefsLetter = DrmReadSymbolRefs;
+    ctx.forcedLayer = -1;
+
+    char path[2 * kFileSpecTextSize] = {};
+    const bool named = FileSpecToPath(spec, spec.name, path, sizeof path);
+    qenList* imported = nullptr;
+    ImpResult res = 0;
+    ImpNewList(&res, &imported);
+    qenList viewCopies;
+    viewCopies.SetGrowBy(100);
+    std::vector<uint16_t> emptyBefore;
+    DrmImport_Begin(1, &emptyBefore);
+    ctx.importList = imported;
+
+    bool read = false;
+    if (!named) {
+        Alerts().Ask(kMessageBoxOk, "The file cannot be opened.", kImportTitle);
+    } else if (!RefusedBeforeOpening(path)) {
+        DrmFile* f = nullptr;
+        // The open says why it refuses a file it has looked into (too new, truncated).
+        if (DrmFile_Open(&f, path, static_cast<int32_t>(std::strlen(path)), kDrmModeImport) && f) {
+            FileProgress progress(kTextProgress, static_cast<int32_t>(f->size));
+            gProgress = &progress;
+            int16_t status = 0;
+            ReadLeadingData(f, &status);
+            if (status >= 0)
+                ReadModels(f);
+            gProgress = nullptr;
+            DrmFile_Close(f);
+            read = true;
+        }
+    }
+    DrmFile_FinishImport(&emptyBefore, 0, imported, &viewCopies);
+    ImpDeleteList(&res, imported);
+    DrmImport_Begin(0, nullptr);
+    ctx.Reset();
+    return read ? 1 : 0;
+}

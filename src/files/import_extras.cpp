@@ -1,0 +1,120 @@
+// The import helpers for ellipses, line patterns, header bytes and texts.
+#include "files/import_extras.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "curves/ellipse_class.h"
+#include "document/ent_data.h"
+#include "drafting/line_pattern_table.h"
+#include "entities/text_class.h"
+
+namespace {
+
+ImpResult Store(ImpResult* result, ImpResult value) {
+    if (result)
+        *result = value;
+    return value;
+}
+
+bool Finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+TextClass* AsText(EntData* entity) {
+    return entity && entity->IsType(QEN_TEXT) ? static_cast<TextClass*>(entity) : nullptr;
+}
+
+}  // namespace
+
+ImpResult ImpCreateEllipse(ImpResult* result, int16_t centreFlag, const Pt3D& p1, const Pt3D& p2,
+                           double start, double end, const Pt3D& xAxis, const Pt3D& yAxis,
+                           EntData** ellipseOut) {
+    if (!ellipseOut)
+        return Store(result, -1);
+    *ellipseOut = nullptr;
+    if (!Finite(p1) || !Finite(p2) || !Finite(xAxis) || !Finite(yAxis) || !std::isfinite(start) ||
+        !std::isfinite(end) || xAxis.Length() <= 0.0 || yAxis.Length() <= 0.0)
+        return Store(result, -1);
+    auto* ellipse = new (std::nothrow) EllipseClass();
+    if (!ellipse)
+        return Store(result, -1);
+    ellipse->SetSubType(centreFlag ? 6 : 1);
+    ImpNormalizeEllipseAngles(&start, &end);
+    const Pt3D points[2] = {p1, p2};
+    ellipse->AssignPts(points, 2);
+    ellipse->SetXAxis(xAxis);
+    ellipse->SetYAxis(yAxis);
+    ellipse->SetStartAngle(start);
+    ellipse->SetEndAngle(end);
+    ellipse->Changed();
+    *ellipseOut = ellipse;
+    return Store(result, 0);
+}
+
+ImpResult ImpSetPattern(ImpResult* result, EntData* entity, const char* name) {
+    if (!entity)
+        return Store(result, -1);
+    int32_t index = name && *name ? LinePattern_FindByName(name) : 0;
+    if (index < 0)
+        index = 0;
+    entity->Header.lineStyle.SetPattern(static_cast<uint8_t>(index));
+    return Store(result, 0);
+}
+
+ImpResult ImpSetHeaderFlag5(ImpResult* result, EntData* entity, uint8_t value) {
+    if (!entity)
+        return Store(result, -1);
+    entity->Header.locked = value;
+    return Store(result, 0);
+}
+
+ImpResult ImpSetHeaderOption(ImpResult* result, EntData* entity, int16_t on) {
+    if (!entity)
+        return Store(result, -1);
+    entity->Header.displayFlags = static_cast<uint8_t>(on ? (entity->Header.displayFlags | 1)
+                                                          : (entity->Header.displayFlags & ~1));
+    return Store(result, 0);
+}
+
+ImpResult ImpSetText(ImpResult* result, const char* text, EntData* entity) {
+    TextClass* t = AsText(entity);
+    if (!t || !text)
+        return Store(result, -1);
+    t->SetText(text);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetTextHeightF(ImpResult* result, float height, EntData* entity) {
+    TextClass* t = AsText(entity);
+    if (!t || !std::isfinite(height))
+        return Store(result, -1);
+    t->SetHeight(height, true);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetTextStyleCode(ImpResult* result, int16_t value, EntData* entity) {
+    TextClass* t = AsText(entity);
+    if (!t)
+        return Store(result, -1);
+    t->SetFontFlags(static_cast<uint8_t>(value));
+    return Store(result, 0);
+}
+
+ImpResult ImpSetTextAngle(ImpResult* result, float angle, EntData* entity) {
+    TextClass* t = AsText(entity);
+    if (!t || !std::isfinite(angle))
+        return Store(result, -1);
+    t->SetAngle(angle);
+    // The subtype follows the angle itself, whatever the angle's reduction to 0..360 gave.
+    if (!t->IsSubType(3) && !t->IsSubType(4))
+        t->SetSubType(std::fabs(angle) >= 0.000036f ? 2 : 1);
+    return Store(result, 0);
+}
+
+ImpResult ImpSetTextFont(ImpResult* result, int16_t fontIndex, EntData* entity) {
+    TextClass* t = AsText(entity);
+    if (!t)
+        return Store(result, -1);
+    t->SetFontId(fontIndex);
+    return Store(result, 0);
+}

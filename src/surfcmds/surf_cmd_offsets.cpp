@@ -14,6 +14,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "entities/surf_class.h"
+#include "math/matrix3d.h"
 #include "input/message_line.h"
 #include "shell/program_flags.h"
 #include "surfaces/asurf_class.h"
@@ -81,31 +82,14 @@ void MovePlane(SurfClass* plane, double distance) {
 // A copy of the plane entity (its plane block, sizes, caps and points) moved by the distance
 // along its normal; not in the document.
 SurfClass* OffsetPlaneCopy(SurfClass* source, double distance) {
-    auto* copy = new (std::nothrow) SurfClass();
+    const Pt3D step = Pt3DScaleToLength(source->PlaneNormal, distance);
+    Matrix3D move;
+    move.Identity().Translate(step.x, step.y, step.z);
+    EntData* copy = source->CloneTransformed(&move);
     if (copy == nullptr)
         return nullptr;
     EntData::CopyAttributes(source, copy);
-    copy->SetSubType(kSurfPlaneSubtype);
-    copy->PlaneNormal = source->PlaneNormal;
-    copy->xAxis = source->xAxis;
-    copy->yAxis = source->yAxis;
-    copy->baseNormal = source->baseNormal;
-    copy->baseXAxis = source->baseXAxis;
-    copy->baseYAxis = source->baseYAxis;
-    copy->angleX = source->angleX;
-    copy->angleY = source->angleY;
-    copy->sizeMode = source->sizeMode;
-    copy->capColorMode = source->capColorMode;
-    copy->capColor = source->capColor;
-    copy->capHighlightedOnly = source->capHighlightedOnly;
-    const int32_t n = source->GetNumPts();
-    std::vector<Pt3D> points(static_cast<size_t>(std::max<int32_t>(n, 0)));
-    for (int32_t i = 0; i < n; ++i)
-        source->GetPts(&points[static_cast<size_t>(i)], i);
-    if (n > 0)
-        copy->AssignPts(points.data(), n);
-    MovePlane(copy, distance);
-    return copy;
+    return static_cast<SurfClass*>(copy);
 }
 
 // The offset surface of one face of a solid (face id), or of a whole surface (face id 0);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "kernel/exchange_step.h"
+#include "platform/plat/crash_handler.h"
 #include "kernel/iges_translator.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_log.h"
@@ -120,6 +121,7 @@ bool KernelStart(KernelResult* failure) {
     }
     KernelOptions_Reset();
     gStarted = 1;
+    plat::SetFatalSignalRecovery(&KernelRecoverFromSignal);
     KernelResult translator = IgesTranslator_Initialize();
     const KernelResult step = StepTranslator_Initialize();
     if (translator.ok())
@@ -141,6 +143,7 @@ int16_t GEI_StopKernel() {
     IgesTranslator_Terminate();
     GEI_SetupFaceter(0);
     StopRoutingMessages();
+    plat::SetFatalSignalRecovery(nullptr);
     gStarted = 0;
     KernelOptions_Reset();
     KernelLog(2, "Kernel stopped");

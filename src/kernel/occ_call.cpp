@@ -1,7 +1,12 @@
 // Texts and log lines of failed guarded kernel calls.
 #include "kernel/occ_call.h"
 
+#include <OSD_SIGSEGV.hxx>
+#include <Standard_NumericError.hxx>
 #include <Standard_Type.hxx>
+#include <pthread.h>
+
+#include <csignal>
 
 #include "kernel/kernel_log.h"
 
@@ -18,4 +23,21 @@ std::string KernelExceptionText(const Standard_Failure& failure) {
 void KernelLogFailure(const char* where, const KernelResult& result) {
     KernelLog(3, std::string(where ? where : "kernel") + ": " + result.TextId() +
                      (result.detail.empty() ? std::string() : " (" + result.detail + ")"));
+}
+
+void KernelRecoverFromSignal(int signal) {
+    // Only a fault on a thread with a guard open comes back as a failure of that guard; any
+    // other fault is reported and ends the program as before.
+    if (!Standard_ErrorHandler::IsInTryBlock())
+        return;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // the jump leaves the handler for good
+    Handle(Standard_Failure) failure;
+    if (signal == SIGFPE)
+        failure = new Standard_NumericError("an arithmetic fault inside the geometry kernel");
+    else
+        failure = new OSD_SIGSEGV("a memory fault inside the geometry kernel");
+    failure->Jump();
 }

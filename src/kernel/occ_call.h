@@ -15,6 +15,10 @@
 // Whether the kernel has been started (KernelStart) and not stopped since.
 bool KernelIsRunning();
 
+// Turns a fault signal on a thread inside KernelGuard into that guard's failure (installed as
+// the crash handler's recovery while the kernel runs); returns when no guard is open.
+void KernelRecoverFromSignal(int signal);
+
 // The text of an OCCT exception: its type name and message.
 std::string KernelExceptionText(const Standard_Failure& failure);
 // Logs a failed kernel call as a warning with the function's name.

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "kernel/exchange_iges.h"
+#include "platform/plat/crash_handler.h"
 #include "kernel/occ_body.h"
 
 namespace {
@@ -294,6 +295,20 @@ TEST_F(IgesExchangeTest, EmptyListWritesAValidFileAndBadInputGivesAnError) {
     EXPECT_TRUE(read.empty());
     // A failed write leaves no file under the target name.
     EXPECT_FALSE(IgesWriteFile(Path("no/such/folder/x.igs"), Log(), {}, IgesWriteOptions(), nullptr).ok());
+}
+
+// A damaged spline surface on which Open CASCADE's reader faults (a null field it follows)
+// fails the read, as in the program where the crash handler hands such faults to the guard.
+TEST_F(IgesExchangeTest, AFileTheReaderFaultsOnFailsTheRead) {
+    zdtest::TempDir dir;
+    ASSERT_TRUE(plat::InstallCrashHandler(dir.path().string(), "test"));
+    std::vector<ExchangeItem> read;
+    const KernelResult r =
+        IgesReadFile(zdtest::FixturePath("iges/null_bspline_surface.igs"), Log(), &read);
+    plat::UninstallCrashHandler();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(read.empty());
+    ExchangeItems_Free(read);
 }
 
 // FreeCAD, when it is installed, reads the solids of both solid forms with their volumes.

@@ -9,7 +9,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/test_support.h"
 #include "kernel/occ_call.h"
+#include "platform/plat/crash_handler.h"
 
 // Whatever a kernel call throws comes back as a failure result; nothing leaves the guard.
 TEST_F(KernelTest, KernelExceptionsBecomeFailureResults) {
@@ -36,4 +38,25 @@ TEST_F(KernelTest, KernelExceptionsBecomeFailureResults) {
     const KernelResult occ =
         KernelGuard("test", KERR_MAKE_SHAPE, []() -> KernelResult { gp_Dir(0, 0, 0); return {}; });
     EXPECT_NE(occ.Message().find("Standard_ConstructionError"), std::string::npos) << occ.Message();
+}
+
+// A memory fault inside a guarded call (a crash inside Open CASCADE on a damaged file) comes
+// back as that call's failure while the crash handler is installed, as in the program; the
+// handler stays armed for the next one, and no crash report is written.
+TEST_F(KernelTest, AMemoryFaultInsideAGuardedCallBecomesItsFailure) {
+    zdtest::TempDir dir;
+    ASSERT_TRUE(plat::InstallCrashHandler(dir.path().string(), "test"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const KernelResult r = KernelGuard("test", KERR_MAKE_SHAPE, []() -> KernelResult {
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+            return {};
+        });
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.code, KERR_MAKE_SHAPE);
+        EXPECT_NE(r.Message().find("memory fault"), std::string::npos) << r.Message();
+    }
+    EXPECT_TRUE(plat::LastCrashReport().empty());
+    plat::UninstallCrashHandler();
 }

@@ -29,6 +29,8 @@ bool gInstalled = false;
 std::atomic<int> gReporting{0};
 struct sigaction gPrevious[kSignalCount];
 std::terminate_handler gPreviousTerminate = nullptr;
+struct sigaction gOurs;
+std::atomic<FatalSignalRecovery> gRecovery{nullptr};
 void* gAltStack = nullptr;
 stack_t gPreviousAltStack;
 
@@ -81,6 +83,12 @@ const char* SignalName(int sig) {
 }
 
 void OnSignal(int sig, siginfo_t* info, void*) {
+    if (FatalSignalRecovery recovery = gRecovery.load(); recovery && sig != SIGABRT) {
+        // SA_RESETHAND took the handler away: arm it again for a fault after the recovery.
+        sigaction(sig, &gOurs, nullptr);
+        recovery(sig);  // leaves by a jump when it can recover
+        signal(sig, SIG_DFL);
+    }
     if (gReporting.fetch_add(1) == 0) {
         char reason[160];
         Buf b{reason, sizeof(reason)};
@@ -179,12 +187,15 @@ bool InstallCrashHandler(const std::string& folder, const std::string& program) 
     sa.sa_sigaction = OnSignal;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&sa.sa_mask);
+    gOurs = sa;
     for (int i = 0; i < kSignalCount; ++i)
         sigaction(kSignals[i], &sa, &gPrevious[i]);
     gPreviousTerminate = std::set_terminate(OnTerminate);
     gInstalled = true;
     return true;
 }
+
+void SetFatalSignalRecovery(FatalSignalRecovery recovery) { gRecovery.store(recovery); }
 
 void UninstallCrashHandler() {
     if (!gInstalled)

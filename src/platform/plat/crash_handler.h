@@ -20,4 +20,11 @@ bool WriteCrashReport(const char* reason);
 // The path of the last report written by this process (empty when none).
 std::string LastCrashReport();
 
+// A recovery tried first when a fault signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL) arrives while
+// the handlers are installed: it may leave the handler by a jump to a guard it keeps open on
+// the faulting thread (the handler is armed again before it is called); when it returns the
+// fault is reported and the process ends as before. Null removes it.
+using FatalSignalRecovery = void (*)(int signal);
+void SetFatalSignalRecovery(FatalSignalRecovery recovery);
+
 }  // namespace plat

@@ -412,13 +412,12 @@ KernelResult ReadWith(const char* where, const std::string& logPath,
     return r;
 }
 
-// A file that defines one entity number twice is damaged; the translator would not come back
-// from resolving its references.
-KernelResult RepeatedLabel(std::vector<ExchangeItem>* items, uint64_t number) {
+// A damaged file the translator would not come back from (an entity number defined twice,
+// parentheses that do not match) is refused before it is handed over.
+KernelResult Damaged(std::vector<ExchangeItem>* items, const std::string& why) {
     if (items)
         ExchangeItems_Free(*items);
-    return KernelResult::Failure(KERR_NOT_DONE, "the STEP file is damaged: entity #" +
-                                                    std::to_string(number) + " is defined twice");
+    return KernelResult::Failure(KERR_NOT_DONE, "the STEP file is damaged: " + why);
 }
 
 IFSelect_ReturnStatus ParseFile(STEPCAFControl_Reader& reader, const void* source) {
@@ -578,9 +577,9 @@ KernelResult StepReadFile(const std::string& path, const std::string& logPath,
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
     if (::access(path.c_str(), R_OK) != 0)
         return KernelResult::Failure(KERR_NOT_DONE, "the file cannot be opened: " + path);
-    uint64_t repeated = 0;
-    if (Step_FindRepeatedLabelInFile(path, &repeated))
-        return RepeatedLabel(items, repeated);
+    std::string why;
+    if (Step_FindDamageInFile(path, &why))
+        return Damaged(items, why);
     return ReadWith("StepReadFile", logPath, items, progress, &ParseFile, &path);
 }
 
@@ -588,9 +587,9 @@ KernelResult StepReadBytes(const char* data, size_t size, const std::string& log
                            std::vector<ExchangeItem>* items, ExchangeProgress* progress) {
     if (!data && size > 0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no data");
-    uint64_t repeated = 0;
-    if (Step_FindRepeatedLabel(data, size, &repeated))
-        return RepeatedLabel(items, repeated);
+    std::string why;
+    if (Step_FindDamage(data, size, &why))
+        return Damaged(items, why);
     const Bytes bytes{data ? data : "", size};
     return ReadWith("StepReadBytes", logPath, items, progress, &ParseBytes, &bytes);
 }

@@ -6,10 +6,33 @@
 #include <vector>
 
 bool StepLabelScan::Feed(const char* data, size_t size) {
+    // A parenthesis of the statement's body: false when one closes what was never opened.
+    const auto paren = [this](char c) {
+        if (c == '(') {
+            ++depth_;
+        } else if (c == ')' && --depth_ < 0) {
+            unbalanced_ = true;
+            unbalancedLabel_ = label_;
+            return false;
+        }
+        return true;
+    };
+    // The end of a statement: false when it left a parenthesis open.
+    const auto end = [this]() {
+        if (depth_ != 0) {
+            unbalanced_ = true;
+            unbalancedLabel_ = label_;
+            return false;
+        }
+        label_ = 0;
+        return true;
+    };
     for (size_t i = 0; i < size; ++i) {
         const char c = data[i];
         switch (state_) {
         case State::Statement:
+            depth_ = 0;
+            label_ = 0;
             if (c == '#') {
                 state_ = State::Label;
                 number_ = 0;
@@ -23,6 +46,8 @@ bool StepLabelScan::Feed(const char* data, size_t size) {
                 state_ = State::Statement;
             } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
                 state_ = State::Body;
+                if (!paren(c))
+                    return false;
             }
             break;
         case State::Label:
@@ -40,15 +65,23 @@ bool StepLabelScan::Feed(const char* data, size_t size) {
                     repeated_ = number_;
                     return false;
                 }
+                label_ = overflow_ ? 0 : number_;
                 state_ = State::Body;
             } else {
                 state_ = c == ';' ? State::Statement : c == '\'' ? State::Quote : State::Body;
+                if (!paren(c))
+                    return false;
             }
             break;
         case State::Body:
-            if (c == ';')
+            if (c == ';') {
+                if (!end())
+                    return false;
                 state_ = State::Statement;
-            else if (c == '\'')
+            } else if (c == '(' || c == ')') {
+                if (!paren(c))
+                    return false;
+            } else if (c == '\'')
                 state_ = State::Quote;
             else if (c == '/') {
                 beforeComment_ = state_;
@@ -88,9 +121,18 @@ bool StepLabelScan::Feed(const char* data, size_t size) {
     return true;
 }
 
+bool StepLabelScan::Finish() {
+    if (state_ != State::Statement && depth_ > 0) {
+        unbalanced_ = true;
+        unbalancedLabel_ = label_;
+        return false;
+    }
+    return true;
+}
+
 bool Step_FindRepeatedLabel(const char* data, size_t size, uint64_t* number) {
     StepLabelScan scan;
-    if (scan.Feed(data, size))
+    if (scan.Feed(data, size) || scan.Unbalanced())
         return false;
     if (number)
         *number = scan.Repeated();
@@ -109,7 +151,7 @@ bool Step_FindRepeatedLabelInFile(const std::string& path, uint64_t* number) {
         if (n == 0)
             break;
         if (!scan.Feed(buffer.data(), n)) {
-            repeated = true;
+            repeated = !scan.Unbalanced();
             break;
         }
     }
@@ -117,4 +159,50 @@ bool Step_FindRepeatedLabelInFile(const std::string& path, uint64_t* number) {
     if (repeated && number)
         *number = scan.Repeated();
     return repeated;
+}
+
+namespace {
+
+bool DamageOf(StepLabelScan& scan, std::string* why) {
+    if (why) {
+        if (scan.Unbalanced())
+            *why = scan.UnbalancedLabel() ? "the parentheses of entity #" +
+                                                std::to_string(scan.UnbalancedLabel()) +
+                                                " do not match"
+                                          : "the parentheses of a statement do not match";
+        else
+            *why = "entity #" + std::to_string(scan.Repeated()) + " is defined twice";
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Step_FindDamage(const char* data, size_t size, std::string* why) {
+    StepLabelScan scan;
+    if (scan.Feed(data, size) && scan.Finish())
+        return false;
+    return DamageOf(scan, why);
+}
+
+bool Step_FindDamageInFile(const std::string& path, std::string* why) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    StepLabelScan scan;
+    std::vector<char> buffer(1 << 16);
+    bool damaged = false;
+    for (;;) {
+        const size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
+        if (n == 0) {
+            damaged = !scan.Finish();
+            break;
+        }
+        if (!scan.Feed(buffer.data(), n)) {
+            damaged = true;
+            break;
+        }
+    }
+    std::fclose(f);
+    return damaged && DamageOf(scan, why);
 }

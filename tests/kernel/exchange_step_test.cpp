@@ -452,3 +452,31 @@ TEST(StepLabelScanTest, OnlyStatementLabelsCount) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(scan.Repeated(), 5u);
 }
+
+// Parentheses that do not match inside a statement are damage too (the translator read past
+// the sub-lists such a file leaves open and could loop for ever); those in quoted texts and
+// comments do not count, nor does a statement the file ends in before it opened one.
+TEST(StepLabelScanTest, ParenthesesThatDoNotMatchAreDamage) {
+    struct Case {
+        const char* text;
+        const char* why;  // null: no damage
+    } const cases[] = {
+        {"#1=A((1.,2.),#2);#2=(B() C(*));", nullptr},
+        {"#1=A('(');/* ) */#2=B(')');", nullptr},
+        {"FILE_NAME('a',('b'));#1=A(", "the parentheses of entity #1 do not match"},
+        {"#5=(NAMED_UNIT(*) SI_UNIT($,(STERADIAN.) SOLID_ANGLE_UNIT());#6=A();",
+         "the parentheses of entity #5 do not match"},
+        {"#61=VECTOR('',#60(1.0);", "the parentheses of entity #61 do not match"},
+        {"#7=A());", "the parentheses of entity #7 do not match"},
+        {"HEADER;FILE_SCHEMA(('X');", "the parentheses of a statement do not match"},
+        {"#1=A();#1=B();", "entity #1 is defined twice"},
+        {"#1=A(); #2=B", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string why;
+        EXPECT_EQ(Step_FindDamage(c.text, std::strlen(c.text), &why), c.why != nullptr);
+        if (c.why)
+            EXPECT_EQ(why, c.why);
+    }
+}

@@ -15,6 +15,10 @@ inline constexpr uint8_t kSurfSketchPlaneSubtype = 73;
 // 0, -30 gives 330, -360 gives 360; values inside [0, 360) come back unchanged.
 double NormalizeAngle360(double a);
 
+// The model length of 10 pixels in the current view (1 without one), taken at every drawing
+// so that the plane's marker and handles keep their size on the screen.
+double SurfClass_TenPixels();
+
 class SurfClass : public EntData {
 public:
     SurfClass();

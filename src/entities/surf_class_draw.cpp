@@ -12,21 +12,6 @@
 #include "entities/surf_class.h"
 #include "views/view_class.h"
 
-namespace {
-// The model length of 10 pixels in the current view (1 without one), recomputed at every
-// drawing so that the marker keeps its size on the screen.
-double TenPixels() {
-    if (!gCurrentView)
-        return 1.0;
-    Pt3D a, b;
-    gCurrentView->PixelToViewF(0.0, 0.0, &a);
-    gCurrentView->PixelToViewF(0.0, 10.0, &b);
-    a.z = b.z = 0.0;
-    const double u = (b - a).Length();
-    return u > 0.0 && std::isfinite(u) ? u : 1.0;
-}
-}  // namespace
-
 void SurfClass::DrawGeometry(int16_t mode) {
     const bool plane = IsSubType(kSurfPlaneSubtype) != 0;
     if (!plane && !IsSubType(kSurfSketchPlaneSubtype)) {
@@ -67,7 +52,7 @@ void SurfClass::DrawGeometry(int16_t mode) {
     SetEntityColor(this, mode, nullptr);
     if (Header.displayFlags & 1)
         DrawPointMarks(2, mode);
-    const double u = TenPixels();
+    const double u = SurfClass_TenPixels();
     Pt3D normal = PlaneNormal;
     normal.Normalize();
     if (plane && (sizeMode == 0 || NumDefPts < 9)) {
@@ -182,4 +167,15 @@ void SurfClass::DrawSectionCap(EntData* solid, int16_t /*mode*/) {
     out.SectionCapPass(3, clipIndex);
     Surf_SectionCapFill().FillCut(solid, 1, this);
     out.SectionCapPass(4, clipIndex);
+}
+
+double SurfClass_TenPixels() {
+    if (!gCurrentView)
+        return 1.0;
+    Pt3D a, b;
+    gCurrentView->PixelToViewF(0.0, 0.0, &a);
+    gCurrentView->PixelToViewF(0.0, 10.0, &b);
+    a.z = b.z = 0.0;
+    const double u = (b - a).Length();
+    return u > 0.0 && std::isfinite(u) ? u : 1.0;
 }

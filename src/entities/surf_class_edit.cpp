@@ -24,18 +24,6 @@ constexpr int16_t kCursorArrow = 0;
 constexpr int16_t kCursorHand = 20;
 constexpr int16_t kCursorTurn = 125;
 
-// The model length of 10 pixels in the current view; 1 without a view.
-double TenPixels() {
-    if (!gCurrentView)
-        return 1.0;
-    Pt3D a, b;
-    gCurrentView->PixelToViewF(0.0, 0.0, &a);
-    gCurrentView->PixelToViewF(0.0, 10.0, &b);
-    a.z = b.z = 0.0;
-    const double u = (b - a).Length();
-    return u > 0.0 && std::isfinite(u) ? u : 1.0;
-}
-
 // x + y of a model point's window pixel.
 int32_t PixelSum(const Pt3D& p) {
     if (!gCurrentView)
@@ -252,7 +240,7 @@ void SurfClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
         return;
     }
     // The tripod's arrows are 6 pixel units long.
-    const double length = 6.0 * TenPixels();
+    const double length = 6.0 * SurfClass_TenPixels();
     const Pt3D o = Pts[0];
     Pt3D tips[4] = {o, o + Pt3DScaleToLength(Pts[1] - o, length),
                     o + Pt3DScaleToLength(Pts[2] - o, length),

@@ -196,6 +196,7 @@ public:
         textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
         outlineCurvesBefore_ = Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
         sectionCapsBefore_ = Surf_InstallSectionCapFill(&Solids_SectionCapFill());
+        igesReaderBefore_ = Surf_InstallIgesFileReader(&Files_IgesFileReader());
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
         sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
@@ -229,6 +230,7 @@ public:
         FONT_InstallSizeDialog(sizeDialogBefore_);
         Text_InstallDefaults(textDefaultsBefore_);
         Surf_InstallSectionCapFill(sectionCapsBefore_);
+        Surf_InstallIgesFileReader(igesReaderBefore_);
         Text_InstallOutlineCurves(outlineCurvesBefore_);
         Text_InstallMetrics(textMetricsBefore_);
         MenuStates_InstallFont(fontStatesBefore_);
@@ -291,6 +293,7 @@ private:
     TextMetrics* textMetricsBefore_ = nullptr;
     TextOutlineCurves* outlineCurvesBefore_ = nullptr;
     SectionCapFill* sectionCapsBefore_ = nullptr;
+    IgesFileReader* igesReaderBefore_ = nullptr;
     TextDefaults* textDefaultsBefore_ = nullptr;
     TextSizeDialog* sizeDialogBefore_ = nullptr;
     UnitRefresh units_;

@@ -1,6 +1,8 @@
 // The curve tool families: pop-ups, family loops and the steps the curve tools share.
 #include "curve_tools/crv_tool_families.h"
 
+#include "base/alert_sink.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -256,7 +258,7 @@ void CrvTool_RunSplines() {
     PaletteTools_Leave();
 }
 // A single-run family: the current tool once; the Tools palette's loop calls it again. Corner
-// Trim (item 4) belongs to the 2D corner tools and idles until they are in.
+// Trim (item 4) belongs to the 2D corner tools: until they are in it says so and idles.
 void CrvTool_RunTrims() {
     const int16_t item = gTrimsPopup ? gTrimsPopup->GetCurrentItem() : -1;
     PaletteTools_Enter("CrvTool_RunTrims");
@@ -265,6 +267,10 @@ void CrvTool_RunTrims() {
     case 3: CrvTool_Divide(); break;
     case 5: CrvTool_BreakLocation(); break;
     case 6: CrvTool_JoinCurve(); break;
+    case 4:
+        Alerts_NotAvailable("Corner Trim");
+        EVT_IdleUntilCommand();
+        break;
     default: EVT_IdleUntilCommand(); break;
     }
     PaletteTools_Leave();

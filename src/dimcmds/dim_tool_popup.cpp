@@ -1,6 +1,9 @@
 // The "Dimen:" pop-up and the dispatch of its items.
 #include "dimcmds/dim_tool_popup.h"
 
+#include <string>
+
+#include "base/alert_sink.h"
 #include "dimcmds/smart_dim_tool.h"
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_standards.h"
@@ -59,9 +62,16 @@ void DimensionToolPopup() {
 void DimensionToolDispatch() {
     PaletteTools_Enter("DimensionToolDispatch");
     DimTool_SetLastCreated(nullptr);
-    switch (gPopup ? gPopup->GetCurrentItem() : -1) {
+    const int16_t item = gPopup ? gPopup->GetCurrentItem() : -1;
+    switch (item) {
     case kDimItemSmart: SmartDimensionTool(); break;
-    default: EVT_IdleUntilCommand(); break;
+    default: {
+        // The other dimension tools come with their own commands; until then the tool says so.
+        const std::string name = gPopup && item >= 0 ? gPopup->GetItemDisplayName(item) : std::string();
+        Alerts_NotAvailable(name.empty() ? "This dimension tool" : name.c_str());
+        EVT_IdleUntilCommand();
+        break;
+    }
     }
     PaletteTools_Leave();
 }

@@ -26,6 +26,8 @@ constexpr uint8_t LINK_AUXVIEW_COPY = 97;
 constexpr uint8_t LINK_RENDER_DECAL = 99;
 constexpr uint8_t LINK_HATCH = 100;
 constexpr uint8_t LINK_SOLID_HISTORY = 105;
+// The imprint: the source body is parent 1, the imprinted curves the parents after it.
+constexpr uint8_t LINK_BODY_IMPRINT = 106;
 constexpr uint8_t LINK_SKETCH = 115;
 constexpr uint8_t LINK_SOLID_FEATURE_ARRAY = 125;
 // Kind selectors of the queries.

@@ -11,6 +11,7 @@
 #include "base/file_spec.h"
 #include "base/product_table.h"
 #include "base/progress_sink.h"
+#include "base/qen_list.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -28,6 +29,7 @@
 #include "model/kernel_report.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "surfaces/iges_read_file.h"
 
 namespace {
 
@@ -37,7 +39,6 @@ constexpr int32_t kAnswerNo = 7;    // its No
 constexpr int32_t kFewItems = 5;    // fewer items than this show no progress
 
 IgesStatistics gLastStatistics;
-bool gLastWasRead = false;
 IgesResultsDialog* gResultsDialog = nullptr;
 
 std::string Text(uint32_t id) {
@@ -67,11 +68,32 @@ private:
     bool shown_;
 };
 
-EntData* ConvertSurface(ExchangeItem& item) {
+// Name and pen of the item on an entity that stays outside the document: its layer would be
+// a layer of the document.
+void ApplyOwnAttributes(EntData* entity, const ExchangeItem& item) {
+    if (!entity)
+        return;
+    ExchangeItem own = item;
+    own.layer.clear();
+    IgesApplyAttributes(entity, own);
+}
+
+// The item as an entity of the document, or of the list into when one is given; the
+// converter owns the item's body from here.
+EntData* ConvertItem(ExchangeItem& item, qenList* into = nullptr) {
     BodyData* body = item.body;
-    item.body = nullptr;  // the converter owns it from here
-    EntData* made = item.kind == ExchangeKind::Face ? StepImportFace(body) : StepImportBody(body, 0);
-    IgesApplyAttributes(made, item);
+    item.body = nullptr;
+    EntData* made = nullptr;
+    switch (item.kind) {
+    case ExchangeKind::Body: made = StepImportBody(body, 0, into); break;
+    case ExchangeKind::Face: made = StepImportFace(body, into); break;
+    case ExchangeKind::Edge: made = StepImportEdge(body, into); break;
+    case ExchangeKind::Vertex: made = StepImportVertex(body, into); break;
+    }
+    if (into)
+        ApplyOwnAttributes(made, item);
+    else
+        IgesApplyAttributes(made, item);
     return made;
 }
 
@@ -160,10 +182,12 @@ void IgesApplyAttributes(EntData* entity, const ExchangeItem& item) {
     }
 }
 
+int16_t gIgesReading = 0;
+
 int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
     const qenIGSFilterC defaults(nullptr, nullptr);
     const qenIGSFilterC& f = filter ? *filter : defaults;
-    gLastWasRead = true;
+    gIgesReading = 1;
     gLastStatistics = IgesStatistics();
     char path[kFileSpecTextSize * 2];
     if (!Exchange_JoinPath(spec, path, sizeof path))
@@ -184,23 +208,15 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
     for (size_t i = 0; i < items.size(); ++i) {
         first.Before(i);
         ExchangeItem& item = items[i];
-        EntData* made = nullptr;
-        switch (item.kind) {
-        case ExchangeKind::Body:
-        case ExchangeKind::Face:
-            // A closed body that passes the check needs no healing: joining it with the
-            // others would make one entity of separate solids.
-            if (heal && !(item.kind == ExchangeKind::Body && KernelCount(item.body, KernelKind::Face) > 0 &&
-                          KernelIsClosedBody(item.body) && GEI_CheckEntity(item.body) == 1))
-                surfaces.push_back(&item);
-            else
-                ConvertSurface(item);
-            continue;
-        case ExchangeKind::Edge: made = StepImportEdge(item.body); break;
-        case ExchangeKind::Vertex: made = StepImportVertex(item.body); break;
-        }
-        item.body = nullptr;
-        IgesApplyAttributes(made, item);
+        const bool surface = item.kind == ExchangeKind::Body || item.kind == ExchangeKind::Face;
+        // A closed body that passes the check needs no healing: joining it with the others
+        // would make one entity of separate solids.
+        if (heal && surface &&
+            !(item.kind == ExchangeKind::Body && KernelCount(item.body, KernelKind::Face) > 0 &&
+              KernelIsClosedBody(item.body) && GEI_CheckEntity(item.body) == 1))
+            surfaces.push_back(&item);
+        else
+            ConvertItem(item);
     }
     if (!surfaces.empty()) {
         std::vector<BodyData*> healed;
@@ -214,7 +230,7 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
                 ExchangeItem joined = *surfaces.front();
                 joined.kind = ExchangeKind::Body;
                 joined.body = healed[i];
-                ConvertSurface(joined);
+                ConvertItem(joined);
             }
         } else {
             for (BodyData* b : healed)
@@ -226,7 +242,7 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
                 const PassProgress pass(834, surfaces.size());
                 for (size_t i = 0; i < surfaces.size(); ++i) {
                     pass.Before(i);
-                    ConvertSurface(*surfaces[i]);
+                    ConvertItem(*surfaces[i]);
                 }
             }
         }
@@ -239,8 +255,29 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
     return 1;
 }
 
+int16_t IgesRead_File(const FileSpec& spec, qenList* out) {
+    if (out == nullptr)
+        return 0;
+    gIgesReading = 1;
+    FileSpec joined = spec;
+    char path[kFileSpecTextSize * 2];
+    if (!Exchange_JoinPath(joined, path, sizeof path))
+        return 0;
+    std::vector<ExchangeItem> items;
+    const KernelResult read =
+        IgesReadFile(path, LogPath("IGSRead.LOG"), IgesReadOptionsFor(nullptr), &items, nullptr);
+    if (!read.ok()) {
+        GEI_ReportError(read, nullptr, nullptr);
+        return 0;
+    }
+    for (ExchangeItem& item : items)
+        ConvertItem(item, out);
+    ExchangeItems_Free(items);
+    return 1;
+}
+
 int16_t IgesWrite(FileSpec spec, int16_t mode, const qenIGSFilterC* filter) {
-    gLastWasRead = false;
+    gIgesReading = 0;
     gLastStatistics = IgesStatistics();
     char path[kFileSpecTextSize * 2];
     if (!Exchange_JoinPath(spec, path, sizeof path))
@@ -269,7 +306,21 @@ const IgesStatistics& IgesLastStatistics() {
 }
 
 bool IgesLastWasRead() {
-    return gLastWasRead;
+    return gIgesReading != 0;
+}
+
+namespace {
+
+class FilesIgesFileReader : public IgesFileReader {
+public:
+    int16_t ReadInto(const FileSpec& spec, qenList* out) override { return IgesRead_File(spec, out); }
+};
+
+}  // namespace
+
+IgesFileReader& Files_IgesFileReader() {
+    static FilesIgesFileReader reader;
+    return reader;
 }
 
 IgesResultsDialog* IGES_InstallResultsDialog(IgesResultsDialog* dialog) {

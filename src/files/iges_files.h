@@ -7,10 +7,16 @@
 #include <cstdint>
 
 #include "kernel/exchange_iges.h"
+#include "surfaces/iges_read_file.h"
 
 class EntData;
 class FileSpec;
 class qenIGSFilterC;
+class qenList;
+
+// The direction of the last IGES transfer: 1 after a read started (IgesRead, IgesRead_File),
+// 0 after a write started. The results dialog labels itself by it.
+extern int16_t gIgesReading;
 
 // The translator's options of a read or a write with the filter's choices (the filter's
 // constructor values without one).
@@ -27,6 +33,17 @@ IgesWriteOptions IgesWriteOptionsFor(const qenIGSFilterC* filter);
 // "IGSRead.LOG" in the temporary folder.
 int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter);
 
+// Reads the IGES file into new entities appended to out, for the program's own use: the
+// solids, surfaces, curves and points IgesRead would make, through the same conversions, with
+// their names and colours (no layers: those belong to a document). Nothing is healed and
+// nothing is added to the document; the view, the progress display and the results dialog are
+// not touched. 1 when the translator read the file; 0 when it failed (the kernel's message has
+// then been shown once; out unchanged). The log goes to "IGSRead.LOG" as IgesRead's.
+int16_t IgesRead_File(const FileSpec& spec, qenList* out);
+// The reader the surfaces read their IGES files through (IgesRead_File); the program
+// installs it with Surf_InstallIgesFileReader.
+IgesFileReader& Files_IgesFileReader();
+
 // Writes the entities that pass the export test under the mode (3 the selection, 2
 // everything) as an IGES file. 1 when the file was written; 0 after the kernel's message when
 // it was not (a partly written file is never left behind). The document is not changed. The
@@ -37,7 +54,8 @@ int16_t IgesWrite(FileSpec spec, int16_t mode, const qenIGSFilterC* filter);
 // becomes the foreground; the layer is made when missing and shown.
 void IgesApplyAttributes(EntData* entity, const ExchangeItem& item);
 
-// The counts of the last read or write (for the results dialog) and whether it was a read.
+// The counts of the last read or write (for the results dialog) and whether it was a read
+// (gIgesReading).
 const IgesStatistics& IgesLastStatistics();
 bool IgesLastWasRead();
 

@@ -12,6 +12,7 @@
 #include "base/alert_sink.h"
 #include "base/app_folders.h"
 #include "base/ds_line_font.h"
+#include "base/qen_list.h"
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "base/product_table.h"
@@ -78,9 +79,17 @@ private:
     int32_t last_ = -1;
 };
 
-bool Append(EntData* entity) {
+// The entity into the list when one is given, else into the document; deleted when neither
+// takes it.
+bool Append(EntData* entity, qenList* into) {
     if (!entity)
         return false;
+    if (into) {
+        if (into->Append(entity))
+            return true;
+        delete entity;
+        return false;
+    }
     if (!DocEntities()) {
         delete entity;
         return false;
@@ -167,7 +176,8 @@ SolidClass* NewClosedSolid(BodyData* body) {
 }
 
 // The solids' meshes made several at a time, then each solid's facets and extents.
-void FinishSolids(const std::vector<SolidClass*>& solids) {
+// The document hears of each only when it holds them (inDocument).
+void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true) {
     std::vector<FacetJob> jobs;
     jobs.reserve(solids.size());
     for (SolidClass* solid : solids) {
@@ -182,23 +192,24 @@ void FinishSolids(const std::vector<SolidClass*>& solids) {
     for (SolidClass* solid : solids) {
         solid->Tessellate(1, 0, 0);
         solid->UpdateExtents(17);
-        DocEvents().EntityRebuilt(solid);
+        if (inDocument)
+            DocEvents().EntityRebuilt(solid);
     }
 }
 
 // StepImportBody with a closed body's solid handed to *deferred instead of faceted.
-EntData* ImportBody(BodyData* body, int16_t repair, SolidClass** deferred) {
+EntData* ImportBody(BodyData* body, int16_t repair, SolidClass** deferred, qenList* into) {
     if (!body)
         return nullptr;
     if (repair)
         body = StepRepairBody(body);
     if (SolidClass* closed = NewClosedSolid(body)) {
-        if (!Append(closed))
+        if (!Append(closed, into))
             return nullptr;
         if (deferred)
             *deferred = closed;
         else
-            FinishSolids({closed});
+            FinishSolids({closed}, into == nullptr);
         return closed;
     }
     SolidClass* solid = nullptr;
@@ -233,16 +244,16 @@ EntData* ImportBody(BodyData* body, int16_t repair, SolidClass** deferred) {
     }
     if (!made)
         return nullptr;
-    return Append(made) ? made : nullptr;
+    return Append(made, into) ? made : nullptr;
 }
 
 } // namespace
 
-EntData* StepImportBody(BodyData* body, int16_t repair) {
-    return ImportBody(body, repair, nullptr);
+EntData* StepImportBody(BodyData* body, int16_t repair, qenList* into) {
+    return ImportBody(body, repair, nullptr, into);
 }
 
-EntData* StepImportFace(BodyData* sheet) {
+EntData* StepImportFace(BodyData* sheet, qenList* into) {
     if (!sheet)
         return nullptr;
     auto* surface = new (std::nothrow) ASurfClass();
@@ -256,10 +267,10 @@ EntData* StepImportFace(BodyData* sheet) {
     surface->SetSubType(225);
     surface->Header.displayQuality = 0;
     surface->Changed();
-    return Append(surface) ? surface : nullptr;
+    return Append(surface, into) ? surface : nullptr;
 }
 
-EntData* StepImportEdge(BodyData* edgeBody) {
+EntData* StepImportEdge(BodyData* edgeBody, qenList* into) {
     if (!edgeBody)
         return nullptr;
     EntData* curve = nullptr;
@@ -268,25 +279,25 @@ EntData* StepImportEdge(BodyData* edgeBody) {
                         PREFS_DisplayModeForType(1), &curve);
     GEI_DeleteAcisEntity(edgeBody);
     Convert20(curve);
-    return Append(curve) ? curve : nullptr;
+    return Append(curve, into) ? curve : nullptr;
 }
 
-EntData* StepImportPoint(const Pt3D& position) {
+EntData* StepImportPoint(const Pt3D& position, qenList* into) {
     EntData* point = nullptr;
     ImpResult r = 0;
     if (ImpCreatePoint(&r, position, &point) != 0 || !point)
         return nullptr;
-    return Append(point) ? point : nullptr;
+    return Append(point, into) ? point : nullptr;
 }
 
-EntData* StepImportVertex(BodyData* vertexBody) {
+EntData* StepImportVertex(BodyData* vertexBody, qenList* into) {
     if (!vertexBody)
         return nullptr;
     Pt3D position;
     const bool found = KernelCount(vertexBody, KernelKind::Vertex) > 0 &&
                        KernelVertexPosition(KernelRef{vertexBody, KernelKind::Vertex, 1}, &position);
     GEI_DeleteAcisEntity(vertexBody);
-    return found ? StepImportPoint(position) : nullptr;
+    return found ? StepImportPoint(position, into) : nullptr;
 }
 
 int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
@@ -319,7 +330,7 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         EntData* made = nullptr;
         SolidClass* deferred = nullptr;
         switch (item.kind) {
-        case ExchangeKind::Body: made = ImportBody(body, repair, &deferred); break;
+        case ExchangeKind::Body: made = ImportBody(body, repair, &deferred, nullptr); break;
         case ExchangeKind::Face: made = StepImportFace(body); break;
         case ExchangeKind::Edge: made = StepImportEdge(body); break;
         case ExchangeKind::Vertex: made = StepImportVertex(body); break;

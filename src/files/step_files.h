@@ -13,6 +13,7 @@
 
 class EntData;
 class FileSpec;
+class qenList;
 class qenSTEPFilterC;
 
 // Reads the STEP file into the current document (no undo group of its own; the filter opens
@@ -28,25 +29,26 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter);
 // translator's log goes to "STEPWrite.LOG" in the temporary folder.
 int16_t StepWrite(FileSpec spec, int16_t mode, const qenSTEPFilterC* filter);
 
-// ---- the converters of the reader: each appends what it made to the document ----
+// ---- the converters of the reader: each appends what it made to the document, or to the
+// list into when one is given (the document is then not touched) ----
 // A solid (closed body, subtype 16, facet quality 0), a kernel surface (open body, display
 // quality 0) or a kernel curve of subtype 20 (edges only); a body of nothing becomes a solid
 // of subtype 16 holding it. With repair the body is first replaced by StepRepairBody's answer.
 // The entity made, or null.
-EntData* StepImportBody(BodyData* body, int16_t repair);
+EntData* StepImportBody(BodyData* body, int16_t repair, qenList* into = nullptr);
 // The body to use: the body itself when it passes the entity check; otherwise the first
 // healing attempt's body, then the second's (faces split into sheets), when one gives one
 // closed body that passes the check; else the body as read. A healed body replaces the given
 // one (which is deleted).
 BodyData* StepRepairBody(BodyData* body);
 // A kernel surface of subtype 225 holding the one-face sheet body.
-EntData* StepImportFace(BodyData* sheet);
+EntData* StepImportFace(BodyData* sheet, qenList* into = nullptr);
 // A curve from the edge of the wire body (a kernel curve becomes subtype 20); the body is
 // deleted.
-EntData* StepImportEdge(BodyData* edgeBody);
+EntData* StepImportEdge(BodyData* edgeBody, qenList* into = nullptr);
 // A point entity at the position / at the body's vertex (the body is deleted).
-EntData* StepImportPoint(const Pt3D& position);
-EntData* StepImportVertex(BodyData* vertexBody);
+EntData* StepImportPoint(const Pt3D& position, qenList* into = nullptr);
+EntData* StepImportVertex(BodyData* vertexBody, qenList* into = nullptr);
 
 // ---- the collectors of the writer ----
 // Whether the entity is written under the mode: displayable, and with mode 3 also selected.

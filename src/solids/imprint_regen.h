@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
+#include "document/link_mgr.h"
+
 class SolidClass;
 
 constexpr uint8_t SOLID_KIND_IMPRINT = 46;
-constexpr uint8_t LINK_BODY_IMPRINT = 106;
 
 // Kind 46: the direction is definition point 1 - point 0; the source is parent 1 of
 // LINK_BODY_IMPRINT and the curves are parents 2, 3, ...; GEI_ImprintFeature (source, solid,

@@ -1,5 +1,5 @@
-// An IGES file read into new entities for the program's own use (nothing enters the document):
-// its faces and shells become kernel surfaces.
+// Reading an IGES file into new entities that stay outside the document, for the surfaces' own
+// use (the trimmed-surface read-back). The file readers install the reader at start-up.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,17 @@
 class FileSpec;
 class qenList;
 
-// Reads the file (folder then name) through the kernel's IGES reader, its log going to
-// "IGSRead.LOG" in the temporary folder, and appends one kind-225 surface per face or shell of
-// the file to out (the caller owns them; none is added to the document). Solids, curves and
-// points of the file are left out: nothing that reads through here uses them. 1 when the file
-// was read; 0 after the kernel's report when it was not (out unchanged).
-int16_t IgesRead_File(const FileSpec& spec, qenList* out);
+class IgesFileReader {
+public:
+    virtual ~IgesFileReader() = default;
+    // Appends every entity made from the file to out (the caller owns them; the document, the
+    // view and the user are not touched). 1 when the file was read, else 0 (out unchanged).
+    // Until a reader is installed nothing can be read: 0.
+    virtual int16_t ReadInto(const FileSpec& /*spec*/, qenList* /*out*/) { return 0; }
+};
+
+// The installed reader (the default while none is).
+IgesFileReader& Surf_IgesFileReader();
+// Installs the reader (null restores the default); the caller keeps it alive while installed.
+// Answers the one installed before.
+IgesFileReader* Surf_InstallIgesFileReader(IgesFileReader* reader);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "document/link_mgr.h"
+
 class ASurfClass;
 
 // The link types of the surface kinds' parents.
@@ -30,7 +32,6 @@ constexpr uint8_t LINK_ISECT_CRVSURF = 38;
 constexpr uint8_t LINK_ISECT_CRVSURFPROJ = 40;
 constexpr uint8_t LINK_TRIM_SURF = 74;
 constexpr uint8_t LINK_SOLID_DEFORM = 94;
-constexpr uint8_t LINK_BODY_IMPRINT = 106;
 constexpr uint8_t LINK_SURFACE_MATCH = 112;
 constexpr uint8_t LINK_SURFACE_CLIP = 122;
 

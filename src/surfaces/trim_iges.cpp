@@ -446,7 +446,7 @@ bool TrimData_WriteIgesLog(const SplineSurfData* surface, qenList* paramCurves,
     }
     FileSpec spec(file.Path().c_str());
     qenList read;
-    const int16_t ok = IgesRead_File(spec, &read);
+    const int16_t ok = Surf_IgesFileReader().ReadInto(spec, &read);
     for (int32_t i = 0; i < read.GetCount(); ++i) {
         auto* e = static_cast<EntData*>(read.GetItem(i));
         if (*result == nullptr && ok && e != nullptr && e->IsType(QEN_ASURFACE))

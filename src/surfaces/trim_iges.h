@@ -51,8 +51,8 @@ bool TrimIges_WriteFile(std::ostream& out, const SplineSurfData& surface,
 // The trimmed surface of the record and the two lists of trimming curves (either may be empty
 // or null; each is grouped into closed loops): the file is written into a new file of its own
 // (mode 0600, a unique name) in the program's private temporary folder, read back through
-// IgesRead_File and deleted on every path. True with *result the first kernel surface read
-// (not in the document; the caller owns it); false with *result null.
+// the installed IGES file reader and deleted on every path. True with *result the first
+// kernel surface read (not in the document; the caller owns it); false with *result null.
 bool TrimData_WriteIgesLog(const SplineSurfData* surface, qenList* paramCurves,
                            qenList* modelCurves, EntData** result,
                            int16_t preferParameterSpace);

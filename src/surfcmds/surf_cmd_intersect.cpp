@@ -27,6 +27,7 @@
 #include "surfaces/gei_extract.h"
 #include "surfaces/gei_projection.h"
 #include "model/gei_face_queries.h"
+#include "solids/imprint_regen.h"
 #include "surfaces/surf_regen.h"
 #include "surfcmds/surf_palette.h"
 #include "surfcmds/surf_quiet_kernel.h"
@@ -42,9 +43,6 @@ constexpr uint8_t kMethodList = 64;
 constexpr int16_t kMethodByFace = 3;
 constexpr int16_t kFacetHit = 6;
 constexpr int16_t kFaceOrEdgeHit = 5;
-// The solid kind rebuilt as its source with the linked curves imprinted (solids/imprint_regen.h,
-// whose link constant the surface kinds share).
-constexpr uint8_t kSolidKindImprint = 46;
 // The link of the target to an imprinted solid: the solid stands for it.
 constexpr int16_t kLinkFeature = 4;
 // Hides an entity and records it (the target of an imprint).
@@ -220,7 +218,7 @@ EntData* SurfCmd_ImprintCurves(EntData* target, int16_t method, qenList* curves,
         auto* solid = new (std::nothrow) SolidClass();
         if (solid == nullptr)
             return nullptr;
-        solid->SetKind(kSolidKindImprint);
+        solid->SetKind(SOLID_KIND_IMPRINT);
         solid->RefId1 = faceId;
         solid->Dim[0] = method;
         CopySolidData(target, solid);

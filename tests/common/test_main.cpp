@@ -33,6 +33,7 @@
 #endif
 #ifdef ZD_TEST_HAS_FILES
 #include "files/autosave_backup.h"
+#include "files/iges_files.h"
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_FILES
     // The autosave writes its backups through the document's save, as in the program.
     PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
+    // The surfaces read their IGES files through the files' reader, as in the program.
+    Surf_InstallIgesFileReader(&Files_IgesFileReader());
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.

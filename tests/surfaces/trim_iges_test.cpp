@@ -1,7 +1,7 @@
 // Trimmed surfaces through a temporary IGES file: the file's layout (80-column lines, the
 // directory entries filled in, the value forms, loops of one curve, wide items), the same bytes
-// under a German locale, the read-back of a square with a round hole, no file left behind, and
-// the same file read by FreeCAD where it is installed.
+// under a German locale, no file left behind by the read-back, and the same file read by
+// FreeCAD where it is installed.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kernel/body_queries.h"
+#include "surfaces/iges_read_file.h"
 #include "surfaces/trim_iges.h"
 #include "surfaces/surface_test_support.h"
 
@@ -208,27 +209,16 @@ TEST_F(TrimIges, WideItemsStandAloneAndTheLocaleChangesNothing) {
     EXPECT_EQ(TrimIges_FormatReal(1.0, ';'), "     1.00000000;");
 }
 
-TEST_F(TrimIges, TheReadBackTrimsTheSurfaceAndLeavesNoFile) {
-    const double r = 0.25;
-    SquareWithHole(r);
+// The files' reader does the read-back (its suite checks the trimmed result); without one
+// installed nothing is read and the written file is still removed.
+TEST_F(TrimIges, WithoutAnInstalledReaderTheReadBackAnswersFalseAndLeavesNoFile) {
+    ASSERT_EQ(Surf_InstallIgesFileReader(nullptr), nullptr);
+    SquareWithHole(0.25);
     qenList param = Curves(), model = Curves();
     const SplineSurfData square = UnitSquare();
-    EntData* result = nullptr;
-    ASSERT_TRUE(TrimData_WriteIgesLog(&square, &param, &model, &result, 1));
-    std::unique_ptr<EntData> trimmed(result);
-    ASSERT_NE(result, nullptr);
-    EXPECT_TRUE(result->IsType(QEN_ASURFACE));
-    EXPECT_EQ(DocEntities()->Find(result), nullptr) << "not in the document";
-    EXPECT_EQ(Faces(result), 1);
-    EXPECT_EQ(KernelCountTopology(GEI_GetEntity(result), 3), 2) << "the outer loop and the hole";
-    EXPECT_NEAR(AreaOf(result), 1.0 - M_PI * r * r, 1e-4);
-
-    // With no curves the surface comes back untrimmed.
-    qenList none;
-    ASSERT_TRUE(TrimData_WriteIgesLog(&square, &none, nullptr, &result, 0));
-    std::unique_ptr<EntData> plain(result);
-    EXPECT_EQ(KernelCountTopology(GEI_GetEntity(result), 3), 1);
-    EXPECT_NEAR(AreaOf(result), 1.0, 1e-9);
+    EntData* result = curves_[0].get();  // cleared by the call
+    EXPECT_FALSE(TrimData_WriteIgesLog(&square, &param, &model, &result, 1));
+    EXPECT_EQ(result, nullptr);
 
     // The private folder is the user's alone, and empty afterwards.
     const std::string folder = TrimIges_PrivateTempFolder();

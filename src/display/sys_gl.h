@@ -202,6 +202,9 @@ void SYS_DrawRotationArrow(const Pt3D& centre, const Pt3D& axis, const Pt3D& sta
 // cap colour's default magenta, lighting for the display mode), 4 gives back what pass 1
 // found. A pass out of turn does nothing.
 void SYS_SectionCapPass(int16_t pass, int16_t plane, int16_t displayMode);
+// The quadrilateral depth tested and written, blending off (the states are put back after).
+void SYS_DrawOpaqueQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
+                        const Pt3D* normal);
 // The quad in the current colour with the second alpha value (highlighted) or the third,
 // blended over what is drawn and leaving the depth buffer as it was; blending, depth writes and
 // the alpha are put back.

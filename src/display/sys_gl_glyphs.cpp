@@ -92,6 +92,25 @@ void SYS_DrawTranslucentQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const 
         SYS_DisableState(GL_BLEND);
 }
 
+void SYS_DrawOpaqueQuad(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D& d,
+                        const Pt3D* normal) {
+    if (!SYS_GLReady())
+        return;
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    const GLboolean tested = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean blended = glIsEnabled(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    SYS_DrawQuad(a, b, c, d, normal);
+    if (blended)
+        glEnable(GL_BLEND);
+    if (!tested)
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(depthWrites);
+}
+
 void SYS_DrawTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D* normal) {
     if (!SYS_GLReady())
         return;

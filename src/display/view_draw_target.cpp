@@ -88,6 +88,11 @@ void ViewDrawTarget::TranslucentQuad(const Pt3D* corners, const Pt3D& normal, bo
                                 highlighted);
 }
 
+void ViewDrawTarget::OpaqueQuad(const Pt3D* corners, const Pt3D& normal) {
+    if (corners && GLDrawing())
+        SYS_DrawOpaqueQuad(corners[0], corners[1], corners[2], corners[3], &normal);
+}
+
 void ViewDrawTarget::Arrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow,
                              double radius) {
     if (GLDrawing())

@@ -31,6 +31,7 @@ public:
     // Through OpenGL while a frame draws, face culling off for it.
     void FilledQuad(const Pt3D* corners, const Pt3D& normal) override;
     void TranslucentQuad(const Pt3D* corners, const Pt3D& normal, bool highlighted) override;
+    void OpaqueQuad(const Pt3D* corners, const Pt3D& normal) override;
     // SYS_DrawArrow3D and SYS_DrawRotationArrow while a frame draws.
     void Arrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow,
                  double radius) override;

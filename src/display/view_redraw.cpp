@@ -372,17 +372,20 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
         }
         gTransparentPass = transparentPass;
         if (useTransparency) {
-            // A highlighted surface or solid shows what lies behind it; the rest draw in the
-            // pass of their own transparency (entities keep no transparency of their own yet,
-            // so they are opaque).
+            // A highlighted surface or solid shows what lies behind it, see-through for the
+            // call; the rest draw in the pass of their own transparency byte: opaque ones in
+            // the first, see-through ones in the translucent pass over everything opaque.
             const uint8_t alphaB = SYS_GetAlphaB();
             if (lit && e->GetCategory() != 1 && alphaB < 255) {
                 const uint8_t savedAlpha = SYS_GetCurrentAlpha();
+                const uint8_t savedByte = e->AuxByte;
                 gTransparentPass = 1;
+                e->AuxByte = 1;
                 SYS_SetCurrentAlpha(alphaB);
                 DrawLiftedWhenHighlighted(e);
                 SYS_SetCurrentAlpha(savedAlpha);
-            } else if (transparentPass == 0) {
+                e->AuxByte = savedByte;
+            } else if ((e->AuxByte != 0) == (transparentPass != 0)) {
                 DrawLiftedWhenHighlighted(e);
             }
         } else {

@@ -76,6 +76,9 @@ public:
     virtual void TranslucentQuad(const Pt3D* corners, const Pt3D& normal, bool /*highlighted*/) {
         FilledQuad(corners, normal);
     }
+    // The same quadrilateral opaque: depth tested and written, so that it hides what lies
+    // behind it whatever is drawn after.
+    virtual void OpaqueQuad(const Pt3D* corners, const Pt3D& normal) { FilledQuad(corners, normal); }
     // The lit handle glyphs of OpenGL drawing, in the current colour (nothing elsewhere): a
     // straight arrow from tail along arrow with a shaft of the radius (reference only orients
     // the glyph), and a three-quarter circular arrow of the radius about the line through

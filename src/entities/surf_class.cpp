@@ -57,6 +57,8 @@ SurfClass::SurfClass() {
     Header.lineStyle.SetArrowStart(0);
     Header.lineStyle.SetArrowEnd(0);
     reserved3 = UnitsToInches(0.001, GetCurrentUnit());
+    // A plane is see-through: it draws in the view's translucent pass.
+    AuxByte = 1;
 }
 
 void SurfClass::ComputeCorners(Pt3D out[5], double scale) {

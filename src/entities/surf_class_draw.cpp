@@ -74,7 +74,11 @@ void SurfClass::DrawGeometry(int16_t mode) {
         // A pre-highlighted plane (highlight byte 2) shows in its own pen, see-through as usual.
         if (Header.highlight == 2)
             out.SetColor(Header.lineStyle.GetColor());
-        out.TranslucentQuad(&Pts[1], normal, Header.highlight == 1);
+        // A see-through plane blends over what lies behind it; an opaque one covers it.
+        if (AuxByte != 0)
+            out.TranslucentQuad(&Pts[1], normal, Header.highlight == 1);
+        else
+            out.OpaqueQuad(&Pts[1], normal);
         const Pt3D outline[5] = {Pts[1], Pts[2], Pts[3], Pts[4], Pts[1]};
         out.Polyline(5, outline, nullptr, 2);
         const Pt3D xLine[2] = {Pts[5], Pts[7]}, yLine[2] = {Pts[6], Pts[8]};

@@ -181,6 +181,7 @@ EntData* SurfClass::CloneTransformed(const Matrix3D* transform) {
     copy->capColor = capColor;
     copy->capHighlightedOnly = capHighlightedOnly;
     FlagData::Copy(&copy->Header, &Header);
+    copy->AuxByte = AuxByte;
     if (transform) {
         if (copy->Pts && copy->NumDefPts > 0)
             TransformPoints(copy->NumDefPts, copy->Pts, transform);

@@ -162,6 +162,7 @@ TEST_F(SurfPlaneEditTest, ACopyIsTheWholePlaneMovedAndTheSourceStays) {
     SurfClass* plane = AddPlane(Pt3D(1, 2, 3), 3);
     plane->clipping = 1;
     plane->capHighlightedOnly = 1;
+    plane->AuxByte = 0;  // made opaque
     const RGB8 red(255, 0, 0);
     plane->SetCapColorMode(3, &red);
     plane->TransformFrame(30, 0);
@@ -183,6 +184,7 @@ TEST_F(SurfPlaneEditTest, ACopyIsTheWholePlaneMovedAndTheSourceStays) {
     EXPECT_EQ(copy->sizeMode, 3);
     EXPECT_EQ(copy->clipping, 1);
     EXPECT_EQ(copy->capHighlightedOnly, 1);
+    EXPECT_EQ(copy->AuxByte, 0) << "the copy is as opaque as its source";
     EXPECT_EQ(copy->capColorMode, 3);
     EXPECT_EQ(copy->capColor.red, 255);
     EXPECT_DOUBLE_EQ(copy->angleX, 30);

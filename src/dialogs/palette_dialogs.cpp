@@ -31,15 +31,12 @@ void RenderLibraryDlg_Destroy(int16_t) {}
 
 namespace {
 
-// A palette that is never shown: its setting is read (nothing to show) and written as not shown.
-void StandInStartupSetting(const char* section, int16_t read) {
+// A palette that is never shown records that it was not shown; at start-up it has nothing to
+// show, so its setting is not read.
+void StandInStartupSetting(const char* section) {
     std::string file;
     FILE_GetIniFilePath(file, 2, 1);
-    if (file.empty())
-        return;
-    if (read)
-        (void)IniFile(file, false).GetBOOL(section, "DisplayAtStartup", false);
-    else
+    if (!file.empty())
         IniFile(file).SetBOOL(section, "DisplayAtStartup", false);
 }
 
@@ -48,7 +45,9 @@ void StandInStartupSetting(const char* section, int16_t read) {
 void ModelessPalettes_StartupSettings(int16_t read) {
     DraftAsstFilters_Command(read ? 99 : 100);
     SelectFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
+    if (read)
+        return;
     for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "Edit Object", "EquationsDlg",
                                 "Render Library"})
-        StandInStartupSetting(section, read);
+        StandInStartupSetting(section);
 }

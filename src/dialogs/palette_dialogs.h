@@ -43,6 +43,6 @@ void RenderLibraryDlg_Destroy(int16_t flag);
 
 // The "DisplayAtStartup" settings of the modeless palettes, each in its own dialogs section:
 // read = 1 at start-up (a palette that was shown at the last quit is shown again), 0 at the
-// quit (each records whether it is shown). The palettes not built yet read their setting and
-// show nothing, and record that they are not shown.
+// quit (each records whether it is shown). The palettes not built yet have nothing to show at
+// start-up and record at the quit that they were not shown.
 void ModelessPalettes_StartupSettings(int16_t read);

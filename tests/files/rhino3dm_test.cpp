@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -856,6 +857,19 @@ TEST_F(Rhino3dmImportTest, EveryOtherClassOfThePeerIsCountedInItsCategory) {
     EXPECT_EQ(Entities(QEN_ACURVE).size(), 1u);
     // In metres: the poly curve's line is 1 m long.
     ExpectNear(PointOf(Entities(QEN_LINE)[0], 1), Pt3D(1 / 0.0254, 0, 0), 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rhino3dmRoadFixture, TheShippedFixtureIsThisModel) {
+    // The roads import tests/fixtures/rhino3dm/road.3dm; ZD_WRITE_3DM_FIXTURE writes it anew.
+    const std::string bytes = zdtest::Rhino3dmRoadModel();
+    const std::string shipped = zdtest::FixturePath("rhino3dm/road.3dm");
+    if (std::getenv("ZD_WRITE_3DM_FIXTURE"))
+        ASSERT_TRUE(zdtest::WriteFileBytes(shipped, bytes));
+    EXPECT_EQ(zdtest::ReadFileBytes(shipped), bytes);
 }
 
 }  // namespace

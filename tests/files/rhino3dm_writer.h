@@ -317,3 +317,39 @@ private:
 };
 
 }  // namespace zdtest
+
+namespace zdtest {
+
+// The model of the File > Import roads (tests/fixtures/rhino3dm/road.3dm), in millimetres: on
+// "Curves" (red) a line from (0, 0, 0) to 2 inches along x and a quadratic NURBS curve from
+// (0, 1) over (1, 2) to (2, 1) inches; on "Skin" (blue) a flat NURBS surface over x 2.5 to 3.5
+// and y 0 to 1 inch; an arc the import does not convert.
+inline std::string Rhino3dmRoadModel() {
+    Rhino3dmWriter w(50);
+    w.StartSection("the File > Import road");
+    w.Properties();
+    w.Settings(2);
+    w.Begin(rhino3dm::kLayerTable);
+    w.Layer(u"Curves", 0x0000FF);
+    w.Layer(u"Skin", 0xFF0000);
+    w.EndOfTable();
+    w.End();
+    w.Begin(rhino3dm::kObjectTable);
+    const Rhino3dmWriter::Attributes curves{0, 0, 0, 0}, skin{1, 0, 0, 0};
+    w.Object(rhino3dm::kTypeCurve, curves, [&] { w.Line(0, 0, 0, 50.8, 0, 0); });
+    w.Object(rhino3dm::kTypeCurve, curves, [&] {
+        w.NurbsCurve(3, false, {0, 0, 1, 1}, {0, 25.4, 0, 25.4, 50.8, 0, 50.8, 25.4, 0});
+    });
+    w.Object(rhino3dm::kTypeSurface, skin, [&] {
+        w.NurbsSurface(2, 2, 2, 2, false, {0, 1}, {0, 1},
+                       {63.5, 0, 0, 63.5, 25.4, 0, 88.9, 0, 0, 88.9, 25.4, 0});
+    });
+    w.Object(rhino3dm::kTypeCurve, curves, [&] { w.Arc(); });
+    w.EndOfTable();
+    w.End();
+    w.EmptyTable(rhino3dm::kUserTable);
+    w.EndMark();
+    return w.Bytes();
+}
+
+}  // namespace zdtest

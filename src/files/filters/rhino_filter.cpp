@@ -42,12 +42,12 @@ int16_t qenRhinoFilterC::BuildOptionControls(int16_t forImport) {
     if (!forImport || !Owner() || !page)
         return base;
     if (!group_) {
-        group_ = page->AddGroupBox(FilterRect{156, 21, 300, 98}, FILE_MessageText(kGroupLabel));
-        parameterButton_ = page->AddRadioButton(kParameterButton, FilterRect{162, 38, 296, 51},
+        group_ = page->AddGroupBox(FilterRect{156, 21, 281, 98}, FILE_MessageText(kGroupLabel));
+        parameterButton_ = page->AddRadioButton(kParameterButton, FilterRect{162, 38, 277, 51},
                                                 FILE_MessageText(kParameterLabel));
-        modelButton_ = page->AddRadioButton(kModelButton, FilterRect{162, 57, 296, 70},
+        modelButton_ = page->AddRadioButton(kModelButton, FilterRect{162, 57, 277, 70},
                                             FILE_MessageText(kModelLabel));
-        healBox_ = page->AddCheckBox(kAutoHealBox, FilterRect{162, 76, 296, 89},
+        healBox_ = page->AddCheckBox(kAutoHealBox, FilterRect{162, 76, 277, 89},
                                      FILE_MessageText(kHealLabel));
         for (FilterOptionsPage::Control c : {group_, parameterButton_, modelButton_, healBox_})
             if (c)

@@ -553,6 +553,7 @@ int16_t Rhino3dm_Import(const FileSpec& spec, const Rhino3dmOptions& options) {
     DumpModel(model, dump);
     dump.Pop();
     out.close();
+    Progress(4530);
 
     // A file that could not be read, or was damaged where it was read, is said once.
     if (read == 0 || model.corrupt) {

@@ -19,6 +19,7 @@
 #include "common/test_support.h"
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
+#include "curves/curve_makers.h"
 #include "curves/nurb_data_class.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -457,6 +458,39 @@ TEST_F(Rhino3dmImportTest, ANurbsCurveKeepsItsControlPointsAndItsShape) {
         ExpectNear(p, Euclid(DeBoor(4, knots, cv, 3.0 * t)));
     }
     EXPECT_EQ(Rhino3dm_LastImport().skipped.curves, 0);
+}
+
+TEST_F(Rhino3dmImportTest, ACurveUnsmoothInItsParameterIsRebuiltByArcLengthWithinTolerance) {
+    // A double knot where the tangent keeps its direction but not its length: the kernel's check
+    // finds the edge continuous but not smooth in its parameter.
+    const std::vector<double> knots = {0, 0, 1, 1, 2, 2};
+    const std::vector<H> cv = {H{0, 1, 0, 1}, H{1, 0, 0, 1}, H{2, 0, 0, 1}, H{4, 0, 0, 1},
+                               H{5, 1, 0, 1}};
+    std::vector<double> flat;
+    for (const H& h : cv)
+        flat.insert(flat.end(), {h[0], h[1], h[2]});
+    const std::string path = Write("kinked.3dm", MakeFile(FileParts{}, [&](Rhino3dmWriter& w) {
+        w.Object(kTypeCurve, Attr{}, [&] { w.NurbsCurve(3, false, knots, flat); });
+    }));
+    ASSERT_EQ(Import(path), 1);
+    const auto curves = Entities(QEN_ACURVE);
+    ASSERT_EQ(curves.size(), 1u);
+    char text[256] = {};
+    EXPECT_LE(GEI_CheckEdgeText(curves[0], text, sizeof text), 6) << text;
+    EXPECT_EQ(curves[0]->IsSubType(255), 20);
+    for (int s = 0; s <= 40; ++s) {
+        const Pt3D onFile = Euclid(DeBoor(3, knots, cv, 2.0 * s / 40));
+        Pt3D nearest, tangent;
+        double t = 0;
+        ASSERT_TRUE(GEI_ClosestPointOnEdge(curves[0], onFile, &nearest, &tangent, &t));
+        EXPECT_LE((nearest - onFile).Length(), 0.005) << s;
+    }
+    // The ends stay where they were.
+    Pt3D start, end;
+    ASSERT_EQ(GEI_CurvePointAt(curves[0], 0.0, &start, nullptr), 1);
+    ASSERT_EQ(GEI_CurvePointAt(curves[0], 1.0, &end, nullptr), 1);
+    ExpectNear(start, Pt3D(0, 1, 0), 1e-6);
+    ExpectNear(end, Pt3D(5, 1, 0), 1e-6);
 }
 
 TEST_F(Rhino3dmImportTest, CurvesTheImportCannotTakeAreCountedAndPolyCurvesCountTheirSegments) {

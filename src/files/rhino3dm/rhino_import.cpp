@@ -15,6 +15,8 @@
 #include "base/log.h"
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
+#include "curves/curve_makers.h"
+#include "curves/curve_rebuild.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -38,6 +40,9 @@ constexpr int32_t kMaxCurvePoints = 10000;
 constexpr double kCurveMinWeight = 0.0001;
 constexpr double kSurfaceMinWeight = 0.00001;
 constexpr size_t kLayerNameBytes = 255;
+constexpr double kMinRebuildLength = 0.00001;
+constexpr int16_t kEdgeCheckRebuild = 6;     // check results above it ask for a rebuild
+constexpr double kRebuildTolerance = 0.005;
 
 Rhino3dmImportState gState;
 
@@ -234,8 +239,21 @@ EntData* Converter::NurbsCurve(const NurbsCurveData& c) {
         Destroy(curve);
         return nullptr;
     }
-    curve->Changed();
+    if (curve->Changed() != 1) {
+        Destroy(curve);
+        return nullptr;
+    }
     ACurveClass::ConvertToSubtype20(curve);
+    // An edge the kernel's check finds unsmooth in its parameter is rebuilt by arc length.
+    double length = 0.0;
+    char text[256] = {};
+    if (GEI_CurveArcLength(curve, 1e-9, 0.0, 1.0, &length) == 1 && length > kMinRebuildLength &&
+        GEI_CheckEdgeText(curve, text, sizeof text) > kEdgeCheckRebuild) {
+        if (EntData* rebuilt = GEI_RebuildCurveFromEdge(curve, kRebuildTolerance)) {
+            Destroy(curve);
+            return rebuilt;
+        }
+    }
     return curve;
 }
 

@@ -507,6 +507,8 @@ void DumpModel(const Model& model, Dump& dump) {
 
 const Rhino3dmImportState& Rhino3dm_LastImport() { return gState; }
 
+void Rhino3dm_ResetLastImport() { gState = Rhino3dmImportState(); }
+
 bool Rhino3dm_FitKnots(int32_t order, int32_t count, std::vector<double>* knots) {
     return Rhino3dm_FitKnotsImpl(order, count, knots);
 }

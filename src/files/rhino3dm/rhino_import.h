@@ -35,6 +35,8 @@ struct Rhino3dmImportState {
     int16_t autoHeal = 0;
 };
 const Rhino3dmImportState& Rhino3dm_LastImport();
+// Back to the state before any import (counters 0, the options' defaults).
+void Rhino3dm_ResetLastImport();
 
 // Reads the file of the specification (folder and name joined), dumps and converts it, shows
 // the summary. A file that cannot be read or is damaged is said once in a message box; the

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -700,15 +701,21 @@ TEST_F(Rhino3dmImportTest, TheDumpHoldsOnlyTheLastImportAndUnreadableFilesSayWhy
     ASSERT_EQ(Import(arcs), 1);
     EXPECT_EQ(Rhino3dm_LastImport().skipped.curves, 1);
     const std::string points = Write("points.3dm", MakeFile(FileParts{}, [](Rhino3dmWriter& w) {
-        w.Object(kTypePoint, Attr{}, [&] { w.Point(1, 2, 3); });
+        w.Object(kTypePoint, Attr{}, [&] { w.Point(1.5, 2, 3); });
     }));
     MSGBOX_Reset();
-    ASSERT_EQ(Import(points), 1);
+    // The dump's numbers do not follow the process locale.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const int16_t read = Import(points);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    ASSERT_EQ(read, 1);
     EXPECT_EQ(Rhino3dm_LastImport().skipped.curves, 0);
     EXPECT_EQ(MessageBox_Count(), 0);
     dump = Dumped();
     EXPECT_EQ(dump.find("arcs.3dm"), std::string::npos);
     EXPECT_NE(dump.find("ON_Point"), std::string::npos);
+    EXPECT_NE(dump.find("point = 1.5, 2, 3\n"), std::string::npos) << dump;
 }
 
 TEST_F(Rhino3dmImportTest, ADamagedFileImportsWhatCouldBeReadAndSaysSo) {

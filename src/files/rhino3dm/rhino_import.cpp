@@ -2,6 +2,7 @@
 // object by its class and the summary of what was not converted.
 #include "files/rhino3dm/rhino_import.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -92,11 +93,14 @@ private:
     int indent_ = 0;
 };
 
-std::string Format(const char* format, double a, double b, double c) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, format, a, b, c);
-    return buf;
+// A number of the dump in its shortest exact form, whatever the process locale.
+std::string Num(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
 }
+
+std::string Xyz(double x, double y, double z) { return Num(x) + ", " + Num(y) + ", " + Num(z); }
 
 class Converter {
 public:
@@ -134,22 +138,22 @@ void Converter::DumpGeometry(const Geometry& g) {
                    " cv_count = " + std::to_string(c.cvCount));
         std::string knots = "knots:";
         for (double k : c.knots)
-            knots += Format(" %g", k, 0, 0);
+            knots += " " + Num(k);
         dump_.Line(knots);
         for (int32_t i = 0; i < c.cvCount; ++i) {
             double x, y, z, w;
             c.Cv(i, &x, &y, &z, &w);
-            dump_.Line("CV[" + std::to_string(i) + "] " + Format("%g, %g, %g", x, y, z) +
-                       (c.isRational ? Format(" w %g", w, 0, 0) : std::string()));
+            dump_.Line("CV[" + std::to_string(i) + "] " + Xyz(x, y, z) +
+                       (c.isRational ? " w " + Num(w) : std::string()));
         }
         break;
     }
     case ClassKind::LineCurve:
-        dump_.Line("from " + Format("%g, %g, %g", g.line.from.x, g.line.from.y, g.line.from.z) +
-                   " to " + Format("%g, %g, %g", g.line.to.x, g.line.to.y, g.line.to.z));
+        dump_.Line("from " + Xyz(g.line.from.x, g.line.from.y, g.line.from.z) +
+                   " to " + Xyz(g.line.to.x, g.line.to.y, g.line.to.z));
         break;
     case ClassKind::Point:
-        dump_.Line("point = " + Format("%g, %g, %g", g.point.x, g.point.y, g.point.z));
+        dump_.Line("point = " + Xyz(g.point.x, g.point.y, g.point.z));
         break;
     case ClassKind::PointCloud:
         dump_.Line("point count = " + std::to_string(g.pointCount));
@@ -432,8 +436,8 @@ void DumpModel(const Model& model, Dump& dump) {
     dump.Blank();
     const Settings& s = model.settings;
     dump.Line("Settings: unit system " + std::to_string(s.unitSystem) + ", scale to inches " +
-              Format("%.12g", UnitScaleToInches(s), 0, 0) + ", absolute tolerance " +
-              Format("%g", s.absoluteTolerance, 0, 0));
+              Num(UnitScaleToInches(s)) + ", absolute tolerance " +
+              Num(s.absoluteTolerance));
     dump.Blank();
     dump.Pop();
     dump.Blank();
@@ -453,7 +457,8 @@ void DumpModel(const Model& model, Dump& dump) {
         dump.Line("name = \"" + layer.name + "\"");
         dump.Line(std::string("visible = ") + (layer.visible ? "true" : "false") +
                   ", locked = " + (layer.locked ? "true" : "false") + ", colour = " +
-                  Format("%g %g %g", rgb.red, rgb.green, rgb.blue));
+                  std::to_string(rgb.red) + " " + std::to_string(rgb.green) + " " +
+                      std::to_string(rgb.blue));
         dump.Pop();
         const std::string name = LayerName(layer.name);
         if (!name.empty()) {

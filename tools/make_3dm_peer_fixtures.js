@@ -71,7 +71,7 @@ rhino3dm().then((rhino) => {
 
   // One file of every other class on the default layer, in metres: a poly curve of a line, an
   // arc and a NURBS segment, a polyline, a point cloud of three points, a box brep, a mesh, a
-  // plane surface and an extrusion.
+  // plane surface, an extrusion and a point with many attributes.
   const doc = new rhino.File3dm();
   doc.settings().modelUnitSystem = rhino.UnitSystem.Meters;
   const attributes = new rhino.ObjectAttributes();
@@ -99,6 +99,26 @@ rhino3dm().then((rhino) => {
   doc.objects().addSurface(plane, attributes);
   const circle = rhino.NurbsCurve.createFromCircle(new rhino.Circle(1));
   doc.objects().addExtrusion(rhino.Extrusion.create(circle, 2, true), attributes);
+  // A point with every attribute the item-coded form writes before the colour source set away
+  // from its default, then coloured by the object (blue) and hidden.
+  const full = new rhino.ObjectAttributes();
+  full.name = 'Named point';
+  full.url = 'https://example.invalid/point';
+  full.materialIndex = 0;
+  full.plotColor = { r: 1, g: 2, b: 3, a: 255 };
+  full.plotWeight = 0.35;
+  full.objectDecoration = rhino.ObjectDecoration.BothArrowhead;
+  full.wireDensity = 3;
+  full.displayOrder = 2;
+  full.castsShadows = false;
+  full.colorSource = rhino.ObjectColorSource.ColorFromObject;
+  full.objectColor = { r: 0, g: 0, b: 255, a: 255 };
+  full.mode = rhino.ObjectMode.Hidden;
+  full.plotColorSource = rhino.ObjectPlotColorSource.PlotColorFromObject;
+  full.plotWeightSource = rhino.ObjectPlotWeightSource.PlotWeightFromObject;
+  full.linetypeSource = rhino.ObjectLinetypeSource.LinetypeFromObject;
+  full.materialSource = rhino.ObjectMaterialSource.MaterialFromObject;
+  doc.objects().addPoint([7, 8, 9], full);
   const bytes = doc.toByteArray();
   const name = path.join(out, 'peer_classes_v8.3dm');
   fs.writeFileSync(name, Buffer.from(bytes));

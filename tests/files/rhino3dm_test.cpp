@@ -896,6 +896,14 @@ TEST_F(Rhino3dmImportTest, EveryOtherClassOfThePeerIsCountedInItsCategory) {
     EXPECT_EQ(c.other, 0);
     EXPECT_EQ(Entities(QEN_LINE).size(), 1u);
     EXPECT_EQ(Entities(QEN_ACURVE).size(), 1u);
+    // The point with every attribute item before the colour source: blue from the object and
+    // hidden.
+    const auto points = Entities(QEN_POINT);
+    ASSERT_EQ(points.size(), 1u);
+    ExpectNear(PointOf(points[0]), Pt3D(7 / 0.0254, 8 / 0.0254, 9 / 0.0254), 1e-9);
+    EXPECT_EQ(PenOf(points[0]).blue, 255);
+    EXPECT_EQ(PenOf(points[0]).red, 0);
+    EXPECT_EQ(points[0]->Header.shown, 0);
     // In metres: the poly curve's line is 1 m long.
     ExpectNear(PointOf(Entities(QEN_LINE)[0], 1), Pt3D(1 / 0.0254, 0, 0), 1e-9);
 }

@@ -550,6 +550,10 @@ bool Reader::ReadAttributes(ObjectAttributes* attr) {
         case 4:
             if (!a_.ReadInt32(&attr->materialIndex)) return false;
             break;
+        case 5:
+            // The rendering attributes: a chunk of their own.
+            if (!a_.SkipChunk()) return false;
+            break;
         case 6:
             if (!a_.ReadUInt32(&attr->colour)) return false;
             break;

@@ -71,9 +71,14 @@ rhino3dm().then((rhino) => {
 
   // One file of every other class on the default layer, in metres: a poly curve of a line, an
   // arc and a NURBS segment, a polyline, a point cloud of three points, a box brep, a mesh, a
-  // plane surface, an extrusion and a point with many attributes.
+  // plane surface, an extrusion and a point with many attributes; one locked layer.
   const doc = new rhino.File3dm();
   doc.settings().modelUnitSystem = rhino.UnitSystem.Meters;
+  // A locked layer with a name beyond ASCII.
+  const locked = new rhino.Layer();
+  locked.name = '\u00c9bauche \u2192 verrouill\u00e9e';
+  locked.locked = true;
+  doc.layers().add(locked);
   const attributes = new rhino.ObjectAttributes();
   const poly = new rhino.PolyCurve();
   poly.appendLine(new rhino.Line([0, 0, 0], [1, 0, 0]));

@@ -904,6 +904,11 @@ TEST_F(Rhino3dmImportTest, EveryOtherClassOfThePeerIsCountedInItsCategory) {
     EXPECT_EQ(PenOf(points[0]).blue, 255);
     EXPECT_EQ(PenOf(points[0]).red, 0);
     EXPECT_EQ(points[0]->Header.shown, 0);
+    // The locked layer keeps its UTF-8 name.
+    const int32_t layer = DocLayers()->FindLayer("\xC3\x89" "bauche \xE2\x86\x92 verrouill\xC3\xA9" "e");
+    ASSERT_GE(layer, 0);
+    EXPECT_TRUE(DocLayers()->IsLocked(static_cast<uint16_t>(layer)));
+    EXPECT_TRUE(DocLayers()->IsVisible(static_cast<uint16_t>(layer)));
     // In metres: the poly curve's line is 1 m long.
     ExpectNear(PointOf(Entities(QEN_LINE)[0], 1), Pt3D(1 / 0.0254, 0, 0), 1e-9);
 }

@@ -44,6 +44,7 @@ constexpr size_t kLayerNameBytes = 255;
 constexpr double kMinRebuildLength = 0.00001;
 constexpr int16_t kEdgeCheckRebuild = 6;     // check results above it ask for a rebuild
 constexpr double kRebuildTolerance = 0.005;
+constexpr int32_t kMaxOrder = 26;            // the kernel's highest degree is 25
 
 Rhino3dmImportState gState;
 
@@ -215,7 +216,8 @@ bool Converter::Add(EntData* entity, const ObjectAttributes& attr) {
 
 EntData* Converter::NurbsCurve(const NurbsCurveData& c) {
     Progress(4520);
-    if (!(c.cvCount > 0 && c.cvCount < kMaxCurvePoints) || c.order < 2 ||
+    if (!(c.cvCount > 0 && c.cvCount < kMaxCurvePoints) || c.order < 2 || c.order > kMaxOrder ||
+        c.cvCount < c.order ||
         static_cast<int32_t>(c.knots.size()) != c.order + c.cvCount - 2 ||
         c.cvs.size() < static_cast<size_t>(c.cvCount) * (c.dim + (c.isRational ? 1 : 0)))
         return nullptr;
@@ -299,19 +301,6 @@ int32_t Converter::Curve(const ModelObject& object, const Geometry& g) {
     return Add(made, object.attributes) ? 0 : 1;
 }
 
-bool Rhino3dm_FitKnotsImpl(int32_t order, int32_t count, std::vector<double>* knots) {
-    if (order < 2 || count < order)
-        return false;
-    const size_t shortForm = static_cast<size_t>(order + count - 2);
-    if (knots->size() == shortForm + 2)
-        return true;
-    if (knots->size() != shortForm || knots->empty())
-        return false;
-    knots->insert(knots->begin(), knots->front());
-    knots->push_back(knots->back());
-    return true;
-}
-
 bool Converter::Surface(const ModelObject& object, const Geometry& g) {
     if (g.kind != ClassKind::NurbsSurface || !g.read)
         return false;
@@ -325,7 +314,8 @@ bool Converter::Surface(const ModelObject& object, const Geometry& g) {
     record.degreeV = static_cast<int16_t>(s.order[1] - 1);
     record.knotsU = s.knots[0];
     record.knotsV = s.knots[1];
-    if (s.order[0] > 26 || s.order[1] > 26 || !Rhino3dm_FitKnots(s.order[0], s.cvCount[0], &record.knotsU) ||
+    if (s.order[0] > kMaxOrder || s.order[1] > kMaxOrder ||
+        !Rhino3dm_FitKnots(s.order[0], s.cvCount[0], &record.knotsU) ||
         !Rhino3dm_FitKnots(s.order[1], s.cvCount[1], &record.knotsV))
         return false;
     record.knotCountU = static_cast<int32_t>(record.knotsU.size());
@@ -515,8 +505,18 @@ const Rhino3dmImportState& Rhino3dm_LastImport() { return gState; }
 void Rhino3dm_ResetLastImport() { gState = Rhino3dmImportState(); }
 
 bool Rhino3dm_FitKnots(int32_t order, int32_t count, std::vector<double>* knots) {
-    return Rhino3dm_FitKnotsImpl(order, count, knots);
+    if (order < 2 || count < order)
+        return false;
+    const size_t shortForm = static_cast<size_t>(order + count - 2);
+    if (knots->size() == shortForm + 2)
+        return true;
+    if (knots->size() != shortForm || knots->empty())
+        return false;
+    knots->insert(knots->begin(), knots->front());
+    knots->push_back(knots->back());
+    return true;
 }
+
 
 void Rhino3dm_ScaleEntity(EntData* entity, double factor) {
     if (!entity || factor == 1.0)

@@ -192,8 +192,18 @@ std::string CutCmd_PlaneLayerName(SurfClass* plane) {
     }
     const int16_t unit = GetCurrentUnit();
     char number[64] = {};
-    if (FormatNumber(InchesToUnits(coordinate, unit), number, sizeof number, 1, 0))
-        name += number;
+    if (FormatNumber(InchesToUnits(coordinate, unit), number, sizeof number, 1, 0)) {
+        // At the default decimals, without the zeros that end them (25.40 is 25.4).
+        std::string text = number;
+        const size_t point = text.find_first_of(".,");
+        if (point != std::string::npos) {
+            while (text.size() > point + 1 && text.back() == '0')
+                text.pop_back();
+            if (text.size() == point + 1)
+                text.pop_back();
+        }
+        name += text;
+    }
     Bound(&name);
     char unitName[64] = {};
     GetUnitName(unit, 2, unitName, sizeof unitName, 1);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "curves/tool_opts.h"
 #include "dialogs/stitch_options_dlg.h"
 #include "platform/w32/user.h"
 #include "shell/win_layer.h"
@@ -128,6 +129,10 @@ TEST_F(SurfCombineCmdTest, TheSameSurfaceTwiceOrAStoredOperationOutOfRangeMakeNo
     EXPECT_EQ(SurfCmd_Boolean2DTurn(a, a, 1), nullptr);
     EXPECT_EQ(UndoDepth(), depth);
     EXPECT_FALSE(Hidden(a));
+    // A fresh start subtracts.
+    gLastBooleanSelect = 0;
+    ToolOpts_SetDefaults();
+    EXPECT_EQ(SurfCmd_Boolean2DOperation(gLastBooleanSelect), 1);
     // A stored choice above 2 would index past the three operations.
     for (int32_t stored : {0, 1, 2, 3, 200, -1})
         EXPECT_EQ(SurfCmd_Boolean2DOperation(stored), stored >= 0 && stored <= 2 ? stored : 1);

@@ -322,6 +322,8 @@ int16_t JoinCmd_CtrlHook(int16_t code) {
     const int32_t ctrl = gAppContext ? gAppContext->inputCells[kCellCtrl] : 0;
     if (code != 0 || ctrl != -1 || gStitchDialogOpen)
         return 1;
+    // The tap is used up.
+    gAppContext->inputCells[kCellCtrl] = 0;
     gStitchDialogOpen = true;
     {
         qenStitchOptsDlgC dialog(0, 1);
@@ -337,9 +339,6 @@ int16_t JoinCmd_CtrlHook(int16_t code) {
             gJoinOptions.option2 = dialog.GetOption2();
         }
     }
-    // The tap is used up.
-    if (gAppContext)
-        gAppContext->inputCells[kCellCtrl] = 0;
     gStitchDialogOpen = false;
     return 1;
 }

@@ -54,7 +54,6 @@ constexpr uint32_t kPromptElevate = 2511;
 constexpr uint32_t kPromptKnotSurface = 2513;
 constexpr uint32_t kPromptKnotPoint = 2514;
 constexpr uint32_t kLabelContinuity = 3390;
-constexpr uint32_t kUnitContinuity = 364;
 constexpr uint32_t kLabelKnotWay = 4956;
 constexpr uint32_t kLabelKnotCount = 4808;
 constexpr uint8_t kContinuityList = 39;
@@ -305,7 +304,7 @@ void SurfCmd_Match() {
     while (!gBreakFlag) {
         const int16_t continuity = SurfCmd_MatchContinuity(gSurfaceMethod);
         gSurfaceMethod = continuity;
-        ShowChoice(kContinuityList, continuity, kLabelContinuity, kUnitContinuity);
+        ShowChoice(kContinuityList, continuity, kLabelContinuity, 0);
         MatchCmd_Run(continuity == 2 ? 1 : 0);
         if (gMsgLine)
             gSurfaceMethod = SurfCmd_MatchContinuity(gMsgLine->GetField(0));

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/istring.h"
+#include "toolkit/qen_control.h"
+#include "toolkit/qen_event.h"
 
 namespace {
 
@@ -56,6 +58,20 @@ void qenStitchOptsDlgC::Load() {
     SetChecked(kOption3, option3_ != 0);
     if (option3Hidden_)
         ShowItem(kOption3, 0);
+}
+
+void qenStitchOptsDlgC::HandleItem(int32_t id, qenEvent* event) {
+    if (event != nullptr && (id == kHealTol || id == kStitchTol) &&
+        event->reason == kEvTextChange) {
+        double value = 0.0;
+        qenControl* field = FindControl(id);
+        const bool read = field != nullptr && field->GetDouble(&value) && std::isfinite(value);
+        if (read)
+            (id == kHealTol ? healTol_ : stitchTol_) = value;
+        EnableItem(kIdOk, read && value >= 0.0 && value <= kMostTyped ? 1 : 0);
+        return;
+    }
+    qenDupDlgBaseC::HandleItem(id, event);
 }
 
 bool qenStitchOptsDlgC::Accept() {

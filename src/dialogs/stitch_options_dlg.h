@@ -34,6 +34,9 @@ public:
     int16_t GetOption3() const { return option3_; }
 
     void Load() override;
+    // A change of a tolerance field: its text evaluated into the tolerance, OK enabled while it
+    // reads as a number from 0 to 1.
+    void HandleItem(int32_t id, qenEvent* event) override;
     // Each tolerance typed must be a number from 0 to 1 (a refusal keeps the dialog open).
     bool Accept() override;
 

@@ -239,7 +239,17 @@ TEST_F(SurfCombineCmdTest, TolerancesTypedInTheOptionsHoldForTheRunAndResetAtThe
         shown = text;
         if (qenControl* box = d->FindControl(qenStitchOptsDlgC::kOption3))
             thirdShown = w32::IsWindowVisible(box->GetSysObj()) != 0;
-        d->SetItemText(qenStitchOptsDlgC::kHealTol, "0.5");
+        // OK follows the tolerance typed last: off above 1 or for a text that is no number.
+        qenControl* ok = d->FindControl(kIdOk);
+        ASSERT_NE(ok, nullptr);
+        for (const char* typed : {"2", "abc", "-0.1", "0.5"}) {
+            d->SetItemText(qenStitchOptsDlgC::kHealTol, typed);
+            qenEvent change(kEvTextChange, kEvGroupEdit,
+                            d->FindControl(qenStitchOptsDlgC::kHealTol));
+            d->HandleItem(qenStitchOptsDlgC::kHealTol, &change);
+            EXPECT_EQ(w32::IsWindowEnabled(ok->GetSysObj()) != 0, std::string(typed) == "0.5")
+                << typed;
+        }
         d->SetItemText(qenStitchOptsDlgC::kStitchTol, "0.25");
         if (auto* box = dynamic_cast<qenCheckBtnControl*>(d->FindControl(qenStitchOptsDlgC::kOption1)))
             box->SetCheck(1);

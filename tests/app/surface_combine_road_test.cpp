@@ -207,6 +207,35 @@ TEST_F(SurfaceUtilsRoad, TrimmedPiecesPickAloneACutBlockShowsItsSectionsAndUndoB
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(SurfaceUtilsRoad, ATrimWhoseToolPickIsEndedMakesNothingAndLeavesTheSurfaceShown) {
+    InstallLanguage();
+    WhenStarted([&] {
+        DrawLine(Pt3D(-40, -40, 0), Pt3D(40, -40, 0), "first rule");
+        DrawLine(Pt3D(-40, 40, 0), Pt3D(40, 40, 0), "second rule");
+        ClickShaded();
+        ShowSurfacesPalette();
+        driver().OnIdle([=, this] {
+            Ruled(Pt3D(0, -40, 0), Pt3D(0, 40, 0), [=, this] {
+                ASSERT_EQ(Live<ASurfClass>().size(), 1u);
+                const int32_t depth = DocUndo()->CountUndo();
+                ChooseFromSurfacesCell(kUtilsCell, kSurfUtilsMenu, kTrimItem, "Trim item", [=, this] {
+                    ClickOn(Pt3D(-40, -20, 0), "the surface's side");
+                    driver().Key(VK_ESCAPE);
+                    MoveAt(window_, 900, 800);
+                    driver().OnIdle([=, this] {
+                        const std::vector<ASurfClass*> surfaces = Live<ASurfClass>();
+                        ASSERT_EQ(surfaces.size(), 1u) << "no pieces, no node";
+                        EXPECT_EQ(surfaces[0]->Header.consumed, 0) << "the surface shown";
+                        EXPECT_EQ(DocUndo()->CountUndo(), depth);
+                    });
+                    QuitWithoutSaving();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(SurfaceUtilsRoad, TwoSheetsJoinedAsTheRealProgramDrawsThem) {
     InstallLanguage();
     WhenStarted([&] {

@@ -775,6 +775,21 @@ TEST_F(Rhino3dmImportTest, TheFilterImportsIntoTheOpenDocumentInOneUndoStep) {
     EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
     DocUndo()->PerformUndo(0);
     EXPECT_TRUE(Entities().empty());
+    // Without a file the question is asked for the format's type; Cancel imports nothing and
+    // opens no undo step.
+    struct Cancelling : FilterFileQuestion {
+        bool AskOpenFile(FileSpec*, int16_t type) override {
+            asked = type;
+            return false;
+        }
+        int16_t asked = 0;
+    } question;
+    FilterFileQuestion* before = FILTER_InstallFileQuestion(&question);
+    const int32_t undoAfter = DocUndo()->CountUndo();
+    EXPECT_EQ(filter.Import(nullptr), 0);
+    FILTER_InstallFileQuestion(before);
+    EXPECT_EQ(question.asked, 46);
+    EXPECT_EQ(DocUndo()->CountUndo(), undoAfter);
     // An unreadable file still answers 1: the import ran and said why.
     MSGBOX_Reset();
     const FileSpec missing(dir_.file("missing.3dm").c_str());

@@ -19,6 +19,7 @@
 #include "menus/popup_class.h"
 #include "platform/w32/user.h"
 #include "shell/win_cursors.h"
+#include "common/scripted_alerts.h"
 
 namespace zdtest {
 namespace {
@@ -477,6 +478,41 @@ TEST_F(DimToolsTest, TheSizeFieldTakesTheAbsoluteValueIgnoresZeroAndResizesTheLa
     EXPECT_EQ(UndoName(), Text(3265));
     DocUndo()->PerformUndo(1);
     EXPECT_NEAR(CenterMark::GetMarkSize(*mark, true), before, 1e-12);
+}
+
+TEST_F(DimToolsTest, AnAngleBetweenTwoLinesIsLinkedToBothWithItsTextBetweenThePicks) {
+    LineClass* a = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    LineClass* b = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 10, 0)));
+    const int32_t undo = UndoCount();
+    DimenClass* d = DimTool_NewAngular(a, b, Pt3D(6, 0, 0), Pt3D(0, 6, 0));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Kind(), kDimAngular);
+    EXPECT_NEAR(d->MeasureValue(), 90.0, 1e-9);
+    EXPECT_LT(Distance(PointOf(d, 4), Pt3D(3, 3, 0)), 1e-9) << "the midpoint of the picks";
+    EXPECT_NE(LinkMgr::FindLinkRecord(a, d, kLinkDimension), nullptr);
+    EXPECT_NE(LinkMgr::FindLinkRecord(b, d, kLinkDimension), nullptr);
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_EQ(UndoName(), Text(455));
+    EXPECT_EQ(EntryBar_GetEntity(1), d);
+}
+
+TEST_F(DimToolsTest, AnAngleNeedsTwoLinesThatCanBeOrdered) {
+    LineClass* a = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    LineClass* parallel = Add(new LineClass(Pt3D(0, 3, 0), Pt3D(10, 3, 0)));
+    CircleClass* arc = Add(new CircleClass(Pt3D(0, 0, 0), 5.0));
+    const int32_t undo = UndoCount();
+    MessageBox_Reset();
+    EXPECT_EQ(DimTool_NewAngular(a, arc, Pt3D(6, 0, 0), Pt3D(0, 5, 0)), nullptr);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(MessageBox_LastText(), Text(3267));
+    EXPECT_EQ(MessageBox_LastTitle(), Text(3268));
+    // Parallel lines: the ordering fails; the dimension is dropped with every link it had.
+    EXPECT_EQ(DimTool_NewAngular(a, parallel, Pt3D(6, 0, 0), Pt3D(6, 3, 0)), nullptr);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_TRUE(Dimensions().empty());
+    EXPECT_EQ(LinkMgr::CountLinked(a, LINK_DIR_TO_CHILD, kLinkDimension), 0);
+    EXPECT_EQ(LinkMgr::CountLinked(parallel, LINK_DIR_TO_CHILD, kLinkDimension), 0);
+    EXPECT_EQ(UndoCount(), undo);
 }
 
 }  // namespace

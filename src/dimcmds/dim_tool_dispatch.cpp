@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "base/alert_sink.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/dim_tools_linear.h"
 #include "dimcmds/dim_tools_radial.h"
@@ -63,10 +62,7 @@ void DimensionToolDispatch() {
     case 7: DiameterOutTool(); break;
     case 8: DiameterInTool(); break;
     case 10: CenterMarkTool(); break;
-    case 9:
-        Alerts_NotAvailable(DimensionTool_Popup()->GetItemDisplayName(item).c_str());
-        EVT_IdleUntilCommand();
-        break;
+    case 9: AngularDimensionTool(); break;
     default:
         // Ordinates, Balloon and Length come with their own tools; until then, and for any
         // item outside the pop-up, the cell waits for the next command.

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "curves/curve_class.h"
 #include "dimcmds/dim_text_drag.h"
+#include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/dim_tool_dispatch.h"
 #include "dimcmds/smart_dim_tool.h"
 #include "dimensions/dim_defaults.h"
@@ -20,6 +22,7 @@
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
+#include "select/corner_pick.h"
 #include "math/point_geometry.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
@@ -171,6 +174,28 @@ DimenClass* DimTool_NewAngular(EntData* l1, EntData* l2, const Pt3D& pick1, cons
         return nullptr;
     }
     return d;
+}
+
+void AngularDimensionTool() {
+    DimTool_ShowTextFields(kDimTextAngular);
+    EntryBar_SetHandler(DimTool_OnTextField, 1);
+    // The pick may narrow the selection filter; the tool gives it back whole.
+    SelFilter saved;
+    if (gSelect)
+        saved = gSelect->filter;
+    const std::string second = Menu_Text(kPromptSecondLine);
+    while (!gBreakFlag) {
+        EVT_SetToolCursor(kAngularCursor);
+        Prompt(kPromptFirstLine);
+        CornerPick pick;
+        if (Corner_PickTwoCurves(kCornerPickDimension, &pick, second.c_str(), second.c_str(),
+                                 DimensionTool_Popup()))
+            DimTool_NewAngular(pick.first, pick.second, pick.pick[0], pick.pick[1]);
+        EVT_SetToolCursor(kDefaultCursor);
+    }
+    if (gSelect)
+        gSelect->filter = saved;
+    EntryBar_SetHandler(nullptr, 1);
 }
 
 DimenClass* DimTool_NewCenterMark(EntData* circle) {

@@ -16,6 +16,8 @@ void RadialInTool();
 void RadialOutTool();
 void DiameterOutTool();
 void DiameterInTool();
+// Two lines picked with the corner tools' two-curve pick make an angular dimension.
+void AngularDimensionTool();
 void CenterMarkTool();
 
 // A circle for these tools: a circle entity, or a drawing view's line of a circular model

@@ -1,8 +1,8 @@
 // The road of the dimension tools in the running program on the headless host: two lines and a
 // circle drawn; the Dimension cell held and Horizontal chosen, chain mode clicked on the message
 // line and three clicks: two chained dimensions, their arrows and texts on the screen; Radial In
-// on the circle; Edit > Undo takes back the radius and the second chain dimension in that
-// order; Save As, Close and Open keep the rest. tests/app/real_dimension_tools_road.sh drives
+// on the circle; Angular on the two lines; Edit > Undo takes back the angle, the radius and the
+// second chain dimension in that order; Save As, Close and Open keep the rest. tests/app/real_dimension_tools_road.sh drives
 // the same road in the real program under Xvfb; ZD_DIMTOOLS_REAL_CHAIN names its grab of the
 // chain, compared with the frame here over the drawing area, and ZD_ROAD_PICTURES=folder
 // writes the pictures.
@@ -37,6 +37,7 @@ constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + i
 
 const Pt3D kLineA0(-5, -2, 0), kLineA1(-1, -2, 0), kLineB1(-3, 0.5, 0);
 const Pt3D kCentre(2.5, -1.5, 0), kRim(3.5, -1.5, 0);
+const Pt3D kPickA(-2, -2, 0), kPickB(-3.8, -0.5, 0);
 const Pt3D kChain[3] = {Pt3D(0, 1, 0), Pt3D(2, 1, 0), Pt3D(4.5, 1, 0)};
 
 class DimensionToolsRoad : public RealRoad {
@@ -108,7 +109,7 @@ protected:
     }
 };
 
-TEST_F(DimensionToolsRoad, ChainedAndRadialDimensionsAreUndoneInOrderAndKept) {
+TEST_F(DimensionToolsRoad, ChainedRadialAndAngularDimensionsAreUndoneInOrderAndKept) {
     InstallLanguage();
     const std::string path = dir.file("dimension_tools_road.zd");
     int32_t undoBefore = 0;
@@ -169,7 +170,27 @@ TEST_F(DimensionToolsRoad, ChainedAndRadialDimensionsAreUndoneInOrderAndKept) {
                         EXPECT_NEAR(dims[2]->MeasureValue(), 1.0, 1e-6);
                         EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 3);
                     });
+                    ChooseDimensionItem(9, "Angular item");
+                    ClickOn(kPickA, "first line");
+                    MoveTo(Pt3D(-3, -1.5, 0));
+                    ClickOn(kPickB, "second line");
+                    MoveTo(Pt3D(1, -3.7, 0));
+                    driver().OnIdle([&] {
+                        const std::vector<DimenClass*> dims = Dimensions();
+                        ASSERT_EQ(dims.size(), 4u);
+                        EXPECT_EQ(dims[3]->Kind(), kDimAngular);
+                        EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 4);
+                        const plat::Image angle = ui::SnapshotClient(window_);
+                        SavePicture(angle, "dimension_tools_road-angle.png");
+                        EXPECT_GT(TextInk(angle, dims[3]), 10) << "the angle's text";
+                    });
                     driver().Key(VK_ESCAPE);
+                    driver().Menu(Cmd(130, 1));
+                    driver().OnIdle([&] {
+                        const std::vector<DimenClass*> dims = Dimensions();
+                        ASSERT_EQ(dims.size(), 3u);
+                        EXPECT_EQ(dims[2]->Kind(), kDimRadius) << "the angle went first";
+                    });
                     driver().Menu(Cmd(130, 1));
                     driver().OnIdle([&] {
                         const std::vector<DimenClass*> dims = Dimensions();

@@ -515,5 +515,35 @@ TEST_F(DimToolsTest, AnAngleNeedsTwoLinesThatCanBeOrdered) {
     EXPECT_EQ(UndoCount(), undo);
 }
 
+TEST_F(DimToolsTest, TheAngularToolDimensionsTwoPickedLinesAndRefusesAnythingElse) {
+    LineClass* a = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)));
+    LineClass* b = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 10, 0)));
+    CircleClass* circle = Add(new CircleClass(Pt3D(-10, -10, 0), 3.0));
+    for (EntData* e : std::initializer_list<EntData*>{a, b, circle})
+        e->Draw(1);
+    MessageBox_Reset();
+    ClickAt(Pt3D(6, 0, 0));
+    MoveTo(Pt3D(3, 3, 0));
+    ClickAt(Pt3D(0, 6, 0));
+    driver().Advance(2000);
+    // A line and a circle: the message, and nothing made.
+    ClickAt(Pt3D(8, 0, 0));
+    MoveTo(Pt3D(-5, -5, 0));
+    ClickAt(Pt3D(-7, -10, 0));
+    Dispatch(9);
+    const std::vector<DimenClass*> dims = Dimensions();
+    ASSERT_EQ(dims.size(), 1u);
+    DimenClass* d = dims[0];
+    EXPECT_EQ(d->Kind(), kDimAngular);
+    EXPECT_NEAR(d->MeasureValue(), 90.0, 1e-6);
+    EXPECT_LT(Distance(PointOf(d, 4), Pt3D(3, 3, 0)), 0.2) << "between the picks";
+    EXPECT_NE(LinkMgr::FindLinkRecord(a, d, kLinkDimension), nullptr);
+    EXPECT_NE(LinkMgr::FindLinkRecord(b, d, kLinkDimension), nullptr);
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(UndoName(), Text(455));
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(MessageBox_LastText(), Text(3267));
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -227,5 +227,27 @@ TEST_F(DimensionToolsRoad, ChainedRadialAndAngularDimensionsAreUndoneInOrderAndK
     EXPECT_EQ(Run(), 0);
 }
 
+// The document the real road saved and opened again: the lines, the circle and the first chain
+// dimension.
+TEST_F(DimensionToolsRoad, TheRealRunsDocumentKeepsTheFirstChainDimension) {
+    const char* doc = std::getenv("ZD_DIMTOOLS_REAL_DOC");
+    if (!doc)
+        GTEST_SKIP() << "ZD_DIMTOOLS_REAL_DOC names the real run's document";
+    InstallLanguage();
+    WhenStarted([&] {
+        FILE_ClearDocument();
+        ASSERT_TRUE(FILE_OpenDocument(doc, false));
+        EXPECT_EQ(Live(QEN_LINE).size(), 2u);
+        EXPECT_EQ(Live<CircleClass>().size(), 1u);
+        const std::vector<DimenClass*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 1u);
+        EXPECT_EQ(dims[0]->Kind(), kDimHorizontal);
+        EXPECT_NEAR(dims[0]->MeasureValue(), 2.0, 0.02);
+        SetDocumentModified(true);  // the quit asks, and is told not to save
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 }  // namespace
 }  // namespace zdtest

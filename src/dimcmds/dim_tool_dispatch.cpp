@@ -73,6 +73,7 @@ void DimensionToolDispatch() {
 }
 
 int16_t DimTool_TextFieldKind() { return gTextKind; }
+void DimTool_ResetTextFieldKind() { gTextKind = kDimTextLinear; }
 
 void DimTool_ShowTextFields(int16_t kind) {
     gTextKind = kind;

@@ -21,8 +21,9 @@ constexpr int16_t kDimTextAngular = 4;
 // The three fields: the default text of the kind (labels 439), the default upper (440) and
 // lower (441) tolerance; the kind is remembered for the handler.
 void DimTool_ShowTextFields(int16_t kind);
-// The kind the text field edits now.
+// The kind the text field edits now; the reset makes it the linear text again (tests).
 int16_t DimTool_TextFieldKind();
+void DimTool_ResetTextFieldKind();
 // The bar's handler for those fields. The text becomes the kind's default text and the two
 // numbers (read locale-free; a text holding no number keeps the tolerance) the default
 // tolerances; on Enter (reason 0) the bar's current dimension takes them as well and is

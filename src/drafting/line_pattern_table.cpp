@@ -103,7 +103,11 @@ bool LinePattern_GetSample(int32_t index, char* buffer) {
     return true;
 }
 
-void LinePattern_InstallChooser(LinePatternChooser* chooser) { gChooser = chooser; }
+LinePatternChooser* LinePattern_InstallChooser(LinePatternChooser* chooser) {
+    LinePatternChooser* before = gChooser;
+    gChooser = chooser;
+    return before;
+}
 
 int16_t LinePattern_ChooseDialog(int16_t* defaultChanged) {
     int16_t changed = 0;
@@ -354,8 +358,11 @@ int32_t LinePattern_ReadFile(const char* path) {
 
 void LinePattern_Load() {
     LinePattern_Reset();
+    // The user's copy (made from the program's on first use); it is no settings file of
+    // sections, so the program's copy is never merged into it.
     std::string path;
-    if (FILE_GetIniFilePath(path, 2, 28) && !path.empty())
+    FILE_ResolvePath(path, 2, FILE_GetIniFileName(28), true, false);
+    if (!path.empty())
         LinePattern_ReadFile(path.c_str());
     gHiddenLinePattern = LookUpByText(4155);
     gSymmetryLinePattern = LookUpByText(4153);

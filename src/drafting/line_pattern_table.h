@@ -40,8 +40,9 @@ public:
     virtual ~LinePatternChooser() = default;
     virtual bool Choose(int16_t* pattern, double* scale, const char* title) = 0;
 };
-// Installs the dialog (null: none, and the command answers that nothing was chosen).
-void LinePattern_InstallChooser(LinePatternChooser* chooser);
+// Installs the dialog (null: none, and the command answers that nothing was chosen); answers
+// the one installed before.
+LinePatternChooser* LinePattern_InstallChooser(LinePatternChooser* chooser);
 // Adds a pattern (name and sample cut to 19 characters, at most 9 values); nothing when the
 // table is full, the count is not above 0 or a pattern has exactly this name.
 void LinePattern_Add(const char* name, const char* sample, int32_t count, const double* values);

@@ -70,6 +70,8 @@
 #include "dialogs/iges_results_dlg.h"
 #include "dialogs/import_export_dlg.h"
 #include "dialogs/mesh_params_dlg.h"
+#include "dialogs/line_pattern_dlg.h"
+#include "drafting/line_pattern_table.h"
 #include "files/iges_files.h"
 #include "files/stl_files.h"
 #include "dialogs/selection_dialogs.h"
@@ -215,6 +217,8 @@ int main(int argc, char** argv) {
     IGES_InstallResultsDialog(&Dialogs_IgesResults());
     // An STL export of solids asks for the faceting in the Mesh Parameters dialog.
     STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
+    // Pen > Line Pattern runs the Line Pattern dialog.
+    LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     // The Select tool's value-entry bar edits what the families installed make, as in the

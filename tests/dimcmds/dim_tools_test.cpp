@@ -1,6 +1,7 @@
 // The dimension tools of the "Dimen:" pop-up driven with scripted clicks in a top view: the
 // dispatch, single, chain and baseline linear dimensions, the remembered modes, the text and
 // tolerance fields, the text drag, the radial and diameter tools and the centre marks.
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -310,11 +311,16 @@ TEST_F(DimToolsTest, NumbersAreReadWithoutTheLocale) {
     };
     const Case cases[] = {{"0.25", true, 0.25}, {"  -1.5e-2", true, -0.015}, {"+3", true, 3.0},
                           {"abc", false, 9.0},  {"", false, 9.0},            {",5", false, 9.0}};
+    // Under a locale with a decimal comma the point still reads as one.
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
+                        std::setlocale(LC_NUMERIC, "de_DE.utf8") != nullptr;
     for (const Case& c : cases) {
         double v = 9.0;
-        EXPECT_EQ(DimTool_ReadNumber(c.text, &v), c.read) << c.text;
-        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        EXPECT_EQ(DimTool_ReadNumber(c.text, &v), c.read) << c.text << " german " << german;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text << " german " << german;
     }
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 // A press and a move on the text of the dimension just made (it is selected) drag its text,

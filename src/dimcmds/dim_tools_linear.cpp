@@ -93,7 +93,8 @@ bool CollectPoints(uint8_t subtype, Pt3D* points, int32_t count) {
 }
 
 int16_t ValidMode(int32_t mode) {
-    return mode >= kLinearSingle && mode <= kLinearChain ? static_cast<int16_t>(mode) : kLinearSingle;
+    return mode >= kLinearSingle && mode <= kLinearChain ? static_cast<int16_t>(mode)
+                                                         : kLinearSingle;
 }
 
 void Remember(uint8_t subtype, int16_t mode) {

@@ -2,10 +2,10 @@
 // circle drawn; the Dimension cell held and Horizontal chosen, chain mode clicked on the message
 // line and three clicks: two chained dimensions, their arrows and texts on the screen; Radial In
 // on the circle; Angular on the two lines; Edit > Undo takes back the angle, the radius and the
-// second chain dimension in that order; Save As, Close and Open keep the rest. tests/app/real_dimension_tools_road.sh drives
-// the same road in the real program under Xvfb; ZD_DIMTOOLS_REAL_CHAIN names its grab of the
-// chain, compared with the frame here over the drawing area, and ZD_ROAD_PICTURES=folder
-// writes the pictures.
+// second chain dimension in that order; Save As, Close and Open keep the rest.
+// tests/app/real_dimension_tools_road.sh drives the same road in the real program under Xvfb;
+// ZD_DIMTOOLS_REAL_CHAIN names its grab of the chain, compared with the frame here over the
+// drawing area, and ZD_ROAD_PICTURES=folder writes the pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>

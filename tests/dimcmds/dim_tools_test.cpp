@@ -551,5 +551,30 @@ TEST_F(DimToolsTest, TheAngularToolDimensionsTwoPickedLinesAndRefusesAnythingEls
     EXPECT_EQ(MessageBox_LastText(), Text(3267));
 }
 
+// The text field typed into while a dimension just made waits: Enter gives it the text.
+TEST_F(DimToolsTest, EnterInTheTextFieldRetextsTheDimensionJustMade) {
+    Clicks({Pt3D(-8, 2, 0), Pt3D(4, 9, 0)});
+    driver().OnIdle([&] {
+        ASSERT_EQ(Dimensions().size(), 1u);
+        HWND edit = EntryBar_Edit(0);
+        ASSERT_NE(edit, nullptr);
+        RECT r{};
+        GetClientRect(edit, &r);
+        driver().Click(edit, r.right - 3, (r.top + r.bottom) / 2);
+        driver().Key(VK_END).Type(" TYP").Key(VK_RETURN);
+        driver().Key(VK_ESCAPE);
+    });
+    gBreakFlag = 0;
+    EVT_TestInputFlag(-1);
+    const int32_t undo = UndoCount();
+    ASSERT_TRUE(session.Run([] { HorizontalDimensionTool(); }));
+    gBreakFlag = 0;
+    const std::vector<DimenClass*> dims = Dimensions();
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0]->GetTextString(), "# TYP");
+    EXPECT_STREQ(DimDefaultsValues().linearText, "# TYP");
+    EXPECT_EQ(UndoCount(), undo + 1) << "the dimension's step only";
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -194,10 +194,9 @@ int16_t WorkPlaneMenu_Command(int16_t item) {
         }
         break;
     case 17:
-        if (qenGridPrefsGroup* grid = PREFS_GetGridGroup()) {
-            grid->SetGridShown(!grid->IsGridShown());
-            Mark(17, grid->IsGridShown());
-        }
+        // The group moves the item's check mark with the flag.
+        if (qenGridPrefsGroup* grid = PREFS_GetGridGroup())
+            grid->ToggleGridShown();
         break;
     case 30: QuarterTurn(origin, x, &y, nullptr); break;
     case 31: QuarterTurn(origin, y, &x, nullptr); break;

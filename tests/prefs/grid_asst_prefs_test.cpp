@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -262,6 +263,30 @@ TEST_F(GridAsstPrefsTest, AssistantChangesBelowTheTolerancesWriteNothing) {
     Asst().aperture = 20;
     PREFS_GetDraftAsstGroup()->Save();
     EXPECT_EQ(Reread().GetUINT16("Drafting Assistant", "HitRadius", 0), 20);
+}
+
+// ---- the localization group -------------------------------------------------------------------
+
+TEST_F(GridAsstPrefsTest, TheLanguagesOfferedAreTheLanguageFilesFound) {
+    struct Row {
+        std::vector<std::string> files;
+        std::vector<std::string> offered;
+    } const rows[] = {
+        {{"strings_German.lng"}, {"German", "English USA"}},
+        {{},
+         {"English USA", "French", "German", "Italian", "Portuguese", "Russian", "Swedish",
+          "English UK"}},
+    };
+    for (const Row& row : rows) {
+        std::filesystem::remove_all(Tree("Strings"));
+        std::filesystem::create_directories(Tree("Strings/win"));
+        Put(Tree("Strings/StrSysIds.ini"), "[Common]\nDefaultLanguage=English USA\n");
+        for (const std::string& f : row.files)
+            Put(Tree("Strings/win/" + f), "x");
+        Recreate();
+        EXPECT_EQ(gPrefsStore->LocalGroup()->Languages(), row.offered);
+        EXPECT_EQ(gPrefsStore->LocalGroup()->StoredLanguage(), "English USA");
+    }
 }
 
 }  // namespace

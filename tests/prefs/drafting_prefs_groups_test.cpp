@@ -1,9 +1,11 @@
-// The grid and drafting-assistant groups over small preference files: the grid's defaults by
-// the document unit and its corrections, what Save writes and when it refreshes the view, the
-// grid-shown flag with its check mark, the factory reload; the assistant's block loaded from
-// the numbered angle keys and written back list by list.
+// The grid, drafting-assistant, copying and localization groups over small preference files:
+// the grid's defaults by the document unit and its corrections, what Save writes and when it
+// refreshes the view, the grid-shown flag with its check mark, the factory reload; the
+// assistant's block loaded from the numbered angle keys and written back list by list; the
+// copying keys and the one confirm-move test; the languages offered.
 #include "base/app_tree_fixture.h"
 #include "common/test_support.h"
+#include "prefs/copying_prefs_group.h"
 #include "prefs/draft_asst_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -263,6 +265,38 @@ TEST_F(GridAsstPrefsTest, AssistantChangesBelowTheTolerancesWriteNothing) {
     Asst().aperture = 20;
     PREFS_GetDraftAsstGroup()->Save();
     EXPECT_EQ(Reread().GetUINT16("Drafting Assistant", "HitRadius", 0), 20);
+}
+
+// ---- the copying group -----------------------------------------------------------------------
+
+TEST_F(GridAsstPrefsTest, CopyingKeysAndWhenAMoveAsksToBeConfirmed) {
+    Recreate();
+    qenCopyingPrefsGroup& copying = *PREFS_GetCopyingGroup();
+    EXPECT_EQ(copying.GetSolidDragCopyMode(), 0);
+    EXPECT_EQ(copying.GetSurfaceDragCopyMode(), 0);
+    EXPECT_FALSE(copying.GetConfirmMove());
+    EXPECT_EQ(copying.GetMovePercent(), 0);
+    EXPECT_EQ(copying.GetMinLength(), 0.0);
+    EXPECT_FALSE(PREFS_MoveAsksToConfirm(5, 1)) << "off: nothing asks";
+    copying.SetConfirmMove(true);
+    EXPECT_TRUE(PREFS_MoveAsksToConfirm(1e-9, 100)) << "any move of positive length";
+    EXPECT_FALSE(PREFS_MoveAsksToConfirm(0, 0));
+    // 200 % of a diagonal of 2 is 4; 10 mm is 0.3937 inch.
+    Put(UserFile(), "[Units]\nUnitType=4\n[Copying]\nConfirmMove=1\nMovePercent=200\n"
+                    "MinLength=10\nSurfaceDragCopyMode=2\n");
+    Recreate();
+    struct Row {
+        double length, diagonal;
+        bool asks;
+    } const rows[] = {
+        {4.0, 2.0, false},  // exactly the percentage
+        {4.01, 2.0, true},
+        {10 / 25.4, 0.0, false},  // exactly the minimum length
+        {10 / 25.4 + 1e-6, 0.0, true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PREFS_MoveAsksToConfirm(row.length, row.diagonal), row.asks) << row.length;
+    EXPECT_EQ(PREFS_GetCopyingGroup()->GetSurfaceDragCopyMode(), 2);
 }
 
 // ---- the localization group -------------------------------------------------------------------

@@ -101,14 +101,14 @@ TEST_F(GridPrefsRoad, TheGridPageSpacingShowsThroughTheWorkPlaneMenuAndTheStartF
             driver().OnIdle(pageShown);
         });
     });
-    // The spacing field takes the focus with its text selected: 5, then the box of the grid
-    // at start clicked.
+    // The spacing field takes the focus with its text selected: 5, Tab, 5 for the other
+    // axis, then the box of the grid at start clicked.
     pageShown = [&] {
         qenPrefsDlgC* dlg = Modal();
         ASSERT_NE(dlg, nullptr);
         EXPECT_STREQ(dlg->Pages()->PageMgr()->CurrentPage()->GetTitle(nullptr, 0), "Grid");
         EXPECT_EQ(GetFocus(), dlg->FindControl(qenGridPrefsPage::kGridDX)->GetSysObj());
-        driver().Type("5");
+        driver().Type("5").Key(VK_TAB).Type("5");
         qenControl* box = dlg->FindControl(qenGridPrefsPage::kGridOnAtStart);
         Rect16 r{};
         box->GetRect(&r, 0);
@@ -132,6 +132,8 @@ TEST_F(GridPrefsRoad, TheGridPageSpacingShowsThroughTheWorkPlaneMenuAndTheStartF
         EXPECT_EQ(Modal(), nullptr) << "OK ended the dialog";
         qenGridPrefsGroup* grid = PREFS_GetGridGroup();
         EXPECT_NEAR(grid->GetGridDX(), 5 * kMm, 1e-12);
+        EXPECT_NEAR(grid->GetGridDY(), 5 * kMm, 1e-12);
+        EXPECT_NEAR(grid->GetSnapDX(), 0.5 * kMm, 1e-12) << "ten snap steps still";
         EXPECT_TRUE(grid->GetGridOnAtStart());
         EXPECT_EQ(grid->IsGridShown(), 0) << "on at the next start";
         EXPECT_FALSE(Marked());
@@ -163,17 +165,27 @@ TEST_F(GridPrefsRoad, TheGridPageSpacingShowsThroughTheWorkPlaneMenuAndTheStartF
     EXPECT_EQ(Run(), 0);
 }
 
-// The next start, with what the page saved: the grid is on and its item marked.
+// The next start, with what the page saved (and the grey of the shipped factory file): the
+// grid is on and its item marked.
 TEST_F(GridPrefsRoad, AfterARestartTheGridIsOn) {
-    Settings("[Grid]\nGridDX=0.19685039370078741\nGridDY=0.19685039370078741\n"
-             "GridOnAtStart=TRUE\n");
+    Settings("[Grid]\nGridDX=0.1968503937007874\nGridDY=0.1968503937007874\n"
+             "SnapDX=0.0196850393700787\nSnapDY=0.0196850393700787\nGridOnAtStart=TRUE\n"
+             "GridColor=192,192,192\n");
     WhenStarted([&] {
         driver().OnIdle([&] {
             EXPECT_EQ(PREFS_GetGridGroup()->IsGridShown(), 1);
             EXPECT_TRUE(Marked());
+            // The grey lines on white.
             const plat::Image frame = ui::SnapshotClient(window_);
-            ExpectGridLines(frame, true);
-            CompareWithGrab("ZD_GRID_PREFS_REAL_GRAB", "grid_prefs_restart.png");
+            const POINT s = ScreenOf(Pt3D(15 * kMm, 12.5 * kMm, 0));
+            const POINT at = Local(window_, s.x, s.y);
+            bool grey = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                grey = grey || road::Near(frame.Pixel(at.x + dx, at.y), 0xFFC0C0C0u, 8);
+            EXPECT_TRUE(grey);
+            // The right half of the grid, clear of the palettes and the coordinates.
+            CompareWithGrab("ZD_GRID_PREFS_REAL_GRAB", "grid_prefs_restart.png", 640, 120, 260,
+                            780);
         });
         CloseFrame();
     });

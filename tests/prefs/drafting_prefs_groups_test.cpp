@@ -4,6 +4,7 @@
 // assistant's block loaded from the numbered angle keys and written back list by list; the
 // copying keys and the one confirm-move test; the languages offered.
 #include "base/app_tree_fixture.h"
+#include "base/text_utils.h"
 #include "common/test_support.h"
 #include "prefs/copying_prefs_group.h"
 #include "prefs/draft_asst_prefs_group.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <filesystem>
 #include <vector>
 
@@ -300,6 +302,35 @@ TEST_F(GridAsstPrefsTest, CopyingKeysAndWhenAMoveAsksToBeConfirmed) {
 }
 
 // ---- the localization group -------------------------------------------------------------------
+
+// The comma is the interface's: the numbers shown use it, the preference file keeps the point
+// (under a German locale too).
+TEST_F(GridAsstPrefsTest, TheDecimalCommaShowsInNumberTextsButNotInThePreferenceFile) {
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    Recreate();
+    gPrefsStore->LocalGroup()->SetCommaAsDecimal(1);
+    char text[32] = {};
+    FormatNumber(3.25, text, sizeof text, 1, 2);
+    const std::string shown = text;
+    PREFS_GetCopyingGroup()->SetMinLength(3.25);
+    PREFS_GetCopyingGroup()->Save();
+    Grid().SetGridSpacing(3.25, 1.0);
+    Grid().Save();
+    gPrefsStore->LocalGroup()->Save();
+    const std::string bytes = UserBytes();
+    Recreate();
+    const double minLength = PREFS_GetCopyingGroup()->GetMinLength();
+    const double gridDX = Grid().GetGridDX();
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(shown, "3,25");
+    EXPECT_NE(bytes.find("MinLength=3.25"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("GridDX=3.25"), std::string::npos);
+    EXPECT_NE(bytes.find("CommaAsDecimal=TRUE"), std::string::npos);
+    EXPECT_EQ(minLength, 3.25);
+    EXPECT_EQ(gridDX, 3.25);
+    EXPECT_EQ(gPrefsStore->LocalGroup()->GetCommaAsDecimal(), 1);
+}
 
 TEST_F(GridAsstPrefsTest, TheLanguagesOfferedAreTheLanguageFilesFound) {
     struct Row {

@@ -6,6 +6,8 @@
 
 #include "base/alert_sink.h"
 #include "base/istring.h"
+#include "document/document.h"
+#include "document/ent_list.h"
 #include "document/select_set.h"
 #include "drafting/hatch_class.h"
 #include "drafting/hatch_pattern.h"
@@ -14,14 +16,12 @@ namespace {
 
 constexpr uint32_t kSelectFirst = 696;
 
+// The selected entities in document order.
 std::vector<EntData*> Selected() {
     std::vector<EntData*> out;
-    for (int32_t i = 0; gSelect && i < gSelect->GetCount(); ++i) {
-        SelHit* hit = gSelect->Item(i);
-        EntData* e = hit ? hit->entity : nullptr;
-        if (e && !e->IsDeleted(255) && std::find(out.begin(), out.end(), e) == out.end())
-            out.push_back(e);
-    }
+    for (EntListElement* e = EntListClass::GetFirst(DocEntities()); e; e = e->GetNext())
+        if (Select_IsSelected(e->GetEnt()))
+            out.push_back(e->GetEnt());
     return out;
 }
 

@@ -20,9 +20,9 @@ constexpr int16_t kCornerPickFillet3 = 3;    // Fillet 3: cursor 101
 constexpr int16_t kCornerPickDimension = 4;  // the dimension tools: cursor 60
 
 // Trim modes of the corner tools (the second-pick prompt follows the mode).
-constexpr uint8_t kCornerNoTrim = 1;
-constexpr uint8_t kCornerTrim = 3;
-constexpr uint8_t kCornerSharp = 4;
+constexpr uint8_t kCornerNoTrim = kCornerModeNoTrim;
+constexpr uint8_t kCornerTrim = kCornerModeTrim;
+constexpr uint8_t kCornerSharp = kCornerModeSharp;
 
 // What the picks share with the corner tools for the whole run: the tools' trim mode (3 trim,
 // 1 no trim while Ctrl is held) and the two remembered pick points. A window pick writes its

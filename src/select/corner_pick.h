@@ -54,5 +54,9 @@ bool Corner_PickThreeCurves(CurveClass* curves[3], Pt3D picks[3], PopUpClass* po
 // The Shift hook while a two-curve pick runs (installed only for the pop-ups above); always 1.
 int16_t Corner_ShiftWindowHook(int16_t code);
 
+// Whether the running two-curve pick has its first curve (the corner tools' Ctrl hooks choose
+// their prompt by it).
+bool Corner_PickHasFirst();
+
 // Back to the start state (tests).
 void Corner_ResetPicks();

@@ -342,4 +342,20 @@ TEST_F(CornerGeometry, TheIntersectionWritesNoMoreThanItsRoom) {
     EXPECT_EQ(n, kCurveIntersectCapacity) << "60 crossings, the whole room filled";
 }
 
+TEST_F(CornerGeometry, ACurveThatCannotBeSplitStaysAsItWas) {
+    // An arc of no sweep at the origin against a line through it: it gives no pieces, so it is
+    // not marked deleted while the line is trimmed to the corner.
+    LineClass* line = Line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
+    auto* arc = new CircleClass(Pt3D(0, 1, 0), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 270.0, 270.0);
+    DocEntities()->Add(arc);
+    arc->Changed();
+    const Pt3D picks[2] = {Pt3D(-3, 0, 0), Pt3D(0, 0, 0)};
+    InGroup(line, arc, [&] {
+        Corner_FilletCurves(line, arc, 0.0, Pt3D(-1.5, 0, 0), picks, kCornerModeTrim);
+    });
+    EXPECT_FALSE(arc->IsDeleted(255));
+    EXPECT_TRUE(line->IsDeleted(255));
+    ExpectLines({{Pt3D(-5, 0, 0), Pt3D(0, 0, 0)}});
+}
+
 }  // namespace

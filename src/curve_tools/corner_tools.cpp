@@ -73,6 +73,9 @@ const ToolSpec kChamferAng = {Kind::ChamferAng, 2,  {618, 623}, {kLengthField, k
 
 CornerToolSettings gSettings;
 PopUpClass* gCornerPopup = nullptr;
+// The undo step of the corner made last: a typed value redoes that corner only while it is
+// still the newest step, so that no other work is ever undone in its place.
+const UndoCommand* gLastStep = nullptr;
 
 double FirstValue(const ToolSpec& spec) {
     return spec.kind == Kind::Fillet ? gSettings.filletRadius : gSettings.chamferDistance;
@@ -132,6 +135,8 @@ EntData* CornerStep(const ToolSpec& spec, uint32_t undoText, CurveClass* first,
     const int16_t kept = undo->CloseList();
     if (!made && FirstValue(spec) != 0.0 && kept)
         undo->DiscardTopUndo();
+    if (made)
+        gLastStep = undo->TopUndoCmd();
     return made;
 }
 
@@ -196,7 +201,8 @@ void ApplyValue(const ToolSpec& spec, const char* texts, int16_t reason) {
     EntData* last = EntryBar_GetEntity(1);
     CurveClass* first = gSettings.lastCurves[0];
     CurveClass* second = gSettings.lastCurves[1];
-    if (last && CrvTool_IsLive(last) && first && second) {
+    if (last && CrvTool_IsLive(last) && first && second && DocUndo() &&
+        DocUndo()->TopUndoCmd() == gLastStep) {
         Undo_DoUndo(0);
         const Pt3D picks[2] = {Corner_Shared().remembered[0], Corner_Shared().remembered[1]};
         if (CrvTool_IsLive(first) && CrvTool_IsLive(second))
@@ -319,7 +325,7 @@ void CornerTool_Fillet3() {
                 }
             }
         }
-        if (gSelect && !gBreakFlag)
+        if (gSelect)
             gSelect->SelectLast();
     }
     if (gAppContext)
@@ -348,5 +354,6 @@ void CornerTool_CornerTrim(PopUpClass* trims) {
 
 void CornerTool_Reset() {
     gSettings = CornerToolSettings();
+    gLastStep = nullptr;
     gCornerPopup = nullptr;
 }

@@ -193,6 +193,32 @@ TEST_F(CornerToolsTest, ATypedRadiusWithEnterRedoesTheLastFilletAndWithoutEnterI
     EXPECT_TRUE(HasLine(Model(200, 280), y_, 1e-9));
 }
 
+TEST_F(CornerToolsTest, ATypedRadiusUndoesNothingButItsOwnFillet) {
+    // Another step after the fillet: Enter with a new radius only stores it.
+    Line(o_, x_);
+    Line(Model(200, 280), y_);
+    CornerTool_Settings().filletRadius = 40 * unit_;
+    const std::string bigger = std::to_string(80 * unit_);
+    LineClass* other = nullptr;
+    ClickPixel(400, 300);
+    ClickPixel(200, 150);
+    driver().Advance(300).OnIdle([&] {
+        CrvTool_OpenUndo(616);
+        other = Line(Model(600, 100), Model(650, 100));
+        other->UndoAction(3, 0);
+        CrvTool_CloseUndo();
+        Texts t = Typed(bigger.c_str());
+        CornerTool_Fillet2ValueHook(t.data(), nullptr, 0, 0);
+    });
+    RunTool(CornerTool_Fillet2);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->IsDeleted(255)) << "the other step stays";
+    const std::vector<CircleClass*> arcs = LiveArcs();
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_NEAR(arcs[0]->GetRadius(), 40 * unit_, 1e-6);
+    EXPECT_NEAR(CornerTool_Settings().filletRadius, 80 * unit_, 1e-9);
+}
+
 TEST_F(CornerToolsTest, TypedValuesAreReadTheSameWayInAGermanLocale) {
     const char* had = std::setlocale(LC_NUMERIC, nullptr);
     const std::string before = had ? had : "C";

@@ -1387,7 +1387,7 @@ protected:
 // as items 24 to 35 from position 15, the delete and edit lists as items 1 to 12, and a pen of
 // style 21 marks item 35 alone; without user styles both lists are empty and grey.
 TEST_F(PenStyleMenuTest, TheUserStylesFollowTheBuiltInOnesInTheMenus) {
-    EXPECT_EQ(PenStyleTable::CountStyles(), 9);
+    EXPECT_EQ(PenStyleTable::CountBuiltIn(), 9);
     EXPECT_EQ(PenStyleTable::GetStyle(1)->name, T(4781));
     EXPECT_EQ(PenStyleTable::GetStyle(9)->name, T(4789));
     PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
@@ -1398,7 +1398,7 @@ TEST_F(PenStyleMenuTest, TheUserStylesFollowTheBuiltInOnesInTheMenus) {
     EXPECT_FALSE(EntryEnabled(3));
 
     AddUserStyles(12);
-    EXPECT_EQ(PenStyleTable::CountTrailingEmpty(), 12);
+    EXPECT_EQ(PenStyleTable::CountUser(), 12);
     PenStyleTable::SetStyle(gEntityDefaults.pen, 21);
     PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
     EXPECT_EQ(NativeCount(187), 26);

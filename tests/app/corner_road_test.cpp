@@ -76,7 +76,6 @@ TEST_F(CornerRoad, Fillet2WithATypedRadiusThenCornerTrim) {
             EXPECT_EQ(Live(QEN_LINE).size(), 2u) << "the stubs are gone";
             EXPECT_TRUE(HasLine(Pt3D(c.x, -60, 0), Pt3D(150, -60, 0), 1.0));
             EXPECT_TRUE(HasLine(Pt3D(-150, c.y, 0), Pt3D(-150, 140, 0), 1.0));
-            CompareWithGrab("ZD_CORNER_REAL_PICTURE", "corner_road.png", 500, 120, 900, 700);
         });
         // Corner Trim of two crossing lines: the picked left and lower parts stay.
         driver().Key(VK_ESCAPE).Advance(600);
@@ -98,6 +97,10 @@ TEST_F(CornerRoad, Fillet2WithATypedRadiusThenCornerTrim) {
             EXPECT_TRUE(HasLine(Pt3D(50, 60, 0), Pt3D(150, 60, 0), 1.0));
             EXPECT_TRUE(HasLine(Pt3D(150, -20, 0), Pt3D(150, 60, 0), 1.0));
             EXPECT_EQ(Live(QEN_LINE).size(), 4u);
+        });
+        MoveAt(window_, 1500, 900);
+        driver().Advance(600).OnIdle([&] {
+            CompareWithGrab("ZD_CORNER_REAL_PICTURE", "corner_road.png", 500, 120, 900, 700);
         });
         driver().Key(VK_ESCAPE).Advance(300).OnIdle([&] {
             session.dialogs().ScriptMessageBox(IDNO);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The real program under Xvfb: the road of the corner tools through real pointer and key events
 # (xdotool): two lines with Single Line (the upright one stopping short of the corner), Fillet 2
-# from the Corner cell with 20 typed and Enter, a click on each line. The probe saves the window
+# from the Corner cell with 20 typed and Enter, a click on each line; two crossing lines and
+# Corner Trim from the Trims cell on their left and lower parts. The probe saves the window
 # picture (argument 1) afterwards. Compare it with the headless run:
 #   ZD_CORNER_REAL_PICTURE=picture build/test_app --gtest_filter=CornerRoad.*
 # The screen points are those the headless run prints ("road: ...").
@@ -10,7 +11,7 @@ BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_corner_road.png}" 30
+real_probe "${1:-/tmp/zd_real_corner_road.png}" 40
 sleep 10  # the program is up and waiting in its main loop
 CLICK() {
     X mousemove $(($1 - 4)) $(($2 - 4))
@@ -39,6 +40,22 @@ sleep 0.5
 CLICK 952 678
 sleep 0.5
 CLICK 630 420
+sleep 0.5
+# Two crossing lines, then Corner Trim from the Trims cell on their left and lower parts.
+X key Escape
+sleep 0.7
+CHOOSE 15 109 47 109
+CLICK 1059 420
+CLICK 1487 420
+CLICK 1273 592
+CLICK 1273 249
+X key Escape
+sleep 0.7
+CHOOSE 15 325 167 325
+sleep 0.5
+CLICK 1123 420
+sleep 0.5
+CLICK 1273 549
 sleep 0.5
 X mousemove 1500 900
 wait $PROBE; echo "probe rc $?"

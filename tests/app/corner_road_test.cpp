@@ -2,7 +2,7 @@
 // with Single Line (the upright one stopping short of the corner), Fillet 2 from the Corner
 // cell, 20 typed into its bar with Enter, a click on each line: the arc of radius 20 joins them
 // and the stubs are gone; then Corner Trim from the Trims cell on two crossing lines keeps
-// their picked parts. tests/app/real_corner_road.sh drives the same road in the real program
+// their picked parts, and Chamfer with Shift and a click near that corner cuts it. tests/app/real_corner_road.sh drives the same road in the real program
 // under Xvfb; ZD_CORNER_REAL_PICTURE=its picture compares the two over the drawing area, and
 // ZD_ROAD_PICTURES=folder writes the frame's pictures.
 #include "common/ui/program_road.h"
@@ -97,6 +97,25 @@ TEST_F(CornerRoad, Fillet2WithATypedRadiusThenCornerTrim) {
             EXPECT_TRUE(HasLine(Pt3D(50, 60, 0), Pt3D(150, 60, 0), 1.0));
             EXPECT_TRUE(HasLine(Pt3D(150, -20, 0), Pt3D(150, 60, 0), 1.0));
             EXPECT_EQ(Live(QEN_LINE).size(), 4u);
+        });
+        // Chamfer with 20 typed, then Shift and a click near that corner: the window pick
+        // takes the two lines nearest the click.
+        driver().Key(VK_ESCAPE).Advance(600);
+        Note("Chamfer item", CornerItem(2));
+        driver().Advance(1000);
+        ChooseAt(tools_, kCornerCell, CornerItem(2));
+        driver().Advance(600);
+        driver().Key('2').Key('0').Key(VK_RETURN).Advance(600);
+        const POINT near = ScreenOf(Pt3D(140, 50, 0));
+        Note("near the trimmed corner, with Shift", near);
+        MoveAt(window_, near.x - 4, near.y - 4);
+        driver().KeyDown(VK_SHIFT).Advance(300);
+        ClickAt(near);
+        driver().KeyUp(VK_SHIFT).Advance(600).OnIdle([&] {
+            EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), CrvTool_Text(621));
+            EXPECT_TRUE(HasLine(Pt3D(130, 60, 0), Pt3D(150, 40, 0), 1.5)) << "the chamfer";
+            EXPECT_TRUE(HasLine(Pt3D(50, 60, 0), Pt3D(130, 60, 0), 1.5));
+            EXPECT_TRUE(HasLine(Pt3D(150, -20, 0), Pt3D(150, 40, 0), 1.5));
         });
         MoveAt(window_, 1500, 900);
         driver().Advance(600).OnIdle([&] {

@@ -2,7 +2,8 @@
 # The real program under Xvfb: the road of the corner tools through real pointer and key events
 # (xdotool): two lines with Single Line (the upright one stopping short of the corner), Fillet 2
 # from the Corner cell with 20 typed and Enter, a click on each line; two crossing lines and
-# Corner Trim from the Trims cell on their left and lower parts. The probe saves the window
+# Corner Trim from the Trims cell on their left and lower parts; Chamfer with Shift and a click
+# near that corner. The probe saves the window
 # picture (argument 1) afterwards. Compare it with the headless run:
 #   ZD_CORNER_REAL_PICTURE=picture build/test_app --gtest_filter=CornerRoad.*
 # The screen points are those the headless run prints ("road: ...").
@@ -11,7 +12,7 @@ BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_corner_road.png}" 40
+real_probe "${1:-/tmp/zd_real_corner_road.png}" 48
 sleep 10  # the program is up and waiting in its main loop
 CLICK() {
     X mousemove $(($1 - 4)) $(($2 - 4))
@@ -56,6 +57,19 @@ sleep 0.5
 CLICK 1123 420
 sleep 0.5
 CLICK 1273 549
+sleep 0.5
+# Chamfer with 20 typed, then Shift held and a click near the trimmed corner.
+X key Escape
+sleep 0.7
+CHOOSE 15 301 107 301
+sleep 0.5
+X key 2; X key 0; X key Return
+sleep 0.5
+X mousemove 1247 438
+X keydown shift
+sleep 0.3
+X mousemove 1251 442 click 1
+X keyup shift
 sleep 0.5
 X mousemove 1500 900
 wait $PROBE; echo "probe rc $?"

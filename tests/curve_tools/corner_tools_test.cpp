@@ -246,7 +246,10 @@ TEST_F(CornerToolsTest, AChamferRedoUsesTheNewDistanceAndChamferAngItsStoredAngl
         Pt3D onUpward;  // the chamfer's end on the upward line after the redo
     } cases[] = {
         {CornerTool_Chamfer, CornerTool_ChamferValueHook, 617, 0.0, Model(200, 240)},
-        {CornerTool_ChamferAng, CornerTool_ChamferAngValueHook, 622, 45.0, Model(200, 240)},
+        // At 30 degrees the chamfer leaves the lower line at 60: its end on the upright one
+        // lies 60 * sqrt(3) pixels up.
+        {CornerTool_ChamferAng, CornerTool_ChamferAngValueHook, 622, 30.0,
+         o_ + (y_ - o_) * (60.0 * std::sqrt(3.0) / 200.0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.redoText);

@@ -41,6 +41,7 @@
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_views.h"
+#include "files/drawing_view_sheet.h"
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
 #include "entities/surf_class.h"

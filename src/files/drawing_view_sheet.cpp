@@ -22,24 +22,12 @@
 
 namespace {
 
-// A sheet shown without a window: one pixel is a point (1/72 inch, the stored unit).
-constexpr double kPixelWithoutWindow = 1.0 / 72.0;
+// The label is sized for the paper, not for the zoom of whatever window is open while a
+// document is read: one pixel of a 72-dpi sheet, a point (1/72 inch, the stored unit).
+constexpr double kSheetPixel = 1.0 / 72.0;
 // The label: 10 pixels high, its baseline 4 pixels above the frame's bottom.
 constexpr double kLabelPixels = 10.0;
 constexpr double kLabelLift = 4.0;
-
-// Model length of one pixel of the window's main view (a point without one).
-double PixelSize() {
-    const DrawingViewViews& views = DrawingView_Views();
-    EntData* main = views.MainView();
-    Pt3D a, b;
-    if (main && views.PixelToModel(main, 0, 0, &a) && views.PixelToModel(main, 0, 10, &b)) {
-        const double d = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z) / 10.0;
-        if (d > 0 && std::isfinite(d))
-            return d;
-    }
-    return kPixelWithoutWindow;
-}
 
 Matrix3D PlacementMatrix(const DrawingViewPlacement& p) {
     Matrix3D m;
@@ -146,7 +134,7 @@ void DrawingView_MakeLabelText(AuxViewClass* view, std::vector<EntData*>* list) 
     char name[256] = {};
     if (view->Name)
         view->GetName(name, sizeof name);
-    const double pixel = PixelSize();
+    const double pixel = kSheetPixel;
     auto* text = new (std::nothrow) TextClass();
     if (!text)
         return;

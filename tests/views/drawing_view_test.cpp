@@ -16,6 +16,7 @@
 #include "document/undo_list.h"
 #include "drafting/aux_view_membership.h"
 #include "drafting/pict_class.h"
+#include "fuzz/record_round_trip.h"
 #include "view_test_support.h"
 
 namespace {
@@ -48,6 +49,30 @@ private:
 };
 
 ViewClass* OwnView(AuxViewClass& v) { return dynamic_cast<ViewClass*>(v.OwnedView()); }
+
+// Field by field (the block has padding between its fields).
+void ExpectSameSettings(const AuxViewSettings& a, const AuxViewSettings& b) {
+    for (auto [x, y] : {std::pair{a.windowMinX, b.windowMinX}, {a.windowMaxX, b.windowMaxX},
+                        {a.windowMinY, b.windowMinY}, {a.windowMaxY, b.windowMaxY},
+                        {a.scale, b.scale}, {a.patternScale, b.patternScale},
+                        {a.reservedDouble1, b.reservedDouble1}, {a.detailLevel, b.detailLevel},
+                        {a.frozen, b.frozen}, {a.imageResolution, b.imageResolution},
+                        {a.planeNormal.x, b.planeNormal.x}, {a.planeNormal.y, b.planeNormal.y},
+                        {a.planeNormal.z, b.planeNormal.z}})
+        EXPECT_EQ(x, y);
+    for (auto [x, y] : {std::pair<int, int>{a.optionWord, b.optionWord},
+                        {a.fitFrameToContents, b.fitFrameToContents}, {a.opaque, b.opaque},
+                        {a.showBorder, b.showBorder}, {a.showLabel, b.showLabel},
+                        {a.showScale, b.showScale}, {a.flipDirection, b.flipDirection},
+                        {a.displayMode, b.displayMode}, {a.renderMode, b.renderMode},
+                        {a.lineMode, b.lineMode}, {a.keepMemberAttributes, b.keepMemberAttributes},
+                        {a.projectionKind, b.projectionKind},
+                        {a.showSectionHatch, b.showSectionHatch},
+                        {a.sectionCutDone, b.sectionCutDone}, {a.hiddenLineFlag, b.hiddenLineFlag},
+                        {a.imageValid, b.imageValid}})
+        EXPECT_EQ(x, y);
+    EXPECT_EQ(std::memcmp(a.edgePens, b.edgePens, 5), 0);
+}
 
 class DrawingViewTest : public ViewTest {
 protected:
@@ -156,7 +181,7 @@ TEST_F(DrawingViewTest, EveryFieldComesBackInBothForms) {
         ASSERT_EQ(ReadBack(bytes, type, &back), 101);
         AuxViewSettings expected = v->settings;
         expected.keepMemberAttributes = 1;  // set by every read
-        EXPECT_EQ(std::memcmp(&back.settings, &expected, sizeof expected), 0);
+        ExpectSameSettings(back.settings, expected);
         ASSERT_NE(OwnView(back), nullptr);
         EXPECT_EQ(OwnView(back)->name, "Top");
         EXPECT_EQ(OwnView(back)->drawingViewFlag, 1);
@@ -235,6 +260,20 @@ TEST_F(DrawingViewTest, NewerOrDamagedRecordsAreDroppedWhole) {
     shortBlock[2] = 0;
     AuxViewClass b;
     EXPECT_EQ(ReadBack(shortBlock, STRM_BINARY_DOCUMENT, &b), 100);
+}
+
+TEST_F(DrawingViewTest, DamagedBytesThatAreTakenWriteBackStably) {
+    // Each byte of a record changed in turn: a record that is still taken writes back to bytes
+    // that read again to the same bytes (the round trip traps otherwise).
+    auto v = Filled();
+    v->image = std::make_unique<PictClass>(1, 2, 3, 0);
+    const std::string bytes = Record(*v, STRM_BINARY_DOCUMENT, 9);
+    for (size_t i = 0; i < bytes.size(); i += 5) {
+        std::string changed = bytes;
+        changed[i] = static_cast<char>(changed[i] ^ 0x5A);
+        zdfuzz::RoundTrip<AuxViewClass>(dir_.path().string(), reinterpret_cast<const uint8_t*>(changed.data()),
+                                        changed.size());
+    }
 }
 
 TEST_F(DrawingViewTest, UndoOfSettingsKeepsTheCurrentView) {
@@ -506,7 +545,7 @@ TEST_F(DrawingViewTest, ViewsOnOnePointKeepTheirWindowAndStackedViewsShiftOneWin
     lower->GetSheetOrigin(&b);
     EXPECT_NEAR(a.x, b.x, 1e-9);
     EXPECT_EQ(lower->settings.windowMinY, before.windowMinY);
-    EXPECT_EQ(std::memcmp(&upper->settings, &before, sizeof before), 0);
+    ExpectSameSettings(upper->settings, before);
 }
 
 TEST_F(DrawingViewTest, ImageSizeNeedsAFrameAndAModelDistance) {

@@ -98,12 +98,12 @@ bool AddToCurrentDrawingView(EntData* entity) {
         return false;
     entity->Header.drawingViewId = edited->GetId();
     LinkMgr::AddLink(edited, entity, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+    // A group's members are its parents by the group link.
     if (entity->IsType(QEN_GROUP)) {
-        EntData* member = nullptr;
-        for (LinkRecord* r = LinkMgr::FindNextMatching(entity, nullptr, LINK_DIR_TO_CHILD, LINK_GROUP, &member); r;
-             r = LinkMgr::FindNextMatching(entity, r, LINK_DIR_TO_CHILD, LINK_GROUP, &member))
-            if (member)
-                member->Header.drawingViewId = edited->GetId();
+        std::vector<EntData*> members;
+        Collect(entity, LINK_DIR_TO_PARENT, LINK_GROUP, &members);
+        for (EntData* member : members)
+            member->Header.drawingViewId = edited->GetId();
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "math/point_geometry.h"
+#include "curves/circle_class.h"
 #include "curves/curve_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -159,6 +160,25 @@ void DrawingView_MakeLabelText(AuxViewClass* view, std::vector<EntData*>* list) 
     list->push_back(text);
 }
 
+void DrawingView_MakeSheetDetailCircle(AuxViewClass* view, const Matrix3D& viewTransform,
+                                       const Matrix3D& placement, std::vector<EntData*>* list) {
+    if (!view->IsSubType(AUXVIEW_DETAIL) || view->NumDefPts < 4 || !view->Pts)
+        return;
+    const Pt3D& centre = view->Pts[2];
+    const Pt3D& rim = view->Pts[3];
+    const double r = std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z);
+    if (!(r > 0))
+        return;
+    auto* circle = new (std::nothrow) CircleClass(
+        centre, r, DrawingView_Views().Direction(view->OwnedView()));
+    if (!circle)
+        return;
+    circle->Header.lineStyle = view->Header.lineStyle;
+    circle->Transform(XFORM_NO_PROPAGATE, &viewTransform);
+    circle->Transform(XFORM_NO_PROPAGATE, &placement);
+    list->push_back(circle);
+}
+
 void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* list,
                                    int16_t /*rebuildSolidDisplay*/) {
     if (!view || !list)
@@ -175,6 +195,7 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
     const size_t first = list->size();
 
     DrawingView_MakeLabelText(view, list);
+    DrawingView_MakeSheetDetailCircle(view, viewTransform, placement, list);
     const int16_t render = view->settings.renderMode;
     const bool shaded = render == 17 || render == 19;
     for (EntData* member : members) {
@@ -182,11 +203,12 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
         if (shaded && (member->GetCategory() != ENT_CATEGORY_CURVE || view->settings.lineMode == 0))
             continue;
         if (member->IsType(QEN_GROUP)) {
+            auto* source = dynamic_cast<GroupClass*>(member);
+            if (!source)
+                continue;
             qenList parts;
             EntData* last = nullptr;
-            EntData* part = nullptr;
-            for (LinkRecord* r = LinkMgr::FindNextMatching(member, nullptr, LINK_DIR_TO_CHILD, LINK_GROUP, &part); r;
-                 r = LinkMgr::FindNextMatching(member, r, LINK_DIR_TO_CHILD, LINK_GROUP, &part)) {
+            for (EntData* part : source->Members()) {
                 if (!part || part->IsDeleted(255) != 0)
                     continue;
                 if (EntData* copy = SheetCopy(part, viewDirection, viewTransform, placement)) {

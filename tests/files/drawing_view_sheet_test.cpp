@@ -11,7 +11,10 @@
 #include <memory>
 
 #include "common/test_support.h"
+#include "curves/circle_class.h"
 #include "curves/line_class.h"
+#include "curves/point_class.h"
+#include "entities/group_class.h"
 #include "doc_test_support.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
@@ -178,6 +181,61 @@ TEST_F(DrawingViewSheet, PensScaleOnlyForARealFactorAndNoLabelWithoutShowLabel) 
         EXPECT_EQ(e->Header.drawingViewId, 0);
         delete e;
     }
+}
+
+TEST_F(DrawingViewSheet, PointsTextsGroupsAndTheDetailCircleGoOntoTheSheet) {
+    AuxViewClass* view = BuildView();
+    view->SetSubType(AUXVIEW_DETAIL);
+    view->settings.showLabel = 0;
+    view->settings.renderMode = 0;  // a line view: every kind is copied
+    const Pt3D four[4] = {Pt3D(10, 5, 0), Pt3D(14, 2, 0), Pt3D(0.5, 0.5, 0), Pt3D(0.75, 0.5, 0)};
+    view->AssignPts(four, 4);
+    const Pt3D dotAt(0.25, 0.25, 0);
+    auto* dot = PointClass::PointClassAt(&dotAt);
+    auto* note = new TextClass(Pt3D(-0.5, 0.5, 0), "note");
+    auto* group = new GroupClass();
+    auto* a = new LineClass(Pt3D(0, -0.5, 0), Pt3D(0.5, -0.5, 0));
+    auto* b = new LineClass(Pt3D(0.5, -0.5, 0), Pt3D(0.5, -0.25, 0));
+    for (EntData* e : std::initializer_list<EntData*>{dot, note, group, a, b})
+        DocEntities()->Add(e);
+    LinkMgr::AddLink(a, group, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(b, group, LINK_GROUP, 0, 1);
+    for (EntData* e : std::initializer_list<EntData*>{dot, note, group})
+        LinkMgr::AddLink(view, e, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+    std::vector<EntData*> made;
+    DrawingView_MakeSheetEntities(view, &made, 1);
+    std::string kinds;
+    for (EntData* e : made)
+        kinds += std::to_string(e->Header.typeCode) + " ";
+    // The circle, the two lines, then the point, the text, the group's lines and the group.
+    EXPECT_EQ(kinds, "10 9 9 8 5 9 9 22 ");
+    ASSERT_EQ(made.size(), 8u);
+    auto* circle = dynamic_cast<CircleClass*>(made[0]);
+    ASSERT_NE(circle, nullptr);
+    Pt3D centre;
+    circle->GetCenter(&centre);
+    EXPECT_NEAR(centre.x, 13.0, 1e-9);  // (0.5, 0.5) twice from the origin at (12, 3.5)
+    EXPECT_NEAR(centre.y, 4.5, 1e-9);
+    EXPECT_NEAR(circle->GetRadius(), 0.5, 1e-9);
+    EXPECT_NEAR(made[3]->Pts[0].x, 12.5, 1e-9);
+    EXPECT_NEAR(made[3]->Pts[0].y, 4.0, 1e-9);
+    EXPECT_NEAR(made[4]->Pts[0].x, 11.0, 1e-9);
+    EXPECT_NEAR(made[5]->Pts[0].y, 2.5, 1e-9);
+    auto* sheetGroup = dynamic_cast<GroupClass*>(made[7]);
+    ASSERT_NE(sheetGroup, nullptr);
+    EXPECT_EQ(sheetGroup->Members(), (std::vector<EntData*>{made[5], made[6]}));
+
+    // A shaded view copies its curves only.
+    view->settings.renderMode = 17;
+    std::vector<EntData*> shaded;
+    DrawingView_MakeSheetEntities(view, &shaded, 1);
+    EXPECT_EQ(shaded.size(), 3u);
+    for (EntData* e : shaded)
+        delete e;
+    for (EntData* e : made)
+        LinkMgr::UnlinkEntity(e, 0, 0);
+    for (EntData* e : made)
+        delete e;
 }
 
 }  // namespace

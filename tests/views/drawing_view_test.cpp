@@ -387,8 +387,8 @@ TEST_F(DrawingViewTest, MembershipByOwnerIdAndByLink) {
     auto* b = new PlainEntity();
     for (EntData* e : {static_cast<EntData*>(group), static_cast<EntData*>(a), static_cast<EntData*>(b)})
         DocEntities()->Add(e);
-    LinkMgr::AddLink(group, a, LINK_GROUP, 0, 1);
-    LinkMgr::AddLink(group, b, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(a, group, LINK_GROUP, 0, 1);
+    LinkMgr::AddLink(b, group, LINK_GROUP, 0, 1);
     EXPECT_FALSE(AddToCurrentDrawingView(group));  // none edited
 
     v->SetCurrent(1);

@@ -130,6 +130,25 @@ TEST_F(DrawingViewSheet, AReadDissolvesTheViewAndASaveKeepsWhatItLeft) {
     }
 }
 
+TEST_F(DrawingViewSheet, ANewerDrawingViewRecordIsKeptAsStoredAndTheRestReadsOn) {
+    BuildView();
+    DocEntities()->Add(new LineClass(Pt3D(7, 7, 0), Pt3D(8, 7, 0)));
+    std::string bytes = WriteDoc(doc_, 9);
+    // The record's format short stands right before its window (-2, 2, -1.5, 1.5).
+    const std::string window("\xC0\0\0\0\0\0\0\0\x40\0\0\0\0\0\0\0", 16);
+    const size_t at = bytes.find(window);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes[at - 1], 7);
+    bytes[at - 1] = 8;
+    ASSERT_TRUE(zdtest::WriteFileBytes(doc_, bytes));
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(doc_));
+    EXPECT_TRUE(Live(QEN_DRAWINGVIEW).empty());
+    const auto lines = Live(QEN_LINE);
+    ASSERT_EQ(lines.size(), 1u) << "the line after the view is read; the view's own stay its";
+    EXPECT_EQ(lines[0]->Pts[0].x, 7.0);
+}
+
 TEST_F(DrawingViewSheet, TheSameDocumentInTextFormDissolvesAlike) {
     BuildView();
     WriteDoc(doc_, 9, STRM_ASCII_DOCUMENT);

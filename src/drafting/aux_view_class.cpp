@@ -82,12 +82,12 @@ AuxViewClass::AuxViewClass() {
         Header.lineStyle.SetColor(*gPrefsStore->ColorGroup()->GetForeground());
 }
 
-AuxViewClass::AuxViewClass(const EntData& sourceView, const Pt3D& c1, const Pt3D& c2) {
+AuxViewClass::AuxViewClass(EntData& sourceView, const Pt3D& c1, const Pt3D& c2) {
     SetType(QEN_DRAWINGVIEW);
     SetSubType(AUXVIEW_DETAIL);
     const DrawingViewViews& views = DrawingView_Views();
     Matrix3D identity;
-    view.reset(const_cast<EntData&>(sourceView).CloneTransformed(&identity));
+    view.reset(sourceView.CloneTransformed(&identity));
     if (view)
         views.MarkOwned(view.get());
     const Pt3D corners[2] = {c1, c2};

@@ -60,7 +60,7 @@ public:
     AuxViewClass();
     // A drawing view of a view through a frame from c1 (upper left as the view sees it) to c2
     // (lower right): a copy of the view becomes its own, the window what the corners show.
-    AuxViewClass(const EntData& sourceView, const Pt3D& c1, const Pt3D& c2);
+    AuxViewClass(EntData& sourceView, const Pt3D& c1, const Pt3D& c2);
     ~AuxViewClass() override;
     AuxViewClass(const AuxViewClass&) = delete;
     AuxViewClass& operator=(const AuxViewClass&) = delete;

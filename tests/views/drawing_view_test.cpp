@@ -137,6 +137,28 @@ protected:
     }
 };
 
+TEST_F(DrawingViewTest, MadeFromAViewItShowsWhatTheCornersFrame) {
+    ViewClass source;
+    source.name = "Front";
+    source.viewMatrix.Translate(-10, -5, 0);  // the sheet point (10, 5) at the view's origin
+    AuxViewClass v(source, Pt3D(8, 7, 0), Pt3D(14, 3, 0));
+    EXPECT_EQ(v.IsSubType(255), AUXVIEW_DETAIL);
+    ASSERT_NE(OwnView(v), nullptr);
+    EXPECT_NE(v.OwnedView(), &source);
+    EXPECT_EQ(OwnView(v)->name, "Front");
+    EXPECT_EQ(OwnView(v)->drawingViewFlag, 1);
+    EXPECT_EQ(v.NumDefPts, 2);
+    EXPECT_EQ(v.settings.windowMinX, -2.0);
+    EXPECT_EQ(v.settings.windowMaxX, 4.0);
+    EXPECT_EQ(v.settings.windowMinY, -2.0);
+    EXPECT_EQ(v.settings.windowMaxY, 2.0);
+    EXPECT_EQ(OwnView(v)->viewMin.x, -2.0);
+    EXPECT_EQ(OwnView(v)->viewMax.y, 2.0);
+    Matrix3D m;
+    ASSERT_TRUE(v.GetViewTransform(&m));
+    EXPECT_EQ(m.m[3][0], -10.0);
+}
+
 TEST_F(DrawingViewTest, RecordBytesByDocumentVersion) {
     struct Case {
         int16_t version;

@@ -39,6 +39,7 @@
 #include "solids/solid_section_cap.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
+#include "dialogs/line_pattern_dlg.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/prefs_dlg.h"
 #include "dialogs/selection_dialogs.h"
@@ -212,12 +213,14 @@ public:
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
+        patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
+        LinePattern_InstallChooser(patternChooserBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
         IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
@@ -284,6 +287,7 @@ private:
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;
     StlMeshQuestion* stlMeshBefore_ = nullptr;
+    LinePatternChooser* patternChooserBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;

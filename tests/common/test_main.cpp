@@ -96,7 +96,9 @@
 #include "shell/small_caption.h"
 #endif
 #ifdef ZD_TEST_HAS_CURVES
+#include "curves/hatch_curves.h"
 #include "curves/text_outline_builder.h"
+#include "drafting/hatch_lines.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDS
 #include "solids/solid_section_cap.h"
@@ -179,6 +181,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_CURVES
     // Texts give their outlines as curves, as in the program.
     Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
+    // Hatches cut their lines at the boundaries through the curve classes, as in the program.
+    HatchLines_InstallCurves(&Curves_HatchServices());
 #endif
 #ifdef ZD_TEST_HAS_SOLIDS
     // Clipping planes fill the cuts through solids, as in the program.

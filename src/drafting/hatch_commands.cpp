@@ -1,6 +1,40 @@
 // Hatching the selection.
 #include "drafting/hatch_commands.h"
 
-#include "base/alert_sink.h"
+#include <algorithm>
+#include <vector>
 
-void HATCH_HatchSelection() { Alerts_NotAvailable("Hatching the selected curves"); }
+#include "base/alert_sink.h"
+#include "base/istring.h"
+#include "document/select_set.h"
+#include "drafting/hatch_class.h"
+#include "drafting/hatch_pattern.h"
+
+namespace {
+
+constexpr uint32_t kSelectFirst = 696;
+
+std::vector<EntData*> Selected() {
+    std::vector<EntData*> out;
+    for (int32_t i = 0; gSelect && i < gSelect->GetCount(); ++i) {
+        SelHit* hit = gSelect->Item(i);
+        EntData* e = hit ? hit->entity : nullptr;
+        if (e && !e->IsDeleted(255) && std::find(out.begin(), out.end(), e) == out.end())
+            out.push_back(e);
+    }
+    return out;
+}
+
+}  // namespace
+
+void HATCH_HatchSelectionWith(const HatchPattern& pattern) {
+    const std::vector<EntData*> boundaries = Selected();
+    if (boundaries.empty()) {
+        const char* text = gIString ? gIString->GetString(kSelectFirst) : nullptr;
+        Alerts().ShowMessage(2, text && *text ? text : "Select one or more objects first.");
+        return;
+    }
+    HATCH_MakeHatch(boundaries, pattern);
+}
+
+void HATCH_HatchSelection() { HATCH_HatchSelectionWith(HatchPattern()); }

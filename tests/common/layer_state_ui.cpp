@@ -279,6 +279,7 @@ void ResetInterfaceState() {
     DimensionTool_ForgetPopup();
     DimTool_SetLastCreated(nullptr);
     DimTool_Picks() = DimToolPicks();
+    DimTool_ResetTextFieldKind();
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     SelectFontDlg_Forget();

@@ -138,6 +138,7 @@
 #include "toolkit/dialog_wnd.h"
 #include "toolkit/mouse_gestures.h"
 #include "views/current_view_access.h"
+#include "views/drawing_view_views.h"
 #include "views/saved_view_record.h"
 #include "views/view_env.h"
 #include "workplane/cp_class.h"
@@ -610,6 +611,7 @@ int RunApplication(int, char**) {
     // Entity drawing goes to the views; the document sees the current view.
     DrawOut_Install(&View_DrawTarget());
     Doc_InstallActiveView(&Views_CurrentViewAccess());
+    DrawingView_InstallViews(&Views_ForDrawingViews());
     View_InstallEnv(&Display_ViewEnvironment());
     Step("FirstRunSetup");
     const int16_t firstRun = FirstRunSetup();
@@ -628,6 +630,7 @@ int RunApplication(int, char**) {
         }
         ShutDown();
         View_InstallEnv(nullptr);
+        DrawingView_InstallViews(nullptr);
         Doc_InstallActiveView(nullptr);
         DrawOut_Install(nullptr);
         return rc;
@@ -747,6 +750,7 @@ int RunApplication(int, char**) {
 
     ShutDown();
     View_InstallEnv(nullptr);
+    DrawingView_InstallViews(nullptr);
     Doc_InstallActiveView(nullptr);
     DrawOut_Install(nullptr);
     return 0;

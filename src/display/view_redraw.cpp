@@ -586,7 +586,7 @@ int16_t View_SetDrawingViewEdit(int16_t operation) {
         if (!edited)
             return 0;
         if (edited->IsType(QEN_DRAWINGVIEW))
-            static_cast<AuxViewClass*>(edited)->SetMode(0);
+            static_cast<AuxViewClass*>(edited)->SetCurrent(0);
         gDocument->activeDrawingView = nullptr;
         gCurrentView = gMainView;
         FaceWorkPlaneToView();

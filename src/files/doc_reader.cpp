@@ -42,6 +42,7 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
 #include "drafting/drawing_views.h"
+#include "files/drawing_view_sheet.h"
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
 #include "entities/surf_class.h"

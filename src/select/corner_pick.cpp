@@ -375,6 +375,8 @@ bool Corner_PickThreeCurves(CurveClass* curves[3], Pt3D picks[3], PopUpClass* po
     return true;
 }
 
+bool Corner_PickHasFirst() { return gPick.first != nullptr; }
+
 void Corner_ResetPicks() {
     gShared = CornerPickShared();
     gPick = PickState();

@@ -20,9 +20,9 @@ constexpr int16_t kCornerPickFillet3 = 3;    // Fillet 3: cursor 101
 constexpr int16_t kCornerPickDimension = 4;  // the dimension tools: cursor 60
 
 // Trim modes of the corner tools (the second-pick prompt follows the mode).
-constexpr uint8_t kCornerNoTrim = 1;
-constexpr uint8_t kCornerTrim = 3;
-constexpr uint8_t kCornerSharp = 4;
+constexpr uint8_t kCornerNoTrim = kCornerModeNoTrim;
+constexpr uint8_t kCornerTrim = kCornerModeTrim;
+constexpr uint8_t kCornerSharp = kCornerModeSharp;
 
 // What the picks share with the corner tools for the whole run: the tools' trim mode (3 trim,
 // 1 no trim while Ctrl is held) and the two remembered pick points. A window pick writes its
@@ -53,6 +53,10 @@ bool Corner_PickTwoCurves(int16_t toolKind, CornerPick* out, const char* trimPro
 bool Corner_PickThreeCurves(CurveClass* curves[3], Pt3D picks[3], PopUpClass* popup);
 // The Shift hook while a two-curve pick runs (installed only for the pop-ups above); always 1.
 int16_t Corner_ShiftWindowHook(int16_t code);
+
+// Whether the running two-curve pick has its first curve (the corner tools' Ctrl hooks choose
+// their prompt by it).
+bool Corner_PickHasFirst();
 
 // Back to the start state (tests).
 void Corner_ResetPicks();

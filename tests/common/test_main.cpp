@@ -40,6 +40,7 @@
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
+#include "views/drawing_view_views.h"
 #endif
 #ifdef ZD_TEST_HAS_APP
 #include "app/menu_dispatch.h"
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.
     Doc_InstallActiveView(&Views_CurrentViewAccess());
+    // Drawing views own views and map through the window's view, as in the program.
+    DrawingView_InstallViews(&Views_ForDrawingViews());
 #endif
 #ifdef ZD_TEST_HAS_CURVES
     // Texts give their outlines as curves, as in the program.

@@ -242,6 +242,19 @@ TEST_F(CornerPickTest, ShiftStartsAWindowPickOnlyForFilletChamferAndCornerTrim) 
     }
 }
 
+TEST_F(CornerPickTest, AWindowPickOfOneCurveFailsWithoutAMessage) {
+    Line(Model(100, 300), Model(500, 300));
+    PumpAllPending();
+    driver().KeyDown(VK_SHIFT);
+    ClickOn(Model(300, 290));
+    driver().KeyUp(VK_SHIFT);
+    CornerPick got;
+    EXPECT_FALSE(Pick(kCornerPickFillet, &got));
+    Drain();
+    EXPECT_EQ(MessageBox_Count(), 0);
+    EXPECT_EQ(gAppContext->GetCallback1(), nullptr);
+}
+
 TEST_F(CornerPickTest, CurvesOutOfAPlaneOrInAGroupAreRefusedWithTheirMessage) {
     struct Case {
         const char* what;

@@ -41,6 +41,7 @@
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_views.h"
+#include "drafting/symbol_class.h"
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
 #include "entities/surf_class.h"
@@ -110,6 +111,7 @@ EntData* MakeEntity(int type) {
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
     case QEN_DIMENSION: return new DimenClass();
+    case QEN_SYMBOL: return new SymbolClass();
     case 27: return new EntData();
     default: return nullptr;
     }
@@ -372,6 +374,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_CPLANE:
     case 27:
     case QEN_DIMENSION:
+    case QEN_SYMBOL:
     case QEN_DRAWINGVIEW: return true;
     default: return false;
     }

@@ -117,6 +117,7 @@
 #ifdef ZD_TEST_HAS_SELECT
 #include "select/palette_tools.h"
 #include "select/select_modifier_hook.h"
+#include "select/symbol_tools.h"
 #include "select/xform_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
@@ -259,6 +260,7 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ShowTool_Reset();
+    SymbolTool_Reset();
     PaletteTools_Reset();
     Select_ModifierHookReset();
     Xform_ResetAll();

@@ -7,6 +7,7 @@
 #include "drafting/symbol_class.h"
 #include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/list_controls.h"
 #include "toolkit/qen_event.h"
 

@@ -375,8 +375,9 @@ int16_t SymbolEdit_DoneCorner(int16_t x, int16_t y, int16_t mode) {
     // of the square does not count.
     if ((x <= w - 53 && y <= h - 19) || (x <= w - 19 && y <= h - 53))
         return 0;
+    // The running tool starts again (EndSymbolEdit raised the break flag); no command was put
+    // aside when the editing began, so there is none to bring back.
     EndSymbolEdit();
-    PopUp_PostCommand(0, 0);
     return 1;
 }
 

@@ -1,0 +1,217 @@
+// Symbols in the running program on the headless host: the Symbols palette with no symbol says
+// so and makes nothing; Control released while placing opens the Symbol Manager (scripted here),
+// which asks for a new symbol; a line drawn while editing becomes its member when the corner is
+// clicked; then one click places it and two clicks place it turned to the second. A document
+// holding one definition, placed twice with the 1-point cell, is the real program's road too
+// (tests/app/real_symbol_road.sh); ZD_SYMBOL_REAL_GRAB names its grab, compared with the frame.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/palette_visibility.h"
+#include "common/ui/program_road.h"
+#include "curves/line_class.h"
+#include "document/link_mgr.h"
+#include "drafting/symbol_class.h"
+#include "files/doc_save.h"
+#include "menus/popup_table.h"
+#include "select/symbol_tools.h"
+#include "shell/ui_text.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr int16_t kSymbolsPalette = 140;
+constexpr int16_t kSymbolsSlot = 7;
+
+// The manager as a user answers it: each run gives the next scripted command.
+struct ScriptedManager : SymbolManager {
+    std::vector<int16_t> answers;
+    int runs = 0;
+    int16_t Run() override {
+        ++runs;
+        if (answers.empty())
+            return 0;
+        const int16_t a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
+class SymbolRoad : public ProgramRoadTest {
+protected:
+    SymbolRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .inchPerPixel = true}) {}
+
+    PopUpClass* Palette() {
+        PopUpClass* p = nullptr;
+        PopUp_FindByMenuId(kSymbolsPalette, &p);
+        return p;
+    }
+    // Window > Symbols when the palette is not shown yet.
+    void ShowPalette() {
+        driver().OnIdle([&] {
+            PopUpClass* p = Palette();
+            ASSERT_NE(p, nullptr);
+            if (!IsWindowVisible(Win_GetAppWindow(p->WindowId)))
+                TogglePaletteVisibility(kSymbolsSlot);
+        });
+    }
+    void ClickCell(int16_t item) {
+        PopUpClass* p = Palette();
+        ASSERT_NE(p, nullptr);
+        HWND cells = Win_GetAppWindow(p->WindowId);
+        int16_t x = 0, y = 0;
+        p->GetItemPos(item, &x, &y);
+        Note(item == 0 ? "Symbol 1 Pt" : "Symbol 2 Pt", Screen(cells, x + 15, y + 12));
+        driver().Advance(1000).Move(cells, x + 15, y + 12).Click(cells, x + 15, y + 12);
+    }
+    void ClickDoc(int x, int y) { driver().Move(window_, x - 3, y - 3).Move(window_, x, y).Click(window_, x, y); }
+    static std::vector<SymbolClass*> Instances() {
+        std::vector<SymbolClass*> out;
+        for (SymbolClass* s : Live<SymbolClass>())
+            if (s->IsInstance())
+                out.push_back(s);
+        return out;
+    }
+    static Pt3D ModelAt(int x, int y) {
+        Pt3D p;
+        gCurrentView->PixelToModel(static_cast<int16_t>(x), static_cast<int16_t>(y), &p.x, &p.y, &p.z);
+        return p;
+    }
+    ScriptedManager manager_;
+    plat::Image empty_;
+};
+
+TEST_F(SymbolRoad, WithoutASymbolThePaletteSaysSoAndMakesNothing) {
+    InstallLanguage();
+    WhenStarted([&] {
+        ShowPalette();
+        ClickCell(0);
+        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDOK); });
+        ClickDoc(300, 300);
+        driver().OnIdle([&] {
+            ASSERT_FALSE(session.dialogs().Questions().empty());
+            EXPECT_EQ(session.dialogs().Questions().back().text, Menu_Text(695));
+            EXPECT_EQ(session.dialogs().Questions().back().title, Menu_Text(693));
+            EXPECT_TRUE(Live<SymbolClass>().empty());
+        });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(SymbolRoad, ASymbolIsMadeInTheManagerDrawnFinishedAtTheCornerAndPlaced) {
+    InstallLanguage();
+    manager_.answers = {20};
+    SymbolClass* definition = nullptr;
+    UndoList* documentUndo = nullptr;
+    WhenStarted([&] {
+        SymbolTool_InstallManager(&manager_);
+        ShowPalette();
+        driver().Move(window_, 900, 700);
+        driver().OnIdle([&] { empty_ = ui::Snapshot(Win_FrameWindow()); });
+        ClickCell(0);
+        driver().Move(window_, 300, 300);
+        driver().OnIdle([&] { documentUndo = DocUndo(); });
+        // Control pressed and let go alone: the manager, which asks for a new symbol.
+        driver().KeyDown(VK_CONTROL).Advance(100).KeyUp(VK_CONTROL).Advance(100);
+        driver().Move(window_, 310, 300);
+        driver().OnIdle([&] {
+            EXPECT_EQ(manager_.runs, 1);
+            definition = SymbolTool_EditedDefinition();
+            ASSERT_NE(definition, nullptr);
+            EXPECT_EQ(gDocument->symbolEditing, 1);
+            EXPECT_NE(DocUndo(), documentUndo);
+        });
+        // A line with the Lines cell, on the construction layer.
+        driver().Advance(1000);
+        ClickAt(tools_, 15, 109);
+        const POINT from = PixelOf(Pt3D(0, 0, 0)), to = PixelOf(Pt3D(60, 0, 0));
+        ClickDoc(from.x, from.y);
+        driver().Move(window_, (from.x + to.x) / 2, from.y);
+        ClickDoc(to.x, to.y);
+        // The Select tool; a click in the corner's clear middle does not end the editing, one
+        // 10 pixels in from the lower right corner does.
+        driver().Advance(1000);
+        ClickAt(tools_, 15, 85);
+        RECT r{};
+        GetClientRect(window_, &r);
+        ClickDoc(r.right - 80, r.bottom - 80);
+        driver().OnIdle([&] { EXPECT_NE(SymbolTool_EditedDefinition(), nullptr); });
+        ClickDoc(r.right - 10, r.bottom - 10);
+        driver().OnIdle([&] {
+            EXPECT_EQ(SymbolTool_EditedDefinition(), nullptr);
+            EXPECT_EQ(gDocument->symbolEditing, 0);
+            EXPECT_EQ(DocUndo(), documentUndo);
+            ASSERT_NE(definition, nullptr);
+            ASSERT_EQ(definition->Members().size(), 1u);
+            EXPECT_TRUE(definition->Members()[0]->IsType(QEN_LINE))
+                << definition->Members()[0]->Header.typeCode;
+            EXPECT_EQ(definition->Members()[0]->Header.shown, 0);
+        });
+        // One click places it; two clicks place it turned towards the second.
+        ClickCell(0);
+        ClickDoc(500, 500);
+        ClickCell(1);
+        ClickDoc(600, 400);
+        driver().Move(window_, 600, 350);
+        ClickDoc(600, 300);
+        driver().Move(window_, 700, 700);
+        driver().OnIdle([&] {
+            const std::vector<SymbolClass*> placed = Instances();
+            ASSERT_EQ(placed.size(), 2u);
+            EXPECT_EQ(placed[0]->GetNumPts(), 1);
+            EXPECT_EQ(placed[1]->GetNumPts(), 2);
+            // The member runs along x from the definition's origin: the turned one runs up.
+            const Pt3D unit(1, 0, 0), origin(0, 0, 0);
+            const Pt3D along = TransformPoint(&unit, &placed[1]->transform) -
+                               TransformPoint(&origin, &placed[1]->transform);
+            EXPECT_NEAR(along.x, 0.0, 1e-6);
+            EXPECT_GT(along.y, 0.9);
+            const Pt3D at = ModelAt(500, 500);
+            Pt3D p0;
+            placed[0]->GetPts(&p0, 0);
+            EXPECT_NEAR(p0.x, at.x, 1.5);  // snapped to the grid
+            const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+            SavePicture(frame, "symbol_placed.png");
+            // Both drawn: the member along x from the first click, up from the second one.
+            const POINT first = Screen(window_, 530, 500), second = Screen(window_, 600, 370);
+            const POINT aside = Screen(window_, 530, 530);
+            EXPECT_GT(ChangedAround(empty_, frame, first, 2), 0);
+            EXPECT_GT(ChangedAround(empty_, frame, second, 2), 0);
+            EXPECT_EQ(ChangedAround(empty_, frame, aside, 2), 0);
+        });
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The real program's road: the fixture document with one definition (a line from the origin
+// along x), the Symbols palette's 1-point cell and two clicks.
+class OpenedSymbolRoad : public OpenedDocumentRoad {};
+
+void WriteSymbolDocument(const std::string& path) {
+    Document* doc = Document_CreateActive();
+    gDocument = doc;
+    SymbolClass* d = nullptr;
+    SymbolClass_CreateDefinition(&d, Pt3D(0, 0, 0), "Marker");
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    auto* b = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    for (LineClass* l : {a, b}) {
+        l->Header.layer = SYMBOL_HIDDEN_LAYER;
+        l->Header.shown = 0;
+        DocEntities()->Add(l);
+        LinkMgr::AddLink(l, d, LINK_SYMBOL, 0, 3);
+    }
+    d->Header.layer = SYMBOL_HIDDEN_LAYER;
+    d->Header.shown = 0;
+    ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+    delete doc;
+    gDocument = nullptr;
+}
+
+}  // namespace
+}  // namespace zdtest

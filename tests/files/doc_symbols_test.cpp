@@ -13,6 +13,8 @@
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "drafting/symbol_class.h"
+#include "files/import_helpers.h"
+#include "base/qen_list.h"
 #include "math/matrix3d.h"
 
 namespace {
@@ -109,6 +111,48 @@ TEST_F(DocSymbols, SymbolsThatContainEachOtherOpenAndEveryWalkEnds) {
     const double box[4] = {-1e5, -1e5, 1e5, 1e5};
     SelHit hit;
     EXPECT_EQ(top->HitTest(&filter, box, &hit), 1);
+}
+
+TEST_F(DocSymbols, TheImportersMakeDefinitionsMembersAndPlacedInstances) {
+    EntData* made = nullptr;
+    ImpResult r = 1;
+    ImpCreateSymbol(&r, Pt3D(1, 0, 0), "Imported", &made);
+    ASSERT_EQ(r, 0);
+    auto* definition = dynamic_cast<SymbolClass*>(made);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_TRUE(definition->IsDefinition());
+    EXPECT_EQ(definition->Header.consumed, 1);
+    auto* line = new LineClass(Pt3D(1, 0, 0), Pt3D(3, 0, 0));
+    ImpAddToSymbol(&r, definition, line);
+    EXPECT_EQ(definition->Members(), std::vector<EntData*>{line});
+    EXPECT_EQ(ImpAddToSymbol(&r, definition, definition), -1);
+    qenList list;
+    list.Append(definition);
+    list.Append(line);
+    const double scales[3] = {0, -2, 1};
+    EntData* placed = nullptr;
+    ImpCreateSymbolInstance(&r, "Imported", Pt3D(5, 5, 0), scales, -3.141592653589793 / 2, &placed,
+                            &list);
+    auto* instance = dynamic_cast<SymbolClass*>(placed);
+    ASSERT_NE(instance, nullptr);
+    SymbolClass* of = nullptr;
+    ASSERT_TRUE(SymbolClass::GetInstanceOf(instance, &of));
+    EXPECT_EQ(of, definition);
+    EXPECT_DOUBLE_EQ(instance->scale.x, 1);
+    EXPECT_DOUBLE_EQ(instance->scale.y, 2);
+    EXPECT_EQ(instance->mirrorKind, 2);
+    EXPECT_NEAR(instance->GetAngle(), 270, 1e-9);
+    // No definition of that name: the instance keeps the name itself.
+    ImpCreateSymbolInstance(&r, "Missing", Pt3D(0, 0, 0), nullptr, 0, &placed, &list);
+    auto* orphan = dynamic_cast<SymbolClass*>(placed);
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_FALSE(SymbolClass::GetInstanceOf(orphan, nullptr));
+    EXPECT_STREQ(orphan->SymbolName(), "Missing");
+    for (EntData* e : {static_cast<EntData*>(instance), static_cast<EntData*>(orphan),
+                       static_cast<EntData*>(line), static_cast<EntData*>(definition)}) {
+        LinkMgr::UnlinkEntity(e, 0, 0);
+        delete e;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "document/link_mgr.h"
 #include "drafting/symbol_class.h"
 #include "files/doc_save.h"
+#include "input/message_line.h"
 #include "menus/popup_table.h"
 #include "select/symbol_tools.h"
 #include "shell/ui_text.h"
@@ -189,18 +190,15 @@ TEST_F(SymbolRoad, ASymbolIsMadeInTheManagerDrawnFinishedAtTheCornerAndPlaced) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The real program's road: the fixture document with one definition (a line from the origin
-// along x), the Symbols palette's 1-point cell and two clicks.
-class OpenedSymbolRoad : public OpenedDocumentRoad {};
-
+// The real program's road: a document holding one definition (two lines from its base point,
+// 100 inches along x and 50 along y), opened from the command line; Window > Symbols through the
+// keyboard, the 1-point cell and two clicks place it twice.
 void WriteSymbolDocument(const std::string& path) {
-    Document* doc = Document_CreateActive();
-    gDocument = doc;
+    Document_CreateActive();
     SymbolClass* d = nullptr;
     SymbolClass_CreateDefinition(&d, Pt3D(0, 0, 0), "Marker");
-    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
-    auto* b = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-    for (LineClass* l : {a, b}) {
+    for (const Pt3D& end : {Pt3D(100, 0, 0), Pt3D(0, 50, 0)}) {
+        auto* l = new LineClass(Pt3D(0, 0, 0), end);
         l->Header.layer = SYMBOL_HIDDEN_LAYER;
         l->Header.shown = 0;
         DocEntities()->Add(l);
@@ -209,8 +207,77 @@ void WriteSymbolDocument(const std::string& path) {
     d->Header.layer = SYMBOL_HIDDEN_LAYER;
     d->Header.shown = 0;
     ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
-    delete doc;
+    delete gDocument;
     gDocument = nullptr;
+}
+
+class SymbolRealRoad : public OpenedDocumentRoad {};
+
+// The real run's document, written where ZD_SYMBOL_REAL_DOC_OUT names.
+TEST_F(SymbolRealRoad, WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_SYMBOL_REAL_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "ZD_SYMBOL_REAL_DOC_OUT names no file";
+    WriteSymbolDocument(out);
+}
+
+TEST_F(SymbolRealRoad, TwoClicksOfTheOnePointCellPlaceTheOpenedDocumentsSymbolTwice) {
+    std::string document;
+    if (const char* real = std::getenv("ZD_SYMBOL_REAL_DOC")) {
+        document = real;
+    } else {
+        document = dir.file("one_symbol.zd");
+        WriteSymbolDocument(document);
+    }
+    plat::Image empty;
+    driver().OnIdle([&] {
+        ASSERT_NE(ModelWindow(), nullptr);
+        ASSERT_EQ(CountSymbolDefinitions(), 1) << "the document opened";
+        // Symbols is the eighth item (the Assembly palette's stands before Light).
+        driver().Key('W', ui::kAlt);
+        for (int i = 0; i < 7; ++i)
+            driver().Key(VK_DOWN);
+        driver().Key(VK_RETURN);
+        driver().OnIdle([&] {
+            PopUpClass* p = nullptr;
+            PopUp_FindByMenuId(kSymbolsPalette, &p);
+            ASSERT_NE(p, nullptr);
+            HWND cells = Win_GetAppWindow(p->WindowId);
+            ASSERT_TRUE(IsWindowVisible(cells)) << "Window > Symbols shows the palette";
+            empty = ui::Snapshot(Win_FrameWindow());
+            int16_t x = 0, y = 0;
+            p->GetItemPos(0, &x, &y);
+            Note("Symbol 1 Pt", Screen(cells, x + 15, y + 12));
+            driver().Advance(1000).Move(cells, x + 15, y + 12).Click(cells, x + 15, y + 12);
+            for (const POINT at : {POINT{300, 300}, POINT{600, 420}}) {
+                Note("a placement", Screen(ModelWindow(), at.x, at.y));
+                driver().Move(ModelWindow(), at.x - 3, at.y - 3).Move(ModelWindow(), at.x, at.y);
+                driver().Click(ModelWindow(), at.x, at.y);
+            }
+            HWND line = Win_GetAppWindow(gMsgLineWindow);
+            RECT r{};
+            GetClientRect(line, &r);
+            Note("the resting point", Screen(line, r.right - 40, r.bottom / 2));
+            driver().Move(line, r.right - 40, r.bottom / 2);
+            driver().OnIdle([&] {
+                std::vector<SymbolClass*> placed;
+                for (SymbolClass* s : Live<SymbolClass>())
+                    if (s->IsInstance())
+                        placed.push_back(s);
+                ASSERT_EQ(placed.size(), 2u);
+                const plat::Image frame = FramePicture("symbol_real_road.png");
+                // Each drawn along x from its click, nothing between them.
+                for (const POINT at : {POINT{320, 300}, POINT{620, 420}})
+                    EXPECT_GT(ChangedAround(empty, frame, Screen(ModelWindow(), at.x, at.y), 2), 0);
+                EXPECT_EQ(ChangedAround(empty, frame, Screen(ModelWindow(), 450, 360), 4), 0);
+                if (const char* grab = std::getenv("ZD_SYMBOL_REAL_GRAB"))
+                    CompareWithRealGrab(frame, grab);
+                SetDocumentModified(false);
+                driver().Key(VK_ESCAPE).Quit();
+            });
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
 }
 
 }  // namespace

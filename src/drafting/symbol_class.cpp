@@ -351,9 +351,35 @@ void SymbolClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
 
 namespace {
 bool gNormalDrawing = true;
+Pt3D gPreviewMin, gPreviewMax;  // the preview box in view coordinates
+
+// The base point's mark in the preview: the point taken into the preview box, one hundredth of
+// the box's width or height inside the side it lies beyond.
+void DrawPreviewBaseMark(const Pt3D& base) {
+    Pt3D v = base;
+    Doc_ActiveView().ProjectPoints(1, &v);
+    const double mx = (gPreviewMax.x - gPreviewMin.x) * 0.01;
+    const double my = (gPreviewMax.y - gPreviewMin.y) * 0.01;
+    if (v.x < gPreviewMin.x)
+        v.x = gPreviewMin.x + mx;
+    else if (v.x > gPreviewMax.x)
+        v.x = gPreviewMax.x - mx;
+    if (v.y < gPreviewMin.y)
+        v.y = gPreviewMin.y + my;
+    else if (v.y > gPreviewMax.y)
+        v.y = gPreviewMax.y - my;
+    DrawOut().PointMark(Doc_ActiveView().ViewToWorld(v));
+}
 }  // namespace
 
 void Symbol_SetNormalDrawing(bool on) { gNormalDrawing = on; }
+
+void Symbol_SetPreviewBox(const Pt3D& viewMin, const Pt3D& viewMax) {
+    gPreviewMin = Pt3D(std::min(viewMin.x, viewMax.x), std::min(viewMin.y, viewMax.y),
+                       std::min(viewMin.z, viewMax.z));
+    gPreviewMax = Pt3D(std::max(viewMin.x, viewMax.x), std::max(viewMin.y, viewMax.y),
+                       std::max(viewMin.z, viewMax.z));
+}
 
 void SymbolClass::DrawMembers(int16_t mode) {
     SymbolClass* source = this;
@@ -401,6 +427,11 @@ void SymbolClass::DrawGeometry(int16_t mode) {
         GetPts(&base, 0);
         DrawOut().PointMark(base);
     } else {
+        if (IsDefinition()) {
+            Pt3D base;
+            GetPts(&base, 0);
+            DrawPreviewBaseMark(base);
+        }
         DrawMembers(mode);
     }
     if (Header.displayFlags & 1)

@@ -130,5 +130,7 @@ bool Symbol_WouldNest(SymbolClass* placed, SymbolClass* target);
 // Off while the Symbol Manager's preview draws a definition with its members; on otherwise
 // (a definition then draws only its base-point mark).
 void Symbol_SetNormalDrawing(bool on);
+// The preview box (view coordinates) the preview's base-point mark is kept inside.
+void Symbol_SetPreviewBox(const Pt3D& viewMin, const Pt3D& viewMax);
 // Back to the start state (tests): current index 0, the cycle note not yet written.
 void Symbol_ResetState();

@@ -18,16 +18,21 @@
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "math/point_geometry.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
 #include "platform/w32/types.h"
 #include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
 #include "shell/ui_text.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "shell/window_table.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
@@ -379,6 +384,53 @@ int16_t SymbolEdit_DoneCorner(int16_t x, int16_t y, int16_t mode) {
     // aside when the editing began, so there is none to bring back.
     EndSymbolEdit();
     return 1;
+}
+
+// ---- the preview -------------------------------------------------------------------------------------
+
+void DrawSymbolPreview(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t plain) {
+    const RGB8 white(255, 255, 255), black(0, 0, 0), grey(128, 128, 128);
+    const qenColorPrefsGroup* colours = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
+    const RGB8 background = colours && colours->GetBackground() ? *colours->GetBackground() : white;
+    const RGB8 foreground = colours && colours->GetForeground() ? *colours->GetForeground() : black;
+    W2D_SetColor(&background);
+    W2D_FillRect(2, static_cast<int16_t>(left - 10), static_cast<int16_t>(top - 10),
+                 static_cast<int16_t>(right + 10), static_cast<int16_t>(bottom + 10), 0);
+    if (plain == 0) {
+        W2D_FillRect(2, left, top, right, bottom, 0);
+        W2D_SetColor(&foreground);
+        W2D_FrameRect(static_cast<int16_t>(left - 10), static_cast<int16_t>(top - 10),
+                      static_cast<int16_t>(right + 10), static_cast<int16_t>(bottom + 10));
+    }
+    W2D_SetColor(&grey);
+    W2D_FrameRect(left, top, right, bottom);
+    SymbolClass* definition = nullptr;
+    if (GetCurrentSymbolDefinition(&definition) && definition && gCurrentView) {
+        if (!definition->Extents)
+            definition->UpdateExtents(17);
+        if (definition->Extents && definition->Extents->modelMin.x <= definition->Extents->modelMax.x) {
+            // A view of its own from the top, fitted to the rectangle: the window's view is not
+            // touched.
+            ViewClass preview;
+            preview.CopyFields(*gCurrentView);
+            preview.SetStandardOrientation(3, 0);
+            preview.SetPixelRect(left, top, right, bottom);
+            Pt3D corners[2] = {definition->Extents->modelMin, definition->Extents->modelMax};
+            preview.ProjectPoints(2, corners, 0);
+            Pt3D a, b;
+            Pt3DLerp(1.2, &corners[1], &corners[0], &a);
+            Pt3DLerp(1.2, &corners[0], &corners[1], &b);
+            preview.SetViewWindow(a.x, a.y, a.z - 1, b.x, b.y, b.z + 1);
+            ViewClass* before = gCurrentView;
+            gCurrentView = &preview;
+            Symbol_SetPreviewBox(a, b);
+            Symbol_SetNormalDrawing(false);
+            definition->DrawGeometry(1);
+            Symbol_SetNormalDrawing(true);
+            gCurrentView = before;
+        }
+    }
+    W2D_SelectFont(0, 12, 0);
 }
 
 SymbolClass* SymbolTool_EditedDefinition() { return gEdit.definition; }

@@ -43,6 +43,10 @@ void DeleteSymbol();
 // Mode 1 draws the finish-editing corner; mode 0 tests a click at window pixel (x, y) and ends
 // editing when it falls on it. 1 when drawn or used; 0 while no symbol is edited.
 int16_t SymbolEdit_DoneCorner(int16_t x, int16_t y, int16_t mode);
+// Draws the current symbol fitted into the window rectangle (left, top, right, bottom) of the
+// drawing target over the background colour, framed in grey; plain 0 also frames the rectangle
+// grown by 10 pixels in the foreground colour. Without a current symbol only the frame.
+void DrawSymbolPreview(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t plain);
 // The definition being edited (null when none).
 SymbolClass* SymbolTool_EditedDefinition();
 // The finish-editing corner as the window layer draws and tests it, and ends the mode before

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "common/recording_draw.h"
 #include "common/scripted_alerts.h"
 #include "curves/line_class.h"
 #include "display/doc_window.h"
@@ -176,6 +177,35 @@ TEST_F(SymbolToolsTest, ClosingTheWindowWhileEditingEndsTheEditingFirst) {
     DrawWindow_CloseById(window);
     EXPECT_EQ(SymbolTool_EditedDefinition(), nullptr);
     EXPECT_EQ(gDocument, nullptr);
+}
+
+TEST_F(SymbolToolsTest, ThePreviewKeepsABaseMarkOutsideTheMembersAtTheBoxsEdge) {
+    SymbolClass* d = nullptr;
+    SymbolClass_CreateDefinition(&d, Pt3D(-20, 2, 0), "Offset");
+    auto* member = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 5, 0));
+    member->Header.shown = 0;
+    DocEntities()->Add(member);
+    LinkMgr::AddLink(member, d, LINK_SYMBOL, 0, 3);
+    SetCurrentSymbolIndex(0);
+    DrawTarget* before = DrawOut_Install(&TestDraw());
+    TestDraw_Clear();
+    DrawSymbolPreview(100, 100, 300, 200, 0);
+    DrawOut_Install(before);
+    // The box is the members' box grown by a fifth of its diagonal each way: x -2 to 12; the
+    // base point, far left of it, is marked one hundredth of the box inside its left side.
+    const std::vector<DrawEvent> marks = TestDraw_EventsOf(DrawEventKind::PointMark);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_NEAR(marks[0].points[0].x, -2 + 0.14, 1e-6);
+    EXPECT_NEAR(marks[0].points[0].y, 2, 1e-6);
+    EXPECT_FALSE(TestDraw_EventsOf(DrawEventKind::Polyline).empty()) << "the member is drawn";
+    // The window's view is left as it was, and normal drawing shows only the base point again.
+    TestDraw_Clear();
+    DrawOut_Install(&TestDraw());
+    d->DrawGeometry(1);
+    DrawOut_Install(before);
+    ASSERT_EQ(TestDraw_EventsOf(DrawEventKind::PointMark).size(), 1u);
+    EXPECT_NEAR(TestDraw_EventsOf(DrawEventKind::PointMark)[0].points[0].x, -20, 1e-9);
+    EXPECT_TRUE(TestDraw_EventsOf(DrawEventKind::Polyline).empty());
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // buttons.
 #include "dialogs/symbol_manager_dlg.h"
 
+#include <cstdio>
 #include <string>
 
+#include "document/document.h"
 #include "drafting/symbol_class.h"
+#include "shell/small_caption.h"
 #include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/dialog_class.h"
@@ -14,7 +17,7 @@
 namespace {
 
 constexpr uint32_t kTitle = 697, kNewText = 4177, kEditText = 4191, kDeleteText = 699,
-                   kCloseText = 4179;
+                   kCloseText = 4179, kRenameText = 1617;
 
 Rect16 R(int l, int t, int r, int b) {
     return Rect16{int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
@@ -34,6 +37,7 @@ qenSymManagerDlgC::qenSymManagerDlgC()
     button(kNewButton, kNewText, 8);
     button(kEditButton, kEditText, 38);
     button(kDeleteButton, kDeleteText, 68);
+    button(kRenameButton, kRenameText, 98);
     button(kCloseButton, kCloseText, 197);
 }
 
@@ -75,6 +79,23 @@ void qenSymManagerDlgC::EnableButtons() {
     const int16_t any = GetCurrentSymbolDefinition(&current) ? 1 : 0;
     EnableItem(kEditButton, any);
     EnableItem(kDeleteButton, any);
+    EnableItem(kRenameButton, any);
+}
+
+void qenSymManagerDlgC::Rename() {
+    SymbolClass* current = nullptr;
+    if (!GetCurrentSymbolDefinition(&current) || !current)
+        return;
+    char name[SymbolClass::kNameChars] = {};
+    std::snprintf(name, sizeof name, "%s", current->SymbolName());
+    if (!DLG_EnterText(Menu_Text(kRenameText).c_str(), name, sizeof name) || name[0] == '\0')
+        return;
+    current->SetSymbolName(name);
+    for (EntData* e : current->Instances())
+        if (auto* instance = dynamic_cast<SymbolClass*>(e))
+            instance->SetSymbolName(name);
+    SetDocumentModified(true);
+    Fill();
 }
 
 void qenSymManagerDlgC::HandleItem(int32_t id, qenEvent* event) {
@@ -90,6 +111,11 @@ void qenSymManagerDlgC::HandleItem(int32_t id, qenEvent* event) {
         if (list && list->GetSelectedIndex(&index, nullptr, 0) && index >= 0)
             SetCurrentSymbolIndex(index);
         EnableButtons();
+        return;
+    }
+    if (event->reason == kEvPushed && id == kRenameButton) {
+        Rename();
+        event->handled = 1;
         return;
     }
     if (event->reason == kEvPushed &&

@@ -1,6 +1,7 @@
 // The Symbol Manager: the document's symbol definitions listed by name with their number of
-// placed instances; choosing one makes it the current symbol, and its buttons ask for a new
-// symbol, the editing of the chosen one or its deletion, which the symbol tools then carry out.
+// placed instances; choosing one makes it the current symbol, Rename renames it, and the other
+// buttons ask for a new symbol, the editing of the chosen one or its deletion, which the symbol
+// tools then carry out.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ public:
     static constexpr int32_t kNewButton = 20;
     static constexpr int32_t kEditButton = 21;
     static constexpr int32_t kDeleteButton = 22;
+    // Renames the chosen symbol (its instances keep the new name too); the dialog stays open.
+    static constexpr int32_t kRenameButton = 23;
     static constexpr int32_t kCloseButton = kIdCancel;
 
     qenSymManagerDlgC();
@@ -27,6 +30,7 @@ public:
 
 private:
     void Fill();
+    void Rename();
     void EnableButtons();
 };
 

@@ -80,22 +80,6 @@ uint16_t SymbolDisLayer() {
     return n < 0 ? LAYER_NONE : static_cast<uint16_t>(n);
 }
 
-// The definition and its undeleted members shown on the display layer (on) or put back on the
-// hidden layer and hidden (off).
-void ShowSymbolDefinition(SymbolClass* definition, bool on) {
-    if (!definition)
-        return;
-    const int16_t layer = on ? static_cast<int16_t>(SymbolDisLayer()) : SYMBOL_HIDDEN_LAYER;
-    std::vector<EntData*> all = definition->Members();
-    all.push_back(definition);
-    for (EntData* e : all) {
-        if (!e || e->IsDeleted(255) != 0)
-            continue;
-        e->Header.layer = layer;
-        e->Header.shown = on ? 1 : 0;
-    }
-}
-
 void SaveVisibleLayers() {
     LayerClass* layers = DocLayers();
     gEdit.shownLayers.clear();
@@ -135,7 +119,7 @@ void BeginEditing(SymbolClass* definition, bool show) {
         gSelect->DeselectAll(1);
     EnableLayerMenus(0);
     if (show)
-        ShowSymbolDefinition(definition, true);
+        SymbolTool_ShowDefinition(definition, true);
     RedrawView();
 }
 
@@ -154,6 +138,27 @@ void PlaceSymbolDone(SymbolClass* instance) {
 }
 
 }  // namespace
+
+// The definition and its undeleted members shown on the display layer (on) or put back on the
+// resting layer, hidden and marked as the symbol's (off).
+void SymbolTool_ShowDefinition(SymbolClass* definition, bool on) {
+    if (definition && definition->IsInstance() && !SymbolClass::GetInstanceOf(definition, &definition))
+        return;
+    if (!definition)
+        return;
+    const int16_t layer = on ? static_cast<int16_t>(SymbolDisLayer()) : SYMBOL_HIDDEN_LAYER;
+    std::vector<EntData*> all = definition->Members();
+    all.push_back(definition);
+    for (EntData* e : all) {
+        if (!e || e->IsDeleted(255) != 0)
+            continue;
+        e->Header.layer = layer;
+        e->Header.shown = on ? 1 : 0;
+        // At rest they are marked as a symbol's own (the byte that also marks what a group or
+        // a feature has taken), so that no command takes them for entities of their own.
+        e->Header.consumed = on ? 0 : 1;
+    }
+}
 
 SymbolManager* SymbolTool_InstallManager(SymbolManager* manager) {
     SymbolManager* before = gManager;
@@ -309,7 +314,7 @@ void EndSymbolEdit() {
     }
     if (gSelect)
         gSelect->DeselectAll(0);
-    ShowSymbolDefinition(definition, false);
+    SymbolTool_ShowDefinition(definition, false);
     definition->UpdateExtents(17);
     // Every instance follows its definition's new members.
     for (EntData* instance : definition->Instances())

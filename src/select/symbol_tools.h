@@ -47,6 +47,10 @@ int16_t SymbolEdit_DoneCorner(int16_t x, int16_t y, int16_t mode);
 // drawing target over the background colour, framed in grey; plain 0 also frames the rectangle
 // grown by 10 pixels in the foreground colour. Without a current symbol only the frame.
 void DrawSymbolPreview(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t plain);
+// The definition and its undeleted members shown on "SymbolDisLayer" (on), or put back on the
+// resting layer 30000, hidden and marked as the symbol's own (off). An instance stands for its
+// definition; without one nothing changes.
+void SymbolTool_ShowDefinition(SymbolClass* definition, bool on);
 // The definition being edited (null when none).
 SymbolClass* SymbolTool_EditedDefinition();
 // The finish-editing corner as the window layer draws and tests it, and ends the mode before

@@ -17,6 +17,7 @@
 #include "files/doc_save.h"
 #include "input/message_line.h"
 #include "menus/popup_table.h"
+#include "select/entity_menu.h"
 #include "select/symbol_tools.h"
 #include "shell/ui_text.h"
 
@@ -184,6 +185,70 @@ TEST_F(SymbolRoad, ASymbolIsMadeInTheManagerDrawnFinishedAtTheCornerAndPlaced) {
             EXPECT_GT(ChangedAround(empty_, frame, first, 2), 0);
             EXPECT_GT(ChangedAround(empty_, frame, second, 2), 0);
             EXPECT_EQ(ChangedAround(empty_, frame, aside, 2), 0);
+        });
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Make Symbol from the entity context menu: a right click on a selected line, Make Symbol; the
+// manager (scripted) lists the new definition and the window shows what it showed before, the
+// members being hidden.
+struct ListingManager : SymbolManager {
+    std::vector<std::string> names;
+    int16_t Run() override {
+        names.clear();
+        for (int16_t i = 0; i < CountSymbolDefinitions(); ++i) {
+            char name[80] = {}, count[16] = {};
+            GetSymbolDefinitionInfo(i, name, sizeof name, count, sizeof count);
+            names.emplace_back(name);
+        }
+        return 0;
+    }
+};
+
+TEST_F(SymbolRoad, MakeSymbolFromTheContextMenuOfASelectedLine) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    ListingManager manager;
+    plat::Image before;
+    WhenStarted([&] {
+        SymbolTool_InstallManager(&manager);
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        auto moveDoc = [this, o](int x, int y) { driver().Move(window_, x - o.x, y - o.y); };
+        auto clickDoc = [this, o, moveDoc](int x, int y, plat::MouseButton b) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y, b);
+        };
+        ClickAt(tools_, 15, 109);  // the Lines cell
+        clickDoc(400, 300, plat::MouseButton::Left);
+        moveDoc(500, 300);
+        clickDoc(600, 300, plat::MouseButton::Left);
+        driver().Key(VK_ESCAPE);
+        ClickAt(tools_, 15, 85);  // the Select tool
+        clickDoc(700, 700, plat::MouseButton::Left);
+        clickDoc(500, 300, plat::MouseButton::Left);
+        moveDoc(700, 650);
+        driver().OnIdle([&] {
+            ASSERT_EQ(Select_Count(0), 1);
+            before = ui::Snapshot(Win_FrameWindow());
+        });
+        clickDoc(500, 300, plat::MouseButton::Right);
+        driver().OnIdle([] { ASSERT_NE(TrackedPopupMenu(), nullptr) << "the entity menu is open"; });
+        driver().Menu(static_cast<UINT>(kEntityMenuId * 256 + kEntityItemMakeSymbol));
+        moveDoc(700, 650);
+        driver().OnIdle([&] {
+            ASSERT_EQ(manager.names.size(), 1u) << "the manager lists the new definition";
+            EXPECT_EQ(CountSymbolDefinitions(), 1);
+            EXPECT_EQ(Live<LineClass>().size(), 2u) << "the line and its hidden copy";
+            EXPECT_EQ(Select_Count(0), 1) << "the line stays selected";
+            const plat::Image after = ui::Snapshot(Win_FrameWindow());
+            SavePicture(after, "make_symbol_after.png");
+            EXPECT_EQ(ui::CompareImages(Crop(before, 380, 120, 860, 800),
+                                        Crop(after, 380, 120, 860, 800)),
+                      "")
+                << "the copies do not show";
         });
         QuitWithoutSaving();
     });

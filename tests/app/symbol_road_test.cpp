@@ -13,6 +13,7 @@
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
+#include "dialogs/symbol_manager_dlg.h"
 #include "drafting/symbol_class.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"
@@ -251,6 +252,75 @@ TEST_F(SymbolRoad, MakeSymbolFromTheContextMenuOfASelectedLine) {
                 << "the copies do not show";
         });
         QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The same road with the real Symbol Manager, as tests/app/real_make_symbol_road.sh takes it in
+// the real program: the dialog lists the new definition by name; ZD_MAKE_SYMBOL_REAL_GRAB names
+// the real grab with the dialog open, compared with the dialog's headless picture.
+TEST_F(SymbolRoad, MakeSymbolOpensTheManagerOnTheNewDefinition) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        auto moveDoc = [this, o](int x, int y) { driver().Move(window_, x - o.x, y - o.y); };
+        auto clickDoc = [this, o, moveDoc](int x, int y, plat::MouseButton b) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y, b);
+        };
+        ClickAt(tools_, 15, 109);
+        clickDoc(400, 300, plat::MouseButton::Left);
+        moveDoc(500, 300);
+        clickDoc(600, 300, plat::MouseButton::Left);
+        driver().Key(VK_ESCAPE);
+        ClickAt(tools_, 15, 85);
+        clickDoc(700, 700, plat::MouseButton::Left);
+        clickDoc(500, 300, plat::MouseButton::Left);
+        moveDoc(700, 650);
+        clickDoc(500, 300, plat::MouseButton::Right);
+        driver().Menu(static_cast<UINT>(kEntityMenuId * 256 + kEntityItemMakeSymbol));
+        driver().OnIdle([&] {
+            HWND dialog = FindWindowA(nullptr, Menu_Text(697).c_str());
+            ASSERT_NE(dialog, nullptr) << "the Symbol Manager is open";
+            HWND list = GetDlgItem(dialog, qenSymManagerDlgC::kList);
+            ASSERT_NE(list, nullptr);
+            char row[100] = {};
+            SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row));
+            char name[80] = {}, count[16] = {};
+            ASSERT_EQ(GetSymbolDefinitionInfo(0, name, sizeof name, count, sizeof count), 1);
+            EXPECT_EQ(std::string(row), std::string(name) + "  (0)");
+            const plat::Image picture = ui::Snapshot(dialog);
+            SavePicture(picture, "make_symbol_manager.png");
+            if (const char* grab = std::getenv("ZD_MAKE_SYMBOL_REAL_GRAB")) {
+                const plat::Image real = plat::Image::Load(grab);
+                ASSERT_FALSE(real.IsNull()) << grab;
+                RECT r{};
+                GetClientRect(dialog, &r);
+                POINT at{0, 0};
+                ClientToScreen(dialog, &at);
+                Note("the manager's client area", at);
+                EXPECT_EQ(ui::CompareImagesWithin(ui::SnapshotClient(dialog),
+                                                  road::Crop(real, at.x, at.y, r.right, r.bottom),
+                                                  24, 200),
+                          "")
+                    << "the manager against the real grab";
+            }
+            // Close.
+            HWND close = GetDlgItem(dialog, qenSymManagerDlgC::kCloseButton);
+            ASSERT_NE(close, nullptr);
+            RECT b{};
+            GetClientRect(close, &b);
+            Note("Close", Screen(close, b.right / 2, b.bottom / 2));
+            driver().Move(close, b.right / 2, b.bottom / 2).Click(close, b.right / 2, b.bottom / 2);
+            driver().OnIdle([&] {
+                HWND gone = FindWindowA(nullptr, Menu_Text(697).c_str());
+                EXPECT_TRUE(!gone || !IsWindowVisible(gone)) << "Close ended the manager";
+                EXPECT_EQ(CountSymbolDefinitions(), 1);
+                QuitWithoutSaving();
+            });
+        });
     });
     EXPECT_EQ(Run(), 0);
 }

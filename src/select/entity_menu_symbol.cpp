@@ -15,6 +15,7 @@
 #include "document/symbol_layers.h"
 #include "document/undo_list.h"
 #include "drafting/symbol_class.h"
+#include "menus/menu_bar.h"
 #include "select/clipboard_commands.h"
 #include "select/symbol_tools.h"
 #include "shell/app_context.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr uint32_t kTextMakeSymbol = 5770;
+constexpr int16_t kEditMenu = 130;
+constexpr int16_t kPasteItem = 7;
 constexpr uint32_t kAllLayerKinds = LAYER_KIND_SYSTEM | LAYER_KIND_DRAWING | LAYER_KIND_GROUP;
 
 // The one state of a run: the definition being built and the layer state put aside. Cleared at
@@ -58,6 +61,7 @@ public:
         y_ = gAppContext->pasteY;
         own_.isClipboard = true;
         gAppContext->clipboard = &own_;
+        pasteEnabled_ = qenMenuBar::IsItemEnabled(kEditMenu, kPasteItem);
     }
     ~ClipboardAside() {
         own_.Clear(true);
@@ -67,6 +71,8 @@ public:
         gAppContext->pastePending = pending_;
         gAppContext->pasteX = x_;
         gAppContext->pasteY = y_;
+        // The command's copy enabled Edit > Paste; it is as the user's clipboard had it.
+        qenMenuBar::EnableItem(kEditMenu, kPasteItem, pasteEnabled_ ? 1 : 0);
     }
     ClipboardAside(const ClipboardAside&) = delete;
     ClipboardAside& operator=(const ClipboardAside&) = delete;
@@ -77,6 +83,7 @@ private:
     EntListClass* user_ = nullptr;
     uint8_t pending_ = 0;
     int16_t x_ = -1, y_ = -1;
+    bool pasteEnabled_ = false;
 };
 
 std::vector<EntData*> SelectedEntities() {

@@ -40,6 +40,7 @@
 #include "solids/solid_section_cap.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
+#include "dialogs/line_pattern_dlg.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/prefs_dlg.h"
 #include "dialogs/selection_dialogs.h"
@@ -62,7 +63,9 @@
 #include "document/layer_question.h"
 #include "document/draw_target.h"
 #include "document/select_set.h"
+#include "drafting/hatch_lines.h"
 #include "drafting/line_pattern_table.h"
+#include "curves/hatch_curves.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
 #include "entities/font_menus.h"
@@ -222,12 +225,16 @@ public:
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
+        patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
+        hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
+        HatchLines_InstallCurves(hatchCurvesBefore_);
+        LinePattern_InstallChooser(patternChooserBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
         IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
@@ -296,6 +303,8 @@ private:
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;
     StlMeshQuestion* stlMeshBefore_ = nullptr;
+    LinePatternChooser* patternChooserBefore_ = nullptr;
+    HatchCurves* hatchCurvesBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;

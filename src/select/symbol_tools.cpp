@@ -370,7 +370,8 @@ void DeleteSymbol() {
 // ---- the finish-editing corner ---------------------------------------------------------------------
 
 int16_t SymbolEdit_DoneCorner(int16_t x, int16_t y, int16_t mode) {
-    if (!Editing() || !gAppContext)
+    // The corner belongs to the window of the document whose symbol is edited.
+    if (!Editing() || !gAppContext || gDocument != gEdit.document)
         return 0;
     if (mode == 1)
         return SymbolTool_ModeBadge(0, 0, 1);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <set>
 
 #include "base/log.h"
 #include "document/active_view.h"
@@ -31,7 +32,8 @@ constexpr int16_t kRecordFormat = 1;
 constexpr double kDegrees = 0.017453292519943295;
 
 int16_t gCurrentIndex = 0;
-bool gCycleNoted = false;
+// The definitions whose cycle the log has noted (by id): each is noted once.
+std::set<int32_t> gCyclesNoted;
 
 // The definitions whose members are being walked right now (drawing, extents, picking). A
 // definition met again on its own walk, or a walk deeper than the limit, is a symbol that holds
@@ -41,10 +43,9 @@ std::vector<const EntData*>& ActiveWalk() {
     return walk;
 }
 
-void NoteCycle() {
-    if (gCycleNoted)
+void NoteCycle(const EntData* definition) {
+    if (!definition || !gCyclesNoted.insert(definition->GetId()).second)
         return;
-    gCycleNoted = true;
     LOGGER_Error("A symbol contains itself (through its members' instances); it is drawn, measured "
                  "and picked only down to where it repeats",
                  __FILE__, __LINE__);
@@ -56,7 +57,7 @@ public:
         auto& walk = ActiveWalk();
         if (static_cast<int32_t>(walk.size()) >= SYMBOL_MAX_DEPTH ||
             std::find(walk.begin(), walk.end(), definition) != walk.end()) {
-            NoteCycle();
+            NoteCycle(definition);
             return;
         }
         walk.push_back(definition);
@@ -690,7 +691,7 @@ bool Symbol_WouldNest(SymbolClass* placed, SymbolClass* target) {
 
 void Symbol_ResetState() {
     gCurrentIndex = 0;
-    gCycleNoted = false;
+    gCyclesNoted.clear();
     gNormalDrawing = true;
     ActiveWalk().clear();
 }

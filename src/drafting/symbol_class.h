@@ -132,5 +132,5 @@ bool Symbol_WouldNest(SymbolClass* placed, SymbolClass* target);
 void Symbol_SetNormalDrawing(bool on);
 // The preview box (view coordinates) the preview's base-point mark is kept inside.
 void Symbol_SetPreviewBox(const Pt3D& viewMin, const Pt3D& viewMax);
-// Back to the start state (tests): current index 0, the cycle note not yet written.
+// Back to the start state (tests): current index 0, no cycle noted yet.
 void Symbol_ResetState();

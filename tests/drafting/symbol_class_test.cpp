@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "document/entity_test_support.h"
 #include "document/link_mgr.h"
 #include "math/matrix3d.h"
@@ -16,6 +17,21 @@
 namespace {
 
 using zdtest::EntityTest;
+
+// Counts the log records that note a symbol containing itself.
+class CycleNotes : public Log::IAppender {
+public:
+    void SetLevel(int32_t) override {}
+    void Append(Log::IFormatter&, const LogRecord& record) override {
+        if (std::string(record.text).find("contains itself") != std::string::npos)
+            ++count;
+    }
+    int count = 0;
+};
+class NullFormatter : public Log::IFormatter {
+public:
+    void Format(std::ostream&, const LogRecord&) override {}
+};
 using zdtest::PlainEntity;
 
 class SymbolTest : public EntityTest {
@@ -284,6 +300,9 @@ TEST_F(SymbolTest, ASymbolThatHoldsItselfIsDrawnMeasuredAndPickedToAnEnd) {
     LinkMgr::AddLink(bInA, a, LINK_SYMBOL, 0, 3);
     EXPECT_TRUE(Symbol_WouldNest(a, b));
     EXPECT_TRUE(Symbol_WouldNest(b, a));
+    LogManager::Reset();
+    auto* capture = new CycleNotes;
+    LogManager::Instance().AddSink(new Log::Sink(capture, new NullFormatter));
     SymbolClass* top = Place(a, {Pt3D(100, 0, 0)});
     top->UpdateExtents(17);
     ASSERT_NE(top->Extents, nullptr);
@@ -295,6 +314,9 @@ TEST_F(SymbolTest, ASymbolThatHoldsItselfIsDrawnMeasuredAndPickedToAnEnd) {
     const double box[4] = {-1e6, -1e6, 1e6, 1e6};
     SelHit hit;
     top->HitTest(&filter, box, &hit);
+    top->DrawGeometry(1);
+    EXPECT_EQ(capture->count, 1) << "the cycle is noted once";
+    LogManager::Reset();
     EXPECT_FALSE(Symbol_WouldNest(a, nullptr));
 }
 

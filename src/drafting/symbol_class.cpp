@@ -488,6 +488,43 @@ int16_t SymbolClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* h
 
 // ---- transforms and copies -----------------------------------------------------------------------------
 
+namespace {
+// The placement fields of an instance after a whole-matrix transform, so that the rebuilt
+// placement is the old one followed by the matrix: in the plane of the model's x and y (the
+// drafting case) the turn, mirror and scale are read back from that product; a two-point
+// instance and one placed out of that plane take their axes through the matrix (its points
+// are the caller's).
+void FollowMatrix(SymbolClass* s, const Matrix3D& m) {
+    const Matrix3D t = Matrix3DMultiply(&s->transform, &m);
+    const Pt3D a(t.m[0][0], t.m[0][1], t.m[0][2]);
+    const Pt3D b(t.m[1][0], t.m[1][1], t.m[1][2]);
+    const Pt3D c(t.m[2][0], t.m[2][1], t.m[2][2]);
+    const Pt3D n = s->xAxis.Cross(s->yAxis);
+    const double tiny = 1e-9;
+    const bool planar = std::fabs(a.z) < tiny && std::fabs(b.z) < tiny && std::fabs(c.x) < tiny &&
+                        std::fabs(c.y) < tiny && n.Length() > tiny &&
+                        std::fabs(std::fabs(n.z) - n.Length()) < tiny;
+    if (s->GetNumPts() >= 2 || !planar) {
+        Pt3D axes[2] = {s->xAxis, s->yAxis};
+        TransformVectors(2, axes, &m);
+        s->xAxis = axes[0];
+        s->yAxis = axes[1];
+        return;
+    }
+    const double det = a.x * b.y - a.y * b.x;
+    const double sx = std::hypot(a.x, a.y), sy = std::hypot(b.x, b.y), sz = std::fabs(c.z);
+    if (sx < tiny || sy < tiny)
+        return;  // a flattening matrix: the placement stays as it was
+    // Mirror kind 1 turns the definition over (x to -x) before the turn.
+    s->mirrorKind = det < 0 ? 1 : 0;
+    const double angle = det < 0 ? std::atan2(-a.y, -a.x) : std::atan2(a.y, a.x);
+    s->scale = Pt3D(sx, sy, sz > tiny ? sz : 1.0);
+    s->rotation.z = angle / kDegrees;
+    s->xAxis = Pt3D(1, 0, 0);
+    s->yAxis = Pt3D(0, 1, 0);
+}
+}  // namespace
+
 int16_t SymbolClass::Transform(int16_t mode, const Matrix3D* matrix) {
     if (!matrix)
         return 0;
@@ -505,6 +542,8 @@ int16_t SymbolClass::Transform(int16_t mode, const Matrix3D* matrix) {
         if (NumRefs == 1 && Refs[0].index == 0 && NumDefPts >= 2)
             Pts[1] += move;
     } else {
+        if (IsInstance())
+            FollowMatrix(this, *matrix);
         TransformPoints(NumDefPts, Pts, matrix);
     }
     Changed();
@@ -528,6 +567,8 @@ EntData* SymbolClass::CloneTransformed(const Matrix3D* m) {
     FlagData::Copy(&copy->Header, &Header);
     copy->RestoreFields(Fields{scale, rotation, xAxis, yAxis, transform, inverseTransform, {}, mirrorKind});
     copy->SetSymbolName(name);
+    // The copy's own fields follow the matrix, so that its placement survives a rebuild.
+    FollowMatrix(copy, *mm);
     copy->transform = Matrix3DMultiply(&transform, mm);
     if (!Matrix3DInverse(&copy->transform, &copy->inverseTransform))
         copy->inverseTransform.Identity();

@@ -44,9 +44,12 @@ public:
     // member gives one.
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
     // Mode 1 moves the picked points (the insertion point of a two-point instance takes the
-    // direction point along); mode 2 every point; then the placement is rebuilt (not in mode 3).
+    // direction point along); mode 2 every point, and a one-point instance in the model's x-y
+    // plane also turns, mirrors and scales with the matrix; then the placement is rebuilt (not
+    // in mode 3, which leaves the symbol as it is).
     int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
-    // A copy of an instance placed through the matrix, linked to the same definition; none for
+    // A copy of an instance placed through the matrix (its fields following it as in Transform),
+    // linked to the same definition; none for
     // a definition, an instance without one, or while the clipboard list is being filled.
     EntData* CloneTransformed(const Matrix3D* transform) override;
     int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;

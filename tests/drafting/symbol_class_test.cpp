@@ -140,6 +140,47 @@ TEST_F(SymbolTest, MovingThePointsOfATwoPointInstance) {
     ExpectNear(Map(s, Pt3D(2, 0, 0)), Pt3D(1, 3, 0));
 }
 
+TEST_F(SymbolTest, AWholeMatrixTurnsMirrorsAndScalesAOnePointInstance) {
+    SymbolClass* d = Definition(Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(2, 1, 0), "Flag");
+    Matrix3D turn, mirror, grow;
+    const Pt3D centre(5, 5, 0);
+    MakeAxisRotation(&centre, Pt3D(0, 0, 1), 90, &turn);
+    MakeMirror(Pt3D(1, 0, 0), &mirror);  // in the plane x = 0
+    grow.Scale(3, 3, 3);
+    struct Case {
+        const char* what;
+        const Matrix3D* m;
+        uint8_t mirrorBefore;
+        double angleBefore;
+    };
+    const Case cases[] = {
+        {"a quarter turn about a point", &turn, 0, 30},
+        {"mirrored", &mirror, 0, 30},
+        {"mirrored again", &mirror, 2, 0},
+        {"scaled", &grow, 0, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SymbolClass* s = Place(d, {Pt3D(1, 2, 0)}, c.mirrorBefore, c.angleBefore);
+        const Pt3D tips[2] = {Pt3D(2, 1, 0), Pt3D(0, 1, 0)};
+        Pt3D expected[2];
+        for (int i = 0; i < 2; ++i) {
+            const Pt3D placed = Map(s, tips[i]);
+            expected[i] = TransformPoint(&placed, c.m);
+        }
+        auto* copy = dynamic_cast<SymbolClass*>(s->CloneTransformed(c.m));
+        ASSERT_NE(copy, nullptr);
+        s->Transform(XFORM_ALL_POINTS, c.m);
+        copy->Changed();  // rebuilt from its own fields
+        for (int i = 0; i < 2; ++i) {
+            ExpectNear(Map(s, tips[i]), expected[i]);
+            ExpectNear(Map(copy, tips[i]), expected[i]);
+        }
+        LinkMgr::UnlinkEntity(copy, 0, 0);
+        delete copy;
+    }
+}
+
 TEST_F(SymbolTest, CopiesFollowTheMatrixExceptIntoTheClipboardList) {
     SymbolClass* d = Definition(Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(2, 0, 0), "Tag");
     SymbolClass* s = Place(d, {Pt3D(1, 0, 0)});

@@ -332,6 +332,9 @@ void EndSymbolEdit() {
         for (uint16_t shown : gEdit.shownLayers)
             layers->SetVisible(shown, true);
     }
+    // The definition and its members are the document's own changes now (the editing history
+    // that recorded them is gone).
+    SetDocumentModified(true);
     gEdit = EditState{};
     gDocument = previous;
     RedrawView();

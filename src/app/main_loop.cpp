@@ -23,6 +23,7 @@
 #include "menus/popup_table.h"
 #include "prefs/prefs_store.h"
 #include "prefs/window_placements.h"
+#include "curve_tools/corner_tools.h"
 #include "curve_tools/mesh_tools.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "select/palette_tools.h"

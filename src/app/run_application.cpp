@@ -79,6 +79,7 @@
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
+#include "input/grid_prefs_link.h"
 #include "input/input_display.h"
 #include "input/input_set_kinds.h"
 #include "input/message_line.h"
@@ -222,6 +223,7 @@ public:
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
+        gridLinkBefore_ = PREFS_InstallGridLink(&Input_GridPrefsLink());
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
@@ -232,6 +234,7 @@ public:
     ~InterfaceListeners() {
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
+        PREFS_InstallGridLink(gridLinkBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
         HatchLines_InstallCurves(hatchCurvesBefore_);
         LinePattern_InstallChooser(patternChooserBefore_);
@@ -291,6 +294,7 @@ private:
     InputDisplay* inputDisplayBefore_ = nullptr;
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
+    GridPrefsLink* gridLinkBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
     FontMenuStates* fontStatesBefore_ = nullptr;
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
@@ -343,9 +347,9 @@ bool OpenApplicationLog(std::string& logPath) {
 // The preferences: built-in defaults, then the factory file of the program tree, then the
 // user's own file; the store reads or resets the tools' remembered options.
 void CreatePreferences() {
+    // The drafting assistant reads its settings from the store's group; the grid group has
+    // set its grid snap from "SnapOnAtStart".
     PREFS_CreateStore();
-    // The drafting assistant's record, with the settings just read.
-    DraftAsst::ResetSettings();
 }
 
 // Saves the composed picture of the frame beside the log (a start without a display).

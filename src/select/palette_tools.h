@@ -12,8 +12,8 @@ void CrvTool_RunCircles();
 void CrvTool_RunEllipses();
 void PolygonToolDispatch();
 void CrvTool_RunSplines();
-// The Dimension cell (8) is dimcmds/dim_tool_popup.h.
-void CornerToolDispatch();
+// The Dimension cell (8) is dimcmds/dim_tool_popup.h; the Corner cell (9)
+// curve_tools/corner_tools.h.
 void CrvTool_RunTrims();
 void CrvTool_RunCurveUtils();
 // The XForm tool (cell 12) is select/xform_tool.h.

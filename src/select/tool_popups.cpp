@@ -36,8 +36,6 @@ PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
     return popup;
 }
 
-void CornerToolPopup() { Family(9, {1300, 1301, 1302, 1303}, "Corner:"); }
-
 void PolygonToolPopup() { Family(5, {9000, 9001, 9002, 910, 9003, 9004}, "Polygon:"); }
 
 void SymbolToolPopup() {

@@ -108,8 +108,10 @@
 #include "shell/win_fonts.h"
 #endif
 #ifdef ZD_TEST_HAS_INPUT
+#include "input/grid_prefs_link.h"
 #include "input/input_set_kinds.h"
 #include "input/window_input_routes.h"
+#include "prefs/grid_prefs_group.h"
 #include "shell/event_pump.h"
 #endif
 
@@ -247,6 +249,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_INPUT
     EventPump_InstallWindowRoutes(&Input_WindowRoutes());
     InputSet_InstallPrompts(&Input_SetPrompts());
+    // The grid group marks the grid item, refreshes the view and sets the grid snap.
+    PREFS_InstallGridLink(&Input_GridPrefsLink());
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

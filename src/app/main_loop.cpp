@@ -28,6 +28,7 @@
 #include "dimcmds/dim_tool_popup.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"
+#include "select/symbol_tools.h"
 #include "shell/app_context.h"
 #include "shell/win_cursors.h"
 #include "solidcmds/solid_tools.h"

@@ -13,7 +13,8 @@
 #include "calc/equation_names.h"
 #include "constraints/equation_record.h"
 #include "constraints/sketch_mode.h"
-#include "display/symbol_badge.h"
+#include "dialogs/symbol_manager_dlg.h"
+#include "select/symbol_tools.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
 #include "app/main_loop.h"
@@ -174,6 +175,15 @@ void Step(const char* name) { RunTrace_Add(name); }
 // The interface's listeners of the lower layers (unit changes, document events, opened files,
 // progress, questions and alerts) and of the shell (menu marks, the windows' input routes),
 // installed for the length of the run.
+// The Symbol Manager dialog as the symbol tools open it.
+SymbolManager& Dialogs_SymbolManager() {
+    struct ByDialog : SymbolManager {
+        int16_t Run() override { return SymbolManager_Run(); }
+    };
+    static ByDialog manager;
+    return manager;
+}
+
 class InterfaceListeners {
 public:
     InterfaceListeners()
@@ -209,7 +219,8 @@ public:
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
         fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
         equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
-        badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
+        badgeBefore_ = Sketch_InstallCornerBadge(&Select_SymbolCornerBadge());
+        symbolManagerBefore_ = SymbolTool_InstallManager(&Dialogs_SymbolManager());
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
@@ -232,6 +243,7 @@ public:
         IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
+        SymbolTool_InstallManager(symbolManagerBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
         ExprEval_InstallEquationNames(equationNamesBefore_);
         FILTER_InstallFileQuestion(fileQuestionBefore_);
@@ -291,6 +303,7 @@ private:
     FilterFileQuestion* fileQuestionBefore_ = nullptr;
     const EquationNames* equationNamesBefore_ = nullptr;
     const CornerBadge* badgeBefore_ = nullptr;
+    SymbolManager* symbolManagerBefore_ = nullptr;
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;

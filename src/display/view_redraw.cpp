@@ -1,6 +1,8 @@
 // The redraw of a view by display mode.
 #include "display/view_redraw.h"
 
+#include "constraints/sketch_mode.h"
+
 #include "dimensions/dim_text_font.h"
 #include "display/draw_window_ops.h"
 #include "display/render_entity.h"
@@ -547,6 +549,8 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
                 View_DrawOverlayPass();
         }
     }
+    // The finish-editing corner of symbol editing lies over the picture.
+    Sketch_DrawModeBadge();
     ResetPenAfterDrawing();
     if (selectWindow)
         SelectDrawWindow(drawingWindow, 0);

@@ -42,6 +42,7 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
 #include "drafting/drawing_views.h"
+#include "drafting/symbol_class.h"
 #include "files/drawing_view_sheet.h"
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
@@ -112,6 +113,7 @@ EntData* MakeEntity(int type) {
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
     case QEN_DIMENSION: return new DimenClass();
+    case QEN_SYMBOL: return new SymbolClass();
     case QEN_HATCH: return new HatchClass();
     case 27: return new EntData();
     default: return nullptr;
@@ -375,6 +377,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_CPLANE:
     case 27:
     case QEN_DIMENSION:
+    case QEN_SYMBOL:
     case QEN_HATCH:
     case QEN_DRAWINGVIEW: return true;
     default: return false;

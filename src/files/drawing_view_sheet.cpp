@@ -57,7 +57,8 @@ EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& v
         MoveOntoSheetPlane(flat, nullptr);
         return flat;
     }
-    if (member->IsType(QEN_TEXT) || member->IsType(QEN_POINT)) {
+    // Texts and points are copied; a hatch becomes a detached copy holding its lines.
+    if (member->IsType(QEN_TEXT) || member->IsType(QEN_POINT) || member->IsType(QEN_HATCH)) {
         EntData* copy = member->CloneTransformed(&identity);
         if (!copy)
             return nullptr;

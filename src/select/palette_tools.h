@@ -21,8 +21,8 @@ void XFormTool_Run();
 // Mesh palette (110): curve_tools/mesh_tools.h.
 // Surfaces palette (120): surfcmds/surf_palette.h.
 // Solids palette (130): solidcmds/solid_tools.h.
+// Symbols palette (140): select/symbol_tools.h.
 // Other palettes.
-void SymbolToolEvent(int16_t item);
 void LightToolDispatch();
 void DraftingViewToolDispatch();
 void SketchTool_Run();

@@ -4,8 +4,12 @@
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
+#include "shell/app_context.h"
+#include "shell/ui_text.h"
 
 namespace {
+
+constexpr int16_t kSymbolsWindowSlot = 7;
 
 template <int N>
 void Family(int16_t cell, const int16_t (&icons)[N], const char* title,
@@ -38,12 +42,15 @@ void SymbolToolPopup() {
     auto* palette = new PopUpClass(3, POPUP_SKINNED, 3, 1, 100, 100);
     palette->SetCellSize(0, 30, 24);
     palette->SetMenuId(140);
-    palette->AddItem({158, "", "", ""});
-    palette->AddItem({159, "", "", ""});
+    palette->AddItem({158, Menu_Text(702), Menu_Text(701), "Symbol 1 Pt"});
+    palette->AddItem({159, Menu_Text(704), Menu_Text(703), "Symbol 2 Pt"});
     if (!palette->Create(0)) {
         delete palette;
         return;
     }
     palette->SetTitle("Symbols:");
+    // Window > Symbols shows and hides it.
+    if (gAppContext)
+        gAppContext->SetWindowInSlot(kSymbolsWindowSlot, palette->WindowId);
 }
 

@@ -119,6 +119,7 @@
 #include "select/corner_pick.h"
 #include "select/palette_tools.h"
 #include "select/select_modifier_hook.h"
+#include "select/symbol_tools.h"
 #include "select/xform_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
@@ -261,6 +262,7 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ShowTool_Reset();
+    SymbolTool_Reset();
     PaletteTools_Reset();
     Corner_ResetPicks();
     Select_ModifierHookReset();

@@ -55,6 +55,7 @@
 #include "menus/menu_states.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
+#include "select/symbol_tools.h"
 #include "select/work_plane_picks.h"
 #include "workplane/cp_plane_commands.h"
 #endif
@@ -215,6 +216,8 @@ int main(int argc, char** argv) {
     MenuStates_InstallMeasure(&Measure_MenuStates());
     // The work-plane commands read points, picks and the dialog as in the program.
     PlaneInput_Install(&Select_WorkPlaneInput());
+    // The corner that finishes symbol editing ends it, as in the program.
+    Sketch_InstallCornerBadge(&Select_SymbolCornerBadge());
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     DraftAsst_InstallListener(&SnapFilters_Listener());

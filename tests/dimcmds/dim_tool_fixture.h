@@ -50,6 +50,8 @@ protected:
         DraftAsst::ResetSettings();
         ASSERT_TRUE(KernelStart());
         PREFS_CreateStore();
+        // The clicks land on grid points, as with the shipped settings' grid snap.
+        DraftAsst::SetSnapEnabled(SNAP_GRID, 1, 0);
         gBreakFlag = 0;
         PumpAllPending();
         SelectDrawWindow(gAppContext->activeWindow, 0);

@@ -18,6 +18,7 @@
 #include "doc_test_support.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "drafting/hatch_class.h"
 #include "entities/text_class.h"
 #include "views/view_class.h"
 
@@ -251,6 +252,35 @@ TEST_F(DrawingViewSheet, PointsTextsGroupsAndTheDetailCircleGoOntoTheSheet) {
     EXPECT_EQ(shaded.size(), 3u);
     for (EntData* e : shaded)
         delete e;
+    for (EntData* e : made)
+        LinkMgr::UnlinkEntity(e, 0, 0);
+    for (EntData* e : made)
+        delete e;
+}
+
+// A hatch of the view goes onto the sheet as a detached copy holding its lines, placed and
+// scaled as the curves are.
+TEST_F(DrawingViewSheet, AHatchGoesOntoTheSheetAsItsLines) {
+    AuxViewClass* view = BuildView();
+    view->settings.showLabel = 0;
+    view->settings.renderMode = 0;
+    auto* hatch = new HatchClass();
+    const Pt3D segment[2] = {Pt3D(0, 0, 0), Pt3D(0.5, 0, 0)};
+    hatch->AssignPts(segment, 2);
+    hatch->SetSubType(HatchClass::kDetached);
+    DocEntities()->Add(hatch);
+    LinkMgr::AddLink(view, hatch, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+    std::vector<EntData*> made;
+    DrawingView_MakeSheetEntities(view, &made, 1);
+    HatchClass* copy = nullptr;
+    for (EntData* e : made)
+        if (auto* h = dynamic_cast<HatchClass*>(e))
+            copy = h;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->IsSubType(255), HatchClass::kDetached);
+    ASSERT_EQ(copy->NumDefPts, 2);
+    EXPECT_NEAR((copy->Pts[1] - copy->Pts[0]).Length(), 1.0, 1e-9) << "twice the size";
+    EXPECT_EQ(copy->Header.drawingViewId, 0);
     for (EntData* e : made)
         LinkMgr::UnlinkEntity(e, 0, 0);
     for (EntData* e : made)

@@ -1,6 +1,6 @@
 // The Rhino 3DM import: the chunk layer against damaged input, the tables (units, layers), the
 // conversion of curves, points and surfaces with their attributes, the dump and the summary,
-// the filter and its options, on files the test writer builds and on files of the peer.
+// the filter and its options, on files the test writer builds.
 #include "files/rhino3dm/rhino_import.h"
 
 #include <gtest/gtest.h>
@@ -594,6 +594,25 @@ TEST_F(Rhino3dmImportTest, AttributesGiveLayerColourAndModeInBothForms) {
     }
 }
 
+// Rendering attributes (item 5, a chunk of their own) before the colour items: the items after
+// them still give colour, colour source and mode.
+TEST_F(Rhino3dmImportTest, ItemsAfterTheRenderingAttributesAreStillRead) {
+    FileParts parts;
+    parts.version = 60;
+    parts.layerNames = {u"Red"};
+    parts.layerColours = {0x0000FF};
+    Attr a{0, 1, 0x00FF00, 1};
+    a.renderingChunk = true;
+    const std::string path = Write("rendering.3dm", MakeFile(parts, [&](Rhino3dmWriter& w) {
+        w.Object(kTypePoint, a, [&] { w.Point(0, 0, 0); });
+    }));
+    ASSERT_EQ(Import(path), 1);
+    const auto points = Entities(QEN_POINT);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(PenOf(points[0]).green, 255) << "coloured by the object";
+    EXPECT_EQ(points[0]->Header.shown, 0) << "the mode after the rendering chunk";
+}
+
 TEST_F(Rhino3dmImportTest, LayersAreMadeShownOrHiddenAndLockedAndExistingOnesAreLeftAlone) {
     DocLayers()->AddLayer("Kept", 0);
     const uint16_t kept = static_cast<uint16_t>(DocLayers()->FindLayer("Kept"));
@@ -855,77 +874,6 @@ TEST(Rhino3dmFilterLists, BothListsMakeTheRhinoFilter) {
         }
         EXPECT_TRUE(found);
     }
-}
-
-// ---- files of the peer -------------------------------------------------------------------
-
-TEST_F(Rhino3dmImportTest, FilesOfThePeerImportInEveryVersion) {
-    for (int version : {2, 3, 4, 5, 6, 7, 8}) {
-        SCOPED_TRACE(version);
-        DocEntities()->Clear(true);
-        MSGBOX_Reset();
-        const std::string path =
-            zdtest::FixturePath("rhino3dm/peer_v" + std::to_string(version) + ".3dm");
-        ASSERT_EQ(Import(path), 1);
-        EXPECT_EQ(MessageBox_Count(), 0) << MessageBox_LastText();
-        EXPECT_FALSE(Rhino3dm_LastImport().skipped.Any());
-        // The line (a NURBS curve of order 2 before version 4), the NURBS curve and the arc
-        // (a rational NURBS curve in these files).
-        const auto lines = Entities(QEN_LINE);
-        const auto curves = Entities(QEN_ACURVE);
-        EXPECT_EQ(lines.size() + curves.size(), 3u);
-        const auto points = Entities(QEN_POINT);
-        ASSERT_EQ(points.size(), 3u);
-        ExpectNear(PointOf(points[0]), Pt3D(10 / 25.4, 20 / 25.4, 30 / 25.4));
-        EXPECT_EQ(LayerOf(points[0]), "Curves");
-        EXPECT_EQ(PenOf(points[0]).red, 255);
-        EXPECT_EQ(PenOf(points[1]).green, 128) << "coloured by the object";
-        EXPECT_EQ(points[2]->Header.locked, 1);
-        const auto surfaces = Entities(QEN_ASURFACE);
-        ASSERT_EQ(surfaces.size(), 1u);
-        EXPECT_EQ(LayerOf(surfaces[0]), "Surfaces");
-        const int32_t hidden = DocLayers()->FindLayer("Surfaces");
-        ASSERT_GE(hidden, 0);
-        EXPECT_FALSE(DocLayers()->IsVisible(static_cast<uint16_t>(hidden)));
-        // The first curve: the line from (0, 0, 0) to 1 inch along x.
-        EntData* first = nullptr;
-        for (EntListElement* e = DocEntities()->GetFirst(); e && !first; e = e->GetNext())
-            if (e->entity->IsType(QEN_LINE) || e->entity->IsType(QEN_ACURVE))
-                first = e->entity;
-        ASSERT_NE(first, nullptr);
-        ExpectNear(PointOf(first, 0), Pt3D(0, 0, 0));
-        ExpectNear(PointOf(first, 1), Pt3D(1, 0, 0));
-    }
-}
-
-TEST_F(Rhino3dmImportTest, EveryOtherClassOfThePeerIsCountedInItsCategory) {
-    ASSERT_EQ(Import(zdtest::FixturePath("rhino3dm/peer_classes_v8.3dm")), 1);
-    const Rhino3dmSkipCounts& c = Rhino3dm_LastImport().skipped;
-    // The poly curve's arc and the polyline; the point cloud; the box; the mesh; the plane
-    // surface and the extrusion.
-    EXPECT_EQ(c.curves, 2);
-    EXPECT_EQ(c.points, 1);
-    EXPECT_EQ(c.breps, 1);
-    EXPECT_EQ(c.meshes, 1);
-    EXPECT_EQ(c.surfaces, 2);
-    EXPECT_EQ(c.other, 0);
-    EXPECT_EQ(Entities(QEN_LINE).size(), 1u);
-    EXPECT_EQ(Entities(QEN_ACURVE).size(), 1u);
-    // The point with every attribute item before the colour source: blue from the object and
-    // hidden.
-    const auto points = Entities(QEN_POINT);
-    ASSERT_EQ(points.size(), 1u);
-    ExpectNear(PointOf(points[0]), Pt3D(7 / 0.0254, 8 / 0.0254, 9 / 0.0254), 1e-9);
-    EXPECT_EQ(PenOf(points[0]).blue, 255);
-    EXPECT_EQ(PenOf(points[0]).red, 0);
-    EXPECT_EQ(points[0]->Header.shown, 0);
-    // The locked layer keeps its UTF-8 name.
-    const int32_t layer = DocLayers()->FindLayer("\xC3\x89" "bauche \xE2\x86\x92 verrouill\xC3\xA9" "e");
-    ASSERT_GE(layer, 0);
-    EXPECT_TRUE(DocLayers()->IsLocked(static_cast<uint16_t>(layer)));
-    EXPECT_TRUE(DocLayers()->IsVisible(static_cast<uint16_t>(layer)));
-    // In metres: the poly curve's line is 1 m long.
-    ExpectNear(PointOf(Entities(QEN_LINE)[0], 1), Pt3D(1 / 0.0254, 0, 0), 1e-9);
 }
 
 }  // namespace

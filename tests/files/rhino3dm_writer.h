@@ -142,6 +142,7 @@ public:
         int32_t colourSource = 0;
         uint32_t colour = 0;
         int32_t mode = 0;
+        bool renderingChunk = false;  // item 5, a chunk of its own, before the colour
     };
     // An object record: its type, the object the body writes, the attributes (the older form
     // before version 50, the item-coded one from 50 on) and the end.
@@ -172,6 +173,13 @@ public:
             Version(2, 0);
             Id("11111111-2222-3333-4444-555555555555");
             I32(a.layer);
+            if (a.renderingChunk) {
+                U8(5);
+                Begin(rhino3dm::kAnonymousChunk);
+                Version(1, 0);
+                I32(0);
+                End();
+            }
             if (a.colour) {
                 U8(6);
                 U32(a.colour);

@@ -9,6 +9,7 @@
 #include "files/link_storage.h"
 #include "files/open_dispatcher.h"
 #include "files/open_events.h"
+#include "files/rhino3dm/rhino_import.h"
 #endif
 
 namespace zdtest {
@@ -22,6 +23,7 @@ void ResetFilesState() {
     LinkMgr::ResetUnresolvedReports();
     OpenEvts_Install(nullptr);
     DrmImport().Reset();
+    Rhino3dm_ResetLastImport();
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include "files/filters/document_filters.h"
 #include "files/filters/drm_filter.h"
 #include "files/filters/iges_filter.h"
+#include "files/filters/rhino_filter.h"
 #include "files/filters/sat_filter.h"
 #include "files/filters/step_filter.h"
 #include "files/filters/stl_filter.h"
@@ -34,7 +35,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::Generic, "*.COB", 45, "cob", 1, 0, 0, If::Always, false},
     {C::BMP, nullptr, 73, "bmp", 1, 0, 0, If::Always, false},  // text 5545
     {C::Picture, "*.JPG, *.BMP...", 62, "bmp", 0, 1, 0, If::Always, false},
-    {C::Rhino, "*.3DM", 46, "3dm", 1, 0, 0, If::Always, false},
+    {C::Rhino, "*.3DM", 46, "3dm", 1, 0, 0, If::Always, true},
     {C::STL, "*.STL", 5, "stl", 1, 1, 1, If::Always, true},
     {C::AI, "*.AI", 32, "ai", 1, 1, 1, If::Always, false},
     {C::ThreeDS, "*.3DS", 33, "3ds", 1, 0, 0, If::Always, false},
@@ -73,7 +74,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::SAT, "Microstation", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "PTC Pro/DESKTOP", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "PTC Pro/Engineer", 4, "sat", 1, 1, 1, If::Always, true},
-    {C::Rhino, "Rhinoceros 3d", 46, "3dm", 1, 0, 0, If::Always, false},
+    {C::Rhino, "Rhinoceros 3d", 46, "3dm", 1, 0, 0, If::Always, true},
     {C::PARA, "Solid Edge", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::PARA, "SolidWorks", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::VRML, "Think3", 14, "wrl", 0, 1, 1, If::Always, false},
@@ -137,6 +138,8 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qenIGSFilterC>(owner, page);
     case C::STL:
         return std::make_unique<qenSTLFilterC>(owner, page, row.description);
+    case C::Rhino:
+        return std::make_unique<qenRhinoFilterC>(owner, page, row.description);
     default:
         return nullptr;  // the class is not in the program yet
     }

@@ -1,0 +1,604 @@
+// The 3DM import: reading, the dump with the layers made on the way, the conversion of each
+// object by its class and the summary of what was not converted.
+#include "files/rhino3dm/rhino_import.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <sstream>
+
+#include "base/alert_sink.h"
+#include "base/app_folders.h"
+#include "base/file_spec.h"
+#include "base/log.h"
+#include "curves/acurve_class.h"
+#include "curves/curve_kernel.h"
+#include "curves/curve_makers.h"
+#include "curves/curve_rebuild.h"
+#include "document/document.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "files/file_progress.h"
+#include "files/import_helpers.h"
+#include "kernel/kernel_body.h"
+#include "kernel/spline_surfaces.h"
+#include "math/matrix3d.h"
+#include "model/gei_entity.h"
+#include "surfaces/asurf_class.h"
+
+using namespace rhino3dm;
+
+namespace {
+
+constexpr uint32_t kTextTitle = 746;
+constexpr uint32_t kTextOther = 745;
+constexpr uint32_t kTextFirstLabel = 4538;   // curves .. meshes: 4538 .. 4543
+constexpr int32_t kMaxCurvePoints = 10000;
+constexpr double kCurveMinWeight = 0.0001;
+constexpr double kSurfaceMinWeight = 0.00001;
+constexpr size_t kLayerNameBytes = 255;
+constexpr double kMinRebuildLength = 0.00001;
+constexpr int16_t kEdgeCheckRebuild = 6;     // check results above it ask for a rebuild
+constexpr double kRebuildTolerance = 0.005;
+constexpr int32_t kMaxOrder = 26;            // the kernel's highest degree is 25
+
+Rhino3dmImportState gState;
+
+void Trace(const std::string& text) { LOGGER_TraceIn("3DM", text.c_str(), __FILE__, __LINE__); }
+
+void Progress(uint32_t id) { Alerts().ShowMessage(kMessageProgress, FILE_MessageText(id).c_str()); }
+
+// The narrowed layer name: at most 255 bytes, cut at a character boundary.
+std::string LayerName(const std::string& name) {
+    if (name.size() <= kLayerNameBytes)
+        return name;
+    size_t n = kLayerNameBytes;
+    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
+        --n;
+    return name.substr(0, n);
+}
+
+void Destroy(EntData* entity) {
+    if (!entity)
+        return;
+    LinkMgr::UnlinkEntity(entity, 0, 0);
+    delete entity;
+}
+
+RGB8 Rgb(uint32_t colour) {
+    return RGB8(static_cast<uint8_t>(colour & 0xFF), static_cast<uint8_t>((colour >> 8) & 0xFF),
+                static_cast<uint8_t>((colour >> 16) & 0xFF));
+}
+
+// The text dump with its indent.
+class Dump {
+public:
+    explicit Dump(std::ostream* out) : out_(out) {}
+    void Line(const std::string& text) {
+        if (out_)
+            *out_ << std::string(static_cast<size_t>(indent_) * 2, ' ') << text << "\n";
+    }
+    void Blank() {
+        if (out_)
+            *out_ << "\n";
+    }
+    void Push() { ++indent_; }
+    void Pop() { indent_ = indent_ > 0 ? indent_ - 1 : 0; }
+
+private:
+    std::ostream* out_;
+    int indent_ = 0;
+};
+
+// A number of the dump in its shortest exact form, whatever the process locale.
+std::string Num(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string Xyz(double x, double y, double z) { return Num(x) + ", " + Num(y) + ", " + Num(z); }
+
+class Converter {
+public:
+    Converter(const Model& model, Dump& dump) : model_(model), dump_(dump) {
+        scale_ = UnitScaleToInches(model.settings);
+    }
+
+    void Object(const ModelObject& object);
+    void DumpGeometry(const Geometry& g);
+
+private:
+    // The pieces of the curve that could not be converted (0 when all of it was).
+    int32_t Curve(const ModelObject& object, const Geometry& g);
+    EntData* NurbsCurve(const NurbsCurveData& c);
+    bool Surface(const ModelObject& object, const Geometry& g);
+    bool Point(const ModelObject& object, const Geometry& g);
+    void ApplyAttributes(EntData* entity, const ObjectAttributes& attr, bool scale);
+    bool Add(EntData* entity, const ObjectAttributes& attr);
+
+    const Model& model_;
+    Dump& dump_;
+    double scale_ = 1.0;
+};
+
+void Converter::DumpGeometry(const Geometry& g) {
+    dump_.Line(std::string(ClassName(g.kind)) + (g.kind == ClassKind::Unknown
+                                                     ? " " + g.classId.Text()
+                                                     : std::string()));
+    dump_.Push();
+    switch (g.kind) {
+    case ClassKind::NurbsCurve: {
+        const NurbsCurveData& c = g.nurbsCurve;
+        dump_.Line("dimension = " + std::to_string(c.dim) + " rational = " +
+                   std::to_string(c.isRational) + " order = " + std::to_string(c.order) +
+                   " cv_count = " + std::to_string(c.cvCount));
+        std::string knots = "knots:";
+        for (double k : c.knots)
+            knots += " " + Num(k);
+        dump_.Line(knots);
+        for (int32_t i = 0; i < c.cvCount; ++i) {
+            double x, y, z, w;
+            c.Cv(i, &x, &y, &z, &w);
+            dump_.Line("CV[" + std::to_string(i) + "] " + Xyz(x, y, z) +
+                       (c.isRational ? " w " + Num(w) : std::string()));
+        }
+        break;
+    }
+    case ClassKind::LineCurve:
+        dump_.Line("from " + Xyz(g.line.from.x, g.line.from.y, g.line.from.z) +
+                   " to " + Xyz(g.line.to.x, g.line.to.y, g.line.to.z));
+        break;
+    case ClassKind::Point:
+        dump_.Line("point = " + Xyz(g.point.x, g.point.y, g.point.z));
+        break;
+    case ClassKind::PointCloud:
+        dump_.Line("point count = " + std::to_string(g.pointCount));
+        break;
+    case ClassKind::NurbsSurface: {
+        const NurbsSurfaceData& s = g.nurbsSurface;
+        dump_.Line("dimension = " + std::to_string(s.dim) + " rational = " +
+                   std::to_string(s.isRational) + " order = " + std::to_string(s.order[0]) +
+                   " X " + std::to_string(s.order[1]) + " cv_count = " +
+                   std::to_string(s.cvCount[0]) + " X " + std::to_string(s.cvCount[1]));
+        break;
+    }
+    case ClassKind::PolyCurve:
+        dump_.Line("segment count = " + std::to_string(g.segments.size()));
+        for (const auto& segment : g.segments)
+            DumpGeometry(*segment);
+        break;
+    default:
+        break;
+    }
+    if (!g.read && g.kind != ClassKind::Unknown)
+        dump_.Line("(data not read)");
+    dump_.Pop();
+}
+
+void Converter::ApplyAttributes(EntData* entity, const ObjectAttributes& attr, bool scale) {
+    if (scale)
+        Rhino3dm_ScaleEntity(entity, scale_);
+    ImpResult res = 0;
+    const bool layerFound =
+        attr.layerIndex >= 0 && attr.layerIndex < static_cast<int32_t>(model_.layers.size());
+    if (layerFound) {
+        const std::string name = LayerName(model_.layers[static_cast<size_t>(attr.layerIndex)].name);
+        if (!name.empty())
+            ImpSetLayer(&res, entity, name.c_str());
+    }
+    uint32_t colour = 0;   // the default colour: black
+    if (attr.colourSource == 0 && layerFound)
+        colour = model_.layers[static_cast<size_t>(attr.layerIndex)].colour;
+    else if (attr.colourSource == 1)
+        colour = attr.colour;
+    ImpSetPen(&res, entity, Rgb(colour));
+    if (attr.mode == 1)
+        entity->Header.shown = 0;
+    else if (attr.mode == 2)
+        entity->Header.locked = 1;
+}
+
+bool Converter::Add(EntData* entity, const ObjectAttributes& attr) {
+    EntListClass* list = DocEntities();
+    if (!list) {
+        Destroy(entity);
+        return false;
+    }
+    ApplyAttributes(entity, attr, true);
+    list->Add(entity);
+    return true;
+}
+
+EntData* Converter::NurbsCurve(const NurbsCurveData& c) {
+    Progress(4520);
+    if (!(c.cvCount > 0 && c.cvCount < kMaxCurvePoints) || c.order < 2 || c.order > kMaxOrder ||
+        c.cvCount < c.order ||
+        static_cast<int32_t>(c.knots.size()) != c.order + c.cvCount - 2 ||
+        c.cvs.size() < static_cast<size_t>(c.cvCount) * (c.dim + (c.isRational ? 1 : 0)))
+        return nullptr;
+    std::vector<Pt3D> points(static_cast<size_t>(c.cvCount));
+    std::vector<double> weights(static_cast<size_t>(c.cvCount));
+    for (int32_t i = 0; i < c.cvCount; ++i) {
+        double x, y, z, w;
+        c.Cv(i, &x, &y, &z, &w);
+        if (!(w >= kCurveMinWeight))
+            w = 1.0;
+        points[static_cast<size_t>(i)] = Pt3D(x / w, y / w, z / w);
+        weights[static_cast<size_t>(i)] = w;
+        if (!std::isfinite(x / w) || !std::isfinite(y / w) || !std::isfinite(z / w))
+            return nullptr;
+    }
+    for (double k : c.knots)
+        if (!std::isfinite(k))
+            return nullptr;
+    auto* curve = new (std::nothrow) ACurveClass();
+    if (!curve)
+        return nullptr;
+    if (!GEI_MakeNurbsWire(static_cast<int16_t>(c.order - 1), c.isRational ? 1 : 0, c.cvCount,
+                           static_cast<int32_t>(c.knots.size()), c.knots.data(), points.data(),
+                           weights.data(), curve)) {
+        Destroy(curve);
+        return nullptr;
+    }
+    if (curve->Changed() != 1) {
+        Destroy(curve);
+        return nullptr;
+    }
+    ACurveClass::ConvertToSubtype20(curve);
+    // An edge the kernel's check finds unsmooth in its parameter is rebuilt by arc length.
+    double length = 0.0;
+    char text[256] = {};
+    if (GEI_CurveArcLength(curve, 1e-9, 0.0, 1.0, &length) == 1 && length > kMinRebuildLength &&
+        GEI_CheckEdgeText(curve, text, sizeof text) > kEdgeCheckRebuild) {
+        if (EntData* rebuilt = GEI_RebuildCurveFromEdge(curve, kRebuildTolerance)) {
+            Destroy(curve);
+            return rebuilt;
+        }
+    }
+    return curve;
+}
+
+int32_t Converter::Curve(const ModelObject& object, const Geometry& g) {
+    Progress(4522);
+    EntData* made = nullptr;
+    switch (g.kind) {
+    case ClassKind::NurbsCurve:
+        if (g.read)
+            made = NurbsCurve(g.nurbsCurve);
+        break;
+    case ClassKind::ArcCurve:
+        Trace("WARNING: ARC not proccessed.");
+        break;
+    case ClassKind::CurveOnSurface:
+        Trace("WARNING: CURVE ON SURFACE not proccessed.");
+        break;
+    case ClassKind::LineCurve:
+        if (g.read) {
+            Progress(4521);
+            ImpResult res = 0;
+            ImpCreateLine(&res, Pt3D(g.line.from.x, g.line.from.y, g.line.from.z),
+                          Pt3D(g.line.to.x, g.line.to.y, g.line.to.z), &made);
+            if (res != 0)
+                made = nullptr;
+        }
+        break;
+    case ClassKind::PolyCurve: {
+        int32_t failed = 0;
+        for (const auto& segment : g.segments)
+            failed += Curve(object, *segment);
+        return failed;
+    }
+    default:
+        break;   // polylines, proxies and the other curves are not converted
+    }
+    if (!made)
+        return 1;
+    return Add(made, object.attributes) ? 0 : 1;
+}
+
+bool Converter::Surface(const ModelObject& object, const Geometry& g) {
+    if (g.kind != ClassKind::NurbsSurface || !g.read)
+        return false;
+    const NurbsSurfaceData& s = g.nurbsSurface;
+    SplineSurfData record;
+    record.rationalU = record.rationalV = s.isRational ? 1 : 0;
+    record.dimension = s.isRational ? 4 : 3;
+    record.nu = s.cvCount[0];
+    record.nv = s.cvCount[1];
+    record.degreeU = static_cast<int16_t>(s.order[0] - 1);
+    record.degreeV = static_cast<int16_t>(s.order[1] - 1);
+    record.knotsU = s.knots[0];
+    record.knotsV = s.knots[1];
+    if (s.order[0] > kMaxOrder || s.order[1] > kMaxOrder ||
+        !Rhino3dm_FitKnots(s.order[0], s.cvCount[0], &record.knotsU) ||
+        !Rhino3dm_FitKnots(s.order[1], s.cvCount[1], &record.knotsV))
+        return false;
+    record.knotCountU = static_cast<int32_t>(record.knotsU.size());
+    record.knotCountV = static_cast<int32_t>(record.knotsV.size());
+    const size_t n = static_cast<size_t>(s.cvCount[0]) * static_cast<size_t>(s.cvCount[1]);
+    record.points.resize(n);
+    record.weights.resize(n);
+    for (int32_t i = 0; i < s.cvCount[0]; ++i)
+        for (int32_t j = 0; j < s.cvCount[1]; ++j) {
+            double x, y, z, w;
+            s.Cv(i, j, &x, &y, &z, &w);
+            if (!(w >= kSurfaceMinWeight))
+                w = 1.0;
+            const size_t at = static_cast<size_t>(i) * static_cast<size_t>(s.cvCount[1]) + j;
+            record.points[at] = Pt3D(x / w, y / w, z / w);
+            record.weights[at] = w;
+        }
+    BodyData* sheet = nullptr;
+    const KernelResult r = KernelSplineSheetFromRecord(record, &sheet);
+    if (!r.ok() || !sheet) {
+        Trace("WARNING: NURBS surface not made: " + r.Message());
+        return false;
+    }
+    auto* surface = new (std::nothrow) ASurfClass();
+    if (!surface) {
+        GEI_DeleteAcisEntity(sheet);
+        return false;
+    }
+    surface->SetSubType(ASURF_KIND_SPLINE_DATA);
+    GEI_SetEntity(surface, sheet, 0);
+    surface->SplineData = std::move(record);
+    if (surface->Regenerate() != 1) {
+        Destroy(surface);
+        return false;
+    }
+    return Add(surface, object.attributes);
+}
+
+bool Converter::Point(const ModelObject& object, const Geometry& g) {
+    if (g.kind != ClassKind::Point || !g.read)
+        return false;
+    Progress(4526);
+    ImpResult res = 0;
+    EntData* made = nullptr;
+    ImpCreatePoint(&res, Pt3D(g.point.x, g.point.y, g.point.z), &made);
+    if (res != 0 || !made)
+        return false;
+    return Add(made, object.attributes);
+}
+
+bool IsCurveKind(ClassKind k) {
+    return k == ClassKind::NurbsCurve || k == ClassKind::LineCurve || k == ClassKind::PolyCurve ||
+           k == ClassKind::ArcCurve || k == ClassKind::PolylineCurve ||
+           k == ClassKind::CurveOnSurface || k == ClassKind::CurveProxy;
+}
+
+bool IsSurfaceKind(ClassKind k) {
+    return k == ClassKind::NurbsSurface || k == ClassKind::PlaneSurface ||
+           k == ClassKind::RevSurface || k == ClassKind::SumSurface ||
+           k == ClassKind::SurfaceProxy || k == ClassKind::Extrusion;
+}
+
+void Converter::Object(const ModelObject& object) {
+    Rhino3dmSkipCounts& c = gState.skipped;
+    const Geometry& g = *object.geometry;
+    const uint32_t t = object.type;
+    if (IsCurveKind(g.kind) || (g.kind == ClassKind::Unknown && (t & kTypeCurve))) {
+        c.curves += Curve(object, g);
+    } else if (IsSurfaceKind(g.kind) ||
+               (g.kind == ClassKind::Unknown && (t & (kTypeSurface | kTypeExtrusion)))) {
+        if (!Surface(object, g))
+            ++c.surfaces;
+    } else if (g.kind == ClassKind::Brep || (g.kind == ClassKind::Unknown && (t & kTypeBrep))) {
+        ++c.breps;
+    } else if (g.kind == ClassKind::Mesh || (g.kind == ClassKind::Unknown && (t & kTypeMesh))) {
+        ++c.meshes;
+    } else if (g.kind == ClassKind::Unknown && (t & kTypeAnnotation)) {
+        ++c.annotations;
+    } else if (g.kind == ClassKind::Point || g.kind == ClassKind::PointCloud ||
+               (g.kind == ClassKind::Unknown && (t & (kTypePoint | kTypePointSet)))) {
+        if (!Point(object, g))
+            ++c.points;
+    } else {
+        ++c.other;
+    }
+    if (g.kind == ClassKind::Unknown)
+        Trace("WARNING: Skipping an object of the unknown class " + g.classId.Text() + ".");
+}
+
+void DumpModel(const Model& model, Dump& dump) {
+    // The summary lines go to the trace only.
+    Trace("File version: " + std::to_string(model.fileVersion));
+    if (model.fileLength > 0)
+        Trace("File length: " + std::to_string(model.fileLength) + " bytes");
+    if (!model.comments.empty())
+        Trace("Start section comments: " + model.comments);
+    Trace("Contents: " + std::to_string(model.bitmapCount) + " embedded bitmaps, " +
+          std::to_string(model.materialCount) + " render material definitions, " +
+          std::to_string(model.layers.size()) + " layers, " + std::to_string(model.lightCount) +
+          " render lights, " + std::to_string(model.groups.size()) + " groups, " +
+          std::to_string(model.objects.size()) + " objects, " +
+          std::to_string(model.userTables.size()) + " user data objects");
+
+    Progress(4532);
+    dump.Line("Model summary:");
+    dump.Push();
+    dump.Line("Properties: openNURBS version " + std::to_string(model.properties.openNurbsVersion));
+    dump.Blank();
+    const Settings& s = model.settings;
+    dump.Line("Settings: unit system " + std::to_string(s.unitSystem) + ", scale to inches " +
+              Num(UnitScaleToInches(s)) + ", absolute tolerance " +
+              Num(s.absoluteTolerance));
+    dump.Blank();
+    dump.Pop();
+    dump.Blank();
+
+    Progress(4533);
+    dump.Line("Material table:");
+    dump.Blank();
+
+    Progress(4534);
+    dump.Line("Layer table:");
+    dump.Push();
+    for (size_t i = 0; i < model.layers.size(); ++i) {
+        const Layer& layer = model.layers[i];
+        dump.Line("Layer " + std::to_string(i) + ":");
+        dump.Push();
+        const RGB8 rgb = Rgb(layer.colour);
+        dump.Line("name = \"" + layer.name + "\"");
+        dump.Line(std::string("visible = ") + (layer.visible ? "true" : "false") +
+                  ", locked = " + (layer.locked ? "true" : "false") + ", colour = " +
+                  std::to_string(rgb.red) + " " + std::to_string(rgb.green) + " " +
+                      std::to_string(rgb.blue));
+        dump.Pop();
+        const std::string name = LayerName(layer.name);
+        if (!name.empty()) {
+            ImpResult res = 0;
+            ImpGetLayer(&res, name.c_str(), layer.visible ? 1 : 0,
+                        layer.visible && layer.locked ? 1 : 0, 255);
+        }
+    }
+    dump.Pop();
+    dump.Blank();
+
+    Progress(4535);
+    dump.Line("Light table:");
+    dump.Blank();
+
+    Progress(4536);
+    dump.Line("Group table:");
+    dump.Push();
+    for (size_t i = 0; i < model.groups.size(); ++i) {
+        dump.Line("Group " + std::to_string(i) + ":");
+        dump.Push();
+        dump.Line("name = \"" + model.groups[i] + "\"");
+        dump.Pop();
+    }
+    dump.Pop();
+    dump.Blank();
+
+    Progress(4537);
+    dump.Line("Object table:");
+    dump.Push();
+    Converter converter(model, dump);
+    const int32_t n = static_cast<int32_t>(model.objects.size());
+    FileProgress progress(4528, n);
+    for (int32_t i = 0; i < n; ++i) {
+        const ModelObject& object = model.objects[static_cast<size_t>(i)];
+        progress.Step(i + 1);
+        dump.Line("Object " + std::to_string(i) + ":");
+        dump.Push();
+        const ObjectAttributes& a = object.attributes;
+        dump.Line("layer index = " + std::to_string(a.layerIndex) + ", colour source = " +
+                  std::to_string(a.colourSource) + ", mode = " + std::to_string(a.mode));
+        converter.DumpGeometry(*object.geometry);
+        converter.Object(object);
+        dump.Pop();
+    }
+    dump.Pop();
+    dump.Blank();
+}
+
+}  // namespace
+
+const Rhino3dmImportState& Rhino3dm_LastImport() { return gState; }
+
+void Rhino3dm_ResetLastImport() { gState = Rhino3dmImportState(); }
+
+bool Rhino3dm_FitKnots(int32_t order, int32_t count, std::vector<double>* knots) {
+    if (order < 2 || count < order)
+        return false;
+    const size_t shortForm = static_cast<size_t>(order + count - 2);
+    if (knots->size() == shortForm + 2)
+        return true;
+    if (knots->size() != shortForm || knots->empty())
+        return false;
+    knots->insert(knots->begin(), knots->front());
+    knots->push_back(knots->back());
+    return true;
+}
+
+
+void Rhino3dm_ScaleEntity(EntData* entity, double factor) {
+    if (!entity || factor == 1.0)
+        return;
+    Matrix3D m;
+    m.Identity();
+    m.SetType(4);
+    m.Scale(factor, factor, factor);
+    entity->Transform(XFORM_ALL_POINTS, &m);
+}
+
+std::string Rhino3dm_DumpPath() {
+    std::string path;
+    FILE_GetTempFilePath(path, "");
+    return path + "3dmInputResults.txt";
+}
+
+std::string Rhino3dm_SummaryText(const Rhino3dmSkipCounts& c) {
+    if (!c.Any())
+        return std::string();
+    const int32_t counts[7] = {c.curves, c.surfaces, c.breps, c.points, c.annotations, c.meshes,
+                               c.other};
+    std::string text;
+    char line[256];
+    for (int i = 0; i < 7; ++i) {
+        if (counts[i] == 0)
+            continue;
+        const std::string label = FILE_MessageText(i == 6 ? kTextOther : kTextFirstLabel + i);
+        if (i == 0)
+            std::snprintf(line, sizeof line, "%s:\t\t%4d", label.c_str(), counts[i]);
+        else
+            std::snprintf(line, sizeof line, "%c%s:\t%4d", '\n', label.c_str(), counts[i]);
+        if (text.size() + std::strlen(line) > 1024)
+            break;
+        text += line;
+    }
+    return text;
+}
+
+int16_t Rhino3dm_Import(const FileSpec& spec, const Rhino3dmOptions& options) {
+    gState = Rhino3dmImportState();
+    gState.preferParameterTrims = options.curveOption == 0 ? 1 : 0;
+    gState.autoHeal = options.autoHeal;
+    std::ofstream out(Rhino3dm_DumpPath(), std::ios::binary | std::ios::trunc);
+    if (!out)
+        Trace("WARNING: The dump file " + Rhino3dm_DumpPath() + " cannot be written.");
+    Dump dump(out ? &out : nullptr);
+    Progress(4544);
+
+    const std::string path = std::string(spec.folder) + spec.name;
+    Model model;
+    Progress(4509);
+    const int32_t read = ReadModel(path, &model);
+    for (const std::string& w : model.warnings)
+        Trace(w);
+
+    dump.Line("FILE: " + path);
+    dump.Push();
+    DumpModel(model, dump);
+    dump.Pop();
+    out.close();
+    Progress(4530);
+
+    // A file that could not be read, or was damaged where it was read, is said once.
+    if (read == 0 || model.corrupt) {
+        std::string text;
+        if (model.fileVersion == 0)
+            text = "\"" + std::string(spec.name) + "\" is not a readable 3DM file: " +
+                   model.failure + ".";
+        else {
+            std::string why = model.failure;
+            for (const std::string& w : model.warnings)
+                if (why.empty() && w.rfind("WARNING: Corrupt", 0) == 0)
+                    why = w.substr(9);
+            text = "\"" + std::string(spec.name) + "\" is damaged" +
+                   (why.empty() ? std::string() : ": " + why) +
+                   "\nWhat could be read was imported.";
+        }
+        AlertBox(kMessageBoxOk, text.c_str(), FILE_MessageText(kTextTitle).c_str());
+    }
+    const std::string summary = Rhino3dm_SummaryText(gState.skipped);
+    if (!summary.empty())
+        AlertBox(kMessageBoxOk, summary.c_str(), FILE_MessageText(kTextTitle).c_str());
+    return read ? 1 : 0;
+}

@@ -1,0 +1,794 @@
+// Reading the tables of a 3DM file into the model record: the start section, properties,
+// settings, layers, groups and objects with their attributes; bitmaps, materials, lights and
+// user tables counted and skipped by chunk. A damaged record ends its table with a warning and
+// the reading goes on with the next table.
+#include "files/rhino3dm/rhino_model.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace rhino3dm {
+
+namespace {
+
+struct ClassRow {
+    ClassKind kind;
+    const char* name;
+    const char* uuid;
+};
+
+const ClassRow kClasses[] = {
+    {ClassKind::NurbsCurve, "ON_NurbsCurve", "4ED7D4DD-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::LineCurve, "ON_LineCurve", "4ED7D4DB-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::PolyCurve, "ON_PolyCurve", "4ED7D4E0-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::ArcCurve, "ON_ArcCurve", "CF33BE2A-09B4-11D4-BFFB-0010830122F0"},
+    {ClassKind::PolylineCurve, "ON_PolylineCurve", "4ED7D4E6-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::CurveOnSurface, "ON_CurveOnSurface", "4ED7D4D8-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::CurveProxy, "ON_CurveProxy", "4ED7D4D9-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::Point, "ON_Point", "C3101A1D-F157-11D3-BFE7-0010830122F0"},
+    {ClassKind::PointCloud, "ON_PointCloud", "2488F347-F8FA-11D3-BFEC-0010830122F0"},
+    {ClassKind::NurbsSurface, "ON_NurbsSurface", "4ED7D4DE-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::PlaneSurface, "ON_PlaneSurface", "4ED7D4DF-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::RevSurface, "ON_RevSurface", "A16220D3-163B-11D4-8000-0010830122F0"},
+    {ClassKind::SumSurface, "ON_SumSurface", "C4CD5359-446D-4690-9FF5-29059732472B"},
+    {ClassKind::Extrusion, "ON_Extrusion", "36F53175-72B8-4D47-BF1F-B4E6FC24F4B9"},
+    {ClassKind::Brep, "ON_Brep", "60B5DBC5-E660-11D3-BFE4-0010830122F0"},
+    {ClassKind::Mesh, "ON_Mesh", "4ED7D4E4-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::Layer, "ON_Layer", "95809813-E985-11D3-BFE5-0010830122F0"},
+    {ClassKind::Group, "ON_Group", "721D9F97-3645-44C4-8BE6-B2CF697D25CE"},
+};
+
+// The deepest poly curve inside poly curves that is read; deeper ones are left unread.
+constexpr int kMaxNesting = 8;
+// A NURBS curve or surface with more control points than this is not held.
+constexpr int64_t kMaxControlPoints = 4000000;
+
+std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08X", v);
+    return buf;
+}
+
+class Reader {
+public:
+    Reader(Archive& a, Model& m) : a_(a), m_(m) {}
+
+    void Warn(const std::string& text) { m_.warnings.push_back(text); }
+    void Corrupt(const std::string& text) {
+        m_.corrupt = true;
+        Warn(text + (a_.Error().empty() ? "" : " (" + a_.Error() + ")"));
+        a_.ClearError();
+    }
+
+    int32_t Run();
+
+private:
+    bool ReadProperties();
+    bool ReadSettings();
+    // A table of records counted and skipped; false when a record was damaged.
+    bool CountRecords(int32_t* count);
+    bool ReadLayerTable();
+    bool ReadGroupTable();
+    bool ReadObjectTable();
+    bool ReadUserTable();
+    // One object record: 1 read, 0 the end of the table, -1 damaged.
+    int ReadObjectRecord();
+    // The class chunk of an object at the read position into *g; false when damaged.
+    bool ReadObject(Geometry* g, int depth);
+    bool ReadClassData(Geometry* g, int depth);
+    bool ReadNurbsCurve(NurbsCurveData* c);
+    bool ReadNurbsSurface(NurbsSurfaceData* s);
+    bool ReadAttributes(ObjectAttributes* attr);
+
+    Archive& a_;
+    Model& m_;
+    bool damaged_ = false;   // a chunk inside an object's data broke
+};
+
+bool Reader::ReadProperties() {
+    ChunkHeader h;
+    while (!a_.AtChunkEnd()) {
+        if (!a_.BeginChunk(&h))
+            return false;
+        if (h.typecode == kEndOfTable)
+            return true;
+        if (h.typecode == kPropertiesOpenNurbsVersion)
+            m_.properties.openNurbsVersion = h.value;
+        if (!(h.typecode & kShortBit) && !a_.EndChunk())
+            return false;
+    }
+    return true;
+}
+
+bool Reader::ReadSettings() {
+    ChunkHeader h;
+    while (!a_.AtChunkEnd()) {
+        if (!a_.BeginChunk(&h))
+            return false;
+        if (h.typecode == kEndOfTable)
+            return true;
+        if (h.typecode & kShortBit)
+            continue;
+        if (h.typecode == kSettingsUnits) {
+            Settings& s = m_.settings;
+            int32_t version = 0;
+            bool ok = a_.ReadInt32(&version) && a_.ReadInt32(&s.unitSystem) &&
+                      a_.ReadDouble(&s.absoluteTolerance) && a_.ReadDouble(&s.angleTolerance) &&
+                      a_.ReadDouble(&s.relativeTolerance);
+            if (ok && version >= 101) {
+                int32_t mode = 0, precision = 0;
+                ok = a_.ReadInt32(&mode) && a_.ReadInt32(&precision);
+            }
+            if (ok && version >= 102)
+                ok = a_.ReadDouble(&s.metersPerCustomUnit) && a_.ReadString(&s.customUnitName);
+            s.unitsRead = true;
+            if (!ok) {
+                // The unit system itself came first; what follows is not needed.
+                a_.ClearError();
+                if (!a_.EndChunk())
+                    return false;
+                continue;
+            }
+        }
+        if (!a_.EndChunk())
+            return false;
+    }
+    return true;
+}
+
+bool Reader::CountRecords(int32_t* count) {
+    ChunkHeader h;
+    while (!a_.AtChunkEnd()) {
+        if (!a_.BeginChunk(&h))
+            return false;
+        if (h.typecode == kEndOfTable)
+            return true;
+        if (h.typecode & kShortBit)
+            continue;
+        ++*count;
+        if (!a_.EndChunk())
+            return false;
+    }
+    return true;
+}
+
+bool Reader::ReadLayerTable() {
+    ChunkHeader h;
+    while (!a_.AtChunkEnd()) {
+        const size_t depth = a_.Depth();
+        if (!a_.BeginChunk(&h))
+            return false;
+        if (h.typecode == kEndOfTable)
+            return true;
+        if (h.typecode & kShortBit)
+            continue;
+        if (h.typecode != kLayerRecord) {
+            if (!a_.EndChunk())
+                return false;
+            continue;
+        }
+        Geometry g;
+        if (!ReadObject(&g, 0)) {
+            a_.Unwind(depth);
+            return false;
+        }
+        if (!a_.EndChunk())
+            return false;
+        Layer layer;
+        if (g.kind == ClassKind::Layer && g.read) {
+            layer.name = g.layerName;
+            layer.colour = g.layerColour;
+            layer.visible = g.layerVisible;
+            layer.locked = g.layerLocked;
+        } else {
+            Warn("WARNING: A layer record of class " + g.classId.Text() + " was not understood.");
+        }
+        m_.layers.push_back(layer);   // kept so that the objects' layer indices still match
+    }
+    return true;
+}
+
+bool Reader::ReadGroupTable() {
+    ChunkHeader h;
+    while (!a_.AtChunkEnd()) {
+        const size_t depth = a_.Depth();
+        if (!a_.BeginChunk(&h))
+            return false;
+        if (h.typecode == kEndOfTable)
+            return true;
+        if (h.typecode & kShortBit)
+            continue;
+        if (h.typecode == kGroupRecord) {
+            Geometry g;
+            if (!ReadObject(&g, 0)) {
+                a_.Unwind(depth);
+                return false;
+            }
+            m_.groups.push_back(g.groupName);
+        }
+        if (!a_.EndChunk())
+            return false;
+    }
+    return true;
+}
+
+bool Reader::ReadUserTable() {
+    // A user table: the id of the plug-in that wrote it, then its record.
+    ChunkHeader h;
+    while (!a_.AtChunkEnd()) {
+        if (!a_.BeginChunk(&h))
+            return false;
+        if (h.typecode == kEndOfTable)
+            return true;
+        if (h.typecode & kShortBit)
+            continue;
+        if (h.typecode == kUserTableUuid) {
+            Uuid id;
+            if (a_.ReadUuid(&id))
+                m_.userTables.push_back(id);
+            a_.ClearError();
+        }
+        if (!a_.EndChunk())
+            return false;
+    }
+    return true;
+}
+
+int Reader::ReadObjectRecord() {
+    ChunkHeader h;
+    const size_t depth = a_.Depth();
+    if (!a_.BeginChunk(&h))
+        return -1;
+    if (h.typecode == kEndOfTable)
+        return 0;
+    if (h.typecode & kShortBit)
+        return 1;   // nothing of an object; the next record follows
+    if (h.typecode != kObjectRecord)
+        return a_.EndChunk() ? 1 : -1;
+    ModelObject object;
+    bool haveObject = false;
+    while (!a_.AtChunkEnd()) {
+        ChunkHeader sub;
+        if (!a_.PeekChunk(&sub)) {
+            a_.BeginChunk(&sub);   // records why
+            a_.Unwind(depth);
+            return -1;
+        }
+        if (sub.typecode == kObjectRecordType) {
+            if (!a_.BeginChunk(&sub)) {
+                a_.Unwind(depth);
+                return -1;
+            }
+            object.type = static_cast<uint32_t>(sub.value);
+        } else if (sub.typecode == kClass && !haveObject) {
+            object.geometry = std::make_unique<Geometry>();
+            if (!ReadObject(object.geometry.get(), 0)) {
+                a_.Unwind(depth);
+                return -1;
+            }
+            haveObject = true;
+        } else if (sub.typecode == kObjectRecordAttributes) {
+            if (!a_.BeginChunk(&sub)) {
+                a_.Unwind(depth);
+                return -1;
+            }
+            if (!ReadAttributes(&object.attributes))
+                a_.ClearError();   // an attribute form not understood: the defaults stay
+            if (!a_.EndChunk(false)) {
+                a_.Unwind(depth);
+                return -1;
+            }
+        } else if (sub.typecode == kObjectRecordEnd) {
+            if (!a_.BeginChunk(&sub)) {
+                a_.Unwind(depth);
+                return -1;
+            }
+            break;
+        } else if (!a_.SkipChunk()) {
+            a_.Unwind(depth);
+            return -1;
+        }
+    }
+    if (!a_.EndChunk()) {
+        a_.Unwind(depth);
+        return -1;
+    }
+    if (!haveObject) {
+        Warn("WARNING: Skipping object for unknown reason.");
+        return 1;
+    }
+    m_.objects.push_back(std::move(object));
+    return 1;
+}
+
+bool Reader::ReadObjectTable() {
+    for (;;) {
+        if (a_.AtChunkEnd())
+            return true;
+        const int r = ReadObjectRecord();
+        if (r == 0)
+            return true;
+        if (r < 0)
+            return false;
+    }
+}
+
+bool Reader::ReadObject(Geometry* g, int depth) {
+    ChunkHeader h;
+    if (!a_.BeginChunk(&h))
+        return false;
+    if (h.typecode != kClass)
+        return false;   // the caller unwinds
+    bool haveId = false;
+    while (!a_.AtChunkEnd()) {
+        ChunkHeader sub;
+        if (!a_.PeekChunk(&sub)) {
+            a_.BeginChunk(&sub);
+            return false;
+        }
+        if (sub.typecode == kClassUuid) {
+            if (!a_.BeginChunk(&sub) || !a_.ReadUuid(&g->classId) || !a_.EndChunk(true))
+                return false;
+            g->kind = ClassOfUuid(g->classId);
+            haveId = true;
+        } else if (sub.typecode == kClassData && haveId) {
+            if (!a_.BeginChunk(&sub))
+                return false;
+            g->read = ReadClassData(g, depth);
+            if (damaged_)
+                return false;   // a segment's chunk broke inside the data
+            a_.ClearError();    // data not understood is not damage
+            // These classes hold nothing but values: all of their data goes into the CRC, so
+            // that damage shows however much of it was understood.
+            const bool flat = g->kind == ClassKind::NurbsCurve ||
+                              g->kind == ClassKind::LineCurve || g->kind == ClassKind::Point ||
+                              g->kind == ClassKind::NurbsSurface;
+            if (!a_.EndChunk(flat))
+                return false;
+        } else if (sub.typecode == kClassEnd) {
+            if (!a_.BeginChunk(&sub))
+                return false;
+            break;
+        } else if (!a_.SkipChunk()) {
+            return false;
+        }
+    }
+    return a_.EndChunk() && haveId;
+}
+
+bool Reader::ReadNurbsCurve(NurbsCurveData* c) {
+    int32_t major = 0, minor = 0, reserved = 0;
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 1)
+        return false;
+    if (!a_.ReadInt32(&c->dim) || !a_.ReadInt32(&c->isRational) || !a_.ReadInt32(&c->order) ||
+        !a_.ReadInt32(&c->cvCount) || !a_.ReadInt32(&reserved) || !a_.ReadInt32(&reserved))
+        return false;
+    double box[6];
+    if (!a_.ReadDoubles(box, 6))
+        return false;
+    if (c->dim < 1 || c->dim > 3 || c->order < 2 || c->cvCount < 0 ||
+        c->cvCount > kMaxControlPoints)
+        return false;
+    int32_t count = 0;
+    if (!a_.ReadCount(&count, 8))
+        return false;
+    c->knots.resize(static_cast<size_t>(count));
+    if (!a_.ReadDoubles(c->knots.data(), c->knots.size()))
+        return false;
+    const size_t cvSize = static_cast<size_t>(c->dim + (c->isRational ? 1 : 0));
+    if (!a_.ReadCount(&count, cvSize * 8))
+        return false;
+    c->cvs.resize(static_cast<size_t>(count) * cvSize);
+    if (!a_.ReadDoubles(c->cvs.data(), c->cvs.size()))
+        return false;
+    if (count != c->cvCount)
+        c->cvCount = count;
+    return true;
+}
+
+bool Reader::ReadNurbsSurface(NurbsSurfaceData* s) {
+    int32_t major = 0, minor = 0, reserved = 0;
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 1)
+        return false;
+    if (!a_.ReadInt32(&s->dim) || !a_.ReadInt32(&s->isRational) || !a_.ReadInt32(&s->order[0]) ||
+        !a_.ReadInt32(&s->order[1]) || !a_.ReadInt32(&s->cvCount[0]) ||
+        !a_.ReadInt32(&s->cvCount[1]) || !a_.ReadInt32(&reserved) || !a_.ReadInt32(&reserved))
+        return false;
+    double box[6];
+    if (!a_.ReadDoubles(box, 6))
+        return false;
+    if (s->dim < 1 || s->dim > 3 || s->order[0] < 2 || s->order[1] < 2 || s->cvCount[0] < 0 ||
+        s->cvCount[1] < 0 ||
+        static_cast<int64_t>(s->cvCount[0]) * s->cvCount[1] > kMaxControlPoints)
+        return false;
+    int32_t count = 0;
+    for (int d = 0; d < 2; ++d) {
+        if (!a_.ReadCount(&count, 8))
+            return false;
+        s->knots[d].resize(static_cast<size_t>(count));
+        if (!a_.ReadDoubles(s->knots[d].data(), s->knots[d].size()))
+            return false;
+    }
+    const size_t cvSize = static_cast<size_t>(s->dim + (s->isRational ? 1 : 0));
+    if (!a_.ReadCount(&count, cvSize * 8))
+        return false;
+    if (count != s->cvCount[0] * s->cvCount[1])
+        return false;
+    s->cvs.resize(static_cast<size_t>(count) * cvSize);
+    return a_.ReadDoubles(s->cvs.data(), s->cvs.size());
+}
+
+bool Reader::ReadClassData(Geometry* g, int depth) {
+    int32_t major = 0, minor = 0;
+    switch (g->kind) {
+    case ClassKind::NurbsCurve:
+        return ReadNurbsCurve(&g->nurbsCurve);
+    case ClassKind::LineCurve: {
+        LineCurveData& l = g->line;
+        return a_.ReadChunkVersion(&major, &minor) && major == 1 && a_.ReadDoubles(&l.from.x, 3) &&
+               a_.ReadDoubles(&l.to.x, 3) && a_.ReadDouble(&l.t0) && a_.ReadDouble(&l.t1) &&
+               a_.ReadInt32(&l.dim);
+    }
+    case ClassKind::Point:
+        return a_.ReadChunkVersion(&major, &minor) && major == 1 && a_.ReadDoubles(&g->point.x, 3);
+    case ClassKind::PointCloud:
+        return a_.ReadChunkVersion(&major, &minor) && major == 1 &&
+               a_.ReadCount(&g->pointCount, 24);
+    case ClassKind::NurbsSurface:
+        return ReadNurbsSurface(&g->nurbsSurface);
+    case ClassKind::PolyCurve: {
+        if (depth >= kMaxNesting)
+            return false;
+        int32_t count = 0, reserved = 0, params = 0;
+        double box[6];
+        if (!a_.ReadChunkVersion(&major, &minor) || major != 1 || !a_.ReadCount(&count, 1) ||
+            !a_.ReadInt32(&reserved) || !a_.ReadInt32(&reserved) || !a_.ReadDoubles(box, 6) ||
+            !a_.ReadCount(&params, 8))
+            return false;
+        std::vector<double> t(static_cast<size_t>(params));
+        if (!a_.ReadDoubles(t.data(), t.size()))
+            return false;
+        for (int32_t i = 0; i < count && !a_.AtChunkEnd(); ++i) {
+            auto segment = std::make_unique<Geometry>();
+            if (!ReadObject(segment.get(), depth + 1)) {
+                damaged_ = true;
+                return false;
+            }
+            g->segments.push_back(std::move(segment));
+        }
+        return true;
+    }
+    case ClassKind::Layer: {
+        if (!a_.ReadChunkVersion(&major, &minor) || major != 1)
+            return false;
+        int32_t mode = 0, index = 0, iges = 0, material = 0, light = 0;
+        int16_t s1 = 0, s2 = 0;
+        double d1 = 0, d2 = 0;
+        uint32_t colour = 0;
+        if (!a_.ReadInt32(&mode) || !a_.ReadInt32(&index) || !a_.ReadInt32(&iges) ||
+            !a_.ReadInt32(&material) || !a_.ReadInt32(&light) || !a_.ReadUInt32(&colour) ||
+            !a_.ReadInt16(&s1) || !a_.ReadInt16(&s2) || !a_.ReadDouble(&d1) ||
+            !a_.ReadDouble(&d2) || !a_.ReadString(&g->layerName))
+            return false;
+        g->layerColour = colour;
+        g->layerVisible = mode != 1;
+        g->layerLocked = mode == 2;
+        uint8_t visible = 1, locked = 0;
+        if (minor >= 1 && a_.ReadByte(&visible))
+            g->layerVisible = visible != 0;
+        int32_t linetype = 0;
+        uint32_t plotColour = 0;
+        double plotWeight = 0;
+        if (minor >= 4 && a_.ReadInt32(&linetype) && a_.ReadUInt32(&plotColour) &&
+            a_.ReadDouble(&plotWeight) && a_.ReadByte(&locked))
+            g->layerLocked = locked != 0;
+        a_.ClearError();
+        return true;
+    }
+    case ClassKind::Group: {
+        int32_t index = 0;
+        if (!a_.ReadChunkVersion(&major, &minor) || major != 1 || !a_.ReadInt32(&index) ||
+            !a_.ReadString(&g->groupName)) {
+            g->groupName.clear();
+            return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool Reader::ReadAttributes(ObjectAttributes* attr) {
+    int32_t major = 0, minor = 0;
+    if (!a_.ReadChunkVersion(&major, &minor))
+        return false;
+    if (major == 1) {
+        // The older form: fixed fields.
+        int16_t s = 0;
+        double d = 0;
+        int32_t wire = 0;
+        uint8_t mode = 0, source = 0;
+        if (!a_.ReadUuid(&attr->id) || !a_.ReadInt32(&attr->layerIndex) ||
+            !a_.ReadInt32(&attr->materialIndex) || !a_.ReadUInt32(&attr->colour) ||
+            !a_.ReadInt16(&s) || !a_.ReadInt16(&s) || !a_.ReadDouble(&d) || !a_.ReadDouble(&d) ||
+            !a_.ReadInt32(&wire) || !a_.ReadByte(&mode) || !a_.ReadByte(&source))
+            return false;
+        attr->mode = mode;
+        attr->colourSource = source;
+        return true;
+    }
+    if (major != 2)
+        return false;
+    // The item-coded form: the non-default values, each after its item number, 0 ends.
+    attr->itemCoded = true;
+    if (!a_.ReadUuid(&attr->id) || !a_.ReadInt32(&attr->layerIndex))
+        return false;
+    for (;;) {
+        uint8_t item = 0;
+        if (!a_.ReadByte(&item))
+            return false;
+        std::string text;
+        int32_t i32 = 0;
+        uint32_t u32 = 0;
+        uint8_t u8 = 0;
+        double d = 0;
+        switch (item) {
+        case 0: return true;
+        case 1:
+            if (!a_.ReadString(&attr->name)) return false;
+            break;
+        case 2:
+            if (!a_.ReadString(&text)) return false;
+            break;
+        case 3:
+        case 10:
+            if (!a_.ReadInt32(&i32)) return false;
+            break;
+        case 4:
+            if (!a_.ReadInt32(&attr->materialIndex)) return false;
+            break;
+        case 5:
+            // The rendering attributes: a chunk of their own.
+            if (!a_.SkipChunk()) return false;
+            break;
+        case 6:
+            if (!a_.ReadUInt32(&attr->colour)) return false;
+            break;
+        case 7:
+            if (!a_.ReadUInt32(&u32)) return false;
+            break;
+        case 8:
+            if (!a_.ReadDouble(&d)) return false;
+            break;
+        case 9:
+        case 11:
+            if (!a_.ReadByte(&u8)) return false;
+            break;
+        case 12:
+            if (!a_.ReadByte(&u8)) return false;
+            attr->mode = u8;
+            break;
+        case 13:
+            if (!a_.ReadByte(&u8)) return false;
+            attr->colourSource = u8;
+            break;
+        default:
+            // Items past the colour source are not needed; what was read so far holds.
+            return true;
+        }
+    }
+}
+
+int32_t Reader::Run() {
+    if (!a_.ReadStartSection(&m_.fileVersion, &m_.comments)) {
+        m_.failure = a_.Error();
+        Warn("FAILURE in Read3dmStartSection().");
+        return 0;
+    }
+    bool objectsRead = false;
+    ChunkHeader h;
+    while (!a_.AtEndOfFile()) {
+        if (!a_.BeginChunk(&h)) {
+            // Nothing after a table that runs past the end of the file can be found.
+            m_.failure = a_.Error();
+            if (!objectsRead) {
+                Corrupt("WARNING: Missing or corrupt object table.");
+                return 0;
+            }
+            Corrupt("FAILURE in Read3dmEndMark( &model.m_file_length ).");
+            return 1;
+        }
+        if (h.typecode & kShortBit)
+            continue;
+        const size_t depth = a_.Depth();
+        bool ok = true;
+        const char* corrupt = nullptr;
+        switch (h.typecode) {
+        case kPropertiesTable:
+            if (!ReadProperties()) {
+                Corrupt("FAILURE in Read3dmProperties().");
+                a_.Unwind(depth - 1);
+                m_.failure = "the properties table is damaged";
+                return 0;
+            }
+            break;
+        case kSettingsTable:
+            if (!ReadSettings()) {
+                Corrupt("FAILURE in Read3dmSettings().");
+                a_.Unwind(depth - 1);
+                m_.failure = "the settings table is damaged";
+                return 0;
+            }
+            break;
+        case kBitmapTable:
+            ok = CountRecords(&m_.bitmapCount);
+            corrupt = "WARNING: Corrupt bitmap found. Skipping rest of bitmap table.";
+            break;
+        case kMaterialTable:
+            ok = CountRecords(&m_.materialCount);
+            corrupt = "WARNING: Corrupt render material found. Skipping to material table.";
+            break;
+        case kLayerTable:
+            ok = ReadLayerTable();
+            corrupt = "WARNING: Corrupt layer found. Skipping rest of layer table.";
+            break;
+        case kGroupTable:
+            ok = ReadGroupTable();
+            corrupt = "WARNING: Corrupt group found. Skipping rest of group table.";
+            break;
+        case kLightTable:
+            ok = CountRecords(&m_.lightCount);
+            corrupt = "WARNING: Corrupt render light found. Skipping rest of light table.";
+            break;
+        case kObjectTable:
+            ok = ReadObjectTable();
+            corrupt = "WARNING: Corrupt object found. Skipping rest of object table.";
+            objectsRead = true;
+            break;
+        case kUserTable:
+            ok = ReadUserTable();
+            corrupt = "WARNING: Corrupt user table found. Skipping rest of use table.";
+            break;
+        case kEndOfFile: {
+            int64_t length = 0;
+            if (a_.Remaining() >= 8) {
+                a_.ReadInt64(&length);
+            } else if (a_.Remaining() >= 4) {
+                uint32_t l32 = 0;
+                a_.ReadUInt32(&l32);
+                length = l32;
+            }
+            m_.fileLength = length;
+            a_.EndChunk();
+            return objectsRead ? 1 : 0;
+        }
+        default:
+            break;   // a table this program does not read
+        }
+        if (!ok) {
+            Corrupt(corrupt);
+            damaged_ = false;
+            a_.Unwind(depth - 1);   // the rest of the table is skipped
+            continue;
+        }
+        if (!a_.EndChunk()) {
+            Corrupt("WARNING: The table " + Hex(h.typecode) + " ends badly.");
+        }
+    }
+    if (!objectsRead) {
+        Warn("WARNING: Missing or corrupt object table.");
+        if (m_.failure.empty())
+            m_.failure = "the file has no object table";
+        return 0;
+    }
+    Warn("FAILURE in Read3dmEndMark( &model.m_file_length ).");
+    return 1;
+}
+
+}  // namespace
+
+ClassKind ClassOfUuid(const Uuid& id) {
+    for (const ClassRow& row : kClasses)
+        if (Uuid::FromText(row.uuid) == id)
+            return row.kind;
+    return ClassKind::Unknown;
+}
+
+const char* ClassName(ClassKind kind) {
+    for (const ClassRow& row : kClasses)
+        if (row.kind == kind)
+            return row.name;
+    return "unknown class";
+}
+
+Uuid UuidOfClass(ClassKind kind) {
+    for (const ClassRow& row : kClasses)
+        if (row.kind == kind)
+            return Uuid::FromText(row.uuid);
+    return Uuid();
+}
+
+void NurbsCurveData::Cv(int32_t i, double* x, double* y, double* z, double* w) const {
+    const size_t size = static_cast<size_t>(dim + (isRational ? 1 : 0));
+    const double* p = cvs.data() + static_cast<size_t>(i) * size;
+    *x = p[0];
+    *y = dim > 1 ? p[1] : 0.0;
+    *z = dim > 2 ? p[2] : 0.0;
+    *w = isRational ? p[dim] : 1.0;
+}
+
+void NurbsSurfaceData::Cv(int32_t i, int32_t j, double* x, double* y, double* z,
+                          double* w) const {
+    const size_t size = static_cast<size_t>(dim + (isRational ? 1 : 0));
+    const double* p = cvs.data() + (static_cast<size_t>(i) * cvCount[1] + j) * size;
+    *x = p[0];
+    *y = dim > 1 ? p[1] : 0.0;
+    *z = dim > 2 ? p[2] : 0.0;
+    *w = isRational ? p[dim] : 1.0;
+}
+
+double UnitScaleToInches(const Settings& s) {
+    constexpr double kInch = 0.0254;   // metres
+    double meters = 0.0;
+    switch (s.unitSystem) {
+    case 1: meters = 1e-6; break;                // microns
+    case 2: return 1.0 / 25.4;                   // millimetres
+    case 3: return 1.0 / 2.54;                   // centimetres
+    case 4: meters = 1.0; break;                 // metres
+    case 5: meters = 1000.0; break;              // kilometres
+    case 6: return 1e-6;                         // microinches
+    case 7: return 1e-3;                         // mils
+    case 8: return 1.0;                          // inches
+    case 9: return 12.0;                         // feet
+    case 10: return 63360.0;                     // miles
+    case 11: meters = s.metersPerCustomUnit; break;   // custom
+    case 12: meters = 1e-10; break;              // angstroms
+    case 13: meters = 1e-9; break;               // nanometres
+    case 14: meters = 0.1; break;                // decimetres
+    case 15: meters = 10.0; break;               // dekametres
+    case 16: meters = 100.0; break;              // hectometres
+    case 17: meters = 1e6; break;                // megametres
+    case 18: meters = 1e9; break;                // gigametres
+    case 19: return 36.0;                        // yards
+    case 20: return 1.0 / 72.0;                  // printer points
+    case 21: return 1.0 / 6.0;                   // printer picas
+    case 22: meters = 1852.0; break;             // nautical miles
+    case 23: meters = 1.495978707e11; break;     // astronomical units
+    case 24: meters = 9.4607304725808e15; break; // light years
+    case 25: meters = 3.08567758149137e16; break;   // parsecs
+    default: return 1.0;                         // no unit, or one the format does not define
+    }
+    if (!(meters > 0.0) || !std::isfinite(meters))
+        return 1.0;
+    return meters / kInch;
+}
+
+int32_t ReadModelBytes(std::vector<uint8_t> bytes, Model* model) {
+    model->Clear();
+    Archive archive(std::move(bytes));
+    Reader reader(archive, *model);
+    return reader.Run();
+}
+
+int32_t ReadModel(const std::string& path, Model* model) {
+    model->Clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        model->warnings.push_back("File:  " + path);
+        model->warnings.push_back("  Unable to open.");
+        model->failure = "the file cannot be opened";
+        return 0;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        model->failure = "the file cannot be read";
+        return 0;
+    }
+    return ReadModelBytes(std::move(bytes), model);
+}
+
+}  // namespace rhino3dm

@@ -1,0 +1,363 @@
+// A small writer of 3DM files for the tests: chunks with their lengths (4 or 8 bytes by
+// version) and CRCs over the bytes each holds directly, the start section, the tables and the
+// objects of the classes the import reads, so that each test builds exactly the file it needs.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/rhino3dm/rhino_archive.h"
+#include "files/rhino3dm/rhino_model.h"
+
+namespace zdtest {
+
+class Rhino3dmWriter {
+public:
+    explicit Rhino3dmWriter(int32_t version = 50) : version_(version) { frames_.push_back({}); }
+
+    int32_t Version() const { return version_; }
+
+    // ---- values into the innermost chunk ----
+    void Raw(const void* p, size_t n) {
+        Frame& f = frames_.back();
+        f.data.append(static_cast<const char*>(p), n);
+        f.crc = static_cast<uint32_t>(crc32(f.crc, static_cast<const Bytef*>(p), static_cast<uInt>(n)));
+    }
+    void U8(uint8_t v) { Raw(&v, 1); }
+    void I16(int16_t v) { Raw(&v, 2); }
+    void I32(int32_t v) { Raw(&v, 4); }
+    void U32(uint32_t v) { Raw(&v, 4); }
+    void I64(int64_t v) { Raw(&v, 8); }
+    void F64(double v) { Raw(&v, 8); }
+    void Version(int major, int minor) { U8(static_cast<uint8_t>((major << 4) | minor)); }
+    void Id(const char* text) { Raw(rhino3dm::Uuid::FromText(text).bytes, 16); }
+    // A wide string: UTF-16 units with the closing zero, their count first (0 for "").
+    void WString(const std::u16string& s) {
+        if (s.empty()) {
+            I32(0);
+            return;
+        }
+        I32(static_cast<int32_t>(s.size() + 1));
+        Raw(s.data(), s.size() * 2);
+        I16(0);
+    }
+
+    // ---- chunks ----
+    void Begin(uint32_t typecode) { frames_.push_back({typecode, {}, 0}); }
+    void End() {
+        Frame f = frames_.back();
+        frames_.pop_back();
+        std::string body = f.data;
+        if (f.typecode & rhino3dm::kCrcBit)
+            body.append(reinterpret_cast<const char*>(&f.crc), 4);
+        Header(f.typecode, static_cast<int64_t>(body.size()));
+        frames_.back().data += body;
+    }
+    void Short(uint32_t typecode, int64_t value) { Header(typecode | rhino3dm::kShortBit, value); }
+    void EndOfTable() { Short(rhino3dm::kEndOfTable, 0); }
+
+    // ---- sections ----
+    void StartSection(const std::string& comment = "made by the tests") {
+        char start[33];
+        std::snprintf(start, sizeof start, "3D Geometry File Format %8d", version_);
+        frames_.back().data.append(start, 32);
+        Begin(rhino3dm::kCommentBlock);
+        Raw(comment.data(), comment.size());
+        End();
+    }
+    void Properties() {
+        Begin(rhino3dm::kPropertiesTable);
+        Short(rhino3dm::kPropertiesOpenNurbsVersion, 200712190);
+        EndOfTable();
+        End();
+    }
+    // The settings with the units chunk of the unit system.
+    void Settings(int32_t unitSystem, double metersPerCustomUnit = 1.0) {
+        Begin(rhino3dm::kSettingsTable);
+        Begin(rhino3dm::kSettingsUnits);
+        I32(102);
+        I32(unitSystem);
+        F64(0.001);
+        F64(0.0174);
+        F64(0.01);
+        I32(0);
+        I32(3);
+        F64(metersPerCustomUnit);
+        WString(u"");
+        End();
+        EndOfTable();
+        End();
+    }
+    void EmptyTable(uint32_t typecode) {
+        Begin(typecode);
+        EndOfTable();
+        End();
+    }
+    // A layer record: visible and locked as the two flags of the layer, red in the low byte.
+    void Layer(const std::u16string& name, uint32_t colour, bool visible = true,
+               bool locked = false) {
+        Begin(rhino3dm::kLayerRecord);
+        Class("95809813-E985-11D3-BFE5-0010830122F0", [&] {
+            Version(1, 4);
+            I32(locked ? 2 : visible ? 0 : 1);
+            I32(0);
+            I32(0);
+            I32(-1);
+            I32(0);
+            U32(colour);
+            I16(0);
+            I16(0);
+            F64(0.0);
+            F64(1.0);
+            WString(name);
+            U8(visible ? 1 : 0);
+            I32(-1);
+            U32(0);
+            F64(0.0);
+            U8(locked ? 1 : 0);
+        });
+        End();
+    }
+
+    // An object of a class: the class chunk with its UUID, data and end.
+    template <class Body>
+    void Class(const char* uuid, const Body& body) {
+        Begin(rhino3dm::kClass);
+        Begin(rhino3dm::kClassUuid);
+        Id(uuid);
+        End();
+        Begin(rhino3dm::kClassData);
+        body();
+        End();
+        Short(rhino3dm::kClassEnd & ~rhino3dm::kShortBit, 0);
+        End();
+    }
+
+    struct Attributes {
+        int32_t layer = 0;
+        int32_t colourSource = 0;
+        uint32_t colour = 0;
+        int32_t mode = 0;
+        bool renderingChunk = false;  // item 5, a chunk of its own, before the colour
+    };
+    // An object record: its type, the object the body writes, the attributes (the older form
+    // before version 50, the item-coded one from 50 on) and the end.
+    template <class Body>
+    void Object(uint32_t type, const Attributes& a, const Body& body) {
+        Begin(rhino3dm::kObjectRecord);
+        Short(rhino3dm::kObjectRecordType & ~rhino3dm::kShortBit, type);
+        body();
+        Begin(rhino3dm::kObjectRecordAttributes);
+        if (version_ < 50) {
+            Version(1, 7);
+            Id("11111111-2222-3333-4444-555555555555");
+            I32(a.layer);
+            I32(-1);
+            U32(a.colour);
+            I16(0);
+            I16(0);
+            F64(0.0);
+            F64(1.0);
+            I32(1);
+            U8(static_cast<uint8_t>(a.mode));
+            U8(static_cast<uint8_t>(a.colourSource));
+            U8(0);
+            U8(0);
+            WString(u"");
+            WString(u"");
+        } else {
+            Version(2, 0);
+            Id("11111111-2222-3333-4444-555555555555");
+            I32(a.layer);
+            if (a.renderingChunk) {
+                U8(5);
+                Begin(rhino3dm::kAnonymousChunk);
+                Version(1, 0);
+                I32(0);
+                End();
+            }
+            if (a.colour) {
+                U8(6);
+                U32(a.colour);
+            }
+            if (a.mode) {
+                U8(12);
+                U8(static_cast<uint8_t>(a.mode));
+            }
+            if (a.colourSource) {
+                U8(13);
+                U8(static_cast<uint8_t>(a.colourSource));
+            }
+            U8(0);
+        }
+        End();
+        Short(rhino3dm::kObjectRecordEnd & ~rhino3dm::kShortBit, 0);
+        End();
+    }
+
+    // ---- class data ----
+    // A NURBS curve: 3-D, cvs of 3 (or 4, homogeneous, when rational) values each.
+    void NurbsCurve(int32_t order, bool rational, const std::vector<double>& knots,
+                    const std::vector<double>& cvs) {
+        const int32_t size = rational ? 4 : 3;
+        Class("4ED7D4DD-E947-11D3-BFE5-0010830122F0", [&] {
+            Version(1, 0);
+            I32(3);
+            I32(rational ? 1 : 0);
+            I32(order);
+            I32(static_cast<int32_t>(cvs.size()) / size);
+            I32(0);
+            I32(0);
+            for (double v : {1.0, 0.0, 0.0, -1.0, 0.0, 0.0})
+                F64(v);
+            I32(static_cast<int32_t>(knots.size()));
+            for (double k : knots)
+                F64(k);
+            I32(static_cast<int32_t>(cvs.size()) / size);
+            for (double v : cvs)
+                F64(v);
+        });
+    }
+    void Line(double x0, double y0, double z0, double x1, double y1, double z1) {
+        Class("4ED7D4DB-E947-11D3-BFE5-0010830122F0", [&] {
+            Version(1, 0);
+            for (double v : {x0, y0, z0, x1, y1, z1})
+                F64(v);
+            F64(0.0);
+            F64(1.0);
+            I32(3);
+        });
+    }
+    void Point(double x, double y, double z) {
+        Class("C3101A1D-F157-11D3-BFE7-0010830122F0", [&] {
+            Version(1, 0);
+            F64(x);
+            F64(y);
+            F64(z);
+        });
+    }
+    // An arc: a class the import does not convert (its data is not looked at).
+    void Arc() {
+        Class("CF33BE2A-09B4-11D4-BFFB-0010830122F0", [&] {
+            Version(1, 0);
+            for (int i = 0; i < 12; ++i)
+                F64(0.0);
+        });
+    }
+    // A poly curve of the segments the body writes (count of them).
+    template <class Body>
+    void PolyCurve(int32_t count, const Body& segments) {
+        Class("4ED7D4E0-E947-11D3-BFE5-0010830122F0", [&] {
+            Version(1, 0);
+            I32(count);
+            I32(0);
+            I32(0);
+            for (double v : {1.0, 0.0, 0.0, -1.0, 0.0, 0.0})
+                F64(v);
+            I32(count + 1);
+            for (int32_t i = 0; i <= count; ++i)
+                F64(i);
+            segments();
+        });
+    }
+    void NurbsSurface(int32_t orderU, int32_t orderV, int32_t nu, int32_t nv, bool rational,
+                      const std::vector<double>& knotsU, const std::vector<double>& knotsV,
+                      const std::vector<double>& cvs) {
+        Class("4ED7D4DE-E947-11D3-BFE5-0010830122F0", [&] {
+            Version(1, 0);
+            I32(3);
+            I32(rational ? 1 : 0);
+            I32(orderU);
+            I32(orderV);
+            I32(nu);
+            I32(nv);
+            I32(0);
+            I32(0);
+            for (double v : {1.0, 0.0, 0.0, -1.0, 0.0, 0.0})
+                F64(v);
+            I32(static_cast<int32_t>(knotsU.size()));
+            for (double k : knotsU)
+                F64(k);
+            I32(static_cast<int32_t>(knotsV.size()));
+            for (double k : knotsV)
+                F64(k);
+            I32(nu * nv);
+            for (double v : cvs)
+                F64(v);
+        });
+    }
+
+    void EndMark() {
+        const size_t length = frames_.front().data.size() + (version_ >= 50 ? 20 : 12);
+        Begin(rhino3dm::kEndOfFile);
+        if (version_ >= 50)
+            I64(static_cast<int64_t>(length));
+        else
+            I32(static_cast<int32_t>(length));
+        End();
+    }
+
+    const std::string& Bytes() const { return frames_.front().data; }
+
+private:
+    struct Frame {
+        uint32_t typecode = 0;
+        std::string data;
+        uint32_t crc = 0;
+    };
+    void Header(uint32_t typecode, int64_t value) {
+        std::string& d = frames_.back().data;
+        d.append(reinterpret_cast<const char*>(&typecode), 4);
+        if (version_ >= 50) {
+            d.append(reinterpret_cast<const char*>(&value), 8);
+        } else {
+            const int32_t v = static_cast<int32_t>(value);
+            d.append(reinterpret_cast<const char*>(&v), 4);
+        }
+    }
+
+    int32_t version_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace zdtest
+
+namespace zdtest {
+
+// The model of the File > Import roads (tests/fixtures/rhino3dm/road.3dm), in millimetres: on
+// "Curves" (red) a line from (0, 0, 0) to 2 inches along x and a quadratic NURBS curve from
+// (0, 1) over (1, 2) to (2, 1) inches; on "Skin" (blue) a flat NURBS surface over x 2.5 to 3.5
+// and y 0 to 1 inch; an arc the import does not convert.
+inline std::string Rhino3dmRoadModel() {
+    Rhino3dmWriter w(50);
+    w.StartSection("the File > Import road");
+    w.Properties();
+    w.Settings(2);
+    w.Begin(rhino3dm::kLayerTable);
+    w.Layer(u"Curves", 0x0000FF);
+    w.Layer(u"Skin", 0xFF0000);
+    w.EndOfTable();
+    w.End();
+    w.Begin(rhino3dm::kObjectTable);
+    const Rhino3dmWriter::Attributes curves{0, 0, 0, 0}, skin{1, 0, 0, 0};
+    w.Object(rhino3dm::kTypeCurve, curves, [&] { w.Line(0, 0, 0, 50.8, 0, 0); });
+    w.Object(rhino3dm::kTypeCurve, curves, [&] {
+        w.NurbsCurve(3, false, {0, 0, 1, 1}, {0, 25.4, 0, 25.4, 50.8, 0, 50.8, 25.4, 0});
+    });
+    w.Object(rhino3dm::kTypeSurface, skin, [&] {
+        w.NurbsSurface(2, 2, 2, 2, false, {0, 1}, {0, 1},
+                       {63.5, 0, 0, 63.5, 25.4, 0, 88.9, 0, 0, 88.9, 25.4, 0});
+    });
+    w.Object(rhino3dm::kTypeCurve, curves, [&] { w.Arc(); });
+    w.EndOfTable();
+    w.End();
+    w.EmptyTable(rhino3dm::kUserTable);
+    w.EndMark();
+    return w.Bytes();
+}
+
+}  // namespace zdtest

@@ -82,6 +82,8 @@
 #include "input/tool_keys.h"
 #include "input/window_input_routes.h"
 #include "kernel/iges_translator.h"
+#include "links/path_request.h"
+#include "shell/file_dialogs.h"
 #include "kernel/kernel_startup.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
@@ -210,6 +212,7 @@ public:
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
+        pathAskerBefore_ = FDLG_InstallPathAsker(&Links_PathRequestAsker());
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
@@ -218,6 +221,7 @@ public:
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
+        FDLG_InstallPathAsker(pathAskerBefore_);
         IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
@@ -282,6 +286,7 @@ private:
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;
+    FilePathAsker* pathAskerBefore_ = nullptr;
     StlMeshQuestion* stlMeshBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;

@@ -99,6 +99,11 @@
 #include "shell/app_context.h"
 #include "shell/win_fonts.h"
 #endif
+#ifdef ZD_TEST_HAS_LINKS
+#include "common/thread_companion.h"
+#include "links/path_request.h"
+#include "shell/file_dialogs.h"
+#endif
 #ifdef ZD_TEST_HAS_INPUT
 #include "input/input_set_kinds.h"
 #include "input/window_input_routes.h"
@@ -186,6 +191,12 @@ int main(int argc, char** argv) {
     IGES_InstallResultsDialog(&Dialogs_IgesResults());
     // An STL export of solids asks for the faceting in the Mesh Parameters dialog.
     STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
+#endif
+#ifdef ZD_TEST_HAS_LINKS
+    // Every file question goes through the path request, as in the program; its companion is
+    // the client loop on a thread answering from the session's scripted dialogs.
+    FDLG_InstallPathAsker(&Links_PathRequestAsker());
+    PathRequest_InstallCompanion(&zdtest::TestCompanion());
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     // The Select tool's value-entry bar edits what the families installed make, as in the

@@ -39,6 +39,7 @@
 #include "solids/solid_section_cap.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
+#include "dialogs/line_pattern_dlg.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/prefs_dlg.h"
 #include "dialogs/selection_dialogs.h"
@@ -61,7 +62,9 @@
 #include "document/layer_question.h"
 #include "document/draw_target.h"
 #include "document/select_set.h"
+#include "drafting/hatch_lines.h"
 #include "drafting/line_pattern_table.h"
+#include "curves/hatch_curves.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
 #include "entities/font_menus.h"
@@ -214,12 +217,16 @@ public:
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
         pathAskerBefore_ = FDLG_InstallPathAsker(&Links_PathRequestAsker());
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
+        patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
+        hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
+        HatchLines_InstallCurves(hatchCurvesBefore_);
+        LinePattern_InstallChooser(patternChooserBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
         FDLG_InstallPathAsker(pathAskerBefore_);
         IGES_InstallResultsDialog(igesResultsBefore_);
@@ -288,6 +295,8 @@ private:
     IgesResultsDialog* igesResultsBefore_ = nullptr;
     FilePathAsker* pathAskerBefore_ = nullptr;
     StlMeshQuestion* stlMeshBefore_ = nullptr;
+    LinePatternChooser* patternChooserBefore_ = nullptr;
+    HatchCurves* hatchCurvesBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;

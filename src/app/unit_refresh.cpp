@@ -3,12 +3,15 @@
 
 #include "dialogs/ent_edit_dlg.h"
 #include "dimensions/dim_units.h"
+#include "drafting/pen_style_table.h"
 #include "textcmds/font_commands.h"
 #include "input/message_line.h"
 #include "menus/pen_weights.h"
 
 void UnitRefresh::UnitsChanged() {
     PEN_ReloadWeights();
+    // The built-in pen styles' widths are round in the new unit.
+    PenStyleTable::InitDefaults();
     FontMenus_Init();
     DIM_OnDocumentUnitsChanged();
     EntEditDlg_Update(0);

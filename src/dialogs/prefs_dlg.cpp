@@ -17,7 +17,6 @@
 #include "prefs/file_prefs_group.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
-#include "drafting/pen_style_table.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/qen_control.h"
@@ -323,7 +322,6 @@ void qenUnitPrefsPage::SaveSettings() {
         units_->SetDisplayDecimalAngles(decimalAngles_ != 0);
         qenPrefsCtlPage::SaveSettings();
     }
-    PenStyleTable::InitDefaults();
 }
 
 PrefsPageMaker& PrefsDlg_PageMaker() {

@@ -2,22 +2,34 @@
 #include "drafting/line_pattern_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <fstream>
+#include <string>
 #include <vector>
 
-#include "base/alert_sink.h"
+#include "base/app_folders.h"
 #include "base/istring.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/document.h"
+#include "document/entity_defaults.h"
+#include "document/selection_commands.h"
+#include "drafting/drawing_views.h"
+
+int32_t gHiddenLinePattern = -1;
+int32_t gSymmetryLinePattern = -1;
+int32_t gDraftViewLinePattern = -1;
 
 namespace {
 
 std::vector<LinePatternEntry> gTable;
+LinePatternChooser* gChooser = nullptr;
+
+constexpr size_t kLongestLine = 249;
 
 void CopyField(char (&field)[20], const char* text) {
     std::memset(field, 0, sizeof field);
@@ -81,11 +93,64 @@ bool LinePattern_GetName(int32_t index, char* name, char* sample) {
     return true;
 }
 
+bool LinePattern_GetSample(int32_t index, char* buffer) {
+    const LinePatternEntry* e = buffer ? LinePattern_GetEntry(index) : nullptr;
+    if (!e)
+        return false;
+    const size_t n = strnlen(e->sample, sizeof e->sample - 1);
+    std::memcpy(buffer, e->sample, n);
+    buffer[n] = 0;
+    return true;
+}
+
+LinePatternChooser* LinePattern_InstallChooser(LinePatternChooser* chooser) {
+    LinePatternChooser* before = gChooser;
+    gChooser = chooser;
+    return before;
+}
+
 int16_t LinePattern_ChooseDialog(int16_t* defaultChanged) {
+    int16_t changed = 0;
     if (defaultChanged)
         *defaultChanged = 0;
-    Alerts_NotAvailable("The line pattern dialog");
-    return 0;
+    if (!gChooser)
+        return 0;
+    dsLineFont& pen = gEntityDefaults.pen;
+    const dsLineFont kept = pen;
+    // The pen shown is the last selected entity's in list order, or the default pen.
+    int32_t selected = 0;
+    const dsLineFont* shown = &pen;
+    EntData* last = nullptr;
+    if (DocEntities())
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+            if (EntData* e = n->GetEnt(); e && !e->IsDeleted(255) && e->IsHighlighted(255)) {
+                ++selected;
+                last = e;
+            }
+    if (last)
+        shown = &last->Header.lineStyle;
+    const double viewScale = last ? GetDrawingViewScale(last) : 1.0;
+    int16_t pattern = shown->GetPattern();
+    double scale = shown->scale * (viewScale > 0.0 ? viewScale : 1.0);
+    const char* title = gIString ? gIString->GetString(selected ? 3431 : 3432) : nullptr;
+    if (!gChooser->Choose(&pattern, &scale, title ? title : ""))
+        return 0;
+    pen.SetPattern(static_cast<uint8_t>(std::clamp<int16_t>(pattern, 0, 255)));
+    pen.SetScale(static_cast<float>(scale / (viewScale > 0.0 ? viewScale : 1.0)));
+    PenAttributeSelector patternAndScale;
+    patternAndScale.pattern = 1;
+    patternAndScale.scale = 1;
+    if (!selected) {
+        changed = 1;
+    } else if (ApplyPenToSelection(kApplyPenAttributes, &patternAndScale) > 0) {
+        pen = kept;
+        changed = 0;
+    } else {
+        changed = 1;
+    }
+    if (defaultChanged)
+        *defaultChanged = changed;
+    return 1;
 }
 
 void LinePattern_Add(const char* name, const char* sample, int32_t count, const double* values) {
@@ -214,9 +279,100 @@ int16_t LinePattern_ReadUsed(DocumentStream* s, uint8_t type, EntData* lastOld) 
     return 1;
 }
 
-void LinePattern_Load() {}
+namespace {
 
-void LinePattern_Free() { LinePattern_Reset(); }
+// The tokens of a line split at any of the separators.
+std::vector<std::string> Tokens(const std::string& line, const char* separators) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t end = line.find_first_of(separators, at);
+        const size_t stop = end == std::string::npos ? line.size() : end;
+        if (stop > at)
+            out.push_back(line.substr(at, stop - at));
+        at = stop + 1;
+    }
+    return out;
+}
+
+int32_t LookUpByText(uint32_t id) {
+    const char* text = gIString ? gIString->GetString(id) : nullptr;
+    const int32_t found = text && *text && std::strncmp(text, "[text", 5) != 0
+                              ? LinePattern_FindByName(text)
+                              : -1;
+    return found;
+}
+
+}  // namespace
+
+int32_t LinePattern_ReadFile(const char* path) {
+    EnsureTable();
+    if (!path || !*path)
+        return 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return 0;
+    const int32_t before = LinePattern_GetCount();
+    std::string line;
+    // A line as the reader takes it: at most 249 characters; its length counts the line end.
+    const auto next = [&](std::string* out, size_t* length) {
+        if (!std::getline(in, line))
+            return false;
+        const bool ended = !in.eof();
+        if (line.size() > kLongestLine)
+            line.resize(kLongestLine);
+        *length = line.size() + (ended ? 1 : 0);
+        *out = line;
+        return true;
+    };
+    std::string text;
+    size_t length = 0;
+    while (next(&text, &length)) {
+        if (length < 5 || text[0] == ';' || (text.size() > 1 && text[1] == ';'))
+            continue;
+        const std::vector<std::string> head = Tokens(text, ",;\r\n");
+        std::string values;
+        size_t ignored = 0;
+        if (!next(&values, &ignored))
+            values.clear();
+        const std::vector<std::string> words = Tokens(values, " \t,;\r\n");
+        std::vector<double> dashes;
+        for (size_t i = 1; i < words.size() && dashes.size() < LINE_PATTERN_MAX_DASHES; ++i) {
+            double v = 0.0;
+            const char* first = words[i].data();
+            const char* last = first + words[i].size();
+            if (*first == '+')
+                ++first;
+            const auto [end, error] = std::from_chars(first, last, v);
+            if (error != std::errc() || end != last || !std::isfinite(v))
+                break;
+            dashes.push_back(v);
+        }
+        if (head.empty())
+            continue;
+        LinePattern_Add(head[0].c_str(), head.size() > 1 ? head[1].c_str() : "",
+                        static_cast<int32_t>(dashes.size()), dashes.data());
+    }
+    return LinePattern_GetCount() - before;
+}
+
+void LinePattern_Load() {
+    LinePattern_Reset();
+    // The user's copy (made from the program's on first use); it is no settings file of
+    // sections, so the program's copy is never merged into it.
+    std::string path;
+    FILE_ResolvePath(path, 2, FILE_GetIniFileName(28), true, false);
+    if (!path.empty())
+        LinePattern_ReadFile(path.c_str());
+    gHiddenLinePattern = LookUpByText(4155);
+    gSymmetryLinePattern = LookUpByText(4153);
+    gDraftViewLinePattern = LookUpByText(4154);
+}
+
+void LinePattern_Free() {
+    LinePattern_Reset();
+    gHiddenLinePattern = gSymmetryLinePattern = gDraftViewLinePattern = -1;
+}
 
 void LinePattern_GetDashes(int32_t pattern, double scale, double* out) {
     if (!out)

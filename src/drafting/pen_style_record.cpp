@@ -26,8 +26,10 @@ bool SkipToBlockEnd(DocumentStream* s, long start, int32_t length) {
 }
 
 bool SameStyle(const PenStyle& a, const PenStyle& b) {
-    return a.color.Equals(b.color) && a.pattern == b.pattern && a.scale == b.scale &&
-           a.weight == b.weight;
+    return a.name == b.name && a.builtIn == b.builtIn && a.color.Equals(b.color) &&
+           a.weight == b.weight && a.pattern == b.pattern && a.scale == b.scale &&
+           a.arrowStart == b.arrowStart && a.arrowEnd == b.arrowEnd &&
+           a.arrowLength == b.arrowLength && a.arrowWidth == b.arrowWidth;
 }
 
 }  // namespace
@@ -50,23 +52,35 @@ bool PenStyleTable::ReadFromDocument(DocumentStream* s, uint8_t type, EntData* l
     if (s->LastReadFailed())
         return false;
     if (version != 1) {
-        // Nothing else of the record is read (the program's own record of version 2 holds
-        // nothing); its length places the stream behind it.
+        // The program's own record (version 2) holds nothing more: the stream goes behind it
+        // and nothing changes.
         return SkipToBlockEnd(s, start, length);
     }
+    const long end = start + length;
     const int32_t count = STRM_ReadLong(s, type);
     if (s->LastReadFailed() || count < 0 || count > StreamBytesLeft(s))
         return false;
+    const int32_t builtIn = CountBuiltIn();
     std::vector<int32_t> remap;
+    bool whole = true;
     for (int32_t i = 0; i < count; ++i) {
         const long recordStart = std::ftell(s->GetFile());
         const int32_t recordLength = STRM_ReadBlockLength(s, type);
+        // A style block must lie inside the record's own.
+        if (s->LastReadFailed() || recordLength < 0 || recordStart + recordLength > end) {
+            whole = false;
+            break;
+        }
         const int16_t format = STRM_ReadShort(s, type);
-        if (s->LastReadFailed())
-            return false;
+        if (s->LastReadFailed()) {
+            whole = false;
+            break;
+        }
         if (format != 1) {
-            if (!SkipToBlockEnd(s, recordStart, recordLength))
-                return false;
+            if (!SkipToBlockEnd(s, recordStart, recordLength)) {
+                whole = false;
+                break;
+            }
             continue;
         }
         char name[65] = {};
@@ -76,36 +90,42 @@ bool PenStyleTable::ReadFromDocument(DocumentStream* s, uint8_t type, EntData* l
         style.weight = STRM_ReadFloat(s, type);
         style.pattern = STRM_ReadByte(s, type);
         style.scale = STRM_ReadFloat(s, type);
-        STRM_ReadByte(s, type);   // arrowheads: this table keeps none
-        STRM_ReadByte(s, type);
-        STRM_ReadFloat(s, type);
-        STRM_ReadFloat(s, type);
-        if (s->LastReadFailed())
-            return false;
+        style.arrowStart = STRM_ReadByte(s, type);
+        style.arrowEnd = STRM_ReadByte(s, type);
+        style.arrowLength = STRM_ReadFloat(s, type);
+        style.arrowWidth = STRM_ReadFloat(s, type);
+        if (s->LastReadFailed()) {
+            whole = false;
+            break;
+        }
         // A small positive weight is a width in inches.
         if (style.weight > 0 && style.weight <= 0.02f)
             style.weight = -style.weight;
+        name[63] = 0;
         if (!name[0])
             continue;
         style.name = name;
         int32_t index = 0;
-        for (int32_t n = 1; n <= GetCount() && !index; ++n)
+        for (int32_t n = builtIn + 1; n <= GetCount() && !index; ++n)
             if (SameStyle(*GetStyle(n), style))
                 index = n;
         if (!index)
             index = AddStyle(style);
         remap.push_back(index);
     }
+    // The pens of the entities read that name a stored user style follow the local one.
     if (DocEntities() && !remap.empty()) {
         EntListElement* n = lastOld ? DocEntities()->GetNextAfter(lastOld) : DocEntities()->GetFirst();
         for (; n; n = n->GetNext()) {
             EntData* e = n->GetEnt();
             if (!e)
                 continue;
-            const uint8_t number = e->Header.lineStyle.GetStyleIndex();
-            if (number >= 1 && number <= remap.size())
-                SetStyle(e->Header.lineStyle, static_cast<uint8_t>(remap[number - 1u]));
+            const int32_t number = e->Header.lineStyle.GetStyleIndex();
+            const int32_t position = number - builtIn;
+            if (number > builtIn && position <= static_cast<int32_t>(remap.size()) &&
+                remap[static_cast<size_t>(position - 1)] > 0)
+                SetStyle(e->Header.lineStyle, static_cast<uint8_t>(remap[static_cast<size_t>(position - 1)]));
         }
     }
-    return true;
+    return whole;
 }

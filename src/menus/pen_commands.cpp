@@ -158,7 +158,7 @@ void PEN_DoStyleMenu(int16_t item) {
         PenStylesDlg_Run(0);
         PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
     } else if (item >= 5 && item <= 13) {
-        if (item - 4 <= PenStyleTable::CountStyles())  // a built-in style the table holds
+        if (item - 4 <= PenStyleTable::CountBuiltIn())  // a built-in style the table holds
             PEN_ApplyStyle(static_cast<int16_t>(item - 5));
     } else if (item >= kFirstUserStyleItem) {
         PEN_ApplyStyle(static_cast<int16_t>(item - kFirstUserStyleItem));
@@ -288,7 +288,7 @@ void PEN_UpdateMenuMarks(const dsLineFont* given, const RGB8* fillColour, const 
     }
     PEN_RebuildStyleMenus();
     const int32_t style = (differs & 1) ? 0 : pen.GetStyleIndex();
-    const int32_t builtIns = PenStyleTable::CountStyles();
+    const int32_t builtIns = PenStyleTable::CountBuiltIn();
     for (int32_t k = 1; k <= 9; ++k)
         qenMenuBar::CheckItem(kStyleMenu, k + 4, k <= builtIns && k == style ? 1 : 0);
     for (int32_t k = 1; k <= PenStyleTable::GetCount(); ++k)
@@ -316,9 +316,9 @@ void PEN_RebuildStyleMenus() {
                 list->RemoveAt(1);
         menu->EnableNativeItem(2, 0);
         menu->EnableNativeItem(3, 0);
-        if (!lists[0] || !lists[1] || PenStyleTable::CountTrailingEmpty() <= 0)
+        if (!lists[0] || !lists[1] || PenStyleTable::CountUser() <= 0)
             continue;
-        const int32_t builtIns = PenStyleTable::CountStyles();
+        const int32_t builtIns = PenStyleTable::CountBuiltIn();
         for (int32_t k = builtIns + 1; k <= count; ++k) {
             const char* name = PenStyleTable::GetStyle(k)->name.c_str();
             lists[0]->AppendItem(Menu_NewItem(kDeleteStyleMenu, k - builtIns, name));

@@ -293,9 +293,9 @@ void PEN_SetFillPatternByItem(int16_t item) {
 void PEN_DeleteUserStyle(int16_t n) {
     if (PenStyleTable::GetCount() == 0)
         return;
-    const int32_t builtIns = PenStyleTable::CountStyles();
+    const int32_t builtIns = PenStyleTable::CountBuiltIn();
     const int32_t removed = builtIns + n;
-    if (!PenStyleTable::RemoveStyle(n, 0))
+    if (!PenStyleTable::RemoveStyle(n))
         return;
     // Pens that followed the removed style follow none; pens that followed a later style keep
     // following it at its new number: in every open document, the layer pens and the default
@@ -340,7 +340,7 @@ void PEN_DeleteUserStyle(int16_t n) {
 void PEN_EditUserStyle(int16_t n) {
     if (PenStyleTable::GetCount() == 0)
         return;
-    if (n < 1 || n > PenStyleTable::CountTrailingEmpty()) {
+    if (n < 1 || n > PenStyleTable::CountUser()) {
         PEN_Beep4();
         return;
     }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "base/alert_sink.h"
 #include "base/ds_line_font.h"
 #include "base/istring.h"
 #include "entities/font_table.h"
+#include "menus/pen_styles_dlg.h"
 #include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
@@ -142,8 +142,10 @@ int16_t ArrowSizeDlg_Run(dsLineFont* pen, uint8_t mixed, const char* text) {
 }
 
 int16_t PenStylesDlg_Run(int16_t n) {
-    Alerts_NotAvailable(n > 0 ? "Editing a user pen style" : "The Pen Style dialog");
-    return 0;
+    qenPenStylesDlgC dlg(n);
+    if (!dlg.GetSysObj())
+        return 0;
+    return dlg.DoModal() != 0 ? 1 : 0;
 }
 
 namespace {

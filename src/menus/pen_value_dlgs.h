@@ -21,9 +21,8 @@ constexpr uint8_t kArrowMixedWidth = 2;
 // each curve's own size as it is). Cancel (answer 0) leaves the pen alone.
 int16_t ArrowSizeDlg_Run(dsLineFont* pen, uint8_t mixed, const char* text);
 
-// The Pen Style dialog, modal: n 0 starts from the default pen's style, n of 1 or more edits
-// user style n; 1 for OK, 0 for Cancel. The dialog comes with the pen style file: until then
-// it says so on the message line and answers 0.
+// The Pen Style dialog, modal: n 0 defines a new user style (starting from the default pen's
+// style), n of 1 or more edits user style n; 1 for OK, 0 for Cancel (what Apply stored stays).
 int16_t PenStylesDlg_Run(int16_t n);
 
 class TextSizeDialog;

@@ -118,7 +118,7 @@ int16_t EntityMenu_ItemOfColor(const RGB8& colour) {
 int16_t EntityMenu_PenStylePosition(int32_t styleIndex) {
     if (styleIndex >= 1 && styleIndex <= 9)
         return static_cast<int16_t>(styleIndex + 4);
-    if (styleIndex > 9 && styleIndex - 9 <= PenStyleTable::CountTrailingEmpty())
+    if (styleIndex > 9 && styleIndex - 9 <= PenStyleTable::CountUser())
         return static_cast<int16_t>(kFirstUserStyleItem + styleIndex - 9);
     return 0;
 }
@@ -184,8 +184,8 @@ qenMenu* EntityMenu_BuildPenStyleMenu(const EntityMenuList& list, PopupMenu* men
             Check(entry);
     };
     add(1, Menu_Text(3594));
-    const int32_t builtIn = PenStyleTable::CountStyles();
-    const int32_t users = PenStyleTable::CountTrailingEmpty();
+    const int32_t builtIn = PenStyleTable::CountBuiltIn();
+    const int32_t users = PenStyleTable::CountUser();
     // The remove and edit lists of the user styles, greyed without any.
     for (int16_t id : {kEntityRemoveStyleMenu, kEntityEditStyleMenu}) {
         qenMenu* list2 = NewMenu(id, id == kEntityRemoveStyleMenu ? 5200 : 5201);

@@ -1,12 +1,15 @@
 // Knot insertion and degree elevation on the work records, turned back into entities.
 #include "surfaces/spline_edits.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/nurb_data_class.h"
 #include "kernel/spline_surf_data.h"
+#include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/face_nurbs_data.h"
 #include "surfaces/spline_surface_entities.h"
@@ -136,4 +139,58 @@ int16_t MatchSurface_MakeResult(const SurfSplineRec& record, const int16_t forms
     surface->SplineData = std::move(data);
     *out = surface;
     return 1;
+}
+
+int16_t GEI_DeformSurfaceSplit(EntData* entity, int16_t count, double u, double v) {
+    SurfSplineRec record;
+    SplineSurfData read;
+    int32_t changed[2] = {0, 0};
+    if (entity == nullptr || count < 0 || !std::isfinite(u) || !std::isfinite(v) ||
+        !ReadShort(entity, &record, &read, changed))
+        return 0;
+    int32_t inserted = 0;
+    const double fractions[2] = {std::clamp(u, 0.0, 1.0), std::clamp(v, 0.0, 1.0)};
+    for (int32_t direction = 0; direction < 2; ++direction) {
+        const std::vector<double> knots = direction == 0 ? record.uKnots : record.vKnots;
+        if (knots.size() < 2 || !(knots.back() > knots.front()))
+            continue;
+        const double t = knots.front() + fractions[direction] * (knots.back() - knots.front());
+        // The span [a, b] of distinct knots that holds t.
+        double a = knots.front(), b = knots.back();
+        for (size_t i = 0; i + 1 < knots.size(); ++i)
+            if (knots[i + 1] > knots[i] && knots[i] <= t && t <= knots[i + 1]) {
+                a = knots[i];
+                b = knots[i + 1];
+                break;
+            }
+        std::vector<double> values;
+        if (count == 0) {
+            values.push_back(t);
+        } else {
+            for (int32_t j = 1; j <= count; ++j)
+                values.push_back(a + (b - a) * j / (count + 1.0));
+        }
+        for (double value : values) {
+            if (value <= knots.front() || value >= knots.back())
+                continue;
+            if (SurfSpline_InsertKnotAt(direction, &record, value) == 0)
+                ++inserted;
+        }
+    }
+    if (inserted == 0)
+        return 0;
+    EntData* made = MakeResult(&record, changed, read);
+    if (made == nullptr)
+        return 0;
+    BodyData* body = nullptr;
+    const bool copied = GEI_CopyBody(made, &body) && body != nullptr;
+    if (copied) {
+        GEI_SetEntity(entity, body, 0);
+        auto* target = dynamic_cast<ASurfClass*>(entity);
+        auto* source = dynamic_cast<ASurfClass*>(made);
+        if (target != nullptr && source != nullptr)
+            target->SplineData = source->SplineData;
+    }
+    delete made;
+    return copied ? 1 : 0;
 }

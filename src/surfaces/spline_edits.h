@@ -24,3 +24,11 @@ int16_t SplineSurfData_AddEndKnots(SplineSurfData* record);
 // its spline data. 1 with *out; 0 with *out null when the kernel refuses the data (reported).
 int16_t MatchSurface_MakeResult(const SurfSplineRec& record, const int16_t forms[2],
                                 const int16_t poles[2], EntData** out);
+
+// Exact knot refinement of the entity's first face, stored back in the entity (the shape is
+// unchanged): count 0 inserts one knot at u and one at v; a count c >= 1 inserts c knots in
+// each direction, evenly spaced inside the knot span that holds (u, v). u and v are fractions
+// (0 to 1) of the face's parameter ranges. 1 when the entity holds the refined face; 0 when
+// the face cannot be read as a spline, no knot could go in, or the result cannot be built (the
+// entity unchanged).
+int16_t GEI_DeformSurfaceSplit(EntData* entity, int16_t count, double u, double v);

@@ -26,9 +26,12 @@
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "surfaces/asurf_class.h"
+#include "surfcmds/surf_cmd_combine.h"
 #include "surfcmds/surf_cmd_curves.h"
+#include "surfcmds/surf_cmd_cut.h"
 #include "surfcmds/surf_cmd_features.h"
 #include "surfcmds/surf_cmd_intersect.h"
+#include "surfcmds/surf_cmd_local.h"
 #include "surfcmds/surf_cmd_offsets.h"
 #include "surfcmds/surf_cmd_plane.h"
 #include "surfcmds/surf_cmd_prims.h"
@@ -160,12 +163,29 @@ void RunSurfItem(int16_t item) {
     }
 }
 
-// The utilities that are in the program; every other item waits for the next command.
+// The utilities; an item outside the pop-up waits for the next command.
 void RunUtilsItem(int16_t item) {
     switch (item) {
+    case 0: SurfCmd_Cut(); break;
     case 1: SurfCmd_Project(); break;
     case 2: SurfCmd_SurfSurfIntersect(); break;
     case 3: SurfCmd_CurveSurfIntersect(); break;
+    case 4: SurfCmd_Boolean2D(); break;
+    case 5: SurfCmd_Join(); break;
+    case 6: SurfCmd_Trim(); break;
+    case 7: SurfCmd_Silhouette(); break;
+    default: EVT_IdleUntilCommand(); break;
+    }
+}
+
+// The local edits; an item outside the pop-up waits for the next command.
+void RunLocalItem(int16_t item) {
+    switch (item) {
+    case 0: SurfCmd_Match(); break;
+    case 1: SurfCmd_Rebuild(); break;
+    case 2: SurfCmd_Untrim(); break;
+    case 3: SurfCmd_Elevate(); break;
+    case 4: SurfCmd_AddKnot(); break;
     default: EVT_IdleUntilCommand(); break;
     }
 }
@@ -178,7 +198,7 @@ void RunUntilLeft(int16_t menuId, const char* name) {
         if (menuId == kSurfUtilsMenu)
             RunUtilsItem(CurrentItem(menuId));
         else
-            EVT_IdleUntilCommand();
+            RunLocalItem(CurrentItem(menuId));
         if (popUp == nullptr)
             break;
         PopUp_ResolveCancel(popUp);
@@ -347,6 +367,9 @@ void SurfMenus_Reset() {
     PlaneCmd_Reset();
     SurfCmdPrims_Reset();
     SurfCmdFeatures_Reset();
+    SurfCmdCombine_Reset();
+    SurfCmdCut_Reset();
+    SurfCmdLocal_Reset();
 }
 
 // ---- the common steps ---------------------------------------------------------------------

@@ -86,6 +86,11 @@ public:
     int16_t GetSelData(int32_t* value, int16_t* index);
     int32_t* BindIndex(int32_t* variable);
     int32_t* BindData(int32_t* variable);
+    // Adds list option bits (kListKeepsData and the like) to the control's style.
+    int16_t SetListOption(uint32_t option) {
+        AddStyle(option);
+        return 1;
+    }
 
     int16_t SetCurSel(int16_t index) { return SetSelection(index); }
     int16_t SelectString(const char* text) { return SelectByText(text); }

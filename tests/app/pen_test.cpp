@@ -43,6 +43,8 @@
 #include "menus/pen_commands.h"
 #include "menus/pen_defaults.h"
 #include "menus/pen_menu_commands.h"
+#include "menus/pen_styles_dlg.h"
+#include "toolkit/dropdown_controls.h"
 #include "menus/pen_weights.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"
@@ -1387,7 +1389,7 @@ protected:
 // as items 24 to 35 from position 15, the delete and edit lists as items 1 to 12, and a pen of
 // style 21 marks item 35 alone; without user styles both lists are empty and grey.
 TEST_F(PenStyleMenuTest, TheUserStylesFollowTheBuiltInOnesInTheMenus) {
-    EXPECT_EQ(PenStyleTable::CountStyles(), 9);
+    EXPECT_EQ(PenStyleTable::CountBuiltIn(), 9);
     EXPECT_EQ(PenStyleTable::GetStyle(1)->name, T(4781));
     EXPECT_EQ(PenStyleTable::GetStyle(9)->name, T(4789));
     PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
@@ -1398,7 +1400,7 @@ TEST_F(PenStyleMenuTest, TheUserStylesFollowTheBuiltInOnesInTheMenus) {
     EXPECT_FALSE(EntryEnabled(3));
 
     AddUserStyles(12);
-    EXPECT_EQ(PenStyleTable::CountTrailingEmpty(), 12);
+    EXPECT_EQ(PenStyleTable::CountUser(), 12);
     PenStyleTable::SetStyle(gEntityDefaults.pen, 21);
     PEN_UpdateMenuMarks(nullptr, nullptr, nullptr, 0x7fffffff, 0);
     EXPECT_EQ(NativeCount(187), 26);
@@ -1474,3 +1476,84 @@ TEST_F(PenStyleMenuTest, DeletingAUserStyleRenumbersThePensThatFollowLaterOnes) 
 
 }  // namespace
 }  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// Pen > Pen Styles > New Pen Style with the default pen following built-in style 3: the dialog
+// starts from that style without its name; a name typed and OK add one user style at the end.
+// Editing the user style: Apply stores it and restyles the line that follows it at once,
+// Cancel afterwards keeps what Apply stored. A weight that names a pixel width selects nothing
+// in the weight list.
+TEST_F(PenMenuTest, ThePenStyleDialogAddsAndEditsUserStyles) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    PenStyleTable::InitDefaults();
+    PenStyleTable::SetStyle(gEntityDefaults.pen, 3);
+    const auto dialog = [] {
+        qenDialog* top = nullptr;
+        if (w32::HWND w = Dlg_ModalTop())
+            Win_GetWindowObject(w, &top);
+        return dynamic_cast<qenPenStylesDlgC*>(top);
+    };
+    const auto selected = [](qenPenStylesDlgC* dlg, int32_t id) {
+        int16_t index = -1;
+        static_cast<qenDropDownControl*>(dlg->FindControl(id))->GetSelectedIndex(&index, nullptr, 0);
+        return index;
+    };
+    const PenStyle three = *PenStyleTable::GetStyle(3);
+    driver().OnIdle([&] {
+        qenPenStylesDlgC* dlg = dialog();
+        ASSERT_NE(dlg, nullptr) << "the Pen Style dialog is up";
+        char name[64] = {};
+        dlg->GetItemText(qenPenStylesDlgC::kName, name, sizeof name);
+        EXPECT_STREQ(name, "") << "a new style starts without a name";
+        EXPECT_EQ(selected(dlg, qenPenStylesDlgC::kPattern), three.pattern);
+        EXPECT_EQ(qenPenStylesDlgC::WeightAt(selected(dlg, qenPenStylesDlgC::kWeight), false), three.weight);
+        // OK with an empty name stores nothing and keeps the dialog.
+        EXPECT_EQ(dlg->Store(), 0);
+        dlg->SetItemText(qenPenStylesDlgC::kName, "Red hidden");
+    });
+    driver().Key(w32::VK_RETURN);
+    ASSERT_TRUE(session.Run([] { DoMenuCommand(187, 1); }));
+    ASSERT_EQ(PenStyleTable::CountUser(), 1);
+    const PenStyle* added = PenStyleTable::GetStyle(10);
+    EXPECT_EQ(added->name, "Red hidden");
+    EXPECT_TRUE(added->color.Equals(three.color));
+    EXPECT_EQ(added->weight, three.weight);
+    EXPECT_EQ(added->pattern, three.pattern);
+
+    LineClass* line = Line(false);
+    PenStyleTable::SetStyle(line->Header.lineStyle, 10);
+    driver().OnIdle([&] {
+        qenPenStylesDlgC* dlg = dialog();
+        ASSERT_NE(dlg, nullptr);
+        char name[64] = {};
+        dlg->GetItemText(qenPenStylesDlgC::kName, name, sizeof name);
+        EXPECT_STREQ(name, "Red hidden");
+        static_cast<qenDropDownControl*>(dlg->FindControl(qenPenStylesDlgC::kPattern))->SetSelection(1);
+        static_cast<qenDropDownControl*>(dlg->FindControl(qenPenStylesDlgC::kWeight))->SetSelection(4);
+        dlg->SetItemText(qenPenStylesDlgC::kScale, "2");
+    });
+    driver().Key(w32::VK_RETURN);  // Apply, the default button while editing
+    driver().OnIdle([&] {
+        EXPECT_NE(dialog(), nullptr) << "Apply keeps the dialog open";
+        EXPECT_EQ(line->Header.lineStyle.GetPattern(), 1) << "the line follows at once";
+        EXPECT_EQ(line->Header.lineStyle.GetScale(), 2.0f);
+        EXPECT_EQ(line->Header.lineStyle.GetWeight(), -0.02f);
+    });
+    driver().Key(w32::VK_ESCAPE);
+    ASSERT_TRUE(session.Run([] { DoMenuCommand(208, 1); }));
+    EXPECT_EQ(PenStyleTable::GetStyle(10)->pattern, 1) << "Cancel keeps what Apply stored";
+    EXPECT_EQ(PenStyleTable::CountUser(), 1);
+
+    // Weights to list positions: metric widths within 0.0001, inch widths exactly, pixels 8-11.
+    const float mm035 = qenPenStylesDlgC::WeightAt(2, true);
+    EXPECT_EQ(qenPenStylesDlgC::PositionOf(mm035, true), 2);
+    EXPECT_EQ(qenPenStylesDlgC::PositionOf(mm035, false), 8) << "no inch width equals it";
+    EXPECT_EQ(qenPenStylesDlgC::PositionOf(3.0f, false), 10);
+    EXPECT_EQ(qenPenStylesDlgC::PositionOf(-0.016f, false), 3);
+}
+
+}  // namespace
+}  // namespace zdtest
+

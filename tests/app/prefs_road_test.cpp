@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
+#include "drafting/pen_style_table.h"
 #include "base/app_folders.h"
 #include "base/document_units.h"
 #include "base/ini_file.h"
@@ -61,6 +62,9 @@ TEST_F(PrefsRoad, UnitsPageMillimetresTwoDecimals) {
             FormatLengthText(1.0, GetCurrentUnit(), 3, BasePrefs().DisplayDecimalDigits(), text,
                              sizeof text);
             EXPECT_NE(std::string(text).find("25.40"), std::string::npos) << text;
+            // The unit change gave the built-in pen styles round millimetre widths.
+            ASSERT_NE(PenStyleTable::GetStyle(2), nullptr);
+            EXPECT_FLOAT_EQ(PenStyleTable::GetStyle(2)->weight, static_cast<float>(-0.7 / 25.4));
         });
         driver().Menu(Cmd(129, 14));
         driver().OnIdle([&] {

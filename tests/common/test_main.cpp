@@ -3,6 +3,9 @@
 // doubles of the layers the binary links (ZD_TEST_HAS_<FOLDER>): the scripted alert sink, the
 // recording draw target and the views' access to the current view.
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <gtest/gtest.h>
 #include <locale>
 
@@ -67,6 +70,8 @@
 #include "dialogs/iges_results_dlg.h"
 #include "dialogs/import_export_dlg.h"
 #include "dialogs/mesh_params_dlg.h"
+#include "dialogs/line_pattern_dlg.h"
+#include "drafting/line_pattern_table.h"
 #include "files/iges_files.h"
 #include "files/stl_files.h"
 #include "dialogs/selection_dialogs.h"
@@ -90,7 +95,9 @@
 #include "shell/small_caption.h"
 #endif
 #ifdef ZD_TEST_HAS_CURVES
+#include "curves/hatch_curves.h"
 #include "curves/text_outline_builder.h"
+#include "drafting/hatch_lines.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDS
 #include "solids/solid_section_cap.h"
@@ -110,7 +117,33 @@
 #include "shell/event_pump.h"
 #endif
 
+namespace {
+
+// The suites write settings files (preferences, dialog places, render settings) the way the
+// program does; they go to a data folder of this run's own, never to the user's.
+void UsePrivateDataFolders() {
+    if (std::getenv("ZD_TEST_KEEP_DATA_HOME"))
+        return;
+    char pattern[] = "/tmp/zd-test-data-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made)
+        return;
+    static const std::string root = made;
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        const std::string folder = root + "/" + name;
+        std::filesystem::create_directories(folder);
+        setenv(name, folder.c_str(), 1);
+    }
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    });
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    UsePrivateDataFolders();
     std::setlocale(LC_ALL, "");
     try {
         std::locale::global(std::locale(""));
@@ -150,6 +183,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_CURVES
     // Texts give their outlines as curves, as in the program.
     Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
+    // Hatches cut their lines at the boundaries through the curve classes, as in the program.
+    HatchLines_InstallCurves(&Curves_HatchServices());
 #endif
 #ifdef ZD_TEST_HAS_SOLIDS
     // Clipping planes fill the cuts through solids, as in the program.
@@ -191,6 +226,8 @@ int main(int argc, char** argv) {
     IGES_InstallResultsDialog(&Dialogs_IgesResults());
     // An STL export of solids asks for the faceting in the Mesh Parameters dialog.
     STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
+    // Pen > Line Pattern runs the Line Pattern dialog.
+    LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
 #endif
 #ifdef ZD_TEST_HAS_LINKS
     // Every file question goes through the path request, as in the program; its companion is

@@ -303,7 +303,6 @@ TEST_F(PrefsDialog, OneChangedBoxWritesOneKeyAndAnnouncesTheChange) {
     ASSERT_NE(units, std::string::npos);
     EXPECT_EQ(bytes.substr(units),
               "[Units]\r\nPrefsGroupVersion=1.0.0\r\nDisplayDecimalAngles=TRUE\r\n");
-    EXPECT_FLOAT_EQ(PenStyleTable::GetStyle(1)->weight, -0.02f) << "inch weights";
 
     units_.count = 0;
     Open([&](qenPrefsDlgC* dlg) {
@@ -311,8 +310,7 @@ TEST_F(PrefsDialog, OneChangedBoxWritesOneKeyAndAnnouncesTheChange) {
         ChooseUnit(dlg, "Millimeters");
         Push(dlg, kIdOk);
     });
-    EXPECT_EQ(units_.count, 1);
-    EXPECT_FLOAT_EQ(PenStyleTable::GetStyle(1)->weight, -0.5f / 25.4f) << "millimetre weights";
+    EXPECT_EQ(units_.count, 1) << "the change is announced: the listener sets the widths of the pens";
 }
 
 // The Filing page: the values it shows, the backup rows following the AutoSave box, the count

@@ -348,13 +348,17 @@ TEST_F(DocSections, StoredWorkPlaneBecomesCurrentKeepingTheShownFlag) {
 }
 
 TEST_F(DocSections, PenStylesOfAVersionOneRecordAreAddedOnce) {
+    PenStyleTable::InitDefaults();  // the nine built-in styles
+    ASSERT_EQ(PenStyleTable::CountBuiltIn(), 9);
     PenStyle local;
+    local.name = "Red";
     local.color = RGB8(255, 0, 0);
     local.pattern = 2;
     local.weight = -0.01f;
-    PenStyleTable::AddStyle(local);  // 1
-    // Three stored styles: one equal to the local one, an unnamed one, and a new one with a
-    // small positive weight (a width in inches).
+    ASSERT_EQ(PenStyleTable::AddStyle(local), 10);
+    // Four stored styles: one equal to the local one in every field, an unnamed one, a new one
+    // with a small positive weight (a width in inches), and one that differs from the local
+    // one in its colour only.
     auto style = [](const char* name, const char* rgb, const char* weight, const char* pattern) {
         std::string body = Bytes("0001") + std::string(name) + std::string(64 - std::strlen(name), '\0') +
                            Bytes(rgb) + Bytes(weight) + Bytes(pattern) + Bytes("3F800000") +
@@ -362,32 +366,48 @@ TEST_F(DocSections, PenStylesOfAVersionOneRecordAreAddedOnce) {
         return Long(body.size() + 4) + body;
     };
     std::string styles = style("Red", "FF0000", "BC23D70A", "02") + style("", "000000", "00000000", "00") +
-                         style("Blue", "0000FF", "3C23D70A", "01");
-    std::string record = Bytes("0001") + Bytes("00000003") + styles;
+                         style("Blue", "0000FF", "3C23D70A", "01") + style("Red", "00FF00", "BC23D70A", "02");
+    std::string record = Bytes("0001") + Bytes("00000004") + styles;
     record = Long(record.size() + 4) + record + Bytes("ABCD");
-    // Pens of the document that name its styles 1 and 2 (the unnamed one takes no place).
+    // Pens of the document that name its user styles 1, 2 and 3 (numbers 10, 11, 12: the
+    // unnamed one takes no place) and the built-in style 3.
     auto* before = new PlainEntity(27, 0);
     DocEntities()->Add(before);
-    auto* red = new PlainEntity(27, 0);
-    auto* blue = new PlainEntity(27, 0);
-    red->Header.lineStyle.styleIndex = 1;
-    blue->Header.lineStyle.styleIndex = 2;
-    DocEntities()->Add(red);
-    DocEntities()->Add(blue);
+    std::vector<PlainEntity*> pens;
+    for (uint8_t number : {10, 11, 12, 3}) {
+        pens.push_back(new PlainEntity(27, 0));
+        pens.back()->Header.lineStyle.styleIndex = number;
+        DocEntities()->Add(pens.back());
+    }
     Read(STRM_BINARY_DOCUMENT, record, [&](DocumentStream* s) {
         EXPECT_TRUE(PenStyleTable::ReadFromDocument(s, STRM_BINARY_DOCUMENT, before));
         EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), static_cast<int16_t>(0xABCD));
     });
-    ASSERT_EQ(PenStyleTable::GetCount(), 2);
-    EXPECT_FLOAT_EQ(PenStyleTable::GetStyle(2)->weight, -0.01f);
-    EXPECT_EQ(red->Header.lineStyle.GetStyleIndex(), 1);
-    EXPECT_EQ(blue->Header.lineStyle.GetStyleIndex(), 2);
-    EXPECT_EQ(blue->Header.lineStyle.GetColor().blue, 255);
+    ASSERT_EQ(PenStyleTable::GetCount(), 12) << "Blue and the green Red added, Red reused";
+    EXPECT_EQ(PenStyleTable::GetStyle(11)->name, "Blue");
+    EXPECT_FLOAT_EQ(PenStyleTable::GetStyle(11)->weight, -0.01f) << "a positive width in inches";
+    EXPECT_EQ(PenStyleTable::GetStyle(12)->color.green, 255);
+    EXPECT_EQ(pens[0]->Header.lineStyle.GetStyleIndex(), 10);
+    EXPECT_EQ(pens[1]->Header.lineStyle.GetStyleIndex(), 11);
+    EXPECT_EQ(pens[1]->Header.lineStyle.GetColor().blue, 255);
+    EXPECT_EQ(pens[2]->Header.lineStyle.GetStyleIndex(), 12);
+    EXPECT_EQ(pens[3]->Header.lineStyle.GetStyleIndex(), 3) << "a built-in style keeps its number";
     // Records of version 2 hold nothing; the stream lands behind them.
     Read(STRM_BINARY_DOCUMENT, Bytes("00000008 0002 1234 5678"), [&](DocumentStream* s) {
         EXPECT_TRUE(PenStyleTable::ReadFromDocument(s, STRM_BINARY_DOCUMENT, nullptr));
         EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), 0x5678);
     });
+    EXPECT_EQ(PenStyleTable::GetCount(), 12);
+    // A style block that runs past its record's end is dropped and the record ends there;
+    // what was read before stays.
+    std::string overrun = style("Green", "00FF00", "BC23D70A", "00") + style("Long", "000000", "BC23D70A", "00");
+    std::string damaged = Bytes("0001") + Bytes("00000002") + overrun.substr(0, overrun.size() - 10);
+    damaged = Long(damaged.size() + 4) + damaged;
+    Read(STRM_BINARY_DOCUMENT, damaged + Bytes("0000000000"), [&](DocumentStream* s) {
+        EXPECT_FALSE(PenStyleTable::ReadFromDocument(s, STRM_BINARY_DOCUMENT, nullptr));
+    });
+    EXPECT_EQ(PenStyleTable::GetCount(), 13);
+    EXPECT_EQ(PenStyleTable::GetStyle(13)->name, "Green");
 }
 
 TEST_F(DocSections, LegacyEquationBlockIsPassedOver) {

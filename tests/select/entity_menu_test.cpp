@@ -305,7 +305,7 @@ TEST_F(EntityMenuTest, ColourMarksOnlyTheEightAndACancelChangesNothing) {
 TEST_F(EntityMenuTest, PenStyleWeightAndPatternMarks) {
     LineClass* a = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     // Without user styles the two style lists are grey and nothing follows the second separator.
-    ASSERT_EQ(PenStyleTable::CountTrailingEmpty(), 0);
+    ASSERT_EQ(PenStyleTable::CountUser(), 0);
     EntityMenu m = EntityMenu_BuildForList({a}, nullptr);
     qenMenu* styles = Sub(m, kEntityPenStyleMenu);
     ASSERT_NE(styles, nullptr);
@@ -345,7 +345,7 @@ TEST_F(EntityMenuTest, PenStyleWeightAndPatternMarks) {
 TEST_F(EntityMenuTest, UserStylesFollowTheBuiltInOnes) {
     PenStyle user;
     user.name = "Hidden";
-    while (PenStyleTable::CountStyles() < 9) {
+    while (PenStyleTable::CountBuiltIn() < 9) {
         PenStyle s;
         s.builtIn = 1;
         s.name = "built-in";
@@ -354,7 +354,7 @@ TEST_F(EntityMenuTest, UserStylesFollowTheBuiltInOnes) {
     PenStyleTable::AddStyle(user);
     user.name = "Centre";
     PenStyleTable::AddStyle(user);
-    ASSERT_EQ(PenStyleTable::CountTrailingEmpty(), 2);
+    ASSERT_EQ(PenStyleTable::CountUser(), 2);
     EXPECT_EQ(EntityMenu_PenStylePosition(11), 17) << "user style 2";
     LineClass* a = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     gSelect->SelectEntity(a, 1);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "curves/tool_opts.h"
@@ -11,6 +13,9 @@
 #include "platform/w32/user.h"
 #include "surfcmds/surf_cmd_plane.h"
 #include "surfcmds/surfcmds_fixture.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/qen_control.h"
+#include "toolkit/qen_dialog.h"
 
 namespace zdtest {
 namespace {
@@ -19,6 +24,7 @@ class SurfPlaneCmdTest : public SurfCmdTest {
 protected:
     void SetUp() override {
         SurfCmdTest::SetUp();
+        ASSERT_TRUE(Win_RegisterDialogClasses());  // the count of planes is asked in a dialog
         PlaneCmd_Reset();
         EntryBar_SetEntity(nullptr);
         // From the top over -6..6, so that clicks land in the plane z = 0.
@@ -212,6 +218,54 @@ TEST_F(SurfPlaneCmdTest, PlanesAlongALineAreEquallySpacedInOneUndoStep) {
     EXPECT_EQ(Planes().size(), 5u) << "the single plane went back alone";
     Undo_DoUndo(0);
     EXPECT_TRUE(Planes().empty()) << "the row of five went back in one step";
+}
+
+TEST_F(SurfPlaneCmdTest, TheCurveWayPicksALineByAClickAndAsksHowManyPlanes) {
+    Line(Pt3D(0, 0, 0), Pt3D(0, 4, 0));
+    PumpAllPending();  // the line drawn before it is clicked
+    const int32_t depth = UndoDepth();
+    const auto pixel = [](const Pt3D& p) {
+        int16_t x = 0, y = 0;
+        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
+        return w32::POINT{x, y};
+    };
+    const w32::POINT on = pixel(Pt3D(0, 2.5, 0));
+    driver().Move(window_, on.x - 3, on.y - 3).Move(window_, on.x, on.y);
+    driver().Click(window_, on.x, on.y);
+    bool asked = false;
+    int waits = 0;
+    std::function<void()> answer = [&] {
+        qenDialog* dlg = nullptr;
+        if (w32::HWND top = Dlg_ModalTop())
+            Win_GetWindowObject(top, &dlg);
+        if (!dlg && ++waits < 20) {
+            driver().Advance(50).OnIdle(answer);
+            return;
+        }
+        if (!dlg)
+            driver().Key(w32::VK_ESCAPE);
+        ASSERT_NE(dlg, nullptr) << "the count of planes is asked after the line is picked; "
+                                << (gSelect ? gSelect->GetCount() : -1) << " picked";
+        asked = true;
+        char shown[64] = {};
+        dlg->GetItemText(102, shown, sizeof shown);
+        EXPECT_EQ(std::atof(shown), 5.0) << "five planes offered: " << shown;
+        dlg->SetItemText(102, "2 + 3");
+        driver().Key(w32::VK_RETURN);  // OK
+        driver().Key(w32::VK_ESCAPE);
+    };
+    driver().OnIdle(answer);
+    gPlaneOption = 6;
+    ASSERT_TRUE(session.Run([] { SurfCmd_Plane(); }));
+    gBreakFlag = 0;
+    EXPECT_TRUE(asked);
+    const std::vector<SurfClass*> planes = Planes();
+    ASSERT_EQ(planes.size(), 5u);
+    for (size_t i = 0; i < planes.size(); ++i) {
+        ExpectPt(planes[i]->RefPts(0), Pt3D(0, static_cast<double>(i), 0), "a plane every 1");
+        ExpectPt(planes[i]->PlaneNormal, Pt3D(0, 1, 0), "along the line");
+    }
+    EXPECT_EQ(UndoDepth(), depth + 1) << "the row in one undo step";
 }
 
 }  // namespace

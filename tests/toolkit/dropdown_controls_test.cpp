@@ -105,3 +105,59 @@ TEST_F(DropDownTest, SelectionByDataAndTheBoundVariables) {
 
 }  // namespace
 }  // namespace zdtest
+
+#include "drafting/pen_style_table.h"
+#include "shell/ui_text.h"
+#include "toolkit/pen_style_dropdown.h"
+
+namespace zdtest {
+namespace {
+
+// The pen-style drop-down: the two fixed entries, then the styles from number 2 on with their
+// numbers as data; a refill keeps the selected style.
+TEST_F(DropDownTest, PenStylesAreListedFromTheTable) {
+    PenStyleTable::Reset();
+    auto* empty = new qenPenStyleDropDownControl(dlg.get(), 102, 0, Rect16{10, 10, 150, 120}, 0,
+                                                 nullptr, 0, 0);
+    dlg->AddControl(empty);
+    int16_t count = 0;
+    empty->GetItemCount(&count);
+    EXPECT_EQ(count, 2) << "only the two texts with an empty table";
+    PenStyleTable::InitDefaults();
+    PenStyle mine;
+    mine.name = "Mine";
+    PenStyleTable::AddStyle(mine);
+    auto* box = new qenPenStyleDropDownControl(dlg.get(), 103, 0, Rect16{10, 40, 150, 150}, 0,
+                                               nullptr, 0, 0);
+    dlg->AddControl(box);
+    box->GetItemCount(&count);
+    ASSERT_EQ(count, 11);
+    std::string text;
+    ASSERT_TRUE(box->GetItemText(0, &text));
+    EXPECT_EQ(text, Menu_Text(4776));
+    ASSERT_TRUE(box->GetItemText(1, &text));
+    EXPECT_EQ(text, Menu_Text(4803));
+    ASSERT_TRUE(box->GetItemText(10, &text));
+    EXPECT_EQ(text, "Mine");
+    int32_t data = -1;
+    box->GetItemData(2, &data);
+    EXPECT_EQ(data, 2);
+    box->GetItemData(10, &data);
+    EXPECT_EQ(data, 10);
+    int16_t index = -1;
+    ASSERT_TRUE(box->SelectByData(10, &index));
+    // Another style added: the refill keeps "Mine" selected.
+    ASSERT_TRUE(PenStyleTable::AddStyle("Other", RGB8(), -0.01f, 0, 1.0f));
+    box->Refill();
+    box->GetSelData(&data, &index);
+    EXPECT_EQ(data, 10);
+    PenStyleTable::RemoveStyle(2);  // "Other", number 11
+    PenStyleTable::RemoveStyle(1);  // "Mine"
+    box->Refill();
+    box->GetSelData(&data, &index);
+    EXPECT_EQ(index, 0) << "the style is gone: the first entry";
+    PenStyleTable::Reset();
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -14,6 +14,7 @@
 #include "platform/plat/services.h"
 #include "platform/w32/user.h"
 #include "shell/file_dialogs.h"
+#include "shell/message_box.h"
 #include "shell/window_table.h"
 
 namespace {
@@ -125,8 +126,13 @@ int32_t xGetPath(XGetPath_Request* request, w32::HWND* owner) {
     const int pid = companion.Start({program, "_spawnl", "two", pipe.Path()});
     pipe.SetPeer(pid > 0 ? pid : -1);
     if (pid <= 0) {
-        Log::Warning("The file-dialog companion could not be started: " + program);
+        // Nothing would show: say so rather than look like a cancelled dialog.
+        const std::string text = "The file dialog could not be shown: " + program +
+                                 " could not be started.";
+        Log::Warning(text);
         pipe.Cancel();
+        pipe.Join();
+        ShowMessageBox(1, text.c_str(), "Error");
     }
     // Paint only, every other message dropped, until the worker ends or a bound is reached.
     const auto start = std::chrono::steady_clock::now();

@@ -17,6 +17,7 @@
 
 #include "app/shell_fixture.h"
 #include "base/text_utils.h"
+#include "common/scripted_alerts.h"
 #include "common/thread_companion.h"
 #include "platform/plat/path_pipe.h"
 
@@ -125,7 +126,10 @@ TEST_F(PathRequestTest, ACompanionThatEndsWithoutConnectingEndsTheRequest) {
         Unstartable() : ClientCompanion([](const std::string&) {}) {}
         int Start(const std::vector<std::string>&) override { return -1; }
     } unstartable;
+    MSGBOX_Reset();
     EXPECT_EQ(Run(unstartable), 1);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u) << "said, not taken for a cancel";
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("/opt/zandor/bin/zandor-filedialog"), std::string::npos);
 }
 
 // A window that counts its paints and commands.

@@ -9,6 +9,7 @@
 
 #include "base/log.h"
 #include "platform/plat/folders.h"
+#include "platform/plat/host.h"
 #include "platform/plat/path_pipe.h"
 #include "platform/plat/path_request.h"
 #include "platform/plat/services.h"
@@ -153,6 +154,11 @@ int32_t xGetPath(XGetPath_Request* request, w32::HWND* owner) {
     }
     pipe.Join();
     companion.Done(pid);
+    // The companion's window had the keyboard: the owner takes it back (a window manager would
+    // hand it back to the dialog's owner; without one nobody does).
+    if (window)
+        if (w32::HWND top = w32::GetAncestor(window, 2 /* GA_ROOT */))
+            plat::CurrentHost().SurfaceActivated(top);
     const plat::PathPipe::Message& reply = pipe.ReplyMessage();
     const std::string path = plat::PathRequest_ReadReply(reply.data(), reply.size());
     pipe.Close();
